@@ -1,0 +1,161 @@
+// What crosses between the MCP plug-in and Kelm_McpTransport: records, callables, error codes and the exports.
+// Both modules compile this header; any change to a layout or an enumerator's order needs a new contract version.
+//
+// The exports are called on the IDE main thread; McpSessionProtocol, McpIsRunning and McpActiveCalls on any thread.
+// The callables run on the transport's worker threads, several at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kelm::Mcp {
+
+constexpr std::int32_t McpContractVersion = 13;
+
+constexpr std::int32_t McpErrorResourceNotFound = -32002;
+constexpr std::int32_t McpErrorResourceUnreadable = -32004;
+constexpr std::int32_t McpErrorMethodNotFound = -32601;
+constexpr std::int32_t McpErrorInvalidParams = -32602;
+constexpr std::int32_t McpErrorInternal = -32603;
+
+// From protocol 2026-07-28 on, a missing resource is reported as invalid parameters.
+constexpr std::int32_t ResourceErrorCode(std::int32_t ACode, bool ANewestProtocol)
+{
+    return ACode == McpErrorResourceNotFound && ANewestProtocol ? McpErrorInvalidParams : ACode;
+}
+
+enum TMcpParamType {
+    mptInteger,
+    mptString,
+    mptFloat,
+    mptBoolean,
+    mptDateTime,
+    mptJson,
+    mptObject,
+    mptArrayOfObjects,
+    mptArrayOfStrings,
+    mptArrayOfIntegers,
+    mptArrayOfFloats,
+    mptArrayOfBooleans
+};
+enum TMcpReturnType { mrtString, mrtJson };
+enum TMcpResourceKind { mrkText, mrkBlob };
+
+struct TMcpToolResult
+{
+    std::string Text;
+    bool IsError = false;
+
+    TMcpToolResult() = default;
+    TMcpToolResult(std::string AText, bool AIsError = false) : Text(std::move(AText)), IsError(AIsError) {}
+    TMcpToolResult(const char* AText) : Text(AText) {}
+};
+
+struct TMcpResourceResult
+{
+    std::string Data; // The text, the Base64 of a blob, or the message when ErrorCode is not 0.
+    TMcpResourceKind Kind = mrkText;
+    std::int32_t ErrorCode = 0;
+
+    TMcpResourceResult() = default;
+    TMcpResourceResult(std::string AData, TMcpResourceKind AKind = mrkText) : Data(std::move(AData)), Kind(AKind) {}
+    TMcpResourceResult(const char* AText) : Data(AText) {}
+
+    static TMcpResourceResult FromError(std::int32_t ACode, std::string AMessage)
+    {
+        TMcpResourceResult result(std::move(AMessage));
+        result.ErrorCode = ACode;
+        return result;
+    }
+};
+
+struct TMcpMethodResult
+{
+    std::string Data; // The text of a JSON object, or the message when ErrorCode is not 0.
+    std::int32_t ErrorCode = 0;
+
+    static TMcpMethodResult FromJson(std::string AJson) { return {std::move(AJson), 0}; }
+    static TMcpMethodResult FromError(std::int32_t ACode, std::string AMessage) { return {std::move(AMessage), ACode}; }
+};
+
+// Argument and parameter texts are "{}" when the request has none; the session id and client name may be empty.
+using TMcpToolCall = std::function<TMcpToolResult(const std::string& AArgsJson, const std::string& ASessionId,
+                                                  const std::string& AClientName)>;
+// A tool's body inside the plug-in; it never crosses the boundary.
+using TMcpToolFunc = std::function<TMcpToolResult(const std::string& AArgsJson, const std::string& ASessionId)>;
+using TMcpResourceFunc = std::function<TMcpResourceResult(const std::string& AUri)>;
+using TMcpMethodFunc = std::function<TMcpMethodResult(const std::string& AParamsJson, const std::string& ASessionId)>;
+using TMcpLogMsgProc = std::function<void(const std::string& AMsg)>;
+
+struct TMcpParamDef
+{
+    std::string Name{};
+    std::string Description{};
+    TMcpParamType ParamType = mptInteger;
+    bool Required = false;
+    std::vector<std::string> EnumValues{}; // Empty allows any value.
+};
+
+struct TMcpToolDef
+{
+    std::string Name{};
+    std::string Description{};
+    std::string Title{};
+    bool ReadOnlyHint = false;
+    bool DestructiveHint = false;
+    bool IdempotentHint = false;
+    bool OpenWorldHint = false;
+    TMcpReturnType ReturnType = mrtString;
+    std::vector<TMcpParamDef> Params{};
+    TMcpToolCall Func{};
+};
+
+struct TMcpResourceDef
+{
+    std::string Name{};
+    std::string URI{};
+    std::string URITemplate{}; // When set, the resource is a template and URI is not used.
+    std::string Description{};
+    std::string MimeType{};
+    std::string Title{};
+    std::int64_t Size = -1; // -1 leaves the size unannounced.
+    TMcpResourceFunc Loader{};
+};
+
+// Lines of a level whose sink is empty are dropped.
+struct TMcpLogSinks
+{
+    TMcpLogMsgProc Debug{};
+    TMcpLogMsgProc Info{};
+    TMcpLogMsgProc Warning{};
+    TMcpLogMsgProc Error{};
+};
+
+// The type of each export, named after it.
+using TMcpInit = bool(const TMcpLogSinks& ALog, std::int32_t AContractVersion);
+using TMcpAddTool = void(const TMcpToolDef& ADef);
+using TMcpAddResource = void(const TMcpResourceDef& ADef);
+using TMcpRemoveResource = bool(const std::string& AUri);
+using TMcpStartServer = bool(std::int32_t APort, const std::string& AEndpoint);
+using TMcpStopServer = void();
+using TMcpIsRunning = bool();
+using TMcpBroadcast = void(const std::string& AMethod, const std::string& AParamsJson);
+using TMcpClear = void();
+using TMcpSetServerVersion = void(const std::string& AVersion);
+using TMcpRegisterExtension = void(const std::string& AId, const std::string& AConfigJson);
+using TMcpAddMethod = void(const std::string& AMethod, const TMcpMethodFunc& AFunc);
+
+// The exports from here on are optional for the caller.
+using TMcpSetInstructions = void(const std::string& AInstructions);
+using TMcpShutdown = void();
+using TMcpSessionProtocol = std::string(const std::string& ASessionId);
+// Running tool and method calls; resource reads are not counted.
+using TMcpActiveCalls = std::int32_t();
+// True once McpShutdown has run, every request of any kind has ended and all callables and sinks are destroyed.
+// The transport keeps itself mapped until then; a caller waits for this before its own code or data goes away.
+using TMcpCanUnload = bool();
+
+} // namespace Kelm::Mcp
