@@ -1,0 +1,40 @@
+// Finding files whose names were written for a file system that ignores letter case.
+//
+// Each name along the path is taken exactly if it exists, else in the one other spelling that does; with several
+// other spellings nothing is found. The result is the path as it is spelled on disk, relative if the input was.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+
+std::optional<std::string> LocateFile(std::string_view APath);
+std::optional<std::string> LocateDirectory(std::string_view APath);
+
+/// The path with as many leading names as exist spelled as on disk, and the rest unchanged: what to open, create or
+/// name in a message when the file may not exist.
+std::string ResolvePathCase(std::string_view APath);
+
+/// The same look-ups for hot paths: every folder is listed once, and later changes on disk go unnoticed until Clear.
+/// One thread at a time.
+class TCaseBlindCache
+{
+public:
+    TCaseBlindCache();
+    ~TCaseBlindCache();
+    TCaseBlindCache(TCaseBlindCache&&) noexcept;
+    TCaseBlindCache& operator=(TCaseBlindCache&&) noexcept;
+
+    std::optional<std::string> LocateFile(std::string_view APath);
+    std::optional<std::string> LocateDirectory(std::string_view APath);
+    void Clear();
+
+private:
+    class TListings;
+    std::unique_ptr<TListings> FListings;
+};
+
+} // namespace Kelm

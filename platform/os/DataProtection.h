@@ -1,0 +1,16 @@
+// Secrets at rest: AES-256-GCM under a random key that only this user can read ("Kelm/protection.key" below the
+// application-data folder, made on first use). Any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+
+/// Binary, and different at each call. Throws EOSError when the key cannot be read or made.
+std::string ProtectData(std::string_view APlainBytes);
+/// Nothing when the bytes were altered or were protected by another user or on another machine.
+std::optional<std::string> UnprotectData(std::string_view AProtectedBytes);
+
+} // namespace Kelm

@@ -1,0 +1,78 @@
+// Everything that changes the file system. Any thread.
+//
+// Each step passes the seam of WriteSeam.h, where a test can make it fail. Failures are EOSError: EFCreateError when
+// a file cannot be created, EWriteError when it cannot be written, EInOutError otherwise. No routine creates missing
+// parent folders except ForceDirectories and CopyTree.
+#pragma once
+
+#include "platform/os/FileDescriptor.h"
+#include "platform/os/Files.h"
+
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+
+/// Who may read a newly created file. faOwnerOnly (mode 0600) is also imposed on a file that is replaced.
+enum class TFileAccess { faDefault, faOwnerOnly };
+
+/// Creates or replaces a file so that readers, and the disk after a crash, see the old or the new content, whole.
+/// Mode and owner are kept; a link keeps pointing at the replaced target. A read-only file is refused.
+void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAccess AAccess = TFileAccess::faDefault);
+
+/// The steps of ReplaceFileBytes, for callers that stream, retry or word each failure themselves. The content goes to
+/// "<target>.<GUID>.tmp", which the destructor removes unless Commit has succeeded.
+class TFileReplacement
+{
+public:
+    explicit TFileReplacement(std::string_view ATarget, TFileAccess AAccess = TFileAccess::faDefault);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    void Write(std::string_view ABytes);
+    /// Forces the content to disk; nothing can be written afterwards. Commit does this if the caller has not.
+    void Flush();
+    /// Moves the content over the target. May be called again after a failure.
+    void Commit();
+    /// Like Commit, but false when the target exists, which is then left alone.
+    bool CommitIfAbsent();
+
+private:
+    std::string FTarget;
+    std::string FTemporary;
+    TFileDescriptor FFile;
+};
+
+/// Creates the file with its whole content; false, with nothing changed, when the name is taken.
+bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess = TFileAccess::faDefault);
+
+/// Appends to the file, creating it if needed. Not forced to disk.
+void AppendFileBytes(std::string_view APath, std::string_view ABytes);
+
+enum class TIfExists { ieFail, ieReplace };
+
+/// The target appears whole or not at all. A new target gets the source's execute permission.
+void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail);
+/// Copies a folder's content into ATarget, which is created if needed; files of the same name are replaced.
+void CopyTree(std::string_view ASource, std::string_view ATarget);
+/// Renames a file or a folder. Only files move to another file system.
+void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail);
+
+/// Removes a file or a link; false when there was none.
+bool DeleteFile(std::string_view APath);
+/// Never throws; true when the file is gone afterwards.
+bool TryDeleteFile(std::string_view APath) noexcept;
+/// Removes a folder if it is empty; false when it is missing or not empty.
+bool RemoveEmptyDirectory(std::string_view APath);
+/// Removes a file, or a folder with all below it. Links are removed, never followed. A missing path is no error.
+void DeleteTree(std::string_view APath);
+
+/// Creates the folder and its missing parents.
+void ForceDirectories(std::string_view APath);
+
+void SetFileModified(std::string_view APath, TFileTime ATime);
+void SetFileReadOnly(std::string_view APath, bool AReadOnly);
+void SetFileExecutable(std::string_view APath);
+
+} // namespace Kelm

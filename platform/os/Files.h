@@ -1,0 +1,65 @@
+// Asking about files and reading them whole. Any thread.
+//
+// Like everything in this layer, these routines accept either delimiter and take names in their exact letter case.
+// Pass a name that comes from a user or a project file through CaseBlind.h first. Bytes are held in std::string.
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+
+using TFileTime = std::chrono::system_clock::time_point;
+
+/// Equal for all names of one file. Replacing a file gives it a new identity: key maps by RealPath.
+struct TFileIdentity
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+
+    auto operator<=>(const TFileIdentity&) const = default;
+};
+
+struct TFileFacts
+{
+    TFileIdentity Identity;
+    std::uint64_t Size = 0;
+    TFileTime Modified;
+    TFileTime Created; ///< The time of the last change where the file system records no birth.
+    bool IsDirectory = false;
+    bool IsRegular = false;    ///< False for folders, devices, pipes and sockets.
+    bool IsReadOnly = false;   ///< Nobody has write permission; holds for the superuser too.
+    bool IsExecutable = false; ///< Somebody has execute permission.
+};
+
+/// Follows links; nothing when the path leads nowhere.
+std::optional<TFileFacts> GetFileFacts(std::string_view APath);
+
+/// True for a regular file or a link to one.
+bool FileExists(std::string_view APath);
+bool DirectoryExists(std::string_view APath);
+/// True for anything of that name, a dangling link included.
+bool PathExists(std::string_view APath);
+bool IsSymbolicLink(std::string_view APath);
+
+/// The absolute path with every link resolved; the part that does not exist yet is appended as it is. Two paths
+/// name the same file when these texts are equal, which makes the result the key for maps of files.
+std::string RealPath(std::string_view APath);
+/// By identity when both exist, else by real path. An empty path equals nothing.
+bool SameFile(std::string_view AFirst, std::string_view ASecond);
+/// Whether APath, which need not exist, is AFolder or lies below it once all links are resolved.
+bool IsRealPathInside(std::string_view APath, std::string_view AFolder);
+
+/// Throws EFOpenError or EReadError.
+std::string ReadFileBytes(std::string_view APath);
+std::optional<std::string> TryReadFileBytes(std::string_view APath);
+
+/// The file as UTF-8 without byte-order mark. A UTF-8 or UTF-16 mark decides the encoding; without one the file is
+/// UTF-8 if it is well-formed, else Windows-1252. Throws like ReadFileBytes.
+std::string ReadAllText(std::string_view APath);
+
+} // namespace Kelm

@@ -1,0 +1,46 @@
+// The registry: a tree of keys with named values, kept in "Kelm/registry.json" below the application-data folder,
+// where the IDE, its plug-ins and the console tools all find it. Any thread, any process.
+//
+// Key paths are separated by '\'. Key and value names ignore letter case and keep the spelling they were made with.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Kelm {
+
+enum class TRegistryRoot { rrCurrentUser, rrLocalMachine };
+
+/// What one key held when it was read. Numbers are stored as their decimal text.
+struct TRegistryKey
+{
+    std::vector<std::string> SubKeyNames;                    ///< Sorted by upper-cased name.
+    std::vector<std::pair<std::string, std::string>> Values; ///< Name and text, in order of creation.
+
+    std::optional<std::string> ReadString(std::string_view AName) const;
+    std::optional<std::int64_t> ReadInteger(std::string_view AName) const;
+};
+
+/// Nothing when the key does not exist or the store cannot be read.
+std::optional<TRegistryKey> ReadRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
+std::optional<std::string> ReadRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);
+
+// Changes throw EOSError when the store cannot be written, or is damaged; a damaged store is left as it is.
+
+/// Creates the key and its missing parents.
+void CreateRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
+/// Creates the key if needed.
+void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::string_view AValue);
+void WriteRegistryInteger(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::int64_t AValue);
+/// False when there was no such value.
+bool DeleteRegistryValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);
+/// Removes the key with all below it; false when there was none.
+bool DeleteRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
+
+std::string RegistryFilePath();
+
+} // namespace Kelm

@@ -1,0 +1,30 @@
+// A private folder that disappears with its owner.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+
+class TTempFolder
+{
+public:
+    /// Creates "<APrefix>-XXXXXX" in the temporary folder, for this user alone. Throws EInOutError.
+    explicit TTempFolder(std::string_view APrefix = "kelm");
+    /// Removes the folder with its content, past any write hook.
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    /// The real path, without trailing delimiter.
+    const std::string& Path() const { return FPath; }
+    /// The path of something inside the folder.
+    std::string operator/(std::string_view ARelativePath) const;
+    /// Writes a file inside the folder, creating its parents, and returns its path.
+    std::string Write(std::string_view ARelativePath, std::string_view ABytes) const;
+
+private:
+    std::string FPath;
+};
+
+} // namespace Kelm

@@ -1,0 +1,53 @@
+// The one place where a test can watch or fail the steps of FileWrite.h. File permissions provoke nothing when
+// tests run as the superuser, and no permission produces a full disk.
+//
+// A hook applies to the whole process, loaded modules included, and is called on the writing thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace Kelm {
+
+enum class TWriteStep { wsCreate, wsWrite, wsFlush, wsRename, wsDelete, wsMakeDirectory, wsSetAttributes };
+
+/// Gets the step about to be taken and the file it is for (the target, never a temporary name). Returns the errno
+/// value with which the step shall fail, or 0.
+using TWriteHook = std::function<int(TWriteStep AStep, const std::string& APath)>;
+
+/// Installs a hook for its own lifetime. Hooks nest; the innermost one is asked.
+class TScopedWriteHook
+{
+public:
+    explicit TScopedWriteHook(TWriteHook AHook);
+    ~TScopedWriteHook();
+    TScopedWriteHook(const TScopedWriteHook&) = delete;
+    TScopedWriteHook& operator=(const TScopedWriteHook&) = delete;
+
+private:
+    TWriteHook FPrevious;
+};
+
+/// Fails the n-th step from now (counted from 1) with "disk full". To fail each step of an operation in turn:
+///
+///     for (int step = 1;; ++step) {
+///         TWriteFault fault(step);
+///         const bool saved = TrySave();
+///         if (!fault.Fired())
+///             break;
+///         EXPECT_FALSE(saved);
+///     }
+class TWriteFault
+{
+public:
+    explicit TWriteFault(int AStepNumber);
+
+    bool Fired() const { return FStepsLeft <= 0; }
+
+private:
+    std::atomic<int> FStepsLeft;
+    TScopedWriteHook FHook;
+};
+
+} // namespace Kelm
