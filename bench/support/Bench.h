@@ -1,0 +1,31 @@
+// Measuring and reporting for benchmarks. A figure is always printed beside its yardstick from the same run.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace Kelm::Bench {
+
+double Median(std::vector<double> AValues);
+/// The median wall-clock time of the runs.
+double MedianMilliseconds(const std::function<void()>& AWork, int ARuns = 5);
+/// The resident memory of a process; of this one by default.
+double ResidentMiB(int AProcessId = 0);
+
+struct TFigure
+{
+    std::string_view Label;
+    double Value;
+};
+
+// Each prints one row that ends in "met" or "MISSED".
+
+/// The target is AOurs <= AFactor * AYardstick.
+void ReportAtMost(TFigure AOurs, double AFactor, TFigure AYardstick, std::string_view AUnit = "ms");
+/// The target is AOurs >= AFactor * AYardstick.
+void ReportAtLeast(TFigure AOurs, double AFactor, TFigure AYardstick, std::string_view AUnit);
+/// The target is AOurs <= ALimit.
+void ReportLimit(TFigure AOurs, double ALimit, std::string_view AUnit);
+
+} // namespace Kelm::Bench

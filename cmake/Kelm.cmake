@@ -1,0 +1,96 @@
+# The kinds of target in this repository. Each function takes
+#   SOURCES   the files of its own folder
+#   LINKS     libraries that its headers need too
+#   USES      libraries that only its sources need
+#   PCH       std (default), test or qt; `qt` also links Qt Widgets
+
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
+set(_KELM_LISTS SOURCES LINKS USES)
+add_custom_target(threaded-tests)
+add_custom_target(benchmarks)
+
+# Applies the common arguments, which the calling function has parsed into ARG_*.
+function(_kelm_configure target)
+    if(NOT ARG_PCH)
+        set(ARG_PCH std)
+    elseif(ARG_PCH STREQUAL "qt")
+        list(APPEND ARG_USES Qt6::Widgets)
+    endif()
+    target_sources(${target} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${target} PUBLIC fmt::fmt ${ARG_LINKS} PRIVATE ${ARG_USES})
+    kelm_use_pch(${target} ${ARG_PCH})
+endfunction()
+
+function(_kelm_hide_symbols target)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# A platform layer: one shared copy per process, which stays loaded when the module that brought it in goes.
+function(kelm_add_platform_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" PCH "${_KELM_LISTS}")
+    add_library(${target} SHARED)
+    _kelm_configure(${target})
+    set_target_properties(${target} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${target} PRIVATE LINKER:-z,nodelete LINKER:--no-undefined)
+endfunction()
+
+# A static library: every module that links it has its own copy of its state.
+function(kelm_add_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" PCH "${_KELM_LISTS}")
+    add_library(${target} STATIC)
+    _kelm_configure(${target})
+    _kelm_hide_symbols(${target})
+endfunction()
+
+# An unloadable module, <target>.so in bin/ or in bin/<FOLDER>. It exports the functions named in EXPORTS
+# (declare them KELM_EXPORT) and nothing else, so no other object can bind to its code and pin it.
+function(kelm_add_module target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PCH;FOLDER" "${_KELM_LISTS};EXPORTS")
+    add_library(${target} SHARED)
+    _kelm_configure(${target})
+    _kelm_hide_symbols(${target})
+    set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${KELM_BIN_DIR}/${ARG_FOLDER})
+
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(CONFIGURE OUTPUT ${script} CONTENT "{ global: ${ARG_EXPORTS}; local: *; };\n")
+    target_link_options(${target} PRIVATE LINKER:--version-script=${script} LINKER:--no-undefined)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
+# A program in bin/.
+function(kelm_add_program target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" PCH "${_KELM_LISTS}")
+    add_executable(${target})
+    _kelm_configure(${target})
+endfunction()
+
+# An area's test program in tests/; CTest runs each of its tests in a process of its own.
+#   NEEDS     modules and programs that the tests load or start
+#   THREADED  the tests use threads and no Qt, so they also run under the thread sanitizer
+function(kelm_add_tests target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG THREADED "" "${_KELM_LISTS};NEEDS")
+    set(ARG_PCH test)
+    list(APPEND ARG_USES KelmTestMain)
+    add_executable(${target})
+    _kelm_configure(${target})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    if(ARG_NEEDS)
+        add_dependencies(${target} ${ARG_NEEDS})
+    endif()
+    if(ARG_THREADED)
+        add_dependencies(threaded-tests ${target})
+        set(labels PROPERTIES LABELS threaded)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${labels})
+endfunction()
+
+# A benchmark program in bench/, built only by the target `benchmarks`.
+function(kelm_add_benchmark target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" PCH "${_KELM_LISTS};NEEDS")
+    list(APPEND ARG_USES KelmBenchSupport)
+    add_executable(${target} EXCLUDE_FROM_ALL)
+    _kelm_configure(${target})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench/bin)
+    add_dependencies(benchmarks ${target} ${ARG_NEEDS})
+endfunction()

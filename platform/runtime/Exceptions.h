@@ -1,0 +1,51 @@
+// The exception classes that every layer shares. Messages and logs print the class of an exception,
+// so a class's name is part of what users see.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Kelm {
+
+/// The name of the exception's class, without namespaces.
+std::string ExceptionClassName(const std::exception& AError);
+
+/// "<class>: <message>".
+std::string DescribeException(const std::exception& AError);
+
+class Exception : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+
+    std::string ClassName() const { return ExceptionClassName(*this); }
+    std::string Message() const { return what(); }
+};
+
+/// Ends an operation silently: handlers that show errors pass over it.
+struct EAbort : Exception
+{
+    using Exception::Exception;
+};
+
+struct EArgumentException : Exception
+{
+    using Exception::Exception;
+};
+
+struct EInvalidOpException : Exception
+{
+    using Exception::Exception;
+};
+
+struct EConvertError : Exception
+{
+    using Exception::Exception;
+};
+
+struct EEncodingError : Exception
+{
+    using Exception::Exception;
+};
+
+} // namespace Kelm

@@ -1,0 +1,140 @@
+#include "platform/runtime/Format.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+#include <span>
+
+namespace Kelm {
+
+namespace {
+
+struct TSpecifier
+{
+    std::optional<size_t> Index;
+    bool AlignLeft = false;
+    size_t Width = 0;
+    std::optional<size_t> Precision;
+    char Type = 0;
+};
+
+bool Skip(std::string_view& ARest, char AChar)
+{
+    if (!ARest.starts_with(AChar))
+        return false;
+    ARest.remove_prefix(1);
+    return true;
+}
+
+std::optional<size_t> ReadNumber(std::string_view& ARest)
+{
+    constexpr int MostDigits = 4;
+    std::optional<size_t> number;
+    for (int i = 0; i < MostDigits && !ARest.empty() && IsAsciiDigit(ARest.front()); ++i, ARest.remove_prefix(1))
+        number = number.value_or(0) * 10 + (ARest.front() - '0');
+    return number;
+}
+
+TSpecifier ReadSpecifier(std::string_view& ARest)
+{
+    TSpecifier specifier;
+    auto afterIndex = ARest;
+    if (const auto index = ReadNumber(afterIndex); Skip(afterIndex, ':')) {
+        specifier.Index = index.value_or(0);
+        ARest = afterIndex;
+    }
+    specifier.AlignLeft = Skip(ARest, '-');
+    specifier.Width = ReadNumber(ARest).value_or(0);
+    if (Skip(ARest, '.'))
+        specifier.Precision = ReadNumber(ARest).value_or(0);
+    if (!ARest.empty()) {
+        specifier.Type = LowerCase(ARest.front());
+        ARest.remove_prefix(1);
+    }
+    return specifier;
+}
+
+std::string WithThousandsSeparators(std::string ANumber)
+{
+    const size_t firstDigit = ANumber.starts_with('-') ? 1 : 0;
+    for (size_t end = std::min(ANumber.find('.'), ANumber.size()); end > firstDigit + 3; end -= 3)
+        ANumber.insert(end - 3, 1, ',');
+    return ANumber;
+}
+
+// Each Render gives nothing if the specifier does not suit the value.
+
+std::optional<std::string> Render(const TSpecifier& ASpecifier, std::string_view AText)
+{
+    if (ASpecifier.Type != 's')
+        return std::nullopt;
+    return ASpecifier.Precision ? Utf16Left(AText, *ASpecifier.Precision) : std::string(AText);
+}
+
+std::optional<std::string> Render(const TSpecifier& ASpecifier, double ANumber)
+{
+    switch (ASpecifier.Type) {
+    case 'f':
+        return fmt::format("{:.{}f}", ANumber, ASpecifier.Precision.value_or(2));
+    case 'n':
+        return WithThousandsSeparators(fmt::format("{:.{}f}", ANumber, ASpecifier.Precision.value_or(2)));
+    case 'g':
+    case 's':
+        return fmt::format("{:.{}G}", ANumber, ASpecifier.Precision.value_or(15));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> Render(const TSpecifier& ASpecifier, std::integral auto ANumber)
+{
+    const auto bits = static_cast<uint64_t>(ANumber);
+    const bool negative = std::cmp_less(ANumber, 0);
+    const size_t digits = ASpecifier.Precision.value_or(0);
+    switch (ASpecifier.Type) {
+    case 'd':
+    case 'u':
+    case 's':
+        return (negative ? "-" : "") + PadLeft(std::to_string(negative ? 0 - bits : bits), digits, '0');
+    case 'x':
+        // A negative 32-bit value, such as an error code, shows its 32 bits.
+        return PadLeft(fmt::format("{:X}", std::in_range<int32_t>(ANumber) ? bits & 0xFFFFFFFF : bits), digits, '0');
+    default:
+        return Render(ASpecifier, static_cast<double>(ANumber));
+    }
+}
+
+} // namespace
+
+std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments)
+{
+    const std::span arguments(AArguments);
+    std::string result;
+    std::string_view rest = APattern;
+    size_t next = 0;
+    for (size_t percent; (percent = rest.find('%')) != rest.npos;) {
+        result += rest.substr(0, percent);
+        rest.remove_prefix(percent + 1);
+        if (Skip(rest, '%')) {
+            result += '%';
+            continue;
+        }
+        const TSpecifier specifier = ReadSpecifier(rest);
+        next = specifier.Index.value_or(next);
+        if (next >= arguments.size())
+            throw EConvertError(fmt::format("No argument for format '{}'", APattern));
+        const auto text = std::visit([&](auto AValue) { return Render(specifier, AValue); }, arguments[next++].Value);
+        if (!text)
+            throw EConvertError(fmt::format("Format '{}' invalid or incompatible with argument", APattern));
+        if (specifier.Width == 0)
+            result += *text;
+        else
+            result += specifier.AlignLeft ? PadRight(*text, specifier.Width) : PadLeft(*text, specifier.Width);
+    }
+    return result.append(rest);
+}
+
+} // namespace Kelm

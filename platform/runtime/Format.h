@@ -1,0 +1,38 @@
+// Formatting with patterns known only at run time, as translated texts are. Any thread.
+//
+// A specifier is %[index:][-][width][.precision]type. The types are s, d, u, x (upper-case digits), f, g and
+// n (with thousands separators); the precision of an integer pads it with zeros; "%%" is a percent sign.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Kelm {
+
+struct TFormatArg
+{
+    TFormatArg(std::string_view AText) : Value(AText) {}
+    TFormatArg(const std::string& AText) : Value(std::string_view(AText)) {}
+    TFormatArg(const char* AText) : Value(std::string_view(AText)) {}
+    TFormatArg(const char& AChar) : Value(std::string_view(&AChar, 1)) {}
+    TFormatArg(double ANumber) : Value(ANumber) {}
+    TFormatArg(std::signed_integral auto ANumber) : Value(static_cast<int64_t>(ANumber)) {}
+    TFormatArg(std::unsigned_integral auto ANumber) : Value(static_cast<uint64_t>(ANumber)) {}
+
+    std::variant<std::string_view, int64_t, uint64_t, double> Value;
+};
+
+/// Throws `EConvertError` for a malformed pattern, a missing argument, or text given to a numeric specifier.
+std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments);
+
+template <typename... TArguments>
+std::string Format(std::string_view APattern, const TArguments&... AArguments)
+{
+    return FormatList(APattern, {TFormatArg(AArguments)...});
+}
+
+} // namespace Kelm

@@ -1,0 +1,254 @@
+#include "platform/runtime/Json.h"
+
+#include "platform/runtime/Json.Children.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+namespace Kelm {
+
+EJSONParseException::EJSONParseException(std::string_view AReason, size_t AOffset, size_t ALine, size_t AColumn)
+    : EJSONException(fmt::format("{} (line {}, column {})", AReason, ALine, AColumn)), Offset(AOffset), Line(ALine),
+      Column(AColumn)
+{}
+
+class TJsonParser
+{
+public:
+    explicit TJsonParser(std::string_view AText) : FText(AText) {}
+
+    TJson ReadDocument()
+    {
+        TJson value = ReadValue(0);
+        SkipWhitespace();
+        if (!AtEnd())
+            Fail("Unexpected text after the value");
+        return value;
+    }
+
+private:
+    TJson ReadValue(int ADepth)
+    {
+        SkipWhitespace();
+        switch (Peek()) {
+        case '{':
+            return ReadObject(Deeper(ADepth));
+        case '[':
+            return ReadArray(Deeper(ADepth));
+        case '"':
+            return ReadString();
+        case 't':
+            return ReadWord("true", true);
+        case 'f':
+            return ReadWord("false", false);
+        case 'n':
+            return ReadWord("null", nullptr);
+        default:
+            return ReadNumber();
+        }
+    }
+
+    int Deeper(int ADepth)
+    {
+        if (ADepth >= TJson::MaxDepth)
+            Fail("Nested too deeply");
+        ++FOffset;
+        return ADepth + 1;
+    }
+
+    TJson ReadObject(int ADepth)
+    {
+        TJson object = TJson::Object();
+        if (SkipToken('}'))
+            return object;
+        const size_t first = FMembers.size();
+        do {
+            SkipWhitespace();
+            if (Peek() != '"')
+                Fail("Expected a member name");
+            std::string name = ReadString();
+            ExpectToken(':', "Expected ':'");
+            FMembers.push_back({std::move(name), ReadValue(ADepth)});
+        } while (SkipToken(','));
+        ExpectToken('}', "Expected ',' or '}'");
+        auto& children = object.Children(jkObject);
+        children.Members = TakeFrom(FMembers, first);
+        children.Reindex();
+        return object;
+    }
+
+    TJson ReadArray(int ADepth)
+    {
+        TJson array = TJson::Array();
+        if (SkipToken(']'))
+            return array;
+        const size_t first = FItems.size();
+        do {
+            FItems.push_back(ReadValue(ADepth));
+        } while (SkipToken(','));
+        ExpectToken(']', "Expected ',' or ']'");
+        array.EditItems() = TakeFrom(FItems, first);
+        return array;
+    }
+
+    template <typename T>
+    static std::vector<T> TakeFrom(std::vector<T>& AStack, size_t AFirst)
+    {
+        std::vector<T> taken(std::move_iterator(AStack.begin() + AFirst), std::move_iterator(AStack.end()));
+        AStack.resize(AFirst);
+        return taken;
+    }
+
+    TJson ReadWord(std::string_view AWord, TJson AValue)
+    {
+        if (!FText.substr(FOffset).starts_with(AWord))
+            Fail("Expected a value");
+        FOffset += AWord.size();
+        return AValue;
+    }
+
+    TJson ReadNumber()
+    {
+        const size_t start = FOffset;
+        Skip('-');
+        if (!Skip('0'))
+            ExpectDigits(FOffset == start ? "Expected a value" : "Expected a digit");
+        if (Skip('.'))
+            ExpectDigits("Expected a digit");
+        if (Skip('e') || Skip('E')) {
+            if (!Skip('+'))
+                Skip('-');
+            ExpectDigits("Expected a digit");
+        }
+        return {jkNumber, std::string(FText.substr(start, FOffset - start))};
+    }
+
+    void ExpectDigits(std::string_view AReason)
+    {
+        if (!IsAsciiDigit(Peek()))
+            Fail(AReason);
+        while (IsAsciiDigit(Peek()))
+            ++FOffset;
+    }
+
+    std::string ReadString()
+    {
+        ++FOffset;
+        std::string value(ReadPlainRun());
+        while (!Skip('"')) {
+            ReadEscape(value);
+            value += ReadPlainRun();
+        }
+        return value;
+    }
+
+    /// Reads up to the next quote or backslash.
+    std::string_view ReadPlainRun()
+    {
+        const size_t start = FOffset;
+        size_t end = start;
+        while (end < FText.size() && FText[end] != '"' && FText[end] != '\\') {
+            const size_t length = static_cast<unsigned char>(FText[end]) < 0x80 ? 1 : Utf8SequenceLength(FText, end);
+            if (length == 0) {
+                FOffset = end;
+                Fail("Invalid UTF-8");
+            }
+            end += length;
+        }
+        FOffset = end;
+        if (AtEnd())
+            Fail("Unterminated string");
+        return FText.substr(start, end - start);
+    }
+
+    void ReadEscape(std::string& AValue)
+    {
+        if (AtUnitEscape()) {
+            // Adjacent escapes are converted together, because two may form a surrogate pair.
+            std::u16string units;
+            while (AtUnitEscape())
+                units += ReadUnitEscape();
+            AValue += ToUtf8(units);
+            return;
+        }
+        ++FOffset;
+        const size_t index = std::string_view("\"\\/bfnrt").find(Peek());
+        if (index == std::string_view::npos)
+            Fail("Invalid escape");
+        AValue += "\"\\/\b\f\n\r\t"[index];
+        ++FOffset;
+    }
+
+    bool AtUnitEscape() const { return FText.substr(FOffset).starts_with("\\u"); }
+
+    char16_t ReadUnitEscape()
+    {
+        FOffset += 2;
+        int unit = 0;
+        for (int i = 0; i < 4; ++i, ++FOffset) {
+            if (!IsHexDigit(Peek()))
+                Fail("Expected a hexadecimal digit");
+            unit = unit * 16 + HexDigitValue(Peek());
+        }
+        return static_cast<char16_t>(unit);
+    }
+
+    bool AtEnd() const { return FOffset >= FText.size(); }
+    char Peek() const { return AtEnd() ? '\0' : FText[FOffset]; }
+
+    bool Skip(char AChar)
+    {
+        const bool found = Peek() == AChar;
+        FOffset += found;
+        return found;
+    }
+
+    void SkipWhitespace()
+    {
+        for (char next = Peek(); next == ' ' || next == '\n' || next == '\r' || next == '\t'; next = Peek())
+            ++FOffset;
+    }
+
+    bool SkipToken(char AChar)
+    {
+        SkipWhitespace();
+        return Skip(AChar);
+    }
+
+    void ExpectToken(char AChar, std::string_view AReason)
+    {
+        if (!SkipToken(AChar))
+            Fail(AReason);
+    }
+
+    [[noreturn]] void Fail(std::string_view AReason) const
+    {
+        const auto before = FText.substr(0, FOffset);
+        const size_t line = std::ranges::count(before, '\n') + 1;
+        const size_t column = Utf16Length(before.substr(before.rfind('\n') + 1)) + 1;
+        throw EJSONParseException(AReason, FOffset, line, column);
+    }
+
+    std::string_view FText;
+    size_t FOffset = 0;
+    // The children of all open values wait here, so that each value gets one allocation of the right size.
+    std::vector<TJson> FItems;
+    std::vector<TJsonMember> FMembers;
+};
+
+TJson TJson::Parse(std::string_view AText)
+{
+    return TJsonParser(AText).ReadDocument();
+}
+
+std::optional<TJson> TJson::TryParse(std::string_view AText)
+{
+    try {
+        return Parse(AText);
+    } catch (const EJSONParseException&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace Kelm

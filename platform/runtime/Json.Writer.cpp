@@ -1,0 +1,131 @@
+#include "platform/runtime/Json.h"
+
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+namespace Kelm {
+
+namespace {
+
+/// How many bytes at the offset can be written as they are; 0 if the byte needs an escape.
+size_t PlainLength(std::string_view AText, size_t AOffset)
+{
+    const auto byte = static_cast<unsigned char>(AText[AOffset]);
+    if (byte >= 0x80)
+        return Utf8SequenceLength(AText, AOffset);
+    return byte >= ' ' && byte != '"' && byte != '\\';
+}
+
+void AppendEscape(std::string& AOutput, char AByte)
+{
+    if (const size_t index = std::string_view("\"\\\b\f\n\r\t").find(AByte); index != std::string_view::npos)
+        AOutput += {'\\', "\"\\bfnrt"[index]};
+    else if (IsBlank(AByte))
+        AOutput += fmt::format("\\u{:04X}", static_cast<int>(AByte));
+    else
+        AppendUtf8(AOutput, ReplacementCharacter);
+}
+
+void AppendQuoted(std::string& AOutput, std::string_view AText)
+{
+    AOutput += '"';
+    size_t written = 0;
+    for (size_t offset = 0; offset < AText.size();) {
+        if (const size_t length = PlainLength(AText, offset)) {
+            offset += length;
+            continue;
+        }
+        AOutput += AText.substr(written, offset - written);
+        AppendEscape(AOutput, AText[offset]);
+        written = ++offset;
+    }
+    AOutput += AText.substr(written);
+    AOutput += '"';
+}
+
+class TJsonWriter
+{
+public:
+    /// Without an indentation it writes the compact form.
+    explicit TJsonWriter(std::optional<int> AIndent) : FIndent(AIndent) {}
+
+    std::string Text(const TJson& AValue) &&
+    {
+        Write(AValue, 0);
+        return std::move(FOutput);
+    }
+
+private:
+    void Write(const TJson& AValue, int ALevel)
+    {
+        if (AValue.IsString())
+            AppendQuoted(FOutput, AValue.Text());
+        else if (AValue.IsObject())
+            WriteList('{', AValue.Members(), '}', ALevel);
+        else if (AValue.IsArray())
+            WriteList('[', AValue.Items(), ']', ALevel);
+        else
+            FOutput += AValue.IsNull() ? std::string_view("null") : AValue.Text();
+    }
+
+    void Write(const TJsonMember& AMember, int ALevel)
+    {
+        AppendQuoted(FOutput, AMember.Name);
+        FOutput += ':';
+        if (FIndent)
+            FOutput += ' ';
+        Write(AMember.Value, ALevel);
+    }
+
+    void WriteList(char AOpen, const auto& AElements, char AClose, int ALevel)
+    {
+        FOutput += AOpen;
+        for (const auto& element : AElements) {
+            if (&element != AElements.data())
+                FOutput += ',';
+            BreakLine(ALevel + 1);
+            Write(element, ALevel + 1);
+        }
+        BreakLine(ALevel);
+        FOutput += AClose;
+    }
+
+    void BreakLine(int ALevel)
+    {
+        if (FIndent)
+            FOutput.append(CrLf).append(static_cast<size_t>(*FIndent * ALevel), ' ');
+    }
+
+    std::optional<int> FIndent;
+    std::string FOutput;
+};
+
+} // namespace
+
+std::string TJson::ToString() const
+{
+    return TJsonWriter(std::nullopt).Text(*this);
+}
+
+std::string TJson::Format(int AIndent) const
+{
+    return TJsonWriter(AIndent).Text(*this);
+}
+
+std::string QuoteJson(std::string_view AText)
+{
+    std::string quoted;
+    AppendQuoted(quoted, AText);
+    return quoted;
+}
+
+void PrintTo(const TJson& AValue, std::ostream* AStream)
+{
+    *AStream << AValue.ToString();
+}
+
+} // namespace Kelm

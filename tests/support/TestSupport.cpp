@@ -1,0 +1,96 @@
+#include "tests/support/TestSupport.h"
+
+#include "platform/runtime/MainThread.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace Kelm::Test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string SourcePath(std::string_view ARelative)
+{
+    return fs::path(KELM_SOURCE_DIR) / ARelative;
+}
+
+std::string BinPath(std::string_view ARelative)
+{
+    return fs::path(KELM_BIN_DIR) / ARelative;
+}
+
+std::string ReadBytes(const std::string& APath)
+{
+    std::ifstream file(APath, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + APath);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return std::move(bytes).str();
+}
+
+void WriteBytes(const std::string& APath, std::string_view ABytes)
+{
+    fs::create_directories(fs::path(APath).parent_path());
+    std::ofstream file(APath, std::ios::binary);
+    if (!(file << ABytes << std::flush))
+        throw std::runtime_error("cannot write " + APath);
+}
+
+TScratchFolder::TScratchFolder() : FPath(fs::canonical(fs::temp_directory_path()) / "kelm-test-XXXXXX")
+{
+    if (!mkdtemp(FPath.data()))
+        throw std::runtime_error("cannot create " + FPath);
+}
+
+TScratchFolder::~TScratchFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
+}
+
+std::string TScratchFolder::Path(std::string_view ARelative) const
+{
+    return fs::path(FPath) / ARelative;
+}
+
+std::string TScratchFolder::Write(std::string_view ARelative, std::string_view ABytes) const
+{
+    auto path = Path(ARelative);
+    WriteBytes(path, ABytes);
+    return path;
+}
+
+std::string TScratchFolder::Read(std::string_view ARelative) const
+{
+    return ReadBytes(Path(ARelative));
+}
+
+void UsePrivateUserFolders(const TScratchFolder& AFolder)
+{
+    for (const char* variable : {"HOME", "APPDATA", "ProgramData"}) {
+        const auto path = AFolder.Path(variable);
+        fs::create_directories(path);
+        setenv(variable, path.c_str(), 1);
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ALimit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ALimit;
+    while (!ACondition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (MainThread::IsCurrent())
+            MainThread::Pump(2ms);
+        else
+            std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+} // namespace Kelm::Test
