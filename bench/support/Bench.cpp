@@ -46,7 +46,7 @@ double MedianMilliseconds(const std::function<void()>& AWork, int ARuns)
 
 double ResidentMiB(int AProcessId)
 {
-    const auto pages = Test::ReadBytes(fmt::format("/proc/{}/statm", AProcessId ? AProcessId : getpid()));
+    const auto pages = Testing::ReadBytes(fmt::format("/proc/{}/statm", AProcessId ? AProcessId : getpid()));
     return std::stod(pages.substr(pages.find(' '))) * getpagesize() / (1024 * 1024);
 }
 

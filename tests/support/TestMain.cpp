@@ -14,9 +14,9 @@ public:
     void OnTestStart(const testing::TestInfo&) override { Renew(); }
 
 private:
-    void Renew() { Kelm::Test::UsePrivateUserFolders(FFolder.emplace()); }
+    void Renew() { Kelm::Testing::UsePrivateUserFolders(FFolder.emplace()); }
 
-    std::optional<Kelm::Test::TScratchFolder> FFolder;
+    std::optional<Kelm::Testing::TScratchFolder> FFolder;
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-namespace Kelm::Test {
+namespace Kelm::Testing {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -93,4 +93,4 @@ bool WaitUntil(const std::function<bool()>& ACondition, std::chrono::millisecond
     return true;
 }
 
-} // namespace Kelm::Test
+} // namespace Kelm::Testing

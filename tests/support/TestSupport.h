@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace Kelm::Test {
+namespace Kelm::Testing {
 
 /// A path below the repository's root.
 std::string SourcePath(std::string_view ARelative);
@@ -44,4 +44,4 @@ void UsePrivateUserFolders(const TScratchFolder& AFolder);
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& ACondition,
                              std::chrono::milliseconds ALimit = std::chrono::seconds(60));
 
-} // namespace Kelm::Test
+} // namespace Kelm::Testing

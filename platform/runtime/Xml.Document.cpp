@@ -1,0 +1,94 @@
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Xml.Markup.h"
+
+#include <fmt/format.h>
+
+namespace Kelm {
+
+namespace {
+
+/// Parsing as a fragment keeps the line breaks around the root element.
+constexpr unsigned KeepEverything = pugi::parse_cdata | pugi::parse_comments | pugi::parse_declaration |
+                                    pugi::parse_doctype | pugi::parse_fragment | pugi::parse_pi | pugi::parse_ws_pcdata;
+
+/// Deeper documents are refused, so recursive walks are safe.
+constexpr int MaxDepth = 512;
+
+struct TTreeCheck : pugi::xml_tree_walker
+{
+    bool for_each(pugi::xml_node& ANode) override
+    {
+        // Attributes are saved in double quotes, also those that were read in single ones.
+        for (auto attribute : ANode.attributes())
+            if (Contains(attribute.value(), "\""))
+                attribute.set_value(ReplaceAll(attribute.value(), "\"", "&quot;").c_str());
+        return depth() < MaxDepth;
+    }
+};
+
+void CheckTopLevel(const pugi::xml_document& ATree)
+{
+    int roots = 0;
+    for (auto node : ATree.children()) {
+        roots += node.type() == pugi::node_element;
+        if (node.type() == pugi::node_pcdata && !TrimView(node.value()).empty())
+            throw EXmlError("Invalid XML: text outside the root element");
+    }
+    if (roots != 1)
+        throw EXmlError(roots == 0 ? "Invalid XML: no root element" : "Invalid XML: more than one root element");
+}
+
+} // namespace
+
+struct TXmlDocument::TState
+{
+    pugi::xml_document Tree;
+    TEncoding Encoding = encUtf8;
+    std::string_view Bom;
+};
+
+TXmlDocument::TXmlDocument(std::unique_ptr<TState> AState) : FState(std::move(AState)) {}
+TXmlDocument::TXmlDocument(std::string_view ARootName) : TXmlDocument(Parse('<' + CheckedXmlName(ARootName) + "/>\r\n"))
+{}
+TXmlDocument::TXmlDocument(TXmlDocument&&) noexcept = default;
+TXmlDocument& TXmlDocument::operator=(TXmlDocument&&) noexcept = default;
+TXmlDocument::~TXmlDocument() = default;
+
+TXmlDocument TXmlDocument::Parse(std::string_view ABytes)
+{
+    auto state = std::make_unique<TState>();
+    const auto marked = DetectBom(ABytes);
+    state->Encoding = marked.value_or(IsValidUtf8(ABytes) ? encUtf8 : encAnsi);
+    state->Bom = marked ? BomOf(*marked) : "";
+
+    const auto text = DecodeAnyText(ABytes);
+    if (text.find('\0') != text.npos)
+        throw EXmlError("Invalid XML: it holds a NUL character");
+    // The terminator is passed too: without it the parser drops the last byte of the final line break.
+    if (const auto result = state->Tree.load_buffer(text.c_str(), text.size() + 1, KeepEverything, pugi::encoding_utf8);
+        !result) {
+        const auto line = std::ranges::count(std::string_view(text).substr(0, result.offset), '\n') + 1;
+        throw EXmlError(fmt::format("Invalid XML in line {}: {}", line, result.description()));
+    }
+    CheckTopLevel(state->Tree);
+    if (TTreeCheck check; !state->Tree.traverse(check))
+        throw EXmlError("Invalid XML: nested too deeply");
+    return TXmlDocument(std::move(state));
+}
+
+std::string TXmlDocument::ToBytes() const
+{
+    const auto markup = MarkupOf(FState->Tree);
+    auto bytes = EncodeStrict(markup, FState->Encoding);
+    if (!bytes)
+        throw EXmlError("The text cannot be stored in the file's encoding");
+    return bytes->insert(0, FState->Bom);
+}
+
+TXmlElement TXmlDocument::Root() const
+{
+    return TXmlAccess::Wrap(FState->Tree.document_element());
+}
+
+} // namespace Kelm

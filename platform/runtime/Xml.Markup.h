@@ -1,0 +1,36 @@
+// Private to the XML units. The tree holds text and attribute values as they are spelled in the file, so that
+// saving changes nothing that was not edited; these routines convert at the edges.
+#pragma once
+
+#include "platform/runtime/Xml.h"
+
+#include <pugixml.hpp>
+
+namespace Kelm {
+
+struct TXmlAccess
+{
+    static TXmlElement Wrap(pugi::xml_node ANode)
+    {
+        TXmlElement element;
+        element.FNode = ANode.internal_object();
+        return element;
+    }
+
+    static pugi::xml_node Node(const TXmlElement& AElement)
+    {
+        return pugi::xml_node(static_cast<pugi::xml_node_struct*>(AElement.FNode));
+    }
+};
+
+/// Replaces the predefined entities and character references; any other "&" stays.
+std::string UnescapeXml(std::string_view AMarkup);
+/// Both throw `EXmlError` for a character that XML cannot hold.
+std::string EscapeXmlText(std::string_view AText);
+std::string EscapeXmlAttribute(std::string_view AText);
+/// The name itself; throws `EXmlError` if XML forbids it.
+std::string CheckedXmlName(std::string_view AName);
+
+std::string MarkupOf(pugi::xml_node ANode);
+
+} // namespace Kelm

@@ -1,0 +1,61 @@
+#include "platform/runtime/Interface.h"
+#include "platform/runtime/Method.h"
+
+#include <gtest/gtest.h>
+
+namespace Kelm {
+namespace {
+
+struct IFirst : virtual IInterface
+{
+    static constexpr TGuid Iid{"{00000000-0000-0000-0000-000000000001}"};
+};
+struct ISecond : virtual IInterface
+{};
+struct IOther : virtual IInterface
+{
+    static constexpr TGuid Iid{"{00000000-0000-0000-0000-000000000003}"};
+};
+
+struct TBoth : TInterfacedObject<IFirst, ISecond>
+{
+    explicit TBoth(bool& AFreed) : Freed(AFreed) { const TRef<IFirst> passedAroundWhileConstructed(this); }
+    ~TBoth() override { Freed = true; }
+    bool& Freed;
+};
+
+TEST(Interface, LivesUntilItsLastReferenceOfAnyKindGoes)
+{
+    bool freed = false;
+    TRef<IFirst> first = MakeRef<TBoth>(freed);
+    EXPECT_TRUE(first->Implements(IFirst::Iid));
+    EXPECT_FALSE(first->Implements(IOther::Iid));
+    EXPECT_FALSE(Supports<IOther>(first));
+
+    auto second = Supports<ISecond>(first);
+    first = nullptr;
+    EXPECT_FALSE(freed);
+    second = nullptr;
+    EXPECT_TRUE(freed);
+}
+
+TEST(Method, ComparesAsObjectAndCode)
+{
+    struct TCounter
+    {
+        void Add(int AStep) { Value += AStep; }
+        void Subtract(int AStep) { Value -= AStep; }
+        int Value = 0;
+    } one, two;
+    using THandler = TMethod<void(int)>;
+
+    const auto handler = THandler::Of<&TCounter::Add>(&one);
+    handler(3);
+    EXPECT_EQ(one.Value, 3);
+    EXPECT_EQ(handler, THandler::Of<&TCounter::Add>(&one));
+    EXPECT_NE(handler, THandler::Of<&TCounter::Add>(&two));
+    EXPECT_NE(handler, THandler::Of<&TCounter::Subtract>(&one));
+}
+
+} // namespace
+} // namespace Kelm

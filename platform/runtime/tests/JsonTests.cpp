@@ -1,0 +1,80 @@
+#include "platform/runtime/Json.h"
+
+#include <gtest/gtest.h>
+
+namespace Kelm {
+namespace {
+
+TEST(Json, KeepsOrderRepeatedNamesAndNumberText)
+{
+    const auto text = R"({"b":1.50,"a":[1E3,-0,123456789012345678901234567890,null,true],"b":"ä/"})";
+    auto json = TJson::Parse(text);
+    EXPECT_EQ(json.ToString(), text);
+    EXPECT_EQ(json["b"].AsDouble(), 1.5);
+    EXPECT_EQ(json["a"][0].AsInt(), 1000);
+    EXPECT_FALSE(json["a"][2].ToInt64());
+    EXPECT_TRUE(json["missing"]["deeper"][3].IsNull());
+
+    EXPECT_EQ(json.Set("a", 1).ToString(), R"({"b":1.50,"a":1,"b":"ä/"})");
+    EXPECT_EQ(json.Replace("b", false).ToString(), R"({"a":1,"b":false})");
+}
+
+TEST(Json, WritesTheFormOfStoredFiles)
+{
+    const auto json = TJson::Object({{"none", TJson::Array()}, {"list", TJson::Array({1, TJson::Object()})}});
+    EXPECT_EQ(json.Format(), "{\r\n  \"none\": [\r\n  ],\r\n  \"list\": [\r\n    1,\r\n    {\r\n    }\r\n  ]\r\n}");
+}
+
+TEST(Json, ReadsRawControlCharactersButAlwaysWritesValidText)
+{
+    EXPECT_EQ(TJson::Parse("\"a\x1F\t\\ud83d\\ude00\\ud800\\/\"").AsString(), "a\x1F\t😀\uFFFD/");
+    EXPECT_EQ(QuoteJson("\x1F\b\n\"\\\x7F\xFF"), "\"\\u001F\\b\\n\\\"\\\\\x7F\uFFFD\"");
+    EXPECT_EQ(TJson::Array({0.1, 2.0, 1.0 / 0.0}).ToString(), "[0.1,2,null]");
+}
+
+TEST(Json, RefusesMalformedTextAndSaysWhere)
+{
+    for (auto bad :
+         {"", "{", "[1,]", "{\"a\" 1}", "{a:1}", "01", "1.", "-", "tru", "[] x", "\"\\x\"", "\"\\u12\"", "\"\xC3\""})
+        EXPECT_FALSE(TJson::TryParse(bad)) << bad;
+    try {
+        TJson::Parse("[\n \"ä\" 2]");
+        FAIL();
+    } catch (const EJSONParseException& error) {
+        EXPECT_EQ(DescribeException(error), "EJSONParseException: Expected ',' or ']' (line 2, column 6)");
+    }
+}
+
+TEST(Json, BoundsNesting)
+{
+    const auto nested = [](size_t ADepth) { return std::string(ADepth, '[') + std::string(ADepth, ']'); };
+    EXPECT_EQ(TJson::Parse(nested(TJson::MaxDepth)).ToString(), nested(TJson::MaxDepth));
+    EXPECT_FALSE(TJson::TryParse(nested(1'000'000)));
+}
+
+TEST(Json, LargeObjectsStayFindableThroughEveryChange)
+{
+    auto json = TJson::Object();
+    for (int i = 0; i < 200; ++i)
+        json.Add("m" + std::to_string(i % 100), i);
+    json.Remove("m3");
+    json.Replace("m4", -4);
+    for (const TJson& version : {json, TJson::Parse(json.ToString())}) {
+        EXPECT_FALSE(version.Has("m3"));
+        EXPECT_EQ(version["m4"], -4);
+        EXPECT_EQ(version["m99"], 99);
+    }
+    json.EditMembers([](auto& AMembers) { std::ranges::reverse(AMembers); });
+    EXPECT_EQ(json["m99"], 199);
+}
+
+TEST(Json, AValueCanBeReplacedByItsOwnChild)
+{
+    auto json = TJson::Parse(R"({"inner":{"a":[1]}})");
+    json = std::move(*json.Find("inner"));
+    EXPECT_EQ(json.ToString(), R"({"a":[1]})");
+    EXPECT_THROW(json.Append(1), EJSONException);
+}
+
+} // namespace
+} // namespace Kelm

@@ -1,0 +1,32 @@
+#include "platform/runtime/Regex.h"
+
+#include <gtest/gtest.h>
+
+namespace Kelm {
+namespace {
+
+TEST(Regex, FindsGroupsAmongIllFormedBytes)
+{
+    const auto match =
+        TRegex("^(ä+)(x)?(?<end>\\d)$", {.IgnoreCase = true, .MultiLine = true}).Match("\xFF\r\nÄä1\r\n");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->Offset, 3u);
+    EXPECT_EQ(match->Group(1), "Ää");
+    EXPECT_EQ(match->Groups[2].data(), nullptr);
+}
+
+TEST(Regex, Replaces)
+{
+    EXPECT_EQ(TRegex("(a)(?<n>b)").Replace("-ab-", R"(${n}\1$10$&$$\\$x)"), R"(-baa0ab$\$x-)");
+    EXPECT_EQ(TRegex("x*").Replace("äx", "-"), "-ä--") << "empty matches move on by whole characters";
+    EXPECT_EQ(TRegex(TRegex::Escape("a.(b")).Replace("a.(b ax(b", ""), " ax(b");
+}
+
+TEST(Regex, ReportsBadPatternsAndRunawayMatches)
+{
+    EXPECT_THROW(TRegex("(a"), ERegularExpressionError);
+    EXPECT_THROW(TRegex("^(a|aa)+$").IsMatch(std::string(100, 'a') + '!'), ERegexLimitError);
+}
+
+} // namespace
+} // namespace Kelm

@@ -1,0 +1,148 @@
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Guid.h"
+#include "platform/runtime/Hash.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm {
+namespace {
+
+using namespace std::literals;
+using testing::ElementsAre;
+
+TEST(Text, AsciiRulesLeaveOtherLettersAloneAndUnicodeRulesDoNot)
+{
+    EXPECT_EQ(UpperCase("größe"), "GRößE");
+    EXPECT_EQ(UnicodeUpperCase("größe\xFF"), "GRÖßE\xFF");
+    EXPECT_FALSE(SameText("Ä", "ä"));
+    EXPECT_TRUE(UnicodeSameText("Äb", "äB"));
+    EXPECT_GT(CompareText("_a", "z"), 0) << "the order is that of upper-cased text";
+    EXPECT_LT(CompareText("ab", "ABC"), 0);
+    EXPECT_EQ(ReplaceAllText("aXbxx", "x", "xy"), "axybxyxy");
+}
+
+TEST(Text, SplitsLinesAndLists)
+{
+    EXPECT_THAT(SplitLines("a\r\n\nb\rc\n"), ElementsAre("a", "", "b", "c"));
+    EXPECT_THAT(Split(";a;", ';'), ElementsAre("", "a", ""));
+    EXPECT_THAT(Split("", ';'), ElementsAre());
+    EXPECT_THAT(SplitTrimmed(" a ;; b,\t", ";,"), ElementsAre("a", "b"));
+    EXPECT_EQ(AdjustLineBreaks("a\r\r\n\nb", "|"), "a|||b");
+}
+
+TEST(Text, ReadsPascalNumbers)
+{
+    for (auto [text, value] :
+         {std::pair{" 42", 42L}, {"-$ff", -255}, {"+0x10", 16}, {"-9223372036854775808", INT64_MIN}})
+        EXPECT_EQ(TryStrToInt64(text), value) << text;
+    for (auto text : {"", "-", "4 ", "1.0", "--1", "9223372036854775808"})
+        EXPECT_FALSE(TryStrToInt64(text)) << text;
+    EXPECT_FALSE(TryStrToInt("2147483648"));
+    EXPECT_EQ(TryStrToFloat("1e5"), 100000);
+    for (auto text : {"1,5", "nan", "1e999", ""})
+        EXPECT_FALSE(TryStrToFloat(text)) << text;
+}
+
+TEST(Unicode, CountsAndCutsInUtf16Units)
+{
+    constexpr auto text = "aä😀\xFFz";
+    EXPECT_EQ(Utf16Length(text), 6u);
+    EXPECT_EQ(Utf16Left(text, 3), "aä") << "a pair is never split";
+    EXPECT_EQ(Utf16Substring(text, 2, 3), "😀\xFF");
+    EXPECT_EQ(ToUtf16(text), u"aä😀\uFFFDz");
+    EXPECT_EQ(ToUtf8(u"ä€😀\xD800!"), "ä€😀\uFFFD!");
+    EXPECT_LT(CompareOrdinal("😀", "\uFF21"), 0);
+}
+
+TEST(Encoding, FindsIllFormedUtf8)
+{
+    for (auto bad :
+         {"\x80", "\xC0\xAF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF0\x9F\x98", "\xE2\x82z"})
+        EXPECT_EQ(FindInvalidUtf8("0123456789ä"s + bad), 12u) << HexEncode(bad);
+    EXPECT_TRUE(IsValidUtf8("\xED\x9F\xBF\xF4\x8F\xBF\xBF"));
+}
+
+TEST(Encoding, StrictFormsRefuseWhatLenientOnesReplace)
+{
+    EXPECT_EQ(DecodeAnyText("\x80\xE4\x9F"), "€äŸ");
+    EXPECT_EQ(DecodeAnyText("\xFE\xFF\x00\xE4"sv), "ä");
+    EXPECT_EQ(DecodeAnyText("\xFF\xFE\xE4\x00"sv), "ä");
+    EXPECT_EQ(Encode("€Ω", encAnsi), "\x80?");
+    EXPECT_FALSE(EncodeStrict("€Ω", encAnsi));
+    EXPECT_EQ(Decode("a\xFF", encUtf8), "a\uFFFD");
+    EXPECT_FALSE(DecodeStrict("a\xFF", encUtf8));
+    EXPECT_FALSE(DecodeStrict("a\0b"sv, encUtf16LE));
+    for (int byte = 0; byte < 256; ++byte)
+        EXPECT_TRUE(DecodeStrict(std::string(1, static_cast<char>(byte)), encAnsi)) << byte;
+}
+
+TEST(Encoding, Base64AndPercentForms)
+{
+    for (auto [bytes, text] : {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo\xFF\xFE\xFD", "Zm9v//79"}}) {
+        EXPECT_EQ(Base64Encode(bytes), text);
+        EXPECT_EQ(Base64Decode(text), bytes);
+    }
+    for (auto bad : {"Z", "Zg=a", "Zm9v=", "Z*=="})
+        EXPECT_FALSE(Base64Decode(bad)) << bad;
+    EXPECT_EQ(PercentEncode("a/ä b", "/"), "a/%C3%A4%20b");
+    EXPECT_EQ(PercentDecode("%C3%a4%2%"), "ä%2%");
+}
+
+TEST(Format, FillsPatternsAtRunTime)
+{
+    EXPECT_EQ(Format("%s has %d%%", "x"s, size_t{7}), "x has 7%");
+    EXPECT_EQ(Format("%.4x %.8x %.3d", 0xAB, -2, -5), "00AB FFFFFFFE -005");
+    EXPECT_EQ(Format("[%-3s][%5.1f][%.0n]", "ä", 2.26, 1234567), "[ä  ][  2.3][1,234,567]");
+    EXPECT_EQ(Format("%1:s %0:s %s %s", "a", "b", 'c'), "b a b c");
+    EXPECT_THROW(Format("%s %s", "one"), EConvertError);
+    EXPECT_THROW(Format("%d", "text"), EConvertError);
+}
+
+TEST(DateTime, ReadsAndWritesIsoDates)
+{
+    const auto parsed = ParseIso8601("2024-02-29T07:05:09.0459-01:30");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Offset, -90min);
+    EXPECT_EQ(FormatDateTime(R"(yyyy-mm-dd"T"hh:nn:ss.zzz 'd' d.m.yy)", parsed->Time),
+              "2024-02-29T07:05:09.045 d 29.2.24");
+    EXPECT_EQ(ToUtc(FromUtc(parsed->Time)), parsed->Time);
+    for (auto bad : {"2023-02-29", "2024-01-01T24:00", "2024-1-1", "2024-01-01T10:00:00.", "2024-01-01T10:00x", ""})
+        EXPECT_FALSE(ParseIso8601(bad)) << bad;
+}
+
+TEST(DateTime, AFakeClockMovesTimeAndTicks)
+{
+    TFakeClock clock(FromUtc({2030, 12, 31, 23}));
+    const auto ticks = TickCount();
+    clock.Advance(2h);
+    EXPECT_EQ(NowUtc(), (TDateTime{2031, 1, 1, 1}));
+    EXPECT_GE(TickCount() - ticks, 7'200'000u);
+}
+
+TEST(Guid, RoundTripsAndIsRandom)
+{
+    constexpr TGuid known{"6f1c2a84-4b3d-4e9a-9c1e-2d7b5a0f3e11"};
+    EXPECT_EQ(known.ToString(), "{6F1C2A84-4B3D-4E9A-9C1E-2D7B5A0F3E11}");
+    EXPECT_FALSE(TGuid::Parse("6f1c2a84-4b3d-4e9a-9c1e-2d7b5a0f3e1g"));
+    EXPECT_NE(TGuid::New(), TGuid::New());
+    EXPECT_EQ(TGuid::New().ToBareString()[14], '4');
+}
+
+TEST(Hash, GivesThePublishedDigests)
+{
+    const std::pair<THashAlgorithm, const char*> cases[] = {{haMd5, "90015098"},
+                                                            {haSha1, "a9993e36"},
+                                                            {haSha256, "ba7816bf"},
+                                                            {haSha384, "cb00753f"},
+                                                            {haSha512, "ddaf35a1"}};
+    for (auto [algorithm, start] : cases)
+        EXPECT_THAT(THash(algorithm).Update("a").Update("bc").HexDigest(), testing::StartsWith(start));
+}
+
+} // namespace
+} // namespace Kelm

@@ -1,0 +1,59 @@
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Xml.h"
+
+#include <gtest/gtest.h>
+
+namespace Kelm {
+namespace {
+
+const std::string Project =
+    "<?xml version=\"1.0\"?>\r\n<!-- top -->\r\n<Project x:y=\"'$(A)'!=''\">\r\n"
+    "\t<Odd>&quot;ä&#x41;&#66;\r\n<![CDATA[<&amp;>]]></Odd>\r\n\t<!-- note -->\r\n\t<Empty/>\r\n</Project>\r\n";
+
+TEST(Xml, SavesWhatItReadByteForByte)
+{
+    for (const std::string& bytes :
+         {Project, Utf8Bom + Project, Encode(Project, encAnsi), "\xFF\xFE" + Encode(Project, encUtf16LE)}) {
+        const auto document = TXmlDocument::Parse(bytes);
+        EXPECT_EQ(document.Root().Child("odd").Text(), "\"äAB\n<&amp;>");
+        EXPECT_EQ(document.ToBytes(), bytes);
+    }
+}
+
+TEST(Xml, EditsFollowTheLayoutOfTheFile)
+{
+    const auto document = TXmlDocument::Parse("<r q='\"'>\n  <a/>\n  <gone/>\n</r>");
+    const auto a = document.Root().Child("a");
+    document.Root().Child("gone").Remove();
+    a.AddChild("b").SetText("1<2\r\n&");
+    a.AddBefore("first").SetAttribute("v", "\"\n");
+    a.AddAfter("next");
+    document.Root().AddChild("last");
+    EXPECT_EQ(document.ToBytes(),
+              "<r q=\"&quot;\">\n  <first v=\"&quot;&#10;\"/>\n  <a>\n    <b>1&lt;2\n&amp;</b>\n  </a>\n"
+              "  <next/>\n  <last/>\n</r>");
+}
+
+TEST(Xml, RefusesEditsThatWouldSpoilTheFile)
+{
+    const TXmlDocument document("r");
+    EXPECT_THROW(document.Root().AddChild("a><b"), EXmlError);
+    EXPECT_THROW(document.Root().SetText("\x01"), EXmlError);
+    EXPECT_THROW(document.Root().AddAfter("second"), EXmlError);
+    EXPECT_EQ(document.ToBytes(), "<r/>\r\n");
+}
+
+TEST(Xml, RefusesBrokenAndHostileInput)
+{
+    std::string deep;
+    for (auto tag : {"<a>", "</a>"})
+        for (int i = 0; i < 200'000; ++i)
+            deep += tag;
+    for (const std::string& bad :
+         std::vector<std::string>{"", "text", "<a>", "<a></b>", "<a/><b/>", Project.substr(0, 90), deep})
+        EXPECT_THROW(TXmlDocument::Parse(bad), EXmlError) << bad.substr(0, 20);
+    EXPECT_EQ(TXmlDocument::Parse("<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]><a>&e;</a>").Root().Text(), "&e;");
+}
+
+} // namespace
+} // namespace Kelm
