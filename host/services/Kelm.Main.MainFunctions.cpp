@@ -1,0 +1,48 @@
+#include "host/services/Kelm.Main.MainFunctions.h"
+
+#include "host/services/Kelm.Main.Logging.h"
+#include "host/services/Kelm.Main.PluginInterfaceRegistry.h"
+
+namespace Kelm {
+
+TKelmMainFunctions::TKelmMainFunctions(TPluginInterfaceRegistry& ARegistry, TKelmLogger& ALogger,
+                                       TAddMenuItem AAddMenuItem)
+    : FRegistry(ARegistry), FLogger(ALogger), FAddMenuItem(std::move(AAddMenuItem))
+{}
+
+TMenuItem* TKelmMainFunctions::AddMenuItem(std::string_view ACaption)
+{
+    return FAddMenuItem ? FAddMenuItem(ACaption) : nullptr;
+}
+
+void TKelmMainFunctions::RegisterInterface(const TRef<IInterface>& AIntf)
+{
+    FRegistry.Add(AIntf);
+}
+
+void TKelmMainFunctions::UnregisterInterface(const TRef<IInterface>& AIntf)
+{
+    FRegistry.Remove(AIntf);
+}
+
+void TKelmMainFunctions::LogDebug(std::string_view ASource, std::string_view AMessage)
+{
+    FLogger.Post(ASource, AMessage, TKelmLogLevel::llDebug);
+}
+
+void TKelmMainFunctions::LogInfo(std::string_view ASource, std::string_view AMessage)
+{
+    FLogger.Post(ASource, AMessage, TKelmLogLevel::llInfo);
+}
+
+void TKelmMainFunctions::LogWarning(std::string_view ASource, std::string_view AMessage)
+{
+    FLogger.Post(ASource, AMessage, TKelmLogLevel::llWarning);
+}
+
+void TKelmMainFunctions::LogError(std::string_view ASource, std::string_view AMessage)
+{
+    FLogger.Post(ASource, AMessage, TKelmLogLevel::llError);
+}
+
+} // namespace Kelm

@@ -1,0 +1,34 @@
+#include "host/services/Kelm.Main.PluginInterfaceRegistry.h"
+
+namespace Kelm {
+
+void TPluginInterfaceRegistry::Add(const TRef<IInterface>& AIntf)
+{
+    const std::lock_guard lock(FLock);
+    if (AIntf)
+        FInterfaces.push_back(AIntf);
+}
+
+void TPluginInterfaceRegistry::Remove(const TRef<IInterface>& AIntf)
+{
+    const std::lock_guard lock(FLock);
+    std::erase(FInterfaces, AIntf);
+}
+
+TRef<IInterface> TPluginInterfaceRegistry::GetMyInterface(const TGuid& AIntfGuid)
+{
+    // Asking an entry runs a plug-in's code, which must not happen under the lock.
+    for (const auto& entry : Snapshot()) {
+        if (entry->Implements(AIntfGuid))
+            return entry;
+    }
+    return {};
+}
+
+std::vector<TRef<IInterface>> TPluginInterfaceRegistry::Snapshot()
+{
+    const std::lock_guard lock(FLock);
+    return FInterfaces;
+}
+
+} // namespace Kelm

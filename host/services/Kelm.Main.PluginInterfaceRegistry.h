@@ -1,0 +1,28 @@
+// The services of the IDE, the host and the plug-ins, found by GUID. Any thread.
+#pragma once
+
+#include "host/contract/Kelm.Plugin.Contracts.h"
+
+#include <mutex>
+
+namespace Kelm {
+
+class TPluginInterfaceRegistry
+{
+public:
+    void Add(const TRef<IInterface>& AIntf);
+    /// Removes the object as often as it was added.
+    void Remove(const TRef<IInterface>& AIntf);
+    /// The object added first among those that answer the GUID.
+    TRef<IInterface> GetMyInterface(const TGuid& AIntfGuid);
+
+    TGetInterface Lookup() { return TGetInterface::Of<&TPluginInterfaceRegistry::GetMyInterface>(this); }
+
+private:
+    std::vector<TRef<IInterface>> Snapshot();
+
+    std::mutex FLock;
+    std::vector<TRef<IInterface>> FInterfaces;
+};
+
+} // namespace Kelm

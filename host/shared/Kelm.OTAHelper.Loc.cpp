@@ -1,0 +1,26 @@
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+
+#include "platform/os/Resources.h"
+#include "platform/runtime/Text.h"
+
+#include <atomic>
+
+namespace Kelm::Loc {
+namespace {
+
+std::atomic<bool> German = false;
+
+} // namespace
+
+void SetGerman(bool AValue)
+{
+    German = AValue;
+}
+
+std::string Text(std::string_view AKey, std::string_view ADefault)
+{
+    const auto translation = German ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;
+    return ReplaceAll(translation && !translation->empty() ? *translation : ADefault, "\\n", CrLf);
+}
+
+} // namespace Kelm::Loc

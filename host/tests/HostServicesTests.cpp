@@ -1,0 +1,172 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/services/Kelm.Main.Automation.Impl.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "host/tests/support/TestHost.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/ScopeGuard.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace Kelm {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Testing::TTestHost;
+
+struct ISavedEvent : virtual IKelmEvent
+{
+    static constexpr TGuid Iid{"{7A1C0001-0000-4000-8000-000000000001}"};
+};
+
+struct ISignedEvent : virtual IKelmEvent
+{
+    static constexpr TGuid Iid{"{7A1C0001-0000-4000-8000-000000000002}"};
+};
+
+using TSaved = TInterfacedObject<ISavedEvent>;
+
+struct TListener
+{
+    void Saved(ISavedEvent&)
+    {
+        Heard += "saved ";
+        if (Then)
+            Then();
+    }
+    void Signed(ISignedEvent&) { Heard += "signed "; }
+
+    void Subscribe()
+    {
+        SubscribeEventHandler<&TListener::Saved>(this, "Saved");
+        SubscribeEventHandler<&TListener::Signed>(this, "Signed");
+    }
+
+    std::string Heard;
+    std::function<void()> Then;
+};
+
+TEST(HostServices, EverythingIsHarmlessWithoutAHost)
+{
+    TListener listener;
+    listener.Subscribe();
+    UnsubscribeEventHandlers(&listener);
+    PluginLogError("nobody listens");
+    EXPECT_FALSE(GetMainFunctions() || GetEventBus() || GetAutomation() || GetPluginService());
+}
+
+TEST(HostServices, TheServiceRegisteredFirstAnswersUntilItIsUnregistered)
+{
+    TTestHost host;
+    const auto first = MakeRef<TSaved>(), second = MakeRef<TSaved>();
+    for (const auto& service : {TRef<TSaved>(), first, second, first})
+        GetMainFunctions()->RegisterInterface(service);
+
+    EXPECT_EQ(GetHostService<ISavedEvent>(), first);
+    EXPECT_FALSE(GetHostService<ISignedEvent>());
+    GetMainFunctions()->UnregisterInterface(nullptr);
+    GetMainFunctions()->UnregisterInterface(first);
+    EXPECT_EQ(GetHostService<ISavedEvent>(), second);
+}
+
+TEST(EventBus, DeliversOnceForEachInterfaceOfTheEvent)
+{
+    TTestHost host;
+    TListener listener;
+    listener.Subscribe();
+    listener.Subscribe();
+
+    GetEventBus()->Publish(nullptr);
+    GetEventBus()->Publish(MakeRef<TInterfacedObject<>>());
+    GetEventBus()->Publish(MakeRef<TSaved>());
+    GetEventBus()->Publish(MakeRef<TInterfacedObject<ISavedEvent, ISignedEvent>>());
+    EXPECT_EQ(listener.Heard, "saved saved signed ");
+}
+
+TEST(EventBus, LogsFailingAndRejectedHandlersAndGoesOn)
+{
+    TTestHost host;
+    TListener failing{.Then = [] { throw EConvertError("bad number"); }}, next;
+    SubscribeEventHandler<&TListener::Saved>(static_cast<TListener*>(nullptr), "Orphan");
+    failing.Subscribe();
+    next.Subscribe();
+
+    GetEventBus()->Publish(MakeRef<TSaved>());
+    EXPECT_EQ(next.Heard, "saved ");
+    EXPECT_THAT(host.Log(), ElementsAre("[EventBus] [Warning] handler Orphan rejected: it has no subscriber object",
+                                        "[EventBus] [Error] TListener.Saved: EConvertError: bad number"));
+}
+
+TEST(EventBus, AHandlerRemovedDuringADeliveryIsNotCalled)
+{
+    TTestHost host;
+    TListener removed, kept, remover{.Then = [&] { UnsubscribeEventHandlers(&removed); }};
+    for (auto* listener : {&remover, &removed, &kept})
+        listener->Subscribe();
+
+    GetEventBus()->Publish(MakeRef<TSaved>());
+    EXPECT_THAT(removed.Heard, IsEmpty());
+    EXPECT_EQ(kept.Heard, "saved ");
+}
+
+TEST(Automation, IsActiveWhileAnyHoldLives)
+{
+    auto automation = NewKelmAutomation();
+    auto first = automation->BeginAutomation(), second = automation->BeginAutomation();
+    first = nullptr;
+    EXPECT_TRUE(automation->IsAutomationActive());
+    std::thread([&] { second = nullptr; }).join();
+    EXPECT_FALSE(automation->IsAutomationActive());
+
+    const auto outliving = automation->BeginAutomation();
+    automation = nullptr;
+}
+
+TEST(HostLog, LinesCarryTimeSourceAndLevel)
+{
+    const TDateTime time{2025, 1, 2, 14, 3, 7, 45};
+    EXPECT_EQ((TKelmLogLine{time, "Drav", "a", TKelmLogLevel::llWarning}.Text()), "[14:03:07.045] [Drav] [Warning] a");
+    EXPECT_EQ((TKelmLogLine{time, "Drav", "a", TKelmLogLevel{9}}.Text()), "[14:03:07.045] [Drav] [Info] a");
+
+    TTestHost host;
+    PluginLogDebug("a");
+    SetLogSource("Drav");
+    PluginLogInfo("b");
+    PluginLogWarning("c");
+    PluginLogError("d");
+    EXPECT_THAT(host.Log(),
+                ElementsAre("[PLUGIN] [Debug] a", "[Drav] [Info] b", "[Drav] [Warning] c", "[Drav] [Error] d"));
+}
+
+TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
+{
+    std::vector<std::vector<TKelmLogLine>> batches;
+    TKelmLogger logger([&](const auto& lines) { batches.push_back(lines); });
+    std::thread([&] {
+        for (int i = 1; i <= 10'005; ++i)
+            logger.Post("MCP", std::to_string(i), TKelmLogLevel::llInfo);
+    }).join();
+
+    MainThread::Pump();
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].size(), 10'001u);
+    EXPECT_EQ(batches[0][9'999].Message, "10000");
+    EXPECT_THAT(batches[0].back().Text(),
+                testing::EndsWith("[Kelm] [Warning] 5 log lines were discarded: the Kelm log could not deliver them in "
+                                  "time and keeps at most 10000 undelivered lines."));
+}
+
+TEST(Loc, GermanTextsComeFromTheModuleAndFallBackToEnglish)
+{
+    EXPECT_EQ(Loc::Text("Log.LinesDropped", "a\\nb"), "a\r\nb");
+
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    EXPECT_THAT(Loc::Format("log.linesdropped", "%d of %d", 5, 7), testing::StartsWith("5 Protokollzeilen"));
+    EXPECT_EQ(Loc::Format("No.Such.Key", "%s\\n", "a"), "a\r\n");
+}
+
+} // namespace
+} // namespace Kelm

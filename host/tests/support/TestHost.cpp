@@ -1,0 +1,36 @@
+#include "host/tests/support/TestHost.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/services/Kelm.Main.Automation.Impl.h"
+#include "host/services/Kelm.Main.EventBus.Impl.h"
+#include "host/services/Kelm.Main.MainFunctions.h"
+
+namespace Kelm::Testing {
+
+TTestHost::TTestHost()
+    : FLogger([this](const auto& lines) {
+          for (const auto& line : lines) {
+              const auto text = line.Text();
+              FLog.push_back(text.substr(text.find(' ') + 1));
+          }
+      })
+{
+    FRegistry.Add(MakeRef<TKelmMainFunctions>(FRegistry, FLogger, nullptr));
+    FRegistry.Add(MakeRef<TKelmEventBus>(FLogger));
+    FRegistry.Add(NewKelmAutomation());
+    SetHostLookup(FRegistry.Lookup());
+}
+
+TTestHost::~TTestHost()
+{
+    SetHostLookup({});
+    SetLogSource(DefaultLogSource);
+}
+
+const std::vector<std::string>& TTestHost::Log()
+{
+    FLogger.Drain();
+    return FLog;
+}
+
+} // namespace Kelm::Testing

@@ -1,0 +1,27 @@
+// The host's real registry, event bus, automation counter and log for tests that need neither an IDE nor a display.
+// While it exists, the test program's own `GetHostService`, `PluginLogInfo` and their kin lead here. Main thread only.
+#pragma once
+
+#include "host/services/Kelm.Main.Logging.h"
+#include "host/services/Kelm.Main.PluginInterfaceRegistry.h"
+
+namespace Kelm::Testing {
+
+class TTestHost
+{
+public:
+    TTestHost();
+    ~TTestHost();
+
+    TPluginInterfaceRegistry& Registry() { return FRegistry; }
+
+    /// Everything logged so far, from any thread, without the time: "[Drav] [Warning] message".
+    const std::vector<std::string>& Log();
+
+private:
+    std::vector<std::string> FLog;
+    TKelmLogger FLogger;
+    TPluginInterfaceRegistry FRegistry;
+};
+
+} // namespace Kelm::Testing
