@@ -1,0 +1,47 @@
+#include "sbom/engine/document/KelmLib.Tools.Json.h"
+
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/core.h>
+
+namespace Kelm::Sbom {
+
+const std::string& JsonGetStr(const TJson& AObject, std::string_view AName)
+{
+    static const std::string Missing;
+    static const std::string Null = "null";
+    const auto* value = AObject.Find(AName);
+    return !value ? Missing : value->IsNull() ? Null : value->Text();
+}
+
+const TJson* JsonGetObject(const TJson& AObject, std::string_view AName)
+{
+    const auto& value = AObject[AName];
+    return value.IsObject() ? &value : nullptr;
+}
+
+const TJson* JsonGetArray(const TJson& AObject, std::string_view AName)
+{
+    const auto& value = AObject[AName];
+    return value.IsArray() ? &value : nullptr;
+}
+
+std::span<TJson> EditItemsOf(TJson& AObject, std::string_view AName)
+{
+    auto* value = AObject.Find(AName);
+    return value && value->IsArray() ? std::span(value->EditItems()) : std::span<TJson>();
+}
+
+std::string CompactAsciiJson(const TJson& AValue)
+{
+    std::string text;
+    for (const char16_t unit : ToUtf16(AValue.ToString())) {
+        if (unit < 0x80)
+            text += static_cast<char>(unit);
+        else
+            text += fmt::format("\\u{:04X}", static_cast<unsigned>(unit));
+    }
+    return text;
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,97 @@
+#include "sbom/engine/document/Tools.global.Files.h"
+
+#include "platform/os/FileWrite.h"
+#include "platform/os/OsError.h"
+#include "platform/runtime/Encoding.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <fmt/core.h>
+
+#include <thread>
+
+namespace Kelm::Sbom {
+
+namespace {
+
+constexpr int MaxReplaceAttempts = 5;
+constexpr std::chrono::milliseconds RetryStep{50};
+
+[[noreturn]] void RaiseWriteError(std::string_view AVerb, std::string_view APath, int ACode)
+{
+    throw EOSError(fmt::format("Cannot {} {}: {} (Win32 error {})", AVerb, APath, SysErrorMessage(ACode), ACode), ACode);
+}
+
+void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return AReplacement.Commit();
+        } catch (const EOSError& error) {
+            const int code = error.ErrorCode();
+            if (attempt == MaxReplaceAttempts || (code != ErrorAccessDenied && code != ErrorSharingViolation))
+                RaiseWriteError("replace", APath, code);
+            LOG.Log(fmt::format("Cannot replace {} yet (Win32 error {}) - attempt {} of {}, retrying", APath, code,
+                                attempt, MaxReplaceAttempts));
+        }
+        std::this_thread::sleep_for(RetryStep * attempt);
+    }
+}
+
+} // namespace
+
+std::string ReadTextFile(std::string_view APath)
+{
+    const auto bytes = ReadFileBytes(APath);
+    if (!DetectBom(bytes) && !IsValidUtf8(bytes))
+        LOG.Log(fmt::format("Not valid UTF-8, read in the ANSI code page: {}", APath), llWarning);
+    return DecodeAnyText(bytes);
+}
+
+TStringArray ReadTextLines(std::string_view APath)
+{
+    return SplitLines(ReadTextFile(APath));
+}
+
+std::string ReadUtf8File(std::string_view APath)
+{
+    auto bytes = ReadFileBytes(APath);
+    if (const auto offset = FindInvalidUtf8(bytes))
+        throw EEncodingError(fmt::format("{} is not valid UTF-8 (byte offset {})", APath, *offset));
+    bytes.erase(0, bytes.size() - WithoutUtf8Bom(bytes).size());
+    return bytes;
+}
+
+std::string DecodeBytesText(std::string_view ABytes)
+{
+    return Decode(ABytes, IsValidUtf8(ABytes) ? encUtf8 : encAnsi);
+}
+
+std::optional<TJson> LoadJsonObject(std::string_view APath)
+{
+    try {
+        if (auto value = TJson::Parse(ReadUtf8File(APath)); value.IsObject())
+            return value;
+        return std::nullopt;
+    } catch (const EJSONParseException& error) {
+        throw EJSONException(fmt::format("{} is not valid JSON: {}", APath, error.what()));
+    }
+}
+
+std::string FormatJson(const TJson& AValue, int AIndent)
+{
+    return AValue.Format(AIndent);
+}
+
+void WriteFileAtomic(std::string_view APath, std::string_view AText)
+{
+    TFileReplacement replacement(APath);
+    replacement.Write(AText);
+    try {
+        replacement.Flush();
+    } catch (const EOSError& error) {
+        RaiseWriteError("flush", APath, error.ErrorCode());
+    }
+    CommitWithRetries(replacement, APath);
+}
+
+} // namespace Kelm::Sbom

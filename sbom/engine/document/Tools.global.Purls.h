@@ -1,0 +1,30 @@
+// Package URLs and repository addresses as text. Any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kelm::Sbom {
+
+// Percent-encodes, after turning blanks into "_".
+std::string PurlEncodeName(std::string_view AName);
+// Segment by segment; empty ones are dropped.
+std::string PurlEncodeNamespace(std::string_view ANamespace);
+// The purl up to its "@".
+std::string PurlBase(std::string_view APurl);
+
+// A git remote in the form of the purl qualifier "vcs_url".
+std::string NormalizeVcsUrl(std::string_view ARemote);
+
+struct TRepoAddress
+{
+    std::string Host;  // lower case, without user, port and "www."
+    std::string Owner; // may be empty, or hold "/" for nested groups
+    std::string Repository;
+};
+
+// Reads a URL or the "host:path" form of ssh; nothing for a local path.
+std::optional<TRepoAddress> ParseRepoUrl(std::string_view AAddress);
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,145 @@
+#include "sbom/engine/environment/Tools.global.IdePaths.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Path.h"
+#include "platform/os/Registry.h"
+#include "platform/runtime/Text.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <fmt/core.h>
+
+#include <map>
+#include <optional>
+
+namespace Kelm::Sbom {
+
+namespace {
+
+constexpr auto BdsKey = R"(Software\Embarcadero\BDS)";
+
+struct THive
+{
+    TRegistryRoot Root;
+    std::string_view Name;
+};
+
+constexpr THive Hives[] = {{TRegistryRoot::rrCurrentUser, "HKCU"}, {TRegistryRoot::rrLocalMachine, "HKLM"}};
+
+struct TFoundRoot
+{
+    std::string Folder;
+    std::string Source;
+};
+
+std::optional<std::string> CachedRoot;
+
+std::string FolderVariable(std::string_view AName)
+{
+    return ExcludeTrailingPathDelimiter(GetEnvironmentVariable(AName));
+}
+
+std::optional<TFoundRoot> RootFromEnvironment()
+{
+    const auto folder = FolderVariable("BDS");
+    if (folder.empty())
+        return std::nullopt;
+    if (const auto found = LocateDirectory(folder))
+        return TFoundRoot{*found, "environment variable BDS"};
+    LOG.Log("BDS root from the environment variable BDS does not exist: " + folder);
+    return std::nullopt;
+}
+
+std::optional<TFoundRoot> RootFromRegistry(const THive& AHive)
+{
+    std::multimap<double, std::string, std::greater<>> versions;
+    for (const auto& name : ReadRegistryKey(AHive.Root, BdsKey).value_or(TRegistryKey()).SubKeyNames)
+        if (const auto number = TryStrToFloat(name))
+            versions.emplace(*number, name);
+
+    for (const auto& [number, name] : versions) {
+        const auto key = fmt::format("{}\\{}", BdsKey, name);
+        const auto value = ReadRegistryString(AHive.Root, key, "RootDir");
+        if (!value)
+            continue;
+        const auto folder = ExcludeTrailingPathDelimiter(*value);
+        if (const auto found = folder.empty() ? std::nullopt : LocateDirectory(folder))
+            return TFoundRoot{*found, fmt::format("{}\\{}", AHive.Name, key)};
+        LOG.Log(fmt::format("BDS root {} (RootDir in {}) does not exist", folder, key));
+    }
+    return std::nullopt;
+}
+
+std::string FindRoot()
+{
+    auto root = RootFromEnvironment();
+    for (const auto& hive : Hives)
+        if (!root)
+            root = RootFromRegistry(hive);
+    if (!root) {
+        LOG.Log(R"(BDS root not found (no usable BDS environment variable, no RootDir under HKCU or HKLM\Software\Embarcadero\BDS))",
+                llWarning);
+        return {};
+    }
+    LOG.Log(fmt::format("BDS root: {} ({})", root->Folder, root->Source));
+    return root->Folder;
+}
+
+std::string VariableOrBelowRoot(std::string_view AVariable, std::string_view ASubfolder)
+{
+    if (auto folder = FolderVariable(AVariable); !folder.empty())
+        return folder;
+    const auto root = GetBDSRoot();
+    return root.empty() ? root : CombinePath(root, ASubfolder);
+}
+
+} // namespace
+
+std::string GetBDSRoot()
+{
+    if (!CachedRoot)
+        CachedRoot = FindRoot();
+    return *CachedRoot;
+}
+
+void ResetBDSRoot()
+{
+    CachedRoot.reset();
+}
+
+std::string GetBDSVersion()
+{
+    return ExtractFileName(GetBDSRoot());
+}
+
+std::string GetBDSLib()
+{
+    return VariableOrBelowRoot("BDSLIB", "lib");
+}
+
+std::string GetBDSInclude()
+{
+    return VariableOrBelowRoot("BDSINCLUDE", "include");
+}
+
+std::string GetBDSCommonDir()
+{
+    if (auto folder = FolderVariable("BDSCOMMONDIR"); !folder.empty())
+        return folder;
+    if (GetBDSRoot().empty())
+        return {};
+    return FolderVariable("PUBLIC") + "/Documents/Embarcadero/Studio/" + GetBDSVersion();
+}
+
+TLibraryRegistryValue ReadLibraryRegistryValue(std::string_view APlatform, std::string_view AValueName)
+{
+    if (GetBDSRoot().empty())
+        return {};
+    const auto path = fmt::format("{}\\{}\\Library\\{}", BdsKey, GetBDSVersion(), APlatform);
+    for (const auto& hive : Hives)
+        if (const auto key = ReadRegistryKey(hive.Root, path))
+            return {fmt::format("{}\\{}", hive.Name, path), key->ReadString(AValueName).value_or("")};
+    return {};
+}
+
+} // namespace Kelm::Sbom
