@@ -2,11 +2,14 @@
 #   SOURCES   the files of its own folder
 #   LINKS     libraries that its headers need too
 #   USES      libraries that only its sources need
+#   GERMAN    files of German texts, and RESOURCES, NAME=file pairs: see KelmResources.cmake
 #   PCH       std (default), test or qt; `qt` also links Qt Widgets
 
+include(${CMAKE_CURRENT_LIST_DIR}/KelmResources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
-set(_KELM_LISTS SOURCES LINKS USES)
+set(_KELM_LISTS SOURCES LINKS USES GERMAN RESOURCES)
+set(_KELM_FACTS PRODUCT DESCRIPTION COMMENTS)
 add_custom_target(threaded-tests)
 add_custom_target(benchmarks)
 
@@ -20,6 +23,12 @@ function(_kelm_configure target)
     target_sources(${target} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${target} PUBLIC fmt::fmt ${ARG_LINKS} PRIVATE ${ARG_USES})
     kelm_use_pch(${target} ${ARG_PCH})
+    kelm_add_resources(${target} GERMAN ${ARG_GERMAN} RESOURCES ${ARG_RESOURCES})
+endfunction()
+
+function(_kelm_describe target)
+    kelm_add_version_facts(${target}
+        PRODUCT "${ARG_PRODUCT}" DESCRIPTION "${ARG_DESCRIPTION}" COMMENTS "${ARG_COMMENTS}")
 endfunction()
 
 function(_kelm_hide_symbols target)
@@ -45,10 +54,16 @@ endfunction()
 
 # An unloadable module, <target>.so in bin/ or in bin/<FOLDER>. It exports the functions named in EXPORTS
 # (declare them KELM_EXPORT) and nothing else, so no other object can bind to its code and pin it.
+#   PRODUCT, DESCRIPTION, COMMENTS  its version facts
+#   ICON                            a PNG file, embedded as KELMPLUGINICON
 function(kelm_add_module target)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PCH;FOLDER" "${_KELM_LISTS};EXPORTS")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PCH;FOLDER;ICON;${_KELM_FACTS}" "${_KELM_LISTS};EXPORTS")
+    if(ARG_ICON)
+        list(APPEND ARG_RESOURCES KELMPLUGINICON=${ARG_ICON})
+    endif()
     add_library(${target} SHARED)
     _kelm_configure(${target})
+    _kelm_describe(${target})
     _kelm_hide_symbols(${target})
     set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${KELM_BIN_DIR}/${ARG_FOLDER})
 
@@ -58,11 +73,12 @@ function(kelm_add_module target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
-# A program in bin/.
+# A program in bin/, with version facts like a module's.
 function(kelm_add_program target)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" PCH "${_KELM_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PCH;${_KELM_FACTS}" "${_KELM_LISTS}")
     add_executable(${target})
     _kelm_configure(${target})
+    _kelm_describe(${target})
 endfunction()
 
 # An area's test program in tests/; CTest runs each of its tests in a process of its own.

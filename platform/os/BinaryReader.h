@@ -1,12 +1,15 @@
 // Bounds-checked reading of little-endian binary formats whose offsets and sizes cannot be trusted.
 #pragma once
 
+#include "platform/os/FileReader.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace Kelm {
 
@@ -36,6 +39,16 @@ requires std::is_trivially_copyable_v<T> std::optional<T> ValueAt(std::string_vi
     return value;
 }
 
+/// As many whole records as the bytes hold.
+template <typename T>
+std::vector<T> RecordsIn(std::string_view ABytes)
+{
+    std::vector<T> records;
+    while (const auto record = ValueAt<T>(ABytes, records.size() * sizeof(T)))
+        records.push_back(*record);
+    return records;
+}
+
 /// The text before the next zero byte; nothing when none follows within AMaxLength characters.
 constexpr std::optional<std::string_view> TerminatedTextAt(std::string_view ABytes, std::uint64_t AOffset,
                                                            std::size_t AMaxLength)
@@ -52,6 +65,15 @@ constexpr std::optional<std::string_view> TerminatedTextAt(std::string_view AByt
 constexpr std::uint64_t AlignUp(std::uint64_t AValue, std::uint64_t AAlignment)
 {
     return (AValue + AAlignment - 1) / AAlignment * AAlignment;
+}
+
+/// Exactly ACount bytes of a program or library file; throws EInvalidImage when the file lacks some.
+inline std::string ReadImageBytes(const TFileReader& AFile, std::uint64_t AOffset, std::uint64_t ACount)
+{
+    auto bytes = FitsWithin(AOffset, ACount, AFile.Size()) ? AFile.ReadAt(AOffset, ACount) : std::string();
+    if (bytes.size() != ACount)
+        throw EInvalidImage("The file ends before the data that its headers describe");
+    return bytes;
 }
 
 } // namespace Kelm

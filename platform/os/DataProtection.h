@@ -2,6 +2,8 @@
 // application-data folder, made on first use). Any thread.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,8 @@
 // Folder listings and walks, sorted by upper-cased name as Windows lists them. Any thread.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <functional>
 #include <optional>
 #include <string>

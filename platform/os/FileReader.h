@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/os/FileDescriptor.h"
+#include "platform/os/OsError.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include "platform/os/FileDescriptor.h"
 #include "platform/os/Files.h"
+#include "platform/os/OsError.h"
 
 #include <string>
 #include <string_view>
@@ -25,7 +26,9 @@ void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAcce
 class TFileReplacement
 {
 public:
-    explicit TFileReplacement(std::string_view ATarget, TFileAccess AAccess = TFileAccess::faDefault);
+    /// ATag stands in for the GUID; a file of that name is then taken for the leftover of a crash and removed.
+    explicit TFileReplacement(std::string_view ATarget, TFileAccess AAccess = TFileAccess::faDefault,
+                              std::string_view ATag = {});
     ~TFileReplacement();
     TFileReplacement(const TFileReplacement&) = delete;
     TFileReplacement& operator=(const TFileReplacement&) = delete;
@@ -52,7 +55,7 @@ void AppendFileBytes(std::string_view APath, std::string_view ABytes);
 
 enum class TIfExists { ieFail, ieReplace };
 
-/// The target appears whole or not at all. A new target gets the source's execute permission.
+/// The target appears whole or not at all. A new target is executable, or private, if the source is.
 void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail);
 /// Copies a folder's content into ATarget, which is created if needed; files of the same name are replaced.
 void CopyTree(std::string_view ASource, std::string_view ATarget);

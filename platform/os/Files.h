@@ -4,6 +4,8 @@
 // Pass a name that comes from a user or a project file through CaseBlind.h first. Bytes are held in std::string.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <chrono>
 #include <compare>
 #include <cstdint>

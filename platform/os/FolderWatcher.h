@@ -5,6 +5,8 @@
 // its way may still arrive after Remove.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,6 +1,8 @@
 // Loading and unloading modules (shared objects). Any thread.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <optional>
 #include <string>
 #include <string_view>

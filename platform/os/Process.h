@@ -4,6 +4,8 @@
 // process ends, however it ends. Any thread may start a child.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>

@@ -4,6 +4,8 @@
 // Key paths are separated by '\'. Key and value names ignore letter case and keep the spelling they were made with.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -20,7 +20,7 @@ public:
     const std::string& Path() const { return FPath; }
     /// The path of something inside the folder.
     std::string operator/(std::string_view ARelativePath) const;
-    /// Writes a file inside the folder, creating its parents, and returns its path.
+    /// Writes a file inside the folder, in place and not forced to disk, creating its parents. Returns its path.
     std::string Write(std::string_view ARelativePath, std::string_view ABytes) const;
 
 private:

@@ -1,6 +1,8 @@
 // Zip archives. One thread at a time for each reader.
 #pragma once
 
+#include "platform/os/OsError.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +10,11 @@
 #include <vector>
 
 namespace Kelm {
+
+struct EZipException : Exception
+{
+    using Exception::Exception;
+};
 
 struct TZipEntry
 {

@@ -1,0 +1,153 @@
+#include "platform/os/CaseBlind.h"
+
+#include "platform/os/Directory.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Unicode.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Kelm {
+namespace {
+
+/// A folder's entries by upper-cased name.
+class TListing
+{
+public:
+    explicit TListing(const std::string& AFolder)
+    {
+        for (auto& entry : TryListDirectory(AFolder.empty() ? "." : AFolder).value_or(std::vector<TDirectoryEntry>{}))
+            FSpellings[UnicodeUpperCase(entry.Name)].push_back(std::move(entry));
+    }
+
+    const TDirectoryEntry* Find(const std::string& AName) const
+    {
+        const auto found = FSpellings.find(UnicodeUpperCase(AName));
+        if (found == FSpellings.end())
+            return nullptr;
+        const auto& spellings = found->second;
+        const auto exact = std::ranges::find(spellings, AName, &TDirectoryEntry::Name);
+        if (exact != spellings.end())
+            return &*exact;
+        return spellings.size() == 1 ? &spellings.front() : nullptr;
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<TDirectoryEntry>> FSpellings;
+};
+
+std::string RootOf(std::string_view APath)
+{
+    return IsAbsolutePath(APath) ? "/" : "";
+}
+
+std::optional<std::string> LocateIf(std::string_view APath, bool (*AExists)(std::string_view))
+{
+    auto path = ResolvePathCase(APath);
+    if (!AExists(path))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+std::string ResolvePathCase(std::string_view APath)
+{
+    if (HasDriveLetter(APath) || PathExists(APath))
+        return ToSlashes(APath);
+    auto path = RootOf(APath);
+    bool exists = true;
+    for (auto& name : SplitPath(APath)) {
+        if (exists && !PathExists(IncludeTrailingPathDelimiter(path) + name)) {
+            const TListing listing(path);
+            const auto* entry = listing.Find(name);
+            exists = entry != nullptr;
+            if (entry)
+                name = entry->Name;
+        }
+        path = IncludeTrailingPathDelimiter(path) + name;
+    }
+    return !APath.empty() && IsPathDelimiter(APath.back()) ? IncludeTrailingPathDelimiter(path) : path;
+}
+
+std::optional<std::string> LocateFile(std::string_view APath)
+{
+    return LocateIf(APath, FileExists);
+}
+
+std::optional<std::string> LocateDirectory(std::string_view APath)
+{
+    return LocateIf(APath, DirectoryExists);
+}
+
+class TCaseBlindCache::TListings
+{
+public:
+    std::optional<std::string> File(std::string_view APath)
+    {
+        const auto folder = Folder(ExtractFileDir(APath));
+        const auto* entry = folder ? ListingOf(*folder).Find(ExtractFileName(APath)) : nullptr;
+        if (!entry || !entry->IsFile)
+            return std::nullopt;
+        return IncludeTrailingPathDelimiter(*folder) + entry->Name;
+    }
+
+    /// The empty path is the current folder.
+    std::optional<std::string> Folder(const std::string& APath)
+    {
+        if (const auto known = FFolders.find(APath); known != FFolders.end())
+            return known->second;
+        return FFolders[APath] = SearchFolder(APath);
+    }
+
+private:
+    std::optional<std::string> SearchFolder(const std::string& APath)
+    {
+        if (APath.empty() || DirectoryExists(APath))
+            return APath;
+        const auto parent = HasDriveLetter(APath) ? std::nullopt : Folder(ExtractFileDir(APath));
+        if (!parent)
+            return std::nullopt;
+        const auto name = ExtractFileName(APath);
+        if (name == "." || name == "..")
+            return CombinePath(*parent, name);
+        const auto* entry = ListingOf(*parent).Find(name);
+        if (!entry || !entry->IsDirectory)
+            return std::nullopt;
+        return IncludeTrailingPathDelimiter(*parent) + entry->Name;
+    }
+
+    const TListing& ListingOf(const std::string& AFolder)
+    {
+        return FListings.try_emplace(AFolder, AFolder).first->second;
+    }
+
+    std::unordered_map<std::string, std::optional<std::string>> FFolders;
+    std::unordered_map<std::string, TListing> FListings;
+};
+
+TCaseBlindCache::TCaseBlindCache() : FListings(std::make_unique<TListings>()) {}
+TCaseBlindCache::~TCaseBlindCache() = default;
+TCaseBlindCache::TCaseBlindCache(TCaseBlindCache&&) noexcept = default;
+TCaseBlindCache& TCaseBlindCache::operator=(TCaseBlindCache&&) noexcept = default;
+
+std::optional<std::string> TCaseBlindCache::LocateFile(std::string_view APath)
+{
+    return FListings->File(APath);
+}
+
+std::optional<std::string> TCaseBlindCache::LocateDirectory(std::string_view APath)
+{
+    auto folder = APath.empty() ? std::nullopt : FListings->Folder(ExcludeTrailingPathDelimiter(APath));
+    if (folder && IsPathDelimiter(APath.back()))
+        return IncludeTrailingPathDelimiter(*folder);
+    return folder;
+}
+
+void TCaseBlindCache::Clear()
+{
+    FListings = std::make_unique<TListings>();
+}
+
+} // namespace Kelm

@@ -1,0 +1,91 @@
+// Protected bytes are: the format mark, a random nonce, the cipher text, the authentication tag.
+#include "platform/os/DataProtection.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Hash.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace Kelm {
+namespace {
+
+constexpr std::string_view FormatMark = "KDP1";
+constexpr std::size_t KeySize = 32;
+constexpr std::size_t NonceSize = 12;
+constexpr std::size_t TagSize = 16;
+
+enum TDirection { dirDecrypt, dirEncrypt };
+
+std::string KeyFilePath()
+{
+    return CombinePath(AppDataFolder(), "Kelm", "protection.key");
+}
+
+std::string LoadOrCreateKey()
+{
+    const auto path = KeyFilePath();
+    ForceDirectories(ExtractFileDir(path));
+    // Of two processes that get here together, one creates the key and both read that one.
+    CreateFileExclusive(path, RandomBytes(KeySize), TFileAccess::faOwnerOnly);
+    auto key = ReadFileBytes(path);
+    if (key.size() != KeySize)
+        throw EOSError("The key file \"" + path + "\" is damaged", ErrorInvalidData);
+    return key;
+}
+
+const unsigned char* Unsigned(std::string_view ABytes)
+{
+    return reinterpret_cast<const unsigned char*>(ABytes.data());
+}
+
+/// Encrypting fills ATag; decrypting checks it.
+std::optional<std::string> RunCipher(TDirection ADirection, std::string_view AKey, std::string_view ANonce,
+                                     std::string_view AInput, std::string& ATag)
+{
+    const std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> owner(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    auto* cipher = owner.get();
+    std::string output(AInput.size(), '\0');
+    auto* target = reinterpret_cast<unsigned char*>(output.data());
+    int length = 0;
+    const bool done =
+        cipher &&
+        EVP_CipherInit_ex(cipher, EVP_aes_256_gcm(), nullptr, Unsigned(AKey), Unsigned(ANonce), ADirection) == 1 &&
+        (AInput.empty() ||
+         EVP_CipherUpdate(cipher, target, &length, Unsigned(AInput), static_cast<int>(AInput.size())) == 1) &&
+        (ADirection == dirEncrypt || EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_SET_TAG, TagSize, ATag.data()) == 1) &&
+        EVP_CipherFinal_ex(cipher, target + length, &length) == 1 &&
+        (ADirection == dirDecrypt || EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_GET_TAG, TagSize, ATag.data()) == 1);
+    if (!done)
+        return std::nullopt;
+    return output;
+}
+
+} // namespace
+
+std::string ProtectData(std::string_view APlainBytes)
+{
+    const auto nonce = RandomBytes(NonceSize);
+    std::string tag(TagSize, '\0');
+    const auto cipherText = RunCipher(dirEncrypt, LoadOrCreateKey(), nonce, APlainBytes, tag);
+    if (!cipherText)
+        throw EOSError("The data cannot be encrypted", ErrorInvalidData);
+    return std::string(FormatMark) + nonce + *cipherText + tag;
+}
+
+std::optional<std::string> UnprotectData(std::string_view AProtectedBytes)
+{
+    const auto key = TryReadFileBytes(KeyFilePath());
+    if (!key || key->size() != KeySize || !AProtectedBytes.starts_with(FormatMark) ||
+        AProtectedBytes.size() < FormatMark.size() + NonceSize + TagSize)
+        return std::nullopt;
+    const auto body = AProtectedBytes.substr(FormatMark.size());
+    std::string tag(body.substr(body.size() - TagSize));
+    return RunCipher(dirDecrypt, *key, body.substr(0, NonceSize),
+                     body.substr(NonceSize, body.size() - NonceSize - TagSize), tag);
+}
+
+} // namespace Kelm

@@ -1,0 +1,311 @@
+#include "platform/os/FileWrite.h"
+
+#include "platform/os/Directory.h"
+#include "platform/os/FileReader.h"
+#include "platform/os/Native.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Guid.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Kelm {
+namespace {
+
+using Native::Fail;
+using Native::MayWrite;
+using Native::SystemPath;
+using enum TWriteStep;
+
+constexpr mode_t PermissionBits = 07777;
+
+std::string TemporaryNameFor(const std::string& ATarget, std::string_view ATag)
+{
+    constexpr std::size_t longestStem = 200; // leaves room for the suffix in a name of 255 bytes
+    const auto tag = ATag.empty() ? TGuid::New().ToBareString() : std::string(ATag);
+    return ExtractFilePath(ATarget) + ExtractFileName(ATarget).substr(0, longestStem) + '.' + tag + ".tmp";
+}
+
+/// Makes a rename durable. Some file systems cannot, and the file is in place anyway, so a failure is not reported.
+void FlushFolderOf(const std::string& APath)
+{
+    const TFileDescriptor folder(open(ExtractFileDir(ExpandFileName(APath)).c_str(), O_RDONLY | O_CLOEXEC));
+    if (folder)
+        fsync(folder.Get());
+}
+
+/// False, with errno set, on failure.
+bool Rename(const std::string& ASource, const std::string& ATarget, TIfExists AIfExists)
+{
+    if (!MayWrite(wsRename, ATarget))
+        return false;
+    if (AIfExists == TIfExists::ieFail) {
+        if (renameat2(AT_FDCWD, ASource.c_str(), AT_FDCWD, ATarget.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL)
+            return false;
+        // Network file systems do not know the flag.
+        if (PathExists(ATarget)) {
+            errno = EEXIST;
+            return false;
+        }
+    }
+    return rename(ASource.c_str(), ATarget.c_str()) == 0;
+}
+
+template <typename TChange>
+void ChangeMode(std::string_view APath, TChange AChange)
+{
+    const auto path = SystemPath(APath);
+    struct stat status
+    {};
+    if (stat(path.c_str(), &status) != 0 || !MayWrite(wsSetAttributes, path) ||
+        chmod(path.c_str(), AChange(status.st_mode & PermissionBits)) != 0)
+        Fail<EInOutError>("change the attributes of", APath);
+}
+
+/// Takes a system path, which may hold a '\' that is part of a name.
+void DeleteEntry(const std::filesystem::path& APath)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(APath, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return;
+    if (is_directory(status)) {
+        for (std::filesystem::directory_iterator entry(APath, error), end; entry != end; entry.increment(error))
+            DeleteEntry(entry->path());
+    }
+    if (!MayWrite(wsDelete, APath.string()) || (std::remove(APath.c_str()) != 0 && errno != ENOENT))
+        Fail<EInOutError>("delete", APath.native());
+}
+
+} // namespace
+
+TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess, std::string_view ATag)
+    : FTarget(IsSymbolicLink(ATarget) ? RealPath(ATarget) : SystemPath(ATarget))
+{
+    if (FTarget.empty())
+        Fail<EFCreateError>("create file", ATarget, ENOENT);
+    struct stat old
+    {};
+    const bool exists = stat(FTarget.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
+        Fail<EFCreateError>("create file", ATarget, EACCES);
+
+    const bool ownerOnly = AAccess == TFileAccess::faOwnerOnly;
+    auto temporary = TemporaryNameFor(FTarget, ATag);
+    if (!ATag.empty())
+        unlink(temporary.c_str());
+    if (MayWrite(wsCreate, FTarget))
+        FFile.Reset(
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly || exists ? 0600 : 0666));
+    if (!FFile)
+        Fail<EFCreateError>("create file", ATarget);
+    FTemporary = std::move(temporary);
+
+    if (exists) {
+        // Only the superuser may give a file away, and not every file system has modes: keep what can be kept.
+        [[maybe_unused]] const int owned = fchown(FFile.Get(), old.st_uid, old.st_gid);
+        if (!ownerOnly)
+            fchmod(FFile.Get(), old.st_mode & PermissionBits);
+    }
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (!FTemporary.empty())
+        unlink(FTemporary.c_str());
+}
+
+void TFileReplacement::Write(std::string_view ABytes)
+{
+    if (!MayWrite(wsWrite, FTarget) || !Native::WriteAll(FFile.Get(), ABytes))
+        Fail<EWriteError>("write file", FTarget);
+}
+
+void TFileReplacement::Flush()
+{
+    if (!FFile)
+        return;
+    if (!MayWrite(wsFlush, FTarget) || fsync(FFile.Get()) != 0)
+        Fail<EWriteError>("flush file", FTarget);
+    FFile.Reset();
+}
+
+void TFileReplacement::Commit()
+{
+    Flush();
+    if (!Rename(FTemporary, FTarget, TIfExists::ieReplace))
+        Fail<EInOutError>("replace file", FTarget);
+    FTemporary.clear();
+    FlushFolderOf(FTarget);
+}
+
+bool TFileReplacement::CommitIfAbsent()
+{
+    Flush();
+    if (!Rename(FTemporary, FTarget, TIfExists::ieFail)) {
+        if (errno == EEXIST)
+            return false;
+        Fail<EFCreateError>("create file", FTarget);
+    }
+    FTemporary.clear();
+    FlushFolderOf(FTarget);
+    return true;
+}
+
+void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAccess AAccess)
+{
+    TFileReplacement replacement(APath, AAccess);
+    replacement.Write(ABytes);
+    replacement.Commit();
+}
+
+bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess)
+{
+    if (PathExists(APath))
+        return false;
+    TFileReplacement replacement(APath, AAccess);
+    replacement.Write(ABytes);
+    return replacement.CommitIfAbsent();
+}
+
+void AppendFileBytes(std::string_view APath, std::string_view ABytes)
+{
+    const auto path = SystemPath(APath);
+    TFileDescriptor file;
+    if (MayWrite(wsCreate, path))
+        file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    if (!file)
+        Fail<EFCreateError>("create file", APath);
+    if (!MayWrite(wsWrite, path) || !Native::WriteAll(file.Get(), ABytes))
+        Fail<EWriteError>("write file", APath);
+}
+
+void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists)
+{
+    TFileReader source(ASource);
+    const bool isNew = !PathExists(ATarget);
+    if (!isNew && AIfExists == TIfExists::ieFail)
+        Fail<EFCreateError>("create file", ATarget, EEXIST);
+
+    // A copy of a secret must not be more public than the secret.
+    struct stat status
+    {};
+    const bool known = stat(SystemPath(ASource).c_str(), &status) == 0;
+    const bool isPrivate = isNew && known && (status.st_mode & 0077) == 0;
+    TFileReplacement target(ATarget, isPrivate ? TFileAccess::faOwnerOnly : TFileAccess::faDefault);
+    source.ReadBlocks([&](std::string_view block) { target.Write(block); });
+    if (AIfExists == TIfExists::ieReplace)
+        target.Commit();
+    else if (!target.CommitIfAbsent())
+        Fail<EFCreateError>("create file", ATarget, EEXIST);
+    if (isNew && (status.st_mode & 0111) != 0)
+        SetFileExecutable(ATarget);
+}
+
+void CopyTree(std::string_view ASource, std::string_view ATarget)
+{
+    if (!DirectoryExists(ASource))
+        Fail<EInOutError>("copy folder", ASource, ENOTDIR);
+    if (IsRealPathInside(ATarget, ASource))
+        Fail<EInOutError>("copy a folder into itself,", ATarget, EINVAL);
+    ForceDirectories(ATarget);
+    WalkDirectory(ASource, [&](const TDirectoryEntry& entry) {
+        const auto target = CombinePath(ATarget, ExtractRelativePath(ASource, entry.Path));
+        if (entry.IsDirectory)
+            ForceDirectories(target);
+        else if (entry.IsFile)
+            CopyFile(entry.Path, target, TIfExists::ieReplace);
+        return TWalkAction::waContinue;
+    });
+}
+
+void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists)
+{
+    if (Rename(SystemPath(ASource), SystemPath(ATarget), AIfExists))
+        return;
+    const int error = errno;
+    if (error != EXDEV || !FileExists(ASource))
+        Fail<EInOutError>("move \"" + ToSlashes(ASource) + "\" to", ATarget, error);
+    CopyFile(ASource, ATarget, AIfExists);
+    DeleteFile(ASource);
+}
+
+bool DeleteFile(std::string_view APath)
+{
+    const auto path = SystemPath(APath);
+    if (!PathExists(path))
+        return false;
+    if (MayWrite(wsDelete, path) && unlink(path.c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
+        Fail<EInOutError>("delete", APath);
+    return false;
+}
+
+bool TryDeleteFile(std::string_view APath) noexcept
+{
+    try {
+        DeleteFile(APath);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RemoveEmptyDirectory(std::string_view APath)
+{
+    const auto path = SystemPath(APath);
+    if (MayWrite(wsDelete, path) && rmdir(path.c_str()) == 0)
+        return true;
+    if (errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST)
+        Fail<EInOutError>("delete", APath);
+    return false;
+}
+
+void DeleteTree(std::string_view APath)
+{
+    // With a trailing delimiter the system would follow a link.
+    DeleteEntry(SystemPath(ExcludeTrailingPathDelimiter(APath)));
+}
+
+void ForceDirectories(std::string_view APath)
+{
+    const auto path = SystemPath(ExcludeTrailingPathDelimiter(APath));
+    if (DirectoryExists(path))
+        return;
+    if (const auto parent = ExtractFileDir(path); !parent.empty())
+        ForceDirectories(parent);
+    if (MayWrite(wsMakeDirectory, path) && mkdir(path.c_str(), 0777) == 0)
+        return;
+    const int error = errno;
+    if (!DirectoryExists(path))
+        Fail<EInOutError>("create folder", APath, error);
+}
+
+void SetFileModified(std::string_view APath, TFileTime ATime)
+{
+    const auto path = SystemPath(APath);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(ATime);
+    const timespec times[] = {{0, UTIME_OMIT},
+                              {seconds.time_since_epoch().count(), std::chrono::nanoseconds(ATime - seconds).count()}};
+    if (!MayWrite(wsSetAttributes, path) || utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        Fail<EInOutError>("change the attributes of", APath);
+}
+
+void SetFileReadOnly(std::string_view APath, bool AReadOnly)
+{
+    ChangeMode(APath, [&](mode_t mode) { return AReadOnly ? mode & ~mode_t{0222} : mode | 0200; });
+}
+
+void SetFileExecutable(std::string_view APath)
+{
+    ChangeMode(APath, [](mode_t mode) { return mode | (mode & 0444) >> 2; });
+}
+
+} // namespace Kelm

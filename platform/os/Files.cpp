@@ -1,0 +1,148 @@
+#include "platform/os/Files.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/FileReader.h"
+#include "platform/os/Native.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Encoding.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace Kelm {
+namespace {
+
+using Native::SystemPath;
+
+TFileTime ToFileTime(const statx_timestamp& AStamp)
+{
+    // A file system can hold dates that nanoseconds in 64 bits cannot.
+    constexpr std::int64_t limit = 9'000'000'000;
+    return TFileTime(std::chrono::seconds(std::clamp<std::int64_t>(AStamp.tv_sec, -limit, limit)) +
+                     std::chrono::nanoseconds(AStamp.tv_nsec));
+}
+
+std::optional<std::string> LinkTarget(const std::string& APath)
+{
+    std::string target(PATH_MAX, '\0');
+    const auto length = readlink(APath.c_str(), target.data(), target.size());
+    if (length <= 0)
+        return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    return target;
+}
+
+/// Unlike realpath(3) this goes on past names that do not exist, and sees where a dangling link points.
+std::string ResolveLinks(std::string AFolder, std::string_view APath, int& ALinksLeft)
+{
+    auto path = IsAbsolutePath(APath) ? "/" : std::move(AFolder);
+    for (const auto& name : SplitPath(APath)) {
+        if (name == "..") {
+            path = ExtractFileDir(path);
+        } else if (name != ".") {
+            auto next = IncludeTrailingPathDelimiter(path) + name;
+            const auto target = ALinksLeft > 0 ? LinkTarget(next) : std::nullopt;
+            path = target ? ResolveLinks(path, *target, --ALinksLeft) : std::move(next);
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+std::optional<TFileFacts> GetFileFacts(std::string_view APath)
+{
+    struct statx status
+    {};
+    if (statx(AT_FDCWD, SystemPath(APath).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+        return std::nullopt;
+    return TFileFacts{
+        .Identity = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
+        .Size = status.stx_size,
+        .Modified = ToFileTime(status.stx_mtime),
+        .Created = ToFileTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime),
+        .IsDirectory = S_ISDIR(status.stx_mode),
+        .IsRegular = S_ISREG(status.stx_mode),
+        .IsReadOnly = (status.stx_mode & 0222) == 0,
+        .IsExecutable = (status.stx_mode & 0111) != 0,
+    };
+}
+
+bool FileExists(std::string_view APath)
+{
+    const auto facts = GetFileFacts(APath);
+    return facts && facts->IsRegular;
+}
+
+bool DirectoryExists(std::string_view APath)
+{
+    const auto facts = GetFileFacts(APath);
+    return facts && facts->IsDirectory;
+}
+
+bool PathExists(std::string_view APath)
+{
+    struct stat status
+    {};
+    return lstat(SystemPath(APath).c_str(), &status) == 0;
+}
+
+bool IsSymbolicLink(std::string_view APath)
+{
+    return LinkTarget(SystemPath(ExcludeTrailingPathDelimiter(APath))).has_value();
+}
+
+std::string RealPath(std::string_view APath)
+{
+    if (SystemPath(APath).empty())
+        return ExpandFileName(APath);
+    int linksLeft = 40; // the kernel's own limit
+    return ResolveLinks(IsAbsolutePath(APath) ? "/" : CurrentFolder(), APath, linksLeft);
+}
+
+bool SameFile(std::string_view AFirst, std::string_view ASecond)
+{
+    if (AFirst.empty() || ASecond.empty())
+        return false;
+    if (AFirst == ASecond)
+        return true;
+    const auto first = GetFileFacts(AFirst);
+    const auto second = GetFileFacts(ASecond);
+    return first && second ? first->Identity == second->Identity : RealPath(AFirst) == RealPath(ASecond);
+}
+
+bool IsRealPathInside(std::string_view APath, std::string_view AFolder)
+{
+    return IsPathInside(RealPath(APath), RealPath(AFolder));
+}
+
+std::string ReadFileBytes(std::string_view APath)
+{
+    TFileReader reader(APath);
+    std::string bytes(reader.Size(), '\0');
+    bytes.resize(reader.Read(bytes));
+    // The file may have grown, and those under /proc claim to be empty.
+    reader.ReadBlocks([&](std::string_view block) { bytes += block; });
+    return bytes;
+}
+
+std::optional<std::string> TryReadFileBytes(std::string_view APath)
+{
+    try {
+        return ReadFileBytes(APath);
+    } catch (const EOSError&) {
+        return std::nullopt;
+    }
+}
+
+std::string ReadAllText(std::string_view APath)
+{
+    return DecodeAnyText(ReadFileBytes(APath));
+}
+
+} // namespace Kelm

@@ -1,0 +1,63 @@
+// The errors of this layer. They carry Windows error numbers, which the suite's messages print and compare.
+#pragma once
+
+#include "platform/runtime/Exceptions.h"
+
+#include <string>
+
+namespace Kelm {
+
+inline constexpr int ErrorFileNotFound = 2;
+inline constexpr int ErrorPathNotFound = 3;
+inline constexpr int ErrorAccessDenied = 5;
+inline constexpr int ErrorInvalidData = 13;
+inline constexpr int ErrorSharingViolation = 32;
+inline constexpr int ErrorFileExists = 80;
+inline constexpr int ErrorDiskFull = 112;
+inline constexpr int ErrorModuleNotFound = 126;
+inline constexpr int ErrorBadImageFormat = 193;
+
+/// The Windows number for an errno value. One without counterpart gets the bit that Windows leaves to applications.
+int Win32ErrorOf(int AErrorNumber);
+/// The text for a Windows error number, without a final point.
+std::string SysErrorMessage(int AErrorCode);
+
+struct EOSError : Exception
+{
+    explicit EOSError(const std::string& AMessage, int AErrorCode = 0) : Exception(AMessage), ErrorCode(AErrorCode) {}
+
+    int ErrorCode;
+};
+
+struct EInOutError : EOSError
+{
+    using EOSError::EOSError;
+};
+
+struct EFOpenError : EInOutError
+{
+    using EInOutError::EInOutError;
+};
+
+struct EFCreateError : EInOutError
+{
+    using EInOutError::EInOutError;
+};
+
+struct EReadError : EInOutError
+{
+    using EInOutError::EInOutError;
+};
+
+struct EWriteError : EInOutError
+{
+    using EInOutError::EInOutError;
+};
+
+/// A program or library file that is not what its headers claim.
+struct EInvalidImage : EOSError
+{
+    explicit EInvalidImage(const std::string& AMessage) : EOSError(AMessage, ErrorBadImageFormat) {}
+};
+
+} // namespace Kelm

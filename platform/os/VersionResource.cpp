@@ -1,0 +1,175 @@
+#include "platform/os/VersionResource.h"
+
+#include "platform/os/BinaryReader.h"
+#include "platform/os/PeFile.h"
+#include "platform/os/Resources.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
+
+#include <fmt/format.h>
+
+namespace Kelm {
+namespace {
+
+using enum TVersionResourceState;
+
+constexpr std::uint32_t VersionResourceType = 16;
+constexpr std::uint32_t FixedPartSignature = 0xFEEF04BD;
+constexpr std::string_view ModuleFactsPrefix = "VERSION.";
+
+struct TBlockHeader
+{
+    std::uint16_t Length;
+    std::uint16_t ValueLength;
+    std::uint16_t IsText;
+};
+
+struct TFixedPart
+{
+    std::uint32_t Signature;
+    std::uint32_t LayoutVersion;
+    std::uint16_t File[4];
+    std::uint16_t Product[4];
+};
+
+/// A node of the version resource's tree.
+struct TBlock
+{
+    std::size_t Length = 0;
+    std::string Key;
+    std::string_view Body; ///< The value, then the children.
+    std::size_t ValueSize = 0;
+};
+
+std::string_view From(std::string_view ABytes, std::size_t AOffset)
+{
+    return ABytes.substr(std::min(AOffset, ABytes.size()));
+}
+
+std::string_view UpToWideZero(std::string_view ABytes)
+{
+    std::size_t size = 0;
+    while (ValueAt<char16_t>(ABytes, size).value_or(0) != 0)
+        size += sizeof(char16_t);
+    return ABytes.substr(0, size);
+}
+
+std::optional<TBlock> ParseBlock(std::string_view ABytes)
+{
+    const auto header = ValueAt<TBlockHeader>(ABytes, 0);
+    if (!header || header->Length < sizeof(TBlockHeader))
+        return std::nullopt;
+    const auto bytes = ABytes.substr(0, header->Length);
+    const auto key = UpToWideZero(From(bytes, sizeof(TBlockHeader)));
+    const auto body = From(bytes, AlignUp(sizeof(TBlockHeader) + key.size() + sizeof(char16_t), 4));
+    return TBlock{header->Length, Decode(key, encUtf16LE), body, header->ValueLength};
+}
+
+std::vector<TBlock> ChildrenOf(const TBlock& AParent)
+{
+    std::vector<TBlock> children;
+    auto rest = From(AParent.Body, AlignUp(AParent.ValueSize, 4));
+    while (const auto child = ParseBlock(rest)) {
+        children.push_back(*child);
+        rest = From(rest, AlignUp(child->Length, 4));
+    }
+    return children;
+}
+
+/// An empty block when there is no such child.
+TBlock ChildOf(const TBlock& AParent, std::string_view AKey)
+{
+    for (const auto& child : ChildrenOf(AParent)) {
+        if (SameText(child.Key, AKey))
+            return child;
+    }
+    return {};
+}
+
+/// Each half of a version is a little-endian 32-bit number, so its words are stored swapped.
+TVersionResource::TNumbers NumbersOf(const std::uint16_t (&AWords)[4])
+{
+    return {AWords[1], AWords[0], AWords[3], AWords[2]};
+}
+
+TVersionResource ParseVersionBlock(std::string_view ABytes)
+{
+    const auto root = ParseBlock(ABytes);
+    if (!root || root->Key != "VS_VERSION_INFO")
+        return {.State = vrDamaged};
+
+    TVersionResource version{.State = vrNoTranslation};
+    const auto fixed = ValueAt<TFixedPart>(root->Body.substr(0, root->ValueSize), 0);
+    if (fixed && fixed->Signature == FixedPartSignature) {
+        version.FileVersion = NumbersOf(fixed->File);
+        version.ProductVersion = NumbersOf(fixed->Product);
+    }
+    const auto translation =
+        ValueAt<std::array<std::uint16_t, 2>>(ChildOf(ChildOf(*root, "VarFileInfo"), "Translation").Body, 0);
+    if (!translation)
+        return version;
+
+    version.State = vrComplete;
+    const auto table = ChildOf(ChildOf(*root, "StringFileInfo"), fmt::format("{:04x}", fmt::join(*translation, "")));
+    for (const auto& entry : ChildrenOf(table)) {
+        // Resource compilers disagree on whether the value's length counts bytes or characters.
+        version.Strings.emplace_back(entry.Key, entry.ValueSize ? Decode(UpToWideZero(entry.Body), encUtf16LE) : "");
+    }
+    return version;
+}
+
+TVersionResource OfWindowsFile(const TPeFile& AFile)
+{
+    try {
+        const auto block = AFile.FirstResource(VersionResourceType);
+        return block ? ParseVersionBlock(*block) : TVersionResource{};
+    } catch (const EOSError&) {
+        return {.State = vrDamaged};
+    }
+}
+
+TVersionResource OfModule(const TResources& AResources)
+{
+    TVersionResource version;
+    for (const auto& name : AResources.Names(ModuleFactsPrefix))
+        version.Strings.emplace_back(name.substr(ModuleFactsPrefix.size()), *AResources.Find(name));
+    if (version.Strings.empty())
+        return version;
+
+    version.State = vrComplete;
+    auto parts = Split(version.Value("FileVersion"), '.');
+    TVersionResource::TNumbers numbers{};
+    parts.resize(numbers.size());
+    std::ranges::transform(parts, numbers.begin(), [](const auto& part) { return StrToIntDef(part, 0); });
+    version.FileVersion = version.ProductVersion = numbers;
+    return version;
+}
+
+} // namespace
+
+std::string TVersionResource::FileVersionText() const
+{
+    return FileVersion ? fmt::format("{}", fmt::join(*FileVersion, ".")) : "";
+}
+
+std::string TVersionResource::Value(std::string_view AName) const
+{
+    for (const auto& [name, text] : Strings) {
+        if (SameText(name, AName))
+            return text;
+    }
+    return {};
+}
+
+TVersionResource ReadVersionResource(std::string_view APath)
+{
+    try {
+        if (TFileReader(APath).ReadAt(0, 2) == "MZ")
+            return OfWindowsFile(TPeFile(APath));
+        return OfModule(TResources::OfFile(APath));
+    } catch (const EOSError&) {
+        return {};
+    }
+}
+
+} // namespace Kelm
