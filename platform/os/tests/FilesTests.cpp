@@ -1,0 +1,142 @@
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Directory.h"
+#include "platform/os/FileReader.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace Kelm {
+namespace {
+
+using std::filesystem::create_symlink;
+using testing::ElementsAre;
+
+struct Files : testing::Test
+{
+    TTempFolder Folder;
+
+    std::vector<std::string> Relative(std::vector<std::string> APaths) const
+    {
+        for (auto& path : APaths)
+            path = ExtractRelativePath(Folder.Path(), path);
+        return APaths;
+    }
+};
+
+TEST_F(Files, AreTheSameByIdentityNeverByFoldedName)
+{
+    const auto file = Folder.Write("src/a.pas", "1");
+    Folder.Write("src/A.pas", "2");
+    create_symlink("src", Folder / "link");
+    std::filesystem::create_hard_link(file, Folder / "hard");
+
+    EXPECT_TRUE(SameFile(file, Folder.Path() + "\\link\\a.pas"));
+    EXPECT_TRUE(SameFile(file, Folder / "hard"));
+    EXPECT_TRUE(SameFile(Folder / "src/new.pas", Folder / "link/new.pas"));
+    EXPECT_FALSE(SameFile(file, Folder / "src/A.pas"));
+    EXPECT_FALSE(FileExists(file + std::string("\0.txt", 5)));
+}
+
+TEST_F(Files, ContainmentSeesThroughLinks)
+{
+    Folder.Write("project/a", "");
+    Folder.Write("outside/deep/b", "");
+    create_symlink("../outside/deep", Folder / "project/escape");
+    create_symlink("../outside/missing", Folder / "project/dangling");
+    create_symlink("loop", Folder / "project/loop");
+
+    for (auto path : {"project/a", "project/new/file", "project/loop/x"})
+        EXPECT_TRUE(IsRealPathInside(Folder / path, Folder / "project")) << path;
+    for (auto path : {"project/escape/new", "project/dangling", "project/escape/../c", "project/no/../escape/b"})
+        EXPECT_FALSE(IsRealPathInside(Folder / path, Folder / "project")) << path;
+}
+
+TEST_F(Files, AreReadWholeInPiecesAndMapped)
+{
+    const auto content = std::string(200'000, 'x') + "end";
+    const auto path = Folder.Write("big", content);
+    EXPECT_EQ(ReadFileBytes(path), content);
+    EXPECT_EQ(TMappedFile(path).Bytes(), content);
+    EXPECT_EQ(TMappedFile(Folder.Write("empty", "")).Bytes(), "");
+    EXPECT_EQ(TFileReader(path).ReadAt(200'000, SIZE_MAX), "end");
+    EXPECT_EQ(TFileReader(path).ReadAt(UINT64_MAX, 1), "");
+    EXPECT_EQ(ReadAllText(Folder.Write("ansi", "Gr\xF6\xDF")), "Größ");
+}
+
+TEST_F(Files, OnlyRegularFilesOpen)
+{
+    ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+    for (const auto& [path, code] : {std::pair{Folder / "pipe", ErrorAccessDenied},
+                                     {Folder.Path(), ErrorAccessDenied},
+                                     {"/dev/zero", ErrorAccessDenied},
+                                     {Folder / "missing", ErrorFileNotFound}}) {
+        EXPECT_THAT([&] { ReadFileBytes(path); },
+                    testing::Throws<EFOpenError>(testing::Field(&EOSError::ErrorCode, code)))
+            << path;
+    }
+}
+
+TEST_F(Files, AreListedByUpperCasedName)
+{
+    for (auto name : {"_x.pas", "b.PAS", "a.pas", "A.pas", "Z.pas", "c.txt", "d.pas/inner.pas"})
+        Folder.Write(name, "");
+    EXPECT_THAT(Relative(ListFiles(Folder.Path(), "*.pas")), ElementsAre("A.pas", "a.pas", "b.PAS", "Z.pas", "_x.pas"));
+    EXPECT_THAT(Relative(ListDirectories(Folder.Path())), ElementsAre("d.pas"));
+    EXPECT_THAT(ListFiles(Folder / "missing"), testing::IsEmpty());
+    EXPECT_THROW(ListDirectory(Folder / "missing"), EInOutError);
+    EXPECT_FALSE(TryListDirectory(""));
+}
+
+TEST_F(Files, WalksEndDespiteCyclesAndPreferRealNames)
+{
+    Folder.Write("root/real/a", "");
+    Folder.Write("outside/b", "");
+    create_symlink("real", Folder / "root/alias");
+    create_symlink("..", Folder / "root/real/up");
+    create_symlink("../outside", Folder / "root/out");
+    create_symlink(".", Folder / "outside/self");
+    EXPECT_THAT(Relative(ListFiles(Folder / "root", "*", TSearchDepth::sdRecursive)),
+                ElementsAre("root/out/b", "root/real/a"));
+
+    int visits = 0;
+    EXPECT_FALSE(WalkDirectory(Folder.Path(),
+                               [&](auto&) { return ++visits == 2 ? TWalkAction::waStop : TWalkAction::waContinue; }));
+    EXPECT_EQ(visits, 2);
+}
+
+TEST_F(Files, AreFoundExactlyElseInTheirOnlyOtherSpelling)
+{
+    for (auto name : {"Src/Größe.pas", "Src/twin", "Src/TWIN", "Lib/x"})
+        Folder.Write(name, "");
+    TCaseBlindCache cache;
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"SRC\\grÖße.PAS", Folder / "Src/Größe.pas"},
+        {"src/TWIN", Folder / "Src/TWIN"},
+        {"src/../LIB/X", Folder / "Src/../Lib/x"},
+        {"src/Twin", std::nullopt},
+        {"src", std::nullopt},
+        {"none/x", std::nullopt},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(LocateFile(Folder.Path() + '\\' + name), expected) << name;
+        EXPECT_EQ(cache.LocateFile(Folder.Path() + '\\' + name), expected) << name;
+    }
+    EXPECT_EQ(LocateDirectory(Folder / "src/"), Folder / "Src/");
+    EXPECT_EQ(cache.LocateDirectory(Folder / "src/"), Folder / "Src/");
+    EXPECT_EQ(ResolvePathCase(Folder / "src/New/FILE"), Folder / "Src/New/FILE");
+    EXPECT_FALSE(cache.LocateFile("C:\\Windows\\x"));
+
+    Folder.Write("Src/late", "");
+    EXPECT_FALSE(cache.LocateFile(Folder / "src/late"));
+    cache.Clear();
+    EXPECT_TRUE(cache.LocateFile(Folder / "src/late"));
+}
+
+} // namespace
+} // namespace Kelm
