@@ -1,0 +1,56 @@
+// The message view: one tab for each group. The first two groups, for builds and for their output, always exist.
+#pragma once
+
+#include "platform/runtime/Interface.h"
+#include "platform/ui/core/Geometry.h"
+
+#include <string>
+
+namespace Kelm {
+
+class TCanvas;
+
+enum TOTAMessageKind { otamkHint, otamkWarn, otamkError, otamkFatal, otamkInfo };
+
+/// A line that an add-on supplies. The IDE holds it until its group is cleared, which the add-on must do before it is
+/// unloaded. With a file name, a double click goes to that place.
+struct IOTACustomMessage : virtual IInterface
+{
+    virtual std::string GetLineText() const = 0;
+    virtual std::string GetFileName() const = 0;
+    virtual int GetLineNumber() const = 0;
+    virtual int GetColumnNumber() const = 0;
+    virtual void ShowHelp() {}
+};
+
+/// Offered by a line that paints itself. A selected line is painted by the IDE.
+struct INTACustomDrawMessage : virtual IOTACustomMessage
+{
+    virtual TRect CalcRect(TCanvas& ACanvas) const = 0;
+    virtual void Draw(TCanvas& ACanvas, const TRect& ARect) const = 0;
+};
+
+struct IOTAMessageGroup : virtual IInterface
+{
+    virtual std::string GetGroupName() const = 0;
+};
+
+/// An empty group stands for the build group.
+struct IOTAMessageServices : virtual IInterface
+{
+    static constexpr TGuid Iid{"{29E893DB-DD9A-4CEA-B2EE-57532E01A9B9}"};
+
+    virtual int GetMessageGroupCount() const = 0;
+    virtual TRef<IOTAMessageGroup> GetMessageGroup(int AIndex) const = 0;
+    /// By name, ignoring case; empty when there is none.
+    virtual TRef<IOTAMessageGroup> GetGroup(const std::string& AName) const = 0;
+    /// Returns the existing group of that name, if any.
+    virtual TRef<IOTAMessageGroup> AddMessageGroup(const std::string& AName) = 0;
+
+    virtual void AddTitleMessage(const std::string& AText, const TRef<IOTAMessageGroup>& AGroup = {}) = 0;
+    virtual void AddCustomMessage(TRef<IOTACustomMessage> AMessage, const TRef<IOTAMessageGroup>& AGroup = {}) = 0;
+    virtual void ClearMessageGroup(const TRef<IOTAMessageGroup>& AGroup) = 0;
+    virtual void ClearAllMessages() = 0;
+};
+
+} // namespace Kelm
