@@ -1,5 +1,7 @@
 #include "host/services/Kelm.Main.PluginInterfaceRegistry.h"
 
+#include "platform/ide/IdeServices.h"
+
 namespace Kelm {
 
 void TPluginInterfaceRegistry::Add(const TRef<IInterface>& AIntf)
@@ -19,8 +21,8 @@ TRef<IInterface> TPluginInterfaceRegistry::GetMyInterface(const TGuid& AIntfGuid
 {
     // Asking an entry runs a plug-in's code, which must not happen under the lock.
     for (const auto& entry : Snapshot()) {
-        if (entry->Implements(AIntfGuid))
-            return entry;
+        if (auto service = QueryInterface(entry, AIntfGuid))
+            return service;
     }
     return {};
 }

@@ -61,9 +61,11 @@ struct TResources::TIndex
     std::deque<std::string> FileBytes; ///< What the views point into, unless the module is loaded.
     std::unordered_map<std::string, std::string_view, TTextHash, TTextEqual> Entries;
 
-    void AddNotes(std::string_view ASegment, std::uint64_t ASegmentAlignment)
+    void AddNotes(std::string_view ASegment)
     {
-        const std::uint64_t alignment = ASegmentAlignment == 8 ? 8 : 4;
+        // Not the segment's alignment: mold puts ours into one segment with the 8-byte property note, which needs no
+        // padding.
+        constexpr std::uint64_t alignment = 4;
         std::uint64_t offset = 0;
         while (const auto header = ValueAt<Elf64_Nhdr>(ASegment, offset)) {
             const auto ownerOffset = offset + sizeof(Elf64_Nhdr);
@@ -100,8 +102,7 @@ TResources TResources::OfLoadedModule(const void* AAddress)
     const auto module = FindLoadedModule(AAddress);
     for (const auto& segment : module.Segments) {
         if (segment.p_type == PT_NOTE)
-            index->AddNotes({reinterpret_cast<const char*>(module.Base + segment.p_vaddr), segment.p_memsz},
-                            segment.p_align);
+            index->AddNotes({reinterpret_cast<const char*>(module.Base + segment.p_vaddr), segment.p_memsz});
     }
     return TResources(std::move(index));
 }
@@ -113,8 +114,7 @@ TResources TResources::OfFile(std::string_view APath)
         const TElfFile file(APath);
         for (const auto& segment : file.Segments()) {
             if (segment.Type == TElfSegment::Note && index->FileBytes.size() < MostNoteSegments)
-                index->AddNotes(index->FileBytes.emplace_back(file.Read(segment.Offset, segment.FileSize)),
-                                segment.Alignment);
+                index->AddNotes(index->FileBytes.emplace_back(file.Read(segment.Offset, segment.FileSize)));
         }
     } catch (const EOSError&) {
         index->Entries.clear();
