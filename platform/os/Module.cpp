@@ -63,6 +63,16 @@ std::optional<TModule> TModule::TryLoad(std::string_view APath)
     }
 }
 
+TModule TModule::Holding(const void* AAddress)
+{
+    TModule result;
+    if (const auto* module = ModuleHolding(AAddress)) {
+        result.FHandle = dlopen(module->l_name, RTLD_NOW | RTLD_NOLOAD);
+        result.FPath = module->l_name;
+    }
+    return result;
+}
+
 TModule::TModule(TModule&& AOther) noexcept
     : FHandle(std::exchange(AOther.FHandle, nullptr)), FPath(std::move(AOther.FPath))
 {}

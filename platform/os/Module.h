@@ -21,6 +21,8 @@ public:
     /// A name without folder is searched where the system keeps its libraries.
     explicit TModule(std::string_view APath);
     static std::optional<TModule> TryLoad(std::string_view APath);
+    /// A further reference to the loaded module that holds AAddress, even if its file is gone; empty when none does.
+    static TModule Holding(const void* AAddress);
 
     TModule(TModule&& AOther) noexcept;
     TModule& operator=(TModule&& AOther) noexcept;

@@ -1,0 +1,199 @@
+#include "mcp/transport/Kelm.MCP.DLL.Host.h"
+
+#include "mcp/transport/Kelm.MCP.DLL.Access.h"
+#include "mcp/transport/Kelm.MCP.DLL.Adapters.h"
+#include "mcp/transport/Kelm.MCP.DLL.Probe.h"
+#include "platform/runtime/Text.h"
+
+#include <fmt/core.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char ServerName[] = "Kelm RAD Studio MCP";
+constexpr char UnknownVersion[] = "unknown";
+constexpr std::size_t PageSize = 200;
+constexpr char DefaultInstructions[] =
+    "This MCP server (\"delphi-ide\") drives the running Delphi / RAD Studio IDE: read and edit source code and forms, "
+    "manage project todos (drav), compile, run and debug, and inspect the IDE."
+    "\r\n\r\n"
+    "Critical rules: never edit Delphi sources with tools that bypass the IDE - use this server's tools (editor_*, "
+    "file_write, text_replace); for files open in the IDE prefer editor_* over file_*, and save before text_search; "
+    "pass the project argument to project tools explicitly; never compile the MCP plugin's own host package."
+    "\r\n\r\n"
+    "Domain guidance lives in the skill resources (corvane://skill/<name>). Call resources/list to see which skills "
+    "this server registers, then read the relevant SKILL.md before starting domain work.";
+
+// The events share what they use instead of referring to the host, which running requests outlive.
+TMcpServerOptions ServerOptions(const TSharedLog& ALog)
+{
+    return {
+        .Name = ServerName,
+        .PageSize = PageSize,
+        .OnAccess = [ALog](const TMcpHttpRequest& ARequest) { return CheckAccess(ARequest, *ALog); },
+        .OnMessage =
+            [probe = std::make_shared<TClientProbe>(ALog)](TMcpRequestContext& AContext, const TMcpMessage& AMessage) {
+                AContext.ClientName = probe->Observe(AContext.SessionId, AMessage);
+            },
+        .OnConnectionEnded = [ALog](const std::string& AReason) { ALog->Info("Client connection ended: " + AReason); },
+        .OnError = [ALog](const std::string& AMessage) { ALog->Error("Error: " + AMessage); },
+    };
+}
+
+TMcpProperty PropertyOf(const TMcpParamDef& AParam)
+{
+    static_assert(static_cast<TMcpPropertyType>(mptArrayOfBooleans) == TMcpPropertyType::ArrayOfBooleans,
+                  "both enumerations list the types in the same order");
+    return {AParam.Name, AParam.Description, static_cast<TMcpPropertyType>(AParam.ParamType), AParam.Required,
+            AParam.EnumValues};
+}
+
+// Null for any other text.
+TJson ObjectIn(const std::string& AText)
+{
+    auto json = TJson::TryParse(AText);
+    return json && json->IsObject() ? std::move(*json) : TJson();
+}
+
+// Runs AAction; an exception is logged after AFailure and goes no further.
+bool Attempt(const TTransportLog& ALog, const std::string& AFailure, const std::function<void()>& AAction)
+{
+    try {
+        AAction();
+        return true;
+    } catch (const std::exception& error) {
+        ALog.Error(AFailure + error.what());
+        return false;
+    }
+}
+
+} // namespace
+
+TMcpHost::TMcpHost() : FLog(std::make_shared<TTransportLog>()), FServer(ServerOptions(FLog))
+{
+    FServer.Catalog().SetVersion(UnknownVersion);
+    FServer.Catalog().SetInstructions(DefaultInstructions);
+}
+
+bool TMcpHost::Init(const TMcpLogSinks& ALog, std::int32_t AContractVersion)
+{
+    FLog->SetSinks(ALog);
+    if (AContractVersion != McpContractVersion) {
+        FLog->Error(fmt::format("Contract version mismatch: host={} caller={} - DLL unusable", McpContractVersion,
+                                AContractVersion));
+        return false;
+    }
+    FLog->Info(fmt::format("Kelm_McpTransport.dll initialized (contract v{})", McpContractVersion));
+    return true;
+}
+
+void TMcpHost::AddTool(const TMcpToolDef& ADef)
+{
+    TMcpTool tool{.Name = ADef.Name,
+                  .Description = ADef.Description,
+                  .Title = ADef.Title,
+                  .ReadOnlyHint = ADef.ReadOnlyHint,
+                  .DestructiveHint = ADef.DestructiveHint,
+                  .IdempotentHint = ADef.IdempotentHint,
+                  .OpenWorldHint = ADef.OpenWorldHint,
+                  .Method = MakeToolMethod(ADef, FLog)};
+    for (const auto& param : ADef.Params)
+        tool.Properties.push_back(PropertyOf(param));
+    FServer.Catalog().AddTool(std::move(tool));
+    FLog->Debug("Registered tool: " + ADef.Name);
+}
+
+void TMcpHost::AddResource(const TMcpResourceDef& ADef)
+{
+    const bool isTemplate = !ADef.URITemplate.empty();
+    FServer.Catalog().AddResource({.Name = ADef.Name,
+                                   .Uri = isTemplate ? ADef.URITemplate : ADef.URI,
+                                   .IsTemplate = isTemplate,
+                                   .Description = ADef.Description,
+                                   .MimeType = ADef.MimeType,
+                                   .Title = ADef.Title,
+                                   .Size = ADef.Size,
+                                   .Reader = MakeResourceMethod(ADef.Loader, FLog)});
+    FLog->Debug("Registered resource: " + ADef.Name);
+}
+
+bool TMcpHost::RemoveResource(const std::string& AUri)
+{
+    if (!FServer.Catalog().RemoveResource(AUri))
+        return false;
+    FLog->Debug("Removed resource: " + AUri);
+    return true;
+}
+
+void TMcpHost::RegisterExtension(const std::string& AId, const std::string& AConfigJson)
+{
+    if (AId.empty())
+        return FLog->Error("Extension without an identifier ignored");
+    Attempt(*FLog, "Extension " + AId + " not declared: ", [&] {
+        auto configuration = AConfigJson.empty() ? TJson::Object() : ObjectIn(AConfigJson);
+        if (configuration.IsNull())
+            throw EArgumentException("the configuration is no JSON object");
+        FServer.Catalog().SetExtension(AId, std::move(configuration));
+        FLog->Debug("Declared extension: " + AId);
+    });
+}
+
+void TMcpHost::AddMethod(const std::string& AMethod, const TMcpMethodFunc& AFunc)
+{
+    if (AMethod.empty() || !AFunc)
+        return FLog->Error("Method without a name or implementation ignored");
+    Attempt(*FLog, "Method " + AMethod + " not registered: ", [&] {
+        FServer.Catalog().SetMethod(AMethod, MakeMethodHandler(AMethod, AFunc, FLog));
+        FLog->Debug("Registered method: " + AMethod);
+    });
+}
+
+void TMcpHost::SetInstructions(const std::string& AInstructions)
+{
+    if (!AInstructions.empty())
+        FServer.Catalog().SetInstructions(AInstructions);
+}
+
+void TMcpHost::SetServerVersion(const std::string& AVersion)
+{
+    const auto version = Trim(AVersion);
+    if (version.empty())
+        FLog->Warning("Server version not set by the plugin; serverInfo.version reads \"unknown\"");
+    FServer.Catalog().SetVersion(version.empty() ? UnknownVersion : version);
+}
+
+void TMcpHost::Clear()
+{
+    FServer.Stop();
+    FServer.Catalog().Clear();
+}
+
+bool TMcpHost::StartServer(std::int32_t APort, const std::string& AEndpoint)
+{
+    return Attempt(*FLog, "Start failed: ", [&] {
+        FServer.Start(APort, AEndpoint);
+        FLog->Info(fmt::format("Server started on port {}{}", FServer.Port(), AEndpoint));
+    });
+}
+
+void TMcpHost::StopServer()
+{
+    Attempt(*FLog, "Stop failed: ", [&] { FServer.Stop(); });
+}
+
+void TMcpHost::Broadcast(const std::string& AMethod, const std::string& AParamsJson) const
+{
+    Attempt(*FLog, "Broadcast failed: ", [&] { FServer.Broadcast(AMethod, ObjectIn(AParamsJson)); });
+}
+
+void TMcpHost::Shutdown()
+{
+    try {
+        StopServer();
+        FServer.HoldModule(ServerName);
+    } catch (const std::exception& error) {
+        FLog->Error("McpShutdown: " + DescribeException(error));
+    }
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,201 @@
+#include "platform/mcp/Endpoint.h"
+
+#include "platform/mcp/JsonRpc.h"
+#include "platform/mcp/Methods.h"
+#include "platform/mcp/Versions.h"
+#include "platform/runtime/Text.h"
+
+namespace Kelm::McpServing {
+namespace {
+
+// For what is wrong with a request before any method is looked up.
+TResponse Refusal(const TJson& AId, const ERpcError& AError)
+{
+    return JsonResponse(AError.Code == rpcSessionNotFound ? 404 : 400, ErrorText(AId, AError));
+}
+
+TResponse MethodNotAllowed(const char* AAllowed)
+{
+    auto response = PlainResponse(405);
+    response.Headers.emplace_back("Allow", AAllowed);
+    return response;
+}
+
+TResponse Accepted()
+{
+    return {.Status = 202};
+}
+
+bool IsInitialize(const TJson& AMessage)
+{
+    return AMessage["method"].AsString() == "initialize" && IsRequest(AMessage);
+}
+
+} // namespace
+
+TEndpoint::TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath)
+    : FCore(std::move(ACore)), FPath(std::move(APath)), FStreams(FCore->Options.Limits),
+      FSessions(FCore->Options.Limits.Sessions)
+{}
+
+TResponse TEndpoint::Handle(const TMcpHttpRequest& ARequest)
+{
+    if (FCore->Options.OnAccess && !FCore->Options.OnAccess(ARequest))
+        return PlainResponse(403);
+    if (ARequest.Target.compare(0, ARequest.Target.find('?'), FPath) != 0)
+        return PlainResponse(404);
+    if (ARequest.Method == "POST")
+        return HandlePost(ARequest);
+    if (!ARequest.Header(McpHeader::SessionId))
+        return MethodNotAllowed("POST");
+    if (ARequest.Method == "GET" || ARequest.Method == "DELETE")
+        return HandleSessionRequest(ARequest);
+    return MethodNotAllowed("GET, POST, DELETE");
+}
+
+void TEndpoint::ConnectionEnded(const std::string& AReason)
+{
+    if (FCore->Options.OnConnectionEnded)
+        FCore->Options.OnConnectionEnded(AReason);
+}
+
+void TEndpoint::Failed(const std::string& AMessage)
+{
+    if (FCore->Options.OnError)
+        FCore->Options.OnError(AMessage);
+}
+
+void TEndpoint::Broadcast(std::string_view AMethod, const TJson& AParams)
+{
+    FSessions.Broadcast(AMethod, AParams);
+    FSubscriptions.Broadcast(AMethod, AParams);
+}
+
+void TEndpoint::EndStreams()
+{
+    FSubscriptions.Finish(Completed(TJson::Object(), *FCore));
+    FStreams.CloseAll();
+}
+
+TResponse TEndpoint::HandlePost(const TMcpHttpRequest& ARequest)
+{
+    const auto message = TMcpMessage::Parse(ARequest.Body);
+    const auto& json = message.Json;
+    try {
+        auto context = ContextFor(ARequest, json);
+        if (FCore->Options.OnMessage)
+            FCore->Options.OnMessage(context, message);
+
+        if (!message.ParseError.empty())
+            throw ERpcError(rpcParseError, "Parse error: " + message.ParseError);
+        if (json.IsArray())
+            return AnswerBatch(context, json);
+        if (!IsRequest(json))
+            return Accepted();
+        return context.IsStateless() ? AnswerStateless(context, json) : AnswerInSession(context, json);
+    } catch (const ERpcError& error) {
+        return Refusal(IdOf(json), error);
+    }
+}
+
+TResponse TEndpoint::HandleSessionRequest(const TMcpHttpRequest& ARequest)
+{
+    try {
+        const auto session = ContextFromHeaders(ARequest).SessionId;
+        if (ARequest.Method == "DELETE") {
+            FSessions.End(session);
+            return {};
+        }
+        auto stream = FStreams.Open();
+        FSessions.Attach(session, stream);
+        return StreamResponse(std::move(stream));
+    } catch (const ERpcError& error) {
+        return Refusal({}, error);
+    }
+}
+
+TMcpRequestContext TEndpoint::ContextFor(const TMcpHttpRequest& ARequest, const TJson& AMessage)
+{
+    if (ClaimsStateless(ARequest, AMessage))
+        return {.Http = ARequest, .ProtocolVersion = std::string(McpStatelessVersion)};
+    if (!IsInitialize(AMessage))
+        return ContextFromHeaders(ARequest);
+    const auto version = NegotiateVersion(AMessage["params"]["protocolVersion"].AsString());
+    return {ARequest, FSessions.Begin(version), std::string(version)};
+}
+
+// A request may come without a session; it then has no stream and nothing is remembered for it.
+TMcpRequestContext TEndpoint::ContextFromHeaders(const TMcpHttpRequest& ARequest)
+{
+    TMcpRequestContext context{.Http = ARequest, .ProtocolVersion = std::string(DefaultVersion)};
+    if (const auto* id = ARequest.Header(McpHeader::SessionId)) {
+        context.SessionId = *id;
+        context.ProtocolVersion = FSessions.ProtocolVersion(*id);
+        if (context.ProtocolVersion.empty())
+            throw ERpcError(rpcSessionNotFound, "Session not found");
+    }
+    if (const auto* version = ARequest.Header(McpHeader::ProtocolVersion)) {
+        if (!IsHandshakeVersion(*version))
+            throw UnsupportedVersion(*version);
+        context.ProtocolVersion = *version;
+    }
+    return context;
+}
+
+TResponse TEndpoint::AnswerStateless(const TMcpRequestContext& AContext, const TJson& ARequest)
+{
+    CheckStatelessRequest(AContext.Http, ARequest);
+    return ARequest["method"].AsString() == "subscriptions/listen" ? Listen(ARequest) : Execute(AContext, ARequest);
+}
+
+TResponse TEndpoint::AnswerInSession(const TMcpRequestContext& AContext, const TJson& ARequest)
+{
+    auto response = Execute(AContext, ARequest);
+    if (IsInitialize(ARequest))
+        response.Headers.emplace_back(McpHeader::SessionId, AContext.SessionId);
+    return response;
+}
+
+TResponse TEndpoint::AnswerBatch(const TMcpRequestContext& AContext, const TJson& ABatch)
+{
+    if (AContext.ProtocolVersion != DefaultVersion)
+        throw ERpcError(rpcInvalidRequest, "Invalid request: protocol " + AContext.ProtocolVersion + " has no batches");
+    if (ABatch.Count() == 0 || ABatch.Count() > FCore->Options.Limits.BatchMessages)
+        throw ERpcError(rpcInvalidRequest, "Invalid request: the batch is empty or too long");
+
+    TStringArray answers;
+    for (const auto& message : ABatch.Items()) {
+        try {
+            if (IsInitialize(message))
+                throw ERpcError(rpcInvalidRequest, "Invalid request: initialize cannot be part of a batch");
+            if (IsRequest(message))
+                answers.push_back(Execute(AContext, message).Body);
+        } catch (const ERpcError& error) {
+            answers.push_back(ErrorText(IdOf(message), error));
+        }
+    }
+    return answers.empty() ? Accepted() : JsonResponse(200, "[" + Join(answers, ",") + "]");
+}
+
+TResponse TEndpoint::Listen(const TJson& ARequest)
+{
+    const auto& filter = ARequest["params"]["notifications"];
+    if (!filter.IsObject())
+        throw ERpcError(rpcInvalidParams, "Invalid params: \"notifications\" must be an object");
+    auto stream = FStreams.Open();
+    FSubscriptions.Add(ARequest["id"], filter, stream);
+    return StreamResponse(std::move(stream));
+}
+
+TResponse TEndpoint::Execute(const TMcpRequestContext& AContext, const TJson& ARequest)
+{
+    try {
+        const auto result = Dispatch(ARequest["method"].AsString(), {*FCore, FSessions, AContext, ARequest["params"]});
+        return JsonResponse(200, ResultText(ARequest["id"], result));
+    } catch (const ERpcError& error) {
+        const bool notFound = AContext.IsStateless() && error.Code == rpcMethodNotFound;
+        return JsonResponse(notFound ? 404 : 200, ErrorText(ARequest["id"], error));
+    }
+}
+
+} // namespace Kelm::McpServing

@@ -1,0 +1,28 @@
+// The bounds that keep a careless or hostile client from exhausting the process that hosts the MCP server.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace Kelm {
+
+struct TMcpLimits
+{
+    std::size_t HeaderBytes = 64 * 1024;
+    std::size_t BodyBytes = 128 * 1024 * 1024;
+    std::size_t BatchMessages = 1000;
+    // At the limit, the connection that has waited longest for a request makes room.
+    std::size_t Connections = 512;
+    // At the limit, the oldest event stream is ended. Far below Connections, so that streams never starve calls.
+    std::size_t Streams = 128;
+    // A stream whose client falls this far behind is ended.
+    std::size_t StreamBacklogBytes = 4 * 1024 * 1024;
+    // At the limit, the session that has been silent longest is ended, one without a stream first.
+    std::size_t Sessions = 1024;
+
+    std::chrono::milliseconds IdleTime = std::chrono::minutes(10);      // between two requests of a connection
+    std::chrono::milliseconds StallTime = std::chrono::seconds(30);     // without progress within a request or answer
+    std::chrono::milliseconds KeepAliveTime = std::chrono::seconds(15); // between comments on a silent stream
+};
+
+} // namespace Kelm

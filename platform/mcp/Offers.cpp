@@ -1,0 +1,100 @@
+#include "platform/mcp/Offers.h"
+
+namespace Kelm {
+namespace {
+
+struct TSchemaType
+{
+    std::string_view Name; // of the items, for an array; empty allows any JSON
+    bool IsArray = false;
+    std::string_view Format{};
+};
+
+// In the order of TMcpPropertyType.
+constexpr TSchemaType SchemaTypes[] = {
+    {"integer"},
+    {"string"},
+    {"number"},
+    {"boolean"},
+    {"string", false, "date-time"},
+    {""},
+    {"object"},
+    {"object", true},
+    {"string", true},
+    {"integer", true},
+    {"number", true},
+    {"boolean", true},
+};
+
+void AddUnlessEmpty(TJson& AObject, std::string AName, std::string_view AText)
+{
+    if (!AText.empty())
+        AObject.Add(std::move(AName), AText);
+}
+
+// A value given as "1" for an integer must be listed as 1, or nothing could satisfy the schema.
+TJson AllowedValues(const TMcpProperty& AProperty, const TSchemaType& AType)
+{
+    const bool textual = AType.Name == "string" || AType.Name.empty();
+    return TJson::ArrayOf(AProperty.AllowedValues, [textual](const std::string& AValue) {
+        return textual ? TJson(AValue) : TJson::TryParse(AValue).value_or(AValue);
+    });
+}
+
+TJson SchemaOf(const TMcpProperty& AProperty)
+{
+    const auto& type = SchemaTypes[static_cast<std::size_t>(AProperty.Type)];
+    auto schema = TJson::Object();
+    AddUnlessEmpty(schema, "type", type.Name);
+    AddUnlessEmpty(schema, "format", type.Format);
+    if (!AProperty.AllowedValues.empty())
+        schema.Add("enum", AllowedValues(AProperty, type));
+    if (type.IsArray)
+        schema = TJson::Object({{"type", "array"}, {"items", schema}});
+    AddUnlessEmpty(schema, "description", AProperty.Description);
+    return schema;
+}
+
+TJson InputSchemaOf(const TMcpTool& ATool)
+{
+    auto properties = TJson::Object();
+    auto required = TJson::Array();
+    for (const auto& property : ATool.Properties) {
+        properties.Add(property.Name, SchemaOf(property));
+        if (property.Required)
+            required.Append(property.Name);
+    }
+    auto schema = TJson::Object({{"type", "object"}, {"properties", properties}});
+    if (required.Count() > 0)
+        schema.Add("required", required);
+    return schema;
+}
+
+} // namespace
+
+TJson Describe(const TMcpTool& ATool)
+{
+    auto entry = TJson::Object({{"name", ATool.Name}});
+    AddUnlessEmpty(entry, "title", ATool.Title);
+    entry.Add("description", ATool.Description);
+    entry.Add("inputSchema", InputSchemaOf(ATool));
+    entry.Add("annotations", TJson::Object({{"readOnlyHint", ATool.ReadOnlyHint},
+                                            {"destructiveHint", ATool.DestructiveHint},
+                                            {"idempotentHint", ATool.IdempotentHint},
+                                            {"openWorldHint", ATool.OpenWorldHint}}));
+    return entry;
+}
+
+TJson Describe(const TMcpResource& AResource)
+{
+    auto entry =
+        TJson::Object({{AResource.IsTemplate ? "uriTemplate" : "uri", AResource.Uri}, {"name", AResource.Name}});
+    AddUnlessEmpty(entry, "title", AResource.Title);
+    AddUnlessEmpty(entry, "description", AResource.Description);
+    AddUnlessEmpty(entry, "mimeType", AResource.MimeType);
+    if (!AResource.IsTemplate && AResource.Size >= 0)
+        entry.Add("size", AResource.Size);
+    return entry;
+}
+
+} // namespace Kelm

@@ -1,0 +1,161 @@
+#include "platform/mcp/http/Connection.h"
+
+#include "platform/mcp/http/EventStream.h"
+#include "platform/runtime/ScopeGuard.h"
+
+#include <algorithm>
+
+namespace Kelm::McpServing {
+
+TConnectionTable::TConnectionTable(const TMcpLimits& ALimits, std::shared_ptr<IRequestHandler> AHandler)
+    : FLimits(ALimits), FHandler(std::move(AHandler))
+{}
+
+std::shared_ptr<IRequestHandler> TConnectionTable::Handler() const
+{
+    const std::lock_guard lock(FLock);
+    return FHandler;
+}
+
+void TConnectionTable::Stop()
+{
+    const std::lock_guard lock(FLock);
+    FHandler.reset();
+    FStopping.Raise();
+}
+
+bool TConnectionTable::Admit(const TSocket& ASocket)
+{
+    const std::lock_guard lock(FLock);
+    if (FBusy.size() >= FLimits.Connections)
+        return false;
+    if (FBusy.size() + FWaiting.size() >= FLimits.Connections) {
+        FWaiting.front()->Interrupt();
+        FWaiting.pop_front();
+    }
+    FWaiting.push_back(&ASocket);
+    return true;
+}
+
+bool TConnectionTable::MarkBusy(const TSocket& ASocket)
+{
+    return Move(ASocket, FWaiting, FBusy);
+}
+
+void TConnectionTable::MarkWaiting(const TSocket& ASocket)
+{
+    Move(ASocket, FBusy, FWaiting);
+}
+
+void TConnectionTable::Remove(const TSocket& ASocket)
+{
+    const std::lock_guard lock(FLock);
+    FWaiting.remove(&ASocket);
+    FBusy.remove(&ASocket);
+}
+
+bool TConnectionTable::Move(const TSocket& ASocket, TSockets& AFrom, TSockets& ATo)
+{
+    const std::lock_guard lock(FLock);
+    // The connections that work most are at the end.
+    const auto found = std::find(AFrom.rbegin(), AFrom.rend(), &ASocket);
+    if (found == AFrom.rend())
+        return false;
+    ATo.splice(ATo.end(), AFrom, std::prev(found.base()));
+    return true;
+}
+
+TConnection::TConnection(TFileDescriptor ADescriptor, std::shared_ptr<TConnectionTable> ATable)
+    : FTable(std::move(ATable)), FSocket(std::move(ADescriptor)),
+      FReader(FSocket, FTable->Stopping(), FTable->Limits()), FAdmitted(FTable->Admit(FSocket))
+{}
+
+TConnection::~TConnection()
+{
+    FTable->Remove(FSocket);
+}
+
+void TConnection::Serve() noexcept
+{
+    try {
+        if (!FAdmitted)
+            return Refuse(503);
+        try {
+            while (ServeRequest())
+                FTable->MarkWaiting(FSocket);
+        } catch (const EHttpRefusal& refusal) {
+            Refuse(refusal.Status);
+        }
+    } catch (const std::exception& error) {
+        if (const auto handler = FTable->Handler())
+            handler->ConnectionEnded(error.what());
+    }
+}
+
+// True when another request may follow.
+bool TConnection::ServeRequest()
+{
+    const auto request = FReader.Read();
+    if (!request || !FTable->MarkBusy(FSocket))
+        return false;
+
+    const auto response = Answer(*request);
+    if (response.Stream) {
+        Relay(response);
+        return false;
+    }
+    // The answer to HEAD would have to omit its body; it is always a refusal, so closing serves as well.
+    const bool keepAlive = FReader.KeepAlive() && request->Method != "HEAD" && FTable->Handler();
+    Send(ToWire(response, keepAlive));
+    return keepAlive;
+}
+
+TResponse TConnection::Answer(const TMcpHttpRequest& ARequest) const
+{
+    const auto handler = FTable->Handler();
+    if (!handler)
+        return PlainResponse(503);
+    try {
+        return handler->Handle(ARequest);
+    } catch (const std::exception& error) {
+        handler->Failed(error.what());
+    } catch (...) {
+        handler->Failed("unknown exception");
+    }
+    return PlainResponse(500);
+}
+
+// Whoever stops the server closes the streams, so that their last message still goes out.
+void TConnection::Relay(const TResponse& AResponse) const
+{
+    auto& stream = *AResponse.Stream;
+    const TScopeGuard close([&] { stream.Close(); });
+    Send(ToWire(AResponse, false));
+    for (;;) {
+        const auto outcome = FSocket.WaitForInput(stream.Changed(), FTable->Limits().KeepAliveTime);
+        if (outcome == TWaitResult::Ready) // A listening client has nothing to say but that it leaves.
+            return;
+        if (outcome == TWaitResult::TimedOut)
+            Send(ToChunk(": keep-alive\n\n"));
+
+        const auto backlog = stream.Take();
+        if (!backlog.Text.empty())
+            Send(ToChunk(backlog.Text));
+        if (backlog.Last)
+            return Send(ToChunk({}));
+    }
+}
+
+void TConnection::Refuse(int AStatus)
+{
+    Send(ToWire(PlainResponse(AStatus), false));
+    FSocket.EndOutput();
+    FReader.Drain();
+}
+
+void TConnection::Send(std::string_view AData) const
+{
+    FSocket.Send(AData, FTable->Stopping(), FTable->Limits().StallTime);
+}
+
+} // namespace Kelm::McpServing

@@ -1,0 +1,149 @@
+#include "platform/mcp/tests/ServerFixture.h"
+
+#include <fstream>
+
+namespace Kelm::Testing {
+namespace {
+
+using namespace std::chrono_literals;
+using McpConnections = TServerFixture;
+
+const std::string PostHead = "POST /mcp HTTP/1.1\r\nHost: localhost\r\n";
+
+bool MachineHasIpv6()
+{
+    std::string firstAddress;
+    return static_cast<bool>(std::ifstream("/proc/net/if_inet6") >> firstAddress);
+}
+
+TEST_F(McpConnections, ListensOnLoopbackOnlyAndRestartsAtOnce)
+{
+    Start();
+    const int port = Port();
+    EXPECT_THROW(TRawConnection(port, "127.0.0.2"), std::system_error);
+    if (MachineHasIpv6()) {
+        EXPECT_EQ(TRawConnection(port, "::1").Exchange(FormatRequest("POST", "/mcp", {}, Ping)).Status, 200);
+    }
+
+    TMcpHttpServer rival({.Name = "rival"});
+    EXPECT_THROW(rival.Start(port, "/mcp"), std::system_error);
+    EXPECT_THROW(rival.Start(65536 + 80, "/mcp"), std::system_error);
+    EXPECT_FALSE(rival.IsRunning());
+
+    const auto connected = Client();
+    FServer->Stop();
+    EXPECT_THROW(TRawConnection{port}, std::system_error);
+    FServer->Start(port, "/mcp");
+    EXPECT_EQ(Post(Ping).Status, 200);
+    EXPECT_EQ(Post(Ping, {{McpHeader::SessionId, connected.SessionId()}}).Status, 404);
+}
+
+TEST_F(McpConnections, RefusesBadHttpAndGoesOn)
+{
+    Start();
+    const std::string chunked = PostHead + "Transfer-Encoding: chunked\r\n\r\n";
+    const std::pair<std::string, int> cases[] = {
+        {"\x16\x03\x01 no http\r\n\r\n", 400},
+        {PostHead + "Content-Length: -1\r\n\r\n", 400},
+        {PostHead + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400},
+        {chunked + "zz\r\n", 400},
+        {PostHead + "X: " + std::string(200'000, 'x') + "\r\n\r\n", 431},
+        {chunked + "1;" + std::string(200'000, 'x'), 431},
+        {PostHead + "Content-Length: 134217729\r\n\r\n", 413},
+        {chunked + "8000001\r\n", 413},
+        {FormatRequest("POST", "/mcpx", {}, Ping), 404},
+        {FormatRequest("PUT", "/mcp", {}, Ping), 405},
+        {FormatRequest("GET", "/mcp", {}), 405},
+        {FormatRequest("POST", "/mcp?x=1", {}, Ping), 200},
+    };
+    for (const auto& [request, status] : cases)
+        EXPECT_EQ(Send(request).Status, status) << request.substr(0, 100);
+}
+
+TEST_F(McpConnections, ReadsRequestsHoweverTheyAreCutUp)
+{
+    Start();
+    TRawConnection connection(Port());
+    const auto request = FormatRequest("POST", "/mcp", {}, Ping);
+    const auto expected = connection.Exchange(request).Body;
+    EXPECT_EQ(expected, R"({"jsonrpc":"2.0","id":1,"result":{}})");
+
+    for (const char byte : request)
+        connection.Send({&byte, 1});
+    connection.Send(request + request);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(connection.ReadResponse().Body, expected);
+
+    EXPECT_EQ(connection.Exchange(PostHead + "Expect: 100-continue\r\nTransfer-Encoding: chunked\r\n\r\n").Status, 100);
+    EXPECT_EQ(connection.Exchange(fmt::format("2\r\n{{ \r\n{:x}\r\n{}\r\n0\r\n\r\n", sizeof Ping - 2, Ping + 1)).Body,
+              expected);
+}
+
+TEST_F(McpConnections, CarriesLargeBodiesBothWays)
+{
+    Start();
+    const auto arguments = TJson::Object({{"text", std::string(12'000'000, 'x')}});
+    EXPECT_TRUE(Client().CallTool("echo", arguments).Json() == arguments);
+}
+
+TEST_F(McpConnections, DropsClientsThatStall)
+{
+    Start({.Limits = {.StallTime = 20ms}});
+    EXPECT_EQ(Send(PostHead + "Content-Length: 9\r\n\r\n{").Status, 408);
+    Start({.Limits = {.IdleTime = 20ms}});
+    TRawConnection(Port()).WaitUntilClosed();
+}
+
+TEST_F(McpConnections, ReportsAClientThatVanishesBeforeItsAnswer)
+{
+    const auto ended = std::make_shared<std::atomic<int>>();
+    Start({.OnConnectionEnded = [ended](const std::string&) { ++*ended; }});
+    Client().StartTool("echo", TJson::Object({{"text", std::string(12'000'000, 'x')}}));
+    EXPECT_TRUE(WaitUntil([&] { return *ended == 1; }));
+}
+
+TEST_F(McpConnections, WaitingCallsAndOpenStreamsStarveNobody)
+{
+    Start();
+    auto client = Client();
+    std::vector<TPendingCall> calls;
+    std::vector<TNotificationStream> streams;
+    for (int i = 0; i < 100; ++i) {
+        calls.push_back(client.StartTool("wait"));
+        streams.push_back(client.Listen());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 100; }));
+    EXPECT_EQ(Client().CallTool("echo").Text, "{}");
+
+    FGate->Open = true;
+    for (auto& call : calls)
+        EXPECT_EQ(call.AwaitTool().Text, "true");
+}
+
+TEST_F(McpConnections, AtTheLimitIdleConnectionsYieldAndBusyOnesDoNot)
+{
+    Start({.Limits = {.Connections = 2}});
+    const auto wait =
+        FormatRequest("POST", "/mcp", {}, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"wait"}})");
+    TRawConnection idle(Port()), first(Port()), second(Port());
+    idle.WaitUntilClosed();
+    first.Send(wait);
+    second.Send(wait);
+    ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 2; }));
+    EXPECT_EQ(Post(Ping).Status, 503);
+}
+
+TEST_F(McpConnections, ARunningCallOutlivesTheServerAndStillAnswers)
+{
+    Start();
+    auto call = Client().StartTool("wait");
+    ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 1; }));
+    FServer.reset();
+
+    FGate->Open = true;
+    EXPECT_EQ(call.AwaitTool().Text, "true");
+    EXPECT_EQ(FGate.use_count(), 1) << "the tools go with the last request";
+}
+
+} // namespace
+} // namespace Kelm::Testing

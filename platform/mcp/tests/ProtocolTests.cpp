@@ -1,0 +1,171 @@
+#include "platform/mcp/tests/ServerFixture.h"
+#include "platform/runtime/Text.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using McpProtocol = TServerFixture;
+
+int ErrorCodeOf(const TRawResponse& AResponse)
+{
+    return TJson::TryParse(AResponse.Body).value_or(TJson())["error"]["code"].AsInt();
+}
+
+TEST_F(McpProtocol, NegotiatesAVersionAndKeepsItForTheSession)
+{
+    Start();
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-11-05", "2024-11-05"}, {"2025-06-18", "2025-06-18"}, {"1999-01-01", "2025-11-25"}};
+    for (const auto& [asked, agreed] : cases) {
+        const auto client = Client(asked);
+        EXPECT_EQ(client.Greeting()["protocolVersion"], agreed);
+        EXPECT_EQ(FServer->SessionProtocol(client.SessionId()), agreed);
+
+        const THeaderList session{{McpHeader::SessionId, client.SessionId()}};
+        EXPECT_EQ(Send(FormatRequest("DELETE", "/mcp", session)).Status, 200);
+        EXPECT_EQ(Post(Ping, session).Status, 404);
+        EXPECT_EQ(FServer->SessionProtocol(client.SessionId()), "");
+    }
+    EXPECT_EQ(Post(Ping, {{McpHeader::ProtocolVersion, "1999-01-01"}}).Status, 400);
+}
+
+TEST_F(McpProtocol, AnswersBadMessagesWithTheirErrors)
+{
+    Start();
+    const auto call = [](std::string_view AMethod, std::string_view AParams) {
+        return fmt::format(R"({{"jsonrpc":"2.0","id":"a","method":"{}","params":{}}})", AMethod, AParams);
+    };
+    const std::tuple<std::string, int, int> cases[] = {
+        {"", 400, -32700},
+        {"{\"jsonrpc\":", 400, -32700},
+        {call("ping", "{\"a\":\"\xC3\x28\"}"), 400, -32700},
+        {std::string(100'000, '['), 400, -32700},
+        {"42", 400, -32600},
+        {"[]", 400, -32600},
+        {R"({"id":1,"method":"ping"})", 400, -32600},
+        {R"({"jsonrpc":"2.0","id":null,"method":"ping"})", 400, -32600},
+        {R"({"jsonrpc":"2.0","method":"notifications/whatever"})", 202, 0},
+        {R"({"jsonrpc":"2.0","id":1,"result":{}})", 202, 0},
+        {call("server/discover", "{}"), 200, -32601},
+        {call("ping", "[]"), 200, -32602},
+        {call("tools/call", "{}"), 200, -32602},
+        {call("tools/call", R"({"name":"missing"})"), 200, -32602},
+        {call("tools/call", R"({"name":"echo","arguments":[1]})"), 200, -32602},
+        {call("tools/list", R"({"cursor":"r1"})"), 200, -32602},
+        {call("tools/list", R"({"cursor":"t999"})"), 200, -32602},
+        {call("logging/setLevel", R"({"level":"loud"})"), 200, -32602},
+        {call("resources/read", R"({"uri":"x://missing"})"), 200, -32002},
+    };
+    for (const auto& [body, status, code] : cases) {
+        const auto response = Post(body);
+        EXPECT_EQ(std::pair(response.Status, ErrorCodeOf(response)), std::pair(status, code)) << body.substr(0, 100);
+    }
+}
+
+TEST_F(McpProtocol, AllowsBatchesInOneVersionOnly)
+{
+    Start();
+    const auto batch = fmt::format(R"([{},{{"jsonrpc":"2.0","method":"note"}},7])", Ping);
+    EXPECT_EQ(Post(batch).Body, R"([{"jsonrpc":"2.0","id":1,"result":{}},{"jsonrpc":"2.0","id":null,"error":)"
+                                R"({"code":-32600,"message":"Invalid request: not a JSON-RPC 2.0 message"}}])");
+    EXPECT_EQ(Post(R"([{"jsonrpc":"2.0","method":"note"}])").Status, 202);
+    EXPECT_EQ(ErrorCodeOf(Post(batch, {{McpHeader::SessionId, Client("2025-06-18").SessionId()}})), -32600);
+}
+
+TEST_F(McpProtocol, HoldsStatelessRequestsToTheirHeadersAndMeta)
+{
+    Start();
+    const auto valid = Client(McpStatelessVersion).FormatCall("tools/call", R"({"name":"echo"})");
+    // Each edit keeps the length of the body.
+    const std::tuple<const char*, const char*, int, int> cases[] = {
+        {"=?base64?ZWNobw==?=", "echo", 200, 0},
+        {"=?base64?ZWNobw==?=", "wait", 400, -32020},
+        {"=?base64?ZWNobw==?=", "=?base64?!?=", 400, -32020},
+        {"Mcp-Method: tools/call", "Mcp-Method: tools/list", 400, -32020},
+        {"MCP-Protocol-Version", "X-Other", 400, -32020},
+        {"2026-07-28", "2031-01-01", 400, -32022},
+        {"/clientCapabilities", "/clientIncapacities", 400, -32602},
+        {"/protocolVersion", "/protocolEdition", 400, -32602},
+        {"tools/call", "tools/miss", 404, -32601},
+    };
+    for (const auto& [from, to, status, code] : cases) {
+        const auto response = Send(ReplaceAll(valid, from, to));
+        EXPECT_EQ(std::pair(response.Status, ErrorCodeOf(response)), std::pair(status, code)) << to;
+    }
+}
+
+TEST_F(McpProtocol, CompletesStatelessResultsWithoutOverwriting)
+{
+    Start();
+    AddResource("x://a");
+    FServer->Catalog().SetMethod("own", [](const auto&, const auto&) {
+        return TJson::Parse(R"({"resultType":"partial","ttlMs":5,"_meta":{"k":1}})");
+    });
+    auto client = Client(McpStatelessVersion);
+    const std::string info = R"("io.modelcontextprotocol/serverInfo":{"name":"test","version":"1.2"}}})";
+    EXPECT_EQ(client.Request("resources/read", R"({"uri":"x://a"})").Result().ToString(),
+              R"({"contents":[{"uri":"x://a","text":"x://a"}],"ttlMs":0,"cacheScope":"private",)"
+              R"("resultType":"complete","_meta":{)" +
+                  info);
+    EXPECT_EQ(client.Request("own").Result().ToString(), R"({"resultType":"partial","ttlMs":5,"_meta":{"k":1,)" + info);
+    EXPECT_EQ(client.Request("resources/read", R"({"uri":"x://b"})").ErrorCode(), -32602);
+}
+
+TEST_F(McpProtocol, PassesArgumentsOnAsWritten)
+{
+    Start();
+    const std::string arguments = R"({"z":1.50,"a":null,"z":12345678901234567890123})";
+    EXPECT_EQ(Client().CallTool("echo", arguments).Text, arguments);
+}
+
+TEST_F(McpProtocol, PagesSurviveChangesToTheList)
+{
+    Start({.PageSize = 2});
+    for (const auto* uri : {"x://a", "x://b", "x://c", "x://d"})
+        AddResource(uri);
+    auto client = Client();
+    const auto first = client.Request("resources/list").Result();
+    FServer->Catalog().RemoveResource("x://a");
+    FServer->Catalog().RemoveResource("x://c");
+    AddResource("x://e");
+    EXPECT_EQ(client.Request("resources/list", TJson::Object({{"cursor", first["nextCursor"]}})).Result().ToString(),
+              R"({"resources":[{"uri":"x://d","name":"x://d"},{"uri":"x://e","name":"x://e"}]})");
+}
+
+TEST_F(McpProtocol, PrefersAResourceToTheTemplatesThatMatchIt)
+{
+    Start();
+    for (const auto* uri : {"x://logs/{log}", "x://logs/all", "x://todo/{id}/notes", "x://file/{+path}"})
+        AddResource(uri);
+    const std::pair<const char*, const char*> cases[] = {
+        {"x://logs/all", "x://logs/all"},
+        {"x://logs/build?contains=a/b", "x://logs/{log}"},
+        {"x://logs/", ""},
+        {"x://logs/a/b", ""},
+        {"x://todo/7/notes", "x://todo/{id}/notes"},
+        {"x://todo/7/notes/", ""},
+        {"x://file/a/b", "x://file/{+path}"},
+    };
+    for (const auto& [uri, expected] : cases) {
+        const auto found = FServer->Catalog().FindResource(uri);
+        EXPECT_EQ(found ? found->Uri : "", expected) << uri;
+    }
+}
+
+TEST_F(McpProtocol, AtTheLimitTheSilentSessionWithoutAStreamEnds)
+{
+    Start({.Limits = {.Sessions = 3}});
+    auto listening = Client();
+    const auto stream = listening.Listen();
+    auto active = Client();
+    const auto silent = Client();
+    active.Request("ping");
+
+    Client();
+    EXPECT_EQ(FServer->SessionProtocol(silent.SessionId()), "");
+    EXPECT_EQ(listening.Request("ping").Status, 200);
+    EXPECT_EQ(active.Request("ping").Status, 200);
+}
+
+} // namespace
+} // namespace Kelm::Testing
