@@ -1,0 +1,61 @@
+#include "todo/model/Kelm.Drav.Vocabulary.h"
+
+#include "platform/runtime/Text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Kelm::Drav {
+
+bool IsOneOf(std::string_view AWord, TWords AWords)
+{
+    return std::ranges::find(AWords, AWord) != AWords.end();
+}
+
+std::string JoinWords(TWords AWords)
+{
+    return fmt::format("{}", fmt::join(AWords, ", "));
+}
+
+std::string InvalidValueText(std::string_view AWhat, std::string_view AValue, TWords AValid)
+{
+    return fmt::format("Invalid {}: {}. Valid values: {}", AWhat, AValue, JoinWords(AValid));
+}
+
+std::string NormalizeWord(std::string_view AText)
+{
+    return LowerCase(TrimView(AText));
+}
+
+bool IsValidStatus(std::string_view AStatus)
+{
+    return IsOneOf(LowerCase(AStatus), Statuses);
+}
+
+bool IsClosedStatus(std::string_view AStatus)
+{
+    return MatchText(AStatus, {"done", "cancelled"});
+}
+
+bool IsWorkableStatus(std::string_view AStatus)
+{
+    return MatchText(AStatus, {"open", "in_progress", "tbd"});
+}
+
+bool IsKnownPriority(std::string_view APriority)
+{
+    return IsOneOf(LowerCase(APriority), Priorities);
+}
+
+int PriorityRank(std::string_view APriority)
+{
+    return static_cast<int>(std::ranges::find(Priorities, LowerCase(APriority)) - std::begin(Priorities));
+}
+
+std::string NormalizePriority(std::string_view APriority)
+{
+    return IsKnownPriority(APriority) ? LowerCase(APriority) : std::string(APriority);
+}
+
+} // namespace Kelm::Drav

@@ -1,0 +1,42 @@
+// The closed sets of words in a to-do, and the form in which the model reports bad input. Any thread.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Kelm::Drav {
+
+/// What is wrong with some input, in fixed English words; nothing when all is well.
+using TProblem = std::optional<std::string>;
+
+using TWords = std::span<const std::string_view>;
+
+/// Compares exactly.
+bool IsOneOf(std::string_view AWord, TWords AWords);
+/// "a, b, c".
+std::string JoinWords(TWords AWords);
+/// "Invalid <what>: <value>. Valid values: a, b, c".
+std::string InvalidValueText(std::string_view AWhat, std::string_view AValue, TWords AValid);
+/// Trimmed and in lower case, as the words are stored.
+std::string NormalizeWord(std::string_view AText);
+
+inline constexpr std::string_view Statuses[] = {"open", "tbd",       "in_progress", "testing",
+                                                "done", "cancelled", "deferred",    "ext"};
+/// The most urgent comes first.
+inline constexpr std::string_view Priorities[] = {"critical", "high", "normal", "low"};
+
+// These ignore case, because they also judge files written by hand.
+
+bool IsValidStatus(std::string_view AStatus);
+bool IsClosedStatus(std::string_view AStatus);
+bool IsWorkableStatus(std::string_view AStatus);
+
+bool IsKnownPriority(std::string_view APriority);
+/// The position in Priorities; any other text ranks after them.
+int PriorityRank(std::string_view APriority);
+/// A known priority in lower case, any other text as it is.
+std::string NormalizePriority(std::string_view APriority);
+
+} // namespace Kelm::Drav

@@ -1,0 +1,25 @@
+// Questions about how the stored to-dos stand to each other: their relations and their order.
+#pragma once
+
+#include "todo/contract/Kelm.Drav.Types.h"
+#include "todo/model/Kelm.Drav.Members.h"
+#include "todo/model/Kelm.Drav.Vocabulary.h"
+#include "todo/storage/Kelm.Drav.TodoFolder.h"
+
+namespace Kelm::Drav {
+
+/// Objects to a reference to ATodoId itself, to unknown ids, and to blockers that would close a cycle.
+TProblem ValidateRelationIds(const TTodoFolder& AFolder, const std::string& ATodoId, TDravRelationKind AKind,
+                             const TStringArray& AIds);
+
+struct TOrderEntry
+{
+    std::string SortKey;
+    TTodoFile File;
+};
+
+/// The loadable to-dos in list order, without ALeaveOutId.
+std::vector<TOrderEntry> SortedOrder(const TTodoFolder& AFolder, std::string_view ALeaveOutId = {});
+std::string MaxSortKey(const TTodoFolder& AFolder);
+
+} // namespace Kelm::Drav
