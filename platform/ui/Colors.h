@@ -1,0 +1,74 @@
+// Colours and the light and dark theme. The theme is for the main thread; the rest for any.
+#pragma once
+
+#include "platform/ui/core/Events.h"
+
+#include <cstdint>
+
+namespace Kelm {
+
+struct TTypeInfo;
+
+/// $00BBGGRR, as form files store it, or one of the system colours, which follow the theme.
+enum TColor : std::uint32_t {
+    clBlack = 0x000000,
+    clMaroon = 0x000080,
+    clGreen = 0x008000,
+    clOlive = 0x008080,
+    clNavy = 0x800000,
+    clPurple = 0x800080,
+    clTeal = 0x808000,
+    clGray = 0x808080,
+    clSilver = 0xC0C0C0,
+    clRed = 0x0000FF,
+    clLime = 0x00FF00,
+    clYellow = 0x00FFFF,
+    clBlue = 0xFF0000,
+    clFuchsia = 0xFF00FF,
+    clAqua = 0xFFFF00,
+    clWhite = 0xFFFFFF,
+    clNone = 0x1FFFFFFF,
+    clDefault = 0x20000000,
+    clWindow = 0xFF000005,
+    clWindowFrame = 0xFF000006,
+    clWindowText = 0xFF000008,
+    clHighlight = 0xFF00000D,
+    clHighlightText = 0xFF00000E,
+    clBtnFace = 0xFF00000F,
+    clBtnShadow = 0xFF000010,
+    clGrayText = 0xFF000011,
+    clBtnText = 0xFF000012,
+    clBtnHighlight = 0xFF000014,
+    clInfoText = 0xFF000017,
+    clInfoBk = 0xFF000018,
+    clHotLight = 0xFF00001A
+};
+TTypeInfo TypeInfoOf(TColor);
+
+constexpr TColor Rgb(int ARed, int AGreen, int ABlue)
+{
+    return static_cast<TColor>((ARed & 0xFF) | (AGreen & 0xFF) << 8 | (ABlue & 0xFF) << 16);
+}
+
+/// From the web's notation: HtmlColor(0x4CAF50).
+constexpr TColor HtmlColor(std::uint32_t ARgb)
+{
+    return Rgb(static_cast<int>(ARgb >> 16), static_cast<int>(ARgb >> 8), static_cast<int>(ARgb));
+}
+
+/// Resolves a system colour by the current theme. The three parts do so too.
+TColor ColorToRGB(TColor AColor);
+int RedOf(TColor AColor);
+int GreenOf(TColor AColor);
+int BlueOf(TColor AColor);
+/// AShare (0 to 1) of ATo, the rest of AFrom.
+TColor BlendColors(TColor AFrom, TColor ATo, double AShare);
+
+enum TTheme { thLight, thDark };
+
+TTheme CurrentTheme();
+/// Every window follows at once.
+void SetTheme(TTheme ATheme);
+TSignal<>& ThemeChanged();
+
+} // namespace Kelm

@@ -1,0 +1,262 @@
+// TControl, the base of everything on screen, and TWinControl, which has a handle, takes the focus and holds other
+// controls. Main thread only.
+//
+// The owner frees a control; the parent only shows it. An exception that leaves a handler called for the user's input
+// goes to TApplication::HandleException; when code fired the event, it goes to that code.
+#pragma once
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm {
+
+class TBitmap;
+class TControlPeer;
+class TCustomAction;
+class TCustomHint;
+class TForm;
+class TPopupMenu;
+class TWinControl;
+struct TPeerSetup;
+struct TWindowInfo;
+using TWindowHandle = std::uint64_t;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TEnumSet<TAnchorKind>;
+enum TDragMode { dmManual, dmAutomatic };
+TTypeInfo TypeInfoOf(TAlign);
+TTypeInfo TypeInfoOf(TAnchors);
+TTypeInfo TypeInfoOf(TDragMode);
+
+/// A hint that is about to be shown. Listeners may change it; an empty text shows nothing.
+struct THintInfo
+{
+    std::string Text;
+    /// Client coordinates. Leaving CursorRect hides the hint, and resting elsewhere asks again.
+    TPoint CursorPos;
+    TRect CursorRect;
+};
+
+class TControl : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    ~TControl() override;
+    void SetName(const std::string& AName) override;
+
+    TWinControl* Parent() const { return FParent; }
+    void SetParent(TWinControl* AParent);
+    /// The nearest form, which may be this control.
+    TForm* ParentForm() const;
+
+    /// Caption and text are one thing. In captions "&" marks the accelerator.
+    virtual std::string Text() const;
+    virtual void SetText(const std::string& AText);
+    std::string Caption() const { return Text(); }
+    void SetCaption(const std::string& ACaption) { SetText(ACaption); }
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool AValue);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    /// Really on screen: visible with all its parents, and not on a page behind another.
+    bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool AValue);
+
+    /// Relative to the parent's client area; for a form on the screen. In a layout, the layout sets them.
+    TRect BoundsRect() const;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    int Left() const { return BoundsRect().Left; }
+    int Top() const { return BoundsRect().Top; }
+    int Width() const { return BoundsRect().Width(); }
+    int Height() const { return BoundsRect().Height(); }
+    void SetLeft(int AValue);
+    void SetTop(int AValue);
+    void SetWidth(int AValue);
+    void SetHeight(int AValue);
+    /// What layouts respect. 0 leaves that direction as it is.
+    void SetMinSize(int AWidth, int AHeight);
+    void SetFixedSize(int AWidth, int AHeight);
+    /// For a parent without a layout.
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign AValue);
+    TAnchors Anchors{akLeft, akTop};
+
+    TRect ClientRect() const;
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    TPoint ClientToScreen(TPoint APoint) const;
+    TPoint ScreenToClient(TPoint APoint) const;
+    TRect ScreenRect() const;
+    void BringToFront();
+
+    /// clDefault leaves the background to the theme.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AValue);
+    /// The colour that is really behind the control's content.
+    TColor BackgroundColor() const;
+    /// The parent's font until one is set.
+    const TFont& Font() const;
+    void SetFont(const TFont& AFont);
+    void SetFontStyle(TFontStyles AStyle);
+    void SetFontColor(TColor AColor);
+    void SetFontSize(int APoints);
+    void SetFontName(const std::string& AName);
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor AValue);
+
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& AHint) { FHint = AHint; }
+    /// Both follow the parent until they are set. Hints are on unless switched off.
+    bool ShowHint() const;
+    void SetShowHint(bool AValue);
+    TCustomHint* CustomHint() const;
+    void SetCustomHint(TCustomHint* AHint);
+    TPopupMenu* PopupMenu() const;
+    void SetPopupMenu(TPopupMenu* AMenu);
+    /// The control takes caption, hint and state from the action, and a click executes it.
+    TCustomAction* Action() const;
+    void SetAction(TCustomAction* AAction);
+
+    /// Does what a click does.
+    virtual void Click();
+    /// Asks for painting; Repaint paints at once.
+    void Invalidate();
+    void Repaint();
+    /// The control draws itself into a picture, also when covered or off screen.
+    TBitmap Screenshot() const;
+
+    /// With dmAutomatic, moving the mouse with the left button down drags the control's content.
+    TDragMode DragMode = dmManual;
+    void BeginDrag();
+    bool Dragging() const;
+    void EndDrag(bool ADrop);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnResize;
+    std::function<void(TMouseEvent&)> OnMouseDown;
+    std::function<void(TMouseEvent&)> OnMouseMove;
+    std::function<void(TMouseEvent&)> OnMouseUp;
+    std::function<void(TMouseEvent&)> OnMouseWheel;
+    /// Before the popup menu opens; Handled keeps it shut.
+    std::function<void(TPoint APos, bool& AHandled)> OnContextPopup;
+    /// On the target, in its client coordinates. OnDragOver says whether a drop is welcome.
+    std::function<bool(TControl& ASource, TPoint APos)> OnDragOver;
+    std::function<void(TControl& ASource, TPoint APos)> OnDragDrop;
+    /// On the source, with the control that took the drop or null.
+    std::function<void(TControl* ATarget)> OnEndDrag;
+
+    /// For helpers that watch a control without taking its events.
+    TSignal<TPoint> MouseMoved;
+    /// The mouse entered (true) or left (false) this control or one inside it.
+    TSignal<TControl&, bool> MouseCrossed;
+    TSignal<THintInfo&> HintRequested;
+
+    TControlPeer& Peer() const { return *FPeer; }
+
+protected:
+    TControl(TComponent* AOwner, const TPeerSetup& ASetup);
+
+    /// Each of these fires its event.
+    virtual void DblClick();
+    virtual void MouseDown(TMouseEvent& AEvent);
+    virtual void MouseMove(TMouseEvent& AEvent);
+    virtual void MouseUp(TMouseEvent& AEvent);
+    virtual void MouseWheel(TMouseEvent& AEvent);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    virtual void Resize();
+    virtual bool DragOver(TControl& ASource, TPoint APos);
+    virtual void DragDrop(TControl& ASource, TPoint APos);
+    /// Whether pressing the mouse there can begin an automatic drag.
+    virtual bool CanDragFrom(TPoint APos);
+    /// The menu for a right click or the menu key; this one gives the nearest PopupMenu up the parents.
+    virtual TPopupMenu* ContextMenuAt(TPoint APos);
+
+    /// Once, just before the control is first seen; the object is complete by then.
+    virtual void CreateWnd() {}
+    virtual void ShowingChanged() {}
+    /// The theme, the font or the colour changed.
+    virtual void StyleChanged() {}
+    virtual void ActionChanged(const TCustomAction& AAction);
+    /// Adds what the window registry shows of this kind of control. Call Mirror when that has changed.
+    virtual void Describe(TWindowInfo& AInfo) const;
+    void Mirror() const;
+
+private:
+    friend class TControlPeer;
+    friend class TWinControl;
+
+    std::unique_ptr<TControlPeer> FPeer;
+    TWinControl* FParent = nullptr;
+    std::string FText;
+    std::string FHint;
+    TAlign FAlign = alNone;
+    TColor FColor = clDefault;
+    TCursor FCursor = crDefault;
+    bool FVisible = true;
+    bool FEnabled = true;
+};
+
+class TWinControl : public TControl
+{
+public:
+    KELM_PUBLISHED
+    ~TWinControl() override;
+
+    TWindowHandle Handle() const;
+    const std::vector<TControl*>& Controls() const { return FControls; }
+    bool ContainsControl(const TControl* AControl) const;
+
+    /// Becomes the parent of the controls in the layout and keeps them arranged. Replaces an earlier layout.
+    void SetLayout(const TLayoutItem& ALayout);
+
+    bool CanFocus() const;
+    bool Focused() const;
+    void SetFocus();
+    bool TabStop() const;
+    void SetTabStop(bool AValue);
+    /// Among its siblings; equal values keep the order of the layout.
+    int TabOrder = 0;
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    std::function<void(TKeyEvent&)> OnKeyDown;
+    std::function<void(TKeyEvent&)> OnKeyUp;
+    /// After OnKeyDown, for a key that types something.
+    std::function<void(TKeyEvent&)> OnKeyPress;
+
+protected:
+    TWinControl(TComponent* AOwner, const TPeerSetup& ASetup);
+
+    virtual void KeyDown(TKeyEvent& AEvent);
+    virtual void KeyUp(TKeyEvent& AEvent);
+    virtual void KeyPress(TKeyEvent& AEvent);
+    virtual void DoEnter();
+    virtual void DoExit();
+    /// Puts a new child's widget where it belongs; this one puts it on the client area.
+    virtual void InsertControl(TControl& AChild);
+    /// The child may be half destroyed.
+    virtual void RemoveControl(TControl& AChild);
+    /// Frees the owned components and lets go of the other children. Destructors of containers call it first.
+    void ReleaseChildren();
+
+private:
+    friend class TControl;
+    friend class TControlPeer;
+    std::vector<TControl*> FControls;
+};
+
+/// Null when the handle is gone.
+TWinControl* FindControl(TWindowHandle AHandle);
+/// The innermost control at a point of the screen, disabled ones included.
+TControl* FindControlAt(TPoint AScreenPoint);
+
+} // namespace Kelm

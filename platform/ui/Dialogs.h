@@ -1,0 +1,66 @@
+// Message, input and file boxes. They are forms like any other, so the window registry sees their texts and buttons.
+// Main thread only.
+#pragma once
+
+#include "platform/ui/ModalResult.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelm {
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose };
+
+struct TMessageButton
+{
+    /// With its usual caption in the application's language.
+    TMessageButton(TMsgDlgBtn AButton);
+    TMessageButton(std::string ACaption, TModalResult AResult) : Caption(std::move(ACaption)), Result(AResult) {}
+
+    std::string Caption;
+    TModalResult Result;
+};
+
+struct TMessageOptions
+{
+    /// Empty for the type's own.
+    std::string Title = {};
+    /// The result of the button that answers Enter; the first button's unless set.
+    TModalResult Default = mrNone;
+    /// Adds a "Details" button that reveals this text.
+    std::string Details = {};
+};
+
+/// A form of the class TMessageForm. Closing it gives mrCancel.
+TModalResult MessageDlg(const std::string& AText, TMsgDlgType AType,
+                        const std::vector<TMessageButton>& AButtons = {mbOK}, const TMessageOptions& AOptions = {});
+void ShowMessage(const std::string& AText);
+/// Yes or No.
+bool Confirm(const std::string& AQuestion, TModalResult ADefault = mrYes);
+
+/// Nothing when cancelled.
+std::optional<std::string> InputQuery(const std::string& ATitle, const std::string& APrompt,
+                                      const std::string& AValue = {}, bool APassword = false);
+
+struct TFileDialogOptions
+{
+    std::string Title = {};
+    /// "Projects (*.dproj)|*.dproj;*.dpr|All files|*.*"
+    std::string Filter = {};
+    std::string InitialDir = {};
+    /// May hold a folder too.
+    std::string FileName = {};
+    /// Without the point; added when saving under a name that has no extension.
+    std::string DefaultExt = {};
+    bool OverwritePrompt = true;
+};
+
+/// Each gives a full path, or nothing when cancelled. A file to open must exist.
+std::optional<std::string> PromptOpenFile(const TFileDialogOptions& AOptions);
+std::vector<std::string> PromptOpenFiles(const TFileDialogOptions& AOptions);
+std::optional<std::string> PromptSaveFile(const TFileDialogOptions& AOptions);
+std::optional<std::string> SelectDirectory(const std::string& ATitle, const std::string& AInitialDir = {});
+
+} // namespace Kelm

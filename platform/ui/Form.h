@@ -1,0 +1,112 @@
+// Forms and frames. Main thread only.
+//
+//   class TfrmRename : public TForm
+//   {
+//   public:
+//       TfrmRename()
+//       {
+//           SetCaption("Rename");
+//           btnOk.MakeDefault(mrOk);
+//           btnCancel.MakeCancel();
+//           SetLayout(Column({Row({lblName, edtName}), Row({Stretch(), btnOk, btnCancel})}));
+//       }
+//       TLabel& lblName = Make<TLabel>("lblName", "Name:");
+//       TEdit& edtName = Make<TEdit>("edtName");
+//       TButton& btnOk = Make<TButton>("btnOk", "OK");
+//       TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+//   };
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/ModalResult.h"
+
+namespace Kelm {
+
+class TMainMenu;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree };
+TTypeInfo TypeInfoOf(TFormBorderStyle);
+TTypeInfo TypeInfoOf(TPosition);
+TTypeInfo TypeInfoOf(TWindowState);
+
+/// Starts hidden. Unless given a size it takes the one its layout asks for, and it is never smaller than its content
+/// needs. With a parent it is a docked form.
+class TForm : public TWinControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TForm(TComponent* AOwner = nullptr);
+    ~TForm() override;
+
+    void SetText(const std::string& AText) override;
+    /// Showing also brings it to the front.
+    void SetVisible(bool AValue) override;
+    /// Returns when ModalResult is set and OnCloseQuery agrees; with mrCancel when the application terminates.
+    TModalResult ShowModal();
+    bool IsModal() const { return FModal; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult AValue);
+    /// As its close button does. Closing the main form terminates the application.
+    void Close();
+    virtual bool CloseQuery();
+    /// Hides the form and frees it once the running handlers have returned. It must have been made with new.
+    void Release();
+
+    void SetClientSize(int AWidth, int AHeight);
+    /// Gives a form that is shown already the size that its layout asks for now.
+    void FitToContent();
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle AValue);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState AValue);
+    void SetIcon(const TBitmap& AIcon);
+    TMainMenu* Menu() const;
+    void SetMenu(TMainMenu* AMenu);
+    TWinControl* ActiveControl() const;
+    void SetActiveControl(TWinControl* AControl);
+    bool Active() const;
+
+    TPosition Position = poOwnerFormCenter;
+    /// The form's key events see every key before the focused control does.
+    bool KeyPreview = false;
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    std::function<void(bool& ACanClose)> OnCloseQuery;
+    std::function<void(TCloseAction& AAction)> OnClose;
+
+protected:
+    TForm(TComponent* AOwner, const TPeerSetup& ASetup);
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& AAction);
+    void Describe(TWindowInfo& AInfo) const override;
+
+private:
+    TForm* OwnerForm() const;
+    void PrepareWindow();
+    void PlaceWindow();
+    bool MayEndModal();
+
+    TComponentRef<TComponent> FMenu;
+    TComponentRef<TForm> FAbove;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TModalResult FModalResult = mrNone;
+    bool FModal = false;
+    bool FPlaced = false;
+};
+
+/// A piece of a form that owns its controls. The host gives it a parent, or puts it into a layout.
+class TFrame : public TWinControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TFrame(TComponent* AOwner = nullptr);
+};
+
+} // namespace Kelm

@@ -1,0 +1,77 @@
+// Drawn icons and image lists. Main thread only.
+#pragma once
+
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm {
+
+enum TStockIcon {
+    siAdd,
+    siRemove,
+    siDelete,
+    siEdit,
+    siCopy,
+    siFile,
+    siFolder,
+    siOpen,
+    siSave,
+    siUndo,
+    siRedo,
+    siRefresh,
+    siSearch,
+    siFilter,
+    siSettings,
+    siUp,
+    siDown,
+    siLeft,
+    siRight,
+    siRun,
+    siPause,
+    siStop,
+    siBuild,
+    siCheck,
+    siClose,
+    siInfo,
+    siWarning,
+    siError,
+    siQuestion,
+    siSuccess,
+    siDot,
+    siPackage,
+    siProject,
+    siDownload,
+    siLock,
+    siLink,
+    siServer,
+    siHome
+};
+
+/// Sharp at any size. clDefault takes the icon's own colour for the current theme.
+void DrawStockIcon(TCanvas& ACanvas, const TRect& ARect, TStockIcon AIcon, TColor AColor = clDefault);
+TBitmap StockIconBitmap(TStockIcon AIcon, int ASize = 16, TColor AColor = clDefault);
+
+class TImageList : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    using TComponent::TComponent;
+
+    /// Both return the new index. A stock icon follows the theme.
+    int Add(const TBitmap& ABitmap);
+    int Add(TStockIcon AIcon, TColor AColor = clDefault);
+    int Count() const { return static_cast<int>(FImages.size()); }
+    void Clear() { FImages.clear(); }
+
+    /// An index outside the list draws nothing, and gives an empty bitmap.
+    void Draw(TCanvas& ACanvas, int AX, int AY, int AIndex) const;
+    TBitmap GetBitmap(int AIndex) const;
+
+    int Width = 16;
+    int Height = 16;
+
+private:
+    std::vector<std::function<void(TCanvas&, const TRect&)>> FImages;
+};
+
+} // namespace Kelm

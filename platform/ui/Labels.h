@@ -1,0 +1,84 @@
+// Controls that only show something: labels, lines, progress. Main thread only.
+#pragma once
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Control.h"
+
+namespace Kelm {
+
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis };
+TTypeInfo TypeInfoOf(TEllipsisPosition);
+
+/// Plain text only, whatever it looks like.
+class TLabel : public TControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TLabel(TComponent* AOwner = nullptr);
+    void SetText(const std::string& AText) override;
+
+    bool WordWrap() const;
+    void SetWordWrap(bool AValue);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout AValue);
+    /// Lets the label shrink below its text.
+    TEllipsisPosition EllipsisPosition() const { return FEllipsis; }
+    void SetEllipsisPosition(TEllipsisPosition AValue);
+    /// Switch it off for texts that come from data, so that "&" shows.
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool AValue);
+    /// Gets the focus by the accelerator.
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* AControl);
+    /// Outside a layout: takes the size of its text.
+    bool AutoSize = true;
+
+protected:
+    void Describe(TWindowInfo& AInfo) const override;
+    void Resize() override;
+
+private:
+    void Refresh();
+
+    TComponentRef<TWinControl> FFocusControl;
+    TAlignment FAlignment = taLeftJustify;
+    TTextLayout FLayout = tlCenter;
+    TEllipsisPosition FEllipsis = epNone;
+    bool FShowAccelChar = true;
+};
+
+/// A horizontal dividing line.
+class TBevel : public TControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TBevel(TComponent* AOwner = nullptr);
+};
+
+enum TProgressBarStyle { pbstNormal, pbstMarquee };
+TTypeInfo TypeInfoOf(TProgressBarStyle);
+
+class TProgressBar : public TWinControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TProgressBar(TComponent* AOwner = nullptr);
+
+    int Max() const { return FMax; }
+    void SetMax(int AValue);
+    int Position() const { return FPosition; }
+    void SetPosition(int AValue);
+    TProgressBarStyle Style() const { return FStyle; }
+    void SetStyle(TProgressBarStyle AValue);
+
+private:
+    void Refresh();
+
+    int FMax = 100;
+    int FPosition = 0;
+    TProgressBarStyle FStyle = pbstNormal;
+};
+
+} // namespace Kelm

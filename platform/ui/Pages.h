@@ -1,0 +1,118 @@
+// Tabs. Main thread only. OnChanging and OnChange tell of the user's doing; changing the tab from code fires neither.
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/core/Strings.h"
+
+namespace Kelm {
+
+class TPageControl;
+
+enum TTabPosition { tpTop, tpBottom };
+TTypeInfo TypeInfoOf(TTabPosition);
+
+class TCustomTabControl : public TWinControl
+{
+public:
+    KELM_PUBLISHED
+    TTabPosition TabPosition() const { return FTabPosition; }
+    void SetTabPosition(TTabPosition AValue);
+    /// Gives every tab a button that fires OnCloseTab.
+    void SetClosableTabs(bool AValue);
+
+    /// -1 without tabs. Hidden tabs count.
+    int TabIndex() const { return FTabIndex; }
+    void SetTabIndex(int AIndex);
+    /// Changes the tab as a person does, with both events. False when OnChanging refuses.
+    bool Choose(int AIndex);
+    TRect TabRect(int AIndex) const;
+
+    std::function<void(bool& AAllowChange)> OnChanging;
+    TNotifyEvent OnChange;
+    std::function<void(int AIndex)> OnCloseTab;
+
+protected:
+    TCustomTabControl(TComponent* AOwner, bool AFramed);
+    void InsertTab(int AIndex, const std::string& ACaption);
+    void DeleteTab(int AIndex);
+    virtual void TabShown() {}
+
+private:
+    TTabPosition FTabPosition = tpTop;
+    int FTabIndex = -1;
+};
+
+/// Tabs above one client area.
+class TTabControl : public TCustomTabControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TTabControl(TComponent* AOwner = nullptr) : TTabControl(AOwner, true) {}
+    TStringList& Tabs() { return FTabs; }
+
+protected:
+    TTabControl(TComponent* AOwner, bool AFramed);
+
+private:
+    void TabsChanged(TListChange AChange, int AIndex);
+
+    TStringList FTabs;
+    THook FTabsHook;
+};
+
+/// Only the strip of tabs. Writing its published TabIndex counts as the user's choice.
+class TTabSet : public TTabControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TTabSet(TComponent* AOwner = nullptr) : TTabControl(AOwner, false) {}
+};
+
+/// A page of the page control that is its parent.
+class TTabSheet : public TWinControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TTabSheet(TComponent* AOwner = nullptr);
+    void SetText(const std::string& AText) override;
+
+    TPageControl* PageControl() const;
+    int PageIndex() const;
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool AValue);
+
+    /// The page came to the front.
+    TNotifyEvent OnShow;
+
+private:
+    bool FTabVisible = true;
+};
+
+class TPageControl : public TCustomTabControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TPageControl(TComponent* AOwner = nullptr);
+    ~TPageControl() override;
+
+    /// Makes a page that belongs to this control's owner, so that it is found and translated with the form.
+    TTabSheet& AddPage(const std::string& AName, const std::string& ACaption);
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet& Page(int AIndex) const;
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* APage);
+
+protected:
+    void InsertControl(TControl& AChild) override;
+    void RemoveControl(TControl& AChild) override;
+    void TabShown() override;
+
+private:
+    friend class TTabSheet;
+    int IndexOf(const TControl* APage) const;
+    void PageChanged(const TTabSheet& APage);
+
+    std::vector<TControl*> FPages;
+};
+
+} // namespace Kelm

@@ -1,0 +1,49 @@
+// A table of editable texts. Main thread only. Rows count from 0 and include the heading row, if there is one.
+#pragma once
+
+#include "platform/ui/Control.h"
+
+namespace Kelm {
+
+class TStringGrid : public TWinControl
+{
+public:
+    KELM_PUBLISHED
+    /// Starts with one column and one row, no heading, editable. The last column takes the spare width.
+    explicit TStringGrid(TComponent* AOwner = nullptr);
+
+    int ColCount() const;
+    void SetColCount(int ACount);
+    int RowCount() const;
+    void SetRowCount(int ACount);
+    /// 1 makes row 0 the heading; otherwise 0.
+    int FixedRows() const { return FFixedRows; }
+    void SetFixedRows(int ACount);
+    int ColWidth(int ACol) const;
+    void SetColWidth(int ACol, int AWidth);
+    bool Editing() const;
+    void SetEditing(bool AValue);
+
+    /// Empty, and without effect, outside the grid. Text that is being typed counts already.
+    std::string Cell(int ACol, int ARow) const;
+    void SetCell(int ACol, int ARow, const std::string& AText);
+    TRect CellRect(int ACol, int ARow) const;
+    /// The column is edited with a drop-down list that offers these texts and takes others too.
+    void SetPickList(int ACol, const std::vector<std::string>& ATexts);
+
+    /// The current cell. Moving it fires OnSelectCell, from code too.
+    int Col() const;
+    int Row() const;
+    void SetCol(int ACol);
+    void SetRow(int ARow);
+
+    /// Col and Row tell of the new cell already.
+    std::function<void(int ACol, int ARow)> OnSelectCell;
+    /// With each change that the user makes.
+    std::function<void(int ACol, int ARow, const std::string& AText)> OnSetEditText;
+
+private:
+    int FFixedRows = 0;
+};
+
+} // namespace Kelm

@@ -1,0 +1,237 @@
+// Declares a class's published members, each once. For .cpp files:
+//
+//   const TClassInfo& TGauge::StaticClass()
+//   {
+//       static const TClassInfo info = TClassBuilder<TGauge, TCustomControl>("TGauge")
+//                                          .Property("Value", &TGauge::Value, &TGauge::SetValue, 0)
+//                                          .Event("OnChange", &TGauge::OnChange);
+//       return info;
+//   }
+//
+// An enumeration or set type takes part through an overload `TTypeInfo TypeInfoOf(TType)` beside it.
+#pragma once
+
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/Component.h"
+
+#include <type_traits>
+
+namespace Kelm {
+namespace Published {
+
+[[noreturn]] void RaiseInvalidValue();
+/// Adds the property, or replaces an inherited one of that name. Writing it calls PropertyWritten.
+void AddProperty(TClassInfo& AClass, TPropertyInfo AProperty);
+TClassInfo DeriveClass(std::string AName, const TClassInfo& AParent);
+
+template <class T>
+concept ObjectPointer = std::is_pointer_v<T> && std::is_base_of_v<TPersistent, std::remove_pointer_t<T>>;
+template <class T>
+concept EnumSet = requires(T set)
+{
+    set.Bits;
+};
+
+template <class T>
+constexpr TTypeKind KindOf()
+{
+    return std::is_same_v<T, bool>          ? tkBoolean
+           : std::is_same_v<T, char>        ? tkChar
+           : std::is_integral_v<T>          ? tkInteger
+           : std::is_floating_point_v<T>    ? tkFloat
+           : std::is_enum_v<T>              ? tkEnumeration
+           : EnumSet<T>                     ? tkSet
+           : std::is_same_v<T, std::string> ? tkString
+           : ObjectPointer<T>               ? tkClass
+           : std::is_pointer_v<T>           ? tkPointer
+                                            : tkRecord;
+}
+
+TTypeInfo SimpleType(TTypeKind AKind);
+
+template <class T>
+TTypeInfo TypeOf()
+{
+    if constexpr (std::is_enum_v<T> || EnumSet<T>)
+        return TypeInfoOf(T{});
+    else
+        return SimpleType(KindOf<T>());
+}
+
+template <class T>
+TValue Pack(const T& AValue)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return AValue;
+    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        return static_cast<std::int64_t>(AValue);
+    else if constexpr (EnumSet<T>)
+        return static_cast<std::int64_t>(AValue.Bits);
+    else if constexpr (ObjectPointer<T>)
+        return static_cast<TPersistent*>(AValue);
+    else if constexpr (std::is_pointer_v<T>)
+        return static_cast<void*>(AValue);
+    else
+        return AValue;
+}
+
+template <class T>
+T Expect(const TValue& AValue)
+{
+    if (const auto* value = std::get_if<T>(&AValue))
+        return *value;
+    if (!std::holds_alternative<std::monostate>(AValue))
+        RaiseInvalidValue();
+    return T{};
+}
+
+template <class T>
+T Unpack(const TValue& AValue)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return Expect<bool>(AValue);
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+        return static_cast<T>(Expect<std::int64_t>(AValue));
+    } else if constexpr (EnumSet<T>) {
+        T set;
+        set.Bits = static_cast<std::uint32_t>(Expect<std::int64_t>(AValue));
+        return set;
+    } else if constexpr (ObjectPointer<T>) {
+        auto* object = Expect<TPersistent*>(AValue);
+        if (object && !dynamic_cast<T>(object))
+            RaiseInvalidValue();
+        return dynamic_cast<T>(object);
+    } else if constexpr (std::is_pointer_v<T>) {
+        return static_cast<T>(Expect<void*>(AValue));
+    } else {
+        return Expect<T>(AValue);
+    }
+}
+
+template <class TClass, class TResult, class... TParams, std::size_t... Index>
+TValue Call(auto AMethod, TPersistent& AObject, std::vector<TValue> AArguments, std::index_sequence<Index...>)
+{
+    AArguments.resize(sizeof...(TParams));
+    auto& object = static_cast<TClass&>(AObject);
+    if constexpr (std::is_void_v<TResult>) {
+        AMethod(object, Unpack<TParams>(AArguments[Index])...);
+        return {};
+    } else {
+        return Pack(AMethod(object, Unpack<TParams>(AArguments[Index])...));
+    }
+}
+
+template <class TClass, class TResult, class... TParams>
+TMethodInfo Describe(std::string AName, TResult (*AMethod)(TClass&, TParams...))
+{
+    return {std::move(AName),
+            {KindOf<TParams>()...},
+            !std::is_void_v<TResult>,
+            [AMethod](TPersistent& object, const std::vector<TValue>& arguments) {
+                return Call<TClass, TResult, TParams...>(AMethod, object, arguments,
+                                                         std::index_sequence_for<TParams...>());
+            }};
+}
+
+} // namespace Published
+
+template <class TClass, class TParent>
+class TClassBuilder
+{
+    template <class TGetter>
+    using TResultOf = std::remove_cvref_t<std::invoke_result_t<TGetter, TClass&>>;
+
+public:
+    explicit TClassBuilder(std::string AName) : FInfo(Published::DeriveClass(std::move(AName), TParent::StaticClass()))
+    {
+        if constexpr (std::is_base_of_v<TComponent, TClass> && std::is_constructible_v<TClass, TComponent*>)
+            FInfo.Create = [](TComponent* owner) -> TComponent* { return new TClass(owner); };
+    }
+
+    /// Getter and setter are members or callables that take the object first. The default is optional.
+    template <class TGetter, class TSetter, class... TDefault>
+    TClassBuilder& Property(const char* AName, TGetter AGet, TSetter ASet, TDefault... ADefault)
+    {
+        using T = TResultOf<TGetter>;
+        TPropertyInfo property{AName,
+                               {},
+                               TValue(Published::Pack(T(ADefault))...),
+                               Published::ObjectPointer<T>,
+                               Reader(AGet),
+                               [ASet](TPersistent& object, const TValue& value) {
+                                   std::invoke(ASet, static_cast<TClass&>(object), Published::Unpack<T>(value));
+                               }};
+        if constexpr (Published::ObjectPointer<T>)
+            property.Type = {tkClass, {}, {}, &std::remove_pointer_t<T>::StaticClass};
+        else
+            property.Type = Published::TypeOf<T>();
+        return Add(std::move(property));
+    }
+
+    template <class T, class TOwner, class... TDefault>
+    TClassBuilder& Field(const char* AName, T TOwner::*AField, TDefault... ADefault)
+    {
+        return Property(
+            AName, AField, [AField](TClass& object, T value) { object.*AField = value; }, ADefault...);
+    }
+
+    /// A part of the object: the getter returns a reference to it.
+    template <class TGetter>
+    TClassBuilder& Part(const char* AName, TGetter AGet)
+    {
+        return Add({AName,
+                    {tkClass, {}, {}, &TResultOf<TGetter>::StaticClass},
+                    {},
+                    false,
+                    [AGet](TPersistent& object) -> TValue {
+                        const TPersistent& part = std::invoke(AGet, static_cast<TClass&>(object));
+                        return const_cast<TPersistent*>(&part);
+                    },
+                    {}});
+    }
+
+    template <class TEvent>
+    TClassBuilder& Event(const char* AName, TEvent AEvent, const char* ATypeName = "TNotifyEvent")
+    {
+        return Add({AName,
+                    {tkMethod, ATypeName},
+                    {},
+                    false,
+                    [AEvent](TPersistent& object) -> TValue {
+                        return const_cast<void*>(HandlerAddress(static_cast<TClass&>(object).*AEvent));
+                    },
+                    {}});
+    }
+
+    /// Methods and the accessors of indexed properties are closures without captures that take the object first.
+    TClassBuilder& Method(const char* AName, auto AMethod)
+    {
+        FInfo.Methods.push_back(Published::Describe(AName, +AMethod));
+        return *this;
+    }
+
+    TClassBuilder& Indexed(const char* AName, auto ARead, auto... AWrite)
+    {
+        FInfo.IndexedProperties.push_back(
+            {AName, Published::Describe(AName, +ARead), {Published::Describe(AName, +AWrite)...}});
+        return *this;
+    }
+
+    operator TClassInfo() { return std::move(FInfo); }
+
+private:
+    static auto Reader(auto AGet)
+    {
+        return [AGet](TPersistent& object) { return Published::Pack(std::invoke(AGet, static_cast<TClass&>(object))); };
+    }
+
+    TClassBuilder& Add(TPropertyInfo AProperty)
+    {
+        Published::AddProperty(FInfo, std::move(AProperty));
+        return *this;
+    }
+
+    TClassInfo FInfo;
+};
+
+} // namespace Kelm

@@ -1,0 +1,189 @@
+#include "platform/runtime/Text.h"
+#include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Errors.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Kelm {
+namespace {
+
+auto FindNamed(auto& AItems, std::string_view AName) -> decltype(&AItems.front())
+{
+    const auto found = std::ranges::find_if(AItems, [&](const auto& item) { return SameText(item.Name, AName); });
+    return found == AItems.end() ? nullptr : &*found;
+}
+
+std::vector<const TClassInfo*>& Registry()
+{
+    static std::vector<const TClassInfo*> classes;
+    return classes;
+}
+
+struct TBoundProperty
+{
+    TPersistent& Object;
+    const TPropertyInfo& Info;
+};
+
+TBoundProperty Resolve(TPersistent& AObject, std::string_view APath)
+{
+    const auto point = APath.find('.');
+    const auto name = APath.substr(0, point);
+    if (point == APath.npos) {
+        if (const auto* property = AObject.ClassInfo().FindProperty(name))
+            return {AObject, *property};
+    } else if (auto* part = GetObjectProp(AObject, name)) {
+        return Resolve(*part, APath.substr(point + 1));
+    }
+    throw EPropertyError(fmt::format("Property {} does not exist", name));
+}
+
+template <class T>
+std::optional<T> TryGet(TPersistent& AObject, std::string_view AName)
+{
+    const auto* property = AObject.ClassInfo().FindProperty(AName);
+    const auto value = property ? property->Get(AObject) : TValue();
+    const auto* typed = std::get_if<T>(&value);
+    return typed ? std::optional(*typed) : std::nullopt;
+}
+
+} // namespace
+
+TTypeInfo TTypeInfo::Ordinals(TTypeKind AKind, std::string AName, std::initializer_list<const char*> ANames)
+{
+    TTypeInfo type{AKind, std::move(AName)};
+    for (const char* name : ANames)
+        type.Names.push_back({name, std::ssize(type.Names)});
+    return type;
+}
+
+std::optional<std::int64_t> TTypeInfo::ValueOf(std::string_view AName) const
+{
+    const auto* found = FindNamed(Names, AName);
+    return found ? std::optional(found->Value) : std::nullopt;
+}
+
+std::optional<std::string> TTypeInfo::NameOf(std::int64_t AValue) const
+{
+    const auto found = std::ranges::find(Names, AValue, &TNamedOrdinal::Value);
+    return found == Names.end() ? std::nullopt : std::optional(found->Name);
+}
+
+bool TClassInfo::InheritsFrom(std::string_view AClassName) const
+{
+    return SameText(Name, AClassName) || (Parent && Parent->InheritsFrom(AClassName));
+}
+
+const TPropertyInfo* TClassInfo::FindProperty(std::string_view AName) const
+{
+    return FindNamed(Properties, AName);
+}
+
+const TMethodInfo* TClassInfo::FindMethod(std::string_view AName) const
+{
+    return FindNamed(Methods, AName);
+}
+
+const TIndexedPropertyInfo* TClassInfo::FindIndexedProperty(std::string_view AName) const
+{
+    return FindNamed(IndexedProperties, AName);
+}
+
+TValue GetPropValue(TPersistent& AObject, std::string_view APath)
+{
+    const auto property = Resolve(AObject, APath);
+    return property.Info.Get(property.Object);
+}
+
+void SetPropValue(TPersistent& AObject, std::string_view APath, const TValue& AValue)
+{
+    const auto property = Resolve(AObject, APath);
+    if (!property.Info.Set)
+        throw EPropertyError(fmt::format("Property {} is read-only", APath));
+    property.Info.Set(property.Object, AValue);
+}
+
+std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view AName)
+{
+    return TryGet<std::string>(AObject, AName);
+}
+
+TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName)
+{
+    return TryGet<TPersistent*>(AObject, AName).value_or(nullptr);
+}
+
+void RegisterClass(const TClassInfo& AClass)
+{
+    const auto* known = FindClass(AClass.Name);
+    if (known && known != &AClass)
+        throw EComponentError(fmt::format("A class named {} already exists", AClass.Name));
+    if (!known)
+        Registry().push_back(&AClass);
+}
+
+void UnregisterClass(const TClassInfo& AClass)
+{
+    std::erase(Registry(), &AClass);
+}
+
+const TClassInfo* FindClass(std::string_view AName)
+{
+    const auto found = std::ranges::find_if(Registry(), [&](const auto* info) { return SameText(info->Name, AName); });
+    return found == Registry().end() ? nullptr : *found;
+}
+
+std::vector<const TClassInfo*> RegisteredClasses()
+{
+    return Registry();
+}
+
+namespace Published {
+
+void RaiseInvalidValue()
+{
+    throw EPropertyError("Invalid property value");
+}
+
+TTypeInfo SimpleType(TTypeKind AKind)
+{
+    switch (AKind) {
+    case tkBoolean:
+        return TTypeInfo::Ordinals(tkBoolean, "Boolean", {"False", "True"});
+    case tkChar:
+        return {AKind, "Char"};
+    case tkFloat:
+        return {AKind, "Double"};
+    case tkString:
+        return {AKind, "string"};
+    default:
+        return {AKind, "Integer"};
+    }
+}
+
+TClassInfo DeriveClass(std::string AName, const TClassInfo& AParent)
+{
+    return {std::move(AName), &AParent, {}, AParent.Properties, AParent.Methods, AParent.IndexedProperties};
+}
+
+void AddProperty(TClassInfo& AClass, TPropertyInfo AProperty)
+{
+    if (AProperty.Set) {
+        AProperty.Set = [set = std::move(AProperty.Set), type = AProperty.Type](TPersistent& object,
+                                                                                const TValue& value) {
+            // Setters index tables with enumerators.
+            if (type.Kind == tkEnumeration && !type.NameOf(Expect<std::int64_t>(value)))
+                RaiseInvalidValue();
+            set(object, value);
+            object.PropertyWritten();
+        };
+    }
+    if (auto* inherited = FindNamed(AClass.Properties, AProperty.Name))
+        *inherited = std::move(AProperty);
+    else
+        AClass.Properties.push_back(std::move(AProperty));
+}
+
+} // namespace Published
+} // namespace Kelm

@@ -1,0 +1,116 @@
+// Published properties and methods by name, and the registry of classes that can be made by name. Main thread only.
+// All names are compared without regard to case.
+#pragma once
+
+#include "platform/ui/core/Geometry.h"
+#include "platform/ui/core/Persistent.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace Kelm {
+
+class TComponent;
+
+enum TTypeKind {
+    tkInteger,
+    tkBoolean,
+    tkEnumeration,
+    tkSet,
+    tkFloat,
+    tkChar,
+    tkString,
+    tkClass,
+    tkMethod,
+    tkPointer,
+    tkRecord
+};
+
+struct TNamedOrdinal
+{
+    std::string Name;
+    std::int64_t Value = 0;
+};
+
+struct TTypeInfo
+{
+    TTypeKind Kind = tkInteger;
+    std::string Name;
+    /// The enumerators; the members of a set with their bit numbers; the named values of an integer type (colours).
+    std::vector<TNamedOrdinal> Names = {};
+    /// Of tkClass, which has no Name of its own. A function, because classes refer to each other.
+    const TClassInfo& (*Class)() = nullptr;
+
+    /// Numbers the names from 0.
+    static TTypeInfo Ordinals(TTypeKind AKind, std::string AName, std::initializer_list<const char*> ANames);
+    std::optional<std::int64_t> ValueOf(std::string_view AName) const;
+    std::optional<std::string> NameOf(std::int64_t AValue) const;
+};
+
+/// Integers, characters and enumerators travel as int64, sets as their bits, an event as its handler's address.
+using TValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, TPersistent*, void*, TRect>;
+
+struct TPropertyInfo
+{
+    std::string Name;
+    TTypeInfo Type;
+    /// The value that need not be stored; empty when there is none.
+    TValue Default;
+    /// Of tkClass: the value is another component, not a part of this object (a font, a string list, a collection).
+    bool IsReference = false;
+    std::function<TValue(TPersistent&)> Get;
+    /// Empty for parts, events and read-only properties. Raises EPropertyError for a value of another kind.
+    std::function<void(TPersistent&, const TValue&)> Set;
+};
+
+struct TMethodInfo
+{
+    std::string Name;
+    std::vector<TTypeKind> Parameters;
+    bool HasResult = false;
+    /// Missing trailing arguments are zero.
+    std::function<TValue(TPersistent&, const std::vector<TValue>&)> Invoke;
+};
+
+struct TIndexedPropertyInfo
+{
+    std::string Name;
+    TMethodInfo Read;
+    /// Takes the indexes, then the value.
+    std::optional<TMethodInfo> Write;
+};
+
+struct TClassInfo
+{
+    std::string Name;
+    const TClassInfo* Parent = nullptr;
+    /// Empty unless the class is a component that can be made from its owner alone. The owner owns the result.
+    std::function<TComponent*(TComponent* AOwner)> Create;
+    /// Each list holds the inherited members first.
+    std::vector<TPropertyInfo> Properties;
+    std::vector<TMethodInfo> Methods;
+    std::vector<TIndexedPropertyInfo> IndexedProperties;
+
+    bool InheritsFrom(std::string_view AClassName) const;
+    const TPropertyInfo* FindProperty(std::string_view AName) const;
+    const TMethodInfo* FindMethod(std::string_view AName) const;
+    const TIndexedPropertyInfo* FindIndexedProperty(std::string_view AName) const;
+};
+
+/// APath may lead through parts: "Font.Size". Both raise EPropertyError when there is no such property.
+TValue GetPropValue(TPersistent& AObject, std::string_view APath);
+void SetPropValue(TPersistent& AObject, std::string_view APath, const TValue& AValue);
+/// The property's text or object; nothing when the object publishes no such property of that kind.
+std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view AName);
+TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName);
+
+/// A module unregisters its classes before it is unloaded.
+void RegisterClass(const TClassInfo& AClass);
+void UnregisterClass(const TClassInfo& AClass);
+const TClassInfo* FindClass(std::string_view AName);
+std::vector<const TClassInfo*> RegisteredClasses();
+
+} // namespace Kelm

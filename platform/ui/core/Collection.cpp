@@ -1,0 +1,72 @@
+#include "platform/ui/core/Collection.h"
+
+#include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Strings.h"
+
+#include <algorithm>
+
+namespace Kelm {
+
+const TClassInfo& TCollectionItem::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem");
+    return info;
+}
+
+int TCollectionItem::Index() const
+{
+    const auto& items = FCollection->FItems;
+    return static_cast<int>(std::ranges::find(items, this, &std::unique_ptr<TCollectionItem>::get) - items.begin());
+}
+
+void TCollectionItem::SetIndex(int AIndex)
+{
+    auto& items = FCollection->FItems;
+    CheckListIndex(AIndex, items.size());
+    const auto position = items.begin() + Index();
+    auto self = std::move(*position);
+    items.erase(position);
+    items.insert(items.begin() + AIndex, std::move(self));
+    Changed();
+}
+
+void TCollectionItem::Changed()
+{
+    if (FCollection)
+        FCollection->Changed.Emit();
+}
+
+const TClassInfo& TCollection::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TCollection, TPersistent>("TCollection");
+    return info;
+}
+
+TCollectionItem& TCollection::Item(int AIndex) const
+{
+    CheckListIndex(AIndex, FItems.size());
+    return *FItems[AIndex];
+}
+
+TCollectionItem& TCollection::AddItem()
+{
+    auto& item = *FItems.emplace_back(CreateItem());
+    item.FCollection = this;
+    Changed.Emit();
+    return item;
+}
+
+void TCollection::Delete(int AIndex)
+{
+    CheckListIndex(AIndex, FItems.size());
+    FItems.erase(FItems.begin() + AIndex);
+    Changed.Emit();
+}
+
+void TCollection::Clear()
+{
+    FItems.clear();
+    Changed.Emit();
+}
+
+} // namespace Kelm

@@ -1,0 +1,69 @@
+// An ordered list of published items that a component owns: columns, panels, groups. Main thread only.
+#pragma once
+
+#include "platform/ui/core/Events.h"
+#include "platform/ui/core/Persistent.h"
+
+#include <vector>
+
+namespace Kelm {
+
+class TCollection;
+
+class TCollectionItem : public TPersistent
+{
+public:
+    KELM_PUBLISHED
+    int Index() const;
+    void SetIndex(int AIndex);
+
+protected:
+    void Changed();
+    /// Stores the value and reports the change.
+    template <class T>
+    void Store(T& AField, const T& AValue)
+    {
+        AField = AValue;
+        Changed();
+    }
+
+private:
+    friend class TCollection;
+    TCollection* FCollection = nullptr;
+};
+
+class TCollection : public TPersistent
+{
+public:
+    KELM_PUBLISHED
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TCollectionItem& Item(int AIndex) const;
+    TCollectionItem& AddItem();
+    void Delete(int AIndex);
+    void Clear();
+    virtual const TClassInfo& ItemClass() const = 0;
+
+    /// After an item came, went, moved or changed.
+    TSignal<> Changed;
+
+protected:
+    virtual std::unique_ptr<TCollectionItem> CreateItem() const = 0;
+
+private:
+    friend class TCollectionItem;
+    std::vector<std::unique_ptr<TCollectionItem>> FItems;
+};
+
+template <class TItem>
+class TCollectionOf : public TCollection
+{
+public:
+    TItem& operator[](int AIndex) const { return static_cast<TItem&>(Item(AIndex)); }
+    TItem& Add() { return static_cast<TItem&>(AddItem()); }
+    const TClassInfo& ItemClass() const override { return TItem::StaticClass(); }
+
+protected:
+    std::unique_ptr<TCollectionItem> CreateItem() const override { return std::make_unique<TItem>(); }
+};
+
+} // namespace Kelm

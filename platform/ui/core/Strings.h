@@ -1,0 +1,67 @@
+// Lists of lines, as list controls and memos expose them. Main thread only. A bad index raises EListError.
+#pragma once
+
+#include "platform/ui/core/Events.h"
+#include "platform/ui/core/Persistent.h"
+
+#include <vector>
+
+namespace Kelm {
+
+class TStrings : public TPersistent
+{
+public:
+    KELM_PUBLISHED
+
+    virtual int Count() const = 0;
+    virtual std::string Get(int AIndex) const = 0;
+    virtual void Put(int AIndex, const std::string& AText) = 0;
+    virtual void Insert(int AIndex, const std::string& AText) = 0;
+    virtual void Delete(int AIndex) = 0;
+    /// Replaces all lines in one step.
+    virtual void Assign(std::vector<std::string> ALines) = 0;
+
+    std::string operator[](int AIndex) const { return Get(AIndex); }
+    /// Returns the new line's index.
+    int Add(const std::string& AText);
+    void Clear() { Assign({}); }
+    /// Ignores case; -1 when there is no such line.
+    int IndexOf(std::string_view AText) const;
+    std::vector<std::string> ToVector() const;
+    /// Every line followed by CR LF.
+    std::string Text() const;
+    /// Splits at CR LF, LF and CR.
+    void SetText(std::string_view AText);
+};
+
+enum TListChange { lcInserted, lcDeleted, lcReplaced, lcReset };
+
+class TStringList : public TStrings
+{
+public:
+    int Count() const override;
+    std::string Get(int AIndex) const override;
+    void Put(int AIndex, const std::string& AText) override;
+    void Insert(int AIndex, const std::string& AText) override;
+    void Delete(int AIndex) override;
+    void Assign(std::vector<std::string> ALines) override;
+
+    /// An object noted beside a line; not owned.
+    TPersistent* Object(int AIndex) const;
+    void SetObject(int AIndex, TPersistent* AObject);
+    int AddObject(const std::string& AText, TPersistent* AObject);
+
+    /// After each change, with the line's index.
+    TSignal<TListChange, int> Changed;
+
+private:
+    std::vector<std::string> FLines;
+    std::vector<TPersistent*> FObjects;
+};
+
+/// Where the line at AIndex is after a change at AChangedIndex; -1 when it is gone.
+int IndexAfterChange(int AIndex, TListChange AChange, int AChangedIndex);
+/// Raises EListError unless 0 <= AIndex < ACount.
+void CheckListIndex(int AIndex, std::size_t ACount);
+
+} // namespace Kelm

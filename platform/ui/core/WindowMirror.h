@@ -1,0 +1,21 @@
+// The writing side of the window registry, for the controls alone. Main thread only.
+#pragma once
+
+#include "platform/ui/core/WindowRegistry.h"
+
+namespace Kelm::WindowMirror {
+
+enum TCommand { wcClick, wcClose };
+
+TWindowHandle Add();
+/// Here Rect is relative to the parent and Enabled is the control's own flag; Modal is ignored.
+void Update(TWindowInfo AInfo);
+void Remove(TWindowHandle AWindow);
+void Raise(TWindowHandle AWindow);
+void SetMainWindow(TWindowHandle AWindow);
+void BeginModal(TWindowHandle AWindow);
+void EndModal(TWindowHandle AWindow);
+/// Carries out posted commands on the main thread.
+void SetCommandHandler(void (*AHandler)(TWindowHandle, TCommand));
+
+} // namespace Kelm::WindowMirror

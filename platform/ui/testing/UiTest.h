@@ -1,0 +1,75 @@
+// Support for tests of anything with controls (target KelmUiTesting). Main thread only.
+#pragma once
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/SyntheticInput.h"
+#include "platform/ui/core/WindowRegistry.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace Kelm::Testing {
+
+/// The off-screen application of this test program, made on first use. An exception that leaves an event handler
+/// fails the running test instead of opening a dialog.
+TApplication& TestApplication();
+
+/// A fixture that has the application, and puts theme and language back afterwards.
+class TUiTest : public ::testing::Test
+{
+protected:
+    TUiTest();
+    ~TUiTest() override;
+};
+
+/// Handles events and queued calls until the condition holds; false when the time runs out.
+[[nodiscard]] bool PumpUntil(const std::function<bool()>& ACondition,
+                             std::chrono::milliseconds ATimeout = std::chrono::seconds(30));
+/// Handles what is waiting, layout and painting included.
+void Pump();
+/// Shows the form and waits until it is laid out and active.
+void ShowAndWait(TForm& AForm);
+
+/// A real click in the middle of the control, or on a check box's mark. More input is in SyntheticInput.h.
+void ClickOn(TControl& AControl);
+/// Moves the mouse pointer there, so that controls are entered and left and Screen::CursorPos follows.
+void HoverOver(TControl& AControl, TPoint APos);
+/// Presses, moves and releases the left button.
+void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo);
+
+/// Answers the next modal form that opens while it lives, and fails the test if none does. A form that the answer
+/// leaves open is cancelled. Several take their turns in the order they were made.
+class TModalAnswer
+{
+public:
+    explicit TModalAnswer(std::function<void(TForm&)> AAnswer);
+    /// Presses the button of that caption, written without "&".
+    explicit TModalAnswer(const std::string& AButton);
+    ~TModalAnswer();
+
+    /// What the form showed when it opened.
+    std::string Title;
+    std::vector<std::string> Texts;
+
+private:
+    void Poll();
+
+    std::function<void(TForm&)> FAnswer;
+    TComponent FOwner;
+    TWindowHandle FWindow = 0;
+    bool FDone = false;
+};
+
+/// The component of that name anywhere below ARoot; raises an exception when there is none of that class.
+TComponent& NamedComponent(TComponent& ARoot, std::string_view AName);
+template <class T>
+T& Named(TComponent& ARoot, std::string_view AName)
+{
+    return dynamic_cast<T&>(NamedComponent(ARoot, AName));
+}
+
+/// Checks that the control draws something, and writes AName.png into the folder $KELM_SCREENSHOTS if that is set.
+void SaveScreenshot(TControl& AControl, const std::string& AName);
+
+} // namespace Kelm::Testing
