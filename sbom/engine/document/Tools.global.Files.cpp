@@ -27,7 +27,7 @@ void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)
         try {
             return AReplacement.Commit();
         } catch (const EOSError& error) {
-            const int code = error.ErrorCode();
+            const int code = error.ErrorCode;
             if (attempt == MaxReplaceAttempts || (code != ErrorAccessDenied && code != ErrorSharingViolation))
                 RaiseWriteError("replace", APath, code);
             LOG.Log(fmt::format("Cannot replace {} yet (Win32 error {}) - attempt {} of {}, retrying", APath, code,
@@ -89,7 +89,7 @@ void WriteFileAtomic(std::string_view APath, std::string_view AText)
     try {
         replacement.Flush();
     } catch (const EOSError& error) {
-        RaiseWriteError("flush", APath, error.ErrorCode());
+        RaiseWriteError("flush", APath, error.ErrorCode);
     }
     CommitWithRetries(replacement, APath);
 }

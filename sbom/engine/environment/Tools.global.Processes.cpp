@@ -16,7 +16,7 @@ std::string RunProcess(const TProcessOptions& AProcess, std::chrono::millisecond
     try {
         result = RunAndCapture(AProcess, {.Timeout = ATimeout});
     } catch (const EOSError& error) {
-        LOG.Log(fmt::format("Cannot start {} (Win32 error {})", AProcess.Program, error.ErrorCode()), llError);
+        LOG.Log(fmt::format("Cannot start {} (Win32 error {})", AProcess.Program, error.ErrorCode), llError);
         return {};
     }
     if (result.Succeeded())

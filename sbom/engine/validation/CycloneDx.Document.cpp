@@ -1,0 +1,192 @@
+// The CycloneDX rules above component level. This is a check of the parts that SBOMs commonly use: services,
+// vulnerabilities, evidence and the like are only tested for their JSON kind.
+#include "sbom/engine/validation/RuleSets.h"
+
+#include "platform/runtime/Text.h"
+#include "sbom/engine/document/KelmLib.Tools.Json.h"
+#include "sbom/engine/document/KelmSBom.Document.h"
+#include "sbom/engine/validation/CycloneDx.Fields.h"
+#include "sbom/engine/validation/CycloneDx.Objects.h"
+#include "sbom/engine/validation/DocumentQueries.h"
+
+#include <fmt/core.h>
+
+#include <unordered_map>
+
+namespace Kelm::Sbom {
+
+namespace {
+
+// Each bom-ref with the place where it stands first.
+using TRefLocations = std::unordered_map<std::string_view, std::string_view>;
+
+constexpr std::string_view LifecyclePhases[] = {"design", "pre-build", "build", "post-build", "operations", "discovery", "decommission"};
+
+void CheckSpecVersion(const TFindingSite& ARoot, const std::string& AVersion)
+{
+    const auto minor = SpecMinorVersion(AVersion);
+    if (AVersion.empty())
+        ARoot.Error("CDX001", "specVersion", R"(Mandatory field "specVersion" is missing.)");
+    else if (minor && minor < SpecMinorVersion(CdxVersion))
+        ARoot.Warning("CDX005", "specVersion",
+                      fmt::format("The document states CycloneDX {}; it was checked against the rules of {}.", AVersion, CdxVersion),
+                      fmt::format("A finding may concern a rule that {0} does not have yet. For a complete check of version {0} validate against bom-{0}.schema.json; to raise the document to {1}, its producer has to write it again in that version.", AVersion, CdxVersion));
+    else if (AVersion != CdxVersion)
+        ARoot.Error("CDX005", "specVersion",
+                    fmt::format(R"(The document states CycloneDX "{}"; the check knows the versions 1.x up to {}.)", AVersion, CdxVersion));
+}
+
+void CheckHeader(const TFindingSite& ARoot, const TJson& ADocument)
+{
+    if (const auto& format = JsonGetStr(ADocument, "bomFormat"); format.empty())
+        ARoot.Error("CDX001", "bomFormat", R"(Mandatory field "bomFormat" is missing.)");
+    else if (format != "CycloneDX")
+        ARoot.Error("CDX002", "bomFormat", fmt::format(R"("{}" is not a CycloneDX document.)", format));
+    CheckSpecVersion(ARoot, JsonGetStr(ADocument, "specVersion"));
+    if (const auto& serial = JsonGetStr(ADocument, "serialNumber"); !serial.empty() && !IsValidSerialNumber(serial))
+        ARoot.Error("CDX003", "serialNumber",
+                    fmt::format(R"("{}" does not match the pattern urn:uuid:<uuid> (lower case).)", serial));
+    if (const auto& version = ADocument["version"]; version.IsNumber() && TryStrToInt64(version.Text()).value_or(1) < 1)
+        ARoot.Error("CDX006", "version", "The BOM version starts at 1.");
+}
+
+void CheckLifecycle(const TFindingSite& ASite, const TJson& ALifecycle)
+{
+    if (ALifecycle.Has("phase")) {
+        CheckFields(ASite, ALifecycle, coLifecyclePhase);
+        if (const auto& phase = JsonGetStr(ALifecycle, "phase"); !IsOneOf(phase, LifecyclePhases))
+            ASite.Error("CDX002", "phase", fmt::format(R"("{}" is not a valid lifecycle phase.)", phase));
+    } else if (ALifecycle.Has("name")) {
+        CheckFields(ASite, ALifecycle, coLifecycleCustom);
+    } else {
+        ASite.Error("CDX001", "phase", R"(A lifecycle needs a "phase" or a "name".)");
+    }
+}
+
+void CheckTools(const TFindingSite& AMetadataSite, const TJson& ATools)
+{
+    if (ATools.IsObject()) {
+        const auto site = AMetadataSite.Member("tools");
+        CheckFields(site, ATools, coTools);
+        CheckComponents(site, ATools);
+    } else if (ATools.IsArray()) {
+        AMetadataSite.Warning("CDX006", "tools", "metadata.tools as an array is the deprecated legacy form.",
+                              R"(Use {"components": [...]} instead.)");
+    } else {
+        AMetadataSite.Error("CDX009", "tools", R"("tools" must be an object (or the deprecated array form).)");
+    }
+}
+
+void CheckMetadata(const TFindingSite& ASite, const TJson& AMetadata)
+{
+    CheckFields(ASite, AMetadata, coMetadata);
+    CheckEachObject(ASite, AMetadata, "lifecycles", CheckLifecycle);
+    if (const auto* tools = AMetadata.Find("tools"))
+        CheckTools(ASite, *tools);
+    for (const auto* entity : {"manufacturer", "supplier", "manufacture"})
+        CheckEntityMember(ASite, AMetadata, entity);
+    if (AMetadata.Has("manufacture"))
+        ASite.Warning("CDX006", "manufacture", R"("manufacture" is deprecated - use metadata.component.manufacturer.)");
+    CheckContacts(ASite, AMetadata, "authors");
+    CheckLicenses(ASite, AMetadata);
+    CheckProperties(ASite, AMetadata);
+    CheckPrimaryComponent(ASite, AMetadata);
+}
+
+void CheckComponentBomRefs(const TFindingSite& ARoot, const std::vector<TComponentEntry>& AComponents)
+{
+    for (const auto& entry : AComponents) {
+        if (!JsonGetStr(entry.Comp, "bom-ref").empty())
+            continue;
+        const auto site = ARoot.At(entry.Location);
+        if (entry.IsPrimary)
+            site.Warning("CDX006", "bom-ref",
+                         "The primary component has no bom-ref - the dependencies graph cannot reference it.",
+                         "Set bom-ref (convention of this generator: same as the purl).");
+        else
+            site.Labelled(JsonGetStr(entry.Comp, "name"))
+                .Warning("CDX006", "bom-ref", "Component without bom-ref - it cannot be referenced in the dependencies graph.");
+    }
+}
+
+void CheckComponentsPresent(const TFindingSite& ARoot, const std::vector<TComponentEntry>& AComponents)
+{
+    if (AComponents.size() != 1 || !AComponents.front().IsPrimary)
+        return;
+    const auto& primary = AComponents.front().Comp;
+    const auto& type = JsonGetStr(primary, "type");
+    if (!MatchText(type, {"application", "library"}))
+        return;
+    const auto site = ARoot.Member("components").Labelled(JsonGetStr(primary, "bom-ref"));
+    site.Warning("CDX010", "",
+                 fmt::format(R"(The SBOM of the {} "{}" lists no components - as a statement of what it contains it is almost certainly incomplete.)", type, JsonGetStr(primary, "name")),
+                 "Generate the SBOM again with all linked components, or ask its producer for a complete one.");
+}
+
+TRefLocations CheckBomRefs(const TFindingSite& ARoot, const TBomRefs& ARefs)
+{
+    if (!ARefs.CutOffAt.empty())
+        ARoot.At(ARefs.CutOffAt).Error("CDX011", "",
+            fmt::format("The document is nested deeper than {} JSON levels; bom-refs below this point are not checked.", MaxBomRefDepth));
+    TRefLocations locations(ARefs.Sites.size());
+    for (const auto& [ref, location] : ARefs.Sites) {
+        const auto site = ARoot.At(location).Labelled(ref);
+        if (const auto [first, isNew] = locations.try_emplace(ref, location); !isNew)
+            site.Error("CDX007", "bom-ref",
+                       fmt::format(R"(bom-ref "{}" is already used at {} - every bom-ref must be unique within the BOM.)", ref, first->second));
+        if (ref.starts_with("urn:cdx:"))
+            site.Warning("CDX006", "bom-ref",
+                         R"(A bom-ref should not start with "urn:cdx:" - that is the prefix of BOM-Links.)");
+    }
+    return locations;
+}
+
+std::string UnknownRefMessage(std::string_view ARef)
+{
+    return fmt::format(R"("{}" is not a bom-ref of this SBOM.)", ARef);
+}
+
+void CheckDependency(const TFindingSite& ASite, const TJson& ADependency, const TRefLocations& AKnown)
+{
+    CheckFields(ASite, ADependency, coDependency);
+    const auto& ref = JsonGetStr(ADependency, "ref");
+    const auto site = ASite.Labelled(ref);
+    if (ref.empty())
+        site.Error("CDX001", "ref", R"(dependencies entry without "ref".)");
+    else if (!AKnown.contains(ref))
+        site.Error("CDX004", "ref", UnknownRefMessage(ref), "Every reference must point to a component of the document.");
+
+    for (const auto list : DependencyTargetLists) {
+        const auto& targets = ADependency[list].Items();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (!IsBomRefValue(targets[i]))
+                site.Item(list, i).Error("CDX009", "", "This entry must be a string (a bom-ref).");
+            else if (const auto& target = targets[i].AsString(); !target.empty() && !AKnown.contains(target))
+                site.Item(list, i).Error("CDX004", "", UnknownRefMessage(target));
+        }
+    }
+}
+
+} // namespace
+
+void CheckCycloneDxDocument(const TFindingSite& ARoot, const TJson& ADocument)
+{
+    CheckFields(ARoot, ADocument, coBom);
+    CheckHeader(ARoot, ADocument);
+    CheckMetadata(ARoot.Member("metadata"), ADocument["metadata"]);
+    CheckComponents(ARoot, ADocument);
+    CheckExternalReferences(ARoot, ADocument);
+    CheckProperties(ARoot, ADocument);
+
+    const auto components = ComponentList(ADocument);
+    CheckComponentBomRefs(ARoot, components);
+    CheckComponentsPresent(ARoot, components);
+
+    const auto refs = CollectBomRefs(ADocument);
+    const auto known = CheckBomRefs(ARoot, refs);
+    CheckEachObject(ARoot, ADocument, "dependencies", [&known](const TFindingSite& ASite, const TJson& ADependency) {
+        CheckDependency(ASite, ADependency, known);
+    });
+}
+
+} // namespace Kelm::Sbom
