@@ -84,8 +84,6 @@ struct TMcpMethodResult
 // Argument and parameter texts are "{}" when the request has none; the session id and client name may be empty.
 using TMcpToolCall = std::function<TMcpToolResult(const std::string& AArgsJson, const std::string& ASessionId,
                                                   const std::string& AClientName)>;
-// A tool's body inside the plug-in; it never crosses the boundary.
-using TMcpToolFunc = std::function<TMcpToolResult(const std::string& AArgsJson, const std::string& ASessionId)>;
 using TMcpResourceFunc = std::function<TMcpResourceResult(const std::string& AUri)>;
 using TMcpMethodFunc = std::function<TMcpMethodResult(const std::string& AParamsJson, const std::string& ASessionId)>;
 using TMcpLogMsgProc = std::function<void(const std::string& AMsg)>;

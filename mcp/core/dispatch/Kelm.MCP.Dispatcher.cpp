@@ -1,0 +1,111 @@
+#include "mcp/core/dispatch/Kelm.MCP.Dispatcher.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/server/Kelm.MCP.FileLog.h"
+#include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr size_t LongestLoggedError = 300;
+
+struct TOutcome
+{
+    TMcpToolResult Result;
+    /// For the log; without it the log takes the start of an error result.
+    std::string Reason;
+    bool Busy = false;
+};
+
+TOutcome OutcomeOf(const TRefusal& ARefusal, const TMCPToolDef& ATool)
+{
+    return {ARefusal.ToResult(ATool.ReturnType), ARefusal.Text, ARefusal.Busy};
+}
+
+void NoteSession(const std::string& ASessionId, TMcpSessionProtocol* AProtocolOf)
+{
+    if (ASessionId.empty())
+        return;
+    const auto session = Sessions().GetOrCreate(ASessionId);
+    if (AProtocolOf && session->ProtocolVersion().empty())
+        session->SetProtocolVersion(AProtocolOf(ASessionId));
+}
+
+std::optional<TRefusal> FindRefusal(const TMCPToolDef& ATool)
+{
+    if (auto refusal = RefuseUnknownParams())
+        return refusal;
+    if (ATool.RefuseIfDialogOpen && (!ATool.RefuseIfDialogOpenWhen || ATool.RefuseIfDialogOpenWhen()))
+        return RefuseOpenDialog();
+    return std::nullopt;
+}
+
+TMcpToolResult RunBody(const TMCPToolDef& ATool)
+{
+    const TCallRuleScope rule(ATool.Name, ATool.ModalHandler);
+    const auto automation = ATool.ReadOnly || ATool.ActsAsPerson ? nullptr : BeginAutomationHold();
+    return ATool.Func();
+}
+
+TOutcome Run(const TMCPToolDef& ATool)
+{
+    try {
+        if (const auto refusal = FindRefusal(ATool))
+            return OutcomeOf(*refusal, ATool);
+        return {RunBody(ATool)};
+    } catch (const EToolRefusal& refusal) {
+        return {refusal.Result()};
+    } catch (const EIdeBusy& busy) {
+        return OutcomeOf(RefuseBusy(busy), ATool);
+    } catch (const std::exception& error) {
+        const std::string message = *error.what() ? error.what() : ExceptionClassName(error);
+        return {ErrorResult("Error: " + message), message};
+    }
+}
+
+std::string FirstLineOfError(const std::string& AResultText)
+{
+    const auto json = TJson::TryParse(AResultText).value_or(nullptr);
+    const std::string_view text = json["error"].IsString() ? json["error"].AsString() : AResultText;
+    const auto line = text.substr(0, text.find_first_of("\r\n"));
+    const auto start = Utf16Left(line, LongestLoggedError);
+    return start.size() < line.size() ? start + "..." : start;
+}
+
+void Log(const std::string& AToolName, uint64_t AElapsedMs, const TOutcome& AOutcome)
+{
+    const auto call = fmt::format("{} ({}ms)", AToolName, AElapsedMs);
+    if (AOutcome.Busy)
+        LogServerInfo(call + " - busy: " + AOutcome.Reason);
+    else if (AOutcome.Result.IsError)
+        LogToolError(call + " - " +
+                     (AOutcome.Reason.empty() ? FirstLineOfError(AOutcome.Result.Text) : AOutcome.Reason));
+    else
+        LogServerInfo(call);
+}
+
+} // namespace
+
+TMcpToolCall MakeToolFunc(TToolRef ATool, TMcpSessionProtocol* AProtocolOf)
+{
+    return [tool = std::move(ATool), AProtocolOf](const std::string& AArgsJson, const std::string& ASessionId,
+                                                  const std::string& AClientName) {
+        const auto start = TickCount();
+        NoteSession(ASessionId, AProtocolOf);
+        const TCallScope scope(
+            std::make_shared<TToolCall>(tool, TJson::TryParse(AArgsJson).value_or(nullptr), ASessionId, AClientName));
+        auto outcome = Run(*tool);
+        Log(tool->Name, TickCount() - start, outcome);
+        return std::move(outcome.Result);
+    };
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,158 @@
+#include "mcp/core/dispatch/Kelm.MCP.Refusals.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char ReadItHint[] = "Read it with ide_list_dialogs, answer it with ide_click_dialog(handle, button) - both "
+                              "work while the IDE is blocked - then retry.";
+
+constexpr char RetryHint[] =
+    "Retry once that work has ended - the dialog is normally part of it and closes with it (project_compile and "
+    "project_clean acknowledge their own progress dialog). Only if it stays open after the work should have ended, "
+    "read it with ide_list_dialogs and answer it with ide_click_dialog(handle, button).";
+
+constexpr char WorkWindowHint[] =
+    "Wait and retry once that work has ended - the window closes by itself. Do not answer it with ide_click_dialog: "
+    "it is not a question, and its button cancels the work.";
+
+/// The work that keeps the IDE.
+struct THolder
+{
+    std::string Tool;
+    int64_t ElapsedMs = 0;
+    bool ContinuesAfterCall = false;
+
+    TJson AddTo(TJson ADetails) const
+    {
+        if (!Tool.empty())
+            ADetails.Add("runningTool", Tool);
+        ADetails.Add("elapsedMs", ElapsedMs);
+        if (ContinuesAfterCall)
+            ADetails.Add("continuesAfterCall", true);
+        return ADetails;
+    }
+};
+
+TJson DescribeBlockingDialog(const TDialogInfo& ADialog)
+{
+    auto json = DialogHeadJson(ADialog);
+    if (ADialog.WorkWindow)
+        json.Add("workWindow", true).Add("workWindowBy", WorkWindowKind(ADialog));
+    if (ADialog.MarkWithdrawn)
+        json.Add("markWithdrawn", true);
+    return json.Add("buttons", TJson::ArrayOf(ADialog.Buttons, &TDialogButton::Caption));
+}
+
+std::string RefusalTail(const TDialogInfo& ADialog)
+{
+    return fmt::format("{} - refusing to run {}.", ADialog.Label(), CurrentToolName());
+}
+
+TRefusal Blocked(const TDialogInfo& ADialog)
+{
+    return {"IDE is blocked by a modal dialog: " + RefusalTail(ADialog),
+            TJson::Object({{"dialogOpen", true}, {"dialog", DescribeBlockingDialog(ADialog)}}), ReadItHint};
+}
+
+TRefusal BlockedByQuestionOf(const THolder& AHolder, const TDialogInfo& ADialog)
+{
+    auto refusal = Blocked(ADialog);
+    refusal.Text += AHolder.Tool.empty()
+                        ? " The running work waits for this answer and keeps the IDE until it ends."
+                        : fmt::format(" The work started by tool \"{}\" ({} ms so far) waits for this answer and keeps "
+                                      "the IDE until it ends.",
+                                      AHolder.Tool, AHolder.ElapsedMs);
+    refusal.Details = AHolder.AddTo(refusal.Details);
+    return refusal;
+}
+
+TRefusal BusyWithDialog(const THolder& AHolder, const TDialogInfo& ADialog)
+{
+    const auto who = AHolder.ContinuesAfterCall
+                         ? fmt::format("the work started by tool \"{}\" is still running ({} ms so far) although its "
+                                       "call has already returned",
+                                       AHolder.Tool, AHolder.ElapsedMs)
+                         : fmt::format(R"(tool "{}" has been running for {} ms)", AHolder.Tool, AHolder.ElapsedMs);
+    return {fmt::format("IDE is busy: {}, and a modal dialog is open meanwhile: {}", who, RefusalTail(ADialog)),
+            AHolder.AddTo(TJson::Object({{"busy", true}})).Add("dialog", DescribeBlockingDialog(ADialog)), RetryHint,
+            true};
+}
+
+TRefusal BusyInWorkWindow(const TDialogInfo& ADialog)
+{
+    std::string hint = WorkWindowHint;
+    if (WorkWindowKind(ADialog) == CancelOnlyButtonKind)
+        hint += fmt::format(" Should it still be open after {} s, it is reported as an open dialog instead, and "
+                            "cancelling it is up to you.",
+                            CancelOnlyWorkLimitMs / 1000);
+    return {fmt::format("IDE is busy: work is running in a window of its own, open for {} s: {}", ADialog.OpenMs / 1000,
+                        RefusalTail(ADialog)),
+            TJson::Object({{"busy", true}, {"elapsedMs", ADialog.OpenMs}, {"dialog", DescribeBlockingDialog(ADialog)}}),
+            hint, true};
+}
+
+} // namespace
+
+TMcpToolResult TRefusal::ToResult(TMcpReturnType AForm) const
+{
+    if (AForm == mrtString)
+        return {Hint.empty() ? Text : Text + " " + Hint, true};
+    auto answer = TJson::Object({{"error", Text}});
+    for (const auto& [name, value] : Details.Members())
+        answer.Add(name, value);
+    if (!Hint.empty())
+        answer.Add("hint", Hint);
+    return {answer.ToString(), true};
+}
+
+std::optional<TRefusal> RefuseUnknownParams()
+{
+    const auto& params = TCallScope::Current()->Tool->Params;
+    TStringArray unknown;
+    for (const auto& argument : CurrentArgs().Members())
+        if (std::ranges::find(params, argument.Name, &TMCPToolParam::Name) == params.end())
+            unknown.push_back(argument.Name);
+    if (unknown.empty())
+        return std::nullopt;
+
+    TStringArray valid;
+    std::ranges::transform(params, std::back_inserter(valid), &TMCPToolParam::Name);
+    return TRefusal{
+        fmt::format("Error: {} does not know the parameter(s) {}. Nothing was executed - an unknown "
+                    "parameter would be ignored and the call would silently run with defaults. Valid "
+                    "parameters: {}.",
+                    CurrentToolName(), Join(unknown, ", "), valid.empty() ? "(none)" : Join(valid, ", ")),
+        TJson::Object({{"unknownParameters", TJson::ArrayOf(unknown)}, {"validParameters", TJson::ArrayOf(valid)}})};
+}
+
+std::optional<TRefusal> RefuseOpenDialog()
+{
+    const auto dialog = FindBlockingDialog();
+    if (!dialog)
+        return std::nullopt;
+    if (const auto lock = GetIdeLockState(); lock.Held && !IdeLockHeldByCurrentThread()) {
+        const THolder holder{lock.OwnerTool, lock.ElapsedMs, lock.ContinuesAfterCall};
+        return dialog->MarkWithdrawn ? BlockedByQuestionOf(holder, *dialog) : BusyWithDialog(holder, *dialog);
+    }
+    return dialog->WorkWindow ? BusyInWorkWindow(*dialog) : Blocked(*dialog);
+}
+
+TRefusal RefuseBusy(const EIdeBusy& ABusy)
+{
+    const THolder holder{ABusy.OwnerTool, ABusy.ElapsedMs, ABusy.ContinuesAfterCall};
+    if (const auto dialog = FindBlockingDialog(); dialog && dialog->MarkWithdrawn)
+        return BlockedByQuestionOf(holder, *dialog);
+    auto details = holder.AddTo(TJson::Object({{"busy", true}}));
+    if (ABusy.NestedCall)
+        details.Add("nestedCall", true);
+    return {.Text = ABusy.what(), .Details = details, .Busy = true};
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,28 @@
+// What the dispatcher answers in place of the current tool.
+#pragma once
+
+#include "mcp/transport/Kelm.MCP.HostContract.h"
+#include "platform/runtime/Json.h"
+
+namespace Kelm::Mcp {
+
+class EIdeBusy;
+
+struct TRefusal
+{
+    std::string Text;
+    /// The members that follow "error" for a JSON tool.
+    TJson Details = TJson::Object();
+    /// What the agent can do about it.
+    std::string Hint;
+    /// Nothing is wrong; the agent should retry later.
+    bool Busy = false;
+
+    TMcpToolResult ToResult(TMcpReturnType AForm) const;
+};
+
+std::optional<TRefusal> RefuseUnknownParams();
+std::optional<TRefusal> RefuseOpenDialog();
+TRefusal RefuseBusy(const EIdeBusy& ABusy);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,61 @@
+// The running tool call and its arguments. They belong to the worker thread of the call, and travel with the work
+// that it hands to the main thread. A getter throws `EArgumentException` for a value that it cannot accept.
+#pragma once
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+
+#include <climits>
+
+namespace Kelm::Mcp {
+
+struct TToolCall
+{
+    TToolRef Tool;
+    TJson Args;
+    /// Either may be empty.
+    std::string SessionId;
+    std::string ClientName;
+};
+
+using TToolCallRef = std::shared_ptr<const TToolCall>;
+
+/// Makes a call, or none, the current one of this thread.
+class [[nodiscard]] TCallScope
+{
+public:
+    explicit TCallScope(TToolCallRef ACall);
+    ~TCallScope();
+    TCallScope(const TCallScope&) = delete;
+    TCallScope& operator=(const TCallScope&) = delete;
+
+    static TToolCallRef Current();
+
+private:
+    TToolCallRef FCall;
+    const TCallScope* FOuter;
+};
+
+// Outside a call these are empty.
+const std::string& CurrentToolName();
+const std::string& CurrentSessionId();
+const std::string& CurrentClientName();
+const TJson& CurrentArgs();
+
+/// Whether the argument was given and is not null.
+bool HasArg(std::string_view AName);
+/// Numbers and Booleans as written, objects and arrays as their JSON text.
+std::string ArgString(std::string_view AName, std::string_view ADefault = {});
+/// The default need not lie in the range.
+int ArgInt(std::string_view AName, int ADefault, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
+int ArgIntRequired(std::string_view AName, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
+int64_t ArgInt64(std::string_view AName, int64_t ADefault = 0);
+bool ArgBool(std::string_view AName, bool ADefault = false);
+/// The trimmed, non-empty elements of an array, or a single text as a list of one.
+TStringArray ArgStringList(std::string_view AName);
+
+/// The spellings that `ArgBool` accepts.
+std::optional<bool> TryParseBool(std::string_view AText);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,106 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+TStringArray OpenFiles()
+{
+    TStringArray files;
+    for (const auto& module : GetOpenModules()) {
+        files.push_back(module->GetFileName());
+        for (const auto& editor : GetModuleEditors(*module))
+            files.push_back(editor->GetFileName());
+    }
+    return files;
+}
+
+/// The IDE's name for the file, which may differ from the path of a link to it.
+std::optional<std::string> FindOpenFile(std::string_view APath)
+{
+    const auto path = ResolvePathCase(ExpandFileName(APath));
+    for (auto& open : SyncOnMainThread(OpenFiles))
+        if (SameFile(open, path) || SameFile(open, APath))
+            return std::move(open);
+    return std::nullopt;
+}
+
+std::string WriteRefusal(std::string_view AExtension)
+{
+    if (SameText(AExtension, ".groupproj"))
+        return "Error: the project group is open in the IDE, which holds it - change it with project_open "
+               "(newGroup=false) and project_remove_from_group, then save it with editor_save_all. Do not write it on "
+               "disk while it is open: the IDE writes its own state back.";
+    if (SameText(AExtension, ".dproj"))
+        return "Error: the project file is open in the IDE, which holds it - change it with the project_* tools "
+               "(project_set_options, project_add_file, project_remove_file, project_set_config). Do not write it on "
+               "disk while it is open: the IDE writes its own state back on the next save.";
+    if (MatchText(AExtension, {".dfm", ".fmx"}))
+        return "Error: the form file belongs to a unit that is open in the IDE - change it with the designer_* tools "
+               "(designer_set_property, designer_add_component, designer_set_event) and read it with "
+               "designer_get_dfm_text. Do not close the unit to write the form on disk.";
+    return "Error: File is open in the IDE editor - edit it with the editor tools (editor_get_lines_range, then "
+           "editor_replace_block). Do not close it to write to disk: the IDE buffer is the source of truth and a disk "
+           "edit desyncs it.";
+}
+
+std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbStem)
+{
+    if (SameText(AExtension, ".groupproj"))
+        return fmt::format("Error: the project group is open in the IDE - it cannot be {}ed while it is open.",
+                           AVerbStem);
+    if (MatchText(AExtension, {".dproj", ".dpr", ".dpk"}))
+        return fmt::format("Error: the file belongs to a project that is open in the IDE - take the project out of the "
+                           "group (project_remove_from_group) before {}ing its files. editor_close_file would close "
+                           "the whole project.",
+                           AVerbStem);
+    if (MatchText(AExtension, {".dfm", ".fmx"}))
+        return fmt::format("Error: the form file belongs to a unit that is open in the IDE - close the unit (.pas) "
+                           "with editor_close_file before {}ing it.",
+                           AVerbStem);
+    return fmt::format(
+        "Error: File is open in the IDE editor. Close the file first with editor_close_file before {}ing.", AVerbStem);
+}
+
+} // namespace
+
+bool IsFileOpenInIDE(std::string_view APath)
+{
+    return FindOpenFile(APath).has_value();
+}
+
+std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation)
+{
+    const auto extension = ExtractFileExt(APath);
+    return AOperation == foWrite ? WriteRefusal(extension)
+                                 : RemovalRefusal(extension, AOperation == foDelete ? "delet" : "mov");
+}
+
+std::string ConfigFileRefusal(std::string_view APath)
+{
+    if (!Config().IsConfigFile(APath))
+        return "";
+    return "Error: " + Config().FilePath() +
+           " holds the settings of the MCP server, among them which IDE windows tools may operate. It is changed only "
+           "on the options page (Tools > Options > Kelm > MCP Server), by a person, not by a tool. Read it with "
+           "file_read or see the values in mcp_server_status.";
+}
+
+std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation)
+{
+    if (auto refusal = ConfigFileRefusal(APath); !refusal.empty())
+        return refusal;
+    const auto open = FindOpenFile(APath);
+    return open ? OpenFileRefusal(*open, AOperation) : "";
+}
+
+} // namespace Kelm::Mcp

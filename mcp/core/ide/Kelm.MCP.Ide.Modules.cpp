@@ -1,0 +1,185 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "platform/ide/EditView.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/core/BinaryForm.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/Collection.h"
+#include "platform/ui/core/Component.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+TRef<IOTAModule> FindInActiveProject(const IOTAModuleServices& AServices, const std::string& AName)
+{
+    const auto project = AServices.GetActiveProject();
+    for (int i = 0; project && i < project->GetModuleCount(); ++i) {
+        const auto unit = project->GetModule(i);
+        if (UnicodeSameText(ExtractFileName(unit.FileName), AName) || UnicodeSameText(unit.Name, AName))
+            return AServices.FindModule(unit.FileName);
+    }
+    return nullptr;
+}
+
+TRef<IOTAModule> FirstOpenModule(const std::function<bool(const std::string& AFileName)>& AMatches)
+{
+    for (const auto& module : GetOpenModules())
+        if (AMatches(module->GetFileName()))
+            return module;
+    return nullptr;
+}
+
+TPersistent& ObjectProperty(TPersistent& AObject, const std::string& AName)
+{
+    const TPropertyInfo* property = AObject.ClassInfo().FindProperty(TrimView(AName));
+    if (!property)
+        throw EToolRefusal("Property not found: " + AName);
+    if (property->Type.Kind != tkClass)
+        throw EToolRefusal(AName + " is not an object property");
+    TPersistent* value = GetObjectProp(AObject, property->Name);
+    if (!value)
+        throw EToolRefusal("Property is nil: " + AName);
+    return *value;
+}
+
+} // namespace
+
+TRef<IOTAModuleServices> RequireModuleServices()
+{
+    if (auto services = IdeService<IOTAModuleServices>())
+        return services;
+    throw EToolRefusal("Error: IOTAModuleServices not available");
+}
+
+std::vector<TRef<IOTAModule>> GetOpenModules()
+{
+    const auto services = RequireModuleServices();
+    std::vector<TRef<IOTAModule>> modules;
+    for (int i = 0; i < services->GetModuleCount(); ++i)
+        modules.push_back(services->GetModule(i));
+    return modules;
+}
+
+std::vector<TRef<IOTAEditor>> GetModuleEditors(const IOTAModule& AModule)
+{
+    std::vector<TRef<IOTAEditor>> editors;
+    for (int i = 0; i < AModule.GetModuleFileCount(); ++i)
+        editors.push_back(AModule.GetModuleFileEditor(i));
+    return editors;
+}
+
+TRef<IOTAModule> TryFindOpenModule(const std::string& AFile)
+{
+    const auto services = RequireModuleServices();
+    if (auto module = IsAbsolutePath(AFile) ? services->FindModule(ResolvePathCase(ExpandFileName(AFile))) : nullptr)
+        return module;
+    if (auto module = FindInActiveProject(*services, AFile))
+        return module;
+    if (auto module = FirstOpenModule([&](const std::string& AOpen) {
+            return UnicodeSameText(ExtractFileName(AOpen), AFile) || UnicodeSameText(ExtractFileStem(AOpen), AFile);
+        }))
+        return module;
+    // While a form is shown as text, its module bears the form file's name.
+    return FirstOpenModule([&](const std::string& AOpen) {
+        return HasExtension(AOpen, ".dfm") && UnicodeSameText(ExtractFileStem(AOpen), ExtractFileStem(AFile));
+    });
+}
+
+TRef<IOTAModule> FindOpenModule(const std::string& AFile)
+{
+    if (TrimView(AFile).empty())
+        throw EToolRefusal("Error: file parameter is required");
+    if (auto module = TryFindOpenModule(AFile))
+        return module;
+    throw EToolRefusal("Error: file is not open in the IDE: " + AFile + " - open it first (editor_open_file)");
+}
+
+TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow)
+{
+    if (const auto refusal = FormFileRefusal(AFile); !refusal.empty())
+        throw EToolRefusal(refusal);
+    auto editor = FirstEditorOf<IOTASourceEditor>(*FindOpenModule(AFile));
+    if (!editor)
+        throw EToolRefusal("Error: no source editor for file: " + AFile);
+    if (AShow)
+        editor->Show();
+    return editor;
+}
+
+TRef<IOTAFormEditor> FindFormEditor(const std::string& AFile, bool AShow)
+{
+    const auto module = FindOpenModule(AFile);
+    auto editor = FirstEditorOf<IOTAFormEditor>(*module);
+    if (!editor && HasExtension(module->GetFileName(), ".dfm"))
+        throw EToolRefusal("Error: the form of " + AFile +
+                           " shows its text view - switch back with designer_toggle_view view=form");
+    if (!editor)
+        throw EToolRefusal("Error: file has no form/designer: " + AFile);
+    if (AShow)
+        editor->Show();
+    return editor;
+}
+
+std::string FormFileRefusal(std::string_view AFile)
+{
+    if (!MatchText(ExtractFileExt(TrimView(AFile)), {".dfm", ".fmx"}))
+        return "";
+    return fmt::format("Error: {} is a form file - the editor_* tools work on source text and would act on the unit "
+                       "(.pas) instead. Use designer_* for components, properties and events, and "
+                       "designer_get_dfm_text to read the form text.",
+                       AFile);
+}
+
+void ShowEditorLine(int ALine)
+{
+    const auto module = RequireModuleServices()->CurrentModule();
+    const auto editor = module ? FirstEditorOf<IOTASourceEditor>(*module) : nullptr;
+    if (const auto view = editor ? editor->GetEditView(0) : nullptr) {
+        view->Center(ALine, 1);
+        view->Paint();
+    }
+}
+
+std::string ReadFormText(IOTAFormEditor& AFormEditor)
+{
+    const auto native = Supports<INTAFormEditor>(&AFormEditor);
+    if (!native)
+        throw EToolRefusal("INTAFormEditor not available");
+    const auto resource = native->GetFormResource();
+    if (resource.empty())
+        throw EToolRefusal("Empty form resource");
+    return Decode(IsBinaryForm(resource) ? ObjectBinaryToText(resource) : resource, encUtf8);
+}
+
+TRef<IOTAComponent> FindDesignerComponent(const IOTAFormEditor& AFormEditor, const std::string& AName)
+{
+    auto root = AFormEditor.GetRootComponent();
+    if (TrimView(AName).empty())
+        return root;
+    if (auto owned = AFormEditor.FindComponent(AName))
+        return owned;
+    const TComponent* native = root ? root->GetComponentHandle() : nullptr;
+    return native && SameText(native->Name(), AName) ? root : nullptr;
+}
+
+TCollection& ResolveCollectionProperty(TPersistent* AObject, const std::string& APath)
+{
+    if (!AObject)
+        throw EToolRefusal(fmt::format(R"(No component to resolve "{}" on)", APath));
+    for (const auto& name : Split(APath, '.'))
+        AObject = &ObjectProperty(*AObject, name);
+    if (auto* collection = dynamic_cast<TCollection*>(AObject))
+        return *collection;
+    throw EToolRefusal(fmt::format("{} is a {}, not a TCollection", APath, AObject->ClassName()));
+}
+
+} // namespace Kelm::Mcp

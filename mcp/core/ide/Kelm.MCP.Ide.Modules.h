@@ -1,0 +1,49 @@
+// Finding the module, source editor or form of the file that an agent names. A look-up that fails throws
+// `EToolRefusal`, whose text says which tool to use instead. Main thread only.
+#pragma once
+
+#include "platform/ide/Editor.h"
+#include "platform/ide/FormEditor.h"
+#include "platform/ide/Module.h"
+
+namespace Kelm {
+class TCollection;
+class TPersistent;
+} // namespace Kelm
+
+namespace Kelm::Mcp {
+
+TRef<IOTAModuleServices> RequireModuleServices();
+/// In the order in which they were opened.
+std::vector<TRef<IOTAModule>> GetOpenModules();
+std::vector<TRef<IOTAEditor>> GetModuleEditors(const IOTAModule& AModule);
+
+/// The module's first editor of that kind; empty without one.
+template <typename TEditor>
+TRef<TEditor> FirstEditorOf(const IOTAModule& AModule)
+{
+    for (const auto& editor : GetModuleEditors(AModule))
+        if (auto wanted = Supports<TEditor>(editor))
+            return wanted;
+    return nullptr;
+}
+
+/// AFile is a path, a file name or a unit name. This one is empty, rather than throwing, if the file is not open.
+TRef<IOTAModule> TryFindOpenModule(const std::string& AFile);
+TRef<IOTAModule> FindOpenModule(const std::string& AFile);
+TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow = false);
+TRef<IOTAFormEditor> FindFormEditor(const std::string& AFile, bool AShow = false);
+
+/// Why the editor tools do not take a form file; empty for any other.
+std::string FormFileRefusal(std::string_view AFile);
+
+/// Centres the line in the editor that is in front.
+void ShowEditorLine(int ALine);
+
+std::string ReadFormText(IOTAFormEditor& AFormEditor);
+/// The root for a blank name; empty if there is no such component.
+TRef<IOTAComponent> FindDesignerComponent(const IOTAFormEditor& AFormEditor, const std::string& AName);
+/// Follows a path of properties such as "Panels" or "Header.Columns".
+TCollection& ResolveCollectionProperty(TPersistent* AObject, const std::string& APath);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,137 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/Actions.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+std::optional<TFileTime> ModifiedTime(const std::string& APath)
+{
+    const auto facts = GetFileFacts(APath);
+    return facts ? std::optional(facts->Modified) : std::nullopt;
+}
+
+} // namespace
+
+TRef<IOTAProject> GetActiveProject()
+{
+    const auto modules = IdeService<IOTAModuleServices>();
+    return modules ? modules->GetActiveProject() : nullptr;
+}
+
+std::vector<TRef<IOTAProject>> GetOpenProjects()
+{
+    std::vector<TRef<IOTAProject>> projects;
+    const auto modules = IdeService<IOTAModuleServices>();
+    if (const auto group = modules ? modules->GetMainProjectGroup() : nullptr) {
+        for (int i = 0; i < group->GetProjectCount(); ++i)
+            projects.push_back(group->GetProject(i));
+    } else if (auto active = GetActiveProject()) {
+        projects.push_back(std::move(active));
+    }
+    return projects;
+}
+
+bool ProjectMatches(const IOTAProject& AProject, std::string_view AText)
+{
+    const auto text = ToSlashes(TrimView(AText));
+    const auto file = AProject.GetFileName();
+    return !text.empty() &&
+           (UnicodeSameText(text, ExtractFileName(file)) || UnicodeSameText(text, ExtractFileStem(file)) ||
+            (IsAbsolutePath(text) && SameFile(ResolvePathCase(text), file)));
+}
+
+TRef<IOTAProject> FindOpenProject(std::string_view AText)
+{
+    for (const auto& project : GetOpenProjects())
+        if (ProjectMatches(*project, AText))
+            return project;
+    return nullptr;
+}
+
+std::string ProjectNotFoundText(std::string_view AText)
+{
+    if (TrimView(AText).empty())
+        return "Error: project parameter is required (name or path) - the active project is NOT used as a fallback; "
+               "ide_list_open_modules lists the open projects";
+    return fmt::format("Error: project not found: {}", AText);
+}
+
+TRef<IOTAProject> RequireOpenProject(std::string_view AText)
+{
+    if (auto project = FindOpenProject(AText))
+        return project;
+    throw EToolRefusal(ProjectNotFoundText(AText));
+}
+
+std::string GetActiveProjectDir()
+{
+    return SyncOnMainThread([] {
+        const auto project = GetActiveProject();
+        return project ? ExtractFileDir(project->GetFileName()) : "";
+    });
+}
+
+std::string ResolveProjectPath(std::string_view APath)
+{
+    if (APath.empty())
+        return "";
+    const auto folder = IsAbsolutePath(APath) ? "" : GetActiveProjectDir();
+    return ResolvePathCase(folder.empty() ? ToSlashes(APath) : CombinePath(folder, APath));
+}
+
+bool IsHostPackageFile(std::string_view AFileName)
+{
+    return StartsWithText(ExtractFileName(AFileName), "Kelm_IdeHost");
+}
+
+std::optional<bool> HasUnsavedChanges()
+{
+    TCustomAction* saveAll = FindIdeAction("FileSaveAllCommand");
+    if (!saveAll)
+        return std::nullopt;
+    saveAll->Update();
+    return saveAll->Enabled();
+}
+
+TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule)
+{
+    const auto file = AModule.GetFileName();
+    const auto before = ModifiedTime(file);
+    std::string warning = "The save was called off";
+    try {
+        if (AModule.Save(false, true))
+            return {};
+    } catch (const std::exception& error) {
+        warning = *error.what() ? error.what() : ExceptionClassName(error);
+    }
+    const auto after = ModifiedTime(file);
+    return {warning, (after && after != before) || HasUnsavedChanges() == false};
+}
+
+bool AddProjectSaveOutcome(TJson& AJson, const TProjectSaveOutcome& AOutcome)
+{
+    if (AOutcome.Warning.empty())
+        return false;
+    AJson.Add("saveWarning", fmt::format(R"(The IDE reported "{}" while saving the project.{})", AOutcome.Warning,
+                                         KnownIdeIssueHint(AOutcome.Warning)));
+    AJson.Add("saved", AOutcome.Saved);
+    if (!AOutcome.Saved)
+        AJson.Add(AJson.Has("error") ? "saveError" : "error",
+                  "Error: the change is in effect in the IDE (see the values read back in this answer), but the "
+                  "project file was not written and the IDE still holds unsaved changes. Save it with "
+                  "editor_save_all, then check the file.");
+    return !AOutcome.Saved;
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,51 @@
+// Finding and saving the projects that are open in the IDE. Main thread only unless noted.
+#pragma once
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "platform/ide/Project.h"
+#include "platform/runtime/Json.h"
+
+namespace Kelm::Mcp {
+
+/// Empty without one.
+TRef<IOTAProject> GetActiveProject();
+/// Those of the project group in its order, or else the active project alone.
+std::vector<TRef<IOTAProject>> GetOpenProjects();
+
+/// Whether the text is the project's name, file name or full path, in any letter case.
+bool ProjectMatches(const IOTAProject& AProject, std::string_view AText);
+/// The active project is never a fallback: the IDE is shared, so an agent must say which project it means.
+TRef<IOTAProject> FindOpenProject(std::string_view AText);
+std::string ProjectNotFoundText(std::string_view AText);
+/// Throws `EToolRefusal` with `ProjectNotFoundText`.
+TRef<IOTAProject> RequireOpenProject(std::string_view AText);
+
+/// For the worker thread: `WithIde`, with the named project.
+auto WithOpenProject(std::string_view AText, auto AWork)
+{
+    return WithIde([&] { return AWork(*RequireOpenProject(AText)); });
+}
+
+/// Any thread. Empty without an active project.
+std::string GetActiveProjectDir();
+/// Any thread. Takes a relative path from the active project's folder, and spells it as the disk does.
+std::string ResolveProjectPath(std::string_view APath);
+/// Any thread. Tools must not build, clean, install or uninstall the package that they run in.
+bool IsHostPackageFile(std::string_view AFileName);
+
+/// The IDE's own verdict; nothing if it cannot be asked.
+std::optional<bool> HasUnsavedChanges();
+
+struct TProjectSaveOutcome
+{
+    /// What the IDE said when it failed; empty if all went well.
+    std::string Warning;
+    /// With a warning: the file was written anyway.
+    bool Saved = false;
+};
+
+TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule);
+/// Tells of a troubled save in a tool's answer. True if the project file was not saved.
+bool AddProjectSaveOutcome(TJson& AJson, const TProjectSaveOutcome& AOutcome);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,34 @@
+// Reading the IDE's own windows, which its interfaces do not expose: forms are found by class name, and trees are
+// walked through their published methods. Main thread only.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+namespace Kelm {
+class TComponent;
+class TForm;
+class TPersistent;
+} // namespace Kelm
+
+namespace Kelm::Mcp {
+
+/// The first form of exactly that class; null without one.
+TForm* FindFormByClassName(std::string_view AClassName);
+TForm* FindMessageViewForm();
+/// One tree for each tab of the message window; "MessageTreeView0" has the build messages.
+std::vector<TComponent*> FindMessageTreeViews(const TForm* AForm);
+
+struct TTreeLines
+{
+    /// All of them or none, never a part.
+    TStringArray Lines;
+    /// Why the tree could not be read.
+    std::string Error;
+
+    explicit operator bool() const { return Error.empty(); }
+};
+
+/// The text of every node; a node whose text fails reads "(error: ...)".
+TTreeLines TryReadTreeLines(TPersistent* ATree);
+
+} // namespace Kelm::Mcp

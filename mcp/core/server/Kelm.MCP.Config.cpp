@@ -1,0 +1,233 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/DateTime.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr int DefaultPort = 8080;
+constexpr char DefaultEndpoint[] = "/mcp";
+constexpr std::string_view PortSwitch = "--kelm-mcp-port:";
+
+constexpr char PortKey[] = "port";
+constexpr char EndpointKey[] = "endpoint";
+constexpr char AutoStartKey[] = "autoStart";
+constexpr char ClaudePushKey[] = "claudePushEnabled";
+constexpr char SkillsExtensionKey[] = "skillsExtension";
+constexpr char WindowControlKey[] = "ideWindowControl";
+
+bool IsPort(int64_t AValue)
+{
+    return AValue >= 1 && AValue <= 65535;
+}
+
+TJson OnlyBooleans(const TJson& ASwitches)
+{
+    auto kept = TJson::Object();
+    for (const auto& [name, value] : ASwitches.Members())
+        if (value.IsBool() && !kept.Has(name))
+            kept.Add(name, value);
+    return kept;
+}
+
+/// The document with exactly one member of the right type for each setting. Unknown members stay.
+TJson Normalised(TJson ADocument)
+{
+    const auto defaults = TJson::Object({{PortKey, DefaultPort},
+                                         {EndpointKey, DefaultEndpoint},
+                                         {AutoStartKey, true},
+                                         {ClaudePushKey, false},
+                                         {SkillsExtensionKey, true},
+                                         {WindowControlKey, TJson::Object()}});
+    for (const auto& [key, fallback] : defaults.Members()) {
+        const TJson& stored = ADocument[key];
+        TJson value = stored.Kind() != fallback.Kind() ? fallback : stored.IsObject() ? OnlyBooleans(stored) : stored;
+        if (value != stored || std::ranges::count(ADocument.Members(), key, &TJsonMember::Name) != 1)
+            ADocument.Replace(key, std::move(value));
+    }
+    return ADocument;
+}
+
+} // namespace
+
+std::string ConfigDir()
+{
+    return CombinePath(AppDataFolder(), "Quarnel Systems", "KELM Delphi Tools");
+}
+
+TConfig::TConfig(std::string AFilePath, const TStringArray& ACommandLine) : FFilePath(std::move(AFilePath))
+{
+    Load();
+    if (const auto stored = std::exchange(FCfgJson, Normalised(FCfgJson)); stored != FCfgJson && !FFileIsUnreadable) {
+        try {
+            SaveConfig(FCfgJson);
+        } catch (const Exception& error) {
+            FProblems.push_back(fmt::format("cannot be written ({})", error.what()));
+        }
+    }
+    CheckStoredValues();
+    ReadCommandLine(ACommandLine);
+}
+
+void TConfig::Load()
+{
+    if (!PathExists(FFilePath))
+        return;
+    std::string problem = "not a JSON object";
+    try {
+        if (auto document = TJson::TryParse(ReadAllText(FFilePath)); document && document->IsObject()) {
+            FCfgJson = std::move(*document);
+            return;
+        }
+    } catch (const Exception& error) {
+        problem = fmt::format("cannot be read ({})", error.what());
+    }
+    FFileIsUnreadable = true;
+    FProblems.push_back(problem + " - the defaults apply, the file is left as it is");
+}
+
+void TConfig::CheckStoredValues()
+{
+    if (const auto port = Stored(PortKey); !IsPort(port.AsInt64()))
+        FProblems.push_back(fmt::format("port {} is outside 1..65535 - 8080 applies", port.Text()));
+    if (const auto endpoint = Stored(EndpointKey).AsString(); !endpoint.starts_with('/'))
+        FProblems.push_back(fmt::format(R"(endpoint "{}" does not start with "/" - /mcp applies)", endpoint));
+}
+
+void TConfig::ReadCommandLine(const TStringArray& AArguments)
+{
+    for (const auto& argument : AArguments)
+        if (StartsWithText(argument, PortSwitch))
+            FCmdLinePortText = argument.substr(PortSwitch.size());
+    if (EffectivePort() == 0)
+        FProblems.push_back(
+            fmt::format(R"(the command line switch {}"{}" is not a port in 1..65535 - the server does not start)",
+                        PortSwitch, CmdLinePortText()));
+}
+
+TJson TConfig::Stored(std::string_view AKey) const
+{
+    const std::lock_guard lock(FLock);
+    return FCfgJson[AKey];
+}
+
+void TConfig::Store(std::string_view AKey, TJson AValue)
+{
+    const std::lock_guard lock(FLock);
+    auto changed = FCfgJson;
+    SaveConfig(changed.Replace(AKey, std::move(AValue)));
+    FCfgJson = std::move(changed);
+}
+
+void TConfig::SaveConfig(const TJson& ADocument)
+{
+    ForceDirectories(ExtractFileDir(FFilePath));
+    // What we could not read may be one typo away from the user's settings. Without a copy there is no save.
+    if (FFileIsUnreadable && PathExists(FFilePath))
+        CopyFile(FFilePath, FFilePath + FormatDateTime(".yyyymmdd-hhnnss-zzz'.bak'", Now()));
+    FFileIsUnreadable = false;
+    ReplaceFileBytes(FFilePath, ADocument.Format() + CrLf);
+}
+
+bool TConfig::IsConfigFile(std::string_view APath) const
+{
+    const auto path = Trim(APath);
+    if (path.empty())
+        return false;
+    const auto onDisk = ResolvePathCase(path);
+    return SameFile(path, FFilePath) || SameFile(onDisk, FFilePath) || SameText(RealPath(onDisk), RealPath(FFilePath));
+}
+
+int TConfig::Port() const
+{
+    const int stored = Stored(PortKey).AsInt();
+    return IsPort(stored) ? stored : DefaultPort;
+}
+
+void TConfig::SetPort(int AValue)
+{
+    Store(PortKey, AValue);
+}
+
+std::string TConfig::Endpoint() const
+{
+    const auto stored = Stored(EndpointKey).AsString();
+    return stored.starts_with('/') ? stored : DefaultEndpoint;
+}
+
+void TConfig::SetEndpoint(const std::string& AValue)
+{
+    Store(EndpointKey, AValue);
+}
+
+bool TConfig::AutoStart() const
+{
+    return Stored(AutoStartKey).AsBool();
+}
+
+void TConfig::SetAutoStart(bool AValue)
+{
+    Store(AutoStartKey, AValue);
+}
+
+bool TConfig::ClaudePushEnabled() const
+{
+    return Stored(ClaudePushKey).AsBool();
+}
+
+void TConfig::SetClaudePushEnabled(bool AValue)
+{
+    Store(ClaudePushKey, AValue);
+}
+
+bool TConfig::SkillsExtension() const
+{
+    return Stored(SkillsExtensionKey).AsBool();
+}
+
+void TConfig::SetSkillsExtension(bool AValue)
+{
+    Store(SkillsExtensionKey, AValue);
+}
+
+bool TConfig::IdeControlEnabled(std::string_view AClassName) const
+{
+    return Stored(WindowControlKey)[AClassName].AsBool();
+}
+
+void TConfig::SetIdeControlEnabled(std::string_view AClassName, bool AValue)
+{
+    const std::lock_guard lock(FLock);
+    Store(WindowControlKey, Stored(WindowControlKey).Replace(AClassName, AValue));
+}
+
+int TConfig::EffectivePort() const
+{
+    if (!FCmdLinePortText)
+        return Port();
+    const int port = StrToIntDef(TrimView(*FCmdLinePortText), 0);
+    return IsPort(port) ? port : 0;
+}
+
+std::string TConfig::PortSource() const
+{
+    if (HasCmdLinePort())
+        return "cmdline";
+    return IsPort(Stored(PortKey).AsInt()) ? "config" : "default";
+}
+
+TConfig& Config()
+{
+    static TConfig config(CombinePath(ConfigDir(), "mcp-config.json"), ProgramArguments());
+    return config;
+}
+
+} // namespace Kelm::Mcp

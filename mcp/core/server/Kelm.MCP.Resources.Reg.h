@@ -1,0 +1,64 @@
+// The resources that the server offers. A resource has a loader of its own, or names a file in the shared resource
+// folder. Any thread; a definition never changes and lives as long as a read of it runs.
+#pragma once
+
+#include "mcp/transport/Kelm.MCP.HostContract.h"
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace Kelm::Mcp {
+
+struct TMCPResourceDef
+{
+    std::string Name;
+    std::string URI;
+    /// Makes it a template resource.
+    std::string URITemplate;
+    std::string Title;
+    std::string Description;
+    std::string MimeType;
+    /// Relative to the resource folder; for resources without a loader.
+    std::string FilePath;
+    /// Runs on a worker thread.
+    TMcpResourceFunc Loader;
+    /// The entry file of a skill, which the server's instructions list.
+    bool IsSkillEntry = false;
+    /// Set where the content is known. The size is announced only with a digest.
+    std::string Digest;
+    std::int64_t Size = 0;
+};
+
+using TResourceRef = std::shared_ptr<const TMCPResourceDef>;
+
+/// Whether content of that type travels as text rather than Base64.
+bool IsTextMimeType(std::string_view AMimeType);
+
+class TResourceRegistry
+{
+public:
+    /// A running server hears of a change through `TMCPServer::AddResourceLive` and `RemoveResourceLive`.
+    TResourceRef Add(TMCPResourceDef ADefinition);
+    /// Removes the latest resource with that URI, in any letter case; templates stay.
+    bool Remove(std::string_view AUri);
+    /// In the order of registration.
+    std::vector<TResourceRef> Items() const;
+    size_t Count() const;
+
+    /// Empty when the program-data folder is unknown.
+    static std::string ResourceBasePath();
+    static std::string ResourcePath(std::string_view ARelativePath);
+    /// Why no skills or file resources can be served; empty when they can.
+    static std::string ResourceBaseProblem();
+
+    static TMcpResourceResult LoadContent(const TMCPResourceDef& ADefinition, const std::string& ABasePath);
+    /// The bytes that a client ends up with. Throws, with the message that it would get instead.
+    static std::string DeliveredBytes(const TMCPResourceDef& ADefinition);
+
+private:
+    mutable std::mutex FLock;
+    std::vector<TResourceRef> FItems;
+};
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,79 @@
+#include "mcp/core/server/Kelm.MCP.SessionContext.h"
+
+#include <ranges>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr std::chrono::hours IdleLimit(24);
+
+} // namespace
+
+std::string TMCPSession::ProtocolVersion() const
+{
+    const std::lock_guard lock(FLock);
+    return FProtocolVersion;
+}
+
+void TMCPSession::SetProtocolVersion(std::string AValue)
+{
+    const std::lock_guard lock(FLock);
+    FProtocolVersion = std::move(AValue);
+}
+
+std::shared_ptr<TMCPSession> TMCPSessionList::GetOrCreate(const std::string& ASessionId)
+{
+    const std::lock_guard lock(FLock);
+    PurgeIdle();
+    auto& session = FSessions[ASessionId];
+    if (!session)
+        session = std::make_shared<TMCPSession>(ASessionId);
+    session->Touch();
+    return session;
+}
+
+void TMCPSessionList::PurgeIdle()
+{
+    const auto now = CurrentTime();
+    if (now <= FNextExpiry)
+        return;
+    std::erase_if(FSessions, [&](const auto& AEntry) { return now - AEntry.second->LastActivity() > IdleLimit; });
+    FNextExpiry = now + IdleLimit;
+    for (const auto& session : std::views::values(FSessions))
+        FNextExpiry = std::min(FNextExpiry, session->LastActivity() + IdleLimit);
+}
+
+std::vector<std::shared_ptr<TMCPSession>> TMCPSessionList::Snapshot() const
+{
+    const std::lock_guard lock(FLock);
+    const auto sessions = std::views::values(FSessions);
+    return {sessions.begin(), sessions.end()};
+}
+
+TStringArray TMCPSessionList::GetSessionIds() const
+{
+    const std::lock_guard lock(FLock);
+    const auto ids = std::views::keys(FSessions);
+    return {ids.begin(), ids.end()};
+}
+
+size_t TMCPSessionList::Count() const
+{
+    const std::lock_guard lock(FLock);
+    return FSessions.size();
+}
+
+void TMCPSessionList::Remove(const std::string& ASessionId)
+{
+    const std::lock_guard lock(FLock);
+    FSessions.erase(ASessionId);
+}
+
+TMCPSessionList& Sessions()
+{
+    static TMCPSessionList sessions;
+    return sessions;
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,69 @@
+// What tools remember between the calls of one MCP session. A session is forgotten a day after its last call.
+// Any thread.
+#pragma once
+
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Text.h"
+
+#include <any>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace Kelm::Mcp {
+
+class TMCPSession
+{
+public:
+    explicit TMCPSession(std::string ASessionId) : SessionId(std::move(ASessionId)) {}
+
+    const std::string SessionId;
+    const TTimePoint Created = CurrentTime();
+
+    TTimePoint LastActivity() const { return FLastActivity; }
+    void Touch() { FLastActivity = CurrentTime(); }
+
+    std::string ProtocolVersion() const;
+    void SetProtocolVersion(std::string AValue);
+
+    /// Calls AUse, under the session's lock, with the object kept under the key; the first use makes it.
+    template <typename TData>
+    auto WithData(const std::string& AKey, auto AUse)
+    {
+        const std::lock_guard lock(FLock);
+        std::any& data = FData[AKey];
+        if (!data.has_value())
+            data.emplace<TData>();
+        return AUse(std::any_cast<TData&>(data));
+    }
+
+private:
+    std::atomic<TTimePoint> FLastActivity = Created;
+    mutable std::mutex FLock;
+    std::string FProtocolVersion;
+    std::map<std::string, std::any> FData;
+};
+
+class TMCPSessionList
+{
+public:
+    /// Touches the session. The reference stays usable when the list forgets the session.
+    std::shared_ptr<TMCPSession> GetOrCreate(const std::string& ASessionId);
+    std::vector<std::shared_ptr<TMCPSession>> Snapshot() const;
+    TStringArray GetSessionIds() const;
+    size_t Count() const;
+    void Remove(const std::string& ASessionId);
+
+private:
+    void PurgeIdle();
+
+    mutable std::mutex FLock;
+    std::map<std::string, std::shared_ptr<TMCPSession>> FSessions;
+    /// No session can expire before this, so most calls need not look at the others.
+    TTimePoint FNextExpiry;
+};
+
+TMCPSessionList& Sessions();
+
+} // namespace Kelm::Mcp

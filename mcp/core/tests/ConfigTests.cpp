@@ -1,0 +1,91 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/os/Directory.h"
+#include "platform/os/WriteSeam.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace Kelm::Mcp {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class McpConfig : public testing::Test
+{
+protected:
+    std::string Stored() const { return TJson::Parse(Testing::ReadBytes(Path)).ToString(); }
+
+    Testing::TScratchFolder Folder;
+    const std::string Path = Folder.Path("settings/mcp-config.json");
+};
+
+TEST_F(McpConfig, TheFirstRunWritesTheDefaults)
+{
+    EXPECT_THAT(TConfig(Path, {}).Problems(), ElementsAre());
+    EXPECT_EQ(Stored(), R"({"port":8080,"endpoint":"/mcp","autoStart":true,"claudePushEnabled":false,)"
+                        R"("skillsExtension":true,"ideWindowControl":{}})");
+}
+
+TEST_F(McpConfig, BadValuesAreReportedAndUnknownMembersKept)
+{
+    Testing::WriteBytes(Path, R"({"autoStart":false,"autoStart":true,"mine":1,"port":70000,"endpoint":"x",
+        "claudePushEnabled":"yes","skillsExtension":true,"ideWindowControl":{"ideFault":"true","workWindow":true}})");
+    const TConfig config(Path, {});
+    EXPECT_EQ(config.Port(), 8080);
+    EXPECT_EQ(config.PortSource(), "default");
+    EXPECT_EQ(config.Endpoint(), "/mcp");
+    EXPECT_THAT(config.Problems(), ElementsAre("port 70000 is outside 1..65535 - 8080 applies", HasSubstr(R"("x")")));
+    EXPECT_EQ(Stored(), R"({"mine":1,"port":70000,"endpoint":"x","skillsExtension":true,"autoStart":false,)"
+                        R"("claudePushEnabled":false,"ideWindowControl":{"workWindow":true}})");
+}
+
+TEST_F(McpConfig, AnUnreadableFileIsOnlyReplacedOnceACopyIsKept)
+{
+    Testing::WriteBytes(Path, "{\"port\": 9000,");
+    TConfig config(Path, {});
+    EXPECT_THAT(config.Problems(), ElementsAre(HasSubstr("the file is left as it is")));
+    EXPECT_EQ(Testing::ReadBytes(Path), "{\"port\": 9000,");
+
+    config.SetIdeControlEnabled("ideFault", true);
+    EXPECT_TRUE(TConfig(Path, {}).IdeControlEnabled("ideFault"));
+    const auto copies = ListFiles(Folder.Path("settings"), "*.bak");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Testing::ReadBytes(copies[0]), "{\"port\": 9000,");
+}
+
+TEST_F(McpConfig, AFailedSaveChangesNeitherTheFileNorTheSetting)
+{
+    TConfig config(Path, {});
+    const auto before = Stored();
+    const TWriteFault fault(2);
+    EXPECT_THROW(config.SetPort(9000), Exception);
+    EXPECT_EQ(config.Port(), 8080);
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(McpConfig, TheLastPortSwitchWins)
+{
+    const TConfig good(Path, {"--kelm-mcp-port:abc", "--KELM-MCP-PORT:9000"});
+    EXPECT_EQ(good.EffectivePort(), 9000);
+    EXPECT_EQ(good.PortSource(), "cmdline");
+    const TConfig bad(Path, {"--kelm-mcp-port:9000", "--kelm-mcp-port:abc"});
+    EXPECT_EQ(bad.EffectivePort(), 0);
+    EXPECT_THAT(bad.Problems(), ElementsAre(HasSubstr(R"(--kelm-mcp-port:"abc" is not a port)")));
+}
+
+TEST_F(McpConfig, RecognisesItsFileUnderEveryName)
+{
+    const TConfig config(Path, {});
+    std::filesystem::create_symlink(Folder.Path("settings"), Folder.Path("link"));
+    std::filesystem::create_hard_link(Path, Folder.Path("hard.txt"));
+    for (auto name :
+         {"link/mcp-config.json", "hard.txt", "Settings\\MCP-Config.json", "link/../settings/./mcp-config.json"})
+        EXPECT_TRUE(config.IsConfigFile(Folder.Path(name))) << name;
+    EXPECT_FALSE(config.IsConfigFile(Folder.Path("mcp-config.json")));
+}
+
+} // namespace
+} // namespace Kelm::Mcp

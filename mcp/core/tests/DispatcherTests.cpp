@@ -1,0 +1,158 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/tests/support/TestHost.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/server/Kelm.MCP.FileLog.h"
+#include "mcp/core/tests/ToolCalls.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class Dispatcher : public testing::Test
+{
+protected:
+    static TMCPToolDef JsonTool(const char* AName, TMcpToolFunc ABody)
+    {
+        return {.Name = AName, .ReturnType = mrtJson, .Func = std::move(ABody)};
+    }
+
+    static TJson Answer(const TMcpToolResult& AResult) { return TJson::Parse(AResult.Text); }
+    static TMcpToolResult UseTheIde()
+    {
+        return WithIde([] { return TMcpToolResult("{}"); });
+    }
+
+    Testing::TTestHost Host;
+    std::optional<THandOverScope> HandOver{std::in_place};
+};
+
+TEST_F(Dispatcher, RefusesUnknownParametersBeforeAnythingRuns)
+{
+    TMCPToolDef tool{.Name = "t", .Func = []() -> TMcpToolResult { throw Exception("it ran"); }};
+    EXPECT_THAT(Call(tool, R"({"a":1,"b":2})").Text,
+                AllOf(StartsWith("Error: t does not know the parameter(s) a, b."), EndsWith("parameters: (none).")));
+
+    tool.Params = {Optional("path", mptString, "")};
+    tool.ReturnType = mrtJson;
+    const auto result = Call(tool, R"({"Path":1})");
+    EXPECT_TRUE(result.IsError);
+    EXPECT_THAT(result.Text, EndsWith(R"(path.","unknownParameters":["Path"],"validParameters":["path"]})"));
+}
+
+TEST_F(Dispatcher, ShapesEveryFailureAsTheToolAnswers)
+{
+    const std::tuple<TProc, const char*, const char*> cases[] = {
+        {[] { ArgIntRequired("n"); }, R"(Error: Missing value for "n" - this parameter is required.)", nullptr},
+        {[] { throw EConvertError(""); }, "Error: EConvertError", nullptr},
+        {[] { throw EToolRefusal("no such thing"); }, "Error: no such thing", "no such thing"}};
+    for (const auto& [failure, text, jsonError] : cases) {
+        auto tool = JsonTool("t", [&, &failure = failure] { return WithIde(failure), TMcpToolResult(); });
+        EXPECT_EQ(Answer(Call(tool))["error"], jsonError ? jsonError : text);
+        tool.ReturnType = mrtString;
+        const auto result = Call(tool);
+        EXPECT_TRUE(result.IsError);
+        EXPECT_EQ(result.Text, text);
+    }
+    EXPECT_FALSE(GetIdeLockState().Held);
+}
+
+TEST_F(Dispatcher, LogsTheStartOfAnError)
+{
+    Call(JsonTool("t", [] { return JsonErrorResult(std::string(500, 'x') + "\nmore"); }));
+    EXPECT_THAT(LastToolError()->Text, EndsWith("ms) - " + std::string(300, 'x') + "..."));
+    EXPECT_THAT(Testing::ReadBytes(LogFilePath()), HasSubstr("[error] t ("));
+}
+
+TEST_F(Dispatcher, OnlyToolsThatActAsAnAgentHoldTheAutomationCounter)
+{
+    const auto probe = JsonTool("t", [] { return JsonResult(GetAutomation()->IsAutomationActive()); });
+    EXPECT_EQ(Call(probe).Text, "true");
+    for (auto flag : {&TMCPToolDef::ReadOnly, &TMCPToolDef::ActsAsPerson}) {
+        auto tool = probe;
+        tool.*flag = true;
+        EXPECT_EQ(Call(tool).Text, "false");
+    }
+}
+
+TEST_F(Dispatcher, TheCallTravelsToTheMainThread)
+{
+    const auto describe = [] {
+        return TMcpToolResult(fmt::format("{} {} {}", MainThread::IsCurrent(), ArgString("a"), CurrentSessionId()));
+    };
+    for (TMcpToolFunc body :
+         {TMcpToolFunc([&] { return WithIde(describe); }), TMcpToolFunc([&] { return ReadOnMainThread(describe); })})
+        EXPECT_EQ(Call({.Params = {Required("a", mptString, "")}, .Func = body}, R"({"a":"x"})").Text,
+                  "true x session");
+    EXPECT_EQ(CurrentSessionId(), "");
+}
+
+TEST_F(Dispatcher, ASecondCallerIsToldAtOnceWhoHasTheIde)
+{
+    TJson locked;
+    TJson nested;
+    Call(JsonTool("first", [&] {
+        return WithIde([&] {
+            locked = Answer(Call(JsonTool("second", UseTheIde)));
+            nested = Answer(Call(JsonTool("third", [] { return SyncToolOnMainThread([] { return "ran"; }); })));
+            return TMcpToolResult();
+        });
+    }));
+    EXPECT_THAT(locked["error"].AsString(), StartsWith(R"(IDE is busy: tool "first" has been running for)"));
+    EXPECT_EQ(locked["busy"], true);
+    EXPECT_EQ(nested["runningTool"], "first");
+    EXPECT_EQ(nested["nestedCall"], true);
+    EXPECT_FALSE(Call(JsonTool("later", UseTheIde)).IsError);
+}
+
+TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
+{
+    std::string late;
+    // Nobody serves the queue while `get` blocks, so the work gets no turn.
+    const auto outcome = StartCall(JsonTool("slow", [&] {
+                             const TIdeLock lock;
+                             const auto waiter = PostToolWork(
+                                 []() -> TMcpToolResult { throw Exception("too late"); },
+                                 {.OnLateResult = [&](const TMcpToolResult& AResult) { late = AResult.Text; }});
+                             return JsonResult(WaitForToolWork(*waiter, 0ms).Outcome == woTimedOut);
+                         })).get();
+    EXPECT_EQ(outcome.Text, "true");
+    EXPECT_TRUE(GetAutomation()->IsAutomationActive());
+    EXPECT_EQ(Answer(StartCall(JsonTool("next", UseTheIde)).get())["continuesAfterCall"], true);
+
+    MainThread::Pump();
+    EXPECT_EQ(late, R"({"error":"Error: too late"})");
+    EXPECT_FALSE(GetIdeLockState().Held);
+    EXPECT_FALSE(GetAutomation()->IsAutomationActive());
+}
+
+TEST_F(Dispatcher, AReadThatGetsNoTurnSaysSo)
+{
+    TFakeClock clock(CurrentTime());
+    auto call = StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); }));
+    while (call.wait_for(10ms) != std::future_status::ready)
+        clock.Advance(5s);
+    const auto answer = Answer(call.get());
+    EXPECT_THAT(answer["error"].AsString(), StartsWith("read got no turn on the IDE main thread within 40 s"));
+    EXPECT_EQ(answer["stillRunning"], true);
+}
+
+TEST_F(Dispatcher, ShuttingDownEndsEveryWait)
+{
+    TRunningCall calls[] = {
+        StartCall(JsonTool("sync", UseTheIde)),
+        StartCall(JsonTool("posted", [] { return ReadOnMainThread([] { return "{}"; }, 1h); })),
+        StartCall(JsonTool("polling", [] { return JsonResult(PollUntil(1h, 1ms, [] { return false; })); }))};
+    HandOver.reset();
+    for (auto& call : calls)
+        EXPECT_TRUE(Finish(std::move(call)).IsError);
+}
+
+} // namespace
+} // namespace Kelm::Mcp

@@ -1,0 +1,143 @@
+#include "host/tests/support/TestHost.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/server/Kelm.MCP.FileLog.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "platform/mcp/testing/McpClient.h"
+#include "platform/os/Module.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <latch>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::HasSubstr;
+using Testing::TMcpClient;
+
+class ServerHost : public testing::Test
+{
+protected:
+    static bool TransportIsMapped() { return IsModuleMapped(Testing::BinPath("Plugins/Kelm_McpTransport.so")); }
+
+    Testing::TTestHost Host;
+    THandOverScope HandOver;
+    Testing::TScratchFolder Folder;
+    TConfig Settings{Folder.Path("mcp-config.json"), {fmt::format("--kelm-mcp-port:{}", Testing::FreePort())}};
+    TMCPServer Server{Settings, Testing::BinPath("Plugins")};
+    TCatalog& Catalog = Server.Catalog();
+};
+
+TEST_F(ServerHost, ServesTheCatalogAndUnloadsTheTransportWhenStopped)
+{
+    Testing::WriteBytes(TResourceRegistry::ResourcePath("ref/instructions.md"), " Be careful.\n");
+    Testing::WriteBytes(TResourceRegistry::ResourcePath("ref/s.md"), "# Skill");
+    Catalog.Tools.Add({.Name = "who", .Description = "Tells who calls. Not Delphi.", .Func = CurrentClientName});
+    Catalog.Tools.Add({.Name = "other", .Description = "Asks RAD Studio. Really."});
+    Catalog.Resources.Add(
+        {.Name = "s", .URI = "x://s", .Description = "Does it", .FilePath = "ref/s.md", .IsSkillEntry = true});
+    const TMCPMethodDef failing{"x/fail", [](auto&&...) -> TMcpMethodResult { throw EConvertError("no"); }};
+    Catalog.Extensions.RegisterExtension("x/on", "{}", nullptr, {failing});
+    Catalog.Extensions.RegisterExtension("x/off", "{}", [] { return false; }, {});
+    Server.Start();
+
+    TMcpClient client(Server.Port());
+    EXPECT_THAT(
+        client.Greeting()["instructions"].AsString(),
+        AllOf(testing::StartsWith("Be careful.\r\n\r\nAvailable skills."), HasSubstr("\r\n- s: Does it (x://s)")));
+    const auto tools = client.List("tools/list", "tools");
+    EXPECT_EQ(tools[0]["description"], "Delphi IDE: Tells who calls. Not Delphi.");
+    EXPECT_EQ(tools[1]["description"], "Asks RAD Studio. Really.");
+    EXPECT_EQ(client.CallTool("who").Text, "kelm-tests");
+    EXPECT_EQ(Sessions().GetOrCreate(client.SessionId())->ProtocolVersion(),
+              client.Greeting()["protocolVersion"].AsString());
+    EXPECT_EQ(client.ReadResource("x://s"), "# Skill");
+    EXPECT_EQ(client.Request("x/fail").ErrorMessage(), "x/fail failed: EConvertError: no");
+    EXPECT_TRUE(Catalog.Extensions.FindExtension("x/on")->Declared);
+    EXPECT_FALSE(Catalog.Extensions.FindExtension("x/off")->Declared);
+
+    Server.Stop("user");
+    EXPECT_FALSE(TransportIsMapped());
+    EXPECT_FALSE(Catalog.Extensions.FindExtension("x/on")->Declared);
+    EXPECT_EQ(LastStopReason()->Text, "user");
+}
+
+TEST_F(ServerHost, NotifiesListenersAndPullClientsAlsoOnANewPort)
+{
+    Server.NotifyManager().Subscribe("puller");
+    Server.NotifyResourceUpdated("x://while-stopped");
+    Server.Start();
+    Server.SetPort(Testing::FreePort());
+    EXPECT_EQ(Settings.Port(), Server.Port());
+
+    TMcpClient client(Server.Port());
+    auto stream = client.Listen();
+    Server.SendLogMessage("info", "hello");
+    EXPECT_EQ(stream.WaitFor("notifications/message")["data"], "hello");
+    EXPECT_EQ(Server.NotifyManager().FetchClient("puller")->size(), 1u);
+}
+
+TEST_F(ServerHost, SaysWhyItCouldNotStart)
+{
+    TMCPServer withoutTransport(Settings, Folder.Path());
+    withoutTransport.Start();
+    withoutTransport.Start();
+    EXPECT_FALSE(withoutTransport.Running());
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("Could not load Kelm_McpTransport.dll")).Times(1));
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("Start aborted")).Times(2));
+
+    TConfig noPort(Folder.Path("other.json"), {"--kelm-mcp-port:x"});
+    TMCPServer(noPort, Testing::BinPath("Plugins")).Start();
+    EXPECT_THAT(LastServerError()->Text, HasSubstr("Start refused"));
+}
+
+TEST_F(ServerHost, StoppingLetsAReadThatWaitsForTheMainThreadFinish)
+{
+    std::latch reading(1);
+    bool finished = false;
+    Catalog.Resources.Add({.Name = "r", .URI = "x://r", .Loader = [&](const std::string&) {
+                               reading.count_down();
+                               SyncOnMainThread([&] { finished = true; });
+                               return TMcpResourceResult("text");
+                           }});
+    Server.Start();
+    const auto read = TMcpClient(Server.Port()).StartRequest("resources/read", R"({"uri":"x://r"})");
+    reading.wait();
+    Catalog.Resources.Remove("X://R");
+    Server.Stop();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(TransportIsMapped());
+}
+
+TEST_F(ServerHost, AStuckCallKeepsTheTransportLoadedAndTheServerRestartable)
+{
+    TFakeClock clock(CurrentTime());
+    std::latch entered(1);
+    std::atomic<bool> released = false;
+    Catalog.Tools.Add({.Name = "stuck", .Func = [&] {
+                           entered.count_down();
+                           for (; !released; std::this_thread::sleep_for(1ms))
+                               clock.Advance(1s);
+                           return TMcpToolResult();
+                       }});
+    Server.Start();
+    const auto call = TMcpClient(Server.Port()).StartTool("stuck");
+    entered.wait();
+    Server.Stop();
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("there were still 1 tool calls running")));
+    EXPECT_FALSE(Server.Shutdown());
+
+    Server.Start();
+    EXPECT_TRUE(Server.Running());
+    released = true;
+    EXPECT_TRUE(Server.Shutdown());
+    EXPECT_FALSE(TransportIsMapped());
+}
+
+} // namespace
+} // namespace Kelm::Mcp

@@ -1,0 +1,77 @@
+#include "mcp/core/server/Kelm.MCP.FileLog.h"
+#include "mcp/core/server/Kelm.MCP.Notifies.h"
+#include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
+#include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+TEST(McpLog, WritesOneLineAnEntryAndKeepsTwoOlderFiles)
+{
+    const std::string full(2 * 1024 * 1024 + 1, 'x');
+    Testing::WriteBytes(LogFilePath(), full);
+    Testing::WriteBytes(LogFilePath() + ".1", "older");
+    Testing::WriteBytes(LogFilePath() + ".2", "oldest");
+    WriteLogLine("info", "a\r\nb\nc");
+    EXPECT_THAT(Testing::ReadBytes(LogFilePath()),
+                testing::MatchesRegex("[-0-9]{10} [:.0-9]{12} \\[[0-9]+\\] \\[info\\] a b c\r\n"));
+    EXPECT_EQ(Testing::ReadBytes(LogFilePath() + ".1").size(), full.size());
+    EXPECT_EQ(Testing::ReadBytes(LogFilePath() + ".2"), "older");
+}
+
+TEST(McpSessions, KeepTheirDataUntilADayAfterTheLastCall)
+{
+    TFakeClock clock(CurrentTime());
+    TMCPSessionList sessions;
+    const auto count = [&](const char* AId) {
+        return sessions.GetOrCreate(AId)->WithData<int>("n", [](int& AN) { return ++AN; });
+    };
+    count("idle");
+    count("busy");
+    clock.Advance(20h);
+    count("busy");
+    clock.Advance(5h);
+    EXPECT_EQ(count("busy"), 3);
+    EXPECT_THAT(sessions.GetSessionIds(), ElementsAre("busy"));
+}
+
+TEST(PullNotifications, AreBoundedInItemsClientsAndTime)
+{
+    TFakeClock clock(CurrentTime());
+    TMCPNotifyManager manager;
+    for (size_t i = 0; i < TMCPNotifyManager::MaxClients; ++i, clock.Advance(1s))
+        manager.Subscribe(std::to_string(i));
+    EXPECT_EQ(manager.Subscribe("0"), std::nullopt);
+    EXPECT_EQ(manager.Subscribe("new"), "1");
+
+    for (int i = 0; i <= 500; ++i)
+        manager.Broadcast("m", std::to_string(i));
+    EXPECT_EQ(manager.FetchClient("new")->front().Params, "1");
+    EXPECT_TRUE(manager.FetchClient("new")->empty());
+
+    clock.Advance(25h);
+    EXPECT_FALSE(manager.FetchClient("new"));
+}
+
+TEST(FileResources, TravelAsTextOrAsABoundedBlob)
+{
+    const Testing::TScratchFolder base;
+    base.Write("small", "\x89PNG");
+    base.Write("large", std::string(9 * 1024 * 1024, 'x'));
+    const auto load = [&](const char* AFile, const char* AType) {
+        return TResourceRegistry::LoadContent({.MimeType = AType, .FilePath = AFile}, base.Path());
+    };
+    EXPECT_EQ(load("small", "image/png").Data, "iVBORw==");
+    EXPECT_EQ(load("large", " Text/Markdown ").Kind, mrkText);
+    EXPECT_EQ(load("large", "image/png").Data, "Resource too large: large (9437184 bytes, limit 8388608)");
+    EXPECT_EQ(load("none", "").ErrorCode, McpErrorResourceNotFound);
+}
+
+} // namespace
+} // namespace Kelm::Mcp

@@ -1,0 +1,122 @@
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "platform/os/FileReader.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr uint64_t MiB = 1024 * 1024;
+
+TFileEncodingChoice ChoiceOfBytes(std::string_view ABytes)
+{
+    const auto marked = DetectBom(ABytes);
+    return {marked.value_or(encUtf8), marked.has_value()};
+}
+
+std::string_view MarkOf(TFileEncodingChoice AChoice)
+{
+    return AChoice.Bom ? BomOf(AChoice.Kind) : "";
+}
+
+/// Nothing for "auto". `Bom` tells whether the name itself asks for a mark.
+std::optional<TFileEncodingChoice> ParseEncoding(std::string_view AEncoding)
+{
+    const auto name = ReplaceAll(TrimView(AEncoding), "_", "-");
+    if (MatchText(name, {"", "auto"}))
+        return std::nullopt;
+    if (MatchText(name, {"utf-8", "utf8"}))
+        return {{encUtf8, false}};
+    if (MatchText(name, {"utf-8-bom", "utf8bom"}))
+        return {{encUtf8, true}};
+    if (MatchText(name, {"utf-16le", "utf-16", "utf16le", "utf16"}))
+        return {{encUtf16LE, true}};
+    if (MatchText(name, {"utf-16be", "utf16be"}))
+        return {{encUtf16BE, true}};
+    throw EArgumentException(fmt::format(
+        R"(Invalid encoding value "{}". Allowed: auto, utf-8, utf-8-bom, utf-16le, utf-16be.)", TrimView(AEncoding)));
+}
+
+/// Nothing for "auto".
+std::optional<bool> ParseBom(std::string_view ABom)
+{
+    const auto wanted = TryParseBool(ABom);
+    if (!wanted && !MatchText(TrimView(ABom), {"", "auto"}))
+        throw EArgumentException(fmt::format(R"(Invalid bom value "{}". Allowed: auto, true, false.)", TrimView(ABom)));
+    return wanted;
+}
+
+} // namespace
+
+std::string NormalizeLineBreaks(std::string_view AText)
+{
+    return AdjustLineBreaks(AText, CrLf);
+}
+
+size_t CountBareLineBreaks(std::string_view AText)
+{
+    // Each of them grows by one byte.
+    return NormalizeLineBreaks(AText).size() - AText.size();
+}
+
+TFileEncodingChoice DetectFileBom(const std::string& APath)
+{
+    try {
+        return ChoiceOfBytes(TFileReader(APath).ReadAt(0, 3));
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+TFileEncodingChoice ResolveFileEncoding(std::string_view AEncoding, std::string_view ABom, const std::string& APath,
+                                        bool ACheckExisting)
+{
+    const bool isPascalSource = MatchText(ExtractFileExt(APath), {".pas", ".dpr", ".dpk", ".inc"});
+    auto choice =
+        ACheckExisting && FileExists(APath) ? DetectFileBom(APath) : TFileEncodingChoice{encUtf8, isPascalSource};
+    if (const auto named = ParseEncoding(AEncoding))
+        choice = {named->Kind, named->Bom || choice.Bom};
+    choice.Bom = ParseBom(ABom).value_or(choice.Bom);
+    return choice;
+}
+
+std::string FileEncodingName(TFileEncodingChoice AChoice)
+{
+    if (AChoice.Kind == encUtf8)
+        return AChoice.Bom ? "utf-8-bom" : "utf-8";
+    return std::string(AChoice.Kind == encUtf16LE ? "utf-16le" : "utf-16be") + (AChoice.Bom ? "" : "-no-bom");
+}
+
+void WriteTextFileEncoded(const std::string& APath, std::string_view AText, TFileEncodingChoice AChoice)
+{
+    ReplaceFileBytes(APath, Encode(AText, AChoice.Kind).insert(0, MarkOf(AChoice)));
+}
+
+std::string ReadTextFileAuto(const std::string& APath)
+{
+    const auto bytes = ReadFileBytes(APath);
+    const auto choice = ChoiceOfBytes(bytes);
+    return Decode(std::string_view(bytes).substr(MarkOf(choice).size()), choice.Kind);
+}
+
+std::string FormatMiB(uint64_t ABytes)
+{
+    return fmt::format("{:.{}f} MiB", static_cast<double>(ABytes) / MiB, ABytes % MiB == 0 ? 0 : 1);
+}
+
+std::string WholeFileLimitError(const std::string& APath)
+{
+    const auto facts = GetFileFacts(APath);
+    if (!facts || facts->Size <= WholeFileLimit)
+        return "";
+    return fmt::format("file is {} bytes ({}), larger than the limit of {} for reading a file as a whole", facts->Size,
+                       FormatMiB(facts->Size), FormatMiB(WholeFileLimit));
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,41 @@
+// Encodings, line breaks and the size limit of the text files that tools read and write on disk. Any thread.
+#pragma once
+
+#include "platform/runtime/Encoding.h"
+
+#include <cstdint>
+
+namespace Kelm::Mcp {
+
+inline constexpr uint64_t WholeFileLimit = 16 * 1024 * 1024;
+
+struct TFileEncodingChoice
+{
+    TEncoding Kind = encUtf8;
+    bool Bom = false;
+
+    bool operator==(const TFileEncodingChoice&) const = default;
+};
+
+/// Every line break becomes CR LF.
+std::string NormalizeLineBreaks(std::string_view AText);
+/// How many line breaks that changes.
+size_t CountBareLineBreaks(std::string_view AText);
+
+/// UTF-8 without a mark for a file that has none or cannot be read.
+TFileEncodingChoice DetectFileBom(const std::string& APath);
+/// How to write the file, from a tool's "encoding" and "bom" arguments. Throws `EArgumentException` for other values.
+TFileEncodingChoice ResolveFileEncoding(std::string_view AEncoding, std::string_view ABom, const std::string& APath,
+                                        bool ACheckExisting);
+std::string FileEncodingName(TFileEncodingChoice AChoice);
+
+/// Replaces the file in one step. Line breaks are written as they are.
+void WriteTextFileEncoded(const std::string& APath, std::string_view AText, TFileEncodingChoice AChoice);
+/// By its byte-order mark, else as UTF-8. What is ill-formed becomes U+FFFD, so check before writing it back.
+std::string ReadTextFileAuto(const std::string& APath);
+
+std::string FormatMiB(uint64_t ABytes);
+/// Empty unless the file is too large to be read whole.
+std::string WholeFileLimitError(const std::string& APath);
+
+} // namespace Kelm::Mcp

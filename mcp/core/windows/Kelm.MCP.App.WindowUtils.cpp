@@ -1,0 +1,61 @@
+#include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+TAppWindowInfo Describe(const TWindowInfo& AWindow)
+{
+    return {.Handle = AWindow.Handle,
+            .Title = AWindow.Title,
+            .WindowClass = AWindow.ClassName,
+            .Left = AWindow.Rect.Left,
+            .Top = AWindow.Rect.Top,
+            .Width = AWindow.Rect.Width(),
+            .Height = AWindow.Rect.Height(),
+            .Visible = AWindow.Visible,
+            .IsMain = AWindow.Handle == GetIdeMainWindow(),
+            .ToolWindow = AWindow.ToolWindow};
+}
+
+bool IsDisabled(TWindowHandle AWindow)
+{
+    const auto window = WindowRegistry::Find(AWindow);
+    return window && !window->Enabled;
+}
+
+} // namespace
+
+std::string TAppWindowInfo::Label() const
+{
+    return fmt::format(R"({} ("{}"))", WindowClass, Title);
+}
+
+std::vector<TAppWindowInfo> EnumIdeWindows()
+{
+    std::vector<TAppWindowInfo> windows;
+    for (const auto& window : WindowRegistry::TopLevelWindows())
+        windows.push_back(Describe(window));
+    return windows;
+}
+
+std::optional<TAppWindowInfo> FindIdeWindow(TWindowHandle AWindow)
+{
+    const auto window = WindowRegistry::Find(AWindow);
+    return window ? std::optional(Describe(*window)) : std::nullopt;
+}
+
+TWindowHandle GetIdeMainWindow()
+{
+    return WindowRegistry::MainWindow();
+}
+
+bool IsModalWindow(TWindowHandle AWindow)
+{
+    const auto window = WindowRegistry::Find(AWindow);
+    return window && window->Enabled && (IsDisabled(window->Owner) || IsDisabled(GetIdeMainWindow()));
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,35 @@
+// The top-level windows of the IDE. They come from the window registry, so any thread may ask, also while the main
+// thread hangs.
+#pragma once
+
+#include "platform/ui/core/WindowRegistry.h"
+
+namespace Kelm::Mcp {
+
+struct TAppWindowInfo
+{
+    TWindowHandle Handle = 0;
+    std::string Title;
+    std::string WindowClass;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = false;
+    bool IsMain = false;
+    bool ToolWindow = false;
+
+    /// How messages name a window: the class, then the title in quotes and parentheses.
+    std::string Label() const;
+};
+
+/// The visible ones, tool windows included, topmost first.
+std::vector<TAppWindowInfo> EnumIdeWindows();
+std::optional<TAppWindowInfo> FindIdeWindow(TWindowHandle AWindow);
+/// 0 without one.
+TWindowHandle GetIdeMainWindow();
+
+/// Whether the window takes input while its owner or the main window does not.
+bool IsModalWindow(TWindowHandle AWindow);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,88 @@
+#include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "platform/runtime/DateTime.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+/// The observer may notice a window this much later than it opened.
+constexpr int64_t ScanToleranceMs = 1000;
+
+TWorkWait Unfinished(const std::optional<TDialogInfo>& ADialog)
+{
+    return ADialog ? TWorkWait{woDialog, *ADialog} : TWorkWait{woTimedOut};
+}
+
+std::string DescribeWaitingBuild(const TDialogInfo& ADialog)
+{
+    if (ADialog.MarkWithdrawn)
+        return fmt::format("{} is waiting for a window a plugin opened during the build: {} first showed running work "
+                           "and now waits for an answer - for one, code signing that failed; its texts say why. "
+                           "Nothing was answered; read it with ide_list_dialogs and decide whether to close it.",
+                           CurrentToolName(), ADialog.Label());
+    return fmt::format("{} is waiting for an IDE question it raised: {}. Nothing was answered - the question can be a "
+                       "security decision (whether a project may run its build events), so it is yours or the user's.",
+                       CurrentToolName(), ADialog.Label());
+}
+
+} // namespace
+
+TWorkWait WaitForToolWork(IToolWaiter& AWaiter, TMilliseconds ATimeout)
+{
+    std::optional<TDialogInfo> dialog;
+    const auto asksQuestion = [&, start = TickCount()] { return (dialog = DialogOpenedDuringCall(start)).has_value(); };
+    const bool done = WatchWaiter(AWaiter, ATimeout, "still running in the IDE main thread after", asksQuestion) ||
+                      !AWaiter.HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()});
+    return done ? TWorkWait() : Unfinished(dialog);
+}
+
+TWorkWait WaitUnlessBlocked(IToolWaiter& AWaiter, TMilliseconds ATimeout)
+{
+    std::optional<TDialogInfo> dialog;
+    const auto blocked = [&] { return (dialog = FindBlockingDialog()).has_value(); };
+    const bool done = WatchWaiter(AWaiter, ATimeout, {}, blocked) || !AWaiter.Abandon();
+    return done ? TWorkWait() : Unfinished(dialog);
+}
+
+std::optional<TDialogInfo> DialogOpenedDuringCall(uint64_t ACallStartTick)
+{
+    auto dialog = FindBlockingDialog(static_cast<int64_t>(TickCount() - ACallStartTick) + ScanToleranceMs);
+    if (dialog && (dialog->WorkWindow || SameText(dialog->WindowClass, ProgressFormClass)))
+        return std::nullopt;
+    return dialog;
+}
+
+TJson DialogQuestionJson(const TDialogInfo& ADialog, bool AOnlyEnabledButtons)
+{
+    auto buttons = TJson::Array();
+    for (const auto& button : ADialog.Buttons)
+        if (button.Enabled || !AOnlyEnabledButtons)
+            buttons.Append(button.Caption);
+    auto json = DialogHeadJson(ADialog);
+    if (ADialog.MarkWithdrawn)
+        json.Add("markWithdrawn", true);
+    return json.Add("texts", TJson::ArrayOf(ADialog.Texts)).Add("buttons", buttons);
+}
+
+TMcpToolResult DialogWaitResult(const TDialogInfo& ADialog, std::string_view AProject)
+{
+    return JsonErrorResultWith(
+        fmt::format("{} Answer it with ide_click_dialog(handle {}, button); the build then continues and keeps the IDE "
+                    "reserved until it ends, and its outcome is written to the Kelm tab of the IDE message window "
+                    "(debug_run starts the program once the build succeeds). To get the build outcome as an answer, "
+                    "call project_compile with mode=make once the IDE is free.",
+                    DescribeWaitingBuild(ADialog), ADialog.Handle),
+        TJson::Object({{"dialogOpen", true},
+                       {"dialog", DialogQuestionJson(ADialog, true)},
+                       {"stillRunning", true},
+                       {"project", AProject}}));
+}
+
+} // namespace Kelm::Mcp

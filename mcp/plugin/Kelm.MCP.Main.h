@@ -1,0 +1,34 @@
+// The plug-in's main object: it owns the server and the features around it. Main thread only, but see `IMain`.
+#pragma once
+
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "platform/os/Module.h"
+
+namespace Kelm::Mcp {
+
+class THandOverScope;
+
+class TMain : public TInterfacedObject<IMain>
+{
+public:
+    TMain();
+    ~TMain() override;
+
+    /// Once `MainInstance` answers, because the first call may arrive at any moment after this.
+    void Start();
+
+    TMCPServer& GetServer() override { return FMCPServer; }
+    void NotifyResourceUpdated(std::string_view AUri) override { FMCPServer.NotifyResourceUpdated(AUri); }
+    void Shutdown() override;
+
+private:
+    struct TFeatures;
+
+    TMCPServer FMCPServer;
+    std::unique_ptr<THandOverScope> FHandOver;
+    std::unique_ptr<TFeatures> FFeatures;
+    TModule FOwnModule;
+};
+
+} // namespace Kelm::Mcp
