@@ -1,0 +1,40 @@
+// kelmsbom against a schema check in Node, and how its time grows with the SBOM. Needs `npm ci` in tests/peers.
+#include "bench/sbom-validation/LargeSbom.h"
+#include "bench/sbom-validation/ProcessCost.h"
+#include "bench/support/Bench.h"
+#include "tests/support/TestSupport.h"
+
+#include <fmt/core.h>
+
+using namespace Kelm;
+using namespace Kelm::Bench;
+
+namespace {
+
+TProcessCost Validate(const std::string& AFile, const std::string& AProfile, int ARuns)
+{
+    // The sample names no creators, so the stricter profiles report errors for every component.
+    const int exitCode = AProfile == "cyclonedx" ? 0 : 2;
+    return MeasureProcess({Testing::BinPath("kelmsbom"), "-validate=" + AFile, "-profile=" + AProfile}, exitCode, ARuns);
+}
+
+} // namespace
+
+int main()
+{
+    const Testing::TScratchFolder folder;
+    Testing::UsePrivateUserFolders(folder);
+    const auto small = folder.Path("small.cdx.json");
+    const auto large = folder.Path("large.cdx.json");
+    WriteLargeSbom(small, 10'000);
+    WriteLargeSbom(large, 100'000);
+
+    const auto ours = Validate(small, "cyclonedx", 5);
+    const auto node = MeasureProcess({"node", Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), small});
+    ReportAtMost({"validate 10,000 components", ours.Milliseconds}, 0.2, {"Node with Ajv", node.Milliseconds});
+    ReportLimit({"peak memory", ours.PeakMiB}, 100, "MiB");
+
+    for (const std::string profile : {"cyclonedx", "bsi", "cisa-2026"})
+        ReportAtMost({fmt::format("{}, 100,000 components", profile), Validate(large, profile, 3).Milliseconds}, 15,
+                     {"10,000 components", Validate(small, profile, 3).Milliseconds});
+}
