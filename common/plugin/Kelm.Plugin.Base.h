@@ -23,11 +23,11 @@ public:
     virtual void Done() {}
 };
 
+using TPluginClass = std::unique_ptr<TPluginBase> (*)();
+
 class TPluginRegistrationBase
 {
 protected:
-    using TPluginClass = std::unique_ptr<TPluginBase> (*)();
-
     explicit TPluginRegistrationBase(TPluginClass APluginClass);
     /// Shuts down a plug-in whose module is unloaded without `Shutdown`.
     ~TPluginRegistrationBase();

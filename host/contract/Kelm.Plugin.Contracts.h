@@ -25,8 +25,8 @@ struct IKelmMainFunctions : virtual IInterface
 {
     static constexpr TGuid Iid{"{0A5B3C7D-8E1F-4926-A4B0-6D3E9C2F7A15}"};
 
-    /// A new entry of the "Kelm" menu, above "About Kelm...". The menu owns it, but a plug-in that gave it a handler
-    /// must free it before it is unloaded. Main thread only; everything below may be called from any thread.
+    /// A new entry of the "Kelm" menu, above "About Kelm...". The menu owns it; the plug-in may free it
+    /// earlier. Main thread only; everything below may be called from any thread.
     virtual TMenuItem* AddMenuItem(std::string_view ACaption) = 0;
 
     /// Offers a service to the other plug-ins. It must be unregistered before its module is unloaded.

@@ -40,6 +40,12 @@ void TKelmEventBus::Unsubscribe(const void* ASubscriber)
     std::erase_if(FSubscriptions, [=](const auto& entry) { return entry.Handler.Subscriber == ASubscriber; });
 }
 
+void TKelmEventBus::RemoveHandlers(const std::function<bool(const void*)>& AIsDoomed)
+{
+    const std::lock_guard lock(FLock);
+    std::erase_if(FSubscriptions, [&](auto& entry) { return AIsDoomed(reinterpret_cast<void*>(entry.Handler.Code)); });
+}
+
 void TKelmEventBus::Publish(const TRef<IInterface>& AEvent)
 {
     if (!AEvent)

@@ -4,6 +4,7 @@
 #include "host/contract/Kelm.Plugin.EventBus.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
                           std::string_view AHandlerName) override;
     void Unsubscribe(const void* ASubscriber) override;
     void Publish(const TRef<IInterface>& AEvent) override;
+
+    /// Unsubscribes the handlers whose code is at an address for which AIsDoomed holds.
+    void RemoveHandlers(const std::function<bool(const void*)>& AIsDoomed);
 
 private:
     struct TKelmSubscription

@@ -17,6 +17,14 @@ void TPluginInterfaceRegistry::Remove(const TRef<IInterface>& AIntf)
     std::erase(FInterfaces, AIntf);
 }
 
+void TPluginInterfaceRegistry::RemoveClasses(const std::function<bool(const void*)>& AIsDoomed)
+{
+    for (const auto& entry : Snapshot()) {
+        if (const auto& object = *entry; AIsDoomed(&typeid(object)))
+            Remove(entry);
+    }
+}
+
 TRef<IInterface> TPluginInterfaceRegistry::GetMyInterface(const TGuid& AIntfGuid)
 {
     // Asking an entry runs a plug-in's code, which must not happen under the lock.

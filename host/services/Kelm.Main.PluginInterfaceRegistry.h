@@ -3,6 +3,7 @@
 
 #include "host/contract/Kelm.Plugin.Contracts.h"
 
+#include <functional>
 #include <mutex>
 
 namespace Kelm {
@@ -13,6 +14,8 @@ public:
     void Add(const TRef<IInterface>& AIntf);
     /// Removes the object as often as it was added.
     void Remove(const TRef<IInterface>& AIntf);
+    /// Removes the objects whose class is defined at an address for which AIsDoomed holds.
+    void RemoveClasses(const std::function<bool(const void*)>& AIsDoomed);
     /// The object added first among those that answer the GUID.
     TRef<IInterface> GetMyInterface(const TGuid& AIntfGuid);
 

@@ -14,6 +14,7 @@ enum TOTAFileNotification {
     ofnFileOpening = 0, ///< The only one that can be cancelled.
     ofnFileOpened = 1,
     ofnFileClosing = 2,
+    ofnProjectDesktopLoad = 5,
     ofnActiveProjectChanged = 9 ///< The file name is empty when no project is active any more.
 };
 
@@ -21,7 +22,8 @@ struct IOTAIDENotifier : virtual IOTANotifier
 {
     static constexpr TGuid Iid{"{E052204F-ECE9-11D1-AB19-00C04FB16FB3}"};
 
-    virtual void FileNotification(TOTAFileNotification /*ACode*/, const std::string& /*AFileName*/, bool& /*ACancel*/) {}
+    virtual void FileNotification(TOTAFileNotification /*ACode*/, const std::string& /*AFileName*/, bool& /*ACancel*/)
+    {}
     virtual void BeforeCompile(IOTAProject& /*AProject*/, bool& /*ACancel*/) {}
     virtual void AfterCompile(bool /*ASucceeded*/) {}
 };

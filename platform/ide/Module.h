@@ -32,6 +32,8 @@ struct IOTAModule : virtual IInterface
 
     /// Brings the module's editor to the front.
     virtual void Show() = 0;
+    /// Any unsaved change: in one of its editors, or in a project's options.
+    virtual bool IsModified() const = 0;
     virtual void MarkModified() = 0;
     /// AChangeName asks the user for a new name. AForceSave writes even what is unmodified, and asks nothing else.
     /// False when the user or a notifier called it off; throws when a file cannot be written.

@@ -1,0 +1,86 @@
+#include "common/hints/Kelm.CompLib.MarkdownBalloonHint.h"
+
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Renderer.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+namespace Kelm {
+namespace {
+
+constexpr std::string_view EncodedPipe = "\uE000";
+constexpr double CornerRadius = 4;
+
+} // namespace
+
+std::string TKelmMarkdownBalloonHint::EncodeHint(std::string_view AMarkdown)
+{
+    return ReplaceAll(AMarkdown, "|", EncodedPipe);
+}
+
+std::string TKelmMarkdownBalloonHint::DecodeHint(std::string_view AHint)
+{
+    return ReplaceAll(AHint, EncodedPipe, "|");
+}
+
+std::string TKelmMarkdownBalloonHint::HintText(const TCustomHintWindow& AWindow) const
+{
+    return DecodeHint(TCustomHint::HintText(AWindow));
+}
+
+void TKelmMarkdownBalloonHint::EnsureLayout(const TCustomHintWindow& AWindow)
+{
+    auto text = HintText(AWindow);
+    const int width = EffectiveStyle().MaxWidth();
+    if (FDoc && text == FText && width == FRenderWidth)
+        return;
+    FDoc = TMdParser().Parse(text);
+    TCanvas measuring;
+    FLayout = TMdRenderer(EffectiveStyle().MarkdownStyle()).Layout(measuring, *FDoc, width, Screen::PixelsPerInch);
+    FText = std::move(text);
+    FRenderWidth = width;
+}
+
+void TKelmMarkdownBalloonHint::SetHintSize(TCustomHintWindow& AWindow)
+{
+    EnsureLayout(AWindow);
+    const int padding = 2 * EffectiveStyle().Padding();
+    AWindow.SetBounds(AWindow.Left(), AWindow.Top(), FRenderWidth + padding,
+                      FLayout.TotalHeight + padding + StemHeight());
+}
+
+TGraphicsPath TKelmMarkdownBalloonHint::Outline(const TCustomHintWindow& AWindow, const TRect& ABody) const
+{
+    TGraphicsPath body;
+    body.AddRoundRect(TRectF::Of(ABody), CornerRadius);
+    const double stem = StemHeight();
+    if (stem == 0)
+        return body;
+    const double x = std::max(AWindow.Width() / 2 - stem, stem);
+    const double base = AWindow.PopAbove() ? ABody.Bottom : ABody.Top;
+    const double tip = AWindow.PopAbove() ? base + stem : 0;
+    return body.United(TGraphicsPath().AddPolygon({{x - stem, base}, {x, tip}, {x + stem, base}}));
+}
+
+void TKelmMarkdownBalloonHint::PaintHint(TCustomHintWindow& AWindow, TCanvas& ACanvas)
+{
+    auto& style = EffectiveStyle();
+    const auto body =
+        TRect::At({0, AWindow.PopAbove() ? 0 : StemHeight()}, {AWindow.Width(), AWindow.Height() - StemHeight()});
+    const auto outline = Outline(AWindow, body);
+    AWindow.SetShape(outline);
+
+    const TCanvasState state(ACanvas);
+    ACanvas.Clip(outline);
+    ACanvas.FillRect(AWindow.ClientRect(), style.BackColor());
+    ACanvas.StrokePath(outline, style.BorderColor(), 2); // The clip leaves the inner pixel.
+
+    EnsureLayout(AWindow);
+    ACanvas.Translate(body.Left + style.Padding(), body.Top + style.Padding());
+    const TRect content{0, 0, FRenderWidth, FLayout.TotalHeight};
+    TMdRenderer(style.MarkdownStyle()).Paint(ACanvas, FLayout, *FDoc, 0, content, FRenderWidth);
+}
+
+} // namespace Kelm

@@ -1,0 +1,23 @@
+// Small helpers around the IDE's modules and theme. Main thread only.
+#pragma once
+
+#include "platform/ide/Editor.h"
+#include "platform/ide/Module.h"
+#include "platform/ui/Colors.h"
+
+#include <vector>
+
+namespace Kelm {
+
+class TComponent;
+
+bool IsDarkColor(TColor AColor);
+/// Also themes the form that owns the component.
+void ApplyIdeThemeTo(TComponent& AComponent);
+
+/// Each takes an empty reference for "none".
+std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices);
+std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
+TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule);
+
+} // namespace Kelm

@@ -1,0 +1,91 @@
+#include "common/plugin/Kelm.Plugin.Base.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.MdHint.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "host/shared/Kelm.OTAHelper.UILanguage.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/runtime/Export.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Dialogs.h"
+
+namespace Kelm {
+namespace {
+
+// Plain pointers: the registration, a static of another file, uses them at both ends of the module's life.
+constinit TPluginClass PluginClass = nullptr;
+constinit TPluginBase* Plugin = nullptr;
+
+void CreatePlugin()
+{
+    if (!PluginClass || Plugin)
+        return;
+    SetLogSource(DefaultLogSource);
+    Plugin = PluginClass().release();
+    Plugin->Init();
+}
+
+void FreePlugin()
+{
+    const TScopeGuard freeHint(FreeMdHint);
+    if (const std::unique_ptr<TPluginBase> plugin{std::exchange(Plugin, nullptr)})
+        plugin->Done();
+}
+
+void StartPlugin(const TGetInterface& AGetInterface)
+{
+    SetHostLookup(AGetInterface);
+    const auto hostsIde = GetHostService<IBorlandIDEServices>();
+    if (hostsIde && !BorlandIDEServices())
+        SetBorlandIDEServices(hostsIde);
+
+    CreatePlugin();
+
+    if (!BorlandIDEServices())
+        PluginLogWarning("No IBorlandIDEServices available - the plugin runs without OTA services");
+    else if (!hostsIde)
+        PluginLogWarning("The host does not provide IBorlandIDEServices - the plugin uses the IDE's own");
+}
+
+void ShowFailure(std::string_view AKey, std::string_view ADefault, const TFailure& AFailure)
+{
+    CatchFailure([&] {
+        ApplyUILanguage(); // The plug-in may have failed before it got to that.
+        MessageDlg(Loc::Format(AKey, ADefault, GetLogSource(), AFailure.ClassName, AFailure.Message), mtError);
+    });
+}
+
+void StopPlugin()
+{
+    if (const auto failure = CatchFailure(FreePlugin))
+        ShowFailure("Plugin.ShutdownFailed", "Plugin shutdown failed [%s]\\n\\n%s:\\n%s", *failure);
+}
+
+} // namespace
+
+TPluginRegistrationBase::TPluginRegistrationBase(TPluginClass APluginClass)
+{
+    UseIdeMdHint();
+    PluginClass = APluginClass;
+}
+
+TPluginRegistrationBase::~TPluginRegistrationBase()
+{
+    StopPlugin();
+}
+
+KELM_EXPORT void InitPlugin(const TGetInterface& AGetInterface)
+{
+    if (const auto failure = CatchFailure([&] { StartPlugin(AGetInterface); })) {
+        CatchFailure(FreePlugin);
+        ShowFailure("Plugin.InitFailed", "Plugin initialization failed [%s]\\n\\n%s:\\n%s", *failure);
+    }
+}
+
+KELM_EXPORT void Shutdown()
+{
+    StopPlugin();
+}
+
+} // namespace Kelm

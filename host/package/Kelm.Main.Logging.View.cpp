@@ -1,0 +1,68 @@
+#include "host/package/Kelm.Main.Logging.View.h"
+
+#include "host/shared/Kelm.Main.Theming.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Messages.h"
+#include "platform/ui/Canvas.h"
+
+namespace Kelm {
+namespace {
+
+constexpr char GroupName[] = "Kelm";
+
+TColor LevelColor(TKelmLogLevel ALevel)
+{
+    using enum TKelmLogLevel;
+    if (ALevel == llWarning || ALevel == llError) {
+        if (const auto ui = IdeService<INTAIDEUIServices>())
+            return ui->GetThemeAwareColor(ALevel == llError ? itcRed : itcOrange);
+    }
+    return KelmThemeColor(ALevel == llDebug ? clGrayText : clWindowText);
+}
+
+class TKelmLogMessage : public TInterfacedObject<INTACustomDrawMessage>
+{
+public:
+    explicit TKelmLogMessage(const TKelmLogLine& ALine) : FText(ALine.Text()), FLevel(ALine.Level) {}
+
+    std::string GetLineText() const override { return FText; }
+    std::string GetFileName() const override { return {}; }
+    int GetLineNumber() const override { return 0; }
+    int GetColumnNumber() const override { return 0; }
+    TRect CalcRect(TCanvas& ACanvas) const override
+    {
+        return {0, 0, ACanvas.TextWidth(FText), ACanvas.TextHeight("Wp")};
+    }
+
+    void Draw(TCanvas& ACanvas, const TRect& ARect) const override
+    {
+        ACanvas.Font.Style = {};
+        ACanvas.Font.Color = LevelColor(FLevel);
+        ACanvas.TextOut(ARect.Left, ARect.Top, FText);
+    }
+
+private:
+    const std::string FText;
+    const TKelmLogLevel FLevel;
+};
+
+} // namespace
+
+void ShowLogLines(const std::vector<TKelmLogLine>& ALines)
+{
+    const auto messages = IdeService<IOTAMessageServices>();
+    if (!messages)
+        return;
+    const auto group = messages->AddMessageGroup(GroupName);
+    for (const auto& line : ALines)
+        messages->AddCustomMessage(MakeRef<TKelmLogMessage>(line), group);
+}
+
+void ClearLogLines()
+{
+    const auto messages = IdeService<IOTAMessageServices>();
+    if (const auto group = messages ? messages->GetGroup(GroupName) : nullptr)
+        messages->ClearMessageGroup(group);
+}
+
+} // namespace Kelm
