@@ -32,6 +32,13 @@ std::span<TJson> EditItemsOf(TJson& AObject, std::string_view AName)
     return value && value->IsArray() ? std::span(value->EditItems()) : std::span<TJson>();
 }
 
+TJson& EnsureArray(TJson& AObject, std::string_view AName)
+{
+    if (!AObject[AName].IsArray())
+        AObject.Replace(AName, TJson::Array());
+    return *AObject.Find(AName);
+}
+
 std::string CompactAsciiJson(const TJson& AValue)
 {
     std::string text;

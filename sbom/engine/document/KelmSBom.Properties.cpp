@@ -105,9 +105,7 @@ bool HasProperty(const TJson& AComponent, std::string_view AName)
 
 TJson& EnsurePropertiesArray(TJson& AComponent)
 {
-    if (!AComponent["properties"].IsArray())
-        AComponent.Replace("properties", TJson::Array());
-    return *AComponent.Find("properties");
+    return EnsureArray(AComponent, "properties");
 }
 
 bool AddPropertyOnce(TJson& AProperties, std::string_view AName, std::string_view AValue)

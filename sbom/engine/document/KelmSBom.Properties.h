@@ -16,6 +16,7 @@ inline constexpr char PropertyStructured[] = "bsi:component:structured";
 inline constexpr char PropertyFileName[] = "bsi:component:filename";
 inline constexpr char PropertyEffectiveLicence[] = "bsi:component:effectiveLicence";
 inline constexpr char PropertyFramework[] = "delphi.framework";
+inline constexpr char ToolPropertyPrefix[] = "kelm:";
 inline constexpr char PropertySbomOrigin[] = "kelm:sbom-origin";
 inline constexpr char PropertyVersionSource[] = "kelm:version-source";
 inline constexpr char PropertyResolution[] = "kelm:resolution";

@@ -57,6 +57,21 @@ std::string PurlEncodeNamespace(std::string_view ANamespace)
     return Join(segments, "/");
 }
 
+std::string PurlWithVersion(std::string APurl, std::string_view AVersion)
+{
+    if (!AVersion.empty())
+        APurl.insert(std::min(APurl.find_first_of("?#"), APurl.size()), "@" + PercentEncode(AVersion));
+    return APurl;
+}
+
+std::string BuildPurl(std::string_view AType, std::string_view ANamespace, std::string_view AName,
+                      std::string_view AVersion)
+{
+    const auto prefix = PurlEncodeNamespace(ANamespace);
+    const auto path = prefix.empty() ? PurlEncodeName(AName) : prefix + "/" + PurlEncodeName(AName);
+    return PurlWithVersion("pkg:" + std::string(AType) + "/" + path, AVersion);
+}
+
 std::string PurlBase(std::string_view APurl)
 {
     return std::string(APurl.substr(0, APurl.find('@')));

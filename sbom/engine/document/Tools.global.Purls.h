@@ -11,6 +11,11 @@ namespace Kelm::Sbom {
 std::string PurlEncodeName(std::string_view AName);
 // Segment by segment; empty ones are dropped.
 std::string PurlEncodeNamespace(std::string_view ANamespace);
+// The version goes before qualifiers and subpath; an empty one changes nothing.
+std::string PurlWithVersion(std::string APurl, std::string_view AVersion);
+// Encodes the parts; namespace and version may be empty.
+std::string BuildPurl(std::string_view AType, std::string_view ANamespace, std::string_view AName,
+                      std::string_view AVersion);
 // The purl up to its "@".
 std::string PurlBase(std::string_view APurl);
 

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/JsonPath.h"
+#include "sbom/engine/log/SbomLog.h"
 
 #include <fmt/core.h>
 
@@ -101,6 +102,12 @@ std::vector<TStrippedUrl> StripJsonUrls(TJson& AValue, std::string_view ARootPat
     TUrlStripper stripper(ARootPath);
     stripper.Walk(AValue, false);
     return stripper.TakeChanges();
+}
+
+void StripAndLogUrls(TJson& ADocument, const std::string& ALogPrefix)
+{
+    for (const auto& place : StripJsonUrls(ADocument))
+        LOG.Log(ALogPrefix + place.AsLogText());
 }
 
 } // namespace Kelm::Sbom

@@ -37,5 +37,7 @@ struct TStrippedUrl
 // Strips every "url" member and lists the changes in document order. Advisories and everything below
 // "vulnerabilities" keep their queries, which name the advisory there.
 std::vector<TStrippedUrl> StripJsonUrls(TJson& AValue, std::string_view ARootPath = "$");
+// The same for a document that is about to be written, with a line in the log for each change.
+void StripAndLogUrls(TJson& ADocument, const std::string& ALogPrefix);
 
 } // namespace Kelm::Sbom

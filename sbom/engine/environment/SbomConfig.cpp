@@ -32,13 +32,6 @@ TJson CleanArray(const TStringArray& ATexts)
     return TJson::ArrayOf(TextsOf(TJson::ArrayOf(ATexts)));
 }
 
-std::string BareEmail(std::string_view AText)
-{
-    constexpr std::string_view Scheme = "mailto:";
-    const auto text = TrimView(AText);
-    return Trim(StartsWithText(text, Scheme) ? text.substr(Scheme.size()) : text);
-}
-
 void AddUnlessBlank(TJson& AObject, const char* AName, std::string_view AText)
 {
     if (const auto text = TrimView(AText); !text.empty())
@@ -47,9 +40,14 @@ void AddUnlessBlank(TJson& AObject, const char* AName, std::string_view AText)
 
 } // namespace
 
-TConfig::TConfig() : TConfig(CombinePath(GetConfigDir(), "config.json"))
+std::string NormalizeSecurityEmail(std::string_view AText)
 {
+    constexpr std::string_view Scheme = "mailto:";
+    const auto text = TrimView(AText);
+    return Trim(StartsWithText(text, Scheme) ? text.substr(Scheme.size()) : text);
 }
+
+TConfig::TConfig() : TConfig(CombinePath(GetConfigDir(), "config.json")) {}
 
 TConfig::TConfig(std::string AFilePath) : FFilePath(std::move(AFilePath))
 {
@@ -81,8 +79,11 @@ bool TConfig::TryBackUp() const
     try {
         CopyFile(FFilePath, backup);
     } catch (const EOSError& error) {
-        LOG.Log(fmt::format("[Config] config.json is unreadable and cannot be backed up ({}) - it is not overwritten, defaults are used", error.what()),
-                llWarning);
+        LOG.Log(
+            fmt::format(
+                "[Config] config.json is unreadable and cannot be backed up ({}) - it is not overwritten, defaults are used",
+                error.what()),
+            llWarning);
         return false;
     }
     LOG.Log(fmt::format("[Config] config.json was unreadable - kept as {}, defaults are used", backup), llWarning);
@@ -107,7 +108,8 @@ bool TConfig::TrySaveConfig(std::string* AError)
             reason = "the unreadable config.json could not be backed up and is not overwritten";
     } catch (const Exception& error) {
         reason = error.what();
-        LOG.Log(fmt::format("[Config] Settings NOT saved to {}: {} - they apply only until the process ends.", FFilePath, reason),
+        LOG.Log(fmt::format("[Config] Settings NOT saved to {}: {} - they apply only until the process ends.",
+                            FFilePath, reason),
                 llError);
     }
     if (AError)
@@ -157,7 +159,7 @@ TSBOMProjectDefaults TConfig::ProjectDefaults() const
             .License = Trim(json["license"].Text()),
             .Configurations = Join(TextsOf(json["configurations"]), ";"),
             .BsiProfile = json["bsiProfile"].AsBool(),
-            .SecurityEmail = BareEmail(json["securityEmail"].Text()),
+            .SecurityEmail = NormalizeSecurityEmail(json["securityEmail"].Text()),
             .SecurityUrl = Trim(json["securityUrl"].Text()),
             .SecurityTxt = Trim(json["securityTxt"].Text())};
 }
@@ -173,7 +175,7 @@ void TConfig::SetProjectDefaults(const TSBOMProjectDefaults& ADefaults)
     if (const auto names = SplitTrimmed(ADefaults.Configurations, ";"); !names.empty())
         json.Add("configurations", TJson::ArrayOf(names));
     json.Add("bsiProfile", ADefaults.BsiProfile);
-    AddUnlessBlank(json, "securityEmail", BareEmail(ADefaults.SecurityEmail));
+    AddUnlessBlank(json, "securityEmail", NormalizeSecurityEmail(ADefaults.SecurityEmail));
     AddUnlessBlank(json, "securityUrl", ADefaults.SecurityUrl);
     AddUnlessBlank(json, "securityTxt", ADefaults.SecurityTxt);
     FCfgJson.Replace("projectDefaults", std::move(json));

@@ -25,6 +25,9 @@ struct TSBOMProjectDefaults
     bool operator==(const TSBOMProjectDefaults&) const = default;
 };
 
+// Trimmed and without "mailto:".
+std::string NormalizeSecurityEmail(std::string_view AText);
+
 // Folder names, and patterns after "re:", that are never the root of a package.
 TStringArray DefaultSkipDirs();
 

@@ -27,9 +27,17 @@ std::string ProductNameOf(TProjectKind AKind)
     return AKind == pkCpp ? "C++Builder" : "Delphi";
 }
 
+std::optional<std::string> FindSupportedPlatform(std::string_view APlatform)
+{
+    for (const auto platform : SupportedPlatforms)
+        if (SameText(platform, APlatform))
+            return std::string(platform);
+    return std::nullopt;
+}
+
 bool IsSupportedPlatform(std::string_view APlatform)
 {
-    return MatchText(APlatform, {"Win32", "Win64", "Win64x", "Linux64"});
+    return FindSupportedPlatform(APlatform).has_value();
 }
 
 std::string GetEngineFileVersion()

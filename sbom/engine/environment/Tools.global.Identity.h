@@ -9,6 +9,10 @@ enum TProjectKind { pkDelphi, pkCpp };
 
 bool IsCppProject(std::string_view AProjectFile);
 std::string ProductNameOf(TProjectKind AKind);
+
+inline constexpr std::string_view SupportedPlatforms[] = {"Win32", "Win64", "Win64x", "Linux64"};
+// The platform in the IDE's own spelling, whatever its letter case.
+std::optional<std::string> FindSupportedPlatform(std::string_view APlatform);
 bool IsSupportedPlatform(std::string_view APlatform);
 
 // The four-part version of the module that this code is linked into; empty when it has none.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sbom/engine/log/SbomLog.h"
+
+#include <fmt/format.h>
+#include <string>
+
+namespace Kelm::Sbom {
+
+/// What went wrong while one binary was read. Every problem is logged; the first is the reason for refusing the SBOM.
+struct TImportProblems
+{
+    std::string_view Prefix;
+    std::string File;
+    TLogLevel Level;
+    std::string First;
+
+    void Log(std::string_view AText, TLogLevel ALevel) const
+    {
+        LOG.Log(fmt::format("{} {}: {}", Prefix, AText, File), ALevel);
+    }
+
+    /// Always false, so that a check can end with `return Add(...)`.
+    bool Add(const std::string& AProblem)
+    {
+        Log(AProblem, Level);
+        if (First.empty())
+            First = AProblem;
+        return false;
+    }
+};
+
+} // namespace Kelm::Sbom

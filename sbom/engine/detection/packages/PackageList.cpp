@@ -1,0 +1,140 @@
+#include "sbom/engine/detection/packages/PackageList.h"
+
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/NameLists.h"
+#include "sbom/engine/detection/packages/PackageScan.h"
+#include "sbom/engine/document/KelmSBom.Properties.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <unordered_set>
+
+namespace Kelm::Sbom {
+namespace {
+
+constexpr size_t MaxListedUnits = 25;
+
+using TLocations = std::set<std::string, TTextLess>;
+
+std::unordered_map<const TPackage*, TLocations> CollectEvidence(const TModuleList* AModuleList)
+{
+    std::unordered_map<const TPackage*, TLocations> evidence;
+    if (!AModuleList)
+        return evidence;
+    for (const auto& module : AModuleList->Modules) {
+        auto& locations = evidence[module.Package];
+        if (!module.IsArchive())
+            locations.insert(module.FilePath);
+        for (const auto& member : module.Members)
+            locations.insert(module.FilePath + "|" + member);
+    }
+    return evidence;
+}
+
+TJson EvidenceOf(const TLocations& ALocations)
+{
+    const auto occurrence = [](const std::string& location) { return TJson::Object({{"location", location}}); };
+    return TJson::Object({{"occurrences", TJson::ArrayOf(ALocations, occurrence)}});
+}
+
+TJson UnresolvedComponent(const std::string& AUnit)
+{
+    auto component = TJson::Object({{"type", "library"}, {"bom-ref", AUnit}, {"name", AUnit}});
+    MarkUnresolved(component);
+    return component;
+}
+
+void WarnOfSharedPurl(const std::string& APurl, const std::vector<TPackage*>& AGroup)
+{
+    TStringArray paths;
+    for (const auto* package : AGroup)
+        paths.push_back(package->BasePath);
+    LOG.Log(fmt::format("SBOM: {} packages share the purl {} ({}) - bom-refs made unique with _<n>", AGroup.size(),
+                        APurl, Join(paths, ", ")),
+            llWarning);
+}
+
+} // namespace
+
+void TPackageList::Scan(TModuleList& AModuleList, const std::string& AProjectDir, TProjectKind AProjectKind,
+                        const TVirtualSBOMIndex& AVirtualSBOMs)
+{
+    FPackages.clear();
+    FUses.clear();
+    FUsesAnalysed = false;
+    FUnresolvedModules = FUnreadUnits = FMainDependsOn = {};
+
+    // By folder, parents first: a library's subfolders then join it, whichever unit the linker met first.
+    std::multimap<std::pair<std::string, std::string>, TModuleInfo*> byFolder;
+    for (auto& module : AModuleList.Modules) {
+        module.Package = nullptr;
+        if (module.Found())
+            byFolder.emplace(std::pair(ExtractFileDir(module.FilePath), module.ModuleName), &module);
+        else
+            FUnresolvedModules.push_back(module.ModuleName);
+    }
+    TPackageScan scan(FPackages, ExcludeTrailingPathDelimiter(AProjectDir), AProjectKind, AVirtualSBOMs);
+    for (const auto& [place, module] : byFolder)
+        module->Package = &scan.PackageOf(module->FilePath);
+
+    scan.WarnFormerNameVirtualSBOMs();
+    LOG.Log(fmt::format("PackageList scan complete: {} packages", FPackages.size()));
+    std::ranges::sort(FUnresolvedModules, TTextLess());
+    if (!FUnresolvedModules.empty())
+        LOG.Log(
+            fmt::format("{} unit(s) from the MAP file have no source or DCU file in the search or browsing path: "
+                        "{}. The SBOM lists them by name only, without supplier, version or license. If the project "
+                        "file names a unit with a path (in '...'), check that the file is there; otherwise add the "
+                        "folder of its library to the search or browsing path.",
+                        FUnresolvedModules.size(), ShortenedList(FUnresolvedModules, MaxListedUnits)),
+            llWarning);
+}
+
+void TPackageList::AssignBomRefs(const TStringArray& AReservedRefs)
+{
+    std::map<std::string, std::vector<TPackage*>> byPurl;
+    for (auto& package : FPackages) {
+        package.ExplicitBomRef.clear();
+        if (package.IsComponent())
+            byPurl[package.Purl()].push_back(&package);
+    }
+
+    std::unordered_set<std::string> taken(AReservedRefs.begin(), AReservedRefs.end());
+    taken.insert(FUnresolvedModules.begin(), FUnresolvedModules.end());
+    for (auto& [purl, group] : byPurl) {
+        std::ranges::stable_sort(group, TTextLess(), &TPackage::BasePath);
+        if (group.size() > 1)
+            WarnOfSharedPurl(purl, group);
+        int number = 1;
+        for (auto* package : group) {
+            // "x_2" may well be another package's purl.
+            auto ref = purl;
+            while (taken.contains(ref) || (ref != purl && byPurl.contains(ref)))
+                ref = fmt::format("{}_{}", purl, ++number);
+            package->ExplicitBomRef = ref;
+            taken.insert(std::move(ref));
+        }
+    }
+}
+
+void TPackageList::SBOMJsonAddComponents(TJson& AComponents, const TComponentOptions& AOptions)
+{
+    AssignBomRefs(AOptions.ReservedRefs);
+    BuildDependencyEdges();
+
+    auto evidence = CollectEvidence(AOptions.Evidence);
+    for (const auto& package : FPackages) {
+        if (!package.IsComponent())
+            continue;
+        auto component = package.ToComponent(AOptions.BsiProfile);
+        if (const auto& locations = evidence[&package]; !locations.empty())
+            component.Add("evidence", EvidenceOf(locations));
+        AComponents.Append(std::move(component));
+    }
+    for (const auto& unit : FUnresolvedModules)
+        AComponents.Append(UnresolvedComponent(unit));
+}
+
+} // namespace Kelm::Sbom

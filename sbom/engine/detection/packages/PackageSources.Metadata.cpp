@@ -1,0 +1,200 @@
+#include "sbom/engine/detection/packages/PackageSources.h"
+
+#include "common/yaml/uKvYaml.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/paths/PathList.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/licenses/KelmSBom.Licenses.Detection.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Kelm::Sbom {
+namespace {
+
+/// The section "application" of a "tmsbuild.yaml".
+struct TTmsApplication
+{
+    std::string Id;
+    std::string Description;
+    std::string Copyright;
+    std::string License;
+    std::string Url;
+    std::string Docs;
+    std::string VersionFile;
+};
+
+std::optional<std::string> FindInPackage(const TPackage& APackage, std::string_view AName)
+{
+    return LocateFile(CombinePath(APackage.BasePath, AName));
+}
+
+void Report(const TPackage& APackage, const std::string& AText, TLogLevel ALevel = llInfo)
+{
+    LOG.Log(fmt::format("Package {}: {}", APackage.PackageName, AText), ALevel);
+}
+
+std::optional<TJson> LoadPackageInfo(const std::string& AFile)
+{
+    try {
+        return LoadJsonObject(AFile);
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("packageinfo.json ignored - {}", error.what()), llWarning);
+        return std::nullopt;
+    }
+}
+
+TTmsApplication ReadTmsBuildYaml(const std::string& AFile)
+{
+    const Yaml::TkvYamlMap root(ReadTextFile(AFile));
+    const auto application = root.GetChild("application");
+    if (!application.Exists())
+        return {};
+    const auto text = [&](std::string_view AName) {
+        return application.GetByPath(AName).TryGet<std::string>().value_or("");
+    };
+    return {text("id"),  text("description"), text("copyright"),   text("license"),
+            text("url"), text("docs"),        text("version file")};
+}
+
+/// Fills the gaps of the package and names what was taken.
+TStringArray CompleteFrom(TPackage& APackage, const TTmsApplication& AApplication)
+{
+    TStringArray taken;
+    const auto fill = [&](std::string& AField, const std::string& AValue, const char* AName) {
+        if (!AField.empty() || AValue.empty())
+            return false;
+        AField = AValue;
+        taken.emplace_back(AName);
+        return true;
+    };
+    const auto addExternalRefOnce = [&](const char* AType, const std::string& AUrl) {
+        auto& refs = APackage.ExternalRefs;
+        if (AUrl.empty() || std::ranges::any_of(refs, [&](const auto& ref) { return SameText(ref.RefType, AType); }))
+            return;
+        refs.push_back({AType, AUrl});
+        taken.emplace_back(AType);
+    };
+
+    fill(APackage.Description, AApplication.Description, "description");
+    fill(APackage.Copyright, AApplication.Copyright, "copyright");
+    // The file names no publisher; the holder of the copyright stands in.
+    fill(APackage.Publisher, AApplication.Copyright, "publisher");
+    if (APackage.Licenses.IsNull() && fill(APackage.License, AApplication.License, "license"))
+        APackage.LicenseDeclared = true;
+    addExternalRefOnce("website", AApplication.Url);
+    addExternalRefOnce("documentation", AApplication.Docs);
+    return taken;
+}
+
+/// The first line reads "1.2" or "Some name: 1.2".
+std::string ReadVersionFile(const TPackage& APackage, const std::string& AName)
+{
+    const auto file = ResolveWrittenPath(AName, APackage.BasePath);
+    // Otherwise a package could have the first line of any file on the build server published.
+    if (!IsRealPathInside(file, APackage.BasePath)) {
+        Report(APackage, fmt::format("the version file {} lies outside the package folder and is not read", AName),
+               llWarning);
+        return {};
+    }
+    const auto lines = FileExists(file) ? ReadTextLines(file) : TStringArray();
+    return lines.empty() ? "" : Trim(lines.front().substr(lines.front().find(':') + 1));
+}
+
+} // namespace
+
+bool TryClassifyPackageInfo(TPackage& APackage)
+{
+    const auto file = FindInPackage(APackage, PackageInfoFile);
+    const auto info = file ? LoadPackageInfo(*file) : std::nullopt;
+    if (!info)
+        return false;
+
+    const auto text = [&](std::string_view AName) { return (*info)[AName].Text(); };
+    if (const auto name = text("id").empty() ? text("name") : text("id"); !name.empty())
+        APackage.PackageName = name;
+    APackage.PackageType = ptGeneric;
+    APackage.Kind = "generic";
+    APackage.Version = text("version");
+    APackage.License = text("license");
+    APackage.LicenseDeclared = !APackage.License.empty();
+    APackage.Publisher = text("publisher");
+    APackage.Namespace = text("namespace");
+    return true;
+}
+
+bool IsCatalogRepositoryPackage(std::string_view AFolder)
+{
+    return SameText(ExtractFileName(ExtractFileDir(ExtractFileDir(AFolder))), "CatalogRepository");
+}
+
+bool TryClassifyGetIt(TPackage& APackage)
+{
+    if (!IsCatalogRepositoryPackage(APackage.BasePath))
+        return false;
+    APackage.PackageType = ptGetIt;
+    APackage.Kind = "getit";
+    APackage.PackageName = ExtractFileName(ExtractFileDir(APackage.BasePath));
+    APackage.Version = ExtractFileName(APackage.BasePath);
+    ReadLicenseFiles(APackage);
+    return true;
+}
+
+bool TryClassifySmartSetup(TPackage& APackage)
+{
+    const auto file = FindInPackage(APackage, TmsBuildFile);
+    if (!file)
+        return false;
+    const auto application = ReadTmsBuildYaml(*file);
+    APackage.PackageType = ptSmartSetup;
+    APackage.Kind = "smartsetup";
+    if (!application.Id.empty())
+        APackage.PackageName = application.Id;
+    CompleteFrom(APackage, application);
+    if (!application.VersionFile.empty())
+        APackage.Version = ReadVersionFile(APackage, application.VersionFile);
+    return true;
+}
+
+void CompleteFromTmsBuildYaml(TPackage& APackage)
+{
+    const auto file = FindInPackage(APackage, TmsBuildFile);
+    if (!file)
+        return;
+    const auto taken = CompleteFrom(APackage, ReadTmsBuildYaml(*file));
+    Report(APackage, taken.empty() ? *file + " adds nothing to the SBOM file" : Join(taken, ", ") + " from " + *file);
+}
+
+void ReadLicenseFiles(TPackage& APackage)
+{
+    TCaseBlindCache disk;
+    std::string license;
+    std::string source;
+    for (const auto* name : {"LICENSE", "LICENSE.txt", "LICENSE.md", "LICENCE", "LICENCE.txt", "LICENCE.md", "COPYING",
+                             "COPYING.txt", "COPYING.md"}) {
+        const auto file = disk.LocateFile(CombinePath(APackage.BasePath, name));
+        if (!file)
+            continue;
+        const auto [id, reason] = DetectLicenseText(ReadTextFile(*file));
+        if (id.empty())
+            return Report(APackage, fmt::format("licence file not recognized, no licence taken - {} ({})", reason, *file),
+                          llWarning);
+        if (license.empty())
+            std::tie(license, source) = std::tie(id, *file);
+        else if (id != license)
+            return Report(APackage,
+                          fmt::format("licence files name different licences ({} in {}, {} in {}), no licence taken",
+                                      license, source, id, *file),
+                          llWarning);
+    }
+    if (license.empty())
+        return;
+    APackage.License = license;
+    APackage.LicenseDeclared = true;
+    Report(APackage, fmt::format("licence {} from {}", license, source));
+}
+
+} // namespace Kelm::Sbom

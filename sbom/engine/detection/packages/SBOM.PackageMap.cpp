@@ -1,0 +1,246 @@
+#include "sbom/engine/detection/packages/SBOM.PackageMap.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Module.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Regex.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/document/Tools.global.Purls.h"
+#include "sbom/engine/environment/Tools.global.DataFolder.h"
+#include "sbom/engine/environment/Tools.global.VirtualSboms.h"
+#include "sbom/engine/licenses/KelmSBom.Licenses.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/newfile/OptionalMembers.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Sbom {
+namespace {
+
+struct TPackageMap
+{
+    std::string Signature;
+    std::vector<TComponentEntry> Components;
+    std::vector<TPackageMapEntry> Packages;
+};
+
+std::string GitRemoteIdentity(std::string_view AUrl)
+{
+    const auto address = ParseRepoUrl(AUrl);
+    if (!address)
+        return {};
+    const auto owner = address->Owner.empty() ? "" : address->Owner + "/";
+    return LowerCase(address->Host + "/" + owner + address->Repository);
+}
+
+/// The text is known to be no proper address, so anything before an "@" or after a "?" may be a secret.
+std::string WithoutCredentials(std::string AText)
+{
+    const auto scheme = AText.find("://");
+    const auto start = scheme == std::string::npos ? 0 : scheme + 3;
+    if (const auto at = AText.rfind('@'); at != std::string::npos) {
+        const auto from = at < start ? 0 : start;
+        AText.erase(from, at + 1 - from);
+    }
+    return AText.substr(0, AText.find('?'));
+}
+
+TPackageOrigin ReadOrigin(const TJson& AEntry)
+{
+    return {Trim(AEntry["license"].Text()), TSBOMSupplier::FromJson(AEntry["manufacturer"]),
+            TSBOMSupplier::FromJson(AEntry["supplier"])};
+}
+
+TComponentEntry ReadComponentEntry(const TJson& AEntry, const std::string& AFile, TComponentLayer ALayer)
+{
+    const auto& version = AEntry["version"];
+    return {ReadOrigin(AEntry),
+            Trim(AEntry["root"].Text()),
+            Trim(AEntry["name"].Text()),
+            Trim(AEntry["purl"].Text()),
+            Trim(version.Text()),
+            Trim(version["file"].Text()),
+            version["pattern"].Text(),
+            version["format"].Text(),
+            AFile,
+            ALayer};
+}
+
+void WarnOfEntry(size_t AIndex, std::string_view AText, const std::string& AFile)
+{
+    LOG.Log(fmt::format("PackageMap: packages[{}]{}: {}", AIndex, AText, AFile), llWarning);
+}
+
+std::optional<TPackageMapEntry> ReadPackageEntry(const TJson& AEntry, size_t AIndex, const std::string& AFile)
+{
+    const auto remote = Trim(AEntry["gitRemote"].Text());
+    TPackageMapEntry entry{ReadOrigin(AEntry), Trim(AEntry["name"].Text()), GitRemoteIdentity(remote), AFile};
+    if (!remote.empty() && entry.GitRemote.empty()) {
+        WarnOfEntry(AIndex, fmt::format(" ignored - \"gitRemote\" is no remote URL ({})", WithoutCredentials(remote)),
+                    AFile);
+        return std::nullopt;
+    }
+    if (entry.Name.empty() && remote.empty()) {
+        WarnOfEntry(AIndex, " ignored - neither \"name\" nor \"gitRemote\"", AFile);
+        return std::nullopt;
+    }
+    if (!entry.License.empty() && !IsValidLicenseExpression(entry.License))
+        WarnOfEntry(AIndex,
+                    fmt::format(": licence \"{}\" is neither an SPDX identifier nor an expression - written as a name",
+                                entry.License),
+                    AFile);
+    return entry;
+}
+
+std::optional<TJson> LoadEntries(const std::string& AFile)
+{
+    try {
+        const auto document = LoadJsonObject(AFile).value_or(TJson());
+        if (document["packages"].IsArray())
+            return document["packages"];
+        LOG.Log("PackageMap: file ignored - no \"packages\" array: " + AFile, llWarning);
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("PackageMap: file ignored - {}", error.what()), llWarning);
+    }
+    return std::nullopt;
+}
+
+void ReadPackageMapFile(TPackageMap& AMap, const std::string& AFile, TComponentLayer ALayer)
+{
+    const auto entries = FileExists(AFile) ? LoadEntries(AFile) : std::nullopt;
+    if (!entries)
+        return;
+    const auto before = AMap.Packages.size();
+    for (size_t index = 0; index < entries->Count(); ++index) {
+        const auto& entry = (*entries)[index];
+        if (!entry.IsObject())
+            WarnOfEntry(index, " ignored - not an object", AFile);
+        else if (entry.Has("root"))
+            AMap.Components.push_back(ReadComponentEntry(entry, AFile, ALayer));
+        else if (auto package = ReadPackageEntry(entry, index, AFile))
+            AMap.Packages.push_back(std::move(*package));
+    }
+    LOG.Log(fmt::format("PackageMap: {} entries from {}", AMap.Packages.size() - before, AFile));
+}
+
+const TPackageMap& ReloadPackageMap()
+{
+    static TPackageMap map;
+
+    const auto files = PackageMapFiles();
+    std::string signature;
+    for (const auto& file : files) {
+        const auto facts = GetFileFacts(file).value_or(TFileFacts());
+        signature += fmt::format("{}|{}|{}|{}\n", file, facts.Identity.Inode, facts.Size,
+                                 facts.Modified.time_since_epoch().count());
+    }
+    if (map.Signature != signature) {
+        map = {signature};
+        for (const auto layer : {clShipped, clDataDir})
+            ReadPackageMapFile(map, files[layer], layer);
+    }
+    return map;
+}
+
+std::string RootProblem(std::string_view ARoot)
+{
+    const auto placeholder = FindText(ARoot, VersionPlaceholder);
+    const auto rest = placeholder == std::string::npos ? "" : ARoot.substr(placeholder + VersionPlaceholder.size());
+    if (ContainsText(rest, VersionPlaceholder))
+        return "{version} appears more than once in \"root\"";
+    if (rest.find_first_of("\\/") != std::string::npos)
+        return "{version} may only appear in the last folder of \"root\"";
+    return {};
+}
+
+std::string VersionSourceProblem(const TComponentEntry& AEntry)
+{
+    if (AEntry.VersionPattern.empty())
+        return AEntry.VersionFile.empty() ? "" : "\"version\" names a file but no \"pattern\"";
+    try {
+        const TRegex compiled(AEntry.VersionPattern);
+        return {};
+    } catch (const ERegularExpressionError& error) {
+        return fmt::format("the version pattern is no valid regular expression ({})", error.what());
+    }
+}
+
+} // namespace
+
+std::string TComponentEntry::IdentityPurl() const
+{
+    return Purl.empty() ? "pkg:generic/" + PurlEncodeName(Name) : Purl;
+}
+
+std::string TComponentEntry::DisplayName() const
+{
+    if (!Name.empty())
+        return Name;
+    const auto path = Purl.substr(0, Purl.find_first_of("?#"));
+    return path.substr(path.rfind('/') + 1);
+}
+
+TJson TComponentEntry::ToJson() const
+{
+    auto json = TJson::Object({{"root", Root}});
+    AddText(json, "name", Name);
+    AddText(json, "purl", Purl);
+    AddText(json, "version", Version);
+    if (Version.empty() && !VersionFile.empty()) {
+        auto source = TJson::Object({{"file", VersionFile}, {"pattern", VersionPattern}});
+        AddText(source, "format", VersionFormat);
+        json.Add("version", std::move(source));
+    }
+    AddText(json, "license", License);
+    AddEntity(json, "manufacturer", Manufacturer);
+    AddEntity(json, "supplier", Supplier);
+    return json;
+}
+
+TStringArray PackageMapFiles()
+{
+    constexpr auto name = "package-map.json";
+    return {CombinePath(ExtractFileDir(OwnModulePath()), name), CombinePath(GetDataDir(), name)};
+}
+
+std::vector<TComponentEntry> GetComponentEntries()
+{
+    return ReloadPackageMap().Components;
+}
+
+std::optional<TPackageMapEntry> FindPackageMapEntry(std::string_view AName, std::string_view ARemote)
+{
+    const auto identity = GitRemoteIdentity(ARemote);
+    for (const auto& entry : ReloadPackageMap().Packages)
+        if ((entry.Name.empty() || SameText(entry.Name, AName)) &&
+            (entry.GitRemote.empty() || entry.GitRemote == identity))
+            return entry;
+    return std::nullopt;
+}
+
+std::string ComponentEntryProblem(const TComponentEntry& AEntry)
+{
+    const auto& purl = AEntry.Purl;
+    if (AEntry.Root.empty())
+        return "no \"root\"";
+    if (AEntry.Name.empty() && purl.empty())
+        return "neither \"name\" nor \"purl\"";
+    if (!purl.empty() && (!StartsWithText(purl, "pkg:") || !Contains(purl, "/") || Contains(purl, " ")))
+        return "\"purl\" is not of the form pkg:<type>/<name>";
+    if (Contains(purl, "@"))
+        return "\"purl\" contains a version - the version comes from the entry or the virtual SBOM";
+    const auto problem = RootProblem(AEntry.Root);
+    return problem.empty() ? VersionSourceProblem(AEntry) : problem;
+}
+
+std::optional<std::string> FindVirtualSBOMFor(const TComponentEntry& AEntry, const TVirtualSBOMIndex& AIndex)
+{
+    auto file = AEntry.Purl.empty() ? std::nullopt : AIndex.FindByPurl(AEntry.Purl);
+    if (!file && !AEntry.Name.empty())
+        file = AIndex.FindByName(AEntry.Name);
+    if (!file && !AEntry.Name.empty())
+        file = AIndex.FindByPurl(AEntry.IdentityPurl());
+    return file;
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,68 @@
+// "package-map.json" tells the engine what folders do not say about themselves. There are two layers: the file beside
+// the engine, then the one in the data folder. Both are cached per module, without a lock, and read again when one
+// changes. Bad entries are logged and left out; nothing here raises.
+#pragma once
+
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+#include "sbom/engine/document/Tools.global.Records.h"
+
+#include <optional>
+#include <vector>
+
+namespace Kelm::Sbom {
+
+class TVirtualSBOMIndex;
+
+enum TComponentLayer { clShipped, clDataDir };
+
+inline constexpr std::string_view VersionPlaceholder = "{version}";
+
+/// What both kinds of entry can add to a package.
+struct TPackageOrigin
+{
+    std::string License;
+    TSBOMSupplier Manufacturer;
+    TSBOMSupplier Supplier;
+};
+
+/// Declares that all units below a folder form one component.
+struct TComponentEntry : TPackageOrigin
+{
+    std::string Root; ///< May hold macros, and "{version}" in its last folder name.
+    std::string Name;
+    std::string Purl; ///< Without a version.
+    std::string Version;
+    std::string VersionFile;
+    std::string VersionPattern;
+    std::string VersionFormat;
+    std::string Source; ///< The file that holds the entry.
+    TComponentLayer Layer = clDataDir;
+
+    std::string IdentityPurl() const;
+    std::string DisplayName() const;
+    /// The entry as the file holds it.
+    TJson ToJson() const;
+};
+
+/// Completes a package that was detected, chosen by its name, its git remote or both.
+struct TPackageMapEntry : TPackageOrigin
+{
+    std::string Name;
+    std::string GitRemote; ///< "host/owner/repository" in lower case.
+    std::string Source;
+};
+
+/// In layer order; they need not exist.
+TStringArray PackageMapFiles();
+
+/// Of both layers and unchecked; see ComponentEntryProblem.
+std::vector<TComponentEntry> GetComponentEntries();
+/// The first that fits, so a shipped entry wins.
+std::optional<TPackageMapEntry> FindPackageMapEntry(std::string_view AName, std::string_view ARemote);
+
+/// Empty when the entry is usable.
+std::string ComponentEntryProblem(const TComponentEntry& AEntry);
+std::optional<std::string> FindVirtualSBOMFor(const TComponentEntry& AEntry, const TVirtualSBOMIndex& AIndex);
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,135 @@
+#include "sbom/engine/detection/paths/IdeSettings.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/paths/ProjectDocument.h"
+#include "sbom/engine/environment/Tools.global.IdePaths.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <fmt/format.h>
+#include <map>
+#include <utility>
+
+namespace Kelm::Sbom {
+namespace {
+
+using TMacros = std::map<std::string, std::string, TTextLess>;
+
+struct TState
+{
+    std::string EnvOptionsOverride;
+    std::optional<std::string> MacroFile;
+    TMacros Macros;
+    bool WarnedOfRegistry = false;
+} State;
+
+TMacros ReadEnvironmentMacros(const std::string& AFile)
+{
+    TMacros macros;
+    if (!FileExists(AFile)) {
+        LOG.Log("PathResolver: environment.proj not found: " + AFile);
+        return macros;
+    }
+    try {
+        const TProjectDocument document(AFile);
+        for (const auto& group : document.PropertyGroups())
+            for (const auto& macro : group.Children())
+                if (auto value = macro.Text(); !value.empty())
+                    macros[macro.Name()] = std::move(value);
+        LOG.Log(fmt::format("PathResolver: Loaded {} macros from {}", macros.size(), AFile));
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("PathResolver: Error reading environment.proj: {}", error.what()), llError);
+    }
+    return macros;
+}
+
+void LoadEnvironmentMacros()
+{
+    const auto options = GetEnvOptionsFile();
+    const auto file = options.empty() ? options : ResolvePathCase(ExtractFilePath(options) + "environment.proj");
+    if (State.MacroFile == file)
+        return;
+    State.MacroFile = file;
+    State.Macros = file.empty() ? TMacros() : ReadEnvironmentMacros(file);
+}
+
+std::string ReadEnvOptionsValue(const std::string& AFile, std::string_view APlatform, std::string_view AElement)
+{
+    try {
+        const TProjectDocument document(AFile);
+        for (const auto& group : document.GroupsOfPlatform(APlatform))
+            if (const auto setting = group.Child(AElement))
+                return setting.Text();
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("PathResolver: Error reading {} from {}: {}", AElement, AFile, error.what()), llError);
+    }
+    return {};
+}
+
+std::optional<TIdeSetting> ReadRegistrySetting(const std::string& APlatform, std::string_view AValueName,
+                                               const std::string& AMissingFile)
+{
+    auto [key, value] = ReadLibraryRegistryValue(APlatform, AValueName);
+    if (key.empty()) {
+        LOG.Log(fmt::format("PathResolver: no IDE settings for {} - neither EnvOptions.proj ({}) nor Library settings "
+                            "of the IDE in the registry",
+                            APlatform, AMissingFile),
+                llWarning);
+        return std::nullopt;
+    }
+    if (!std::exchange(State.WarnedOfRegistry, true))
+        LOG.Log(fmt::format("PathResolver: EnvOptions.proj not found ({}), the IDE paths come from the registry ({}). "
+                            "They can lack libraries the IDE of the developer knows, and the SBOM then lacks their "
+                            "packages. For the result of the developer machine copy EnvOptions.proj and "
+                            "environment.proj of the developer account (%APPDATA%\\Embarcadero\\BDS\\<version>) and "
+                            "pass the EnvOptions.proj (kelmsbom: -envoptions=<file>).",
+                            AMissingFile, key),
+                llWarning);
+    return TIdeSetting{std::move(value), std::move(key)};
+}
+
+} // namespace
+
+void SetEnvOptionsFileOverride(std::string AFile)
+{
+    State.EnvOptionsOverride = std::move(AFile);
+}
+
+std::string GetEnvOptionsFile()
+{
+    if (!State.EnvOptionsOverride.empty())
+        return ResolvePathCase(State.EnvOptionsOverride);
+    const auto appData = AppDataFolder();
+    if (GetBDSRoot().empty() || appData.empty())
+        return {};
+    return ResolvePathCase(CombinePath(appData, "Embarcadero/BDS", GetBDSVersion(), "EnvOptions.proj"));
+}
+
+std::string GetEnvironmentMacro(std::string_view AName)
+{
+    LoadEnvironmentMacros();
+    const auto macro = State.Macros.find(AName);
+    return macro != State.Macros.end() ? macro->second : GetEnvironmentVariable(AName);
+}
+
+std::optional<TIdeSetting> ReadIDESetting(const std::string& APlatform, const TIdeSettingName& AName)
+{
+    const auto file = GetEnvOptionsFile();
+    if (FileExists(file))
+        return TIdeSetting{ReadEnvOptionsValue(file, APlatform, AName.Element), file};
+    if (State.EnvOptionsOverride.empty())
+        return ReadRegistrySetting(APlatform, AName.RegistryValue, file);
+
+    // Whoever names a file wants its paths or none, not those of the build agent's account.
+    LOG.Log("PathResolver: EnvOptions file not found: " + file, llWarning);
+    return std::nullopt;
+}
+
+void ResetIdeSettings()
+{
+    State = {};
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,170 @@
+#include "sbom/engine/detection/paths/Tools.PathResolver.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/paths/ProjectDocument.h"
+#include "sbom/engine/environment/Tools.global.IdePaths.h"
+#include "sbom/engine/environment/Tools.global.Identity.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Sbom {
+namespace {
+
+/// What the base groups of a Delphi project say about its output.
+struct TOutputOptions
+{
+    std::string AppType;
+    std::string GenDll;
+    std::string GenPackage;
+    std::string DllPrefix;
+    std::string DllSuffix;
+    std::string DllVersion;
+};
+
+bool IsBaseCondition(std::string_view ACondition, const std::string& APlatform)
+{
+    return Contains(ACondition, "$(Base") && (!Contains(ACondition, "$(Base_") || APlatform.empty() ||
+                                              ContainsText(ACondition, "$(Base_" + APlatform + ")"));
+}
+
+TOutputOptions ReadOutputOptions(const TProjectDocument& AProject, const std::string& APlatform)
+{
+    TOutputOptions options;
+    for (const auto& group : AProject.PropertyGroups()) {
+        const auto takeLast = [&](std::string_view AName, std::string& AValue) {
+            for (const auto& property : group.Children(AName))
+                AValue = Trim(property.Text());
+        };
+        const auto condition = group.Attribute("Condition");
+        if (condition.empty()) {
+            for (const auto& property : group.Children("AppType"))
+                if (options.AppType.empty())
+                    options.AppType = Trim(property.Text());
+        } else if (IsBaseCondition(condition, APlatform)) {
+            takeLast("GenDll", options.GenDll);
+            takeLast("GenPackage", options.GenPackage);
+        } else {
+            continue;
+        }
+        takeLast("DllPrefix", options.DllPrefix);
+        takeLast("DllSuffix", options.DllSuffix);
+        takeLast("DllVersion", options.DllVersion);
+    }
+    return options;
+}
+
+std::string ResolveDllSuffix(const std::string& ASuffix)
+{
+    if (!SameText(ASuffix, "$(Auto)"))
+        return ASuffix;
+    if (GetBDSRoot().empty())
+        LOG.Log("PathResolver: $(Auto) DllSuffix, but BDS not set - suffix ignored", llWarning);
+    return ReplaceAll(GetBDSVersion(), ".", "");
+}
+
+std::string WindowsExtensionOf(const TProjectOutputInfo& AInfo)
+{
+    return AInfo.IsPackage ? ".bpl" : AInfo.IsLibrary ? ".dll" : ".exe";
+}
+
+void ApplyOutputOptions(TProjectOutputInfo& AInfo, const TOutputOptions& AOptions)
+{
+    if (!AOptions.AppType.empty()) {
+        AInfo.AppType = AOptions.AppType;
+        AInfo.IsPackage = SameText(AInfo.AppType, "Package");
+        AInfo.IsLibrary = SameText(AInfo.AppType, "Library");
+    } else if (SameText(AOptions.GenDll, "true")) {
+        AInfo.IsPackage = SameText(AOptions.GenPackage, "true");
+        AInfo.IsLibrary = !AInfo.IsPackage;
+    }
+
+    AInfo.DllPrefix = AOptions.DllPrefix;
+    if (!IsLinuxPlatform(AInfo.Platform)) {
+        AInfo.OutputExt = WindowsExtensionOf(AInfo);
+    } else {
+        AInfo.OutputExt = AInfo.IsProgram() ? "" : ".so";
+        if (AInfo.DllPrefix.empty() && !AInfo.IsProgram())
+            AInfo.DllPrefix = AInfo.IsPackage ? "bpl" : "lib";
+    }
+    AInfo.DllSuffix = ResolveDllSuffix(AOptions.DllSuffix);
+    AInfo.DllVersion = AOptions.DllVersion.empty() ? "" : "." + AOptions.DllVersion;
+    AInfo.OutputBaseName = AInfo.DllPrefix + AInfo.OutputBaseName + AInfo.DllSuffix + AInfo.DllVersion;
+}
+
+std::string CppAppTypeOf(const TProjectDocument& AProject)
+{
+    static constexpr std::pair<std::string_view, std::string_view> AppTypes[] = {
+        {"CppPackage", "Package"},
+        {"CppConsoleApplication", "Console"},
+        {"CppManagedConsoleApp", "Console"},
+        {"CppDynamicLibrary", "Library"},
+        {"CppActiveLibrary", "Library"},
+        {"VCppStyleDLL", "Library"},
+        {"CppManagedDynamicLibrary", "Library"},
+        {"CppStaticLibrary", "StaticLibrary"}};
+
+    const auto projectType = Trim(AProject.ReadCppProperty("ProjectType"));
+    for (const auto& [name, appType] : AppTypes)
+        if (SameText(name, projectType))
+            return std::string(appType);
+    const auto stated = Trim(AProject.ReadUnconditionalProperty("AppType"));
+    return stated.empty() ? "Application" : stated;
+}
+
+TProjectOutputInfo GetCppProjectOutputInfo(const std::string& AProjectFile)
+{
+    TProjectOutputInfo info{.OutputExt = ".exe", .OutputBaseName = ExtractFileStem(AProjectFile)};
+    if (!FileExists(AProjectFile)) {
+        LOG.Log("PathResolver: .cbproj not found for output info: " + AProjectFile, llWarning);
+        return info;
+    }
+    try {
+        const TProjectDocument project(AProjectFile);
+        info.AppType = CppAppTypeOf(project);
+        const bool isStatic = SameText(info.AppType, "StaticLibrary");
+        info.IsPackage = SameText(info.AppType, "Package");
+        info.IsLibrary = isStatic || SameText(info.AppType, "Library");
+        info.OutputExt = isStatic ? ".lib" : WindowsExtensionOf(info);
+        info.DllSuffix = ResolveDllSuffix(Trim(project.ReadCppProperty("DllSuffix")));
+        info.OutputBaseName += info.DllSuffix;
+        LOG.Log(fmt::format("PathResolver: .cbproj output identity {} ({})", info.OutputFileName(), info.AppType));
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("PathResolver: Error reading .cbproj output info: {}", error.what()), llError);
+    }
+    return info;
+}
+
+} // namespace
+
+std::string TProjectOutputInfo::MapFileName() const
+{
+    return (IsLinuxPlatform(Platform) ? OutputFileName() : OutputBaseName) + ".map";
+}
+
+TProjectOutputInfo TPathResolver::GetProjectOutputInfo(const std::string& AProjectFile, const std::string& APlatform)
+{
+    if (IsCppProject(AProjectFile))
+        return GetCppProjectOutputInfo(AProjectFile);
+
+    TProjectOutputInfo info{.OutputBaseName = ExtractFileStem(AProjectFile), .Platform = APlatform};
+    info.IsPackage = HasExtension(AProjectFile, ".dpk");
+    info.AppType = info.IsPackage ? "Package" : "";
+    info.OutputExt = WindowsExtensionOf(info);
+
+    const auto dproj = ResolvePathCase(ChangeFileExt(AProjectFile, ".dproj"));
+    if (!FileExists(dproj)) {
+        LOG.Log("PathResolver: .dproj not found for output info: " + dproj, llWarning);
+        return info;
+    }
+    try {
+        ApplyOutputOptions(info, ReadOutputOptions(TProjectDocument(dproj), APlatform));
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("PathResolver: Error reading output info: {}", error.what()), llError);
+    }
+    return info;
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,78 @@
+// Reads just enough Pascal to learn which units a source uses. Directives count as comments, so every branch of
+// conditional compilation is read and no include file is. Bad input never raises. Any thread.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Kelm::Sbom {
+
+class TPascalTokenizer
+{
+public:
+    /// The source is UTF-8 and must outlive the tokenizer and its tokens.
+    explicit TPascalTokenizer(std::string_view ASource) : FSource(ASource) {}
+
+    /// A name with its points and a leading "&", a single other character, or "'" for a whole string literal.
+    /// Empty at the end of the text.
+    std::string_view Next();
+    /// The content of the literal that was read last.
+    std::string LastString() const { return ReplaceAll(FLastString, "''", "'"); }
+
+private:
+    void SkipBlanksAndComments();
+    void SkipPast(size_t AOpeningSize, std::string_view ATerminator);
+    void ReadStringLiteral();
+    void ReadIdentifier();
+    /// The size of the letter or underscore at that offset; 0 for anything else.
+    size_t IdentStartAt(size_t AOffset) const;
+    char CharAt(size_t AOffset) const { return AOffset < FSource.size() ? FSource[AOffset] : '\0'; }
+
+    std::string_view FSource;
+    size_t FPos = 0;
+    std::string_view FLastString;
+};
+
+/// An entry of the form `Unit in 'File'`, as written.
+struct TUnitFileRef
+{
+    std::string UnitName;
+    std::string FileName;
+
+    bool operator==(const TUnitFileRef&) const = default;
+};
+
+/// The names in a unit's two uses clauses, or in a project's first; each once.
+TStringArray ParseUsedUnits(std::string_view ASource);
+/// The entries with a file in every uses clause, and in a package's contains clauses.
+std::vector<TUnitFileRef> ParseUnitFileRefs(std::string_view ASource);
+
+// Nothing for a file that cannot be read or is no ".pas", ".dpr" or ".dpk".
+std::optional<std::string> ReadPascalSource(const std::string& AFileName);
+std::optional<TStringArray> GetUsedUnits(const std::string& AFileName);
+std::optional<std::vector<TUnitFileRef>> GetUnitFileRefs(const std::string& AFileName);
+
+/// Finds the linked unit that a uses clause means: a source may write "Forms" where the linker saw "Vcl.Forms".
+class TUnitNameResolver
+{
+public:
+    TUnitNameResolver(const TStringArray& ALinkedUnits, const TStringArray& AScopes);
+
+    /// By full name, then through the first scope that fits, then by a unique ending. Empty when none does.
+    std::string Resolve(std::string_view AName);
+    /// How often an ending fitted several units.
+    int Ambiguous() const { return FAmbiguous; }
+
+private:
+    std::unordered_map<std::string, std::string, TTextHash, TTextEqual> FLinked;
+    std::unordered_map<std::string, TStringArray, TTextHash, TTextEqual> FSuffixes;
+    TStringArray FScopes;
+    int FAmbiguous = 0;
+};
+
+} // namespace Kelm::Sbom
