@@ -1,0 +1,21 @@
+#include "workbench/core/IdeModel.h"
+
+namespace Kelm::Workbench {
+
+TIdeModel::TIdeModel(TPrompter& APrompter)
+    : Modules(APrompter),
+      FProblems(Workspace.OnProblem.Connect([this](const std::string& AText) { Messages.AddProblem(AText); }))
+{
+    Services->Add(&Messages);
+    Services->Add(&FModuleServices);
+    SetBorlandIDEServices(Services);
+}
+
+TIdeModel::~TIdeModel()
+{
+    Modules.Close(Modules.All(), true);
+    SetBorlandIDEServices(nullptr);
+    Services->Clear();
+}
+
+} // namespace Kelm::Workbench

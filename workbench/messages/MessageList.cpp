@@ -1,0 +1,82 @@
+#include "workbench/messages/MessageList.h"
+
+#include "platform/runtime/Text.h"
+#include "workbench/core/Texts.h"
+
+namespace Kelm::Workbench {
+
+TMessageList::TMessageList()
+    : FGroups{MakeRef<TMessageGroup>(Tr("Build", "Erzeugen")), MakeRef<TMessageGroup>(Tr("Output", "Ausgabe"))}
+{}
+
+void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
+{
+    AGroup.FLines.push_back(std::move(ALine));
+    OnLineAdded.Emit(AGroup);
+}
+
+void TMessageList::Clear(TMessageGroup& AGroup)
+{
+    const auto lines = std::exchange(AGroup.FLines, {});
+    OnCleared.Emit(AGroup);
+}
+
+void TMessageList::AddProblem(const std::string& AText)
+{
+    Add(OutputGroup(), {.Text = AText, .Kind = otamkError});
+    Reveal(OutputGroup());
+}
+
+void TMessageList::ReleaseCustomLines()
+{
+    for (const auto& group : FGroups)
+        for (auto& line : group->FLines)
+            line.Custom = nullptr;
+}
+
+TRef<IOTAMessageGroup> TMessageList::GetMessageGroup(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < GetMessageGroupCount() ? FGroups[static_cast<std::size_t>(AIndex)] : nullptr;
+}
+
+TRef<IOTAMessageGroup> TMessageList::GetGroup(const std::string& AName) const
+{
+    for (const auto& group : FGroups)
+        if (SameText(group->GetGroupName(), AName))
+            return group;
+    return nullptr;
+}
+
+TRef<IOTAMessageGroup> TMessageList::AddMessageGroup(const std::string& AName)
+{
+    if (auto existing = GetGroup(AName))
+        return existing;
+    const auto group = FGroups.emplace_back(MakeRef<TMessageGroup>(AName));
+    OnGroupAdded.Emit(*group);
+    return group;
+}
+
+void TMessageList::AddTitleMessage(const std::string& AText, const TRef<IOTAMessageGroup>& AGroup)
+{
+    Add(Resolve(AGroup), {.Text = AText});
+}
+
+void TMessageList::AddCustomMessage(TRef<IOTACustomMessage> AMessage, const TRef<IOTAMessageGroup>& AGroup)
+{
+    if (AMessage)
+        Add(Resolve(AGroup), {AMessage->GetLineText(), otamkInfo, AMessage->GetFileName(), AMessage->GetLineNumber(),
+                              AMessage->GetColumnNumber(), AMessage});
+}
+
+void TMessageList::ClearAllMessages()
+{
+    for (const auto& group : std::vector(FGroups))
+        Clear(*group);
+}
+
+TMessageGroup& TMessageList::Resolve(const TRef<IOTAMessageGroup>& AGroup) const
+{
+    return AGroup ? dynamic_cast<TMessageGroup&>(*AGroup) : BuildGroup();
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,76 @@
+// The lines of the message view, by group. No widgets. Main thread only.
+#pragma once
+
+#include "platform/ide/Messages.h"
+#include "platform/ui/core/Events.h"
+
+#include <vector>
+
+namespace Kelm::Workbench {
+
+struct TMessageLine
+{
+    std::string Text;
+    TOTAMessageKind Kind = otamkInfo;
+    /// Where a double click goes: a full path, or empty.
+    std::string FileName;
+    int Line = 0;
+    int Column = 0;
+    /// The add-on's own object, if the line came from one.
+    TRef<IOTACustomMessage> Custom;
+};
+
+class TMessageGroup : public TInterfacedObject<IOTAMessageGroup>
+{
+public:
+    explicit TMessageGroup(std::string AName) : FName(std::move(AName)) {}
+
+    std::string GetGroupName() const override { return FName; }
+    const std::vector<TMessageLine>& Lines() const { return FLines; }
+
+private:
+    friend class TMessageList;
+    std::string FName;
+    std::vector<TMessageLine> FLines;
+};
+
+class TMessageList : public TInterfacedObject<IOTAMessageServices>
+{
+public:
+    TMessageList();
+
+    const std::vector<TRef<TMessageGroup>>& Groups() const { return FGroups; }
+    TMessageGroup& BuildGroup() const { return *FGroups[0]; }
+    TMessageGroup& OutputGroup() const { return *FGroups[1]; }
+
+    void Add(TMessageGroup& AGroup, TMessageLine ALine);
+    void Clear(TMessageGroup& AGroup);
+    /// Brings the message view to the front, on that group.
+    void Reveal(TMessageGroup& AGroup) { OnReveal.Emit(AGroup); }
+    /// A line about something that the workbench could not do, brought to the user's eyes.
+    void AddProblem(const std::string& AText);
+    /// Lets go of the add-ons' objects and keeps their texts; called before the add-ons are unloaded.
+    void ReleaseCustomLines();
+
+    int GetMessageGroupCount() const override { return static_cast<int>(FGroups.size()); }
+    TRef<IOTAMessageGroup> GetMessageGroup(int AIndex) const override;
+    TRef<IOTAMessageGroup> GetGroup(const std::string& AName) const override;
+    TRef<IOTAMessageGroup> AddMessageGroup(const std::string& AName) override;
+    void AddTitleMessage(const std::string& AText, const TRef<IOTAMessageGroup>& AGroup = {}) override;
+    void AddCustomMessage(TRef<IOTACustomMessage> AMessage, const TRef<IOTAMessageGroup>& AGroup = {}) override;
+    void ClearMessageGroup(const TRef<IOTAMessageGroup>& AGroup) override { Clear(Resolve(AGroup)); }
+    void ClearAllMessages() override;
+
+    TSignal<TMessageGroup&> OnGroupAdded;
+    /// The group's last line is new.
+    TSignal<TMessageGroup&> OnLineAdded;
+    TSignal<TMessageGroup&> OnCleared;
+    TSignal<TMessageGroup&> OnReveal;
+
+private:
+    TMessageGroup& Resolve(const TRef<IOTAMessageGroup>& AGroup) const;
+
+    std::vector<TRef<TMessageGroup>> FGroups;
+};
+
+} // namespace Kelm::Workbench

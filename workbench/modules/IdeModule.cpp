@@ -1,0 +1,147 @@
+#include "workbench/modules/IdeModule.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "workbench/core/Texts.h"
+#include "workbench/modules/ModuleList.h"
+
+#include <algorithm>
+
+namespace Kelm::Workbench {
+
+TIdeModule::TIdeModule(TModuleList& AList, const std::string& APath) : FList(AList)
+{
+    LoadEditor(APath);
+}
+
+TIdeModule::~TIdeModule()
+{
+    if (FEditor)
+        FEditor->LeaveModule();
+}
+
+void TIdeModule::LoadEditor(const std::string& APath)
+{
+    FEditor = MakeRef<TSourceEditor>(*this, APath);
+    FEditorChanged = FEditor->Buffer().OnStep.Connect([this] { Changed(); });
+}
+
+std::vector<const TDiskFile*> TIdeModule::Files() const
+{
+    return {&FEditor->File()};
+}
+
+bool TIdeModule::IsModified() const
+{
+    return FEditor && FEditor->GetModified();
+}
+
+void TIdeModule::Changed()
+{
+    if (!FIsOpen)
+        return;
+    if (IsModified())
+        FNotifiers.Notify(&IOTAModuleNotifier::Modified);
+    FList.OnModuleChanged.Emit(*this);
+}
+
+void TIdeModule::Retire()
+{
+    FIsOpen = false;
+    FNotifiers.Notify(&IOTAModuleNotifier::Destroyed);
+    FNotifiers.Clear();
+    if (FEditor)
+        FEditor->LeaveModule();
+}
+
+void TIdeModule::Show()
+{
+    if (FEditor)
+        FEditor->Show();
+}
+
+bool TIdeModule::Save(bool AChangeName, bool AForceSave)
+{
+    const TRef<TIdeModule> alive = this;
+    if (!FIsOpen)
+        return false;
+    const bool needsName = AChangeName || (IsUntitled() && !AForceSave);
+    if (!needsName && !AForceSave && !IsModified())
+        return true;
+
+    const auto newName = needsName ? AskForNewName() : std::nullopt;
+    if (needsName ? !newName : !MayOverwrite(!AForceSave))
+        return false;
+    FNotifiers.Notify(&IOTAModuleNotifier::BeforeSave);
+    // A dialog keeps the IDE running, so somebody else may have closed the module meanwhile.
+    if (!FIsOpen)
+        return false;
+
+    if (newName)
+        Rename(*newName);
+    else
+        WriteFiles(AForceSave);
+    FNotifiers.Notify(&IOTAModuleNotifier::AfterSave);
+    return true;
+}
+
+std::optional<std::string> TIdeModule::AskForNewName() const
+{
+    auto name = FList.Prompter().AskForFileName(GetFileName());
+    const auto* holder = name ? FList.Find(*name) : nullptr;
+    if (holder && holder != this)
+        throw EInvalidOpException(Format(Tr("%s is open. Close it before you overwrite it.",
+                                            "%s ist geöffnet. Schließen Sie die Datei, bevor Sie sie überschreiben."),
+                                         *name));
+    return name;
+}
+
+bool TIdeModule::MayOverwrite(bool AAskUser) const
+{
+    bool allowed = true;
+    FNotifiers.Notify([&](IOTAModuleNotifier& ANotifier) { allowed = allowed && ANotifier.CheckOverwrite(); });
+    return allowed && (!AAskUser || std::ranges::all_of(Files(), [this](const TDiskFile* AFile) {
+               return !AFile->ChangedOnDisk() || FList.Prompter().AskToOverwrite(AFile->Path());
+           }));
+}
+
+void TIdeModule::Rename(const std::string& APath)
+{
+    const auto oldName = GetFileName();
+    WriteAs(APath);
+    if (oldName == GetFileName())
+        return;
+    FList.Announce(ofnFileClosing, oldName);
+    FList.Announce(ofnFileOpened, APath);
+    FNotifiers.Notify([&](IOTAModuleNotifier& ANotifier) { ANotifier.ModuleRenamed(APath); });
+}
+
+bool TIdeModule::CloseModule(bool AForceClosed)
+{
+    return !FIsOpen || FList.Close({this}, AForceClosed);
+}
+
+void TIdeModule::Refresh(bool AForceRefresh)
+{
+    if (FIsOpen && (AForceRefresh || !IsModified()))
+        ReadFiles();
+}
+
+void TIdeModule::WriteFiles(bool AAlsoUnmodified)
+{
+    if (FEditor && (AAlsoUnmodified || FEditor->GetModified()))
+        FEditor->Write();
+}
+
+void TIdeModule::WriteAs(const std::string& APath)
+{
+    FEditor->WriteAs(APath);
+}
+
+void TIdeModule::ReadFiles()
+{
+    if (FEditor)
+        FEditor->Reload();
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,71 @@
+// An open file, and the base of projects and groups: how a module is saved, reloaded and closed. Main thread only.
+#pragma once
+
+#include "platform/ide/Module.h"
+#include "workbench/core/NotifierList.h"
+#include "workbench/modules/SourceEditor.h"
+
+namespace Kelm::Workbench {
+
+class TIdeModule;
+class TModuleList;
+
+using TModuleRefs = std::vector<TRef<TIdeModule>>;
+
+class TIdeModule : public TInterfacedObject<IOTAModule>
+{
+public:
+    /// A plain source file; throws when it cannot be read.
+    TIdeModule(TModuleList& AList, const std::string& APath);
+    ~TIdeModule() override;
+
+    TModuleList& List() const { return FList; }
+    bool IsOpen() const { return FIsOpen; }
+    /// Null for a group, and for a project without program source.
+    TSourceEditor* Editor() const { return FEditor.Get(); }
+    /// The files that the module holds; the first gives it its name.
+    virtual std::vector<const TDiskFile*> Files() const;
+    virtual bool IsModified() const;
+    /// The modules that are closed with this one, before it.
+    virtual TModuleRefs Dependents() const { return {}; }
+
+    /// For the module list: the last step of closing.
+    void Retire();
+
+    std::string GetFileName() const override { return Files().front()->Path(); }
+    int GetModuleFileCount() const override { return FEditor ? 1 : 0; }
+    TRef<IOTAEditor> GetModuleFileEditor(int AIndex) const override { return AIndex == 0 ? FEditor : nullptr; }
+    TRef<IOTAEditor> GetCurrentEditor() const override { return FEditor; }
+    void Show() override;
+    void MarkModified() override { FEditor->MarkModified(); }
+    bool Save(bool AChangeName, bool AForceSave) override;
+    bool CloseModule(bool AForceClosed) override;
+    void Refresh(bool AForceRefresh) override;
+    int AddNotifier(TRef<IOTAModuleNotifier> ANotifier) override { return FNotifiers.Add(std::move(ANotifier)); }
+    void RemoveNotifier(int AIndex) override { FNotifiers.Remove(AIndex); }
+
+protected:
+    explicit TIdeModule(TModuleList& AList) : FList(AList) {}
+    void LoadEditor(const std::string& APath);
+    /// Tells the notifiers and the windows that the content or the modified state has changed.
+    void Changed();
+
+    /// Whether a save that may ask should ask for a name first.
+    virtual bool IsUntitled() const { return false; }
+    virtual void WriteFiles(bool AAlsoUnmodified);
+    virtual void WriteAs(const std::string& APath);
+    virtual void ReadFiles();
+
+private:
+    std::optional<std::string> AskForNewName() const;
+    bool MayOverwrite(bool AAskUser) const;
+    void Rename(const std::string& APath);
+
+    TModuleList& FList;
+    bool FIsOpen = true;
+    TRef<TSourceEditor> FEditor;
+    THook FEditorChanged;
+    TNotifierList<IOTAModuleNotifier> FNotifiers;
+};
+
+} // namespace Kelm::Workbench

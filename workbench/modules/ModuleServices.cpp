@@ -1,0 +1,96 @@
+#include "workbench/modules/ModuleServices.h"
+
+#include "workbench/messages/MessageList.h"
+#include "workbench/modules/EditView.h"
+#include "workbench/projects/Workspace.h"
+
+namespace Kelm::Workbench {
+
+TModuleServices::TModuleServices(TWorkspace& AWorkspace, TMessageList& AMessages)
+    : FWorkspace(AWorkspace), FModules(AWorkspace.Modules()), FMessages(AMessages)
+{}
+
+int TModuleServices::GetModuleCount() const
+{
+    return static_cast<int>(FModules.All().size());
+}
+
+TRef<IOTAModule> TModuleServices::GetModule(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < GetModuleCount() ? FModules.All()[static_cast<std::size_t>(AIndex)] : nullptr;
+}
+
+TRef<IOTAModule> TModuleServices::FindModule(const std::string& AFileName) const
+{
+    return FModules.Find(AFileName);
+}
+
+TRef<IOTAModule> TModuleServices::CurrentModule() const
+{
+    const auto* editor = FModules.CurrentEditor();
+    return editor ? editor->GetModule() : nullptr;
+}
+
+TRef<IOTAProject> TModuleServices::GetActiveProject() const
+{
+    return FWorkspace.ActiveProject();
+}
+
+TRef<IOTAProjectGroup> TModuleServices::GetMainProjectGroup() const
+{
+    return FWorkspace.Group();
+}
+
+bool TModuleServices::CloseAll()
+{
+    return FModules.Close(FModules.All(), false);
+}
+
+bool TModuleServices::OpenFile(const std::string& AFileName)
+{
+    return Attempt([&] { FWorkspace.Open(AFileName); });
+}
+
+bool TModuleServices::OpenProject(const std::string& AFileName, bool ANewGroup)
+{
+    return Attempt([&] { FWorkspace.OpenProject(AFileName, ANewGroup); });
+}
+
+bool TModuleServices::ReloadFile(const std::string& AFileName)
+{
+    const auto module = FindModule(AFileName);
+    return module && Attempt([&] { module->Refresh(true); });
+}
+
+TRef<IOTAEditView> TModuleServices::GetTopView() const
+{
+    const auto* editor = FModules.CurrentEditor();
+    return editor ? editor->View() : nullptr;
+}
+
+std::vector<TRef<IOTASourceEditor>> TModuleServices::GetEditBuffers() const
+{
+    std::vector<TRef<IOTASourceEditor>> buffers;
+    for (const auto& module : FModules.All())
+        if (auto* editor = module->Editor())
+            buffers.emplace_back(editor);
+    return buffers;
+}
+
+TRef<INTACodeEditorState> TModuleServices::GetEditorState(IOTAEditView& AView) const
+{
+    return Supports<INTACodeEditorState>(AView.GetBuffer());
+}
+
+bool TModuleServices::Attempt(const std::function<void()>& AWork)
+{
+    try {
+        AWork();
+        return true;
+    } catch (const Exception& error) {
+        FMessages.AddProblem(error.Message());
+        return false;
+    }
+}
+
+} // namespace Kelm::Workbench

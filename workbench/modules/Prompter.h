@@ -1,0 +1,22 @@
+// The questions that saving and closing put to the user. The window answers them with dialogs, a test with values.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Kelm::Workbench {
+
+enum class TSaveAnswer { saSave, saDiscard, saCancel };
+
+class TPrompter
+{
+public:
+    virtual ~TPrompter() = default;
+
+    virtual TSaveAnswer AskToSave(const std::string& AFileName) = 0;
+    /// Another program has changed the file since it was read.
+    virtual bool AskToOverwrite(const std::string& AFileName) = 0;
+    virtual std::optional<std::string> AskForFileName(const std::string& ASuggestion) = 0;
+};
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,14 @@
+// Reading the source of a program, library or package. Any thread.
+#pragma once
+
+#include "platform/ide/Project.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Kelm::Workbench {
+
+/// The units written as `Name in 'file' {Form}`, with their file names as they stand there.
+std::vector<TOTAModuleInfo> ReadUnitEntries(std::string_view ASource);
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,114 @@
+#include "workbench/projects/Project.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
+#include "workbench/core/Texts.h"
+#include "workbench/modules/ModuleList.h"
+#include "workbench/projects/ProgramSource.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Kelm::Workbench {
+
+bool IsProjectFileName(std::string_view APath)
+{
+    return MatchText(ExtractFileExt(APath), {".dproj", ".dpr", ".dpk"});
+}
+
+std::string ProjectFileOf(std::string_view APath)
+{
+    return ResolvePathCase(HasExtension(APath, ".dproj") ? std::string(APath) : ChangeFileExt(APath, ".dproj"));
+}
+
+TProject::TProject(TModuleList& AList, const std::string& APath)
+    : TXmlModule(AList, ProjectFileOf(APath), !HasExtension(APath, ".dproj") && !FileExists(ProjectFileOf(APath)))
+{
+    if (!XmlFile().IsKnown())
+        Xml().Child("PropertyGroup").AddChild("MainSource").SetText(ExtractFileName(APath));
+    LoadEditor(FindProgramSource());
+
+    const auto forgetUnits = [this](const auto&...) { FUnits.reset(); };
+    FSourceChanged = Editor()->Buffer().OnChange.Connect(forgetUnits);
+    FXmlReloaded = OnReloaded.Connect(forgetUnits);
+}
+
+std::string TProject::FindProgramSource() const
+{
+    const auto named = FirstProperty("MainSource");
+    auto path = Resolve(named.empty() ? ChangeFileExt(GetFileName(), ".dpr") : named);
+    if (!FileExists(path))
+        throw Exception(Format(Tr("%s cannot be opened: its program source %s is missing.",
+                                  "%s kann nicht geöffnet werden: Der Programmquelltext %s fehlt."),
+                               GetFileName(), path));
+    return path;
+}
+
+const std::vector<TOTAModuleInfo>& TProject::Units() const
+{
+    if (!FUnits)
+        FUnits = ReadUnits();
+    return *FUnits;
+}
+
+std::vector<TOTAModuleInfo> TProject::ReadUnits() const
+{
+    auto listed = ReadUnitEntries(Editor()->Buffer().Bytes());
+    for (const auto& item : Items("DCCReference"))
+        if (const auto file = item.Attribute("Include"); HasExtension(file, ".pas"))
+            listed.push_back({ExtractFileStem(file), file, Trim(item.Child("Form").Text())});
+
+    std::vector<TOTAModuleInfo> units;
+    std::set<std::string> seen;
+    for (auto& unit : listed) {
+        unit.FileName = Resolve(unit.FileName);
+        if (seen.insert(unit.FileName).second)
+            units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+bool TProject::HasUnit(std::string_view APath) const
+{
+    return std::ranges::find(Units(), APath, &TOTAModuleInfo::FileName) != Units().end();
+}
+
+TModuleRefs TProject::OpenUnits() const
+{
+    TModuleRefs open;
+    for (const auto& module : List().All())
+        if (module != this && HasUnit(module->GetFileName()))
+            open.push_back(module);
+    return open;
+}
+
+// A unit that another open project uses too stays open.
+TModuleRefs TProject::Dependents() const
+{
+    auto units = OpenUnits();
+    for (const auto& module : List().All())
+        if (const auto* other = dynamic_cast<const TProject*>(module.Get()); other && other != this)
+            std::erase_if(units, [other](const auto& AUnit) { return other->HasUnit(AUnit->GetFileName()); });
+    return units;
+}
+
+void TProject::MarkModified()
+{
+    FUnits.reset();
+    TXmlModule::MarkModified();
+}
+
+TGuid TProject::GetProjectGUID() const
+{
+    return TGuid::Parse(FirstProperty("ProjectGuid")).value_or(TGuid());
+}
+
+void TProject::WriteAs(const std::string&)
+{
+    throw EInvalidOpException(Tr("A project cannot be saved under another name.",
+                                 "Ein Projekt kann nicht unter einem anderen Namen gespeichert werden."));
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,20 @@
+// A private copy of `examples/` for a test to open and change.
+#pragma once
+
+#include "tests/support/TestSupport.h"
+
+namespace Kelm::Testing {
+
+class TExample : public TScratchFolder
+{
+public:
+    TExample();
+
+    std::string Group() const { return Path("Examples.groupproj"); }
+    std::string Project() const { return Path("Invoice/Invoice.dproj"); }
+    std::string Program() const { return Path("Invoice/Invoice.dpr"); }
+    std::string Unit() const { return Path("Invoice/InvoiceModel.pas"); }
+    std::string SecondProject() const { return Path("InvoiceTests/InvoiceTests.dproj"); }
+};
+
+} // namespace Kelm::Testing

@@ -1,0 +1,29 @@
+// Splits Pascal source into tokens, for colouring and for reading a program's uses clause. No state; any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Kelm::Workbench {
+
+enum class TTokenKind { tkIdentifier, tkKeyword, tkNumber, tkString, tkComment, tkDirective, tkSymbol };
+
+struct TToken
+{
+    TTokenKind Kind;
+    std::size_t Offset;
+    std::string_view Text;
+};
+
+/// What is still open where a piece of text ends.
+enum class TLexState : std::uint8_t { lsCode, lsBraceComment, lsBraceDirective, lsStarComment, lsStarDirective };
+
+/// Can be part of an identifier.
+bool IsWordByte(char AByte);
+
+/// The tokens of a line or of a whole file, without white space. `AState` carries open comments from call to call.
+std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState);
+
+} // namespace Kelm::Workbench
