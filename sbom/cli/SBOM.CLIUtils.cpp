@@ -1,0 +1,132 @@
+#include "sbom/cli/SBOM.CLIUtils.h"
+
+#include "platform/os/Environment.h"
+#include "platform/runtime/Unicode.h"
+#include "sbom/engine/contract/EngineContract.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/version/FileVersionInfo.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace Kelm::Sbom::Cli {
+namespace {
+
+constexpr std::string_view HelpSwitches[] = {"help", "h", "?"};
+
+/// Flushed at once, so that the lines of both streams keep their order in a build log.
+void WriteLine(std::FILE* AStream, std::string_view AText)
+{
+    const auto line = std::string(AText) + '\n';
+    std::fwrite(line.data(), 1, line.size(), AStream);
+    std::fflush(AStream);
+}
+
+std::string ToolVersion()
+{
+    const auto version = TFileVersionInfo::Read(ProgramPath()).FixedVersion;
+    return version.empty() ? "?" : version;
+}
+
+void CheckEngineContract()
+{
+    if (const auto problem = EngineContractProblem(true, SBOM_GetContractVersion()); !problem.empty())
+        throw EUsageError(problem);
+}
+
+void CheckArguments(const TTool& ATool, const TArguments& AArguments)
+{
+    std::vector<std::string_view> known(ATool.Options.begin(), ATool.Options.end());
+    known.insert(known.end(), std::begin(HelpSwitches), std::end(HelpSwitches));
+    if (const auto invalid = AArguments.FirstInvalidArgument(known); !invalid.empty())
+        throw EUsageError(fmt::format("unknown option \"{}\" - see {} -help", invalid, ATool.Name));
+}
+
+} // namespace
+
+void TTool::ShowUsage() const
+{
+    PrintLine(
+        fmt::format("{} v{} (engine v{}) - KELM SBOM Generator: {}", Name, ToolVersion(), EngineVersion(), Purpose));
+    PrintLine("Copyright (c) Quarnel Systems");
+    PrintLine(Usage);
+}
+
+int TTool::RefuseWithout(std::string_view AOption) const
+{
+    PrintError(fmt::format("missing required option -{}=<file>", AOption));
+    PrintLine("");
+    ShowUsage();
+    return ecToolError;
+}
+
+int RunTool(const TTool& ATool, int AArgumentCount, char** AArguments,
+            const std::function<int(const TArguments&)>& ARun)
+{
+    try {
+        const TArguments arguments(TStringArray(AArguments + 1, AArguments + AArgumentCount));
+        CheckEngineContract();
+        CheckArguments(ATool, arguments);
+        if (!arguments.IsEmpty() &&
+            std::ranges::none_of(HelpSwitches, [&](auto name) { return arguments.HasSwitch(name); }))
+            return ARun(arguments);
+        ATool.ShowUsage();
+        return ecSuccess;
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return ecToolError;
+    }
+}
+
+void PrintLine(std::string_view AText)
+{
+    WriteLine(stdout, AText);
+}
+
+void PrintIfGiven(std::string_view ALabel, std::string_view AValue)
+{
+    if (!AValue.empty())
+        PrintLine(std::string(ALabel).append(AValue));
+}
+
+void PrintToErrorStream(std::string_view AText)
+{
+    WriteLine(stderr, AText);
+}
+
+void PrintError(std::string_view AText)
+{
+    PrintToErrorStream(std::string("Error: ").append(AText));
+}
+
+void ConsoleLog(std::int32_t ALevel, const char16_t* AMessage)
+{
+    PrintLine(std::string(LogLevelPrefix(ALevel)) + ToUtf8(AMessage));
+}
+
+std::string EngineVersion()
+{
+    std::array<char16_t, 64> buffer{};
+    return SBOM_GetVersion(buffer.data(), buffer.size()) < 1 ? "?" : ToUtf8(buffer.data());
+}
+
+int EngineExitCode(std::int32_t AResult)
+{
+    return 100 + std::abs(AResult);
+}
+
+int EngineFailure(std::string_view AExport, std::int32_t AResult)
+{
+    PrintError(fmt::format("{} returned {}", AExport, AResult));
+    return EngineExitCode(AResult);
+}
+
+EUsageError UnknownProfile(std::string_view AProfile)
+{
+    return EUsageError(fmt::format("unknown profile \"{}\" - use cyclonedx, bsi or cisa-2026", AProfile));
+}
+
+} // namespace Kelm::Sbom::Cli

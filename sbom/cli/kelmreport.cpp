@@ -1,0 +1,93 @@
+// kelmreport: turns a CycloneDX SBOM into a PDF report or an SPDX document.
+#include "platform/os/Files.h"
+#include "platform/runtime/Unicode.h"
+#include "sbom/cli/SBOM.CLIUtils.h"
+#include "sbom/engine/contract/EngineContract.h"
+
+namespace Kelm::Sbom::Cli {
+namespace {
+
+constexpr std::string_view Usage = R"usage(
+Usage:
+  kelmreport -sbom=<file.cdx.json> [-out=<output.pdf>] [-profile=<name>]
+  kelmreport -sbom=<file.cdx.json> -format=spdx [-out=<output.spdx.json>]
+
+Options (key=value; -key:value and /key=value are also accepted):
+  -sbom=<file>          Path to the CycloneDX SBOM JSON file, required
+  -format=<name>        pdf (default): PDF report; spdx: the SBOM as
+                        SPDX 3.0.1 (JSON-LD)
+  -out=<file>           Output path (default: next to the input; PDF:
+                        .json -> .pdf, SPDX: .cdx.json -> .spdx.json)
+  -profile=<name>       PDF only. Validation shown in the report: cyclonedx
+                        (default), bsi (adds BSI TR-03183-2) or cisa-2026
+                        (adds the CISA 2026 Minimum Elements)
+
+Examples:
+  kelmreport -sbom=MyApp.cdx.json
+  kelmreport -sbom=MyApp.cdx.json -out=report.pdf -profile=bsi
+  kelmreport -sbom=MyApp.cdx.json -profile=cisa-2026
+  kelmreport -sbom=MyApp.cdx.json -format=spdx
+
+Exit codes: 0 success, 1 usage or tool error (also an unknown option, format
+  or profile, or -profile with -format=spdx), 101 and up an engine error
+  (100 + |code|).
+Errors go to stderr.)usage";
+
+constexpr std::string_view Options[] = {"sbom", "out", "profile", "format"};
+
+constexpr TTool Tool{"kelmreport", "PDF report and SPDX export for CycloneDX SBOMs", Usage, Options};
+
+int RunPdfReport(const std::string& AInput, const std::string& AOutput, const std::string& AProfile)
+{
+    const auto result =
+        SBOM_GenerateReport(ToUtf16(AInput).c_str(), ToUtf16(AOutput).c_str(), ToUtf16(AProfile).c_str(), nullptr);
+    if (result == erInvalidArguments)
+        throw UnknownProfile(AProfile);
+    if (result != erDone)
+        return EngineFailure("SBOM_GenerateReport", result);
+    if (!AOutput.empty() && !FileExists(AOutput))
+        throw EUsageError("Report was not created.");
+    PrintLine("Done.");
+    return ecSuccess;
+}
+
+int RunSpdxExport(const std::string& AInput, const std::string& AOutput)
+{
+    if (const auto result = SBOM_ExportSpdx(ToUtf16(AInput).c_str(), ToUtf16(AOutput).c_str()); result != erDone)
+        return EngineFailure("SBOM_ExportSpdx", result);
+    PrintLine("Done.");
+    return ecSuccess;
+}
+
+int RunReportCommandLine(const TArguments& AArguments)
+{
+    const auto input = AArguments.InputPath("sbom");
+    if (input.empty())
+        return Tool.RefuseWithout("sbom");
+    if (!FileExists(input))
+        throw EUsageError("File not found: " + input);
+    const auto format = LowerCase(Trim(AArguments.OptionValue("format")));
+    const bool isSpdx = format == "spdx";
+    if (!isSpdx && format != "pdf" && !format.empty())
+        throw EUsageError("unknown format \"" + format + "\" - use pdf or spdx");
+    const auto profile = AArguments.OptionValue("profile");
+    if (isSpdx && !profile.empty())
+        throw EUsageError("-profile applies to -format=pdf only");
+
+    SBOM_SetLogCallback(ConsoleLog);
+    PrintLine("Engine: v" + EngineVersion());
+    PrintLine("Input: " + input);
+    PrintIfGiven("Profile: ", profile);
+    const auto output = AArguments.OutputPath("out");
+    PrintIfGiven("Output: ", output);
+    return isSpdx ? RunSpdxExport(input, output) : RunPdfReport(input, output, profile);
+}
+
+} // namespace
+} // namespace Kelm::Sbom::Cli
+
+int main(int argc, char** argv)
+{
+    using namespace Kelm::Sbom::Cli;
+    return RunTool(Tool, argc, argv, RunReportCommandLine);
+}

@@ -1,0 +1,159 @@
+#include "sbom/engine/settings/SettingsBundle.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/paths/Tools.PathResolver.h"
+#include "sbom/engine/document/KelmSBom.Document.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/settings/SettingsFolder.h"
+#include "sbom/engine/settings/SettingsMerge.h"
+#include "sbom/engine/settings/SettingsPackage.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace Kelm::Sbom {
+namespace {
+
+using TNameSet = std::set<std::string, TTextLess>;
+
+void LogOutcome(TSettingsPart APart, std::string_view AOutcome)
+{
+    LOG.Log(fmt::format("Settings import {}: {}", DefinitionOf(APart).Name, AOutcome));
+}
+
+struct TImport
+{
+    const TSettingsFolder& Data;
+    const TSettingsPackage& Package;
+    TSettingsImportMode Mode;
+
+    void ImportConfig(const TSettingsParts& AParts) const
+    {
+        const auto imported = Package.JsonOf(SettingsConfigFile);
+        auto config = Data.ReadObject(SettingsConfigFile).value_or(TJson::Object());
+        for (const auto part : AParts) {
+            const auto changes = ImportConfigPart(config, imported, part, Mode);
+            LogOutcome(part, changes.empty() ? "unchanged" : Join(changes, "; "));
+        }
+        WriteSettingsFile(Data.PathOf(SettingsConfigFile), FormatJson(config));
+    }
+
+    std::string ReplaceMap() const
+    {
+        const auto path = Data.PathOf(SettingsPackageMapFile);
+        if (const auto* bytes = Package.Find(SettingsPackageMapFile)) {
+            WriteSettingsFile(path, *bytes);
+            return "replaced by the package";
+        }
+        if (!FileExists(path))
+            return "unchanged";
+        TSettingsChanges changes;
+        changes.Delete(path);
+        changes.Apply();
+        return "removed, the package has none";
+    }
+
+    std::string MergeMap() const
+    {
+        if (!Package.Find(SettingsPackageMapFile))
+            return "unchanged, the package has none";
+        auto map = Data.ReadObject(SettingsPackageMapFile).value_or(TJson::Object());
+        const auto counts = MergePackageMap(map, Package.JsonOf(SettingsPackageMapFile));
+        WriteSettingsFile(Data.PathOf(SettingsPackageMapFile), FormatJson(map));
+        return fmt::format("{} added, {} replaced", counts.Added, counts.Replaced);
+    }
+
+    std::string ImportFolder(const TSettingsPartDef& APart) const
+    {
+        const auto folder = Data.PathOf(APart.Folder);
+        const auto existing = Data.FilesOf(APart);
+        TSettingsChanges changes;
+        TNameSet incoming, subjects;
+        for (const auto& [path, bytes] : Package.Files) {
+            if (const auto name = APart.FileNameIn(path); !name.empty()) {
+                changes.Write(CombinePath(folder, name), bytes);
+                incoming.emplace(name);
+                subjects.emplace(APart.SubjectOf(name));
+            }
+        }
+
+        // A merge replaces a module's SBOM and its description together, or one would describe the wrong version.
+        TNameSet replaced, removed;
+        for (const auto& name : existing) {
+            if (Mode == simReplace || subjects.contains(APart.SubjectOf(name))) {
+                changes.Delete(CombinePath(folder, name));
+                (incoming.contains(name) ? replaced : removed).insert(name);
+            }
+        }
+        changes.Apply();
+        return fmt::format("{} added, {} replaced, {} removed", incoming.size() - replaced.size(), replaced.size(),
+                           removed.size());
+    }
+};
+
+/// Ceilings name folders of the machine that exported them.
+void WarnOfForeignCeilings(const TSettingsFolder& AData)
+{
+    const auto config = AData.ReadObject(SettingsConfigFile).value_or(TJson());
+    for (const auto& entry : config["packageDetection"]["ceilings"].Items()) {
+        const auto ceiling = Trim(entry.Text());
+        const auto expansion = TPathResolver::TryExpandMacros(ceiling);
+        if (!expansion)
+            LOG.Log(fmt::format("Settings import: the macro {} of the ceiling {} has no value on this computer",
+                                expansion.Missing, ceiling),
+                    llWarning);
+        else if (!ceiling.empty() && !LocateDirectory(expansion.Text))
+            LOG.Log(fmt::format("Settings import: the ceiling {} does not exist on this computer", expansion.Text),
+                    llWarning);
+    }
+}
+
+} // namespace
+
+void TSettingsBundle::ImportFrom(const std::string& ASource, TSettingsParts AParts, TSettingsImportMode AMode,
+                                 bool ABackup)
+{
+    FBackupFile.clear();
+    const auto package = TSettingsPackage::Read(ResolvePathCase(ExpandFileName(ASource)));
+    const auto parts = AParts.empty() ? package.Parts : std::move(AParts);
+    TSettingsParts missing;
+    std::ranges::set_difference(parts, package.Parts, std::inserter(missing, missing.end()));
+    if (!missing.empty())
+        throw EArgumentException(
+            fmt::format("The package {} does not contain the part(s) {}", ASource, PartNames(missing)));
+
+    if (ABackup)
+        WriteBackup();
+    CreateSettingsFolder(FDataDir);
+    const TSettingsFolder data(FDataDir);
+    const TImport run{data, package, AMode};
+    if (const auto configParts = ConfigPartsOf(parts); !configParts.empty())
+        run.ImportConfig(configParts);
+    if (parts.contains(stPackageMap))
+        LogOutcome(stPackageMap, AMode == simMerge ? run.MergeMap() : run.ReplaceMap());
+    for (const auto part : FolderPartsOf(parts))
+        LogOutcome(part, run.ImportFolder(DefinitionOf(part)));
+
+    LOG.Log(fmt::format("Settings imported into {} from {} ({}): {}", FDataDir, ASource, ImportModeName(AMode),
+                        PartNames(parts)));
+    if (parts.contains(stDetection))
+        WarnOfForeignCeilings(data);
+}
+
+void TSettingsBundle::WriteBackup()
+{
+    auto stamp = UtcTimestamp();
+    std::erase_if(stamp, [](char character) { return character == '-' || character == ':'; });
+    const auto stem = CombinePath(TSettingsFolder(FDataDir).PathOf("Backups"), "settings-" + stamp);
+    auto path = stem + ".zip";
+    for (int number = 2; PathExists(path); ++number)
+        path = fmt::format("{}-{}.zip", stem, number);
+    ExportTo(path, {});
+    FBackupFile = path;
+    LOG.Log("Settings backup written: " + path);
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,46 @@
+#include "sbom/engine/spdx/Tools.SpdxExport.h"
+
+#include "sbom/engine/document/Tools.global.FileNames.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/document/Tools.global.Urls.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/spdx/SpdxBuilder.h"
+#include "sbom/engine/validation/KelmSBom.Validation.h"
+
+#include <fmt/core.h>
+
+namespace Kelm::Sbom {
+namespace {
+
+TJson LoadForExport(const std::string& ASbomFile)
+{
+    auto sbom = LoadJsonObject(ASbomFile);
+    if (!sbom)
+        throw EJSONException(ASbomFile + " is no JSON object");
+    StripAndLogUrls(*sbom, "SPDX: ");
+    if (const int errors = ValidateCycloneDx(*sbom).CountOf(fsError))
+        LOG.Log(fmt::format("SPDX: the SBOM {} has {} error(s) against CycloneDX; it is exported as it is", ASbomFile,
+                            errors),
+                llWarning);
+    return std::move(*sbom);
+}
+
+} // namespace
+
+TSpdxDocument BuildSpdxDocument(const TJson& ASbom)
+{
+    return Spdx::TSpdxBuilder(ASbom).Build();
+}
+
+TSpdxExportResult ExportSpdxFile(const std::string& ASbomFile, const std::string& AOutputFile)
+{
+    const auto outputFile = AOutputFile.empty() ? SpdxFileNameFor(ASbomFile) : AOutputFile;
+    const auto [document, result] = BuildSpdxDocument(LoadForExport(ASbomFile));
+    WriteFileAtomic(outputFile, FormatJson(document));
+    for (const auto& note : result.Notes)
+        LOG.Log("SPDX: " + note, llWarning);
+    LOG.Log(fmt::format("SPDX written: {} ({} elements)", outputFile, result.Elements));
+    return result;
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,146 @@
+// kelmsbom and kelmreport as a build script sees them: exit codes, the two streams and the files left behind.
+#include "platform/os/CommandLine.h"
+#include "platform/os/Files.h"
+#include "platform/os/Process.h"
+#include "platform/os/TempFolder.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm {
+namespace {
+
+using testing::HasSubstr;
+
+struct TRun
+{
+    const char* CommandLine;
+    int ExitCode;
+    const char* Output;      ///< A part of it; "~" is the working folder.
+    const char* Errors = ""; ///< All of them.
+};
+
+class SbomTools : public testing::Test
+{
+protected:
+    SbomTools() { FFolder.Write("Stock.cdx.json", FSbom.ToString()); }
+
+    TProcessResult Start(std::string_view ACommandLine) const
+    {
+        const auto words = SplitCommandLine(ACommandLine);
+        return RunAndCapture({.Program = Testing::BinPath(words.front()), .Arguments = {words.begin() + 1, words.end()},
+                              .WorkingFolder = FFolder.Path(), .SeparateErrors = true});
+    }
+
+    void Expect(std::initializer_list<TRun> ARuns) const
+    {
+        for (const auto& run : ARuns) {
+            SCOPED_TRACE(run.CommandLine);
+            const auto result = Start(run.CommandLine);
+            EXPECT_EQ(result.ExitCode, run.ExitCode);
+            EXPECT_THAT(ReplaceAll(result.Output, FFolder.Path(), "~"), HasSubstr(run.Output));
+            EXPECT_EQ(Trim(ReplaceAll(result.Errors, FFolder.Path(), "~")), run.Errors);
+        }
+    }
+
+    TTempFolder FFolder;
+    TJson FSbom = TJson::Parse(ReadFileBytes(Testing::SourcePath("sbom/engine/tests/fixtures/Stock.cdx.json")));
+};
+
+TEST_F(SbomTools, ExplainThemselvesAndRefuseWrongCommandLines)
+{
+    FFolder.Write("App.dproj", "");
+    Expect({
+        {"kelmsbom", 0, "Usage:\n  kelmsbom -project="},
+        {"kelmsbom /? -project=a -validate=b", 0, "Exit codes:"},
+        {"kelmreport -HELP", 0, "Usage:\n  kelmreport -sbom="},
+        {"kelmsbom -project= -strict", 1, "\nkelmsbom v", "Error: missing required option -project=<file>"},
+        {"kelmreport -out=a", 1, "\nkelmreport v", "Error: missing required option -sbom=<file>"},
+        {"kelmsbom -project App.dproj", 1, "", "Error: unknown option \"App.dproj\" - see kelmsbom -help"},
+        {"kelmsbom -help \"\"", 1, "", "Error: unknown option \"\"\"\" - see kelmsbom -help"},
+        {"kelmreport --sbom=a", 1, "", "Error: unknown option \"--sbom=a\" - see kelmreport -help"},
+        {"kelmsbom -project=a -validate=b", 1, "", "Error: use only one of -project, -validate, -export-settings and -import-settings - see kelmsbom -help"},
+        {"kelmsbom -project=a -parts=lists", 1, "", "Error: -parts needs -export-settings or -import-settings - see kelmsbom -help"},
+        {"kelmsbom -export-settings=a -import-mode=merge", 1, "", "Error: -import-mode needs -import-settings - see kelmsbom -help"},
+        {"kelmsbom -export-settings=a -backup", 1, "", "Error: -backup needs -import-settings - see kelmsbom -help"},
+        {"kelmsbom /PROJECT:a:b -project=App.dproj", 1, "", "Error: Project file not found: ~/a:b"},
+        {"kelmsbom -project=App.dproj -datadir=.\\sbom\\data", 1, "", "Error: -datadir directory not found: ~/sbom/data"},
+        {"kelmsbom -project=App.dproj -envoptions=.", 1, "", "Error: -envoptions file not found: ~"},
+        {"kelmsbom -validate=\" \"", 1, "", "Error: -validate names no path"},
+    });
+}
+
+TEST_F(SbomTools, ValidationEndsInTheCodeOfItsVerdict)
+{
+    FSbom.Set("specVersion", "1.6");
+    FFolder.Write("Earlier.cdx.json", FSbom.ToString());
+    FSbom.Find("metadata")->Set("tools", TJson::Array());
+    FFolder.Write("Deprecated.cdx.json", FSbom.ToString());
+    FFolder.Write("Broken.cdx.json", "{");
+    Expect({
+        {"kelmsbom -validate=STOCK.cdx.json -strict", 0, "}\nValidation: no errors.\n"},
+        {"kelmsbom -validate=Earlier.cdx.json -strict", 0, "CDX005"},
+        {"kelmsbom -validate=Deprecated.cdx.json -strict=yes", 0, "Validation: no errors."},
+        {"kelmsbom -validate=Deprecated.cdx.json /STRICT", 3, "", "Error: Validation: 1 warning(s) (strict)."},
+        {"kelmsbom -validate=Broken.cdx.json -strict", 2, "CDX001", "Error: Validation: 1 error(s)."},
+        {"kelmsbom -validate=Stock.cdx.json -profile=foo", 1, "Profile  : foo", "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
+        {"kelmsbom -validate=missing", 1, "", "Error: SBOM file not found: ~/missing"},
+    });
+}
+
+TEST_F(SbomTools, ALongValidationResultIsPrintedWhole)
+{
+    FSbom.Find("components")->EditItems().resize(300, TJson::Object());
+    FFolder.Write("Many.cdx.json", FSbom.ToString());
+    const auto result = Start("kelmsbom -validate=Many.cdx.json -profile=bsi");
+    EXPECT_EQ(result.ExitCode, 2);
+    const auto json = result.Output.substr(result.Output.find("\n{"));
+    EXPECT_GT(json.size(), 0x10000u);
+    EXPECT_TRUE(TJson::TryParse(json));
+}
+
+TEST_F(SbomTools, SettingsTravelAndEachFailureHasItsCode)
+{
+    FFolder.Write("from/VirtualSBOM/a.cdx.json", "{}");
+    FFolder.Write("to/config.json", "{ damaged");
+    Expect({
+        {"kelmsbom -datadir=from -export-settings=p.zip", 0, "Export   : ~/p.zip"},
+        {"kelmsbom -datadir=from -export-settings=p -parts=VirtualSboms", 0, "Settings exported."},
+        {"kelmsbom -datadir=from -export-settings=from", 6, "is the data folder itself",
+         "Error: Settings NOT exported: settings could not be read or written - see the log above."},
+        {"kelmsbom -export-settings=q -parts=colours", 1, "unknown part", "Error: Settings NOT exported: invalid arguments - see the log above."},
+        {"kelmsbom -import-settings=p.zip -import-mode=mix", 1, "unknown import mode", "Error: Settings NOT imported: invalid arguments - see the log above."},
+        {"kelmsbom -import-settings=p -parts=lists", 1, "does not contain the part(s) lists", "Error: Settings NOT imported: invalid arguments - see the log above."},
+        {"kelmsbom -import-settings=missing", 1, "", "Error: -import-settings package not found: ~/missing"},
+        {"kelmsbom -datadir=to -import-settings=p.zip", 6, "Cannot read ~/to/config.json",
+         "Error: Settings NOT imported: settings could not be read or written - see the log above."},
+        {"kelmsbom -datadir=to -import-settings=p -import-mode=MERGE", 0, "Settings imported."},
+        {"kelmsbom -import-settings=p.zip -backup", 0, "Settings backup written: "},
+    });
+    FFolder.Write("p/VirtualSBOM/a.cdx.json", "[]");
+    Expect({{"kelmsbom -datadir=to -import-settings=p", 5, "the data folder is unchanged",
+             "Error: Settings NOT imported: settings package invalid - see the log above."}});
+    EXPECT_EQ(ReadFileBytes(FFolder / "to/VirtualSBOM/a.cdx.json"), "{}");
+}
+
+TEST_F(SbomTools, KelmreportWritesBothFormats)
+{
+    FFolder.Write("List.json", "[]");
+    Expect({
+        {"kelmreport -sbom=Stock.cdx.json", 0, "Created ~/Stock.cdx.pdf\nDone.\n"},
+        {"kelmreport -sbom=Stock.cdx.json -out=r.pdf -profile=cisa-2026", 0, "Profile: cisa-2026\nOutput: ~/r.pdf\n"},
+        {"kelmreport -sbom=Stock.cdx.json -format=\" SPDX \" -profile=", 0, "SPDX written: ~/Stock.spdx.json"},
+        {"kelmreport -sbom=Stock.cdx.json -format=XML", 1, "", "Error: unknown format \"xml\" - use pdf or spdx"},
+        {"kelmreport -sbom=Stock.cdx.json -format=spdx -profile=bsi", 1, "", "Error: -profile applies to -format=pdf only"},
+        {"kelmreport -sbom=Stock.cdx.json -profile=foo", 1, "", "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
+        {"kelmreport -sbom=missing", 1, "", "Error: File not found: ~/missing"},
+        {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103, "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
+        {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ", "Error: SBOM_ExportSpdx returned -3"},
+    });
+    EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));
+}
+
+} // namespace
+} // namespace Kelm
