@@ -1,6 +1,7 @@
 #include "sbom/cli/SBOM.CLIUtils.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/Heap.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -66,6 +67,7 @@ int TTool::RefuseWithout(std::string_view AOption) const
 int RunTool(const TTool& ATool, int AArgumentCount, char** AArguments,
             const std::function<int(const TArguments&)>& ARun)
 {
+    PreferHugeHeapPages();
     try {
         const TArguments arguments(TStringArray(AArguments + 1, AArguments + AArgumentCount));
         CheckEngineContract();
