@@ -1,0 +1,34 @@
+// A feature may use those above it, and its commands follow theirs in the menus.
+#include "workbench/app/Features.h"
+
+#include "workbench/app/Workbench.h"
+#include "workbench/branding/AboutBox.h"
+#include "workbench/branding/Splash.h"
+#include "workbench/editor/EditCommands.h"
+#include "workbench/editor/Editors.h"
+#include "workbench/messages/MessageView.h"
+#include "workbench/options/OptionsService.h"
+#include "workbench/projects/ProjectManager.h"
+#include "workbench/shell/FileCommands.h"
+#include "workbench/shell/ShellServices.h"
+#include "workbench/theming/Theming.h"
+#include "workbench/welcome/WelcomeService.h"
+
+namespace Kelm::Workbench {
+
+void AddFeatures(TWorkbench& AWorkbench)
+{
+    AWorkbench.Add<TOptionsService>();
+    AWorkbench.Add<TTheming>();
+    AWorkbench.Add<TSplash>();
+    AWorkbench.Add<TShellServices>();
+    AWorkbench.Add<TEditors>();
+    AWorkbench.Add<TFileCommands>();
+    AWorkbench.Add<TEditCommands>();
+    AWorkbench.Add<TProjectManager>();
+    AWorkbench.Add<TMessageView>();
+    AWorkbench.Add<TWelcomeService>();
+    AWorkbench.Add<TAboutBox>();
+}
+
+} // namespace Kelm::Workbench

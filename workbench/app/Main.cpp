@@ -1,0 +1,83 @@
+#include "platform/os/Environment.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "workbench/app/StopSignals.h"
+#include "workbench/app/Workbench.h"
+
+#include <iostream>
+
+using namespace Kelm;
+using namespace Kelm::Workbench;
+
+namespace {
+
+enum TExitCode { ecSuccess, ecFailure, ecUsage };
+
+void Complain(std::string_view AText)
+{
+    std::cerr << "kelm-workbench: " << AText << '\n';
+}
+
+/// A person is told of a failure and goes on; a headless run throws, since nobody would answer the dialog.
+void OpenFiles(TWorkspace& AWorkspace, const std::vector<std::string>& AFiles)
+{
+    for (const auto& file : AFiles) {
+        try {
+            // Groups on one command line join each other, as projects do.
+            if (IsGroupFileName(file))
+                AWorkspace.OpenProject(file, false);
+            else
+                AWorkspace.Open(file);
+        } catch (const Exception& error) {
+            if (Application().Headless())
+                throw;
+            Complain(error.what());
+            MessageDlg(error.what(), mtError);
+        }
+    }
+}
+
+void Run(const TCommandLine& ACommandLine)
+{
+    TApplication application({.Title = ProductName, .Headless = ACommandLine.Headless});
+    const TStopSignals signals([&] { application.Terminate(); });
+
+    auto startup = ACommandLine.Startup;
+    startup.Package = CombinePath(ExtractFileDir(ProgramPath()), "Kelm_IdeHost" + std::string(ModuleExtension));
+    startup.EchoMessages = application.Headless();
+    TWorkbench workbench(startup);
+    OpenFiles(workbench.Workspace(), ACommandLine.Files);
+    if (application.Headless())
+        MainThread::Queue([] { std::cout << ReadyLine << std::endl; });
+    application.Run();
+
+    for (const auto& module : workbench.Modules().All())
+        if (module->IsModified())
+            Complain("unsaved changes were discarded: " + module->GetFileName());
+}
+
+} // namespace
+
+int main()
+{
+    TCommandLine commandLine;
+    try {
+        commandLine = ParseCommandLine(ProgramArguments());
+    } catch (const EArgumentException& error) {
+        Complain(error.Message() + "\nTry 'kelm-workbench --help'.");
+        return ecUsage;
+    }
+    if (commandLine.Help) {
+        std::cout << UsageText();
+        return ecSuccess;
+    }
+    try {
+        Run(commandLine);
+        return ecSuccess;
+    } catch (const std::exception& error) {
+        Complain(error.what());
+        return ecFailure;
+    }
+}

@@ -1,0 +1,44 @@
+#include "workbench/app/StopSignals.h"
+
+#include <csignal>
+#include <semaphore.h>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+// Posting to a semaphore is one of the few things that a signal handler may do.
+sem_t Signalled;
+
+// Handlers, not a signal mask or SIG_IGN: compilers and debugged programs would inherit those.
+void Handle(int ASignal, void (*AHandler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = AHandler;
+    action.sa_flags = SA_RESTART;
+    sigaction(ASignal, &action, nullptr);
+}
+
+} // namespace
+
+TStopSignals::TStopSignals(std::function<void()> AOnSignal)
+{
+    sem_init(&Signalled, 0, 0);
+    for (const int signal : {SIGTERM, SIGINT})
+        Handle(signal, [](int) { sem_post(&Signalled); });
+    Handle(SIGPIPE, [](int) {}); // Whoever read our output has gone; that is no reason to die.
+
+    FWaiter = std::jthread([onSignal = std::move(AOnSignal)](const std::stop_token& AStop) {
+        while (!AStop.stop_requested())
+            if (sem_wait(&Signalled) == 0 && !AStop.stop_requested())
+                onSignal();
+    });
+}
+
+TStopSignals::~TStopSignals()
+{
+    FWaiter.request_stop();
+    sem_post(&Signalled);
+}
+
+} // namespace Kelm::Workbench

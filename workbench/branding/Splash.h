@@ -1,0 +1,31 @@
+// The window that shows while the add-ons load.
+#pragma once
+
+#include "platform/ide/Branding.h"
+#include "platform/ui/Form.h"
+#include "workbench/app/Feature.h"
+#include "workbench/branding/Product.h"
+
+namespace Kelm::Workbench {
+
+class TSplash : public TFeature, public TInterfacedObject<IOTASplashScreenServices>
+{
+public:
+    explicit TSplash(TWorkbench& AWorkbench);
+
+    void Started() override;
+    void AddPluginBitmap(const std::string& ACaption, const TBitmap& ALogo, bool AIsUnregistered,
+                         const std::string& AStatus, const std::string& AEdition) override;
+
+    const std::vector<TProduct>& Products() const { return FProducts; }
+
+private:
+    void Present();
+
+    TWorkbench& FWorkbench;
+    std::vector<TProduct> FProducts;
+    std::unique_ptr<TForm> FForm;
+    std::vector<TLayoutItem> FRows;
+};
+
+} // namespace Kelm::Workbench

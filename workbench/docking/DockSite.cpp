@@ -1,0 +1,171 @@
+#include "workbench/docking/DockSite.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/ui/qt/Bridge.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTabWidget>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+struct TSideDefaults
+{
+    Qt::DockWidgetArea Area;
+    Qt::Orientation Direction;
+    int Extent;
+};
+
+constexpr std::array<TSideDefaults, dsBottom + 1> Sides{{
+    {Qt::LeftDockWidgetArea, Qt::Horizontal, 250},
+    {Qt::RightDockWidgetArea, Qt::Horizontal, 480},
+    {Qt::BottomDockWidgetArea, Qt::Vertical, 190},
+}};
+
+class TDockWidget : public QDockWidget
+{
+public:
+    using QDockWidget::QDockWidget;
+
+    std::function<void()> OnClosing;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override
+    {
+        if (OnClosing)
+            Guarded(OnClosing);
+        QDockWidget::closeEvent(AEvent);
+    }
+};
+
+QMainWindow* NewDockArea()
+{
+    auto* area = new QMainWindow(nullptr, Qt::Widget);
+    area->setWindowFlags(Qt::Widget);
+    area->setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    area->setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    area->setContextMenuPolicy(Qt::NoContextMenu);
+    return area;
+}
+
+} // namespace
+
+TDockSite::TDockSite(TComponent* AOwner) : TWinControl(AOwner, {NewDockArea()}) {}
+
+TDockSite::~TDockSite()
+{
+    ReleaseChildren();
+}
+
+QMainWindow& TDockSite::Area() const
+{
+    return WidgetAs<QMainWindow>(*this);
+}
+
+void TDockSite::SetCenter(TForm& AForm)
+{
+    AdoptControl(this, AForm);
+    Area().setCentralWidget(&WidgetOf(AForm));
+    AForm.Show();
+}
+
+void TDockSite::Add(TForm& AForm, TDockSide ASide)
+{
+    auto* dock = new TDockWidget(ToQt(AForm.Caption()), &Area());
+    dock->setObjectName(ToQt(AForm.Name()));
+    AdoptControl(this, AForm);
+    dock->setWidget(&WidgetOf(AForm));
+    AForm.Show();
+    dock->OnClosing = [site = TComponentRef<TDockSite>(this), form = TComponentRef<TForm>(&AForm)] {
+        if (site && form)
+            site->OnConcealing.Emit(*form);
+    };
+
+    const bool remembered = Area().restoreDockWidget(dock);
+    if (!remembered)
+        Area().addDockWidget(Sides[ASide].Area, dock);
+    dock->hide();
+    FPanes.push_back(
+        {&AForm, dock, ASide, remembered, AForm.Freed.Connect([this, form = &AForm] { RemovePane(form); })});
+}
+
+void TDockSite::Reveal(TForm& AForm)
+{
+    const auto& pane = PaneOf(AForm);
+    if (auto* neighbour = pane.HasSize ? nullptr : OpenNeighbour(pane))
+        Area().tabifyDockWidget(neighbour, pane.Dock);
+    pane.Dock->show();
+    pane.Dock->raise();
+    if (Area().isVisible())
+        GiveDefaultSizes();
+}
+
+void TDockSite::Conceal(TForm& AForm)
+{
+    PaneOf(AForm).Dock->close();
+}
+
+bool TDockSite::IsOpen(const TForm& AForm) const
+{
+    return !PaneOf(AForm).Dock->isHidden();
+}
+
+std::string TDockSite::Layout() const
+{
+    return Area().saveState().toBase64().toStdString();
+}
+
+void TDockSite::RestoreLayout(const std::string& ALayout)
+{
+    const auto state = QByteArray::fromBase64(QByteArray::fromStdString(ALayout));
+    if (!state.isEmpty() && Area().restoreState(state))
+        for (auto& pane : FPanes)
+            pane.HasSize = !pane.Dock->isHidden();
+    GiveDefaultSizes();
+}
+
+const TDockSite::TPane& TDockSite::PaneOf(const TForm& AForm) const
+{
+    const auto found = std::ranges::find(FPanes, &AForm, &TPane::Form);
+    if (found == FPanes.end())
+        throw EArgumentException(AForm.Name() + " is not docked.");
+    return *found;
+}
+
+QDockWidget* TDockSite::OpenNeighbour(const TPane& APane) const
+{
+    if (APane.Dock->isFloating())
+        return nullptr;
+    for (const auto& other : FPanes)
+        if (&other != &APane && !other.Dock->isHidden() && !other.Dock->isFloating() &&
+            Area().dockWidgetArea(other.Dock) == Area().dockWidgetArea(APane.Dock))
+            return other.Dock;
+    return nullptr;
+}
+
+void TDockSite::GiveDefaultSizes()
+{
+    for (auto& pane : FPanes) {
+        if (pane.Dock->isHidden() || std::exchange(pane.HasSize, true))
+            continue;
+        const auto* neighbour = OpenNeighbour(pane);
+        const auto sized = [&](const TPane& AOther) { return AOther.Dock == neighbour && AOther.HasSize; };
+        if (std::ranges::none_of(FPanes, sized))
+            Area().resizeDocks({pane.Dock}, {Sides[pane.Side].Extent}, Sides[pane.Side].Direction);
+    }
+}
+
+void TDockSite::RemovePane(const TForm* AForm)
+{
+    const auto pane = std::ranges::find(FPanes, AForm, &TPane::Form);
+    // The form may be going from within one of the dock's own events.
+    pane->Dock->hide();
+    Area().removeDockWidget(pane->Dock);
+    pane->Dock->setObjectName({});
+    pane->Dock->deleteLater();
+    FPanes.erase(pane);
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,59 @@
+// The area of the main window in which forms dock, float and share tabs. Main thread only.
+//
+// A docked form stays its maker's: freeing it takes its pane away. Its name identifies it in the saved layout.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <list>
+
+class QDockWidget;
+class QMainWindow;
+
+namespace Kelm::Workbench {
+
+enum TDockSide { dsLeft, dsRight, dsBottom };
+
+class TDockSite : public TWinControl
+{
+public:
+    explicit TDockSite(TComponent* AOwner);
+    ~TDockSite() override;
+
+    /// The form in the middle, which cannot be moved or closed.
+    void SetCenter(TForm& AForm);
+    /// Adds a closed pane. ASide holds until the user moves it; it shares tabs with the panes already there.
+    void Add(TForm& AForm, TDockSide ASide);
+    /// Opens the form's pane and brings it to the front; the focus stays where it is.
+    void Reveal(TForm& AForm);
+    void Conceal(TForm& AForm);
+    /// Also true behind another tab.
+    bool IsOpen(const TForm& AForm) const;
+
+    /// Places, sizes and open states, as text. An empty or damaged one restores the default sizes.
+    std::string Layout() const;
+    void RestoreLayout(const std::string& ALayout);
+
+    /// A pane is being closed, by the user or by `Conceal`.
+    TSignal<TForm&> OnConcealing;
+
+private:
+    struct TPane
+    {
+        TForm* Form;
+        QDockWidget* Dock;
+        TDockSide Side;
+        bool HasSize = false;
+        THook FormFreed;
+    };
+
+    QMainWindow& Area() const;
+    const TPane& PaneOf(const TForm& AForm) const;
+    QDockWidget* OpenNeighbour(const TPane& APane) const;
+    void GiveDefaultSizes();
+    void RemovePane(const TForm* AForm);
+
+    std::list<TPane> FPanes;
+};
+
+} // namespace Kelm::Workbench

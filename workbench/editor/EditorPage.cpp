@@ -1,0 +1,141 @@
+#include "workbench/editor/EditorPage.h"
+
+#include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Form.h"
+#include "workbench/core/Texts.h"
+#include "workbench/modules/ModuleList.h"
+#include "workbench/projects/Project.h"
+
+namespace Kelm::Workbench {
+
+TEditorPage::TEditorPage(TComponent* AOwner, TSourceEditor& AEditor)
+    : TDocumentPage(AOwner), FEditor(&AEditor), FCode(*new TEditControl(this, AEditor)),
+      FViewTabs(Make<TTabSet>("ViewTabs")), FReloaded(AEditor.OnReloaded.Connect([this] { DisplayActive(); }))
+{
+    FViewTabs.SetTabPosition(tpBottom);
+    FViewTabs.OnChange = [this] {
+        const int index = FViewTabs.TabIndex();
+        SwitchTo(index > 0 ? FOffered.at(static_cast<std::size_t>(index - 1)) : nullptr);
+    };
+    Arrange();
+    UpdateCaption();
+}
+
+TEditorPage::~TEditorPage()
+{
+    for (const auto& subView : FOffered)
+        CloseSubView(*subView);
+}
+
+void TEditorPage::UpdateCaption()
+{
+    const auto caption =
+        ReplaceAll(ExtractFileName(FEditor->GetFileName()), "&", "&&") + (FEditor->GetModified() ? " *" : "");
+    if (caption != Caption())
+        SetCaption(caption);
+}
+
+// The source of a project is closed with the project; its tab only goes out of sight.
+void TEditorPage::RequestClose()
+{
+    auto& module = *FEditor->Module();
+    if (dynamic_cast<TProject*>(&module))
+        module.List().HideEditor(*TRef(FEditor));
+    else
+        module.CloseModule(false);
+}
+
+void TEditorPage::TakeFocus()
+{
+    if (FCode.CanFocus())
+        FCode.SetFocus();
+}
+
+void TEditorPage::OfferSubViews(const TSubViews& ASubViews)
+{
+    TSubViews offered;
+    for (const auto& subView : ASubViews)
+        CallGuarded([&] {
+            if (subView->Handles(FEditor.Get()))
+                offered.push_back(subView);
+        });
+    std::ranges::stable_sort(offered, {}, [](const auto& ASubView) { return ASubView->GetPriority(); });
+
+    for (const auto& previous : std::exchange(FOffered, offered))
+        if (std::ranges::find(offered, previous) == offered.end())
+            CloseSubView(*previous);
+    FCode.SetVisible(!FActive);
+
+    std::vector<std::string> captions{Tr("Code", "Quelltext")};
+    for (const auto& subView : offered)
+        captions.push_back(subView->GetCaption());
+    FViewTabs.Tabs().Assign(std::move(captions));
+    FViewTabs.SetTabIndex(FActive ? static_cast<int>(std::ranges::find(offered, FActive) - offered.begin()) + 1 : 0);
+    FViewTabs.SetVisible(!offered.empty());
+}
+
+void TEditorPage::SwitchTo(TRef<INTACustomEditorSubView> ASubView)
+{
+    TControl& next = ASubView ? static_cast<TControl&>(FrameOf(*ASubView)) : FCode;
+    if (const auto previous = std::exchange(FActive, std::move(ASubView))) {
+        CallGuarded([&] { previous->Hide(FEditor.Get(), FFrames.at(previous.Get())); });
+        FFrames.at(previous.Get())->Hide();
+    }
+    FCode.SetVisible(!FActive);
+    next.Show();
+    DisplayActive();
+    TakeFocus();
+}
+
+TFrame& TEditorPage::FrameOf(INTACustomEditorSubView& ASubView)
+{
+    if (!FFrames.contains(&ASubView)) {
+        auto* frame = ASubView.GetFrameClass()(this);
+        frame->Hide();
+        FFrames.emplace(&ASubView, frame);
+        Arrange();
+        CallGuarded([&] { ASubView.FrameCreated(frame); });
+    }
+    return *FFrames.at(&ASubView);
+}
+
+void TEditorPage::CloseSubView(INTACustomEditorSubView& ASubView)
+{
+    if (FActive == &ASubView)
+        FActive = nullptr;
+    if (const auto entry = FFrames.extract(&ASubView)) {
+        CallGuarded([&] { ASubView.ViewClosed(FEditor.Get(), entry.mapped()); });
+        delete entry.mapped();
+    }
+}
+
+void TEditorPage::DisplayActive()
+{
+    if (FActive)
+        CallGuarded([this] { FActive->Display(FEditor.Get(), FFrames.at(FActive.Get())); });
+}
+
+void TEditorPage::Arrange()
+{
+    std::vector<TLayoutItem> items{Grow(FCode)};
+    for (const auto& [subView, frame] : FFrames)
+        items.push_back(Grow(*frame));
+    items.emplace_back(FViewTabs);
+    SetLayout(Column(std::move(items)).Margin(0).Spacing(0));
+}
+
+TEditState TEditorPage::EditState()
+{
+    return FActive ? FActive->GetEditState(FEditor.Get(), FFrames.at(FActive.Get())) : FCode.EditState();
+}
+
+void TEditorPage::Edit(TEditAction AAction)
+{
+    if (FActive)
+        FActive->EditAction(FEditor.Get(), AAction, FFrames.at(FActive.Get()));
+    else
+        FCode.Edit(AAction);
+}
+
+} // namespace Kelm::Workbench

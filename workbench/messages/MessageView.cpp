@@ -1,0 +1,45 @@
+#include "workbench/messages/MessageView.h"
+
+#include "workbench/app/Workbench.h"
+#include "workbench/docking/DockSite.h"
+#include "workbench/messages/MessageViewForm.h"
+#include "workbench/shell/Commands.h"
+
+#include <iostream>
+
+namespace Kelm::Workbench {
+
+TMessageView::TMessageView(TWorkbench& AWorkbench)
+    : FWorkbench(AWorkbench), FForm(std::make_unique<TMessageViewForm>(AWorkbench.Messages()))
+{
+    const auto reveal = [this] { FWorkbench.Docks().Reveal(*FForm); };
+    AWorkbench.Docks().Add(*FForm, dsBottom);
+    reveal();
+    AWorkbench.Commands().Add(
+        mnView, {.Name = "ViewMessagesCommand", .Caption = Tr("&Messages", "&Meldungen"), .Execute = reveal});
+
+    FForm->OnOpenLine = [this](const TMessageLine& ALine) { GoToSource(ALine); };
+    FRevealWanted = AWorkbench.Messages().OnReveal.Connect([this, reveal](TMessageGroup& AGroup) {
+        FForm->ShowGroup(AGroup);
+        reveal();
+    });
+    if (AWorkbench.Startup().EchoMessages)
+        FEcho = AWorkbench.Messages().OnLineAdded.Connect(
+            [](TMessageGroup& AGroup) { std::cout << AGroup.Lines().back().Text << std::endl; });
+}
+
+TMessageView::~TMessageView() = default;
+
+// By value: opening a file may add messages, which moves the lines.
+void TMessageView::GoToSource(TMessageLine ALine)
+{
+    if (ALine.FileName.empty())
+        return;
+    FWorkbench.Workspace().Open(ALine.FileName);
+    auto* editor = FWorkbench.Modules().FindEditor(ALine.FileName);
+    if (!editor || ALine.Line < 1)
+        return;
+    editor->ShowAt(ALine.Line, ALine.Column);
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,139 @@
+#include "workbench/messages/MessageViewForm.h"
+
+#include "platform/runtime/Text.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Menus.h"
+#include "workbench/core/Texts.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+const TMessageLine& LineOf(const TMessageGroup& AGroup, const TTreeNode& ANode)
+{
+    return AGroup.Lines().at(static_cast<std::size_t>(ANode.Index()));
+}
+
+void DrawCustomLine(const TMessageLine& ALine, TCellPaint& ACell)
+{
+    const auto custom = Supports<INTACustomDrawMessage>(ALine.Custom);
+    if (!custom || ACell.Selected)
+        return;
+    const TCanvasState state(ACell.Canvas);
+    const int spare = ACell.TextRect.Height() - custom->CalcRect(ACell.Canvas).Height();
+    custom->Draw(ACell.Canvas, ACell.TextRect.Inflated(0, -spare / 2));
+    ACell.DefaultDraw = false;
+}
+
+} // namespace
+
+TMessageViewForm::TMessageViewForm(TMessageList& AMessages) : FMenu(Make<TPopupMenu>("MessageMenu"))
+{
+    SetName("MessageViewForm");
+    SetCaption(Tr("Messages", "Meldungen"));
+    for (const auto icon : {siInfo, siWarning, siError, siError}) // By TOTAMessageKind.
+        FImages.Add(icon);
+    auto& copy = FMenu.Items().Add("CopyItem", Tr("&Copy", "&Kopieren"), [this] { Edit(eaCopy); });
+    FMenu.Items().Add("ClearItem", Tr("C&lear", "&Leeren"),
+                      [this, &AMessages] { AMessages.Clear(*CurrentTab().Group); });
+    FMenu.OnPopup = [this, &copy] { copy.SetEnabled(EditState().Has(eaCopy)); };
+
+    // Scrolling for each line would make a flood of lines slow.
+    FFollowTimer.SingleShot = true;
+    FFollowTimer.SetInterval(50);
+    FFollowTimer.OnTimer = [this] { FollowNewestLine(); };
+
+    FTabSet.SetTabPosition(tpBottom);
+    FTabSet.OnChange = [this] { ShowCurrentTab(); };
+    for (const auto& group : AMessages.Groups())
+        AddTab(*group);
+    FHooks.push_back(AMessages.OnGroupAdded.Connect([this](TMessageGroup& AGroup) { AddTab(AGroup); }));
+    FHooks.push_back(AMessages.OnLineAdded.Connect([this](TMessageGroup& AGroup) { AddLine(AGroup); }));
+    FHooks.push_back(AMessages.OnCleared.Connect([this](TMessageGroup& AGroup) {
+        TabOf(AGroup).Newest = nullptr;
+        TabOf(AGroup).Tree->Clear();
+    }));
+}
+
+void TMessageViewForm::AddTab(TMessageGroup& AGroup)
+{
+    auto& tree = Make<TVirtualStringTree>("MessageTreeView" + std::to_string(FTabs.size()));
+    tree.MultiSelect = true;
+    tree.SetBorder(false);
+    tree.SetImages(&FImages);
+    tree.SetPopupMenu(&FMenu);
+    tree.OnDrawNode = [&AGroup](TTreeNode& ANode, TCellPaint& ACell) { DrawCustomLine(LineOf(AGroup, ANode), ACell); };
+    tree.OnDblClick = [this] { OpenSelectedLine(); };
+    tree.OnKeyDown = [this](TKeyEvent& AEvent) {
+        AEvent.Handled = AEvent.Key == vkReturn;
+        if (AEvent.Handled)
+            OpenSelectedLine();
+    };
+    FTabs.push_back({&AGroup, &tree});
+    FTabSet.Tabs().Add(AGroup.GetGroupName());
+    FTabSet.SetTabIndex(std::max(0, FTabSet.TabIndex()));
+
+    std::vector<TLayoutItem> items;
+    for (const auto& tab : FTabs)
+        items.push_back(Grow(*tab.Tree));
+    items.emplace_back(FTabSet);
+    SetLayout(Column(std::move(items)).Margin(0).Spacing(0));
+    ShowCurrentTab();
+}
+
+void TMessageViewForm::AddLine(TMessageGroup& AGroup)
+{
+    const auto& line = AGroup.Lines().back();
+    auto& tab = TabOf(AGroup);
+    tab.Newest = &tab.Tree->Add(line.Text, line.Kind == otamkInfo ? -1 : line.Kind);
+    if (&tab == &CurrentTab())
+        FFollowTimer.SetEnabled(true);
+}
+
+TMessageViewForm::TTab& TMessageViewForm::TabOf(const TMessageGroup& AGroup)
+{
+    return *std::ranges::find(FTabs, &AGroup, &TTab::Group);
+}
+
+void TMessageViewForm::ShowGroup(const TMessageGroup& AGroup)
+{
+    FTabSet.SetTabIndex(static_cast<int>(&TabOf(AGroup) - FTabs.data()));
+    ShowCurrentTab();
+}
+
+void TMessageViewForm::ShowCurrentTab()
+{
+    for (const auto& tab : FTabs)
+        tab.Tree->SetVisible(&tab == &CurrentTab());
+    FFollowTimer.SetEnabled(true);
+}
+
+// A selected line is being read, so the view stays there.
+void TMessageViewForm::FollowNewestLine()
+{
+    const auto& tab = CurrentTab();
+    if (tab.Newest && !tab.Tree->Selected())
+        tab.Newest->MakeVisible();
+}
+
+void TMessageViewForm::OpenSelectedLine()
+{
+    const auto& tab = CurrentTab();
+    if (const auto* node = tab.Tree->Selected())
+        Fire(OnOpenLine, LineOf(*tab.Group, *node));
+}
+
+TEditState TMessageViewForm::EditState()
+{
+    return CurrentTab().Tree->Selected() ? TEditState{eaCopy} : TEditState{};
+}
+
+void TMessageViewForm::Edit(TEditAction)
+{
+    TStringArray lines;
+    for (const auto* node : CurrentTab().Tree->SelectedNodes())
+        lines.push_back(node->Text());
+    SetClipboardText(Join(lines, "\n"));
+}
+
+} // namespace Kelm::Workbench

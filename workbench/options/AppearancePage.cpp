@@ -1,0 +1,77 @@
+#include "workbench/options/AppearancePage.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Labels.h"
+#include "workbench/app/Workbench.h"
+#include "workbench/theming/Theming.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+class TAppearanceFrame : public TFrame
+{
+public:
+    explicit TAppearanceFrame(TComponent* AOwner) : TFrame(AOwner)
+    {
+        SetName("AppearanceFrame");
+        for (auto* box : {&ThemeBox, &LanguageBox}) {
+            box->SetStyle(csDropDownList);
+            box->SetMinSize(180, 0);
+        }
+        ThemeBox.Items().Assign({Tr("Light", "Hell"), Tr("Dark", "Dunkel")});
+        LanguageBox.Items().Assign({"English", "Deutsch"});
+        auto& note = Make<TLabel>("RestartNote", Tr("Takes effect at the next start.", "Gilt ab dem nächsten Start."));
+        note.SetFontColor(clGrayText);
+        SetLayout(
+            Column({Grid(3, {Make<TLabel>("ThemeLabel", Tr("Theme:", "Farbschema:")), ThemeBox, Space(),
+                             Make<TLabel>("LanguageLabel", Tr("Language:", "Sprache:")), LanguageBox, Grow(note)}),
+                    Stretch()}));
+    }
+
+    TComboBox& ThemeBox = Make<TComboBox>("ThemeBox");
+    TComboBox& LanguageBox = Make<TComboBox>("LanguageBox");
+};
+
+class TAppearancePage : public TInterfacedObject<INTAAddInOptions>
+{
+public:
+    explicit TAppearancePage(TWorkbench& AWorkbench) : FWorkbench(AWorkbench) {}
+
+    std::string GetArea() override { return "Workbench"; }
+    std::string GetCaption() override { return Tr("Appearance", "Darstellung"); }
+    int GetHelpContext() override { return 0; }
+    TFrameClass GetFrameClass() override { return FrameClassOf<TAppearanceFrame>; }
+    bool ValidateContents() override { return true; }
+    bool IncludeInIDEInsight() override { return true; }
+
+    void FrameCreated(TFrame* AFrame) override
+    {
+        FFrame = static_cast<TAppearanceFrame*>(AFrame);
+        FFrame->ThemeBox.SetItemIndex(CurrentTheme());
+        FFrame->LanguageBox.SetItemIndex(FWorkbench.Desktop().ReadString(SettingsSection, "Language") == "de" ? 1 : 0);
+    }
+
+    void DialogClosed(bool AAccepted) override
+    {
+        if (!AAccepted)
+            return;
+        FWorkbench.Desktop().WriteString(SettingsSection, "Language",
+                                         FFrame->LanguageBox.ItemIndex() == 1 ? "de" : "en");
+        FWorkbench.Feature<TTheming>().Choose(FFrame->ThemeBox.ItemIndex() == thDark ? thDark : thLight);
+    }
+
+private:
+    TWorkbench& FWorkbench;
+    TAppearanceFrame* FFrame = nullptr;
+};
+
+} // namespace
+
+TRef<INTAAddInOptions> NewAppearancePage(TWorkbench& AWorkbench)
+{
+    return MakeRef<TAppearancePage>(AWorkbench);
+}
+
+} // namespace Kelm::Workbench

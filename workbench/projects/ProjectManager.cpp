@@ -1,0 +1,201 @@
+#include "workbench/projects/ProjectManager.h"
+
+#include "platform/ide/LocalMenu.h"
+#include "platform/os/Path.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Menus.h"
+#include "workbench/app/Workbench.h"
+#include "workbench/docking/DockSite.h"
+#include "workbench/shell/Commands.h"
+
+#include <set>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+/// Add-ons know the window by this class name.
+class TProjectManagerForm : public TForm
+{};
+
+class TLocalMenuItem : public TMenuItem, public TInterfacedObject<IOTALocalMenu>
+{
+public:
+    using TMenuItem::TMenuItem;
+
+    std::string GetVerb() const override { return Verb; }
+
+    std::string Verb;
+};
+
+const TProjectNode& DataOf(const TTreeNode& ANode)
+{
+    return std::any_cast<const TProjectNode&>(ANode.Data);
+}
+
+} // namespace
+
+TProjectManager::TProjectManager(TWorkbench& AWorkbench)
+    : FWorkbench(AWorkbench), FForm(std::make_unique<TProjectManagerForm>()),
+      FTree(FForm->Make<TVirtualStringTree>("ProjectTree")), FMenu(FForm->Make<TPopupMenu>("ProjectMenu"))
+{
+    FForm->SetName("ProjectManagerForm");
+    FForm->SetCaption(Tr("Projects", "Projekte"));
+    FForm->SetLayout(Column({Grow(FTree)}).Margin(0));
+    auto& images = FForm->Make<TImageList>("NodeImages");
+    for (const auto icon : {siFolder, siProject, siFile}) // By TProjectNodeKind.
+        images.Add(icon);
+    FTree.SetImages(&images);
+    FTree.SetBorder(false);
+    FTree.SetPopupMenu(&FMenu);
+    FMenu.OnPopup = [this] { FillMenu(); };
+    FTree.OnDblClick = [this] { OpenSelected(); };
+    FTree.OnKeyDown = [this](TKeyEvent& AEvent) {
+        AEvent.Handled = AEvent.Key == vkReturn;
+        if (AEvent.Handled)
+            OpenSelected();
+    };
+    AddOwnVerbs();
+
+    const auto reveal = [this] { FWorkbench.Docks().Reveal(*FForm); };
+    AWorkbench.Docks().Add(*FForm, dsLeft);
+    reveal();
+    AWorkbench.Commands().Add(mnView, {.Name = "ViewProjectManagerCommand",
+                                       .Caption = Tr("&Projects", "&Projekte"),
+                                       .BeginsGroup = true,
+                                       .Execute = reveal});
+    FWorkspaceChanged = AWorkbench.Workspace().OnChange.Connect([this] { Refresh(); });
+    FModuleChanged = AWorkbench.Modules().OnModuleChanged.Connect([this](TIdeModule& AModule) {
+        if (dynamic_cast<TXmlModule*>(&AModule))
+            Refresh();
+    });
+}
+
+void TProjectManager::AddOwnVerbs()
+{
+    auto& workspace = FWorkbench.Workspace();
+    AddVerb({"Open", Tr("&Open", "Ö&ffnen"), {pnFile}, [&workspace](const auto& ANode) {
+                 workspace.Open(ANode.FileName);
+             }});
+    AddVerb({"Activate",
+             Tr("&Activate", "&Aktivieren"),
+             {pnProject},
+             [&workspace](const auto& ANode) { workspace.Activate(*ANode.Project); },
+             [&workspace](const auto& ANode) { return ANode.Project != workspace.ActiveProject(); }});
+    AddVerb({"ViewSource", Tr("&View Source", "&Quelltext anzeigen"), {pnProject}, [](const auto& ANode) {
+                 ANode.Project->Show();
+             }});
+    AddVerb({"Save",
+             Tr("&Save", "&Speichern"),
+             {pnProject},
+             [](const auto& ANode) { ANode.Project->Save(false, false); },
+             [](const auto& ANode) { return ANode.Project->IsModified(); }});
+    AddVerb({"RemoveProjectsFromGroup",
+             Tr("&Remove from Group", "Aus der Gruppe &entfernen"),
+             {pnProject},
+             [this](const auto& ANode) { RemoveFromGroup(*ANode.Project); },
+             [&workspace](const auto&) { return workspace.Group() != nullptr; }});
+    AddVerb({"SaveGroup",
+             Tr("&Save Group", "Gruppe &speichern"),
+             {pnGroup},
+             [&workspace](const auto&) { workspace.Group()->Save(false, false); },
+             [&workspace](const auto&) { return workspace.Group()->IsModified() || workspace.Group()->IsUntitled(); }});
+    AddVerb(
+        {"SaveGroupAs", Tr("Save Group &As...", "Gruppe speichern &unter..."), {pnGroup}, [&workspace](const auto&) {
+             workspace.Group()->Save(true, false);
+         }});
+    AddVerb({"CopyFilePath", Tr("Copy &Path", "&Pfad kopieren"), {pnGroup, pnProject, pnFile}, [](const auto& ANode) {
+                 SetClipboardText(ANode.FileName);
+             }});
+}
+
+std::vector<TProjectNode> TProjectManager::ListNodes() const
+{
+    const auto& workspace = FWorkbench.Workspace();
+    std::vector<TProjectNode> nodes;
+    if (workspace.Group())
+        nodes.push_back({pnGroup, workspace.Group()->GetFileName()});
+    for (const auto& project : workspace.Projects()) {
+        nodes.push_back({pnProject, project->GetFileName(), project.Get()});
+        nodes.push_back({pnFile, project->Editor()->GetFileName(), project.Get()});
+        for (const auto& unit : project->Units())
+            nodes.push_back({pnFile, unit.FileName, project.Get()});
+    }
+    return nodes;
+}
+
+void TProjectManager::Refresh()
+{
+    auto nodes = ListNodes();
+    if (nodes != FNodes) {
+        FNodes = std::move(nodes);
+        FillTree();
+    }
+    for (auto* node = FTree.GetFirst(); node; node = node->GetNext())
+        if (DataOf(*node).Kind == pnProject)
+            node->SetFontStyle(DataOf(*node).Project == FWorkbench.Workspace().ActiveProject() ? TFontStyles{fsBold}
+                                                                                               : TFontStyles{});
+}
+
+void TProjectManager::FillTree()
+{
+    const auto selected = FTree.Selected() ? std::optional(DataOf(*FTree.Selected())) : std::nullopt;
+    std::set<std::string> collapsed;
+    for (const auto* node = FTree.GetFirst(); node; node = node->GetNext())
+        if (node->HasChildren() && !node->Expanded())
+            collapsed.insert(DataOf(*node).FileName);
+
+    FTree.Clear();
+    std::array<TTreeNode*, pnFile + 2> parents{}; // By the kind of the child.
+    for (const auto& data : FNodes) {
+        const auto caption = data.Kind == pnFile ? ExtractFileName(data.FileName) : ExtractFileStem(data.FileName);
+        auto& node = FTree.AddChild(parents[data.Kind], caption, data.Kind);
+        node.Data = data;
+        parents[data.Kind + 1] = &node;
+        if (auto* parent = node.Parent())
+            parent->SetExpanded(!collapsed.contains(DataOf(*parent).FileName));
+        if (data == selected)
+            FTree.SetSelected(&node);
+    }
+}
+
+void TProjectManager::FillMenu()
+{
+    FMenu.Items().Clear();
+    if (!FTree.Selected())
+        return;
+    const auto node = DataOf(*FTree.Selected());
+    for (const auto& verb : FVerbs) {
+        if (!verb.Kinds.Has(node.Kind))
+            continue;
+        auto& item = FForm->Make<TLocalMenuItem>({}, verb.Caption);
+        item.Verb = verb.Verb;
+        item.SetEnabled(!verb.Enabled || verb.Enabled(node));
+        item.OnClick = [this, node, execute = verb.Execute] {
+            // An add-on may have closed the project while the menu was open.
+            if (std::ranges::find(FNodes, node) != FNodes.end())
+                execute(node);
+        };
+        FMenu.Items().Add(item);
+    }
+}
+
+void TProjectManager::OpenSelected()
+{
+    if (!FTree.Selected())
+        return;
+    const auto node = DataOf(*FTree.Selected());
+    if (node.Kind == pnFile)
+        FWorkbench.Workspace().Open(node.FileName);
+    else if (node.Kind == pnProject)
+        FWorkbench.Workspace().Activate(*node.Project);
+}
+
+void TProjectManager::RemoveFromGroup(TProject& AProject)
+{
+    const TRef<TProject> project = &AProject;
+    if (project->CloseModule(false) && FWorkbench.Workspace().Group())
+        FWorkbench.Workspace().Group()->RemoveProject(*project);
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,63 @@
+// The pane with the tree of the group, its projects and their files, and the commands of its context menu.
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "platform/ui/TreeView.h"
+#include "workbench/app/Feature.h"
+#include "workbench/projects/Project.h"
+
+namespace Kelm::Workbench {
+
+enum TProjectNodeKind { pnGroup, pnProject, pnFile };
+
+struct TProjectNode
+{
+    TProjectNodeKind Kind;
+    std::string FileName;
+    /// Null for the group.
+    TProject* Project = nullptr;
+
+    bool operator==(const TProjectNode&) const = default;
+};
+
+struct TProjectVerb
+{
+    /// What add-ons classify the entry by (`IOTALocalMenu`): "Open", "Make", "BuildAll".
+    std::string Verb;
+    std::string Caption;
+    TEnumSet<TProjectNodeKind> Kinds;
+    std::function<void(const TProjectNode&)> Execute;
+    /// Without it the entry is always enabled.
+    std::function<bool(const TProjectNode&)> Enabled;
+};
+
+class TProjectManager : public TFeature
+{
+public:
+    explicit TProjectManager(TWorkbench& AWorkbench);
+
+    /// Appends an entry to the context menu of those kinds of node.
+    void AddVerb(TProjectVerb AVerb) { FVerbs.push_back(std::move(AVerb)); }
+    TVirtualStringTree& Tree() const { return FTree; }
+
+private:
+    void AddOwnVerbs();
+    std::vector<TProjectNode> ListNodes() const;
+    void Refresh();
+    void FillTree();
+    void FillMenu();
+    void OpenSelected();
+    void RemoveFromGroup(TProject& AProject);
+
+    TWorkbench& FWorkbench;
+    std::unique_ptr<TForm> FForm;
+    TVirtualStringTree& FTree;
+    TPopupMenu& FMenu;
+    std::vector<TProjectVerb> FVerbs;
+    /// What the tree shows, in reading order.
+    std::vector<TProjectNode> FNodes;
+    THook FWorkspaceChanged;
+    THook FModuleChanged;
+};
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,39 @@
+#include "workbench/shell/DialogPrompter.h"
+
+#include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "workbench/core/Texts.h"
+
+namespace Kelm::Workbench {
+
+TSaveAnswer TDialogPrompter::AskToSave(const std::string& AFileName)
+{
+    const auto question = Format(Tr("Save changes to %s?", "Änderungen an %s speichern?"), ExtractFileName(AFileName));
+    switch (MessageDlg(question, mtConfirmation, {mbYes, mbNo, mbCancel})) {
+    case mrYes:
+        return TSaveAnswer::saSave;
+    case mrNo:
+        return TSaveAnswer::saDiscard;
+    default:
+        return TSaveAnswer::saCancel;
+    }
+}
+
+bool TDialogPrompter::AskToOverwrite(const std::string& AFileName)
+{
+    return Confirm(Format(Tr("%s was changed by another program. Overwrite those changes?",
+                             "%s wurde von einem anderen Programm geändert. Diese Änderungen überschreiben?"),
+                          ExtractFileName(AFileName)),
+                   mrNo);
+}
+
+std::optional<std::string> TDialogPrompter::AskForFileName(const std::string& ASuggestion)
+{
+    const auto extension = ExtractFileExt(ASuggestion);
+    return PromptSaveFile({.Title = Tr("Save As", "Speichern unter"),
+                           .FileName = ASuggestion,
+                           .DefaultExt = extension.empty() ? "" : extension.substr(1)});
+}
+
+} // namespace Kelm::Workbench

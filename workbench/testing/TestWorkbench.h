@@ -1,0 +1,39 @@
+// A running workbench inside the test's process, off screen. Main thread only; one at a time.
+//
+//     TExample example;
+//     TTestWorkbench workbench({.Package = HostPackage()});
+//     workbench.Open(example.Group());
+//
+// platform/ui/testing/UiTest.h has the rest: pumping, input, answers to dialogs, screenshots.
+#pragma once
+
+#include "platform/ui/testing/UiTest.h"
+#include "workbench/app/Workbench.h"
+#include "workbench/testing/Example.h"
+
+namespace Kelm::Testing {
+
+/// The built host, which loads every built plug-in.
+std::string HostPackage();
+
+class TTestWorkbench : public Workbench::TWorkbench
+{
+public:
+    explicit TTestWorkbench(Workbench::TStartup AStartup = {});
+    ~TTestWorkbench();
+
+    /// Opens a file, project or group; throws when that fails.
+    void Open(const std::string& APath);
+    /// Opens a source file and shows it.
+    Workbench::TSourceEditor& OpenEditor(const std::string& APath);
+    /// Runs the action of that name; false when it is disabled. Throws when there is none.
+    bool Execute(std::string_view AAction);
+    /// The first form of that class, docked or not; throws when there is none.
+    TForm& Form(std::string_view AClassName) const;
+    /// The lines of a tab of the message view, after everything queued has run.
+    std::vector<std::string> MessageLines(const std::string& AGroup) const;
+    /// The main window; see `SaveScreenshot`.
+    void Screenshot(const std::string& AName) const;
+};
+
+} // namespace Kelm::Testing
