@@ -1,0 +1,167 @@
+#include "sbom/engine/generation/ForeignSboms.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/imports/Tools.ExternalModules.h"
+#include "sbom/engine/document/KelmSBom.Properties.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/generation/GenerationGaps.h"
+#include "sbom/engine/generation/ScannedBuild.h"
+#include "sbom/engine/generation/Tools.SBOMMerge.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/validation/KelmSBom.Validation.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Sbom {
+namespace {
+
+void LogModule(const std::string& AText, TLogLevel ALevel = llInfo)
+{
+    LOG.Log("[ExternalModules] " + AText, ALevel);
+}
+
+class TForeignSboms
+{
+public:
+    TForeignSboms(TJson& ADocument, const TScannedBuild& ABuild, TGenerationGaps& AGaps)
+        : FMerger(ADocument), FBuild(ABuild), FGaps(AGaps)
+    {}
+
+    void MergeVirtualSBOMComponents()
+    {
+        for (const auto& package : FBuild.Packages.Packages())
+            if (package.IsComponent() && !package.VirtualSBOMFile.empty())
+                if (const auto sbom = LoadVirtualSbom(package.VirtualSBOMFile))
+                    MergeVirtualSbom(package, *sbom);
+    }
+
+    void AddExternalModules()
+    {
+        auto wanted = WantedModules();
+        if (wanted.empty())
+            return;
+        for (const auto& module : LoadExternalModules())
+            if (wanted.erase(LowerCase(module.Name)))
+                AddExternalModule(module);
+        for (const auto& name : wanted) {
+            LogModule("linked package not found in ExternalModules dir: " + name, llWarning);
+            FGaps.AddGap(GapModuleNotFound, name,
+                         "linked in the project settings, no module in the ExternalModules directory");
+        }
+    }
+
+private:
+    std::optional<TJson> LoadVirtualSbom(const std::string& AFile)
+    {
+        try {
+            if (auto sbom = LoadJsonObject(AFile))
+                return sbom;
+            LOG.Log("Virtual SBOM contains no JSON object, its components are not taken over: " + AFile, llWarning);
+            FGaps.AddGap(GapVirtualSbomUnreadable, ExtractFileName(AFile), "no JSON object");
+        } catch (const std::exception& error) {
+            LOG.Log(fmt::format("Virtual SBOM not readable, its components are not taken over: {} - {}", AFile,
+                                error.what()),
+                    llWarning);
+            FGaps.AddGap(GapVirtualSbomUnreadable, ExtractFileName(AFile), error.what());
+        }
+        return std::nullopt;
+    }
+
+    void MergeVirtualSbom(const TPackage& APackage, const TJson& ASbom)
+    {
+        // A library that the binary imports has its component already, with the hashes of the real file.
+        const auto importedAs = [&](const TJson& AComponent) {
+            const auto* library = FBuild.Libraries.Find(AComponent["name"].Text());
+            const bool belongs =
+                library && library->Category == dcThirdParty && SameText(library->PackageName, APackage.PackageName);
+            return belongs ? library->DLLName : std::string();
+        };
+        const auto [linked, added] =
+            FMerger.MergeComponentsWithoutHashes(ASbom, APackage.BomRef(), importedAs, MarkThirdPartyAnalysis);
+        if (linked > 0)
+            LOG.Log(fmt::format("Virtual SBOM {}: {} component(s) under {}, {} of them new",
+                                ExtractFileName(APackage.VirtualSBOMFile), linked, APackage.PackageName, added));
+    }
+
+    /// In lower case.
+    std::set<std::string> WantedModules() const
+    {
+        std::set<std::string> names;
+        for (const auto& library : FBuild.Libraries.Items())
+            if (library.Category == dcExternalModule)
+                names.insert(LowerCase(library.PackageName));
+        for (const auto& name : SplitTrimmed(FBuild.Settings.ExternalPackages, ";"))
+            names.insert(LowerCase(name));
+        return names;
+    }
+
+    void Skip(const TExternalModule& AModule, const std::string& AWhy, const std::string& ADetail)
+    {
+        LogModule(AModule.Name + " skipped" + AWhy, llWarning);
+        FGaps.AddGap(GapModuleSbomUnreadable, AModule.Name, ADetail);
+    }
+
+    void AddExternalModule(const TExternalModule& AModule)
+    {
+        const auto& file = AModule.CdxFile;
+        if (!FileExists(file))
+            return Skip(AModule, ", its module SBOM is missing: " + file, "module SBOM missing: " + file);
+        if (!AModule.Error.empty())
+            return Skip(AModule, ", its module SBOM is unreadable: " + AModule.Error, AModule.Error);
+        try {
+            if (auto sbom = LoadJsonObject(file))
+                ReferenceOrEmbed(AModule, *sbom);
+            else
+                Skip(AModule, ": " + file + " contains no JSON object", "no JSON object: " + file);
+        } catch (const std::exception& error) {
+            Skip(AModule, fmt::format(", merge error ({}): {}", file, error.what()), error.what());
+        }
+    }
+
+    void ReferenceOrEmbed(const TExternalModule& AModule, TJson& ASbom)
+    {
+        const bool mayReference = FBuild.Settings.ReferenceModuleSboms && MayReference(AModule.Name, ASbom);
+        if (AModule.IsExternal && PrimaryComponentOf(ASbom))
+            ASbom.Find("metadata")->Find("component")->Set("isExternal", true);
+
+        if (mayReference) {
+            if (FMerger.ReferenceModuleByBomLink(ASbom))
+                return LogModule("referenced " + AModule.Name + " by BOM-Link");
+            LogModule(AModule.Name + " has no usable serialNumber - embedding instead of referencing", llWarning);
+        }
+        if (FMerger.MergeSBOM(ASbom))
+            LogModule("merged components from " + AModule.Name);
+        else
+            Skip(AModule, ": " + AModule.CdxFile + " has no metadata.component",
+                 "no metadata.component: " + AModule.CdxFile);
+    }
+
+    bool MayReference(const std::string& AName, const TJson& ASbom) const
+    {
+        if (ValidateBsi(ASbom).Status != csNotCompliant)
+            return true;
+        if (FBuild.Settings.BsiProfile)
+            LogModule(AName + " is not TR-03183-2 conformant - referencing it would make this SBOM non-conformant too "
+                              "(TR 5.1); embedding instead",
+                      llWarning);
+        else
+            LogModule("note: " + AName + " is not TR-03183-2 conformant; referencing it anyway (BSI profile is off)");
+        return !FBuild.Settings.BsiProfile;
+    }
+
+    TSBOMMerger FMerger;
+    const TScannedBuild& FBuild;
+    TGenerationGaps& FGaps;
+};
+
+} // namespace
+
+void AddForeignSboms(TJson& ADocument, const TScannedBuild& ABuild, TGenerationGaps& AGaps)
+{
+    TForeignSboms sboms(ADocument, ABuild, AGaps);
+    sboms.MergeVirtualSBOMComponents();
+    sboms.AddExternalModules();
+}
+
+} // namespace Kelm::Sbom

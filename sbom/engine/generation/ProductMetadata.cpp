@@ -1,0 +1,104 @@
+#include "sbom/engine/generation/ProductMetadata.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/paths/Tools.PathResolver.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/version/FileVersionInfo.h"
+
+#include <fmt/format.h>
+#include <map>
+
+namespace Kelm::Sbom {
+namespace {
+
+void TakeStrings(TSBOMMetadata& AMetadata, const TFileVersionInfo& AVersion)
+{
+    if (const auto& name = AVersion.ProductName.empty() ? AVersion.FileDescription : AVersion.ProductName;
+        !name.empty())
+        AMetadata.ProjectName = name;
+    AMetadata.CompanyName = AVersion.CompanyName;
+    AMetadata.Copyright = AVersion.LegalCopyright;
+}
+
+/// "Key=value;Key=value" holds what the string table of the resource would.
+TFileVersionInfo ParseVersionKeys(std::string_view AKeys)
+{
+    std::map<std::string, std::string, TTextLess> values;
+    for (const auto& pair : SplitTrimmed(AKeys, ";\r\n"))
+        if (const auto sign = pair.find('='); sign != std::string::npos)
+            values.try_emplace(Trim(pair.substr(0, sign)), Trim(pair.substr(sign + 1)));
+    return {.FileVersion = values["FileVersion"],
+            .ProductName = values["ProductName"],
+            .FileDescription = values["FileDescription"],
+            .CompanyName = values["CompanyName"],
+            .LegalCopyright = values["LegalCopyright"]};
+}
+
+void ReadDprojVersionInfo(TSBOMMetadata& AMetadata, const TBuiltProduct& AProduct)
+{
+    const auto& [project, binary, platform, config] = AProduct;
+    const auto included = TPathResolver::ReadEffectiveProperty(project, platform, config, "VerInfo_IncludeVerInfo");
+    if (!included || !SameText(included->Value, "true"))
+        return LOG.Log(fmt::format("VersionInfo: the .dproj includes no version information for {}/{} "
+                                   "(VerInfo_IncludeVerInfo) - version, company and copyright stay empty unless set in "
+                                   "the SBOM settings",
+                                   config, platform),
+                       llWarning);
+    const auto keys = TPathResolver::ReadEffectiveProperty(project, platform, config, "VerInfo_Keys");
+    if (!keys || keys->Value.empty())
+        return LOG.Log(fmt::format("VersionInfo: the .dproj has no VerInfo_Keys for {}/{}", config, platform),
+                       llWarning);
+
+    const auto version = ParseVersionKeys(TPathResolver::ExpandMacros(
+        keys->Value, {platform, config, ExtractFileDir(project), {{"MSBuildProjectName", ExtractFileStem(project)}}}));
+    AMetadata.ProjectVersion = version.FileVersion;
+    TakeStrings(AMetadata, version);
+    LOG.Log(fmt::format("VersionInfo: {} v{} (from VerInfo_Keys of the .dproj, group {})", AMetadata.ProjectName,
+                        AMetadata.ProjectVersion, keys->Source));
+}
+
+void ReadVersionInfo(TSBOMMetadata& AMetadata, const TBuiltProduct& AProduct)
+{
+    if (!FileExists(AProduct.Binary))
+        return LOG.Log("VersionInfo: file not found: " + AProduct.Binary, llWarning);
+
+    const auto version = TFileVersionInfo::Read(AProduct.Binary);
+    switch (version.State) {
+    case fvNoResource:
+        LOG.Log(fmt::format("VersionInfo: no version resource in {} - reading the .dproj", AProduct.Binary));
+        ReadDprojVersionInfo(AMetadata, AProduct);
+        break;
+    case fvUnreadable:
+        LOG.Log("VersionInfo: GetFileVersionInfo failed", llError);
+        break;
+    case fvNoStrings:
+        AMetadata.ProjectVersion = version.FixedVersion;
+        LOG.Log("VersionInfo: no translation table", llWarning);
+        break;
+    case fvComplete:
+        AMetadata.ProjectVersion = version.FixedVersion;
+        TakeStrings(AMetadata, version);
+        LOG.Log(fmt::format("VersionInfo: {} v{}", AMetadata.ProjectName, AMetadata.ProjectVersion));
+        break;
+    }
+}
+
+} // namespace
+
+TSBOMMetadata ReadProductMetadata(const TBuiltProduct& AProduct, const TSBOMGenerationSettings& ASettings)
+{
+    TSBOMMetadata metadata{.ProjectName = ExtractFileStem(AProduct.ProjectFile), .OutputFile = AProduct.Binary};
+    ReadVersionInfo(metadata, AProduct);
+    if (!ASettings.NameFromFileInfo && !ASettings.ProjectName.empty())
+        metadata.ProjectName = ASettings.ProjectName;
+    if (!ASettings.VersionFromFileInfo)
+        metadata.ProjectVersion = ASettings.ProjectVersion;
+    if (!ASettings.CopyrightFromFileInfo)
+        metadata.Copyright = ASettings.Copyright;
+    if (!ASettings.CompanyFromFileInfo)
+        metadata.CompanyName = ASettings.CompanyName;
+    return metadata;
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,20 @@
+// What the built product is called, which version it has and whose it is.
+#pragma once
+
+#include "sbom/engine/project/Tool.ProjectSettings.h"
+
+namespace Kelm::Sbom {
+
+struct TBuiltProduct
+{
+    std::string ProjectFile;
+    std::string Binary;
+    std::string Platform;
+    std::string Config;
+};
+
+/// From the binary's version resource, or from the project's version keys when it has none; the settings may override
+/// each value. The time stamp is left to the caller.
+TSBOMMetadata ReadProductMetadata(const TBuiltProduct& AProduct, const TSBOMGenerationSettings& ASettings);
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,183 @@
+#include "sbom/engine/generation/Project.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "sbom/engine/detection/imports/Tools.PEScanner.h"
+#include "sbom/engine/document/KelmSBom.Document.h"
+#include "sbom/engine/document/Tools.global.FileNames.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/environment/Tools.global.DataFolder.h"
+#include "sbom/engine/environment/Tools.global.VirtualSboms.h"
+#include "sbom/engine/generation/BuildData.h"
+#include "sbom/engine/generation/BuildDocument.h"
+#include "sbom/engine/generation/ProductMetadata.h"
+#include "sbom/engine/generation/SBOM.Vex.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/validation/KelmSBom.Validation.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Sbom {
+
+TProject::TProject(const std::string& AFileName, TReportWriter AWriteReport) : FWriteReport(std::move(AWriteReport))
+{
+    FBuild.ProjectFile = ResolvePathCase(ExpandFileName(AFileName));
+    FBuild.Kind = IsCppProject(AFileName) ? pkCpp : pkDelphi;
+    LOG.Log(fmt::format("Create TProject ({}): {}", ProductNameOf(FBuild.Kind), FBuild.ProjectFile));
+}
+
+TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const std::string& AConfig)
+{
+    LoadSettings(AConfig);
+    // The conditions in project and settings files match only the IDE's own spelling.
+    const auto platform = FindSupportedPlatform(APlatform);
+    if (!platform) {
+        PlaceSBOM("");
+        return Refuse(goPlatformUnsupported,
+                      fmt::format("platform {} is not supported yet - the SBOM generator reads the binaries and MAP "
+                                  "files of {}",
+                                  APlatform, fmt::join(SupportedPlatforms, ", ")));
+    }
+
+    LocateOutput(*platform, AConfig);
+    if (const auto refusal = CheckMapFile(*platform))
+        return *refusal;
+
+    const auto failure = Scan(*platform, AConfig);
+    if (failure.empty())
+        return WriteFiles();
+    const auto& binary = FBuild.Metadata.OutputFile;
+    if (FileExists(binary))
+        return Refuse(goScanFailure, fmt::format("the libraries of {} could not be read completely ({}) - the SBOM "
+                                                 "would miss libraries the program loads",
+                                                 binary, failure));
+    return Refuse(goScanFailure, fmt::format("the binary {} does not exist - without it the SBOM would miss the "
+                                             "libraries the program loads. Build the project",
+                                             binary));
+}
+
+void TProject::LoadSettings(const std::string& AConfig)
+{
+    FBuild.Settings = LoadSBOMSettingsFromDproj(FBuild.ProjectFile);
+    FBuild.SBOMEnabled = FBuild.Settings.EnabledFor(AConfig);
+
+    auto& completeness = FBuild.Settings.DependencyCompleteness;
+    if (IsDependencyCompletenessValue(completeness))
+        return;
+    const auto given = std::exchange(completeness, TSBOMGenerationSettings().DependencyCompleteness);
+    LOG.Log(fmt::format("Dependency completeness \"{}\" is not one of {} - the SBOM states \"{}\"", given,
+                        fmt::join(DependencyCompletenessValues, ", "), completeness),
+            llWarning);
+}
+
+void TProject::PlaceSBOM(const std::string& AOutputDir)
+{
+    const auto& folder = FBuild.Settings.OutputDir.empty() ? AOutputDir : FBuild.Settings.OutputDir;
+    FBuild.SBOMFile = ResolvePathCase(CombinePath(folder, ExtractFileStem(FBuild.ProjectFile).append(SbomExtension)));
+}
+
+void TProject::LocateOutput(const std::string& APlatform, const std::string& AConfig)
+{
+    const auto& project = FBuild.ProjectFile;
+    const auto folder = TPathResolver::GetOutputPath(project, APlatform, AConfig);
+    const auto output = TPathResolver::GetProjectOutputInfo(project, APlatform);
+    PlaceSBOM(folder);
+    FBuild.IsProgram = output.IsProgram();
+    FBuild.Modules.SearchPaths = TPathResolver::GetAllSearchPaths(project, APlatform, AConfig);
+
+    const auto binary = ResolvePathCase(CombinePath(folder, output.OutputFileName()));
+    FBuild.Metadata = ReadProductMetadata({project, binary, APlatform, AConfig}, FBuild.Settings);
+    FBuild.Metadata.Timestamp = UtcTimestamp();
+
+    // Some linkers name the map after the project, whatever prefix and suffix the binary has.
+    FBuild.MapFile = ResolvePathCase(CombinePath(folder, output.MapFileName()));
+    if (!FileExists(FBuild.MapFile))
+        FBuild.MapFile = LocateFile(CombinePath(folder, ExtractFileStem(project) + ".map")).value_or(FBuild.MapFile);
+    LOG.Log("MapFile: " + FBuild.MapFile);
+}
+
+std::optional<TGenerationOutcome> TProject::CheckMapFile(const std::string& APlatform) const
+{
+    if (!FileExists(FBuild.MapFile)) {
+        const auto* hint = IsLinuxPlatform(APlatform)
+                               ? "Add -G to \"Additional options to pass to the compiler\" (DCC_AdditionalSwitches)"
+                               : "Set \"Map file\" in the linker options (DCC_MapFile)";
+        return Refuse(goMapMissing, fmt::format("no MAP file {} - without it the SBOM would list no units or packages. "
+                                                "{} and build again",
+                                                FBuild.MapFile, hint));
+    }
+    if (const auto mismatch = MapBinaryMismatch(FBuild.MapFile, FBuild.Metadata.OutputFile); !mismatch.empty())
+        return Refuse(goMapStale, mismatch + ". Build again with the MAP option (a full build)");
+    return std::nullopt;
+}
+
+std::string TProject::Scan(const std::string& APlatform, const std::string& AConfig)
+{
+    const auto& project = FBuild.ProjectFile;
+    if (FBuild.Kind == pkDelphi)
+        FBuild.Modules.ProjectSource = TPathResolver::GetMainSourceFile(project);
+    FBuild.Modules.LoadFromMap(FBuild.MapFile, FBuild.Kind);
+
+    const TVirtualSBOMIndex virtualSboms(GetVirtualSBOMDir());
+    FBuild.Packages.Scan(FBuild.Modules, ExtractFileDir(project), FBuild.Kind, virtualSboms);
+    LOG.Log(fmt::format("PackageList rebuilt: {} packages", FBuild.Packages.Packages().size()));
+    if (FBuild.Kind == pkDelphi)
+        FBuild.Packages.AnalyseUses(FBuild.Modules, TPathResolver::GetUnitScopeNames(project, APlatform, AConfig));
+
+    const auto& binary = FBuild.Metadata.OutputFile;
+    auto imports = ScanBinaryImports(binary, ExtractFileDir(binary), APlatform, virtualSboms);
+    FBuild.Libraries = std::move(imports.Libraries);
+    CollectGenerationGaps(FBuild, virtualSboms, FGaps);
+    return imports.Failure;
+}
+
+TGenerationOutcome TProject::Refuse(TGenerationOutcome AOutcome, const std::string& AReason) const
+{
+    // Nobody is waiting for an SBOM, so its absence is no error.
+    if (!FBuild.SBOMEnabled)
+        return goDisabled;
+    LOG.Log(fmt::format("SBOM NOT written: {}; an existing SBOM stays unchanged.", AReason), llError);
+    return AOutcome;
+}
+
+TGenerationOutcome TProject::WriteFiles()
+{
+    if (FBuild.SBOMEnabled && !WriteSBOM()) {
+        LOG.Log(
+            "Data file NOT updated: the SBOM was not written - Project Info keeps the state of the last written SBOM",
+            llWarning);
+        return goWriteFailed;
+    }
+    SaveDataFile(FBuild);
+    if (!FBuild.SBOMEnabled)
+        return goDisabled;
+    WriteVex(FBuild.ProjectFile, FBuild.SBOMFile, FBuild.Metadata.Timestamp, FGaps);
+    GenerateReport();
+    return goSBOMWritten;
+}
+
+bool TProject::WriteSBOM()
+{
+    try {
+        WriteFileAtomic(FBuild.SBOMFile, BuildSBOMJson(FBuild, FGaps));
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("SBOM NOT written: {}", error.what()), llError);
+        return false;
+    }
+    LOG.Log("SBOM written: " + FBuild.SBOMFile);
+    return true;
+}
+
+void TProject::GenerateReport() const
+{
+    try {
+        if (FWriteReport)
+            FWriteReport(FBuild.SBOMFile, FBuild.DataFile(),
+                         std::string(ProfileKeyword(FBuild.Settings.BsiProfile ? spBSI : spCycloneDX)));
+    } catch (const std::exception& error) {
+        LOG.Log(fmt::format("SBOM report failed: {}", error.what()), llError);
+    }
+}
+
+} // namespace Kelm::Sbom
