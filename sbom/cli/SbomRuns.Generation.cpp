@@ -7,9 +7,6 @@
 
 #include <fmt/core.h>
 
-// The engine does not offer generation yet.
-#pragma weak SBOM_GenerateFromProject
-
 namespace Kelm::Sbom::Cli {
 namespace {
 
@@ -79,8 +76,6 @@ int JudgeGaps(const std::optional<TStringArray>& AGaps, bool AStrict)
 int RunGeneration(const TArguments& AArguments)
 {
     const auto run = ReadOptions(AArguments);
-    if (!&SBOM_GenerateFromProject)
-        throw EUsageError("this engine cannot generate SBOMs");
     Announce(run, AArguments.HasValue("datadir"));
     SBOM_SetPaths(ToUtf16(run.ExternalModules).c_str(), ToUtf16(run.VirtualSboms).c_str());
     SBOM_SetEnvOptionsFile(ToUtf16(run.EnvOptions).c_str());

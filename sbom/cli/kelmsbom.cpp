@@ -39,7 +39,7 @@ Options (key=value; -key:value and /key=value are also accepted):
                         VEX file that match no component, a VEX file that gave
                         no VEX document. The gaps go to stderr; the SBOM file
                         is written either way. The chapter "Is it complete?" of
-                        docs/sbom-tools.md explains each kind.
+                        docs/sbom-generation.md explains each kind.
 
 Validating an existing SBOM (instead of generating one):
   -validate=<file>      Check a .cdx.json locally, no network access

@@ -1,6 +1,6 @@
 // kelmsbom and kelmreport as a build script sees them: exit codes, the two streams and the files left behind.
 #include "platform/os/CommandLine.h"
-#include "platform/os/Files.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Process.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/Json.h"
@@ -30,8 +30,10 @@ protected:
     TProcessResult Start(std::string_view ACommandLine) const
     {
         const auto words = SplitCommandLine(ACommandLine);
-        return RunAndCapture({.Program = Testing::BinPath(words.front()), .Arguments = {words.begin() + 1, words.end()},
-                              .WorkingFolder = FFolder.Path(), .SeparateErrors = true});
+        return RunAndCapture({.Program = Testing::BinPath(words.front()),
+                              .Arguments = {words.begin() + 1, words.end()},
+                              .WorkingFolder = FFolder.Path(),
+                              .SeparateErrors = true});
     }
 
     void Expect(std::initializer_list<TRun> ARuns) const
@@ -61,15 +63,57 @@ TEST_F(SbomTools, ExplainThemselvesAndRefuseWrongCommandLines)
         {"kelmsbom -project App.dproj", 1, "", "Error: unknown option \"App.dproj\" - see kelmsbom -help"},
         {"kelmsbom -help \"\"", 1, "", "Error: unknown option \"\"\"\" - see kelmsbom -help"},
         {"kelmreport --sbom=a", 1, "", "Error: unknown option \"--sbom=a\" - see kelmreport -help"},
-        {"kelmsbom -project=a -validate=b", 1, "", "Error: use only one of -project, -validate, -export-settings and -import-settings - see kelmsbom -help"},
-        {"kelmsbom -project=a -parts=lists", 1, "", "Error: -parts needs -export-settings or -import-settings - see kelmsbom -help"},
-        {"kelmsbom -export-settings=a -import-mode=merge", 1, "", "Error: -import-mode needs -import-settings - see kelmsbom -help"},
+        {"kelmsbom -project=a -validate=b", 1, "",
+         "Error: use only one of -project, -validate, -export-settings and -import-settings - see kelmsbom -help"},
+        {"kelmsbom -project=a -parts=lists", 1, "",
+         "Error: -parts needs -export-settings or -import-settings - see kelmsbom -help"},
+        {"kelmsbom -export-settings=a -import-mode=merge", 1, "",
+         "Error: -import-mode needs -import-settings - see kelmsbom -help"},
         {"kelmsbom -export-settings=a -backup", 1, "", "Error: -backup needs -import-settings - see kelmsbom -help"},
         {"kelmsbom /PROJECT:a:b -project=App.dproj", 1, "", "Error: Project file not found: ~/a:b"},
-        {"kelmsbom -project=App.dproj -datadir=.\\sbom\\data", 1, "", "Error: -datadir directory not found: ~/sbom/data"},
+        {"kelmsbom -project=App.dproj -datadir=.\\sbom\\data", 1, "",
+         "Error: -datadir directory not found: ~/sbom/data"},
         {"kelmsbom -project=App.dproj -envoptions=.", 1, "", "Error: -envoptions file not found: ~"},
         {"kelmsbom -validate=\" \"", 1, "", "Error: -validate names no path"},
     });
+}
+
+TEST_F(SbomTools, GenerationEndsInTheCodeOfItsOutcome)
+{
+    FFolder.Write("App/App.dproj", R"(<Project><PropertyGroup><Platform Condition="'$(Platform)'==''">Linux64</Platform>
+        </PropertyGroup><PropertyGroup Condition="'$(Base)'!=''"><SBOM_Enabled>True</SBOM_Enabled>
+        <SBOM_Configurations>Release</SBOM_Configurations><DCC_ExeOutput>$(Platform)</DCC_ExeOutput></PropertyGroup></Project>)");
+    FFolder.Write("App/Linux64/App", ReadFileBytes("/bin/true"));
+    FFolder.Write("App/Win32/App.exe", "MZ");
+    FFolder.Write("App/Win64x/App.exe", "MZ");
+    for (const std::string platform : {"Linux64", "Win32", "Win64x"})
+        FFolder.Write("App/" + platform + "/App.map", "Detailed map of segments\n 0001:0 M=Json\n");
+    SetFileModified(FFolder / "App/Win64x/App.map", {});
+    FFolder.Write("App/App.CBPROJ", "");
+    FFolder.Write("Json/Json.pas", "unit Json;");
+    FFolder.Write("ide/EnvOptions.proj", R"(<Project><PropertyGroup Condition="'$(Platform)'=='Linux64'">
+        <DelphiLibraryPath>$(Libs)\json</DelphiLibraryPath></PropertyGroup></Project>)");
+    FFolder.Write("ide/environment.proj",
+                  "<Project><PropertyGroup><Libs>" + FFolder.Path() + "</Libs></PropertyGroup></Project>");
+    Expect({
+        {"kelmsbom -project=app\\app.dproj -envoptions=ide/EnvOptions.proj -strict", 0,
+         "SBOM file: ~/App/Linux64/App.cdx.json\nDone.\n"},
+        {"kelmsbom -project=App/App.dproj", 0, "Done, with 1 gap(s)"},
+        {"kelmsbom -project=App/App.dproj -strict", 4, "SBOM written",
+         "Gap: unresolved-unit: Json (no source or DCU file in the search or browsing path, listed by name only)\nError: 1 gap(s) (strict) - the SBOM is written but incomplete."},
+        {"kelmsbom -project=App/App.dproj -platform=Win64", 102, "no MAP file",
+         "Error: SBOM_GenerateFromProject returned -2"},
+        {"kelmsbom -project=App/App.CBPROJ", 106, "not supported yet", "Error: SBOM_GenerateFromProject returned -6"},
+        {"kelmsbom -project=App/App.dproj -config=Debug", 107, "disabled for configuration \"Debug\"",
+         "Error: SBOM_GenerateFromProject returned -7"},
+        {"kelmsbom -project=App/App.dproj -platform=OSX64", 109, "platform OSX64",
+         "Error: SBOM_GenerateFromProject returned -9"},
+        {"kelmsbom -project=App/App.dproj -platform=Win64x", 110, "different builds",
+         "Error: SBOM_GenerateFromProject returned -10"},
+        {"kelmsbom -project=App/App.dproj -platform=Win32", 111, "too small",
+         "Error: SBOM_GenerateFromProject returned -11"},
+    });
+    EXPECT_TRUE(FileExists(FFolder / "App/Linux64/App.cdx.pdf"));
 }
 
 TEST_F(SbomTools, ValidationEndsInTheCodeOfItsVerdict)
@@ -85,7 +129,8 @@ TEST_F(SbomTools, ValidationEndsInTheCodeOfItsVerdict)
         {"kelmsbom -validate=Deprecated.cdx.json -strict=yes", 0, "Validation: no errors."},
         {"kelmsbom -validate=Deprecated.cdx.json /STRICT", 3, "", "Error: Validation: 1 warning(s) (strict)."},
         {"kelmsbom -validate=Broken.cdx.json -strict", 2, "CDX001", "Error: Validation: 1 error(s)."},
-        {"kelmsbom -validate=Stock.cdx.json -profile=foo", 1, "Profile  : foo", "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
+        {"kelmsbom -validate=Stock.cdx.json -profile=foo", 1, "Profile  : foo",
+         "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
         {"kelmsbom -validate=missing", 1, "", "Error: SBOM file not found: ~/missing"},
     });
 }
@@ -110,9 +155,12 @@ TEST_F(SbomTools, SettingsTravelAndEachFailureHasItsCode)
         {"kelmsbom -datadir=from -export-settings=p -parts=VirtualSboms", 0, "Settings exported."},
         {"kelmsbom -datadir=from -export-settings=from", 6, "is the data folder itself",
          "Error: Settings NOT exported: settings could not be read or written - see the log above."},
-        {"kelmsbom -export-settings=q -parts=colours", 1, "unknown part", "Error: Settings NOT exported: invalid arguments - see the log above."},
-        {"kelmsbom -import-settings=p.zip -import-mode=mix", 1, "unknown import mode", "Error: Settings NOT imported: invalid arguments - see the log above."},
-        {"kelmsbom -import-settings=p -parts=lists", 1, "does not contain the part(s) lists", "Error: Settings NOT imported: invalid arguments - see the log above."},
+        {"kelmsbom -export-settings=q -parts=colours", 1, "unknown part",
+         "Error: Settings NOT exported: invalid arguments - see the log above."},
+        {"kelmsbom -import-settings=p.zip -import-mode=mix", 1, "unknown import mode",
+         "Error: Settings NOT imported: invalid arguments - see the log above."},
+        {"kelmsbom -import-settings=p -parts=lists", 1, "does not contain the part(s) lists",
+         "Error: Settings NOT imported: invalid arguments - see the log above."},
         {"kelmsbom -import-settings=missing", 1, "", "Error: -import-settings package not found: ~/missing"},
         {"kelmsbom -datadir=to -import-settings=p.zip", 6, "Cannot read ~/to/config.json",
          "Error: Settings NOT imported: settings could not be read or written - see the log above."},
@@ -133,10 +181,13 @@ TEST_F(SbomTools, KelmreportWritesBothFormats)
         {"kelmreport -sbom=Stock.cdx.json -out=r.pdf -profile=cisa-2026", 0, "Profile: cisa-2026\nOutput: ~/r.pdf\n"},
         {"kelmreport -sbom=Stock.cdx.json -format=\" SPDX \" -profile=", 0, "SPDX written: ~/Stock.spdx.json"},
         {"kelmreport -sbom=Stock.cdx.json -format=XML", 1, "", "Error: unknown format \"xml\" - use pdf or spdx"},
-        {"kelmreport -sbom=Stock.cdx.json -format=spdx -profile=bsi", 1, "", "Error: -profile applies to -format=pdf only"},
-        {"kelmreport -sbom=Stock.cdx.json -profile=foo", 1, "", "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
+        {"kelmreport -sbom=Stock.cdx.json -format=spdx -profile=bsi", 1, "",
+         "Error: -profile applies to -format=pdf only"},
+        {"kelmreport -sbom=Stock.cdx.json -profile=foo", 1, "",
+         "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
         {"kelmreport -sbom=missing", 1, "", "Error: File not found: ~/missing"},
-        {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103, "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
+        {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103,
+         "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
         {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ", "Error: SBOM_ExportSpdx returned -3"},
     });
     EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));

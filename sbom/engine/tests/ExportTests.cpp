@@ -45,13 +45,17 @@ protected:
         FEngine = TModule(FPath);
     }
 
-    std::u16string File(std::string_view AName, std::string_view ABytes) const { return ToUtf16(FTemp.Write(AName, ABytes)); }
+    std::u16string File(std::string_view AName, std::string_view ABytes) const
+    {
+        return ToUtf16(FTemp.Write(AName, ABytes));
+    }
     static std::vector<std::string> TakeLog() { return std::exchange(Logged, {}); }
 
     TTempFolder FTemp;
     std::string FPath = Testing::BinPath("Plugins/Kelm_SBOM_Engine.so");
     TModule FEngine{FPath};
-    std::u16string FSbom = File("Größe.cdx.json", ReadFileBytes(Testing::SourcePath("sbom/engine/tests/fixtures/Stock.cdx.json")));
+    std::u16string FSbom =
+        File("Größe.cdx.json", ReadFileBytes(Testing::SourcePath("sbom/engine/tests/fixtures/Stock.cdx.json")));
 };
 
 TEST_F(EngineExports, TextsAreCutButAlwaysTerminated)
@@ -76,7 +80,8 @@ TEST_F(EngineExports, ValidationSaysHowMuchRoomItNeeds)
 
     std::u16string buffer(static_cast<std::size_t>(needed) + 1, u'#');
     EXPECT_EQ(validate(FSbom.c_str(), u"bsi", buffer.data(), needed, nullptr), errors);
-    EXPECT_EQ(TakeLog().at(0), fmt::format("1 SBOM_ValidateFile: result truncated - needs {} chars, buffer holds {}", needed + 1, needed));
+    EXPECT_EQ(TakeLog().at(0), fmt::format("1 SBOM_ValidateFile: result truncated - needs {} chars, buffer holds {}",
+                                           needed + 1, needed));
     EXPECT_EQ(ENGINE(SBOM_ValidateFile)(FSbom.c_str(), u"bsi", buffer.data(), needed + 1), errors);
     EXPECT_TRUE(TJson::Parse(ToUtf8(buffer.c_str())).Has("findings"));
 }
@@ -89,6 +94,36 @@ TEST_F(EngineExports, AnUnreadableSbomIsOneFinding)
         EXPECT_THAT(ToUtf8(buffer.c_str()), testing::HasSubstr("CDX001"));
         EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("2 SBOM_ValidateFile: ")));
     }
+}
+
+TEST_F(EngineExports, GenerationHandsOutThePathAlwaysAndTheGapsOnSuccess)
+{
+    const auto generate = ENGINE(SBOM_GenerateFromProject);
+    std::u16string path(1024, u'\0');
+    std::u16string gaps = u"old";
+    std::int32_t needed = 7;
+    EXPECT_EQ(generate(nullptr, nullptr, nullptr, path.data(), 1024, gaps.data(), 3, &needed), erInvalidArguments);
+    EXPECT_EQ(gaps[0], 0);
+    EXPECT_EQ(needed, 0);
+    EXPECT_EQ(generate(u"missing.dproj", nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr), erFileNotFound);
+
+    const auto project = File("Größe.dproj", R"(<Project><PropertyGroup Condition="'$(Base)'!=''">
+        <SBOM_Enabled>True</SBOM_Enabled></PropertyGroup></Project>)");
+    EXPECT_EQ(generate(project.c_str(), u"Linux64", nullptr, path.data(), 1024, nullptr, 0, nullptr), erNoMapFile);
+    EXPECT_EQ(path.c_str(), FSbom);
+
+    File("Größe", ReadFileBytes("/bin/true"));
+    File("Größe.map", "");
+    TakeLog();
+    gaps.resize(50);
+    EXPECT_EQ(generate(project.c_str(), u"Linux64", nullptr, path.data(), 0, gaps.data(), 50, &needed), erDone);
+    EXPECT_EQ(ToUtf8(gaps.c_str()), R"({"gaps":[{"kind":"no-components","name":"Gr\u00F6)");
+    EXPECT_THAT(
+        TakeLog(),
+        testing::IsSupersetOf(
+            {StartsWith("1 SBOM_GenerateFromProject: output path truncated - "),
+             StartsWith(fmt::format("1 SBOM_GenerateFromProject: gap list truncated - needs {} chars", needed + 1))}));
+    Reload();
 }
 
 TEST_F(EngineExports, FailuresBecomeCodes)
@@ -110,9 +145,11 @@ TEST_F(EngineExports, FailuresBecomeCodes)
     EXPECT_EQ(spdx(list.c_str(), nullptr), erEngineError);
     EXPECT_EQ(ENGINE(SBOM_ExportSettings)(u" ", nullptr), erInvalidArguments);
     EXPECT_EQ(ENGINE(SBOM_ImportSettings)(nullptr, nullptr, nullptr, 0), erInvalidArguments);
-    EXPECT_THAT(TakeLog(), ElementsAre("2 SBOM_ValidateFile: file not found: missing", "2 SBOM_GenerateReport: unknown profile \"foo\"",
-        StartsWith("2 SBOMReport: "), StartsWith("2 SBOM_GenerateReport: EJSONException - "), StartsWith("2 SPDX NOT written: EJSONException - "),
-        "2 Settings NOT exported: no target", "2 Settings NOT imported: no package"));
+    EXPECT_THAT(TakeLog(), ElementsAre("2 SBOM_ValidateFile: file not found: missing",
+                                       "2 SBOM_GenerateReport: unknown profile \"foo\"", StartsWith("2 SBOMReport: "),
+                                       StartsWith("2 SBOM_GenerateReport: EJSONException - "),
+                                       StartsWith("2 SPDX NOT written: EJSONException - "),
+                                       "2 Settings NOT exported: no target", "2 Settings NOT imported: no package"));
 }
 
 TEST_F(EngineExports, UnloadingForgetsTheCallbackAndTheDataFolder)
