@@ -30,9 +30,10 @@ void CheckLicenseObject(const TFindingSite& ASite, const TJson& ALicense)
                      fmt::format(R"("{}" is an SPDX identifier or expression, but stands in license.name.)", name),
                      "Map it as license.id or as expression.");
     } else {
-        ASite.Error("BSI007", "license.name",
-                    fmt::format(R"(Licence "{}" is not named by an SPDX identifier or expression.)", name),
-                    "Use the SPDX identifier; for a licence without one, LicenseRef-scancode-... or LicenseRef-<entity>-... as expression.");
+        ASite.Error(
+            "BSI007", "license.name",
+            fmt::format(R"(Licence "{}" is not named by an SPDX identifier or expression.)", name),
+            "Use the SPDX identifier; for a licence without one, LicenseRef-scancode-... or LicenseRef-<entity>-... as expression.");
     }
 }
 
@@ -40,7 +41,8 @@ void CheckComponentLicenses(const TFindingSite& ASite, const TJson& AComponent)
 {
     const auto& entries = AComponent["licenses"].Items();
     if (entries.empty())
-        return ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.2 / 6.1").Error("BSI001", "licenses", "Distribution licence is missing.");
+        return ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.2 / 6.1")
+            .Error("BSI001", "licenses", "Distribution licence is missing.");
 
     bool concluded = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -56,8 +58,9 @@ void CheckComponentLicenses(const TFindingSite& ASite, const TJson& AComponent)
     }
     if (!concluded)
         ASite.Citing("BSI TR-03183-2 v2.1.0, 5.2.2 / 8.1.13 / 8.2")
-            .Error("BSI008", "licenses", R"(No distribution licence: none of the licences is marked as "concluded".)",
-                   R"(The TR maps the distribution licence to acknowledgement "concluded" and the creator's original licence to "declared"; both may stand side by side.)");
+            .Error(
+                "BSI008", "licenses", R"(No distribution licence: none of the licences is marked as "concluded".)",
+                R"(The TR maps the distribution licence to acknowledgement "concluded" and the creator's original licence to "declared"; both may stand side by side.)");
 }
 
 void CheckDeliverableHash(const TFindingSite& ASite, std::span<const THashEntry> AHashes, bool AIsOwnFile)
@@ -71,9 +74,10 @@ void CheckDeliverableHash(const TFindingSite& ASite, std::span<const THashEntry>
                   "No hash - allowed for a logical component that is not a file of its own (statically linked).");
     else if (HasHash(AHashes, hpComponent, "SHA-512"))
         site.Member("externalReferences")
-            .Error("BSI011", "distribution",
-                   R"(SHA-512 stands only in hashes; the TR maps the hash of the deployable component to an external reference of type "distribution".)",
-                   "Add a distribution reference carrying the SHA-512; hashes may keep it as well.");
+            .Error(
+                "BSI011", "distribution",
+                R"(SHA-512 stands only in hashes; the TR maps the hash of the deployable component to an external reference of type "distribution".)",
+                "Add a distribution reference carrying the SHA-512; hashes may keep it as well.");
     else
         site.Error("BSI001", "hashes", "SHA-512 of the deliverable component is missing.",
                    "The TR requires SHA-512 at the distribution reference; further algorithms may stand beside it.");
@@ -91,18 +95,20 @@ void CheckEffectiveLicence(const TFindingSite& ASite, std::string_view AValue)
                    "Use the SPDX identifier, or LicenseRef-<entity>-... for a licence without one.");
 }
 
-void CheckPropertyUse(const TFindingSite& ASite, const TJson& AProperties, const TSBOMPropertyDef& ADef, bool AIsOwnFile)
+void CheckPropertyUse(const TFindingSite& ASite, const TJson& AProperties, const TSBOMPropertyDef& ADef,
+                      bool AIsOwnFile)
 {
     const auto [count, value] = CountProperty(AProperties, ADef.Name);
     if (count == 0) {
         if (ADef.Mandatory && AIsOwnFile)
-            ASite.Error("BSI001", ADef.Name,
-                        fmt::format(R"(Mandatory property "{}" is missing on this component.)", ADef.Name),
-                        "The producer of the SBOM has to state the value; where it cannot be determined reliably, it has to be maintained by hand.");
+            ASite.Error(
+                "BSI001", ADef.Name, fmt::format(R"(Mandatory property "{}" is missing on this component.)", ADef.Name),
+                "The producer of the SBOM has to state the value; where it cannot be determined reliably, it has to be maintained by hand.");
         return;
     }
     if (count > 1) {
-        const auto* rule = ADef.Cardinality == ppcExactlyOnce ? "it must occur exactly once" : "at most once is allowed";
+        const auto* rule =
+            ADef.Cardinality == ppcExactlyOnce ? "it must occur exactly once" : "at most once is allowed";
         ASite.Error("BSI002", ADef.Name, fmt::format(R"("{}" occurs {} times, {}.)", ADef.Name, count, rule));
     }
     if (!ADef.IsValidValue(value))
@@ -117,12 +123,15 @@ void CheckPropertyName(const TFindingSite& ASite, std::string_view AName)
     if (!def)
         return ASite.Citing("BSI CycloneDX Property Taxonomy 0.1.2")
             .Warning("BSI006", AName,
-                     fmt::format(R"("{}" is not defined in taxonomy {} - a typo, or a newer version of the taxonomy.)", AName, BsiTaxonomyVersion));
+                     fmt::format(R"("{}" is not defined in taxonomy {} - a typo, or a newer version of the taxonomy.)",
+                                 AName, BsiTaxonomyVersion));
     const auto site = ASite.Citing(def->Source);
     if (AName != def->Name)
-        site.Warning("BSI006", AName,
-                     fmt::format(R"("{}" is written differently in the taxonomy: "{}" - property names are case-sensitive.)", AName, def->Name),
-                     fmt::format(R"(Write "{}".)", def->Name));
+        site.Warning(
+            "BSI006", AName,
+            fmt::format(R"("{}" is written differently in the taxonomy: "{}" - property names are case-sensitive.)",
+                        AName, def->Name),
+            fmt::format(R"(Write "{}".)", def->Name));
     if (def->Scope == ppsBomMetadata)
         site.Error("BSI004", AName, fmt::format(R"("{}" does not belong on a component.)", AName));
     if (def->Status == ppsDeprecated)
@@ -148,25 +157,30 @@ void CheckCreatorContact(const TFindingSite& ASite, const TJson& AHolder, const 
         return;
     if (EntityHasContact(EntityObject(AHolder, "supplier")))
         ASite.Citing(fmt::format("{} / 3.2.9 / 8.2", ARule.Reference))
-            .Error("BSI012", "manufacturer",
-                   fmt::format("{}: only the supplier carries contact details. The supplier is the vendor, not the creator; the TR maps the creator to manufacturer.", ARule.Subject),
-                   ARule.Suggestion);
+            .Error(
+                "BSI012", "manufacturer",
+                fmt::format(
+                    "{}: only the supplier carries contact details. The supplier is the vendor, not the creator; the TR maps the creator to manufacturer.",
+                    ARule.Subject),
+                ARule.Suggestion);
     else
         ASite.Citing(ARule.Reference)
             .Error("BSI001", "manufacturer",
-                   fmt::format("{} without contact details: the TR requires an e-mail address, or a URL instead.", ARule.Subject),
+                   fmt::format("{} without contact details: the TR requires an e-mail address, or a URL instead.",
+                               ARule.Subject),
                    ARule.Suggestion);
 }
 
-void CheckComponentBsi(const TFindingSite& ARoot, const TComponentEntry& AEntry)
+void CheckComponentBsi(const TFindingSite& ARoot, const TPlacedComponent& AEntry)
 {
     const auto& component = AEntry.Comp;
     const auto site = ARoot.At(AEntry.Location).Labelled(ComponentLabel(component)).Citing(ComponentFields);
     if (JsonGetStr(component, "name").empty())
         site.Error("BSI001", "name", "Component name is missing.");
     if (JsonGetStr(component, "version").empty())
-        site.Error("BSI001", "version", "Component version is missing.",
-                   "Without an assigned version the TR requires the file's modification date as an RFC 3339 date-time; a component without a file of its own has no such date.");
+        site.Error(
+            "BSI001", "version", "Component version is missing.",
+            "Without an assigned version the TR requires the file's modification date as an RFC 3339 date-time; a component without a file of its own has no such date.");
     CheckCreatorContact(site, component,
                         {"Creator", ComponentFields, "Maintain manufacturer.contact[].email or manufacturer.url."});
     CheckComponentLicenses(site, component);

@@ -16,6 +16,6 @@ struct TCreatorRule
 
 void CheckCreatorContact(const TFindingSite& ASite, const TJson& AHolder, const TCreatorRule& ARule);
 // Name, version, creator, licences, hash and "bsi:" properties.
-void CheckComponentBsi(const TFindingSite& ARoot, const TComponentEntry& AEntry);
+void CheckComponentBsi(const TFindingSite& ARoot, const TPlacedComponent& AEntry);
 
 } // namespace Kelm::Sbom

@@ -17,7 +17,8 @@ void CheckSpecVersion(const TFindingSite& ARoot, const std::string& AVersion)
     if (const auto minor = SpecMinorVersion(AVersion); minor && minor < SpecMinorVersion(OldestVersion))
         ARoot.Citing("BSI TR-03183-2 v2.1.0, 4")
             .Error("BSI013", "specVersion",
-                   fmt::format("The document states CycloneDX {}; the TR requires version {} or later.", AVersion, OldestVersion),
+                   fmt::format("The document states CycloneDX {}; the TR requires version {} or later.", AVersion,
+                               OldestVersion),
                    "Have the document written again in CycloneDX 1.6 or later (the current version is 1.7).");
 }
 
@@ -28,9 +29,10 @@ void CheckMetadata(const TFindingSite& ARoot, const TJson& AMetadata)
     if (AMetadata.IsObject()) {
         if (JsonGetStr(AMetadata, "timestamp").empty())
             site.Error("BSI001", "timestamp", "Timestamp of the SBOM is missing.", R"(UTC recommended ("Zulu" time).)");
-        CheckCreatorContact(site, AMetadata,
-                            {"Creator of the SBOM", Reference,
-                             "Name the creator of the SBOM in metadata.manufacturer, with an e-mail address or a URL."});
+        CheckCreatorContact(
+            site, AMetadata,
+            {"Creator of the SBOM", Reference,
+             "Name the creator of the SBOM in metadata.manufacturer, with an e-mail address or a URL."});
     } else {
         ARoot.Citing(Reference).Error("BSI001", "metadata",
                                       "metadata is missing - without it creator and timestamp cannot be stated.");
@@ -55,13 +57,14 @@ TRefSet ComposedRefs(const TJson& ACompositions)
 
 // A missing array is reported once for the document, and then not again for each component.
 void CheckBsiDependencyGraph(const TFindingSite& ARoot, const TJson& ADocument,
-                             const std::vector<TComponentEntry>& AComponents)
+                             const std::vector<TPlacedComponent>& AComponents)
 {
     const bool hasGraph = ADocument["dependencies"].IsArray();
     const bool hasCompositions = ADocument["compositions"].IsArray();
     if (!hasGraph)
-        ARoot.Error("BSI009", "dependencies",
-                    "The dependency graph is missing - every component must appear in dependencies, without own dependencies as an empty entry.");
+        ARoot.Error(
+            "BSI009", "dependencies",
+            "The dependency graph is missing - every component must appear in dependencies, without own dependencies as an empty entry.");
     if (!hasCompositions)
         ARoot.Error("BSI010", "compositions",
                     "The completeness of the dependencies is not stated - compositions is missing.",

@@ -56,9 +56,10 @@ void CheckAuthor(const TFindingSite& ASite, const TJson& AMetadata)
     if (IsNoAssertion(author))
         site.Info("MIN007", "authors", "SBOM author is marked as unknown (NOASSERTION).");
     else if (TrimView(author).empty())
-        site.Error("MIN001", "authors",
-                   "SBOM author is missing: neither metadata.authors nor metadata.manufacturer names the entity that created the SBOM.",
-                   "Name the organization or person that operates the tool - not the tool itself.");
+        site.Error(
+            "MIN001", "authors",
+            "SBOM author is missing: neither metadata.authors nor metadata.manufacturer names the entity that created the SBOM.",
+            "Name the organization or person that operates the tool - not the tool itself.");
 }
 
 void CheckSignatureAndFormat(const TFindingSite& ARoot, const TJson& ADocument)
@@ -69,7 +70,9 @@ void CheckSignatureAndFormat(const TFindingSite& ARoot, const TJson& ADocument)
                      "Sign the document (JSON Signature Format, enveloped) or deliver a detached signature.");
     for (const auto* member : {"bomFormat", "specVersion"})
         if (JsonGetStr(ADocument, member).empty())
-            ARoot.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Data Format Name / SBOM Data Format Version")
+            ARoot
+                .Citing(
+                    "CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Data Format Name / SBOM Data Format Version")
                 .Error("MIN001", member, fmt::format("{} is missing.", member));
 }
 
@@ -77,8 +80,11 @@ void ReportMissingContext(const TFindingSite& ASite, std::string_view ASpecVersi
 {
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, SBOM Generation Context");
     if (const auto minor = SpecMinorVersion(ASpecVersion); minor && *minor < 5)
-        site.Warning("MIN009", "lifecycles",
-                     fmt::format("CycloneDX {} cannot state the generation context; metadata.lifecycles exists from CycloneDX 1.5 on.", ASpecVersion));
+        site.Warning(
+            "MIN009", "lifecycles",
+            fmt::format(
+                "CycloneDX {} cannot state the generation context; metadata.lifecycles exists from CycloneDX 1.5 on.",
+                ASpecVersion));
     else
         site.Error("MIN001", "lifecycles", "The generation context is missing (metadata.lifecycles).",
                    R"(State the lifecycle phase, e.g. "build" or "post-build".)");
@@ -102,8 +108,9 @@ void CheckTools(const TFindingSite& ASite, const TJson& AMetadata)
     }
     const auto& name = JsonGetStr(*tools.front(), "name");
     if (markedUnknown)
-        site.Member("tools").Info("MIN007", "version",
-                                  fmt::format(R"(Version of the tool "{}" is marked as unknown ({}).)", name, NoAssertion));
+        site.Member("tools").Info(
+            "MIN007", "version",
+            fmt::format(R"(Version of the tool "{}" is marked as unknown ({}).)", name, NoAssertion));
     else
         site.Member("tools").Error("MIN001", "version", fmt::format(R"(Version of the tool "{}" is missing.)", name),
                                    "State the version, or NOASSERTION if it is unknown.");
@@ -124,7 +131,7 @@ void CheckSbomVersion(const TFindingSite& ARoot, const TJson& ADocument)
 
 // The described component needs an entry of its own; any other may also stand as a target.
 void CheckCisaDependencies(const TFindingSite& ARoot, const TJson& ADocument,
-                           const std::vector<TComponentEntry>& AComponents)
+                           const std::vector<TPlacedComponent>& AComponents)
 {
     const auto entries = DependencyRefs(ADocument);
     if (entries.empty())
@@ -139,7 +146,8 @@ void CheckCisaDependencies(const TFindingSite& ARoot, const TJson& ADocument,
         const auto site = ARoot.At(entry.Location).Labelled(ComponentLabel(entry.Comp));
         const auto& ref = JsonGetStr(entry.Comp, "bom-ref");
         if (ref.empty())
-            site.Warning("MIN006", "bom-ref", "Component without bom-ref - it cannot take part in a dependency relationship.");
+            site.Warning("MIN006", "bom-ref",
+                         "Component without bom-ref - it cannot take part in a dependency relationship.");
         else if (entry.IsPrimary && !entries.contains(ref))
             site.Error("MIN001", "bom-ref", "The described component has no dependency relationship.",
                        "Add a dependencies entry for its bom-ref.");
@@ -154,9 +162,10 @@ void CheckCompleteness(const TFindingSite& ARoot, const TJson& ADocument)
     const auto isStated = [](const TJson& AComposition) { return !JsonGetStr(AComposition, "aggregate").empty(); };
     if (std::ranges::none_of(ADocument["compositions"].Items(), isStated))
         ARoot.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Explicitly Identifying Unknown Information")
-            .Warning("MIN008", "compositions",
-                     "Completeness is not stated: without compositions a recipient cannot tell whether all components, transitive ones included, are listed.",
-                     R"(State it with aggregate "complete", "incomplete" or "unknown".)");
+            .Warning(
+                "MIN008", "compositions",
+                "Completeness is not stated: without compositions a recipient cannot tell whether all components, transitive ones included, are listed.",
+                R"(State it with aggregate "complete", "incomplete" or "unknown".)");
 }
 
 } // namespace

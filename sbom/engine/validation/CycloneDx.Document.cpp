@@ -20,7 +20,8 @@ namespace {
 // Each bom-ref with the place where it stands first.
 using TRefLocations = std::unordered_map<std::string_view, std::string_view>;
 
-constexpr std::string_view LifecyclePhases[] = {"design", "pre-build", "build", "post-build", "operations", "discovery", "decommission"};
+constexpr std::string_view LifecyclePhases[] = {"design",     "pre-build", "build",       "post-build",
+                                                "operations", "discovery", "decommission"};
 
 void CheckSpecVersion(const TFindingSite& ARoot, const std::string& AVersion)
 {
@@ -28,12 +29,17 @@ void CheckSpecVersion(const TFindingSite& ARoot, const std::string& AVersion)
     if (AVersion.empty())
         ARoot.Error("CDX001", "specVersion", R"(Mandatory field "specVersion" is missing.)");
     else if (minor && minor < SpecMinorVersion(CdxVersion))
-        ARoot.Warning("CDX005", "specVersion",
-                      fmt::format("The document states CycloneDX {}; it was checked against the rules of {}.", AVersion, CdxVersion),
-                      fmt::format("A finding may concern a rule that {0} does not have yet. For a complete check of version {0} validate against bom-{0}.schema.json; to raise the document to {1}, its producer has to write it again in that version.", AVersion, CdxVersion));
+        ARoot.Warning(
+            "CDX005", "specVersion",
+            fmt::format("The document states CycloneDX {}; it was checked against the rules of {}.", AVersion,
+                        CdxVersion),
+            fmt::format(
+                "A finding may concern a rule that {0} does not have yet. For a complete check of version {0} validate against bom-{0}.schema.json; to raise the document to {1}, its producer has to write it again in that version.",
+                AVersion, CdxVersion));
     else if (AVersion != CdxVersion)
         ARoot.Error("CDX005", "specVersion",
-                    fmt::format(R"(The document states CycloneDX "{}"; the check knows the versions 1.x up to {}.)", AVersion, CdxVersion));
+                    fmt::format(R"(The document states CycloneDX "{}"; the check knows the versions 1.x up to {}.)",
+                                AVersion, CdxVersion));
 }
 
 void CheckHeader(const TFindingSite& ARoot, const TJson& ADocument)
@@ -93,7 +99,7 @@ void CheckMetadata(const TFindingSite& ASite, const TJson& AMetadata)
     CheckPrimaryComponent(ASite, AMetadata);
 }
 
-void CheckComponentBomRefs(const TFindingSite& ARoot, const std::vector<TComponentEntry>& AComponents)
+void CheckComponentBomRefs(const TFindingSite& ARoot, const std::vector<TPlacedComponent>& AComponents)
 {
     for (const auto& entry : AComponents) {
         if (!JsonGetStr(entry.Comp, "bom-ref").empty())
@@ -105,11 +111,12 @@ void CheckComponentBomRefs(const TFindingSite& ARoot, const std::vector<TCompone
                          "Set bom-ref (convention of this generator: same as the purl).");
         else
             site.Labelled(JsonGetStr(entry.Comp, "name"))
-                .Warning("CDX006", "bom-ref", "Component without bom-ref - it cannot be referenced in the dependencies graph.");
+                .Warning("CDX006", "bom-ref",
+                         "Component without bom-ref - it cannot be referenced in the dependencies graph.");
     }
 }
 
-void CheckComponentsPresent(const TFindingSite& ARoot, const std::vector<TComponentEntry>& AComponents)
+void CheckComponentsPresent(const TFindingSite& ARoot, const std::vector<TPlacedComponent>& AComponents)
 {
     if (AComponents.size() != 1 || !AComponents.front().IsPrimary)
         return;
@@ -118,22 +125,30 @@ void CheckComponentsPresent(const TFindingSite& ARoot, const std::vector<TCompon
     if (!MatchText(type, {"application", "library"}))
         return;
     const auto site = ARoot.Member("components").Labelled(JsonGetStr(primary, "bom-ref"));
-    site.Warning("CDX010", "",
-                 fmt::format(R"(The SBOM of the {} "{}" lists no components - as a statement of what it contains it is almost certainly incomplete.)", type, JsonGetStr(primary, "name")),
-                 "Generate the SBOM again with all linked components, or ask its producer for a complete one.");
+    site.Warning(
+        "CDX010", "",
+        fmt::format(
+            R"(The SBOM of the {} "{}" lists no components - as a statement of what it contains it is almost certainly incomplete.)",
+            type, JsonGetStr(primary, "name")),
+        "Generate the SBOM again with all linked components, or ask its producer for a complete one.");
 }
 
 TRefLocations CheckBomRefs(const TFindingSite& ARoot, const TBomRefs& ARefs)
 {
     if (!ARefs.CutOffAt.empty())
-        ARoot.At(ARefs.CutOffAt).Error("CDX011", "",
-            fmt::format("The document is nested deeper than {} JSON levels; bom-refs below this point are not checked.", MaxBomRefDepth));
+        ARoot.At(ARefs.CutOffAt)
+            .Error("CDX011", "",
+                   fmt::format(
+                       "The document is nested deeper than {} JSON levels; bom-refs below this point are not checked.",
+                       MaxBomRefDepth));
     TRefLocations locations(ARefs.Sites.size());
     for (const auto& [ref, location] : ARefs.Sites) {
         const auto site = ARoot.At(location).Labelled(ref);
         if (const auto [first, isNew] = locations.try_emplace(ref, location); !isNew)
-            site.Error("CDX007", "bom-ref",
-                       fmt::format(R"(bom-ref "{}" is already used at {} - every bom-ref must be unique within the BOM.)", ref, first->second));
+            site.Error(
+                "CDX007", "bom-ref",
+                fmt::format(R"(bom-ref "{}" is already used at {} - every bom-ref must be unique within the BOM.)", ref,
+                            first->second));
         if (ref.starts_with("urn:cdx:"))
             site.Warning("CDX006", "bom-ref",
                          R"(A bom-ref should not start with "urn:cdx:" - that is the prefix of BOM-Links.)");
@@ -154,7 +169,8 @@ void CheckDependency(const TFindingSite& ASite, const TJson& ADependency, const 
     if (ref.empty())
         site.Error("CDX001", "ref", R"(dependencies entry without "ref".)");
     else if (!AKnown.contains(ref))
-        site.Error("CDX004", "ref", UnknownRefMessage(ref), "Every reference must point to a component of the document.");
+        site.Error("CDX004", "ref", UnknownRefMessage(ref),
+                   "Every reference must point to a component of the document.");
 
     for (const auto list : DependencyTargetLists) {
         const auto& targets = ADependency[list].Items();

@@ -21,7 +21,7 @@ void CollectHashEntries(const TJson& AHolder, THashPlace APlace, std::vector<THa
             AEntries.push_back({alg, APlace});
 }
 
-void ListNested(const TJson& AHolder, const std::string& ABase, int ADepth, std::vector<TComponentEntry>& AList)
+void ListNested(const TJson& AHolder, const std::string& ABase, int ADepth, std::vector<TPlacedComponent>& AList)
 {
     const auto& components = AHolder["components"].Items();
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -78,9 +78,9 @@ bool HasHash(std::span<const THashEntry> AEntries, THashPlace APlace, std::strin
     });
 }
 
-std::vector<TComponentEntry> ComponentList(const TJson& ADocument)
+std::vector<TPlacedComponent> ComponentList(const TJson& ADocument)
 {
-    std::vector<TComponentEntry> list;
+    std::vector<TPlacedComponent> list;
     if (const auto* primary = PrimaryComponentOf(ADocument)) {
         const std::string location = "$.metadata.component";
         list.push_back({*primary, location, true});
@@ -90,7 +90,7 @@ std::vector<TComponentEntry> ComponentList(const TJson& ADocument)
     return list;
 }
 
-bool IsOwnFile(const TComponentEntry& AEntry, std::span<const THashEntry> AHashes)
+bool IsOwnFile(const TPlacedComponent& AEntry, std::span<const THashEntry> AHashes)
 {
     return AEntry.IsPrimary || HasHash(AHashes, hpDistribution) || HasHash(AHashes, hpComponent) ||
            !CountProperty(AEntry.Comp["properties"], PropertyFileName).FirstValue.empty();

@@ -30,7 +30,7 @@ std::vector<THashEntry> HashEntriesOf(const TJson& AComponent);
 // An empty algorithm stands for any.
 bool HasHash(std::span<const THashEntry> AEntries, THashPlace APlace, std::string_view AAlg = {});
 
-struct TComponentEntry
+struct TPlacedComponent
 {
     const TJson& Comp;
     std::string Location;
@@ -38,9 +38,9 @@ struct TComponentEntry
 };
 
 // The primary component first, each component before its own, down to MaxComponentDepth.
-std::vector<TComponentEntry> ComponentList(const TJson& ADocument);
+std::vector<TPlacedComponent> ComponentList(const TJson& ADocument);
 // Whether the component is delivered as a file, as opposed to being linked into one.
-bool IsOwnFile(const TComponentEntry& AEntry, std::span<const THashEntry> AHashes);
+bool IsOwnFile(const TPlacedComponent& AEntry, std::span<const THashEntry> AHashes);
 
 // The members of a dependencies entry that list bom-refs.
 inline constexpr std::string_view DependencyTargetLists[] = {"dependsOn", "provides"};
