@@ -54,6 +54,14 @@ TResourceRef TResourceRegistry::Add(TMCPResourceDef ADefinition)
     return FItems.emplace_back(std::make_shared<const TMCPResourceDef>(std::move(ADefinition)));
 }
 
+TResourceRef TResourceRegistry::Put(TMCPResourceDef ADefinition)
+{
+    const std::lock_guard lock(FLock);
+    const auto found = std::ranges::find(FItems, ADefinition.URI, &TMCPResourceDef::URI);
+    auto& slot = found == FItems.end() ? FItems.emplace_back() : *found;
+    return slot = std::make_shared<const TMCPResourceDef>(std::move(ADefinition));
+}
+
 bool TResourceRegistry::Remove(std::string_view AUri)
 {
     const std::lock_guard lock(FLock);

@@ -40,6 +40,8 @@ class TResourceRegistry
 public:
     /// A running server hears of a change through `TMCPServer::AddResourceLive` and `RemoveResourceLive`.
     TResourceRef Add(TMCPResourceDef ADefinition);
+    /// Takes the place of the resource with exactly that URI, or else is added.
+    TResourceRef Put(TMCPResourceDef ADefinition);
     /// Removes the latest resource with that URI, in any letter case; templates stay.
     bool Remove(std::string_view AUri);
     /// In the order of registration.

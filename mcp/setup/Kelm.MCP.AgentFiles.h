@@ -1,0 +1,15 @@
+// The agent program's JSON files. They are the user's, so only the members that we know are touched.
+#pragma once
+
+#include "platform/runtime/Json.h"
+
+namespace Kelm::Mcp {
+
+/// Nothing if the file cannot be read or holds anything else.
+std::optional<TJson> TryLoadJsonObject(const std::string& AFile);
+/// An empty object for a missing or blank file. Throws rather than let a file that we cannot read be overwritten.
+TJson LoadJsonObject(const std::string& AFile);
+/// Replaces the file in one step, creating missing folders.
+void SaveJsonFile(const TJson& AJson, const std::string& AFile);
+
+} // namespace Kelm::Mcp

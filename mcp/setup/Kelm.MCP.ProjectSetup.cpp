@@ -1,0 +1,118 @@
+#include "mcp/setup/Kelm.MCP.ProjectSetup.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/setup/Kelm.MCP.AgentFiles.h"
+#include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Regex.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr const char* ReadOnlyPermissions[] = {
+    "mcp__delphi-ide__editor_get_*",   "mcp__delphi-ide__project_get_*",       "mcp__delphi-ide__project_list_*",
+    "mcp__delphi-ide__designer_get_*", "mcp__delphi-ide__designer_list_*",     "mcp__delphi-ide__ide_get_*",
+    "mcp__delphi-ide__ide_list_*",     "mcp__delphi-ide__debug_get_*",         "mcp__delphi-ide__debug_list_*",
+    "mcp__delphi-ide__file_read",      "mcp__delphi-ide__file_exists",         "mcp__delphi-ide__file_search",
+    "mcp__delphi-ide__file_encoding",  "mcp__delphi-ide__text_search",         "mcp__delphi-ide__drav_list",
+    "mcp__delphi-ide__drav_get*",      "mcp__delphi-ide__drav_check_modified", "mcp__delphi-ide__mcp_server_status"};
+
+struct TAgentFile
+{
+    std::string Path;
+    TJson Json = LoadJsonObject(Path);
+};
+
+/// The member of that name, replaced by AEmpty if it is missing or of another kind.
+TJson& EnsureMember(TJson& AParent, std::string_view AName, const TJson& AEmpty = TJson::Object())
+{
+    if (AParent[AName].Kind() != AEmpty.Kind())
+        AParent.Replace(AName, AEmpty);
+    return *AParent.Find(AName);
+}
+
+void WriteMcpJson(TAgentFile AFile, const TConfig& AConfig)
+{
+    TJson& server = EnsureMember(EnsureMember(AFile.Json, "mcpServers"), "delphi-ide");
+    const auto url = BuildServerUrl(server["url"].AsString(), AConfig.Port(), AConfig.Endpoint());
+    server.Replace("type", "http").Replace("url", url);
+    SaveJsonFile(AFile.Json, AFile.Path);
+    PluginLogInfo(Loc::Format("Setup.McpJsonWritten", "Project setup: .mcp.json written (server delphi-ide) - %s (%s)",
+                              AFile.Path, TRegex("://[^/]*@").Replace(url, "://")));
+}
+
+void WriteAgentSettings(TAgentFile AFile)
+{
+    TJson& allowed = EnsureMember(EnsureMember(AFile.Json, "permissions"), "allow", TJson::Array());
+    const size_t before = allowed.Count();
+    for (const TJson permission : ReadOnlyPermissions)
+        if (std::ranges::count(allowed.Items(), permission) == 0)
+            allowed.Append(permission);
+    SaveJsonFile(AFile.Json, AFile.Path);
+    if (allowed.Count() > before)
+        PluginLogInfo(Loc::Format("Setup.SettingsWritten",
+                                  "Project setup: .claude/settings.json written (read-only permissions for MCP) - %s",
+                                  AFile.Path));
+}
+
+/// Earlier versions shipped one skill that only pointed at the server's.
+bool IsBridgeSkillFile(const std::string& AFile)
+{
+    const auto text = FileExists(AFile) ? ReadAllText(AFile) : "";
+    return Contains(text, "corvane://") && TRegex(R"(^name:\s*corvane\s*$)", {.MultiLine = true}).IsMatch(text);
+}
+
+void RemoveBridgeSkill(const std::string& ASkillsFolder)
+{
+    try {
+        for (const char* name : {"corvane/SKILL.md", "SKILL.md"}) {
+            if (const auto file = CombinePath(ASkillsFolder, name); IsBridgeSkillFile(file)) {
+                DeleteFile(file);
+                PluginLogInfo(Loc::Format("Setup.BridgeSkillRemoved",
+                                          "Project setup: obsolete skill corvane removed (the Claude Code plugin "
+                                          "corvane-ide-mcp supplies the skills) - %s",
+                                          file));
+            }
+        }
+        RemoveEmptyDirectory(CombinePath(ASkillsFolder, "corvane"));
+    } catch (const Exception& error) {
+        PluginLogWarning(Loc::Format("Setup.BridgeSkillFailed",
+                                     "Project setup: obsolete skill corvane not removed - %s", error.what()));
+    }
+}
+
+} // namespace
+
+TSetupOutcome RunProjectSetup(const std::string& ARoot, const TConfig& AConfig)
+{
+    if (!DirectoryExists(ARoot)) {
+        PluginLogError(Loc::Format("Setup.DirMissing", "Project setup: directory not found - %s", ARoot));
+        return soFolderMissing;
+    }
+    PluginLogInfo(Loc::Format("Setup.For", "Project setup for %s", ARoot));
+    TAgentFile servers{CombinePath(ARoot, ".mcp.json")};
+    TAgentFile settings{CombinePath(ARoot, ".claude/settings.json")};
+    WriteMcpJson(std::move(servers), AConfig);
+    WriteAgentSettings(std::move(settings));
+    const bool placed = InstallAgentPlugin(ARoot, OwnVersionText());
+    RemoveBridgeSkill(CombinePath(ARoot, ".claude/skills"));
+    return placed ? soComplete : soWithoutPlugin;
+}
+
+std::string BuildServerUrl(std::string_view AOldUrl, int APort, std::string_view AEndpoint)
+{
+    const auto old = TRegex(R"(^(.+?://(?:[^/]*@)?+)(\[[^/\]]*\]|[^[/:][^/:]*))").Match(AOldUrl);
+    // The name may resolve to an address on which nothing listens.
+    const bool keepHost = old && !SameText(old->Group(2), "localhost");
+    return fmt::format("{}{}:{}{}", old ? old->Group(1) : "http://", keepHost ? old->Group(2) : "127.0.0.1", APort,
+                       AEndpoint);
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,103 @@
+#include "host/tests/support/TestHost.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
+#include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
+#include "mcp/setup/Kelm.MCP.ProjectSetup.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/WriteSeam.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using testing::HasSubstr;
+
+class ProjectSetup : public testing::Test
+{
+protected:
+    ProjectSetup() { CopyTree(Testing::SourcePath("mcp/ref"), TResourceRegistry::ResourcePath("ref")); }
+
+    TJson Json(const std::string& AFile) const { return TJson::Parse(Root.Read(AFile)); }
+    std::string InstalledVersion() const { return Json(Plugin + ".claude-plugin/plugin.json")["version"].AsString(); }
+
+    Testing::TTestHost Host;
+    Testing::TScratchFolder Root;
+    TConfig Settings{ConfigDir() + "/mcp-config.json", {}};
+    const std::string Plugin = ".claude/skills/corvane-ide-mcp/";
+};
+
+TEST_F(ProjectSetup, AddsItsEntriesAndKeepsTheUsers)
+{
+    Root.Write(".mcp.json",
+               R"({"mcpServers":{"other":1,"delphi-ide":{"url":"https://me:secret@[::1]:1/x","keep":2}}})");
+    Root.Write(".claude/settings.json", R"({"permissions":{"allow":["mine","mcp__delphi-ide__file_read"]}})");
+    Root.Write(".claude/skills/corvane/SKILL.md", "---\r\nname: corvane\r\n---\r\nSee corvane://skill");
+    Root.Write(".claude/skills/SKILL.md", "name: corvane\nThe user's own");
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(RunProjectSetup(Root.Path(), Settings), soComplete);
+
+    EXPECT_EQ(
+        Json(".mcp.json").ToString(),
+        R"({"mcpServers":{"other":1,"delphi-ide":{"keep":2,"type":"http","url":"https://me:secret@[::1]:8080/mcp"}}})");
+    EXPECT_EQ(Json(".claude/settings.json")["permissions"]["allow"].Count(), 19u);
+    EXPECT_TRUE(FileExists(Root.Path(Plugin + "hooks/hooks.json")));
+    EXPECT_TRUE(FileExists(Root.Path(Plugin + "skills/ide-editing/SKILL.md")));
+    EXPECT_FALSE(PathExists(Root.Path(".claude/skills/corvane")));
+    EXPECT_TRUE(FileExists(Root.Path(".claude/skills/SKILL.md")));
+    EXPECT_THAT(Host.Log(), Not(testing::Contains(HasSubstr("secret"))));
+}
+
+TEST_F(ProjectSetup, ChangesNothingWhenAFileCannotBeRead)
+{
+    Root.Write(".claude/settings.json", "{ // a comment");
+    EXPECT_THROW(RunProjectSetup(Root.Path(), Settings), Exception);
+    EXPECT_EQ(Root.Read(".claude/settings.json"), "{ // a comment");
+    EXPECT_FALSE(PathExists(Root.Path(".mcp.json")));
+}
+
+TEST_F(ProjectSetup, KeepsSchemeUserAndHostOfAnEarlierAddress)
+{
+    for (auto [old, expected] : {std::pair{"", "http://127.0.0.1:9/e"},
+                                 {"no address", "http://127.0.0.1:9/e"},
+                                 {"http://LocalHost:1/a@b", "http://127.0.0.1:9/e"},
+                                 {"https://a@b@box", "https://a@b@box:9/e"},
+                                 {"https://me@:1/", "http://127.0.0.1:9/e"},
+                                 {"https://[::1/x]", "http://127.0.0.1:9/e"}})
+        EXPECT_EQ(BuildServerUrl(old, 9, "/e"), expected) << old;
+}
+
+TEST_F(ProjectSetup, LeavesAWorkingPluginWhicheverStepOfAnUpdateFails)
+{
+    for (int step = 1;; ++step) {
+        ASSERT_TRUE(InstallAgentPlugin(Root.Path(), "1"));
+        const TWriteFault fault(step);
+        const bool updated = InstallAgentPlugin(Root.Path(), "2");
+        EXPECT_EQ(InstalledVersion(), updated ? "2" : "1") << step;
+        EXPECT_TRUE(FileExists(Root.Path(Plugin + "hooks/hooks.json"))) << step;
+        if (!fault.Fired())
+            break;
+    }
+}
+
+TEST_F(ProjectSetup, NeverReplacesAForeignFolder)
+{
+    Root.Write(Plugin + ".claude-plugin/plugin.json", R"({"name":"another","version":"0"})");
+    EXPECT_FALSE(InstallAgentPlugin(Root.Path(), "1"));
+    EXPECT_EQ(InstalledVersion(), "0");
+}
+
+TEST_F(ProjectSetup, ReadsTheAgentsTrustInTheFolder)
+{
+    const TScopedEnvironmentVariable folder("CLAUDE_CONFIG_DIR", Root.Path());
+    EXPECT_EQ(CheckFolderTrust(Root.Path()), ftUnknown);
+    Root.Write(".claude.json", R"({"projects":{)" + QuoteJson(Root.Path()) + R"(:{"hasTrustDialogAccepted":true}}})");
+    EXPECT_EQ(CheckFolderTrust(Root.Path() + "/"), ftTrusted);
+    EXPECT_EQ(CheckFolderTrust(Root.Path("other")), ftNotConfirmed);
+}
+
+} // namespace
+} // namespace Kelm::Mcp

@@ -1,0 +1,27 @@
+// What is open in the IDE: the resource, and the notifications when it changes. Main thread only.
+#pragma once
+
+#include "platform/runtime/Json.h"
+
+namespace Kelm::Mcp {
+
+class TMCPServer;
+class TResourceRegistry;
+
+TJson OpenModulesJson();
+void RegisterOpenModulesResource(TResourceRegistry& AResources);
+
+/// While it exists, clients hear of opened and closed files and of a new active project.
+class TFileEventRelay
+{
+public:
+    explicit TFileEventRelay(TMCPServer& AServer);
+    ~TFileEventRelay();
+    TFileEventRelay(const TFileEventRelay&) = delete;
+    TFileEventRelay& operator=(const TFileEventRelay&) = delete;
+
+private:
+    int FNotifierIdx = -1;
+};
+
+} // namespace Kelm::Mcp
