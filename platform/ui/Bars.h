@@ -43,6 +43,7 @@ private:
     void OpenMenu();
 
     TComponentRef<TComponent> FMenu;
+    THook FHintHook;
     std::optional<TStockIcon> FIcon;
     TToolButtonStyle FStyle = tbsButton;
     int FImageIndex = -1;

@@ -26,7 +26,6 @@ class TButton : public TButtonControl
 public:
     KELM_PUBLISHED
     explicit TButton(TComponent* AOwner = nullptr);
-    void SetText(const std::string& AText) override;
     /// Sets the form's modal result, then fires OnClick, which may take it back.
     void Click() override;
 

@@ -58,6 +58,7 @@ struct TFileDialogOptions
 };
 
 /// Each gives a full path, or nothing when cancelled. A file to open must exist.
+/// A test types the path into the edit "edtFileName" and clicks "btnOk".
 std::optional<std::string> PromptOpenFile(const TFileDialogOptions& AOptions);
 std::vector<std::string> PromptOpenFiles(const TFileDialogOptions& AOptions);
 std::optional<std::string> PromptSaveFile(const TFileDialogOptions& AOptions);

@@ -55,6 +55,7 @@ public:
     /// Hides the form and frees it once the running handlers have returned. It must have been made with new.
     void Release();
 
+    /// 0 leaves that direction to the layout.
     void SetClientSize(int AWidth, int AHeight);
     /// Gives a form that is shown already the size that its layout asks for now.
     void FitToContent();
@@ -99,6 +100,7 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FPlaced = false;
+    TSize FWantedSize;
 };
 
 /// A piece of a form that owns its controls. The host gives it a parent, or puts it into a layout.

@@ -46,6 +46,7 @@ protected:
     int FocusedRow() const override { return FItemIndex; }
     void SelectRows(int AAnchor, int AFocus, TSelectMode AMode) override;
     void PaintCell(int ARow, TCellPaint& ACell) override;
+    void MovedByKey() override { Click(); }
 
 private:
     void ItemsChanged(TListChange AChange, int AIndex);

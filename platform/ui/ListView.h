@@ -181,7 +181,8 @@ private:
         TListGroup* Group = nullptr;
     };
 
-    const std::vector<TRow>& Rows() const;
+    const std::vector<TRow>& GroupedRows() const;
+    TRow RowData(int ARow) const;
     int RowOf(const TListItem& AItem) const;
     TListItem& Filled(TListItem& AItem) const;
     void Renumber(int AFrom);

@@ -7,7 +7,8 @@ namespace Kelm {
 
 class TMenu;
 
-/// The caption "-" makes a separator. Freeing an item takes it out of its menu and frees the items below it.
+/// The caption "-" makes a separator. Freeing an item takes it out of its menu and frees the items below it,
+/// except those without an owner, which stay with whoever made them.
 class TMenuItem : public TCommandComponent
 {
 public:
@@ -25,7 +26,7 @@ public:
     void Insert(int AIndex, TMenuItem& AItem);
     /// Leaves the item alive.
     void Remove(TMenuItem& AItem);
-    /// Frees the items.
+    /// Frees the items that have an owner and removes the others.
     void Clear();
 
     /// These make an item and add it. It belongs to the form that owns this item or its menu.

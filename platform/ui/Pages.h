@@ -35,6 +35,7 @@ protected:
     TCustomTabControl(TComponent* AOwner, bool AFramed);
     void InsertTab(int AIndex, const std::string& ACaption);
     void DeleteTab(int AIndex);
+    /// After every change of the tabs or of the index.
     virtual void TabShown() {}
 
 private:
@@ -113,6 +114,7 @@ private:
     void PageChanged(const TTabSheet& APage);
 
     std::vector<TControl*> FPages;
+    const TControl* FShown = nullptr;
 };
 
 } // namespace Kelm

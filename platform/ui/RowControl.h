@@ -47,6 +47,7 @@ struct TCellPaint
     bool Selected = false;
     /// Clear it to keep the text from being drawn.
     bool DefaultDraw = true;
+    TAlignment Alignment = taLeftJustify;
 };
 
 class TRowControl : public TCustomControl
@@ -66,6 +67,9 @@ protected:
 
     enum TSelectMode { selReplace, selAdd, selToggle };
 
+    /// Whether a row is selected after SelectRows.
+    static bool SelectedAfter(int ARow, bool ABefore, int AAnchor, int AFocus, TSelectMode AMode);
+
     virtual int RowCount() const = 0;
     virtual TRowShape ShapeOf(int ARow) const = 0;
     virtual std::string CellText(int ARow, int AColumn) const = 0;
@@ -82,6 +86,7 @@ protected:
     virtual void ToggleCheck(int /*ARow*/) {}
     virtual void ToggleExpanded(int /*ARow*/) {}
     virtual void BlankClicked() {}
+    virtual void MovedByKey() {}
     virtual void PaintCell(int ARow, TCellPaint& ACell);
 
     /// Call it when rows or columns came or went; the work is put off until it is needed.
@@ -98,8 +103,9 @@ protected:
     void SetTopRow(int ARow);
 
     void Paint(TCanvas& ACanvas) override;
-    void Resize() override;
+
     void StyleChanged() override;
+    void ShowingChanged() override;
     void MouseDown(TMouseEvent& AEvent) override;
     void MouseMove(TMouseEvent& AEvent) override;
     void MouseUp(TMouseEvent& AEvent) override;
@@ -112,9 +118,13 @@ protected:
     bool DragOver(TControl& ASource, TPoint APos) override;
 
 private:
-    struct TLeadingParts;
+    struct TLeadingParts
+    {
+        TRect Expander, Check, Image, Text;
+    };
     enum TPress { prNone, prRow, prKeptSelection, prWidget, prSection, prDivider };
 
+    int FontHeight() const;
     int HeaderHeight() const;
     std::vector<THeaderSection> LaidOutSections() const;
     static TLeadingParts LeadingParts(const TRowShape& AShape, const TRect& ACell);
@@ -136,6 +146,7 @@ private:
     mutable int FFontHeight = 0;
     int FAnchor = -1;
     int FDropRow = -1;
+    int FRowToShow = -1;
     int FWidestLabel = 0;
     TPress FPress = prNone;
     int FPressIndex = -1;

@@ -16,7 +16,7 @@ public:
     void SetColCount(int ACount);
     int RowCount() const;
     void SetRowCount(int ACount);
-    /// 1 makes row 0 the heading; otherwise 0.
+    /// 1 puts a heading row in front of the others; otherwise 0.
     int FixedRows() const { return FFixedRows; }
     void SetFixedRows(int ACount);
     int ColWidth(int ACol) const;
@@ -43,6 +43,8 @@ public:
     std::function<void(int ACol, int ARow, const std::string& AText)> OnSetEditText;
 
 private:
+    void SetExtent(int ACols, int ARows);
+
     int FFixedRows = 0;
 };
 

@@ -17,9 +17,12 @@ void SendMouse(TControl& AControl, TMouseStep AStep, TPoint APos, TMouseButton A
 void SendMouseClick(TControl& AControl, TPoint APos, TMouseButton AButton = mbLeft, TShiftState AShift = {});
 void SendMouseDoubleClick(TControl& AControl, TPoint APos);
 void SendMouseWheel(TControl& AControl, TPoint APos, int ADelta);
-/// Both give the control the focus first.
+/// Both give the control the focus first, unless it is inside it already. An open menu gets the keys instead.
 void SendKey(TWinControl& AControl, int AKey, TShiftState AShift = {});
 void SendText(TWinControl& AControl, const std::string& AText);
+
+/// Really moves the pointer, to a point of the screen.
+void MovePointer(TPoint AScreenPos);
 
 /// Clicks once the running handlers have returned, in order with the main-thread queue.
 void PostMouseClick(TControl& AControl, TPoint APos, bool ADouble);

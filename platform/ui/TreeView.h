@@ -1,8 +1,8 @@
 // Trees. Main thread only. Changes are cheap and drawn later; stepping from node to node takes constant time.
 //
 // Every tree can also be walked through its class table: the methods GetFirst, GetNext, GetFirstChild, GetNextSibling,
-// GetDisplayRect, ScrollIntoView and ClearSelection, and the indexed properties Text, NodeParent, IsVisible,
-// HasChildren, Expanded and Selected.
+// GetDisplayRect, ScrollIntoView, ClearSelection, FocusedNode and SelectedCount, and the indexed properties Text,
+// NodeParent, IsVisible, HasChildren, Expanded and Selected.
 #pragma once
 
 #include "platform/ui/RowControl.h"
@@ -92,6 +92,7 @@ public:
     TTreeNode* Selected() const { return FFocused; }
     void SetSelected(TTreeNode* ANode);
     std::vector<TTreeNode*> SelectedNodes() const;
+    int SelectedCount() const { return FSelectedCount; }
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* AImages);
 
@@ -122,8 +123,10 @@ private:
     void CollectRows(const TTreeNode& AParent) const;
     int RowOf(const TTreeNode& ANode) const;
     void NodesChanged();
+    void NodeAdded(TTreeNode& ANode);
     void Forget(TTreeNode& ANode);
     void Deselect();
+    void Mark(TTreeNode& ANode, bool ASelected);
     bool MaySelect(TTreeNode* ANode);
 
     std::unique_ptr<TTreeNode> FRoot;
@@ -131,6 +134,7 @@ private:
     mutable bool FRowsStale = false;
     mutable bool FHasBranches = false;
     int FCount = 0;
+    int FSelectedCount = 0;
     TTreeNode* FFocused = nullptr;
     TComponentRef<TImageList> FImages;
 };

@@ -58,7 +58,6 @@ private:
     std::function<void(TForm&)> FAnswer;
     TComponent FOwner;
     TWindowHandle FWindow = 0;
-    bool FDone = false;
 };
 
 /// The component of that name anywhere below ARoot; raises an exception when there is none of that class.

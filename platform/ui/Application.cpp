@@ -1,0 +1,346 @@
+#include "platform/ui/Application.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StandardClasses.h"
+#include "platform/ui/core/WindowMirror.h"
+#include "platform/ui/qt/Peer.h"
+#include "platform/ui/qt/Style.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <clocale>
+
+namespace Kelm {
+namespace {
+
+constexpr int IdleDelayMs = 40;
+
+TApplication* Instance = nullptr;
+QTimer* IdleTimer = nullptr;
+
+class TQtApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* AReceiver, QEvent* AEvent) override
+    {
+        if (!AReceiver->isWidgetType())
+            return QApplication::notify(AReceiver, AEvent);
+        auto& widget = static_cast<QWidget&>(*AReceiver);
+        const TDispatchScope scope(widget);
+        // An input event whose handler failed goes no further.
+        bool consumed = AEvent->isInputEvent();
+        Guarded([&] { consumed = TControlPeer::Route(widget, *AEvent); });
+        return consumed || QApplication::notify(AReceiver, AEvent);
+    }
+};
+
+/// Has the event loop pump the main-thread queue.
+class TQueuePump : public QObject
+{
+public:
+    TQueuePump()
+    {
+        MainThread::SetWakeHandler([this] {
+            if (!FPosted.exchange(true))
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        });
+    }
+
+    ~TQueuePump() override { MainThread::SetWakeHandler({}); }
+
+    static void Pump()
+    {
+        if (!MainThread::Pump())
+            return;
+        NoteActivity();
+        WakeMessageLoop();
+    }
+
+protected:
+    void customEvent(QEvent*) override
+    {
+        FPosted = false;
+        Pump();
+    }
+
+private:
+    std::atomic<bool> FPosted = false;
+};
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<QApplication> MakeQtApplication(bool AHeadless)
+{
+    // Qt keeps pointers to its arguments.
+    static char program[] = "kelm";
+    static char platformSwitch[] = "-platform";
+    static QByteArray platform;
+    static char* arguments[4];
+    static int count;
+
+    // The off-screen platform's own screen is too small for an IDE, and it takes another only from a file.
+    QTemporaryFile screens;
+    platform = "offscreen";
+    if (AHeadless && screens.open()) {
+        screens.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        platform += ":configfile=" + screens.fileName().toLocal8Bit();
+    }
+    arguments[0] = program;
+    arguments[1] = AHeadless ? platformSwitch : nullptr;
+    arguments[2] = platform.data();
+    count = AHeadless ? 3 : 1;
+    auto application = std::make_unique<TQtApplication>(count, arguments);
+    // Qt has just adopted the user's locale, which would put commas into the numbers that C libraries print.
+    std::setlocale(LC_NUMERIC, "C");
+    return application;
+}
+
+/// Drops what Qt says about things that no user can help.
+void FilterQtMessage(QtMsgType AType, const QMessageLogContext&, const QString& AText)
+{
+    if (AType != QtDebugMsg && !AText.startsWith("This plugin does not support") && !AText.contains("XDG_RUNTIME_DIR"))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
+}
+
+void RunWindowCommand(TWindowHandle AWindow, WindowMirror::TCommand ACommand)
+{
+    const auto info = WindowRegistry::Find(AWindow);
+    auto* control = FindControl(AWindow);
+    if (!control || !info || !info->Enabled)
+        return;
+    if (auto* form = dynamic_cast<TForm*>(control); form && ACommand == WindowMirror::wcClose)
+        form->Close();
+    else if (auto* button = dynamic_cast<TButtonControl*>(control);
+             button && ACommand == WindowMirror::wcClick && info->Visible)
+        button->Press();
+}
+
+struct TErrorText
+{
+    std::string Message;
+    std::string Details;
+};
+
+/// Nothing for the silent EAbort.
+std::optional<TErrorText> TextOf(const std::exception_ptr& AException)
+{
+    try {
+        std::rethrow_exception(AException);
+    } catch (const EAbort&) {
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return TErrorText{error.what(), DescribeException(error)};
+    } catch (...) {
+        return TErrorText{"Unknown error.", "An exception of an unknown class."};
+    }
+}
+
+} // namespace
+
+struct TApplication::TImpl
+{
+    std::string Title;
+    bool Headless;
+    std::unique_ptr<QApplication> Qt = MakeQtApplication(Headless);
+    TQueuePump Pump;
+    QTimer Idle{nullptr};
+    TComponentRef<TForm> MainForm;
+    std::set<std::string> ErrorsShown;
+};
+
+TApplication::TApplication(const TApplicationOptions& AOptions)
+{
+    if (Instance)
+        throw EInvalidOpException("There is an application object already");
+    Instance = this;
+    qInstallMessageHandler(FilterQtMessage);
+    FImpl.reset(new TImpl{AOptions.Title, AOptions.Headless || !HasDisplay()});
+    QApplication::setApplicationName(ToQt(AOptions.Title));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallStyle();
+    RegisterStandardClasses();
+    WindowMirror::SetCommandHandler(RunWindowCommand);
+    MainThread::SetExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
+
+    IdleTimer = &FImpl->Idle;
+    IdleTimer->setSingleShot(true);
+    QObject::connect(IdleTimer, &QTimer::timeout, [this] {
+        TControlPeer::UpdateShownActions();
+        Guarded([this] { Idle.Emit(); });
+    });
+    QObject::connect(qApp, &QApplication::focusChanged, IdleTimer,
+                     [](QWidget*, QWidget* to) { Guarded([to] { TControlPeer::FocusMoved(to); }); });
+    QObject::connect(qApp, &QApplication::applicationStateChanged, IdleTimer, [this](Qt::ApplicationState state) {
+        Guarded([&] { ActiveChanged.Emit(state == Qt::ApplicationActive); });
+    });
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    DeleteDisposedWidgets();
+    MainThread::SetExceptionHandler({});
+    WindowMirror::SetCommandHandler(nullptr);
+    IdleTimer = nullptr;
+    FImpl.reset();
+    Instance = nullptr;
+}
+
+bool TApplication::Headless() const
+{
+    return FImpl->Headless;
+}
+
+const std::string& TApplication::Title() const
+{
+    return FImpl->Title;
+}
+
+TForm* TApplication::MainForm() const
+{
+    return FImpl->MainForm && !FImpl->MainForm->Destroying() ? FImpl->MainForm.Get() : nullptr;
+}
+
+void TApplication::SetMainForm(TForm* AForm)
+{
+    FImpl->MainForm = AForm;
+    WindowMirror::SetMainWindow(AForm ? AForm->Handle() : 0);
+}
+
+void TApplication::Run()
+{
+    RunUntil([] { return false; });
+}
+
+void TApplication::RunUntil(const std::function<bool()>& ACondition)
+{
+    // When a queued call starts this loop, the calls behind it have had their wake-up already.
+    if (!FTerminated && !ACondition())
+        TQueuePump::Pump();
+    while (!FTerminated && !ACondition()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        DeleteDisposedWidgets();
+    }
+}
+
+void TApplication::ProcessMessages()
+{
+    TQueuePump::Pump();
+    QApplication::processEvents();
+    DeleteDisposedWidgets();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    WakeMessageLoop();
+}
+
+int TApplication::ModalLevel() const
+{
+    return WindowRegistry::ModalLevel();
+}
+
+void TApplication::HandleException(std::exception_ptr AException)
+{
+    const auto text = TextOf(AException);
+    if (!text)
+        return;
+    if (OnException)
+        return Fire(OnException, AException);
+    // A timer or a paint handler fails again and again while its dialog is open.
+    if (!FImpl->ErrorsShown.insert(text->Details).second)
+        return;
+    if (Headless() || FTerminated)
+        std::fprintf(stderr, "%s\n", text->Details.c_str());
+    QTimer::singleShot(0, &FImpl->Pump, [this, error = *text] {
+        const TScopeGuard forget([&] { FImpl->ErrorsShown.erase(error.Details); });
+        Guarded([&] { MessageDlg(error.Message, mtError, {mbOK}, {.Details = error.Details}); });
+    });
+}
+
+TApplication& Application()
+{
+    if (!Instance)
+        throw EInvalidOpException("There is no application object");
+    return *Instance;
+}
+
+bool HasApplication()
+{
+    return Instance != nullptr;
+}
+
+void NoteActivity()
+{
+    if (IdleTimer && !IdleTimer->isActive())
+        IdleTimer->start(IdleDelayMs);
+}
+
+void WakeMessageLoop()
+{
+    if (auto* dispatcher = QCoreApplication::eventDispatcher())
+        dispatcher->wakeUp();
+}
+
+namespace Screen {
+
+TForm* ActiveForm()
+{
+    return dynamic_cast<TForm*>(ControlOf(QApplication::activeWindow()));
+}
+
+TWinControl* ActiveControl()
+{
+    return dynamic_cast<TWinControl*>(ControlOf(QApplication::focusWidget()));
+}
+
+TPoint CursorPos()
+{
+    return FromQt(QCursor::pos());
+}
+
+TShiftState ShiftState()
+{
+    return ShiftFromQt(QApplication::keyboardModifiers(), QApplication::mouseButtons());
+}
+
+bool MouseCaptured()
+{
+    return QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget();
+}
+
+TRect WorkArea(TPoint APoint)
+{
+    const auto* screen = QApplication::screenAt(ToQt(APoint));
+    return FromQt((screen ? screen : QApplication::primaryScreen())->availableGeometry());
+}
+
+} // namespace Screen
+
+TWaitCursor::TWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace Kelm

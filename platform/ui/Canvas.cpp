@@ -1,0 +1,276 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/qt/Graphics.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace Kelm {
+namespace {
+
+constexpr int Unlimited = 1 << 24;
+constexpr int WrapFlags = int(Qt::TextWordWrap) | int(Qt::TextExpandTabs);
+
+QBrush ToQt(const TFill& AFill)
+{
+    if (AFill.Stops.size() == 1)
+        return Kelm::ToQt(AFill.Stops[0].Color, AFill.Stops[0].Alpha);
+    QLinearGradient gradient(AFill.From.X, AFill.From.Y, AFill.To.X, AFill.To.Y);
+    for (const auto& stop : AFill.Stops)
+        gradient.setColorAt(stop.Position, Kelm::ToQt(stop.Color, stop.Alpha));
+    return gradient;
+}
+
+QPen ToQt(const TPen& APen)
+{
+    constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::NoPen};
+    return {Kelm::ToQt(APen.Color), double(APen.Width), styles[APen.Style], Qt::FlatCap, Qt::MiterJoin};
+}
+
+/// The path of an outline that lies just inside the rectangle.
+QRectF OutlineOf(const TRect& ARect, const TPen& APen)
+{
+    const double inset = APen.Style == psClear ? 0 : APen.Width / 2.0;
+    return QRectF(Kelm::ToQt(ARect)).adjusted(inset, inset, -inset, -inset);
+}
+
+} // namespace
+
+Qt::Alignment ToQt(TAlignment AAlignment, TTextLayout ALayout)
+{
+    constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[AAlignment] | vertical[ALayout];
+}
+
+struct TCanvas::TImpl
+{
+    struct TResolvedFont
+    {
+        TFont Source;
+        QFont Font = ToQt(Source);
+        QFontMetrics Metrics{Font};
+    };
+
+    QPainter* Painter = nullptr;
+    TRect Area;
+    std::deque<TResolvedFont> Fonts;
+    // A canvas that only measures draws on this.
+    QImage Scrap;
+    std::optional<QPainter> ScrapPainter;
+
+    QPainter& Target()
+    {
+        if (!Painter) {
+            Scrap = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            Painter = &ScrapPainter.emplace(&Scrap);
+        }
+        return *Painter;
+    }
+
+    const TResolvedFont& Resolve(TFont AFont)
+    {
+        AFont.Color = clBlack;
+        const auto known = std::ranges::find(Fonts, AFont, &TResolvedFont::Source);
+        return known != Fonts.end() ? *known : Fonts.emplace_back(TResolvedFont{std::move(AFont)});
+    }
+
+    QPainter& ForText(const TFont& AFont)
+    {
+        Target().setFont(Resolve(AFont).Font);
+        Painter->setPen(ToQt(AFont.Color));
+        return *Painter;
+    }
+
+    QPainter& ForShape(const TPen& APen, const TBrush& ABrush)
+    {
+        Target().setPen(ToQt(APen));
+        Painter->setBrush(ToQt(ABrush.Color, ABrush.Alpha));
+        return *Painter;
+    }
+};
+
+TCanvas::TCanvas() : TCanvas(TCanvasTarget()) {}
+
+TCanvas::TCanvas(const TCanvasTarget& ATarget) : FImpl(new TImpl{ATarget.Painter, ATarget.Area})
+{
+    if (ATarget.Painter)
+        ATarget.Painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+}
+
+TCanvas::~TCanvas() = default;
+
+int TCanvas::TextWidth(std::string_view AText) const
+{
+    return FImpl->Resolve(Font).Metrics.horizontalAdvance(ToQt(AText));
+}
+
+int TCanvas::TextHeight(std::string_view) const
+{
+    return FImpl->Resolve(Font).Metrics.height();
+}
+
+int TCanvas::TextAscent() const
+{
+    return FImpl->Resolve(Font).Metrics.ascent();
+}
+
+TSize TCanvas::MeasureText(std::string_view AText, int AWidth) const
+{
+    const auto bounds =
+        FImpl->Resolve(Font).Metrics.boundingRect(0, 0, AWidth, Unlimited, WrapFlags, ToQt(AText).remove('\r'));
+    return {bounds.width(), bounds.height()};
+}
+
+void TCanvas::TextOut(int AX, int AY, std::string_view AText)
+{
+    FImpl->ForText(Font).drawText(AX, AY + TextAscent(), ToQt(AText));
+}
+
+void TCanvas::TextRect(const TRect& ARect, std::string_view AText, const TTextFormat& AFormat)
+{
+    auto text = ToQt(AText).remove('\r');
+    int flags = ToQt(AFormat.Alignment, AFormat.Layout).toInt();
+    if (AFormat.Ellipsis)
+        text = FImpl->Resolve(Font).Metrics.elidedText(text.replace('\n', ' ').replace('\t', ' '), Qt::ElideRight,
+                                                       ARect.Width() + 1);
+    else if (AFormat.WordWrap)
+        flags |= WrapFlags;
+    if (!ARect.IsEmpty())
+        FImpl->ForText(Font).drawText(ToQt(ARect), flags, text);
+}
+
+void TCanvas::FillRect(const TRect& ARect)
+{
+    if (!ARect.IsEmpty())
+        FImpl->Target().fillRect(ToQt(ARect), ToQt(Brush.Color, Brush.Alpha));
+}
+
+void TCanvas::FillRect(const TRect& ARect, TColor AColor)
+{
+    if (!ARect.IsEmpty())
+        FImpl->Target().fillRect(ToQt(ARect), ToQt(AColor));
+}
+
+void TCanvas::FrameRect(const TRect& ARect, TColor AColor)
+{
+    FImpl->ForShape({AColor}, {clNone}).drawRect(OutlineOf(ARect, {}));
+}
+
+void TCanvas::InvertRect(const TRect& ARect)
+{
+    const TCanvasState state(*this);
+    FImpl->Target().setCompositionMode(QPainter::CompositionMode_Difference);
+    FillRect(ARect, clWhite);
+}
+
+void TCanvas::Line(TPoint AFrom, TPoint ATo)
+{
+    // A line of odd width covers whole pixels only when it runs through their middles.
+    const double middle = Pen.Width % 2 / 2.0;
+    const QPointF offset(AFrom.Y == ATo.Y ? 0 : middle, AFrom.X == ATo.X ? 0 : middle);
+    FImpl->ForShape(Pen, Brush).drawLine(ToQt(AFrom) + offset, ToQt(ATo) + offset);
+}
+
+void TCanvas::Rectangle(const TRect& ARect)
+{
+    FImpl->ForShape(Pen, Brush).drawRect(OutlineOf(ARect, Pen));
+}
+
+void TCanvas::RoundRect(const TRect& ARect, int ACornerWidth, int ACornerHeight)
+{
+    FImpl->ForShape(Pen, Brush).drawRoundedRect(OutlineOf(ARect, Pen), ACornerWidth / 2.0, ACornerHeight / 2.0);
+}
+
+void TCanvas::Ellipse(const TRect& ARect)
+{
+    FImpl->ForShape(Pen, Brush).drawEllipse(OutlineOf(ARect, Pen));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& APoints)
+{
+    QPolygonF polygon;
+    for (const auto point : APoints)
+        polygon << QPointF(point.X + 0.5, point.Y + 0.5);
+    FImpl->ForShape(Pen, Brush).drawPolygon(polygon);
+}
+
+void TCanvas::FillPath(const TGraphicsPath& APath, const TFill& AFill)
+{
+    FImpl->Target().fillPath(ToQt(APath), ToQt(AFill));
+}
+
+void TCanvas::StrokePath(const TGraphicsPath& APath, const TFill& AFill, double AWidth)
+{
+    FImpl->Target().strokePath(ToQt(APath), QPen(ToQt(AFill), AWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void TCanvas::Draw(int AX, int AY, const TBitmap& ABitmap)
+{
+    FImpl->Target().drawImage(AX, AY, ABitmap.Impl().Image);
+}
+
+void TCanvas::StretchDraw(const TRect& ARect, const TBitmap& ABitmap)
+{
+    // The painter's own filter looks at four pixels only, which frays a picture shrunk to less than half.
+    const int ratio = qCeil(FImpl->Target().device()->devicePixelRatioF());
+    if (ABitmap.Width() > 2 * ratio * ARect.Width())
+        FImpl->Target().drawImage(ToQt(ARect),
+                                  ABitmap.Scaled(ratio * ARect.Width(), ratio * ARect.Height()).Impl().Image);
+    else
+        FImpl->Target().drawImage(ToQt(ARect), ABitmap.Impl().Image);
+}
+
+void TCanvas::DrawCheckBox(const TRect& ARect, TCheckBoxState AState, bool AEnabled)
+{
+    constexpr QStyle::StateFlag states[] = {QStyle::State_Off, QStyle::State_On, QStyle::State_NoChange};
+    QStyleOptionButton option;
+    option.rect = ToQt(ARect);
+    option.state = states[AState] | (AEnabled ? QStyle::State_Enabled : QStyle::State_None);
+    option.palette.setCurrentColorGroup(AEnabled ? QPalette::Active : QPalette::Disabled);
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &FImpl->Target());
+}
+
+void TCanvas::Clip(const TRect& ARect)
+{
+    FImpl->Target().setClipRect(ToQt(ARect), Qt::IntersectClip);
+}
+
+void TCanvas::Clip(const TGraphicsPath& APath)
+{
+    FImpl->Target().setClipPath(ToQt(APath), Qt::IntersectClip);
+}
+
+void TCanvas::Translate(double ADx, double ADy)
+{
+    FImpl->Target().translate(ADx, ADy);
+}
+
+void TCanvas::Transform(const TMatrix& M)
+{
+    FImpl->Target().setWorldTransform({M.M11, M.M12, M.M21, M.M22, M.Dx, M.Dy}, true);
+}
+
+TRect TCanvas::ClipRect() const
+{
+    const auto& painter = FImpl->Target();
+    const auto area = painter.worldTransform().inverted().mapRect(ToQt(FImpl->Area));
+    return FromQt(painter.hasClipping() ? area & painter.clipBoundingRect().toAlignedRect() : area);
+}
+
+TCanvasState::TCanvasState(TCanvas& ACanvas)
+    : FCanvas(ACanvas), FFont(ACanvas.Font), FPen(ACanvas.Pen), FBrush(ACanvas.Brush)
+{
+    FCanvas.FImpl->Target().save();
+}
+
+TCanvasState::~TCanvasState()
+{
+    FCanvas.FImpl->Target().restore();
+    FCanvas.Font = FFont;
+    FCanvas.Pen = FPen;
+    FCanvas.Brush = FBrush;
+}
+
+} // namespace Kelm

@@ -1,0 +1,200 @@
+#include "platform/ui/Colors.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/qt/Peer.h"
+#include "platform/ui/qt/Style.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QToolTip>
+
+namespace Kelm {
+namespace {
+
+struct TSystemColor
+{
+    TColor Color;
+    const char* Name;
+    std::uint32_t Light;
+    std::uint32_t Dark;
+};
+
+constexpr TSystemColor SystemColors[] = {
+    {clWindow, "clWindow", 0xFFFFFF, 0x1F2124},
+    {clWindowFrame, "clWindowFrame", 0x8A8F96, 0x666B73},
+    {clWindowText, "clWindowText", 0x1B1D20, 0xE2E4E8},
+    {clHighlight, "clHighlight", 0x2A6FC9, 0x2F67B0},
+    {clHighlightText, "clHighlightText", 0xFFFFFF, 0xFFFFFF},
+    {clBtnFace, "clBtnFace", 0xF1F2F4, 0x2E3136},
+    {clBtnShadow, "clBtnShadow", 0xC3C7CD, 0x4A4E55},
+    {clGrayText, "clGrayText", 0x757A82, 0x8E939B},
+    {clBtnText, "clBtnText", 0x1B1D20, 0xE2E4E8},
+    {clBtnHighlight, "clBtnHighlight", 0xFFFFFF, 0x41454C},
+    {clInfoText, "clInfoText", 0x1B1D20, 0xE2E4E8},
+    {clInfoBk, "clInfoBk", 0xFFFFE8, 0x383B41},
+    {clHotLight, "clHotLight", 0x1560BD, 0x6CB0FF},
+};
+
+std::atomic<TTheme> Theme = thLight;
+
+/// Fusion, but with check marks and field borders that can be seen on a dark ground.
+class TKelmStyle : public QProxyStyle
+{
+public:
+    TKelmStyle() : QProxyStyle("Fusion") {}
+
+    void drawPrimitive(PrimitiveElement AElement, const QStyleOption* AOption, QPainter* APainter,
+                       const QWidget* AWidget) const override
+    {
+        if (AElement == PE_Frame || AElement == PE_FrameGroupBox)
+            return DrawOutline(*AOption, *APainter, AElement == PE_FrameGroupBox ? 3 : 0);
+        QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
+        if (Theme == thDark && (AElement == PE_IndicatorCheckBox || AElement == PE_IndicatorRadioButton))
+            DrawOutline(*AOption, *APainter, AElement == PE_IndicatorCheckBox ? 0 : AOption->rect.width() / 2.0,
+                        clWindowFrame);
+    }
+
+    int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
+                  QStyleHintReturn* AReturn) const override
+    {
+        if (AHint == SH_ComboBox_Popup || AHint == SH_EtchDisabledText)
+            return 0;
+        return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+    }
+
+private:
+    static void DrawOutline(const QStyleOption& AOption, QPainter& APainter, double ARadius,
+                            TColor AColor = clBtnShadow)
+    {
+        APainter.save();
+        APainter.setRenderHint(QPainter::Antialiasing);
+        APainter.setPen(ToQt(AColor));
+        APainter.setBrush(Qt::NoBrush);
+        APainter.drawRoundedRect(QRectF(AOption.rect).adjusted(0.5, 0.5, -0.5, -0.5), ARadius, ARadius);
+        APainter.restore();
+    }
+};
+
+void ApplyPalette()
+{
+    constexpr std::pair<QPalette::ColorRole, TColor> roles[] = {{QPalette::Window, clBtnFace},
+                                                                {QPalette::WindowText, clWindowText},
+                                                                {QPalette::Base, clWindow},
+                                                                {QPalette::AlternateBase, clBtnFace},
+                                                                {QPalette::Text, clWindowText},
+                                                                {QPalette::ButtonText, clBtnText},
+                                                                {QPalette::Highlight, clHighlight},
+                                                                {QPalette::HighlightedText, clHighlightText},
+                                                                {QPalette::ToolTipBase, clInfoBk},
+                                                                {QPalette::ToolTipText, clInfoText},
+                                                                {QPalette::PlaceholderText, clGrayText},
+                                                                {QPalette::Link, clHotLight},
+                                                                {QPalette::Light, clBtnHighlight},
+                                                                {QPalette::Mid, clBtnShadow},
+                                                                {QPalette::Dark, clBtnShadow}};
+    QPalette palette(ToQt(clBtnFace), ToQt(clBtnFace));
+    for (const auto& [role, color] : roles)
+        palette.setColor(role, ToQt(color));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ToQt(BlendColors(clGrayText, clBtnFace, 0.25)));
+    palette.setColor(QPalette::Disabled, QPalette::Base, ToQt(clBtnFace));
+    QApplication::setPalette(palette);
+    QToolTip::setPalette(palette);
+}
+
+} // namespace
+
+void InstallStyle()
+{
+    for (const auto* family : {"Segoe UI", "Tahoma", "Arial", "Verdana", "Calibri"})
+        QFont::insertSubstitution(family, DefaultFontName);
+    for (const auto* family : {"Consolas", "Cascadia Code", "Cascadia Mono", "Courier New"})
+        QFont::insertSubstitution(family, MonospaceFontName);
+    QApplication::setStyle(new TKelmStyle);
+    QApplication::setFont(ToQt(TFont()));
+    ApplyPalette();
+}
+
+TTypeInfo TypeInfoOf(TColor)
+{
+    TTypeInfo type{tkInteger,
+                   "TColor",
+                   {{"clBlack", clBlack},
+                    {"clMaroon", clMaroon},
+                    {"clGreen", clGreen},
+                    {"clOlive", clOlive},
+                    {"clNavy", clNavy},
+                    {"clPurple", clPurple},
+                    {"clTeal", clTeal},
+                    {"clGray", clGray},
+                    {"clSilver", clSilver},
+                    {"clRed", clRed},
+                    {"clLime", clLime},
+                    {"clYellow", clYellow},
+                    {"clBlue", clBlue},
+                    {"clFuchsia", clFuchsia},
+                    {"clAqua", clAqua},
+                    {"clWhite", clWhite},
+                    {"clNone", clNone},
+                    {"clDefault", clDefault}}};
+    for (const auto& system : SystemColors)
+        type.Names.push_back({system.Name, system.Color});
+    return type;
+}
+
+TColor ColorToRGB(TColor AColor)
+{
+    if (AColor <= clWhite)
+        return AColor;
+    for (const auto& system : SystemColors)
+        if (system.Color == AColor)
+            return HtmlColor(Theme == thDark ? system.Dark : system.Light);
+    return static_cast<TColor>(AColor & clWhite);
+}
+
+int RedOf(TColor AColor)
+{
+    return static_cast<int>(ColorToRGB(AColor) & 0xFF);
+}
+
+int GreenOf(TColor AColor)
+{
+    return static_cast<int>(ColorToRGB(AColor) >> 8 & 0xFF);
+}
+
+int BlueOf(TColor AColor)
+{
+    return static_cast<int>(ColorToRGB(AColor) >> 16 & 0xFF);
+}
+
+TColor BlendColors(TColor AFrom, TColor ATo, double AShare)
+{
+    const auto mix = [&](int (*part)(TColor)) { return qRound(part(AFrom) * (1 - AShare) + part(ATo) * AShare); };
+    return Rgb(mix(RedOf), mix(GreenOf), mix(BlueOf));
+}
+
+TTheme CurrentTheme()
+{
+    return Theme;
+}
+
+void SetTheme(TTheme ATheme)
+{
+    if (Theme.exchange(ATheme) == ATheme)
+        return;
+    if (HasApplication()) {
+        ApplyPalette();
+        TControlPeer::RestyleAll();
+    }
+    ThemeChanged().Emit();
+}
+
+TSignal<>& ThemeChanged()
+{
+    static TSignal<> signal;
+    return signal;
+}
+
+} // namespace Kelm

@@ -1,0 +1,532 @@
+#include "platform/ui/Control.h"
+
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/core/Errors.h"
+#include "platform/ui/core/WindowMirror.h"
+#include "platform/ui/qt/Peer.h"
+
+#include <QApplication>
+
+namespace Kelm {
+namespace {
+
+constexpr std::size_t MirroredTextLimit = 8192;
+
+void ChangeFont(TControl& AControl, const std::function<void(TFont&)>& AChange)
+{
+    auto font = AControl.Font();
+    AChange(font);
+    AControl.SetFont(font);
+}
+
+void ArrangeSiblings(const TControl& AControl)
+{
+    if (AControl.Parent() && AControl.Align() != alNone)
+        AControl.Parent()->Peer().ArrangeChildren();
+}
+
+} // namespace
+
+TControl::TControl(TComponent* AOwner, const TPeerSetup& ASetup)
+    : TComponent(AOwner), FPeer(std::make_unique<TControlPeer>(*this, ASetup))
+{}
+
+TControl::~TControl()
+{
+    DestroyComponents();
+    FPeer->Link(nullptr);
+}
+
+void TControl::SetName(const std::string& AName)
+{
+    TComponent::SetName(AName);
+    Mirror();
+}
+
+void TControl::SetParent(TWinControl* AParent)
+{
+    if (AParent == FParent)
+        return;
+    if (const auto* container = dynamic_cast<TWinControl*>(this); container && container->ContainsControl(AParent))
+        throw EComponentError("A control cannot have itself as its parent");
+    FPeer->Link(AParent);
+    if (!FPeer->Widget)
+        return;
+    if (AParent)
+        AParent->InsertControl(*this);
+    else
+        FPeer->Widget->setParent(nullptr);
+    if (!AParent && FPeer->IsWindow)
+        FVisible = false;
+    FPeer->ApplyVisibility();
+    ArrangeSiblings(*this);
+}
+
+TForm* TControl::ParentForm() const
+{
+    if (auto* form = dynamic_cast<TForm*>(const_cast<TControl*>(this)))
+        return form;
+    return FParent ? FParent->ParentForm() : nullptr;
+}
+
+std::string TControl::Text() const
+{
+    return FText;
+}
+
+void TControl::SetText(const std::string& AText)
+{
+    FText = AText;
+    Mirror();
+    Invalidate();
+}
+
+void TControl::SetVisible(bool AValue)
+{
+    FVisible = AValue;
+    FPeer->ApplyVisibility();
+    ArrangeSiblings(*this);
+}
+
+bool TControl::Showing() const
+{
+    return FPeer->Widget->isVisible();
+}
+
+void TControl::SetEnabled(bool AValue)
+{
+    if (std::exchange(FEnabled, AValue) == AValue)
+        return;
+    FPeer->Widget->setEnabled(AValue);
+    Mirror();
+}
+
+TRect TControl::BoundsRect() const
+{
+    return FromQt(FPeer->Widget->geometry());
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    FPeer->Widget->setGeometry(ALeft, ATop, AWidth, AHeight);
+    ArrangeSiblings(*this);
+    Mirror();
+}
+
+void TControl::SetLeft(int AValue)
+{
+    FPeer->Widget->move(AValue, Top());
+}
+
+void TControl::SetTop(int AValue)
+{
+    FPeer->Widget->move(Left(), AValue);
+}
+
+void TControl::SetWidth(int AValue)
+{
+    FPeer->Widget->resize(AValue, Height());
+    ArrangeSiblings(*this);
+}
+
+void TControl::SetHeight(int AValue)
+{
+    FPeer->Widget->resize(Width(), AValue);
+    ArrangeSiblings(*this);
+}
+
+void TControl::SetMinSize(int AWidth, int AHeight)
+{
+    if (AWidth > 0)
+        FPeer->Widget->setMinimumWidth(AWidth);
+    if (AHeight > 0)
+        FPeer->Widget->setMinimumHeight(AHeight);
+}
+
+void TControl::SetFixedSize(int AWidth, int AHeight)
+{
+    if (AWidth > 0)
+        FPeer->Widget->setFixedWidth(AWidth);
+    if (AHeight > 0)
+        FPeer->Widget->setFixedHeight(AHeight);
+}
+
+void TControl::SetAlign(TAlign AValue)
+{
+    FAlign = AValue;
+    if (FParent)
+        FParent->Peer().ArrangeChildren();
+}
+
+TRect TControl::ClientRect() const
+{
+    // Until it is shown, a widget passes no size on to the client area inside it.
+    const auto& widget = *FPeer->Widget;
+    return FromQt(widget.testAttribute(Qt::WA_PendingResizeEvent) ? widget.rect() : FPeer->Client->rect());
+}
+
+TPoint TControl::ClientToScreen(TPoint APoint) const
+{
+    return FromQt(FPeer->Client->mapToGlobal(ToQt(APoint)));
+}
+
+TPoint TControl::ScreenToClient(TPoint APoint) const
+{
+    return FromQt(FPeer->Client->mapFromGlobal(ToQt(APoint)));
+}
+
+TRect TControl::ScreenRect() const
+{
+    return TRect::At(FromQt(FPeer->Widget->mapToGlobal(QPoint())), BoundsRect().Size());
+}
+
+void TControl::BringToFront()
+{
+    FPeer->Widget->raise();
+    WindowMirror::Raise(FPeer->Handle);
+}
+
+void TControl::SetColor(TColor AValue)
+{
+    if (std::exchange(FColor, AValue) != AValue)
+        FPeer->Restyle();
+}
+
+TColor TControl::BackgroundColor() const
+{
+    if (FColor != clDefault && FColor != clNone)
+        return FColor;
+    return FParent ? FParent->BackgroundColor() : clBtnFace;
+}
+
+const TFont& TControl::Font() const
+{
+    static const TFont standard;
+    return FPeer->Font ? *FPeer->Font : FParent ? FParent->Font() : standard;
+}
+
+void TControl::SetFont(const TFont& AFont)
+{
+    if (FPeer->Font == AFont)
+        return;
+    FPeer->Font = AFont;
+    FPeer->Restyle();
+}
+
+void TControl::SetFontStyle(TFontStyles AStyle)
+{
+    ChangeFont(*this, [&](TFont& font) { font.Style = AStyle; });
+}
+
+void TControl::SetFontColor(TColor AColor)
+{
+    ChangeFont(*this, [&](TFont& font) { font.Color = AColor; });
+}
+
+void TControl::SetFontSize(int APoints)
+{
+    ChangeFont(*this, [&](TFont& font) { font.Size = APoints; });
+}
+
+void TControl::SetFontName(const std::string& AName)
+{
+    ChangeFont(*this, [&](TFont& font) { font.Name = AName; });
+}
+
+void TControl::SetCursor(TCursor AValue)
+{
+    if (std::exchange(FCursor, AValue) == AValue)
+        return;
+    if (AValue == crDefault)
+        FPeer->Client->unsetCursor();
+    else
+        FPeer->Client->setCursor(CursorToQt(AValue));
+}
+
+bool TControl::ShowHint() const
+{
+    return FPeer->ShowHint ? *FPeer->ShowHint : !FParent || FParent->ShowHint();
+}
+
+void TControl::SetShowHint(bool AValue)
+{
+    FPeer->ShowHint = AValue;
+}
+
+TCustomHint* TControl::CustomHint() const
+{
+    auto* own = dynamic_cast<TCustomHint*>(FPeer->CustomHint.Get());
+    return own || !FParent ? own : FParent->CustomHint();
+}
+
+void TControl::SetCustomHint(TCustomHint* AHint)
+{
+    FPeer->CustomHint = AHint;
+}
+
+TPopupMenu* TControl::PopupMenu() const
+{
+    return dynamic_cast<TPopupMenu*>(FPeer->PopupMenu.Get());
+}
+
+void TControl::SetPopupMenu(TPopupMenu* AMenu)
+{
+    FPeer->PopupMenu = AMenu;
+}
+
+TCustomAction* TControl::Action() const
+{
+    return dynamic_cast<TCustomAction*>(FPeer->Action.Get());
+}
+
+void TControl::SetAction(TCustomAction* AAction)
+{
+    FPeer->Action = AAction;
+    FPeer->ActionHook.Reset();
+    if (!AAction)
+        return;
+    FPeer->ActionHook = AAction->Changed.Connect([this, AAction] { ActionChanged(*AAction); });
+    ActionChanged(*AAction);
+}
+
+void TControl::ActionChanged(const TCustomAction& AAction)
+{
+    SetCaption(AAction.Caption());
+    SetHint(AAction.Hint());
+    SetEnabled(AAction.Enabled());
+    SetVisible(AAction.Visible());
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        Fire(OnClick);
+    else if (auto* action = Action())
+        action->Execute();
+}
+
+void TControl::Invalidate()
+{
+    FPeer->Client->update();
+}
+
+void TControl::Repaint()
+{
+    FPeer->Client->repaint();
+}
+
+TBitmap TControl::Screenshot() const
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return FromQt(FPeer->Widget->grab().toImage());
+}
+
+void TControl::BeginDrag()
+{
+    FPeer->BeginDrag();
+}
+
+bool TControl::Dragging() const
+{
+    return FPeer->Dragging();
+}
+
+void TControl::EndDrag(bool ADrop)
+{
+    FPeer->EndDrag(ADrop);
+}
+
+void TControl::DblClick()
+{
+    Fire(OnDblClick);
+}
+
+void TControl::MouseDown(TMouseEvent& AEvent)
+{
+    Fire(OnMouseDown, AEvent);
+}
+
+void TControl::MouseMove(TMouseEvent& AEvent)
+{
+    Fire(OnMouseMove, AEvent);
+}
+
+void TControl::MouseUp(TMouseEvent& AEvent)
+{
+    Fire(OnMouseUp, AEvent);
+}
+
+void TControl::MouseWheel(TMouseEvent& AEvent)
+{
+    Fire(OnMouseWheel, AEvent);
+}
+
+void TControl::MouseEnter()
+{
+    Fire(OnMouseEnter);
+}
+
+void TControl::MouseLeave()
+{
+    Fire(OnMouseLeave);
+}
+
+void TControl::Resize()
+{
+    Fire(OnResize);
+}
+
+bool TControl::DragOver(TControl& ASource, TPoint APos)
+{
+    return OnDragOver && OnDragOver(ASource, APos);
+}
+
+void TControl::DragDrop(TControl& ASource, TPoint APos)
+{
+    Fire(OnDragDrop, ASource, APos);
+}
+
+bool TControl::CanDragFrom(TPoint)
+{
+    return true;
+}
+
+TPopupMenu* TControl::ContextMenuAt(TPoint)
+{
+    for (const auto* control = this; control; control = control->FParent)
+        if (auto* menu = control->PopupMenu())
+            return menu;
+    return nullptr;
+}
+
+void TControl::Describe(TWindowInfo& AInfo) const
+{
+    AInfo.Title = FText;
+}
+
+void TControl::Mirror() const
+{
+    if (Destroying() || !FPeer->Widget)
+        return;
+    TWindowInfo info{.Handle = FPeer->Handle,
+                     .ClassName = ClassName(),
+                     .Name = Name(),
+                     .Rect = ScreenRect(),
+                     .Visible = Showing(),
+                     .Enabled = FEnabled,
+                     .Minimized = FPeer->Widget->isMinimized(),
+                     .Designing = Designing()};
+    if (FParent) {
+        const auto origin = FParent->ScreenRect().TopLeft();
+        info.Parent = FParent->FPeer->Handle;
+        info.Rect = info.Rect.Moved(-origin.X, -origin.Y);
+    }
+    Describe(info);
+    if (info.Title.size() > MirroredTextLimit)
+        info.Title = Utf16Left(info.Title, MirroredTextLimit);
+    WindowMirror::Update(std::move(info));
+}
+
+TWinControl::TWinControl(TComponent* AOwner, const TPeerSetup& ASetup) : TControl(AOwner, ASetup) {}
+
+TWinControl::~TWinControl()
+{
+    ReleaseChildren();
+}
+
+void TWinControl::ReleaseChildren()
+{
+    DestroyComponents();
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
+}
+
+TWindowHandle TWinControl::Handle() const
+{
+    Mirror();
+    return FPeer->Handle;
+}
+
+bool TWinControl::ContainsControl(const TControl* AControl) const
+{
+    return AControl && (AControl == this || ContainsControl(AControl->Parent()));
+}
+
+void TWinControl::InsertControl(TControl& AChild)
+{
+    WidgetOf(AChild).setParent(FPeer->Client);
+}
+
+void TWinControl::RemoveControl(TControl&) {}
+
+bool TWinControl::CanFocus() const
+{
+    const auto& widget = *FPeer->Widget;
+    return widget.isEnabled() && (widget.isWindow() || widget.isVisibleTo(widget.window()));
+}
+
+bool TWinControl::Focused() const
+{
+    return ControlOf(QApplication::focusWidget()) == this;
+}
+
+void TWinControl::SetFocus()
+{
+    FPeer->Focus->setFocus();
+}
+
+bool TWinControl::TabStop() const
+{
+    return (FPeer->Focus->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void TWinControl::SetTabStop(bool AValue)
+{
+    if (AValue != TabStop())
+        FPeer->Focus->setFocusPolicy(AValue ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TWinControl::KeyDown(TKeyEvent& AEvent)
+{
+    Fire(OnKeyDown, AEvent);
+}
+
+void TWinControl::KeyUp(TKeyEvent& AEvent)
+{
+    Fire(OnKeyUp, AEvent);
+}
+
+void TWinControl::KeyPress(TKeyEvent& AEvent)
+{
+    Fire(OnKeyPress, AEvent);
+}
+
+void TWinControl::DoEnter()
+{
+    Fire(OnEnter);
+}
+
+void TWinControl::DoExit()
+{
+    Fire(OnExit);
+}
+
+TControl* FindControlAt(TPoint AScreenPoint)
+{
+    const auto point = ToQt(AScreenPoint);
+    auto* window = QApplication::topLevelAt(point);
+    // Hint windows are in the way but take no mouse, and off screen there is no stacking order to ask.
+    if (auto* active = QApplication::activeWindow();
+        active && active->geometry().contains(point) &&
+        (!window || window->windowType() == Qt::ToolTip || QApplication::platformName() == "offscreen"))
+        window = active;
+    if (!window)
+        return nullptr;
+    const auto* child = window->childAt(window->mapFromGlobal(point));
+    return ControlOf(child ? child : window);
+}
+
+} // namespace Kelm

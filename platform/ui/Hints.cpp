@@ -1,0 +1,108 @@
+#include "platform/ui/Hints.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/qt/Graphics.h"
+#include "platform/ui/qt/Peer.h"
+
+namespace Kelm {
+namespace {
+
+constexpr int PointerHeight = 20;
+constexpr int HintPadding = 6;
+constexpr int HintTextWidth = 400;
+
+} // namespace
+
+TCustomHintWindow::TCustomHintWindow(TCustomHint& AHint) : TCustomControl(&AHint), FHint(AHint)
+{
+    auto& widget = WidgetOf(*this);
+    widget.setWindowFlags(Qt::ToolTip | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    widget.setAttribute(Qt::WA_ShowWithoutActivating);
+    Peer().IsWindow = true;
+    Hide();
+}
+
+void TCustomHintWindow::PopupAt(TPoint AScreenPoint)
+{
+    Place(TRect::At(AScreenPoint, {0, PointerHeight}), FHint.Style == bhsBalloon);
+}
+
+void TCustomHintWindow::PopupAt(const TRect& AScreenRect)
+{
+    Place(AScreenRect, FHint.Style == bhsBalloon);
+}
+
+void TCustomHintWindow::Place(const TRect& AAround, bool ACentered)
+{
+    FHint.SetHintSize(*this);
+    const auto area = Screen::WorkArea(AAround.CenterPoint());
+    FPopAbove = AAround.Bottom + Height() > area.Bottom && AAround.Top - area.Top > area.Bottom - AAround.Bottom;
+    const int left = ACentered ? AAround.CenterPoint().X - Width() / 2 : AAround.Left;
+    const int top = FPopAbove ? AAround.Top - Height() : AAround.Bottom;
+    SetBounds(std::max(area.Left, std::min(left, area.Right - Width())), std::max(area.Top, top), Width(), Height());
+    Show();
+    Invalidate();
+}
+
+void TCustomHintWindow::SetShape(const TGraphicsPath& AShape)
+{
+    const QRegion region(ToQt(AShape).toFillPolygon().toPolygon(), Qt::WindingFill);
+    if (auto& widget = WidgetOf(*this); widget.mask() != region)
+        widget.setMask(region);
+}
+
+void TCustomHintWindow::SetAlpha(int AAlpha)
+{
+    FAlpha = AAlpha;
+    WidgetOf(*this).setWindowOpacity(AAlpha / 255.0);
+}
+
+void TCustomHintWindow::Paint(TCanvas& ACanvas)
+{
+    FHint.PaintHint(*this, ACanvas);
+}
+
+TCustomHint::TCustomHint(TComponent* AOwner) : TComponent(AOwner) {}
+
+TCustomHint::~TCustomHint()
+{
+    DestroyComponents();
+}
+
+void TCustomHint::ShowHint(const std::string& AText)
+{
+    if (!FWindow)
+        FWindow = new TCustomHintWindow(*this);
+    const auto bar = AText.find('|');
+    FWindow->Title = AText.substr(0, bar);
+    FWindow->Description = bar == AText.npos ? std::string() : AText.substr(bar + 1);
+    FWindow->PopupAt(Screen::CursorPos());
+}
+
+void TCustomHint::HideHint()
+{
+    if (FWindow)
+        FWindow->Hide();
+}
+
+std::string TCustomHint::HintText(const TCustomHintWindow& AWindow) const
+{
+    return AWindow.Description.empty() ? AWindow.Title : AWindow.Title + "\r\n\r\n" + AWindow.Description;
+}
+
+void TCustomHint::SetHintSize(TCustomHintWindow& AWindow)
+{
+    const auto text = TCanvas().MeasureText(HintText(AWindow), HintTextWidth);
+    AWindow.SetBounds(0, 0, text.Width + 2 * HintPadding, text.Height + 2 * HintPadding);
+}
+
+void TCustomHint::PaintHint(TCustomHintWindow& AWindow, TCanvas& ACanvas)
+{
+    ACanvas.Brush.Color = clInfoBk;
+    ACanvas.Pen.Color = clWindowFrame;
+    ACanvas.Font.Color = clInfoText;
+    ACanvas.Rectangle(AWindow.ClientRect());
+    ACanvas.TextRect(AWindow.ClientRect().Inflated(-HintPadding, -HintPadding), HintText(AWindow), {.WordWrap = true});
+}
+
+} // namespace Kelm

@@ -1,0 +1,259 @@
+#include "platform/ui/Pages.h"
+
+#include "platform/ui/qt/Peer.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QStackedLayout>
+#include <QTabBar>
+
+namespace Kelm {
+namespace {
+
+constexpr int PageMargin = 8;
+
+TPeerSetup MakeTabs(bool AFramed)
+{
+    auto* widget = new QWidget;
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    auto* bar = new QTabBar;
+    bar->setExpanding(false);
+    bar->setDrawBase(!AFramed);
+    layout->addWidget(bar);
+    if (!AFramed) {
+        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        return {widget};
+    }
+    auto* client = new QFrame;
+    client->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(client, 1);
+    widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return {widget, client, PageMargin};
+}
+
+QTabBar& BarOf(const TControl& AControl)
+{
+    return static_cast<QTabBar&>(*AControl.Peer().Focus);
+}
+
+QStackedLayout& StackOf(const TControl& AControl)
+{
+    return static_cast<QStackedLayout&>(*ClientWidgetOf(AControl).layout());
+}
+
+} // namespace
+
+TCustomTabControl::TCustomTabControl(TComponent* AOwner, bool AFramed) : TWinControl(AOwner, MakeTabs(AFramed))
+{
+    Peer().Focus = WidgetOf(*this).findChild<QTabBar*>();
+    auto& bar = BarOf(*this);
+    Peer().On(bar, &QTabBar::currentChanged, [this, &bar] {
+        // The bar has changed already, but OnChanging is still to be asked.
+        const int wanted = bar.currentIndex();
+        SetTabIndex(FTabIndex);
+        Choose(wanted);
+    });
+    QObject::connect(&bar, &QTabBar::tabCloseRequested, &Peer(),
+                     [this](int index) { Guarded([&] { Fire(OnCloseTab, index); }); });
+}
+
+void TCustomTabControl::SetTabPosition(TTabPosition AValue)
+{
+    FTabPosition = AValue;
+    BarOf(*this).setShape(AValue == tpTop ? QTabBar::RoundedNorth : QTabBar::RoundedSouth);
+    static_cast<QBoxLayout*>(WidgetOf(*this).layout())
+        ->setDirection(AValue == tpTop ? QBoxLayout::TopToBottom : QBoxLayout::BottomToTop);
+}
+
+void TCustomTabControl::SetClosableTabs(bool AValue)
+{
+    BarOf(*this).setTabsClosable(AValue);
+}
+
+void TCustomTabControl::SetTabIndex(int AIndex)
+{
+    auto& bar = BarOf(*this);
+    FTabIndex = bar.count() == 0 ? -1 : std::clamp(AIndex, 0, bar.count() - 1);
+    QSignalBlocker quiet(bar);
+    bar.setCurrentIndex(FTabIndex);
+    quiet.unblock();
+    TabShown();
+}
+
+bool TCustomTabControl::Choose(int AIndex)
+{
+    if (AIndex == FTabIndex)
+        return true;
+    const TComponentRef self(this);
+    bool allowed = true;
+    Fire(OnChanging, allowed);
+    if (self && allowed)
+        SetTabIndex(AIndex);
+    if (self && allowed)
+        Fire(OnChange);
+    return allowed;
+}
+
+TRect TCustomTabControl::TabRect(int AIndex) const
+{
+    const auto& bar = BarOf(*this);
+    const auto origin = ScreenToClient(FromQt(bar.mapToGlobal(QPoint())));
+    return FromQt(bar.tabRect(AIndex)).Moved(origin.X, origin.Y);
+}
+
+void TCustomTabControl::InsertTab(int AIndex, const std::string& ACaption)
+{
+    QSignalBlocker quiet(BarOf(*this));
+    BarOf(*this).insertTab(AIndex, ToQt(ACaption));
+    quiet.unblock();
+    SetTabIndex(BarOf(*this).currentIndex());
+}
+
+void TCustomTabControl::DeleteTab(int AIndex)
+{
+    QSignalBlocker quiet(BarOf(*this));
+    BarOf(*this).removeTab(AIndex);
+    quiet.unblock();
+    SetTabIndex(BarOf(*this).currentIndex());
+}
+
+TTabControl::TTabControl(TComponent* AOwner, bool AFramed)
+    : TCustomTabControl(AOwner, AFramed),
+      FTabsHook(FTabs.Changed.Connect([this](TListChange change, int index) { TabsChanged(change, index); }))
+{}
+
+void TTabControl::TabsChanged(TListChange AChange, int AIndex)
+{
+    if (AChange == lcInserted)
+        return InsertTab(AIndex, FTabs[AIndex]);
+    if (AChange == lcDeleted)
+        return DeleteTab(AIndex);
+    if (AChange == lcReplaced)
+        return BarOf(*this).setTabText(AIndex, ToQt(FTabs[AIndex]));
+    while (BarOf(*this).count() > 0)
+        DeleteTab(0);
+    for (int i = 0; i < FTabs.Count(); ++i)
+        InsertTab(i, FTabs[i]);
+}
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, {new QWidget, nullptr, PageMargin}) {}
+
+void TTabSheet::SetText(const std::string& AText)
+{
+    TControl::SetText(AText);
+    if (auto* pages = PageControl())
+        pages->PageChanged(*this);
+}
+
+TPageControl* TTabSheet::PageControl() const
+{
+    return dynamic_cast<TPageControl*>(Parent());
+}
+
+int TTabSheet::PageIndex() const
+{
+    return PageControl() ? PageControl()->IndexOf(this) : -1;
+}
+
+void TTabSheet::SetTabVisible(bool AValue)
+{
+    FTabVisible = AValue;
+    if (auto* pages = PageControl())
+        pages->PageChanged(*this);
+}
+
+TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner, true)
+{
+    new QStackedLayout(&ClientWidgetOf(*this));
+}
+
+TPageControl::~TPageControl()
+{
+    ReleaseChildren();
+}
+
+TTabSheet& TPageControl::AddPage(const std::string& AName, const std::string& ACaption)
+{
+    auto& page = (Owner() ? *Owner() : *this).Make<TTabSheet>(AName, ACaption);
+    page.SetParent(this);
+    return page;
+}
+
+TTabSheet& TPageControl::Page(int AIndex) const
+{
+    CheckListIndex(AIndex, FPages.size());
+    return static_cast<TTabSheet&>(*FPages[AIndex]);
+}
+
+TTabSheet* TPageControl::ActivePage() const
+{
+    return TabIndex() >= 0 && TabIndex() < PageCount() ? &Page(TabIndex()) : nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* APage)
+{
+    if (const int index = IndexOf(APage); index >= 0)
+        SetTabIndex(index);
+}
+
+int TPageControl::IndexOf(const TControl* APage) const
+{
+    const auto found = std::ranges::find(FPages, APage);
+    return found == FPages.end() ? -1 : static_cast<int>(found - FPages.begin());
+}
+
+void TPageControl::InsertControl(TControl& AChild)
+{
+    auto* page = dynamic_cast<TTabSheet*>(&AChild);
+    if (!page)
+        return TWinControl::InsertControl(AChild);
+    FPages.push_back(page);
+    StackOf(*this).addWidget(&WidgetOf(*page));
+    InsertTab(PageCount() - 1, page->Caption());
+    if (!page->TabVisible())
+        PageChanged(*page);
+}
+
+void TPageControl::RemoveControl(TControl& AChild)
+{
+    const int index = IndexOf(&AChild);
+    if (index < 0)
+        return;
+    FPages.erase(FPages.begin() + index);
+    if (FShown == &AChild)
+        FShown = nullptr;
+    if (!Peer().Widget)
+        return;
+    StackOf(*this).removeWidget(AChild.Peer().Widget);
+    DeleteTab(index);
+}
+
+void TPageControl::PageChanged(const TTabSheet& APage)
+{
+    auto& bar = BarOf(*this);
+    const int index = IndexOf(&APage);
+    bar.setTabText(index, ToQt(APage.Caption()));
+    if (bar.isTabVisible(index) == APage.TabVisible())
+        return;
+    QSignalBlocker quiet(bar);
+    bar.setTabVisible(index, APage.TabVisible());
+    quiet.unblock();
+    SetTabIndex(bar.currentIndex());
+}
+
+void TPageControl::TabShown()
+{
+    if (Destroying())
+        return;
+    auto* active = ActivePage();
+    if (active)
+        StackOf(*this).setCurrentWidget(&WidgetOf(*active));
+    for (auto* page : FPages)
+        page->SetVisible(page == active);
+    if (std::exchange(FShown, active) != active && active)
+        Fire(active->OnShow);
+}
+
+} // namespace Kelm

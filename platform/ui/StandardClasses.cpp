@@ -1,0 +1,39 @@
+#include "platform/ui/StandardClasses.h"
+
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/core/ClassInfo.h"
+
+namespace Kelm {
+namespace {
+
+template <class... TClasses>
+void RegisterClasses()
+{
+    (RegisterClass(TClasses::StaticClass()), ...);
+}
+
+} // namespace
+
+void RegisterStandardClasses()
+{
+    RegisterClasses<TAction, TActionList, TBevel, TButton, TCheckBox, TCheckListBox, TComboBox, TDataModule, TEdit,
+                    TForm, TFrame, TGroupBox, TImage, TImageList, TLabel, TListBox, TListView, TMainMenu, TMemo,
+                    TMenuItem, TPageControl, TPaintBox, TPanel, TPopupMenu, TProgressBar, TRadioButton, TRadioGroup,
+                    TScrollBox, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet, TTabSheet, TTimer,
+                    TToolBar, TToolButton, TTreeView>();
+}
+
+} // namespace Kelm

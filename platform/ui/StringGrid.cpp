@@ -1,0 +1,216 @@
+#include "platform/ui/StringGrid.h"
+
+#include "platform/ui/qt/Peer.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+namespace Kelm {
+namespace {
+
+constexpr int GridRowHeight = 22;
+constexpr auto EditTriggers = QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+
+QLineEdit& FieldOf(QWidget* AEditor)
+{
+    const auto* combo = qobject_cast<QComboBox*>(AEditor);
+    return combo ? *combo->lineEdit() : *static_cast<QLineEdit*>(AEditor);
+}
+
+/// Stores every keystroke at once, so that the cells are right whenever a handler reads them.
+class TCellEditors : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem&, const QModelIndex& AIndex) const override
+    {
+        QWidget* editor = nullptr;
+        if (const auto list = PickLists.find(AIndex.column()); list != PickLists.end()) {
+            auto* combo = new QComboBox(AParent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(list->second);
+            editor = combo;
+        } else {
+            editor = new QLineEdit(AParent);
+        }
+        connect(&FieldOf(editor), &QLineEdit::textChanged, this,
+                [this, editor] { emit const_cast<TCellEditors*>(this)->commitData(editor); });
+        return editor;
+    }
+
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        auto& field = FieldOf(AEditor);
+        const QSignalBlocker quiet(field);
+        if (const auto text = AIndex.data().toString(); field.text() != text)
+            field.setText(text);
+    }
+
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        const auto text = FieldOf(AEditor).text();
+        if (text == AIndex.data().toString())
+            return;
+        AModel->setData(AIndex, text);
+        if (const auto* grid = dynamic_cast<TStringGrid*>(ControlOf(AEditor)); grid && !grid->Destroying())
+            Guarded(
+                [&] { Fire(grid->OnSetEditText, AIndex.column(), AIndex.row() + grid->FixedRows(), FromQt(text)); });
+    }
+
+    std::map<int, QStringList> PickLists;
+};
+
+TPeerSetup MakeTable()
+{
+    auto* table = new QTableWidget(1, 1);
+    table->setItemDelegate(new TCellEditors(table));
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(EditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(GridRowHeight);
+    auto* header = table->horizontalHeader();
+    header->hide();
+    header->setStretchLastSection(true);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setCurrentCell(0, 0);
+    return {table, table->viewport()};
+}
+
+QTableWidget& TableOf(const TControl& AGrid)
+{
+    return WidgetAs<QTableWidget>(AGrid);
+}
+
+} // namespace
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner, MakeTable())
+{
+    Peer().On(TableOf(*this), &QTableWidget::currentCellChanged, [this] { Fire(OnSelectCell, Col(), Row()); });
+}
+
+int TStringGrid::ColCount() const
+{
+    return TableOf(*this).columnCount();
+}
+
+void TStringGrid::SetColCount(int ACount)
+{
+    SetExtent(ACount, RowCount());
+}
+
+int TStringGrid::RowCount() const
+{
+    return TableOf(*this).rowCount() + FFixedRows;
+}
+
+void TStringGrid::SetRowCount(int ACount)
+{
+    SetExtent(ColCount(), ACount);
+}
+
+void TStringGrid::SetExtent(int ACols, int ARows)
+{
+    auto& table = TableOf(*this);
+    const int col = Col();
+    const int row = Row() - FFixedRows;
+    const QSignalBlocker quiet(table);
+    table.setColumnCount(std::max(1, ACols));
+    table.setRowCount(std::max(0, ARows - FFixedRows));
+    table.setCurrentCell(std::min(row, table.rowCount() - 1), std::min(col, table.columnCount() - 1));
+    // Qt would number a column without a heading.
+    for (int i = 0; i < ColCount(); ++i)
+        if (!table.horizontalHeaderItem(i))
+            table.setHorizontalHeaderItem(i, new QTableWidgetItem(""));
+}
+
+void TStringGrid::SetFixedRows(int ACount)
+{
+    FFixedRows = std::clamp(ACount, 0, 1);
+    TableOf(*this).horizontalHeader()->setVisible(FFixedRows > 0);
+    SetExtent(ColCount(), RowCount());
+}
+
+int TStringGrid::ColWidth(int ACol) const
+{
+    return TableOf(*this).columnWidth(ACol);
+}
+
+void TStringGrid::SetColWidth(int ACol, int AWidth)
+{
+    TableOf(*this).setColumnWidth(ACol, AWidth);
+}
+
+bool TStringGrid::Editing() const
+{
+    return TableOf(*this).editTriggers() != QAbstractItemView::NoEditTriggers;
+}
+
+void TStringGrid::SetEditing(bool AValue)
+{
+    TableOf(*this).setEditTriggers(AValue ? EditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
+std::string TStringGrid::Cell(int ACol, int ARow) const
+{
+    const auto& table = TableOf(*this);
+    if (ACol < 0 || ACol >= ColCount() || ARow < 0)
+        return {};
+    const auto* item = ARow < FFixedRows ? table.horizontalHeaderItem(ACol) : table.item(ARow - FFixedRows, ACol);
+    return item ? FromQt(item->text()) : std::string();
+}
+
+void TStringGrid::SetCell(int ACol, int ARow, const std::string& AText)
+{
+    auto& model = *TableOf(*this).model();
+    if (ARow == 0 && FFixedRows > 0)
+        model.setHeaderData(ACol, Qt::Horizontal, ToQt(AText));
+    else
+        model.setData(model.index(ARow - FFixedRows, ACol), ToQt(AText));
+}
+
+TRect TStringGrid::CellRect(int ACol, int ARow) const
+{
+    const auto& table = TableOf(*this);
+    return FromQt(table.visualRect(table.model()->index(ARow - FFixedRows, ACol)));
+}
+
+void TStringGrid::SetPickList(int ACol, const std::vector<std::string>& ATexts)
+{
+    auto& list = static_cast<TCellEditors*>(TableOf(*this).itemDelegate())->PickLists[ACol];
+    list.clear();
+    for (const auto& text : ATexts)
+        list << ToQt(text);
+}
+
+int TStringGrid::Col() const
+{
+    return std::max(0, TableOf(*this).currentColumn());
+}
+
+int TStringGrid::Row() const
+{
+    return std::max(0, TableOf(*this).currentRow()) + FFixedRows;
+}
+
+void TStringGrid::SetCol(int ACol)
+{
+    TableOf(*this).setCurrentCell(Row() - FFixedRows, ACol);
+}
+
+void TStringGrid::SetRow(int ARow)
+{
+    TableOf(*this).setCurrentCell(ARow - FFixedRows, Col());
+}
+
+} // namespace Kelm

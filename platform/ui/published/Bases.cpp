@@ -1,0 +1,246 @@
+// The published members of the base controls, forms and containers.
+#include "platform/ui/Containers.h"
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/qt/Peer.h"
+
+namespace Kelm {
+
+TTypeInfo TypeInfoOf(TAlign)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TAlign",
+                               {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+}
+
+TTypeInfo TypeInfoOf(TAnchors)
+{
+    return TTypeInfo::Ordinals(tkSet, "TAnchors", {"akLeft", "akTop", "akRight", "akBottom"});
+}
+
+TTypeInfo TypeInfoOf(TDragMode)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TDragMode", {"dmManual", "dmAutomatic"});
+}
+
+TTypeInfo TypeInfoOf(TFontStyles)
+{
+    return TTypeInfo::Ordinals(tkSet, "TFontStyles", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+}
+
+TTypeInfo TypeInfoOf(TCursor)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TCursor",
+                               {"crDefault", "crArrow", "crIBeam", "crHandPoint", "crHourGlass", "crCross", "crSizeWE",
+                                "crSizeNS", "crDrag", "crNoDrop"});
+}
+
+TTypeInfo TypeInfoOf(TFormBorderStyle)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TFormBorderStyle",
+                               {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+}
+
+TTypeInfo TypeInfoOf(TPosition)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TPosition",
+                               {"poDesigned", "poScreenCenter", "poMainFormCenter", "poOwnerFormCenter"});
+}
+
+TTypeInfo TypeInfoOf(TWindowState)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
+}
+
+TTypeInfo TypeInfoOf(TTabPosition)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TTabPosition", {"tpTop", "tpBottom"});
+}
+
+const TClassInfo& TFont::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TFont, TPersistent>("TFont")
+                                       .Field("Name", &TFont::Name, DefaultFontName)
+                                       .Field("Size", &TFont::Size, 9)
+                                       .Field("Color", &TFont::Color, clWindowText)
+                                       .Field("Style", &TFont::Style, TFontStyles());
+    return info;
+}
+
+const TClassInfo& TControl::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TControl, TComponent>("TControl")
+            .Property("Left", &TControl::Left, &TControl::SetLeft)
+            .Property("Top", &TControl::Top, &TControl::SetTop)
+            .Property("Width", &TControl::Width, &TControl::SetWidth)
+            .Property("Height", &TControl::Height, &TControl::SetHeight)
+            .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
+            .Field("Anchors", &TControl::Anchors, TAnchors{akLeft, akTop})
+            .Property("Action", &TControl::Action, &TControl::SetAction)
+            .Property("Color", &TControl::Color, &TControl::SetColor, clDefault)
+            .Property("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
+            .Field("DragMode", &TControl::DragMode, dmManual)
+            .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
+            .Part("Font", [](TControl& control) -> TFont& { return control.Peer().PublishedFont(); })
+            .Property("Hint", &TControl::Hint, &TControl::SetHint, "")
+            .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+            .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, true)
+            .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
+            .Event("OnClick", &TControl::OnClick)
+            .Event("OnContextPopup", &TControl::OnContextPopup, "TContextPopupEvent")
+            .Event("OnDblClick", &TControl::OnDblClick)
+            .Event("OnDragDrop", &TControl::OnDragDrop, "TDragDropEvent")
+            .Event("OnDragOver", &TControl::OnDragOver, "TDragOverEvent")
+            .Event("OnMouseDown", &TControl::OnMouseDown, "TMouseEvent")
+            .Event("OnMouseEnter", &TControl::OnMouseEnter)
+            .Event("OnMouseLeave", &TControl::OnMouseLeave)
+            .Event("OnMouseMove", &TControl::OnMouseMove, "TMouseMoveEvent")
+            .Event("OnMouseUp", &TControl::OnMouseUp, "TMouseEvent")
+            .Event("OnResize", &TControl::OnResize);
+    return info;
+}
+
+const TClassInfo& TWinControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl")
+                                       .Field("TabOrder", &TWinControl::TabOrder)
+                                       .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+                                       .Event("OnEnter", &TWinControl::OnEnter)
+                                       .Event("OnExit", &TWinControl::OnExit)
+                                       .Event("OnKeyDown", &TWinControl::OnKeyDown, "TKeyEvent")
+                                       .Event("OnKeyPress", &TWinControl::OnKeyPress, "TKeyPressEvent")
+                                       .Event("OnKeyUp", &TWinControl::OnKeyUp, "TKeyEvent");
+    return info;
+}
+
+const TClassInfo& TCustomControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TCustomControl, TWinControl>("TCustomControl")
+                                       .Property("Border", &TCustomControl::Border, &TCustomControl::SetBorder);
+    return info;
+}
+
+const TClassInfo& TPaintBox::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TPaintBox, TCustomControl>("TPaintBox").Event("OnPaint", &TPaintBox::OnPaint);
+    return info;
+}
+
+const TClassInfo& TImage::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TImage, TCustomControl>("TImage");
+    return info;
+}
+
+const TClassInfo& TForm::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TForm, TWinControl>("TForm")
+            .Property("Caption", &TForm::Caption, &TForm::SetCaption, "")
+            .Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable)
+            .Property("ClientWidth", &TForm::ClientWidth,
+                      [](TForm& form, int value) { form.SetClientSize(value, form.ClientHeight()); })
+            .Property("ClientHeight", &TForm::ClientHeight,
+                      [](TForm& form, int value) { form.SetClientSize(form.ClientWidth(), value); })
+            .Field("KeyPreview", &TForm::KeyPreview, false)
+            .Property("Menu", &TForm::Menu, &TForm::SetMenu)
+            .Field("Position", &TForm::Position, poOwnerFormCenter)
+            .Property("Visible", &TForm::Visible, &TForm::SetVisible, false)
+            .Property("WindowState", &TForm::WindowState, &TForm::SetWindowState, wsNormal)
+            .Event("OnActivate", &TForm::OnActivate)
+            .Event("OnClose", &TForm::OnClose, "TCloseEvent")
+            .Event("OnCloseQuery", &TForm::OnCloseQuery, "TCloseQueryEvent")
+            .Event("OnDeactivate", &TForm::OnDeactivate)
+            .Event("OnHide", &TForm::OnHide)
+            .Event("OnShow", &TForm::OnShow);
+    return info;
+}
+
+const TClassInfo& TFrame::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TFrame, TWinControl>("TFrame");
+    return info;
+}
+
+const TClassInfo& TPanel::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TPanel, TWinControl>("TPanel")
+                                       .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
+                                       .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
+    return info;
+}
+
+const TClassInfo& TGroupBox::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TGroupBox, TWinControl>("TGroupBox")
+                                       .Property("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption, "");
+    return info;
+}
+
+const TClassInfo& TScrollBox::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TScrollBox, TWinControl>("TScrollBox");
+    return info;
+}
+
+const TClassInfo& TSplitter::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TSplitter, TWinControl>("TSplitter")
+                                       .Property("Vertical", &TSplitter::Vertical, &TSplitter::SetVertical, false)
+                                       .Event("OnMoved", &TSplitter::OnMoved);
+    return info;
+}
+
+const TClassInfo& TCustomTabControl::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TCustomTabControl, TWinControl>("TCustomTabControl")
+            .Property("TabPosition", &TCustomTabControl::TabPosition, &TCustomTabControl::SetTabPosition, tpTop)
+            .Event("OnChange", &TCustomTabControl::OnChange)
+            .Event("OnChanging", &TCustomTabControl::OnChanging, "TTabChangingEvent");
+    return info;
+}
+
+const TClassInfo& TTabControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TTabControl, TCustomTabControl>("TTabControl")
+                                       .Part("Tabs", &TTabControl::Tabs)
+                                       .Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex, -1);
+    return info;
+}
+
+const TClassInfo& TTabSet::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TTabSet, TTabControl>("TTabSet").Property("TabIndex", &TTabSet::TabIndex, &TTabSet::Choose, -1);
+    return info;
+}
+
+const TClassInfo& TTabSheet::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TTabSheet, TWinControl>("TTabSheet")
+                                       .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, "")
+                                       .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
+                                       .Event("OnShow", &TTabSheet::OnShow);
+    return info;
+}
+
+const TClassInfo& TPageControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TPageControl, TCustomTabControl>("TPageControl")
+                                       .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
+    return info;
+}
+
+const TClassInfo& TCustomHint::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TCustomHint, TComponent>("TCustomHint");
+    return info;
+}
+
+} // namespace Kelm

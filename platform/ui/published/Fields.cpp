@@ -1,0 +1,176 @@
+// The published members of labels, buttons and text fields.
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/core/ClassBuilder.h"
+
+namespace Kelm {
+
+TTypeInfo TypeInfoOf(TAlignment)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+}
+
+TTypeInfo TypeInfoOf(TTextLayout)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
+}
+
+TTypeInfo TypeInfoOf(TCheckBoxState)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
+}
+
+TTypeInfo TypeInfoOf(TEllipsisPosition)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TEllipsisPosition", {"epNone", "epPathEllipsis", "epEndEllipsis"});
+}
+
+TTypeInfo TypeInfoOf(TProgressBarStyle)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TProgressBarStyle", {"pbstNormal", "pbstMarquee"});
+}
+
+TTypeInfo TypeInfoOf(TComboBoxStyle)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TComboBoxStyle", {"csDropDown", "csDropDownList"});
+}
+
+TTypeInfo TypeInfoOf(TModalResult)
+{
+    return TTypeInfo::Ordinals(
+        tkInteger, "TModalResult",
+        {"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes", "mrNo", "mrClose"});
+}
+
+const TClassInfo& TLabel::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TLabel, TControl>("TLabel")
+            .Property("Caption", &TLabel::Caption, &TLabel::SetCaption, "")
+            .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify)
+            .Field("AutoSize", &TLabel::AutoSize, true)
+            .Property("EllipsisPosition", &TLabel::EllipsisPosition, &TLabel::SetEllipsisPosition, epNone)
+            .Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
+            .Property("Layout", &TLabel::Layout, &TLabel::SetLayout, tlCenter)
+            .Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)
+            .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
+    return info;
+}
+
+const TClassInfo& TBevel::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TBevel, TControl>("TBevel");
+    return info;
+}
+
+const TClassInfo& TProgressBar::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TProgressBar, TWinControl>("TProgressBar")
+                                       .Property("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
+                                       .Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
+                                       .Property("Style", &TProgressBar::Style, &TProgressBar::SetStyle, pbstNormal);
+    return info;
+}
+
+const TClassInfo& TButtonControl::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TButtonControl, TWinControl>("TButtonControl")
+                                       .Property("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption, "");
+    return info;
+}
+
+const TClassInfo& TButton::StaticClass()
+{
+    static const TClassInfo info =
+        TClassBuilder<TButton, TButtonControl>("TButton")
+            .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
+            .Property("Default", &TButton::Default, &TButton::SetDefault, false)
+            .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
+    return info;
+}
+
+const TClassInfo& TCheckBox::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TCheckBox, TButtonControl>("TCheckBox")
+                                       .Field("AllowGrayed", &TCheckBox::AllowGrayed, false)
+                                       .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
+                                       .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked);
+    return info;
+}
+
+const TClassInfo& TRadioButton::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TRadioButton, TButtonControl>("TRadioButton")
+                                       .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
+    return info;
+}
+
+const TClassInfo& TRadioGroup::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TRadioGroup, TWinControl>("TRadioGroup")
+                                       .Property("Caption", &TRadioGroup::Caption, &TRadioGroup::SetCaption, "")
+                                       .Property("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns, 1)
+                                       .Part("Items", &TRadioGroup::Items)
+                                       .Property("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex, -1);
+    return info;
+}
+
+const TClassInfo& TCustomEdit::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TCustomEdit, TWinControl>("TCustomEdit")
+                                       .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
+                                       .Event("OnChange", &TCustomEdit::OnChange);
+    return info;
+}
+
+const TClassInfo& TEdit::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TEdit, TCustomEdit>("TEdit")
+                                       .Field("MaxLength", &TEdit::MaxLength, 0)
+                                       .Field("NumbersOnly", &TEdit::NumbersOnly, false)
+                                       .Property("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar, 0)
+                                       .Property("Text", &TEdit::Text, &TEdit::SetText, "")
+                                       .Property("TextHint", &TEdit::TextHint, &TEdit::SetTextHint, "");
+    return info;
+}
+
+const TClassInfo& TMemo::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TMemo, TCustomEdit>("TMemo")
+                                       .Part("Lines", &TMemo::Lines)
+                                       .Property("TextHint", &TMemo::TextHint, &TMemo::SetTextHint, "")
+                                       .Property("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, false)
+                                       .Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true);
+    return info;
+}
+
+const TClassInfo& TSpinEdit::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TSpinEdit, TCustomEdit>("TSpinEdit")
+                                       .Property(
+                                           "MaxValue", &TSpinEdit::MaxValue,
+                                           [](TSpinEdit& edit, int value) { edit.SetRange(edit.MinValue(), value); }, 0)
+                                       .Property(
+                                           "MinValue", &TSpinEdit::MinValue,
+                                           [](TSpinEdit& edit, int value) { edit.SetRange(value, edit.MaxValue()); }, 0)
+                                       .Property("Value", &TSpinEdit::Value, &TSpinEdit::SetValue, 0);
+    return info;
+}
+
+const TClassInfo& TComboBox::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox")
+                                       .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
+                                       .Part("Items", &TComboBox::Items)
+                                       .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)
+                                       .Property("Text", &TComboBox::Text, &TComboBox::SetText, "")
+                                       .Property("TextHint", &TComboBox::TextHint, &TComboBox::SetTextHint, "")
+                                       .Event("OnChange", &TComboBox::OnChange)
+                                       .Event("OnDropDown", &TComboBox::OnDropDown)
+                                       .Event("OnSelect", &TComboBox::OnSelect);
+    return info;
+}
+
+} // namespace Kelm

@@ -1,0 +1,14 @@
+// The menu bar of a form. Private to platform/ui.
+#pragma once
+
+class QWidget;
+
+namespace Kelm {
+
+class TMainMenu;
+
+/// Puts a bar that follows the menu on top of the window's layout; null removes it.
+void SetMenuBar(QWidget& AWindow, TMainMenu* AMenu);
+int MenuBarHeight(const QWidget& AWindow);
+
+} // namespace Kelm

@@ -1,0 +1,231 @@
+#include "platform/ui/qt/Peer.h"
+
+#include "platform/ui/Actions.h"
+#include "platform/ui/core/WindowMirror.h"
+
+#include <QLayout>
+#include <unordered_map>
+
+namespace Kelm {
+namespace {
+
+std::unordered_map<const QWidget*, TControl*> ControlsByWidget;
+std::unordered_map<TWindowHandle, TControl*> ControlsByHandle;
+std::vector<QPointer<QWidget>> Dispatching;
+std::vector<QPointer<QWidget>> Disposed;
+
+bool IsHandlingEvent(const QWidget* AWidget)
+{
+    for (const auto& receiver : Dispatching)
+        for (const QObject* object = receiver; object; object = object->parent())
+            if (object == AWidget)
+                return true;
+    return false;
+}
+
+/// Handlers may free controls while the list is walked.
+void ForEachControl(const std::function<void(TControl&)>& AVisit)
+{
+    std::vector<TWindowHandle> handles;
+    for (const auto& entry : ControlsByHandle)
+        handles.push_back(entry.first);
+    for (const auto handle : handles)
+        if (const auto found = ControlsByHandle.find(handle);
+            found != ControlsByHandle.end() && !found->second->Destroying())
+            Guarded([&] { AVisit(*found->second); });
+}
+
+class TControlFont : public TFont
+{
+public:
+    explicit TControlFont(TControl& AControl) : FControl(AControl) {}
+    std::string ClassName() const override { return "TFont"; }
+    void PropertyWritten() override { FControl.SetFont(*this); }
+
+private:
+    TControl& FControl;
+};
+
+/// Moves the two ends of one dimension when the parent has grown by AGrowth.
+void FollowAnchors(int& ANear, int& AFar, bool ANearAnchored, bool AFarAnchored, int AGrowth)
+{
+    if (!AFarAnchored)
+        return;
+    AFar += AGrowth;
+    if (!ANearAnchored)
+        ANear += AGrowth;
+}
+
+/// Cuts the child's strip off the free area.
+TRect TakeStrip(TRect& AFree, TAlign AAlign, QSize ASize)
+{
+    TRect strip = AFree;
+    if (AAlign == alTop)
+        AFree.Top = strip.Bottom = strip.Top + ASize.height();
+    else if (AAlign == alBottom)
+        AFree.Bottom = strip.Top = strip.Bottom - ASize.height();
+    else if (AAlign == alLeft)
+        AFree.Left = strip.Right = strip.Left + ASize.width();
+    else if (AAlign == alRight)
+        AFree.Right = strip.Left = strip.Right - ASize.width();
+    return strip;
+}
+
+} // namespace
+
+TDispatchScope::TDispatchScope(QWidget& AWidget)
+{
+    Dispatching.emplace_back(&AWidget);
+}
+
+TDispatchScope::~TDispatchScope()
+{
+    Dispatching.pop_back();
+}
+
+void DisposeWidget(QWidget* AWidget)
+{
+    if (!AWidget || !IsHandlingEvent(AWidget)) {
+        delete AWidget;
+        return;
+    }
+    AWidget->hide();
+    if (!AWidget->isWindow())
+        AWidget->setParent(nullptr);
+    Disposed.emplace_back(AWidget);
+}
+
+void DeleteDisposedWidgets()
+{
+    for (const auto& widget : std::exchange(Disposed, {}))
+        DisposeWidget(widget);
+}
+
+TControl* ControlOf(const QWidget* AWidget)
+{
+    for (; AWidget; AWidget = AWidget->isWindow() ? nullptr : AWidget->parentWidget())
+        if (const auto found = ControlsByWidget.find(AWidget); found != ControlsByWidget.end())
+            return found->second;
+    return nullptr;
+}
+
+TWinControl* FindControl(TWindowHandle AHandle)
+{
+    const auto found = ControlsByHandle.find(AHandle);
+    return found == ControlsByHandle.end() ? nullptr : dynamic_cast<TWinControl*>(found->second);
+}
+
+TControlPeer::TControlPeer(TControl& AControl, const TPeerSetup& ASetup)
+    : Control(AControl), Widget(ASetup.Widget), Client(ASetup.Client ? ASetup.Client : ASetup.Widget),
+      Handle(WindowMirror::Add()), Margin(ASetup.Margin), FClicksOnRelease(ASetup.ClicksOnRelease),
+      FFilledItself(Client->autoFillBackground())
+{
+    ControlsByWidget[Widget] = &Control;
+    ControlsByHandle[Handle] = &Control;
+}
+
+TControlPeer::~TControlPeer()
+{
+    EndDrag(false);
+    WindowMirror::Remove(Handle);
+    ControlsByHandle.erase(Handle);
+    if (Widget)
+        ControlsByWidget.erase(Widget);
+    else // A container that placed the widget itself has deleted it.
+        std::erase_if(ControlsByWidget, [this](const auto& entry) { return entry.second == &Control; });
+    DisposeWidget(Widget);
+}
+
+void TControlPeer::Link(TWinControl* AParent)
+{
+    if (auto* old = std::exchange(Control.FParent, AParent)) {
+        std::erase(old->FControls, &Control);
+        old->RemoveControl(Control);
+    }
+    if (AParent)
+        AParent->FControls.push_back(&Control);
+    Mirror();
+}
+
+void TControlPeer::ApplyVisibility()
+{
+    if (IsWindow || Widget->parentWidget() || !Control.Visible())
+        Widget->setVisible(Control.Visible());
+    else // It must not open as a window, but it shall appear with whatever widget takes it in.
+        Widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+}
+
+void TControlPeer::EnsureCreated()
+{
+    if (!std::exchange(FCreated, true))
+        Control.CreateWnd();
+}
+
+TFont& TControlPeer::PublishedFont()
+{
+    if (!FPublishedFont)
+        FPublishedFont = std::make_unique<TControlFont>(Control);
+    return *FPublishedFont = Control.Font();
+}
+
+void TControlPeer::ApplyPalette()
+{
+    QPalette palette;
+    if (Control.Color() != clDefault)
+        palette.setColor(Client->backgroundRole(), ToQt(Control.Color()));
+    if (Font && Font->Color != clWindowText)
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, ToQt(Font->Color));
+    Widget->setPalette(palette);
+    Client->setAutoFillBackground(FFilledItself || Control.Color() != clDefault);
+}
+
+void TControlPeer::Restyle()
+{
+    if (Font)
+        Widget->setFont(ToQt(*Font));
+    if (Font || Control.Color() != clDefault || Client->autoFillBackground() != FFilledItself)
+        ApplyPalette();
+    Control.StyleChanged();
+    Control.Invalidate();
+}
+
+void TControlPeer::RestyleAll()
+{
+    ForEachControl([](TControl& control) { control.Peer().Restyle(); });
+}
+
+void TControlPeer::UpdateShownActions()
+{
+    ForEachControl([](TControl& control) {
+        if (auto* action = control.Action(); action && control.Showing())
+            action->Update();
+    });
+}
+
+void TControlPeer::ArrangeChildren()
+{
+    const auto* container = dynamic_cast<TWinControl*>(&Control);
+    if (!container || !Alive() || PlacesChildren || Client->layout())
+        return;
+    auto free = Control.ClientRect();
+    // Sizes are provisional until the control has been shown.
+    const auto before = FCreated ? std::exchange(FArrangedSize, free.Size()).value_or(free.Size()) : free.Size();
+    for (auto* child : container->Controls()) {
+        auto bounds = child->BoundsRect();
+        const auto anchors = child->Anchors;
+        FollowAnchors(bounds.Left, bounds.Right, anchors.Has(akLeft), anchors.Has(akRight),
+                      free.Width() - before.Width);
+        FollowAnchors(bounds.Top, bounds.Bottom, anchors.Has(akTop), anchors.Has(akBottom),
+                      free.Height() - before.Height);
+        if (child->Align() == alNone && bounds != child->BoundsRect())
+            WidgetOf(*child).setGeometry(ToQt(bounds));
+    }
+    for (const auto align : {alTop, alBottom, alLeft, alRight, alClient})
+        for (auto* child : container->Controls())
+            if (auto& widget = WidgetOf(*child); child->Align() == align && child->Visible())
+                widget.setGeometry(ToQt(TakeStrip(free, align, widget.size().expandedTo(widget.minimumSizeHint()))));
+}
+
+} // namespace Kelm

@@ -1,0 +1,194 @@
+#include "platform/ui/testing/UiTest.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Timer.h"
+
+#include <deque>
+#include <set>
+#include <thread>
+
+namespace Kelm::Testing {
+namespace {
+
+std::unique_ptr<TApplication> OwnApplication;
+std::deque<const TModalAnswer*> WaitingAnswers;
+std::set<TWindowHandle> BeingAnswered;
+
+/// Qt must be gone before its libraries' static objects are.
+class TApplicationRelease : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { OwnApplication.reset(); }
+};
+
+void FailTest(std::exception_ptr AException)
+{
+    try {
+        std::rethrow_exception(AException);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "An event handler raised " << DescribeException(error);
+    }
+}
+
+void PressButton(TForm& AForm, const std::string& ACaption)
+{
+    for (const auto& button : WindowRegistry::ReadContent(AForm.Handle()).Buttons)
+        if (StripHotkey(button.Title) == ACaption)
+            return ClickOn(*FindControl(button.Handle));
+    ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
+}
+
+TComponent* FindBelow(const TComponent& ARoot, std::string_view AName)
+{
+    if (auto* found = ARoot.FindComponent(AName))
+        return found;
+    auto inner = ARoot.Components();
+    if (const auto* container = dynamic_cast<const TWinControl*>(&ARoot))
+        for (auto* control : container->Controls())
+            if (control->Owner() != &ARoot)
+                inner.push_back(control);
+    for (auto* component : inner)
+        if (auto* found = component->Name() == AName ? component : FindBelow(*component, AName))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TApplication& TestApplication()
+{
+    if (!HasApplication()) {
+        OwnApplication = std::make_unique<TApplication>(TApplicationOptions{.Headless = true});
+        OwnApplication->OnException = FailTest;
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TApplicationRelease);
+    }
+    return Application();
+}
+
+TUiTest::TUiTest()
+{
+    TestApplication();
+}
+
+TUiTest::~TUiTest()
+{
+    SetTheme(thLight);
+    Application().German = false;
+    Application().OnException = FailTest;
+    // A terminated application runs no loop again, so the next test gets a new one.
+    if (Application().Terminated())
+        OwnApplication.reset();
+}
+
+bool PumpUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ATimeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ATimeout;
+    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+        TestApplication().ProcessMessages();
+        if (ACondition())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+    }
+}
+
+void Pump()
+{
+    // A layout request leads to a resize, that to a deferred call, and that to painting.
+    for (int round = 0; round < 4; ++round)
+        TestApplication().ProcessMessages();
+}
+
+void ShowAndWait(TForm& AForm)
+{
+    AForm.Show();
+    EXPECT_TRUE(PumpUntil([&] { return AForm.Active(); }));
+    Pump();
+}
+
+void ClickOn(TControl& AControl)
+{
+    const auto center = AControl.ClientRect().CenterPoint();
+    const bool hasMark = dynamic_cast<TCheckBox*>(&AControl) || dynamic_cast<TRadioButton*>(&AControl);
+    SendMouseClick(AControl, {hasMark ? 7 : center.X, center.Y});
+}
+
+void HoverOver(TControl& AControl, TPoint APos)
+{
+    MovePointer(AControl.ClientToScreen(APos));
+    Pump();
+}
+
+void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo)
+{
+    const auto to = ASource.ScreenToClient(ATarget.ClientToScreen(ATo));
+    SendMouse(ASource, msDown, AFrom);
+    SendMouse(ASource, msMove, {(AFrom.X + to.X) / 2, (AFrom.Y + to.Y) / 2});
+    SendMouse(ASource, msMove, to);
+    SendMouse(ASource, msUp, to);
+}
+
+TModalAnswer::TModalAnswer(std::function<void(TForm&)> AAnswer) : FAnswer(std::move(AAnswer))
+{
+    TestApplication();
+    WaitingAnswers.push_back(this);
+    auto& timer = FOwner.Make<TTimer>();
+    timer.OnTimer = [this] { Poll(); };
+    timer.SetInterval(2);
+    timer.SetEnabled(true);
+}
+
+TModalAnswer::TModalAnswer(const std::string& AButton)
+    : TModalAnswer([AButton](TForm& form) { PressButton(form, AButton); })
+{}
+
+TModalAnswer::~TModalAnswer()
+{
+    std::erase(WaitingAnswers, this);
+    EXPECT_NE(FWindow, 0U) << "The expected dialog did not open";
+}
+
+void TModalAnswer::Poll()
+{
+    const auto window = WindowRegistry::ActiveModalWindow();
+    const TComponentRef form(dynamic_cast<TForm*>(FindControl(window)));
+    if (!form || form->ModalResult() != mrNone || BeingAnswered.contains(window))
+        return;
+    // The form has refused to close, and nobody is left to answer it.
+    if (window == FWindow && WaitingAnswers.empty())
+        return form->Hide();
+    if (WaitingAnswers.empty() || WaitingAnswers.front() != this)
+        return;
+    WaitingAnswers.pop_front();
+    FWindow = window;
+    BeingAnswered.insert(window);
+    const TScopeGuard finish([&] {
+        BeingAnswered.erase(window);
+        if (form && form->ModalResult() == mrNone)
+            form->Close();
+    });
+    Pump();
+    Title = form->Caption();
+    Texts = WindowRegistry::ReadContent(window).Texts;
+    FAnswer(*form);
+}
+
+TComponent& NamedComponent(TComponent& ARoot, std::string_view AName)
+{
+    if (auto* found = FindBelow(ARoot, AName))
+        return *found;
+    throw EArgumentException("There is no component named " + std::string(AName));
+}
+
+void SaveScreenshot(TControl& AControl, const std::string& AName)
+{
+    Pump();
+    const auto picture = AControl.Screenshot();
+    EXPECT_FALSE(picture.IsUniform()) << AName << " shows nothing";
+    if (const char* folder = std::getenv("KELM_SCREENSHOTS"))
+        picture.SaveToPng(std::string(folder) + "/" + AName + ".png");
+}
+
+} // namespace Kelm::Testing
