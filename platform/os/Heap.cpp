@@ -12,18 +12,18 @@ namespace Kelm {
 void PreferHugeHeapPages()
 {
     // Address space only: a page is backed when it is first touched.
-    constexpr int Reserve = 1 << 30;
-    constexpr int UsualPadding = 128 << 10;
+    constexpr std::size_t Reserve = std::size_t(4) << 30;
     // The first stretch keeps small pages, so that a small job stays small.
     constexpr std::uintptr_t HugePage = 2 << 20;
     const auto start = (reinterpret_cast<std::uintptr_t>(sbrk(0)) / HugePage + 2) * HugePage;
 
-    mallopt(M_TRIM_THRESHOLD, -1);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TOP_PAD, Reserve);
-    void* volatile growth = std::malloc(HugePage);
+    // Another allocator, such as a sanitizer's, refuses the option.
+    if (mallopt(M_TRIM_THRESHOLD, -1) != 1)
+        return;
+    // Large blocks come from the heap too, where freed ones are used again instead of being mapped and cleared anew.
+    mallopt(M_MMAP_MAX, 0);
+    void* volatile growth = std::malloc(Reserve);
     std::free(growth);
-    mallopt(M_TOP_PAD, UsualPadding);
 
     if (const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)); end > start)
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
