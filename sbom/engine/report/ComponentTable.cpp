@@ -2,6 +2,7 @@
 
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/engine/document/Tools.global.Urls.h"
 #include "sbom/engine/summary/ReportSummaries.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ double AddReferences(TBlock& ARow, const TJson& AComponent, double ATop)
     double top = ATop;
     for (const auto& reference : ObjectsOf(AComponent["externalReferences"])) {
         top += std::max({ARow.AddWrapped(JsonGetStr(reference, "type"), LabelText, ReferenceTypeColumn, top),
-                         ARow.AddWrapped(JsonGetStr(reference, "url"), BodyText, ReferenceUrlColumn, top)});
+                         ARow.AddWrapped(PrintableUrl(reference["url"]), BodyText, ReferenceUrlColumn, top)});
     }
     return top - ATop;
 }
@@ -122,6 +123,11 @@ void DrawComponentTable(TPages& APages, const TJson& AComponents)
     end.AddRule(TableRule, {}, 0);
     APages.Place(std::move(end));
     APages.Repeat(APages.NewBlock());
+}
+
+std::string PrintableUrl(const TJson& AUrl)
+{
+    return StripUrl(AUrl.Text(), true).Url;
 }
 
 } // namespace Kelm::Sbom::Report

@@ -151,7 +151,7 @@ private:
         DrawIfGiven(ALabel, JsonGetStr(AEntity, "name"));
         if (!AWithDetails)
             return;
-        DrawRows("URL", AEntity["url"].Items() | std::views::transform(&TJson::Text));
+        DrawRows("URL", AEntity["url"].Items() | std::views::transform(PrintableUrl));
         DrawRows("Contact", ObjectsOf(AEntity["contact"]) | std::views::transform(ContactText));
     }
 

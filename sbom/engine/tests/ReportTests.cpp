@@ -43,22 +43,45 @@ void ExpectInOrder(const std::string& AText, std::initializer_list<std::string_v
 
 TEST_F(Report, TellsEverySectionInOrder)
 {
-    ExpectInOrder(Join(PagesOf(FSbom, "bsi"), " "),
-        {"CycloneDX 1.7 SBOM - Lagerverwaltung v4.2.0", "Software Bill of Materials v4.2.0", "SBOM of 2026-03-01T08:00:00Z",
+    ExpectInOrder(
+        Join(PagesOf(FSbom, "bsi"), " "),
+        {"CycloneDX 1.7 SBOM - Lagerverwaltung v4.2.0",
+         "Software Bill of Materials v4.2.0",
+         "SBOM of 2026-03-01T08:00:00Z",
          "Supplier Müller & Söhne GmbH URL https://mueller.example.org Contact Erika Müller <erika@mueller.example.org> +49 30 123456",
-         "Manufacturer Müller & Söhne GmbH SBOM author", "Framework VCL", "Serial urn:uuid:", "SHA-512", "Validation Profile", "Result Not compliant",
-         "Gaps Completeness", "Unresolved units 1 unit(s)", "LegacyUnit", "Omitted libraries Not known", "Components (3)",
-         "1 barcode 0.9.3 LGPL-2.1-only", "2 LegacyUnit", "3 ZipKit 2.1 MIT Архив Софт", "website https://zipkit.example.org", "(c) 2020",
-         "Licenses By license", "Origin By purl type", "Validation findings (", "ERROR BSI", "by Quarnel Systems"});
+         "Manufacturer Müller & Söhne GmbH SBOM author",
+         "Framework VCL",
+         "Serial urn:uuid:",
+         "SHA-512",
+         "Validation Profile",
+         "Result Not compliant",
+         "Gaps Completeness",
+         "Unresolved units 1 unit(s)",
+         "LegacyUnit",
+         "Omitted libraries Not known",
+         "Components (3)",
+         "1 barcode 0.9.3 LGPL-2.1-only",
+         "2 LegacyUnit",
+         "3 ZipKit 2.1 MIT Архив Софт",
+         "website https://zipkit.example.org",
+         "vcs https://git.example.org/zipkit.git",
+         "(c) 2020",
+         "Licenses By license",
+         "Origin By purl type",
+         "Validation findings (",
+         "ERROR BSI",
+         "by Quarnel Systems"});
     EXPECT_THAT(TakeLog(), testing::Contains("SBOMReport: Created ~/Stock.cdx.pdf"));
 }
 
 TEST_F(Report, ListsTheLibrariesThatTheBuildLeftOut)
 {
-    FTemp.Write("Lager.exe.sbomdata", R"({"sbomFile":)" + QuoteJson(FTemp / "Stock.cdx.json") + R"(,"timestamp":"2026-03-01T08:00:00Z",
+    FTemp.Write("Lager.exe.sbomdata",
+                R"({"sbomFile":)" + QuoteJson(FTemp / "Stock.cdx.json") + R"(,"timestamp":"2026-03-01T08:00:00Z",
         "dlls":[{"dllName":"kernel32.dll","category":1},{"dllName":"zipkit.dll","category":4}]})");
-    EXPECT_THAT(PagesOf(FSbom).front(), HasSubstr("1 imported library is not listed as a component (build data Lager.exe.sbomdata): "
-                                                  "kernel32.dll - Windows system library Components"));
+    EXPECT_THAT(PagesOf(FSbom).front(),
+                HasSubstr("1 imported library is not listed as a component (build data Lager.exe.sbomdata): "
+                          "kernel32.dll - Windows system library Components"));
 }
 
 TEST_F(Report, WithoutComponentsHasNoSummaries)
@@ -80,7 +103,8 @@ TEST_F(Report, ARowTallerThanAPageContinuesUnderRepeatedTitles)
     const std::string titles = " # Component Version License Publisher";
     for (std::size_t page = 1; page < 3; ++page)
         EXPECT_THAT(' ' + pages[page], testing::StartsWith(titles + " word"));
-    EXPECT_THAT(ReplaceAll(Join(pages, " "), titles, ""), HasSubstr(Join(words, " ") + " 2 LegacyUnit")) << "words lie outside the margins";
+    EXPECT_THAT(ReplaceAll(Join(pages, " "), titles, ""), HasSubstr(Join(words, " ") + " 2 LegacyUnit"))
+        << "words lie outside the margins";
 }
 
 TEST_F(Report, AFailureIsLoggedAndLeavesTheOldReport)
@@ -90,7 +114,8 @@ TEST_F(Report, AFailureIsLoggedAndLeavesTheOldReport)
     EXPECT_THROW(WriteSBOMReport(FTemp / "missing", output, "", ""), EFileNotFoundException);
     EXPECT_THROW(WriteSBOMReport(FTemp.Write("list", "[]"), output, "", ""), EJSONException);
     EXPECT_THROW(WriteSBOMReport(sbom, output, "", "foo"), EArgumentException);
-    EXPECT_EQ(TakeLog().back(), "Error: SBOMReport: ~/A.cdx.json failed (EArgumentException: unknown validation profile \"foo\")");
+    EXPECT_EQ(TakeLog().back(),
+              "Error: SBOMReport: ~/A.cdx.json failed (EArgumentException: unknown validation profile \"foo\")");
     const TWriteFault fault(2);
     EXPECT_THROW(WriteSBOMReport(sbom, output, "", ""), EWriteError);
     EXPECT_EQ(ReadFileBytes(output), "old");
