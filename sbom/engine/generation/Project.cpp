@@ -120,7 +120,7 @@ std::string TProject::Scan(const std::string& APlatform, const std::string& ACon
     FBuild.Modules.LoadFromMap(FBuild.MapFile, FBuild.Kind);
 
     const TVirtualSBOMIndex virtualSboms(GetVirtualSBOMDir());
-    FBuild.Packages.Scan(FBuild.Modules, ExtractFileDir(project), FBuild.Kind, virtualSboms);
+    FBuild.Packages.Scan(FBuild.Modules, {ExtractFileDir(project), FBuild.Kind, FBuild.SBOMFile}, virtualSboms);
     LOG.Log(fmt::format("PackageList rebuilt: {} packages", FBuild.Packages.Packages().size()));
     if (FBuild.Kind == pkDelphi)
         FBuild.Packages.AnalyseUses(FBuild.Modules, TPathResolver::GetUnitScopeNames(project, APlatform, AConfig));

@@ -58,7 +58,7 @@ void WarnOfSharedPurl(const std::string& APurl, const std::vector<TPackage*>& AG
 
 } // namespace
 
-void TPackageList::Scan(TModuleList& AModuleList, const std::string& AProjectDir, TProjectKind AProjectKind,
+void TPackageList::Scan(TModuleList& AModuleList, const TScannedProject& AProject,
                         const TVirtualSBOMIndex& AVirtualSBOMs)
 {
     FPackages.clear();
@@ -75,7 +75,7 @@ void TPackageList::Scan(TModuleList& AModuleList, const std::string& AProjectDir
         else
             FUnresolvedModules.push_back(module.ModuleName);
     }
-    TPackageScan scan(FPackages, ExcludeTrailingPathDelimiter(AProjectDir), AProjectKind, AVirtualSBOMs);
+    TPackageScan scan(FPackages, AProject, AVirtualSBOMs);
     for (const auto& [place, module] : byFolder)
         module->Package = &scan.PackageOf(module->FilePath);
 

@@ -21,8 +21,7 @@ public:
     TPackageList& operator=(const TPackageList&) = delete;
 
     /// Gives every module that has a file its package. The outcome does not depend on the order of the modules.
-    void Scan(TModuleList& AModuleList, const std::string& AProjectDir, TProjectKind AProjectKind,
-              const TVirtualSBOMIndex& AVirtualSBOMs);
+    void Scan(TModuleList& AModuleList, const TScannedProject& AProject, const TVirtualSBOMIndex& AVirtualSBOMs);
     /// A package depends on another when one of its units names one of the other's in a uses clause.
     void AnalyseUses(const TModuleList& AModuleList, const TStringArray& AScopes);
 

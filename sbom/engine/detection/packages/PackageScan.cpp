@@ -16,10 +16,10 @@
 
 namespace Kelm::Sbom {
 
-TPackageScan::TPackageScan(std::deque<TPackage>& APackages, std::string AProjectDir, TProjectKind AProjectKind,
+TPackageScan::TPackageScan(std::deque<TPackage>& APackages, TScannedProject AProject,
                            const TVirtualSBOMIndex& AVirtualSBOMs)
-    : FPackages(APackages), FProjectDir(std::move(AProjectDir)), FProjectKind(AProjectKind),
-      FVirtualSBOMs(AVirtualSBOMs), FRules(BuildDetectionRules()), FComponents(GetComponentEntries())
+    : FPackages(APackages), FProject(std::move(AProject)), FVirtualSBOMs(AVirtualSBOMs), FRules(BuildDetectionRules()),
+      FComponents(GetComponentEntries())
 {}
 
 TPackage& TPackageScan::PackageOf(const std::string& AFile)
@@ -27,7 +27,7 @@ TPackage& TPackageScan::PackageOf(const std::string& AFile)
     const auto folder = ExtractFileDir(AFile);
     auto& package = FByUnitFolder[folder];
     // Only C++Builder's libraries of different packages share a folder.
-    if (!package || FProjectKind == pkCpp)
+    if (!package || FProject.Kind == pkCpp)
         package = &Decide(AFile, folder);
     if (package->PackageType == ptProject && HasExtension(AFile, ".dpr"))
         package->SetProjectIdentity(ExtractFileStem(AFile));
@@ -41,7 +41,7 @@ TPackage& TPackageScan::Decide(const std::string& AFile, const std::string& AFol
     if (IsInsideWithoutAnchor(AFolder))
         return ProjectPackage();
 
-    auto root = FProjectKind == pkCpp ? CppLibraryRoot(AFile) : std::nullopt;
+    auto root = FProject.Kind == pkCpp ? CppLibraryRoot(AFile) : std::nullopt;
     if (!root)
         root = FindMarkedRoot(AFolder);
     auto& package = root ? PackageAt(*root) : FallbackPackageOf(AFolder);
@@ -56,11 +56,11 @@ TPackage* TPackageScan::ComponentOf(const std::string& AFolder)
     // What the makers say about their package outranks what the user says.
     if (!hit || AnchorSbomBetween(AFolder, hit->RootDir))
         return nullptr;
-    if (NamesBelow(hit->RootDir, FProjectDir) && IsInsideWithoutAnchor(AFolder)) {
+    if (NamesBelow(hit->RootDir, FProject.Dir) && IsInsideWithoutAnchor(AFolder)) {
         if (FReportedRoots.insert(hit->RootDir).second)
             LOG.Log(fmt::format("Component entry {} contains the project folder {} - it does not apply to the units of "
                                 "the project",
-                                hit->Entry.Root, FProjectDir),
+                                hit->Entry.Root, FProject.Dir),
                     llWarning);
         return nullptr;
     }
@@ -71,9 +71,9 @@ TPackage* TPackageScan::ComponentOf(const std::string& AFolder)
 TPackage& TPackageScan::ProjectPackage()
 {
     // A walk from a foreign unit may have reached the project's folder first and taken it for a library.
-    auto& package = PackageAt(FProjectDir);
+    auto& package = PackageAt(FProject.Dir);
     if (package.PackageType != ptProject)
-        package.SetProjectIdentity(ExtractFileName(FProjectDir));
+        package.SetProjectIdentity(ExtractFileName(FProject.Dir));
     return package;
 }
 
@@ -132,10 +132,10 @@ void TPackageScan::WarnFormerNameVirtualSBOMs() const
 
 bool TPackageScan::IsInsideWithoutAnchor(const std::string& AFolder)
 {
-    const auto names = NamesBelow(FProjectDir, AFolder);
-    if (!names || FProjectKind == pkCpp)
+    const auto names = NamesBelow(FProject.Dir, AFolder);
+    if (!names || FProject.Kind == pkCpp)
         return names.has_value();
-    auto folder = FProjectDir;
+    auto folder = FProject.Dir;
     for (const auto& name : *names)
         if (MarksOf(folder = CombinePath(folder, name)).IsAnchor)
             return false;
@@ -159,7 +159,7 @@ const TPackageScan::TMarks& TPackageScan::MarksOf(const std::string& AFolder)
         return marks;
     try {
         for (const auto& entry : ListDirectory(AFolder)) {
-            marks.HasSbom |= entry.IsFile && HasExtension(entry.Name, SbomExtension);
+            marks.HasSbom |= IsPackageSbom(entry, FProject.SBOMFile);
             marks.IsAnchor |= marks.HasSbom || entry.Name == ".git" ||
                               (entry.IsFile && MatchText(entry.Name, {PackageInfoFile, TmsBuildFile}));
         }
@@ -180,7 +180,7 @@ TPackage* TPackageScan::FindByBasePath(const std::string& AFolder) const
 TPackage& TPackageScan::PackageAt(const std::string& AFolder)
 {
     auto* known = FindByBasePath(AFolder);
-    return known ? *known : Add(TPackage::Create(AFolder, FVirtualSBOMs));
+    return known ? *known : Add(TPackage::Create(AFolder, FVirtualSBOMs, FProject.SBOMFile));
 }
 
 TPackage& TPackageScan::Add(TPackage APackage)

@@ -5,7 +5,6 @@
 #include "sbom/engine/detection/packages/ComponentRules.h"
 #include "sbom/engine/detection/packages/Packages.h"
 #include "sbom/engine/detection/packages/SBOM.PackageDetection.h"
-#include "sbom/engine/environment/Tools.global.Identity.h"
 
 #include <deque>
 #include <set>
@@ -17,8 +16,7 @@ class TPackageScan
 {
 public:
     /// New packages are appended to APackages.
-    TPackageScan(std::deque<TPackage>& APackages, std::string AProjectDir, TProjectKind AProjectKind,
-                 const TVirtualSBOMIndex& AVirtualSBOMs);
+    TPackageScan(std::deque<TPackage>& APackages, TScannedProject AProject, const TVirtualSBOMIndex& AVirtualSBOMs);
 
     /// In this order: an entry of the package map, the project, a C++Builder library, the nearest folder above the
     /// file that marks itself as a package, and at last a folder with a telling name. A folder that is a package
@@ -51,8 +49,7 @@ private:
     TPackage& Add(TPackage APackage);
 
     std::deque<TPackage>& FPackages;
-    const std::string FProjectDir;
-    const TProjectKind FProjectKind;
+    const TScannedProject FProject;
     const TVirtualSBOMIndex& FVirtualSBOMs;
     const TPackageDetectionRules FRules;
     TComponentRules FComponents;

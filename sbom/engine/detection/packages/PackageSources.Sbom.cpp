@@ -1,6 +1,5 @@
 #include "sbom/engine/detection/packages/PackageSources.h"
 
-#include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/detection/packages/RadStudio.h"
@@ -110,13 +109,13 @@ bool ReadSBOMComponent(TPackage& APackage, const std::string& AFile)
     return true;
 }
 
-std::optional<std::string> FindOwnSbom(const std::string& AFolder)
+std::optional<std::string> FindOwnSbom(const std::string& AFolder, std::string_view AIgnoredSbom)
 {
     try {
         // Some packages of the IDE are rooted at a folder that exists in name only.
         if (DirectoryExists(AFolder))
             for (const auto& entry : ListDirectory(AFolder))
-                if (entry.IsFile && HasExtension(entry.Name, SbomExtension))
+                if (IsPackageSbom(entry, AIgnoredSbom))
                     return entry.Path;
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("TryClassifySBOMFile error: {}", error.what()), llError);
@@ -138,9 +137,14 @@ bool ReadOwnSbom(TPackage& APackage, const std::string& AFile)
 
 } // namespace
 
-bool TryClassifySBOMFile(TPackage& APackage)
+bool IsPackageSbom(const TDirectoryEntry& AEntry, std::string_view AIgnoredSbom)
 {
-    const auto file = FindOwnSbom(APackage.BasePath);
+    return AEntry.IsFile && HasExtension(AEntry.Name, SbomExtension) && !SameFile(AEntry.Path, AIgnoredSbom);
+}
+
+bool TryClassifySBOMFile(TPackage& APackage, std::string_view AIgnoredSbom)
+{
+    const auto file = FindOwnSbom(APackage.BasePath, AIgnoredSbom);
     if (!file)
         return false;
     APackage.SBOMStatus = ssHasSBOM;

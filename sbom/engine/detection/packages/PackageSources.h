@@ -2,6 +2,7 @@
 // if so it fills the package and returns true.
 #pragma once
 
+#include "platform/os/Directory.h"
 #include "sbom/engine/detection/packages/Packages.h"
 
 namespace Kelm::Sbom {
@@ -9,8 +10,9 @@ namespace Kelm::Sbom {
 inline constexpr char PackageInfoFile[] = "packageinfo.json";
 inline constexpr char TmsBuildFile[] = "tmsbuild.yaml";
 
+bool IsPackageSbom(const TDirectoryEntry& AEntry, std::string_view AIgnoredSbom);
 /// The first "*.cdx.json" claims the folder, even when it is unusable.
-bool TryClassifySBOMFile(TPackage& APackage);
+bool TryClassifySBOMFile(TPackage& APackage, std::string_view AIgnoredSbom);
 /// Looks for a virtual SBOM by the package's name, then by its purl.
 void TryVirtualSBOM(TPackage& APackage, const TVirtualSBOMIndex& AVirtualSBOMs);
 /// False, with a warning and the package unchanged, for a file that is unusable.

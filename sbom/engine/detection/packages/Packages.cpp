@@ -17,10 +17,9 @@
 namespace Kelm::Sbom {
 namespace {
 
-// The first that claims the folder ends the search.
-constexpr bool (*Classifiers[])(TPackage&) = {TryClassifySBOMFile,    TryClassifyCppRuntime, TryClassifyDelphiSubsystem,
-                                              TryClassifyPackageInfo, TryClassifyGetIt,      TryClassifySmartSetup,
-                                              TryClassifyGit};
+// For a folder without an SBOM. The first that claims it ends the search.
+constexpr bool (*Classifiers[])(TPackage&) = {TryClassifyCppRuntime, TryClassifyDelphiSubsystem, TryClassifyPackageInfo,
+                                              TryClassifyGetIt,      TryClassifySmartSetup,      TryClassifyGit};
 
 TPackage PackageAt(const std::string& ABasePath)
 {
@@ -45,11 +44,13 @@ TPackage FallbackPackage(const std::string& ABasePath)
     return package;
 }
 
-TPackage Classify(const std::string& ABasePath)
+TPackage Classify(const std::string& ABasePath, std::string_view AIgnoredSbom)
 {
     try {
         auto package = PackageAt(ABasePath);
-        if (!ABasePath.empty() && std::ranges::any_of(Classifiers, [&](auto classify) { return classify(package); }))
+        const auto claims = [&](auto AClassify) { return AClassify(package); };
+        if (!ABasePath.empty() &&
+            (TryClassifySBOMFile(package, AIgnoredSbom) || std::ranges::any_of(Classifiers, claims)))
             return package;
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("Package not classified - {} ({})", DescribeException(error), ABasePath), llWarning);
@@ -106,9 +107,10 @@ std::string_view ApplyComponentVersion(TPackage& APackage, const TComponentHit& 
 
 } // namespace
 
-TPackage TPackage::Create(const std::string& ABasePath, const TVirtualSBOMIndex& AVirtualSBOMs)
+TPackage TPackage::Create(const std::string& ABasePath, const TVirtualSBOMIndex& AVirtualSBOMs,
+                          std::string_view AIgnoredSbom)
 {
-    auto package = Classify(ExcludeTrailingPathDelimiter(ABasePath));
+    auto package = Classify(ExcludeTrailingPathDelimiter(ABasePath), AIgnoredSbom);
     if (!package.HasSBOM())
         TryVirtualSBOM(package, AVirtualSBOMs);
     if (!package.HasSBOM() && package.IsComponent())

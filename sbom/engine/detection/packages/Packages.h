@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/engine/environment/Tools.global.Identity.h"
 
 #include <optional>
 
@@ -28,6 +29,15 @@ enum TSBOMPackageType {
 };
 
 enum TSBOMStatus { ssNoSBOM = 0, ssHasSBOM = 1, ssVirtualSBOM = 2 };
+
+/// The project whose packages are looked for.
+struct TScannedProject
+{
+    std::string Dir;
+    TProjectKind Kind = pkDelphi;
+    /// The SBOM that is being generated. What an earlier run left there describes no package.
+    std::string SBOMFile;
+};
 
 /// The facts that an SBOM of the package replaces as a whole, so that two sources never mix in one component.
 struct TPackageFacts
@@ -54,8 +64,10 @@ struct TPackageFacts
 struct TPackage : TPackageFacts
 {
     /// Reads what the folder says about itself, then its virtual SBOM, else its entry in the package map. A source that
-    /// cannot be read is logged; at worst the package is named after the folder.
-    static TPackage Create(const std::string& ABasePath, const TVirtualSBOMIndex& AVirtualSBOMs);
+    /// cannot be read is logged; at worst the package is named after the folder. The file AIgnoredSbom is not
+    /// taken for the SBOM of the package.
+    static TPackage Create(const std::string& ABasePath, const TVirtualSBOMIndex& AVirtualSBOMs,
+                           std::string_view AIgnoredSbom = {});
     /// The same with the virtual SBOMs of the data folder.
     static TPackage Create(const std::string& ABasePath);
     /// A component that the package map declares; its folder is not read.

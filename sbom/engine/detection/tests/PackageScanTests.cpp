@@ -23,7 +23,7 @@ protected:
 
     void Scan(TProjectKind AKind = pkDelphi)
     {
-        FList.Scan(FModules, FTemp / "App", AKind, TVirtualSBOMIndex(GetVirtualSBOMDir()));
+        FList.Scan(FModules, {FTemp / "App", AKind}, TVirtualSBOMIndex(GetVirtualSBOMDir()));
     }
 
     /// Each case is a linked file and the root of its package.

@@ -15,7 +15,8 @@ TEST(PascalSource, YieldsTheUsedUnits)
         {"unit U; interface implementation procedure P; uses X;", ""},
         {"program P; uses Vcl.Forms, {$IFDEF D} Debug.Trace, {$ENDIF} &Type in 'Type.pas' {F}; uses X;",
          "Vcl.Forms Debug.Trace Type"},
-        {"unit U; (* uses X; *) // uses Y;\n { (* } const S = 'it''s uses Z;'; &uses Q; uses Größe,\u00A0Ok;", "Größe Ok"},
+        {"unit U; (* uses X; *) // uses Y;\n { (* } const S = 'it''s uses Z;'; &uses Q; uses Größe,\u00A0Ok;",
+         "Größe Ok"},
         {"package P; requires rtl; contains A in 'A.pas';", ""},
         {"program P; uses A, { never closed", "A"},
         {"program P; uses A in 'never closed", "A"}};
@@ -32,9 +33,9 @@ TEST(PascalSource, YieldsTheUnitsNamedWithAFile)
 
 TEST(UnitNames, ResolveByNameThenScopeThenUniqueEnding)
 {
-    TUnitNameResolver resolver({"Vcl.Forms", "FMX.Forms", "Vcl.Menus", "FMX.Menus", "Menus", "FireDAC.Comp.Client",
-                                "A.Types", "B.Types"},
-                               {"", " fmx ", "Vcl"});
+    const TStringArray linked{"Vcl.Forms", "FMX.Forms",           "Vcl.Menus", "FMX.Menus",
+                              "Menus",     "FireDAC.Comp.Client", "A.Types",   "B.Types"};
+    TUnitNameResolver resolver(linked, {"", " fmx ", "Vcl"});
     EXPECT_EQ(resolver.Resolve("menus"), "Menus");
     EXPECT_EQ(resolver.Resolve("Forms"), "FMX.Forms");
     EXPECT_EQ(resolver.Resolve("comp.client"), "FireDAC.Comp.Client");
@@ -75,7 +76,8 @@ protected:
 TEST_F(LinkedUnits, SourcesAreReadInAnyEncodingButOnlyWithTheirExtensions)
 {
     const auto source = "program P; uses Größe;";
-    EXPECT_THAT(GetUsedUnits(FTemp.Write("a.DPR", "\xFF\xFE" + Encode(source, encUtf16LE))), Optional(ElementsAre("Größe")));
+    EXPECT_THAT(GetUsedUnits(FTemp.Write("a.DPR", "\xFF\xFE" + Encode(source, encUtf16LE))),
+                Optional(ElementsAre("Größe")));
     EXPECT_THAT(GetUsedUnits(FTemp.Write("b.pas", "unit B; {\xE4} interface uses A;")), Optional(ElementsAre("A")));
     EXPECT_FALSE(GetUsedUnits(FTemp.Write("c.inc", source)));
     EXPECT_FALSE(GetUsedUnits(FTemp / "missing.pas"));
@@ -86,14 +88,17 @@ TEST_F(LinkedUnits, ASegmentMapNamesEachUnitOnceAndTheFirstSearchPathWins)
     for (const auto* file : {"first/system.dcu", "first/Both.dcu", "first/BOTH.PAS", "second/System.pas"})
         FTemp.Write(file, "");
     FList.SearchPaths = {FTemp / "gone", FTemp / "first", FTemp / "second"};
-    EXPECT_THAT(Load(Segments({"System", "Both", "system", "Gr\xF6\xDF" "e"})),
+    EXPECT_THAT(Load(Segments({"System", "Both", "system",
+                               "Gr\xF6\xDF"
+                               "e"})),
                 ElementsAre("System=~/first/system.dcu", "Both=~/first/BOTH.PAS", "Größe="));
     EXPECT_EQ(TakeLog().back(), "Modules loaded: 3 total, 1 not found");
 }
 
 TEST_F(LinkedUnits, APathInTheProjectSourceWinsIfItIsUsable)
 {
-    for (const auto* file : {"Shared/Good.pas", "a/Two.pas", "b/Two.pas", "lib/Good.pas", "lib/Two.pas", "lib/Gone.pas"})
+    for (const auto* file :
+         {"Shared/Good.pas", "a/Two.pas", "b/Two.pas", "lib/Good.pas", "lib/Two.pas", "lib/Gone.pas"})
         FTemp.Write(file, "");
     FList.SearchPaths = {FTemp / "lib"};
     FList.ProjectSource = FTemp.Write("App/App.dpr", R"(program App; uses Good in '..\SHARED\good.pas',
@@ -123,7 +128,8 @@ TEST_F(LinkedUnits, AnIlinkMapNamesFilesAndArchiveMembers)
 TEST_F(LinkedUnits, TheMapOfARealLinkerNamesObjectsButNoArchiveMembers)
 {
     FTemp.Write("src/My.Unit.pas", "");
-    FTemp.Write("src/My.Unit.c", "int Helper(void); int Other(void) { return 1; } int _start(void) { return Helper(); }");
+    FTemp.Write("src/My.Unit.c",
+                "int Helper(void); int Other(void) { return 1; } int _start(void) { return Helper(); }");
     FTemp.Write("src/Helper.c", "int Helper(void) { return 0; }");
     Tool({"gcc", "-c", "-ffunction-sections", "-fno-asynchronous-unwind-tables", "My.Unit.c", "Helper.c"}, "src");
     Tool({"ar", "rc", "libhelp.a", "src/Helper.o"});

@@ -15,8 +15,8 @@ namespace {
 constexpr size_t BlockSize = 64 << 10;
 // Far more than a path needs; without a limit a file that is no map would be held in memory as one line.
 constexpr size_t MaxLineLength = 1 << 20;
-// No file system takes a longer name, and the work for a unit grows with the square of the points in it.
-constexpr size_t MaxNameLength = 4096;
+// No linker writes a longer name, and the work for a unit grows with the square of the points in it.
+constexpr size_t MaxNameLength = 1024;
 
 /// Hands over each line without its break until AOnLine returns false.
 template <typename TOnLine>

@@ -191,14 +191,15 @@ TUnitNameResolver::TUnitNameResolver(const TStringArray& ALinkedUnits, const TSt
     for (const auto& scope : AScopes)
         if (auto name = Trim(scope); !name.empty())
             FScopes.push_back(name + ".");
-    for (const auto& unit : ALinkedUnits) {
+    for (const std::string_view unit : ALinkedUnits) {
         FLinked[unit] = unit;
         for (auto point = unit.find('.'); point != std::string::npos; point = unit.find('.', point + 1))
-            FSuffixes[unit.substr(point + 1)].push_back(unit);
+            if (const auto [ending, isNew] = FSuffixes.try_emplace(unit.substr(point + 1), unit); !isNew)
+                ending->second = {};
     }
 }
 
-std::string TUnitNameResolver::Resolve(std::string_view AName)
+std::string_view TUnitNameResolver::Resolve(std::string_view AName)
 {
     if (const auto unit = FLinked.find(AName); unit != FLinked.end())
         return unit->second;
@@ -206,13 +207,12 @@ std::string TUnitNameResolver::Resolve(std::string_view AName)
         if (const auto unit = FLinked.find(scope + std::string(AName)); unit != FLinked.end())
             return unit->second;
 
-    const auto candidates = FSuffixes.find(AName);
-    if (candidates == FSuffixes.end())
+    const auto ending = FSuffixes.find(AName);
+    if (ending == FSuffixes.end())
         return {};
-    if (candidates->second.size() == 1)
-        return candidates->second.front();
-    ++FAmbiguous;
-    return {};
+    if (ending->second.empty())
+        ++FAmbiguous;
+    return ending->second;
 }
 
 } // namespace Kelm::Sbom

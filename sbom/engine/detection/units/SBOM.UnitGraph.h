@@ -61,16 +61,19 @@ std::optional<std::vector<TUnitFileRef>> GetUnitFileRefs(const std::string& AFil
 class TUnitNameResolver
 {
 public:
+    /// The linked units must outlive the resolver.
     TUnitNameResolver(const TStringArray& ALinkedUnits, const TStringArray& AScopes);
 
     /// By full name, then through the first scope that fits, then by a unique ending. Empty when none does.
-    std::string Resolve(std::string_view AName);
+    std::string_view Resolve(std::string_view AName);
     /// How often an ending fitted several units.
     int Ambiguous() const { return FAmbiguous; }
 
 private:
-    std::unordered_map<std::string, std::string, TTextHash, TTextEqual> FLinked;
-    std::unordered_map<std::string, TStringArray, TTextHash, TTextEqual> FSuffixes;
+    using TUnitsByName = std::unordered_map<std::string_view, std::string_view, TTextHash, TTextEqual>;
+
+    TUnitsByName FLinked;
+    TUnitsByName FSuffixes; ///< The unit is empty where several share the ending.
     TStringArray FScopes;
     int FAmbiguous = 0;
 };

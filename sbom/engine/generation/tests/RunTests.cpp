@@ -176,6 +176,19 @@ TEST_F(GenerationRun, TwoRunsDifferOnlyInSerialNumberAndTimeWhateverThePlatforms
     EXPECT_EQ(stable("wIN64"), first);
 }
 
+TEST_F(GenerationRun, TheSbomOfAnEarlierRunMarksNoPackage)
+{
+    Build();
+    for (const auto* folder : {"libs", "libs/Json-2.0"}) {
+        FSettings["OutputDir"] = FTemp / folder;
+        ASSERT_EQ(Generate(), goSBOMWritten);
+        ASSERT_EQ(Generate(), goSBOMWritten);
+        const auto file = FSettings["OutputDir"] + "/App.cdx.json";
+        EXPECT_THAT(Refs(TJson::Parse(ReadFileBytes(file))), ElementsAre("pkg:generic/Json@2.0")) << folder;
+        DeleteFile(file);
+    }
+}
+
 TEST_F(GenerationRun, EveryRefusalLeavesTheEarlierFilesAsTheyWere)
 {
     Build();
