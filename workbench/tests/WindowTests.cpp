@@ -1,0 +1,183 @@
+#include "platform/ide/LocalMenu.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Menus.h"
+#include "workbench/editor/Editors.h"
+#include "workbench/modules/EditView.h"
+#include "workbench/projects/ProjectManager.h"
+#include "workbench/shell/WorkbenchForm.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Workbench {
+namespace {
+
+using namespace Testing;
+using testing::Contains;
+using testing::ElementsAre;
+
+class WorkbenchWindow : public TUiTest
+{
+protected:
+    TEditControl& Code() { return Ide.Feature<TEditors>().PageOf(Ide.Modules().CurrentEditor())->Code(); }
+    TVirtualStringTree& Projects() { return Ide.Feature<TProjectManager>().Tree(); }
+
+    static TTreeNode& NodeOf(TCustomTree& ATree, std::string_view AText)
+    {
+        for (auto* node = ATree.GetFirst(); node; node = node->GetNext())
+            if (node->Text() == AText)
+                return *node;
+        throw EArgumentException("No node " + std::string(AText));
+    }
+
+    static void DoubleClick(TCustomTree& ATree, std::string_view AText)
+    {
+        SendMouseDoubleClick(ATree, NodeOf(ATree, AText).DisplayRect(true).CenterPoint());
+        Pump();
+    }
+
+    TExample Example;
+    TTestWorkbench Ide;
+};
+
+TEST_F(WorkbenchWindow, AUnitIsOpenedTypedInUndoneAndSavedWithItsOtherBytesUntouched)
+{
+    const std::string head = "\xEF\xBB\xBFunit Odd;\r\n  // \xE4\xFF\n";
+    const std::string tail = "\rend.";
+    WriteBytes(Example.Unit(), head + tail);
+    Ide.Open(Example.Group());
+    DoubleClick(Projects(), "InvoiceModel.pas");
+    ASSERT_TRUE(Code().Focused());
+
+    SendKey(Code(), vkDown);
+    SendKey(Code(), vkEnd);
+    SendKey(Code(), vkReturn);
+    SendText(Code(), "kept ä");
+    SendKey(Code(), vkLeft);
+    SendText(Code(), "undone");
+    SendKey(Code(), 'Z', {ssCtrl});
+    EXPECT_EQ(Ide.Feature<TEditors>().CurrentPage()->Caption(), "InvoiceModel.pas *");
+    SendKey(Code(), 'S', {ssCtrl});
+
+    EXPECT_EQ(ReadBytes(Example.Unit()), head + "  kept ä\n" + tail);
+    EXPECT_FALSE(Ide.Execute("FileSaveAllCommand"));
+}
+
+TEST_F(WorkbenchWindow, MouseClipboardAndTabEditTheBuffer)
+{
+    auto& editor = Ide.OpenEditor(Example.Write("A.pas", "alpha beta\r\ngamma"));
+    int gutterLine = 0;
+    const auto hook = Ide.Modules().OnGutterClick.Connect([&](TSourceEditor&, int ALine) { gutterLine = ALine; });
+    SendMouseClick(Code(), {5, 25});
+    EXPECT_EQ(gutterLine, 2);
+
+    SendMouseDoubleClick(Code(), {75, 5});
+    SendKey(Code(), 'X', {ssCtrl});
+    EXPECT_EQ(ClipboardText(), "alpha");
+    SendKey(Code(), vkEnd, {ssCtrl});
+    SendKey(Code(), vkTab);
+    SendKey(Code(), 'V', {ssCtrl});
+    EXPECT_EQ(editor.GetContent(), " beta\r\ngamma  alpha");
+}
+
+TEST_F(WorkbenchWindow, AMessageLeadsToItsLineInTheMiddleOfTheView)
+{
+    const auto path = Example.Write("Long.pas", std::string(1000, '\n'));
+    Ide.Messages().Add(Ide.Messages().BuildGroup(),
+                       {.Text = "here", .Kind = otamkError, .FileName = path, .Line = 500});
+    Pump();
+    DoubleClick(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView0"), "here");
+
+    const auto view = IdeService<IOTAEditorServices>()->GetTopView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetCursorPos().Line, 500);
+    EXPECT_NEAR((view->GetTopRow() + view->GetBottomRow()) / 2, 500, 1);
+    const int top = view->GetTopRow();
+    SendMouseWheel(Code(), {100, 100}, 120);
+    EXPECT_LT(view->GetTopRow(), top);
+}
+
+TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
+{
+    const auto messages = IdeService<IOTAMessageServices>();
+    messages->AddTitleMessage("line", messages->AddMessageGroup("Mine"));
+    auto& form = Ide.Form("TMessageViewForm");
+    EXPECT_THAT(Named<TTabSet>(form, "MessageGroups").Tabs().ToVector(), ElementsAre("Build", "Output", "Mine"));
+    auto& tree = Named<TVirtualStringTree>(form, "MessageTreeView2");
+    EXPECT_EQ(tree.GetFirst()->Text(), "line");
+    messages->ClearAllMessages();
+    EXPECT_EQ(tree.Count(), 0);
+}
+
+TEST_F(WorkbenchWindow, ClosingAsksAboutChangesAndAnotherThreadSeesTheQuestion)
+{
+    Ide.OpenEditor(Example.Unit()).SetContent("changed");
+    {
+        const TModalAnswer answer([](TForm&) {
+            std::thread([] {
+                const auto windows = WindowRegistry::TopLevelWindows();
+                ASSERT_EQ(windows.size(), 2U);
+                EXPECT_FALSE(windows[1].Enabled);
+                EXPECT_EQ(WindowRegistry::ReadContent(windows[0].Handle).Buttons.size(), 3U);
+            }).join();
+        });
+        Ide.Execute("FileExitCommand");
+        EXPECT_THAT(answer.Texts, Contains("Save changes to InvoiceModel.pas?"));
+    }
+    EXPECT_FALSE(Application().Terminated());
+
+    const TModalAnswer answer("Yes");
+    Ide.Execute("FileCloseCommand");
+    EXPECT_EQ(ReadBytes(Example.Unit()), "changed");
+    EXPECT_FALSE(Ide.Modules().CurrentEditor());
+}
+
+TEST_F(WorkbenchWindow, ClosingTabsKeepsTheProjectAndTheCurrentModuleRight)
+{
+    Ide.Open(Example.Unit());
+    Ide.Open(Example.Program());
+    Ide.Execute("FileCloseCommand");
+    EXPECT_EQ(Ide.Workspace().ActiveProject()->Editor()->GetEditViewCount(), 0);
+    EXPECT_EQ(IdeService<IOTAModuleServices>()->CurrentModule()->GetFileName(), Example.Unit());
+}
+
+TEST_F(WorkbenchWindow, TheProjectTreeFollowsTheSourceAndRunsVerbs)
+{
+    Ide.Open(Example.Group());
+    Ide.OpenEditor(Example.Program()).SetContent("program Invoice; uses Extra in 'Extra.pas'; begin end.");
+    EXPECT_EQ(NodeOf(Projects(), "Extra.pas").Parent()->Text(), "Invoice");
+
+    Projects().SetSelected(&NodeOf(Projects(), "InvoiceTests"));
+    auto& menu = *Projects().PopupMenu();
+    menu.DoPopup();
+    const auto remove = std::ranges::find(menu.Items().Items(), "RemoveProjectsFromGroup", [](TMenuItem* AItem) {
+        return dynamic_cast<IOTALocalMenu&>(*AItem).GetVerb();
+    });
+    ASSERT_NE(remove, menu.Items().Items().end());
+    (*remove)->Click();
+    EXPECT_THROW(NodeOf(Projects(), "InvoiceTests"), EArgumentException);
+    EXPECT_THAT(Ide.Workspace().Group()->ListedFiles(), ElementsAre(Example.Project()));
+}
+
+TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)
+{
+    Ide.Open(Example.Group());
+    Ide.Screenshot("workbench-welcome");
+    auto& editor = Ide.OpenEditor(Example.Program());
+    const auto plain = Code().Screenshot().ToPng();
+    editor.Marks().Add(lfBreakpoint, 17);
+    editor.Marks().Add(lfDisabledBreakpoint, 18);
+    editor.Marks().Add(lfExecutionPoint, 19);
+    EXPECT_NE(Code().Screenshot().ToPng(), plain);
+
+    editor.View()->SetBlock({3, 8}, {16, 9});
+    Ide.Messages().Add(Ide.Messages().BuildGroup(), {.Text = "A warning", .Kind = otamkWarn});
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        Ide.Screenshot(theme == thDark ? "workbench-dark" : "workbench-light");
+        EXPECT_EQ(Code().Screenshot().Pixel(Code().Width() - 40, 30), ColorToRGB(clWindow));
+    }
+}
+
+} // namespace
+} // namespace Kelm::Workbench
