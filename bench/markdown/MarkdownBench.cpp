@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+#include <malloc.h>
+
 namespace {
 
 using namespace Kelm;
@@ -19,14 +22,16 @@ struct TShape
 constexpr TShape Shapes[]{
     {"prose",
      "## Title\n\nSome *text* with `code` and a [link](http://example.org).\n\n- one\n- two\n\na|b\n-|-\n1|2\n\n"},
-    {"run of *", "*", "*x"},
+    {"run of *", "*", "x"},
+    {"emphases", "*x"},
     {"run of [", "["},
     {"run of >", ">"},
     {"quoted lines", "> > > a\n"},
     {"nested links", "[", "](u)"},
     {"open destinations", "[a](", " "},
     {"open tags", "<a "},
-    {"run of backticks", "x`", "`"},
+    {"run of backticks", "``", "x"},
+    {"code spans", "x`"},
     {"nested lists", "- ", "x"}};
 
 double ParseMilliseconds(const TShape& AShape, std::size_t ABytes)
@@ -44,9 +49,14 @@ double ParseMilliseconds(const TShape& AShape, std::size_t ABytes)
 
 int main()
 {
+    // The allocator keeps the memory of a small tree from run to run, but returns that of a large one to the kernel.
+    // Only the large text would then pay for fresh pages.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_MAX, 0);
+
     for (const auto& shape : Shapes) {
-        const auto label = fmt::format("{}, 200 kB", shape.Name);
-        const double small = ParseMilliseconds(shape, 20'000);
-        Bench::ReportAtMost({label, ParseMilliseconds(shape, 200'000)}, 15, {"20 kB", small});
+        const auto label = fmt::format("{}, 1 MB", shape.Name);
+        const double small = ParseMilliseconds(shape, 100'000);
+        Bench::ReportAtMost({label, ParseMilliseconds(shape, 1'000'000)}, 15, {"100 kB", small});
     }
 }

@@ -59,8 +59,8 @@ bool IsTagStart(char AChar)
 class TInlineReader
 {
 public:
-    TInlineReader(std::string_view AText, TMdNode& AParent, int ADepth, TReferences& AReferences)
-        : FText(AText), FParent(AParent), FDepth(ADepth), FReferences(AReferences), FAhead(AText)
+    TInlineReader(TLookahead AAhead, std::size_t AStart, TMdNode& AParent, int ADepth, TReferences& AReferences)
+        : FAhead(std::move(AAhead)), FStart(AStart), FParent(AParent), FDepth(ADepth), FReferences(AReferences)
     {}
 
     void Run()
@@ -125,9 +125,11 @@ private:
         return node;
     }
 
+    /// AText is a part of our own text.
     void ReadNested(std::string_view AText, TMdNode& ANode)
     {
-        TInlineReader(AText, ANode, FDepth + 1, FReferences).Run();
+        const auto start = static_cast<std::size_t>(AText.data() - FText.data());
+        TInlineReader(FAhead.UpTo(start + AText.size()), start, ANode, FDepth + 1, FReferences).Run();
     }
 
     bool MatchEscape()
@@ -240,10 +242,10 @@ private:
 
     bool MatchCheckbox()
     {
-        const bool checked = FText.starts_with("[x] ") || FText.starts_with("[X] ");
-        if (FPosition != 0 || !(checked || FText.starts_with("[ ] ")))
+        const bool checked = Rest().starts_with("[x] ") || Rest().starts_with("[X] ");
+        if (FPosition != FStart || !(checked || Rest().starts_with("[ ] ")))
             return false;
-        Emit(ntCheckbox, 4).Checked = checked;
+        Emit(ntCheckbox, FPosition + 4).Checked = checked;
         return true;
     }
 
@@ -309,13 +311,14 @@ private:
         return true;
     }
 
-    const std::string_view FText;
+    TLookahead FAhead;
+    const std::string_view FText = FAhead.Text();
+    const std::size_t FStart;
     TMdNode& FParent;
     const int FDepth;
     TReferences& FReferences;
-    TLookahead FAhead;
-    std::size_t FPosition = 0;
-    std::size_t FPlainStart = 0;
+    std::size_t FPosition = FStart;
+    std::size_t FPlainStart = FStart;
 };
 
 bool HoldsInlineText(const TMdNode& ANode)
@@ -332,7 +335,7 @@ void Visit(TMdNode& ANode, TReferences& AReferences)
     } else if (!ANode.Children.front()->Text.empty()) {
         const auto text = std::move(ANode.Children.front()->Text);
         ANode.Children.clear();
-        TInlineReader(text, ANode, 0, AReferences).Run();
+        TInlineReader(TLookahead(text), 0, ANode, 0, AReferences).Run();
     }
 }
 

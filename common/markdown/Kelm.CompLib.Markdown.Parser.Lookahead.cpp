@@ -13,63 +13,64 @@ std::size_t FirstFrom(const std::vector<std::size_t>& APositions, std::size_t AF
 
 } // namespace
 
-const TLookahead::TRuns& TLookahead::RunsOf(char AChar)
+const TLookahead::TRuns& TLookahead::TIndex::RunsOf(char AChar)
 {
-    const auto [entry, isNew] = FRuns.try_emplace(AChar);
+    const auto [entry, isNew] = Runs.try_emplace(AChar);
     auto& runs = entry->second;
-    for (auto start = isNew ? FText.find(AChar) : npos; start != npos; start = FText.find(AChar, runs.Ends.back())) {
+    for (auto start = isNew ? Text.find(AChar) : npos; start != npos; start = Text.find(AChar, runs.Ends.back())) {
         runs.Starts.push_back(start);
-        runs.Ends.push_back(std::min(FText.find_first_not_of(AChar, start), FText.size()));
+        runs.Ends.push_back(std::min(Text.find_first_not_of(AChar, start), Text.size()));
     }
     return runs;
+}
+
+void TLookahead::TIndex::PairBrackets(char AOpen, char AClose)
+{
+    TPositions open;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if (Text[i] == AOpen) {
+            open.push_back(i);
+        } else if (Text[i] == AClose && !open.empty()) {
+            Closers[open.back()] = i;
+            open.pop_back();
+        }
+    }
 }
 
 std::size_t TLookahead::Next(char AChar, std::size_t AFrom)
 {
     if (AFrom < FText.size() && FText[AFrom] == AChar)
         return AFrom;
-    return FirstFrom(RunsOf(AChar).Starts, AFrom);
+    return InSight(FirstFrom(FIndex->RunsOf(AChar).Starts, AFrom));
 }
 
 std::size_t TLookahead::Skip(char AChar, std::size_t AFrom)
 {
     if (AFrom >= FText.size() || FText[AFrom] != AChar)
         return AFrom;
-    return FirstFrom(RunsOf(AChar).Ends, AFrom);
+    return std::min(FirstFrom(FIndex->RunsOf(AChar).Ends, AFrom), FText.size());
 }
 
 std::size_t TLookahead::NextBacktickRun(std::size_t ALength, std::size_t AFrom)
 {
-    if (FBacktickRunsByLength.empty()) {
-        const auto& runs = RunsOf('`');
+    auto& runsByLength = FIndex->BacktickRunsByLength;
+    if (runsByLength.empty()) {
+        const auto& runs = FIndex->RunsOf('`');
         for (std::size_t i = 0; i < runs.Starts.size(); ++i)
-            FBacktickRunsByLength[runs.Ends[i] - runs.Starts[i]].push_back(runs.Starts[i]);
+            runsByLength[runs.Ends[i] - runs.Starts[i]].push_back(runs.Starts[i]);
     }
-    const auto found = FBacktickRunsByLength.find(ALength);
-    return found == FBacktickRunsByLength.end() ? npos : FirstFrom(found->second, AFrom);
+    const auto found = runsByLength.find(ALength);
+    return found == runsByLength.end() ? npos : InSight(FirstFrom(found->second, AFrom));
 }
 
 std::size_t TLookahead::Closer(std::size_t AOpen)
 {
-    if (FClosers.empty()) {
-        FClosers.assign(FText.size(), npos);
-        PairBrackets('[', ']');
-        PairBrackets('(', ')');
+    if (FIndex->Closers.empty()) {
+        FIndex->Closers.assign(FIndex->Text.size(), npos);
+        FIndex->PairBrackets('[', ']');
+        FIndex->PairBrackets('(', ')');
     }
-    return FClosers[AOpen];
-}
-
-void TLookahead::PairBrackets(char AOpen, char AClose)
-{
-    TPositions open;
-    for (std::size_t i = 0; i < FText.size(); ++i) {
-        if (FText[i] == AOpen) {
-            open.push_back(i);
-        } else if (FText[i] == AClose && !open.empty()) {
-            FClosers[open.back()] = i;
-            open.pop_back();
-        }
-    }
+    return InSight(FIndex->Closers[AOpen]);
 }
 
 // A search that succeeds is paid for by the text it consumes, so only the failures need remembering.

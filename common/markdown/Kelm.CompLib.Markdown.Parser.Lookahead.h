@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -19,7 +19,11 @@ class TLookahead
 public:
     static constexpr auto npos = std::string_view::npos;
 
-    explicit TLookahead(std::string_view AText) : FText(AText) {}
+    explicit TLookahead(std::string_view AText) : TLookahead(AText, std::make_shared<TIndex>(AText)) {}
+
+    /// For nested content: sees the text only up to AEnd, and shares the indexes.
+    TLookahead UpTo(std::size_t AEnd) const { return {FText.substr(0, AEnd), FIndex}; }
+    std::string_view Text() const { return FText; }
 
     std::size_t Next(char AChar, std::size_t AFrom);
     /// The end of the run of AChar at AFrom; AFrom itself when another character stands there.
@@ -40,13 +44,25 @@ private:
         TPositions Ends;
     };
 
-    const TRuns& RunsOf(char AChar);
-    void PairBrackets(char AOpen, char AClose);
+    /// Of the whole text.
+    struct TIndex
+    {
+        explicit TIndex(std::string_view AText) : Text(AText) {}
+
+        const TRuns& RunsOf(char AChar);
+        void PairBrackets(char AOpen, char AClose);
+
+        std::string_view Text;
+        std::map<char, TRuns> Runs;
+        std::map<std::size_t, TPositions> BacktickRunsByLength;
+        TPositions Closers;
+    };
+
+    TLookahead(std::string_view AText, std::shared_ptr<TIndex> AIndex) : FText(AText), FIndex(std::move(AIndex)) {}
+    std::size_t InSight(std::size_t APosition) const { return APosition < FText.size() ? APosition : npos; }
 
     std::string_view FText;
-    std::map<char, TRuns> FRuns;
-    std::map<std::size_t, TPositions> FBacktickRunsByLength;
-    TPositions FClosers;
+    std::shared_ptr<TIndex> FIndex;
     std::set<std::string_view> FExhaustedDelimiters;
 };
 

@@ -139,6 +139,7 @@ TEST(MarkdownInlines, EmphasisCodeAndEscapes)
                    {"a\\\nb", "'a' br 'b'"},
                    {"``a `b` c", "'`' code'a ' 'b` c'"},
                    {"`` `*a*` ``", "code'`*a*`'"},
+                   {"*[ ] `a [b* ](u)`", "i(box '`a [b') ' ](u)`'"},
                    {"[X] a [x] b", "box:on 'a [x] b'"},
                    {"[ ] a<br>[^1]", "box 'a' tag'<br>' ref:1"}});
 }

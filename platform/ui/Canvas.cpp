@@ -16,7 +16,9 @@ QBrush ToQt(const TFill& AFill)
 {
     if (AFill.Stops.size() == 1)
         return Kelm::ToQt(AFill.Stops[0].Color, AFill.Stops[0].Alpha);
-    QLinearGradient gradient(AFill.From.X, AFill.From.Y, AFill.To.X, AFill.To.Y);
+    QGradient gradient = QLinearGradient(AFill.From.X, AFill.From.Y, AFill.To.X, AFill.To.Y);
+    if (AFill.Radius > 0)
+        gradient = QRadialGradient(AFill.From.X, AFill.From.Y, AFill.Radius);
     for (const auto& stop : AFill.Stops)
         gradient.setColorAt(stop.Position, Kelm::ToQt(stop.Color, stop.Alpha));
     return gradient;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 
 namespace Kelm {
@@ -60,6 +61,19 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, MakeScrollArea(
 void TScrollBox::ScrollInView(TControl& AControl)
 {
     WidgetAs<QScrollArea>(*this).ensureWidgetVisible(&WidgetOf(AControl));
+}
+
+TPoint TScrollBox::ScrollPos() const
+{
+    const auto& area = WidgetAs<QScrollArea>(*this);
+    return {area.horizontalScrollBar()->value(), area.verticalScrollBar()->value()};
+}
+
+void TScrollBox::ScrollTo(TPoint APos)
+{
+    const auto& area = WidgetAs<QScrollArea>(*this);
+    area.horizontalScrollBar()->setValue(APos.X);
+    area.verticalScrollBar()->setValue(APos.Y);
 }
 
 TSplitter::TSplitter(TComponent* AOwner) : TWinControl(AOwner, {new QSplitter})

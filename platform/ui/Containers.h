@@ -30,6 +30,9 @@ public:
     KELM_PUBLISHED
     explicit TScrollBox(TComponent* AOwner = nullptr);
     void ScrollInView(TControl& AControl);
+    TPoint ScrollPos() const;
+    /// Kept within the content.
+    void ScrollTo(TPoint APos);
 };
 
 /// Shows its children side by side, or one above the other, with a bar between them that the user can drag.

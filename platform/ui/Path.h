@@ -56,7 +56,7 @@ struct TGradientStop
     int Alpha = 255;
 };
 
-/// One colour, or a linear gradient.
+/// One colour, or a linear or radial gradient.
 struct TFill
 {
     TFill(TColor AColor, int AAlpha = 255) : Stops{{0, AColor, AAlpha}} {}
@@ -64,8 +64,17 @@ struct TFill
         : From(AFrom), To(ATo), Stops(std::move(AStops))
     {}
 
+    static TFill Radial(TPointF ACentre, double ARadius, std::vector<TGradientStop> AStops)
+    {
+        TFill fill(ACentre, ACentre, std::move(AStops));
+        fill.Radius = ARadius;
+        return fill;
+    }
+
     TPointF From, To;
     std::vector<TGradientStop> Stops;
+    /// Above 0 for a radial gradient, which spreads around From.
+    double Radius = 0;
 };
 
 } // namespace Kelm

@@ -101,10 +101,13 @@ void SendMouseDoubleClick(TControl& AControl, TPoint APos)
 void SendMouseWheel(TControl& AControl, TPoint APos, int ADelta)
 {
     const auto screenPos = ToQt(AControl.ClientToScreen(APos));
-    auto& receiver = WidgetAt(AControl, screenPos);
-    QWheelEvent event(receiver.mapFromGlobal(screenPos), screenPos, {}, {0, ADelta}, {}, {}, Qt::NoScrollPhase, false);
-    if (TakesInput(AControl))
-        QApplication::sendEvent(&receiver, &event);
+    // Qt offers only a real wheel's events to the parents.
+    for (QPointer receiver = TakesInput(AControl) ? &WidgetAt(AControl, screenPos) : nullptr; receiver;) {
+        QWheelEvent event(receiver->mapFromGlobal(screenPos), screenPos, {}, {0, ADelta}, {}, {}, Qt::NoScrollPhase,
+                          false);
+        const bool taken = QApplication::sendEvent(receiver, &event) && event.isAccepted();
+        receiver = taken || !receiver || receiver->isWindow() ? nullptr : receiver->parentWidget();
+    }
 }
 
 void SendKey(TWinControl& AControl, int AKey, TShiftState AShift)

@@ -13,6 +13,7 @@ public:
     TTestHost();
     ~TTestHost();
 
+    TKelmLogger& Logger() { return FLogger; }
     TPluginInterfaceRegistry& Registry() { return FRegistry; }
 
     /// Everything logged so far, from any thread, without the time: "[Drav] [Warning] message".

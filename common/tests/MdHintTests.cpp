@@ -1,0 +1,144 @@
+#include "common/hints/Kelm.CompLib.MdHint.Component.h"
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/testing/UiTest.h"
+
+namespace Kelm {
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::HoverOver;
+using Testing::PumpUntil;
+
+class MdHint : public Testing::TUiTest
+{
+protected:
+    MdHint()
+    {
+        Button->SetHint(
+            TKelmMdHint::EncodeHint("### Save\r\n\r\nWrites **all** files.\r\n\r\nKey|Does\r\n-|-\r\n`F2`|saves"));
+        Group.SetHint("### Kind");
+        Group.Items().Assign({"one", "two"});
+        Form.SetLayout(Column({*Button.Get(), Group, Plain}));
+        AttachMdHint(Form);
+        Hint.Delay = Hint.FadeInMs = 0;
+        Testing::ShowAndWait(Form);
+        HoverOver(Plain, {2, 2});
+    }
+    ~MdHint() override { FreeMdHint(); }
+
+    bool ShowsHintOf(const TControl* AControl)
+    {
+        return PumpUntil([&] { return Hint.ShownControl() == AControl; });
+    }
+
+    TKelmMdHint& Hint = GetMdHint();
+    TForm Form;
+    TComponentRef<TButton> Button = &Form.Make<TButton>("btnSave", "Save");
+    TRadioGroup& Group = Form.Make<TRadioGroup>("rgKind", "Kind");
+    TLabel& Plain = Form.Make<TLabel>("lblPlain", "No hint");
+};
+
+TEST_F(MdHint, AttachingSilencesTheStandardHintAndAddsOneTracker)
+{
+    const auto components = Form.Components().size();
+    AttachMdHint(Form);
+    EXPECT_EQ(Form.Components().size(), components);
+    EXPECT_TRUE(UsesMdHint(Plain));
+    EXPECT_FALSE(Button->ShowHint());
+    FreeMdHint();
+    EXPECT_FALSE(UsesMdHint(Plain));
+    HoverOver(Group, {5, 5});
+}
+
+TEST_F(MdHint, FollowsTheMouseAlsoOverDisabledControlsAndRadioButtons)
+{
+    Button->SetEnabled(false);
+    HoverOver(*Button.Get(), {5, 5});
+    ASSERT_TRUE(ShowsHintOf(Button));
+    EXPECT_TRUE(Hint.Window()->Visible());
+    EXPECT_EQ(Hint.Window()->Width(), 420 + 2 * 8);
+    EXPECT_TRUE(Hint.HintText(*Hint.Window()).ends_with("`F2`|saves"));
+    Testing::SaveScreenshot(*Hint.Window(), "hint-light");
+    SetTheme(thDark);
+    Testing::SaveScreenshot(*Hint.Window(), "hint-dark");
+    EXPECT_EQ(Hint.EffectiveStyle().BorderColor(), HtmlColor(0x666666));
+
+    HoverOver(*Group.Controls().at(0), {5, 5});
+    ASSERT_TRUE(ShowsHintOf(&Group));
+    HoverOver(Plain, {2, 2});
+    ASSERT_TRUE(ShowsHintOf(nullptr));
+    EXPECT_FALSE(Hint.Window()->Visible());
+}
+
+TEST_F(MdHint, GoesWhenItsTextChangesOrItsControlIsFreed)
+{
+    HoverOver(*Button.Get(), {5, 5});
+    ASSERT_TRUE(ShowsHintOf(Button));
+    Button->SetHint("new");
+    Hint.Check();
+    EXPECT_FALSE(Hint.ShownControl());
+    ASSERT_TRUE(ShowsHintOf(Button));
+    EXPECT_EQ(Hint.HintText(*Hint.Window()), "new");
+
+    delete Button.Get();
+    EXPECT_FALSE(Hint.Window()->Visible());
+}
+
+TEST_F(MdHint, AnExpiredHintStaysAwayUntilTheMouseHasLeft)
+{
+    Hint.HideAfter = 0;
+    HoverOver(*Button.Get(), {5, 5});
+    ASSERT_TRUE(PumpUntil([&] { return Hint.Window() && !Hint.ShownControl(); }));
+    Hint.HideAfter = -1;
+    Hint.Check();
+    EXPECT_FALSE(PumpUntil([&] { return Hint.ShownControl(); }, 150ms));
+
+    HoverOver(Plain, {2, 2});
+    HoverOver(*Button.Get(), {5, 5});
+    EXPECT_TRUE(ShowsHintOf(Button));
+}
+
+TEST_F(MdHint, FadesInAndOutByTheClock)
+{
+    TFakeClock clock(CurrentTime());
+    // So long that the time the test itself takes does not show.
+    Hint.FadeInMs = 20'000'000;
+    Hint.FadeOutMs = 30'000'000;
+    const auto reaches = [&](int alpha) { return PumpUntil([&] { return Hint.Window()->Alpha() == alpha; }); };
+
+    ShowMdHintAt(Plain, "explicit", Plain.ScreenRect());
+    EXPECT_EQ(Hint.Window()->Alpha(), 0);
+    clock.Advance(16'000s);
+    ASSERT_TRUE(reaches(204));
+    ShowMdHintAt(Plain, "", {});
+    clock.Advance(15'000s);
+    ASSERT_TRUE(reaches(102));
+    EXPECT_TRUE(Hint.Window()->Visible());
+    clock.Advance(15'000s);
+    EXPECT_TRUE(PumpUntil([&] { return !Hint.Window()->Visible(); }));
+}
+
+TEST_F(MdHint, ABalloonTakesItsSizeFromItsStyleWhileThatLives)
+{
+    TKelmMarkdownBalloonHint balloon;
+    auto style = std::make_unique<TKelmInfoHintStyle>();
+    style->SetMaxWidth(10);
+    style->SetPadding(-3);
+    balloon.HintStyle = style.get();
+    TCustomHintWindow window(balloon);
+    window.PopupAt(TPoint{300, 100});
+    EXPECT_EQ(window.BoundsRect().Size(), (TSize{40, 8 + 10}));
+
+    style.reset();
+    window.Title = "### Title";
+    window.Description = "Text";
+    window.PopupAt(TPoint{300, 100});
+    EXPECT_EQ(window.Width(), 436);
+    Testing::SaveScreenshot(window, "hint-balloon");
+}
+
+} // namespace
+} // namespace Kelm

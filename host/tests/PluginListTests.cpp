@@ -1,0 +1,41 @@
+#include "host/package/Kelm.Main.LoadedPluginList.h"
+#include "host/package/Kelm.Main.PluginService.Impl.h"
+#include "host/tests/support/TestHost.h"
+#include "platform/os/FileWrite.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Testing {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(PluginList, ListsFactsInLoadOrderAndReportsWhatStaysLoaded)
+{
+    const TScratchFolder folder;
+    CopyFile(BinPath("../tests/modules/RawPlugin.so"), folder.Path("Pinned.so"));
+    CopyFile(BinPath("../tests/modules/BasePlugin.so"), folder.Path("Base.SO"));
+    TTestHost host;
+    TLoadedPluginList list(host.Logger());
+    TKelmPluginService service(list);
+
+    list.LoadPlugins(folder.Path(), host.Registry().Lookup());
+    const auto plugins = service.GetPluginInfos().Plugins;
+    ASSERT_EQ(plugins.size(), 2u);
+    EXPECT_EQ(std::tie(plugins[0].Name, plugins[0].Version, plugins[0].Company, plugins[0].FilePath),
+              std::tuple("BasePlugin", "1.0.0.0", "Quarnel Systems", folder.Path("Base.SO")));
+
+    list.UnloadPlugins();
+    list.LoadPlugins("", host.Registry().Lookup());
+    EXPECT_TRUE(service.GetPluginInfos().Plugins.empty());
+    EXPECT_THAT(
+        host.Log(),
+        ElementsAre(
+            "[Journal] [Warning] No IBorlandIDEServices available - the plugin runs without OTA services",
+            testing::StartsWith("[Kelm] [Error] RawPlugin is still loaded after unloading (" + plugins[1].FilePath),
+            "[Kelm] [Error] Could not determine the folder of the host package; no plugins are loaded."));
+}
+
+} // namespace
+} // namespace Kelm::Testing

@@ -1,0 +1,156 @@
+#include "reload/Kelm.Flinto.ProjectMonitor.h"
+
+#include "common/ide/Kelm.OTAHelper.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "platform/ide/FormEditor.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+namespace Kelm::Flinto {
+namespace {
+
+std::string Normalized(const std::string& AFileName)
+{
+    return ResolvePathCase(ExpandFileName(AFileName));
+}
+
+std::string KeyOf(const std::string& AFileName)
+{
+    return RealPath(Normalized(AFileName));
+}
+
+/// A reload must not pull the text away under a dialog or a drag.
+bool IsUiBusy()
+{
+    const auto held = Screen::ShiftState();
+    return Application().ModalLevel() > 0 || held.Has(ssLeft) || held.Has(ssRight) || held.Has(ssMiddle);
+}
+
+bool HasFormEditor(const TRef<IOTAModule>& AModule)
+{
+    return std::ranges::any_of(ModuleEditors(AModule), [](auto& editor) { return !!Supports<IOTAFormEditor>(editor); });
+}
+
+void ReloadFile(const std::string& AFileName)
+{
+    const auto modules = GetModuleServices();
+    const auto module = modules ? modules->FindModule(AFileName) : nullptr;
+    if (!module)
+        return;
+    if (module->IsModified()) {
+        PluginLogInfo(Loc::Text("Monitor.Skipped", "Skipped (unsaved changes): ") + AFileName);
+    } else if (HasFormEditor(module)) {
+        PluginLogWarning(
+            Loc::Text("Monitor.FormUnit", "Form unit is not reloaded automatically - please close and reopen it: ") +
+            AFileName);
+    } else {
+        PluginLogInfo(Loc::Text("Monitor.Requested", "Reload requested: ") + AFileName);
+        module->Refresh(false);
+    }
+}
+
+} // namespace
+
+TFlintoProjectMonitor::TFlintoProjectMonitor(std::chrono::milliseconds ASettleTime)
+{
+    FDebounceTimer.SingleShot = true;
+    FDebounceTimer.SetInterval(static_cast<int>(ASettleTime.count()));
+    FDebounceTimer.OnTimer = [this] { Settled(); };
+}
+
+void TFlintoProjectMonitor::SetEnabled(bool AValue)
+{
+    FEnabled = AValue;
+    if (FEnabled)
+        return;
+    FPendingReloads.clear();
+    FDebounceTimer.SetEnabled(false);
+}
+
+TMonitorChangeHandler TFlintoProjectMonitor::Handler()
+{
+    return TMonitorChangeHandler::Of<&TFlintoProjectMonitor::FileChanged>(this);
+}
+
+void TFlintoProjectMonitor::WatchFile(const std::string& AFileName)
+{
+    const auto name = Normalized(AFileName);
+    if (!FileExists(name) || FWatchedFiles.contains(KeyOf(name)))
+        return;
+    if (FFileSystemMonitor->AddFile(name, Handler(), nfFileName | nfLastWrite)) {
+        FWatchedFiles.emplace(KeyOf(name), name);
+        PluginLogDebug(Loc::Text("Monitor.Watching", "Watching file: ") + name);
+    }
+}
+
+void TFlintoProjectMonitor::UnwatchFile(const std::string& AFileName)
+{
+    Unwatch(KeyOf(AFileName));
+}
+
+void TFlintoProjectMonitor::Unwatch(const std::string& AKey)
+{
+    if (const auto watched = FWatchedFiles.extract(AKey)) {
+        FFileSystemMonitor->RemoveFile(watched.mapped(), Handler());
+        PluginLogDebug(Loc::Text("Monitor.Stopped", "Stopped watching: ") + watched.mapped());
+    }
+}
+
+void TFlintoProjectMonitor::SyncOpenFiles()
+{
+    auto closed = FWatchedFiles;
+    for (const auto& module : OpenModules(GetModuleServices())) {
+        WatchFile(module->GetFileName());
+        closed.erase(KeyOf(module->GetFileName()));
+    }
+    for (const auto& [key, name] : closed)
+        Unwatch(key);
+}
+
+void TFlintoProjectMonitor::EndSuppress()
+{
+    FSuppressCount = std::max(FSuppressCount - 1, 0);
+    if (FSuppressCount == 0 && !FPendingReloads.empty())
+        FDebounceTimer.Restart();
+}
+
+void TFlintoProjectMonitor::FileChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
+{
+    if (!FEnabled || AChangeType == fcRemoved || AChangeType == fcRenamedOld)
+        return;
+    FPendingReloads.insert(APath);
+    FDebounceTimer.Restart();
+    PluginLogDebug(Loc::Text("Monitor.Changed", "Change detected: ") + APath);
+}
+
+void TFlintoProjectMonitor::Settled()
+{
+    if (FSuppressCount > 0)
+        return;
+    if (IsUiBusy())
+        FDebounceTimer.Restart();
+    else
+        ReloadPending();
+}
+
+// A reload may run the message loop, so more changes may arrive, and the user may switch us off, in the middle.
+void TFlintoProjectMonitor::ReloadPending()
+{
+    BeginSuppress();
+    const TScopeGuard resume([this] { EndSuppress(); });
+    for (const auto& name : std::exchange(FPendingReloads, {})) {
+        if (!FEnabled)
+            break;
+        if (const auto failure = CatchFailure([&] { ReloadFile(name); }))
+            PluginLogError(Loc::Format("Monitor.ReloadFailed", "Reload failed (%s): %s", name, failure->Message));
+    }
+}
+
+} // namespace Kelm::Flinto

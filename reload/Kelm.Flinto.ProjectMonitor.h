@@ -1,0 +1,49 @@
+// Reloads open files that other programs have changed, once the changes have settled. It never overwrites unsaved
+// work and never reloads a unit with a form. Main thread only.
+#pragma once
+
+#include "common/monitor/KelmLib.FileSystemMonitor.h"
+#include "platform/ui/Timer.h"
+
+#include <chrono>
+#include <map>
+#include <set>
+
+namespace Kelm::Flinto {
+
+class TFlintoProjectMonitor
+{
+public:
+    explicit TFlintoProjectMonitor(std::chrono::milliseconds ASettleTime = std::chrono::milliseconds(200));
+
+    /// While it is off the watches are kept current, but changes are dropped for good.
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool AValue);
+
+    /// A file that does not exist is not watched.
+    void WatchFile(const std::string& AFileName);
+    void UnwatchFile(const std::string& AFileName);
+    /// Watches exactly the files that are open in the IDE.
+    void SyncOpenFiles();
+
+    /// In between, changes are collected but not reloaded. The calls nest.
+    void BeginSuppress() { ++FSuppressCount; }
+    void EndSuppress();
+
+private:
+    TMonitorChangeHandler Handler();
+    void FileChanged(IFileSystemMonitor& ASender, const std::string& APath, TFileChangeType AChangeType);
+    void Unwatch(const std::string& AKey);
+    void Settled();
+    void ReloadPending();
+
+    /// The names by their real paths, so that a file is watched once however it is spelled.
+    std::map<std::string, std::string> FWatchedFiles;
+    std::set<std::string> FPendingReloads;
+    int FSuppressCount = 0;
+    bool FEnabled = true;
+    TTimer FDebounceTimer;
+    const TRef<IFileSystemMonitor> FFileSystemMonitor = NewFileSystemMonitor();
+};
+
+} // namespace Kelm::Flinto

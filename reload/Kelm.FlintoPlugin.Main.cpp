@@ -1,0 +1,63 @@
+// The plug-in that reloads open files when they change on disk.
+#include "common/plugin/Kelm.Plugin.Base.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "host/shared/Kelm.OTAHelper.UILanguage.h"
+#include "platform/ui/Menus.h"
+#include "reload/Kelm.Flinto.IDENotifier.h"
+#include "reload/Kelm.Flinto.ProjectMonitor.h"
+
+namespace Kelm::Flinto {
+namespace {
+
+class TFlintoPlugin : public TPluginBase
+{
+public:
+    void Init() override
+    {
+        SetLogSource("Flinto");
+        ApplyUILanguage();
+        AddMenuItem();
+        FMonitor.SyncOpenFiles();
+        PluginLogInfo(Loc::Text("Log.Active", "Flinto active - watching the files open in the IDE"));
+        if (const auto ide = GetOTAServices())
+            FNotifierIndex = ide->AddNotifier(FNotifier);
+    }
+
+    void Done() override
+    {
+        FNotifier->Clear();
+        if (const auto ide = GetOTAServices(); ide && FNotifierIndex >= 0)
+            ide->RemoveNotifier(FNotifierIndex);
+        delete FMenuItem.Get();
+    }
+
+private:
+    void AddMenuItem()
+    {
+        if (const auto host = GetMainFunctions())
+            FMenuItem = host->AddMenuItem(Loc::Text("Menu.Toggle", "Flinto: reload external changes"));
+        if (!FMenuItem)
+            return;
+        FMenuItem->OnClick = [this] { Toggle(); };
+        FMenuItem->SetChecked(true);
+    }
+
+    void Toggle()
+    {
+        FMonitor.SetEnabled(!FMonitor.Enabled());
+        FMenuItem->SetChecked(FMonitor.Enabled());
+        PluginLogInfo(FMonitor.Enabled() ? Loc::Text("Log.SwitchedOn", "Flinto switched on")
+                                         : Loc::Text("Log.SwitchedOff", "Flinto switched off"));
+    }
+
+    TFlintoProjectMonitor FMonitor;
+    const TRef<TFlintoIDENotifier> FNotifier = MakeRef<TFlintoIDENotifier>(FMonitor);
+    int FNotifierIndex = -1;
+    TComponentRef<TMenuItem> FMenuItem;
+};
+
+const TPluginRegistration<TFlintoPlugin> Registration;
+
+} // namespace
+} // namespace Kelm::Flinto
