@@ -51,9 +51,20 @@ public:
         if (AElement == PE_Frame || AElement == PE_FrameGroupBox)
             return DrawOutline(*AOption, *APainter, AElement == PE_FrameGroupBox ? 3 : 0);
         QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
+        if (Theme == thDark && AElement == PE_FrameLineEdit)
+            DrawOutline(*AOption, *APainter, 2, AOption->state.testFlag(State_HasFocus) ? clHighlight : clBtnShadow);
         if (Theme == thDark && (AElement == PE_IndicatorCheckBox || AElement == PE_IndicatorRadioButton))
             DrawOutline(*AOption, *APainter, AElement == PE_IndicatorCheckBox ? 0 : AOption->rect.width() / 2.0,
                         clWindowFrame);
+    }
+
+    QRect subControlRect(ComplexControl AControl, const QStyleOptionComplex* AOption, SubControl APart,
+                         const QWidget* AWidget) const override
+    {
+        auto rect = QProxyStyle::subControlRect(AControl, AOption, APart, AWidget);
+        if (AControl == CC_GroupBox && APart == SC_GroupBoxFrame && AOption->subControls.testFlag(SC_GroupBoxLabel))
+            rect.setTop(QProxyStyle::subControlRect(AControl, AOption, SC_GroupBoxLabel, AWidget).bottom() + 2);
+        return rect;
     }
 
     int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,

@@ -223,7 +223,7 @@ void TRowControl::PaintHeader(TCanvas& ACanvas, const std::vector<THeaderSection
     int left = -ScrollPos().X;
     for (const auto& section : ASections) {
         const int right = left + section.Width;
-        TRect text{left + CellPadding, 0, right - CellPadding / 2, height - 1};
+        TRect text{left + CellPadding, 0, right - (section.Alignment == taLeftJustify ? 2 : CellPadding), height - 1};
         if (section.SortMark != smNone) {
             text.Right -= SortMarkWidth;
             DrawChevron(ACanvas, {right - 10, height / 2}, {0, section.SortMark == smAscending ? -1 : 1}, clGrayText);

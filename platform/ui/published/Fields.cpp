@@ -61,7 +61,8 @@ const TClassInfo& TLabel::StaticClass()
 
 const TClassInfo& TBevel::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TBevel, TControl>("TBevel");
+    static const TClassInfo info =
+        TClassBuilder<TBevel, TControl>("TBevel").Property("Color", &TBevel::Color, &TBevel::SetColor, clBtnShadow);
     return info;
 }
 

@@ -1,0 +1,73 @@
+// Lists and trees must cost no more per row when they are long, and an idle application next to nothing.
+#include "bench/support/Bench.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TreeView.h"
+
+#include <ctime>
+
+using namespace Kelm;
+using namespace Kelm::Bench;
+
+namespace {
+
+void FillList(TListView& AList, int ARows)
+{
+    AList.Clear();
+    for (int i = 0; i < ARows; ++i)
+        AList.Add("Item " + std::to_string(i), {"open"});
+    AList.Item(ARows - 1).MakeVisible();
+    AList.Repaint();
+}
+
+void FillAndWalkTree(TTreeView& ATree, int ARows)
+{
+    ATree.Clear();
+    for (int i = 0; i < ARows; ++i)
+        ATree.Add("Line " + std::to_string(i)).MakeVisible();
+    for (const auto* node = ATree.GetFirst(); node;)
+        node = node->GetNext();
+    ATree.Repaint();
+}
+
+double IdleCpuMilliseconds(TForm& AForm)
+{
+    auto& timer = AForm.Make<TTimer>();
+    timer.SingleShot = true;
+    std::clock_t start = 0;
+    // The first wait lets painting settle.
+    for (const int wait : {300, 2000}) {
+        start = std::clock();
+        timer.SetInterval(wait);
+        timer.Restart();
+        Application().RunUntil([&] { return !timer.Enabled(); });
+    }
+    return 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+} // namespace
+
+int main()
+{
+    TApplication application({.Headless = true});
+    TForm form;
+    auto& list = form.Make<TListView>();
+    auto& tree = form.Make<TTreeView>();
+    list.AddColumn("Name", 200);
+    list.AddColumn("Status", 100);
+    form.SetLayout(Row({list, tree}));
+    form.SetClientSize(900, 700);
+    form.Show();
+    application.ProcessMessages();
+
+    const auto compare = [](std::string_view label, const std::function<void(int)>& work) {
+        const double small = MedianMilliseconds([&] { work(10'000); });
+        ReportAtMost({label, MedianMilliseconds([&] { work(100'000); })}, 15, {"10,000 rows", small});
+    };
+    compare("list: fill 100,000 rows", [&](int rows) { FillList(list, rows); });
+    compare("tree: append, follow and walk 100,000 rows", [&](int rows) { FillAndWalkTree(tree, rows); });
+    ReportLimit({"paint both with 100,000 rows", MedianMilliseconds([&] { form.Repaint(); })}, 16, "ms");
+    ReportLimit({"processor time of 2 idle seconds", IdleCpuMilliseconds(form)}, 10, "ms");
+}

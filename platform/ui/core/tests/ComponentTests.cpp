@@ -1,0 +1,136 @@
+#include "platform/runtime/MainThread.h"
+#include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Errors.h"
+#include "platform/ui/core/Strings.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm {
+namespace {
+
+using testing::ElementsAre;
+
+enum TMood { moCalm, moAngry };
+
+TTypeInfo TypeInfoOf(TMood)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TMood", {"moCalm", "moAngry"});
+}
+
+class TPet : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    using TComponent::TComponent;
+
+    TMood Mood = moCalm;
+    TPet* Mate = nullptr;
+    TStringList Tricks;
+};
+
+const TClassInfo& TPet::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TPet, TComponent>("TPet")
+                                       .Field("Mood", &TPet::Mood, moCalm)
+                                       .Field("Mate", &TPet::Mate)
+                                       .Part("Tricks", &TPet::Tricks)
+                                       .Method("Add", [](TPet&, int left, int right) { return left + right; });
+    return info;
+}
+
+class TPuppy : public TPet
+{};
+
+TEST(Component, AnOwnerFreesItsComponentsYoungestFirstAndReferencesFollow)
+{
+    std::vector<std::string> freed;
+    std::vector<THook> hooks;
+    TComponentRef<TPet> reference;
+    {
+        TComponent owner;
+        for (const std::string name : {"First", "Second", "Third"})
+            hooks.push_back(owner.Make<TPet>(name).Freed.Connect([&freed, name] { freed.push_back(name); }));
+        reference = dynamic_cast<TPet*>(owner.FindComponent("FIRST"));
+        delete owner.FindComponent("Second");
+        EXPECT_NE(reference, nullptr);
+    }
+    EXPECT_THAT(freed, ElementsAre("Second", "Third", "First"));
+    EXPECT_EQ(reference, nullptr);
+}
+
+TEST(Component, RefusesBadAndTakenNames)
+{
+    TComponent owner;
+    owner.Make<TPet>("Rex");
+    auto& other = owner.Make<TPet>("Bello");
+    for (const auto* name : {"rex", "1st", "a b"})
+        EXPECT_THROW(other.SetName(name), EComponentError) << name;
+    EXPECT_EQ(other.Name(), "Bello");
+}
+
+TEST(Component, CallsQueuedForItDieWithIt)
+{
+    {
+        TComponent component;
+        MainThread::Queue([] { FAIL(); }, &component);
+    }
+    EXPECT_FALSE(MainThread::Pump());
+}
+
+TEST(Signal, ListenersMayDisconnectOthersAndFreeTheSignal)
+{
+    auto signal = std::make_unique<TSignal<int&>>();
+    THook second;
+    const auto first = signal->Connect([&](int& value) {
+        value += 1;
+        second.Reset();
+    });
+    second = signal->Connect([](int& value) { value += 10; });
+    const auto third = signal->Connect([&](int& value) {
+        value += 100;
+        signal.reset();
+    });
+    const auto fourth = signal->Connect([](int& value) { value += 1000; });
+    int value = 0;
+    signal->Emit(value);
+    EXPECT_EQ(value, 101);
+}
+
+TEST(ClassInfo, ReadsAndWritesPropertiesByName)
+{
+    TPuppy pet;
+    TPet mate;
+    SetPropValue(pet, "mood", std::int64_t{moAngry});
+    SetPropValue(pet, "Mate", &mate);
+    SetPropValue(pet, "Mate.Name", "Luna");
+    EXPECT_EQ(pet.Mood, moAngry);
+    EXPECT_EQ(GetStrProp(mate, "Name"), "Luna");
+    EXPECT_EQ(GetObjectProp(pet, "Tricks"), &pet.Tricks);
+    EXPECT_EQ(pet.ClassInfo().FindMethod("Add")->Invoke(pet, {std::int64_t{7}}), TValue(std::int64_t{7}));
+    EXPECT_EQ(pet.ClassName(), "TPuppy");
+    EXPECT_TRUE(pet.InheritsFrom("tpet"));
+    EXPECT_FALSE(mate.InheritsFrom("TPuppy"));
+}
+
+TEST(ClassInfo, RefusesWhatDoesNotFitAProperty)
+{
+    TPet pet;
+    TComponent stranger;
+    const std::pair<const char*, TValue> writes[] = {{"Mood", std::int64_t{2}}, {"Mood", "moAngry"},
+                                                     {"Mate", &stranger},       {"Tricks", &stranger},
+                                                     {"Mate.Name", "X"},        {"Age", true}};
+    for (const auto& [path, value] : writes)
+        EXPECT_THROW(SetPropValue(pet, path, value), EPropertyError) << path;
+}
+
+TEST(ClassInfo, MakesRegisteredClassesByName)
+{
+    TComponent owner;
+    RegisterClass(TPet::StaticClass());
+    EXPECT_EQ(FindClass("tpet")->Create(&owner)->ClassName(), "TPet");
+    UnregisterClass(TPet::StaticClass());
+    EXPECT_EQ(FindClass("TPet"), nullptr);
+}
+
+} // namespace
+} // namespace Kelm

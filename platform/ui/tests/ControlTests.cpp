@@ -1,0 +1,252 @@
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/tests/HostForm.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using Controls = THostedTest;
+using Commands = THostedTest;
+
+TEST_F(Controls, EveryRegisteredClassHasItsDefaultsAndTakesItsOwnValuesBack)
+{
+    for (const auto* info : RegisteredClasses()) {
+        auto& component = *info->Create(&Form);
+        EXPECT_EQ(component.ClassName(), info->Name);
+        for (const auto& property : info->Properties) {
+            SCOPED_TRACE(info->Name + "." + property.Name);
+            const auto value = property.Get(component);
+            EXPECT_TRUE(property.Default == TValue() || property.Default == value);
+            if (property.Set)
+                property.Set(component, value);
+            EXPECT_TRUE(property.Get(component) == value);
+        }
+    }
+    SetPropValue(Form, "Font.Size", std::int64_t{14});
+    EXPECT_EQ(Form.Font().Size, 14);
+}
+
+TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)
+{
+    auto& edit = Shown<TEdit>();
+    edit.OnChange = [&] { Log.push_back(edit.Text()); };
+    edit.MaxLength = 2;
+    edit.NumbersOnly = true;
+    SendText(edit, "1x23");
+    edit.SetText("12");
+    edit.SetText("long");
+    EXPECT_THAT(Log, ElementsAre("1", "12", "long"));
+}
+
+TEST_F(Controls, AMemoKeepsEmptyLinesAndSpecialBlanks)
+{
+    auto& memo = Shown<TMemo>();
+    memo.OnChange = Logs("change");
+    for (const auto* line : {"", "a\u00A0b", "", "c"})
+        memo.Lines().Add(line);
+    memo.Lines().Delete(2);
+    memo.Lines().Put(0, "top");
+    memo.Lines().Insert(2, "in");
+    EXPECT_EQ(memo.Text(), "top\r\na\u00A0b\r\nin\r\nc\r\n");
+    EXPECT_EQ(Log.size(), 7U);
+    memo.SetText("x\ny");
+    memo.Lines().Add("z");
+    EXPECT_THAT(memo.Lines().ToVector(), ElementsAre("x", "y", "z"));
+}
+
+TEST_F(Controls, ChoicesFireFromCodeAndFromClicks)
+{
+    auto& check = Form.Make<TCheckBox>({}, "Check");
+    auto& group = Form.Make<TRadioGroup>();
+    Form.SetLayout(Column({check, group}));
+    ShowAndWait(Form);
+    group.Items().SetText("One\nTwo\nThree");
+    check.OnClick = [&] { Log.emplace_back(check.Checked() ? "on" : "off"); };
+    group.OnClick = [&] { Log.push_back(group.Items()[group.ItemIndex()]); };
+    Pump();
+    check.SetChecked(true);
+    check.SetChecked(true);
+    ClickOn(check);
+    group.SetItemIndex(2);
+    auto& first = dynamic_cast<TRadioButton&>(*group.Controls()[0]);
+    ClickOn(first);
+    ClickOn(first);
+    SendKey(first, vkDown);
+    EXPECT_THAT(Log, ElementsAre("on", "off", "Three", "One", "Two"));
+    EXPECT_FALSE(first.Checked());
+}
+
+TEST_F(Controls, ADropDownMayHaveNothingSelectedAndTellsOnlyOfTheUser)
+{
+    auto& combo = Shown<TComboBox>();
+    combo.OnChange = [&] { Log.push_back(combo.Text()); };
+    combo.SetText("typed");
+    combo.Items().SetText("a\nb\nc");
+    EXPECT_EQ(combo.Text(), "typed");
+    combo.SetStyle(csDropDownList);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    combo.SetItemIndex(1);
+    combo.Items().Delete(0);
+    EXPECT_EQ(combo.Text(), "b");
+    SendKey(combo, vkDown);
+    combo.Items().Delete(1);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_THAT(Log, ElementsAre("c"));
+}
+
+TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
+{
+    auto& pages = Shown<TPageControl>();
+    auto& first = pages.AddPage("tsFirst", "First");
+    auto& second = pages.AddPage("tsSecond", "Second");
+    bool mayLeave = false;
+    pages.OnChanging = [&](bool& allow) { allow = mayLeave; };
+    pages.OnChange = Logs("change");
+    second.OnShow = Logs("second");
+    Pump();
+    SendMouseClick(pages, pages.TabRect(1).CenterPoint());
+    EXPECT_TRUE(first.Showing() && !second.Showing());
+    mayLeave = true;
+    SendMouseClick(pages, pages.TabRect(1).CenterPoint());
+    EXPECT_TRUE(!first.Showing() && second.Showing());
+    delete &second;
+    EXPECT_EQ(pages.ActivePage(), &first);
+    EXPECT_TRUE(first.Showing());
+    EXPECT_THAT(Log, ElementsAre("second", "change"));
+}
+
+TEST_F(Controls, AGridStoresTextAsItIsTyped)
+{
+    auto& grid = Shown<TStringGrid>();
+    grid.SetFixedRows(1);
+    grid.SetRowCount(3);
+    grid.SetCell(0, 0, "URL");
+    grid.OnSetEditText = [&](int, int row, const std::string& text) { Log.push_back(std::to_string(row) + text); };
+    grid.SetRow(2);
+    SendText(grid, "ab");
+    EXPECT_THAT(Log, ElementsAre("2a", "2ab"));
+    EXPECT_EQ(grid.Cell(0, 2), "ab");
+    EXPECT_EQ(grid.Cell(0, 0), "URL");
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(Controls, ACustomControlPaintsScrollsAndIsWatchedFromOutside)
+{
+    auto& box = Shown<TPaintBox>();
+    box.SetScrollSize({0, 2000});
+    box.OnPaint = [&](TCanvas& canvas) {
+        canvas.Translate(0, -box.ScrollPos().Y);
+        canvas.FillPath(TGraphicsPath().AddEllipse({10, 1010, 50, 1050}), clRed);
+    };
+    SendMouseWheel(box, {5, 5}, -120);
+    EXPECT_GT(box.ScrollPos().Y, 0);
+    box.ScrollTo({0, 1000});
+    const auto picture = TBitmap::FromBytes(box.Screenshot().ToPng()).value();
+    EXPECT_EQ(picture.Pixel(30, 30), clRed);
+    EXPECT_EQ(picture.Pixel(11, 11), ColorToRGB(clBtnFace));
+
+    HoverOver(Form, {2, 2});
+    const auto hook = Form.MouseCrossed.Connect([&](TControl& control, bool entered) {
+        if (&control == &box)
+            Log.emplace_back(entered ? "enter" : "leave");
+    });
+    HoverOver(box, {20, 20});
+    EXPECT_EQ(FindControlAt(Screen::CursorPos()), &box);
+    HoverOver(Form, {2, 2});
+    EXPECT_THAT(Log, ElementsAre("enter", "leave"));
+}
+
+TEST_F(Controls, RestingTheMouseShowsTheInheritedCustomHintUntilItLeaves)
+{
+    auto& button = Shown<TButton>();
+    TCustomHint hint;
+    Form.SetCustomHint(&hint);
+    button.SetHint("Title|More");
+    HoverOver(Form, {2, 2});
+    HoverOver(button, {9, 9});
+    ASSERT_TRUE(PumpUntil([&] { return !hint.Components().empty(); }));
+    auto& window = dynamic_cast<TCustomHintWindow&>(*hint.Components()[0]);
+    EXPECT_TRUE(window.Showing());
+    EXPECT_EQ(window.Description, "More");
+    HoverOver(Form, {2, 2});
+    EXPECT_FALSE(window.Showing());
+}
+
+TEST_F(Controls, ATimerMayFreeItself)
+{
+    auto& timer = Form.Make<TTimer>();
+    const TComponentRef reference(&timer);
+    timer.OnTimer = [&timer] { delete &timer; };
+    timer.SetInterval(1);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return !reference; }));
+}
+
+TEST_F(Commands, ShortCutsReachEnabledActionsButLeaveAFieldItsEditingKeys)
+{
+    auto& edit = Shown<TEdit>();
+    auto& actions = Form.Make<TActionList>();
+    auto& save = actions.Add("Save", "&Save", Logs("save"), TextToShortCut("Ctrl+S"));
+    actions.Add("Remove", "Remove", Logs("remove"), vkBack);
+    save.OnUpdate = [&] { save.SetEnabled(!edit.Text().empty()); };
+    SendKey(edit, 'S', {ssCtrl});
+    SendText(edit, "ab");
+    SendKey(edit, vkBack);
+    SendKey(edit, 'S', {ssCtrl});
+    EXPECT_THAT(Log, ElementsAre("save"));
+    EXPECT_EQ(edit.Text(), "a");
+}
+
+TEST_F(Commands, AToolButtonFollowsItsActionInIdleMoments)
+{
+    auto& run = Form.Make<TActionList>().Add("Run", "Run", Logs("run"));
+    bool ready = false;
+    run.OnUpdate = [&] { run.SetEnabled(ready); };
+    auto& button = Shown<TToolBar>().AddButton(run);
+    ASSERT_TRUE(PumpUntil([&] { return !button.Enabled(); }));
+    Defer(Form, [&] { ready = true; });
+    ASSERT_TRUE(PumpUntil([&] { return button.Enabled(); }));
+    ClickOn(button);
+    EXPECT_THAT(Log, ElementsAre("run"));
+}
+
+TEST_F(Commands, AContextMenuIsFilledAsItOpensAndItsCommandMayFreeIt)
+{
+    auto& box = Shown<TPaintBox>();
+    const TComponentRef menu(&Form.Make<TPopupMenu>());
+    Form.SetPopupMenu(menu);
+    menu->OnPopup = [&] {
+        menu->Items().Clear();
+        menu->Items().Add("miOff", "Off", Logs("off")).SetEnabled(false);
+        menu->Items().Add("miQuit", "&Quit", [&] { delete menu.Get(); });
+    };
+    menu->OnClose = Logs("closed");
+    SendMouseClick(box, {10, 10}, mbRight);
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->PopupComponent, &box);
+    SendKey(Form, 'Q');
+    ASSERT_TRUE(PumpUntil([&] { return !menu; }));
+    EXPECT_THAT(Log, ElementsAre("closed"));
+    EXPECT_EQ(Form.FindComponent("miQuit"), nullptr);
+}
+
+TEST(ShortCuts, TextsGoBothWays)
+{
+    for (const auto* text : {"F9", "Shift+Ctrl+F12", "Ctrl+Alt+7", "Del", "Ctrl++"})
+        EXPECT_EQ(ShortCutToText(TextToShortCut(text)), text);
+    for (const auto* text : {"", "Ctrl+", "Hyper+X", "F13"})
+        EXPECT_EQ(TextToShortCut(text), 0) << text;
+    EXPECT_EQ(StripHotkey("&Save && close&"), "Save & close");
+}
+
+} // namespace
+} // namespace Kelm::Testing

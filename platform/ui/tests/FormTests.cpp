@@ -1,0 +1,229 @@
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/UiTest.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Testing {
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+using Forms = TUiTest;
+using Dialogs = TUiTest;
+
+class TfrmLogin : public TForm
+{
+public:
+    TfrmLogin()
+    {
+        SetCaption("Login");
+        edtPassword.SetPasswordChar('*');
+        btnOk.MakeDefault();
+        btnCancel.MakeCancel();
+        SetLayout(Column(
+            {Grid(2, {Make<TLabel>({}, "User:"), edtUser, Space(), edtPassword}), chkKeep, Row({btnOk, btnCancel})}));
+    }
+
+    // Made in another order than they are laid out.
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+    TButton& btnOk = Make<TButton>("btnOk", "&OK");
+    TEdit& edtPassword = Make<TEdit>("edtPassword", "secret");
+    TEdit& edtUser = Make<TEdit>("edtUser", "ada");
+    TCheckBox& chkKeep = Make<TCheckBox>("chkKeep", "Keep");
+};
+
+TEST_F(Forms, AnotherThreadReadsAndAnswersADialogWhileTheMainThreadIsBlocked)
+{
+    TForm main;
+    Application().SetMainForm(&main);
+    ShowAndWait(main);
+    TfrmLogin dialog;
+    const auto inspect = [] {
+        const auto windows = WindowRegistry::TopLevelWindows();
+        ASSERT_THAT(windows,
+                    ElementsAre(Field(&TWindowInfo::ClassName, "TfrmLogin"), Field(&TWindowInfo::Enabled, false)));
+        EXPECT_TRUE(windows[0].Modal);
+        EXPECT_EQ(windows[0].Owner, WindowRegistry::MainWindow());
+        const auto content = WindowRegistry::ReadContent(windows[0].Handle);
+        EXPECT_THAT(content.Texts, ElementsAre("ada", "User:"));
+        ASSERT_THAT(content.Buttons,
+                    ElementsAre(Field(&TWindowInfo::Role, wrCheckBox), Field(&TWindowInfo::IsDefault, true),
+                                Field(&TWindowInfo::IsCancel, true)));
+        EXPECT_TRUE(windows[0].Rect.Contains(content.Buttons[2].Rect));
+        WindowRegistry::PostClick(content.Buttons[0].Handle);
+        WindowRegistry::PostClick(content.Buttons[1].Handle);
+    };
+    Defer(dialog, [&] {
+        std::thread(inspect).join();
+        if (HasFailure())
+            dialog.Close();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(dialog.chkKeep.Checked());
+    EXPECT_TRUE(WindowRegistry::Find(main.Handle())->Enabled);
+    EXPECT_EQ(Application().ModalLevel(), 0);
+}
+
+TEST_F(Forms, TheQueueRunsInsideADialogThatAQueuedCallOpened)
+{
+    TfrmLogin dialog;
+    auto result = mrNone;
+    const std::jthread worker([&] {
+        MainThread::Queue([&] { result = dialog.ShowModal(); });
+        MainThread::Synchronize([] {});
+        MainThread::Synchronize([&] { dialog.SetModalResult(mrYes); });
+    });
+    Application().RunUntil([&] { return result != mrNone; });
+    EXPECT_EQ(result, mrYes);
+}
+
+TEST_F(Forms, KeysFollowTheLayoutAndAnswerTheDialog)
+{
+    TfrmLogin dialog;
+    for (const auto& [key, result] : {std::pair(vkReturn, mrOk), {vkEscape, mrCancel}}) {
+        const TModalAnswer answer([&, key = key](TForm&) {
+            SendKey(dialog.edtUser, vkTab);
+            EXPECT_EQ(dialog.ActiveControl(), &dialog.edtPassword);
+            SendKey(dialog, key);
+            EXPECT_NE(dialog.ModalResult(), mrNone);
+        });
+        EXPECT_EQ(dialog.ShowModal(), result);
+    }
+}
+
+TEST_F(Forms, CloseQueryKeepsADialogOpen)
+{
+    TfrmLogin dialog;
+    dialog.OnCloseQuery = [&](bool& canClose) { canClose = dialog.ModalResult() != mrOk || Confirm("Really?"); };
+    const TModalAnswer first("OK"), question("No"), second("Cancel");
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_THAT(question.Texts, ElementsAre("Really?"));
+}
+
+TEST_F(Forms, TerminatingFromAnotherThreadEndsNestedDialogs)
+{
+    TfrmLogin outer;
+    std::jthread signal;
+    Defer(outer, [&] {
+        Defer(outer, [&] { signal = std::jthread([] { Application().Terminate(); }); });
+        EXPECT_EQ(MessageDlg("Wait", mtInformation), mrCancel);
+    });
+    EXPECT_EQ(outer.ShowModal(), mrCancel);
+    EXPECT_EQ(outer.ShowModal(), mrCancel);
+    EXPECT_EQ(Application().ModalLevel(), 0);
+}
+
+TEST_F(Forms, AFailingHandlerEndsInOneErrorDialog)
+{
+    Application().OnException = nullptr;
+    TfrmLogin form;
+    ShowAndWait(form);
+    form.btnOk.OnClick = [] { throw Exception("Disk full"); };
+    form.btnCancel.OnClick = [] { throw EAbort("silent"); };
+    TModalAnswer answer([](TForm& dialog) {
+        ClickOn(Named<TButton>(dialog, "DetailsButton"));
+        SaveScreenshot(dialog, "error-dialog");
+    });
+    for (auto* button : {&form.btnCancel, &form.btnOk, &form.btnOk})
+        ClickOn(*button);
+    ASSERT_TRUE(PumpUntil([&] { return !answer.Texts.empty(); }));
+    EXPECT_THAT(answer.Texts, ElementsAre("Disk full"));
+    ClickOn(form.chkKeep);
+    EXPECT_TRUE(form.chkKeep.Checked());
+    EXPECT_THROW(form.btnOk.Click(), Exception);
+}
+
+TEST_F(Forms, AHandlerMayFreeItsOwnForm)
+{
+    for (const bool byKey : {false, true}) {
+        auto* form = new TfrmLogin;
+        const auto handle = form->btnOk.Handle();
+        form->btnOk.OnClick = [form] {
+            delete form;
+            Pump();
+        };
+        ShowAndWait(*form);
+        byKey ? SendKey(form->edtUser, vkReturn) : ClickOn(form->btnOk);
+        Pump();
+        EXPECT_FALSE(WindowRegistry::IsWindow(handle));
+        EXPECT_TRUE(Screen::Forms().empty());
+    }
+}
+
+TEST_F(Forms, AFrameOutlivesTheParentThatOnlyShowedIt)
+{
+    TFrame frame;
+    frame.SetLayout(frame.Make<TLabel>({}, "Inside"));
+    for (int round = 0; round < 2; ++round) {
+        TForm form;
+        form.SetClientSize(300, 200);
+        auto& top = form.Make<TPanel>();
+        top.SetParent(&form);
+        top.SetAlign(alTop);
+        top.SetHeight(30);
+        frame.SetParent(&form);
+        frame.SetAlign(alClient);
+        ShowAndWait(form);
+        EXPECT_EQ(frame.BoundsRect(), (TRect{0, 30, 300, 200}));
+        EXPECT_THAT(WindowRegistry::ReadContent(form.Handle()).Texts, ElementsAre("Inside"));
+    }
+    EXPECT_FALSE(frame.Showing());
+}
+
+TEST_F(Dialogs, MessageAndInputBoxesSpeakTheApplicationsLanguage)
+{
+    Application().German = true;
+    TModalAnswer question([](TForm& form) {
+        SaveScreenshot(form, "message-dialog");
+        SendKey(form, vkReturn);
+    });
+    EXPECT_FALSE(Confirm(
+        "Die Datei Inventory.Stock.pas wurde außerhalb der IDE geändert & enthält hier ungespeicherte Änderungen.\r\n\r\nNeu laden?",
+        mrNo));
+    EXPECT_EQ(question.Title, "Bestätigung");
+    const TModalAnswer input([](TForm& form) {
+        SaveScreenshot(form, "input-dialog");
+        SendText(form, "Größe\n");
+    });
+    EXPECT_EQ(InputQuery("Umbenennen", "Neuer Name:", "Alt"), "Größe");
+    const TModalAnswer cancel("Abbrechen");
+    EXPECT_EQ(InputQuery("Umbenennen", "Neuer Name:"), std::nullopt);
+}
+
+TEST_F(Dialogs, FileBoxesBrowseCheckAndAskBeforeOverwriting)
+{
+    const TScratchFolder folder;
+    const auto project = folder.Write("src/App.dproj", "x");
+    folder.Write("Group.dproj", "x");
+    const TFileDialogOptions options{
+        .Filter = "Projects (*.dproj)|*.dproj", .InitialDir = folder.Path(), .DefaultExt = "dproj"};
+    const auto typing = [](const char* text) {
+        return [text](TForm& form) { SendText(Named<TEdit>(form, "edtFileName"), text); };
+    };
+
+    const TModalAnswer open([&](TForm& form) {
+        SaveScreenshot(form, "file-dialog");
+        typing("src\nApp.dproj\n")(form);
+    });
+    EXPECT_EQ(PromptOpenFile(options), project);
+
+    const TModalAnswer missing(typing("None.dproj\n")), notFound("OK");
+    EXPECT_EQ(PromptOpenFile(options), std::nullopt);
+
+    const TModalAnswer save(typing("src/App\n")), replace("Yes");
+    EXPECT_EQ(PromptSaveFile(options), project);
+
+    const TModalAnswer pick(typing("src\n"));
+    EXPECT_EQ(SelectDirectory("Folder", folder.Path("gone/too")), folder.Path("src"));
+}
+
+} // namespace
+} // namespace Kelm::Testing

@@ -1,0 +1,197 @@
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/tests/HostForm.h"
+
+namespace Kelm::Testing {
+namespace {
+
+class ListView : public THostedTest
+{
+protected:
+    ListView()
+    {
+        List.AddColumn("Name", 120);
+        List.AddColumn("Size", 80);
+        for (const auto* name : {"delta", "Alpha", "charlie", "bravo"})
+            List.Add(name);
+    }
+
+    TPoint At(int AIndex) const { return List.Item(AIndex).DisplayRect().CenterPoint(); }
+
+    std::string Selection() const
+    {
+        std::string initials;
+        for (const auto* item : List.SelectedItems())
+            initials += item->Caption().front();
+        return initials;
+    }
+
+    TListView& List = Shown<TListView>();
+};
+
+TEST_F(ListView, MouseAndKeysSelectAsUsual)
+{
+    List.MultiSelect = true;
+    const std::tuple<int, TShiftState, const char*> clicks[] = {{1, {}, "A"},         {3, {ssShift}, "Acb"},
+                                                                {0, {ssShift}, "dA"}, {3, {ssCtrl}, "dAb"},
+                                                                {0, {ssCtrl}, "Ab"},  {1, {}, "A"}};
+    for (const auto& [index, shift, expected] : clicks) {
+        SendMouseClick(List, At(index), mbLeft, shift);
+        EXPECT_EQ(Selection(), expected);
+    }
+    const std::tuple<int, TShiftState, const char*> keys[] = {
+        {vkDown, {ssShift}, "Ac"}, {vkEnd, {}, "b"}, {'C', {}, "c"}, {'A', {ssCtrl}, "dAcb"}};
+    for (const auto& [key, shift, expected] : keys) {
+        SendKey(List, key, shift);
+        EXPECT_EQ(Selection(), expected);
+    }
+    SendMouseClick(List, At(2), mbRight);
+    EXPECT_EQ(Selection(), "dAcb");
+    SendMouseClick(List, {20, 250});
+    EXPECT_EQ(Selection(), "");
+}
+
+TEST_F(ListView, TheHeaderSortsAndResizesAndTheSelectionStaysWithItsItem)
+{
+    List.OnColumnClick = [&](TListColumn& column) {
+        Log.push_back(column.Caption());
+        List.AlphaSort();
+    };
+    List.SetItemIndex(0);
+    SendMouseClick(List, {150, 8});
+    EXPECT_EQ(List.Item(0).Caption(), "Alpha");
+    EXPECT_EQ(List.ItemIndex(), 3);
+    Drag(List, {120, 8}, List, {170, 8});
+    EXPECT_EQ(List.Columns()[0].Width(), 170);
+    EXPECT_THAT(Log, ElementsAre("Size"));
+}
+
+TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)
+{
+    List.SetCheckboxes(true);
+    List.OnItemChecked = [&](TListItem& item) { Log.push_back(item.Caption()); };
+    List.AddGroup("Even", 0);
+    List.AddGroup("Odd", 1);
+    for (int i = 0; i < List.Count(); ++i)
+        List.Item(i).SetGroupID(i % 2);
+    for (const int key : {vkHome, vkDown, vkDown, vkSpace})
+        SendKey(List, key);
+    SendMouseClick(List, {12, At(3).Y});
+    EXPECT_THAT(Log, ElementsAre("Alpha", "bravo"));
+    SendMouseClick(List, {50, At(0).Y - List.ItemHeight()});
+    EXPECT_TRUE(List.Item(2).DisplayRect().IsEmpty());
+}
+
+TEST_F(ListView, DraggingDropsTheWholeSelectionWhereItIsWelcome)
+{
+    List.MultiSelect = true;
+    List.DragMode = dmAutomatic;
+    List.OnDragOver = [&](TControl&, TPoint pos) { return List.GetItemAt(pos) != nullptr; };
+    List.OnDragDrop = [&](TControl&, TPoint pos) { Log.push_back(Selection() + ">" + List.GetItemAt(pos)->Caption()); };
+    List.Item(0).SetSelected(true);
+    List.Item(1).SetSelected(true);
+    Drag(List, At(0), List, {20, 250});
+    Drag(List, At(0), List, At(3));
+    EXPECT_THAT(Log, ElementsAre("dA>bravo"));
+    EXPECT_FALSE(List.Dragging());
+}
+
+TEST_F(ListView, AHandlerMayRefillTheListUnderTheMouse)
+{
+    List.SetItemIndex(0);
+    List.OnSelectItem = [&](TListItem&, bool) { List.Clear(); };
+    SendMouseDoubleClick(List, At(2));
+    Pump();
+    EXPECT_EQ(List.Selected(), nullptr);
+}
+
+TEST_F(ListView, AVirtualListAsksOnlyForTheRowsInSight)
+{
+    std::set<int> asked;
+    List.OnData = [&](TListItem& item) {
+        asked.insert(item.Index());
+        item.SetCaption(std::to_string(item.Index()));
+    };
+    List.OnDrawCell = [](TListItem& item, TCellPaint& cell) {
+        if (item.Caption() == "99999")
+            cell.Canvas.FillRect(cell.Rect, clLime);
+    };
+    List.SetCount(100'000);
+    SendKey(List, vkEnd);
+    Pump();
+    const auto cell = List.Selected()->CellRect(1).CenterPoint();
+    EXPECT_EQ(List.Screenshot().Pixel(cell.X, cell.Y), clLime);
+    EXPECT_LT(asked.size(), 50U);
+}
+
+using ListBox = THostedTest;
+
+TEST_F(ListBox, ChecksAndSelectionMoveWithTheirLines)
+{
+    auto& list = Shown<TCheckListBox>();
+    list.Items().SetText("a\nb\nc");
+    list.OnClickCheck = [&] { Log.push_back(list.Items()[list.ItemIndex()]); };
+    list.SetItemEnabled(2, false);
+    for (const int line : {2, 1})
+        SendMouseClick(list, {12, list.ItemRect(line).CenterPoint().Y});
+    list.Items().Delete(0);
+    EXPECT_THAT(Log, ElementsAre("b"));
+    EXPECT_TRUE(list.Checked(0) && !list.Checked(1));
+    EXPECT_EQ(list.ItemIndex(), 0);
+}
+
+class Tree : public THostedTest
+{
+protected:
+    TVirtualStringTree& Nodes = Shown<TVirtualStringTree>();
+    TTreeNode& Root = Nodes.Add("root");
+    TTreeNode& Branch = Root.AddChild("branch");
+    TTreeNode& Leaf = Branch.AddChild("leaf");
+    TTreeNode& Last = Nodes.Add("last");
+};
+
+TEST_F(Tree, CanBeWalkedByMethodName)
+{
+    const auto& info = Nodes.ClassInfo();
+    for (auto node = info.FindMethod("GetFirst")->Invoke(Nodes, {}); std::get<void*>(node);
+         node = info.FindMethod("GetNext")->Invoke(Nodes, {node}))
+        Log.push_back(std::get<std::string>(info.FindIndexedProperty("Text")->Read.Invoke(Nodes, {node})));
+    EXPECT_THAT(Log, ElementsAre("root", "branch", "leaf", "last"));
+    info.FindIndexedProperty("Expanded")->Write->Invoke(Nodes, {static_cast<void*>(&Root), true});
+    EXPECT_FALSE(Branch.DisplayRect(true).IsEmpty());
+    EXPECT_TRUE(Nodes.InheritsFrom("TBaseVirtualTree"));
+}
+
+TEST_F(Tree, KeysOpenAndCloseBranchesAndTheFocusNeverHides)
+{
+    Nodes.OnChange = [&](TTreeNode* node) { Log.push_back(node->Text()); };
+    for (const int key : {vkDown, vkRight, vkRight, vkRight, vkDown, vkLeft, vkDown})
+        SendKey(Nodes, key);
+    EXPECT_THAT(TakeLog(), ElementsAre("root", "branch", "leaf", "branch", "leaf"));
+    SendMouseClick(Nodes, {10, Root.DisplayRect(false).CenterPoint().Y});
+    EXPECT_THAT(TakeLog(), ElementsAre("root"));
+    Nodes.OnChanging = [](TTreeNode*) { return false; };
+    SendKey(Nodes, vkDown);
+    EXPECT_EQ(Nodes.Selected(), &Root);
+}
+
+TEST_F(Tree, RowsFollowAddedHiddenAndDeletedNodes)
+{
+    Nodes.SetSelected(&Leaf);
+    const auto nodeInRow = [&](int row) { return Nodes.GetNodeAt({100, row * Nodes.ItemHeight() + 2}); };
+    EXPECT_EQ(nodeInRow(3), &Last);
+    auto& twig = Root.AddChild("twig");
+    EXPECT_EQ(nodeInRow(3), &twig);
+    Branch.Delete();
+    EXPECT_EQ(Nodes.Selected(), nullptr);
+    EXPECT_EQ(twig.Index(), 0);
+    Root.SetHidden(true);
+    EXPECT_EQ(nodeInRow(0), &Last);
+    EXPECT_EQ(nodeInRow(1), nullptr);
+    EXPECT_EQ(Nodes.Count(), 3);
+}
+
+} // namespace
+} // namespace Kelm::Testing
