@@ -1,0 +1,20 @@
+// The plug-in's one to-do manager, for code inside the plug-in; other modules ask the host. Main thread only.
+#pragma once
+
+#include "todo/service/Kelm.Drav.Manager.h"
+
+namespace Kelm::Drav {
+
+/// Made, and set to watch the active project, on the first call. Empty after ShutdownDravikManager, so that a window
+/// which closes late does not start a new one.
+TRef<TDravikManager> GetDravikManager();
+/// Ends the watching for good. Who still holds the service can go on calling it.
+void ShutdownDravikManager();
+
+/// Empty after ShutdownDravikManager.
+TRef<IDravService> TryGetDravService();
+
+/// The "error" of a service reply; empty when the operation succeeded.
+std::string ServiceErrorText(std::string_view AReply);
+
+} // namespace Kelm::Drav

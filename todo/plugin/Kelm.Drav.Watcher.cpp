@@ -1,0 +1,89 @@
+#include "todo/plugin/Kelm.Drav.Watcher.h"
+
+#include "todo/storage/Kelm.Drav.Signature.h"
+
+#include <fmt/core.h>
+
+namespace Kelm::Drav {
+
+TDravWatcher::TDravWatcher(TRef<TDravikManager> AManager, TWatchIntervals AIntervals) : FManager(std::move(AManager))
+{
+    FDebounceTimer.SingleShot = true;
+    FDebounceTimer.SetInterval(AIntervals.Debounce);
+    FDebounceTimer.OnTimer = [this] { DebounceTick(); };
+    FRefreshTimer.SetInterval(AIntervals.Poll);
+    FRefreshTimer.OnTimer = [this] { PollTodoDir(); };
+    FRefreshTimer.SetEnabled(true);
+
+    WatchTodoDir();
+    FManager->SetOnProjectInvalidated([this] {
+        WatchTodoDir();
+        TakeStock();
+    });
+}
+
+TDravWatcher::~TDravWatcher()
+{
+    FManager->SetOnProjectInvalidated(nullptr);
+}
+
+std::string TDravWatcher::KnownTodoDir() const
+{
+    const auto project = FManager->KnownProject();
+    return project ? project->TodoDir : "";
+}
+
+void TDravWatcher::WatchTodoDir()
+{
+    const auto wanted = KnownTodoDir();
+    if (wanted == FWatchedTodoDir)
+        return;
+    const auto handler = TMonitorChangeHandler::Of<&TDravWatcher::TodoFolderChanged>(this);
+    if (!FWatchedTodoDir.empty())
+        FFsMon->RemoveDirectory(std::exchange(FWatchedTodoDir, {}), handler);
+    if (!wanted.empty() && FFsMon->AddDirectory(wanted, false, handler, nfFileName | nfLastWrite))
+        FWatchedTodoDir = wanted;
+}
+
+void TDravWatcher::TodoFolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
+{
+    // The watch ends with its folder, which a checkout may remove and bring back between two polls.
+    if (AChangeType == fcRemoved && APath == FWatchedTodoDir)
+        FWatchedTodoDir.clear();
+    // The service's own writes are reported too, so listeners hear of them twice; they only reload.
+    else if (AffectsTodoList(APath))
+        FDebounceTimer.Restart();
+}
+
+void TDravWatcher::DebounceTick()
+{
+    FLastDirHash = CalcTodoDirHash();
+    FManager->NotifyChanged();
+}
+
+void TDravWatcher::PollTodoDir()
+{
+    FManager->EnsureProjectDir();
+    WatchTodoDir();
+    if (TakeStock())
+        FManager->NotifyChanged();
+}
+
+bool TDravWatcher::TakeStock()
+{
+    const auto folder = std::exchange(FLastSeenTodoDir, KnownTodoDir());
+    const auto hash = std::exchange(FLastDirHash, CalcTodoDirHash());
+    return folder != FLastSeenTodoDir || hash != FLastDirHash;
+}
+
+std::string TDravWatcher::CalcTodoDirHash() const
+{
+    try {
+        return FolderSignature(KnownTodoDir());
+    } catch (const std::exception& error) {
+        FManager->Environment().LogWarning(fmt::format("CalcTodoDirHash: {}", error.what()));
+        return FLastDirHash; // A failure is no change.
+    }
+}
+
+} // namespace Kelm::Drav

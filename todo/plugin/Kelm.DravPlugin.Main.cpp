@@ -1,0 +1,80 @@
+// Wires the to-do list into the IDE and the host.
+#include "common/plugin/Kelm.Plugin.Base.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "host/shared/Kelm.OTAHelper.UILanguage.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Menus.h"
+#include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/service/Kelm.Drav.Windows.h"
+
+namespace Kelm::Drav {
+namespace {
+
+class TDravMain : public TNotifierObject<IOTAIDENotifier>
+{
+public:
+    void FileNotification(TOTAFileNotification ACode, const std::string&, bool&) override
+    {
+        if (ACode != ofnActiveProjectChanged)
+            return;
+        if (const auto service = TryGetDravService())
+            service->InvalidateProjectDir();
+    }
+};
+
+class TDravPlugin : public TPluginBase
+{
+public:
+    void Init() override
+    {
+        SetLogSource("Drav");
+        ApplyUILanguage();
+        GetDravikManager()->SetWindows(FWindows.get());
+        FMenuItem = AddWindowItem(Loc::Text("Menu.Draviks", "Dravik..."), [this] { FWindows->Show(); });
+        FKanbanMenuItem =
+            AddWindowItem(Loc::Text("Menu.DraviksKanban", "Dravik Kanban..."), [this] { KanbanMenuClick(); });
+        FNotifierIdx = GetOTAServices()->AddNotifier(MakeRef<TDravMain>());
+        GetMainFunctions()->RegisterInterface(GetDravikManager());
+    }
+
+    void Done() override
+    {
+        const TScopeGuard shutDown(ShutdownDravikManager);
+        GetDravikManager()->SetWindows(nullptr);
+        GetMainFunctions()->UnregisterInterface(GetDravikManager());
+        if (FNotifierIdx)
+            GetOTAServices()->RemoveNotifier(*FNotifierIdx);
+        FKanbanMenuItem.reset();
+        FMenuItem.reset();
+        FWindows.reset();
+    }
+
+private:
+    std::unique_ptr<TMenuItem> AddWindowItem(const std::string& ACaption, TNotifyEvent AOnClick) const
+    {
+        std::unique_ptr<TMenuItem> item(GetMainFunctions()->AddMenuItem(ACaption));
+        item->OnClick = std::move(AOnClick);
+        item->SetEnabled(FWindows != nullptr);
+        return item;
+    }
+
+    void KanbanMenuClick()
+    {
+        const auto service = TryGetDravService();
+        if (!service)
+            return PluginLogError("KanbanMenuClick: IDravService not available");
+        const auto project = service->GetProjectContext().value_or(TDravProjectContext{});
+        FWindows->ShowKanbanBoard(project.TodoDir, project.ProjectName);
+    }
+
+    std::unique_ptr<IDravWindows> FWindows;
+    std::unique_ptr<TMenuItem> FMenuItem;
+    std::unique_ptr<TMenuItem> FKanbanMenuItem;
+    std::optional<int> FNotifierIdx;
+};
+
+const TPluginRegistration<TDravPlugin> Registration;
+
+} // namespace
+} // namespace Kelm::Drav
