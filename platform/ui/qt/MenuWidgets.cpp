@@ -26,7 +26,8 @@ void ShowState(QAction& AAction, const TMenuItem& AItem)
 {
     // Shortcuts are only shown here; the controls dispatch them.
     const auto shortCut = ShortCutToText(AItem.ShortCut());
-    AAction.setText(ToQt(shortCut.empty() ? AItem.Caption() : AItem.Caption() + "\t" + shortCut));
+    const auto caption = AItem.IsLine() ? std::string() : AItem.Caption();
+    AAction.setText(ToQt(shortCut.empty() ? caption : caption + "\t" + shortCut));
     AAction.setSeparator(AItem.IsLine());
     AAction.setEnabled(AItem.Enabled());
     AAction.setVisible(AItem.Visible());
