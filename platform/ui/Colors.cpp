@@ -6,6 +6,8 @@
 #include "platform/ui/qt/Style.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QToolTip>
@@ -39,6 +41,42 @@ constexpr TSystemColor SystemColors[] = {
 
 std::atomic<TTheme> Theme = thLight;
 
+/// The cross that closes a tab or a pane, or the box that floats a pane, in the colour of the current theme.
+class TButtonGlyph : public QIconEngine
+{
+public:
+    explicit TButtonGlyph(bool AIsCross) : FIsCross(AIsCross) {}
+
+    QIconEngine* clone() const override { return new TButtonGlyph(FIsCross); }
+
+    void paint(QPainter* APainter, const QRect& ARect, QIcon::Mode AMode, QIcon::State) override
+    {
+        QRectF box(0, 0, 7, 7);
+        box.moveCenter(QRectF(ARect).center());
+        APainter->save();
+        APainter->setRenderHint(QPainter::Antialiasing);
+        APainter->setPen(QPen(ToQt(AMode == QIcon::Active ? clWindowText : clGrayText), FIsCross ? 1.4 : 1.0));
+        APainter->setBrush(Qt::NoBrush);
+        if (FIsCross)
+            APainter->drawLines({QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())});
+        else
+            APainter->drawRect(box);
+        APainter->restore();
+    }
+
+    QPixmap pixmap(const QSize& ASize, QIcon::Mode AMode, QIcon::State AState) override
+    {
+        QPixmap picture(ASize);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, picture.rect(), AMode, AState);
+        return picture;
+    }
+
+private:
+    bool FIsCross;
+};
+
 /// Fusion, but with check marks and field borders that can be seen on a dark ground.
 class TKelmStyle : public QProxyStyle
 {
@@ -48,6 +86,10 @@ public:
     void drawPrimitive(PrimitiveElement AElement, const QStyleOption* AOption, QPainter* APainter,
                        const QWidget* AWidget) const override
     {
+        if (AElement == PE_IndicatorTabClose)
+            return TButtonGlyph(true).paint(APainter, AOption->rect,
+                                            AOption->state.testFlag(State_MouseOver) ? QIcon::Active : QIcon::Normal,
+                                            QIcon::Off);
         if (AElement == PE_Frame || AElement == PE_FrameGroupBox)
             return DrawOutline(*AOption, *APainter, AElement == PE_FrameGroupBox ? 3 : 0);
         QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
@@ -67,10 +109,17 @@ public:
         return rect;
     }
 
+    QIcon standardIcon(StandardPixmap AIcon, const QStyleOption* AOption, const QWidget* AWidget) const override
+    {
+        if (AIcon == SP_TitleBarCloseButton || AIcon == SP_TitleBarNormalButton)
+            return QIcon(new TButtonGlyph(AIcon == SP_TitleBarCloseButton));
+        return QProxyStyle::standardIcon(AIcon, AOption, AWidget);
+    }
+
     int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
                   QStyleHintReturn* AReturn) const override
     {
-        if (AHint == SH_ComboBox_Popup || AHint == SH_EtchDisabledText)
+        if (AHint == SH_ComboBox_Popup || AHint == SH_EtchDisabledText || AHint == SH_DockWidget_ButtonsHaveFrame)
             return 0;
         return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
     }

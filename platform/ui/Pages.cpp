@@ -79,6 +79,7 @@ void TCustomTabControl::SetTabIndex(int AIndex)
     QSignalBlocker quiet(bar);
     bar.setCurrentIndex(FTabIndex);
     quiet.unblock();
+    bar.updateGeometry(); // A hidden bar does not tell its layout that tabs came or went.
     TabShown();
 }
 

@@ -187,6 +187,7 @@ TEST_F(WorkbenchAddOns, ASubViewIsOfferedForItsFilesAndGoesWhenUnregistered)
         tabs.Choose(index);
     ide.Screenshot("workbench-subview");
     EXPECT_TRUE(view->Frame->Showing());
+    EXPECT_GT(tabs.Height(), 10);
     EXPECT_FALSE(tabsOf(example.Unit()).Visible());
     IdeService<IOTAActionServices>()->ReloadFile(example.Write("a.json", "[]"));
 
