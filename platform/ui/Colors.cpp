@@ -95,6 +95,8 @@ public:
         QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
         if (Theme == thDark && AElement == PE_FrameLineEdit)
             DrawOutline(*AOption, *APainter, 2, AOption->state.testFlag(State_HasFocus) ? clHighlight : clBtnShadow);
+        if (AElement == PE_PanelMenu || AElement == PE_FrameMenu)
+            DrawOutline(*AOption, *APainter, 0);
         if (Theme == thDark && (AElement == PE_IndicatorCheckBox || AElement == PE_IndicatorRadioButton))
             DrawOutline(*AOption, *APainter, AElement == PE_IndicatorCheckBox ? 0 : AOption->rect.width() / 2.0,
                         clWindowFrame);

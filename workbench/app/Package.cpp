@@ -10,7 +10,7 @@ void TPackage::Load(const std::string& APath)
     FModule = TModule(APath);
     auto* const registerPackage = FModule.Find<void()>("Register");
     if (!registerPackage)
-        throw Exception(Tr("It has no Register procedure.", "Es hat keine Register-Prozedur."));
+        throw Exception(APath + Tr(" has no Register procedure.", " hat keine Register-Prozedur."));
     registerPackage();
 }
 

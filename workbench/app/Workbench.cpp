@@ -2,7 +2,6 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Path.h"
-#include "platform/runtime/Format.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Application.h"
@@ -65,9 +64,7 @@ void TWorkbench::LoadPackage()
     try {
         FPackage.Load(FStartup.Package);
     } catch (const std::exception& error) {
-        Messages().AddProblem(
-            Format(Tr("The package %s could not be loaded: %s", "Das Package %s konnte nicht geladen werden: %s"),
-                   FStartup.Package, error.what()));
+        Messages().AddProblem(Tr("The add-ons were not loaded. ", "Die Add-ons wurden nicht geladen. ") + error.what());
     }
 }
 

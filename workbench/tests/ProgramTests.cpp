@@ -41,7 +41,7 @@ TEST_F(WorkbenchProgram, RunsWithoutItsPackageAndSaysSo)
 {
     const TChildWorkbench workbench(
         {.Arguments = {"--language=de", Folder.Group()}, .Environment = {Libraries}, .Program = Program});
-    EXPECT_THAT(workbench.Output(), HasSubstr("Kelm_IdeHost.so konnte nicht geladen werden"));
+    EXPECT_THAT(workbench.Output(), ContainsRegex("nicht geladen.*Kelm_IdeHost.so"));
 }
 
 TEST_F(WorkbenchProgram, ASignalEndsItInOrderWhileADialogIsOpen)

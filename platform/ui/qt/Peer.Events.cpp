@@ -201,8 +201,12 @@ void TControlPeer::MousePressed(TMouseEvent& AEvent)
     const bool isDouble = AEvent.Shift.Has(ssDouble);
     FPressedAt = AEvent.Button == mbLeft && !isDouble ? std::optional(AEvent.Pos) : std::nullopt;
     Control.MouseDown(AEvent);
-    if (self && isDouble && AEvent.Button == mbLeft && !AEvent.Handled)
-        Control.DblClick();
+    if (!self || !isDouble || AEvent.Button != mbLeft || AEvent.Handled)
+        return;
+    // Qt would take the focus back from whatever the handler has opened.
+    const auto* focused = QApplication::focusWidget();
+    Control.DblClick();
+    AEvent.Handled = QApplication::focusWidget() != focused;
 }
 
 void TControlPeer::MouseMoved(TMouseEvent& AEvent)
