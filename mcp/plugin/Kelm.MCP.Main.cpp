@@ -5,6 +5,14 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
+#include "mcp/skills-db/resources/Kelm.MCP.Resource.Drav.h"
+#include "mcp/skills-db/resources/Kelm.MCP.Resource.IdeLogs.h"
+#include "mcp/skills-db/resources/Kelm.MCP.Resource.OpenModules.h"
+#include "mcp/skills-db/skills/Kelm.MCP.Resource.SkillWatcher.h"
+#include "mcp/skills-db/skills/Kelm.MCP.Skills.Extension.h"
+#include "mcp/ui/Kelm.MCP.DockForm.Server.h"
+#include "mcp/ui/Kelm.MCP.Menu.h"
+#include "mcp/ui/Kelm.MCP.Options.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
@@ -12,22 +20,33 @@ namespace Kelm::Mcp {
 /// Each feature attaches itself to the IDE when it is made and lets go when it is destroyed.
 struct TMain::TFeatures
 {
-    explicit TFeatures(TMCPServer& AServer) : Server(AServer) {}
-
     TMCPServer& Server;
+    TSkillLibrary& Skills;
+
+    TServerWindowRegistration ServerWindow;
+    TOptionsPageRegistration OptionsPage;
+    TMenuEntries Menu;
     TWindowObserverThread WindowObserver;
+    TFileEventRelay FileEvents{Server};
+    TDravChangeListener DravListener{Server};
+    TSkillWatcher SkillWatcher{Skills, Server};
 };
 
 TMain::TMain() : FMCPServer(Config(), ExtractFileDir(OwnModulePath())), FHandOver(std::make_unique<THandOverScope>())
 {
-    RegisterTools(FMCPServer.Catalog().Tools);
+    TCatalog& catalog = FMCPServer.Catalog();
+    RegisterTools(catalog.Tools);
+    RegisterDravResources(catalog.Resources);
+    RegisterIdeLogResources(catalog.Resources);
+    RegisterOpenModulesResource(catalog.Resources);
+    RegisterSkillsExtension(catalog.Extensions, FSkills, [] { return Config().SkillsExtension(); });
 }
 
 TMain::~TMain() = default;
 
 void TMain::Start()
 {
-    FFeatures = std::make_unique<TFeatures>(FMCPServer);
+    FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills);
     PluginLogInfo("Plugin loaded");
     for (const auto& problem : Config().Problems())
         PluginLogWarning(Config().FilePath() + ": " + problem);

@@ -3,6 +3,7 @@
 
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/skills-db/skills/Kelm.MCP.Resource.Skills.h"
 #include "platform/os/Module.h"
 
 namespace Kelm::Mcp {
@@ -19,13 +20,14 @@ public:
     void Start();
 
     TMCPServer& GetServer() override { return FMCPServer; }
-    void NotifyResourceUpdated(std::string_view AUri) override { FMCPServer.NotifyResourceUpdated(AUri); }
+    const TSkillLibrary& GetSkills() const override { return FSkills; }
     void Shutdown() override;
 
 private:
     struct TFeatures;
 
     TMCPServer FMCPServer;
+    TSkillLibrary FSkills{FMCPServer.Catalog().Resources};
     std::unique_ptr<THandOverScope> FHandOver;
     std::unique_ptr<TFeatures> FFeatures;
     TModule FOwnModule;

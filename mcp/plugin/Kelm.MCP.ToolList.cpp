@@ -1,7 +1,12 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
+
 namespace Kelm::Mcp {
 
-void RegisterTools([[maybe_unused]] TToolRegistry& ARegistry) {}
+void RegisterTools(TToolRegistry& ARegistry)
+{
+    RegisterDialogTools(ARegistry);
+}
 
 } // namespace Kelm::Mcp

@@ -1,6 +1,7 @@
 // The entry of Kelm_McpPlugin.
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "mcp/plugin/Kelm.MCP.Main.h"
 
 namespace Kelm::Mcp {
@@ -13,6 +14,7 @@ public:
     void Init() override
     {
         SetLogSource("MCP");
+        ApplyUILanguage();
         FMain = MakeRef<TMain>();
         SetMainInstance(FMain);
         FMain->Start();

@@ -10,6 +10,7 @@
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/VersionResource.h"
+#include "platform/runtime/Failure.h"
 
 namespace Kelm::Mcp {
 
@@ -29,17 +30,6 @@ struct TPluginFolders
 std::string ManifestOf(const std::string& APluginFolder)
 {
     return CombinePath(APluginFolder, ".claude-plugin/plugin.json");
-}
-
-/// The failure of the step, if it fails.
-std::optional<std::pair<std::string, std::string>> FailureOf(const std::function<void()>& AStep)
-{
-    try {
-        AStep();
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        return {{ExceptionClassName(error), error.what()}};
-    }
 }
 
 bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
@@ -68,11 +58,11 @@ bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
 
 void RestorePrevious(const TPluginFolders& AFolders, const std::string& AReason)
 {
-    if (const auto failure = FailureOf([&] { MoveFile(AFolders.Old, AFolders.Target); }))
+    if (const auto failure = CatchFailure([&] { MoveFile(AFolders.Old, AFolders.Target); }))
         PluginLogError(Loc::Format("ClaudePlugin.SwapLost",
                                    "Claude Code plugin: not replaced in %s, and the previous version could not be "
                                    "restored, it lies in %s - %s; %s: %s",
-                                   AFolders.Target, AFolders.Old, AReason, failure->first, failure->second));
+                                   AFolders.Target, AFolders.Old, AReason, failure->ClassName, failure->Message));
     else
         PluginLogError(Loc::Format("ClaudePlugin.SwapRestored",
                                    "Claude Code plugin: not replaced in %s, the previous version is restored - %s",
@@ -81,23 +71,23 @@ void RestorePrevious(const TPluginFolders& AFolders, const std::string& AReason)
 
 bool SwapInPluginFolder(const TPluginFolders& AFolders)
 {
-    if (const auto failure = FailureOf([&] {
+    if (const auto failure = CatchFailure([&] {
             DeleteTree(AFolders.Old);
             MoveFile(AFolders.Target, AFolders.Old);
         })) {
         PluginLogError(Loc::Format("ClaudePlugin.SwapKept",
                                    "Claude Code plugin: not replaced in %s, the previous version stays - %s: %s",
-                                   AFolders.Target, failure->first, failure->second));
+                                   AFolders.Target, failure->ClassName, failure->Message));
         return false;
     }
-    if (const auto failure = FailureOf([&] { MoveFile(AFolders.New, AFolders.Target); })) {
-        RestorePrevious(AFolders, failure->first + ": " + failure->second);
+    if (const auto failure = CatchFailure([&] { MoveFile(AFolders.New, AFolders.Target); })) {
+        RestorePrevious(AFolders, failure->ClassName + ": " + failure->Message);
         return false;
     }
-    if (const auto failure = FailureOf([&] { DeleteTree(AFolders.Old); }))
+    if (const auto failure = CatchFailure([&] { DeleteTree(AFolders.Old); }))
         PluginLogWarning(Loc::Format("ClaudePlugin.BackupLeft",
                                      "Claude Code plugin: previous version not removed, it lies in %s - %s: %s",
-                                     AFolders.Old, failure->first, failure->second));
+                                     AFolders.Old, failure->ClassName, failure->Message));
     return true;
 }
 

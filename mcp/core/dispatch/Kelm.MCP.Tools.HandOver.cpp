@@ -59,17 +59,18 @@ TMainThreadToolScope::~TMainThreadToolScope()
     RunningTool.reset();
 }
 
-void QueueOnMainThread(TProc AWork)
+bool QueueOnMainThread(TProc AWork)
 {
     const std::lock_guard lock(QueueLock);
     if (Ended)
-        return;
+        return false;
     MainThread::Queue(
         [work = std::move(AWork), call = TCallScope::Current()] {
             const TCallScope scope(call);
             work();
         },
         &Ended);
+    return true;
 }
 
 void Detail::RunUnmarked(const TProc& AWork)

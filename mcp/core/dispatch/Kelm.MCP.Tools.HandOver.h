@@ -33,8 +33,9 @@ public:
     TMainThreadToolScope& operator=(const TMainThreadToolScope&) = delete;
 };
 
-/// Runs the work later, with the current call. It is dropped if the plug-in shuts down first.
-void QueueOnMainThread(TProc AWork);
+/// Runs the work later, with the current call. It is dropped if the plug-in shuts down first; false if it
+/// has already.
+bool QueueOnMainThread(TProc AWork);
 
 namespace Detail {
 

@@ -18,7 +18,7 @@ TStringArray OpenFiles()
     TStringArray files;
     for (const auto& module : GetOpenModules()) {
         files.push_back(module->GetFileName());
-        for (const auto& editor : GetModuleEditors(*module))
+        for (const auto& editor : ModuleEditors(module))
             files.push_back(editor->GetFileName());
     }
     return files;

@@ -38,6 +38,14 @@ TRef<IOTAModule> FirstOpenModule(const std::function<bool(const std::string& AFi
     return nullptr;
 }
 
+TRef<IOTAFormEditor> FormEditorOf(const TRef<IOTAModule>& AModule)
+{
+    for (const auto& editor : ModuleEditors(AModule))
+        if (auto form = Supports<IOTAFormEditor>(editor))
+            return form;
+    return nullptr;
+}
+
 TPersistent& ObjectProperty(TPersistent& AObject, const std::string& AName)
 {
     const TPropertyInfo* property = AObject.ClassInfo().FindProperty(TrimView(AName));
@@ -62,19 +70,7 @@ TRef<IOTAModuleServices> RequireModuleServices()
 
 std::vector<TRef<IOTAModule>> GetOpenModules()
 {
-    const auto services = RequireModuleServices();
-    std::vector<TRef<IOTAModule>> modules;
-    for (int i = 0; i < services->GetModuleCount(); ++i)
-        modules.push_back(services->GetModule(i));
-    return modules;
-}
-
-std::vector<TRef<IOTAEditor>> GetModuleEditors(const IOTAModule& AModule)
-{
-    std::vector<TRef<IOTAEditor>> editors;
-    for (int i = 0; i < AModule.GetModuleFileCount(); ++i)
-        editors.push_back(AModule.GetModuleFileEditor(i));
-    return editors;
+    return OpenModules(RequireModuleServices());
 }
 
 TRef<IOTAModule> TryFindOpenModule(const std::string& AFile)
@@ -107,7 +103,7 @@ TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow
 {
     if (const auto refusal = FormFileRefusal(AFile); !refusal.empty())
         throw EToolRefusal(refusal);
-    auto editor = FirstEditorOf<IOTASourceEditor>(*FindOpenModule(AFile));
+    auto editor = FindSourceEditor(FindOpenModule(AFile));
     if (!editor)
         throw EToolRefusal("Error: no source editor for file: " + AFile);
     if (AShow)
@@ -118,7 +114,7 @@ TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow
 TRef<IOTAFormEditor> FindFormEditor(const std::string& AFile, bool AShow)
 {
     const auto module = FindOpenModule(AFile);
-    auto editor = FirstEditorOf<IOTAFormEditor>(*module);
+    auto editor = FormEditorOf(module);
     if (!editor && HasExtension(module->GetFileName(), ".dfm"))
         throw EToolRefusal("Error: the form of " + AFile +
                            " shows its text view - switch back with designer_toggle_view view=form");
@@ -141,8 +137,7 @@ std::string FormFileRefusal(std::string_view AFile)
 
 void ShowEditorLine(int ALine)
 {
-    const auto module = RequireModuleServices()->CurrentModule();
-    const auto editor = module ? FirstEditorOf<IOTASourceEditor>(*module) : nullptr;
+    const auto editor = FindSourceEditor(RequireModuleServices()->CurrentModule());
     if (const auto view = editor ? editor->GetEditView(0) : nullptr) {
         view->Center(ALine, 1);
         view->Paint();

@@ -2,6 +2,7 @@
 // `EToolRefusal`, whose text says which tool to use instead. Main thread only.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "platform/ide/Editor.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/Module.h"
@@ -16,17 +17,6 @@ namespace Kelm::Mcp {
 TRef<IOTAModuleServices> RequireModuleServices();
 /// In the order in which they were opened.
 std::vector<TRef<IOTAModule>> GetOpenModules();
-std::vector<TRef<IOTAEditor>> GetModuleEditors(const IOTAModule& AModule);
-
-/// The module's first editor of that kind; empty without one.
-template <typename TEditor>
-TRef<TEditor> FirstEditorOf(const IOTAModule& AModule)
-{
-    for (const auto& editor : GetModuleEditors(AModule))
-        if (auto wanted = Supports<TEditor>(editor))
-            return wanted;
-    return nullptr;
-}
 
 /// AFile is a path, a file name or a unit name. This one is empty, rather than throwing, if the file is not open.
 TRef<IOTAModule> TryFindOpenModule(const std::string& AFile);

@@ -8,6 +8,7 @@
 namespace Kelm::Mcp {
 
 class TMCPServer;
+class TSkillLibrary;
 
 struct IMain : virtual IInterface
 {
@@ -15,7 +16,7 @@ struct IMain : virtual IInterface
 
     /// Any thread.
     virtual TMCPServer& GetServer() = 0;
-    virtual void NotifyResourceUpdated(std::string_view AUri) = 0;
+    virtual const TSkillLibrary& GetSkills() const = 0;
     /// Main thread only: stops the server and lets go of the IDE.
     virtual void Shutdown() = 0;
 };

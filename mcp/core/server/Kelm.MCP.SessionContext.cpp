@@ -1,5 +1,7 @@
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 
+#include "platform/runtime/Failure.h"
+
 #include <ranges>
 
 namespace Kelm::Mcp {
@@ -9,6 +11,11 @@ namespace {
 constexpr std::chrono::hours IdleLimit(24);
 
 } // namespace
+
+std::string FormatLocalTime(TTimePoint ATime)
+{
+    return FormatDateTime("yyyy-mm-dd hh:nn:ss", ToLocal(ATime));
+}
 
 std::string TMCPSession::ProtocolVersion() const
 {
@@ -20,6 +27,15 @@ void TMCPSession::SetProtocolVersion(std::string AValue)
 {
     const std::lock_guard lock(FLock);
     FProtocolVersion = std::move(AValue);
+}
+
+std::map<std::string, std::string> TMCPSession::DataClasses() const
+{
+    const std::lock_guard lock(FLock);
+    std::map<std::string, std::string> classes;
+    for (const auto& [key, data] : FData)
+        classes.emplace(key, UnqualifiedName(data.type()));
+    return classes;
 }
 
 std::shared_ptr<TMCPSession> TMCPSessionList::GetOrCreate(const std::string& ASessionId)

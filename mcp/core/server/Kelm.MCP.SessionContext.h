@@ -13,6 +13,9 @@
 
 namespace Kelm::Mcp {
 
+/// How the times of sessions are shown.
+std::string FormatLocalTime(TTimePoint ATime);
+
 class TMCPSession
 {
 public:
@@ -37,6 +40,9 @@ public:
             data.emplace<TData>();
         return AUse(std::any_cast<TData&>(data));
     }
+
+    /// The class of each kept object, by its key.
+    std::map<std::string, std::string> DataClasses() const;
 
 private:
     std::atomic<TTimePoint> FLastActivity = Created;

@@ -1,0 +1,129 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/transport/Kelm.MCP.HostContract.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Services.h"
+#include "platform/os/Files.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/TreeView.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+void ClickMenuEntry(std::string_view ACaptionPart)
+{
+    for (const TMenuItem* menu : IdeService<INTAServices>()->GetMainMenu()->Items().Items())
+        for (TMenuItem* item : menu->Items())
+            if (Contains(item->Caption(), ACaptionPart))
+                return item->Click();
+    FAIL() << "no menu entry " << ACaptionPart;
+}
+
+void VisitOptionsPage(TForm& ADialog)
+{
+    auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
+    for (TTreeNode* node = tree.GetFirst(); node; node = node->GetNext())
+        if (node->Text() == "MCP Server")
+            tree.SetSelected(node);
+    Pump();
+}
+
+TForm& ServerWindow()
+{
+    ClickMenuEntry("MCP Server");
+    Pump();
+    for (TForm* form : Screen::Forms())
+        if (form->Caption().starts_with("MCP"))
+            return *form;
+    throw std::runtime_error("no server window");
+}
+
+using McpWindows = TMcpWorkbenchTest;
+
+TEST_F(McpWindows, TheServerWindowShowsAndSwitchesTheServer)
+{
+    Succeed("ide_list_dialogs");
+    TForm& window = ServerWindow();
+    const auto& status = Named<TLabel>(window, "lblStatus");
+    EXPECT_EQ(status.Caption(), fmt::format("MCP Server: Running on http://localhost:{}/mcp", Port));
+    EXPECT_EQ(Named<TListView>(window, "lvTools").Count(), std::ssize(Client.List("tools/list", "tools").Items()));
+    Ide.Screenshot("mcp-server-window");
+
+    Named<TPageControl>(window, "pgcMain").Choose(1);
+    EXPECT_EQ(Named<TListView>(window, "lvSessions").Item(0).Caption(), Client.SessionId());
+
+    ClickOn(Named<TButton>(window, "btnStartStop"));
+    EXPECT_EQ(status.Caption(), fmt::format("MCP Server: Stopped (Port {})", Port));
+    EXPECT_ANY_THROW(Connect());
+    ClickOn(Named<TButton>(window, "btnStartStop"));
+    EXPECT_FALSE(Connect().CallTool("ide_list_dialogs").IsError);
+}
+
+TEST_F(McpWindows, TheOptionsPageMovesTheServerAndOnlyAPersonTicksItsGuards)
+{
+    const int newPort = FreePort();
+    const TModalAnswer person([&](TForm& ADialog) {
+        VisitOptionsPage(ADialog);
+        EXPECT_THAT(Fail("ide_click_dialog", R"({"button":"Error dialogs of the IDE"})").Text,
+                    HasSubstr("only by a person"));
+        ClickOn(Named<TCheckBox>(ADialog, "chkCtlWorkWindow"));
+        ClickOn(Named<TCheckBox>(ADialog, "chkSkillsExtension"));
+        Named<TEdit>(ADialog, "edtPort").SetText(std::to_string(newPort));
+        ADialog.SetModalResult(mrOk);
+    });
+    Ide.Execute("ToolsOptionsCommand");
+
+    const TConfig stored(ConfigDir() + "/mcp-config.json", {});
+    EXPECT_EQ(stored.Port(), newPort);
+    EXPECT_TRUE(stored.IdeControlEnabled("workWindow"));
+    EXPECT_FALSE(stored.IdeControlEnabled("ideFault"));
+    EXPECT_EQ(TMcpClient(newPort).Request("skills/list").ErrorCode(), McpErrorMethodNotFound);
+}
+
+TEST_F(McpWindows, TheSetUpCommandPreparesTheChosenFolder)
+{
+    const TModalAnswer chooseFolder([&](TForm& ADialog) {
+        Named<TEdit>(ADialog, "edtFileName").SetText(Example.Path());
+        ClickOn(Named<TButton>(ADialog, "btnOk"));
+    });
+    const TModalAnswer done("OK");
+    ClickMenuEntry("Set up project for MCP...");
+    EXPECT_THAT(done.Texts, ElementsAre(HasSubstr("Setup complete:")));
+    EXPECT_THAT(Example.Read(".mcp.json"), HasSubstr(fmt::format("http://127.0.0.1:{}/mcp", Port)));
+    EXPECT_TRUE(FileExists(Example.Path(".claude/skills/corvane-ide-mcp/skills/ide-todos/SKILL.md")));
+}
+
+struct McpWindowsInGerman : TMcpWorkbenchTest
+{
+    McpWindowsInGerman()
+        : TMcpWorkbenchTest(TJson::Object(), {.Language = Workbench::TLanguage::lgGerman, .Theme = thDark})
+    {}
+};
+
+TEST_F(McpWindowsInGerman, AreTranslated)
+{
+    EXPECT_EQ(Named<TButton>(ServerWindow(), "btnStartStop").Caption(), "Anhalten");
+    const TModalAnswer person([](TForm& ADialog) {
+        VisitOptionsPage(ADialog);
+        EXPECT_EQ(Named<TCheckBox>(ADialog, "chkCtlIdeFault").Caption(), "Fehlerdialoge der IDE");
+        SaveScreenshot(ADialog, "mcp-options-de");
+    });
+    Ide.Execute("ToolsOptionsCommand");
+}
+
+} // namespace
+} // namespace Kelm::Mcp

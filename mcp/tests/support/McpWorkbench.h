@@ -1,0 +1,35 @@
+// The whole product inside a test's process: the workbench, the host with every built plug-in, a private copy of the
+// example, and an MCP client connected over HTTP. A test calls tools as an agent would and can then look at the IDE.
+#pragma once
+
+#include "platform/mcp/testing/McpClient.h"
+#include "platform/ui/testing/UiTest.h"
+#include "workbench/testing/Example.h"
+#include "workbench/testing/TestWorkbench.h"
+
+namespace Kelm::Testing {
+
+class TMcpWorkbenchTest : public TUiTest
+{
+protected:
+    /// ASettings are further members of "mcp-config.json". No project is open yet.
+    explicit TMcpWorkbenchTest(TJson ASettings = TJson::Object(), Workbench::TStartup AStartup = {});
+
+    /// Another agent, with a session of its own. The IDE keeps running while a client waits.
+    TMcpClient Connect() const;
+
+    /// Each fails the test, and shows the answer, if the call ends the other way.
+    TToolReply Succeed(std::string_view ATool, const TJsonArgument& AArguments = {});
+    TToolReply Fail(std::string_view ATool, const TJsonArgument& AArguments = {});
+
+    const int Port;
+    TExample Example;
+    TTestWorkbench Ide;
+    TMcpClient Client;
+};
+
+/// Runs an agent's steps on a thread of their own while this one runs the IDE. Needed when a modal dialog opens in
+/// between, because its loop does not return to the test until the agent has answered it.
+void RunAgent(int APort, const std::function<void(TMcpClient&)>& ASteps);
+
+} // namespace Kelm::Testing

@@ -1,0 +1,142 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlGuard.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/runtime/Unicode.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+struct TClassFacts
+{
+    const char* Name;
+    /// These two are null for a class that is not guarded.
+    const char* Noun = nullptr;
+    const char* Advice = nullptr;
+};
+
+/// In the order of the enumeration.
+constexpr TClassFacts Classes[] = {
+    {"other"},
+    {"debuggerException"},
+    {"ideFault", "window", "An error dialog of the IDE belongs to the user: report its text instead of answering it."},
+    {"workWindow", "window", "Its button usually cancels the running work: wait for the work to finish instead."},
+    {"editorDesigner", "window",
+     "Use the editor_* and designer_* tools instead: they keep source, form and IDE buffer in sync."},
+    {"sessionCommands", "command",
+     "Such a command ends or changes the work of every client of this IDE: ask the user to do it."},
+    {"buildCommands", "command", "Use project_compile or debug_run instead: they report the result."},
+    {"vcsCommands", "command", "Such a command changes the repository or the Git server: ask the user to do it."},
+    {"projectCommands", "command",
+     "Use project_remove_file, project_remove_from_group or project_rename_file instead: they report the result."}};
+
+std::string GuardedClassList()
+{
+    TStringArray names;
+    for (const auto guarded : GuardedClasses)
+        names.push_back('"' + IdeControlClassName(guarded) + '"');
+    return Join(names, ", ");
+}
+
+bool MentionsAny(std::string_view AText, std::initializer_list<std::string_view> AWords)
+{
+    return std::ranges::any_of(AWords, [&](std::string_view AWord) { return UnicodeContainsText(AText, AWord); });
+}
+
+bool HasIdeFaultText(std::string_view AText)
+{
+    return MentionsAny(AText, {"interner fehler", "internal error"}) ||
+           (MentionsAny(AText, {"zugriffsverletzung", "access violation"}) &&
+            MentionsAny(AText, {" in modul '", " in module '"}));
+}
+
+/// The IDE reports its own exceptions in a message form with a "Details" button.
+bool IsIdeFaultMessageForm(const TDialogInfo& ADialog)
+{
+    return SameText(ADialog.WindowClass, "TMessageForm") &&
+           std::ranges::any_of(ADialog.Buttons, [](const TDialogButton& AButton) {
+               return AButton.Kind == dckButton && MentionsAny(AButton.Caption, {"detail", "détail", "詳細"});
+           });
+}
+
+bool IsIdeFault(const TDialogInfo& ADialog)
+{
+    return ADialog.Modal && (HasIdeFaultText(ADialog.Title) || std::ranges::any_of(ADialog.Texts, HasIdeFaultText) ||
+                             IsIdeFaultMessageForm(ADialog));
+}
+
+} // namespace
+
+std::string IdeControlClassName(TIdeControlClass AClass)
+{
+    return Classes[AClass].Name;
+}
+
+std::optional<TIdeControlClass> TryParseIdeControlClass(std::string_view AName)
+{
+    for (size_t i = 0; i < std::size(Classes); ++i)
+        if (SameText(Classes[i].Name, AName))
+            return static_cast<TIdeControlClass>(i);
+    return std::nullopt;
+}
+
+TIdeControlClasses ReadAllowArgument()
+{
+    TIdeControlClasses allowed;
+    for (const auto& name : ArgStringList("allow")) {
+        const auto named = TryParseIdeControlClass(name);
+        if (!named)
+            throw EToolRefusal(
+                fmt::format(R"(allow names an unknown window class "{}" - the classes that need an option are {}.)",
+                            name, GuardedClassList()));
+        allowed.insert(*named);
+    }
+    return allowed;
+}
+
+std::optional<std::string> CheckIdeControl(TIdeControlClass AClass, const TIdeControlClasses& AAllowed)
+{
+    const auto& [name, noun, advice] = Classes[AClass];
+    if (!noun)
+        return std::nullopt;
+    if (!Config().IdeControlEnabled(name))
+        return fmt::format("The {0} is of class \"{1}\", and operating such {0}s is switched off. Only a person can "
+                           "switch it on, on the options page Tools > Options > Kelm > MCP Server (\"Operating IDE "
+                           "windows\"); a tool cannot change it. The call must then also name the class: allow: "
+                           "[\"{1}\"]. {2}",
+                           noun, name, advice);
+    if (!AAllowed.contains(AClass))
+        return fmt::format("The {0} is of class \"{1}\". Operating such {0}s is switched on, but the call must also "
+                           "name the class: allow: [\"{1}\"]. {2}",
+                           noun, name, advice);
+    return std::nullopt;
+}
+
+TIdeControlClass ClassifyIdeDialog(const TDialogInfo& ADialog)
+{
+    if (SameText(ADialog.WindowClass, DebuggerExceptionClass))
+        return iccDebuggerException;
+    if (IsIdeFault(ADialog)) {
+        PluginLogWarning(fmt::format(R"(IDE windows: IDE fault dialog detected - window class {}, title "{}".)",
+                                     ADialog.WindowClass, ADialog.Title));
+        return iccIdeFault;
+    }
+    if (ADialog.WorkWindow)
+        return iccWorkWindow;
+    return IsEditorOrDesignerWindow(ADialog.Handle) ? iccEditorDesigner : iccOther;
+}
+
+bool IsEditorOrDesignerWindow(TWindowHandle AWindow)
+{
+    for (auto window = WindowRegistry::Find(AWindow); window; window = WindowRegistry::Find(window->Parent)) {
+        if (window->Designing || MatchText(window->ClassName, {"TEditControl", "TEditWindow"}))
+            return true;
+        if (window->Role == wrForm)
+            break;
+    }
+    return false;
+}
+
+} // namespace Kelm::Mcp

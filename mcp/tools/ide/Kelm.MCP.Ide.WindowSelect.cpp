@@ -1,0 +1,141 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "platform/runtime/Unicode.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+using TWindows = std::vector<TIdeWindow>;
+
+[[noreturn]] void Refuse(std::string_view AMessage, const TJson& AExtra = {})
+{
+    throw EToolRefusal(JsonErrorResultWith(AMessage, AExtra));
+}
+
+TWindows Matching(TWindows AWindows, const std::function<bool(const TIdeWindow&)>& AMatches)
+{
+    std::erase_if(AWindows, std::not_fn(AMatches));
+    return AWindows;
+}
+
+TJson CandidateJson(const TIdeWindow& AWindow)
+{
+    auto json = TJson::Object({{"hwnd", AWindow.Handle}});
+    if (AWindow.Form)
+        json.Add("name", AWindow.Form->Name);
+    return json.Add("className", AWindow.WindowClass).Add("title", AWindow.Title).Add("visible", AWindow.Visible);
+}
+
+TIdeWindow OnlyOne(const TWindows& AMatches)
+{
+    if (AMatches.empty())
+        Refuse("No IDE window matches.");
+    if (AMatches.size() > 1)
+        Refuse("Several IDE windows match - name one by hwnd.",
+               TJson::Object({{"candidates", TJson::ArrayOf(AMatches, CandidateJson)}}));
+    return AMatches.front();
+}
+
+TIdeWindow SelectByForm(const TIdeWindowList& AList, const std::string& AName)
+{
+    const auto matches = Matching(AList.Windows, [&](const TIdeWindow& AWindow) {
+        return SameText(AWindow.WindowClass, AName) || (AWindow.Form && SameText(AWindow.Form->Name, AName));
+    });
+    if (matches.empty() && AList.DetailsMissing)
+        Refuse(fmt::format("No IDE window matches. Form names need the VCL details, which are missing: {}. Name the "
+                           "window by hwnd from ide_list_open_windows.",
+                           *AList.DetailsMissing));
+    return OnlyOne(matches);
+}
+
+TIdeWindow SelectByCaption(const TWindows& AWindows, const std::string& ACaption)
+{
+    const auto titled = [&](bool (*ACompare)(std::string_view, std::string_view)) {
+        return Matching(AWindows, [&](const TIdeWindow& AWindow) { return ACompare(AWindow.Title, ACaption); });
+    };
+    const auto exact = titled(UnicodeSameText);
+    return OnlyOne(exact.empty() ? titled(UnicodeContainsText) : exact);
+}
+
+TWindowHandle HandleOf(const std::string& ATarget, const std::string& AHwnd)
+{
+    if (SameText(ATarget, "main"))
+        return GetIdeMainWindow();
+    if (SameText(ATarget, "dialog")) {
+        const auto dialog = FindBlockingDialog();
+        if (!dialog)
+            Refuse("No dialog is blocking the IDE.");
+        return dialog->Handle;
+    }
+    if (!ATarget.empty())
+        Refuse(R"(target must be "main" or "dialog", not: )" + ATarget);
+    const TWindowHandle handle = ParseWindowHandle(AHwnd);
+    if (handle == 0)
+        Refuse("hwnd is not a window handle: " + AHwnd);
+    return handle;
+}
+
+TIdeWindow SelectByHandle(const TWindows& AWindows, TWindowHandle AHandle)
+{
+    if (const auto listed = std::ranges::find(AWindows, AHandle, &TIdeWindow::Handle); listed != AWindows.end())
+        return *listed;
+    if (auto window = DescribeIdeWindow(AHandle))
+        return *window;
+    Refuse(fmt::format("Window {} does not exist (any more).", AHandle));
+}
+
+} // namespace
+
+void AddWindowSelectParams(std::vector<TMCPToolParam>& AParams)
+{
+    AParams.push_back(Optional("hwnd", mptInteger, "Window handle from ide_list_open_windows or ide_list_dialogs."));
+    AParams.push_back(
+        Optional("form", mptString,
+                 "Name of a VCL form (e.g. \"ProjectManagerForm\") or its window class (e.g. \"TProjectManagerForm\"), "
+                 "case-insensitive."));
+    AParams.push_back(
+        Optional("caption", mptString,
+                 "Title of the window, case-insensitive; when no title matches exactly, a part of the title."));
+    AParams.push_back(Optional("target", mptString,
+                               R"("main" for the IDE main window, "dialog" for the dialog that blocks the IDE.)",
+                               {"main", "dialog"}));
+}
+
+TIdeWindow SelectIdeWindow()
+{
+    const auto hwnd = Trim(ArgString("hwnd"));
+    const auto form = Trim(ArgString("form"));
+    const auto caption = Trim(ArgString("caption"));
+    const auto target = Trim(ArgString("target"));
+    if (!hwnd.empty() + !form.empty() + !caption.empty() + !target.empty() != 1)
+        Refuse("Name the window with exactly one of hwnd, form, caption or target.");
+
+    const auto list = ListIdeWindows(true);
+    if (!form.empty())
+        return SelectByForm(list, form);
+    if (!caption.empty())
+        return SelectByCaption(list.Windows, caption);
+    return SelectByHandle(list.Windows, HandleOf(target, hwnd));
+}
+
+void AddWindowJson(TJson& AJson, const TIdeWindow& AWindow)
+{
+    AJson.Add("hwnd", AWindow.Handle).Add("className", AWindow.WindowClass).Add("title", AWindow.Title);
+    if (const auto& form = AWindow.Form) {
+        AJson.Add("name", form->Name).Add("docked", form->Docked);
+        if (!form->DockSite.empty())
+            AJson.Add("dockSite", form->DockSite);
+    }
+    AJson.Add("topLevel", AWindow.TopLevel).Add("windowClass", IdeControlClassName(AWindow.ControlClass));
+}
+
+TMcpToolResult WindowErrorResult(std::string_view AMessage, const TIdeWindow& AWindow)
+{
+    auto description = TJson::Object();
+    AddWindowJson(description, AWindow);
+    return JsonErrorResultWith(AMessage, description);
+}
+
+} // namespace Kelm::Mcp

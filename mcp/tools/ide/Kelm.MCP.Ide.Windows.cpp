@@ -1,0 +1,193 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "platform/os/Process.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+
+namespace Kelm::Mcp {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto ResponseLimit = 500ms;
+
+bool Overlap(const TRect& AFirst, const TRect& ASecond)
+{
+    return std::max(AFirst.Left, ASecond.Left) < std::min(AFirst.Right, ASecond.Right) &&
+           std::max(AFirst.Top, ASecond.Top) < std::min(AFirst.Bottom, ASecond.Bottom);
+}
+
+std::vector<TIdeWindowCover> FindCoveringWindows(const TRect& ARect, TWindowHandle ARoot)
+{
+    std::vector<TIdeWindowCover> covers;
+    for (const auto& above : WindowRegistry::TopLevelWindows()) {
+        if (above.Handle == ARoot)
+            break;
+        if (!above.Minimized && Overlap(above.Rect, ARect))
+            covers.insert(covers.begin(), {above.Handle, above.ClassName, above.Title});
+    }
+    return covers;
+}
+
+std::string DockSiteText(const TWinControl* AControl)
+{
+    for (; AControl; AControl = AControl->Parent())
+        if (const auto* form = dynamic_cast<const TForm*>(AControl))
+            return form->Caption().empty() ? form->Name() : fmt::format("{} ({})", form->Name(), form->Caption());
+    return "";
+}
+
+std::vector<TVclFormInfo> ListVclForms()
+{
+    std::vector<TVclFormInfo> forms;
+    for (const TForm* form : Screen::Forms())
+        forms.push_back(
+            {form->Handle(), form->Name(), form->Visible(), form->Parent() != nullptr, DockSiteText(form->Parent())});
+    return forms;
+}
+
+void MergeVclForms(std::vector<TIdeWindow>& AWindows, const std::vector<TVclFormInfo>& AForms, bool AIncludeAll)
+{
+    for (const auto& form : AForms) {
+        if (const auto listed = std::ranges::find(AWindows, form.Handle, &TIdeWindow::Handle); listed != AWindows.end())
+            listed->Form = form;
+        else if (const auto window = DescribeIdeWindow(form.Handle);
+                 window && (AIncludeAll || window->Visible || (form.Docked && form.FormVisible)))
+            AWindows.emplace_back(*window).Form = form;
+    }
+}
+
+std::vector<TIdeWindow> DescribeAll(const TWindowHandles& AHandles)
+{
+    std::vector<TIdeWindow> windows;
+    for (const TWindowHandle handle : AHandles)
+        if (auto window = DescribeIdeWindow(handle))
+            windows.push_back(std::move(*window));
+    return windows;
+}
+
+} // namespace
+
+TWindowHandles EnumIdeTopWindows()
+{
+    TWindowHandles handles;
+    for (const auto& window : EnumIdeWindows())
+        handles.insert(window.IsMain ? handles.begin() : handles.end(), window.Handle);
+    return handles;
+}
+
+std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
+{
+    const auto info = WindowRegistry::Find(AWindow);
+    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow));
+    if (!info || !root)
+        return std::nullopt;
+    TIdeWindow window{.Handle = AWindow,
+                      .WindowClass = info->ClassName,
+                      .Title = info->Title,
+                      .BoundsRect = info->Rect,
+                      .Visible = info->Visible,
+                      .TopLevel = root->Handle == AWindow,
+                      .IsMain = AWindow == GetIdeMainWindow(),
+                      .Minimized = root->Minimized,
+                      .ControlClass = IsEditorOrDesignerWindow(AWindow) ? iccEditorDesigner : iccOther};
+    if (window.Visible && !window.Minimized)
+        window.CoveredBy = FindCoveringWindows(window.BoundsRect, root->Handle);
+    if (const auto dialog =
+            window.TopLevel && window.Visible && !window.IsMain ? GetDialogInfo(AWindow) : std::nullopt) {
+        window.Modal = dialog->Modal;
+        window.ControlClass = ClassifyIdeDialog(*dialog);
+    }
+    return window;
+}
+
+std::optional<std::string> WhyMainThreadIsUnreachable()
+{
+    if (!WindowRegistry::Responds(GetIdeMainWindow(), ResponseLimit))
+        return fmt::format("the IDE main thread did not respond within {} ms", ResponseLimit.count());
+    // Every dialog that we can name is a form of ours, whose modal loop serves the queue.
+    if (IsIdeBlocked() && !FindBlockingDialog())
+        return "the IDE is blocked by a window that could not be identified";
+    return std::nullopt;
+}
+
+TIdeWindowList ListIdeWindows(bool AIncludeAll)
+{
+    TIdeWindowList list{DescribeAll(EnumIdeTopWindows()), WhyMainThreadIsUnreachable()};
+    try {
+        if (!list.DetailsMissing)
+            MergeVclForms(list.Windows, SyncToolOnMainThread(ListVclForms), AIncludeAll);
+    } catch (const EIdeBusy& busy) {
+        list.DetailsMissing = "the IDE main thread is running another tool: " + busy.Message();
+    }
+    return list;
+}
+
+TWindowHandles WaitForNewWindows(const TWindowHandles& ABaseline, TMilliseconds ATimeout,
+                                 const std::function<bool()>& AStop)
+{
+    TWindowHandles appeared;
+    PollUntil(ATimeout, 50ms, [&] {
+        // Asked first, so that a window which opened just before the stop is still seen.
+        const bool stop = AStop && AStop();
+        appeared = EnumIdeTopWindows();
+        std::erase_if(appeared, [&](TWindowHandle AWindow) { return std::ranges::count(ABaseline, AWindow) > 0; });
+        return stop || !appeared.empty();
+    });
+    return appeared;
+}
+
+TJson NewWindowsToJson(const TWindowHandles& AWindows)
+{
+    return TJson::ArrayOf(DescribeAll(AWindows), [](const TIdeWindow& AWindow) {
+        return TJson::Object({{"hwnd", AWindow.Handle},
+                              {"className", AWindow.WindowClass},
+                              {"title", AWindow.Title},
+                              {"modal", AWindow.Modal},
+                              {"windowClass", IdeControlClassName(AWindow.ControlClass)}});
+    });
+}
+
+std::string NewWindowsHint(const TWindowHandles& AWindows)
+{
+    const auto windows = DescribeAll(AWindows);
+    if (windows.empty())
+        return "A new IDE window appeared and has closed again.";
+    const auto workWindows = std::ranges::count(windows, iccWorkWindow, &TIdeWindow::ControlClass);
+    TStringArray hints;
+    if (workWindows > 0)
+        hints.push_back(
+            "A window of running work appeared (windowClass \"workWindow\"): it closes by itself when the work ends. "
+            "Do not click it - its button cancels the work; check ide_list_dialogs until it is gone.");
+    if (workWindows < std::ssize(windows))
+        hints.push_back(
+            "A new IDE window appeared - read it with ide_list_dialogs or capture it with ide_capture_window. It "
+            "counts as opened by a person and waits for one; answer it only when the user asked for that.");
+    return Join(hints, " ");
+}
+
+TJson RectToJson(const TRect& ARect)
+{
+    return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width()}, {"h", ARect.Height()}});
+}
+
+TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers)
+{
+    return TJson::ArrayOf(ACovers, [](const TIdeWindowCover& ACover) {
+        return TJson::Object({{"hwnd", ACover.Handle},
+                              {"className", ACover.WindowClass},
+                              {"title", ACover.Title},
+                              {"processId", CurrentProcessId()},
+                              {"ideProcess", true}});
+    });
+}
+
+TWindowHandle ParseWindowHandle(std::string_view AText)
+{
+    const double value = TryStrToFloat(AText).value_or(0);
+    return value >= 1 && value < 0x1p53 ? static_cast<TWindowHandle>(value) : 0;
+}
+
+} // namespace Kelm::Mcp

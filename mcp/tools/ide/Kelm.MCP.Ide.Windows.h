@@ -1,0 +1,81 @@
+// The windows of the IDE as tools describe them. Any thread: it reads the window registry, and asks the main thread
+// for the details of forms only when that is sure to answer.
+#pragma once
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlGuard.h"
+
+namespace Kelm::Mcp {
+
+/// The toolkit scales for denser screens, so all coordinates are those of a 96 DPI screen.
+inline constexpr char CoordinateSpaceText[] = "DPI-virtualized screen pixels (96 DPI)";
+
+using TWindowHandles = std::vector<TWindowHandle>;
+
+/// A window of the IDE that lies above another and overlaps it.
+struct TIdeWindowCover
+{
+    TWindowHandle Handle = 0;
+    std::string WindowClass;
+    std::string Title;
+};
+
+/// What only the main thread can tell of a form.
+struct TVclFormInfo
+{
+    TWindowHandle Handle = 0;
+    std::string Name;
+    /// Its own flag, which is also set while it is docked behind another tab.
+    bool FormVisible = false;
+    bool Docked = false;
+    std::string DockSite;
+};
+
+struct TIdeWindow
+{
+    TWindowHandle Handle = 0;
+    std::string WindowClass;
+    std::string Title;
+    TRect BoundsRect;
+    bool Visible = false;
+    bool TopLevel = false;
+    bool IsMain = false;
+    bool Minimized = false;
+    bool Modal = false;
+    TIdeControlClass ControlClass = iccOther;
+    /// The nearest first; only for a window that shows.
+    std::vector<TIdeWindowCover> CoveredBy;
+    std::optional<TVclFormInfo> Form;
+};
+
+/// The main window first, then the other visible ones, topmost first.
+TWindowHandles EnumIdeTopWindows();
+/// Without the details of its form; nothing if the window is gone.
+std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow);
+
+/// Nothing if a synchronous hand-over to the main thread will return; else why it might not.
+std::optional<std::string> WhyMainThreadIsUnreachable();
+
+struct TIdeWindowList
+{
+    std::vector<TIdeWindow> Windows;
+    /// Why there are no details of forms, and so no docked windows.
+    std::optional<std::string> DetailsMissing;
+};
+
+/// The top-level windows and the docked forms; hidden forms too with AIncludeAll.
+TIdeWindowList ListIdeWindows(bool AIncludeAll);
+
+/// The top-level windows that the baseline lacks, as soon as there are any, AStop says so or the time is up.
+TWindowHandles WaitForNewWindows(const TWindowHandles& ABaseline, TMilliseconds ATimeout,
+                                 const std::function<bool()>& AStop = {});
+/// These two pass over windows that have closed again.
+TJson NewWindowsToJson(const TWindowHandles& AWindows);
+std::string NewWindowsHint(const TWindowHandles& AWindows);
+
+TJson RectToJson(const TRect& ARect);
+TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers);
+/// Also takes the "12.0" that some clients send for a number; 0 for anything else.
+TWindowHandle ParseWindowHandle(std::string_view AText);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,86 @@
+#include "mcp/ui/Kelm.MCP.ServerHints.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
+#include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "mcp/skills-db/skills/Kelm.MCP.Resource.Skills.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+std::string Paragraph(std::string_view AText)
+{
+    return fmt::format("{}\r\n\r\n", AText);
+}
+
+/// Nothing for no items.
+std::string List(std::string_view AHeading, const auto& AItems, auto ADescribe)
+{
+    std::string items;
+    for (const auto& item : AItems)
+        items += "- " + ADescribe(item) + CrLf;
+    return items.empty() ? "" : Paragraph(fmt::format("**{}**", AHeading)) + items + CrLf;
+}
+
+std::string DescribeParameter(const TMCPToolParam& AParam)
+{
+    return fmt::format("`{}` *({})*{}{}", AParam.Name, AParam.Required ? "required" : "optional",
+                       AParam.Description.empty() ? "" : " - ", AParam.Description);
+}
+
+std::string DescribeField(const TJsonMember& AField)
+{
+    const TJson& value = AField.Value;
+    if (value.IsArray() || value.IsObject())
+        return fmt::format("`{}:`\r\n\r\n```\r\n{}\r\n```", AField.Name, value.ToString());
+    return fmt::format("`{}`: {}", AField.Name, value.IsString() ? value.AsString() : value.ToString());
+}
+
+} // namespace
+
+std::string ToolItemHint(const TMCPToolDef& ATool)
+{
+    return Paragraph("##### " + ATool.Name) + Paragraph(ATool.Description) +
+           List("Parameters", ATool.Params, DescribeParameter) +
+           (ATool.ReadOnly      ? "**Read-only**"
+            : ATool.Destructive ? "**Destructive**"
+                                : "");
+}
+
+std::string SessionItemHint(const TMCPSession& ASession)
+{
+    auto hint = Paragraph("##### Session");
+    hint += fmt::format("- **Id:** `{}`\r\n- **Created:** {}\r\n- **Last activity:** {}\r\n", ASession.SessionId,
+                        FormatLocalTime(ASession.Created), FormatLocalTime(ASession.LastActivity()));
+    if (const auto protocol = ASession.ProtocolVersion(); !protocol.empty())
+        hint += fmt::format("- **Protocol:** `{}`\r\n", protocol);
+    return hint + CrLf + List("Data objects", ASession.DataClasses(), [](const auto& AData) {
+               return fmt::format("`{}` ({})", AData.first, AData.second);
+           });
+}
+
+std::string SkillItemHint(const TSkillManifest& ASkill)
+{
+    auto hint = Paragraph("##### " + ASkill.Name) + Paragraph('`' + ASkill.Uri() + '`');
+    if (!ASkill.LimitWarning.empty())
+        hint += Paragraph("**Limit:** " + ASkill.LimitWarning);
+    for (const auto& problem : ASkill.Problems)
+        hint += Paragraph("**Problem:** " + problem);
+    return hint + List("Frontmatter", ASkill.Frontmatter.Fields.Members(), DescribeField) +
+           List("Files", ASkill.Files, [](const TResourceRef& AFile) {
+               return fmt::format("`{}` ({}, {})", AFile->URI, FormatByteSize(AFile->Size), AFile->Digest);
+           });
+}
+
+std::string FormatByteSize(std::int64_t ABytes)
+{
+    constexpr double Kilo = 1024;
+    if (ABytes < Kilo)
+        return fmt::format("{} B", ABytes);
+    return ABytes < Kilo * Kilo ? fmt::format("{:.1f} KB", ABytes / Kilo)
+                                : fmt::format("{:.1f} MB", ABytes / Kilo / Kilo);
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,19 @@
+// The markdown hints of the rows in the server window. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Kelm::Mcp {
+
+class TMCPSession;
+struct TMCPToolDef;
+struct TSkillManifest;
+
+std::string ToolItemHint(const TMCPToolDef& ATool);
+std::string SessionItemHint(const TMCPSession& ASession);
+std::string SkillItemHint(const TSkillManifest& ASkill);
+
+std::string FormatByteSize(std::int64_t ABytes);
+
+} // namespace Kelm::Mcp
