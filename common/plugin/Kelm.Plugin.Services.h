@@ -42,7 +42,7 @@ template <auto AMember, typename TSubscriber>
 void SubscribeEventHandler(TSubscriber* AObject, std::string_view AHandlerName)
 {
     using TEvent = typename TEventHandlerTraits<decltype(AMember)>::TEvent;
-    static_assert(&TEvent::Iid != &IKelmEvent::Iid || std::same_as<TEvent, IKelmEvent>,
+    static_assert(TEvent::Iid != IKelmEvent::Iid || std::same_as<TEvent, IKelmEvent>,
                   "Kelm.EventBus: the parameter of an event handler needs a GUID.");
     if (const auto bus = GetEventBus())
         bus->SubscribeHandler(TEvent::Iid, TKelmEventHandler::Of<AMember>(AObject), AHandlerName);
