@@ -19,7 +19,6 @@ void FillList(TListView& AList, int ARows)
     for (int i = 0; i < ARows; ++i)
         AList.Add("Item " + std::to_string(i), {"open"});
     AList.Item(ARows - 1).MakeVisible();
-    AList.Repaint();
 }
 
 void FillAndWalkTree(TTreeView& ATree, int ARows)
@@ -29,7 +28,6 @@ void FillAndWalkTree(TTreeView& ATree, int ARows)
         ATree.Add("Line " + std::to_string(i)).MakeVisible();
     for (const auto* node = ATree.GetFirst(); node;)
         node = node->GetNext();
-    ATree.Repaint();
 }
 
 double IdleCpuMilliseconds(TForm& AForm)
@@ -68,6 +66,11 @@ int main()
     };
     compare("list: fill 100,000 rows", [&](int rows) { FillList(list, rows); });
     compare("tree: append, follow and walk 100,000 rows", [&](int rows) { FillAndWalkTree(tree, rows); });
-    ReportLimit({"paint both with 100,000 rows", MedianMilliseconds([&] { form.Repaint(); })}, 16, "ms");
+    const auto paint = [&] {
+        list.Invalidate();
+        tree.Invalidate();
+        application.ProcessMessages();
+    };
+    ReportLimit({"paint both with 100,000 rows", MedianMilliseconds(paint)}, 16, "ms");
     ReportLimit({"processor time of 2 idle seconds", IdleCpuMilliseconds(form)}, 10, "ms");
 }
