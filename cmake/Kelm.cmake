@@ -10,6 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
 set(_KELM_LISTS SOURCES LINKS USES GERMAN RESOURCES)
 set(_KELM_FACTS PRODUCT DESCRIPTION COMMENTS)
+add_custom_target(product) # every module and program but those that serve tests
 add_custom_target(threaded-tests)
 add_custom_target(benchmarks)
 
@@ -29,6 +30,13 @@ endfunction()
 function(_kelm_describe target)
     kelm_add_version_facts(${target}
         PRODUCT "${ARG_PRODUCT}" DESCRIPTION "${ARG_DESCRIPTION}" COMMENTS "${ARG_COMMENTS}")
+endfunction()
+
+function(_kelm_add_to_product target)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT folder MATCHES "(^|/)(tests|testing|bench|fuzz)(/|$)")
+        add_dependencies(product ${target})
+    endif()
 endfunction()
 
 function(_kelm_hide_symbols target)
@@ -64,6 +72,7 @@ function(kelm_add_module target)
     add_library(${target} SHARED)
     _kelm_configure(${target})
     _kelm_describe(${target})
+    _kelm_add_to_product(${target})
     _kelm_hide_symbols(${target})
     set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${KELM_BIN_DIR}/${ARG_FOLDER})
 
@@ -79,6 +88,7 @@ function(kelm_add_program target)
     add_executable(${target})
     _kelm_configure(${target})
     _kelm_describe(${target})
+    _kelm_add_to_product(${target})
 endfunction()
 
 # An area's test program in tests/; CTest runs each of its tests in a process of its own.

@@ -1,12 +1,7 @@
 // The official conformance scenarios that apply to a server with text tools, resources and logging, against the
 // transport module. Argument: the sample server.
-import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { checkConformance } from './conformance.mjs';
 import { startServer } from './served.mjs';
 
 const inBothEras = [
@@ -42,37 +37,14 @@ const inapplicable = new Set([
     'sep-2549-prompts-list-caching-hints',
 ]);
 
-const local = (path) => fileURLToPath(new URL(path, import.meta.url));
 let server;
 before(async () => (server = await startServer(process.argv[2])));
 after(() => server.stop());
 
-// The runner's exit code says too little: a scenario also "passes" without having checked anything.
-async function runChecks(scenario, version) {
-    const folder = mkdtempSync(join(tmpdir(), 'kelm-conformance-'));
-    try {
-        const runner = ['--import', local('node20-shim.mjs'), local('node_modules/@modelcontextprotocol/conformance/dist/index.js')];
-        const options = ['--url', server.url, '--scenario', scenario, '--spec-version', version, '--output-dir', folder];
-        const output = await new Promise((resolve) =>
-            execFile(process.execPath, [...runner, 'server', ...options], (_, out, err) => resolve(out + err)));
-        const [results] = readdirSync(folder);
-        assert.ok(results, output);
-        return JSON.parse(readFileSync(join(folder, results, 'checks.json'), 'utf8'));
-    } finally {
-        rmSync(folder, { recursive: true });
-    }
-}
-
 for (const [version, names] of Object.entries(scenarios)) {
     describe(version, { concurrency: 2 }, () => {
         for (const scenario of names) {
-            test(scenario, async (context) => {
-                const checks = (await runChecks(scenario, version)).filter(({ id }) => !inapplicable.has(id));
-                const having = (...states) => checks.filter(({ status }) => states.includes(status));
-                assert.deepEqual(having('FAILURE', 'WARNING').map(({ id, errorMessage }) => `${id}: ${errorMessage}`), []);
-                assert.ok(having('SUCCESS').length > 0, 'nothing was checked');
-                context.diagnostic(`${having('SUCCESS').length} passed; skipped: ${having('SKIPPED').map(({ id }) => id)}`);
-            });
+            test(scenario, (context) => checkConformance(context, server.url, scenario, version, inapplicable));
         }
     });
 }
