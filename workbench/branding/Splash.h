@@ -6,6 +6,10 @@
 #include "workbench/app/Feature.h"
 #include "workbench/branding/Product.h"
 
+namespace Kelm {
+class TCanvas;
+}
+
 namespace Kelm::Workbench {
 
 class TSplash : public TFeature, public TInterfacedObject<IOTASplashScreenServices>
@@ -20,12 +24,11 @@ public:
     const std::vector<TProduct>& Products() const { return FProducts; }
 
 private:
-    void Present();
+    void PaintProducts(TCanvas& ACanvas) const;
 
     TWorkbench& FWorkbench;
     std::vector<TProduct> FProducts;
     std::unique_ptr<TForm> FForm;
-    std::vector<TLayoutItem> FRows;
 };
 
 } // namespace Kelm::Workbench

@@ -23,7 +23,7 @@ TWorkbenchForm::TWorkbenchForm(TWorkspace& AWorkspace)
     SetName("WorkbenchForm");
     SetIcon(StockIconBitmap(siProject, 64));
     Position = poScreenCenter;
-    for (const int width : {130, 90, 160, 0})
+    for (const int width : {170, 90, 160, 0})
         FStatusBar.AddPanel(width);
     SetLayout(Column({FCommands.ToolBar(), Grow(FDocks), FStatusBar}).Margin(0).Spacing(0));
     OnCloseQuery = [this](bool& ACanClose) {
