@@ -1,11 +1,15 @@
 // Ten times the text may cost at most fifteen times the time, for prose and for texts made to hurt.
 #include "bench/support/Bench.h"
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
 
 #include <fmt/format.h>
 
 #include <limits>
 #include <malloc.h>
+#include <span>
 
 namespace {
 
@@ -34,7 +38,7 @@ constexpr TShape Shapes[]{
     {"code spans", "x`"},
     {"nested lists", "- ", "x"}};
 
-double ParseMilliseconds(const TShape& AShape, std::size_t ABytes)
+std::string TextOf(const TShape& AShape, std::size_t ABytes)
 {
     const auto count = ABytes / (AShape.Head.size() + AShape.Tail.size());
     std::string text;
@@ -42,7 +46,33 @@ double ParseMilliseconds(const TShape& AShape, std::size_t ABytes)
         for (std::size_t i = 0; i < count; ++i)
             text += piece;
     }
-    return Bench::MedianMilliseconds([&] { TMdParser().Parse(text); }, 15);
+    return text;
+}
+
+void Parse(const std::string& AText)
+{
+    TMdParser().Parse(AText);
+}
+
+void ParseAndPaint(const std::string& AText)
+{
+    const TMdRenderStyle style;
+    TMdRenderer renderer(style);
+    TBitmap window(600, 400);
+    const auto document = TMdParser().Parse(AText);
+    auto layout = renderer.Layout(window.Canvas(), *document, window.Width(), 96);
+    renderer.Paint(window.Canvas(), layout, *document, 0, {0, 0, window.Width(), window.Height()}, window.Width());
+}
+
+void Compare(std::string_view AWorkName, void (*AWork)(const std::string&), const TShape& AShape,
+             std::size_t AKilobytes)
+{
+    const auto time = [&](std::size_t kilobytes) {
+        return Bench::MedianMilliseconds([&, text = TextOf(AShape, 1000 * kilobytes)] { AWork(text); }, 9);
+    };
+    const double small = time(AKilobytes);
+    Bench::ReportAtMost({fmt::format("{} {}, {} kB", AWorkName, AShape.Name, 10 * AKilobytes), time(10 * AKilobytes)},
+                        15, {fmt::format("{} kB", AKilobytes), small});
 }
 
 } // namespace
@@ -54,9 +84,9 @@ int main()
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     mallopt(M_MMAP_MAX, 0);
 
-    for (const auto& shape : Shapes) {
-        const auto label = fmt::format("{}, 1 MB", shape.Name);
-        const double small = ParseMilliseconds(shape, 100'000);
-        Bench::ReportAtMost({label, ParseMilliseconds(shape, 1'000'000)}, 15, {"100 kB", small});
-    }
+    for (const auto& shape : Shapes)
+        Compare("parse", Parse, shape, 100);
+    const TApplication application({.Headless = true});
+    for (const auto& shape : std::span(Shapes).first(5))
+        Compare("paint", ParseAndPaint, shape, 5);
 }

@@ -59,8 +59,9 @@ TGraphicsPath TKelmMarkdownBalloonHint::Outline(const TCustomHintWindow& AWindow
     if (stem == 0)
         return body;
     const double x = std::max(AWindow.Width() / 2 - stem, stem);
-    const double base = AWindow.PopAbove() ? ABody.Bottom : ABody.Top;
-    const double tip = AWindow.PopAbove() ? base + stem : 0;
+    // The stem reaches a pixel into the body, because shapes that only touch keep the border between them.
+    const double base = AWindow.PopAbove() ? ABody.Bottom - 1 : ABody.Top + 1;
+    const double tip = AWindow.PopAbove() ? AWindow.Height() : 0;
     return body.United(TGraphicsPath().AddPolygon({{x - stem, base}, {x, tip}, {x + stem, base}}));
 }
 

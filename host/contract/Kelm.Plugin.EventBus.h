@@ -14,9 +14,12 @@ struct IKelmEvent : virtual IInterface
     static constexpr TGuid Iid{"{40002E98-C3C8-43A3-A280-F694D959342D}"};
 };
 
-/// Takes `void TSubscriber::Handler(ISomeEvent&)` apart; any other signature fails to compile.
+/// Takes `void TSubscriber::Handler(ISomeEvent&)` apart.
 template <typename TMember>
-struct TEventHandlerTraits;
+struct TEventHandlerTraits
+{
+    static_assert(sizeof(TMember) == 0, "Kelm.EventBus: a handler must have exactly one interface parameter.");
+};
 
 template <typename TClass, std::derived_from<IInterface> TParameter>
 struct TEventHandlerTraits<void (TClass::*)(TParameter&)>
