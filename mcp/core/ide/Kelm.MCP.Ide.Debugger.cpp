@@ -1,0 +1,186 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// What the IDE cannot tell is a state of its own here, not a failure.
+template <typename TRead>
+auto TryRead(TRead ARead) -> std::optional<decltype(ARead())>
+{
+    try {
+        return ARead();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<TOTAProcessState> TryReadState(const IOTAProcess& AProcess)
+{
+    return TryRead([&] { return AProcess.GetProcessState(); });
+}
+
+std::string ExeFileName(const IOTAProcess& AProcess)
+{
+    return ExtractFileName(TryRead([&] { return AProcess.GetExeName(); }).value_or(""));
+}
+
+std::string DescribeThread(const IOTAThread* AThread)
+{
+    if (!AThread)
+        return "no current thread";
+    const auto text = "thread " + ThreadStateName(AThread->GetState());
+    return AThread->GetState() == tsOther ? fmt::format("{} \"{}\"", text, AThread->GetStateString()) : text;
+}
+
+} // namespace
+
+std::string ThreadStateName(TOTAThreadState AState)
+{
+    static constexpr std::array Names{"stopped", "runnable", "blocked", "none", "other"};
+    return size_t(AState) < Names.size() ? Names[AState] : "unknown";
+}
+
+std::string ProcessStateIdentifier(TOTAProcessState AState)
+{
+    static constexpr std::array Names{"psNothing",  "psRunning",    "psStopping",  "psStopped",  "psFault",
+                                      "psResFault", "psTerminated", "psException", "psNoProcess"};
+    return size_t(AState) < Names.size() ? Names[AState] : "psUnknown";
+}
+
+THaltVerdict DebugHaltState(const IOTAProcess& AProcess, const IOTAThread* AThread)
+{
+    const auto process = TryReadState(AProcess);
+    const auto thread = AThread ? AThread->GetState() : tsNone;
+    THaltVerdict verdict;
+    verdict.Description =
+        DescribeThread(AThread) + ", process " + (process ? ProcessStateIdentifier(*process) : "state unknown");
+    if (thread == tsStopped || process == psStopped || process == psFault || process == psResFault ||
+        process == psException)
+        verdict.State = hsHalted;
+    else if (thread == tsRunnable || thread == tsBlocked || process == psRunning)
+        verdict.State = hsRunning;
+    return verdict;
+}
+
+std::string NoCurrentProcessText(const TDebugProcessLookup& ALookup, std::string_view ADefault)
+{
+    if (ALookup.Candidates < 2)
+        return std::string(ADefault);
+    return fmt::format("the debugger runs {} processes and none of them is the current one (the IDE drops the current "
+                       "process when the active project changes) - make one of them current in the IDE's Threads "
+                       "window (View > Debug Windows > Threads), then retry.",
+                       ALookup.Candidates);
+}
+
+std::string ProcessLookupNote(const TDebugProcessLookup& ALookup)
+{
+    if (!ALookup.FromList || !ALookup.Process)
+        return {};
+    return fmt::format("The IDE had no current debug process (it drops it when the active project changes); the "
+                       "session of {} was taken from the debugger's process list{}.",
+                       ExeFileName(*ALookup.Process), ALookup.Restored ? " and made the current process again" : "");
+}
+
+void AddLookupNote(TJson& AAnswer, const std::string& ANote)
+{
+    if (!ANote.empty())
+        AAnswer.Add("debugProcessNote", ANote);
+}
+
+TRef<IOTADebuggerServices> RequireDebugger()
+{
+    if (auto debugger = IdeService<IOTADebuggerServices>())
+        return debugger;
+    throw EInvalidOpException("IOTADebuggerServices not available");
+}
+
+TDebugProcessLookup RequireDebugProcess(std::string_view AWithoutSession, bool ARestore)
+{
+    auto lookup = LookupDebugProcess(RequireDebugger().Get(), ARestore);
+    if (!lookup.Process)
+        throw EInvalidOpException(NoCurrentProcessText(lookup, AWithoutSession));
+    return lookup;
+}
+
+THaltedThread RequireHaltedThread(THaltPurpose APurpose)
+{
+    const bool stepping = APurpose == hpStep;
+    const auto lookup =
+        RequireDebugProcess("No debug session active (run the app and stop at a breakpoint first)", stepping);
+    const auto thread = lookup.Process->GetCurrentThread();
+    if (!thread)
+        throw EInvalidOpException("No current thread");
+
+    const auto verdict = DebugHaltState(*lookup.Process, thread.Get());
+    const auto need =
+        fmt::format("({}) - {} requires a halt at a breakpoint", verdict.Description, stepping ? "stepping" : "this");
+    if (verdict.State == hsRunning)
+        throw EInvalidOpException("Process is running, not paused " + need +
+                                  (stepping ? "" : " (use debug_pause to halt it)"));
+    if (verdict.State == hsUnknown)
+        throw EInvalidOpException("Whether the process is halted could not be determined " + need +
+                                  "; check debug_list_threads");
+    return {lookup, thread};
+}
+
+bool IsDebuggerActive()
+{
+    const auto lookup = TryRead([] { return LookupIdeDebugProcess(false); });
+    return lookup && (lookup->Process || lookup->Candidates > 0);
+}
+
+bool IsDebuggerActiveSync()
+{
+    return SyncOnMainThread(IsDebuggerActive);
+}
+
+TDebugSession DebugSessionOf(const IOTAProcess& AProcess)
+{
+    const auto state = TryReadState(AProcess);
+    const auto pid = DebuggeePid() != 0 ? DebuggeePid() : ValidatedOSProcessId(&AProcess);
+    const bool gone =
+        state == psTerminated || state == psNoProcess || (pid != 0 && !IsProcessAlive(static_cast<int>(pid)));
+    return {gone ? dssEnded : dssActive, ExeFileName(AProcess) + (state ? ", " + ProcessStateIdentifier(*state) : "")};
+}
+
+TDebugSession DebugSessionStateNow()
+{
+    const auto lookup = TryRead([] { return LookupIdeDebugProcess(false); }).value_or(TDebugProcessLookup());
+    if (lookup.Process)
+        return DebugSessionOf(*lookup.Process);
+    if (lookup.Candidates > 0)
+        return {dssActive, fmt::format("{} processes", lookup.Candidates)};
+    return {};
+}
+
+TDebugSession WaitForNoDebugSession(std::chrono::milliseconds ALimit)
+{
+    TDebugSession session;
+    PollUntil(ALimit, 100ms, [&] {
+        session = SyncOnMainThread(DebugSessionStateNow);
+        return session.State != dssEnded;
+    });
+    return session;
+}
+
+std::string DebugSessionRefusal(const TDebugSession& ASession)
+{
+    if (ASession.State == dssEnded)
+        return fmt::format("The debugged process ({}) has ended, but the IDE has not closed its debug session within "
+                           "{} s. debug_stop closes it; then retry.",
+                           ASession.Detail, SessionCloseLimit.count());
+    return fmt::format("Debugger is active ({}). Stop the debugger first (debug_stop), then retry.", ASession.Detail);
+}
+
+} // namespace Kelm::Mcp

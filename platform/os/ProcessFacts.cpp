@@ -1,0 +1,141 @@
+#include "platform/os/ProcessFacts.h"
+
+#include "platform/runtime/Text.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace Kelm {
+
+namespace {
+
+std::string ReadProcFile(int AId, std::string_view AName)
+{
+    const TFileDescriptor file(::open(fmt::format("/proc/{}/{}", AId, AName).c_str(), O_RDONLY | O_CLOEXEC));
+    std::string text(4096, '\0');
+    text.resize(std::max<ssize_t>(0, ::read(file.Get(), text.data(), text.size())));
+    return text;
+}
+
+int ProcessOfThread(int AThreadId)
+{
+    constexpr std::string_view Label = "Tgid:";
+    for (const auto& line : SplitLines(ReadProcFile(AThreadId, "status")))
+        if (line.starts_with(Label))
+            return StrToIntDef(Trim(line.substr(Label.size())), 0);
+    return 0;
+}
+
+struct TFutexWait
+{
+    uint64_t Address;
+    int Expected;
+};
+
+/// A thread that a debugger has halted inside the call still shows it.
+std::optional<TFutexWait> CurrentFutexWait(int AThreadId)
+{
+    const auto fields = SplitTrimmed(ReadProcFile(AThreadId, "syscall"), " ");
+    if (fields.size() < 4 || TryStrToInt(fields[0]) != SYS_futex)
+        return std::nullopt;
+    const auto argument = [&](size_t AIndex) { return TryStrToInt64(fields[AIndex]).value_or(-1); };
+    const auto operation = argument(2) & FUTEX_CMD_MASK;
+    if (operation != FUTEX_WAIT && operation != FUTEX_WAIT_BITSET)
+        return std::nullopt;
+    return TFutexWait{static_cast<uint64_t>(argument(1)), static_cast<int>(argument(3))};
+}
+
+struct TWait
+{
+    TWaitKind Kind;
+    int Owner;
+};
+
+std::optional<TWait> CurrentWait(int AThreadId, int AProcessId, const TProcessMemory& AMemory)
+{
+    constexpr int Contended = 2;
+    const auto futex = CurrentFutexWait(AThreadId);
+    const auto bytes = futex ? AMemory.Read(futex->Address, sizeof(pthread_mutex_t)) : std::nullopt;
+    if (!bytes)
+        return std::nullopt;
+    pthread_mutex_t mutex;
+    std::memcpy(&mutex, bytes->data(), sizeof mutex);
+    const auto& fields = mutex.__data;
+    const auto isSibling = [&](int AId) { return AId > 0 && ProcessOfThread(AId) == AProcessId; };
+
+    // Nothing says what a futex belongs to, so it counts as a mutex only if it reads like one with a living owner.
+    if (futex->Expected == Contended && fields.__lock == Contended && isSibling(fields.__owner))
+        return TWait{fields.__kind == PTHREAD_MUTEX_RECURSIVE ? wkCriticalSection : wkMutex, fields.__owner};
+    // A join waits on a word that holds the other thread's id.
+    if (futex->Expected > Contended && fields.__lock == futex->Expected && isSibling(futex->Expected))
+        return TWait{wkThreadWait, futex->Expected};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string ProcessImagePath(int AProcessId)
+{
+    std::error_code ignored;
+    return std::filesystem::read_symlink(fmt::format("/proc/{}/exe", AProcessId), ignored);
+}
+
+std::string ThreadName(int AThreadId)
+{
+    return Trim(ReadProcFile(AThreadId, "comm"));
+}
+
+TProcessMemory::TProcessMemory(int AProcessId)
+    : FFile(::open(fmt::format("/proc/{}/mem", AProcessId).c_str(), O_RDWR | O_CLOEXEC))
+{}
+
+std::optional<std::string> TProcessMemory::Read(uint64_t AAddress, size_t ASize) const
+{
+    std::string bytes(ASize, '\0');
+    if (ASize > 0 && ::pread(FFile.Get(), bytes.data(), ASize, static_cast<off_t>(AAddress)) != std::ssize(bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<uint64_t> TProcessMemory::ReadNumber(uint64_t AAddress, size_t ASize) const
+{
+    uint64_t number = 0;
+    const auto bytes = Read(AAddress, std::min(ASize, sizeof number));
+    if (!bytes)
+        return std::nullopt;
+    std::memcpy(&number, bytes->data(), bytes->size());
+    return number;
+}
+
+bool TProcessMemory::Write(uint64_t AAddress, std::string_view ABytes) const
+{
+    return ::pwrite(FFile.Get(), ABytes.data(), ABytes.size(), static_cast<off_t>(AAddress)) == std::ssize(ABytes);
+}
+
+TWaitChain GetThreadWaitChain(int AThreadId, size_t AMaxNodes)
+{
+    const int process = ProcessOfThread(AThreadId);
+    if (process == 0)
+        return {};
+    const TProcessMemory memory(process);
+    TWaitChain chain{{{wkThread, AThreadId, process}}};
+    while (!chain.IsCycle && chain.Nodes.size() + 2 <= AMaxNodes) {
+        const auto wait = CurrentWait(chain.Nodes.back().ThreadId, process, memory);
+        if (!wait)
+            break;
+        chain.IsCycle = std::ranges::count(chain.Nodes, wait->Owner, &TWaitNode::ThreadId) > 0;
+        chain.Nodes.push_back({wait->Kind});
+        chain.Nodes.push_back({wkThread, wait->Owner, process});
+    }
+    return chain;
+}
+
+} // namespace Kelm

@@ -1,0 +1,55 @@
+// What the system tells about other processes: their program, their memory, and what their threads wait for. Memory
+// and waits can be read of our descendants only, unless we are privileged. Any thread.
+#pragma once
+
+#include "platform/os/FileDescriptor.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelm {
+
+/// Empty when it cannot be read.
+std::string ProcessImagePath(int AProcessId);
+std::string ThreadName(int AThreadId);
+
+class TProcessMemory
+{
+public:
+    /// If the process cannot be opened, every access fails.
+    explicit TProcessMemory(int AProcessId);
+
+    /// All of the bytes or nothing.
+    std::optional<std::string> Read(uint64_t AAddress, size_t ASize) const;
+    /// A little-endian number of up to eight bytes.
+    std::optional<uint64_t> ReadNumber(uint64_t AAddress, size_t ASize = 8) const;
+    bool Write(uint64_t AAddress, std::string_view ABytes) const;
+
+private:
+    TFileDescriptor FFile;
+};
+
+enum TWaitKind { wkCriticalSection, wkMutex, wkThreadWait, wkThread };
+
+struct TWaitNode
+{
+    TWaitKind Kind = wkThread;
+    /// With `wkThread`.
+    int ThreadId = 0;
+    int ProcessId = 0;
+};
+
+struct TWaitChain
+{
+    /// The thread itself, then in turn what is waited for and the thread that holds it.
+    std::vector<TWaitNode> Nodes;
+    bool IsCycle = false;
+};
+
+/// Follows waits for a mutex and for a thread's end; other waits have no owner to name. Empty for an unknown thread.
+TWaitChain GetThreadWaitChain(int AThreadId, size_t AMaxNodes = 16);
+
+} // namespace Kelm
