@@ -3,7 +3,12 @@
 
 #include "platform/ide/Module.h"
 
+#include <vector>
+
 namespace Kelm {
+
+struct IOTAProjectBuilder;
+struct IOTAProjectOptions;
 
 /// A unit that belongs to a project, whether it is open or not.
 struct TOTAModuleInfo
@@ -21,6 +26,23 @@ struct IOTAProject : virtual IOTAModule
     virtual int GetModuleCount() const = 0;
     /// Throws for an index out of range.
     virtual TOTAModuleInfo GetModule(int AIndex) const = 0;
+    /// The full paths of the project file, the program source, the units and all other files that the project lists.
+    virtual std::vector<std::string> GetCompleteFileList() const = 0;
+
+    /// "Delphi.Personality".
+    virtual std::string GetPersonality() const = 0;
+    /// "None", "VCL" or "FMX"; empty when the project does not say.
+    virtual std::string GetFrameworkType() const = 0;
+    /// See ProjectOptions.h and Compile.h. The builder is empty in an IDE that cannot build.
+    virtual TRef<IOTAProjectOptions> GetProjectOptions() const = 0;
+    virtual TRef<IOTAProjectBuilder> GetProjectBuilder() = 0;
+
+    virtual std::string GetCurrentConfiguration() const = 0;
+    virtual std::string GetCurrentPlatform() const = 0;
+    /// Does not mark the project modified. Throws for a platform that is not supported.
+    virtual void SetCurrentPlatform(const std::string& APlatform) = 0;
+    /// The platforms that the project can target, enabled or not.
+    virtual std::vector<std::string> GetSupportedPlatforms() const = 0;
 };
 
 struct IOTAProjectGroup : virtual IOTAModule

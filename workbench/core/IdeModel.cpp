@@ -8,6 +8,7 @@ TIdeModel::TIdeModel(TPrompter& APrompter)
 {
     Services->Add(&Messages);
     Services->Add(&FModuleServices);
+    Services->Add(&FProjectStorage);
     SetBorlandIDEServices(Services);
 }
 

@@ -2,6 +2,7 @@
 // lives it is the process's IDE. Main thread only.
 #pragma once
 
+#include "workbench/configurations/ProjectStorage.h"
 #include "workbench/core/ServiceRegistry.h"
 #include "workbench/messages/MessageList.h"
 #include "workbench/modules/ModuleServices.h"
@@ -22,6 +23,7 @@ public:
 
 private:
     TModuleServices FModuleServices{Workspace, Messages};
+    TProjectStorage FProjectStorage;
     THook FProblems;
 };
 

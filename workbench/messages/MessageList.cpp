@@ -5,6 +5,15 @@
 
 namespace Kelm::Workbench {
 
+std::vector<TCompilerMsgLine> TMessageGroup::GetCompilerMessages() const
+{
+    std::vector<TCompilerMsgLine> messages;
+    for (const auto& line : FLines)
+        if (!line.CompilerMessage.empty())
+            messages.push_back({line.Kind, line.FileName, line.Line, line.Column, line.CompilerMessage});
+    return messages;
+}
+
 TMessageList::TMessageList()
     : FGroups{MakeRef<TMessageGroup>(Tr("Build", "Erzeugen")), MakeRef<TMessageGroup>(Tr("Output", "Ausgabe"))}
 {}

@@ -1,7 +1,7 @@
 // The lines of the message view, by group. No widgets. Main thread only.
 #pragma once
 
-#include "platform/ide/Messages.h"
+#include "platform/ide/CompilerMessages.h"
 #include "platform/ui/core/Events.h"
 
 #include <vector>
@@ -18,14 +18,17 @@ struct TMessageLine
     int Column = 0;
     /// The add-on's own object, if the line came from one.
     TRef<IOTACustomMessage> Custom;
+    /// Of a compiler's message: its code and text, without the place.
+    std::string CompilerMessage;
 };
 
-class TMessageGroup : public TInterfacedObject<IOTAMessageGroup>
+class TMessageGroup : public TInterfacedObject<IOTAMessageGroup, INTACompilerMessages>
 {
 public:
     explicit TMessageGroup(std::string AName) : FName(std::move(AName)) {}
 
     std::string GetGroupName() const override { return FName; }
+    std::vector<TCompilerMsgLine> GetCompilerMessages() const override;
     const std::vector<TMessageLine>& Lines() const { return FLines; }
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
+#include "workbench/configurations/ProjectOptions.h"
 #include "workbench/core/Texts.h"
 #include "workbench/modules/ModuleList.h"
 #include "workbench/projects/ProgramSource.h"
@@ -24,16 +25,21 @@ std::string ProjectFileOf(std::string_view APath)
 }
 
 TProject::TProject(TModuleList& AList, const std::string& APath)
-    : TXmlModule(AList, ProjectFileOf(APath), !HasExtension(APath, ".dproj") && !FileExists(ProjectFileOf(APath)))
+    : TXmlModule(AList, ProjectFileOf(APath), !HasExtension(APath, ".dproj") && !FileExists(ProjectFileOf(APath))),
+      FOptions(std::make_unique<TProjectOptions>(*this))
 {
-    if (!XmlFile().IsKnown())
+    if (!XmlFile().IsKnown()) {
         Xml().Child("PropertyGroup").AddChild("MainSource").SetText(ExtractFileName(APath));
+        AddStandardConfigurations(Xml());
+    }
     LoadEditor(FindProgramSource());
 
     const auto forgetUnits = [this](const auto&...) { FUnits.reset(); };
     FSourceChanged = Editor()->Buffer().OnChange.Connect(forgetUnits);
     FXmlReloaded = OnReloaded.Connect(forgetUnits);
 }
+
+TProject::~TProject() = default;
 
 std::string TProject::FindProgramSource() const
 {
@@ -92,6 +98,21 @@ TModuleRefs TProject::Dependents() const
         if (const auto* other = dynamic_cast<const TProject*>(module.Get()); other && other != this)
             std::erase_if(units, [other](const auto& AUnit) { return other->HasUnit(AUnit->GetFileName()); });
     return units;
+}
+
+TStringArray TProject::GetCompleteFileList() const
+{
+    TStringArray files{GetFileName(), Editor()->File().Path()};
+    const auto add = [&](const std::string& AFile) {
+        if (std::ranges::find(files, AFile) == files.end())
+            files.push_back(AFile);
+    };
+    for (const auto& unit : Units())
+        add(unit.FileName);
+    for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
+        for (const auto& item : Items(kind))
+            add(Resolve(item.Attribute("Include")));
+    return files;
 }
 
 void TProject::MarkModified()

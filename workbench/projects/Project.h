@@ -1,22 +1,31 @@
 // An open project: its .dproj as a tree, and its program source in an editor. Main thread only.
 #pragma once
 
+#include "platform/ide/Compile.h"
 #include "platform/ide/Project.h"
+#include "platform/ide/ProjectOptions.h"
 #include "workbench/projects/XmlModule.h"
 
 namespace Kelm::Workbench {
+
+class TProjectOptions;
 
 bool IsProjectFileName(std::string_view APath);
 /// The .dproj that goes with a .dproj, .dpr or .dpk, whether it exists or not.
 std::string ProjectFileOf(std::string_view APath);
 
-class TProject : public TXmlModule, public virtual IOTAProject
+class TProject : public TXmlModule,
+                 public virtual IOTAProject,
+                 public virtual IOTAProjectPlatforms,
+                 private IOTAProjectBuilder
 {
 public:
     /// Takes a full path. A program source without a .dproj gets a new one, which reaches the disk only when it is
     /// changed or a save is forced.
     TProject(TModuleList& AList, const std::string& APath);
+    ~TProject() override;
 
+    TProjectOptions& Options() const { return *FOptions; }
     /// The units of the program source as it is in the editor, then those that only the .dproj lists.
     const std::vector<TOTAModuleInfo>& Units() const;
 
@@ -27,13 +36,34 @@ public:
     TGuid GetProjectGUID() const override;
     int GetModuleCount() const override { return static_cast<int>(Units().size()); }
     TOTAModuleInfo GetModule(int AIndex) const override { return Units().at(static_cast<std::size_t>(AIndex)); }
+    TStringArray GetCompleteFileList() const override;
+    std::string GetPersonality() const override { return "Delphi.Personality"; }
+    std::string GetFrameworkType() const override { return FirstProperty("FrameworkType"); }
+    TRef<IOTAProjectOptions> GetProjectOptions() const override;
+    TRef<IOTAProjectBuilder> GetProjectBuilder() override;
+    std::string GetCurrentConfiguration() const override;
+    std::string GetCurrentPlatform() const override;
+    void SetCurrentPlatform(const std::string& APlatform) override;
+    TStringArray GetSupportedPlatforms() const override;
+
+    bool Implements(const TGuid& AIid) const noexcept override;
+    TStringArray GetEnabledPlatforms() const override;
+    bool GetSupported(const std::string& APlatform) const override;
+    bool GetEnabled(const std::string& APlatform) const override;
+    void AddPlatform(const std::string& APlatform) override;
+    void SetEnabled(const std::string& APlatform, bool AEnabled) override;
+
+    /// Another configuration or platform has been made the active one.
+    TSignal<> OnSelectionChanged;
 
 private:
+    bool BuildProject(TOTACompileMode AMode, bool AWait, bool AClearMessages) override;
     void WriteAs(const std::string& APath) override;
     std::string FindProgramSource() const;
     std::vector<TOTAModuleInfo> ReadUnits() const;
     bool HasUnit(std::string_view APath) const;
 
+    std::unique_ptr<TProjectOptions> FOptions;
     mutable std::optional<std::vector<TOTAModuleInfo>> FUnits;
     THook FSourceChanged;
     THook FXmlReloaded;

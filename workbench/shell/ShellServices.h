@@ -3,12 +3,10 @@
 
 #include "platform/ide/Services.h"
 #include "workbench/app/Feature.h"
+#include "workbench/configurations/IdeSettings.h"
 #include "workbench/docking/AddInWindows.h"
 
 namespace Kelm::Workbench {
-
-/// Where add-ons expect the IDE's settings in the registry.
-inline constexpr char BaseRegistryKey[] = "Software\\Embarcadero\\BDS\\37.0";
 
 class TShellServices : public TFeature, public TInterfacedObject<IOTAServices, INTAServices>
 {

@@ -1,0 +1,90 @@
+// The build configurations as a .dproj stores them. A view of the XML that keeps nothing itself. Main thread only.
+//
+// An item <BuildConfiguration> names each configuration and gives its key. A node's values stand in the property group
+// with the condition '$(<key>)'!=''; a defining group further up sets that key when the node takes part in a build.
+#pragma once
+
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Xml.h"
+
+namespace Kelm::Workbench {
+
+inline constexpr char BaseKey[] = "Base";
+
+struct TConfigurationInfo
+{
+    std::string Name;
+    std::string Key;
+    std::string ParentKey; ///< Empty for the base.
+};
+
+/// A configuration, or one platform of it.
+struct TNodeId
+{
+    std::string ConfigurationKey;
+    std::string Platform{};
+
+    std::string Key() const { return Platform.empty() ? ConfigurationKey : ConfigurationKey + "_" + Platform; }
+};
+
+/// The nodes whose values make up those of the last one, the most general first.
+using TChain = std::vector<TNodeId>;
+
+/// What stands for the inherited value in a property's text: "$(<property>)".
+std::string InheritanceMarker(std::string_view AProperty);
+
+class TConfigurationTree
+{
+public:
+    explicit TConfigurationTree(TXmlElement ARoot) : FRoot(ARoot) {}
+
+    /// The base, which every project has, and then each configuration followed by those derived from it.
+    std::vector<TConfigurationInfo> Configurations() const;
+    std::optional<TConfigurationInfo> FindByKey(std::string_view AKey) const;
+    std::optional<TConfigurationInfo> FindByName(std::string_view AName) const;
+    TConfigurationInfo Add(const std::string& AName, const std::string& AParentKey) const;
+    /// Removes the configuration and its nodes for these platforms.
+    void Remove(const TConfigurationInfo& AConfiguration, const TStringArray& APlatforms) const;
+
+    TConfigurationInfo Active() const;
+    void SetActive(const std::string& AName) const { SetSelection("Config", AName); }
+    std::string ActivePlatform() const;
+    void SetActivePlatform(const std::string& APlatform) const { SetSelection("Platform", APlatform); }
+
+    /// As a build evaluates: of the platform nodes only the base's and the node's own take part.
+    TChain BuildChain(const TNodeId& ANode) const;
+    /// As the IDE shows: the platform nodes of all ancestors take part.
+    TChain IdeChain(const TNodeId& ANode) const;
+
+    bool HasValues(const TNodeId& ANode) const { return !OwnProperties(ANode).empty(); }
+    /// Properties with a condition of their own belong to no node.
+    std::vector<TXmlElement> OwnProperties(const TNodeId& ANode) const;
+    std::optional<std::string> OwnValue(const TNodeId& ANode, std::string_view AProperty) const;
+    void SetOwnValue(const TNodeId& ANode, std::string_view AProperty, std::string_view AValue) const;
+    void RemoveOwnValue(const TNodeId& ANode, std::string_view AProperty) const;
+
+    /// The properties outside all nodes, which the base inherits.
+    std::vector<TXmlElement> ProjectProperties() const;
+    /// The element that decides the property along the chain; empty when nothing sets it.
+    TXmlElement DecidingElement(const TChain& AChain, std::string_view AProperty) const;
+    /// Markers are replaced, other macros are not.
+    std::string ValueAlong(const TChain& AChain, std::string_view AProperty) const;
+
+private:
+    std::vector<TConfigurationInfo> ListedConfigurations() const;
+    TStringArray Lineage(const std::string& AKey) const;
+    std::vector<TXmlElement> Groups() const { return FRoot.Children("PropertyGroup"); }
+    TXmlElement DefiningGroup(std::string_view AKey) const;
+    TXmlElement LastDefiningGroup() const;
+    TXmlElement FirstGroup() const;
+    TXmlElement Define(const TNodeId& ANode) const;
+    TXmlElement EnsureValueGroup(const TNodeId& ANode) const;
+    bool Overrides(const std::string& AGroupKey, const TNodeId& ANode) const;
+    TXmlElement AddItem(const TConfigurationInfo& AConfiguration) const;
+    TXmlElement Selection(std::string_view AName) const;
+    void SetSelection(const std::string& AName, const std::string& AValue) const;
+
+    TXmlElement FRoot;
+};
+
+} // namespace Kelm::Workbench

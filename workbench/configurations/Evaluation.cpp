@@ -1,0 +1,137 @@
+#include "workbench/configurations/Evaluation.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "workbench/configurations/ConfigurationTree.h"
+#include "workbench/configurations/IdeSettings.h"
+#include "workbench/configurations/PlatformList.h"
+#include "workbench/projects/Project.h"
+
+#include <algorithm>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+using enum TTargetKind;
+
+/// The tree decides which nodes take part, so that a file whose defining groups are incomplete builds as it is shown.
+void FixSelection(TProperties& AProperties, const TXmlElement& ARoot)
+{
+    const TConfigurationTree tree(ARoot);
+    const auto platforms = TPlatformList(ARoot).Targetable();
+    for (const auto& configuration : tree.Configurations()) {
+        AProperties.Fix(configuration.Key, "");
+        for (const auto& platform : platforms)
+            AProperties.Fix(TNodeId{configuration.Key, platform}.Key(), "");
+    }
+    const auto active = tree.Active();
+    for (const auto& node : tree.BuildChain({active.Key, tree.ActivePlatform()}))
+        AProperties.Fix(node.Key(), "true");
+    AProperties.Fix("Config", active.Name);
+    AProperties.Fix("Platform", tree.ActivePlatform());
+}
+
+void FixProjectMacros(TProperties& AProperties, const std::string& AProjectFile)
+{
+    for (const auto* name : {"MSBuildProjectName", "ProjectName"})
+        AProperties.Fix(name, ExtractFileStem(AProjectFile));
+    for (const auto* name : {"MSBuildProjectDirectory", "ProjectDir"})
+        AProperties.Fix(name, ExtractFileDir(AProjectFile));
+    AProperties.Fix("ProjectPath", AProjectFile);
+    AProperties.Fix("ProjectFileName", ExtractFileName(AProjectFile));
+    AProperties.Fix("Auto", ReplaceAll(IdeVersion, ".", ""));
+}
+
+void FixOutputMacros(TProperties& AProperties, const TProjectTarget& ATarget)
+{
+    const auto name = ExtractFileName(ATarget.File);
+    AProperties.Fix("OutputPath", ATarget.File);
+    AProperties.Fix("OutputDir", ExtractFilePath(ATarget.File));
+    AProperties.Fix("OutputFileName", name);
+    AProperties.Fix("OutputName", name.substr(0, name.size() - ATarget.Extension.size()));
+    AProperties.Fix("OutputExt", ATarget.Extension);
+}
+
+void ApplySettingsFile(TProperties& AProperties, const std::string& AFile)
+{
+    try {
+        if (const auto bytes = TryReadFileBytes(AFile))
+            AProperties.Apply(TXmlDocument::Parse(*bytes).Root());
+    } catch (const EXmlError& error) {
+        throw EXmlError(AFile + ": " + error.what());
+    }
+}
+
+TTargetKind KindOf(const TProperties& AProperties)
+{
+    const auto type = Trim(AProperties.Text("AppType"));
+    if (SameText(type, "Package") || HasExtension(Trim(AProperties.Text("MainSource")), ".dpk"))
+        return tkPackage;
+    return SameText(type, "Library") || (type.empty() && AProperties.IsOn("GenDll")) ? tkLibrary : tkProgram;
+}
+
+TProjectTarget TargetOf(const TProperties& AProperties)
+{
+    struct TNaming
+    {
+        const char* WindowsExtension;
+        const char* LinuxPrefix;
+        const char* LinuxExtension;
+    };
+    static constexpr TNaming Namings[] = {{".exe", "", ""}, {".dll", "lib", ".so"}, {".bpl", "bpl", ".so"}};
+
+    TProjectTarget target;
+    target.Kind = KindOf(AProperties);
+    target.Platform = AProperties.Text("Platform");
+    const bool isWindows = StartsWithText(target.Platform, "Win");
+    const auto& naming = Namings[static_cast<int>(target.Kind)];
+    target.Extension = isWindows ? naming.WindowsExtension : naming.LinuxExtension;
+
+    auto name = Trim(AProperties.Text("DllPrefix"));
+    if (name.empty() && !isWindows)
+        name = naming.LinuxPrefix;
+    name += AProperties.Text("ProjectName") + Trim(AProperties.Text("DllSuffix"));
+    if (const auto version = Trim(AProperties.Text("DllVersion")); !version.empty())
+        name += "." + version;
+
+    const auto base = CombinePath(AProperties.Path(target.Kind == tkPackage ? "DCC_BplOutput" : "DCC_ExeOutput"), name);
+    target.File = base + target.Extension;
+    target.MapFile = (isWindows ? base : target.File) + ".map";
+    return target;
+}
+
+} // namespace
+
+TEvaluatedProject Evaluate(const TProject& AProject)
+{
+    TProperties properties(AProject.Folder());
+    FixSelection(properties, AProject.Xml());
+    FixProjectMacros(properties, AProject.GetFileName());
+    ApplySettingsFile(properties, UserMacrosFile());
+    ApplySettingsFile(properties, EnvOptionsFile());
+
+    // Build events name the target, which only a first pass through the project can tell.
+    auto firstPass = properties;
+    firstPass.Apply(AProject.Xml());
+    auto target = TargetOf(firstPass);
+    FixOutputMacros(properties, target);
+    properties.Apply(AProject.Xml());
+    return {std::move(properties), std::move(target)};
+}
+
+TStringArray SourceFoldersOf(const TProject& AProject, const TProperties& AProperties)
+{
+    TStringArray folders{AProject.Folder()};
+    const auto add = [&](const std::string& AFolder) {
+        if (std::ranges::find(folders, AFolder) == folders.end())
+            folders.push_back(AFolder);
+    };
+    for (const auto& unit : AProject.Units())
+        add(ExtractFileDir(unit.FileName));
+    for (const auto* property : {"DCC_UnitSearchPath", "DCC_IncludePath"})
+        std::ranges::for_each(AProperties.Paths(property), add);
+    return folders;
+}
+
+} // namespace Kelm::Workbench
