@@ -1,0 +1,33 @@
+// Reading and changing a source editor's buffer, as the exact bytes that the IDE holds. Main thread only.
+#pragma once
+
+#include "platform/ide/Editor.h"
+
+#include <vector>
+
+namespace Kelm::Mcp {
+
+/// Replaces the bytes from `Start` up to `End`.
+struct TBufferEdit
+{
+    size_t Start = 0;
+    size_t End = 0;
+    std::string Text;
+};
+
+enum TBomState { bomPresent, bomAbsent, bomUnknown };
+
+/// The whole buffer, with its byte-order mark; empty without an editor.
+std::string ReadEditorUtf8(const TRef<IOTASourceEditor>& AEditor);
+/// One undo step. The edits ascend, do not overlap, and all refer to the buffer as it is before the call.
+void ApplyBufferEdits(const TRef<IOTASourceEditor>& AEditor, const std::vector<TBufferEdit>& AEdits);
+/// Returns how many LF and CR became CR LF. Converting any clears the buffer's undo history. Throws, with the buffer
+/// as it was, when the IDE does not take the converted text.
+size_t ConvertBufferToCrlf(const TRef<IOTASourceEditor>& AEditor);
+
+/// Whether the editor's file on disk begins with the UTF-8 mark.
+TBomState DiskFileBomState(const TRef<IOTASourceEditor>& AEditor);
+/// Empty unless the new text needs UTF-8 and the file does not say that it is.
+std::string EncodingWarningText(TBomState AState, std::string_view ANewText);
+
+} // namespace Kelm::Mcp
