@@ -1,6 +1,7 @@
 #include "platform/runtime/Json.h"
 
 #include "platform/runtime/Json.Children.h"
+#include "platform/runtime/Json.Scan.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
@@ -147,19 +148,17 @@ private:
     std::string_view ReadPlainRun()
     {
         const size_t start = FOffset;
-        size_t end = start;
-        while (end < FText.size() && FText[end] != '"' && FText[end] != '\\') {
-            const size_t length = static_cast<unsigned char>(FText[end]) < 0x80 ? 1 : Utf8SequenceLength(FText, end);
-            if (length == 0) {
-                FOffset = end;
+        for (;;) {
+            FOffset = SkipPlainAscii(FText, FOffset);
+            if (AtEnd())
+                Fail("Unterminated string");
+            if (FText[FOffset] == '"' || FText[FOffset] == '\\')
+                return FText.substr(start, FOffset - start);
+            const size_t length = Utf8SequenceLength(FText, FOffset);
+            if (length == 0)
                 Fail("Invalid UTF-8");
-            }
-            end += length;
+            FOffset += length;
         }
-        FOffset = end;
-        if (AtEnd())
-            Fail("Unterminated string");
-        return FText.substr(start, end - start);
     }
 
     void ReadEscape(std::string& AValue)

@@ -1,5 +1,6 @@
 #include "platform/runtime/Json.h"
 
+#include "platform/runtime/Json.Scan.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
@@ -10,15 +11,6 @@
 namespace Kelm {
 
 namespace {
-
-/// How many bytes at the offset can be written as they are; 0 if the byte needs an escape.
-size_t PlainLength(std::string_view AText, size_t AOffset)
-{
-    const auto byte = static_cast<unsigned char>(AText[AOffset]);
-    if (byte >= 0x80)
-        return Utf8SequenceLength(AText, AOffset);
-    return byte >= ' ' && byte != '"' && byte != '\\';
-}
 
 void AppendEscape(std::string& AOutput, char AByte)
 {
@@ -34,8 +26,8 @@ void AppendQuoted(std::string& AOutput, std::string_view AText)
 {
     AOutput += '"';
     size_t written = 0;
-    for (size_t offset = 0; offset < AText.size();) {
-        if (const size_t length = PlainLength(AText, offset)) {
+    for (size_t offset = 0; (offset = SkipPlainAscii(AText, offset)) < AText.size();) {
+        if (const size_t length = Utf8SequenceLength(AText, offset); length > 1) {
             offset += length;
             continue;
         }

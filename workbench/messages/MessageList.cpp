@@ -20,6 +20,11 @@ TMessageList::TMessageList()
 
 void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
 {
+    if (auto& lines = AGroup.FLines;
+        lines.size() >= MostAddOnLines && &AGroup != &BuildGroup() && &AGroup != &OutputGroup()) {
+        lines.erase(lines.begin(), lines.begin() + MostAddOnLines / 2);
+        OnLinesRemoved.Emit(AGroup);
+    }
     AGroup.FLines.push_back(std::move(ALine));
     OnLineAdded.Emit(AGroup);
 }
@@ -27,7 +32,7 @@ void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
 void TMessageList::Clear(TMessageGroup& AGroup)
 {
     const auto lines = std::exchange(AGroup.FLines, {});
-    OnCleared.Emit(AGroup);
+    OnLinesRemoved.Emit(AGroup);
 }
 
 void TMessageList::AddProblem(const std::string& AText)

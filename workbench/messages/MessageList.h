@@ -40,6 +40,9 @@ private:
 class TMessageList : public TInterfacedObject<IOTAMessageServices>
 {
 public:
+    /// An add-on may log for weeks, so its group keeps only the newest lines. Those of a build are never dropped.
+    static constexpr std::size_t MostAddOnLines = 20'000;
+
     TMessageList();
 
     const std::vector<TRef<TMessageGroup>>& Groups() const { return FGroups; }
@@ -67,7 +70,8 @@ public:
     TSignal<TMessageGroup&> OnGroupAdded;
     /// The group's last line is new.
     TSignal<TMessageGroup&> OnLineAdded;
-    TSignal<TMessageGroup&> OnCleared;
+    /// All of the group's lines are gone, or its oldest ones.
+    TSignal<TMessageGroup&> OnLinesRemoved;
     TSignal<TMessageGroup&> OnReveal;
 
 private:

@@ -48,10 +48,13 @@ TMessageViewForm::TMessageViewForm(TMessageList& AMessages) : FMenu(Make<TPopupM
     for (const auto& group : AMessages.Groups())
         AddTab(*group);
     FHooks.push_back(AMessages.OnGroupAdded.Connect([this](TMessageGroup& AGroup) { AddTab(AGroup); }));
-    FHooks.push_back(AMessages.OnLineAdded.Connect([this](TMessageGroup& AGroup) { AddLine(AGroup); }));
-    FHooks.push_back(AMessages.OnCleared.Connect([this](TMessageGroup& AGroup) {
+    FHooks.push_back(
+        AMessages.OnLineAdded.Connect([this](TMessageGroup& AGroup) { AddLine(AGroup, AGroup.Lines().back()); }));
+    FHooks.push_back(AMessages.OnLinesRemoved.Connect([this](TMessageGroup& AGroup) {
         TabOf(AGroup).Newest = nullptr;
         TabOf(AGroup).Tree->Clear();
+        for (const auto& line : AGroup.Lines())
+            AddLine(AGroup, line);
     }));
 }
 
@@ -81,11 +84,10 @@ void TMessageViewForm::AddTab(TMessageGroup& AGroup)
     ShowCurrentTab();
 }
 
-void TMessageViewForm::AddLine(TMessageGroup& AGroup)
+void TMessageViewForm::AddLine(const TMessageGroup& AGroup, const TMessageLine& ALine)
 {
-    const auto& line = AGroup.Lines().back();
     auto& tab = TabOf(AGroup);
-    tab.Newest = &tab.Tree->Add(line.Text, line.Kind == otamkInfo ? -1 : line.Kind);
+    tab.Newest = &tab.Tree->Add(ALine.Text, ALine.Kind == otamkInfo ? -1 : ALine.Kind);
     if (&tab == &CurrentTab())
         FFollowTimer.SetEnabled(true);
 }

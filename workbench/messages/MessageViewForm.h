@@ -33,7 +33,7 @@ private:
     };
 
     void AddTab(TMessageGroup& AGroup);
-    void AddLine(TMessageGroup& AGroup);
+    void AddLine(const TMessageGroup& AGroup, const TMessageLine& ALine);
     TTab& TabOf(const TMessageGroup& AGroup);
     TTab& CurrentTab() { return FTabs.at(static_cast<std::size_t>(FTabSet.TabIndex())); }
     void ShowCurrentTab();

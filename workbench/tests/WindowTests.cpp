@@ -97,6 +97,17 @@ TEST_F(WorkbenchWindow, AMessageLeadsToItsLineInTheMiddleOfTheView)
     EXPECT_LT(view->GetTopRow(), top);
 }
 
+TEST_F(WorkbenchWindow, AnAddOnsMessageGroupKeepsOnlyItsNewestLines)
+{
+    const auto group = Ide.Messages().AddMessageGroup("Mine");
+    for (size_t i = 0; i <= TMessageList::MostAddOnLines; ++i)
+        Ide.Messages().AddTitleMessage(std::to_string(i), group);
+    const auto lines = Ide.MessageLines("Mine");
+    EXPECT_EQ(lines.front(), "10000");
+    EXPECT_EQ(lines.back(), "20000");
+    EXPECT_EQ(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView2").GetFirst()->Text(), "10000");
+}
+
 TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
 {
     const auto messages = IdeService<IOTAMessageServices>();
