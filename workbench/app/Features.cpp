@@ -4,6 +4,7 @@
 #include "workbench/app/Workbench.h"
 #include "workbench/branding/AboutBox.h"
 #include "workbench/branding/Splash.h"
+#include "workbench/builder/BuildCommands.h"
 #include "workbench/editor/EditCommands.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/messages/MessageView.h"
@@ -27,6 +28,7 @@ void AddFeatures(TWorkbench& AWorkbench)
     AWorkbench.Add<TEditCommands>();
     AWorkbench.Add<TProjectManager>();
     AWorkbench.Add<TMessageView>();
+    AWorkbench.Add<TBuildCommands>();
     AWorkbench.Add<TWelcomeService>();
     AWorkbench.Add<TAboutBox>();
 }

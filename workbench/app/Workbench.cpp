@@ -85,6 +85,7 @@ void TWorkbench::TakeDown()
 {
     Modules().Close(Modules().All(), true);
     Modules().Notifiers().Clear();
+    Builder().ReleaseNotifiers();
     FPackage.ReleaseWizards();
     MainThread::Pump(); // The add-ons' last words.
     Modules().Close(Modules().All(), true);

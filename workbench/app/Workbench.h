@@ -34,6 +34,7 @@ public:
     TModuleList& Modules() const { return FModel->Modules; }
     TWorkspace& Workspace() const { return FModel->Workspace; }
     TMessageList& Messages() const { return FModel->Messages; }
+    TBuilder& Builder() const { return FModel->Builder; }
     TWorkbenchForm& Window() const { return *FWindow; }
     TCommands& Commands() const;
     TDockSite& Docks() const;

@@ -9,6 +9,7 @@ TIdeModel::TIdeModel(TPrompter& APrompter)
     Services->Add(&Messages);
     Services->Add(&FModuleServices);
     Services->Add(&FProjectStorage);
+    Services->Add(&Builder);
     SetBorlandIDEServices(Services);
 }
 

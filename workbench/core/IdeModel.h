@@ -2,6 +2,7 @@
 // lives it is the process's IDE. Main thread only.
 #pragma once
 
+#include "workbench/builder/Builder.h"
 #include "workbench/configurations/ProjectStorage.h"
 #include "workbench/core/ServiceRegistry.h"
 #include "workbench/messages/MessageList.h"
@@ -20,6 +21,7 @@ public:
     TMessageList Messages;
     TModuleList Modules;
     TWorkspace Workspace{Modules};
+    TBuilder Builder{Workspace, Messages};
 
 private:
     TModuleServices FModuleServices{Workspace, Messages};

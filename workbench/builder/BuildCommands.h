@@ -1,0 +1,33 @@
+// The builder's face: the commands of the Project menu and the project manager, and its dialogs. Main thread only.
+#pragma once
+
+#include "platform/ide/Compile.h"
+#include "workbench/app/Feature.h"
+#include "workbench/builder/BuildProgress.h"
+#include "workbench/builder/IdeInstallation.h"
+#include "workbench/builder/SelectionBar.h"
+
+namespace Kelm::Workbench {
+
+class TBuildCommands : public TFeature, private TBuildView
+{
+public:
+    explicit TBuildCommands(TWorkbench& AWorkbench);
+    ~TBuildCommands() override;
+
+    void Started() override;
+
+private:
+    void AddMenuCommands();
+    void AddVerbs();
+    bool CanBuild() const;
+
+    bool AskToTrust(const std::string& AProjectFile, const TStringArray& ACommands) override;
+    void Watch(TBuildProgress& AProgress, bool AWait) override;
+
+    TWorkbench& FWorkbench;
+    TIdeInstallation FInstallation;
+    TSelectionBar FSelectionBar;
+};
+
+} // namespace Kelm::Workbench

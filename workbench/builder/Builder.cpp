@@ -1,0 +1,177 @@
+#include "workbench/builder/Builder.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "workbench/builder/BuildLog.h"
+#include "workbench/builder/ProjectRequest.h"
+#include "workbench/builder/ProjectVersion.h"
+#include "workbench/compiler/Build.h"
+#include "workbench/configurations/Evaluation.h"
+#include "workbench/core/Texts.h"
+#include "workbench/messages/MessageList.h"
+#include "workbench/projects/Workspace.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+TBuildAction ActionOf(TOTACompileMode AMode)
+{
+    return AMode == cmOTAClean ? baClean : AMode == cmOTABuild ? baBuild : baMake;
+}
+
+TOTACompileResult ResultOf(bool ASucceeded)
+{
+    return ASucceeded ? crOTASucceeded : crOTAFailed;
+}
+
+} // namespace
+
+bool TBuilder::CompileAll(TOTACompileMode AMode)
+{
+    RequireIdle();
+    const bool isAnnounced = AMode != cmOTAClean;
+    bool succeeded = false;
+    FMessages.Clear(FMessages.BuildGroup());
+    if (isAnnounced)
+        FNotifiers.Notify([&](auto& ANotifier) { ANotifier.ProjectGroupCompileStarted(AMode); });
+    const TScopeGuard announceFinish([&] {
+        if (isAnnounced)
+            FNotifiers.Notify([&](auto& ANotifier) { ANotifier.ProjectGroupCompileFinished(ResultOf(succeeded)); });
+    });
+    succeeded = std::ranges::all_of(std::vector(FWorkspace.Projects()), [&](const TRef<TProject>& AProject) {
+        return !AProject->IsOpen() || CompileProject(*AProject, AMode, false, false);
+    });
+    return succeeded;
+}
+
+bool TBuilder::CompileProject(IOTAProject& AProject, TOTACompileMode AMode, bool AWait, bool AClearMessages)
+{
+    RequireIdle();
+    const TScopedValue busy(FIsBusy, true);
+    const TRef<TProject> project = &dynamic_cast<TProject&>(AProject);
+    if (AClearMessages)
+        FMessages.Clear(FMessages.BuildGroup());
+    TBuildLog log(FMessages, *project, ActionOf(AMode));
+    auto& progress = log.Progress();
+
+    bool owesFinish = AMode != cmOTAClean;
+    if (owesFinish)
+        progress.Cancelled = !AnnounceStart(*project, AMode);
+    const auto announceFinish = [&] {
+        if (std::exchange(owesFinish, false))
+            AnnounceFinish(*project, progress.Succeeded == true);
+    };
+    // A success is announced once its window has gone, since add-ons then open their own. A failure does not wait for
+    // the user's OK.
+    const TScopeGuard atTheLatest(announceFinish);
+    const auto onFailure = progress.OnChange.Connect([&] {
+        if (progress.Succeeded == false)
+            announceFinish();
+    });
+
+    Run(Prepare(*project, log), log, AWait);
+    return progress.Succeeded == true;
+}
+
+void TBuilder::RequireIdle() const
+{
+    if (FIsBusy)
+        throw EInvalidOpException(Tr("Another build is still running.", "Es läuft bereits ein anderer Build."));
+}
+
+bool TBuilder::AnnounceStart(TProject& AProject, TOTACompileMode AMode)
+{
+    bool cancelled = false;
+    FWorkspace.Modules().Notifiers().Notify([&](IOTAIDENotifier& ANotifier) {
+        bool objects = false;
+        ANotifier.BeforeCompile(AProject, objects);
+        if (const auto newer = Supports<IOTAIDENotifier50>(&ANotifier))
+            newer->BeforeCompile(AProject, false, objects);
+        cancelled = cancelled || objects;
+    });
+    FNotifiers.Notify([&](auto& ANotifier) { ANotifier.ProjectCompileStarted(AProject, AMode); });
+    return !cancelled;
+}
+
+void TBuilder::AnnounceFinish(TProject& AProject, bool ASucceeded)
+{
+    FNotifiers.Notify([&](auto& ANotifier) { ANotifier.ProjectCompileFinished(AProject, ResultOf(ASucceeded)); });
+    FWorkspace.Modules().Notifiers().Notify([&](IOTAIDENotifier& ANotifier) {
+        ANotifier.AfterCompile(ASucceeded);
+        if (const auto newer = Supports<IOTAIDENotifier50>(&ANotifier))
+            newer->AfterCompile(ASucceeded, false);
+        if (const auto newest = Supports<IOTAIDENotifier80>(&ANotifier))
+            newest->AfterCompile(AProject, ASucceeded, false);
+    });
+}
+
+std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& ALog)
+{
+    auto& progress = ALog.Progress();
+    if (progress.Cancelled)
+        return std::nullopt;
+    try {
+        if (progress.Action == baBuild)
+            IncrementBuildNumber(AProject);
+        const auto evaluated = Evaluate(AProject);
+        for (const auto& condition : evaluated.Properties.SkippedConditions())
+            ALog.Add({okLog, Format(Tr("This condition was not understood and counts as false: %s",
+                                       "Diese Bedingung wurde nicht verstanden und gilt als falsch: %s"),
+                                    condition)});
+        auto request = RequestFor(AProject, evaluated, progress.Action);
+        if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveModifiedFiles()))
+            return request;
+        progress.Cancelled = true;
+    } catch (const std::exception& error) {
+        ALog.Add({okFatal, error.what()});
+    }
+    return std::nullopt;
+}
+
+// The compiler reads the disk. A group that has no file yet is not needed for that, and would ask for a name.
+bool TBuilder::SaveModifiedFiles()
+{
+    const auto* group = FWorkspace.Group();
+    const TIdeModule* untitled = group && group->IsUntitled() ? group : nullptr;
+    return std::ranges::all_of(TModuleRefs(FWorkspace.Modules().All()), [&](const TRef<TIdeModule>& AModule) {
+        return AModule == untitled || !AModule->IsModified() || AModule->Save(false, false);
+    });
+}
+
+bool TBuilder::IsTrusted(const TProject& AProject, const TBuildRequest& ARequest)
+{
+    TStringArray commands{ARequest.PreBuild.Command, ARequest.PostBuild.Command};
+    std::erase(commands, "");
+    if (commands.empty() || !FView || FTrustedProjects.contains(AProject.GetFileName()))
+        return true;
+    return FView->AskToTrust(AProject.GetFileName(), commands) &&
+           FTrustedProjects.insert(AProject.GetFileName()).second;
+}
+
+void TBuilder::Run(const std::optional<TBuildRequest>& ARequest, TBuildLog& ALog, bool AWait)
+{
+    auto& progress = ALog.Progress();
+    TQueuedCalls calls;
+    const std::jthread worker([&](const std::stop_token& AUnwinding) {
+        const TBuildListener listener{
+            .Report = [&](const TBuildOutput& AOutput) { calls.Queue([&ALog, AOutput] { ALog.Add(AOutput); }); },
+            .Cancelled = [&] { return progress.Cancelled || AUnwinding.stop_requested(); }};
+        const bool succeeded = ARequest && RunBuild(*ARequest, listener);
+        calls.Queue([&ALog, succeeded] { ALog.Finish(succeeded); });
+    });
+
+    if (FView && !progress.Cancelled) {
+        FView->Watch(progress, AWait);
+        if (!progress.Succeeded.has_value())
+            progress.Cancelled = true;
+    }
+    while (!progress.Succeeded.has_value())
+        MainThread::Pump(std::chrono::milliseconds(100));
+}
+
+} // namespace Kelm::Workbench

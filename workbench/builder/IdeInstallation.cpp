@@ -1,0 +1,93 @@
+#include "workbench/builder/IdeInstallation.h"
+
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "platform/os/Registry.h"
+#include "platform/runtime/Xml.h"
+#include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/Toolchain.h"
+#include "workbench/configurations/IdeSettings.h"
+#include "workbench/configurations/PlatformList.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+constexpr char LibraryPath[] = "DelphiLibraryPath";
+constexpr char BrowsingPath[] = "DelphiBrowsingPath";
+
+constexpr std::pair<const char*, TCompilerTarget> Platforms[] = {{Linux64Platform, ctLinux64},
+                                                                 {Win64Platform, ctWin64}};
+
+std::string RootFolder()
+{
+    const auto given = GetEnvironmentVariable("BDS");
+    return given.empty() ? CombinePath(ProgramDataFolder(), "Kelm/Workbench", IdeVersion) : given;
+}
+
+void Register(const std::string& AKey, std::string_view AName, const std::string& AValue)
+{
+    if (ReadRegistryString(TRegistryRoot::rrCurrentUser, AKey, AName) != AValue)
+        WriteRegistryString(TRegistryRoot::rrCurrentUser, AKey, AName, AValue);
+}
+
+TXmlDocument LoadEnvOptions(const std::string& AFile)
+{
+    if (const auto bytes = TryReadFileBytes(AFile))
+        return TXmlDocument::Parse(*bytes);
+    TXmlDocument document("Project");
+    document.Root().SetAttribute("xmlns", "http://schemas.microsoft.com/developer/msbuild/2003");
+    return document;
+}
+
+TXmlElement EnsurePlatformGroup(const TXmlElement& ARoot, std::string_view APlatform)
+{
+    for (const auto& group : ARoot.Children("PropertyGroup"))
+        if (Contains(group.Attribute("Condition"), fmt::format("'{}'", APlatform)))
+            return group;
+    const auto added = ARoot.AddChild("PropertyGroup");
+    added.SetAttribute("Condition", fmt::format("'$(Platform)'=='{}'", APlatform));
+    return added;
+}
+
+/// In front, so that it wins over the folder of an earlier version of the compiler.
+void EnsureEntry(const TXmlElement& AList, const std::string& AFolder)
+{
+    auto entries = SplitTrimmed(AList.Text(), ";");
+    if (IndexOfText(entries, AFolder))
+        return;
+    entries.insert(entries.begin(), AFolder);
+    AList.SetText(Join(entries, ";"));
+}
+
+void PublishPaths()
+{
+    const auto file = EnvOptionsFile();
+    const auto document = LoadEnvOptions(file);
+    for (const auto& [platform, target] : Platforms) {
+        const auto group = EnsurePlatformGroup(document.Root(), platform);
+        const auto key = fmt::format("{}\\Library\\{}", BaseRegistryKey, platform);
+        Register(key, "Search Path", group.EnsureChild(LibraryPath).Text());
+        EnsureEntry(group.EnsureChild(BrowsingPath), TToolchain::Installed().BrowsingFolder(target));
+        Register(key, "Browsing Path", group.Child(BrowsingPath).Text());
+    }
+    ForceDirectories(ExtractFileDir(file));
+    WriteIfChanged(file, document.ToBytes());
+}
+
+} // namespace
+
+TIdeInstallation::TIdeInstallation() : FRoot(RootFolder()), FRootVariable("BDS", FRoot)
+{
+    try {
+        ForceDirectories(FRoot);
+        Register(BaseRegistryKey, "RootDir", FRoot);
+        PublishPaths();
+    } catch (const Exception& error) {
+        FProblem = error.what();
+    }
+}
+
+} // namespace Kelm::Workbench

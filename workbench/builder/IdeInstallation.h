@@ -1,0 +1,24 @@
+// Makes the workbench known the way add-ons and console tools look for an IDE: by the variable BDS, by its root folder
+// in the registry, and by the library paths in EnvOptions.proj. Create it before any other thread runs.
+#pragma once
+
+#include "platform/os/Environment.h"
+
+namespace Kelm::Workbench {
+
+class TIdeInstallation
+{
+public:
+    /// Sets BDS for its own lifetime, unless that is set already. What the user has entered in the settings stays.
+    TIdeInstallation();
+
+    /// Why the settings could not be written; empty when they were.
+    const std::string& Problem() const { return FProblem; }
+
+private:
+    std::string FRoot;
+    TScopedEnvironmentVariable FRootVariable;
+    std::string FProblem;
+};
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,70 @@
+#include "workbench/builder/ProgressForm.h"
+
+#include "platform/runtime/Format.h"
+#include "workbench/core/Texts.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+std::string TitleOf(TBuildAction AAction)
+{
+    if (AAction == baClean)
+        return Tr("Clean", "Bereinigen");
+    return AAction == baBuild ? Tr("Build", "Erzeugen") : Tr("Compile", "Compilieren");
+}
+
+} // namespace
+
+TProgressForm::TProgressForm(TBuildProgress& AProgress, bool AWait) : FProgress(AProgress), FWait(AWait)
+{
+    SetName("ProgressForm");
+    SetCaption(TitleOf(AProgress.Action));
+    SetBorderStyle(bsDialog);
+
+    auto& project = Make<TLabel>("ProjectLabel", Format("%s (%s)", AProgress.Project, AProgress.Selection));
+    project.SetFontStyle({fsBold});
+    for (auto* label : {&project, &FStatus}) {
+        label->SetShowAccelChar(false);
+        label->SetEllipsisPosition(epEndEllipsis);
+    }
+    FBar.SetStyle(pbstMarquee);
+    FButton.SetCaption(Tr("Cancel", "Abbrechen"));
+    FButton.MakeCancel();
+    SetLayout(Column({project, FStatus, FBar, Space(4), Row({Counters(), Stretch(), FButton})}).Margin(14).Spacing(8));
+    SetClientSize(460, 0);
+
+    FProgressChanged = AProgress.OnChange.Connect([this] { ShowProgress(); });
+    ShowProgress();
+}
+
+TLayoutItem TProgressForm::Counters()
+{
+    return Row({FErrors, FWarnings, FHints}).Spacing(18);
+}
+
+void TProgressForm::ShowProgress()
+{
+    FErrors.SetCaption(Format(Tr("Errors: %d", "Fehler: %d"), FProgress.Errors));
+    FWarnings.SetCaption(Format(Tr("Warnings: %d", "Warnungen: %d"), FProgress.Warnings));
+    FHints.SetCaption(Format(Tr("Hints: %d", "Hinweise: %d"), FProgress.Hints));
+    if (FProgress.Succeeded.has_value())
+        ShowResult(*FProgress.Succeeded);
+    else
+        FStatus.SetCaption((FProgress.Step.empty() ? Tr("Starting", "Start") : FProgress.Step) + " ...");
+}
+
+void TProgressForm::ShowResult(bool ASucceeded)
+{
+    if (ASucceeded && !FWait) {
+        SetModalResult(mrOk);
+        return;
+    }
+    FStatus.SetCaption(ASucceeded ? Tr("Done.", "Fertig.") : Tr("There are errors.", "Es sind Fehler aufgetreten."));
+    FBar.SetStyle(pbstNormal);
+    FBar.SetPosition(ASucceeded ? FBar.Max() : 0);
+    FButton.SetCaption("OK");
+    FButton.MakeDefault();
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,131 @@
+#include "workbench/compiler/Build.h"
+
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/CompilerOutput.h"
+#include "workbench/compiler/CompilerSwitches.h"
+#include "workbench/compiler/Resources.h"
+#include "workbench/compiler/SegmentMap.h"
+#include "workbench/compiler/Toolchain.h"
+#include "workbench/compiler/UnitFolder.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+class TBuild
+{
+public:
+    TBuild(const TBuildRequest& ARequest, const TBuildListener& AListener)
+        : FRequest(ARequest), FListener(AListener), FToolchain(TToolchain::Installed())
+    {}
+
+    bool Make() const
+    {
+        RunEvent(FRequest.PreBuild);
+        const auto before = FRequest.PostBuildOnlyIfChanged ? TryReadFileBytes(FRequest.OutputFile) : std::nullopt;
+        if (!Compile())
+            return false;
+        if (FRequest.WritesMap)
+            FinishMap();
+        if (!before || before != TryReadFileBytes(FRequest.OutputFile))
+            RunEvent(FRequest.PostBuild);
+        return true;
+    }
+
+    bool Clean() const
+    {
+        TStringArray files{FRequest.OutputFile, FRequest.MapFile};
+        for (const auto& script : FRequest.ResourceScripts)
+            files.push_back(script.Output);
+        std::ranges::move(Units().GeneratedFiles(), std::back_inserter(files));
+
+        bool allGone = true;
+        for (const auto& file : files)
+            try {
+                if (DeleteFile(file))
+                    FListener.Report({okLog, "Deleted " + file});
+            } catch (const EOSError& error) {
+                FListener.Report({okError, error.what()});
+                allGone = false;
+            }
+        return allGone;
+    }
+
+private:
+    TUnitFolder Units() const
+    {
+        auto folders = FRequest.SearchPath;
+        std::ranges::move(FToolchain.UncompiledUnitFolders(FRequest.Target), std::back_inserter(folders));
+        return {FRequest.UnitFolder, FRequest.MainSource, folders};
+    }
+
+    void RunEvent(const TBuildEvent& AEvent) const
+    {
+        if (AEvent.Command.empty())
+            return;
+        FListener.Report({okLog, AEvent.Command});
+        const int exitCode = RunBuildTool({"/bin/sh", {"-c", AEvent.Command}, FRequest.WorkingFolder}, FListener);
+        if (exitCode != 0 && !AEvent.IgnoreExitCode)
+            throw EBuildError(fmt::format("The command \"{}\" exited with code {}.", AEvent.Command, exitCode));
+    }
+
+    TStringArray PrepareCompilation() const
+    {
+        ForceDirectories(FRequest.UnitFolder);
+        ForceDirectories(ExtractFileDir(FRequest.OutputFile));
+        DeleteFile(FRequest.MapFile);
+        FToolchain.PrepareUnits(FRequest.Target, FListener);
+
+        auto switches = CodeSwitches(FRequest, FToolchain);
+        Units().DiscardOutdated(switches);
+        std::ranges::move(PrepareResources(FRequest, FListener), std::back_inserter(switches));
+        std::ranges::move(OutputSwitches(FRequest, FToolchain), std::back_inserter(switches));
+        return switches;
+    }
+
+    bool Compile() const
+    {
+        const TProcessOptions compiler{FToolchain.Compiler(), PrepareCompilation(), FRequest.WorkingFolder};
+        FListener.Report({okLog, CommandLineOf(compiler)});
+        TCompilerOutput output(FRequest.WorkingFolder, FToolchain.SourceFolder(), FListener.Report);
+        const int exitCode = RunBuildTool(compiler, FListener, [&](std::string_view ALine) { output.ReadLine(ALine); });
+        if (exitCode != 0 && !output.HasErrors())
+            throw EBuildError(fmt::format("The compiler exited with code {}.", exitCode));
+        return exitCode == 0;
+    }
+
+    void FinishMap() const
+    {
+        const auto written = ChangeFileExt(FRequest.OutputFile, ".map");
+        if (FRequest.Target == ctWin64)
+            ReplaceFileBytes(FRequest.MapFile, WithSegmentTable(ReadFileBytes(written), VersionUnitName));
+        else if (written != FRequest.MapFile)
+            MoveFile(written, FRequest.MapFile, TIfExists::ieReplace);
+        FToolchain.PrepareBrowsingFolder(FRequest.Target);
+    }
+
+    const TBuildRequest& FRequest;
+    const TBuildListener& FListener;
+    const TToolchain& FToolchain;
+};
+
+} // namespace
+
+bool RunBuild(const TBuildRequest& ARequest, const TBuildListener& AListener)
+{
+    try {
+        const TBuild build(ARequest, AListener);
+        return ARequest.Action == baClean ? build.Clean() : build.Make();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception& error) {
+        AListener.Report({okFatal, error.what()});
+        return false;
+    }
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,96 @@
+// Everything that one build needs to know, and what it reports. Paths are full.
+#pragma once
+
+#include "platform/runtime/Text.h"
+#include "workbench/compiler/VersionInfo.h"
+
+#include <functional>
+
+namespace Kelm::Workbench {
+
+enum TCompilerTarget { ctLinux64, ctWin64 };
+enum TBuildAction { baMake, baBuild, baClean };
+
+struct TBuildEvent
+{
+    /// One line for the shell; empty for none.
+    std::string Command;
+    bool IgnoreExitCode = false;
+};
+
+struct TResourceScript
+{
+    std::string Source;
+    std::string Output;
+};
+
+struct TCodeOptions
+{
+    bool DebugInformation = true;
+    bool Optimize = true;
+    bool Assertions = true;
+    bool RangeChecks = false;
+    bool OverflowChecks = false;
+    bool Warnings = true;
+    bool Hints = true;
+};
+
+struct TBuildRequest
+{
+    TBuildAction Action = baMake;
+    TCompilerTarget Target = ctLinux64;
+    std::string MainSource;
+    /// Where build events and the compiler run.
+    std::string WorkingFolder;
+    bool IsLibrary = false;
+    bool IsConsole = true;
+
+    std::string OutputFile;
+    std::string UnitFolder;
+    /// A build without WritesMap removes it.
+    std::string MapFile;
+    bool WritesMap = false;
+
+    /// For units, include files and resources, in order.
+    TStringArray SearchPath;
+    TStringArray Defines;
+    TStringArray UnitScopes;
+    TCodeOptions Code;
+    TStringArray MoreSwitches;
+
+    std::optional<TVersionInfo> Version;
+    std::vector<TResourceScript> ResourceScripts;
+    std::string ResourceCodePage;
+
+    TBuildEvent PreBuild;
+    TBuildEvent PostBuild;
+    bool PostBuildOnlyIfChanged = false;
+};
+
+enum TOutputKind {
+    okLog,
+    okProgress, ///< The compiler has begun with FileName, or with the step that Text names.
+    okHint,
+    okWarning,
+    okError,
+    okFatal
+};
+
+struct TBuildOutput
+{
+    TOutputKind Kind = okLog;
+    /// Of a compiler's message: its code ("E5000"), a blank and its text.
+    std::string Text;
+    std::string FileName{};
+    int Line = 0;
+    int Column = 0;
+};
+
+/// Both are called on the thread that builds.
+struct TBuildListener
+{
+    std::function<void(const TBuildOutput&)> Report;
+    std::function<bool()> Cancelled = [] { return false; };
+};
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,65 @@
+#include "workbench/compiler/CompilerSwitches.h"
+
+#include "workbench/compiler/Toolchain.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+void AddEach(TStringArray& ASwitches, const std::string& APrefix, const TStringArray& AValues)
+{
+    for (const auto& value : AValues)
+        ASwitches.push_back(APrefix + value);
+}
+
+void AddWanted(TStringArray& ASwitches, std::initializer_list<std::pair<bool, const char*>> AChoices)
+{
+    for (const auto& [isWanted, text] : AChoices)
+        if (isWanted)
+            ASwitches.push_back(text);
+}
+
+} // namespace
+
+TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)
+{
+    // Without -n the system's fpc.cfg would take the defines DEBUG and RELEASE for orders.
+    TStringArray switches{"-n", "-Mdelphi", ARequest.Target == ctWin64 ? "-Twin64" : "-Tlinux"};
+    const auto& code = ARequest.Code;
+    // Only DWARF 3 keeps the letter case of names.
+    AddWanted(switches, {{code.DebugInformation, "-gw3"},
+                         {code.Optimize, "-O2"},
+                         {code.Assertions, "-Sa"},
+                         {code.RangeChecks, "-Cr"},
+                         {code.OverflowChecks, "-Co"},
+                         {ARequest.IsLibrary && ARequest.Target == ctLinux64, "-Cg"}});
+    AddEach(switches, "-d", ARequest.Defines);
+    AddEach(switches, "-FN", ARequest.UnitScopes);
+    for (const auto* kind : {"-Fu", "-Fi", "-Fo"})
+        AddEach(switches, kind, ARequest.SearchPath);
+    AddEach(switches, "-Fu", {AToolchain.UnitPath(ARequest.Target)});
+    for (const auto* kind : {"-Fu", "-Fi"})
+        AddEach(switches, kind, AToolchain.UncompiledUnitFolders(ARequest.Target));
+    AddEach(switches, "", ARequest.MoreSwitches);
+    return switches;
+}
+
+TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)
+{
+    const bool isLinux = ARequest.Target == ctLinux64;
+    // Its notes are what a Delphi programmer knows as hints; its hints would bury them.
+    TStringArray switches{"-v0eibq"};
+    AddWanted(switches, {{ARequest.Code.Warnings, "-vw"},
+                         {ARequest.Code.Hints, "-vn"},
+                         {ARequest.Action == baBuild, "-B"},
+                         {!ARequest.Code.DebugInformation, "-Xs"},
+                         {!isLinux && !ARequest.IsConsole && !ARequest.IsLibrary, "-WG"},
+                         {isLinux, "-Fl/usr/lib/gcc/x86_64-linux-gnu/*"},
+                         {ARequest.WritesMap, "-Xm"}});
+    if (isLinux && ARequest.WritesMap)
+        switches.push_back("-FD" + AToolchain.PrepareMapLinker());
+    switches.insert(switches.end(), {"-FU" + ARequest.UnitFolder, "-o" + ARequest.OutputFile, ARequest.MainSource});
+    return switches;
+}
+
+} // namespace Kelm::Workbench

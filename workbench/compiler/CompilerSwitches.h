@@ -1,0 +1,15 @@
+// The command line of Free Pascal for a build. Any thread.
+#pragma once
+
+#include "workbench/compiler/BuildRequest.h"
+
+namespace Kelm::Workbench {
+
+class TToolchain;
+
+/// The switches that decide what a compiled unit is like.
+TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain);
+/// The rest, ending with the main source: what is reported, linked and written.
+TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain);
+
+} // namespace Kelm::Workbench

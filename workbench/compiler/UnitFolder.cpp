@@ -1,0 +1,70 @@
+#include "workbench/compiler/UnitFolder.h"
+
+#include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "workbench/compiler/Resources.h"
+
+#include <algorithm>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+TFileTime ModifiedTime(const std::string& AFile)
+{
+    return GetFileFacts(AFile).value_or(TFileFacts()).Modified;
+}
+
+} // namespace
+
+TUnitFolder::TUnitFolder(std::string AFolder, const std::string& AMainSource, const TStringArray& ASourceFolders)
+    : FFolder(std::move(AFolder)), FProgramName(ExtractFileStem(AMainSource))
+{
+    for (const auto& folder : ASourceFolders)
+        for (auto& file : ListFiles(folder))
+            if (MatchText(ExtractFileExt(file), {".pas", ".pp"}))
+                FSources.try_emplace(ExtractFileStem(file), file);
+            else if (HasExtension(file, ".inc"))
+                FIncludeFiles.push_back(std::move(file));
+}
+
+std::string TUnitFolder::SwitchesFile() const
+{
+    return CombinePath(FFolder, ".kelm-switches");
+}
+
+TStringArray TUnitFolder::OwnUnits() const
+{
+    auto units = ListFiles(FFolder, "*.ppu");
+    std::erase_if(units, [this](const std::string& AUnit) { return !FSources.contains(ExtractFileStem(AUnit)); });
+    return units;
+}
+
+void TUnitFolder::DiscardOutdated(const TStringArray& ASwitches) const
+{
+    const auto switches = Join(ASwitches, "\n");
+    const auto lastCompleteCheck = ModifiedTime(SwitchesFile());
+    const bool discardAll =
+        TryReadFileBytes(SwitchesFile()) != switches ||
+        std::ranges::any_of(FIncludeFiles, [&](const auto& AFile) { return ModifiedTime(AFile) > lastCompleteCheck; });
+    for (const auto& unit : OwnUnits())
+        if (discardAll || ModifiedTime(FSources.at(ExtractFileStem(unit))) > ModifiedTime(unit))
+            DeleteFile(unit);
+    if (discardAll)
+        ReplaceFileBytes(SwitchesFile(), switches);
+}
+
+TStringArray TUnitFolder::GeneratedFiles() const
+{
+    auto files = GeneratedVersionFiles(FFolder);
+    files.push_back(SwitchesFile());
+    for (const auto& unit : OwnUnits())
+        for (const auto* extension : {".ppu", ".o", ".rsj"})
+            files.push_back(ChangeFileExt(unit, extension));
+    for (const auto* extension : {".o", ".obj", ".or", ".rsj"})
+        files.push_back(CombinePath(FFolder, FProgramName + extension));
+    return files;
+}
+
+} // namespace Kelm::Workbench

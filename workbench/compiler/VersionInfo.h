@@ -1,0 +1,27 @@
+// A program's version information, and the bytes that carry it. Any thread.
+#pragma once
+
+#include "platform/os/VersionResource.h"
+
+namespace Kelm::Workbench {
+
+/// The bits of a version resource's file flags.
+enum TVersionFlag : std::uint32_t { vfDebug = 0x01, vfPreRelease = 0x02, vfPrivate = 0x08, vfSpecial = 0x20 };
+
+struct TVersionInfo
+{
+    TVersionResource::TNumbers FileVersion{};
+    TVersionResource::TNumbers ProductVersion{};
+    std::uint32_t Flags = 0;
+    bool IsLibrary = false;
+    std::uint16_t Locale = 0;
+    std::vector<std::pair<std::string, std::string>> Strings;
+};
+
+/// A Windows resource file with the other resources of AExisting, which may be empty, and this version or none.
+/// Throws `EConvertError` when AExisting is damaged or the texts are too long.
+std::string ResourceFileWith(std::string_view AExisting, const std::optional<TVersionInfo>& AVersion);
+/// Assembler source of the ELF note in which `ReadVersionResource` finds the version of a Linux file.
+std::string VersionNoteSource(const TVersionInfo& AVersion);
+
+} // namespace Kelm::Workbench

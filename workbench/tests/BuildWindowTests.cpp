@@ -1,0 +1,126 @@
+#include "platform/ide/EditView.h"
+#include "platform/os/Files.h"
+#include "platform/os/Process.h"
+#include "platform/os/VersionResource.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/TreeView.h"
+#include "workbench/configurations/ProjectOptions.h"
+#include "workbench/shell/WorkbenchForm.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Workbench {
+namespace {
+
+using namespace testing;
+using namespace Testing;
+
+class BuildWindows : public TUiTest
+{
+protected:
+    BuildWindows() { Ide.Open(Example.Group()); }
+
+    TProject& Project() const { return *Ide.Workspace().ActiveProject(); }
+    TComboBox& List(std::string_view AName) const { return Named<TComboBox>(Ide.Window(), AName); }
+    void Choose(std::string_view AList, const std::string& AItem) const
+    {
+        List(AList).Choose(List(AList).Items().IndexOf(AItem));
+    }
+
+    TExample Example;
+    TTestWorkbench Ide;
+};
+
+TEST_F(BuildWindows, WhatTheOptionsDialogSetsIsBuiltFromTheMenu)
+{
+    const TModalAnswer options([](TForm& AForm) {
+        Named<TEdit>(AForm, "DCC_DefineEdit").SetText("DEBUG;SHOW_TAX");
+        SaveScreenshot(AForm, "project-options");
+        Named<TComboBox>(AForm, "NodeList").Choose(0);
+        Named<TEdit>(AForm, "DCC_ExeOutputEdit").SetText("bin");
+        Named<TButton>(AForm, "OKButton").Click();
+    });
+    ASSERT_TRUE(Ide.Execute("ProjectOptionsCommand"));
+    EXPECT_EQ(Project().Options().GetActiveConfiguration()->GetOwnValues("DCC_Define"),
+              (TStringArray{"DEBUG", "SHOW_TAX"}));
+    EXPECT_TRUE(Project().Options().GetActiveConfiguration()->GetMerged("DCC_Define"));
+
+    ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+    EXPECT_THAT(RunAndCapture({Example.Path("Invoice/bin/Invoice")}).Output, HasSubstr("Tax at"));
+    ASSERT_TRUE(Ide.Execute("ProjectCleanCommand"));
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/bin/Invoice")));
+}
+
+TEST_F(BuildWindows, TheToolBarChoosesWhatIsBuiltAndFollowsTheProject)
+{
+    Choose("ConfigurationList", "Release");
+    Choose("PlatformList", "Win64");
+    EXPECT_TRUE(Project().IsModified());
+    ASSERT_TRUE(Ide.Execute("ProjectBuildAllCommand"));
+    EXPECT_EQ(ReadVersionResource(Example.Path("Invoice/Win64/Release/Invoice.exe")).FileVersionText(), "1.0.0.0");
+    EXPECT_TRUE(FileExists(Example.Path("InvoiceTests/Linux64/Debug/InvoiceTests")));
+
+    Ide.Workspace().Activate(*Ide.Workspace().Projects().back());
+    EXPECT_EQ(List("ConfigurationList").Text(), "Debug");
+    Project().SetCurrentPlatform("Win32");
+    EXPECT_EQ(List("PlatformList").Text(), "Win32");
+}
+
+TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
+{
+    const auto report = Example.Path("Invoice/InvoiceReport.pas");
+    WriteBytes(report, ReplaceAll(ReadBytes(report), "PrintTax(AInvoice);", "Lost;"));
+    const TModalAnswer acknowledge([](TForm& AForm) {
+        auto& button = Named<TButton>(AForm, "CloseButton");
+        ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }));
+        EXPECT_EQ(AForm.ClassName(), "TProgressForm");
+        EXPECT_EQ(AForm.ModalResult(), mrNone);
+        EXPECT_EQ(Named<TLabel>(AForm, "ErrorsLabel").Caption(), "Errors: 1");
+        SaveScreenshot(AForm, "build-failed");
+        button.Click();
+    });
+    ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+
+    auto& tree = Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView0");
+    auto* line = tree.GetFirst();
+    while (line && !line->Text().starts_with("[dcc64 Error] InvoiceReport.pas(46): E5000"))
+        line = line->GetNextSibling();
+    ASSERT_TRUE(line);
+    Pump();
+    SendMouseDoubleClick(tree, line->DisplayRect(true).CenterPoint());
+    Pump();
+    const auto view = IdeService<IOTAEditorServices>()->GetTopView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Ide.Modules().CurrentEditor()->File().Path(), report);
+    EXPECT_EQ(view->GetCursorPos().Line, 46);
+    Ide.Screenshot("build-message");
+}
+
+TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
+{
+    const auto marker = Example.Path("Invoice/ran");
+    Project().Options().GetBaseConfiguration()->SetValue("PreBuildEvent", "touch ran\nsleep 600");
+    {
+        const TModalAnswer distrust("No");
+        EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
+        EXPECT_THAT(distrust.Texts, testing::Contains(HasSubstr("touch ran&&sleep 600")));
+        EXPECT_FALSE(FileExists(marker));
+    }
+    const TModalAnswer trust("Yes");
+    for (int round = 0; round < 2; ++round) {
+        const TModalAnswer cancel([&](TForm& AForm) {
+            ASSERT_TRUE(PumpUntil([&] { return FileExists(marker); }));
+            SaveScreenshot(AForm, "build-running");
+            Named<TButton>(AForm, "CloseButton").Click();
+        });
+        EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
+        EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains("Cancelled"));
+    }
+}
+
+} // namespace
+} // namespace Kelm::Workbench

@@ -1,0 +1,285 @@
+#include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Module.h"
+#include "platform/os/Path.h"
+#include "platform/os/Registry.h"
+#include "platform/runtime/MainThread.h"
+#include "workbench/builder/IdeInstallation.h"
+#include "workbench/compiler/VersionInfo.h"
+#include "workbench/configurations/Evaluation.h"
+#include "workbench/configurations/IdeSettings.h"
+#include "workbench/tests/ExampleProject.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Workbench {
+namespace {
+
+using namespace testing;
+using Testing::ReadBytes;
+
+class Builder : public TExampleProjectTest
+{
+protected:
+    bool Build(TOTACompileMode AMode = cmOTAMake) { return Project().GetProjectBuilder()->BuildProject(AMode, false); }
+    std::string Target() const { return Options().GetTargetName(); }
+    std::string Run() const { return RunAndCapture({Target()}).Output; }
+    std::vector<TCompilerMsgLine> Messages() const { return Ide.Messages.BuildGroup().GetCompilerMessages(); }
+
+    std::string Log() const
+    {
+        std::string log;
+        for (const auto& line : Ide.Messages.BuildGroup().Lines())
+            log += line.Text + "\n";
+        return log;
+    }
+
+    std::string Report() const { return Example.Path("Invoice/InvoiceReport.pas"); }
+    std::string BrowsingFolder() const { return Evaluate(Project()).Properties.Paths("DelphiBrowsingPath").at(0); }
+};
+
+class TRecorder : public TNotifierObject<IOTACompileNotifier, IOTAIDENotifier>
+{
+public:
+    void BeforeCompile(IOTAProject&, bool& ACancel) override
+    {
+        Events.push_back("before");
+        ACancel = Objects;
+    }
+    void AfterCompile(bool ASucceeded) override { Events.push_back(fmt::format("after {}", ASucceeded)); }
+    void ProjectCompileStarted(IOTAProject&, TOTACompileMode) override { Events.push_back("started"); }
+    void ProjectCompileFinished(IOTAProject&, TOTACompileResult AResult) override
+    {
+        Events.push_back(fmt::format("finished {}", static_cast<int>(AResult)));
+    }
+    void ProjectGroupCompileStarted(TOTACompileMode) override { Events.push_back("group"); }
+    void ProjectGroupCompileFinished(TOTACompileResult AResult) override
+    {
+        Events.push_back(fmt::format("group {}", static_cast<int>(AResult)));
+    }
+
+    TStringArray Events;
+    bool Objects = false;
+};
+
+TEST_F(Builder, AMakeNoticesDefinesAndEditsThatTheCompilerOverlooks)
+{
+    Node("Base").SetValue("DCC_ExeOutput", "..\\out dir");
+    Node("Base").SetValue("DCC_DcuOutput", "..\\unit dir");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_EQ(Target(), Example.Path("out dir/Invoice"));
+    EXPECT_THAT(Run(), AllOf(HasSubstr("Invoice for Ada"), Not(HasSubstr("Tax at"))));
+    EXPECT_THAT(Messages(), IsEmpty());
+
+    Node("Debug").SetValue("DCC_Define", "SHOW_TAX");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Run(), HasSubstr("Tax at"));
+    EXPECT_FALSE(Project().IsModified());
+
+    // The compiler compares whole seconds. These two times are both still to come.
+    const auto untouched = GetFileFacts(Example.Path("unit dir/TinyMoney.ppu"))->Modified;
+    const auto second = std::chrono::floor<std::chrono::seconds>(untouched) + std::chrono::hours(1);
+    SetFileModified(Report(), second);
+    ASSERT_TRUE(Build()) << Log();
+    Edit(Report(), "'Total'", "'Sum'");
+    SetFileModified(Report(), second + std::chrono::milliseconds(500));
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Run(), HasSubstr("Sum"));
+    EXPECT_EQ(GetFileFacts(Example.Path("unit dir/TinyMoney.ppu"))->Modified, untouched);
+
+    ASSERT_TRUE(Build(cmOTABuild)) << Log();
+    EXPECT_NE(GetFileFacts(Example.Path("unit dir/TinyMoney.ppu"))->Modified, untouched);
+}
+
+TEST_F(Builder, ReportsEachProblemOfAnUnsavedBufferOnceWithItsPlace)
+{
+    auto& editor = Ide.Open(Report());
+    const auto text = ReplaceAll(editor.Buffer().Bytes(), "Line: TInvoiceLine;", "Line: TInvoiceLine; Unused: Byte;");
+    editor.Buffer().Apply({{0, editor.Buffer().Bytes().size(), text}});
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Messages(), ElementsAre(FieldsAre(otamkHint, Report(), 38, 23, StartsWith("H5025 "))));
+
+    editor.Buffer().Apply({{text.find("PrintTax(AInvoice);"), 5, "Lost"}});
+    EXPECT_FALSE(Build());
+    EXPECT_THAT(Messages(),
+                ElementsAre(FieldsAre(otamkError, Report(), 46, 3, "E5000 Identifier not found \"LostTax\"")));
+    EXPECT_THAT(Log(),
+                HasSubstr("\n[dcc64 Error] InvoiceReport.pas(46): E5000 Identifier not found \"LostTax\"\nFailed\n"));
+
+    Node("Base").Remove("DCC_UnitSearchPath");
+    Node("Base").SetValue("DCC_DcuOutput", "fresh");
+    EXPECT_FALSE(Build());
+    EXPECT_THAT(Messages(), ElementsAre(FieldsAre(otamkFatal, Example.Unit(), Gt(0), _, HasSubstr("TinyMoney"))));
+}
+
+TEST_F(Builder, FindsUnitsThroughScopesAndTheLibraryPathThatTheUserKeeps)
+{
+    Example.Write("lib/Acme.Greeting.pas", "unit Acme.Greeting; interface implementation begin Writeln('hello'); end.");
+    Testing::WriteBytes(UserMacrosFile(),
+                        "<Project><PropertyGroup><Acme>" + Example.Path() + "</Acme></PropertyGroup></Project>");
+    Testing::WriteBytes(EnvOptionsFile(), R"x(<Project><PropertyGroup Condition="'$(Platform)'=='Linux64'">
+        <DelphiLibraryPath>$(Acme)\lib</DelphiLibraryPath></PropertyGroup></Project>)x");
+    const TIdeInstallation installation;
+    EXPECT_EQ(installation.Problem(), "");
+    EXPECT_EQ(ReadRegistryString(TRegistryRoot::rrCurrentUser, std::string(BaseRegistryKey) + "\\Library\\Linux64",
+                                 "Search Path"),
+              "$(Acme)\\lib");
+
+    Edit(Report(), "SysUtils, TinyMoney", "SysUtils, Greeting, TinyMoney");
+    Node("Base").SetValue("DCC_Namespace", "System;Acme");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Run(), StartsWith("hello"));
+}
+
+TEST_F(Builder, Linux64CarriesItsVersionAndWritesAMapOfUnitsThatCanBeFound)
+{
+    const TIdeInstallation installation;
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(ReadBytes(Target()), HasSubstr(".debug_info"));
+    EXPECT_FALSE(FileExists(Target() + ".map"));
+
+    Select("Release", "Linux64");
+    Node("Base").SetValue("DllVersion", "2");
+    Node("Base").SetValue("DCC_AdditionalSwitches", "-gd");
+    Node("Base").SetBoolean("VerInfo_AutoIncVersion", true);
+    ASSERT_TRUE(Build(cmOTABuild)) << Log();
+    EXPECT_THAT(Run(), HasSubstr("Total"));
+    EXPECT_THAT(ReadBytes(Target()), Not(HasSubstr(".debug_info")));
+    EXPECT_EQ(ReadVersionResource(Target()).FileVersionText(), "1.0.0.1");
+    EXPECT_EQ(ReadVersionResource(Target()).Value("CompanyName"), "Example Ltd");
+
+    EXPECT_THAT(ReadBytes(Target() + ".map"),
+                AllOf(HasSubstr("VMA"), HasSubstr("/TinyMoney.o:("), HasSubstr("/sysutils.o:(")));
+    EXPECT_THAT(BrowsingFolder(), ContainsRegex("/FreePascal-[0-9.]+/"));
+    for (const auto* unit : {"system.pas", "sysutils.pas", "strutils.pas", "abitag.dcu"})
+        EXPECT_TRUE(FileExists(CombinePath(BrowsingFolder(), unit))) << unit;
+}
+
+TEST_F(Builder, Win64IsAPeFileWithVersionResourcesAndASegmentMap)
+{
+    const TIdeInstallation installation;
+    const auto resources = [this] { return RunAndCapture({"llvm-readobj", {"--coff-resources", Target()}}).Output; };
+    Select("Release", "Win64");
+    Node("Base").SetInteger("DCC_MapFile", 3);
+    Node("Release", "Win64").SetInteger("VerInfo_Build", 312);
+    Node("Release").SetValue("VerInfo_Keys", "Comments=für $(MSBuildProjectName);$(VerInfo_Keys)");
+    Edit(Report(), "SysUtils, TinyMoney", "SysUtils, DateUtils, TinyMoney");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Messages(), IsEmpty());
+
+    const auto script = RunAndCapture({"x86_64-w64-mingw32-windres", {"-O", "rc", Target()}}).Output;
+    EXPECT_THAT(script, AllOf(HasSubstr("FILEVERSION 1, 0, 0, 312"), HasSubstr("\"CompanyName\", \"Example Ltd\"")));
+    EXPECT_EQ(ReadVersionResource(Target()).Value("Comments"), "für Invoice");
+    const auto map = ReadBytes(ChangeFileExt(Target(), ".map"));
+    EXPECT_THAT(map, AllOf(HasSubstr("Detailed map of segments\n"), HasSubstr(" M=TinyMoney "), HasSubstr(" M=system "),
+                           Not(HasSubstr("M=Kelm"))));
+    for (const auto* unit : {"windows.pas", "dateutils.pas"})
+        EXPECT_TRUE(FileExists(CombinePath(BrowsingFolder(), unit))) << unit;
+
+    // A project with a resource file of its own gets the version there, beside its other resources.
+    Example.Write("Invoice/Extra.rc", "Greeting RCDATA { \"hi\" }\n");
+    Edit(Example.Program(), "procedure Run;", "{$R *.res}{$R Extra.res} procedure Run;");
+    EditProjectFile("<ItemGroup>", "<ItemGroup><RcCompile Include=\"extra.rc\"/>");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(resources(), AllOf(HasSubstr("GREETING"), HasSubstr("Total Number of Resources: 2")));
+    EXPECT_EQ(ReadVersionResource(Target()).FileVersionText(), "1.0.0.312");
+}
+
+TEST(ResourceFile, KeepsOtherResourcesAndRejectsADamagedFile)
+{
+    const TVersionInfo old{.FileVersion = {1}}, current{.FileVersion = {2}};
+    auto other = ResourceFileWith({}, old).substr(32);
+    other[10] = 10; // Its type is now RCDATA.
+    EXPECT_EQ(ResourceFileWith(ResourceFileWith({}, old) + other, current),
+              ResourceFileWith({}, std::nullopt) + other + ResourceFileWith({}, current).substr(32));
+    EXPECT_THROW(ResourceFileWith(other.substr(0, 40), current), EConvertError);
+}
+
+TEST_F(Builder, MakesALibraryThatAProgramCanLoad)
+{
+    Ide.Workspace.OpenProject(Example.Write("Sum/Sum.dpr", "library Sum; {$R *.res} function One: Integer; cdecl; "
+                                                           "begin Result := 1 end; exports One; begin end."),
+                              true);
+    Options().SetOptionValue("AppType", "Library");
+    Options().SetOptionValue("DCC_MapFile", "1");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_EQ(TModule(Target()).Find<int()>("One")(), 1);
+    EXPECT_TRUE(FileExists(Example.Path("Sum/Linux64/Debug/libSum.so.map")));
+}
+
+TEST_F(Builder, RunsBuildEventsAroundTheCompiler)
+{
+    Node("Base").SetValue("PreBuildEvent", "echo one\ntest -e stop && exit 3 || true");
+    Node("Base").SetValue("PostBuildEvent", "cp \"$(OUTPUTPATH)\" $(OUTPUTNAME).copy");
+    Node("Base").SetValue("PostBuildEventExecuteWhen", "TargetOutOfDate");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Log(), HasSubstr("\n  one\n"));
+    EXPECT_TRUE(DeleteFile(Example.Path("Invoice/Invoice.copy")));
+
+    Example.Write("Invoice/stop", "");
+    EXPECT_FALSE(Build());
+    EXPECT_THAT(Messages(), ElementsAre(FieldsAre(otamkFatal, "", 0, 0, HasSubstr("exited with code 3"))));
+    Node("Debug").SetBoolean("PreBuildEventIgnoreExitCode", true);
+    EXPECT_TRUE(Build()) << Log();
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/Invoice.copy")));
+}
+
+TEST_F(Builder, CleanRemovesOnlyWhatABuildCanMakeAgain)
+{
+    Node("Base").SetValue("DCC_DcuOutput", "");
+    Node("Base").SetValue("DCC_MapFile", "3");
+    Example.Write("Invoice/Bought.ppu", "unit");
+    Example.Write("Invoice/Bought.o", "code");
+    const auto files = [this] { return ListFiles(Example.Path(), "*", TSearchDepth::sdRecursive); };
+    const auto before = files();
+    ASSERT_TRUE(Build()) << Log();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Build(cmOTAClean)) << Log();
+        EXPECT_EQ(files(), before);
+    }
+
+    ForceDirectories(Target());
+    EXPECT_FALSE(Build(cmOTAClean));
+    EXPECT_THAT(Log(), HasSubstr("Error] "));
+}
+
+TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
+{
+    const auto recorder = MakeRef<TRecorder>();
+    IdeService<IOTACompileServices>()->AddNotifier(recorder);
+    Ide.Modules.Notifiers().Add(recorder);
+    const auto heard = [&] { return Join(std::exchange(recorder->Events, {}), ","); };
+    const std::string success = "before,started,finished 1,after true",
+                      failure = "before,started,finished 0,after false";
+
+    EXPECT_TRUE(Build()) << Log();
+    EXPECT_EQ(heard(), success);
+    EXPECT_TRUE(Build(cmOTAClean));
+    EXPECT_EQ(heard(), "");
+
+    recorder->Objects = true;
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(heard(), failure);
+    EXPECT_FALSE(FileExists(Target()));
+
+    recorder->Objects = false;
+    Ide.Workspace.OpenProject(Example.SecondProject(), false);
+    Ide.Workspace.Projects().back()->SetCurrentPlatform("Win32");
+    EXPECT_FALSE(Ide.Builder.CompileAll(cmOTAMake));
+    EXPECT_EQ(heard(), "group," + success + "," + failure + ",group 0");
+    EXPECT_THAT(Log(), HasSubstr("[dcc32 Fatal Error] The platform Win32 cannot be built"));
+}
+
+TEST_F(Builder, ServesTheQueueMeanwhileButRefusesASecondBuild)
+{
+    Node("Base").SetValue("PreBuildEvent", "until test -e go; do sleep 0.05; done");
+    MainThread::Queue([this] {
+        EXPECT_THROW(Build(), EInvalidOpException);
+        EXPECT_TRUE(Project().CloseModule(true));
+        Example.Write("Invoice/go", "");
+    });
+    EXPECT_TRUE(Build()) << Log();
+}
+
+} // namespace
+} // namespace Kelm::Workbench
