@@ -26,14 +26,6 @@ protected:
     std::string Run() const { return RunAndCapture({Target()}).Output; }
     std::vector<TCompilerMsgLine> Messages() const { return Ide.Messages.BuildGroup().GetCompilerMessages(); }
 
-    std::string Log() const
-    {
-        std::string log;
-        for (const auto& line : Ide.Messages.BuildGroup().Lines())
-            log += line.Text + "\n";
-        return log;
-    }
-
     std::string Report() const { return Example.Path("Invoice/InvoiceReport.pas"); }
     std::string BrowsingFolder() const { return Evaluate(Project()).Properties.Paths("DelphiBrowsingPath").at(0); }
 };

@@ -32,6 +32,15 @@ protected:
         Project().SetCurrentPlatform(APlatform);
     }
 
+    /// What the Build tab shows.
+    std::string Log() const
+    {
+        std::string log;
+        for (const auto& line : Ide.Messages.BuildGroup().Lines())
+            log += line.Text + "\n";
+        return log;
+    }
+
     /// Changes a file of the example behind the IDE's back.
     void Edit(const std::string& AFile, std::string_view AOld, std::string_view ANew) const
     {

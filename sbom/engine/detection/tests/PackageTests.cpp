@@ -118,7 +118,9 @@ TEST_F(Packages, UnreadableSourcesLeaveAPackageNamedAfterItsFolder)
     for (const auto& [file, content, warning] : cases) {
         DeleteTree(FTemp / "Lib");
         FTemp.Write(std::string("Lib/") + file, content);
-        EXPECT_EQ(Read("Lib").ToComponent(false)["purl"], "pkg:generic/Lib") << file;
+        const auto component = Read("Lib").ToComponent(false);
+        EXPECT_EQ(component["purl"], "pkg:generic/Lib") << file;
+        EXPECT_TRUE(HasProperty(component, PropertySbomOrigin)) << file;
         EXPECT_THAT(TakeProblems(), ElementsAre(HasSubstr(warning)));
     }
 }

@@ -36,24 +36,26 @@ protected:
 TEST_F(ProjectPaths, MacrosResolveInOrderOfPrecedence)
 {
     InstallIde();
-    WriteIdeFile("environment.proj",
-                 "<PropertyGroup><Libs>$(Outer)/libs</Libs><Platform>no</Platform><Name>no</Name></PropertyGroup>");
+    WriteIdeFile(
+        "environment.proj",
+        "<PropertyGroup><Libs>$(Outer)/$(Config)</Libs><Platform>no</Platform><Name>no</Name></PropertyGroup>");
     SetVariable("Outer", "/outer");
     SetVariable("Libs", "no");
     const TMacroContext context{"Win64", "Release", "/p", {{"Name", "App"}}};
 
-    const std::pair<const char*, const char*> cases[] = {{"$(bds)/lib/$(Platform)/$(Config)", "~/Studio/37.0/lib/Win64/Release"},
-                                                         {"$(ProjectDir)$(Name).exe", "/p/App.exe"},
-                                                         {"$(LIBS)", "/outer/libs"},
-                                                         {" a;;$(Nothing);b;", "a;;b"},
-                                                         {"$()$(open", "$()$(open"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"$(bds)/lib/$(Platform)/$(Config)", "~/Studio/37.0/lib/Win64/Release"},
+        {"$(ProjectDir)$(Name).exe", "/p/App.exe"},
+        {"$(LIBS)", "/outer/Release"},
+        {" a;;$(Nothing);b;", "a;;b"},
+        {"$()$(open", "$()$(open"}};
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(Short(TPathResolver::ExpandMacros(value, context)), expected);
     EXPECT_THAT(TakeProblems(), ElementsAre("Warning: PathResolver: Unresolved macro: $(Nothing)"));
 
     EXPECT_EQ(TPathResolver::ExpandMacros("$(ProjectDir)x"), "/x");
     EXPECT_EQ(TPathResolver::TryExpandMacros("$(ProjectDir)x").Missing, "$(ProjectDir)");
-    EXPECT_EQ(Short(TPathResolver::TryExpandMacros("$(BDSBIN);$(Libs);").Text), "~/Studio/37.0/bin;/outer/libs;");
+    EXPECT_EQ(Short(TPathResolver::TryExpandMacros("$(BDSBIN);$(Outer);").Text), "~/Studio/37.0/bin;/outer;");
 }
 
 TEST_F(ProjectPaths, MacrosThatNameThemselvesComeToAnEnd)
@@ -102,10 +104,12 @@ TEST_F(ProjectPaths, SearchPathsComeInOrderOnceAndSpelledAsOnDisk)
     WriteIdeFile("EnvOptions.proj",
                  IdeGroup("Win64x", "<DelphiLibraryPath>/wrong</DelphiLibraryPath>") +
                      IdeGroup("Win64", "<DelphiLibraryPath>$(BDSLIB)\\$(Platform);relative</DelphiLibraryPath>"
-                                       "<DelphiBrowsingPath>$(BDS)\\source;" + FTemp / "libs/JSON" + "</DelphiBrowsingPath>"));
-    const auto project = Project(Group("Base", "<DCC_UnitSearchPath>..\\LIBS\\json;.;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>"
-                                               "<DCC_BrowsingPath>C:\\Elsewhere</DCC_BrowsingPath>") +
-                                 Group("Cfg_2", "<DCC_UnitSearchPath>$(Config)</DCC_UnitSearchPath>"));
+                                       "<DelphiBrowsingPath>$(BDS)\\source;" +
+                                           FTemp / "libs/JSON" + "</DelphiBrowsingPath>"));
+    const auto project =
+        Project(Group("Base", "<DCC_UnitSearchPath>..\\LIBS\\json;.;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>"
+                              "<DCC_BrowsingPath>C:\\Elsewhere</DCC_BrowsingPath>") +
+                Group("Cfg_2", "<DCC_UnitSearchPath>$(Config)</DCC_UnitSearchPath>"));
     EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths(project, "Win64", "Release")),
                 ElementsAre("~/App", "~/App/Release", "~/Libs/Json", "C:/Elsewhere", "~/Studio/37.0/source",
                             "~/Studio/37.0/lib/Win64", "relative"));
@@ -124,7 +128,8 @@ TEST_F(ProjectPaths, TheRegistryStandsInForAMissingSettingsFileButNotForANamedOn
 
     SetEnvOptionsFileOverride(FTemp / "agent/EnvOptions.proj");
     EXPECT_THAT(TPathResolver::GetIDEPaths("Win32"), IsEmpty());
-    EXPECT_THAT(TakeProblems(), ElementsAre("Warning: PathResolver: EnvOptions file not found: ~/agent/EnvOptions.proj"));
+    EXPECT_THAT(TakeProblems(),
+                ElementsAre("Warning: PathResolver: EnvOptions file not found: ~/agent/EnvOptions.proj"));
 }
 
 TEST_F(ProjectPaths, ScopeNamesAreInheritedOnlyOnRequest)
@@ -139,7 +144,9 @@ TEST_F(ProjectPaths, ScopeNamesAreInheritedOnlyOnRequest)
 TEST_F(ProjectPaths, OutputIsNamedByTypePlatformAndAffixes)
 {
     InstallIde();
-    const auto typed = [](const char* AType) { return fmt::format("<PropertyGroup><AppType>{}</AppType></PropertyGroup>", AType); };
+    const auto typed = [](const char* AType) {
+        return fmt::format("<PropertyGroup><AppType>{}</AppType></PropertyGroup>", AType);
+    };
     const auto autoSuffix = Group("Base", "<DllSuffix>$(Auto)</DllSuffix>");
     const std::tuple<std::string, const char*, const char*> cases[] = {
         {"", "Win32", "App.exe App.map"},
@@ -208,14 +215,14 @@ TEST_F(ProjectPaths, CppBuilderProjectsHaveTheirOwnRules)
                                    "<CBuilderIncludePath_Clang32>/clang</CBuilderIncludePath_Clang32>"
                                    "<CBuilderLibraryPath>/both</CBuilderLibraryPath>"
                                    "<CBuilderBPLOutputPath>/bpl</CBuilderBPLOutputPath>"));
-    const auto project =
-        Project("<PropertyGroup><CC_Suffix>c</CC_Suffix></PropertyGroup>" +
-                    Group("Base", "<ProjectType>CppPackage</ProjectType><IncludePath>/A;/B</IncludePath>"
-                                  "<DllSuffix>$(Auto)</DllSuffix><ILINK_LibraryPath>lib$(CC_Suffix)</ILINK_LibraryPath>") +
-                    Group("Cfg_1", "<BCC_UseClassicCompiler>true</BCC_UseClassicCompiler><IncludePath>/D</IncludePath>"
-                                   "<FinalOutputDir>.\\$(Platform)\\$(Config)</FinalOutputDir>") +
-                    Group("Cfg_2", "<IncludePath>/C;$(IncludePath)</IncludePath>"),
-                "App/App.cbproj");
+    const auto project = Project(
+        "<PropertyGroup><CC_Suffix>c</CC_Suffix></PropertyGroup>" +
+            Group("Base", "<ProjectType>CppPackage</ProjectType><IncludePath>/A;/B</IncludePath>"
+                          "<DllSuffix>$(Auto)</DllSuffix><ILINK_LibraryPath>lib$(CC_Suffix)</ILINK_LibraryPath>") +
+            Group("Cfg_1", "<BCC_UseClassicCompiler>true</BCC_UseClassicCompiler><IncludePath>/D</IncludePath>"
+                           "<FinalOutputDir>.\\$(Platform)\\$(Config)</FinalOutputDir>") +
+            Group("Cfg_2", "<IncludePath>/C;$(IncludePath)</IncludePath>"),
+        "App/App.cbproj");
 
     EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths(project, "Win32", "Release")),
                 ElementsAre("~/App", "/C", "/A", "/B", "~/App/libc", "/clang", "/both"));
@@ -240,12 +247,15 @@ TEST_F(ProjectPaths, SdkFoldersListTheNewestCompilerFirst)
     EXPECT_THAT(TPathResolver::GetPlatformSdkLibraryDirs("Linux64"), IsEmpty());
     EXPECT_THAT(TakeProblems(), ElementsAre(HasSubstr("SDK debian.sdk is named for Linux64 but has no key")));
 
-    const std::pair<const char*, std::string> values[] = {
-        {"SystemRoot", FTemp / "sdk"}, {"PathCount", "4"},
-        {"Type0", "0"},                {"Path0", "$(SDKROOT)/include"},
-        {"Type1", "1"},                {"Path1", "$(SDKROOT)/gcc/$(GCCVERSION)/64"},
-        {"Type2", "1"},                {"Path2", "$(sdkroot)\\lib\\"},
-        {"Type3", "1"}};
+    const std::pair<const char*, std::string> values[] = {{"SystemRoot", FTemp / "sdk"},
+                                                          {"PathCount", "4"},
+                                                          {"Type0", "0"},
+                                                          {"Path0", "$(SDKROOT)/include"},
+                                                          {"Type1", "1"},
+                                                          {"Path1", "$(SDKROOT)/gcc/$(GCCVERSION)/64"},
+                                                          {"Type2", "1"},
+                                                          {"Path2", "$(sdkroot)\\lib\\"},
+                                                          {"Type3", "1"}};
     for (const auto& [name, value] : values)
         WriteIdeKey("PlatformSDKs\\debian.sdk", name, value);
     EXPECT_THAT(Short(TPathResolver::GetPlatformSdkLibraryDirs("Linux64")),

@@ -1,0 +1,115 @@
+// The example project from its sources to its SBOM: the workbench builds it, kelmsbom describes the build, and
+// programs that are not ours check what it says.
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Regex.h"
+#include "workbench/builder/IdeInstallation.h"
+#include "workbench/tests/ExampleProject.h"
+
+namespace Kelm::Workbench {
+namespace {
+
+using namespace testing;
+
+class ExampleSbom : public TExampleProjectTest
+{
+protected:
+    static std::string OutputOf(const std::string& AProgram, const TStringArray& AArguments)
+    {
+        const auto result = RunAndCapture({AProgram, AArguments});
+        EXPECT_EQ(result.ExitCode, 0) << AProgram << ":\n" << result.Output;
+        return result.Output;
+    }
+
+    static TStringArray Captures(std::string_view APattern, const std::string& AText)
+    {
+        TStringArray texts;
+        for (const auto& match : TRegex(APattern).Matches(AText))
+            texts.push_back(match.Group(1));
+        return texts;
+    }
+
+    static TStringArray MembersOf(const TJson& AArray, std::string_view AName)
+    {
+        TStringArray texts;
+        for (const auto& item : AArray.Items())
+            texts.push_back(item[AName].Text());
+        return texts;
+    }
+
+    std::string Binary() const { return Options().GetTargetName(); }
+    std::string SbomFile() const { return ChangeFileExt(Binary(), ".cdx.json"); }
+    static TJson Load(const std::string& AFile) { return TJson::Parse(ReadFileBytes(AFile)); }
+    TStringArray ScannedLibraries() const { return MembersOf(Load(Binary() + ".sbomdata")["dlls"], "dllName"); }
+
+    /// Returns what kelmsbom printed.
+    std::string BuildAndGenerate(const std::string& APlatform)
+    {
+        Select("Release", APlatform);
+        Node("Base").SetInteger("DCC_MapFile", 3);
+        EXPECT_TRUE(Project().GetProjectBuilder()->BuildProject(cmOTABuild, false)) << Log();
+        return OutputOf(Testing::BinPath("kelmsbom"), {"-project=" + Example.Project(), "-platform=" + APlatform});
+    }
+
+    void ExpectATrueAndValidSbom() const
+    {
+        OutputOf("node", {Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), SbomFile()});
+        OutputOf(Testing::BinPath("kelmsbom"), {"-validate=" + SbomFile(), "-strict"});
+        EXPECT_THAT(OutputOf("pdftotext", {ChangeFileExt(SbomFile(), ".pdf"), "-"}), HasSubstr("TinyMoney"));
+
+        const auto sbom = Load(SbomFile());
+        const auto& product = sbom["metadata"]["component"];
+        EXPECT_EQ(product["purl"], "pkg:delphi/Invoice@1.0.0.0");
+        EXPECT_THAT(MembersOf(product["hashes"], "content"),
+                    ElementsAre(OutputOf("sha256sum", {Binary()}).substr(0, 64),
+                                OutputOf("sha512sum", {Binary()}).substr(0, 128)));
+
+        const auto runtime = "pkg:generic/FreePascal@" + Trim(OutputOf("fpc", {"-iV"}));
+        const std::string library = "pkg:generic/TinyMoney@1.2.0";
+        EXPECT_THAT(MembersOf(sbom["components"], "purl"), IsSupersetOf({runtime, library}));
+        EXPECT_THAT(sbom["dependencies"].Items(),
+                    testing::Contains(TJson::Object({{"ref", library}, {"dependsOn", TJson::Array({runtime})}})));
+    }
+
+    TIdeInstallation FInstallation;
+};
+
+TEST_F(ExampleSbom, TheLinuxBuildLeavesNoGap)
+{
+    EXPECT_THAT(BuildAndGenerate("Linux64"), EndsWith("\nDone.\n"));
+    ExpectATrueAndValidSbom();
+    EXPECT_EQ(Load(SbomFile())["components"].Count(), 2u);
+}
+
+TEST_F(ExampleSbom, ALinuxBuildNamesTheLibrariesItNeeds)
+{
+    Edit(Example.Program(), "procedure Run;", R"({$LINKLIB c}
+        function ZlibVersion: PAnsiChar; cdecl; external 'z' name 'zlibVersion';
+        procedure Run;)");
+    Edit(Example.Program(), "Bill.Add('Cable'", "Bill.Add(ZlibVersion");
+    Project().Refresh(true);
+    BuildAndGenerate("Linux64");
+    ExpectATrueAndValidSbom();
+
+    const auto needed = Captures(R"(\(NEEDED\).*\[(.+)\])", OutputOf("readelf", {"-d", Binary()}));
+    EXPECT_THAT(ScannedLibraries(), UnorderedElementsAreArray(needed));
+    EXPECT_THAT(needed, IsSupersetOf({"libc.so.6", "libz.so.1"}));
+    EXPECT_THAT(MembersOf(Load(SbomFile())["components"], "name"),
+                AllOf(testing::Contains("libz.so.1"), Each(Ne("libc.so.6"))));
+}
+
+TEST_F(ExampleSbom, TheWindowsBuildLacksOnlyWindowsOwnLibraries)
+{
+    const auto output = BuildAndGenerate("Win64");
+    ExpectATrueAndValidSbom();
+
+    auto imported = Captures(R"(Name: (\S+))", OutputOf("llvm-readobj", {"--coff-imports", Binary()}));
+    EXPECT_THAT(imported, testing::Contains("kernel32.dll"));
+    EXPECT_THAT(output, HasSubstr("Done, with " + std::to_string(imported.size()) + " gap(s)"));
+    imported.insert(imported.end(), {"FreePascal", "TinyMoney"});
+    EXPECT_THAT(MembersOf(Load(SbomFile())["components"], "name"), UnorderedElementsAreArray(imported));
+}
+
+} // namespace
+} // namespace Kelm::Workbench
