@@ -1,0 +1,116 @@
+#include "platform/db/Values.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace Kelm {
+
+namespace {
+
+template <typename TNumber>
+std::optional<TDbValue> ParseNumber(std::string_view AText)
+{
+    TNumber number;
+    const char* end = AText.data() + AText.size();
+    const auto [stop, error] = std::from_chars(AText.data(), end, number);
+    if (error != std::errc() || stop != end || !std::isfinite(static_cast<double>(number)))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<TDbValue> ParseMoment(TFieldType AType, std::string_view AText)
+{
+    const auto moment = ParseIso8601((AType == ftTime ? "1970-01-01 " : "") + std::string(AText));
+    const bool losesTime = AType == ftDate && AText.size() > std::string_view("yyyy-mm-dd").size();
+    if (!moment || moment->Offset || losesTime)
+        return std::nullopt;
+    return TDbMoment{AType, moment->Time};
+}
+
+std::optional<TDbValue> TryParseValue(TFieldType AType, std::string_view AText)
+{
+    switch (AType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLongWord:
+    case ftLargeint:
+        if (auto number = ParseNumber<int64_t>(AText))
+            return number;
+        return ParseNumber<uint64_t>(AText);
+    case ftBoolean:
+        if (MatchText(AText, {"1", "t", "true"}))
+            return true;
+        return MatchText(AText, {"0", "f", "false"}) ? std::optional<TDbValue>(false) : std::nullopt;
+    case ftFloat:
+    case ftFMTBcd:
+        return ParseNumber<double>(AText);
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return ParseMoment(AType, AText);
+    case ftBlob:
+        return TDbBytes{std::string(AText)};
+    case ftWideString:
+        break;
+    }
+    return std::nullopt;
+}
+
+struct TValueWriter
+{
+    std::string operator()(std::monostate) const { return ""; }
+    std::string operator()(const TDbBytes& AValue) const { return AValue.Bytes; }
+    std::string operator()(const auto& AValue) const { return fmt::format("{}", AValue); }
+
+    std::string operator()(const TDbMoment& AValue) const
+    {
+        const auto date = FormatDateTime("yyyy-mm-dd", AValue.Time);
+        const auto time = FormatDateTime(AValue.Time.Millisecond ? "hh:nn:ss.zzz" : "hh:nn:ss", AValue.Time);
+        return AValue.Type == ftDate ? date : AValue.Type == ftTime ? time : date + "T" + time;
+    }
+};
+
+} // namespace
+
+std::string_view FieldTypeName(TFieldType AType)
+{
+    constexpr std::string_view names[] = {"ftWideString", "ftSmallint", "ftInteger",  "ftLongWord",
+                                          "ftLargeint",   "ftBoolean",  "ftFloat",    "ftFMTBcd",
+                                          "ftDate",       "ftTime",     "ftDateTime", "ftBlob"};
+    return names[AType];
+}
+
+std::string ValueText(const TDbValue& AValue)
+{
+    return std::visit(TValueWriter(), AValue);
+}
+
+TDbValue ParseValue(TFieldType AType, std::string_view AText)
+{
+    auto value = TryParseValue(AType, AText);
+    return value ? std::move(*value) : std::string(AText);
+}
+
+void TConnectionParams::Set(const std::string& AName, const std::string& AValue)
+{
+    FItems.erase(AName);
+    if (!AValue.empty())
+        FItems[AName] = AValue;
+}
+
+std::string TConnectionParams::Get(std::string_view AName, std::string_view ADefault) const
+{
+    const auto found = FItems.find(AName);
+    return found == FItems.end() ? std::string(ADefault) : found->second;
+}
+
+std::string TConnectionParams::Take(std::string_view AName, std::string_view ADefault)
+{
+    auto value = Get(AName, ADefault);
+    FItems.erase(std::string(AName));
+    return value;
+}
+
+} // namespace Kelm

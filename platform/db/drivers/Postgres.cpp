@@ -1,0 +1,294 @@
+#include "platform/db/drivers/Driver.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/ScopeGuard.h"
+
+#include <fmt/format.h>
+#include <postgresql/libpq-fe.h>
+
+namespace Kelm {
+
+namespace {
+
+struct TPostgresApi
+{
+    const TModule& Library;
+    KELM_DB_IMPORT(PQconnectdbParams);
+    KELM_DB_IMPORT(PQfinish);
+    KELM_DB_IMPORT(PQstatus);
+    KELM_DB_IMPORT(PQtransactionStatus);
+    KELM_DB_IMPORT(PQerrorMessage);
+    KELM_DB_IMPORT(PQsetNoticeProcessor);
+    KELM_DB_IMPORT(PQsendQueryParams);
+    KELM_DB_IMPORT(PQsetSingleRowMode);
+    KELM_DB_IMPORT(PQgetResult);
+    KELM_DB_IMPORT(PQclear);
+    KELM_DB_IMPORT(PQresultStatus);
+    KELM_DB_IMPORT(PQresultErrorMessage);
+    KELM_DB_IMPORT(PQcmdStatus);
+    KELM_DB_IMPORT(PQcmdTuples);
+    KELM_DB_IMPORT(PQntuples);
+    KELM_DB_IMPORT(PQnfields);
+    KELM_DB_IMPORT(PQfname);
+    KELM_DB_IMPORT(PQftype);
+    KELM_DB_IMPORT(PQgetisnull);
+    KELM_DB_IMPORT(PQgetvalue);
+};
+
+// The server's type numbers. It finds the type of an "unknown" parameter from where that is used.
+constexpr Oid UnknownOid = 0, BoolOid = 16, Int8Oid = 20, Float8Oid = 701;
+
+/// A time stamp with a zone is missing on purpose: as text it keeps its offset.
+constexpr std::pair<Oid, TFieldType> FieldTypes[] = {{BoolOid, ftBoolean}, {17, ftBlob},         {Int8Oid, ftLargeint},
+                                                     {21, ftSmallint},     {23, ftInteger},      {26, ftLongWord},
+                                                     {700, ftFloat},       {Float8Oid, ftFloat}, {1082, ftDate},
+                                                     {1083, ftTime},       {1114, ftDateTime},   {1700, ftFMTBcd}};
+
+constexpr std::pair<const char*, const char*> KeywordsOfParams[] = {{"Server", "host"},
+                                                                    {"Port", "port"},
+                                                                    {"User_Name", "user"},
+                                                                    {"Password", "password"},
+                                                                    {"Database", "dbname"},
+                                                                    {"LoginTimeout", "connect_timeout"},
+                                                                    {"CharacterSet", "client_encoding"},
+                                                                    {"ApplicationName", "application_name"}};
+
+constexpr std::string_view CatalogQueries[] = {
+    R"(SELECT n.nspname AS "SCHEMA_NAME", c.relname AS "TABLE_NAME",
+              CASE WHEN c.relkind IN ('v', 'm') THEN 'VIEW' ELSE 'TABLE' END AS "TABLE_TYPE"
+       FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+       WHERE n.nspname = :s AND c.relkind IN ('r', 'p', 'f', 'v', 'm') ORDER BY 2)",
+
+    R"(SELECT a.attname AS "COLUMN_NAME", row_number() OVER (ORDER BY a.attnum) AS "COLUMN_POSITION",
+              format_type(a.atttypid, a.atttypmod) AS "COLUMN_TYPENAME",
+              CASE WHEN a.attnotnull THEN 'NO' ELSE 'YES' END AS "IS_NULLABLE",
+              pg_get_expr(d.adbin, d.adrelid) AS "COLUMN_DEFAULT"
+       FROM pg_catalog.pg_attribute a
+       LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+       WHERE a.attrelid = to_regclass(quote_ident(:s) || '.' || quote_ident(:t))
+         AND a.attnum > 0 AND NOT a.attisdropped ORDER BY 2)",
+
+    R"(SELECT c.relname AS "INDEX_NAME",
+              CASE WHEN i.indisprimary THEN 'PRIMARY' WHEN i.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END
+                  AS "INDEX_TYPE",
+              k AS "COLUMN_POSITION", coalesce(a.attname::text, pg_get_indexdef(i.indexrelid, k, true)) AS "COLUMN_NAME"
+       FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid
+       CROSS JOIN generate_series(1, i.indnkeyatts) k
+       LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[k - 1]
+       WHERE i.indrelid = to_regclass(quote_ident(:s) || '.' || quote_ident(:t)) ORDER BY 1, 3)",
+
+    R"(WITH rules(code, name) AS (VALUES ('a', 'NO ACTION'), ('r', 'RESTRICT'), ('c', 'CASCADE'), ('n', 'SET NULL'),
+                                         ('d', 'SET DEFAULT'))
+       SELECT f.conname AS "FKEY_NAME", k AS "COLUMN_POSITION", a.attname AS "COLUMN_NAME",
+              f.confrelid::regclass::text AS "PKEY_TABLE_NAME", p.attname AS "PKEY_COLUMN_NAME",
+              (SELECT name FROM rules WHERE code = f.confupdtype::text) AS "UPDATE_RULE",
+              (SELECT name FROM rules WHERE code = f.confdeltype::text) AS "DELETE_RULE"
+       FROM pg_catalog.pg_constraint f CROSS JOIN generate_subscripts(f.conkey, 1) k
+       JOIN pg_catalog.pg_attribute a ON a.attrelid = f.conrelid AND a.attnum = f.conkey[k]
+       JOIN pg_catalog.pg_attribute p ON p.attrelid = f.confrelid AND p.attnum = f.confkey[k]
+       WHERE f.contype = 'f' AND f.conrelid = to_regclass(quote_ident(:s) || '.' || quote_ident(:t)) ORDER BY 1, 2)"};
+
+/// What has no name of ours is taken for one of libpq's own keywords, such as "sslmode".
+std::map<std::string, std::string> KeywordsOf(TConnectionParams AParams)
+{
+    // There is no session without a database, and this one exists on every server.
+    std::map<std::string, std::string> keywords{{"dbname", "postgres"}};
+    for (const auto& [name, keyword] : KeywordsOfParams)
+        if (auto value = AParams.Take(name); !value.empty())
+            keywords[keyword] = std::move(value);
+    for (const auto& setting : SplitTrimmed(AParams.Take("PGAdvanced"), ";"))
+        if (const size_t equals = setting.find('='); equals != std::string::npos)
+            AParams.Set(Trim(setting.substr(0, equals)), Trim(setting.substr(equals + 1)));
+    for (const auto& [name, value] : AParams.Items())
+        keywords[LowerCase(name)] = value;
+    return keywords;
+}
+
+class TPostgresDriver final : public TDbDriver
+{
+public:
+    explicit TPostgresDriver(const TDriverSetup& ASetup) : FApi{ASetup.Library}
+    {
+        const auto keywords = KeywordsOf(ASetup.Params);
+        std::vector<const char*> names, values;
+        for (const auto& [name, value] : keywords) {
+            names.push_back(name.c_str());
+            values.push_back(value.c_str());
+        }
+        names.push_back(nullptr);
+        values.push_back(nullptr);
+        FConnection.reset(FApi.PQconnectdbParams(names.data(), values.data(), false));
+        if (!Connected())
+            ThrowConnectionError();
+        FApi.PQsetNoticeProcessor(
+            FConnection.get(), [](void*, const char*) {}, nullptr);
+        Command("SET DateStyle = ISO");
+        Command("SET bytea_output = hex");
+    }
+
+    bool Connected() const override { return FApi.PQstatus(FConnection.get()) == CONNECTION_OK; }
+    TSqlDialectFlags Dialect() const override { return PostgresDialect; }
+
+    TBoundStatement Bind(std::string_view ASql, const TDbParams& AParams) const override
+    {
+        return BindStatement(ASql, AParams, Dialect(), TMarkerStyle::DollarNumber);
+    }
+
+    void Run(const TBoundStatement& AStatement, TResultSink& ASink) override
+    {
+        FUndoesSingly = FUndoesSingly && InTransaction();
+        const auto send = [&] { Send(AStatement.Sql, AStatement.Values, ASink); };
+        const auto fetch = [&] { FetchSome(AStatement, ASink); };
+
+        if (ASink.RowsNeeded() && MatchText(AStatement.Verb, {"SELECT", "WITH", "TABLE", "VALUES"})) {
+            if (!InTransaction())
+                return Bracket("BEGIN", fetch, "COMMIT", "ROLLBACK");
+            return FUndoesSingly ? InSavepoint(fetch) : fetch();
+        }
+        const bool steersTransaction =
+            MatchText(AStatement.Verb, {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "SET"});
+        FUndoesSingly && !steersTransaction ? InSavepoint(send) : send();
+    }
+
+    void Begin(TDbAccess AAccess) override
+    {
+        Command(AAccess == TDbAccess::ReadOnly ? "BEGIN READ ONLY" : "BEGIN");
+        FUndoesSingly = AAccess == TDbAccess::ReadWrite;
+        // The mode can be changed until the transaction's first query.
+        if (AAccess == TDbAccess::ReadOnly)
+            Command("SELECT 1");
+    }
+
+    void Commit() override { Command("COMMIT"); }
+    void Rollback() override { Command("ROLLBACK"); }
+    bool InTransaction() const override { return FApi.PQtransactionStatus(FConnection.get()) != PQTRANS_IDLE; }
+
+    TDataSet MetaInfo(TMetaInfoKind AKind, const std::string& ASchema, const std::string& ATable) override
+    {
+        return QueryCatalog(CatalogQueries[AKind], ASchema, ATable);
+    }
+
+private:
+    using TResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+    [[noreturn]] void ThrowConnectionError() const
+    {
+        throw EDatabaseError(Trim(FApi.PQerrorMessage(FConnection.get())));
+    }
+
+    void Command(const std::string& ASql)
+    {
+        TResultSink ignored(nullptr, {.MaxRows = 0});
+        Send(ASql, {}, ignored);
+    }
+
+    void Bracket(const char* AOpen, const std::function<void()>& AWork, const char* AKeep, const char* AUndo)
+    {
+        Command(AOpen);
+        try {
+            AWork();
+        } catch (...) {
+            if (Connected())
+                Command(AUndo);
+            throw;
+        }
+        Command(AKeep);
+    }
+
+    /// Without a savepoint the server refuses every statement that follows a failed one.
+    void InSavepoint(const std::function<void()>& AWork)
+    {
+        Bracket("SAVEPOINT kelm_statement", AWork, "RELEASE kelm_statement", "ROLLBACK TO kelm_statement");
+    }
+
+    /// A cursor lets the server stop early. Cancelling the query would, too, but aborts its transaction.
+    void FetchSome(const TBoundStatement& AStatement, TResultSink& ASink)
+    {
+        // On a line of its own, so that error messages quote only the caller's text.
+        Send("DECLARE kelm_rows NO SCROLL CURSOR FOR\n" + AStatement.Sql, AStatement.Values, ASink);
+        Send(fmt::format("FETCH {} FROM kelm_rows", *ASink.RowsNeeded()), {}, ASink);
+        Command("CLOSE kelm_rows");
+    }
+
+    /// The extended protocol, in which the server refuses a text of several statements.
+    void Send(const std::string& ASql, const std::vector<TDbParam>& AValues, TResultSink& ASink)
+    {
+        std::vector<Oid> types;
+        std::vector<const char*> pointers;
+        TStringArray texts;
+        texts.reserve(AValues.size());
+        for (const TDbParam& value : AValues) {
+            constexpr Oid typeOfAlternative[] = {UnknownOid, BoolOid, Int8Oid, Float8Oid, UnknownOid};
+            types.push_back(typeOfAlternative[value.index()]);
+            texts.push_back(std::visit([](const auto& AValue) { return ValueText(AValue); }, value));
+            if (texts.back().find('\0') != std::string::npos)
+                throw EDatabaseError("PostgreSQL cannot store a text that contains a NUL character.");
+            pointers.push_back(std::holds_alternative<std::monostate>(value) ? nullptr : texts.back().c_str());
+        }
+        if (!FApi.PQsendQueryParams(FConnection.get(), ASql.c_str(), static_cast<int>(types.size()), types.data(),
+                                    pointers.data(), nullptr, nullptr, 0))
+            ThrowConnectionError();
+        FApi.PQsetSingleRowMode(FConnection.get());
+
+        const bool commits = MatchText(FirstWord(BlankSql(ASql, {PostgresDialect})), {"COMMIT", "END"});
+        const TScopeGuard drain([&] {
+            while (Connected() && NextResult()) {
+            }
+        });
+        while (const TResult result = NextResult())
+            Receive(result.get(), commits, ASink);
+    }
+
+    TResult NextResult() const { return {FApi.PQgetResult(FConnection.get()), FApi.PQclear}; }
+
+    void Receive(PGresult* AResult, bool ACommits, TResultSink& ASink)
+    {
+        const ExecStatusType status = FApi.PQresultStatus(AResult);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+            FConnection.reset();
+            throw EDatabaseError("COPY from or to the client is not supported; the connection was closed.");
+        }
+        if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE)
+            throw EDatabaseError(Trim(FApi.PQresultErrorMessage(AResult)));
+        if (ACommits && SameText(FApi.PQcmdStatus(AResult), "ROLLBACK"))
+            throw EDatabaseError("The transaction was rolled back, because one of its statements had failed.");
+
+        if (ASink.Fields().empty())
+            ASink.SetFields(FieldsOf(AResult));
+        for (int row = 0; row < FApi.PQntuples(AResult); ++row)
+            ASink.AddRow([&](size_t AColumn) { return ValueAt(AResult, row, AColumn, ASink.Fields()[AColumn].Type); });
+        ASink.Result.RowsAffected = TryStrToInt64(FApi.PQcmdTuples(AResult)).value_or(-1);
+    }
+
+    TFields FieldsOf(const PGresult* AResult) const
+    {
+        TFields fields;
+        for (int column = 0; column < FApi.PQnfields(AResult); ++column)
+            fields.push_back({FApi.PQfname(AResult, column), FieldTypeOf(FieldTypes, FApi.PQftype(AResult, column))});
+        return fields;
+    }
+
+    TDbValue ValueAt(const PGresult* AResult, int ARow, int AColumn, TFieldType AType) const
+    {
+        if (FApi.PQgetisnull(AResult, ARow, AColumn))
+            return {};
+        const std::string_view text = FApi.PQgetvalue(AResult, ARow, AColumn);
+        if (AType != ftBlob)
+            return ParseValue(AType, text);
+        auto bytes = text.starts_with("\\x") ? HexDecode(text.substr(2)) : std::nullopt;
+        return bytes ? TDbValue(TDbBytes{std::move(*bytes)}) : TDbValue(std::string(text));
+    }
+
+    const TPostgresApi FApi;
+    std::unique_ptr<PGconn, decltype(&PQfinish)> FConnection{nullptr, FApi.PQfinish};
+    /// The open transaction is one of `Begin`.
+    bool FUndoesSingly = false;
+};
+
+} // namespace
+
+std::unique_ptr<TDbDriver> ConnectPostgres(const TDriverSetup& ASetup)
+{
+    return std::make_unique<TPostgresDriver>(ASetup);
+}
+
+} // namespace Kelm
