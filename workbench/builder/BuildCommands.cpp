@@ -12,11 +12,12 @@
 
 namespace Kelm::Workbench {
 
-TBuildCommands::TBuildCommands(TWorkbench& AWorkbench) : FWorkbench(AWorkbench), FSelectionBar(AWorkbench)
+TBuildCommands::TBuildCommands(TWorkbench& AWorkbench) : FWorkbench(AWorkbench)
 {
     AWorkbench.Builder().SetView(this);
     AddMenuCommands();
     AddVerbs();
+    FSelectionBar.emplace(AWorkbench);
 }
 
 TBuildCommands::~TBuildCommands()

@@ -27,7 +27,7 @@ private:
 
     TWorkbench& FWorkbench;
     TIdeInstallation FInstallation;
-    TSelectionBar FSelectionBar;
+    std::optional<TSelectionBar> FSelectionBar;
 };
 
 } // namespace Kelm::Workbench

@@ -68,6 +68,8 @@ void TBuildLog::AddMessage(const TBuildOutput& AMessage)
     ++(FProgress.*severity.Count);
     const auto place =
         AMessage.FileName.empty() ? "" : fmt::format("{}({}): ", ExtractFileName(AMessage.FileName), AMessage.Line);
+    if (AMessage.Kind >= okError && FProgress.FirstError.empty())
+        FProgress.FirstError = place + AMessage.Text;
     FMessages.Add(
         FMessages.BuildGroup(),
         {.Text = fmt::format("[{} {}] {}{}", FCompilerTag, Tr(severity.English, severity.German), place, AMessage.Text),

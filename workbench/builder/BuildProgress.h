@@ -16,6 +16,7 @@ struct TBuildProgress
     std::string Selection;
     /// The file being compiled, or the name of another step.
     std::string Step;
+    std::string FirstError;
     int Hints = 0;
     int Warnings = 0;
     int Errors = 0;

@@ -1,5 +1,5 @@
 // Makes the workbench known the way add-ons and console tools look for an IDE: by the variable BDS, by its root folder
-// in the registry, and by the library paths in EnvOptions.proj. Create it before any other thread runs.
+// in the registry, and by the library paths in EnvOptions.proj. Create it before add-ons start threads.
 #pragma once
 
 #include "platform/os/Environment.h"

@@ -24,23 +24,22 @@ TProgressForm::TProgressForm(TBuildProgress& AProgress, bool AWait) : FProgress(
 
     auto& project = Make<TLabel>("ProjectLabel", Format("%s (%s)", AProgress.Project, AProgress.Selection));
     project.SetFontStyle({fsBold});
-    for (auto* label : {&project, &FStatus}) {
+    for (auto* label : {&project, &FStatus, &FFirstError}) {
         label->SetShowAccelChar(false);
         label->SetEllipsisPosition(epEndEllipsis);
     }
+    FFirstError.SetVisible(false);
     FBar.SetStyle(pbstMarquee);
     FButton.SetCaption(Tr("Cancel", "Abbrechen"));
     FButton.MakeCancel();
-    SetLayout(Column({project, FStatus, FBar, Space(4), Row({Counters(), Stretch(), FButton})}).Margin(14).Spacing(8));
+    SetLayout(Column({project, FStatus, FBar, FFirstError, Space(4),
+                      Row({FErrors, FWarnings, FHints, Stretch(), FButton}).Spacing(18)})
+                  .Margin(14)
+                  .Spacing(8));
     SetClientSize(460, 0);
 
     FProgressChanged = AProgress.OnChange.Connect([this] { ShowProgress(); });
     ShowProgress();
-}
-
-TLayoutItem TProgressForm::Counters()
-{
-    return Row({FErrors, FWarnings, FHints}).Spacing(18);
 }
 
 void TProgressForm::ShowProgress()
@@ -61,8 +60,9 @@ void TProgressForm::ShowResult(bool ASucceeded)
         return;
     }
     FStatus.SetCaption(ASucceeded ? Tr("Done.", "Fertig.") : Tr("There are errors.", "Es sind Fehler aufgetreten."));
-    FBar.SetStyle(pbstNormal);
-    FBar.SetPosition(ASucceeded ? FBar.Max() : 0);
+    FBar.SetVisible(false);
+    FFirstError.SetCaption(FProgress.FirstError);
+    FFirstError.SetVisible(!ASucceeded);
     FButton.SetCaption("OK");
     FButton.MakeDefault();
 }

@@ -14,7 +14,6 @@ public:
     TProgressForm(TBuildProgress& AProgress, bool AWait);
 
 private:
-    TLayoutItem Counters();
     void ShowProgress();
     void ShowResult(bool ASucceeded);
 
@@ -22,6 +21,7 @@ private:
     bool FWait;
     TLabel& FStatus = Make<TLabel>("StatusLabel");
     TProgressBar& FBar = Make<TProgressBar>("ProgressBar");
+    TLabel& FFirstError = Make<TLabel>("FirstErrorLabel");
     TLabel& FErrors = Make<TLabel>("ErrorsLabel");
     TLabel& FWarnings = Make<TLabel>("WarningsLabel");
     TLabel& FHints = Make<TLabel>("HintsLabel");

@@ -67,6 +67,7 @@ private:
     {
         if (AEvent.Command.empty())
             return;
+        FListener.Report({okProgress, AEvent.Command});
         FListener.Report({okLog, AEvent.Command});
         const int exitCode = RunBuildTool({"/bin/sh", {"-c", AEvent.Command}, FRequest.WorkingFolder}, FListener);
         if (exitCode != 0 && !AEvent.IgnoreExitCode)

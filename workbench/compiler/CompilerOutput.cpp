@@ -16,6 +16,7 @@ enum TMessageNumber {
     mnAborted = 1018,
     mnCompiling = 3104,
     mnLinking = 9015,
+    mnUnitNotFound = 10022,
     mnErrorCount = 10026
 };
 
@@ -65,9 +66,10 @@ void TCompilerOutput::ReadMessage(TBuildOutput AMessage, int ANumber)
             FReport(AMessage);
         return;
     }
-    // The compiler and its launcher each add a last word, which would make four errors of one.
-    const bool isEcho =
-        ANumber == mnAborted || ANumber == mnErrorCount || (ANumber == mnUnnumbered && AMessage.FileName.empty());
+    if (ANumber == mnUnitNotFound && ContainsText(AMessage.Text, "unit System."))
+        AMessage.Text += " (Free Pascal's own units have no scope: write SysUtils for System.SysUtils)";
+    // The compiler's two last words would make three errors of one.
+    const bool isEcho = ANumber == mnAborted || ANumber == mnErrorCount;
     if (!std::exchange(FHasErrors, true) || !isEcho)
         FReport(AMessage);
 }

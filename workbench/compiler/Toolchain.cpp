@@ -55,9 +55,10 @@ const TToolchain& TToolchain::Installed()
     return toolchain;
 }
 
+// fpc is only a launcher; running the compiler that it names saves a process in every build.
 TToolchain::TToolchain()
-    : FCompiler(RequireTool("fpc", "to compile: install Free Pascal")), FVersion(Ask(FCompiler, "-iV")),
-      FLinuxUnits(CombinePath(ExtractFileDir(RealPath(Ask(FCompiler, "-PB"))), "units/x86_64-linux"))
+    : FCompiler(Ask(RequireTool("fpc", "to compile: install Free Pascal"), "-PB")), FVersion(Ask(FCompiler, "-iV")),
+      FLinuxUnits(CombinePath(ExtractFileDir(RealPath(FCompiler)), "units/x86_64-linux"))
 {
     for (const auto& folder : {GetEnvironmentVariable("FPCDIR"), "/usr/share/fpcsrc/" + FVersion})
         if (FSourceFolder.empty() && !folder.empty() && DirectoryExists(CombinePath(folder, "rtl/inc")))

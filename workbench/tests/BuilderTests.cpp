@@ -153,6 +153,7 @@ TEST_F(Builder, Win64IsAPeFileWithVersionResourcesAndASegmentMap)
     const auto resources = [this] { return RunAndCapture({"llvm-readobj", {"--coff-resources", Target()}}).Output; };
     Select("Release", "Win64");
     Node("Base").SetInteger("DCC_MapFile", 3);
+    Node("Base").SetValue("DCC_DcuOutput", "unit dir");
     Node("Release", "Win64").SetInteger("VerInfo_Build", 312);
     Node("Release").SetValue("VerInfo_Keys", "Comments=für $(MSBuildProjectName);$(VerInfo_Keys)");
     Edit(Report(), "SysUtils, TinyMoney", "SysUtils, DateUtils, TinyMoney");
