@@ -173,7 +173,7 @@ TForm* TForm::OwnerForm() const
 void TForm::PrepareWindow()
 {
     auto& widget = WidgetOf(*this);
-    FAbove = Application().MainForm() == this ? nullptr : OwnerForm();
+    FAbove = Standalone || Application().MainForm() == this ? nullptr : OwnerForm();
     const bool tool = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
     Qt::WindowFlags flags = FModal || FBorderStyle == bsDialog ? Qt::Dialog : tool ? Qt::Tool : Qt::Window;
     flags.setFlag(Qt::FramelessWindowHint, FBorderStyle == bsNone);

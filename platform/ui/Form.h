@@ -73,6 +73,8 @@ public:
     TPosition Position = poOwnerFormCenter;
     /// The form's key events see every key before the focused control does.
     bool KeyPreview = false;
+    /// A window in its own right, with a task-bar button, instead of one that stays above the main form.
+    bool Standalone = false;
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;

@@ -5,6 +5,7 @@
 #include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Menus.h"
+#include "todo/plugin/Kelm.Drav.Kanban.Loader.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/service/Kelm.Drav.Windows.h"
 
@@ -31,7 +32,7 @@ public:
         SetLogSource("Drav");
         ApplyUILanguage();
         GetDravikManager()->SetWindows(FWindows.get());
-        FMenuItem = AddWindowItem(Loc::Text("Menu.Draviks", "Dravik..."), [this] { FWindows->Show(); });
+        FMenuItem = AddWindowItem(Loc::Text("Menu.Draviks", "Dravik..."), [] { GetDravikManager()->ShowDockForm(); });
         FKanbanMenuItem =
             AddWindowItem(Loc::Text("Menu.DraviksKanban", "Dravik Kanban..."), [this] { KanbanMenuClick(); });
         FNotifierIdx = GetOTAServices()->AddNotifier(MakeRef<TDravMain>());
@@ -47,6 +48,7 @@ public:
             GetOTAServices()->RemoveNotifier(*FNotifierIdx);
         FKanbanMenuItem.reset();
         FMenuItem.reset();
+        FKanban.reset();
         FWindows.reset();
     }
 
@@ -55,7 +57,6 @@ private:
     {
         std::unique_ptr<TMenuItem> item(GetMainFunctions()->AddMenuItem(ACaption));
         item->OnClick = std::move(AOnClick);
-        item->SetEnabled(FWindows != nullptr);
         return item;
     }
 
@@ -65,10 +66,11 @@ private:
         if (!service)
             return PluginLogError("KanbanMenuClick: IDravService not available");
         const auto project = service->GetProjectContext().value_or(TDravProjectContext{});
-        FWindows->ShowKanbanBoard(project.TodoDir, project.ProjectName);
+        FKanban->Show(project.TodoDir, project.ProjectName);
     }
 
     std::unique_ptr<IDravWindows> FWindows;
+    std::optional<TKanbanController> FKanban{std::in_place};
     std::unique_ptr<TMenuItem> FMenuItem;
     std::unique_ptr<TMenuItem> FKanbanMenuItem;
     std::optional<int> FNotifierIdx;

@@ -15,8 +15,6 @@ struct IDravWindows
     virtual void ShowAndSelect(const std::string& AId) = 0;
     /// Modal. AId comes from the service's caller, unchecked.
     virtual void ShowTodoEditDialog(const std::string& ATodoDir, const std::string& AId) = 0;
-    /// Both texts are empty without a project.
-    virtual void ShowKanbanBoard(const std::string& ATodoDir, const std::string& AProjectName) = 0;
 };
 
 } // namespace Kelm::Drav

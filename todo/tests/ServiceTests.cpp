@@ -358,7 +358,6 @@ struct TRecordingWindows : IDravWindows
     void Show() override { Record("show"); }
     void ShowAndSelect(const std::string& AId) override { Record("select " + AId); }
     void ShowTodoEditDialog(const std::string& ADir, const std::string& AId) override { Record(ADir + ' ' + AId); }
-    void ShowKanbanBoard(const std::string&, const std::string&) override { Record("board"); }
 };
 
 TEST_F(TodoService, WindowOperationsRunOnTheMainThread)

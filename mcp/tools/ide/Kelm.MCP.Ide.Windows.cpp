@@ -13,19 +13,13 @@ namespace {
 
 constexpr auto ResponseLimit = 500ms;
 
-bool Overlap(const TRect& AFirst, const TRect& ASecond)
-{
-    return std::max(AFirst.Left, ASecond.Left) < std::min(AFirst.Right, ASecond.Right) &&
-           std::max(AFirst.Top, ASecond.Top) < std::min(AFirst.Bottom, ASecond.Bottom);
-}
-
 std::vector<TIdeWindowCover> FindCoveringWindows(const TRect& ARect, TWindowHandle ARoot)
 {
     std::vector<TIdeWindowCover> covers;
     for (const auto& above : WindowRegistry::TopLevelWindows()) {
         if (above.Handle == ARoot)
             break;
-        if (!above.Minimized && Overlap(above.Rect, ARect))
+        if (!above.Minimized && above.Rect.Intersects(ARect))
             covers.insert(covers.begin(), {above.Handle, above.ClassName, above.Title});
     }
     return covers;

@@ -1,0 +1,182 @@
+// The built board, opened from the menu of the built plug-in.
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Services.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Module.h"
+#include "platform/runtime/Json.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/KanbanBoard.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/SyntheticInput.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Kelm::Drav {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class KanbanBoard : public TUiTest
+{
+protected:
+    explicit KanbanBoard(Workbench::TStartup AStartup = {})
+    {
+        Write(
+            "A0001",
+            R"("title":"Round <b>taxes</b> half to even, as the accountant asks","status":"open","priority":"high","owner":"ada")");
+        Write("A0002", R"("title":"Print a due date","status":"open","category":"feature","blocked_by":["A0003"])");
+        Write(
+            "A0003",
+            R"("title":"Read customers","status":"testing","criteria":[{"id":"C1","text":"t","kind":"test","state":"failed"}])");
+        Write("A0004", R"("title":"Größere Beträge","status":"testing","category":"bugfix")");
+        AStartup.Package = Host.Package();
+        Ide.emplace(AStartup).Open(Example.Project());
+        Open();
+    }
+
+    static std::string FileOf(const std::string& AId) { return "Invoice/.todo/" + AId + ".json"; }
+    void Write(const std::string& AId, std::string_view AMembers) const
+    {
+        Example.Write(FileOf(AId), fmt::format(R"({{"id":"{}","sort_key":"{}",{}}})", AId,
+                                               char('d' + AId.back() % 10 * 2), AMembers));
+    }
+    TJson Stored(const std::string& AId) const { return TJson::Parse(ReadAllText(Example.Path(FileOf(AId)))); }
+
+    void Open() const
+    {
+        for (const TMenuItem* menu : IdeService<INTAServices>()->GetMainMenu()->Items().Items())
+            for (TMenuItem* item : menu->Items())
+                if (item->Caption().find("Kanban") != std::string::npos)
+                    item->Click();
+        ShowAndWait(Window());
+    }
+
+    TForm& Window() const { return Ide->Form("TfrmMain"); }
+    TKanbanBoard& Board() const { return Named<TKanbanBoard>(Window(), "Board"); }
+    bool IsLoaded() const { return IsModuleMapped(Host.Path("Plugins/Kelm_DravKanban.so")); }
+
+    TStringArray KeysIn(std::string_view AColumn) const
+    {
+        TStringArray keys;
+        for (const auto& column : Board().Columns())
+            if (column.Name == AColumn)
+                std::ranges::transform(column.Cards, std::back_inserter(keys), &TBoardCard::Key);
+        return keys;
+    }
+
+    void DropBelow(const std::string& AKey, const std::string& AAbove) const
+    {
+        const TRect above = Board().CardRect(AAbove);
+        Drag(Board(), Board().CardRect(AKey).CenterPoint(), Board(), {above.CenterPoint().X, above.Bottom + 2});
+        Pump();
+    }
+
+    const TExample Example;
+    const THostInstallation Host{{"Kelm_DravPlugin"}};
+    std::optional<TTestWorkbench> Ide;
+};
+
+TEST_F(KanbanBoard, ADropSetsTheFieldAndThePlace)
+{
+    Board().Select("A0002");
+    SaveScreenshot(Window(), "kanban");
+    DropBelow("A0001", "A0002");
+    EXPECT_THAT(KeysIn("open"), ElementsAre("A0002", "A0001"));
+
+    DropBelow("A0001", "A0003");
+    EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0001", "A0004"));
+    EXPECT_EQ(Stored("A0001")["status"], "testing");
+}
+
+TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
+{
+    Example.Write(FileOf("_workflow"), R"({"version":1,"transitions":{"open":["tbd"]}})");
+    for (const std::string answer : {"No", "Yes"}) {
+        const TModalAnswer person(answer);
+        DropBelow("A0001", "A0003");
+        ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
+        EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("The move breaks the rules of the project")));
+        EXPECT_EQ(Stored("A0001")["status"], answer == "Yes" ? "testing" : "open");
+    }
+    EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0001", "A0004"));
+}
+
+TEST_F(KanbanBoard, GroupingIsStoredAndAValueIsNeverRemoved)
+{
+    Named<TComboBox>(Window(), "cbGroupBy").Choose(1);
+    EXPECT_EQ(Stored("_kanban")["group_by"], "category");
+    const TModalAnswer person("OK");
+    DropBelow("A0002", "A0001");
+    ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
+    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("the board does not remove a value")));
+    EXPECT_THAT(KeysIn("feature"), ElementsAre("A0002"));
+}
+
+TEST_F(KanbanBoard, TheCardMenuMovesTheCardThatTheKeysSelected)
+{
+    for (const int key : {vkDown, vkDown, vkRight})
+        SendKey(Board(), key);
+    auto& menu = Named<TPopupMenu>(Window(), "pmCard");
+    menu.DoPopup();
+    const auto& targets = Named<TMenuItem>(Window(), "miMoveToParent");
+    ASSERT_EQ(targets.Count(), 7);
+    EXPECT_EQ(targets.Item(3).Caption(), "Done");
+    targets.Item(3).Click();
+    Pump();
+    EXPECT_EQ(Stored("A0004")["status"], "done");
+
+    ClickOn(Named<TCheckBox>(Window(), "chkShowDone"));
+    EXPECT_THAT(KeysIn("done"), ElementsAre("A0004"));
+}
+
+TEST_F(KanbanBoard, AChangeOnDiskAppearsEvenDuringADrag)
+{
+    const TPoint start = Board().CardRect("A0001").CenterPoint();
+    const TPoint target = Board().CardRect("A0004").BottomRight() + TPoint{-20, 4};
+    SendMouse(Board(), msDown, start);
+    SendMouse(Board(), msMove, target, mbLeft, {ssLeft});
+    Write("A0000", R"("title":"From a shell","status":"open")");
+    ASSERT_TRUE(PumpUntil([&] { return KeysIn("open").size() == 3; }));
+    SaveScreenshot(Window(), "kanban-drag");
+    SendMouse(Board(), msUp, target);
+    Pump();
+    EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0004", "A0001"));
+}
+
+TEST_F(KanbanBoard, TheModuleIsLoadedOnlyWhileTheBoardIsOpen)
+{
+    for (int round = 0; round < 20; ++round) {
+        Open();
+        EXPECT_TRUE(IsLoaded());
+        HoverOver(Named<TComboBox>(Window(), "cbGroupBy"), {5, 5});
+        Window().Close();
+        ASSERT_TRUE(PumpUntil([&] { return !IsLoaded(); }));
+    }
+}
+
+struct KanbanBoardInGerman : KanbanBoard
+{
+    KanbanBoardInGerman() : KanbanBoard({.Language = Workbench::TLanguage::lgGerman, .Theme = thDark}) {}
+};
+
+TEST_F(KanbanBoardInGerman, ReportsUnreadableSettingsAndLeavesThem)
+{
+    Example.Write(FileOf("_kanban"), "{");
+    const TModalAnswer person("OK");
+    ClickOn(Named<TCheckBox>(Window(), "chkShowDone"));
+    ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
+    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("ist nicht lesbar")));
+    EXPECT_EQ(Example.Read(FileOf("_kanban")), "{");
+    SaveScreenshot(Window(), "kanban-de");
+}
+
+} // namespace
+} // namespace Kelm::Drav

@@ -1,0 +1,206 @@
+#include "todo/plugin/Kelm.Drav.Kanban.Loader.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "host/shared/Kelm.OTAHelper.UILanguage.h"
+#include "platform/os/Files.h"
+#include "platform/os/Module.h"
+#include "platform/os/OsError.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/core/WindowRegistry.h"
+#include "todo/contract/Kelm.DravKanban.Contract.h"
+#include "todo/model/Kelm.Drav.Workflow.h"
+#include "todo/plugin/Kelm.Drav.Lookup.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Drav {
+
+namespace {
+
+constexpr int PollIntervalMs = 250;
+
+struct TUpdateOutcome
+{
+    std::string Error;
+    bool RulesRejected = false;
+};
+
+TUpdateOutcome SetField(IDravService& AService, const std::string& AId, const std::string& AField,
+                        const std::string& AValue, bool AOverride)
+{
+    if (!MatchText(AField, {"status", "priority", "category"}))
+        return {"field cannot be changed from the board: " + AField};
+    const auto valueOf = [&](const char* AName) { return SameText(AField, AName) ? AValue : ""; };
+    const auto reply = AService.UpdateTodo(AId, "", "", valueOf("status"), valueOf("priority"), valueOf("category"), "",
+                                           dcsIde, AOverride);
+    if (const auto rejection = ParseRuleRejection(reply);
+        rejection && rejection->Overridable && !rejection->Violations.empty())
+        return {"- " + TrimRight(JoinViolationReasons(rejection->Violations, "\r\n- ")), true};
+    return {ServiceErrorText(reply)};
+}
+
+TUpdateOutcome Update(const std::string& AId, const std::string& AField, const std::string& AValue,
+                      const std::string& ABeforeId, const std::string& AAfterId, bool AOverride)
+{
+    const auto service = TryGetDravService();
+    if (AId.empty() || !service)
+        return {AId.empty() ? "no todo id" : "Drav service not available"};
+    auto outcome = AField.empty() ? TUpdateOutcome() : SetField(*service, AId, AField, AValue, AOverride);
+    if (outcome.Error.empty() && !(ABeforeId.empty() && AAfterId.empty()))
+        outcome.Error = ServiceErrorText(service->MoveTodo(AId, ABeforeId, AAfterId));
+    return outcome;
+}
+
+TLongBool KanbanUpdateTodo(const char16_t* ATodoId, const char16_t* AFieldName, const char16_t* ANewValue,
+                           const char16_t* ABeforeId, const char16_t* AAfterId, TLongBool AOverride,
+                           char16_t* AErrorBuf, std::int32_t AErrorBufLen, TLongBool* AOverridable)
+{
+    TUpdateOutcome outcome;
+    if (const auto failure = CatchFailure([&] {
+            outcome = Update(ToUtf8(ATodoId), ToUtf8(AFieldName), ToUtf8(ANewValue), ToUtf8(ABeforeId),
+                             ToUtf8(AAfterId), AOverride);
+        }))
+        outcome = {failure->ClassName + ": " + failure->Message};
+    if (AOverridable)
+        *AOverridable = ToLongBool(outcome.RulesRejected);
+    if (outcome.Error.empty())
+        return ToLongBool(true);
+
+    if (outcome.RulesRejected)
+        PluginLogInfo("Kanban.Loader: the project rules rejected the change from the board: " + outcome.Error);
+    else
+        PluginLogError("Kanban.Loader: update from the board failed: " + outcome.Error);
+    if (AErrorBuf && AErrorBufLen > 0)
+        AErrorBuf[ToUtf16(outcome.Error).copy(AErrorBuf, AErrorBufLen - 1)] = 0;
+    return ToLongBool(false);
+}
+
+void KanbanEditTodo(const char16_t* ATodoId)
+{
+    const auto service = TryGetDravService();
+    if (!service)
+        return PluginLogError(
+            Loc::Text("Kanban.NoServiceEdit", "Kanban.Loader: IDravService not available in the edit callback"));
+    if (const auto id = ToUtf8(ATodoId); !id.empty())
+        if (const auto failure = CatchFailure([&] { service->ShowEditor(id); }))
+            PluginLogError(
+                fmt::format("Kanban.Loader: editing {} raised {}: {}", id, failure->ClassName, failure->Message));
+}
+
+TModule LoadBoardModule()
+{
+    const auto path = CombinePath(ExtractFileDir(OwnModulePath()), "Kelm_DravKanban" + std::string(ModuleExtension));
+    if (!FileExists(path))
+        throw Exception(Loc::Format("Kanban.DllNotFound", "Kanban.Loader: %s not found", path));
+    try {
+        TModule module(path);
+        PluginLogDebug("Kanban.Loader: " + path + " loaded");
+        return module;
+    } catch (const EOSError& error) {
+        throw Exception(fmt::format("Kanban.Loader: LoadLibrary({}) -> error {}", path, error.ErrorCode));
+    }
+}
+
+} // namespace
+
+/// The loaded module, from its exports being bound until its window is freed.
+class TKanbanController::TOpenBoard
+{
+public:
+    TOpenBoard(const std::string& ATodoDir, const std::string& AProjectName)
+    {
+        const TWindowHandle parent = WindowRegistry::MainWindow();
+        PluginLogDebug(
+            fmt::format(R"(Kanban.Loader: Show(project="{}", todoDir="{}", hwnd={}))", AProjectName, ATodoDir, parent));
+        FInit(parent, KanbanEditTodo, KanbanUpdateTodo, IsGermanUI() ? u"de" : u"en");
+        ShowData(ATodoDir, AProjectName);
+        if (FService)
+            FCbHandle = FService->RegisterCallback([pending = FPending] { *pending = true; });
+        else
+            PluginLogError(Loc::Text("Kanban.NoServiceRefresh",
+                                     "Kanban.Loader: IDravService unavailable - refresh notifications off"));
+    }
+
+    ~TOpenBoard()
+    {
+        if (FService)
+            FService->UnregisterCallback(FCbHandle);
+        FDone();
+        PluginLogDebug("Kanban.Loader: FreeLibrary(Kelm_DravKanban.dll)");
+    }
+
+    bool IsOpen() const { return FAktiv() != 0; }
+
+    /// However many changes came since the last call, the board reads the folder once. It follows the active project.
+    void RefreshIfChanged()
+    {
+        if (FPending->exchange(false))
+            ShowData(FService->TodoDir(), FService->ProjectName());
+    }
+
+private:
+    template <typename TExport>
+    TExport& Bind(const char* AName) const
+    {
+        if (auto* address = FModule.Find<TExport>(AName))
+            return *address;
+        throw Exception(fmt::format("Kanban.Loader: GetProcAddress({}) -> nil", AName));
+    }
+
+    void ShowData(const std::string& ATodoDir, const std::string& AProjectName)
+    {
+        FShowData(ToUtf16(AProjectName).c_str(), ToUtf16(ATodoDir).c_str());
+    }
+
+    const TModule FModule = LoadBoardModule();
+    TInitKanbanBoardProc& FInit = Bind<TInitKanbanBoardProc>("InitKanbanBoard");
+    TShowDataProc& FShowData = Bind<TShowDataProc>("ShowData");
+    TDoneDialogProc& FDone = Bind<TDoneDialogProc>("DoneDialog");
+    TCheckAktivProc& FAktiv = Bind<TCheckAktivProc>("CheckAktiv");
+
+    const TRef<IDravService> FService = TryGetDravService();
+    /// Set from whichever thread changed the list, which may still be doing so after the board has gone.
+    const std::shared_ptr<std::atomic<bool>> FPending = std::make_shared<std::atomic<bool>>();
+    TTodosChangedHandle FCbHandle = 0;
+};
+
+TKanbanController::TKanbanController() : FPollTimer(std::make_unique<TTimer>())
+{
+    FPollTimer->SetInterval(PollIntervalMs);
+    FPollTimer->OnTimer = [this] { PollTick(); };
+}
+
+TKanbanController::~TKanbanController() = default;
+
+void TKanbanController::Show(const std::string& ATodoDir, const std::string& AProjectName)
+{
+    if (FBoard)
+        PollTick();
+    if (FBoard)
+        return PluginLogInfo("Kanban.Loader: Kanban already open - ignoring");
+    if (const auto failure = CatchFailure([&] { FBoard = std::make_unique<TOpenBoard>(ATodoDir, AProjectName); }))
+        return PluginLogError(failure->Message);
+    FPollTimer->SetEnabled(true);
+}
+
+void TKanbanController::PollTick()
+{
+    if (FBoard->IsOpen()) {
+        if (const auto failure = CatchFailure([&] { FBoard->RefreshIfChanged(); }))
+            PluginLogError(
+                fmt::format("Kanban.Loader: refreshing the board raised {}: {}", failure->ClassName, failure->Message));
+        return;
+    }
+    // The board's code is below us on the stack only while it waits in a dialog, its own or the edit callback's.
+    if (WindowRegistry::ModalLevel() > 0)
+        return;
+    PluginLogDebug("Kanban.Loader: poll-tick saw CheckAktiv=False, finalizing");
+    FPollTimer->SetEnabled(false);
+    FBoard.reset();
+}
+
+} // namespace Kelm::Drav
