@@ -1,5 +1,6 @@
 #include "platform/runtime/Regex.h"
 
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr uint32_t MatchLimit = 10'000'000;
 constexpr uint32_t HeapLimitKiB = 64 * 1024;
+constexpr unsigned StepsBetweenQuestions = 1024;
 constexpr size_t SmallestJitStack = 32 * 1024;
 constexpr size_t LargestJitStack = 16 * 1024 * 1024;
 
@@ -41,7 +43,7 @@ uint32_t FlagsOf(const TRegexOptions& AOptions)
 {
     return PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | (AOptions.IgnoreCase ? PCRE2_CASELESS : 0) |
            (AOptions.MultiLine ? PCRE2_MULTILINE : 0) | (AOptions.SingleLine ? PCRE2_DOTALL : 0) |
-           (AOptions.UnicodeClasses ? PCRE2_UCP : 0);
+           (AOptions.UnicodeClasses ? PCRE2_UCP : 0) | (AOptions.Interruptible ? PCRE2_AUTO_CALLOUT : 0);
 }
 
 TOwned<pcre2_code> Compile(std::string_view APattern, const TRegexOptions& AOptions)
@@ -61,6 +63,21 @@ TOwned<pcre2_code> Compile(std::string_view APattern, const TRegexOptions& AOpti
     return code;
 }
 
+/// Hears of every step of an interruptible expression.
+struct TInterruption
+{
+    const std::function<bool()>& GiveUp;
+    unsigned Steps = 0;
+    bool Happened = false;
+
+    static int OnStep(pcre2_callout_block*, void* ASelf)
+    {
+        auto& self = *static_cast<TInterruption*>(ASelf);
+        self.Happened = self.Happened || (++self.Steps % StepsBetweenQuestions == 0 && self.GiveUp());
+        return self.Happened ? PCRE2_ERROR_CALLOUT : 0;
+    }
+};
+
 /// The limits, stack and result buffer of one thread. Safe as a thread-local because this library never unloads.
 class TThreadMatcher
 {
@@ -78,11 +95,16 @@ public:
         if (pcre2_get_ovector_count(FData.get()) < AGroups)
             FData.reset(pcre2_match_data_create(AGroups, nullptr));
         const int result = pcre2_match(ACode, BytesOf(AText), AText.size(), AFrom, AFlags, FData.get(), FContext.get());
-        if (result == PCRE2_ERROR_NOMATCH)
+        if (result == PCRE2_ERROR_NOMATCH || result == PCRE2_ERROR_CALLOUT)
             return nullptr;
         if (result < 0)
             throw ERegexLimitError("The regular expression gave up: " + ErrorText(result));
         return pcre2_get_ovector_pointer(FData.get());
+    }
+
+    void SetInterruption(TInterruption* AInterruption)
+    {
+        pcre2_set_callout(FContext.get(), AInterruption ? TInterruption::OnStep : nullptr, AInterruption);
     }
 
 private:
@@ -176,6 +198,15 @@ std::string TRegex::Escape(std::string_view AText)
 bool TRegex::IsMatch(std::string_view AText) const
 {
     return FCompiled->Search(NotNull(AText), 0, 0) != nullptr;
+}
+
+std::optional<bool> TRegex::IsMatch(std::string_view AText, const std::function<bool()>& AGiveUp) const
+{
+    TInterruption interruption{AGiveUp};
+    TThreadMatcher::Current().SetInterruption(&interruption);
+    const TScopeGuard reset([] { TThreadMatcher::Current().SetInterruption(nullptr); });
+    const bool matches = IsMatch(AText);
+    return interruption.Happened ? std::nullopt : std::optional(matches);
 }
 
 std::optional<TMatch> TRegex::Match(std::string_view AText, size_t AFrom) const

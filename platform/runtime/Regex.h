@@ -33,6 +33,9 @@ struct TRegexOptions
     bool SingleLine = false;
     /// \w, \d, \s and \b follow Unicode instead of ASCII.
     bool UnicodeClasses = false;
+    /// Lets `IsMatch` be interrupted, at some cost in speed. The limit on backtracking alone does not bound the time:
+    /// it starts afresh at each position of the text.
+    bool Interruptible = false;
 };
 
 /// One match. It points into the searched text, which must outlive it.
@@ -57,6 +60,9 @@ public:
     static std::string Escape(std::string_view AText);
 
     bool IsMatch(std::string_view AText) const;
+    /// An interruptible expression asks AGiveUp again and again while it runs, and yields nothing once that is true.
+    /// AGiveUp must neither throw nor match.
+    std::optional<bool> IsMatch(std::string_view AText, const std::function<bool()>& AGiveUp) const;
     std::optional<TMatch> Match(std::string_view AText, size_t AFrom = 0) const;
     std::vector<TMatch> Matches(std::string_view AText) const;
     /// Visits the matches from left to right while AVisit returns true.

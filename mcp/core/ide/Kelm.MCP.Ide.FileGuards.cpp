@@ -24,16 +24,6 @@ TStringArray OpenFiles()
     return files;
 }
 
-/// The IDE's name for the file, which may differ from the path of a link to it.
-std::optional<std::string> FindOpenFile(std::string_view APath)
-{
-    const auto path = ResolvePathCase(ExpandFileName(APath));
-    for (auto& open : SyncOnMainThread(OpenFiles))
-        if (SameFile(open, path) || SameFile(open, APath))
-            return std::move(open);
-    return std::nullopt;
-}
-
 std::string WriteRefusal(std::string_view AExtension)
 {
     if (SameText(AExtension, ".groupproj"))
@@ -72,6 +62,15 @@ std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbSt
 }
 
 } // namespace
+
+std::optional<std::string> FindOpenFile(std::string_view APath)
+{
+    const auto path = ResolvePathCase(ExpandFileName(APath));
+    for (auto& open : SyncOnMainThread(OpenFiles))
+        if (SameFile(open, path) || SameFile(open, APath))
+            return std::move(open);
+    return std::nullopt;
+}
 
 bool IsFileOpenInIDE(std::string_view APath)
 {

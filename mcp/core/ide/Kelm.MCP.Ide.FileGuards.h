@@ -2,6 +2,7 @@
 // through symbolic and hard links, and a check that fails throws, so it never lets a change through. Any thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@ namespace Kelm::Mcp {
 
 enum TFileOperation { foWrite, foDelete, foMove };
 
+/// The IDE's name for the file, which may differ from the path of a link to it; nothing if it is not open.
+std::optional<std::string> FindOpenFile(std::string_view APath);
 bool IsFileOpenInIDE(std::string_view APath);
 
 /// Why an open file of that kind is refused, and which tool to use instead.

@@ -22,6 +22,16 @@ TEST(Regex, Replaces)
     EXPECT_EQ(TRegex(TRegex::Escape("a.(b")).Replace("a.(b ax(b", ""), " ax(b");
 }
 
+TEST(Regex, AMatchThatStaysBelowTheLimitAtEachPositionCanBeInterrupted)
+{
+    const TRegex slow(R"(\w*\w*\d)", {.Interruptible = true});
+    int questions = 0;
+    EXPECT_EQ(slow.IsMatch(std::string(3000, 'a'), [&] { return ++questions == 3; }), std::nullopt);
+    EXPECT_EQ(questions, 3);
+    EXPECT_EQ(slow.IsMatch("a1", [] { return false; }), true);
+    EXPECT_FALSE(slow.IsMatch(std::string(100, 'a')));
+}
+
 TEST(Regex, ReportsBadPatternsAndRunawayMatches)
 {
     EXPECT_THROW(TRegex("(a"), ERegularExpressionError);

@@ -1,0 +1,38 @@
+// The steps that the tools for files on disk share. For the worker thread of a call; a step that cannot go on throws
+// `EToolRefusal`.
+#pragma once
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "platform/os/OsError.h"
+
+namespace Kelm::Mcp {
+
+/// The values of "encoding" and "bom".
+TStringArray EncodingNames();
+TStringArray BomChoices();
+/// What these two ask for the file.
+TFileEncodingChoice RequestedEncoding(const std::string& APath);
+
+/// The argument as it is; refuses an empty one.
+std::string NonEmptyArg(std::string_view AName);
+/// The same as a path, taken from the active project's folder if it is relative.
+std::string PathArg(std::string_view AName);
+/// The path, if it names a file.
+std::string RequireFile(std::string APath);
+
+/// Refuses with the text unless it is empty.
+void RefuseIfAny(const std::string& ARefusal);
+
+/// The result of the work; a failure of the file system is refused as "Error: <AWhat>: <reason>".
+auto FailingAs(std::string_view AWhat, auto AWork)
+{
+    try {
+        return AWork();
+    } catch (const EOSError& error) {
+        throw EToolRefusal(fmt::format("Error: {}: {}", AWhat, error.what()));
+    }
+}
+
+} // namespace Kelm::Mcp
