@@ -104,7 +104,7 @@ void TTextSearch::SearchLines(const TLines& ALines, const std::string& AName)
     const std::function<bool()> mustStop = [&] { return MustStop(); };
     TUnmatchedLines tooLong, tooHard;
     for (size_t number = 1; number <= ALines.size() && FState == ssRunning; ++number) {
-        if (number % LinesBetweenStopChecks == 0 && MustStop())
+        if ((number % LinesBetweenStopChecks == 0 || TickCount() >= FQuery.Deadline) && MustStop())
             break;
         const auto line = ALines[number - 1];
         try {

@@ -1,5 +1,6 @@
 #include "mcp/tools/misc/todo/Kelm.MCP.Drav.LinkParams.h"
 
+#include "mcp/skills-db/db/Kelm.MCP.Db.Store.h"
 #include "mcp/tools/misc/todo/Kelm.MCP.Drav.Entries.h"
 
 namespace Kelm::Mcp {
@@ -79,7 +80,10 @@ void AnnotateDbLinks(TJson& ALinks)
     for (auto& link : ALinks.EditItems()) {
         if (!SameText(link["type"].AsString(), "db") || link["scope"].AsString().empty())
             continue;
-        link.Add("connectionKnown", false);
+        const auto connection = TDbStore::FindByName(link["scope"].AsString());
+        link.Add("connectionKnown", connection.has_value());
+        if (connection)
+            link.Add("connectionEnabled", connection->Enabled);
     }
 }
 

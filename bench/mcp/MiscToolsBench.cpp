@@ -1,0 +1,83 @@
+// Searching sources and listing to-dos through HTTP in the headless workbench, against `grep` and `cat`.
+#include "bench/support/Bench.h"
+#include "platform/mcp/testing/McpClient.h"
+#include "platform/os/Directory.h"
+#include "platform/runtime/Encoding.h"
+#include "workbench/testing/ChildWorkbench.h"
+
+#include <fmt/format.h>
+
+using namespace Kelm;
+using namespace Kelm::Bench;
+using namespace Kelm::Testing;
+
+namespace {
+
+constexpr int Runs = 11;
+
+void Require(bool ACondition, const std::string& AWhat)
+{
+    if (!ACondition)
+        throw Exception("Unexpected result: " + AWhat.substr(0, 200));
+}
+
+/// The client's time to decode the answer is included.
+double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
+{
+    return MedianMilliseconds([&] { Require(!AClient.CallTool(ATool, AArguments).IsError, std::string(ATool)); }, Runs);
+}
+
+double TimeProgram(const TProcessOptions& AProgram)
+{
+    return MedianMilliseconds([&] { Require(RunAndCapture(AProgram).Succeeded(), AProgram.Program); }, Runs);
+}
+
+/// 100 MB in 2,000 units, every fiftieth of which holds the text.
+void MeasureSearch(TMcpClient& AClient, const TExample& AExample)
+{
+    std::string source = Utf8Bom;
+    while (source.size() < 50'000)
+        source += ReadBytes(AExample.Unit());
+    const TScratchFolder folder;
+    for (int i = 0; i < 2000; ++i)
+        folder.Write(fmt::format("part{}/Unit{}.pas", i / 100, i),
+                     source + (i % 50 == 0 ? "  InvoiceArchive.Store;\r\n" : ""));
+
+    const auto arguments = TJson::Object({{"pattern", "invoicearchive"}, {"path", folder.Path()}});
+    const auto answer = AClient.CallTool("text_search", arguments);
+    Require(answer.Json()["count"] == 40, answer.Text);
+    ReportAtMost({"text_search, 100 MB", TimeTool(AClient, "text_search", arguments)}, 3,
+                 {"grep -rniF", TimeProgram({"grep", {"-rniF", "invoicearchive", folder.Path()}})});
+}
+
+void MeasureTodoList(TMcpClient& AClient, const TExample& AExample)
+{
+    constexpr size_t Count = 2000;
+    AClient.CallTool("drav_add",
+                     R"({"project": "Invoice", "title": "Export the order list as CSV", "category": "feature",
+        "description": "Customers want to open their orders in a spreadsheet.",
+        "criteria": [{"text": "The project builds", "kind": "build"}, {"text": "Tests pass", "kind": "test"}]})");
+    auto todo = TJson::Parse(WithoutUtf8Bom(AExample.Read("Invoice/.todo/A0001.json")));
+    for (size_t number = 2; number <= Count; ++number) {
+        const auto id = fmt::format("A{:04}", number);
+        todo.Set("id", id).Set("sort_key", fmt::format("i{:04}1", number * 7919 % Count));
+        AExample.Write("Invoice/.todo/" + id + ".json", Utf8Bom + todo.Format());
+    }
+
+    const auto arguments = TJson::Object({{"project", "Invoice"}});
+    const auto answer = AClient.CallTool("drav_list", arguments);
+    Require(answer.Json()["items"].Count() == Count, answer.Text);
+    ReportAtMost({"drav_list, 2,000 to-dos, window open", TimeTool(AClient, "drav_list", arguments)}, 8,
+                 {"cat", TimeProgram({"cat", ListFiles(AExample.Path("Invoice/.todo"), "*.json")})});
+}
+
+} // namespace
+
+int main()
+{
+    const TExample example;
+    const TChildWorkbench workbench({.Arguments = {example.Project()}});
+    TMcpClient client(workbench.Port());
+    MeasureSearch(client, example);
+    MeasureTodoList(client, example);
+}

@@ -1,0 +1,46 @@
+// The running product with the example's project open and active.
+#pragma once
+
+#include "mcp/tests/support/McpWorkbench.h"
+#include "platform/runtime/Text.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Testing {
+
+class TProjectToolTest : public TMcpWorkbenchTest
+{
+protected:
+    explicit TProjectToolTest(Workbench::TStartup AStartup = {})
+        : TMcpWorkbenchTest(TJson::Object(), std::move(AStartup))
+    {
+        Ide.Open(Example.Project());
+    }
+
+    TJson Answer(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        return Succeed(ATool, AArguments).Json();
+    }
+    std::string Refusal(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        return Fail(ATool, AArguments).Json()["error"].AsString();
+    }
+
+    // These three take a path from the project's folder.
+    std::string Path(const std::string& AName) const { return Example.Path("Invoice/" + AName); }
+    std::string Read(const std::string& AName) const { return ReadBytes(Path(AName)); }
+    void Write(const std::string& AName, std::string_view ABytes) const { WriteBytes(Path(AName), ABytes); }
+};
+
+/// The names of an object's members, or one member of each item of an array, separated by blanks.
+inline std::string Listed(const TJson& AJson, std::string_view AMember = "id")
+{
+    TStringArray names;
+    for (const auto& member : AJson.Members())
+        names.push_back(member.Name);
+    for (const auto& item : AJson.Items())
+        names.push_back(item[AMember].Text());
+    return Join(names, " ");
+}
+
+} // namespace Kelm::Testing
