@@ -10,6 +10,7 @@
 #include "mcp/skills-db/resources/Kelm.MCP.Resource.OpenModules.h"
 #include "mcp/skills-db/skills/Kelm.MCP.Resource.SkillWatcher.h"
 #include "mcp/skills-db/skills/Kelm.MCP.Skills.Extension.h"
+#include "mcp/tools/project/builds/Kelm.MCP.CompileEvents.h"
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"
 #include "mcp/ui/Kelm.MCP.Menu.h"
 #include "mcp/ui/Kelm.MCP.Options.h"
@@ -22,12 +23,14 @@ struct TMain::TFeatures
 {
     TMCPServer& Server;
     TSkillLibrary& Skills;
+    TBuildData& BuildData;
 
     TServerWindowRegistration ServerWindow;
     TOptionsPageRegistration OptionsPage;
     TMenuEntries Menu;
     TWindowObserverThread WindowObserver;
     TFileEventRelay FileEvents{Server};
+    TCompileEventRelay CompileEvents{Server, BuildData};
     TDravChangeListener DravListener{Server};
     TSkillWatcher SkillWatcher{Skills, Server};
 };
@@ -46,7 +49,7 @@ TMain::~TMain() = default;
 
 void TMain::Start()
 {
-    FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills);
+    FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills, FBuildData);
     PluginLogInfo("Plugin loaded");
     for (const auto& problem : Config().Problems())
         PluginLogWarning(Config().FilePath() + ": " + problem);

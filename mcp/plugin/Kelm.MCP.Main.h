@@ -4,6 +4,7 @@
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/skills-db/skills/Kelm.MCP.Resource.Skills.h"
+#include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
 #include "platform/os/Module.h"
 
 namespace Kelm::Mcp {
@@ -21,6 +22,9 @@ public:
 
     TMCPServer& GetServer() override { return FMCPServer; }
     const TSkillLibrary& GetSkills() const override { return FSkills; }
+    TBuildMessages GetBuildMessages() const override { return FBuildData.Messages(); }
+    std::string GetBuildLog() override { return FBuildData.Log(); }
+    void ClearBuildData() override { FBuildData.Clear(); }
     void Shutdown() override;
 
 private:
@@ -28,6 +32,7 @@ private:
 
     TMCPServer FMCPServer;
     TSkillLibrary FSkills{FMCPServer.Catalog().Resources};
+    TBuildData FBuildData;
     std::unique_ptr<THandOverScope> FHandOver;
     std::unique_ptr<TFeatures> FFeatures;
     TModule FOwnModule;

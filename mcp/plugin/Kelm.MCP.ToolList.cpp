@@ -2,12 +2,14 @@
 
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 #include "mcp/tools/misc/Kelm.MCP.MiscTools.h"
+#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 
 namespace Kelm::Mcp {
 
 void RegisterTools(TToolRegistry& ARegistry)
 {
     RegisterDialogTools(ARegistry);
+    RegisterProjectTools(ARegistry);
     RegisterMiscTools(ARegistry);
 }
 

@@ -21,6 +21,22 @@ enum TInksealOutcome : uint8_t {
     isoFailed ///< The file is unchanged.
 };
 
+/// Published on the main thread at the end of a signing run; after a build, before `BuildProject` returns.
+struct IInksealOutcomeEvent : virtual IInterface
+{
+    static constexpr TGuid Iid{"{4CB9B324-9AF3-4428-85DC-4AE2F3B5C764}"};
+
+    /// As it was requested; the full path for a project's output.
+    virtual std::string GetFileName() const = 0;
+    /// A project's name without extension, or the name of a single file with it.
+    virtual std::string GetRunName() const = 0;
+    virtual TInksealOutcome GetOutcome() const = 0;
+    /// Empty for `isoSigned`.
+    virtual std::string GetReason() const = 0;
+    /// The run was started by a tool.
+    virtual bool GetUnattended() const = 0;
+};
+
 struct IInksealService : virtual IInterface
 {
     static constexpr TGuid Iid{"{3D42F58B-66C1-4A48-BDAA-1A5E1F650BDA}"};

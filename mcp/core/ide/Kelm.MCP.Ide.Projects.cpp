@@ -13,16 +13,6 @@
 
 namespace Kelm::Mcp {
 
-namespace {
-
-std::optional<TFileTime> ModifiedTime(const std::string& APath)
-{
-    const auto facts = GetFileFacts(APath);
-    return facts ? std::optional(facts->Modified) : std::nullopt;
-}
-
-} // namespace
-
 TRef<IOTAProject> GetActiveProject()
 {
     const auto modules = IdeService<IOTAModuleServices>();
@@ -40,6 +30,11 @@ std::vector<TRef<IOTAProject>> GetOpenProjects()
         projects.push_back(std::move(active));
     }
     return projects;
+}
+
+std::string ProjectFileName(const IOTAProject& AProject)
+{
+    return ExtractFileName(AProject.GetFileName());
 }
 
 bool ProjectMatches(const IOTAProject& AProject, std::string_view AText)
@@ -104,10 +99,16 @@ std::optional<bool> HasUnsavedChanges()
     return saveAll->Enabled();
 }
 
+std::optional<TFileTime> FileModifiedTime(const std::string& APath)
+{
+    const auto facts = GetFileFacts(APath);
+    return facts ? std::optional(facts->Modified) : std::nullopt;
+}
+
 TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule)
 {
     const auto file = AModule.GetFileName();
-    const auto before = ModifiedTime(file);
+    const auto before = FileModifiedTime(file);
     std::string warning = "The save was called off";
     try {
         if (AModule.Save(false, true))
@@ -115,7 +116,7 @@ TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule)
     } catch (const std::exception& error) {
         warning = *error.what() ? error.what() : ExceptionClassName(error);
     }
-    const auto after = ModifiedTime(file);
+    const auto after = FileModifiedTime(file);
     return {warning, (after && after != before) || HasUnsavedChanges() == false};
 }
 

@@ -3,6 +3,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "platform/ide/Project.h"
+#include "platform/os/Files.h"
 #include "platform/runtime/Json.h"
 
 namespace Kelm::Mcp {
@@ -11,6 +12,9 @@ namespace Kelm::Mcp {
 TRef<IOTAProject> GetActiveProject();
 /// Those of the project group in its order, or else the active project alone.
 std::vector<TRef<IOTAProject>> GetOpenProjects();
+
+/// Without its folder: how answers name a project.
+std::string ProjectFileName(const IOTAProject& AProject);
 
 /// Whether the text is the project's name, file name or full path, in any letter case.
 bool ProjectMatches(const IOTAProject& AProject, std::string_view AText);
@@ -35,6 +39,9 @@ bool IsHostPackageFile(std::string_view AFileName);
 
 /// The IDE's own verdict; nothing if it cannot be asked.
 std::optional<bool> HasUnsavedChanges();
+
+/// Tells whether the IDE has written a file. Nothing while the file does not exist.
+std::optional<TFileTime> FileModifiedTime(const std::string& APath);
 
 struct TProjectSaveOutcome
 {

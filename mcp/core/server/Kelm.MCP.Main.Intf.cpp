@@ -2,6 +2,9 @@
 
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Kelm::Mcp {
 
 namespace {
@@ -10,6 +13,23 @@ std::mutex InstanceLock;
 TRef<IMain> Instance;
 
 } // namespace
+
+TJson BuildMessagesToJson(const TBuildMessages& AMessages, size_t AMaxCount)
+{
+    const size_t count = AMaxCount == 0 ? AMessages.size() : std::min(AMaxCount, AMessages.size());
+    return TJson::ArrayOf(std::span(AMessages).first(count), [](const TBuildMessage& AMessage) {
+        return TJson::Object({{"type", AMessage.MsgType},
+                              {"fileName", AMessage.FileName},
+                              {"line", AMessage.Line},
+                              {"column", AMessage.Column},
+                              {"message", AMessage.Message}});
+    });
+}
+
+size_t CountBuildMessages(const TBuildMessages& AMessages, std::string_view AMsgType)
+{
+    return std::ranges::count(AMessages, AMsgType, &TBuildMessage::MsgType);
+}
 
 TRef<IMain> MainInstance()
 {

@@ -4,11 +4,35 @@
 #include "platform/runtime/Interface.h"
 
 #include <memory>
+#include <vector>
+
+namespace Kelm {
+class TJson;
+}
 
 namespace Kelm::Mcp {
 
 class TMCPServer;
 class TSkillLibrary;
+
+struct TBuildMessage
+{
+    /// "error", "warning", "hint" or "info".
+    std::string MsgType;
+    std::string FileName;
+    /// 0 where the IDE gives none.
+    int Line = 0;
+    int Column = 0;
+    std::string Message;
+
+    bool operator==(const TBuildMessage&) const = default;
+};
+
+using TBuildMessages = std::vector<TBuildMessage>;
+
+/// The first AMaxCount messages; all of them for 0.
+TJson BuildMessagesToJson(const TBuildMessages& AMessages, size_t AMaxCount = 0);
+size_t CountBuildMessages(const TBuildMessages& AMessages, std::string_view AMsgType);
 
 struct IMain : virtual IInterface
 {
@@ -17,6 +41,11 @@ struct IMain : virtual IInterface
     /// Any thread.
     virtual TMCPServer& GetServer() = 0;
     virtual const TSkillLibrary& GetSkills() const = 0;
+    /// Those of the last compilation.
+    virtual TBuildMessages GetBuildMessages() const = 0;
+    /// The text of the Build tab, with CR LF after each line. Only the main thread reads it afresh.
+    virtual std::string GetBuildLog() = 0;
+    virtual void ClearBuildData() = 0;
     /// Main thread only: stops the server and lets go of the IDE.
     virtual void Shutdown() = 0;
 };

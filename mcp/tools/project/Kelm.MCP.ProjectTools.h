@@ -1,0 +1,24 @@
+// The tools for projects, their options and their builds.
+#pragma once
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
+
+namespace Kelm::Mcp {
+
+/// All of the following, in their order.
+void RegisterProjectTools(TToolRegistry& ARegistry);
+
+void RegisterWorkspaceTools(TToolRegistry& ARegistry);
+void RegisterRemoveFromGroupTool(TToolRegistry& ARegistry);
+void RegisterConfigTools(TToolRegistry& ARegistry);
+void RegisterGetOptionsTool(TToolRegistry& ARegistry);
+void RegisterSetOptionsTool(TToolRegistry& ARegistry);
+void RegisterIdePathTools(TToolRegistry& ARegistry);
+void RegisterCompileTool(TToolRegistry& ARegistry);
+void RegisterBuildResultTools(TToolRegistry& ARegistry);
+void RegisterCleanTool(TToolRegistry& ARegistry);
+
+/// The parameter "project" with its usual description.
+TMCPToolParam OpenProjectParam();
+
+} // namespace Kelm::Mcp

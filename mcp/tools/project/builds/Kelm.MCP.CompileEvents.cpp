@@ -1,0 +1,87 @@
+#include "mcp/tools/project/builds/Kelm.MCP.CompileEvents.h"
+
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/skills-db/resources/Kelm.MCP.Resource.IdeLogs.h"
+#include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
+#include "platform/ide/Compile.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Project.h"
+#include "platform/ide/Services.h"
+#include "platform/os/Path.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+struct TResultWording
+{
+    std::string_view Word;
+    std::string_view Level;
+};
+
+TResultWording WordingOf(TOTACompileResult AResult)
+{
+    switch (AResult) {
+    case crOTAFailed: return {"failed", "error"};
+    case crOTASucceeded: return {"succeeded", "info"};
+    case crOTABackground: return {"background", "info"};
+    }
+    return {"unknown", "warning"};
+}
+
+class TCompileNotifier : public TNotifierObject<IOTACompileNotifier, IOTAIDENotifier, IOTAIDENotifier50>
+{
+public:
+    TCompileNotifier(TMCPServer& AServer, TBuildData& AData) : FServer(AServer), FData(AData) {}
+
+    void BeforeCompile(IOTAProject&, bool&) override { FData.Clear(); }
+
+    void BeforeCompile(IOTAProject&, bool AIsCodeInsight, bool&) override
+    {
+        if (!AIsCodeInsight)
+            FData.Clear();
+    }
+
+    void ProjectCompileStarted(IOTAProject&, TOTACompileMode) override { FData.Clear(); }
+
+    void ProjectCompileFinished(IOTAProject& AProject, TOTACompileResult AResult) override
+    {
+        FData.CollectCompilerMessages();
+        const auto messages = FData.Messages();
+        const auto [word, level] = WordingOf(AResult);
+        FServer.SendLogMessage(level, fmt::format("Compilation {}: {} ({} errors, {} warnings, {} hints)", word,
+                                                  ExtractFileName(AProject.GetFileName()),
+                                                  CountBuildMessages(messages, "error"),
+                                                  CountBuildMessages(messages, "warning"),
+                                                  CountBuildMessages(messages, "hint")));
+        for (const auto& uri : {IdeLogUri("build"), IdeLogUri("output"), std::string(IdeLogCatalogUri)})
+            FServer.NotifyResourceUpdated(uri);
+    }
+
+private:
+    TMCPServer& FServer;
+    TBuildData& FData;
+};
+
+} // namespace
+
+TCompileEventRelay::TCompileEventRelay(TMCPServer& AServer, TBuildData& AData)
+{
+    const auto notifier = MakeRef<TCompileNotifier>(AServer, AData);
+    if (const auto compiler = IdeService<IOTACompileServices>())
+        FCompileNotifierIdx = compiler->AddNotifier(notifier);
+    if (const auto services = IdeService<IOTAServices>())
+        FIdeNotifierIdx = services->AddNotifier(notifier);
+}
+
+TCompileEventRelay::~TCompileEventRelay()
+{
+    if (const auto services = IdeService<IOTAServices>(); services && FIdeNotifierIdx >= 0)
+        services->RemoveNotifier(FIdeNotifierIdx);
+    if (const auto compiler = IdeService<IOTACompileServices>(); compiler && FCompileNotifierIdx >= 0)
+        compiler->RemoveNotifier(FCompileNotifierIdx);
+}
+
+} // namespace Kelm::Mcp

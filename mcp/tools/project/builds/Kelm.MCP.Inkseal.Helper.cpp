@@ -1,0 +1,65 @@
+#include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/runtime/Unicode.h"
+
+namespace Kelm::Mcp {
+
+using namespace Inkseal;
+
+std::string InksealOutcomeName(TInksealOutcome AOutcome)
+{
+    switch (AOutcome) {
+    case isoSigned:
+        return "signed";
+    case isoSkipped:
+        return "skipped";
+    case isoNotConfigured:
+        return "notConfigured";
+    case isoTargetMissing:
+        return "targetMissing";
+    case isoCancelled:
+        return "cancelled";
+    default:
+        return "failed";
+    }
+}
+
+TInksealOutcomeCollector::TInksealOutcomeCollector(std::string ARunName) : FRunName(std::move(ARunName))
+{
+    SubscribeEventHandler<&TInksealOutcomeCollector::OnOutcome>(this, "OnOutcome");
+}
+
+TInksealOutcomeCollector::~TInksealOutcomeCollector()
+{
+    UnsubscribeEventHandlers(this);
+}
+
+bool TInksealOutcomeCollector::AddTo(TJson& AJson) const
+{
+    if (!FFound)
+        return false;
+    auto outcome = TJson::Object({{"outcome", InksealOutcomeName(FOutcome)}, {"file", FFileName}});
+    if (!FReason.empty())
+        outcome.Add("reason", FReason);
+    AJson.Add("inksealing", outcome.Add("unattended", FUnattended));
+    return Failed();
+}
+
+std::string TInksealOutcomeCollector::FailureSummary() const
+{
+    return Failed() ? "code signing " + InksealOutcomeName(FOutcome) + ": " + FReason : "";
+}
+
+void TInksealOutcomeCollector::OnOutcome(IInksealOutcomeEvent& AEvent)
+{
+    if (!UnicodeSameText(AEvent.GetRunName(), FRunName))
+        return;
+    FFound = true;
+    FOutcome = AEvent.GetOutcome();
+    FReason = AEvent.GetReason();
+    FFileName = AEvent.GetFileName();
+    FUnattended = AEvent.GetUnattended();
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,37 @@
+// How the signing that follows a build gets into the compile tool's answer. Main thread only.
+#pragma once
+
+#include "platform/runtime/Json.h"
+#include "signing/contract/Kelm.Inkseal.Intf.h"
+
+namespace Kelm::Mcp {
+
+std::string InksealOutcomeName(Inkseal::TInksealOutcome AOutcome);
+
+/// Keeps the last outcome of the named run that is published while it exists. It never waits for one.
+class TInksealOutcomeCollector
+{
+public:
+    explicit TInksealOutcomeCollector(std::string ARunName);
+    ~TInksealOutcomeCollector();
+    TInksealOutcomeCollector(const TInksealOutcomeCollector&) = delete;
+    TInksealOutcomeCollector& operator=(const TInksealOutcomeCollector&) = delete;
+
+    /// Adds "inksealing" if an outcome arrived. True if that was anything but a signed file.
+    bool AddTo(TJson& AJson) const;
+    /// Empty unless signing failed.
+    std::string FailureSummary() const;
+
+private:
+    void OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent);
+    bool Failed() const { return FFound && FOutcome != Inkseal::isoSigned; }
+
+    std::string FRunName;
+    bool FFound = false;
+    Inkseal::TInksealOutcome FOutcome = Inkseal::isoSigned;
+    std::string FReason;
+    std::string FFileName;
+    bool FUnattended = false;
+};
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,310 @@
+// project_compile. A build is never cancelled: one that outlasts the call keeps the IDE reserved and reports to the
+// log.
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+#include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
+#include "platform/ide/Compile.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr std::chrono::seconds BuildLimit{240};
+constexpr size_t MessageCap = 100;
+
+constexpr char Description[] =
+    "Compiles the given Delphi project and returns success status, error/warning/hint counts AND the "
+    "detailed compiler messages (type, file, line, column, text) inline - no separate "
+    "project_list_compiler_messages call needed. Messages are capped at 100 entries "
+    "(messagesTruncated/messagesTotal flag the overflow; use project_list_compiler_messages for the full "
+    "uncapped list). Set includeMessages=false for counts only, includeBuildLog=true to also embed the raw "
+    "MSBuild log (large - prefer project_get_build_log for paging). The IDE shows its compile progress "
+    "dialog meanwhile; when the build fails the tool acknowledges it itself. The answer comes within 240 s. "
+    "A longer build is not cancelled: it keeps running and keeps the IDE reserved until it ends (calls that "
+    "need the IDE answer busy), the answer says so (stillRunning), and the outcome is written to the Kelm "
+    "tab of the IDE message window - call project_compile with mode=make afterwards to get it as an answer. "
+    "If the IDE asks a question during the build - e.g. whether a project with build events may be trusted "
+    "(asked again after every IDE restart) - the answer comes at once with dialogOpen, the question, its "
+    "buttons and handle; nothing is answered for you. Answer it with ide_click_dialog, the build then "
+    "continues. The same goes for a window a plugin first showed as running work and then left waiting for "
+    "an answer (markWithdrawn: true - code signing that failed, its button now reads \"Close\"); other tools "
+    "report it as an open dialog too, not as busy. When the Inkseal plugin signs the output after the build, "
+    "the answer carries inksealing (outcome, file, reason, unattended). Because this call started the build, "
+    "the signing dialog closes itself after a failure, and a signing that did not succeed makes the call an "
+    "error (isError) even when the compile succeeded - \"success\" stays the result of the compiler. The "
+    "\"project\" parameter is required - pass it explicitly (name or path); the active project is NOT used "
+    "as a fallback. mode=make (default) compiles what changed, mode=build recompiles every unit - use build "
+    "for a release or when a stale DCU is suspected. Without platform/configuration it builds the ACTIVE "
+    "ones (see project_get_config). With them it builds exactly that combination and afterwards switches the "
+    "project back to the combination that was active before - the build does not move the target of later "
+    "calls (debug_run, project_clean); to change it for good use project_set_config. Building a combination "
+    "the project has never been built for makes the IDE create its configuration node (as when it is picked "
+    "in the IDE), and the IDE saves that node into the .dproj with the next save. The answer names the "
+    "platform and configuration it actually built, so a wrong target shows up in the result instead of in "
+    "the output directory days later. Compiling a base/runtime package the running plugin depends on relinks "
+    "it under the live IDE and crashes it.";
+
+constexpr char InternalErrorHint[] =
+    "F2084 is an internal error of the compiler. In one known form - an access violation inside the compiler "
+    "(\"AV\" in the message) - it is not caused by the code: the same code builds after another project has "
+    "been compiled. Compile any other project first (project_compile), then this one again. An F2084 that "
+    "repeats at the same place after that is a compiler defect triggered by that code.";
+
+constexpr char StaleResourcesHint[] =
+    "These resource scripts are newer than the .res built from them, so the binary still carries the OLD "
+    "resource. A make does not notice: dcc32 does not treat a .rc as a dependency, so changing only the .rc "
+    "gives the build nothing to do and the resource step never runs. Rebuild with mode=build (or "
+    "project_clean first) - both give the build actual work, which is all the resource step needs.";
+
+struct TCompileRequest
+{
+    std::string Project;
+    /// Each is empty for the active one.
+    std::string Platform;
+    std::string Configuration;
+    bool IncludeMessages = true;
+    bool IncludeBuildLog = false;
+    TOTACompileMode Mode = cmOTAMake;
+
+    std::string_view ModeName() const { return Mode == cmOTABuild ? "build" : "make"; }
+};
+
+struct TBuildOutcome
+{
+    bool Success = false;
+    TBuildTarget Built;
+    bool Switched = false;
+    bool Resaved = false;
+};
+
+/// For the log, should the call have returned before the build ends.
+struct TBuildSummary
+{
+    std::string Text;
+    bool Failed = true;
+};
+
+TOTACompileMode ModeArgument()
+{
+    const auto mode = Trim(ArgString("mode"));
+    if (!MatchText(mode, {"", "make", "build"}))
+        throw EToolRefusal(fmt::format(
+            R"(Error: unknown mode "{}". Available: make, build. Use project_clean to remove the compiled output.)",
+            mode));
+    return SameText(mode, "build") ? cmOTABuild : cmOTAMake;
+}
+
+TCompileRequest ReadRequest()
+{
+    return {.Project = ArgString("project"),
+            .Platform = Trim(ArgString("platform")),
+            .Configuration = Trim(ArgString("configuration")),
+            .IncludeMessages = ArgBool("includeMessages", true),
+            .IncludeBuildLog = ArgBool("includeBuildLog"),
+            .Mode = ModeArgument()};
+}
+
+/// A save during the build has stored the target that was meant for that build only. True if this had to be undone.
+bool RestoreTarget(IOTAProject& AProject, const TBuildTarget& ATarget, std::optional<TFileTime> AWrittenBefore)
+{
+    SwitchBuildTarget(AProject, ATarget);
+    const auto written = FileModifiedTime(AProject.GetFileName());
+    return written && written != AWrittenBefore && AProject.Save(false, true);
+}
+
+TBuildOutcome BuildTarget(IOTAProject& AProject, IOTAProjectBuilder& ABuilder, const TBuildTarget& ATarget,
+                          TOTACompileMode AMode)
+{
+    const auto active = ActiveBuildTarget(AProject);
+    const auto written = FileModifiedTime(AProject.GetFileName());
+    TBuildOutcome outcome{.Switched = SwitchBuildTarget(AProject, ATarget)};
+    const auto restore = [&] { outcome.Resaved = outcome.Switched && RestoreTarget(AProject, active, written); };
+    try {
+        outcome.Success = ABuilder.BuildProject(AMode, false, true);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    outcome.Built = ActiveBuildTarget(AProject);
+    restore();
+    return outcome;
+}
+
+TStringArray StaleResourceScripts(const IOTAProject& AProject)
+{
+    TStringArray stale;
+    for (const auto& file : AProject.GetCompleteFileList()) {
+        if (!HasExtension(file, ".rc"))
+            continue;
+        const auto compiled = FileModifiedTime(ResolvePathCase(ChangeFileExt(file, ".res")));
+        if (compiled && FileModifiedTime(file) > compiled)
+            stale.push_back(ExtractFileName(file));
+    }
+    return stale;
+}
+
+TJson DescribeOutcome(const IOTAProject& AProject, const TCompileRequest& ARequest, const TBuildOutcome& AOutcome,
+                      const TBuildMessages& AMessages)
+{
+    auto answer = TJson::Object({{"success", AOutcome.Success},
+                                 {"project", ProjectFileName(AProject)},
+                                 {"mode", ARequest.ModeName()},
+                                 {"platform", AOutcome.Built.Platform},
+                                 {"configuration", AOutcome.Built.Configuration}});
+    if (AOutcome.Switched) {
+        const auto active = ActiveBuildTarget(AProject);
+        answer.Add("activeAfterBuild",
+                   TJson::Object({{"platform", active.Platform}, {"configuration", active.Configuration}}));
+        answer.Add("projectResaved", AOutcome.Resaved);
+    }
+    for (const std::string type : {"error", "warning", "hint"})
+        answer.Add(type + "s", CountBuildMessages(AMessages, type));
+    return answer;
+}
+
+void AddMessages(TJson& AAnswer, const TBuildMessages& AMessages)
+{
+    AAnswer.Add("messages", BuildMessagesToJson(AMessages, MessageCap));
+    if (AMessages.size() > MessageCap)
+        AAnswer.Add("messagesTruncated", true).Add("messagesTotal", AMessages.size());
+}
+
+void AddHints(TJson& AAnswer, const IOTAProject& AProject, const TBuildMessages& AMessages)
+{
+    if (std::ranges::any_of(AMessages, [](const auto& AMessage) { return Contains(AMessage.Message, "F2084"); }))
+        AAnswer.Add("hint", InternalErrorHint);
+    if (const auto stale = StaleResourceScripts(AProject); !stale.empty())
+        AAnswer.Add("staleResources", TJson::ArrayOf(stale)).Add("staleResourcesHint", StaleResourcesHint);
+}
+
+TBuildSummary Summarize(const TJson& AAnswer, const std::string& ASigningFailure)
+{
+    const auto field = [&](std::string_view AName) { return AAnswer[AName].Text(); };
+    const auto text = fmt::format("{} ({}, {}/{}) - success: {}, {} error(s), {} warning(s), {} hint(s)",
+                                  field("project"), field("mode"), field("platform"), field("configuration"),
+                                  field("success"), field("errors"), field("warnings"), field("hints"));
+    if (!ASigningFailure.empty())
+        return {text + " - " + ASigningFailure, true};
+    return {text, !AAnswer["success"].AsBool()};
+}
+
+TMcpToolResult CompileOnMainThread(const TCompileRequest& ARequest, TBuildSummary& ASummary)
+{
+    const auto project = RequireOpenProject(ARequest.Project);
+    if (IsHostPackageFile(project->GetFileName()))
+        throw EToolRefusal(
+            "Refusing to compile the host base package Kelm_IdeHost - relinking it under the live IDE crashes it. "
+            "Build it outside the running IDE (the user rebuilds it offline).");
+    const auto builder = project->GetProjectBuilder();
+    if (!builder)
+        throw EToolRefusal("ProjectBuilder not available");
+    const auto target =
+        RequireBuildTarget(*project, {ARequest.Configuration, ARequest.Platform}, " - nothing was built.");
+
+    // A build that is called off before it starts must not be answered with the messages of the one before.
+    const auto main = MainInstance();
+    if (main)
+        main->ClearBuildData();
+    const TInksealOutcomeCollector signing(ExtractFileStem(project->GetFileName()));
+    const auto outcome = BuildTarget(*project, *builder, target, ARequest.Mode);
+    const auto messages = main ? main->GetBuildMessages() : TBuildMessages();
+
+    auto answer = DescribeOutcome(*project, ARequest, outcome, messages);
+    const bool signingFailed = signing.AddTo(answer);
+    if (main && ARequest.IncludeMessages)
+        AddMessages(answer, messages);
+    AddHints(answer, *project, messages);
+    if (main && ARequest.IncludeBuildLog)
+        answer.Add("buildLog", main->GetBuildLog());
+    ASummary = Summarize(answer, signing.FailureSummary());
+    return {answer.Format(), signingFailed};
+}
+
+void LogLateOutcome(const TBuildSummary& ASummary, const TMcpToolResult& AResult)
+{
+    const auto log = ASummary.Failed ? PluginLogWarning : PluginLogInfo;
+    log("project_compile finished after the call had returned: " +
+        (ASummary.Text.empty() ? AResult.Text : ASummary.Text));
+}
+
+TMcpToolResult CompileStillRunningResult(const TCompileRequest& ARequest)
+{
+    auto details =
+        TJson::Object({{"stillRunning", true}, {"project", ARequest.Project}, {"mode", ARequest.ModeName()}});
+    if (!ARequest.Platform.empty())
+        details.Add("platform", ARequest.Platform);
+    if (!ARequest.Configuration.empty())
+        details.Add("configuration", ARequest.Configuration);
+    return JsonErrorResultWith(
+        fmt::format(
+            "The build is still running after {} s - "
+            "nothing was cancelled. It continues in the IDE and keeps it reserved until it ends: calls that need the "
+            "IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. Its outcome is "
+            "written to the Kelm tab of the IDE message window when it ends. To get the outcome as an answer, call "
+            "project_compile with mode=make once the IDE is free - a make only redoes what is left.",
+            BuildLimit.count()),
+        details);
+}
+
+TMcpToolResult CompileProject()
+{
+    const TIdeLock lock;
+    const auto request = ReadRequest();
+    if (const auto session = WaitForNoDebugSession(); session.State != dssNone)
+        return JsonErrorResult("Error: " + DebugSessionRefusal(session));
+
+    const auto summary = std::make_shared<TBuildSummary>();
+    const auto waiter =
+        PostToolWork([request, summary] { return CompileOnMainThread(request, *summary); },
+                     {.OnLateResult = [summary](const TMcpToolResult& AResult) { LogLateOutcome(*summary, AResult); }});
+    const auto wait = WaitForToolWork(*waiter, BuildLimit);
+    if (wait.Outcome == woDialog)
+        return DialogWaitResult(wait.Dialog, request.Project);
+    return wait.Outcome == woTimedOut ? CompileStillRunningResult(request) : waiter->GetResult();
+}
+
+} // namespace
+
+void RegisterCompileTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "project_compile",
+         .Description = Description,
+         .Params =
+             {OpenProjectParam(),
+              Optional(
+                  "includeMessages", mptBoolean,
+                  "Embed the detailed compiler messages (type/file/line/column/text) in the result. Default: true."),
+              Optional(
+                  "includeBuildLog", mptBoolean,
+                  "Embed the raw MSBuild log in the result. Large output - default: false. Use project_get_build_log for "
+                  "paged access."),
+              Optional("mode", mptString,
+                       "make (default) compiles what changed. build recompiles every unit regardless of "
+                       "timestamps - use it for a release, and to catch a stale DCU a make would reuse. Both "
+                       "report through the same messages."),
+              Optional("platform", mptString,
+                       "Platform to build, e.g. Win32 or Win64 (case-insensitive). It must be enabled in the "
+                       "project; otherwise nothing is built and the answer lists the enabled ones. Omitted = the "
+                       "active platform. Only this build uses it: the active platform is restored afterwards."),
+              Optional("configuration", mptString,
+                       "Configuration to build, e.g. Debug or Release (case-insensitive). An unknown name is "
+                       "rejected with the list of the project's configurations and nothing is built. Omitted = "
+                       "the active configuration. Only this build uses it: the active configuration is restored "
+                       "afterwards.")},
+         .ReturnType = mrtJson,
+         .RefuseIfDialogOpen = true,
+         .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK"),
+         .Func = CompileProject});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,145 @@
+// project_clean. The IDE does the cleaning; the tool adds the reason when that fails.
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "platform/ide/Compile.h"
+#include "platform/ide/ProjectOptions.h"
+#include "platform/os/Files.h"
+#include "platform/os/Module.h"
+#include "platform/runtime/Failure.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr std::chrono::seconds CleanLimit{120};
+constexpr size_t MostErrorLines = 10;
+
+constexpr char Description[] =
+    "Cleans the Delphi project named by \"project\" (removes compiled output files). Run after external "
+    "(non-IDE-buffer) edits before project_compile - the incremental build may otherwise skip changed units "
+    "(stale DCU / no-op compile with 0 hints). Cleans the ACTIVE platform and configuration - each "
+    "combination has its own output directory, so switch with project_set_config first if you mean another "
+    "one. Refused while the debugger is running: the debuggee holds its own output files, so the clean would "
+    "only half succeed and the next compile would build on a mixed state. A plugin DLL that is loaded in the "
+    "IDE cannot be deleted either: the clean then fails, and the error names the locked output file and the "
+    "error lines of the build log. The answer comes within 120 s; a clean that takes longer is not cancelled "
+    "- it keeps the IDE reserved until it ends, and its outcome is written to the Kelm tab of the IDE "
+    "message window.";
+
+void DescribeOutputFile(const IOTAProject& AProject, TStringArray& ADetail)
+{
+    std::string target;
+    if (const auto options = AProject.GetProjectOptions())
+        if (const auto failure = CatchFailure([&] { target = options->GetTargetName(); }))
+            ADetail.push_back("Output file could not be determined: " + failure->Message);
+    if (!FileExists(target))
+        return;
+    ADetail.push_back("The output file is still present: " + target);
+    if (IsModuleMapped(target))
+        ADetail.push_back(
+            "It is loaded in this IDE process, so it cannot be deleted. For a loaded plugin DLL this is expected - "
+            "the same lock that project_compile reports as F2039; the relink happens out of process.");
+}
+
+void DescribeErrorLines(std::string_view ALog, TStringArray& ADetail)
+{
+    size_t count = 0;
+    for (const auto& line : SplitTrimmed(ALog, CrLf)) {
+        // A line that starts with a digit only counts the errors.
+        if (IsAsciiDigit(line.front()) || !(ContainsText(line, "error") || ContainsText(line, "fehler")))
+            continue;
+        if (++count == 1)
+            ADetail.push_back("Error lines from the build log:");
+        if (count <= MostErrorLines)
+            ADetail.push_back("  " + line);
+    }
+    if (count > MostErrorLines)
+        ADetail.push_back(fmt::format("  ... ({} more - see project_get_build_log)", count - MostErrorLines));
+}
+
+std::string CleanFailureDetail(const IOTAProject& AProject)
+{
+    TStringArray detail;
+    DescribeOutputFile(AProject, detail);
+    if (const auto main = MainInstance())
+        DescribeErrorLines(main->GetBuildLog(), detail);
+    if (detail.empty())
+        detail.push_back("The IDE gave no reason: the output file is gone and the build log holds no error line. Read "
+                         "project_get_build_log for the full output.");
+    return CrLf + Join(detail, CrLf);
+}
+
+TMcpToolResult CleanOnMainThread()
+{
+    RequireModuleServices();
+    const auto project = RequireOpenProject(ArgString("project"));
+    if (IsHostPackageFile(project->GetFileName()))
+        throw EToolRefusal(
+            "Error: Refusing to clean the host base package Kelm_IdeHost (carries the running MCP infrastructure). "
+            "Build it manually.");
+    const auto builder = project->GetProjectBuilder();
+    if (!builder)
+        throw EToolRefusal("Error: ProjectBuilder not available");
+    if (builder->BuildProject(cmOTAClean, false))
+        return "Clean successful: " + ProjectFileName(*project);
+    return TextErrorResult("Error: Clean failed: " + ProjectFileName(*project) + CleanFailureDetail(*project));
+}
+
+void LogLateOutcome(const TMcpToolResult& AResult)
+{
+    const auto log = AResult.IsError ? PluginLogWarning : PluginLogInfo;
+    log("project_clean finished after the call had returned: " + AResult.Text);
+}
+
+void RefuseDuringDebugSession()
+{
+    const auto session = WaitForNoDebugSession();
+    if (session.State == dssEnded)
+        throw EToolRefusal("Error: " + DebugSessionRefusal(session));
+    if (session.State == dssActive)
+        throw EToolRefusal(
+            "Error: Debugger is active (" + session.Detail +
+            ") - cleaning would leave a half-emptied output directory because the running process holds its files. "
+            "Stop it first (debug_stop), then retry.");
+}
+
+TMcpToolResult CleanProject()
+{
+    const TIdeLock lock;
+    RefuseDuringDebugSession();
+    const auto waiter = PostToolWork(CleanOnMainThread, {.OnLateResult = LogLateOutcome});
+    if (WatchWaiter(*waiter, CleanLimit, {}) ||
+        !waiter->HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()}))
+        return waiter->GetResult();
+    return TextErrorResult(fmt::format(
+        "Error: The clean is still running after {} s - nothing was cancelled. It continues in the IDE and keeps "
+        "it reserved until it ends: calls that need the IDE answer busy meanwhile, and its progress dialog is "
+        "acknowledged automatically. Its outcome is written to the Kelm tab of the IDE message window when it "
+        "ends; project_clean is idempotent, so calling it again once the IDE is free gives the outcome as an "
+        "answer.",
+        CleanLimit.count()));
+}
+
+} // namespace
+
+void RegisterCleanTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "project_clean",
+                   .Description = Description,
+                   .Params = {OpenProjectParam()},
+                   .Destructive = true,
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true,
+                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK"),
+                   .Func = CleanProject});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,46 @@
+// The shapes of option values that are more than text: lists, Name=Value blocks and versions. No IDE; any thread.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+#include <array>
+
+namespace Kelm::Mcp {
+
+/// The trimmed, non-empty entries between ";": of a list, or of a Name=Value block.
+TStringArray SplitListValue(std::string_view AText);
+/// "$(<property>)", which in a property's own value stands for the inherited one.
+std::string InheritanceMarker(std::string_view AProperty);
+
+// Keys ignore letter case.
+
+std::string EntryKey(std::string_view AEntry);
+/// Everything after the first "=".
+std::string EntryValue(std::string_view AEntry);
+/// The value of the first entry with that key.
+std::string KeyValueOf(std::string_view AText, std::string_view AKey);
+std::string SetKeyValue(std::string_view AText, std::string_view AKey, std::string_view AValue);
+std::string RemoveKeyValue(std::string_view AText, std::string_view AKey);
+
+/// A project states its version twice: as these four numbers, and as two texts among the keys.
+inline constexpr std::array VersionNumberProperties{"VerInfo_MajorVer", "VerInfo_MinorVer", "VerInfo_Release",
+                                                    "VerInfo_Build"};
+inline constexpr char VersionKeysProperty[] = "VerInfo_Keys";
+inline constexpr char FileVersionKey[] = "FileVersion";
+inline constexpr char ProductVersionKey[] = "ProductVersion";
+
+using TVersionNumbers = std::array<int, 4>;
+
+/// One to four numbers; those left out are 0.
+std::optional<TVersionNumbers> TryParseVersion(std::string_view AText);
+/// Throws `EArgumentException` for a text that is no version.
+TVersionNumbers ParseVersion(std::string_view AText);
+std::string VersionText(const TVersionNumbers& ANumbers);
+std::string NormalizeVersionText(std::string_view AText);
+
+/// The block with both version texts set.
+std::string WithVersionKeys(std::string_view AKeys, std::string_view AVersion);
+/// Empty unless a version text among the keys contradicts the numbers.
+std::string VersionKeysMismatchText(std::string_view AVersion, std::string_view AKeys);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,191 @@
+#include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Process.h"
+#include "platform/runtime/DateTime.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Testing {
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+
+class BuildTools : public TProjectToolTest
+{
+protected:
+    /// A failed build opens a modal window, which the tool closes by itself.
+    TJson Compile(const TJsonArgument& AArguments = {}) { return Call("project_compile", AArguments); }
+    TJson Log(const TJsonArgument& AArguments) { return Succeed("project_get_build_log", AArguments).Json(); }
+
+    const std::string Report = Example.Path("Invoice/InvoiceReport.pas");
+    const std::string Program = Example.Path("Invoice/Linux64/Debug/Invoice");
+};
+
+TEST_F(BuildTools, AnAgentSetsOptionsMendsAnErrorAndGetsAProgramThatRuns)
+{
+    EditProjectFile("<ProjectExtensions>", "<Target Name='Mine'><Odd a='1'/></Target><ProjectExtensions>");
+    Set(R"({"option":"defines","value":"SHOW_TAX"})");
+    Set(R"({"option":"outputDir","value":"..\\out"})");
+    EXPECT_THAT(ReadBytes(Example.Project()), AllOf(HasSubstr("SHOW_TAX"), HasSubstr("<Odd a=")));
+
+    auto events = Client.Listen();
+    Edit(Report, "  PrintTax(AInvoice);", "  LostTax(AInvoice);");
+    const auto failed = Compile();
+    EXPECT_EQ(failed["success"], false);
+    EXPECT_EQ(failed["errors"], 1);
+    const auto error = TJson::Object({{"type", "error"},
+                                      {"fileName", Report},
+                                      {"line", 46},
+                                      {"column", 3},
+                                      {"message", "E5000 Identifier not found \"LostTax\""}});
+    EXPECT_EQ(failed["messages"], TJson::Array({error}));
+    EXPECT_EQ(Succeed("project_list_compiler_messages").Json()["messages"], failed["messages"]);
+    EXPECT_EQ(events.WaitFor("notifications/message").ToString(),
+              R"x({"level":"error","data":"Compilation failed: Invoice.dproj (1 errors, 0 warnings, 0 hints)"})x");
+    events.WaitFor("notifications/resources/updated", "delphi-ide://logs/build");
+
+    Edit(Report, "LostTax", "PrintTax");
+    EXPECT_EQ(Compile().ToString(), R"({"success":true,"project":"Invoice.dproj","mode":"make","platform":"Linux64",)"
+                                    R"("configuration":"Debug","errors":0,"warnings":0,"hints":0,"messages":[]})");
+    EXPECT_THAT(RunAndCapture({Example.Path("out/Invoice")}).Output, HasSubstr("Tax at"));
+}
+
+TEST_F(BuildTools, AnotherTargetIsBuiltWithItsVersionAndDoesNotBecomeTheActiveOne)
+{
+    Set(R"({"option":"version","value":"2.3.1.312"})");
+    // Raising the build number saves the project in the middle of the build.
+    Set(R"({"option":"autoIncVersion","value":"true"})");
+    const auto answer = Compile(R"({"mode":" BUILD ","platform":"win64","configuration":"release"})");
+    EXPECT_EQ(answer["success"], true) << answer.ToString();
+    EXPECT_EQ(answer["platform"].Text() + "/" + answer["configuration"].Text(), "Win64/Release");
+    EXPECT_EQ(answer["activeAfterBuild"].ToString(), R"({"platform":"Linux64","configuration":"Debug"})");
+    EXPECT_EQ(answer["projectResaved"], true);
+    EXPECT_THAT(ReadBytes(Example.Project()), AllOf(HasSubstr(">Debug</Config>"), HasSubstr("''\">Linux64</Platform>")));
+
+    const auto program = Example.Path("Invoice/Win64/Release/Invoice.exe");
+    EXPECT_THAT(RunAndCapture({"x86_64-w64-mingw32-windres", {"-O", "rc", program}}).Output,
+                HasSubstr("FILEVERSION 2, 3, 1, 313"));
+    EXPECT_EQ(Compile(R"({"configuration":"Release"})")["projectResaved"], false);
+}
+
+TEST_F(BuildTools, MessagesAreCappedAndTheLogIsPagedFromItsEnd)
+{
+    EXPECT_EQ(Log({}).ToString(), R"({"content":"","lineCount":0,"fromLine":0,"toLine":0,"offset":0,"truncated":false})");
+    std::string unused;
+    for (int i = 0; i < 130; ++i)
+        unused += fmt::format("F{}: Byte;\n", 2000 + i);
+    Edit(Report, "Line: TInvoiceLine;", "Line: TInvoiceLine;" + unused);
+
+    const auto answer = Compile(R"({"includeBuildLog":true})");
+    EXPECT_EQ(answer["hints"], 130);
+    EXPECT_EQ(answer["messages"].Count(), 100u);
+    EXPECT_EQ(answer["messagesTotal"], 130);
+    EXPECT_THAT(answer["hint"].Text(), StartsWith("F2084 is an internal error"));
+    EXPECT_EQ(Succeed("project_list_compiler_messages").Json()["messages"].Count(), 130u);
+
+    const auto lines = SplitLines(answer["buildLog"].Text());
+    const int total = static_cast<int>(lines.size());
+    const struct
+    {
+        int MaxLines, Offset, From, To;
+    } cases[] = {{100, 0, total - 99, total}, {0, 0, 1, total}, {100, total - 5, 1, 5}, {2, 1, total - 2, total - 1}, {5, total + 1, 0, 0}};
+    for (const auto& [maxLines, offset, from, to] : cases) {
+        const TStringArray window(lines.begin() + std::max(from - 1, 0), lines.begin() + to);
+        EXPECT_EQ(Log(TJson::Object({{"maxLines", maxLines}, {"offset", offset}})),
+                  TJson::Object({{"content", Join(window, CrLf)},
+                                 {"lineCount", total},
+                                 {"fromLine", from},
+                                 {"toLine", to},
+                                 {"offset", offset},
+                                 {"truncated", window != lines}}));
+    }
+    EXPECT_EQ(Fail("project_get_build_log", R"({"offset":-1})").Json()["error"],
+              "Error: offset must be an integer >= 0 (got \"-1\")");
+    EXPECT_FALSE(Compile(R"({"includeMessages":false})").Has("messages"));
+}
+
+TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
+{
+    Edit(Report, "Line: TInvoiceLine;", "Line: TInvoiceLine; Unused: Byte;");
+    ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+    EXPECT_EQ(Succeed("project_list_compiler_messages").Json()["messages"][0]["type"], "hint");
+}
+
+TEST_F(BuildTools, AResourceScriptThatIsNewerThanItsOutputIsPointedOut)
+{
+    EditProjectFile("<ItemGroup>", "<ItemGroup><None Include='Old.rc'/><None Include='Fresh.rc'/><None Include='Unbuilt.rc'/>");
+    for (const auto* older : {"Old.res", "Fresh.rc"})
+        SetFileModified(Example.Write(std::string("Invoice/") + older, ""), CurrentTime() - 1h);
+    for (const auto* newer : {"Old.rc", "Fresh.res", "Unbuilt.rc"})
+        Example.Write(std::string("Invoice/") + newer, "");
+    EXPECT_EQ(Compile()["staleResources"], TJson::Array({"Old.rc"}));
+}
+
+TEST_F(BuildTools, WhatCannotBeBuiltIsRefusedBeforeAnythingIsBuilt)
+{
+    const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.SecondProject()));
+    Example.Write("Invoice/InvoiceTests.dpr", "begin end.");
+    Succeed("project_open", TJson::Object({{"path", host}}));
+    ExpectRefusals({
+        {"project_compile", R"({"mode":"rebuild"})", "unknown mode \"rebuild\""},
+        {"project_compile", R"({"project":" "})", "the active project is NOT used"},
+        {"project_compile", R"({"configuration":"Relase"})", "Available: Base, Debug, Release - nothing was built."},
+        {"project_compile", R"({"platform":"Win32"})", "is disabled in project Invoice.dproj"},
+        {"project_compile", R"({"platform":"Amiga"})", "Enabled: Linux64, Win64 - nothing was built."},
+        {"project_compile", R"({"project":"Kelm_IdeHost"})", "Refusing to compile the host"},
+        {"project_clean", R"({"project":"Kelm_IdeHost"})", "Refusing to clean the host"},
+        {"project_clean", R"({"project":"Other"})", "Error: project not found: Other"},
+    });
+    EXPECT_EQ(Log({})["lineCount"], 0);
+}
+
+TEST_F(BuildTools, ABuildThatOutlastsItsCallKeepsTheIdeAndReportsToTheLog)
+{
+    Set(R"({"option":"postBuildEvent","value":"touch waiting; until [ -e go ]; do sleep 0.02; done; rm go waiting"})");
+    const auto whileBuildWaits = [&](const std::function<void()>& ASteps) {
+        EXPECT_TRUE(WaitUntil([&] { return FileExists(Example.Path("Invoice/waiting")); }));
+        ASteps();
+        Example.Write("Invoice/go", "");
+    };
+
+    RunAgent(Port, [&](TMcpClient& AAgent) {
+        const auto asked = AAgent.CallTool("project_compile", ForInvoice({})).Json();
+        EXPECT_EQ(asked["dialogOpen"], true);
+        EXPECT_THAT(asked["dialog"]["texts"].ToString(), HasSubstr("Do you trust this project?"));
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})").IsError);
+        whileBuildWaits([&] { EXPECT_THAT(AAgent.CallTool("project_clean", ForInvoice({})).Text, HasSubstr("busy")); });
+    });
+    ASSERT_TRUE(AwaitLogLine("project_compile finished after the call had returned: Invoice.dproj (make, "
+                             "Linux64/Debug) - success: true, 0 error(s), 0 warning(s), 0 hint(s)"));
+
+    TFakeClock clock(CurrentTime());
+    RunAgent(Port, [&](TMcpClient& AAgent) {
+        auto call = AAgent.StartTool("project_compile", ForInvoice(R"({"configuration":"Release"})"));
+        whileBuildWaits([&] {
+            EXPECT_TRUE(WaitUntil([&] { return clock.Advance(10s), call.IsAnswered(); }));
+            EXPECT_THAT(call.AwaitTool().Text,
+                        EndsWith(R"("stillRunning":true,"project":"invoice","mode":"make","configuration":"Release"})"));
+        });
+    });
+    EXPECT_TRUE(AwaitLogLine("Invoice.dproj (make, Linux64/Release) - success: true"));
+    EXPECT_EQ(Call("project_get_config")["activeConfiguration"], "Debug");
+}
+
+TEST_F(BuildTools, CleanRemovesTheOutputOrSaysWhyNot)
+{
+    Compile();
+    ASSERT_TRUE(FileExists(Program));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Succeed("project_clean", ForInvoice({})).Text, "Clean successful: Invoice.dproj");
+    EXPECT_FALSE(FileExists(Program));
+
+    WriteBytes(Program + "/in the way", "");
+    EXPECT_THAT(SplitLines(Fail("project_clean", ForInvoice({})).Text),
+                ElementsAre("Error: Clean failed: Invoice.dproj", "Error lines from the build log:",
+                            AllOf(StartsWith("  [dcc64 Error]"), HasSubstr(Program))));
+}
+
+} // namespace
+} // namespace Kelm::Testing
