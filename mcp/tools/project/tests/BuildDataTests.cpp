@@ -1,6 +1,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/tests/ToolCalls.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
@@ -72,34 +73,74 @@ public:
     std::vector<std::pair<std::string, TInksealOutcome>> Outcomes;
 };
 
-TEST(SigningOutcome, OfThisBuildIsInTheAnswerAndDecidesWhetherTheCallFails)
+/// The tools in the test's own program, where it shares the event bus with them, and an IDE without windows.
+class WindowlessBuild : public Test
 {
-    const TTestHost host;
-    const TExample example;
-    TTestModel ide;
-    const THandOverScope handOver;
-    ide.Workspace.Open(example.Project());
+protected:
+    WindowlessBuild()
+    {
+        Ide.Workspace.Open(Example.Project());
+        RegisterCompileTool(Tools);
+        RegisterCleanTool(Tools);
+    }
+
+    TMcpToolResult Compile(const char* AArguments) const { return Call(*Tools.Items()[0], AArguments); }
+    TMcpToolResult Clean(const char* AArguments) const { return Call(*Tools.Items()[1], AArguments); }
+
+    TTestHost Host;
+    TExample Example;
+    TTestModel Ide;
+    THandOverScope HandOver;
+    TToolRegistry Tools;
+};
+
+TEST_F(WindowlessBuild, ItsOwnSigningOutcomeIsInTheAnswerAndDecidesWhetherTheCallFails)
+{
     const auto signer = MakeRef<TSigner>();
     IdeService<IOTACompileServices>()->AddNotifier(signer);
-    TToolRegistry tools;
-    RegisterCompileTool(tools);
-
     const struct
     {
         decltype(TSigner::Outcomes) Outcomes;
         const char* Reported;
         bool IsError;
-    } cases[] = {
-        {{{"Invoice.exe", isoFailed}}, "null", false},
-        {{{"Invoice", isoFailed}, {"INVOICE", isoSigned}}, R"({"outcome":"signed","file":"/out/App.exe","unattended":true})", false},
-        {{{"Invoice", isoCancelled}}, R"({"outcome":"cancelled","file":"/out/App.exe","reason":"why","unattended":true})", true}};
+    } cases[] = {{{{"Invoice.exe", isoFailed}}, "null", false},
+                 {{{"Invoice", isoFailed}, {"INVOICE", isoSigned}},
+                  R"({"outcome":"signed","file":"/out/App.exe","unattended":true})",
+                  false},
+                 {{{"Invoice", isoCancelled}},
+                  R"({"outcome":"cancelled","file":"/out/App.exe","reason":"why","unattended":true})",
+                  true}};
     for (const auto& [outcomes, reported, isError] : cases) {
         signer->Outcomes = outcomes;
-        const auto result = Call(*tools.Items()[0], R"({"project":"Invoice"})");
+        const auto result = Compile(R"({"project":"Invoice"})");
         EXPECT_EQ(TJson::Parse(result.Text)["success"], true) << result.Text;
         EXPECT_EQ(TJson::Parse(result.Text)["inksealing"].ToString(), reported);
         EXPECT_EQ(result.IsError, isError);
     }
+}
+
+class TAtBuildStart : public TNotifierObject<IOTACompileNotifier>
+{
+public:
+    explicit TAtBuildStart(TProc AAction) : FAction(std::move(AAction)) {}
+    void ProjectCompileStarted(IOTAProject&, TOTACompileMode) override { FAction(); }
+
+private:
+    TProc FAction;
+};
+
+TEST_F(WindowlessBuild, AnExceptionOfTheBuilderEndsTheCallWithItsMessageAndRestoresTheTarget)
+{
+    TMcpToolResult compiled, cleaned;
+    IdeService<IOTACompileServices>()->AddNotifier(MakeRef<TAtBuildStart>([&] {
+        compiled = Compile(R"({"project":"Invoice","configuration":"Release"})");
+        cleaned = Clean(R"({"project":"Invoice"})");
+    }));
+    const auto project = GetActiveProject();
+    project->GetProjectBuilder()->BuildProject(cmOTAMake, false);
+    EXPECT_THAT(compiled, FieldsAre(R"({"error":"Error: Another build is still running."})", true));
+    EXPECT_THAT(cleaned, FieldsAre("Error: Another build is still running.", true));
+    EXPECT_EQ(project->GetCurrentConfiguration(), "Debug");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Module.h"
 #include "platform/os/Process.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/DateTime.h"
 
 #include <fmt/format.h>
@@ -62,7 +64,8 @@ TEST_F(BuildTools, AnotherTargetIsBuiltWithItsVersionAndDoesNotBecomeTheActiveOn
     EXPECT_EQ(answer["platform"].Text() + "/" + answer["configuration"].Text(), "Win64/Release");
     EXPECT_EQ(answer["activeAfterBuild"].ToString(), R"({"platform":"Linux64","configuration":"Debug"})");
     EXPECT_EQ(answer["projectResaved"], true);
-    EXPECT_THAT(ReadBytes(Example.Project()), AllOf(HasSubstr(">Debug</Config>"), HasSubstr("''\">Linux64</Platform>")));
+    EXPECT_THAT(ReadBytes(Example.Project()),
+                AllOf(HasSubstr(">Debug</Config>"), HasSubstr("''\">Linux64</Platform>")));
 
     const auto program = Example.Path("Invoice/Win64/Release/Invoice.exe");
     EXPECT_THAT(RunAndCapture({"x86_64-w64-mingw32-windres", {"-O", "rc", program}}).Output,
@@ -72,7 +75,8 @@ TEST_F(BuildTools, AnotherTargetIsBuiltWithItsVersionAndDoesNotBecomeTheActiveOn
 
 TEST_F(BuildTools, MessagesAreCappedAndTheLogIsPagedFromItsEnd)
 {
-    EXPECT_EQ(Log({}).ToString(), R"({"content":"","lineCount":0,"fromLine":0,"toLine":0,"offset":0,"truncated":false})");
+    EXPECT_EQ(Log({}).ToString(),
+              R"({"content":"","lineCount":0,"fromLine":0,"toLine":0,"offset":0,"truncated":false})");
     std::string unused;
     for (int i = 0; i < 130; ++i)
         unused += fmt::format("F{}: Byte;\n", 2000 + i);
@@ -90,7 +94,11 @@ TEST_F(BuildTools, MessagesAreCappedAndTheLogIsPagedFromItsEnd)
     const struct
     {
         int MaxLines, Offset, From, To;
-    } cases[] = {{100, 0, total - 99, total}, {0, 0, 1, total}, {100, total - 5, 1, 5}, {2, 1, total - 2, total - 1}, {5, total + 1, 0, 0}};
+    } cases[] = {{100, 0, total - 99, total},
+                 {0, 0, 1, total},
+                 {100, total - 5, 1, 5},
+                 {2, 1, total - 2, total - 1},
+                 {5, total + 1, 0, 0}};
     for (const auto& [maxLines, offset, from, to] : cases) {
         const TStringArray window(lines.begin() + std::max(from - 1, 0), lines.begin() + to);
         EXPECT_EQ(Log(TJson::Object({{"maxLines", maxLines}, {"offset", offset}})),
@@ -115,7 +123,8 @@ TEST_F(BuildTools, ABuildFromTheMenuLeavesItsMessagesToo)
 
 TEST_F(BuildTools, AResourceScriptThatIsNewerThanItsOutputIsPointedOut)
 {
-    EditProjectFile("<ItemGroup>", "<ItemGroup><None Include='Old.rc'/><None Include='Fresh.rc'/><None Include='Unbuilt.rc'/>");
+    EditProjectFile("<ItemGroup>",
+                    "<ItemGroup><None Include='Old.rc'/><None Include='Fresh.rc'/><None Include='Unbuilt.rc'/>");
     for (const auto* older : {"Old.res", "Fresh.rc"})
         SetFileModified(Example.Write(std::string("Invoice/") + older, ""), CurrentTime() - 1h);
     for (const auto* newer : {"Old.rc", "Fresh.res", "Unbuilt.rc"})
@@ -165,8 +174,9 @@ TEST_F(BuildTools, ABuildThatOutlastsItsCallKeepsTheIdeAndReportsToTheLog)
         auto call = AAgent.StartTool("project_compile", ForInvoice(R"({"configuration":"Release"})"));
         whileBuildWaits([&] {
             EXPECT_TRUE(WaitUntil([&] { return clock.Advance(10s), call.IsAnswered(); }));
-            EXPECT_THAT(call.AwaitTool().Text,
-                        EndsWith(R"("stillRunning":true,"project":"invoice","mode":"make","configuration":"Release"})"));
+            EXPECT_THAT(
+                call.AwaitTool().Text,
+                EndsWith(R"("stillRunning":true,"project":"invoice","mode":"make","configuration":"Release"})"));
         });
     });
     EXPECT_TRUE(AwaitLogLine("Invoice.dproj (make, Linux64/Release) - success: true"));
@@ -176,7 +186,17 @@ TEST_F(BuildTools, ABuildThatOutlastsItsCallKeepsTheIdeAndReportsToTheLog)
 TEST_F(BuildTools, CleanRemovesTheOutputOrSaysWhyNot)
 {
     Compile();
-    ASSERT_TRUE(FileExists(Program));
+    {
+        WriteBytes(Program, ReadBytes(BinPath("Plugins/Kelm_McpTransport.so")));
+        const TModule loaded(Program);
+        const TScopedWriteHook locked(
+            [](TWriteStep AStep, const std::string&) { return AStep == TWriteStep::wsDelete ? EBUSY : 0; });
+        const auto lines = SplitLines(Fail("project_clean", ForInvoice({})).Text);
+        ASSERT_THAT(lines, SizeIs(15));
+        EXPECT_EQ(lines[1], "The output file is still present: " + Program);
+        EXPECT_THAT(lines[2], StartsWith("It is loaded in this IDE process"));
+        EXPECT_THAT(lines.back(), EndsWith(" more - see project_get_build_log)"));
+    }
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(Succeed("project_clean", ForInvoice({})).Text, "Clean successful: Invoice.dproj");
     EXPECT_FALSE(FileExists(Program));
