@@ -1,0 +1,255 @@
+#include "workbench/debugger/engine/Engine.h"
+
+#include "platform/runtime/Regex.h"
+#include "workbench/debugger/engine/GdbRunner.h"
+#include "workbench/debugger/eval/Display.h"
+#include "workbench/debugger/eval/Evaluator.h"
+
+#include <fmt/format.h>
+
+#include <csignal>
+
+namespace Kelm::Debug {
+
+namespace {
+
+/// With this routine of SysUtils in the program, a fault becomes an exception.
+constexpr char FaultTranslator[] = "SYSUTILS_$$_RUNERRORTOEXCEPT$LONGINT$POINTER$POINTER";
+
+int MiInteger(const TJson& AValue)
+{
+    return static_cast<int>(MiNumber(AValue));
+}
+
+TSessionEnd EndOf(const TJson& AStop)
+{
+    if (AStop.Has("signal-name"))
+        return {.Signal = AStop["signal-name"].AsString()};
+    constexpr int Octal = 8;
+    return {static_cast<int>(std::strtol(AStop["exit-code"].AsString().c_str(), nullptr, Octal))};
+}
+
+} // namespace
+
+TEngine::TEngine(TGdb& AGdb, int AProcessId, std::chrono::milliseconds ACallLimit, TEngineEvents AEvents)
+    : FCallLimit(ACallLimit), FEvents(std::move(AEvents)), FTarget(AGdb, AProcessId), FBreakpoints(AGdb)
+{}
+
+void TEngine::Handle(const TMiRecord& ARecord)
+{
+    const auto& results = ARecord.Results;
+    if (ARecord.Class == "stopped") {
+        Stopped(results);
+    } else if (ARecord.Class == "thread-created") {
+        AddThread(MiInteger(results["id"]));
+    } else if (ARecord.Class == "thread-exited") {
+        RemoveThread(MiInteger(results["id"]));
+    } else if (ARecord.Class == "breakpoint-modified") {
+        FBreakpoints.Update(results["bkpt"]);
+    } else if (ARecord.Class == "library-loaded" || ARecord.Class == "library-unloaded") {
+        FTarget.Symbols.ModulesChanged();
+        (ARecord.Class == "library-loaded" ? FEvents.OnModuleLoaded
+                                           : FEvents.OnModuleUnloaded)(results["id"].AsString());
+    }
+}
+
+void TEngine::AddThread(int AThread)
+{
+    static const TRegex SystemId(R"((?:LWP|process) (\d+))");
+    // A thread that has ended already is no longer listed, and goes unreported.
+    const auto reply = FTarget.Gdb.Execute(fmt::format("-thread-info {}", AThread));
+    if (const auto match = SystemId.Match(reply["threads"][0]["target-id"].AsString()))
+        FEvents.OnThreadStarted(FThreads[AThread] = StrToIntDef(match->Group(1), 0));
+}
+
+void TEngine::RemoveThread(int AThread)
+{
+    FStepper.ThreadEnded(AThread);
+    if (const auto thread = FThreads.extract(AThread))
+        FEvents.OnThreadEnded(thread.mapped());
+}
+
+int TEngine::GdbThread(int AThreadId) const
+{
+    for (const auto& [thread, id] : FThreads)
+        if (id == AThreadId)
+            return thread;
+    throw EGdbError(fmt::format("The process has no thread {}", AThreadId));
+}
+
+void TEngine::Stopped(const TJson& AStop)
+{
+    const auto& reason = AStop["reason"].AsString();
+    if (reason.starts_with("exited")) {
+        FHalted = false;
+        return FEvents.OnEnded(EndOf(AStop));
+    }
+    FTarget.ForgetFrames();
+    const int thread = MiInteger(AStop["thread-id"]);
+    const int breakpoint = MiInteger(AStop["bkptno"]);
+
+    std::optional<THalt> halt;
+    if (reason == "signal-received")
+        halt = HaltAtSignal(thread, AStop);
+    else if (reason == "end-stepping-range")
+        FStepper.LineLeft();
+    else if (breakpoint != 0 && FBreakpoints.IsRaise(breakpoint))
+        halt = HaltAtException(thread);
+    else if (breakpoint != 0 && FBreakpoints.IsJumpToHandler(breakpoint))
+        FStepper.JumpingToHandler(thread);
+    else if (breakpoint != 0)
+        halt = HaltAtBreakpoint(thread);
+
+    if (halt)
+        Publish(std::move(*halt), thread);
+    else
+        Proceed();
+}
+
+std::optional<THalt> TEngine::HaltAtSignal(int AThread, const TJson& AStop)
+{
+    const auto& signal = AStop["signal-name"].AsString();
+    // Signal "0" is the stop at the first instruction.
+    if (signal == "0")
+        return std::nullopt;
+    // A pause that met another halt on its way arrives when the process is resumed, and is no longer wanted.
+    if (signal == "SIGINT")
+        return FPauseWanted ? std::optional(THalt{hrPause}) : std::nullopt;
+
+    const auto& frames = FTarget.Frames(AThread);
+    if (signal != "SIGABRT" && FTarget.Symbols.FindSymbol(frames[FirstFrameWithSource(frames)].Pc, FaultTranslator)) {
+        FFaults[AThread] = frames;
+        return std::nullopt;
+    }
+    return THalt{.Reason = hrFault, .ExceptionClass = signal, .Message = AStop["signal-meaning"].AsString()};
+}
+
+std::optional<THalt> TEngine::HaltAtBreakpoint(int AThread)
+{
+    const auto& frames = FTarget.Frames(AThread);
+    const TScope scope(FTarget.Symbols, FTarget.Memory, frames, 0);
+    for (const auto& breakpoint : FBreakpoints.At(frames.front().Pc)) {
+        try {
+            if (TrimView(breakpoint.Condition).empty() ||
+                scope.Reader().Truth(TEvaluator(scope, nullptr).Evaluate(ParseExpression(breakpoint.Condition))))
+                return THalt{hrBreakpoint};
+        } catch (const EEvaluationError& error) {
+            return THalt{.Reason = hrBreakpoint, .Message = error.what()};
+        }
+    }
+    return std::nullopt;
+}
+
+THalt TEngine::HaltAtException(int AThread)
+{
+    THalt halt{.Reason = hrException, .ExceptionClass = "TObject"};
+    try {
+        const TValueReader reader(FTarget.Memory);
+        const auto exception = FTarget.Register(AThread, rgFirstArgument);
+        halt.ExceptionClass = reader.ClassNames(exception).front();
+        halt.Message = reader.ExceptionMessage(exception);
+    } catch (const EEvaluationError&) {
+        // What is raised need not be an object at all.
+    }
+
+    // The user wants to see the statement that raised or faulted, not the library's part in it.
+    auto frames = FTarget.Frames(AThread);
+    const auto fault = FFaults.extract(AThread);
+    if (fault && fault.mapped().front().Pc == FTarget.Register(AThread, rgSecondArgument))
+        frames = fault.mapped();
+    else if (frames.size() > 1)
+        frames.erase(frames.begin());
+    FTarget.ReplaceFrames(AThread, std::move(frames));
+    return halt;
+}
+
+void TEngine::Proceed()
+{
+    const int stepping = FStepper.Thread();
+    if (!FStepper.Proceed())
+        Publish({hrStep}, stepping);
+}
+
+void TEngine::Publish(THalt AHalt, int AThread)
+{
+    FHalted = true;
+    FPauseWanted = false;
+    if (AHalt.Reason != hrException)
+        FStepper.Cancel();
+    AHalt.ThreadId = FThreads[AThread];
+    for (const auto& [thread, id] : FThreads)
+        AHalt.Threads.push_back(Snapshot(thread));
+    FEvents.OnHalted(std::move(AHalt));
+}
+
+TThreadSnapshot TEngine::Snapshot(int AThread)
+{
+    const int id = FThreads.at(AThread);
+    TThreadSnapshot snapshot{id, ThreadName(id), {}};
+    const auto& frames = FTarget.Frames(AThread);
+    for (size_t index = 0; index < frames.size(); ++index) {
+        const TFrame& frame = frames[index];
+        auto header = RoutineName(frame, FTarget.Symbols);
+        if (frame.Routine)
+            header += DisplayArguments(TScope(FTarget.Symbols, FTarget.Memory, frames, index), *frame.Routine);
+        snapshot.Frames.push_back({std::move(header), frame.Position.File, frame.Position.Line});
+    }
+    return snapshot;
+}
+
+void TEngine::Resume(TOTARunMode AMode, int AThreadId)
+{
+    if (!FHalted)
+        return;
+    FStepper.Cancel();
+    if (AMode != ormRun)
+        FStepper.Begin(AMode, GdbThread(AThreadId), FTarget.Frames(GdbThread(AThreadId)).front());
+    PassException();
+}
+
+void TEngine::PassException()
+{
+    if (!std::exchange(FHalted, false))
+        return;
+    FTarget.ForgetFrames();
+    Proceed();
+}
+
+void TEngine::Pause()
+{
+    FPauseWanted = !FHalted;
+    if (FPauseWanted)
+        ::kill(FTarget.ProcessId, SIGINT);
+}
+
+TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode)
+{
+    try {
+        if (!FHalted)
+            throw EEvaluationError("The process is not halted");
+        const auto& frames = FTarget.Frames(GdbThread(ARequest.ThreadId));
+        const auto frame = std::min(ARequest.Frame.value_or(FirstFrameWithSource(frames)), frames.size() - 1);
+        return EvaluateIn(TScope(FTarget.Symbols, FTarget.Memory, frames, frame), ARequest, AMayRunCode);
+    } catch (const ECodeNeeded& error) {
+        return ARequest.AllowSideEffects ? TOTAEvaluation{erDeferred} : TOTAEvaluation{erError, error.what()};
+    } catch (const EEvaluationError& error) {
+        return {erError, error.what()};
+    } catch (const EGdbError& error) {
+        return {erError, error.what()};
+    }
+}
+
+TOTAEvaluation TEngine::EvaluateIn(const TScope& AScope, const TEvaluationRequest& ARequest, bool AMayRunCode)
+{
+    std::optional<TGdbRunner> runner;
+    if (AMayRunCode)
+        runner.emplace(FTarget, FBreakpoints, GdbThread(ARequest.ThreadId), FCallLimit);
+    const TEvaluator evaluator(AScope, runner ? &*runner : nullptr);
+
+    const auto value = evaluator.Evaluate(ParseExpression(ARequest.Expression));
+    if (ARequest.NewValue)
+        evaluator.Assign(value, ParseExpression(*ARequest.NewValue));
+    return {erOK, value.Type ? DisplayValue(AScope, value) : "(no value)", TEvaluator::CanAssign(value)};
+}
+
+} // namespace Kelm::Debug

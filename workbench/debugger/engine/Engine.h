@@ -1,0 +1,70 @@
+// Decides what each of gdb's reports means: which stops are halts, and what the user is shown at one. For the
+// session's worker thread.
+#pragma once
+
+#include "workbench/debugger/engine/BreakpointTable.h"
+#include "workbench/debugger/engine/Stepper.h"
+
+namespace Kelm::Debug {
+
+class TScope;
+
+struct TEngineEvents
+{
+    std::function<void(int AThreadId)> OnThreadStarted;
+    std::function<void(int AThreadId)> OnThreadEnded;
+    std::function<void(std::string APath)> OnModuleLoaded;
+    std::function<void(std::string APath)> OnModuleUnloaded;
+    std::function<void(THalt)> OnHalted;
+    std::function<void(TSessionEnd)> OnEnded;
+};
+
+class TEngine
+{
+public:
+    TEngine(TGdb& AGdb, int AProcessId, std::chrono::milliseconds ACallLimit, TEngineEvents AEvents);
+
+    int ProcessId() const { return FTarget.ProcessId; }
+    TBreakpointTable& Breakpoints() { return FBreakpoints; }
+
+    void Handle(const TMiRecord& ARecord);
+
+    // Both do nothing unless the process is halted.
+    void Resume(TOTARunMode AMode, int AThreadId);
+    /// Lets an exception take its course; a step that it interrupted goes on to the handler.
+    void PassException();
+    void Pause();
+
+    /// Without AMayRunCode, `erDeferred` for a request that has to run some.
+    TOTAEvaluation Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode);
+
+private:
+    void AddThread(int AThread);
+    void RemoveThread(int AThread);
+    int GdbThread(int AThreadId) const;
+
+    void Stopped(const TJson& AStop);
+    std::optional<THalt> HaltAtSignal(int AThread, const TJson& AStop);
+    std::optional<THalt> HaltAtBreakpoint(int AThread);
+    THalt HaltAtException(int AThread);
+    void Proceed();
+    void Publish(THalt AHalt, int AThread);
+    TThreadSnapshot Snapshot(int AThread);
+
+    TOTAEvaluation EvaluateIn(const TScope& AScope, const TEvaluationRequest& ARequest, bool AMayRunCode);
+
+    const std::chrono::milliseconds FCallLimit;
+    const TEngineEvents FEvents;
+    TTarget FTarget;
+    TBreakpointTable FBreakpoints;
+    TStepper FStepper{FTarget};
+
+    /// The system's ids by gdb's numbers.
+    std::map<int, int> FThreads;
+    bool FHalted = false;
+    bool FPauseWanted = false;
+    /// The stack at a fault that the run-time library is turning into an exception, by thread.
+    std::map<int, TFrames> FFaults;
+};
+
+} // namespace Kelm::Debug

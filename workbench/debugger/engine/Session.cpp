@@ -1,0 +1,261 @@
+#include "workbench/debugger/engine/Session.h"
+
+#include "platform/runtime/MainThread.h"
+#include "workbench/debugger/engine/Engine.h"
+#include "workbench/debugger/engine/Launcher.h"
+#include "workbench/debugger/engine/Terminal.h"
+
+#include <deque>
+#include <future>
+
+namespace Kelm::Debug {
+
+namespace {
+
+/// How long the main thread waits for work that normally takes a moment.
+constexpr std::chrono::seconds WaitLimit{10};
+
+class TJobQueue
+{
+public:
+    void Post(TProc AJob)
+    {
+        const std::lock_guard lock(FLock);
+        if (!FClosed)
+            FJobs.push_back(std::move(AJob));
+        FChanged.notify_one();
+    }
+
+    /// Drops what waits, now and later.
+    void Close()
+    {
+        const std::lock_guard lock(FLock);
+        FClosed = true;
+        FJobs.clear();
+        FChanged.notify_one();
+    }
+
+    /// Empty once closed.
+    TProc Take()
+    {
+        std::unique_lock lock(FLock);
+        FChanged.wait(lock, [this] { return FClosed || !FJobs.empty(); });
+        if (FClosed)
+            return {};
+        auto job = std::move(FJobs.front());
+        FJobs.pop_front();
+        return job;
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::deque<TProc> FJobs;
+    bool FClosed = false;
+};
+
+} // namespace
+
+class TSession::TImpl
+{
+public:
+    TImpl(const TLaunch& ALaunch, TSessionEvents AEvents)
+        : FEvents(std::move(AEvents)), FLauncher(ALaunch),
+          FTerminal([this] { FCalls.Queue([this] { PassOutput(); }); }),
+          FGdb(FLauncher.GdbProcess(), ALaunch.AnswerLimit, GdbHandlers()),
+          Engine(FGdb, Launch(), ALaunch.CallLimit, EngineEvents())
+    {
+        for (const auto& breakpoint : ALaunch.Breakpoints)
+            Engine.Breakpoints().Set(breakpoint);
+        PublishBreakpoints();
+        FWorker = std::jthread([this] { Work(); });
+    }
+
+    ~TImpl()
+    {
+        FJobs.Close();
+        FGdb.Kill();
+    }
+
+    void Post(TProc AJob) { FJobs.Post(std::move(AJob)); }
+
+    /// False if the job was dropped, failed or is taking too long; in the last case it still runs.
+    bool PostAndWait(TProc AJob)
+    {
+        auto done = std::make_shared<std::promise<bool>>();
+        auto future = done->get_future();
+        Post([job = std::move(AJob), done = std::move(done)] {
+            job();
+            done->set_value(true);
+        });
+        try {
+            return future.wait_for(WaitLimit) == std::future_status::ready && future.get();
+        } catch (const std::future_error&) {
+            return false;
+        }
+    }
+
+    /// The handler is copied into the call, because it may destroy us.
+    template <typename... TArguments>
+    std::function<void(TArguments...)> Queued(std::function<void(TArguments...)> AHandler)
+    {
+        return [this, AHandler](TArguments... AArguments) { FCalls.Queue([=] { AHandler(AArguments...); }); };
+    }
+
+    void PublishBreakpoints()
+    {
+        const auto valid = Engine.Breakpoints().ValidIds();
+        const std::lock_guard lock(FValidLock);
+        if (std::exchange(FValid, valid) != valid)
+            Queued(FEvents.OnBreakpointsChanged)();
+    }
+
+    bool IsValid(int AId) const
+    {
+        const std::lock_guard lock(FValidLock);
+        return FValid.contains(AId);
+    }
+
+private:
+    TGdbHandlers GdbHandlers()
+    {
+        return {.OnRecord = [this](TMiRecord ARecord) { Post([this, ARecord] { Engine.Handle(ARecord); }); },
+                .OnClosed = [this] { Post([this] { End({.Failure = GdbEndedText}); }); }};
+    }
+
+    TEngineEvents EngineEvents()
+    {
+        return {Queued(FEvents.OnThreadStarted), Queued(FEvents.OnThreadEnded),
+                Queued(FEvents.OnModuleLoaded),  Queued(FEvents.OnModuleUnloaded),
+                Queued(FEvents.OnHalted),        [this](TSessionEnd AEnd) { End(std::move(AEnd)); }};
+    }
+
+    int Launch()
+    {
+        FLauncher.Prepare(FGdb, FTerminal.DeviceName());
+        return FLauncher.Run(FGdb);
+    }
+
+    void Work()
+    {
+        while (const auto job = FJobs.Take()) {
+            try {
+                job();
+                PublishBreakpoints();
+            } catch (const std::exception& error) {
+                Failed(error);
+            }
+        }
+    }
+
+    void Failed(const std::exception& AError)
+    {
+        // gdb refuses commands once the process is gone; the report of that is on its way.
+        if (dynamic_cast<const EGdbError*>(&AError) && !IsProcessAlive(Engine.ProcessId()))
+            return;
+        End({.Failure = AError.what()});
+    }
+
+    void End(TSessionEnd AEnd)
+    {
+        FJobs.Close();
+        FGdb.Kill();
+        FCalls.Queue([this] { PassOutput(true); });
+        Queued(FEvents.OnEnded)(std::move(AEnd));
+    }
+
+    void PassOutput(bool AToTheEnd = false)
+    {
+        if (auto lines = FTerminal.TakeLines(AToTheEnd); !lines.empty())
+            std::function(FEvents.OnOutput)(std::move(lines));
+    }
+
+    // Each of the threads below uses only what stands above it.
+    const TSessionEvents FEvents;
+    TQueuedCalls FCalls;
+    TJobQueue FJobs;
+    mutable std::mutex FValidLock;
+    std::set<int> FValid;
+    const TLauncher FLauncher;
+    TTerminal FTerminal;
+    TGdb FGdb;
+
+public:
+    TEngine Engine;
+    /// A deferred evaluation has not completed. Main thread only.
+    bool RunsCode = false;
+
+private:
+    std::jthread FWorker;
+};
+
+TSession::TSession(const TLaunch& ALaunch, TSessionEvents AEvents)
+    : FImpl(std::make_unique<TImpl>(ALaunch, std::move(AEvents)))
+{}
+
+TSession::~TSession() = default;
+
+int TSession::ProcessId() const
+{
+    return FImpl->Engine.ProcessId();
+}
+
+void TSession::SetBreakpoint(const TBreakpointSpec& ASpec)
+{
+    const auto job = [impl = FImpl.get(), ASpec] {
+        impl->Engine.Breakpoints().Set(ASpec);
+        impl->PublishBreakpoints();
+    };
+    // Waiting lets the caller ask at once whether it is valid.
+    if (FImpl->RunsCode)
+        FImpl->Post(job);
+    else
+        FImpl->PostAndWait(job);
+}
+
+void TSession::RemoveBreakpoint(int AId)
+{
+    FImpl->Post([&engine = FImpl->Engine, AId] { engine.Breakpoints().Remove(AId); });
+}
+
+bool TSession::IsBreakpointValid(int AId) const
+{
+    return FImpl->IsValid(AId);
+}
+
+void TSession::Resume(TOTARunMode AMode, int AThreadId)
+{
+    FImpl->Post([&engine = FImpl->Engine, AMode, AThreadId] { engine.Resume(AMode, AThreadId); });
+}
+
+void TSession::PassException()
+{
+    FImpl->Post([&engine = FImpl->Engine] { engine.PassException(); });
+}
+
+void TSession::Pause()
+{
+    FImpl->Post([&engine = FImpl->Engine] { engine.Pause(); });
+}
+
+TOTAEvaluation TSession::Evaluate(const TEvaluationRequest& ARequest, std::function<void(TOTAEvaluation)> AOnComplete)
+{
+    if (FImpl->RunsCode)
+        return {erBusy};
+    TImpl* impl = FImpl.get();
+    const auto direct = std::make_shared<TOTAEvaluation>();
+    if (!impl->PostAndWait([=] { *direct = impl->Engine.Evaluate(ARequest, false); }))
+        return {erError, "The debugger does not answer"};
+    if (direct->Outcome != erDeferred)
+        return *direct;
+
+    impl->RunsCode = true;
+    const auto complete = impl->Queued(std::function([=](TOTAEvaluation AResult) {
+        impl->RunsCode = false;
+        AOnComplete(std::move(AResult));
+    }));
+    impl->Post([=] { complete(impl->Engine.Evaluate(ARequest, true)); });
+    return {erDeferred};
+}
+
+} // namespace Kelm::Debug

@@ -1,0 +1,83 @@
+// What goes into a debug session and what comes out. Plain data that may travel between threads.
+#pragma once
+
+#include "platform/ide/Debugger.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace Kelm::Debug {
+
+struct TBreakpointSpec
+{
+    /// Chosen by the IDE.
+    int Id = 0;
+    std::string File;
+    int Line = 0;
+    bool Enabled = true;
+    std::string Condition{};
+};
+
+struct TLaunch
+{
+    /// The full path.
+    std::string Program;
+    std::vector<std::string> Arguments{};
+    /// Empty: ours.
+    std::string WorkingFolder{};
+    /// "NAME=value"
+    std::vector<std::string> Environment{};
+    bool InheritEnvironment = true;
+    std::vector<TBreakpointSpec> Breakpoints{};
+
+    std::string Gdb = "gdb";
+    /// A gdb that is silent for longer counts as hung.
+    std::chrono::milliseconds AnswerLimit = std::chrono::seconds(30);
+    /// A routine that an expression calls is abandoned after this time.
+    std::chrono::milliseconds CallLimit = std::chrono::seconds(60);
+};
+
+struct TThreadSnapshot
+{
+    /// The system's, as everywhere in a session's interface.
+    int Id = 0;
+    std::string Name;
+    /// The innermost first; never empty.
+    std::vector<TOTACallFrame> Frames;
+};
+
+enum THaltReason { hrBreakpoint, hrStep, hrPause, hrException, hrFault };
+
+struct THalt
+{
+    THaltReason Reason = hrPause;
+    int ThreadId = 0;
+    /// The class of an exception, or the signal of a fault.
+    std::string ExceptionClass{};
+    /// Its message; at a breakpoint, why the condition could not be evaluated.
+    std::string Message{};
+    std::vector<TThreadSnapshot> Threads{};
+};
+
+struct TSessionEnd
+{
+    std::optional<int> ExitCode{};
+    /// The signal that killed the process.
+    std::string Signal{};
+    /// What went wrong with the debugger itself.
+    std::string Failure{};
+};
+
+struct TEvaluationRequest
+{
+    int ThreadId = 0;
+    /// From 0; without one, the innermost frame that has source.
+    std::optional<size_t> Frame{};
+    std::string Expression;
+    /// Makes it an assignment to the expression.
+    std::optional<std::string> NewValue{};
+    bool AllowSideEffects = false;
+};
+
+} // namespace Kelm::Debug

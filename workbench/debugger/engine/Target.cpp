@@ -1,0 +1,46 @@
+#include "workbench/debugger/engine/Target.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Debug {
+
+namespace {
+
+std::vector<uint64_t> ReadRegisters(TGdb& AGdb, int AThread, std::initializer_list<int> ARegisters)
+{
+    const auto reply = AGdb.Execute(
+        fmt::format("-data-list-register-values --thread {} --frame 0 x {}", AThread, fmt::join(ARegisters, " ")));
+    std::vector<uint64_t> values;
+    while (values.size() < ARegisters.size())
+        values.push_back(MiNumber(reply["register-values"][values.size()]["value"]));
+    return values;
+}
+
+} // namespace
+
+uint64_t TTarget::Register(int AThread, TRegister ARegister)
+{
+    return ReadRegisters(Gdb, AThread, {ARegister}).front();
+}
+
+const TFrames& TTarget::Frames(int AThread)
+{
+    auto& frames = FFrames[AThread];
+    if (frames.empty()) {
+        const auto values = ReadRegisters(Gdb, AThread, {rgPc, rgStackPointer, rgFramePointer});
+        frames = Unwind({values[0], values[1], values[2]}, Symbols, Memory);
+    }
+    return frames;
+}
+
+void TTarget::DeleteBreakpoint(int ANumber)
+{
+    Gdb.Execute(fmt::format("-break-delete {}", ANumber));
+}
+
+int TTarget::InsertBreakpoint(const std::string& ALocation)
+{
+    return static_cast<int>(MiNumber(Gdb.Execute("-break-insert " + ALocation)["bkpt"]["number"]));
+}
+
+} // namespace Kelm::Debug

@@ -1,0 +1,47 @@
+// A fixture program, compiled for real and run in a session whose events are recorded.
+#pragma once
+
+#include "tests/support/TestSupport.h"
+#include "workbench/debugger/engine/Session.h"
+
+namespace Kelm::Debug {
+
+class TDebuggedProgram
+{
+public:
+    /// The program lies in AFolder below a scratch folder.
+    explicit TDebuggedProgram(const std::string& AFixture, const std::string& AFolder = "src");
+
+    /// The number of the line that ends in that comment.
+    int Line(const std::string& AComment) const;
+    TBreakpointSpec BreakpointAt(const std::string& AComment, std::string ACondition = {});
+
+    void Start();
+    /// Throw if the session does the other thing, or nothing.
+    const THalt& WaitForHalt();
+    const TSessionEnd& WaitForEnd();
+    /// Starts with one breakpoint and waits for it.
+    void RunTo(const std::string& AComment);
+    /// Returns the line at the next halt.
+    int Step(TOTARunMode AMode);
+    const std::vector<TOTACallFrame>& Frames() const;
+
+    /// The value; "error: ..." for a failure; "deferred: " in front if code had to run.
+    std::string Evaluate(TEvaluationRequest ARequest);
+    std::string Read(const std::string& AExpression) { return Evaluate({.Expression = AExpression}); }
+
+    const Testing::TScratchFolder Folder;
+    const std::string Source;
+    TLaunch Launch;
+    std::vector<std::string> Output;
+    std::vector<int> Threads;
+    THalt Halt;
+    std::unique_ptr<TSession> Session;
+
+private:
+    int FLastBreakpointId = 0;
+    bool FNewHalt = false;
+    std::optional<TSessionEnd> FEnd;
+};
+
+} // namespace Kelm::Debug

@@ -1,0 +1,205 @@
+#include "platform/os/Files.h"
+#include "platform/os/Process.h"
+#include "platform/os/ProcessFacts.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/Text.h"
+#include "workbench/debugger/tests/DebuggedProgram.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace Kelm::Debug {
+
+namespace {
+
+using namespace testing;
+using Testing::WaitUntil;
+
+TStringArray Headers(const std::vector<TOTACallFrame>& AFrames)
+{
+    TStringArray headers;
+    for (const auto& frame : AFrames)
+        if (frame.LineNumber > 0)
+            headers.push_back(frame.Header);
+    return headers;
+}
+
+struct Session : Test
+{
+    void StartIdle()
+    {
+        Program.Launch.Arguments = {"idle"};
+        Program.Start();
+        ASSERT_TRUE(WaitUntil([this] { return !Program.Output.empty(); }));
+    }
+
+    int GdbProcessId() const
+    {
+        const auto status = Testing::ReadBytes("/proc/" + std::to_string(Program.Session->ProcessId()) + "/status");
+        return std::stoi(status.substr(status.find("TracerPid:") + 10));
+    }
+
+    TDebuggedProgram Program{"Flow"};
+};
+
+TEST_F(Session, StepsIntoOverAndOutToTheEnd)
+{
+    Program.RunTo("first");
+    Program.Step(ormStmtStepInto);
+    EXPECT_THAT(Headers(Program.Frames()), ElementsAre("Factorial(4)", "Steps", "Flow"));
+    EXPECT_EQ(Program.Frames().front().FileName, Program.Source);
+    EXPECT_EQ(Program.Step(ormStmtStepOver), Program.Line("recursion"));
+    Program.Step(ormStmtStepInto);
+    EXPECT_EQ(Program.Read("N"), "3");
+
+    EXPECT_EQ(Program.Step(ormRunUntilReturn), Program.Line("recursion"));
+    EXPECT_EQ(Program.Read("N"), "4") << "the deeper calls return to the same address first";
+    EXPECT_EQ(Program.Step(ormRunUntilReturn), Program.Line("first"));
+    EXPECT_EQ(Program.Step(ormStmtStepOver), Program.Line("second"));
+    Program.Step(ormRunUntilReturn);
+    Program.Session->Resume(ormRunUntilReturn, Program.Halt.ThreadId);
+    EXPECT_EQ(Program.WaitForEnd().ExitCode, 0);
+    EXPECT_THAT(Program.Output, ElementsAre("39"));
+}
+
+TEST_F(Session, ConditionsDecideAndDoNotDerailAStep)
+{
+    auto disabled = Program.BreakpointAt("recursion");
+    disabled.Enabled = false;
+    Program.Launch.Breakpoints = {Program.BreakpointAt("factorial", "N = 99"), Program.BreakpointAt("loop", "False"),
+                                  Program.BreakpointAt("loop", "Index = 4"), disabled};
+    Program.RunTo("first");
+    EXPECT_EQ(Program.Step(ormStmtStepOver), Program.Line("second"));
+    Program.Step(ormRun);
+    EXPECT_EQ(Program.Read("Index"), "4");
+
+    Program.Session->SetBreakpoint(Program.BreakpointAt("loop", "Nonsense"));
+    Program.Step(ormRun);
+    EXPECT_THAT(Program.Halt.Message, HasSubstr("Undeclared identifier"));
+}
+
+TEST_F(Session, ShowsAnExceptionWhereItIsRaisedAndStepsOnToItsHandler)
+{
+    Program.Launch.Arguments = {"raise"};
+    Program.RunTo("fails");
+    EXPECT_EQ(Program.Step(ormStmtStepOver), Program.Line("raise"));
+    EXPECT_EQ(Program.Halt.Reason, hrException);
+    EXPECT_EQ(Program.Halt.ExceptionClass + ": " + Program.Halt.Message, "EConvertError: no!");
+    EXPECT_EQ(Program.Read("AText"), "'no'");
+
+    Program.Session->PassException();
+    EXPECT_EQ(Program.WaitForHalt().Reason, hrStep);
+    EXPECT_EQ(Program.Frames().front().LineNumber, Program.Line("handler"));
+
+    EXPECT_EQ(Program.Step(ormRun), Program.Line("fault"));
+    EXPECT_EQ(Program.Halt.ExceptionClass, "EAccessViolation");
+    Program.Session->PassException();
+    EXPECT_EQ(Program.WaitForEnd().ExitCode, 217);
+}
+
+TEST_F(Session, PausesInTheLibraryAndTakesBreakpointsWhileRunning)
+{
+    StartIdle();
+    Program.Session->Pause();
+    EXPECT_EQ(Program.WaitForHalt().Reason, hrPause);
+    EXPECT_THAT(Headers(Program.Frames()), ElementsAre("Idle", "Flow"));
+    EXPECT_GT(Program.Step(ormStmtStepOver), 0);
+
+    Program.Session->Resume(ormRun, 0);
+    const auto breakpoint = Program.BreakpointAt("sleeps");
+    Program.Session->SetBreakpoint(breakpoint);
+    Program.Session->SetBreakpoint({99, "/no/such\" \n-gdb-exit\n.pas", 1});
+    EXPECT_TRUE(Program.Session->IsBreakpointValid(breakpoint.Id));
+    EXPECT_FALSE(Program.Session->IsBreakpointValid(99));
+    EXPECT_EQ(Program.WaitForHalt().Reason, hrBreakpoint);
+}
+
+TEST_F(Session, DeadlockedThreadsFormACycleAndShowTheirStacks)
+{
+    Program.Launch.Arguments = {"deadlock"};
+    Program.Start();
+    ASSERT_TRUE(
+        WaitUntil([&] { return Program.Threads.size() == 3 && GetThreadWaitChain(Program.Threads[0]).IsCycle; }));
+    Program.Session->Pause();
+    const auto& threads = Program.WaitForHalt().Threads;
+
+    const auto chain = GetThreadWaitChain(threads[0].Id);
+    EXPECT_TRUE(chain.IsCycle);
+    EXPECT_THAT(chain.Nodes,
+                ElementsAre(_, Field(&TWaitNode::Kind, wkThreadWait), Field(&TWaitNode::ThreadId, threads[2].Id),
+                            Field(&TWaitNode::Kind, wkCriticalSection), Field(&TWaitNode::ThreadId, threads[1].Id), _,
+                            _));
+    EXPECT_THAT(Headers(threads[1].Frames), ElementsAre(StartsWith("Cross("), "Left(nil)"));
+    EXPECT_THAT(Headers(threads[0].Frames), ElementsAre("Deadlock", "Flow"));
+}
+
+TEST(SessionLaunch, NothingOfItBecomesACommand)
+{
+    TDebuggedProgram program("Flow", "ä b");
+    const auto odd = program.Folder.Path("`touch${IFS}marker`|*");
+    const auto folder = program.Folder.Path("w \"$(x)\" *");
+    std::filesystem::copy_file(program.Launch.Program, odd);
+    std::filesystem::create_directory(folder);
+    program.Launch.Program = odd;
+    program.Launch.WorkingFolder = folder;
+    program.Launch.Arguments = {"echo", "a b", "", "$(touch marker)", "'\"; > marker", "x\nshell touch marker", "*"};
+    program.Launch.Environment = {"GIVEN=1\nshell touch marker"};
+    program.Launch.Breakpoints = {program.BreakpointAt("first")};
+    program.Start();
+
+    EXPECT_TRUE(program.Session->IsBreakpointValid(1));
+    EXPECT_EQ(program.WaitForEnd().ExitCode, 9);
+    EXPECT_THAT(program.Output, ElementsAre("<a b>", "<>", "<$(touch marker)>", "<'\"; > marker>", "<x",
+                                            "shell touch marker>", "<*>", "1", "shell touch marker", folder));
+    EXPECT_FALSE(FileExists(folder + "/marker"));
+}
+
+TEST_F(Session, SaysWhyItCannotStart)
+{
+    const auto reason = [&](const std::function<void(TLaunch&)>& AChange) {
+        auto launch = Program.Launch;
+        AChange(launch);
+        std::swap(launch, Program.Launch);
+        const auto failure = CatchFailure([&] { Program.Start(); });
+        Program.Launch = launch;
+        return failure ? failure->Message : "";
+    };
+    const auto silent = Program.Folder.Write("silent", "#!/bin/sh\nexec sleep 600\n");
+    std::filesystem::permissions(silent, std::filesystem::perms::owner_all);
+
+    EXPECT_THAT(reason([](TLaunch& ALaunch) { ALaunch.Gdb = "no-such-gdb"; }), HasSubstr("not installed"));
+    EXPECT_THAT(reason([](TLaunch& ALaunch) { ALaunch.Gdb = "true"; }), HasSubstr("ended unexpectedly"));
+    EXPECT_THAT(reason([&](TLaunch& ALaunch) {
+                    ALaunch.Gdb = silent;
+                    ALaunch.AnswerLimit = std::chrono::milliseconds(100);
+                }),
+                HasSubstr("did not answer"));
+    EXPECT_THAT(reason([&](TLaunch& ALaunch) { ALaunch.Program = Program.Folder.Write("a.exe", "MZ.."); }),
+                HasSubstr("Windows program"));
+    EXPECT_THAT(reason([](TLaunch& ALaunch) { ALaunch.Program += "x"; }), HasSubstr("does not exist"));
+    EXPECT_NE(reason([&](TLaunch& ALaunch) { ALaunch.Program = Program.Source; }), "");
+}
+
+TEST_F(Session, EndsWithAReasonAndNoProcessWhenGdbDies)
+{
+    StartIdle();
+    ::kill(GdbProcessId(), SIGKILL);
+    EXPECT_THAT(Program.WaitForEnd().Failure, HasSubstr("ended unexpectedly"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(Program.Session->ProcessId()); }));
+}
+
+TEST_F(Session, TakesBothProcessesWithItEvenIfGdbHangs)
+{
+    StartIdle();
+    const int gdb = GdbProcessId(), program = Program.Session->ProcessId();
+    ::kill(gdb, SIGSTOP);
+    Program.Session->RemoveBreakpoint(1);
+    Program.Session.reset();
+    EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(gdb) && !IsProcessAlive(program); }));
+}
+
+} // namespace
+
+} // namespace Kelm::Debug
