@@ -10,6 +10,7 @@
 #include "mcp/skills-db/resources/Kelm.MCP.Resource.OpenModules.h"
 #include "mcp/skills-db/skills/Kelm.MCP.Resource.SkillWatcher.h"
 #include "mcp/skills-db/skills/Kelm.MCP.Skills.Extension.h"
+#include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 #include "mcp/tools/project/builds/Kelm.MCP.CompileEvents.h"
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"
 #include "mcp/ui/Kelm.MCP.Menu.h"
@@ -31,6 +32,7 @@ struct TMain::TFeatures
     TWindowObserverThread WindowObserver;
     TFileEventRelay FileEvents{Server};
     TCompileEventRelay CompileEvents{Server, BuildData};
+    TDebuggerEventRelay DebuggerEvents{Server};
     TDravChangeListener DravListener{Server};
     TSkillWatcher SkillWatcher{Skills, Server};
 };
@@ -39,6 +41,7 @@ TMain::TMain() : FMCPServer(Config(), ExtractFileDir(OwnModulePath())), FHandOve
 {
     TCatalog& catalog = FMCPServer.Catalog();
     RegisterTools(catalog.Tools);
+    RegisterDebuggerStatusResource(catalog.Resources);
     RegisterDravResources(catalog.Resources);
     RegisterIdeLogResources(catalog.Resources);
     RegisterOpenModulesResource(catalog.Resources);

@@ -1,5 +1,6 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
+#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 #include "mcp/tools/misc/Kelm.MCP.MiscTools.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
@@ -9,6 +10,7 @@ namespace Kelm::Mcp {
 void RegisterTools(TToolRegistry& ARegistry)
 {
     RegisterDialogTools(ARegistry);
+    RegisterDebuggerTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterMiscTools(ARegistry);
 }

@@ -155,7 +155,9 @@ struct IOTADebuggerServices : virtual IInterface
     virtual int GetSourceBkptCount() const = 0;
     /// Empty for an index out of range.
     virtual TRef<IOTASourceBreakpoint> GetSourceBkpt(int AIndex) const = 0;
-    virtual TRef<IOTASourceBreakpoint> NewSourceBreakpoint(const std::string& AFileName, int ALineNumber) = 0;
+    /// The condition holds from the start, so a running process cannot halt there without it.
+    virtual TRef<IOTASourceBreakpoint> NewSourceBreakpoint(const std::string& AFileName, int ALineNumber,
+                                                           const std::string& ACondition = {}) = 0;
     virtual void RemoveBreakpoint(IOTASourceBreakpoint& ABreakpoint) = 0;
 };
 

@@ -118,13 +118,19 @@ const TRoutine* TProgramSymbols::RoutineAt(uint64_t AAddress)
 
 TSourcePosition TProgramSymbols::PositionAt(uint64_t AAddress)
 {
-    auto* entry = RoutineAt(AAddress) ? dwfl_module_getsrc(ModuleAt(AAddress)->Handle, AAddress) : nullptr;
-    int line = 0;
-    const char* file = dwfl_lineinfo(entry, nullptr, &line, nullptr, nullptr, nullptr);
-    if (!file || line <= 0)
-        return {};
-    const char* folder = dwfl_line_comp_dir(entry);
-    return {ExpandFileName(CombinePath(folder ? folder : "", file)), line};
+    const auto* routine = RoutineAt(AAddress);
+    // Code that the compiler adds has line 0; like gdb, we count it to the line before.
+    for (uint64_t address = AAddress; routine && address >= routine->Start; --address) {
+        auto* entry = dwfl_module_getsrc(ModuleAt(AAddress)->Handle, address);
+        int line = 0;
+        const char* file = dwfl_lineinfo(entry, &address, &line, nullptr, nullptr, nullptr);
+        if (!file)
+            break;
+        const char* folder = dwfl_line_comp_dir(entry);
+        if (line > 0)
+            return {ExpandFileName(CombinePath(folder ? folder : "", file)), line};
+    }
+    return {};
 }
 
 std::optional<TLinkerSymbol> TProgramSymbols::SymbolAt(uint64_t AAddress)

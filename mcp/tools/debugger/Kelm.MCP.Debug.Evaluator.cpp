@@ -1,0 +1,93 @@
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+/// Takes the first completion of its kind.
+class TDebugDeferredWatch : public TNotifierObject<IOTAThreadNotifier>
+{
+public:
+    explicit TDebugDeferredWatch(TDebugDeferredKind AAwaits) : FAwaits(AAwaits) {}
+
+    // Main thread only.
+    void Attach(IOTAThread& AThread)
+    {
+        FThread = &AThread;
+        FIndex = AThread.AddNotifier(this);
+    }
+
+    void Detach()
+    {
+        if (const auto thread = std::exchange(FThread, nullptr))
+            thread->RemoveNotifier(FIndex);
+    }
+
+    void EvaluateComplete(const TOTAEvaluation& AResult) override { Report(dkEvaluate, AResult); }
+    void ModifyComplete(const TOTAEvaluation& AResult) override { Report(dkModify, AResult); }
+
+    /// Worker thread.
+    std::optional<TOTAEvaluation> Await()
+    {
+        if (WatchWaiter(*FWaiter, DeferredResultLimit, {}))
+            return FResult;
+        QueueOnMainThread([self = TRef(this)] { self->Detach(); });
+        return std::nullopt;
+    }
+
+private:
+    void Report(TDebugDeferredKind AKind, const TOTAEvaluation& AResult)
+    {
+        if (AKind != FAwaits)
+            return;
+        const TRef keep(this);
+        Detach();
+        FResult = AResult;
+        FWaiter->Signal();
+    }
+
+    const TDebugDeferredKind FAwaits;
+    const TRef<IToolWaiter> FWaiter = NewToolWaiter();
+    TRef<IOTAThread> FThread;
+    int FIndex = -1;
+    TOTAEvaluation FResult;
+};
+
+} // namespace
+
+TDebugEvalResult RunEvaluatorStep(const TEvaluatorStep& AStep, TDebugDeferredKind AAwaits)
+{
+    const auto watch = MakeRef<TDebugDeferredWatch>(AAwaits);
+    const auto result = SyncOnMainThread([&] {
+        const auto thread = RequireHaltedThread().Thread;
+        // The completion comes through the main thread's queue, so it cannot overtake this.
+        const auto first = AStep(*thread);
+        if (first.Outcome == erDeferred)
+            watch->Attach(*thread);
+        return first;
+    });
+    const auto late = result.Outcome == erDeferred ? watch->Await() : std::nullopt;
+    return {late.value_or(result), late.has_value()};
+}
+
+std::string EvalOutcomeError(const TOTAEvaluation& AResult, std::string_view AWhat)
+{
+    switch (AResult.Outcome) {
+    case erOK: return {};
+    case erError:
+        return AResult.Text.empty() ? fmt::format("{} failed (the expression could not be processed)", AWhat)
+                                    : fmt::format("{} failed: {}", AWhat, AResult.Text);
+    case erDeferred:
+        return fmt::format("{} has not completed within {} s. The evaluator had to run code in the debuggee for it (a function call, a property with an access method, a string assignment), and its result has not arrived. It may still arrive - until then the evaluator may report busy. If the code stopped at a breakpoint or an exception, see debug_get_call_stack and ide_list_dialogs.", AWhat, DeferredResultLimit.count());
+    case erBusy: return "The evaluator is busy with another operation - try again shortly";
+    }
+    return "Unknown evaluator result";
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,94 @@
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Start.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
+#include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Evaluation.h"
+#include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Writer.h"
+#include "platform/ide/Compile.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/ScopeGuard.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+class TRunBuildWatch : public TNotifierObject<IOTACompileNotifier>
+{
+public:
+    void ProjectCompileFinished(IOTAProject&, TOTACompileResult AResult) override { Failed |= AResult == crOTAFailed; }
+
+    bool Failed = false;
+};
+
+TRef<IOTAProject> ActivateProject(const std::string& AText)
+{
+    if (IsDebuggerActive())
+        throw EToolRefusal("Debugger is already active. Stop the debugger first (debug_stop), then retry.");
+    const auto project = RequireOpenProject(AText);
+    if (IsHostPackageFile(project->GetFileName()))
+        throw EToolRefusal(
+            "Refusing to build and run the host base package Kelm_IdeHost: it carries this server, and replacing it can end the IDE. A person builds it by hand.");
+    if (const auto group = RequireModuleServices()->GetMainProjectGroup())
+        group->SetActiveProject(*project);
+    return project;
+}
+
+/// Returns the parameters that the program will get.
+std::string ApplyRunParameters(IOTAProject& AProject, const std::string& AParameters)
+{
+    const auto* option = FindProjectOption("runParams");
+    if (!option)
+        throw EToolRefusal("Error: option \"runParams\" is missing from ProjectOptionList.");
+    const auto configurations = TryGetOptionsConfigurations(AProject);
+    const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
+    if (!active && AParameters.empty())
+        return {};
+    if (!active)
+        throw EToolRefusal("Error: project has no active build configuration - cannot set run parameters.");
+
+    const auto platform = AProject.GetCurrentPlatform();
+    if (!AParameters.empty())
+        ApplyProjectOption(*ResolveBuildConfiguration(*configurations, active->GetName(), platform), *option, omReplace,
+                           AParameters);
+    return ResolveOptionValue(*active, platform, *option);
+}
+
+void ExecuteRunCommand(TRunOutcome& AOutcome)
+{
+    const auto compiler = IdeService<IOTACompileServices>();
+    const auto watch = MakeRef<TRunBuildWatch>();
+    const int index = compiler ? compiler->AddNotifier(watch) : -1;
+    const TScopeGuard unwatch([&] {
+        if (compiler)
+            compiler->RemoveNotifier(index);
+    });
+
+    AOutcome.StartsBefore = DebuggeeRunCount();
+    bool found = true;
+    if (const auto failure = CatchFailure([&] { found = ExecuteIdeAction("RunRunCommand"); }))
+        AOutcome.StartWarning = failure->Message;
+    if (!found)
+        AOutcome.Error = "RunRunCommand action not found";
+    AOutcome.BuildFailed = watch->Failed;
+}
+
+} // namespace
+
+TRunOutcome StartProgram(const TRunRequest& ARequest)
+{
+    TRunOutcome outcome;
+    const auto failure = CatchFailure([&] {
+        outcome.EffectiveParameters = ApplyRunParameters(*ActivateProject(ARequest.Project), ARequest.Parameters);
+        ExecuteRunCommand(outcome);
+    });
+    if (failure)
+        outcome.Error = failure->Message;
+    return outcome;
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,31 @@
+// Tells clients what the debugger does, and keeps the noted debuggee and the window observer's standing rule in step
+// with its processes. Main thread only.
+#pragma once
+
+#include "platform/runtime/Interface.h"
+#include "platform/runtime/Json.h"
+
+namespace Kelm::Mcp {
+
+class TMCPServer;
+class TResourceRegistry;
+
+void RegisterDebuggerStatusResource(TResourceRegistry& AResources);
+
+/// The members of "debugger/exception" that a line of the event log tells, in either of the IDE's languages.
+void AddExceptionFacts(TJson& AEvent, const std::string& ALine);
+
+class TDebuggerEventRelay
+{
+public:
+    explicit TDebuggerEventRelay(TMCPServer& AServer);
+    ~TDebuggerEventRelay();
+
+private:
+    class TNotifier;
+
+    TRef<TNotifier> FNotifier;
+    int FIndex = -1;
+};
+
+} // namespace Kelm::Mcp

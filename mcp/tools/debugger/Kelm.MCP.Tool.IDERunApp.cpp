@@ -1,0 +1,255 @@
+// debug_run. The build can take minutes and can raise questions, so the work is posted to the main thread and may
+// outlast the call; afterwards the call watches for the new process and its main window.
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
+#include "mcp/tools/debugger/Kelm.MCP.Debug.Start.h"
+#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "platform/runtime/DateTime.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto BuildLimit = 240s;
+constexpr auto StartLimit = 8s;
+constexpr auto StartPollInterval = 100ms;
+constexpr size_t MostReportedErrors = 50;
+/// The standing rule gets this long to continue the debugger's exception notification.
+constexpr int64_t AutoContinueGraceMs = 3000;
+
+constexpr char Description[] =
+    "Runs the project named in \"project\" in the Delphi IDE debugger (F9 / RunRunCommand); that project "
+    "becomes the active one. If the build before the run fails, the call returns an error with the "
+    "compiler's error messages (the build's progress dialog is acknowledged automatically). If no process "
+    "starts for another reason, the call returns an error too - the Event Log (ide_get_event_log) and the "
+    "Build tab (ide_list_messages) hold the details. If the IDE reports an error while starting (it can, "
+    "e.g. right after a debug session ended), the call checks whether a process came up: if one did, the "
+    "answer is a success with the IDE's message as \"startWarning\"; if not, it is an error saying the "
+    "program was not started. Like project_compile, the answer comes within 240 s: a longer build is not "
+    "cancelled - it keeps running and keeps the IDE reserved until it ends (calls that need the IDE answer "
+    "busy), the program starts when it succeeds, and the answer says stillRunning. A debug session that is "
+    "still open refuses the run (stop it with debug_stop) - unless its process has already ended and the IDE "
+    "is merely closing the session; then the call waits up to 10 s for that. Returns the started process id "
+    "(pid) and, when wait_for_window is true (default), the main window (hwnd/title/rect) once it appears - "
+    "the anchor for the app_* GUI-automation tools. pid is only reported once it is confirmed as the started "
+    "program's process; until then it is null with a pidNote. mainWindow is null for console apps or if no "
+    "window shows within the timeout. If a dialog holds the IDE while the program starts - a message of the "
+    "debugger about an exception in the program, or an error dialog of the IDE itself - the answer is an "
+    "error with dialogOpen, the dialog (handle, texts, buttons) and the pid if confirmed; an error dialog of "
+    "the IDE belongs to the user. Optional \"parameters\" sets the command line the application receives "
+    "(the project's Run > Parameters value) before the start. The response always reports runParameters - "
+    "the effective command line (Debugger_RunParams) the application was started with.";
+
+TMcpToolResult StillBuildingResult(const std::string& AProject)
+{
+    return JsonErrorResultWith(
+        fmt::format(
+            "The build before the run is still running after {} s - nothing was cancelled. It continues in the IDE and keeps it reserved until it ends: calls that need the IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. When the build succeeds, the program starts; the outcome is written to the Kelm tab of the IDE message window. Check the run with debug_list_threads or app_capture.",
+            BuildLimit.count()),
+        TJson::Object({{"stillRunning", true}, {"project", AProject}}));
+}
+
+TMcpToolResult StartDialogResult(const TDialogInfo& ADialog, uint32_t APid, const std::string& AProject)
+{
+    return JsonErrorResultWith(
+        fmt::format(
+            "The program was started, but a dialog holds the IDE: {}. Nothing was answered. If it is an error dialog of the IDE itself (an access violation, an internal error), it belongs to the user - report its text and do not click it. A message of the debugger about the program (an exception) can be answered with ide_click_dialog(handle {}, button).",
+            ADialog.Label(), ADialog.Handle),
+        TJson::Object({{"dialogOpen", true},
+                       {"dialog", DialogQuestionJson(ADialog, true)},
+                       {"pid", PidJson(APid)},
+                       {"project", AProject}}));
+}
+
+TMcpToolResult BuildFailedResult()
+{
+    const auto main = MainInstance();
+    auto errors = main ? SyncOnMainThread([&] { return main->GetBuildMessages(); }) : TBuildMessages();
+    std::erase_if(errors, [](const TBuildMessage& AMessage) { return AMessage.MsgType != "error"; });
+    if (errors.empty())
+        return JsonErrorResult(
+            "Error: the build before the run failed - no process was started. The IDE reported no compiler error; read the Build tab with ide_list_messages for the reason.");
+
+    auto details = TJson::Object({{"messages", BuildMessagesToJson(errors, MostReportedErrors)}});
+    if (errors.size() > MostReportedErrors)
+        details.Add("messagesTruncated", true);
+    details.Add(
+        "hint",
+        "Fix the errors and start again; project_list_compiler_messages returns the full list including warnings and hints.");
+    return JsonErrorResultWith(
+        fmt::format("Error: the build before the run failed with {} error(s) - no process was started.", errors.size()),
+        details);
+}
+
+TMcpToolResult NoProcessResult(const std::string& AStartWarning)
+{
+    if (AStartWarning.empty())
+        return JsonErrorResult(fmt::format(
+            "Error: no process was started within {} s - the program could not be started, or a build that ran in the background failed. The Event Log (ide_get_event_log) and the Build tab (ide_list_messages) hold the reason.",
+            StartLimit.count()));
+    return JsonErrorResult(fmt::format(
+        "Error: the program was not started - the IDE reported \"{}\" while starting it, and no process came up within {} s. A debug session that had just ended may still have been closing; start again once debug_list_threads shows no process. The Event Log (ide_get_event_log) holds the details.",
+        AStartWarning, StartLimit.count()));
+}
+
+void ReportLateOutcome(const TRunOutcome& AOutcome)
+{
+    // A process that came up has made the rule live already.
+    DiscardPendingStandingRule();
+    if (AOutcome.BuildFailed)
+        PluginLogWarning(
+            "debug_run: the build before the run failed after the call had returned - no process was started.");
+    else if (!AOutcome.Error.empty() || DebuggeeRunCount() == AOutcome.StartsBefore)
+        PluginLogWarning("debug_run: the run could not be started after the call had returned: " + AOutcome.Error +
+                         AOutcome.StartWarning);
+    else
+        PluginLogInfo("debug_run: the build finished after the call had returned; the program is being started.");
+}
+
+struct TStartWatch
+{
+    /// Stays once it is confirmed, also if the process ends.
+    uint32_t Pid = 0;
+    bool ProcessSeen = false;
+    bool SessionOpen = false;
+    std::optional<TDialogInfo> Dialog;
+    std::optional<TAppWindowInfo> MainWindow;
+
+    bool ProcessEnded() const { return ProcessSeen && !SessionOpen; }
+};
+
+std::optional<TDialogInfo> DialogThatStays(uint64_t ACallStartTick)
+{
+    auto dialog = DialogOpenedDuringCall(ACallStartTick);
+    if (dialog && SameText(dialog->WindowClass, DebuggerExceptionClass) && dialog->OpenMs < AutoContinueGraceMs)
+        return std::nullopt;
+    return dialog;
+}
+
+TStartWatch WatchStart(int AStartsBefore, bool AWaitForWindow, uint64_t ACallStartTick)
+{
+    TStartWatch watch;
+    PollUntil(StartLimit, StartPollInterval, [&] {
+        SyncOnMainThread([&] {
+            if (const auto pid = GetDebuggeeOSProcessId())
+                watch.Pid = pid;
+            watch.SessionOpen = IsDebuggerActive();
+            watch.ProcessSeen = DebuggeeRunCount() != AStartsBefore;
+        });
+        watch.Dialog = DialogThatStays(ACallStartTick);
+        if (AWaitForWindow)
+            watch.MainWindow = FindMainWindow(watch.Pid);
+        return watch.Dialog || watch.MainWindow || watch.ProcessEnded() || (watch.Pid != 0 && !AWaitForWindow);
+    });
+    return watch;
+}
+
+TJson MainWindowJson(const TAppWindowInfo& AWindow)
+{
+    const auto rect =
+        TJson::Object({{"x", AWindow.Left}, {"y", AWindow.Top}, {"w", AWindow.Width}, {"h", AWindow.Height}});
+    return TJson::Object({{"hwnd", AWindow.Handle}, {"title", AWindow.Title}, {"rect", rect}});
+}
+
+TMcpToolResult StartedResult(const TRunOutcome& AOutcome, const TStartWatch& AWatch, bool AWaitForWindow)
+{
+    auto answer = TJson::Object({{"success", true}, {"action", "run"}});
+    if (!AOutcome.StartWarning.empty())
+        answer.Add(
+            "startWarning",
+            fmt::format("The IDE reported \"{}\" while starting the program; a process was started nevertheless.{}",
+                        AOutcome.StartWarning, KnownIdeIssueHint(AOutcome.StartWarning)));
+    answer.Add("pid", PidJson(AWatch.Pid));
+    if (AWatch.Pid == 0)
+        answer.Add(
+            "pidNote",
+            AWatch.ProcessEnded()
+                ? "The process ended before its OS process id could be confirmed. The Event Log (ide_get_event_log) names it."
+                : "The debugger runs a process, but its OS process id could not be confirmed as the started program's yet. The debugger-status resource and debug_list_threads report it once it is.");
+    answer.Add("runParameters", AOutcome.EffectiveParameters);
+    answer.Add("mainWindow", AWatch.MainWindow ? MainWindowJson(*AWatch.MainWindow) : TJson());
+    if (!AWatch.MainWindow && AWaitForWindow)
+        answer.Add("note",
+                   "No main window detected within timeout (console app, or still starting) - retry via app_capture.");
+    return JsonResult(answer);
+}
+
+TMcpToolResult AnswerAfterStart(const TRunRequest& ARequest, const TRunOutcome& AOutcome, bool AWaitForWindow,
+                                uint64_t ACallStartTick)
+{
+    if (!AOutcome.Error.empty())
+        return JsonErrorResult(AOutcome.Error.starts_with("Error:") ? AOutcome.Error : "Error: " + AOutcome.Error);
+    if (AOutcome.BuildFailed)
+        return BuildFailedResult();
+    try {
+        const auto watch = WatchStart(AOutcome.StartsBefore, AWaitForWindow, ACallStartTick);
+        if (watch.Dialog)
+            return StartDialogResult(*watch.Dialog, watch.Pid, ARequest.Project);
+        if (watch.Pid != 0 || watch.ProcessSeen || watch.SessionOpen)
+            return StartedResult(AOutcome, watch, AWaitForWindow);
+        return NoProcessResult(AOutcome.StartWarning);
+    } catch (const std::exception& error) {
+        return JsonErrorResult(std::string("Error: application started but result/window detection failed: ") +
+                               error.what());
+    }
+}
+
+TMcpToolResult RunApplication()
+{
+    const TIdeLock lock;
+    const auto start = TickCount();
+    const bool waitForWindow = ArgBool("wait_for_window", true);
+    const TRunRequest request{ArgString("project"), Trim(ArgString("parameters"))};
+    if (const auto session = WaitForNoDebugSession(); session.State != dssNone)
+        return JsonErrorResult("Error: " + DebugSessionRefusal(session));
+
+    ArmStandingRule(CurrentToolName(), ModalHandlers::ContinueDebuggerException());
+    const auto outcome = std::make_shared<TRunOutcome>();
+    const auto waiter = PostToolWork(
+        [request, outcome] {
+            *outcome = StartProgram(request);
+            return TMcpToolResult();
+        },
+        {.OnLateResult = [outcome](const TMcpToolResult&) { ReportLateOutcome(*outcome); }});
+    const auto wait = WaitForToolWork(*waiter, BuildLimit);
+    if (wait.Outcome == woDialog)
+        return DialogWaitResult(wait.Dialog, request.Project);
+    if (wait.Outcome == woTimedOut)
+        return StillBuildingResult(request.Project);
+
+    const auto result = AnswerAfterStart(request, *outcome, waitForWindow, start);
+    DiscardPendingStandingRule();
+    return result;
+}
+
+} // namespace
+
+void RegisterRunTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "debug_run",
+         .Description = Description,
+         .Params =
+             {OpenProjectParam(),
+              Optional(
+                  "parameters", mptString,
+                  "Optional command-line parameters for the application. Written to the project's run parameters "
+                  "(Debugger_RunParams, active configuration + platform) before the start - persists like the IDE's Run > "
+                  "Parameters dialog, so it also applies to later runs until changed. Empty/omitted = run with the current "
+                  "run parameters; clear them via project_set_options (option=runParams, mode=replace, value=\"\")."),
+              Optional("wait_for_window", mptBoolean,
+                       "Wait for the application main window to appear and return it (default: true).")},
+         .ReturnType = mrtJson,
+         .RefuseIfDialogOpen = true,
+         .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK"),
+         .Func = RunApplication});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,296 @@
+#include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
+#include "platform/runtime/Text.h"
+#include "workbench/testing/ChildWorkbench.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Kelm::Testing {
+
+namespace {
+
+using namespace testing;
+
+constexpr char StatusUri[] = "delphi-ide://debugger-status";
+
+int LineOf(const std::string& AFile, std::string_view AText)
+{
+    const auto source = ReadBytes(AFile);
+    return 1 + static_cast<int>(std::ranges::count(source.substr(0, source.find(AText)), '\n'));
+}
+
+/// An agent and the built workbench, which has the example open.
+class DebuggerTools : public Test
+{
+protected:
+    TJson Call(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        const auto reply = Client.CallTool(ATool, AArguments);
+        EXPECT_FALSE(reply.IsError) << ATool << ": " << reply.Text;
+        return reply.Json();
+    }
+
+    TJson Refusal(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        const auto reply = Client.CallTool(ATool, AArguments);
+        EXPECT_TRUE(reply.IsError) << ATool << ": " << reply.Text;
+        return reply.Json();
+    }
+
+    std::string Error(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        return Refusal(ATool, AArguments)["error"].AsString();
+    }
+    std::string Value(const std::string& AExpression)
+    {
+        return Call("debug_evaluate", TJson::Object({{"expression", AExpression}}))["value"].AsString();
+    }
+    TJson Status() { return TJson::Parse(Client.ReadResource(StatusUri)); }
+    void WaitForHalt()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return Status()["state"] == "psStopped"; }));
+    }
+
+    TJson Place(const std::string& AFile, std::string_view AText)
+    {
+        return TJson::Object({{"fileName", AFile}, {"lineNumber", LineOf(AFile, AText)}});
+    }
+
+    TJson Run(const std::string& AParameters = {})
+    {
+        return Call("debug_run",
+                    TJson::Object({{"project", "Invoice"}, {"parameters", AParameters}, {"wait_for_window", false}}));
+    }
+
+    /// AProgram replaces the example's program source.
+    explicit DebuggerTools(const std::string& AProgram = {}) : Workbench(Prepare(AProgram)) {}
+
+    TChildOptions Prepare(const std::string& AProgram) const
+    {
+        if (!AProgram.empty())
+            WriteBytes(Example.Program(), AProgram);
+        return {.Arguments = {Example.Group()}};
+    }
+
+    TExample Example;
+    TChildWorkbench Workbench;
+    TMcpClient Client{Workbench.Port()};
+};
+
+struct DebuggerToolsOnThreads : DebuggerTools
+{
+    DebuggerToolsOnThreads() : DebuggerTools(ReadBytes(SourcePath("workbench/debugger/tests/fixtures/Flow.pas"))) {}
+};
+
+TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
+{
+    auto events = Client.Listen();
+    const auto& model = Example.Unit();
+    Call("debug_add_breakpoint", Place(model, "Line.Quantity := AQuantity").Add("condition", "AArticle = 'Cable'"));
+    EXPECT_TRUE(Call("debug_list_breakpoints")["breakpoints"][0]["valid"].IsNull());
+
+    const auto started = Run("it's");
+    EXPECT_EQ(started["runParameters"], "it's");
+    EXPECT_EQ(events.WaitFor("debugger/process"),
+              TJson::Object({{"event", "process_created"}, {"process", "Invoice"}, {"processId", started["pid"]}}));
+    WaitForHalt();
+    EXPECT_EQ(Status()["pid"], started["pid"]);
+    EXPECT_EQ(Call("debug_list_breakpoints")["breakpoints"][0]["valid"], true);
+    EXPECT_THAT(Error("debug_run", R"({"project": "Invoice"})"),
+                StartsWith("Error: Debugger is active (Invoice, psStopped)"));
+
+    EXPECT_EQ(
+        Call("debug_set_value", R"({"expression": "AQuantity", "newValue": "$A"})").ToString(),
+        R"({"expression":"AQuantity","oldValue":"3","requestedValue":"$A","valueAfter":"10","changed":true,"deferred":false})");
+    EXPECT_EQ(Call("debug_set_value", R"({"expression": "Line.Article", "newValue": "'Wire'"})")["deferred"], true);
+    EXPECT_EQ(Call("debug_step_over")["currentLine"], LineOf(model, "Line.UnitPrice := Parse"));
+    EXPECT_THAT(Call("debug_step_into")["currentFile"].AsString(), EndsWith("/src/TinyMoney.pas"));
+    const auto stack = Call("debug_get_call_stack");
+    EXPECT_EQ(stack["frameCount"], 4);
+    EXPECT_EQ(stack["frames"][1], TJson::Object({{"index", 2},
+                                                 {"header", "TInvoice.Add('Cable', 10, '4.50', trStandard)"},
+                                                 {"fileName", model},
+                                                 {"lineNumber", LineOf(model, "Line.UnitPrice := Parse")}}));
+    EXPECT_EQ(Call("debug_step_out")["currentFile"], model);
+    EXPECT_THAT(Value("Line"), StartsWith("(Article: 'Wire'; Quantity: 10;"));
+
+    EXPECT_EQ(Call("debug_continue").ToString(), R"({"resumed":true})");
+    const auto exception = events.WaitFor("debugger/exception");
+    EXPECT_EQ(exception["processId"], started["pid"]);
+    EXPECT_EQ(exception["exceptionClass"], "EMoneyError");
+    EXPECT_EQ(exception["exceptionMessage"], "\"it's\" is not an amount of money");
+    EXPECT_EQ(events.WaitFor("debugger/process")["event"], "process_destroyed");
+    events.WaitFor("notifications/resources/updated", StatusUri);
+    EXPECT_EQ(Status().ToString(), R"({"processCount":0,"running":false})");
+    EXPECT_TRUE(Workbench.WaitForOutput("Error: \"it's\" is not an amount of money"));
+
+    const auto log = Call("ide_get_event_log", R"({"limit": 1})");
+    EXPECT_THAT(log["lines"][0].AsString(), StartsWith("Process Exit: exit code 1."));
+    EXPECT_EQ(log["hasMore"], true);
+    const auto oldest = Call("ide_get_event_log", TJson::Object({{"offset", log["totalLines"].AsInt() - 1}}));
+    EXPECT_THAT(oldest["lines"].Items(), ElementsAre(Property(&TJson::AsString, StartsWith("Process Start"))));
+    EXPECT_EQ(Call("ide_get_event_log", R"({"offset": 9999})")["returnedLines"], 0);
+}
+
+TEST_F(DebuggerTools, CodeRunsOnlyWhenAllowedAndCompletesDeferred)
+{
+    Call("debug_add_breakpoint", Place(Example.Program(), "PrintInvoice(Bill)"));
+    Run();
+    WaitForHalt();
+    EXPECT_THAT(Error("debug_evaluate", R"({"expression": "Bill.Total"})"), StartsWith("Error: Evaluation failed: "));
+    EXPECT_EQ(Call("debug_evaluate", R"({"expression": "Bill.Lines[1].Article", "allowSideEffects": true})").ToString(),
+              R"({"expression":"Bill.Lines[1].Article","value":"'Cable'","canModify":false,"deferred":true})");
+    EXPECT_THAT(Error("debug_set_value", R"({"expression": "1 + 1", "newValue": "3"})"), HasSubstr("not assignable"));
+    EXPECT_THAT(Error("debug_set_value", R"({"expression": "Bill.Customer", "newValue": "3"})"),
+                StartsWith("Error: Modification failed: "));
+    EXPECT_THAT(Error("debug_set_value", R"({"expression": "Bill.Count", "newValue": "3", "allowSideEffects": true})"),
+                StartsWith("Error: Reading Bill.Count needs code"));
+
+    Call("debug_step_out");
+    EXPECT_EQ(Call("debug_step_out")["finished"], true);
+}
+
+TEST_F(DebuggerTools, AStepThatEndsOnItsOwnLineIsNoticed)
+{
+    WriteBytes(
+        Example.Program(),
+        "program Invoice;\nprocedure Down(N: Integer); begin if N > 0 then Down(N - 1); end;\nbegin\n  Down(3);\nend.\n");
+    Call("debug_add_breakpoint", Place(Example.Program(), "procedure Down"));
+    Run();
+    WaitForHalt();
+    EXPECT_EQ(Call("debug_step_over"),
+              TJson::Object({{"step", "step_over"}, {"currentFile", Example.Program()}, {"currentLine", 2}}));
+    EXPECT_EQ(Value("N"), "2");
+}
+
+TEST_F(DebuggerTools, AFailedBuildStartsNothingAndLeavesNoDialog)
+{
+    WriteBytes(Example.Unit(), ReplaceAll(ReadBytes(Example.Unit()), "Line.Rate := ARate", "Line.Rate := Missing"));
+    const auto answer = Refusal("debug_run", R"({"project": "Invoice"})");
+    EXPECT_THAT(answer["error"].AsString(), StartsWith("Error: the build before the run failed with "));
+    EXPECT_EQ(answer["messages"][0]["line"], LineOf(Example.Unit(), "Missing"));
+    EXPECT_EQ(Status()["running"], false);
+    EXPECT_THAT(Client.CallTool("ide_list_dialogs").Text, Not(HasSubstr("TProgressForm")));
+    EXPECT_EQ(Error("debug_stop"), "No application is currently running") << "it would be refused for an open dialog";
+}
+
+TEST_F(DebuggerToolsOnThreads, TwoDeadlockedThreadsAreShownAsACycle)
+{
+    const int pid = Run("deadlock")["pid"].AsInt();
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Call("debug_list_threads")["threads"][2].Has("waitCycleDetected"); }));
+    EXPECT_THAT(Error("debug_step_over"),
+                StartsWith("Error: Process is running, not paused (thread runnable, process psRunning)"));
+    EXPECT_THAT(Error("debug_get_call_stack"), HasSubstr("No call stack available"));
+    EXPECT_EQ(Call("debug_continue")["alreadyRunning"], true);
+
+    EXPECT_EQ(Call("debug_pause")["hasSource"], false);
+    EXPECT_EQ(Call("debug_pause")["alreadyPaused"], true);
+    const auto threads = Call("debug_list_threads")["threads"];
+    const int left = threads[1]["threadId"].AsInt(), right = threads[2]["threadId"].AsInt();
+    EXPECT_EQ(threads[1]["blockedBy"],
+              fmt::format("CriticalSection -> thread {1} (process {2}) -> CriticalSection -> thread {0} (process {2})",
+                          left, right, pid));
+
+    const auto switched = Call("debug_set_current_thread", TJson::Object({{"threadId", right}}))["thread"];
+    EXPECT_EQ(switched["waitCycleDetected"], true);
+    EXPECT_THAT(Call("debug_get_call_stack").ToString(), HasSubstr("Right(nil)"));
+    EXPECT_EQ(Value("@AOwn = @Second"), "True");
+    EXPECT_THAT(Error("debug_set_current_thread", R"({"threadId": 1})"),
+                EndsWith(fmt::format("Known thread ids: {}, {}, {}", pid, left, right)));
+
+    EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+    EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(pid); }));
+}
+
+TEST_F(DebuggerToolsOnThreads, NoProcessOutlivesAKilledWorkbench)
+{
+    const int pid = Run("idle")["pid"].AsInt();
+    const auto status = ReadBytes(fmt::format("/proc/{}/status", pid));
+    const int gdb = std::stoi(status.substr(status.find("TracerPid:") + 10));
+    Workbench.Stop(SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(pid) && !IsProcessAlive(gdb); }));
+}
+
+TEST_F(DebuggerTools, RefusesWhatItCannotDo)
+{
+    const char* const cases[][3] = {
+        {"debug_continue", "{}", "No debug session active - nothing to continue"},
+        {"debug_pause", "{}", "No debug session active - nothing to pause"},
+        {"debug_step_into", "{}", "Error: No debug session active (run the app"},
+        {"debug_list_threads", "{}", "No debug session active (start the app"},
+        {"debug_get_call_stack", "{}", "Error: No process running"},
+        {"debug_evaluate", R"({"expression": " "})", "Error: expression is required"},
+        {"debug_set_value", R"({"expression": "X", "newValue": ""})", "Error: newValue is required"},
+        {"debug_set_current_thread", R"({"threadId": 4294967296})", "threadId must be a positive whole number"},
+        {"debug_add_breakpoint", R"({"fileName": "a.pas", "lineNumber": 0})", "Error: "},
+        {"debug_remove_breakpoint", R"({"fileName": "a.pas", "lineNumber": 1})", "No breakpoint found at a.pas:1"},
+        {"debug_run", R"({"project": "Other"})", "Error: project not found: Other"},
+        {"ide_get_event_log", "{}", "TDebugLogView not found"}};
+    for (const auto& [tool, arguments, error] : cases)
+        EXPECT_THAT(Error(tool, arguments), StartsWith(error)) << tool;
+}
+
+TEST_F(DebuggerTools, BreakpointsOnOneLineAreRemovedNewestFirst)
+{
+    for (const char* condition : {"older", "newer"})
+        Call("debug_add_breakpoint",
+             TJson::Object({{"fileName", "/a.pas"}, {"lineNumber", 3}, {"condition", condition}}));
+    Call("debug_remove_breakpoint", R"({"fileName": "/A.PAS", "lineNumber": 3})");
+    EXPECT_EQ(
+        Call("debug_list_breakpoints").ToString(),
+        R"({"breakpoints":[{"fileName":"/a.pas","lineNumber":3,"enabled":true,"valid":null,"condition":"older"}]})");
+    EXPECT_EQ(Call("debug_remove_all_breakpoints")["removed"], 1);
+}
+
+TEST(DebugRun, ReportsTheProgramsMainWindow)
+{
+    TChildProcess server(
+        {.Program = "Xvfb", .Arguments = {"-displayfd", "1", "-nolisten", "tcp"}, .SeparateErrors = true});
+    std::string display;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (display += server.Read(std::chrono::milliseconds(20)).value().Output).ends_with('\n'); }));
+
+    TExample example;
+    WriteBytes(example.Program(), ReadBytes(SourcePath("mcp/tools/debugger/tests/fixtures/Windows.pas")));
+    TChildWorkbench workbench({.Arguments = {example.Project()}, .Environment = {"DISPLAY=:" + Trim(display)}});
+    const auto reply = TMcpClient(workbench.Port()).CallTool("debug_run", R"({"project": "Invoice"})");
+    EXPECT_EQ(reply.Json()["mainWindow"]["title"], "Large") << reply.Text;
+    EXPECT_EQ(reply.Json()["mainWindow"]["rect"].ToString(), R"({"x":10,"y":20,"w":300,"h":100})");
+    workbench.Stop();
+    server.Interrupt();
+    server.Wait(std::chrono::seconds(10));
+}
+
+struct DebugRunInProcess : TMcpWorkbenchTest
+{};
+
+TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
+{
+    const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
+    Ide.Open(Example.Project());
+    Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
+    Ide.Open(host);
+    EXPECT_THAT(Fail("debug_run", R"({"project": "Kelm_IdeHost"})").Text, HasSubstr("Refusing to build and run"));
+    EXPECT_THAT(Fail("debug_run", R"({"project": "Invoice"})").Text,
+                HasSubstr("A Win64 program cannot be run on this system"));
+}
+
+TEST(ExceptionFacts, AreReadFromEitherLanguage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Exception-Klasse EX mit Meldung 'process a (1)'. Prozess P (42)",
+         R"json({"processId":42,"exceptionClass":"EX","exceptionMessage":"process a (1)"})json"},
+        {"Exception class EX with message ''", R"({"exceptionClass":"EX","exceptionMessage":""})"},
+        {"Some exception", "{}"}};
+    for (const auto& [line, facts] : cases) {
+        auto event = TJson::Object();
+        Mcp::AddExceptionFacts(event, line);
+        EXPECT_EQ(event, TJson::Parse(facts).Add("raw", line));
+    }
+}
+
+} // namespace
+
+} // namespace Kelm::Testing

@@ -1,0 +1,116 @@
+#include "platform/ide/IdeServices.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/ListView.h"
+#include "workbench/debugger/services/Debugger.h"
+#include "workbench/modules/EditView.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+using namespace Testing;
+using namespace testing;
+
+// In the example's model.
+constexpr int QuantityLine = 51;
+
+struct DebugWindows : TUiTest
+{
+    DebugWindows() { Ide.Open(Example.Project()); }
+
+    TDebugger& Debugger() const { return *Supports<TDebugger>(IdeService<IOTADebuggerServices>()); }
+    TCodeEditorLineFlags FlagsAt(int ALine) { return Ide.OpenEditor(Example.Unit()).Marks().FlagsAt(ALine); }
+    void Execute(std::string_view ACommand)
+    {
+        ASSERT_TRUE(Ide.Execute(ACommand));
+        ASSERT_TRUE(PumpUntil([&] { return !Debugger().Process() || Debugger().Process()->IsHalted(); }));
+    }
+
+    void RaiseAnException()
+    {
+        WriteBytes(Example.Unit(), ReplaceAll(ReadBytes(Example.Unit()), "ParseMoney(APrice)", "ParseMoney('a&b')"));
+        ASSERT_TRUE(Ide.Execute("RunRunCommand"));
+    }
+
+    TExample Example;
+    TTestWorkbench Ide;
+};
+
+TEST_F(DebugWindows, APersonStopsStepsAndChangesAValue)
+{
+    Ide.Modules().OnGutterClick.Emit(Ide.OpenEditor(Example.Unit()), QuantityLine);
+    EXPECT_FALSE(Ide.Execute("RunStepOverCommand"));
+    Execute("RunRunCommand");
+    EXPECT_TRUE(FlagsAt(QuantityLine)[lfBreakpoint] && FlagsAt(QuantityLine)[lfExecutionPoint]);
+
+    ASSERT_TRUE(Ide.Execute("RunEvalModCommand"));
+    auto& evaluator = Ide.Form("TEvaluateView");
+    auto& result = Named<TMemo>(evaluator, "memResult");
+    Named<TEdit>(evaluator, "edtExpression").SetText("AQuantity");
+    Named<TButton>(evaluator, "btnEvaluate").Press();
+    EXPECT_EQ(result.Text(), "1");
+    Named<TEdit>(evaluator, "edtNewValue").SetText("7");
+    Named<TButton>(evaluator, "btnModify").Press();
+    Execute("RunStepOverCommand");
+    EXPECT_TRUE(!FlagsAt(QuantityLine)[lfExecutionPoint] && FlagsAt(QuantityLine + 1)[lfExecutionPoint]);
+    EXPECT_EQ(result.Text(), "7");
+    Ide.Screenshot("debugger-halted");
+
+    Named<TEdit>(evaluator, "edtExpression").SetText("Bill.Customer");
+    Named<TListView>(Ide.Form("TCallStackView"), "lvFrames").SetItemIndex(1);
+    EXPECT_EQ(Ide.Modules().CurrentEditor()->GetFileName(), Example.Program());
+    EXPECT_EQ(result.Text(), "'Ada Example'");
+
+    Ide.OpenEditor(Example.Unit()).ShowAt(QuantityLine);
+    ASSERT_TRUE(Ide.Execute("RunEnableBreakpointCommand"));
+    Execute("RunRunCommand");
+    EXPECT_FALSE(Debugger().Process());
+    EXPECT_THAT(Ide.MessageLines(Ide.Messages().OutputGroup().GetGroupName()), Contains(StartsWith("7 x Keyboard")));
+    EXPECT_EQ(FlagsAt(QuantityLine + 1), TCodeEditorLineFlags());
+    ASSERT_TRUE(Ide.Execute("ViewEventLogCommand"));
+    Ide.Screenshot("debugger-events");
+}
+
+TEST_F(DebugWindows, ABreakpointFollowsEditsAndOutlivesItsTab)
+{
+    const auto breakpoint = Debugger().Breakpoints.Add(Example.Unit(), QuantityLine);
+    auto& editor = Ide.OpenEditor(Example.Unit());
+    editor.CreateUndoableWriter()->Insert("\r\n");
+    editor.Module()->Save(false, true);
+    editor.Module()->CloseModule(true);
+    EXPECT_EQ(breakpoint->GetLineNumber(), QuantityLine + 1);
+    EXPECT_TRUE(FlagsAt(QuantityLine + 1)[lfBreakpoint]);
+}
+
+TEST_F(DebugWindows, BreakAtAnExceptionShowsWhereItWasRaised)
+{
+    RaiseAnException();
+    TModalAnswer answer([](TForm& ADialog) {
+        SaveScreenshot(ADialog, "debugger-exception");
+        Named<TButton>(ADialog, "btnBreak").Press();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return Debugger().Process()->IsHalted(); }));
+    EXPECT_THAT(answer.Texts, Contains(HasSubstr("EMoneyError with message '\"a&b\" is not")));
+    auto& editor = *Ide.Modules().CurrentEditor();
+    const auto line = editor.GetLineState(editor.View()->GetCursorPos().Line);
+    EXPECT_THAT(line->Text, HasSubstr("raise EMoneyError"));
+    EXPECT_TRUE(line->Flags[lfExecutionPoint]);
+}
+
+TEST_F(DebugWindows, TheQuestionGoesAwayWithItsProcess)
+{
+    RaiseAnException();
+    TModalAnswer answer([&](TForm& ADialog) {
+        Debugger().Stop();
+        EXPECT_EQ(ADialog.ModalResult(), mrCancel);
+    });
+    EXPECT_TRUE(PumpUntil([&] { return !Debugger().Process(); }));
+}
+
+} // namespace
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,40 @@
+// What the user sees of a debug session: its three panes, the current line, the program's output and the question at
+// an exception. The panes exist from the first session on, or from when the user asks for one. Main thread only.
+#pragma once
+
+#include "workbench/debugger/services/Debugger.h"
+
+namespace Kelm::Workbench {
+
+class TWorkbench;
+
+class TDebugWindows
+{
+public:
+    TDebugWindows(TWorkbench& AWorkbench, TDebugger& ADebugger);
+    ~TDebugWindows();
+
+    void ShowCallStack();
+    void ShowEventLog();
+    void ShowEvaluator(const std::string& AExpression);
+
+private:
+    struct TPanes;
+
+    TPanes& Panes();
+    void ShowState();
+    void ShowExecutionPoint(const TDebugThread* AThread);
+    TSourceEditor* OpenSource(const TOTACallFrame& AFrame);
+    void AddOutput(const TStringArray& ALines);
+    void AskAboutException(TDebugProcess& AProcess, const Debug::THalt& AHalt);
+
+    TWorkbench& FWorkbench;
+    TDebugger& FDebugger;
+    std::unique_ptr<TPanes> FPanes;
+    /// Panes come forward at the first halt of a session only; after that they stay as the user arranges them.
+    bool FHaltedBefore = false;
+    TRef<TSourceEditor> FMarkedEditor;
+    std::vector<THook> FHooks;
+};
+
+} // namespace Kelm::Workbench
