@@ -101,7 +101,8 @@ bool TIdeModule::MayOverwrite(bool AAskUser) const
     bool allowed = true;
     FNotifiers.Notify([&](IOTAModuleNotifier& ANotifier) { allowed = allowed && ANotifier.CheckOverwrite(); });
     return allowed && (!AAskUser || std::ranges::all_of(Files(), [this](const TDiskFile* AFile) {
-               return !AFile->ChangedOnDisk() || FList.Prompter().AskToOverwrite(AFile->Path());
+               const bool staysUnwritten = FEditor && AFile == &FEditor->File() && !FEditor->GetModified();
+               return staysUnwritten || !AFile->ChangedOnDisk() || FList.Prompter().AskToOverwrite(AFile->Path());
            }));
 }
 

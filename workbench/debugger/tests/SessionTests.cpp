@@ -135,6 +135,48 @@ TEST_F(Session, DeadlockedThreadsFormACycleAndShowTheirStacks)
     EXPECT_THAT(Headers(threads[0].Frames), ElementsAre("Deadlock", "Flow"));
 }
 
+TEST_F(Session, CopesWithThreadsThatComeAndGo)
+{
+    Program.Launch.Arguments = {"churn"};
+    Program.Launch.Breakpoints = {Program.BreakpointAt("brief", "AData <> nil")};
+    Program.RunTo("spawns");
+    for (int round = 0; round < 30; ++round) {
+        EXPECT_GT(Program.Step(ormStmtStepOver), 0);
+        Program.Session->Resume(ormRun, 0);
+        Program.Session->Pause();
+        ASSERT_EQ(Program.WaitForHalt().Reason, hrPause);
+        Program.Halt.ThreadId = Program.Session->ProcessId();
+    }
+}
+
+TEST(SessionLaunch, HaltsInALibraryThatIsLoadedLater)
+{
+    TDebuggedProgram library("Plugin"), host("Loader");
+    host.Launch.Arguments = {library.Folder.Path("src/libPlugin.so")};
+    host.Launch.Breakpoints = {library.BreakpointAt("in library")};
+    host.Start();
+    host.WaitForHalt();
+    EXPECT_TRUE(host.Session->IsBreakpointValid(1));
+    EXPECT_THAT(Headers(host.Frames()), ElementsAre("Twice(21)", "Loader"));
+    EXPECT_EQ(host.Read("Calls"), "1");
+    EXPECT_EQ(host.Evaluate({.Expression = "Twice(4)", .AllowSideEffects = true}), "deferred: 8");
+    host.Session->Resume(ormRun, 0);
+    EXPECT_EQ(host.WaitForEnd().ExitCode, 42);
+}
+
+TEST_F(Session, RunsAProgramWithoutSymbols)
+{
+    ASSERT_TRUE(RunAndCapture({.Program = "strip", .Arguments = {Program.Launch.Program}}).Succeeded());
+    Program.Launch.Breakpoints = {Program.BreakpointAt("sleeps")};
+    Program.Launch.InheritEnvironment = false;
+    StartIdle();
+    EXPECT_FALSE(Program.Session->IsBreakpointValid(1));
+    Program.Session->Pause();
+    Program.WaitForHalt();
+    EXPECT_THAT(Headers(Program.Frames()), IsEmpty());
+    EXPECT_EQ(Program.Read("1 + 1"), "2");
+}
+
 TEST(SessionLaunch, NothingOfItBecomesACommand)
 {
     TDebuggedProgram program("Flow", "ä b");

@@ -23,7 +23,8 @@ struct TDebugWindows::TPanes
     TEvaluateView Evaluator;
 };
 
-TDebugWindows::TDebugWindows(TWorkbench& AWorkbench, TDebugger& ADebugger) : FWorkbench(AWorkbench), FDebugger(ADebugger)
+TDebugWindows::TDebugWindows(TWorkbench& AWorkbench, TDebugger& ADebugger)
+    : FWorkbench(AWorkbench), FDebugger(ADebugger)
 {
     FHooks.push_back(ADebugger.OnChange.Connect([this] { ShowState(); }));
     FHooks.push_back(ADebugger.OnEvent.Connect([this](const std::string& AEvent) { Panes().EventLog.Add(AEvent); }));
@@ -72,8 +73,12 @@ void TDebugWindows::ShowState()
     FWorkbench.Window().SetStatus(sfActivity, halted    ? Tr("Halted", "Angehalten")
                                               : process ? Tr("Running", "Läuft")
                                                         : "");
-    if (halted && !FHaltedBefore)
+    if (halted && !FHaltedBefore) {
+        FLentCallStack = !FWorkbench.Docks().IsOpen(Panes().CallStack);
         ShowCallStack();
+    }
+    if (!process && std::exchange(FLentCallStack, false))
+        FWorkbench.Docks().Conceal(Panes().CallStack);
     FHaltedBefore = process && (FHaltedBefore || halted);
     ShowExecutionPoint(halted ? process->CurrentThread() : nullptr);
 }

@@ -31,8 +31,9 @@ private:
     TWorkbench& FWorkbench;
     TDebugger& FDebugger;
     std::unique_ptr<TPanes> FPanes;
-    /// Panes come forward at the first halt of a session only; after that they stay as the user arranges them.
+    /// The call stack comes forward at a session's first halt only, and goes with the session if it was closed before.
     bool FHaltedBefore = false;
+    bool FLentCallStack = false;
     TRef<TSourceEditor> FMarkedEditor;
     std::vector<THook> FHooks;
 };
