@@ -15,33 +15,41 @@ constexpr TMilliseconds HaltLimit = 8s;
 /// A look at the debugger costs only a turn of the main thread.
 constexpr TMilliseconds HaltPollInterval = 5ms;
 
-constexpr char StopDescription[] = "Stops the currently running/debugging application in the Delphi IDE. If its process has already ended "
-"but the IDE still holds the debug session, this closes the session; the answer then says so (action "
-"\"closedEndedSession\").";
-constexpr char PauseDescription[] = "Pauses the running debuggee without needing a breakpoint (the IDE's \"Program Pause\"). Waits until the "
-"process has actually halted and returns the halt location. A pause lands wherever the program happens "
-"to be - usually in RTL/system code without source; currentFile is then empty and hasSource false, and "
-"debug_evaluate has no useful scope there. Resume with debug_continue (debug_run only STARTS an "
-"application and refuses while a debug session is active).";
-constexpr char ContinueDescription[] = "Resumes a debuggee that is halted at a breakpoint, after a step, or after debug_pause (the \"continue\" "
-"meaning of F9). Returns immediately - it does NOT wait for the next halt, which may occur at once or "
-"never. This tool never STARTS anything: with no debug session it reports an error instead of launching "
-"a fresh run (use debug_run to start). If the process is already running it reports alreadyRunning and "
-"does nothing; if its state cannot be determined, it says so and does nothing.";
+constexpr char StopDescription[] =
+    "Stops the currently running/debugging application in the Delphi IDE. If its process has already ended "
+    "but the IDE still holds the debug session, this closes the session; the answer then says so (action "
+    "\"closedEndedSession\").";
+constexpr char PauseDescription[] =
+    "Pauses the running debuggee without needing a breakpoint (the IDE's \"Program Pause\"). Waits until the "
+    "process has actually halted and returns the halt location. A pause lands wherever the program happens "
+    "to be - usually in RTL/system code without source; currentFile is then empty and hasSource false, and "
+    "debug_evaluate has no useful scope there. Resume with debug_continue (debug_run only STARTS an "
+    "application and refuses while a debug session is active).";
+constexpr char ContinueDescription[] =
+    "Resumes a debuggee that is halted at a breakpoint, after a step, or after debug_pause (the \"continue\" "
+    "meaning of F9). Returns immediately - it does NOT wait for the next halt, which may occur at once or "
+    "never. This tool never STARTS anything: with no debug session it reports an error instead of launching "
+    "a fresh run (use debug_run to start). If the process is already running it reports alreadyRunning and "
+    "does nothing; if its state cannot be determined, it says so and does nothing.";
 
 struct TStepTool
 {
     const char* Action;
-    const char* Name;
+    const char* ToolName;
+    const char* StepName;
     const char* Description;
 };
 
 constexpr TStepTool StepTools[] = {
-    {"RunTraceIntoCommand", "step_into", "Trace Into (F7): steps into the next statement in the paused debugger, entering called routines."},
-    {"RunStepOverCommand", "step_over", "Step Over (F8): executes the next statement in the paused debugger, running called routines without stepping into them."},
-    {"RunUntilReturnCommand", "step_out", "Run Until Return (Shift+F8): continues execution until the current routine returns, then halts in the caller."}};
+    {"RunTraceIntoCommand", "debug_step_into", "step_into",
+     "Trace Into (F7): steps into the next statement in the paused debugger, entering called routines."},
+    {"RunStepOverCommand", "debug_step_over", "step_over",
+     "Step Over (F8): executes the next statement in the paused debugger, running called routines without stepping into them."},
+    {"RunUntilReturnCommand", "debug_step_out", "step_out",
+     "Run Until Return (Shift+F8): continues execution until the current routine returns, then halts in the caller."}};
 
-constexpr char StepDescriptionEnd[] = " Requires an active debug session halted at a breakpoint. Waits until the process halts again and returns the new source position {currentFile, currentLine}; returns {finished:true} if the program ran to completion.";
+constexpr char StepDescriptionEnd[] =
+    " Requires an active debug session halted at a breakpoint. Waits until the process halts again and returns the new source position {currentFile, currentLine}; returns {finished:true} if the program ran to completion.";
 
 /// One look at the debugged process.
 struct TGlimpse
@@ -116,16 +124,22 @@ TMcpToolResult Stop()
     const bool ended = session.State == dssEnded;
     auto answer = TJson::Object({{"success", true}, {"action", ended ? "closedEndedSession" : "terminated"}});
     if (ended)
-        answer.Add("note", fmt::format("The process ({}) had already ended; its debug session was still open and has been closed.", session.Detail));
+        answer.Add(
+            "note",
+            fmt::format("The process ({}) had already ended; its debug session was still open and has been closed.",
+                        session.Detail));
     return ResultWithNote(answer, note);
 }
 
 TMcpToolResult Continue()
 {
-    const auto lookup = RequireDebugProcess("No debug session active - nothing to continue (this tool does not start applications; use debug_run)");
+    const auto lookup = RequireDebugProcess(
+        "No debug session active - nothing to continue (this tool does not start applications; use debug_run)");
     const auto verdict = DebugHaltState(*lookup.Process, lookup.Process->GetCurrentThread().Get());
     if (verdict.State == hsUnknown)
-        return JsonErrorResult(fmt::format("Whether the process is halted could not be determined ({}) - nothing was done; check debug_list_threads", verdict.Description));
+        return JsonErrorResult(fmt::format(
+            "Whether the process is halted could not be determined ({}) - nothing was done; check debug_list_threads",
+            verdict.Description));
 
     auto answer = TJson::Object({{"resumed", verdict.State == hsHalted}});
     if (verdict.State == hsHalted)
@@ -138,21 +152,28 @@ TMcpToolResult Continue()
 TMcpToolResult Pause()
 {
     const auto [already, note] = SyncOnMainThread([] {
-        const auto lookup = RequireDebugProcess("No debug session active - nothing to pause (start the app with debug_run first)", true);
+        const auto lookup = RequireDebugProcess(
+            "No debug session active - nothing to pause (start the app with debug_run first)", true);
         const bool halted = DebugHaltState(*lookup.Process, lookup.Process->GetCurrentThread().Get()).State == hsHalted;
         if (!halted)
             lookup.Process->Pause();
         return std::pair(halted, ProcessLookupNote(lookup));
     });
 
-    const auto [last, timedOut] = WatchProcess([halted = already](const TGlimpse& ANow) { return halted || ANow.Halted; });
+    const auto [last, timedOut] =
+        WatchProcess([halted = already](const TGlimpse& ANow) { return halted || ANow.Halted; });
     if (last.Gone)
         return JsonErrorResult("The debug process ended while waiting for the pause to take effect");
     auto answer = TJson::Object({{"paused", !timedOut}, {"alreadyPaused", already}});
     if (timedOut)
-        answer.Add("timedOut", true).Add("timeoutMs", HaltLimit.count()).Add("processState", ProcessStateName(last.State));
+        answer.Add("timedOut", true)
+            .Add("timeoutMs", HaltLimit.count())
+            .Add("processState", ProcessStateName(last.State));
     else
-        answer.Add("threadId", last.ThreadId).Add("currentFile", last.File).Add("currentLine", last.Line).Add("hasSource", !last.File.empty());
+        answer.Add("threadId", last.ThreadId)
+            .Add("currentFile", last.File)
+            .Add("currentLine", last.Line)
+            .Add("hasSource", !last.File.empty());
     return ResultWithNote(answer, note);
 }
 
@@ -166,15 +187,17 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
         return std::pair(before, ProcessLookupNote(halted.Lookup));
     });
 
-    const auto [last, timedOut] =
-        WatchProcess([halts = start.HaltCount](const TGlimpse& ANow) { return ANow.ThreadStopped && ANow.HaltCount != halts; });
+    const auto [last, timedOut] = WatchProcess(
+        [halts = start.HaltCount](const TGlimpse& ANow) { return ANow.ThreadStopped && ANow.HaltCount != halts; });
     auto answer = TJson::Object({{"step", AStepName}});
     if (last.Gone)
-        return ResultWithNote(answer.Add("finished", true).Add("message", "Process is no longer paused (finished or detached)"), note);
+        return ResultWithNote(
+            answer.Add("finished", true).Add("message", "Process is no longer paused (finished or detached)"), note);
     const auto& place = timedOut && last.File.empty() ? start : last;
     answer.Add("currentFile", place.File).Add("currentLine", place.Line);
     if (timedOut)
-        answer.Add("timedOut", true).Add("message", "Timed out waiting for the debugger to halt; position may be stale");
+        answer.Add("timedOut", true)
+            .Add("message", "Timed out waiting for the debugger to halt; position may be stale");
     return ResultWithNote(answer, note);
 }
 
@@ -187,13 +210,17 @@ void RegisterRunControlTools(TToolRegistry& ARegistry)
         ATool.RefuseIfDialogOpen = true;
         ARegistry.Add(std::move(ATool));
     };
-    add({.Name = "debug_stop", .Description = StopDescription, .Idempotent = true, .Func = WithBareErrors([] { return SyncOnMainThread(Stop); })});
+    add({.Name = "debug_stop", .Description = StopDescription, .Idempotent = true, .Func = WithBareErrors([] {
+                                                                                       return SyncOnMainThread(Stop);
+                                                                                   })});
     add({.Name = "debug_pause", .Description = PauseDescription, .Func = WithBareErrors(Pause)});
-    add({.Name = "debug_continue", .Description = ContinueDescription, .Func = WithBareErrors([] { return SyncOnMainThread(Continue); })});
+    add({.Name = "debug_continue", .Description = ContinueDescription, .Func = WithBareErrors([] {
+                                                                           return SyncOnMainThread(Continue);
+                                                                       })});
     for (const auto& step : StepTools)
-        add({.Name = std::string("debug_") + step.Name,
-             .Description = std::string(step.Description) + StepDescriptionEnd,
-             .Func = [step] { return RunDebugStep(step.Action, step.Name); }});
+        add({.Name = step.ToolName, .Description = std::string(step.Description) + StepDescriptionEnd, .Func = [step] {
+                 return RunDebugStep(step.Action, step.StepName);
+             }});
 }
 
 } // namespace Kelm::Mcp

@@ -204,6 +204,18 @@ TEST_F(DebuggerToolsOnThreads, TwoDeadlockedThreadsAreShownAsACycle)
     EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(pid); }));
 }
 
+TEST_F(DebuggerToolsOnThreads, ACallThatNeverReturnsKeepsOnlyTheEvaluatorBusy)
+{
+    Call("debug_add_breakpoint", Place(Example.Program(), "Steps; // main"));
+    Run();
+    WaitForHalt();
+    EXPECT_THAT(Error("debug_evaluate", R"({"expression": "Idle", "allowSideEffects": true})"),
+                StartsWith("Error: Evaluation has not completed within 10 s."));
+    EXPECT_THAT(Error("debug_evaluate", R"({"expression": "1"})"), HasSubstr("The evaluator is busy"));
+    EXPECT_EQ(Call("debug_get_call_stack")["frameCount"], 1);
+    EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+}
+
 TEST_F(DebuggerToolsOnThreads, NoProcessOutlivesAKilledWorkbench)
 {
     const int pid = Run("idle")["pid"].AsInt();
@@ -211,6 +223,19 @@ TEST_F(DebuggerToolsOnThreads, NoProcessOutlivesAKilledWorkbench)
     const int gdb = std::stoi(status.substr(status.find("TracerPid:") + 10));
     Workbench.Stop(SIGKILL);
     EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(pid) && !IsProcessAlive(gdb); }));
+}
+
+TEST_F(DebuggerTools, TheProgramStartsOnceTheBuildsQuestionIsAnswered)
+{
+    Call("project_set_options",
+         R"({"project": "Invoice", "option": "preBuildEvent", "mode": "replace", "value": "true"})");
+    const auto answer = Refusal("debug_run", R"({"project": "Invoice"})");
+    ASSERT_EQ(answer["stillRunning"], true);
+    EXPECT_FALSE(
+        Client.CallTool("ide_click_dialog", TJson::Object({{"handle", answer["dialog"]["handle"]}, {"button", "Yes"}}))
+            .IsError);
+    EXPECT_TRUE(Workbench.WaitForOutput("the build finished after the call had returned"));
+    EXPECT_TRUE(Workbench.WaitForOutput("Invoice for Ada Example"));
 }
 
 TEST_F(DebuggerTools, RefusesWhatItCannotDo)
