@@ -21,13 +21,8 @@ namespace {
 
 TRef<IOTAModule> FindInActiveProject(const IOTAModuleServices& AServices, const std::string& AName)
 {
-    const auto project = AServices.GetActiveProject();
-    for (int i = 0; project && i < project->GetModuleCount(); ++i) {
-        const auto unit = project->GetModule(i);
-        if (UnicodeSameText(ExtractFileName(unit.FileName), AName) || UnicodeSameText(unit.Name, AName))
-            return AServices.FindModule(unit.FileName);
-    }
-    return nullptr;
+    const auto files = ActiveProjectFilesNamed(AName);
+    return files.empty() ? nullptr : AServices.FindModule(files.front());
 }
 
 TRef<IOTAModule> FirstOpenModule(const std::function<bool(const std::string& AFileName)>& AMatches)
@@ -71,6 +66,31 @@ TRef<IOTAModuleServices> RequireModuleServices()
 std::vector<TRef<IOTAModule>> GetOpenModules()
 {
     return OpenModules(RequireModuleServices());
+}
+
+TRef<IOTAEditor> FindModifiedEditor(const TRef<IOTAModule>& AModule)
+{
+    for (const auto& editor : ModuleEditors(AModule))
+        if (editor->GetModified())
+            return editor;
+    return nullptr;
+}
+
+bool ModuleHasModifiedEditor(const TRef<IOTAModule>& AModule)
+{
+    return FindModifiedEditor(AModule) != nullptr;
+}
+
+std::vector<std::string> ActiveProjectFilesNamed(std::string_view AName)
+{
+    std::vector<std::string> files;
+    const auto project = GetActiveProject();
+    for (int i = 0; project && i < project->GetModuleCount(); ++i) {
+        auto unit = project->GetModule(i);
+        if (UnicodeSameText(ExtractFileName(unit.FileName), AName) || UnicodeSameText(unit.Name, AName))
+            files.push_back(std::move(unit.FileName));
+    }
+    return files;
 }
 
 TRef<IOTAModule> TryFindOpenModule(const std::string& AFile)

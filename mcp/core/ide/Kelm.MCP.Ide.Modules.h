@@ -17,6 +17,11 @@ namespace Kelm::Mcp {
 TRef<IOTAModuleServices> RequireModuleServices();
 /// In the order in which they were opened.
 std::vector<TRef<IOTAModule>> GetOpenModules();
+/// The first of the module's editors with unsaved changes; empty if there is none.
+TRef<IOTAEditor> FindModifiedEditor(const TRef<IOTAModule>& AModule);
+bool ModuleHasModifiedEditor(const TRef<IOTAModule>& AModule);
+/// The paths of the active project's units, open or not, that have this file name or unit name.
+std::vector<std::string> ActiveProjectFilesNamed(std::string_view AName);
 
 /// AFile is a path, a file name or a unit name. This one is empty, rather than throwing, if the file is not open.
 TRef<IOTAModule> TryFindOpenModule(const std::string& AFile);

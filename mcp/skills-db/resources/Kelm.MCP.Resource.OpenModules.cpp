@@ -18,9 +18,8 @@ constexpr char OpenModulesUri[] = "delphi-ide://open-modules";
 /// Null where the IDE does not tell: a project's options have no editor that could be asked.
 TJson ModifiedState(const TRef<IOTAModule>& AModule, std::optional<bool> AAnythingUnsaved)
 {
-    for (const auto& editor : ModuleEditors(AModule))
-        if (editor->GetModified())
-            return true;
+    if (ModuleHasModifiedEditor(AModule))
+        return true;
     const bool hasHiddenState = Supports<IOTAProject>(AModule) || Supports<IOTAProjectGroup>(AModule);
     return hasHiddenState && AAnythingUnsaved != false ? TJson() : TJson(false);
 }

@@ -1,0 +1,93 @@
+#include "mcp/tools/editor/Kelm.MCP.Editor.Anchor.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <span>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr size_t ListedMatches = 12;
+constexpr size_t ListedLineNumbers = 5;
+
+std::string ShortenTo80(std::string_view AText)
+{
+    const auto start = Utf16Left(AText, 80);
+    return start.size() < AText.size() ? start + "..." : start;
+}
+
+std::string MatchPreview(std::string_view ABuffer, const TAnchorMatch& AMatch)
+{
+    const auto block = ABuffer.substr(AMatch.StartPos);
+    return ShortenTo80(TrimView(Decode(block.substr(0, block.find_first_of(CrLf)), encUtf8)));
+}
+
+std::string LineNumberList(std::span<const int> ANumbers)
+{
+    const auto listed = ANumbers.first(std::min(ANumbers.size(), ListedLineNumbers));
+    return fmt::format("{}{}", fmt::join(listed, ", "), listed.size() < ANumbers.size() ? ", ..." : "");
+}
+
+std::string InvalidUtf8Message(std::string_view ABuffer)
+{
+    const auto numbers = InvalidUtf8Lines(ABuffer);
+    if (numbers.empty())
+        return "";
+    const auto line = Utf8LineSpans(ABuffer)[static_cast<size_t>(numbers.front() - 1)].TextIn(ABuffer);
+    const size_t offset = *FindInvalidUtf8(line);
+    return fmt::format("Line {} contains bytes that are not valid UTF-8 (0x{:02X} at byte column {}){}. The tools show "
+                       "such bytes as U+FFFD, which never matches the byte in the file - anchor on lines without them, "
+                       "or replace the whole file (wholeFile=true).",
+                       numbers.front(), static_cast<unsigned char>(line[offset]), offset + 1,
+                       numbers.size() > 1 ? fmt::format(", and {} more line(s) do", numbers.size() - 1) : "");
+}
+
+std::string WhereFirstLineOccurs(std::string_view ABuffer, std::string_view AFirstLine, std::string_view AParamName)
+{
+    std::vector<int> complete, inner;
+    int number = 0;
+    for (const auto& line : Utf8Lines(ABuffer)) {
+        ++number;
+        if (Contains(line, AFirstLine))
+            (TrimView(line) == AFirstLine ? complete : inner).push_back(number);
+    }
+    if (!complete.empty())
+        return fmt::format("occurs as a complete line at line(s) {} - so the mismatch is further down in the block "
+                           "(indentation, trailing whitespace or a changed line). Re-read that region.",
+                           LineNumberList(complete));
+    if (inner.empty())
+        return "occurs nowhere in the file, not even inside a line - check the file, or re-read the current content.";
+    return fmt::format("is not a complete line of the file, but it does occur INSIDE line(s) {}. {} is matched line by "
+                       "line and must consist of complete lines - pass the whole line.",
+                       LineNumberList(inner), AParamName);
+}
+
+} // namespace
+
+std::string MatchListText(std::string_view ABuffer, const TAnchorMatches& AMatches)
+{
+    TStringArray entries;
+    for (size_t i = 0; i < std::min(AMatches.size(), ListedMatches); ++i)
+        entries.push_back(
+            fmt::format(R"(#{} at line {} ("{}"))", i + 1, AMatches[i].StartLine, MatchPreview(ABuffer, AMatches[i])));
+    if (AMatches.size() > ListedMatches)
+        entries.push_back(fmt::format("... ({} more)", AMatches.size() - ListedMatches));
+    return Join(entries, "; ");
+}
+
+std::string AnchorMissDiagnosis(std::string_view ABuffer, std::string_view AAnchor, std::string_view AParamName)
+{
+    if (Contains(AAnchor, "\uFFFD"))
+        if (auto message = InvalidUtf8Message(ABuffer); !message.empty())
+            return message;
+    const auto lines = SplitTrimmed(AAnchor, CrLf);
+    if (lines.empty())
+        return "";
+    return fmt::format(R"(Its first line ("{}") {})", ShortenTo80(lines.front()),
+                       WhereFirstLineOccurs(ABuffer, lines.front(), AParamName));
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,58 @@
+#include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.ReadGuard.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+TGuardedBuffer LoadGuardedBuffer(const std::string& AFile)
+{
+    const auto editor = FindFileSourceEditor(AFile, true);
+    auto bytes = ReadEditorUtf8(editor);
+    if (const auto refusal = CheckBufferRead(CurrentReader(), editor->GetFileName(), bytes))
+        throw EToolRefusal("Error: " + *refusal);
+    return {editor, std::move(bytes)};
+}
+
+int FinishBlockEdit(const TRef<IOTASourceEditor>& AEditor, int ALineToShow)
+{
+    RecordBufferRead(CurrentReader(), AEditor->GetFileName(), ReadEditorUtf8(AEditor));
+    ShowEditorLine(ALineToShow);
+    return AEditor->GetLinesInBuffer();
+}
+
+TAnchorMatches SelectOldBlocks(std::string_view ABuffer, std::string_view AOldText, const TAnchorOptions& AOptions,
+                               std::string_view AVerb)
+{
+    if (!AOptions.AllOccurrences)
+        return {PickAnchorMatch(ABuffer, AOldText, "oldText", AOptions)};
+    auto matches = FindAnchorMatches(ABuffer, AOldText, AOptions.MatchMode);
+    if (matches.empty())
+        throw EToolRefusal(fmt::format("Error: oldText not found in the file. Nothing was {}.", AVerb));
+    return matches;
+}
+
+std::vector<TBufferEdit> DeletionEdits(const TAnchorMatches& AMatches)
+{
+    std::vector<TBufferEdit> edits;
+    for (const auto& match : AMatches) {
+        // A block without a break of its own takes the one before it, unless the previous block has taken that.
+        const bool hasBreak = match.EndPosWithBreak > match.EndPos;
+        const size_t start = hasBreak ? match.StartPos : match.PrevBreakPos.value_or(match.StartPos);
+        edits.push_back({std::max(start, edits.empty() ? 0 : edits.back().End), match.EndPosWithBreak});
+    }
+    return edits;
+}
+
+void AddWriteNotes(TJson& AAnswer, const TRef<IOTASourceEditor>& AEditor, size_t AConvertedBreaks,
+                   std::string_view ANewText)
+{
+    AAnswer.Add("lineEndingsConverted", AConvertedBreaks).Add("undoHistoryCleared", AConvertedBreaks > 0);
+    if (const auto warning = EncodingWarningText(DiskFileBomState(AEditor), ANewText); !warning.empty())
+        AAnswer.Add("encodingWarning", warning);
+}
+
+} // namespace Kelm::Mcp

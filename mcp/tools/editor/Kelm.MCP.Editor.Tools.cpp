@@ -1,0 +1,69 @@
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
+
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+
+namespace Kelm::Mcp {
+
+void RegisterEditorTools(TToolRegistry& ARegistry)
+{
+    RegisterLineTools(ARegistry);
+    RegisterReplaceBlockTool(ARegistry);
+    RegisterInsertBlockTool(ARegistry);
+    RegisterDeleteBlockTool(ARegistry);
+    RegisterUnitSourceTool(ARegistry);
+    RegisterOpenFileTool(ARegistry);
+    RegisterSelectionTools(ARegistry);
+    RegisterCursorTools(ARegistry);
+    RegisterSaveCurrent(ARegistry);
+    RegisterSaveAll(ARegistry);
+    RegisterCloseFileTool(ARegistry);
+    RegisterReloadFileTool(ARegistry);
+    RegisterOpenModulesTool(ARegistry);
+}
+
+TMCPToolParam FileParam()
+{
+    return Required("file", mptString,
+                    "Full path or unit name of the target file (must be open in the IDE). Required.");
+}
+
+std::string NonBlankArg(std::string_view AName, const char* ARefusal)
+{
+    auto value = ArgString(AName);
+    if (TrimView(value).empty())
+        throw EToolRefusal(ARefusal);
+    return value;
+}
+
+std::string FileArg()
+{
+    return NonBlankArg("file", "Error: file is required");
+}
+
+TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, const std::string& ARefusal)
+{
+    if (auto view = AEditor->GetEditView(0))
+        return view;
+    throw EToolRefusal(ARefusal);
+}
+
+TMcpToolResult WithBareErrors(TMcpToolFunc AWork)
+{
+    try {
+        return AWork();
+    } catch (const EToolRefusal& refusal) {
+        return refusal.Result();
+    } catch (const std::exception& error) {
+        return JsonErrorResult(error.what());
+    }
+}
+
+void SaveModuleConfirmed(const TRef<IOTAModule>& AModule)
+{
+    if (!AModule->Save(false, true))
+        throw Exception("The save was called off");
+    if (ModuleHasModifiedEditor(AModule))
+        throw Exception("The IDE did not save all changes");
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,174 @@
+// The close is always forced: a question about unsaved changes would block a server that nobody watches.
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+#include "platform/runtime/Failure.h"
+
+#include <algorithm>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] = "Closes a file in the Delphi IDE (force-close - the IDE save dialog is always suppressed so a modal "
+"prompt cannot block the headless server). forceSave=true (the default) runs the IDE's save for the "
+"module before closing - also when nothing is unsaved. forceSave=false closes WITHOUT saving: unsaved "
+"changes are DISCARDED silently (no prompt), and when there are none, nothing is lost. Which one is safe "
+"depends on that, not on the default: if the file holds no unsaved changes - you saved it with "
+"editor_save_current_file, or only read it - close it with forceSave=false. This matters most for a form "
+"or frame unit (.pas with .dfm): saving it writes the form through the form designer, and that path can "
+"fault - an access violation in vcldesigner370.bpl that repeats on every further save of that unit, or a "
+".dfm written back with changed sizes. Keep forceSave=true only when the buffer holds edits that still "
+"have to reach disk. Check before closing with ide_list_open_modules: \"modified\" per file, "
+"\"unsavedChanges\" for the IDE as a whole. After a designer fault \"modified\" can read false while the "
+"form part is still inconsistent, so before discarding, confirm on disk (e.g. git diff) that nothing you "
+"need lives only in the buffer. A project source (.dpr/.dpk/.dproj) or a project group is NOT just a "
+"file: closing it closes the whole project (or group) with all its files. That is refused unless "
+"closeProject=true is passed. Reserves the IDE while it runs (a concurrent call that needs the IDE "
+"answers busy) and is refused while a dialog blocks the IDE. If the IDE reports an error while saving or "
+"closing, the answer says whether the file is still open and still has unsaved changes - looked up "
+"afterwards, not inferred from the error: a close the IDE completed despite the error is reported as "
+"closed.";
+constexpr char FileNameHelp[] = "Full path or unit name of the file to close (must be open in the IDE). Required - the named file is "
+"closed, never the (possibly switched) active editor.";
+constexpr char ForceSaveHelp[] = "true (default): run the IDE's save before closing - for a form or frame unit that writes the .dfm "
+"through the form designer. false: close WITHOUT saving - unsaved changes are discarded silently (no "
+"prompt); with none, nothing is lost. For a file without unsaved changes false is the safer choice.";
+constexpr char CloseProjectHelp[] = "Must be true to close a project source (.dpr/.dpk/.dproj) or a project group - that closes the whole "
+"project or group, not just the editor tab. Default false: such a call is refused and nothing is closed.";
+
+using TModules = std::vector<TRef<IOTAModule>>;
+
+struct TModuleKind
+{
+    const char* Name;
+    const char* ClosedText;
+};
+constexpr TModuleKind FileKind{"file", "Closed: "};
+constexpr TModuleKind ProjectKind{"project", "Closed project (with all its files): "};
+constexpr TModuleKind GroupKind{"project group", "Closed project group (with all its projects): "};
+
+enum TClosePhase { cpSave, cpClose };
+
+const TModuleKind& KindOf(const TRef<IOTAModule>& AModule)
+{
+    return Supports<IOTAProjectGroup>(AModule) ? GroupKind : Supports<IOTAProject>(AModule) ? ProjectKind : FileKind;
+}
+
+TModules OpenUnitsOf(const IOTAProject& AProject)
+{
+    const auto services = RequireModuleServices();
+    TModules units;
+    for (int i = 0; i < AProject.GetModuleCount(); ++i)
+        if (auto unit = services->FindModule(AProject.GetModule(i).FileName))
+            units.push_back(std::move(unit));
+    return units;
+}
+
+/// A project takes its open units along, but for those of another open project; a group takes all of them.
+TModules ModulesClosedWith(const TRef<IOTAModule>& AModule)
+{
+    TModules modules;
+    if (const auto closing = Supports<IOTAProject>(AModule)) {
+        modules = OpenUnitsOf(*closing);
+        for (const auto& other : GetOpenProjects())
+            for (const auto& shared : other == closing ? TModules() : OpenUnitsOf(*other))
+                std::erase(modules, shared);
+    } else if (Supports<IOTAProjectGroup>(AModule)) {
+        for (const auto& project : GetOpenProjects()) {
+            std::ranges::copy(OpenUnitsOf(*project), std::back_inserter(modules));
+            modules.emplace_back(project);
+        }
+    }
+    return modules;
+}
+
+void SaveBeforeClose(const TRef<IOTAModule>& AModule)
+{
+    for (const auto& dependent : ModulesClosedWith(AModule))
+        if (dependent->IsModified())
+            SaveModuleConfirmed(dependent);
+    SaveModuleConfirmed(AModule);
+}
+
+bool WouldLoseChanges(const TRef<IOTAModule>& AModule)
+{
+    return AModule->IsModified() || std::ranges::any_of(ModulesClosedWith(AModule), [](const auto& ADependent) {
+               return ADependent->IsModified();
+           });
+}
+
+/// Answers from what the IDE holds now, since it may have closed the module despite the error.
+TMcpToolResult CloseFailureOutcome(const TModuleKind& AKind, const std::string& APath, TClosePhase APhase,
+                                   const std::string& AMessage)
+{
+    TRef<IOTAModule> module;
+    bool modified = false;
+    const auto lookUpFailure = CatchFailure([&] {
+        module = RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available")->FindModule(APath);
+        modified = module && WouldLoseChanges(module);
+    });
+    if (lookUpFailure)
+        return ErrorResult(fmt::format("Error: {} - whether {} is still open could not be read ({}); check "
+                                       "ide_list_open_modules before acting on it.",
+                                       AMessage, APath, lookUpFailure->Message));
+    if (module) {
+        const auto state =
+            APath + " is still open and " + (modified ? "still has unsaved changes." : "has no unsaved changes.");
+        return ErrorResult(
+            APhase == cpSave
+                ? fmt::format("Error: saving before the close failed: {} - nothing was closed, {}", AMessage, state)
+                : fmt::format("Error: {} - {}", AMessage, state));
+    }
+    PluginLogWarning(
+        fmt::format(R"(editor_close_file: the IDE raised "{}" while closing {} - the {} is closed nevertheless.)",
+                    AMessage, APath, AKind.Name));
+    return {fmt::format(R"({}{} (the IDE reported "{}" while closing, but the {} is no longer open))", AKind.ClosedText,
+                        APath, AMessage, AKind.Name)};
+}
+
+TMcpToolResult Close(const std::string& AFile, bool AForceSave, bool ACloseProject)
+{
+    const auto module = FindOpenModule(AFile);
+    const auto& kind = KindOf(module);
+    const auto path = module->GetFileName();
+    if (&kind != &FileKind && !ACloseProject)
+        return ErrorResult(fmt::format(
+            "Error: {0} belongs to the {1} {2} - closing it would close the whole {1} with all its files, not just "
+            "this editor tab. Nothing was closed. Pass closeProject=true if that is intended.",
+            AFile, kind.Name, path));
+    auto phase = cpSave;
+    try {
+        if (AForceSave)
+            SaveBeforeClose(module);
+        phase = cpClose;
+        if (!module->CloseModule(true))
+            throw Exception("The close was called off");
+        return {kind.ClosedText + path};
+    } catch (const std::exception& error) {
+        return CloseFailureOutcome(kind, path, phase, error.what());
+    }
+}
+
+TMcpToolResult CloseFile()
+{
+    const TIdeLock lock;
+    const bool forceSave = ArgBool("forceSave", true);
+    const bool closeProject = ArgBool("closeProject");
+    return SyncToolOnMainThread([&] { return Close(ArgString("fileName"), forceSave, closeProject); });
+}
+
+} // namespace
+
+void RegisterCloseFileTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "editor_close_file",
+                   .Description = Description,
+                   .Params = {Required("fileName", mptString, FileNameHelp),
+                              Optional("forceSave", mptBoolean, ForceSaveHelp),
+                              Optional("closeProject", mptBoolean, CloseProjectHelp)},
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true,
+                   .Func = CloseFile});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,44 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+#include "platform/os/Files.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] = "Reloads a file in the IDE from disk, discarding any unsaved editor changes. The file must already be "
+"open in the IDE. Useful after external modifications (e.g. file_write on a file that was closed, then "
+"re-opened). WARNING: Does not prompt to save - unsaved changes are lost. CAUTION: Reloading Delphi "
+"source files (.pas) after external writes can corrupt the IDE's internal uses-clause cache, leading to "
+"mangled unit names on next save. Prefer IDE editor tools (editor_replace_block, editor_insert_block) "
+"over external write + reload.";
+
+TMcpToolResult Reload(const std::string& APath)
+{
+    if (!RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available")->FindModule(APath))
+        return ErrorResult("File is not open in the IDE: " + APath + ". Use editor_open_file first.");
+    if (!RequireIdeService<IOTAActionServices>("IOTAActionServices not available")->ReloadFile(APath))
+        return ErrorResult("File could not be reloaded: " + APath);
+    return JsonResult(TJson::Object({{"file", APath}, {"reloaded", true}}));
+}
+
+TMcpToolResult ReloadFile()
+{
+    const auto path = ResolveProjectPath(NonBlankArg("fileName", "fileName parameter is required"));
+    if (!FileExists(path))
+        return ErrorResult("File not found: " + path);
+    return SyncToolOnMainThread([&] { return WithBareErrors([&] { return Reload(path); }); });
+}
+
+} // namespace
+
+void RegisterReloadFileTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "editor_reload_file",
+                   .Description = Description,
+                   .Params = {Required("fileName", mptString, "Full path of the file to reload")},
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .Func = ReloadFile});
+}
+
+} // namespace Kelm::Mcp

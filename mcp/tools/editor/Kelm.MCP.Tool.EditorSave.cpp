@@ -1,0 +1,153 @@
+// The IDE may throw and still have written a file, or fail without a word. So the answers say what was looked up
+// after the save, never what an error suggests.
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.FileSnapshot.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Failure.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] = "Saves the file given by the \"file\" parameter in the Delphi IDE. Re-Targeted: the file is resolved and "
+"shown first, so a user switching the active editor cannot cause the wrong file to be saved. Use "
+"editor_save_all to save every modified file at once. If the IDE reports an error during the save, the "
+"answer says whether the file still has unsaved changes - looked up afterwards, not inferred from the "
+"error: a save the IDE completed despite the error is reported as saved, with the IDE's message. A "
+".dproj or .groupproj saves that project or project group as a whole (with a project also its .dpr/.dpk) "
+"- the way to write what buildprofile_*, inkseal_set_config, sbom_set_config or project_set_options left "
+"as pendingSave without also writing everything else unsaved in the shared IDE. The Tools API cannot "
+"tell whether a project is modified, so the answer compares the files on disk before and after: written "
+"with changes, or written again with the same content. If the IDE holds no unsaved changes at all, "
+"nothing is written (\"Already up to date\").";
+constexpr char FileHelp[] = "Full path or unit name of the target file (must be open in the IDE), or the .dproj/.groupproj of an "
+"open project or project group to save it as a whole. Required.";
+
+std::string RaisedWhileSaving(const std::string& AMessage, const std::string& AFileName)
+{
+    return fmt::format(R"(editor_save_current_file: the IDE raised "{}" while saving {})", AMessage, AFileName);
+}
+
+TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::string& AFileName, bool AWasModified,
+                                  const std::string& AMessage)
+{
+    bool stillModified = false;
+    if (const auto failure = CatchFailure([&] { stillModified = ModuleHasModifiedEditor(AModule); }))
+        return ErrorResult(fmt::format("Error: {} - whether {} still has unsaved changes could not be read ({}); check "
+                                       R"(ide_list_open_modules ("modified") before saving again.)",
+                                       AMessage, AFileName, failure->Message));
+    if (stillModified)
+        return ErrorResult(fmt::format(
+            R"(Error: {} - {} still has unsaved changes. Check ide_list_open_modules ("modified") before saving again.)",
+            AMessage, AFileName));
+    if (!AWasModified)
+        return ErrorResult(
+            fmt::format("Error: {} - nothing was saved; {} has no unsaved changes.", AMessage, AFileName));
+    PluginLogWarning(RaisedWhileSaving(AMessage, AFileName) + " - the file has no unsaved changes afterwards.");
+    return {fmt::format(
+        R"(Saved: {} (the IDE reported "{}" during the save, but the file no longer has unsaved changes))", AFileName,
+        AMessage)};
+}
+
+TMcpToolResult SaveSourceFile(const std::string& AFile)
+{
+    const auto editor = FindFileSourceEditor(AFile, true);
+    const auto module = editor->GetModule();
+    const auto name = editor->GetFileName();
+    bool wasModified = false;
+    try {
+        wasModified = ModuleHasModifiedEditor(module);
+        if (!wasModified)
+            return {"Already up to date: " + name};
+        SaveModuleConfirmed(module);
+        return {"Saved: " + name};
+    } catch (const std::exception& error) {
+        return SaveFailureOutcome(module, name, wasModified, error.what());
+    }
+}
+
+bool IsProjectFileName(std::string_view AText)
+{
+    return MatchText(ExtractFileExt(TrimView(AText)), {".dproj", ".groupproj"});
+}
+
+TRef<IOTAModule> FindProjectModule(const std::string& AFile)
+{
+    auto module = FindOpenModule(AFile);
+    const auto extension = ExtractFileExt(TrimView(AFile));
+    const bool isOfKind = SameText(extension, ".groupproj") ? Supports<IOTAProjectGroup>(module) != nullptr
+                                                            : Supports<IOTAProject>(module) != nullptr;
+    if (!isOfKind || !HasExtension(module->GetFileName(), extension))
+        throw EToolRefusal(fmt::format(
+            "Error: {} does not name an open project or project group (it resolved to {}) - nothing was saved.", AFile,
+            module->GetFileName()));
+    return module;
+}
+
+/// The module's own file comes first.
+std::vector<TFileSnapshot> SnapshotModuleFiles(const TRef<IOTAModule>& AModule)
+{
+    std::vector snapshots{TFileSnapshot::Take(AModule->GetFileName())};
+    for (const auto& editor : ModuleEditors(AModule))
+        if (!SameFile(editor->GetFileName(), AModule->GetFileName()))
+            snapshots.push_back(TFileSnapshot::Take(editor->GetFileName()));
+    return snapshots;
+}
+
+std::string DescribeWrittenFiles(const std::vector<TFileSnapshot>& ASnapshots)
+{
+    TStringArray changed, same;
+    for (const auto& snapshot : ASnapshots)
+        if (const auto change = snapshot.Compare(); change != scNotWritten)
+            (change == scChanged ? changed : same).push_back(ExtractFileName(snapshot.FileName));
+    return (changed.empty() ? "" : " - written with changes: " + Join(changed, ", ")) +
+           (same.empty() ? "" : " - written again with the same content: " + Join(same, ", "));
+}
+
+/// A project cannot say whether it is modified, so its files are compared before and after.
+TMcpToolResult SaveProjectFile(const std::string& AFile)
+{
+    const auto module = FindProjectModule(AFile);
+    const auto name = module->GetFileName();
+    if (HasUnsavedChanges() == false)
+        return {"Already up to date: " + name + " (the IDE holds no unsaved changes)"};
+
+    const auto snapshots = SnapshotModuleFiles(module);
+    const auto failure = CatchFailure([&] { SaveModuleConfirmed(module); });
+    std::string warning;
+    if (failure) {
+        PluginLogWarning(RaisedWhileSaving(failure->Message, name));
+        warning = fmt::format(R"( The IDE reported "{}" during the save.{})", failure->Message,
+                              KnownIdeIssueHint(failure->Message));
+    }
+    if (snapshots.front().Compare() == scNotWritten)
+        return ErrorResult(fmt::format(R"(Error: the IDE did not write {}.{} Check ide_list_open_modules )"
+                                       R"(("unsavedChanges") and save with editor_save_all.)",
+                                       name, warning));
+    if (const auto unsaved = failure ? FindModifiedEditor(module) : nullptr)
+        return SaveFailureOutcome(module, unsaved->GetFileName(), true, failure->Message);
+    const auto others =
+        HasUnsavedChanges() == true ? " The IDE still holds unsaved changes in other files (ide_list_open_modules)." : "";
+    return {fmt::format("Saved: {}{}.{}{}", name, DescribeWrittenFiles(snapshots), others, warning)};
+}
+
+TMcpToolResult SaveCurrentFile()
+{
+    const auto file = ArgString("file");
+    return WithIde([&] { return IsProjectFileName(file) ? SaveProjectFile(file) : SaveSourceFile(file); });
+}
+
+} // namespace
+
+void RegisterSaveCurrent(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "editor_save_current_file",
+                   .Description = Description,
+                   .Params = {Required("file", mptString, FileHelp)},
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true,
+                   .Func = SaveCurrentFile});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,145 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.FileSnapshot.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/Unicode.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] = "Saves every modified file open in the Delphi IDE, one by one. Each file is saved on its own - one that "
+"throws does not stop the rest. The answer reports every file it touched ({file, saved, error}) plus "
+"savedCount/failedCount, so an unsaved file is visible without looking at the disk; isError is set when "
+"at least one file failed. Form-bound units (.dfm) are saved last: the designer save path is the one "
+"that faults, and it must not take the plain units with it. If the IDE then still holds unsaved changes "
+"that no editor shows - a project or project group marked modified by changed options or by settings "
+"stored in the .dproj/.groupproj (what buildprofile_* and inkseal_set_config report as pendingSave) - it "
+"runs the IDE's own \"Save All\" and reports under ideSaveAll which files that actually wrote (by "
+"timestamp) and whether anything is still unsaved (unsavedRemaining, also sets isError). A module that "
+"was never saved blocks that step: the IDE would ask for a file name. To write just one project or "
+"project group, pass its .dproj/.groupproj to editor_save_current_file instead.";
+constexpr char NoSaveAllWarning[] = "The IDE's \"Save All\" command was not found - unsaved changes that no editor shows (project options, "
+"settings stored in a .dproj/.groupproj) could not be checked.";
+
+using TModules = std::vector<TRef<IOTAModule>>;
+using TFileAges = std::map<std::string, std::optional<TFileFacts>>;
+
+struct TPendingSave
+{
+    TRef<IOTAModule> Module;
+    std::string FileName;
+};
+
+std::string DescribeFailure(const TFailure& AFailure)
+{
+    return AFailure.ClassName + ": " + AFailure.Message + KnownIdeIssueHint(AFailure.Message);
+}
+
+bool IsPlainUnit(const TPendingSave& ASave)
+{
+    return std::ranges::none_of(ModuleEditors(ASave.Module),
+                                [](const auto& AEditor) { return Supports<IOTAFormEditor>(AEditor) != nullptr; });
+}
+
+/// Units with a form come last: a fault of the designer must not take the plain units with it.
+std::vector<TPendingSave> PendingSaves(const TModules& AModules)
+{
+    std::vector<TPendingSave> saves;
+    for (const auto& module : AModules)
+        if (const auto editor = FindModifiedEditor(module))
+            saves.push_back({module, editor->GetFileName()});
+    std::ranges::stable_partition(saves, IsPlainUnit);
+    return saves;
+}
+
+TJson SaveOne(const TPendingSave& ASave)
+{
+    const auto failure = CatchFailure([&] { SaveModuleConfirmed(ASave.Module); });
+    auto entry = TJson::Object({{"file", ASave.FileName}, {"saved", !failure}});
+    if (failure)
+        entry.Add("error", DescribeFailure(*failure));
+    return entry;
+}
+
+TFileAges SnapshotFileAges(const TModules& AModules)
+{
+    TFileAges ages;
+    const auto add = [&](const std::string& AFileName) { ages.emplace(AFileName, GetFileFacts(AFileName)); };
+    for (const auto& module : AModules) {
+        add(module->GetFileName());
+        for (const auto& editor : ModuleEditors(module))
+            add(editor->GetFileName());
+    }
+    return ages;
+}
+
+TStringArray FilesWrittenSince(TFileAges ABefore)
+{
+    TStringArray written;
+    for (const auto& [name, facts] : SnapshotFileAges(GetOpenModules()))
+        if (WasWritten(ABefore[name], facts))
+            written.push_back(name);
+    std::ranges::sort(written, [](const auto& ALeft, const auto& ARight) { return CompareOrdinal(ALeft, ARight) < 0; });
+    return written;
+}
+
+TStringArray UnnamedModules(const TModules& AModules)
+{
+    TStringArray names;
+    for (const auto& module : AModules)
+        if (!FileExists(module->GetFileName()) &&
+            (Supports<IOTAProject>(module) || Supports<IOTAProjectGroup>(module) || ModuleHasModifiedEditor(module)))
+            names.push_back(module->GetFileName());
+    return names;
+}
+
+TJson RunIdeSaveAll()
+{
+    const auto modules = GetOpenModules();
+    if (const auto unnamed = UnnamedModules(modules); !unnamed.empty())
+        return TJson::Object({{"ran", false},
+                              {"reason", "never saved, the IDE would ask for a file name: " + Join(unnamed, ", ") +
+                                             " - save it once in the IDE (File > Save As)"},
+                              {"unsavedRemaining", true}});
+    auto before = SnapshotFileAges(modules);
+    // A file that failed a moment ago fails here again, which must not cost the agent the report on the others.
+    const auto failure = CatchFailure([] { ExecuteIdeAction("FileSaveAllCommand"); });
+    auto report = TJson::Object({{"ran", true},
+                                 {"written", TJson::ArrayOf(FilesWrittenSince(std::move(before)))},
+                                 {"unsavedRemaining", HasUnsavedChanges().value_or(false)}});
+    if (failure)
+        report.Add("error", DescribeFailure(*failure));
+    return report;
+}
+
+TMcpToolResult SaveEverything()
+{
+    const auto services = RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available");
+    const auto files = TJson::ArrayOf(PendingSaves(OpenModules(services)), SaveOne);
+    const auto failed = std::ranges::count_if(files.Items(), [](const TJson& AFile) { return AFile.Has("error"); });
+    auto answer = TJson::Object(
+        {{"files", files}, {"savedCount", std::ssize(files.Items()) - failed}, {"failedCount", failed}});
+    if (const auto unsaved = HasUnsavedChanges(); !unsaved)
+        answer.Add("warning", NoSaveAllWarning);
+    else if (*unsaved)
+        answer.Add("ideSaveAll", RunIdeSaveAll());
+    return JsonResult(answer, failed > 0 || answer["ideSaveAll"]["unsavedRemaining"].AsBool());
+}
+
+} // namespace
+
+void RegisterSaveAll(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "editor_save_all",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true,
+                   .Func = [] { return WithIde([] { return WithBareErrors(SaveEverything); }); }});
+}
+
+} // namespace Kelm::Mcp

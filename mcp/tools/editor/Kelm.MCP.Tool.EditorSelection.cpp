@@ -1,0 +1,106 @@
+// These tools work where a person has put the cursor, so they neither check nor record a read of the buffer.
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+#include "platform/runtime/Unicode.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char InsertTextDescription[] = "Inserts text at the current cursor position of the file given by the \"file\" parameter. Re-Targeted: "
+"the file is brought to the foreground first, so a user switching the active editor cannot misdirect the "
+"insert. Line endings are always written as CRLF; if the file carries LF or CR line endings, the WHOLE "
+"file is converted to CRLF along with the insert (the response says how many, and that clears the IDE "
+"undo history of the file). Position-based, unlike editor_insert_block: it works on the cursor - "
+"typically the user's - so it neither requires a prior read of the file nor checks one. Prefer "
+"editor_insert_block, which is anchored to content.";
+constexpr char ReplaceSelectionDescription[] = "Replaces the currently selected text with new text in the file given by the \"file\" parameter. "
+"Re-Targeted + brought to the foreground first, so a user switching the active editor cannot misdirect "
+"the replace. A selection must exist in that file. Line endings are always written as CRLF; if the file "
+"carries LF or CR line endings, the WHOLE file is converted to CRLF along with the replace (the response "
+"says how many, and that clears the IDE undo history of the file). Works on the selection - typically "
+"the user's - so it neither requires a prior read of the file nor checks one; to change text you have "
+"read, use editor_replace_block.";
+
+size_t OffsetOf(const IOTAEditView& AView, TOTAEditPos APosition)
+{
+    return AView.CharPosToPos({APosition.Col - 1, APosition.Line});
+}
+
+TMcpToolResult WriteText(const TRef<IOTASourceEditor>& AEditor, size_t AStart, size_t AEnd, std::string_view AVerb)
+{
+    const auto text = NormalizeLineBreaks(ArgString("text"));
+    ApplyBufferEdits(AEditor, {{AStart, AEnd, text}});
+    auto answer = fmt::format("{} {} characters", AVerb, Utf16Length(text));
+    if (const auto converted = ConvertBufferToCrlf(AEditor))
+        answer += fmt::format(
+            " - {} line break(s) of the file converted to CRLF (IDE undo history of the file cleared)", converted);
+    if (const auto warning = EncodingWarningText(DiskFileBomState(AEditor), text); !warning.empty())
+        answer += " - WARNING: " + warning;
+    return {answer};
+}
+
+TMcpToolResult GetSelection()
+{
+    const auto block = SyncToolOnMainThread([] {
+        const auto view = RequireEditView(FindFileSourceEditor(ArgString("file")), NoEditView);
+        return view->GetBlock().value_or(TOTAEditBlock{.Start = {0, 0}, .End = {0, 0}});
+    });
+    return JsonResult(TJson::Object({{"text", block.Text},
+                                     {"startLine", block.Start.Line},
+                                     {"startCol", block.Start.Col},
+                                     {"endLine", block.End.Line},
+                                     {"endCol", block.End.Col}}));
+}
+
+TMcpToolResult InsertText()
+{
+    return WithIde([] {
+        const auto editor = FindFileSourceEditor(ArgString("file"), true);
+        const auto view = RequireEditView(editor, NoEditView);
+        const size_t cursor = OffsetOf(*view, view->GetCursorPos());
+        return WriteText(editor, cursor, cursor, "Inserted");
+    });
+}
+
+TMcpToolResult ReplaceSelection()
+{
+    return WithIde([] {
+        const auto editor = FindFileSourceEditor(ArgString("file"), true);
+        const auto view = RequireEditView(editor, NoEditView);
+        const auto block = view->GetBlock();
+        if (!block)
+            return ErrorResult("Error: No text selected");
+        const size_t start = OffsetOf(*view, block->Start);
+        const size_t end = OffsetOf(*view, block->End);
+        // Between the corners of a column selection, say, lies more than what is selected.
+        if (end < start || Decode(editor->CreateReader()->GetText(start, end - start), encUtf8) != block->Text)
+            return ErrorResult("Error: the selection is not one continuous run of text. Nothing was changed - use "
+                               "editor_replace_block.");
+        return WriteText(editor, start, end, "Replaced selection with");
+    });
+}
+
+} // namespace
+
+void RegisterSelectionTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "editor_get_selection",
+                   .Description = "Returns the currently selected text in the file given by the \"file\" parameter with position info",
+                   .Params = {FileParam()},
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = GetSelection});
+    ARegistry.Add({.Name = "editor_insert_text",
+                   .Description = InsertTextDescription,
+                   .Params = {FileParam(), Required("text", mptString, "The text to insert at cursor position (line endings are written as CRLF)")},
+                   .RefuseIfDialogOpen = true,
+                   .Func = InsertText});
+    ARegistry.Add({.Name = "editor_replace_selection",
+                   .Description = ReplaceSelectionDescription,
+                   .Params = {FileParam(), Required("text", mptString, "The replacement text (line endings are written as CRLF)")},
+                   .RefuseIfDialogOpen = true,
+                   .Func = ReplaceSelection});
+}
+
+} // namespace Kelm::Mcp
