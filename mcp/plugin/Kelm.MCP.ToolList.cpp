@@ -1,6 +1,7 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 #include "mcp/tools/misc/Kelm.MCP.MiscTools.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
@@ -11,6 +12,7 @@ void RegisterTools(TToolRegistry& ARegistry)
 {
     RegisterDialogTools(ARegistry);
     RegisterDebuggerTools(ARegistry);
+    RegisterEditorTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterMiscTools(ARegistry);
 }

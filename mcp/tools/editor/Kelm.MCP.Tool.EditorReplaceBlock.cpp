@@ -5,40 +5,48 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Replaces a block of source lines in a file open in the IDE. The block is identified by its CONTENT "
-"(oldText), not by line numbers - so the edit stays correct even if earlier edits shifted the file. "
-"oldText must match a consecutive run of whole lines; ONE trailing line break of oldText is ignored, "
-"every further one - and a leading one - stands for an empty line (\"end.\n\n\" is end. plus the empty "
-"line after it, \"\n\" alone one empty line), and line endings are aligned to the file automatically "
-"(send LF or CRLF). newText replaces those lines; like oldText it describes whole lines, so ONE trailing "
-"line break of newText is ignored - add a second one to leave an empty line behind the block (\"\n\" "
-"alone replaces the block with one empty line). Its line endings are always written as CRLF (send LF or "
-"CRLF). If the file carries LF or CR line endings, the WHOLE file is converted to CRLF along with the "
-"edit - lineEndingsConverted in the response says how many. That conversion replaces the buffer as a "
-"whole and clears the IDE undo history of the file (undoHistoryCleared: true). An empty newText deletes "
-"the block. AMBIGUITY IS AN ERROR: if oldText occurs more than once and neither occurrence nor nearLine "
-"is given, nothing is changed and the response lists every match with its line number - extend oldText "
-"with surrounding context, or pick one explicitly. If oldText is not found, nothing is changed and the "
-"response says where its first line does occur, so you can see whether indentation or a changed line "
-"caused the miss. Returns the matched and the resulting line numbers plus lineDelta (measured on the "
-"buffer before and after the edit), so follow-up edits stay oriented; changed:false says the buffer is "
-"the same as before (newText equals the matched lines). Preferred over text_replace for files open in "
-"the IDE. Use editor_save_current_file after modifications. The target file MUST be given via the "
-"\"file\" parameter; the edit is applied to that file regardless of which editor is in the foreground.";
-constexpr char FileHelp[] = "Full path or unit name of the target file (must be open in the IDE). Required - the edit targets THIS "
-"file regardless of the active editor, so a user switching the foreground file cannot misdirect the edit.";
-constexpr char OldTextHelp[] = "The exact block to replace - one or more consecutive whole lines, copied from the current file content. "
-"Required unless wholeFile=true.";
-constexpr char NewTextHelp[] = "Replacement lines. One trailing line break is ignored (a second one leaves an empty line behind the "
-"block); line endings are always written as CRLF. Empty string deletes the block.";
-constexpr char OccurrenceHelp[] = "Which match to use when oldText is not unique: a 1-based number, or \"all\" for every match. Omit to "
-"require a unique match.";
-constexpr char MatchModeHelp[] = "\"exact\" (default) compares lines byte for byte. \"ignore-indent\" compares them without leading "
-"whitespace and applies the indentation found at the match site to newText.";
-constexpr char WholeFileHelp[] = "Set to true to replace the ENTIRE file content with newText. oldText is then not used. Must be "
-"requested explicitly - it is never the effect of a missing parameter.";
-constexpr char UnchangedNote[] = "newText equals the matched lines - the buffer is unchanged. One trailing line break of oldText and "
-"newText is ignored; a second one stands for an empty line.";
+constexpr char Description[] =
+    "Replaces a block of source lines in a file open in the IDE. The block is identified by its CONTENT "
+    "(oldText), not by line numbers - so the edit stays correct even if earlier edits shifted the file. "
+    "oldText must match a consecutive run of whole lines; ONE trailing line break of oldText is ignored, "
+    "every further one - and a leading one - stands for an empty line (\"end.\\n\\n\" is end. plus the empty "
+    "line after it, \"\\n\" alone one empty line), and line endings are aligned to the file automatically "
+    "(send LF or CRLF). newText replaces those lines; like oldText it describes whole lines, so ONE trailing "
+    "line break of newText is ignored - add a second one to leave an empty line behind the block (\"\\n\" "
+    "alone replaces the block with one empty line). Its line endings are always written as CRLF (send LF or "
+    "CRLF). If the file carries LF or CR line endings, the WHOLE file is converted to CRLF along with the "
+    "edit - lineEndingsConverted in the response says how many. That conversion replaces the buffer as a "
+    "whole and clears the IDE undo history of the file (undoHistoryCleared: true). An empty newText deletes "
+    "the block. AMBIGUITY IS AN ERROR: if oldText occurs more than once and neither occurrence nor nearLine "
+    "is given, nothing is changed and the response lists every match with its line number - extend oldText "
+    "with surrounding context, or pick one explicitly. If oldText is not found, nothing is changed and the "
+    "response says where its first line does occur, so you can see whether indentation or a changed line "
+    "caused the miss. Returns the matched and the resulting line numbers plus lineDelta (measured on the "
+    "buffer before and after the edit), so follow-up edits stay oriented; changed:false says the buffer is "
+    "the same as before (newText equals the matched lines). Preferred over text_replace for files open in "
+    "the IDE. Use editor_save_current_file after modifications. The target file MUST be given via the "
+    "\"file\" parameter; the edit is applied to that file regardless of which editor is in the foreground.";
+constexpr char FileHelp[] =
+    "Full path or unit name of the target file (must be open in the IDE). Required - the edit targets THIS "
+    "file regardless of the active editor, so a user switching the foreground file cannot misdirect the edit.";
+constexpr char OldTextHelp[] =
+    "The exact block to replace - one or more consecutive whole lines, copied from the current file content. "
+    "Required unless wholeFile=true.";
+constexpr char NewTextHelp[] =
+    "Replacement lines. One trailing line break is ignored (a second one leaves an empty line behind the "
+    "block); line endings are always written as CRLF. Empty string deletes the block.";
+constexpr char OccurrenceHelp[] =
+    "Which match to use when oldText is not unique: a 1-based number, or \"all\" for every match. Omit to "
+    "require a unique match.";
+constexpr char MatchModeHelp[] =
+    "\"exact\" (default) compares lines byte for byte. \"ignore-indent\" compares them without leading "
+    "whitespace and applies the indentation found at the match site to newText.";
+constexpr char WholeFileHelp[] =
+    "Set to true to replace the ENTIRE file content with newText. oldText is then not used. Must be "
+    "requested explicitly - it is never the effect of a missing parameter.";
+constexpr char UnchangedNote[] =
+    "newText equals the matched lines - the buffer is unchanged. One trailing line break of oldText and "
+    "newText is ignored; a second one stands for an empty line.";
 
 TAnchorMatch WholeFileMatch(std::string_view ABuffer)
 {
@@ -130,17 +138,16 @@ TMcpToolResult ReplaceBlock()
 
 void RegisterReplaceBlockTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_replace_block",
-                   .Description = Description,
-                   .Params = {Required("file", mptString, FileHelp), Optional("oldText", mptString, OldTextHelp),
-                              Required("newText", mptString, NewTextHelp),
-                              Optional("occurrence", mptString, OccurrenceHelp),
-                              Optional("nearLine", mptInteger, OldTextNearLineHelp),
-                              Optional("matchMode", mptString, MatchModeHelp),
-                              Optional("wholeFile", mptBoolean, WholeFileHelp)},
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true,
-                   .Func = ReplaceBlock});
+    ARegistry.Add(
+        {.Name = "editor_replace_block",
+         .Description = Description,
+         .Params = {Required("file", mptString, FileHelp), Optional("oldText", mptString, OldTextHelp),
+                    Required("newText", mptString, NewTextHelp), Optional("occurrence", mptString, OccurrenceHelp),
+                    Optional("nearLine", mptInteger, OldTextNearLineHelp),
+                    Optional("matchMode", mptString, MatchModeHelp), Optional("wholeFile", mptBoolean, WholeFileHelp)},
+         .ReturnType = mrtJson,
+         .RefuseIfDialogOpen = true,
+         .Func = ReplaceBlock});
 }
 
 } // namespace Kelm::Mcp

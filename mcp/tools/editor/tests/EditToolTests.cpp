@@ -1,0 +1,138 @@
+#include "mcp/tools/editor/tests/EditorFixture.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using testing::HasSubstr;
+using EditTools = TEditorToolTest;
+
+constexpr char Replace[] = "editor_replace_block";
+constexpr char Insert[] = "editor_insert_block";
+constexpr char Delete[] = "editor_delete_block";
+
+TEST_F(EditTools, ChangeOnlyTheirBlockInOneUndoStep)
+{
+    const struct
+    {
+        const char *Before, *Tool, *Arguments, *After;
+    } cases[] = {
+        {"\uFEFFa\r\n\xE4\r\n", Replace, R"({"oldText":"a\n","newText":"x\ny\n"})", "\uFEFFx\r\ny\r\n\xE4\r\n"},
+        {"a\r\nb\r\n", Replace, R"({"oldText":"a","newText":"\n"})", "\r\nb\r\n"},
+        {"a\r\nb", Replace, R"({"oldText":"b","newText":""})", "a"},
+        {"a\r\na\r\na", Replace, R"({"oldText":"a\na","newText":"x"})", "x\r\na"},
+        {"a\r\nb\r\na", Replace, R"({"oldText":"a","newText":"x","nearLine":9})", "a\r\nb\r\nx"},
+        {"  a\r\n\ta", Replace, R"({"oldText":"a","newText":"x\n\ny","matchMode":"ignore-indent","occurrence":"ALL"})",
+         "  x\r\n\r\n  y\r\n\tx\r\n\r\n\ty"},
+        {"\uFEFFa\r\nb\r\n", Replace, R"({"wholeFile":true,"newText":"\uFEFFx"})", "\uFEFFx\r\n"},
+        {"a\r\nb", Insert, R"({"afterText":"b","text":"x"})", "a\r\nb\r\nx\r\n"},
+        {"b\r\nb", Insert, R"({"beforeText":"b","text":"x\n\n","occurrence":2})", "b\r\nx\r\n\r\nb"},
+        {"\uFEFFa", Insert, R"({"atStart":true,"text":"x"})", "\uFEFFx\r\na"},
+        {"a", Insert, R"({"atEnd":true,"text":"x"})", "a\r\nx"},
+        {"\uFEFF", Insert, R"({"atEnd":true,"text":"x"})", "\uFEFFx\r\n"},
+        {"a\nend.\n\nb\n", Delete, R"({"oldText":"end.\r\n\r\n"})", "a\nb\n"},
+        {"a\r\nx\r\nx", Delete, R"({"oldText":"x","occurrence":"all"})", "a\r\n"}};
+    for (const auto& [before, tool, arguments, after] : cases) {
+        SCOPED_TRACE(arguments);
+        Load(before);
+        Succeed(tool, InSample(arguments));
+        EXPECT_EQ(Bytes(), after);
+        EXPECT_EQ(Read("Sample.pas"), before);
+        Sample().Buffer().Undo();
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
+TEST_F(EditTools, ReportLineNumbersConversionAndEncoding)
+{
+    Load("a\nb\ra\r\n");
+    auto answer = Answer(Replace, InSample(R"({"oldText":"a","newText":"ä\nö","occurrence":"all"})"));
+    EXPECT_EQ(Bytes(), "ä\r\nö\r\nb\r\nä\r\nö\r\n");
+    EXPECT_THAT(answer["encodingWarning"].AsString(), HasSubstr("has no UTF-8 BOM"));
+    answer.Remove("encodingWarning");
+    answer.Remove("file");
+    EXPECT_EQ(answer, TJson::Parse(R"({"replaced":2,"changed":true,"lineDelta":2,"totalLines":5,
+        "lineEndingsConverted":2,"undoHistoryCleared":true,"replacements":[
+        {"matchedStartLine":1,"matchedEndLine":1,"newStartLine":1,"newEndLine":2},
+        {"matchedStartLine":3,"matchedEndLine":3,"newStartLine":4,"newEndLine":5}]})"));
+    EXPECT_EQ(Answer(Replace, InSample(R"({"oldText":"b","newText":"b"})"))["changed"], false);
+    EXPECT_EQ(Answer(Insert, InSample(R"({"afterText":"b","text":"c"})"))["insertedAtLine"], 4);
+}
+
+TEST_F(EditTools, ExplainWhyNothingWasChanged)
+{
+    const std::string bytes = "begin\r\n  x := 1;\r\nbegin\r\nf\xFCr\r\n";
+    Load(bytes);
+    for (auto [tool, arguments, error] :
+         {std::tuple{Delete, R"({"oldText":"begin"})", R"(2 times: #1 at line 1 ("begin"); #2 at line 3 ("begin"). )"},
+          {Delete, R"({"oldText":"begin","nearLine":2})", "equally close to nearLine 2"},
+          {Delete, R"({"oldText":"begin","occurrence":3})", "occurs only 2 time(s)"},
+          {Delete, R"({"oldText":"begin","occurrence":0})", "or a positive number"},
+          {Delete, R"({"oldText":"begin\nend"})", "complete line at line(s) 1, 3 - "},
+          {Delete, R"({"oldText":"x :="})", "INSIDE line(s) 2. oldText"},
+          {Delete, R"({"oldText":"f\uFFFDr"})",
+           "Line 4 contains bytes that are not valid UTF-8 (0xFC at byte column 2)"},
+          {Delete, R"({"oldText":"y","occurrence":"all"})", "Nothing was deleted."},
+          {Replace, R"({"newText":"y"})", "oldText is required"},
+          {Insert, R"({"text":"y","afterText":"z"})",
+           R"(afterText not found in the file. Its first line ("z") occurs nowhere)"},
+          {Insert, R"({"text":"y"})", "must be explicit"},
+          {Insert, R"({"text":"y","atEnd":true,"atStart":true})", "mutually exclusive"}})
+        EXPECT_THAT(Refusal(tool, InSample(arguments)), HasSubstr(error));
+    EXPECT_EQ(Bytes(), bytes);
+}
+
+TEST_F(EditTools, EachAgentEditsOnlyWhatItHasSeen)
+{
+    const auto stateless = [&](const char* AName) {
+        return TMcpClient(Port, {.ProtocolVersion = std::string(McpStatelessVersion), .Name = AName});
+    };
+    const auto append = [](TMcpClient& AAgent) {
+        return AAgent.CallTool(Insert, InSample(R"({"atEnd":true,"text":"x"})"));
+    };
+    Load("a");
+    TMcpClient agents[] = {Connect(), stateless("one"), stateless("two")};
+    for (auto& agent : agents) {
+        EXPECT_THAT(append(agent).Text, HasSubstr("Sample.pas has not been read"));
+        agent.CallTool("editor_get_unit_source", R"({"fileName":"Sample"})");
+        EXPECT_FALSE(append(agent).IsError);
+        EXPECT_FALSE(append(agent).IsError);
+    }
+    EXPECT_THAT(append(Client).Text, HasSubstr("changed since this session last read it"));
+    EXPECT_THAT(append(agents[1]).Text, HasSubstr("changed since this session last read it"));
+    EXPECT_EQ(Sample().GetLinesInBuffer(), 7);
+}
+
+TEST_F(EditTools, ReadLinesAndTheirState)
+{
+    const auto all = Load("\uFEFFa\r\n\xFF\nc\r\n");
+    EXPECT_EQ(all["lines"], TJson::Array({"a", "\uFFFD", "c"}));
+    EXPECT_EQ(all["invalidUtf8Lines"], TJson::Array({2}));
+    const auto beyond = Answer("editor_get_lines_range", InSample(R"({"startLine":40})"));
+    EXPECT_EQ(Listed(beyond), "file startLine totalLines lines endLine");
+    EXPECT_EQ(beyond["endLine"], 39);
+    EXPECT_EQ(Succeed("editor_get_line_count", InSample()).Text, "3");
+    EXPECT_EQ(Answer("editor_get_visible_range", InSample())["bottomLine"], 3);
+    Sample().Marks().Add(lfBreakpoint, 3);
+    EXPECT_EQ(Answer("editor_get_line_state", InSample(R"({"line":3})"))["hasBreakpoint"], true);
+    EXPECT_EQ(Refusal("editor_get_line_state", InSample(R"({"line":4})")), "Error: Line 4 not accessible");
+}
+
+TEST_F(EditTools, WriteExactlyAtTheCursorAndOverTheSelection)
+{
+    Load("\uFEFF\t\U0001F600\xE4"
+         "ab\r\n\tcd");
+    EXPECT_EQ(Fail("editor_replace_selection", InSample(R"({"text":"x"})")).Text, "Error: No text selected");
+    Sample().View()->SetBlock({3, 2}, {6, 1});
+    EXPECT_EQ(Succeed("editor_get_selection", InSample()).Text,
+              R"({"text":"b\r\n\tc","startLine":1,"startCol":6,"endLine":2,"endCol":3})");
+    EXPECT_EQ(Succeed("editor_replace_selection", InSample(R"({"text":"\n"})")).Text,
+              "Replaced selection with 2 characters");
+    Succeed("editor_set_cursor_position", InSample(R"({"line":2,"col":0})"));
+    Succeed("editor_insert_text", InSample(R"({"text":"x"})"));
+    EXPECT_EQ(Bytes(), "\uFEFF\t\U0001F600\xE4"
+                       "a\r\nxd");
+    EXPECT_EQ(Answer("editor_get_cursor_position", InSample())["col"], 2);
+}
+
+} // namespace
+} // namespace Kelm::Testing

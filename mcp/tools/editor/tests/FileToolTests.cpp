@@ -1,0 +1,111 @@
+#include "mcp/tools/editor/tests/EditorFixture.h"
+#include "platform/ide/IdeNotifier.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/ide/Services.h"
+#include "platform/os/WriteSeam.h"
+#include "platform/ui/Dialogs.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using EditorFileTools = TEditorToolTest;
+
+struct TSaveVeto : TNotifierObject<IOTAModuleNotifier>
+{
+    bool CheckOverwrite() override { return false; }
+};
+
+struct TOpenQuestion : TNotifierObject<IOTAIDENotifier>
+{
+    void FileNotification(TOTAFileNotification ACode, const std::string&, bool&) override
+    {
+        if (ACode == ofnFileOpening)
+            MessageDlg("Really?", mtConfirmation, {mbYes, mbNo});
+    }
+};
+
+TRef<IOTAModule> ModuleOf(const std::string& APath)
+{
+    return IdeService<IOTAModuleServices>()->FindModule(APath);
+}
+
+TEST_F(EditorFileTools, OnlyAReadOfTheBufferCounts)
+{
+    const auto append = R"({"file":"InvoiceModel","atEnd":true,"text":"// new"})";
+    EXPECT_THAT(Succeed("editor_get_unit_source", R"({"fileName":"invoicemodel"})").Text, HasSubstr("TInvoice.Add"));
+    EXPECT_THAT(Fail("editor_open_file", R"({"fileName":"No.pas"})").Text, HasSubstr(R"((resolved from "No.pas"))"));
+    EXPECT_EQ(Succeed("editor_open_file", R"({"fileName":"InvoiceModel.pas"})").Text, "Opened: " + Example.Unit());
+    EXPECT_THAT(Refusal("editor_insert_block", append), HasSubstr("has not been read"));
+
+    Ide.OpenEditor(Example.Unit()).SetContent("unsaved");
+    EXPECT_EQ(Succeed("editor_get_unit_source", R"({"fileName":"../Invoice/InvoiceModel.pas"})").Text, "unsaved");
+    Succeed("editor_insert_block", append);
+    Succeed("editor_reload_file", R"({"fileName":"InvoiceModel.pas"})");
+    EXPECT_EQ(Answer("ide_list_open_modules")["unsavedChanges"], false);
+    EXPECT_THAT(Refusal("editor_reload_file", R"({"fileName":"Sample.pas"})"), StartsWith("File is not open"));
+}
+
+TEST_F(EditorFileTools, AnOpenThatMeetsAQuestionReturnsAndGoesOn)
+{
+    const auto services = IdeService<IOTAServices>();
+    const int notifier = services->AddNotifier(MakeRef<TOpenQuestion>());
+    RunAgent(Port, [](TMcpClient& AAgent) {
+        EXPECT_THAT(AAgent.CallTool("editor_open_file", R"({"fileName":"Sample.pas"})").Text,
+                    HasSubstr(R"(Text: "Really?". Buttons: Yes, No.)"));
+        AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})");
+    });
+    EXPECT_TRUE(PumpUntil([&] {
+        return Contains(Join(Ide.MessageLines("Kelm"), "\n"), "finished after the call had returned: Opened: ");
+    }));
+    services->RemoveNotifier(notifier);
+}
+
+TEST_F(EditorFileTools, AFailedSaveIsReportedAndClosesNothing)
+{
+    const auto expectFailures = [&] {
+        EXPECT_THAT(Fail("editor_save_current_file", InSample()).Text, HasSubstr("still has unsaved changes"));
+        EXPECT_THAT(Fail("editor_close_file", R"({"fileName":"Sample"})").Text,
+                    HasSubstr("is still open and still has unsaved changes"));
+        const auto all = Fail("editor_save_all").Json();
+        EXPECT_EQ(all["files"][0]["saved"], false);
+        EXPECT_EQ(all["ideSaveAll"]["unsavedRemaining"], true);
+    };
+    Sample().SetContent("new");
+    {
+        const TScopedWriteHook diskFull(
+            [](TWriteStep, const std::string& APath) { return APath.ends_with("Sample.pas") ? ENOSPC : 0; });
+        expectFailures();
+    }
+    const int veto = Sample().GetModule()->AddNotifier(MakeRef<TSaveVeto>());
+    expectFailures();
+    Sample().GetModule()->RemoveNotifier(veto);
+
+    EXPECT_EQ(Succeed("editor_save_current_file", InSample()).Text, "Saved: " + Path("Sample.pas"));
+    EXPECT_THAT(Succeed("editor_save_current_file", InSample()).Text, StartsWith("Already up to date: "));
+    Sample().SetContent("discarded");
+    Succeed("editor_close_file", R"({"fileName":"Sample","forceSave":false})");
+    EXPECT_EQ(Read("Sample.pas"), "new");
+}
+
+TEST_F(EditorFileTools, SaveAndCloseProjects)
+{
+    const auto project = R"({"file":"Invoice.dproj"})";
+    EXPECT_THAT(Succeed("editor_save_current_file", project).Text, StartsWith("Already up to date: "));
+    ModuleOf(Example.Project())->MarkModified();
+    EXPECT_THAT(Succeed("editor_save_current_file", project).Text,
+                HasSubstr(" - written again with the same content: Invoice.dproj, Invoice.dpr."));
+    ModuleOf(Example.Project())->MarkModified();
+    EXPECT_EQ(Answer("editor_save_all")["ideSaveAll"]["written"], TJson::Array({Example.Project()}));
+
+    Ide.OpenEditor(Example.Unit()).SetContent("kept");
+    EXPECT_THAT(Fail("editor_close_file", R"({"fileName":"Invoice.dproj"})").Text, HasSubstr("belongs to the project"));
+    Succeed("editor_close_file", R"({"fileName":"Invoice.dproj","closeProject":true})");
+    EXPECT_FALSE(ModuleOf(Example.Unit()));
+    EXPECT_EQ(ReadBytes(Example.Unit()), "kept");
+}
+
+} // namespace
+} // namespace Kelm::Testing
