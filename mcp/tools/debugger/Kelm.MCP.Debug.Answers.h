@@ -2,12 +2,10 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 
 namespace Kelm::Mcp {
-
-/// A failure of the work is answered with its bare message; the dispatcher would put "Error: " in front.
-TMcpToolFunc WithBareErrors(TMcpToolFunc AWork);
 
 /// Null for 0, which stands for an id that is not confirmed.
 TJson PidJson(uint32_t APid);

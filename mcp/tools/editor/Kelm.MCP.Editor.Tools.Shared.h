@@ -43,9 +43,6 @@ TRef<TService> RequireIdeService(const char* ARefusal)
     throw EToolRefusal(ARefusal);
 }
 
-/// For the tools whose errors are {"error": message} without "Error: " in front.
-TMcpToolResult WithBareErrors(TMcpToolFunc AWork);
-
 /// Writes the module without asking anything. The IDE may also fail without a word, so this throws unless the save
 /// is confirmed.
 void SaveModuleConfirmed(const TRef<IOTAModule>& AModule);

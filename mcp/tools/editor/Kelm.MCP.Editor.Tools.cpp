@@ -47,17 +47,6 @@ TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, const 
     throw EToolRefusal(ARefusal);
 }
 
-TMcpToolResult WithBareErrors(TMcpToolFunc AWork)
-{
-    try {
-        return AWork();
-    } catch (const EToolRefusal& refusal) {
-        return refusal.Result();
-    } catch (const std::exception& error) {
-        return JsonErrorResult(error.what());
-    }
-}
-
 void SaveModuleConfirmed(const TRef<IOTAModule>& AModule)
 {
     if (!AModule->Save(false, true))

@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/os/Files.h"
@@ -5,12 +6,13 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Reloads a file in the IDE from disk, discarding any unsaved editor changes. The file must already be "
-"open in the IDE. Useful after external modifications (e.g. file_write on a file that was closed, then "
-"re-opened). WARNING: Does not prompt to save - unsaved changes are lost. CAUTION: Reloading Delphi "
-"source files (.pas) after external writes can corrupt the IDE's internal uses-clause cache, leading to "
-"mangled unit names on next save. Prefer IDE editor tools (editor_replace_block, editor_insert_block) "
-"over external write + reload.";
+constexpr char Description[] =
+    "Reloads a file in the IDE from disk, discarding any unsaved editor changes. The file must already be "
+    "open in the IDE. Useful after external modifications (e.g. file_write on a file that was closed, then "
+    "re-opened). WARNING: Does not prompt to save - unsaved changes are lost. CAUTION: Reloading Delphi "
+    "source files (.pas) after external writes can corrupt the IDE's internal uses-clause cache, leading to "
+    "mangled unit names on next save. Prefer IDE editor tools (editor_replace_block, editor_insert_block) "
+    "over external write + reload.";
 
 TMcpToolResult Reload(const std::string& APath)
 {
@@ -26,7 +28,7 @@ TMcpToolResult ReloadFile()
     const auto path = ResolveProjectPath(NonBlankArg("fileName", "fileName parameter is required"));
     if (!FileExists(path))
         return ErrorResult("File not found: " + path);
-    return SyncToolOnMainThread([&] { return WithBareErrors([&] { return Reload(path); }); });
+    return SyncToolOnMainThread(WithBareErrors([&] { return Reload(path); }));
 }
 
 } // namespace

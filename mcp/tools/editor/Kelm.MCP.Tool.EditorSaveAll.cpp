@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.FileSnapshot.h"
@@ -11,19 +12,21 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Saves every modified file open in the Delphi IDE, one by one. Each file is saved on its own - one that "
-"throws does not stop the rest. The answer reports every file it touched ({file, saved, error}) plus "
-"savedCount/failedCount, so an unsaved file is visible without looking at the disk; isError is set when "
-"at least one file failed. Form-bound units (.dfm) are saved last: the designer save path is the one "
-"that faults, and it must not take the plain units with it. If the IDE then still holds unsaved changes "
-"that no editor shows - a project or project group marked modified by changed options or by settings "
-"stored in the .dproj/.groupproj (what buildprofile_* and inkseal_set_config report as pendingSave) - it "
-"runs the IDE's own \"Save All\" and reports under ideSaveAll which files that actually wrote (by "
-"timestamp) and whether anything is still unsaved (unsavedRemaining, also sets isError). A module that "
-"was never saved blocks that step: the IDE would ask for a file name. To write just one project or "
-"project group, pass its .dproj/.groupproj to editor_save_current_file instead.";
-constexpr char NoSaveAllWarning[] = "The IDE's \"Save All\" command was not found - unsaved changes that no editor shows (project options, "
-"settings stored in a .dproj/.groupproj) could not be checked.";
+constexpr char Description[] =
+    "Saves every modified file open in the Delphi IDE, one by one. Each file is saved on its own - one that "
+    "throws does not stop the rest. The answer reports every file it touched ({file, saved, error}) plus "
+    "savedCount/failedCount, so an unsaved file is visible without looking at the disk; isError is set when "
+    "at least one file failed. Form-bound units (.dfm) are saved last: the designer save path is the one "
+    "that faults, and it must not take the plain units with it. If the IDE then still holds unsaved changes "
+    "that no editor shows - a project or project group marked modified by changed options or by settings "
+    "stored in the .dproj/.groupproj (what buildprofile_* and inkseal_set_config report as pendingSave) - it "
+    "runs the IDE's own \"Save All\" and reports under ideSaveAll which files that actually wrote (by "
+    "timestamp) and whether anything is still unsaved (unsavedRemaining, also sets isError). A module that "
+    "was never saved blocks that step: the IDE would ask for a file name. To write just one project or "
+    "project group, pass its .dproj/.groupproj to editor_save_current_file instead.";
+constexpr char NoSaveAllWarning[] =
+    "The IDE's \"Save All\" command was not found - unsaved changes that no editor shows (project options, "
+    "settings stored in a .dproj/.groupproj) could not be checked.";
 
 using TModules = std::vector<TRef<IOTAModule>>;
 using TFileAges = std::map<std::string, std::optional<TFileFacts>>;
@@ -121,8 +124,8 @@ TMcpToolResult SaveEverything()
     const auto services = RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available");
     const auto files = TJson::ArrayOf(PendingSaves(OpenModules(services)), SaveOne);
     const auto failed = std::ranges::count_if(files.Items(), [](const TJson& AFile) { return AFile.Has("error"); });
-    auto answer = TJson::Object(
-        {{"files", files}, {"savedCount", std::ssize(files.Items()) - failed}, {"failedCount", failed}});
+    auto answer =
+        TJson::Object({{"files", files}, {"savedCount", std::ssize(files.Items()) - failed}, {"failedCount", failed}});
     if (const auto unsaved = HasUnsavedChanges(); !unsaved)
         answer.Add("warning", NoSaveAllWarning);
     else if (*unsaved)
@@ -139,7 +142,7 @@ void RegisterSaveAll(TToolRegistry& ARegistry)
                    .ReturnType = mrtJson,
                    .Idempotent = true,
                    .RefuseIfDialogOpen = true,
-                   .Func = [] { return WithIde([] { return WithBareErrors(SaveEverything); }); }});
+                   .Func = [] { return WithIde(WithBareErrors(SaveEverything)); }});
 }
 
 } // namespace Kelm::Mcp
