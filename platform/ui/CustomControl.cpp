@@ -118,6 +118,11 @@ void TCustomControl::SetScrollStep(int APixels)
     WidgetAs<TCustomWidget>(*this).SetStep(APixels);
 }
 
+void TCustomControl::KeepVerticalScrollBar()
+{
+    WidgetAs<TCustomWidget>(*this).setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
 void TCustomControl::Paint(TCanvas&) {}
 
 void TPaintBox::Paint(TCanvas& ACanvas)

@@ -27,6 +27,8 @@ public:
     void ScrollTo(TPoint APos);
     /// The pixels that an arrow of the scroll bar moves.
     void SetScrollStep(int APixels);
+    /// For content whose height depends on the width: the vertical bar stays, greyed while everything fits.
+    void KeepVerticalScrollBar();
 
 protected:
     /// The background is filled already, and the canvas has the control's font.

@@ -29,6 +29,8 @@ public:
 
     QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem&, const QModelIndex& AIndex) const override
     {
+        if (AIndex.column() < FixedCols)
+            return nullptr;
         QWidget* editor = nullptr;
         if (const auto list = PickLists.find(AIndex.column()); list != PickLists.end()) {
             auto* combo = new QComboBox(AParent);
@@ -63,7 +65,18 @@ public:
                 [&] { Fire(grid->OnSetEditText, AIndex.column(), AIndex.row() + grid->FixedRows(), FromQt(text)); });
     }
 
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(AOption, AIndex);
+        if (AIndex.column() < FixedCols)
+            AOption->backgroundBrush = AOption->palette.button();
+        else if (Centered)
+            AOption->displayAlignment = Qt::AlignCenter;
+    }
+
     std::map<int, QStringList> PickLists;
+    int FixedCols = 0;
+    bool Centered = false;
 };
 
 TPeerSetup MakeTable()
@@ -90,6 +103,11 @@ TPeerSetup MakeTable()
 QTableWidget& TableOf(const TControl& AGrid)
 {
     return WidgetAs<QTableWidget>(AGrid);
+}
+
+TCellEditors& EditorsOf(const TControl& AGrid)
+{
+    return *static_cast<TCellEditors*>(TableOf(AGrid).itemDelegate());
 }
 
 } // namespace
@@ -141,6 +159,27 @@ void TStringGrid::SetFixedRows(int ACount)
     SetExtent(ColCount(), RowCount());
 }
 
+void TStringGrid::SetFixedCols(int ACount)
+{
+    EditorsOf(*this).FixedCols = ACount;
+    Invalidate();
+}
+
+void TStringGrid::CenterCells()
+{
+    EditorsOf(*this).Centered = true;
+    TableOf(*this).horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TStringGrid::FitToRows()
+{
+    auto& table = TableOf(*this);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int heading = FFixedRows > 0 ? table.horizontalHeader()->sizeHint().height() : 0;
+    table.setFixedHeight(heading + table.verticalHeader()->length() + 2 * table.frameWidth());
+}
+
 int TStringGrid::ColWidth(int ACol) const
 {
     return TableOf(*this).columnWidth(ACol);
@@ -185,9 +224,17 @@ TRect TStringGrid::CellRect(int ACol, int ARow) const
     return FromQt(table.visualRect(table.model()->index(ARow - FFixedRows, ACol)));
 }
 
+std::optional<TPoint> TStringGrid::CellAt(TPoint APos) const
+{
+    const auto index = TableOf(*this).indexAt(ToQt(APos));
+    if (!index.isValid() || !ClientRect().Contains(APos))
+        return std::nullopt;
+    return TPoint{index.column(), index.row() + FFixedRows};
+}
+
 void TStringGrid::SetPickList(int ACol, const std::vector<std::string>& ATexts)
 {
-    auto& list = static_cast<TCellEditors*>(TableOf(*this).itemDelegate())->PickLists[ACol];
+    auto& list = EditorsOf(*this).PickLists[ACol];
     list.clear();
     for (const auto& text : ATexts)
         list << ToQt(text);

@@ -19,6 +19,12 @@ public:
     /// 1 puts a heading row in front of the others; otherwise 0.
     int FixedRows() const { return FFixedRows; }
     void SetFixedRows(int ACount);
+    /// That many leading columns look like headings and cannot be edited.
+    void SetFixedCols(int ACount);
+    /// Centres the headings and the cells, except those of fixed columns.
+    void CenterCells();
+    /// Takes the height of the rows it has now, and never shows scroll bars.
+    void FitToRows();
     int ColWidth(int ACol) const;
     void SetColWidth(int ACol, int AWidth);
     bool Editing() const;
@@ -28,6 +34,8 @@ public:
     std::string Cell(int ACol, int ARow) const;
     void SetCell(int ACol, int ARow, const std::string& AText);
     TRect CellRect(int ACol, int ARow) const;
+    /// Column and row at a client point, as X and Y; nothing outside the cells and on the heading row.
+    std::optional<TPoint> CellAt(TPoint APos) const;
     /// The column is edited with a drop-down list that offers these texts and takes others too.
     void SetPickList(int ACol, const std::vector<std::string>& ATexts);
 

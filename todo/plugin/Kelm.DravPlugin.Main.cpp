@@ -7,7 +7,7 @@
 #include "platform/ui/Menus.h"
 #include "todo/plugin/Kelm.Drav.Kanban.Loader.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
-#include "todo/service/Kelm.Drav.Windows.h"
+#include "todo/windows/Kelm.Drav.IdeWindows.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -31,6 +31,7 @@ public:
     {
         SetLogSource("Drav");
         ApplyUILanguage();
+        FWindows = std::make_unique<TDravIdeWindows>();
         GetDravikManager()->SetWindows(FWindows.get());
         FMenuItem = AddWindowItem(Loc::Text("Menu.Draviks", "Dravik..."), [] { GetDravikManager()->ShowDockForm(); });
         FKanbanMenuItem =
@@ -53,7 +54,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TMenuItem> AddWindowItem(const std::string& ACaption, TNotifyEvent AOnClick) const
+    static std::unique_ptr<TMenuItem> AddWindowItem(const std::string& ACaption, TNotifyEvent AOnClick)
     {
         std::unique_ptr<TMenuItem> item(GetMainFunctions()->AddMenuItem(ACaption));
         item->OnClick = std::move(AOnClick);

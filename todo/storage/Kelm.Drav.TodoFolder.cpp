@@ -77,6 +77,12 @@ void WriteTextAtomic(std::string_view AFileName, std::string_view AText)
     }
 }
 
+std::optional<TJson> ReadTodoJson(std::string_view AFileName)
+{
+    auto json = TJson::TryParse(WithoutUtf8Bom(ReadFileBytes(AFileName)));
+    return json && json->IsObject() ? std::move(json) : std::nullopt;
+}
+
 TTodoFolder::TTodoFolder(std::string ATodoDir, TLogProc ALogError)
     : FPath(std::move(ATodoDir)), FLogError(ALogError ? std::move(ALogError) : [](const std::string&) {})
 {}
@@ -113,8 +119,7 @@ std::vector<TTodoFile> TTodoFolder::List() const
 std::optional<TJson> TTodoFolder::LoadTodoJson(const TTodoFile& AFile) const
 {
     try {
-        auto json = TJson::TryParse(WithoutUtf8Bom(ReadFileBytes(AFile.Path)));
-        if (json && json->IsObject())
+        if (auto json = ReadTodoJson(AFile.Path))
             return json;
         FLogError("LoadTodoJson: " + AFile.Id + " is not a valid JSON object");
     } catch (const std::exception& error) {

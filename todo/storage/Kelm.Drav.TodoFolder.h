@@ -28,6 +28,9 @@ std::string FormatFileTime(TFileTime ATime);
 /// Replaces the file by a byte-order mark and the text. After a failure the old file is still there.
 void WriteTextAtomic(std::string_view AFileName, std::string_view AText);
 
+/// Nothing when the file holds anything but a JSON object. Throws when it cannot be read.
+std::optional<TJson> ReadTodoJson(std::string_view AFileName);
+
 struct TTodoFile
 {
     std::string Id; ///< As the file spells it, whatever the member "id" says.
@@ -68,6 +71,8 @@ public:
     void CreateTodo(TJson& ATodo);
     void DeleteTodoFiles(const TTodoFile& AFile) const;
 
+    /// Nothing without a notes file.
+    std::optional<std::string> LocateNotes(const TTodoFile& AFile) const;
     /// Where the notes are, or would be written.
     std::string TodoNotesPath(const TTodoFile& AFile) const;
     /// Nothing without a notes file. Throws when it cannot be read.
@@ -83,7 +88,6 @@ public:
 
 private:
     std::optional<std::string> Locate(const std::string& AFileName) const;
-    std::optional<std::string> LocateNotes(const TTodoFile& AFile) const;
     int64_t HighestNumber() const;
 
     std::string FPath;

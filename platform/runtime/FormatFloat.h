@@ -1,0 +1,13 @@
+// Numbers for people to read, by a pattern such as "0.##". Any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Kelm {
+
+/// In the pattern "0" is a digit that is always written, "#" one that is written when it counts, and "." the decimal
+/// separator of the user's locale. Text before and after the digits is copied. Halves round away from zero.
+std::string FormatFloat(std::string_view APattern, double AValue);
+
+} // namespace Kelm

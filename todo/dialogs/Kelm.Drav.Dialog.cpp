@@ -1,0 +1,71 @@
+#include "todo/dialogs/Kelm.Drav.Dialog.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
+
+namespace Kelm::Drav {
+
+TDravDialog::TDravDialog(const std::string& AName, const std::string& ACaption)
+{
+    SetName(AName);
+    SetCaption(ACaption);
+    Position = poMainFormCenter;
+    btnCancel.MakeCancel();
+    btnOK.SetDefault(true);
+    btnOK.OnClick = [this] {
+        if (Accept())
+            SetModalResult(mrOk);
+    };
+}
+
+TDravDialog::~TDravDialog()
+{
+    HideMdHint();
+}
+
+void TDravDialog::Localize()
+{
+    LocalizeComponents(*this);
+    AttachMdHint(*this);
+}
+
+TLabel& TDravDialog::MakeFieldLabel(const std::string& AName, const std::string& ACaption)
+{
+    auto& label = Make<TLabel>(AName, ACaption);
+    label.SetFontStyle({fsBold});
+    return label;
+}
+
+TLabel& TDravDialog::MakeValueLabel(const std::string& AName)
+{
+    auto& label = Make<TLabel>(AName);
+    label.SetShowAccelChar(false);
+    label.SetEllipsisPosition(epEndEllipsis);
+    return label;
+}
+
+TComboBox& TDravDialog::MakeChoice(const std::string& AName, TWords AWords)
+{
+    auto& combo = Make<TComboBox>(AName);
+    combo.SetStyle(csDropDownList);
+    SetItems(combo, AWords);
+    return combo;
+}
+
+void SetItems(TComboBox& ACombo, TWords AWords)
+{
+    ACombo.Items().Assign(std::vector<std::string>(AWords.begin(), AWords.end()));
+}
+
+void SelectWord(TComboBox& ACombo, std::string_view AWord)
+{
+    ACombo.SetItemIndex(ACombo.Items().IndexOf(AWord));
+}
+
+void EnableControls(std::initializer_list<std::reference_wrapper<TControl>> AControls, bool AEnabled)
+{
+    for (TControl& control : AControls)
+        control.SetEnabled(AEnabled);
+}
+
+} // namespace Kelm::Drav

@@ -1,0 +1,40 @@
+// What the to-do dialogs share. They have no owner component, so the IDE's main window owns them, or the dialog they
+// were opened from. Main thread only.
+#pragma once
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Labels.h"
+#include "todo/model/Kelm.Drav.Vocabulary.h"
+
+namespace Kelm::Drav {
+
+class TDravDialog : public TForm
+{
+public:
+    ~TDravDialog() override;
+
+    TButton& btnOK = Make<TButton>("btnOK", "OK");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+
+protected:
+    TDravDialog(const std::string& AName, const std::string& ACaption);
+
+    /// What OK does. False, after telling the user why, keeps the dialog open.
+    virtual bool Accept() = 0;
+    /// Translates the controls and attaches their hints. Call it once they have their English texts and their parents.
+    void Localize();
+
+    TLabel& MakeFieldLabel(const std::string& AName, const std::string& ACaption);
+    /// For a text that comes from a file.
+    TLabel& MakeValueLabel(const std::string& AName);
+    TComboBox& MakeChoice(const std::string& AName, TWords AWords);
+};
+
+void SetItems(TComboBox& ACombo, TWords AWords);
+/// Ignores case. A word that is not in the list selects nothing.
+void SelectWord(TComboBox& ACombo, std::string_view AWord);
+void EnableControls(std::initializer_list<std::reference_wrapper<TControl>> AControls, bool AEnabled);
+
+} // namespace Kelm::Drav

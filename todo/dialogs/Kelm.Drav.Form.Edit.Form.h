@@ -1,0 +1,141 @@
+// The form behind ShowTodoEditDialog, for the files that make it up. Main thread only.
+#pragma once
+
+#include "platform/ui/Edits.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Pages.h"
+#include "todo/contract/Kelm.Drav.Types.h"
+#include "todo/controls/Kelm.CompLib.Markdown.Viewer.h"
+#include "todo/dialogs/Kelm.Drav.Dialog.h"
+#include "todo/dialogs/Kelm.Drav.EntryList.h"
+#include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
+
+namespace Kelm {
+class TJson;
+}
+
+namespace Kelm::Drav {
+
+class TfrmDravEdit : public TDravDialog
+{
+public:
+    explicit TfrmDravEdit(const std::string& ATodoDir);
+
+    /// Until this has succeeded, nothing can be typed or saved.
+    void LoadFromFile(const std::string& AId);
+    const std::string& ProjectDir() const { return FProjectDir; }
+    /// The link that was chosen with "Open". The caller opens it once the dialog has gone.
+    const std::optional<TDravLink>& LinkToOpen() const { return FLinkToOpen; }
+
+private:
+    static constexpr std::string_view PriorityChoices[] = {"low", "normal", "high", "critical"};
+
+    // The form, loading and saving
+    TLayoutItem FieldsLayout();
+    void SetHints();
+    void SetLinkAndCriterionHints();
+    void ShowTodo(const TJson& ATodo);
+    void SetLoaded(bool ALoaded);
+    void LoadPagingOrder();
+    std::string ChangeSignature() const;
+    void StepToTodo(int AStep);
+    bool Accept() override { return SaveIfValid(); }
+    bool SaveIfValid();
+    bool ConfirmDoneIfUnverified();
+    /// The error text, which is empty after success; nothing when the user declined to override the rules.
+    std::optional<std::string> SaveToFile();
+    void EditNotes();
+    bool CreateNotes();
+
+    // The tabs
+    void BuildNotesTab();
+    void BuildCriteriaTab();
+    void BuildRelationsTab();
+    void BuildLinksTab();
+    void UpdateRecordButtons();
+    void RecordResult(const std::string& AState);
+    void FillEvidenceChoices();
+    void OpenSelectedLink();
+    void ShowRelations(const TJson& ATodo);
+    std::string TitleOf(std::string_view AId) const;
+    static TStringArray RelationIds(TListBox& AList);
+    void AddRelations(TListBox& AList, const std::string& ACaption);
+    void PickDuplicate();
+    void SetDuplicateOf(const std::string& AId, const std::string& ATitle);
+
+    TLabel& lblToDoIDCaption = MakeFieldLabel("lblToDoIDCaption", "ToDo-ID");
+    TLabel& lblToDoID = MakeValueLabel("lblToDoID");
+    TButton& bLastToDo = Make<TButton>("bLastToDo", "<");
+    TButton& bNextToDo = Make<TButton>("bNextToDo", ">");
+    TLabel& lblTitle = MakeFieldLabel("lblTitle", "Title:");
+    TEdit& edtTitle = Make<TEdit>("edtTitle");
+    TLabel& lblDescription = MakeFieldLabel("lblDescription", "Description:");
+    TMemo& memDescription = Make<TMemo>("memDescription");
+    TLabel& lblCreated = MakeFieldLabel("lblCreated", "Created:");
+    TLabel& lblCreatedValue = MakeValueLabel("lblCreatedValue");
+    TLabel& lblUpdated = MakeFieldLabel("lblUpdated", "Updated:");
+    TLabel& lblUpdatedValue = MakeValueLabel("lblUpdatedValue");
+    TLabel& lblStatus = MakeFieldLabel("lblStatus", "Status:");
+    TComboBox& cmbStatus = MakeChoice("cmbStatus", Statuses);
+    TLabel& lblPriority = MakeFieldLabel("lblPriority", "Priority:");
+    TComboBox& cmbPriority = MakeChoice("cmbPriority", PriorityChoices);
+    TLabel& lblCategory = MakeFieldLabel("lblCategory", "Category:");
+    TEdit& edtCategory = Make<TEdit>("edtCategory");
+    TLabel& lblOwner = MakeFieldLabel("lblOwner", "Owner:");
+    TEdit& edtOwner = Make<TEdit>("edtOwner");
+    TButton& btnEditNotes = Make<TButton>("btnEditNotes", "Edit Notes...");
+
+    TPageControl& pcDetails = Make<TPageControl>("pcDetails");
+    TTabSheet& tsNotes = pcDetails.AddPage("tsNotes", "Notes");
+    TKelmMarkdownViewer& md = Make<TKelmMarkdownViewer>("md");
+
+    TTabSheet& tsCriteria = pcDetails.AddPage("tsCriteria", "Criteria");
+    TListView& lvCriteria = Make<TListView>("lvCriteria");
+    TLabel& lblCriterionNote = MakeFieldLabel("lblCriterionNote", "Note:");
+    TEdit& edtCriterionNote = Make<TEdit>("edtCriterionNote");
+    TLabel& lblCriterionEvidence = MakeFieldLabel("lblCriterionEvidence", "Evidence:");
+    TComboBox& cmbCriterionEvidence = Make<TComboBox>("cmbCriterionEvidence");
+    TButton& btnCriterionPassed = Make<TButton>("btnCriterionPassed", "Passed");
+    TButton& btnCriterionFailed = Make<TButton>("btnCriterionFailed", "Failed");
+    TButton& btnCriterionNotApplicable = Make<TButton>("btnCriterionNotApplicable", "Not applicable");
+    TButton& btnCriterionReset = Make<TButton>("btnCriterionReset", "Reset");
+
+    TTabSheet& tsRelations = pcDetails.AddPage("tsRelations", "Relations");
+    TLabel& lblBlockedBy = MakeFieldLabel("lblBlockedBy", "Blocked by:");
+    TListBox& lbBlockedBy = Make<TListBox>("lbBlockedBy");
+    TButton& btnBlockedByAdd = Make<TButton>("btnBlockedByAdd", "Add...");
+    TButton& btnBlockedByDel = Make<TButton>("btnBlockedByDel", "Remove");
+    TLabel& lblRelatesTo = MakeFieldLabel("lblRelatesTo", "Relates to:");
+    TListBox& lbRelatesTo = Make<TListBox>("lbRelatesTo");
+    TButton& btnRelatesToAdd = Make<TButton>("btnRelatesToAdd", "Add...");
+    TButton& btnRelatesToDel = Make<TButton>("btnRelatesToDel", "Remove");
+    TLabel& lblDuplicateOf = MakeFieldLabel("lblDuplicateOf", "Duplicate of:");
+    TLabel& lblDuplicateOfValue = MakeValueLabel("lblDuplicateOfValue");
+    TButton& btnDuplicateOfSel = Make<TButton>("btnDuplicateOfSel", "Pick...");
+    TButton& btnDuplicateOfDel = Make<TButton>("btnDuplicateOfDel", "Clear");
+
+    TTabSheet& tsLinks = pcDetails.AddPage("tsLinks", "Links");
+    TListView& lvLinks = Make<TListView>("lvLinks");
+    TButton& btnLinkOpen = Make<TButton>("btnLinkOpen", "Open");
+
+    TEntryList<TDravCriterion> FCriteria{lvCriteria, "btnCriterion"};
+    TEntryList<TDravLink> FLinks{lvLinks, "btnLink"};
+
+    const std::string FTodoDir;
+    const std::string FProjectDir;
+    std::string FId;
+    bool FLoaded = false;
+    std::string FLoadedSignature;
+    std::string FLoadedStatus;
+    /// Sent back when it is none of the choices.
+    std::string FOriginalPriority;
+    std::string FDuplicateOfId;
+    /// The question about open criteria has had its Yes.
+    bool FDoneConfirmed = false;
+    /// In paging order.
+    TTodoDisplayItems FAllTodos;
+    int FCurIndex = -1;
+    std::optional<TDravLink> FLinkToOpen;
+};
+
+} // namespace Kelm::Drav

@@ -1,0 +1,24 @@
+// The dialog for choosing to-dos to relate to. Main thread only.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+namespace Kelm::Drav {
+
+struct TTodoDisplayItem
+{
+    std::string Id;
+    std::string Title;
+    std::string Status;
+};
+
+using TTodoDisplayItems = std::vector<TTodoDisplayItem>;
+
+/// The to-dos whose file has an id, sorted by it.
+TTodoDisplayItems LoadTodosForPicker(const std::string& ATodoDir);
+
+/// The chosen to-dos in id order; none when cancelled.
+TTodoDisplayItems ShowPickTodoDialog(const std::string& ATodoDir, const TStringArray& AExcludedIds, bool AMultiSelect,
+                                     const std::string& ACaption);
+
+} // namespace Kelm::Drav

@@ -1,0 +1,60 @@
+#include "todo/dialogs/Kelm.Drav.Prompts.h"
+
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "platform/ui/Dialogs.h"
+#include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/storage/Kelm.Drav.TodoFolder.h"
+
+namespace Kelm::Drav {
+
+std::string ServiceUnavailableText()
+{
+    return Loc::Text("Dock.ServiceUnavailable", "Drav service unavailable.");
+}
+
+TRef<IDravService> RequireService()
+{
+    auto service = TryGetDravService();
+    if (!service)
+        MessageDlg(ServiceUnavailableText(), mtWarning);
+    return service;
+}
+
+bool ConfirmRuleOverride(const TDravRuleRejection& ARejection)
+{
+    std::string reasons;
+    for (const auto& violation : ARejection.Violations)
+        reasons += "- " + violation.Reason + CrLf;
+    const auto question =
+        Loc::Format("Edit.RulesRejected",
+                    "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\n"
+                    "Set it anyway? The todo records the override with your Windows user name.",
+                    ARejection.FromStatus, ARejection.ToStatus, reasons);
+    return MessageDlg(question, mtWarning, {mbYes, mbNo}, {.Default = mrNo}) == mrYes;
+}
+
+bool ConfirmDoneWithOpenCriteria(const TDravCriteriaSummary& ASummary)
+{
+    return Confirm(Loc::Format(
+        "Edit.CriteriaNotMetOnDone",
+        "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the todo to done anyway?",
+        ASummary.Required - ASummary.RequiredMet, ASummary.Required, ASummary.RequiredFailed));
+}
+
+bool WorkflowRequiresAllCriteria(const std::string& ATodoDir, std::string_view AStatus)
+{
+    TDravWorkflow rules;
+    return !ATodoDir.empty() && !rules.LoadFromFile(TTodoFolder(ATodoDir).WorkflowPath()) &&
+           rules.RequiresAllCriteria(AStatus);
+}
+
+std::optional<std::string> OfferingOverride(const std::function<std::string(bool)>& AChange)
+{
+    auto reply = AChange(false);
+    const auto rejection = ParseRuleRejection(reply);
+    if (!rejection || !rejection->Overridable)
+        return reply;
+    return ConfirmRuleOverride(*rejection) ? std::optional(AChange(true)) : std::nullopt;
+}
+
+} // namespace Kelm::Drav

@@ -1,0 +1,220 @@
+// The list's context menu, its keys and dragging. The list may refresh while a dialog is open, so an action holds on to
+// ids, never to rows.
+#include "todo/windows/Kelm.Drav.DockForm.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Dialogs.h"
+#include "todo/dialogs/Kelm.Drav.Form.Edit.h"
+#include "todo/dialogs/Kelm.Drav.Form.Link.h"
+#include "todo/dialogs/Kelm.Drav.Form.Workflow.h"
+#include "todo/dialogs/Kelm.Drav.Prompts.h"
+#include "todo/plugin/Kelm.Drav.Lookup.h"
+
+namespace Kelm::Drav {
+
+void TfrmDravFrame::BuildTodoMenu()
+{
+    auto& menu = pmTodos.Items();
+    menu.Add("miNew", "New...", [this] { NewTodo(); });
+    menu.Add("miEdit", "Edit...", [this] { EditSelectedTodo(); });
+    menu.Add("miComplete", "Mark as done", [this] { SetSelectedStatus("done"); });
+    menu.Add("miDefer", "Defer", [this] { SetSelectedStatus("deferred"); });
+    menu.Add("miSetTbd", "Mark as TBD (to discuss)", [this] { SetSelectedStatus("tbd"); });
+    menu.AddSeparator("miSep1");
+    menu.Add("miDelete", "Delete", [this] { DeleteSelectedTodo(); });
+    menu.AddSeparator("miSep2");
+    menu.Add("miClearDone", "Clear done", [this] { ClearDone(); });
+    menu.AddSeparator("miSep3");
+    menu.Add("miCopyId", "Copy ID", [this] { CopyId(); });
+    menu.AddSeparator("miSep4");
+    menu.Add("miMoveUp", "Move up (Alt+↑)", [this] { MoveSelectedTodo(-1); });
+    menu.Add("miMoveDown", "Move down (Alt+↓)", [this] { MoveSelectedTodo(1); });
+    menu.AddSeparator("miSep5");
+    menu.Add("miRebalance", "Clean up sort order...", [this] { RebalanceOrder(); });
+    menu.AddSeparator("miSep6");
+    menu.Add("miLinkAddHere", "Add link to editor position", [this] { AddLinkToIdeSpot(); });
+    menu.Add("miLinkOpen", "Open link");
+    menu.AddSeparator("miSep7");
+    menu.Add("miRules", "Status rules...", [] { ShowWorkflowDialog(); });
+    pmTodos.OnPopup = [this] { pmTodosPopup(); };
+
+    lvTodos.SetPopupMenu(&pmTodos);
+    lvTodos.OnDblClick = [this] { EditSelectedTodo(); };
+    lvTodos.OnKeyDown = [this](TKeyEvent& event) {
+        event.Handled = event.Shift == TShiftState{ssAlt} && (event.Key == vkUp || event.Key == vkDown);
+        if (event.Handled)
+            MoveSelectedTodo(event.Key == vkUp ? -1 : 1);
+    };
+    lvTodos.DragMode = dmAutomatic;
+    lvTodos.OnDragOver = [this](TControl& source, TPoint) { return &source == &lvTodos && CanReorder(); };
+    lvTodos.OnDragDrop = [this](TControl&, TPoint pos) { DropSelectedTodo(pos); };
+}
+
+void TfrmDravFrame::pmTodosPopup()
+{
+    const int index = lvTodos.ItemIndex();
+    for (const auto* name : {"miEdit", "miComplete", "miDefer", "miSetTbd", "miDelete", "miCopyId"})
+        MenuItem(name).SetEnabled(index >= 0);
+    MenuItem("miMoveUp").SetEnabled(CanReorder() && index > 0);
+    MenuItem("miMoveDown").SetEnabled(CanReorder() && index < lvTodos.Count() - 1);
+    MenuItem("miRebalance").SetEnabled(lvTodos.Count() > 0);
+    MenuItem("miLinkAddHere").SetEnabled(lvTodos.SelCount() == 1);
+    BuildOpenLinkMenu();
+}
+
+void TfrmDravFrame::BuildOpenLinkMenu()
+{
+    auto& submenu = MenuItem("miLinkOpen");
+    submenu.Clear();
+    for (const auto& link : lvTodos.SelCount() == 1 ? EntryOf(*lvTodos.Selected()).Links : TDravLinks()) {
+        auto& item = submenu.Make<TMenuItem>();
+        item.SetCaption(ReplaceAll(link.LinkType + ": " + TDravLinkCodec::DisplayText(link), "&", "&&"));
+        item.Tag = submenu.Count();
+        item.OnClick = [link, projectDir = FProjectDir] { TDravLinkActions(projectDir).OpenAndReport(link); };
+        submenu.Add(item);
+    }
+    submenu.SetEnabled(submenu.Count() > 0);
+}
+
+/// Shows the result without waiting for the service's announcement, so that the next key already acts on the new rows.
+bool TfrmDravFrame::ChangeTodos(const std::string& AFailureText, const TServiceCall& ACall)
+{
+    const auto service = RequireService();
+    if (!service)
+        return false;
+    const auto error = ServiceErrorText(ACall(*service));
+    RefreshTodos();
+    if (!error.empty())
+        MessageDlg(AFailureText + error, mtWarning);
+    return error.empty();
+}
+
+void TfrmDravFrame::NewTodo()
+{
+    const auto service = RequireService();
+    if (!service || !service->GetProjectContext())
+        return;
+    std::string id;
+    ChangeTodos(Loc::Text("Dock.AddFailed", "Creating the todo failed: "), [&](IDravService&) {
+        auto reply = service->AddTodo(Loc::Text("Dock.NewTodoTitle", "New todo"), "", "", "", "", {}, dcsIde);
+        FSelectAfterRefresh = id = TJson::Parse(reply)["id"].Text();
+        return reply;
+    });
+    if (id.empty())
+        return;
+    // Paging saves without closing the dialog, and others can write meanwhile: only an untouched to-do is taken back.
+    const auto untouched = service->GetTodo(id);
+    if (!ShowTodoEditDialog(FTodoDir, id) && service->GetTodo(id) == untouched)
+        DeleteTodo(id);
+}
+
+void TfrmDravFrame::EditSelectedTodo()
+{
+    if (const auto id = SelectedTodoId(); !id.empty())
+        ShowTodoEditDialog(FTodoDir, id);
+}
+
+bool TfrmDravFrame::ConfirmCompletion(const std::string& AId) const
+{
+    // Rules that ask for all criteria put their own question.
+    if (SameText(TrimView(FModel.Find(AId)->Status), "done") || WorkflowRequiresAllCriteria(FTodoDir, "done"))
+        return true;
+    const auto summary = FModel.CriteriaSummaryOf(AId);
+    return !TDravCriteriaCodec::IsUnverified(summary) || ConfirmDoneWithOpenCriteria(summary);
+}
+
+void TfrmDravFrame::SetSelectedStatus(const std::string& AStatus)
+{
+    const auto id = SelectedTodoId();
+    if (id.empty() || (AStatus == "done" && !ConfirmCompletion(id)))
+        return;
+    ChangeTodos(Loc::Text("Dock.UpdateFailed", "Change failed: "), [&](IDravService& service) {
+        const auto reply = OfferingOverride(
+            [&](bool force) { return service.UpdateTodo(id, "", "", AStatus, "", "", "", dcsIde, force); });
+        FSelectAfterRefresh = id;
+        return reply.value_or("");
+    });
+}
+
+void TfrmDravFrame::DeleteSelectedTodo()
+{
+    if (const auto id = SelectedTodoId();
+        !id.empty() && Confirm(Loc::Text("Dock.DeleteConfirm", "Delete this todo item?")))
+        DeleteTodo(id);
+}
+
+void TfrmDravFrame::DeleteTodo(const std::string& AId)
+{
+    ChangeTodos(Loc::Text("Dock.DeleteFailed", "Delete failed: "),
+                [&](IDravService& service) { return service.DeleteTodo(AId); });
+}
+
+void TfrmDravFrame::ClearDone()
+{
+    if (!FTodoDir.empty() && Confirm(Loc::Text("Dock.ClearDoneConfirm", "Remove all done todos?")))
+        ChangeTodos(Loc::Text("Dock.ClearDoneFailed", "Removing done todos failed: "), &IDravService::ClearDone);
+}
+
+void TfrmDravFrame::CopyId() const
+{
+    if (const auto id = SelectedTodoId(); !id.empty())
+        SetClipboardText(id);
+}
+
+bool TfrmDravFrame::CanReorder() const
+{
+    return lvTodos.Selected() && FListHelper.SortColumn() < 0;
+}
+
+void TfrmDravFrame::MoveSelectedTodo(int ADirection)
+{
+    const int neighbour = lvTodos.ItemIndex() + ADirection;
+    if (CanReorder() && neighbour >= 0 && neighbour < lvTodos.Count())
+        MoveSelectedBefore(ADirection < 0 ? neighbour : neighbour + 1, "MoveSelectedTodo");
+}
+
+void TfrmDravFrame::DropSelectedTodo(TPoint APos)
+{
+    const auto* target = lvTodos.GetItemAt(APos);
+    if (!target || target == lvTodos.Selected())
+        return;
+    const auto bounds = target->DisplayRect();
+    const bool upperHalf = APos.Y - bounds.Top < bounds.Height() / 2;
+    MoveSelectedBefore(upperHalf ? target->Index() : target->Index() + 1, "lvTodosDragDrop");
+}
+
+void TfrmDravFrame::MoveSelectedBefore(int AIndex, std::string_view ALogName)
+{
+    const auto id = SelectedTodoId();
+    if (id.empty())
+        return;
+    FSelectAfterRefresh = id;
+    ChangeTodos(Loc::Text("Dock.MoveFailed", "Move failed: "), [&](IDravService& service) {
+        auto reply = service.MoveTodo(id, TodoIdOfRow(AIndex - 1), TodoIdOfRow(AIndex));
+        if (const auto error = ServiceErrorText(reply); !error.empty())
+            PluginLogError(Format("%s: %s", ALogName, error));
+        return reply;
+    });
+}
+
+void TfrmDravFrame::RebalanceOrder()
+{
+    if (Confirm(Loc::Text(
+            "Dock.RebalanceConfirm",
+            "Clean up sort order?\r\n\r\nGenerates fresh sort_key values for ALL todos in the project and writes "
+            "that many files. If the project is under version control, all of them show up there as changed. Useful "
+            "after many reorderings with long sort_key values.")))
+        ChangeTodos(Loc::Text("Dock.RebalanceFailed", "Rebalance failed: "), &IDravService::RebalanceOrder);
+}
+
+void TfrmDravFrame::AddLinkToIdeSpot()
+{
+    const auto id = SelectedTodoId();
+    if (const auto link = id.empty() ? std::nullopt : LinkToIdeSpot({}))
+        ChangeTodos(Loc::Text("Dock.AddLinkFailed", "Adding the link failed: "),
+                    [&](IDravService& service) { return service.AddLink(id, *link, ""); });
+}
+
+} // namespace Kelm::Drav

@@ -1,0 +1,45 @@
+#include "todo/windows/Kelm.Drav.IdeWindows.h"
+
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "todo/dialogs/Kelm.Drav.Form.Edit.h"
+#include "todo/windows/Kelm.Drav.DockForm.h"
+
+namespace Kelm::Drav {
+
+TDravIdeWindows::TDravIdeWindows()
+{
+    TfrmDrav::UseNTAServices(GetNTAServices());
+    TfrmDrav::RegisterClass();
+}
+
+TDravIdeWindows::~TDravIdeWindows()
+{
+    TfrmDrav::UnregisterClass();
+}
+
+TStringArray TDravIdeWindows::GetSelectedTodoIds()
+{
+    return TfrmDrav::GetSelectedTodoIds();
+}
+
+void TDravIdeWindows::Show()
+{
+    TfrmDrav::Show();
+}
+
+void TDravIdeWindows::ShowAndSelect(const std::string& AId)
+{
+    TfrmDrav::ShowAndSelect(AId);
+}
+
+void TDravIdeWindows::ShowTodoEditDialog(const std::string& ATodoDir, const std::string& AId)
+{
+    Drav::ShowTodoEditDialog(ATodoDir, AId);
+}
+
+void TDravIdeWindows::ShowKanbanBoard(const std::string&, const std::string&)
+{
+    PluginLogError("This build has no Kanban board");
+}
+
+} // namespace Kelm::Drav

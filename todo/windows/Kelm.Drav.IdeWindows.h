@@ -1,0 +1,24 @@
+// The windows of the to-do list in the IDE. The list window is registered with the IDE for as long as this object
+// lives. Main thread only.
+#pragma once
+
+#include "todo/service/Kelm.Drav.Windows.h"
+
+namespace Kelm::Drav {
+
+class TDravIdeWindows : public IDravWindows
+{
+public:
+    TDravIdeWindows();
+    TDravIdeWindows(const TDravIdeWindows&) = delete;
+    TDravIdeWindows& operator=(const TDravIdeWindows&) = delete;
+    ~TDravIdeWindows() override;
+
+    TStringArray GetSelectedTodoIds() override;
+    void Show() override;
+    void ShowAndSelect(const std::string& AId) override;
+    void ShowTodoEditDialog(const std::string& ATodoDir, const std::string& AId) override;
+    void ShowKanbanBoard(const std::string& ATodoDir, const std::string& AProjectName) override;
+};
+
+} // namespace Kelm::Drav

@@ -1,0 +1,123 @@
+#include "todo/windows/Kelm.Drav.RowHint.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "platform/runtime/Unicode.h"
+#include "todo/model/Kelm.Drav.Links.h"
+
+namespace Kelm::Drav {
+namespace {
+
+constexpr size_t PreviewLength = 800;
+constexpr char Fence[] = "```";
+
+std::string CutAtLineEnd(std::string AText)
+{
+    if (Utf16Length(AText) <= PreviewLength)
+        return AText;
+    const auto start = Utf16Left(AText, PreviewLength);
+    return TrimRight(start.substr(0, start.rfind('\n'))) + "\r\n\r\n…";
+}
+
+std::string DemoteHeading(std::string ALine)
+{
+    constexpr size_t LowestLevel = 6;
+    const size_t start = ALine.size() - TrimLeft(ALine).size();
+    const size_t end = ALine.find_first_not_of('#', start);
+    if (end != ALine.npos && end > start && end - start <= LowestLevel && ALine[end] == ' ')
+        ALine.replace(start, end - start, std::min(end - start + 4, LowestLevel), '#');
+    return ALine;
+}
+
+std::string ReadNotesPreview(const TTodoFolder& AFolder, const TTodoFile& AFile)
+{
+    try {
+        return NotesPreview(AFolder.ReadNotes(AFile).value_or(""));
+    } catch (const EOSError& error) {
+        PluginLogWarning("Notes not readable for the hint: " + AFolder.TodoNotesPath(AFile) + ": " + error.what());
+        return {};
+    }
+}
+
+std::string RelatedTodoLine(const std::string& AId, const TDravListModel& AModel)
+{
+    auto line = Format("- `%s`", AId);
+    const auto* todo = AModel.Find(AId);
+    if (todo && IsClosedStatus(todo->Status))
+        line += Format(" *(%s)*", todo->Status);
+    if (todo && !todo->Title.empty())
+        line += " — " + todo->Title;
+    return line;
+}
+
+void AddFields(TStringArray& ALines, const TTodoFileEntry& AEntry)
+{
+    const std::pair<const char*, std::string> fields[] = {
+        {"Status", AEntry.Status},
+        {"Priority", AEntry.Priority},
+        {"Category", AEntry.Category},
+        {"Owner", AEntry.Owner},
+        {"Updated", AEntry.UpdatedAt},
+        {"Criteria", TDravCriteriaCodec::SummaryText(TDravCriteriaCodec::Summary(AEntry.Criteria))}};
+    for (const auto& [label, value] : fields)
+        if (!value.empty())
+            ALines.push_back(Format("- **%s:** %s", label, value));
+}
+
+/// Nothing for no items.
+void AddSection(TStringArray& ALines, const std::string& ATitle, const auto& AItems, auto ALineOf)
+{
+    if (AItems.empty())
+        return;
+    ALines.insert(ALines.end(), {"", "**" + ATitle + "**", ""});
+    for (const auto& item : AItems)
+        ALines.push_back(ALineOf(item));
+}
+
+TDravCriteria OpenCriteria(TDravCriteria ACriteria)
+{
+    std::erase_if(ACriteria, [](const auto& criterion) { return !criterion.Required || IsCriterionMet(criterion); });
+    return ACriteria;
+}
+
+} // namespace
+
+std::string NotesPreview(std::string_view ANotes)
+{
+    auto lines = SplitLines(CutAtLineEnd(TrimRight(ANotes)));
+    bool inCode = false;
+    for (auto& line : lines) {
+        if (TrimView(line).starts_with(Fence))
+            inCode = !inCode;
+        else if (!inCode)
+            line = DemoteHeading(line);
+    }
+    if (inCode)
+        lines.push_back(Fence);
+    return Join(lines, CrLf);
+}
+
+std::string TodoHint(const TTodoFileEntry& AEntry, const TDravListModel& AModel, const TTodoFolder& AFolder)
+{
+    TStringArray lines{"##### " + AEntry.Id + " — " + AEntry.Title, ""};
+    AddFields(lines, AEntry);
+
+    const auto related = [&](const std::string& id) { return RelatedTodoLine(id, AModel); };
+    AddSection(lines, Loc::Text("Dock.BlockedBy", "Blocked by:"), AEntry.BlockedBy, related);
+    AddSection(lines, Loc::Text("Dock.Blocks", "Blocks:"), AModel.IncomingOf(AEntry.Id), related);
+    AddSection(lines, Loc::Text("Dock.Links", "Links:"), AEntry.Links, [](const TDravLink& link) {
+        return Format("- `%s` %s", link.LinkType, TDravLinkCodec::DisplayText(link));
+    });
+    AddSection(lines, Loc::Text("Dock.OpenCriteria", "Open criteria:"), OpenCriteria(AEntry.Criteria),
+               [](const TDravCriterion& criterion) {
+                   return Format("- `%s` %s", criterion.State, TDravCriteriaCodec::DisplayText(criterion));
+               });
+    AddSection(lines, Loc::Text("Dock.RuleViolations", "Rule violations:"), AEntry.Violations,
+               [](const TDravViolation& violation) { return "- " + violation.Reason; });
+
+    if (const auto notes = ReadNotesPreview(AFolder, AEntry.File); !notes.empty())
+        lines.insert(lines.end(), {"", "---", "", notes});
+    return TrimRight(Join(lines, CrLf));
+}
+
+} // namespace Kelm::Drav
