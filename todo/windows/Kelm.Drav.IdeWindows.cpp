@@ -37,9 +37,4 @@ void TDravIdeWindows::ShowTodoEditDialog(const std::string& ATodoDir, const std:
     Drav::ShowTodoEditDialog(ATodoDir, AId);
 }
 
-void TDravIdeWindows::ShowKanbanBoard(const std::string&, const std::string&)
-{
-    PluginLogError("This build has no Kanban board");
-}
-
 } // namespace Kelm::Drav

@@ -18,7 +18,6 @@ public:
     void Show() override;
     void ShowAndSelect(const std::string& AId) override;
     void ShowTodoEditDialog(const std::string& ATodoDir, const std::string& AId) override;
-    void ShowKanbanBoard(const std::string& ATodoDir, const std::string& AProjectName) override;
 };
 
 } // namespace Kelm::Drav
