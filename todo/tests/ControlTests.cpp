@@ -1,0 +1,87 @@
+// The controls and helpers of the to-do windows, without an IDE.
+#include "platform/runtime/FormatFloat.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/testing/UiTest.h"
+#include "tests/support/TestSupport.h"
+#include "todo/controls/Kelm.CompLib.LinkTarget.h"
+#include "todo/controls/Kelm.CompLib.Markdown.Viewer.h"
+#include "todo/controls/Kelm.CompLib.SegmentBar.h"
+#include "todo/windows/Kelm.Drav.RowHint.h"
+
+#include <filesystem>
+
+namespace Kelm::Drav {
+namespace {
+
+using namespace Testing;
+using TodoControls = TUiTest;
+
+TEST(LinkTarget, AllowsListedSchemesAndPathsInsideTheBase)
+{
+    for (const auto* target : {"HTTPS://a", "ht\r\ntps://a", "svn+ssh:x"})
+        EXPECT_TRUE(IsLinkSchemeAllowed(target, "https; svn+ssh,c")) << target;
+    for (const auto* target : {"C:\\a.png", "file:///a", "a.png", "#top", ""})
+        EXPECT_FALSE(IsLinkSchemeAllowed(target, "https; svn+ssh,c")) << target;
+
+    const TScratchFolder folder;
+    const auto image = folder.Write("notes/img/a.png", "");
+    folder.Write("NOTES/secret.png", "");
+    std::filesystem::create_directory_symlink(folder.Path("NOTES"), folder.Path("notes/out"));
+    EXPECT_EQ(TryResolveLocalTarget("IMG\\a.png", folder.Path("notes")), image);
+    for (const auto* target : {"../NOTES/secret.png", "out/secret.png", "OUT/secret.png", "/a.png", "a:b", "*.png"})
+        EXPECT_FALSE(TryResolveLocalTarget(target, folder.Path("notes"))) << target;
+}
+
+TEST_F(TodoControls, SegmentsShareTheBar)
+{
+    const std::tuple<TKelmSegmentBarOptions, std::vector<double>, std::vector<int>> cases[] = {
+        {{}, {1, 1, 0, 1}, {33, 34, 0, 33}},
+        {{.Total = 2}, {2, 3}, {100, 0}},
+        {{.MinSegmentSize = 10}, {98, 2}, {90, 10}},
+        {{.MinSegmentSize = 40}, {98, 1, 1}, {34, 33, 33}}};
+    TForm form;
+    auto& bar = form.Make<TKelmSegmentBar>();
+    bar.SetParent(&form);
+    bar.SetBounds(0, 0, 102, 24);
+    ShowAndWait(form);
+    for (const auto& [options, values, expected] : cases) {
+        bar.SetOptions(options);
+        bar.Segments().Clear();
+        for (const double value : values)
+            bar.Segments().AddSegment("", value);
+        for (int i = 0; i < bar.Segments().Count(); ++i)
+            EXPECT_EQ(bar.Segments()[i].SegmentRect().Width(), expected[i]) << i;
+    }
+    for (const auto& [value, text] : {std::pair{100.0 / 3, "33.3"}, {100, "100"}, {0.25, "0.3"}, {0, "0"}})
+        EXPECT_EQ(FormatFloat("0.#", value), text);
+}
+
+TEST_F(TodoControls, TheViewerOpensOnlyAllowedLinksAndCopiesText)
+{
+    TStringArray opened;
+    SetDesktopOpener([&](const std::string& target) { return opened.push_back(target), true; });
+    const TScopeGuard restore([] { SetDesktopOpener({}); });
+    TForm form;
+    auto& viewer = form.Make<TKelmMarkdownViewer>();
+    form.SetLayout(Column({viewer}));
+    ShowAndWait(form);
+    for (const auto* text : {"[a long link](file:///bin/sh)", "[a long link](https://example.org)"}) {
+        viewer.SetText(text);
+        Pump();
+        SendMouseClick(viewer, {30, 14});
+    }
+    EXPECT_EQ(opened, TStringArray{"https://example.org"});
+    SendKey(viewer, 'A', {ssCtrl});
+    SendKey(viewer, 'C', {ssCtrl});
+    EXPECT_EQ(Trim(ClipboardText()), "a long link");
+}
+
+TEST(NotesPreview, DemotesHeadingsAndClosesACutCodeBlock)
+{
+    EXPECT_EQ(NotesPreview("# a\n### b\n#c\n```\n# d\n" + std::string(900, 'x')),
+              "##### a\r\n###### b\r\n#c\r\n```\r\n# d\r\n\r\n…\r\n```");
+}
+
+} // namespace
+} // namespace Kelm::Drav

@@ -1,0 +1,215 @@
+// The list window and the dialogs of the built plug-in, operated as a person would.
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "host/tests/support/HostInstallation.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Module.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
+#include "todo/contract/Kelm.Drav.Intf.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Drav {
+namespace {
+
+using namespace testing;
+using namespace Testing;
+
+void Press(TForm& AForm, std::string_view AButton)
+{
+    Named<TButton>(AForm, AButton).Press();
+}
+
+void Type(TForm& AForm, std::string_view AEdit, const std::string& AText)
+{
+    auto& edit = Named<TEdit>(AForm, AEdit);
+    edit.SelectAll();
+    SendText(edit, AText);
+}
+
+class TodoWindows : public TUiTest
+{
+protected:
+    TodoWindows()
+    {
+        CopyFile(BinPath("../tests/modules/TodoClientPlugin.so"), Host.Path("Plugins/TodoClientPlugin.so"));
+        Start();
+    }
+    ~TodoWindows() override { SetHostLookup({}); }
+
+    void Start(Workbench::TStartup AStartup = {})
+    {
+        SetHostLookup({});
+        Ide.reset();
+        AStartup.Package = Host.Package();
+        Ide.emplace(AStartup);
+        const TModule client(Host.Path("Plugins/TodoClientPlugin.so"));
+        SetHostLookup(*client.Find<const TGetInterface*()>("HostLookup")());
+        Ide->Open(Example.Project());
+        Service()->ShowDockForm();
+        Pump();
+    }
+
+    static TRef<IDravService> Service() { return GetHostService<IDravService>(); }
+    static void Add(const std::string& ATitle) { Service()->AddTodo(ATitle, "", "", "", "", {}, dcsMcp); }
+    static TJson Stored(const std::string& AId) { return TJson::Parse(Service()->GetTodo(AId)); }
+    TForm& Main() const { return *Application().MainForm(); }
+    TListView& List() const { return Named<TListView>(Main(), "lvTodos"); }
+    void Choose(std::string_view AItem) const { Named<TMenuItem>(*List().Owner(), AItem).Click(); }
+
+    std::string Titles() const
+    {
+        std::string titles;
+        for (int i = 0; i < List().Count(); ++i)
+            titles += List().Item(i).Cell(4);
+        return titles;
+    }
+
+    const TExample Example;
+    const THostInstallation Host{{"Kelm_DravPlugin"}};
+    std::optional<TTestWorkbench> Ide;
+};
+
+TEST_F(TodoWindows, ListsReordersAndFiltersAndRemembersTheFilter)
+{
+    for (const auto* title : {"a", "b", "c"})
+        Add(title);
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "abc"; }));
+    const TComponentRef list(&List());
+    Service()->ShowAndSelect("a0003");
+    EXPECT_TRUE(list) << "showing the window again must not rebuild it";
+    SendKey(List(), vkUp, {ssAlt});
+    SendKey(List(), vkUp, {ssAlt});
+    EXPECT_EQ(Titles(), "cab");
+    EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0003"));
+    Drag(List(), List().Item(0).DisplayRect().CenterPoint(), List(), {60, List().Item(2).DisplayRect().Bottom - 2});
+    EXPECT_EQ(Titles(), "abc");
+
+    Choose("miComplete");
+    EXPECT_EQ(Titles(), "ab");
+    Service()->SetRelations("A0001", drkBlockedBy, {"A0002"});
+    Choose("miViewReady");
+    List().Columns()[4].SetWidth(123);
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "b"; }));
+    EXPECT_EQ(List().Columns()[4].Width(), 123);
+}
+
+TEST_F(TodoWindows, CancellingANewTodoDeletesItOnlyIfItWasNeverSaved)
+{
+    Add("first");
+    {
+        TModalAnswer cancel([](TForm& form) { SendKey(Named<TEdit>(form, "edtTitle"), vkEscape); });
+        Choose("miNew");
+        EXPECT_TRUE(Stored("A0002").Has("error"));
+    }
+    TModalAnswer page([](TForm& form) {
+        Type(form, "edtTitle", "kept");
+        Press(form, "bLastToDo");
+    });
+    Choose("miNew");
+    EXPECT_EQ(Stored("A0002")["title"], "kept");
+}
+
+TEST_F(TodoWindows, AFailedLoadCannotBeSaved)
+{
+    Example.Write("Invoice/outside.json", R"({"title": "outside"})");
+    Example.Write("Invoice/.todo/A0001.json", "[]");
+    for (const auto* id : {"../outside", "A0001"}) {
+        TModalAnswer warning("OK");
+        TModalAnswer dialog([](TForm& form) {
+            EXPECT_EQ(Named<TEdit>(form, "edtTitle").Text(), "");
+            EXPECT_FALSE(Named<TButton>(form, "btnOK").Enabled());
+        });
+        Service()->ShowEditor(id);
+    }
+}
+
+class TodoWindowsInEachLook : public TodoWindows, public WithParamInterface<bool>
+{
+protected:
+    void Shoot(TControl& AControl, const std::string& AName) const
+    {
+        Pump();
+        SaveScreenshot(AControl, "todo-" + AName + (GetParam() ? "-de-dark" : "-en-light"));
+    }
+
+    void FillIn(TForm& AForm) const
+    {
+        auto& pages = Named<TPageControl>(AForm, "pcDetails");
+        Type(AForm, "edtTitle", "Round taxes");
+        const std::tuple<const char*, std::function<void(TForm&)>> tabs[] = {
+            {"btnCriterionAdd",
+             [](TForm& form) { Type(form, "edtText", "Sums match"), Named<TComboBox>(form, "cmbKind").Choose(1); }},
+            {"btnBlockedByAdd", [](TForm& form) { Named<TListView>(form, "lvTodos").SetItemIndex(0); }},
+            {"btnLinkAdd", [&](TForm& form) { Type(form, "edtTarget", Example.Program()); }}};
+        for (const auto& [button, fill] : tabs) {
+            pages.Choose(pages.TabIndex() + 1);
+            TModalAnswer answer([&](TForm& form) {
+                fill(form);
+                Shoot(form, form.Name());
+                Press(form, "btnOK");
+            });
+            Press(AForm, button);
+            Shoot(AForm, pages.ActivePage()->Name());
+        }
+        Press(AForm, "btnCriterionFailed");
+        Press(AForm, "btnEditNotes");
+    }
+
+    void EditRules(TForm& AForm) const
+    {
+        Named<TComboBox>(AForm, "cmbTemplate").Choose(1);
+        auto& conditions = Named<TStringGrid>(AForm, "grdConditions");
+        SendMouseClick(conditions, conditions.CellRect(3, 5).CenterPoint());
+        SendMouseClick(conditions, conditions.CellRect(8, 5).CenterPoint());
+        SendKey(Named<TStringGrid>(AForm, "grdTransitions"), vkDown);
+        SendKey(Named<TStringGrid>(AForm, "grdTransitions"), vkRight);
+        SendKey(Named<TStringGrid>(AForm, "grdTransitions"), vkRight);
+        SendText(Named<TStringGrid>(AForm, "grdTransitions"), " ");
+        Shoot(AForm, "rules");
+        SendKey(conditions, vkReturn);
+    }
+};
+
+TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
+{
+    if (GetParam())
+        Start({.Language = Workbench::TLanguage::lgGerman, .Theme = thDark});
+    Add("Read the tax law");
+    TModalAnswer create([&](TForm& form) { FillIn(form); });
+    Choose("miNew");
+    const auto todo = Stored("A0002");
+    EXPECT_EQ(todo["criteria"][0]["state"], "failed");
+    EXPECT_EQ(todo["links"][0]["target"], "Invoice.dpr");
+    EXPECT_EQ(todo["blocked_by"][0], "A0001");
+    EXPECT_EQ(todo["notes"], "# Round taxes\r\n");
+
+    TModalAnswer notes([&](TForm& form) { Shoot(form, "tsNotes"); });
+    Choose("miEdit");
+    TModalAnswer rules([&](TForm& form) { EditRules(form); });
+    Choose("miRules");
+    const auto stored = Service()->GetWorkflow()["rules"];
+    EXPECT_EQ(stored["transitions"].ToString(), R"({"open":["tbd"]})");
+    EXPECT_EQ(stored["conditions"].ToString(), R"({"done":{"criteria":["*"]}})");
+    Service()->ShowAndSelect("A0002");
+    Shoot(Main(), "list");
+
+    TModalAnswer no(GetParam() ? "Nein" : "No");
+    Choose("miComplete");
+    EXPECT_EQ(Stored("A0002")["status"], "open");
+    TModalAnswer yes(GetParam() ? "Ja" : "Yes");
+    Choose("miComplete");
+    EXPECT_EQ(Stored("A0002")["status"], "done");
+}
+
+INSTANTIATE_TEST_SUITE_P(GermanAndDark, TodoWindowsInEachLook, Bool());
+
+} // namespace
+} // namespace Kelm::Drav
