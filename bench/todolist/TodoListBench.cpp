@@ -1,7 +1,9 @@
 // Refreshing the list window against the service's own listing, and the refreshes that a burst of changes causes.
 #include "bench/support/Bench.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "host/tests/support/TestHost.h"
+#include "platform/ide/IdeServices.h"
 #include "platform/runtime/Encoding.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/windows/Kelm.Drav.DockForm.h"
@@ -52,6 +54,7 @@ int main()
     const Testing::TExample example;
     Testing::TTestWorkbench ide;
     const Testing::TTestHost host;
+    GetMainFunctions()->RegisterInterface(IdeService<IOTAModuleServices>());
     ide.Open(example.Project());
     const auto service = TryGetDravService();
     AddTodos(*service, example, 2000);
@@ -59,7 +62,7 @@ int main()
         TfrmDravFrame frame;
         frame.SetFilter({dvAll, true, true});
         if (frame.lvTodos.Count() != 2000)
-            return 1;
+            throw Exception("The list does not show every to-do");
         Bench::ReportAtMost({"refreshing 2,000 rows", Bench::MedianMilliseconds([&] { frame.RefreshTodos(); }, 11)}, 2,
                             {"ListTodos", Bench::MedianMilliseconds([&] { service->ListTodos("", ""); }, 11)});
         Bench::ReportLimit({"a burst of 200 changes", static_cast<double>(RefreshesForBurst(service, 200))}, 10,
