@@ -200,6 +200,17 @@ TEST_F(TodoTools, ACriterionKeepsItsRecordThroughAnUpdate)
     EXPECT_FALSE(Stored().Has("criteriaSummary"));
 }
 
+TEST_F(TodoTools, TheAgentSeesWhatItSelectedInTheWindow)
+{
+    Ask("drav_add", R"({"title": "Second", "note": "Why"})");
+    EXPECT_EQ(Refused("drav_get_selected")["error"], "No todo selected in the Dravik window");
+    EXPECT_EQ(Ask("drav_show", R"({"id": "A0002"})").ToString(), R"({"shown":"A0002","project":"Invoice"})");
+    Change("drav_update", R"({"priority": "high"})");
+    const auto selected = Ask("drav_get_selected");
+    EXPECT_EQ(Listed(selected), "project projectDir selectedCount items");
+    EXPECT_EQ(Listed(selected["items"], "notes"), "Why");
+}
+
 TEST(TodoLinks, DatabaseLinksTellOfTheirConnection)
 {
     TDbStore::Reload();

@@ -1,5 +1,6 @@
 // An agent's piece of work from plan to proof, across the to-do, search and editor tools.
 #include "mcp/tools/misc/tests/ProjectFixture.h"
+#include "platform/ui/ListView.h"
 #include "workbench/modules/SourceEditor.h"
 
 namespace Kelm::Mcp {
@@ -51,6 +52,8 @@ TEST_F(AgentAtWork, PlansSearchesEditsSavesAndRecordsTheProof)
     Succeed("drav_verify_criterion", proof.Set("expectedRevision", linked["revision"]));
     EXPECT_EQ(Answer("drav_list", R"({"project": "Invoice", "limit": 1})")["items"][0]["criteria"], "1/1");
 
+    const auto& shown = Named<TListView>(Ide.Form("TDockableForm"), "lvTodos");
+    EXPECT_TRUE(PumpUntil([&] { return shown.Count() == 1; }));
     Ide.Screenshot("agent-at-work");
 }
 
