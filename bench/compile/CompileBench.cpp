@@ -53,7 +53,8 @@ int main()
             const double tool = MedianMilliseconds([&] { Compile(client, arguments); }, Runs);
             const auto command = LastCompilerCommand(client, ExtractFileDir(example.Project()));
             const double direct = MedianMilliseconds([&] { RunDirectly(command); }, Runs);
-            const auto label = fmt::format("project_compile, {} {}: on top of the compiler's {:.0f} ms", platform, mode, direct);
+            const auto label =
+                fmt::format("project_compile, {} {}: on top of the compiler's {:.0f} ms", platform, mode, direct);
             ReportLimit({label, tool - direct}, 100, "ms");
         }
 }

@@ -15,7 +15,8 @@ TProcessCost Validate(const std::string& AFile, const std::string& AProfile, int
 {
     // The sample names no creators, so the stricter profiles report errors for every component.
     const int exitCode = AProfile == "cyclonedx" ? 0 : 2;
-    return MeasureProcess({Testing::BinPath("kelmsbom"), "-validate=" + AFile, "-profile=" + AProfile}, exitCode, ARuns);
+    return MeasureProcess({Testing::BinPath("kelmsbom"), "-validate=" + AFile, "-profile=" + AProfile}, exitCode,
+                          ARuns);
 }
 
 } // namespace

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int Runs = 11;
 constexpr std::string_view Listing = "listing";
-constexpr std::string_view Questions[] = {Listing,           "ready", "blocked",   "needs_review",
-                                          "recently_changed", "next",  "unverified"};
+constexpr std::string_view Questions[] = {Listing, "ready",     "blocked", "needs_review", "recently_changed",
+                                          "next",  "unverified"};
 
 enum TShape { shMixed, shChain };
 
@@ -41,7 +41,8 @@ public:
     {
         FService->SetWorkflow(WorkflowTemplateText("acceptance"));
         FService->AddTodo("Export the order list as CSV", "Customers want to open their orders in a spreadsheet.", "",
-                          "feature", "ann", {{"", "The project builds", true, "build"}, {"", "Tests pass", true, "test"}}, dcsMcp);
+                          "feature", "ann",
+                          {{"", "The project builds", true, "build"}, {"", "Tests pass", true, "test"}}, dcsMcp);
         auto todo = TJson::Parse(FService->AddLink(IdOf(1), {"", "file", "src/Orders.Export.pas"}, ""));
         for (const auto* replyOnly : {"project", "projectDir", "linkId"})
             todo.Remove(replyOnly);

@@ -144,8 +144,7 @@ void TkvYamlBase::Notify(TkvYamlBase& AValue, TkvYamlNotification AAction)
 
 TkvYamlValueBase::TkvYamlValueBase(TkvYamlVariant AValue)
     : TkvYamlBase(static_cast<TkvYamlType>(AValue.index())), FValue(std::move(AValue))
-{
-}
+{}
 
 TkvYamlNodePtr TkvYamlValueBase::Create(TkvYamlVariant AValue)
 {

@@ -88,9 +88,7 @@ std::partial_ordering TkvYamlRec::operator<=>(const TkvYamlRec& AOther) const
     return AOther.Value().As<TkvYamlValueBase>().CompareTo(Value().As<TkvYamlValueBase>());
 }
 
-TkvYamlValue::TkvYamlValue(TTimePoint AValue) : TkvYamlValue(DateToISO8601(AValue, false))
-{
-}
+TkvYamlValue::TkvYamlValue(TTimePoint AValue) : TkvYamlValue(DateToISO8601(AValue, false)) {}
 
 void TkvYamlValue::CheckAdoptable()
 {

@@ -35,7 +35,10 @@ struct INTACustomEditorSubView : virtual IInterface
     virtual void ViewClosed(IInterface* /*AContext*/, TFrame* /*AViewObject*/) {}
 
     virtual TEditState GetEditState(IInterface* /*AContext*/, TFrame* /*AViewObject*/) { return {}; }
-    virtual bool EditAction(IInterface* /*AContext*/, TEditAction /*AAction*/, TFrame* /*AViewObject*/) { return false; }
+    virtual bool EditAction(IInterface* /*AContext*/, TEditAction /*AAction*/, TFrame* /*AViewObject*/)
+    {
+        return false;
+    }
 };
 
 struct IOTAEditorViewServices : virtual IInterface

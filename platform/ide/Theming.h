@@ -42,7 +42,8 @@ struct INTAIDEUIServices : virtual IInterface
 
     /// A shade that reads well as text on the theme's window colour.
     virtual TColor GetThemeAwareColor(TIDEThemeColor AColor) const = 0;
-    virtual TModalResult MessageDlg(const std::string& AText, TMsgDlgType AType, const std::vector<TMessageButton>& AButtons) = 0;
+    virtual TModalResult MessageDlg(const std::string& AText, TMsgDlgType AType,
+                                    const std::vector<TMessageButton>& AButtons) = 0;
 };
 
 } // namespace Kelm

@@ -89,7 +89,8 @@ double TPdfDocument::TextWidth(std::string_view AText, const TPdfFont& AFont) co
     return width * AFont.Size;
 }
 
-void TPdfDocument::DrawText(std::string_view AText, const TPdfFont& AFont, const TPdfBox& ABox, TPdfAlignment AAlignment)
+void TPdfDocument::DrawText(std::string_view AText, const TPdfFont& AFont, const TPdfBox& ABox,
+                            TPdfAlignment AAlignment)
 {
     auto* canvas = FState->Canvas.get();
     const double indent = AAlignment == palCenter ? (ABox.Width - TextWidth(AText, AFont)) / 2 : 0;

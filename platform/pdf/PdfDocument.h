@@ -59,7 +59,8 @@ public:
 
     double TextWidth(std::string_view AText, const TPdfFont& AFont) const;
     /// One line, centred in the box's height and not clipped. Control characters show as blanks.
-    void DrawText(std::string_view AText, const TPdfFont& AFont, const TPdfBox& ABox, TPdfAlignment AAlignment = palLeft);
+    void DrawText(std::string_view AText, const TPdfFont& AFont, const TPdfBox& ABox,
+                  TPdfAlignment AAlignment = palLeft);
     void DrawLine(TPdfPoint AFrom, TPdfPoint ATo, double AWidth, TPdfColor AColor);
 
     /// Ends the document and returns the bytes of its file. Throws EPdfError if anything has gone wrong so far.

@@ -12,7 +12,8 @@ constexpr double MeasuringSize = 2048;
 
 FcFontSet* FontsLikeArial(TPdfFontStyle AStyle)
 {
-    constexpr const char* names[] = {"Arial,Liberation Sans", "Arial,Liberation Sans:bold", "Arial,Liberation Sans:italic"};
+    constexpr const char* names[] = {"Arial,Liberation Sans", "Arial,Liberation Sans:bold",
+                                     "Arial,Liberation Sans:italic"};
     const THandle<FcPattern, FcPatternDestroy> wish(FcNameParse(reinterpret_cast<const FcChar8*>(names[AStyle])));
     FcPatternAddBool(wish.get(), FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, wish.get(), FcMatchPattern);
@@ -58,7 +59,8 @@ cairo_scaled_font_t* TTypeface::MeasuringFont(int AIndex)
 {
     auto& font = FOpened[AIndex];
     if (!font) {
-        const THandle<cairo_font_face_t, cairo_font_face_destroy> face(cairo_ft_font_face_create_for_pattern(FFonts->fonts[AIndex]));
+        const THandle<cairo_font_face_t, cairo_font_face_destroy> face(
+            cairo_ft_font_face_create_for_pattern(FFonts->fonts[AIndex]));
         const THandle<cairo_font_options_t, cairo_font_options_destroy> options(cairo_font_options_create());
         cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);

@@ -35,14 +35,15 @@ struct IDravService : virtual IInterface
     static constexpr TGuid Iid{"{3BBABE2C-1FBA-4F40-B7A4-A9778C9C52FA}"};
 
     /// An empty priority is "normal". The new to-do is open and comes last.
-    virtual std::string AddTodo(const std::string& ATitle, const std::string& ADescription, const std::string& APriority,
-                                const std::string& ACategory, const std::string& AOwner, const TDravCriteria& ACriteria,
-                                TDravChangeSource ASource) = 0;
+    virtual std::string AddTodo(const std::string& ATitle, const std::string& ADescription,
+                                const std::string& APriority, const std::string& ACategory, const std::string& AOwner,
+                                const TDravCriteria& ACriteria, TDravChangeSource ASource) = 0;
     /// An empty text leaves its field alone. A status change that the project's rules refuse answers with "error",
     /// "violations", "from", "to" and "overridable"; AOverride forces it, but only for dcsIde.
     virtual std::string UpdateTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription,
-                                   const std::string& AStatus, const std::string& APriority, const std::string& ACategory,
-                                   const std::string& AOwner, TDravChangeSource ASource, bool AOverride) = 0;
+                                   const std::string& AStatus, const std::string& APriority,
+                                   const std::string& ACategory, const std::string& AOwner, TDravChangeSource ASource,
+                                   bool AOverride) = 0;
     /// {"deleted", "project"}
     virtual std::string DeleteTodo(const std::string& AId) = 0;
     /// The to-do with its "notes". The same files always give the same text.
@@ -77,16 +78,19 @@ struct IDravService : virtual IInterface
 
     /// Like UpdateTodo, but only an empty status leaves its field alone.
     virtual std::string ReplaceTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription,
-                                    const std::string& AStatus, const std::string& APriority, const std::string& ACategory,
-                                    const std::string& AOwner, TDravChangeSource ASource, bool AOverride) = 0;
+                                    const std::string& AStatus, const std::string& APriority,
+                                    const std::string& ACategory, const std::string& AOwner, TDravChangeSource ASource,
+                                    bool AOverride) = 0;
 
-    virtual std::string SetRelations(const std::string& AId, TDravRelationKind AKind, const TStringArray& ABlockerIds) = 0;
+    virtual std::string SetRelations(const std::string& AId, TDravRelationKind AKind,
+                                     const TStringArray& ABlockerIds) = 0;
     /// {"blocked_by", "relates_to", "duplicate_of"}
     virtual TJson GetRelations(const std::string& AId) = 0;
     /// {"blocked_by_others", "related_from_others", "duplicate_targets"}
     virtual TJson GetIncomingRelations(const std::string& ATodoId) = 0;
     /// The anchors name the new neighbours: the to-do goes directly after ABeforeId and/or directly before AAfterId.
-    virtual std::string MoveTodo(const std::string& ATodoId, const std::string& ABeforeId, const std::string& AAfterId) = 0;
+    virtual std::string MoveTodo(const std::string& ATodoId, const std::string& ABeforeId,
+                                 const std::string& AAfterId) = 0;
     /// Gives every to-do a fresh sort key. {"rebalanced", "project"}
     virtual std::string RebalanceOrder() = 0;
 
@@ -100,16 +104,18 @@ struct IDravService : virtual IInterface
     /// loaded, so that what others have changed since is kept.
     virtual std::string SaveTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription,
                                  const std::string& AStatus, const std::string& APriority, const std::string& ACategory,
-                                 const std::string& AOwner, const TStringArray& ABlockedBy, const TStringArray& ARelatesTo,
-                                 const std::string& ADuplicateOf, const TDravLinks& ALinks, const TDravLinks& ALoadedLinks,
-                                 const TDravCriteria& ACriteria, const TDravCriteria& ALoadedCriteria, bool AOverride) = 0;
+                                 const std::string& AOwner, const TStringArray& ABlockedBy,
+                                 const TStringArray& ARelatesTo, const std::string& ADuplicateOf,
+                                 const TDravLinks& ALinks, const TDravLinks& ALoadedLinks,
+                                 const TDravCriteria& ACriteria, const TDravCriteria& ALoadedCriteria,
+                                 bool AOverride) = 0;
 
     /// {"items", "total", "returned", "view", "sort", "project", "projectDir"}. What is empty or 0 does not filter.
-    virtual TJson QueryTodos(const TStringArray& AStatuses, const TStringArray& AReadiness, const TStringArray& APriorities,
-                             const std::string& ACategory, const std::string& AOwner, const std::string& AText,
-                             const std::string& ALinkType, const std::string& ALinkTarget, const std::string& APendingKind,
-                             const std::string& AView, const std::string& ASort, int AChangedWithinDays, int ALimit,
-                             bool AFull) = 0;
+    virtual TJson QueryTodos(const TStringArray& AStatuses, const TStringArray& AReadiness,
+                             const TStringArray& APriorities, const std::string& ACategory, const std::string& AOwner,
+                             const std::string& AText, const std::string& ALinkType, const std::string& ALinkTarget,
+                             const std::string& APendingKind, const std::string& AView, const std::string& ASort,
+                             int AChangedWithinDays, int ALimit, bool AFull) = 0;
 
     /// {"id", "links", "project", "projectDir"}
     virtual TJson GetLinks(const std::string& AId, bool AResolve) = 0;
@@ -122,14 +128,17 @@ struct IDravService : virtual IInterface
     /// {"id", "criteria", "summary", "project", "projectDir"}
     virtual TJson GetCriteria(const std::string& AId) = 0;
     // These replies end with "criterionId". An empty ABeforeId is the end of the list.
-    virtual std::string AddCriterion(const std::string& AId, const TDravCriterion& ACriterion, const std::string& ABeforeId) = 0;
+    virtual std::string AddCriterion(const std::string& AId, const TDravCriterion& ACriterion,
+                                     const std::string& ABeforeId) = 0;
     /// Changes the definition; the state and its record stay.
     virtual std::string UpdateCriterion(const std::string& AId, const TDravCriterion& ACriterion) = 0;
     virtual std::string RemoveCriterion(const std::string& AId, const std::string& ACriterionId) = 0;
-    virtual std::string MoveCriterion(const std::string& AId, const std::string& ACriterionId, const std::string& ABeforeId) = 0;
+    virtual std::string MoveCriterion(const std::string& AId, const std::string& ACriterionId,
+                                      const std::string& ABeforeId) = 0;
     /// Sets the state, with a record whose source is "mcp".
-    virtual std::string VerifyCriterion(const std::string& AId, const std::string& ACriterionId, const std::string& AState,
-                                        const std::string& ABy, const std::string& ANote, const std::string& AEvidence) = 0;
+    virtual std::string VerifyCriterion(const std::string& AId, const std::string& ACriterionId,
+                                        const std::string& AState, const std::string& ABy, const std::string& ANote,
+                                        const std::string& AEvidence) = 0;
 
     /// Describes the rules file and the rules in it.
     virtual TJson GetWorkflow() = 0;

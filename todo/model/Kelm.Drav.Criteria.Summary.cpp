@@ -31,7 +31,8 @@ TDravCriteriaSummary TDravCriteriaCodec::Summary(const TDravCriteria& ACriteria)
         summary.RequiredOpen += IsPending(criterion);
     }
     for (const auto kind : CriterionKinds)
-        if (std::ranges::any_of(ACriteria, [&](const auto& AOne) { return SameText(AOne.Kind, kind) && IsPending(AOne); }))
+        if (std::ranges::any_of(ACriteria,
+                                [&](const auto& AOne) { return SameText(AOne.Kind, kind) && IsPending(AOne); }))
             summary.PendingKinds.emplace_back(kind);
     return summary;
 }

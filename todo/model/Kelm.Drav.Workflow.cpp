@@ -52,7 +52,8 @@ TDravViolations TDravWorkflow::CheckTransition(std::string_view AFrom, std::stri
 
     CheckAllowedTarget(violations, from, to);
     if (ASource == dcsMcp && IsIdeOnly(to))
-        violations.push_back({"ide_only", fmt::format("status {} is set only in the IDE, not through the MCP", to), to});
+        violations.push_back(
+            {"ide_only", fmt::format("status {} is set only in the IDE, not through the MCP", to), to});
     if (FLeaveOpenRequiresNotes && (from == Open || from == NewStatus) && to != Open && !AHasNotes)
         violations.push_back(
             {"notes", fmt::format("a todo leaves {} only with notes, and its notes are empty", Open), to});

@@ -21,7 +21,7 @@ struct TDravIdeSpot
 
 struct TDravOpenResult
 {
-    bool Succeeded = true;  ///< Also when the target could only be put on the clipboard.
+    bool Succeeded = true; ///< Also when the target could only be put on the clipboard.
     std::string Message{}; ///< For the user; empty when there is nothing to say.
 };
 

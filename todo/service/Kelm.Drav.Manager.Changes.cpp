@@ -129,7 +129,8 @@ private:
 
 std::string TDravikManager::AddTodo(const std::string& ATitle, const std::string& ADescription,
                                     const std::string& APriority, const std::string& ACategory,
-                                    const std::string& AOwner, const TDravCriteria& ACriteria, TDravChangeSource ASource)
+                                    const std::string& AOwner, const TDravCriteria& ACriteria,
+                                    TDravChangeSource ASource)
 {
     const TTodoFields fields{ATitle, ADescription, "open", APriority.empty() ? "normal" : APriority, ACategory, AOwner};
     return Write("AddTodo", [&](TDravOperation& AOperation) {
@@ -156,7 +157,8 @@ std::string TDravikManager::UpdateTodo(const std::string& AId, const std::string
         ReplaceUnlessEmpty(json, "description", ADescription);
 
         RefuseOn(ValidateStatus(AStatus));
-        const auto rulesProblem = ApplyStatusChange(AOperation, todo, {json["status"].Text(), AStatus, ASource, AOverride});
+        const auto rulesProblem =
+            ApplyStatusChange(AOperation, todo, {json["status"].Text(), AStatus, ASource, AOverride});
         if (!AStatus.empty())
             SetStatus(json, AStatus);
 
@@ -262,7 +264,8 @@ std::string TDravikManager::ClearDone()
             try {
                 AOperation.Folder.DeleteTodoFiles(ATodo.File);
             } catch (const std::exception& error) {
-                Refuse(fmt::format("ClearDone: {}: {} ({} todos cleared before)", ATodo.File.Id, error.what(), cleared));
+                Refuse(
+                    fmt::format("ClearDone: {}: {} ({} todos cleared before)", ATodo.File.Id, error.what(), cleared));
             }
             ++cleared;
         });

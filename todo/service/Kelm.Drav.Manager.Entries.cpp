@@ -98,7 +98,10 @@ private:
         return entry - FEntries.data();
     }
 
-    size_t PositionBefore(const std::string& AId) const { return TrimView(AId).empty() ? FEntries.size() : IndexOf(AId); }
+    size_t PositionBefore(const std::string& AId) const
+    {
+        return TrimView(AId).empty() ? FEntries.size() : IndexOf(AId);
+    }
 
     TEntry TakeOut(size_t AIndex)
     {
@@ -162,7 +165,8 @@ std::string TDravikManager::UpdateLink(const std::string& AId, const TDravLink& 
 
 std::string TDravikManager::RemoveLink(const std::string& AId, const std::string& ALinkId)
 {
-    return Write("RemoveLink", [&](TDravOperation& AOperation) { return TLinkEditor(AOperation, AId).Remove(ALinkId); });
+    return Write("RemoveLink",
+                 [&](TDravOperation& AOperation) { return TLinkEditor(AOperation, AId).Remove(ALinkId); });
 }
 
 std::string TDravikManager::MoveLink(const std::string& AId, const std::string& ALinkId, const std::string& ABeforeId)

@@ -126,7 +126,8 @@ public:
     TJson Answer()
     {
         FFolder.ForceTodoDir();
-        const auto rulesProblem = FQuery.View == "unverified" ? FRules.LoadFromFile(FFolder.WorkflowPath()) : TProblem();
+        const auto rulesProblem =
+            FQuery.View == "unverified" ? FRules.LoadFromFile(FFolder.WorkflowPath()) : TProblem();
         FFolder.ForEachTodo([this](TStoredTodo& ATodo) { Collect(ATodo); });
 
         const auto matches = SortedMatches();
@@ -157,7 +158,8 @@ private:
         auto violations = ViolationsOf(ATodo, criteria);
         // A to-do that breaks the rules is unverified in any status.
         const bool unverifiedOnly = FQuery.View == "unverified" && violations.empty();
-        if (!TDravCriteriaCodec::MatchesQuery(summary, status, unverifiedOnly, FQuery.PendingKind) || !MatchesText(ATodo))
+        if (!TDravCriteriaCodec::MatchesQuery(summary, status, unverifiedOnly, FQuery.PendingKind) ||
+            !MatchesText(ATodo))
             return;
 
         FEntries.push_back({ATodo.File.Id, SortKeyOf(json), UpdatedOf(json), PriorityRank(json["priority"].Text()),
@@ -190,7 +192,8 @@ private:
         try {
             return occursIn(FFolder.ReadNotes(ATodo.File).value_or(""));
         } catch (const std::exception& error) {
-            FLogError(fmt::format("QueryTodos: Cannot read notes {}: {}", FFolder.TodoNotesPath(ATodo.File), error.what()));
+            FLogError(
+                fmt::format("QueryTodos: Cannot read notes {}: {}", FFolder.TodoNotesPath(ATodo.File), error.what()));
             return false;
         }
     }
@@ -255,8 +258,8 @@ TJson TDravikManager::QueryTodos(const TStringArray& AStatuses, const TStringArr
                                  const std::string& AView, const std::string& ASort, int AChangedWithinDays, int ALimit,
                                  bool AFull)
 {
-    TDravQuery query{AStatuses, AReadiness, APriorities, ACategory, AOwner, AText, ALinkType, ALinkTarget, APendingKind,
-                     AView, ASort, AChangedWithinDays, ALimit, AFull};
+    TDravQuery query{AStatuses,    AReadiness, APriorities, ACategory,          AOwner, AText, ALinkType, ALinkTarget,
+                     APendingKind, AView,      ASort,       AChangedWithinDays, ALimit, AFull};
     if (const auto problem = query.Validate())
         return ErrorObject(*problem);
     query.Normalize();

@@ -74,8 +74,8 @@ TJson TDravikManager::ListTodos(const std::string& AStatusFilter, const std::str
     const auto status = TrimView(AStatusFilter);
     const bool anyStatus = status.empty() || SameText(status, "all");
     if (!anyStatus && !IsValidStatus(status))
-        return ErrorObject(fmt::format("Invalid status filter: {}. Valid values: all, {} (or none for all items)", status,
-                                       JoinWords(Statuses)));
+        return ErrorObject(fmt::format("Invalid status filter: {}. Valid values: all, {} (or none for all items)",
+                                       status, JoinWords(Statuses)));
 
     return Read("ListTodos", [&](TDravOperation& AOperation) {
         AOperation.Folder.ForceTodoDir();

@@ -22,7 +22,8 @@ void CheckAnchors(const std::string& ATodoId, const std::string& ABeforeId, cons
     if (ATodoId.empty())
         Refuse("MoveTodo: ATodoId is empty");
     if (ABeforeId.empty() && AAfterId.empty())
-        Refuse("MoveTodo: give ABeforeId, AAfterId or both - the todo goes directly after ABeforeId and/or directly before AAfterId");
+        Refuse(
+            "MoveTodo: give ABeforeId, AAfterId or both - the todo goes directly after ABeforeId and/or directly before AAfterId");
     if (SameText(ATodoId, ABeforeId) || SameText(ATodoId, AAfterId))
         Refuse("MoveTodo: cannot place " + ATodoId + " next to itself");
 }
@@ -53,8 +54,9 @@ std::string KeyBetweenAnchors(const TOrder& AOrder, const std::string& ABeforeId
     if (after && upper.empty())
         Refuse("MoveTodo: the todo that should follow has no sort_key - run RebalanceOrder (drav_rebalance) first");
     if (after && lower >= upper)
-        Refuse(fmt::format("MoveTodo: anchor sort_keys not strictly ordered (before \"{}\", after \"{}\") - run RebalanceOrder (drav_rebalance) first",
-                           lower, upper));
+        Refuse(fmt::format(
+            "MoveTodo: anchor sort_keys not strictly ordered (before \"{}\", after \"{}\") - run RebalanceOrder (drav_rebalance) first",
+            lower, upper));
     return TLexoRank::KeyBetween(lower, upper);
 }
 

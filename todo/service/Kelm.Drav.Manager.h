@@ -43,8 +43,12 @@ public:
     /// Main thread only. InvalidateProjectDir calls the handler there, just before it announces the change.
     void SetOnProjectInvalidated(TProc AHandler) { FOnProjectInvalidated = std::move(AHandler); }
 
-    std::string AddTodo(const std::string& ATitle, const std::string& ADescription, const std::string& APriority, const std::string& ACategory, const std::string& AOwner, const TDravCriteria& ACriteria, TDravChangeSource ASource) override;
-    std::string UpdateTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription, const std::string& AStatus, const std::string& APriority, const std::string& ACategory, const std::string& AOwner, TDravChangeSource ASource, bool AOverride) override;
+    std::string AddTodo(const std::string& ATitle, const std::string& ADescription, const std::string& APriority,
+                        const std::string& ACategory, const std::string& AOwner, const TDravCriteria& ACriteria,
+                        TDravChangeSource ASource) override;
+    std::string UpdateTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription,
+                           const std::string& AStatus, const std::string& APriority, const std::string& ACategory,
+                           const std::string& AOwner, TDravChangeSource ASource, bool AOverride) override;
     std::string DeleteTodo(const std::string& AId) override;
     std::string GetTodo(const std::string& AId) override;
     TJson ListTodos(const std::string& AStatusFilter, const std::string& ACategoryFilter) override;
@@ -61,28 +65,43 @@ public:
     void ShowAndSelect(const std::string& AId) override;
     std::string ProjectName() override;
     std::string ProjectDir() override;
-    std::string ReplaceTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription, const std::string& AStatus, const std::string& APriority, const std::string& ACategory, const std::string& AOwner, TDravChangeSource ASource, bool AOverride) override;
+    std::string ReplaceTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription,
+                            const std::string& AStatus, const std::string& APriority, const std::string& ACategory,
+                            const std::string& AOwner, TDravChangeSource ASource, bool AOverride) override;
     std::string SetRelations(const std::string& AId, TDravRelationKind AKind, const TStringArray& ABlockerIds) override;
     TJson GetRelations(const std::string& AId) override;
     TJson GetIncomingRelations(const std::string& ATodoId) override;
-    std::string MoveTodo(const std::string& ATodoId, const std::string& ABeforeId, const std::string& AAfterId) override;
+    std::string MoveTodo(const std::string& ATodoId, const std::string& ABeforeId,
+                         const std::string& AAfterId) override;
     std::string RebalanceOrder() override;
     TTodosChangedHandle RegisterCallback(TTodosChangedProc ACallback) override;
     void UnregisterCallback(TTodosChangedHandle AHandle) override;
     std::optional<TDravProjectContext> GetProjectContext() override;
-    std::string SaveTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription, const std::string& AStatus, const std::string& APriority, const std::string& ACategory, const std::string& AOwner, const TStringArray& ABlockedBy, const TStringArray& ARelatesTo, const std::string& ADuplicateOf, const TDravLinks& ALinks, const TDravLinks& ALoadedLinks, const TDravCriteria& ACriteria, const TDravCriteria& ALoadedCriteria, bool AOverride) override;
-    TJson QueryTodos(const TStringArray& AStatuses, const TStringArray& AReadiness, const TStringArray& APriorities, const std::string& ACategory, const std::string& AOwner, const std::string& AText, const std::string& ALinkType, const std::string& ALinkTarget, const std::string& APendingKind, const std::string& AView, const std::string& ASort, int AChangedWithinDays, int ALimit, bool AFull) override;
+    std::string SaveTodo(const std::string& AId, const std::string& ATitle, const std::string& ADescription,
+                         const std::string& AStatus, const std::string& APriority, const std::string& ACategory,
+                         const std::string& AOwner, const TStringArray& ABlockedBy, const TStringArray& ARelatesTo,
+                         const std::string& ADuplicateOf, const TDravLinks& ALinks, const TDravLinks& ALoadedLinks,
+                         const TDravCriteria& ACriteria, const TDravCriteria& ALoadedCriteria, bool AOverride) override;
+    TJson QueryTodos(const TStringArray& AStatuses, const TStringArray& AReadiness, const TStringArray& APriorities,
+                     const std::string& ACategory, const std::string& AOwner, const std::string& AText,
+                     const std::string& ALinkType, const std::string& ALinkTarget, const std::string& APendingKind,
+                     const std::string& AView, const std::string& ASort, int AChangedWithinDays, int ALimit,
+                     bool AFull) override;
     TJson GetLinks(const std::string& AId, bool AResolve) override;
     std::string AddLink(const std::string& AId, const TDravLink& ALink, const std::string& ABeforeId) override;
     std::string UpdateLink(const std::string& AId, const TDravLink& ALink) override;
     std::string RemoveLink(const std::string& AId, const std::string& ALinkId) override;
     std::string MoveLink(const std::string& AId, const std::string& ALinkId, const std::string& ABeforeId) override;
     TJson GetCriteria(const std::string& AId) override;
-    std::string AddCriterion(const std::string& AId, const TDravCriterion& ACriterion, const std::string& ABeforeId) override;
+    std::string AddCriterion(const std::string& AId, const TDravCriterion& ACriterion,
+                             const std::string& ABeforeId) override;
     std::string UpdateCriterion(const std::string& AId, const TDravCriterion& ACriterion) override;
     std::string RemoveCriterion(const std::string& AId, const std::string& ACriterionId) override;
-    std::string MoveCriterion(const std::string& AId, const std::string& ACriterionId, const std::string& ABeforeId) override;
-    std::string VerifyCriterion(const std::string& AId, const std::string& ACriterionId, const std::string& AState, const std::string& ABy, const std::string& ANote, const std::string& AEvidence) override;
+    std::string MoveCriterion(const std::string& AId, const std::string& ACriterionId,
+                              const std::string& ABeforeId) override;
+    std::string VerifyCriterion(const std::string& AId, const std::string& ACriterionId, const std::string& AState,
+                                const std::string& ABy, const std::string& ANote,
+                                const std::string& AEvidence) override;
     TJson GetWorkflow() override;
     std::string SetWorkflow(const std::string& AText) override;
 

@@ -79,11 +79,27 @@ TEST(YamlParser, DetectsTheKindOfPlainScalars)
 {
     using TInt = std::int64_t;
     const std::pair<std::string, TkvYamlVariant> cases[] = {
-        {"~", {}}, {"Null", "Null"}, {"On", true}, {"NO", false}, {"0x1F", TInt(31)}, {"$1F", TInt(31)},
-        {"x1f", TInt(31)}, {"0o17", TInt(15)}, {"017", TInt(17)}, {"$FFFFFFFFFFFFFFFF", TInt(-1)},
-        {"-9223372036854775808", INT64_MIN}, {"9223372036854775808", 9223372036854775808.0}, {"1e3", 1000.0},
-        {"-.5", -0.5}, {"1e999", "1e999"}, {"1e", "1e"}, {"1.2.3", "1.2.3"}, {"--1", "--1"}, {"-.inf", -HUGE_VAL},
-        {"+INF", HUGE_VAL}, {"infinity", "infinity"},
+        {"~", {}},
+        {"Null", "Null"},
+        {"On", true},
+        {"NO", false},
+        {"0x1F", TInt(31)},
+        {"$1F", TInt(31)},
+        {"x1f", TInt(31)},
+        {"0o17", TInt(15)},
+        {"017", TInt(17)},
+        {"$FFFFFFFFFFFFFFFF", TInt(-1)},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", 9223372036854775808.0},
+        {"1e3", 1000.0},
+        {"-.5", -0.5},
+        {"1e999", "1e999"},
+        {"1e", "1e"},
+        {"1.2.3", "1.2.3"},
+        {"--1", "--1"},
+        {"-.inf", -HUGE_VAL},
+        {"+INF", HUGE_VAL},
+        {"infinity", "infinity"},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(TkvYamlBase::ParseNew(text)->GetAsVariant(), value) << text;
@@ -140,9 +156,9 @@ TEST(YamlEmitter, WritesBlockForm)
 TEST(YamlEmitter, WritesScalars)
 {
     const std::pair<TkvYamlVariant, std::string> cases[] = {
-        {"", "''"}, {"yes", "'yes'"}, {"-1", "'-1'"}, {" x", "' x'"}, {"hello world", "hello world"}, {"123", "123"},
-        {3.0, "3.0"}, {0.1, "0.1"}, {1e20, "1E20"}, {1e-7, "1E-7"}, {1.5e-10, "1.5E-10"}, {0.0001, "0.0001"},
-        {-HUGE_VAL, "-.inf"},
+        {"", "''"},           {"yes", "'yes'"},   {"-1", "'-1'"},       {" x", "' x'"}, {"hello world", "hello world"},
+        {"123", "123"},       {3.0, "3.0"},       {0.1, "0.1"},         {1e20, "1E20"}, {1e-7, "1E-7"},
+        {1.5e-10, "1.5E-10"}, {0.0001, "0.0001"}, {-HUGE_VAL, "-.inf"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(TkvYamlValueBase::Create(value)->ToYamlString(), text);

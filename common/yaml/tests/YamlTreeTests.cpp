@@ -25,8 +25,7 @@ public:
                                                   "sub",   "created", "destroy", "moved"};
               FHeard.append(FHeard.empty() ? "" : " ").append(Names[AAction]).append(AValue.Exists() ? "" : "?");
           }))
-    {
-    }
+    {}
 
     std::string Heard() { return std::exchange(FHeard, {}); }
 

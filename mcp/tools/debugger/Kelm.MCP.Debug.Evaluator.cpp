@@ -79,13 +79,17 @@ TDebugEvalResult RunEvaluatorStep(const TEvaluatorStep& AStep, TDebugDeferredKin
 std::string EvalOutcomeError(const TOTAEvaluation& AResult, std::string_view AWhat)
 {
     switch (AResult.Outcome) {
-    case erOK: return {};
+    case erOK:
+        return {};
     case erError:
         return AResult.Text.empty() ? fmt::format("{} failed (the expression could not be processed)", AWhat)
                                     : fmt::format("{} failed: {}", AWhat, AResult.Text);
     case erDeferred:
-        return fmt::format("{} has not completed within {} s. The evaluator had to run code in the debuggee for it (a function call, a property with an access method, a string assignment), and its result has not arrived. It may still arrive - until then the evaluator may report busy. If the code stopped at a breakpoint or an exception, see debug_get_call_stack and ide_list_dialogs.", AWhat, DeferredResultLimit.count());
-    case erBusy: return "The evaluator is busy with another operation - try again shortly";
+        return fmt::format(
+            "{} has not completed within {} s. The evaluator had to run code in the debuggee for it (a function call, a property with an access method, a string assignment), and its result has not arrived. It may still arrive - until then the evaluator may report busy. If the code stopped at a breakpoint or an exception, see debug_get_call_stack and ide_list_dialogs.",
+            AWhat, DeferredResultLimit.count());
+    case erBusy:
+        return "The evaluator is busy with another operation - try again shortly";
     }
     return "Unknown evaluator result";
 }

@@ -13,10 +13,14 @@ namespace {
 std::string WaitChainObjectText(const TWaitNode& ANode)
 {
     switch (ANode.Kind) {
-    case wkCriticalSection: return "CriticalSection";
-    case wkMutex: return "Mutex";
-    case wkThreadWait: return "thread wait";
-    default: return fmt::format("thread {} (process {})", ANode.ThreadId, ANode.ProcessId);
+    case wkCriticalSection:
+        return "CriticalSection";
+    case wkMutex:
+        return "Mutex";
+    case wkThreadWait:
+        return "thread wait";
+    default:
+        return fmt::format("thread {} (process {})", ANode.ThreadId, ANode.ProcessId);
     }
 }
 
@@ -30,8 +34,9 @@ void AddUnlessEmpty(TJson& AObject, const char* AName, const std::string& AText)
 
 TJson ThreadJson(const IOTAThread& AThread, bool AIsCurrent)
 {
-    auto json = TJson::Object(
-        {{"threadId", AThread.GetOSThreadID()}, {"state", ThreadStateName(AThread.GetState())}, {"isCurrent", AIsCurrent}});
+    auto json = TJson::Object({{"threadId", AThread.GetOSThreadID()},
+                               {"state", ThreadStateName(AThread.GetState())},
+                               {"isCurrent", AIsCurrent}});
     if (AThread.GetState() == tsOther)
         json.Add("stateText", AThread.GetStateString());
     AddUnlessEmpty(json, "name", AThread.GetThreadName());

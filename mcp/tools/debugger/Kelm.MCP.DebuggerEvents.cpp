@@ -17,9 +17,10 @@ namespace Kelm::Mcp {
 namespace {
 
 constexpr char StatusUri[] = "delphi-ide://debugger-status";
-constexpr char StatusDescription[] = "Current Delphi debugger state: running flag; while a process runs also pid (null while the OS process "
-"id cannot be confirmed, e.g. right at the start), exe and process state. Push: resources/updated fires "
-"on debugger process start/stop.";
+constexpr char StatusDescription[] =
+    "Current Delphi debugger state: running flag; while a process runs also pid (null while the OS process "
+    "id cannot be confirmed, e.g. right at the start), exe and process state. Push: resources/updated fires "
+    "on debugger process start/stop.";
 constexpr size_t SearchedLogLines = 5;
 
 TJson DebuggerStatusJson()
@@ -43,7 +44,8 @@ std::string LastEventLogException()
 {
     const auto lines = ReadEventLogTree().Lines;
     const auto oldest = lines.rbegin() + std::min(SearchedLogLines, lines.size());
-    const auto found = std::find_if(lines.rbegin(), oldest, [](const std::string& ALine) { return ContainsText(ALine, "Exception"); });
+    const auto found =
+        std::find_if(lines.rbegin(), oldest, [](const std::string& ALine) { return ContainsText(ALine, "Exception"); });
     return found == oldest ? "" : *found;
 }
 
@@ -93,7 +95,9 @@ void AddExceptionFacts(TJson& AEvent, const std::string& ALine)
 {
     // Greedy, because the message may hold apostrophes, and may itself speak of a process.
     static const TRegex Process(R"(.*(?:Prozess|Process)\s+\S+\s+\((\d+)\))", {.IgnoreCase = true});
-    static const TRegex Raised(R"((?:Exception-Klasse|Exception class)\s+(\S+)\s+(?:mit\s+Meldung|with\s+message)\s+'(.*)')", {.IgnoreCase = true});
+    static const TRegex Raised(
+        R"((?:Exception-Klasse|Exception class)\s+(\S+)\s+(?:mit\s+Meldung|with\s+message)\s+'(.*)')",
+        {.IgnoreCase = true});
     if (const auto match = Process.Match(ALine))
         AEvent.Add("processId", TryStrToInt64(match->Group(1)).value_or(0));
     if (const auto match = Raised.Match(ALine))
@@ -102,7 +106,8 @@ void AddExceptionFacts(TJson& AEvent, const std::string& ALine)
         AEvent.Add("raw", ALine);
 }
 
-class TDebuggerEventRelay::TNotifier : public TNotifierObject<IOTADebuggerNotifier, IOTAProcessNotifier, IOTAThreadNotifier>
+class TDebuggerEventRelay::TNotifier
+    : public TNotifierObject<IOTADebuggerNotifier, IOTAProcessNotifier, IOTAThreadNotifier>
 {
 public:
     explicit TNotifier(TMCPServer& AServer) : FServer(AServer) {}
@@ -150,14 +155,21 @@ public:
                 event.Add("processId", pid);
             }
             FProcesses.Remove(AProcess);
-            FServer.BroadcastNotification("debugger/process", event.Add("process", ExtractFileName(AProcess.GetExeName())));
+            FServer.BroadcastNotification("debugger/process",
+                                          event.Add("process", ExtractFileName(AProcess.GetExeName())));
             NotifyResources();
             PluginLogDebug("Debug: Process destroyed");
         });
     }
 
-    void ThreadCreated(IOTAThread& AThread) override { Guarded("ThreadCreated", [&] { FThreads.Add(AThread, this); }); }
-    void ThreadDestroyed(IOTAThread& AThread) override { Guarded("ThreadDestroyed", [&] { FThreads.Remove(AThread); }); }
+    void ThreadCreated(IOTAThread& AThread) override
+    {
+        Guarded("ThreadCreated", [&] { FThreads.Add(AThread, this); });
+    }
+    void ThreadDestroyed(IOTAThread& AThread) override
+    {
+        Guarded("ThreadDestroyed", [&] { FThreads.Remove(AThread); });
+    }
 
     void ThreadNotify(TOTANotifyReason AReason) override
     {

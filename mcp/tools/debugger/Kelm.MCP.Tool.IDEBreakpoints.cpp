@@ -6,11 +6,12 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr char ListDescription[] = "Returns all source breakpoints set in the IDE (they belong to the IDE session, not to a single "
-"project). \"enabled\" only says the breakpoint is switched on. During a debug session \"valid\" says "
-"whether it can trigger in the running process - a breakpoint in a unit without debug info (e.g. a "
-"precompiled DCU) is enabled but never valid, so a missing hit there proves nothing. Without a debug "
-"session \"valid\" is null.";
+constexpr char ListDescription[] =
+    "Returns all source breakpoints set in the IDE (they belong to the IDE session, not to a single "
+    "project). \"enabled\" only says the breakpoint is switched on. During a debug session \"valid\" says "
+    "whether it can trigger in the running process - a breakpoint in a unit without debug info (e.g. a "
+    "precompiled DCU) is enabled but never valid, so a missing hit there proves nothing. Without a debug "
+    "session \"valid\" is null.";
 
 struct TPlace
 {
@@ -44,11 +45,12 @@ TMcpToolResult List()
     auto breakpoints = TJson::Array();
     for (int index = 0; index < debugger->GetSourceBkptCount(); ++index) {
         const auto breakpoint = debugger->GetSourceBkpt(index);
-        breakpoints.Append(TJson::Object({{"fileName", breakpoint->GetFileName()},
-                                          {"lineNumber", breakpoint->GetLineNumber()},
-                                          {"enabled", breakpoint->GetEnabled()},
-                                          {"valid", hasProcess ? TJson(breakpoint->GetValidInCurrentProcess()) : TJson()},
-                                          {"condition", breakpoint->GetExpression()}}));
+        breakpoints.Append(
+            TJson::Object({{"fileName", breakpoint->GetFileName()},
+                           {"lineNumber", breakpoint->GetLineNumber()},
+                           {"enabled", breakpoint->GetEnabled()},
+                           {"valid", hasProcess ? TJson(breakpoint->GetValidInCurrentProcess()) : TJson()},
+                           {"condition", breakpoint->GetExpression()}}));
     }
     return JsonResult(TJson::Object({{"breakpoints", breakpoints}}));
 }
@@ -93,7 +95,10 @@ TMcpToolResult RemoveAll()
 void RegisterBreakpointTools(TToolRegistry& ARegistry)
 {
     const auto fileName = Required("fileName", mptString, "Full path of the source file");
-    ARegistry.Add({.Name = "debug_list_breakpoints", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true,
+    ARegistry.Add({.Name = "debug_list_breakpoints",
+                   .Description = ListDescription,
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
                    .Func = [] { return SyncOnMainThread(List); }});
     ARegistry.Add({.Name = "debug_add_breakpoint",
                    .Description = "Adds a source breakpoint at the specified file and line number",

@@ -7,25 +7,27 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr char EvaluateDescription[] = "Evaluates a Delphi expression in the context of the currently paused debugger (current stack frame) and "
-"returns its value as a string. Requires an active debug session halted at a breakpoint - use "
-"debug_pause if the application is running. Variables and fields are read directly. A function call or a "
-"property with an access method (getter or setter) needs code to run in the debuggee: the evaluator then "
-"delivers the value asynchronously, and the tool waits up to 10 s for it - deferred=true marks such a "
-"value, and the code has run in the debuggee. Function calls need allowSideEffects=true; without it the "
-"evaluator refuses them. canModify tells whether the evaluator could assign to the expression; "
-"debug_set_value only assigns values that are read directly (deferred=false).";
-constexpr char SetValueDescription[] = "Assigns a new value to a variable or expression in the halted debuggee (the IDE's Evaluate/Modify). "
-"Requires a debug session halted at a breakpoint - use debug_pause if the application is running. "
-"Evaluates the expression and assigns to it in one atomic step, then reads the value back, and returns "
-"oldValue, requestedValue and the re-evaluated valueAfter, so the caller can judge the outcome; changed "
-"reports whether the value now differs from before (false is also the correct answer when the new value "
-"equals the old one). An assignment that needs code in the debuggee (e.g. to a string) completes "
-"asynchronously: the tool waits up to 10 s for it, and deferred=true marks it. Refuses cleanly when the "
-"expression is not assignable (canModify=false) or can only be read by running code (a function call, a "
-"property with an access method) - for such a property, call its setter with debug_evaluate and "
-"allowSideEffects=true (e.g. Self.SetLeft(100)), or assign its backing field, which bypasses the setter. "
-"Use debug_evaluate to read a value without changing it.";
+constexpr char EvaluateDescription[] =
+    "Evaluates a Delphi expression in the context of the currently paused debugger (current stack frame) and "
+    "returns its value as a string. Requires an active debug session halted at a breakpoint - use "
+    "debug_pause if the application is running. Variables and fields are read directly. A function call or a "
+    "property with an access method (getter or setter) needs code to run in the debuggee: the evaluator then "
+    "delivers the value asynchronously, and the tool waits up to 10 s for it - deferred=true marks such a "
+    "value, and the code has run in the debuggee. Function calls need allowSideEffects=true; without it the "
+    "evaluator refuses them. canModify tells whether the evaluator could assign to the expression; "
+    "debug_set_value only assigns values that are read directly (deferred=false).";
+constexpr char SetValueDescription[] =
+    "Assigns a new value to a variable or expression in the halted debuggee (the IDE's Evaluate/Modify). "
+    "Requires a debug session halted at a breakpoint - use debug_pause if the application is running. "
+    "Evaluates the expression and assigns to it in one atomic step, then reads the value back, and returns "
+    "oldValue, requestedValue and the re-evaluated valueAfter, so the caller can judge the outcome; changed "
+    "reports whether the value now differs from before (false is also the correct answer when the new value "
+    "equals the old one). An assignment that needs code in the debuggee (e.g. to a string) completes "
+    "asynchronously: the tool waits up to 10 s for it, and deferred=true marks it. Refuses cleanly when the "
+    "expression is not assignable (canModify=false) or can only be read by running code (a function call, a "
+    "property with an access method) - for such a property, call its setter with debug_evaluate and "
+    "allowSideEffects=true (e.g. Self.SetLeft(100)), or assign its backing field, which bypasses the setter. "
+    "Use debug_evaluate to read a value without changing it.";
 
 [[noreturn]] void Refuse(const std::string& AReason)
 {
@@ -60,7 +62,10 @@ TMcpToolResult Evaluate()
 {
     const auto reading = ReadingArguments();
     const auto result = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), "Evaluation");
-    return JsonResult(TJson::Object({{"expression", reading.Expression}, {"value", result.Text}, {"canModify", result.CanModify}, {"deferred", result.Deferred}}));
+    return JsonResult(TJson::Object({{"expression", reading.Expression},
+                                     {"value", result.Text},
+                                     {"canModify", result.CanModify},
+                                     {"deferred", result.Deferred}}));
 }
 
 /// Also makes the expression the target of the thread's next `Modify`.
@@ -68,11 +73,12 @@ std::string ReadAssignable(const TReading& AReading, IOTAThread& AThread)
 {
     const auto before = AReading(AThread);
     if (before.Outcome == erDeferred)
-        Refuse("Reading " + AReading.Expression + " needs code to run in the debuggee (a function call or a property with an access method), so the "
-"evaluator delivers it asynchronously. This tool does not assign such an expression: Modify targets the "
-"last evaluated expression, and until the value arrives, another evaluation could move that target. For "
-"a property, call its setter with debug_evaluate and allowSideEffects=true (e.g. Self.SetLeft(100)), or "
-"assign the backing field (e.g. Self.FLeft) - that bypasses the setter.");
+        Refuse("Reading " + AReading.Expression +
+               " needs code to run in the debuggee (a function call or a property with an access method), so the "
+               "evaluator delivers it asynchronously. This tool does not assign such an expression: Modify targets the "
+               "last evaluated expression, and until the value arrives, another evaluation could move that target. For "
+               "a property, call its setter with debug_evaluate and allowSideEffects=true (e.g. Self.SetLeft(100)), or "
+               "assign the backing field (e.g. Self.FLeft) - that bypasses the setter.");
     if (!RequireSuccess(before, "Evaluation").CanModify)
         Refuse("The expression is not assignable - the evaluator reports canModify=false: " + AReading.Expression);
     return before.Text;
@@ -104,28 +110,40 @@ TMcpToolResult SetValue()
 
 void RegisterEvaluationTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "debug_evaluate",
-                   .Description = EvaluateDescription,
-                   .Params = {Required("expression", mptString, "The Delphi expression to evaluate (e.g. a variable name or expression)."),
-                              Optional("allowSideEffects", mptBoolean, "Let the evaluator call functions and property access methods in the debuggee to compute the value - "
-"such code can change the program state. Default false.")},
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true,
-                   .Func = Evaluate});
-    ARegistry.Add({.Name = "debug_set_value",
-                   .Description = SetValueDescription,
-                   .Params = {Required("expression", mptString, "The variable or property path to assign to (e.g. \"lRetryCount\", \"Self.FCaption\"). Must be "
-"assignable - check canModify via debug_evaluate if unsure."),
-                              Required("newValue", mptString, "The new value in IDE evaluator syntax (e.g. 0, True, 'text'). Note the camelCase spelling, matching "
-"allowSideEffects on debug_evaluate."),
-                              Optional("allowSideEffects", mptBoolean, "Passed to the evaluator for reading the expression before and after the assignment. An expression that "
-"needs code to run for reading is refused either way, so this hardly matters; the assignment itself may "
-"run code regardless (e.g. for a string). Default false.")},
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = SetValue});
+    ARegistry.Add(
+        {.Name = "debug_evaluate",
+         .Description = EvaluateDescription,
+         .Params =
+             {Required("expression", mptString,
+                       "The Delphi expression to evaluate (e.g. a variable name or expression)."),
+              Optional(
+                  "allowSideEffects", mptBoolean,
+                  "Let the evaluator call functions and property access methods in the debuggee to compute the value - "
+                  "such code can change the program state. Default false.")},
+         .ReturnType = mrtJson,
+         .RefuseIfDialogOpen = true,
+         .Func = Evaluate});
+    ARegistry.Add(
+        {.Name = "debug_set_value",
+         .Description = SetValueDescription,
+         .Params =
+             {Required("expression", mptString,
+                       "The variable or property path to assign to (e.g. \"lRetryCount\", \"Self.FCaption\"). Must be "
+                       "assignable - check canModify via debug_evaluate if unsure."),
+              Required(
+                  "newValue", mptString,
+                  "The new value in IDE evaluator syntax (e.g. 0, True, 'text'). Note the camelCase spelling, matching "
+                  "allowSideEffects on debug_evaluate."),
+              Optional(
+                  "allowSideEffects", mptBoolean,
+                  "Passed to the evaluator for reading the expression before and after the assignment. An expression that "
+                  "needs code to run for reading is refused either way, so this hardly matters; the assignment itself may "
+                  "run code regardless (e.g. for a string). Default false.")},
+         .ReturnType = mrtJson,
+         .Destructive = true,
+         .Idempotent = true,
+         .RefuseIfDialogOpen = true,
+         .Func = SetValue});
 }
 
 } // namespace Kelm::Mcp

@@ -12,15 +12,16 @@ namespace {
 constexpr int DefaultLimit = 200;
 constexpr std::chrono::milliseconds RereadDelay{500};
 
-constexpr char Description[] = "Returns the text content of the IDE \"Ereignisse\" (Event Log) window as structured JSON. This is where "
-"OutputDebugString output and debugger events (module load, thread events, exceptions) land while a "
-"program runs under the Delphi debugger. Uses RTTI on TDebugLogView.LogTree (TVirtualStringTree) since "
-"OTA has no API for this. Pagination is tail-based: \"limit\" counts from the END (newest first), "
-"\"offset\" skips N lines from the end. Default limit 200 returns the 200 most recent lines. Lines "
-"within a slice are returned in chronological order. If the window reads empty, the tool reads it once "
-"more after a short pause (the IDE may be rebuilding it, e.g. right after a debug session ended) and "
-"adds a \"diagnostic\" block with both readings: line count, the tree's rootNodeCount and updateCount "
-"(open update brackets).";
+constexpr char Description[] =
+    "Returns the text content of the IDE \"Ereignisse\" (Event Log) window as structured JSON. This is where "
+    "OutputDebugString output and debugger events (module load, thread events, exceptions) land while a "
+    "program runs under the Delphi debugger. Uses RTTI on TDebugLogView.LogTree (TVirtualStringTree) since "
+    "OTA has no API for this. Pagination is tail-based: \"limit\" counts from the END (newest first), "
+    "\"offset\" skips N lines from the end. Default limit 200 returns the 200 most recent lines. Lines "
+    "within a slice are returned in chronological order. If the window reads empty, the tool reads it once "
+    "more after a short pause (the IDE may be rebuilding it, e.g. right after a debug session ended) and "
+    "adds a \"diagnostic\" block with both readings: line count, the tree's rootNodeCount and updateCount "
+    "(open update brackets).";
 
 TJson EventLogReadingToJson(const TEventLogReading& AReading)
 {
@@ -62,20 +63,26 @@ TMcpToolResult GetEventLog()
     const auto diagnostic = TJson::Object({{"firstReading", EventLogReadingToJson(first)},
                                            {"rereadAfterMs", RereadDelay.count()},
                                            {"secondReading", EventLogReadingToJson(second)}});
-    return JsonResult(PageFromTheEnd(second.Lines.empty() ? first : second, limit, offset).Add("diagnostic", diagnostic));
+    return JsonResult(
+        PageFromTheEnd(second.Lines.empty() ? first : second, limit, offset).Add("diagnostic", diagnostic));
 }
 
 } // namespace
 
 void RegisterEventLogTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_get_event_log",
-                   .Description = Description,
-                   .Params = {Optional("limit", mptInteger, "Max lines, counted from the END (newest first). Pass 0 for all lines. Default: 200"),
-                              Optional("offset", mptInteger, "Skip N lines from the end (for paging back through history). Default: 0 (start from the newest)")},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetEventLog});
+    ARegistry.Add(
+        {.Name = "ide_get_event_log",
+         .Description = Description,
+         .Params =
+             {Optional("limit", mptInteger,
+                       "Max lines, counted from the END (newest first). Pass 0 for all lines. Default: 200"),
+              Optional(
+                  "offset", mptInteger,
+                  "Skip N lines from the end (for paging back through history). Default: 0 (start from the newest)")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetEventLog});
 }
 
 } // namespace Kelm::Mcp

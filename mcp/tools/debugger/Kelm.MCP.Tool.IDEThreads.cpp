@@ -14,30 +14,33 @@ constexpr std::chrono::seconds ReadLimit{40};
 constexpr std::chrono::seconds WaitChainBudget{5};
 constexpr uint64_t NotablySlowMs = 1000;
 
-constexpr char CallStackDescription[] = "Returns the current call stack of the debugged application. Only works when the debugger is stopped at "
-"a breakpoint or exception. Returns stack frames with function names, file paths, and line numbers. The "
-"answer comes within 40 s: if the IDE main thread is busy that long (e.g. the debugger loads symbols for "
-"a halted process), the answer says so (stillRunning) instead of timing out.";
-constexpr char ListDescription[] = "Lists all threads of the debugged process with OS thread id, state, name, location and, for threads "
-"that are actually waiting, wait-chain information straight from Windows' Wait Chain Traversal: blocked, "
-"blockedBy (the chain it waits on, e.g. \"CriticalSection -> thread 4711 (process 1234)\") and "
-"waitCycleDetected, which marks a genuine deadlock. Threads that are not waiting carry none of these "
-"three fields - that keeps the blocked ones visible at a glance. WCT covers critical sections, mutexes, "
-"ALPC, COM, SendMessage and thread/process waits; a thread parked on an event object is NOT reported as "
-"blocked, because Windows does not track those. Complements debug_get_call_stack, which only covers the "
-"current thread; isCurrent marks the thread that debug_get_call_stack and debug_evaluate refer to. Works "
-"while the process is running, but states are only stable once it is halted (debug_pause). Read-only: it "
-"does not switch the debug context. The answer comes within 40 s: if the IDE main thread is busy that "
-"long (e.g. the debugger loads symbols for a halted process), the answer says so (stillRunning) instead "
-"of timing out. Wait-chain queries share a budget of 5 s; threads beyond it are counted in "
-"waitChainSkipped.";
-constexpr char SwitchDescription[] = "Switches the debug context to another thread of the debugged process, so that debug_get_call_stack and "
-"debug_evaluate report that thread instead of the one the IDE picked. This is how you read the stacks of "
-"the other threads during a deadlock analysis. Takes the OS thread id from debug_list_threads (field "
-"threadId). Requires a debug session halted at a breakpoint or via debug_pause - switching inside a "
-"running process is refused, because the debugger resets the context at the next halt anyway. The answer "
-"contains the thread the IDE reports as current AFTER the switch, in the same field shape "
-"debug_list_threads uses, so the change can be verified rather than assumed.";
+constexpr char CallStackDescription[] =
+    "Returns the current call stack of the debugged application. Only works when the debugger is stopped at "
+    "a breakpoint or exception. Returns stack frames with function names, file paths, and line numbers. The "
+    "answer comes within 40 s: if the IDE main thread is busy that long (e.g. the debugger loads symbols for "
+    "a halted process), the answer says so (stillRunning) instead of timing out.";
+constexpr char ListDescription[] =
+    "Lists all threads of the debugged process with OS thread id, state, name, location and, for threads "
+    "that are actually waiting, wait-chain information straight from Windows' Wait Chain Traversal: blocked, "
+    "blockedBy (the chain it waits on, e.g. \"CriticalSection -> thread 4711 (process 1234)\") and "
+    "waitCycleDetected, which marks a genuine deadlock. Threads that are not waiting carry none of these "
+    "three fields - that keeps the blocked ones visible at a glance. WCT covers critical sections, mutexes, "
+    "ALPC, COM, SendMessage and thread/process waits; a thread parked on an event object is NOT reported as "
+    "blocked, because Windows does not track those. Complements debug_get_call_stack, which only covers the "
+    "current thread; isCurrent marks the thread that debug_get_call_stack and debug_evaluate refer to. Works "
+    "while the process is running, but states are only stable once it is halted (debug_pause). Read-only: it "
+    "does not switch the debug context. The answer comes within 40 s: if the IDE main thread is busy that "
+    "long (e.g. the debugger loads symbols for a halted process), the answer says so (stillRunning) instead "
+    "of timing out. Wait-chain queries share a budget of 5 s; threads beyond it are counted in "
+    "waitChainSkipped.";
+constexpr char SwitchDescription[] =
+    "Switches the debug context to another thread of the debugged process, so that debug_get_call_stack and "
+    "debug_evaluate report that thread instead of the one the IDE picked. This is how you read the stacks of "
+    "the other threads during a deadlock analysis. Takes the OS thread id from debug_list_threads (field "
+    "threadId). Requires a debug session halted at a breakpoint or via debug_pause - switching inside a "
+    "running process is refused, because the debugger resets the context at the next halt anyway. The answer "
+    "contains the thread the IDE reports as current AFTER the switch, in the same field shape "
+    "debug_list_threads uses, so the change can be verified rather than assumed.";
 
 void LogIfSlow(uint64_t AStartTick, std::string_view AWork, std::string_view ARemark = {})
 {
@@ -84,8 +87,10 @@ TMcpToolResult CallStackResult()
     auto frames = TJson::Array();
     for (int index = 1; index <= count; ++index) {
         const auto frame = thread->GetCallFrame(index);
-        frames.Append(TJson::Object(
-            {{"index", index}, {"header", frame.Header}, {"fileName", frame.FileName}, {"lineNumber", frame.LineNumber}}));
+        frames.Append(TJson::Object({{"index", index},
+                                     {"header", frame.Header},
+                                     {"fileName", frame.FileName},
+                                     {"lineNumber", frame.LineNumber}}));
     }
     auto answer = TJson::Object({{"frames", frames},
                                  {"threadId", thread->GetOSThreadID()},
@@ -120,7 +125,11 @@ TMcpToolResult AddWaitChainsToAnswer(const TMcpToolResult& AResult)
         const int skipped = AddThreadWaitChains(*answer.Find("threads"), WaitChainBudget);
         if (skipped > 0)
             answer.Add("waitChainSkipped", skipped)
-                .Add("waitChainNote", fmt::format("Wait-chain information was not queried for the last {} thread(s): querying took longer than {} s in total (Windows asks the debugged process for it). The other fields of those threads are complete.", skipped, WaitChainBudget.count()));
+                .Add(
+                    "waitChainNote",
+                    fmt::format(
+                        "Wait-chain information was not queried for the last {} thread(s): querying took longer than {} s in total (Windows asks the debugged process for it). The other fields of those threads are complete.",
+                        skipped, WaitChainBudget.count()));
         LogIfSlow(start, "wait-chain queries", fmt::format(" ({} thread(s) skipped)", skipped));
         return JsonResult(answer);
     } catch (const std::exception& error) {
@@ -144,7 +153,8 @@ TMcpToolResult SwitchTo(uint32_t AThreadId)
     if (wanted == threads.end()) {
         std::vector<uint32_t> known;
         std::ranges::transform(threads, std::back_inserter(known), idOf);
-        return JsonErrorResult(fmt::format("No thread with id {} in the debugged process. Known thread ids: {}", AThreadId, fmt::join(known, ", ")));
+        return JsonErrorResult(fmt::format("No thread with id {} in the debugged process. Known thread ids: {}",
+                                           AThreadId, fmt::join(known, ", ")));
     }
 
     lookup.Process->SetCurrentThread(**wanted);
@@ -152,7 +162,8 @@ TMcpToolResult SwitchTo(uint32_t AThreadId)
     if (!current)
         return JsonErrorResult("The IDE reports no current thread after the switch");
     if (idOf(current) != AThreadId)
-        return JsonErrorResult(fmt::format("The IDE did not accept the switch - current thread is still {} (requested {})", idOf(current), AThreadId));
+        return JsonErrorResult(fmt::format(
+            "The IDE did not accept the switch - current thread is still {} (requested {})", idOf(current), AThreadId));
     auto thread = ThreadJson(*current, true);
     AddWaitChain(AThreadId, thread);
     return ResultForProcess(TJson::Object({{"thread", thread}}), lookup);
@@ -173,15 +184,25 @@ TMcpToolResult SetCurrentThread()
 
 void RegisterThreadTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "debug_get_call_stack", .Description = CallStackDescription, .ReturnType = mrtJson, .ReadOnly = true,
-                   .Func = [] { return ReadInTime(CallStackResult); }});
-    ARegistry.Add({.Name = "debug_list_threads", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true, .Func = ListThreads});
-    ARegistry.Add({.Name = "debug_set_current_thread",
-                   .Description = SwitchDescription,
-                   .Params = {Required("threadId", mptInteger, "OS thread id to switch to, as reported by debug_list_threads in the threadId field. An unknown id is an error and lists the ids the process actually has.")},
+    ARegistry.Add({.Name = "debug_get_call_stack",
+                   .Description = CallStackDescription,
                    .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = WithBareErrors(SetCurrentThread)});
+                   .ReadOnly = true,
+                   .Func = [] { return ReadInTime(CallStackResult); }});
+    ARegistry.Add({.Name = "debug_list_threads",
+                   .Description = ListDescription,
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = ListThreads});
+    ARegistry.Add(
+        {.Name = "debug_set_current_thread",
+         .Description = SwitchDescription,
+         .Params = {Required(
+             "threadId", mptInteger,
+             "OS thread id to switch to, as reported by debug_list_threads in the threadId field. An unknown id is an error and lists the ids the process actually has.")},
+         .ReturnType = mrtJson,
+         .Idempotent = true,
+         .Func = WithBareErrors(SetCurrentThread)});
 }
 
 } // namespace Kelm::Mcp

@@ -121,14 +121,16 @@ TAnchorMatch PickAnchorMatch(std::string_view ABuffer, std::string_view AAnchor,
     if (matches.size() == 1)
         return matches.front();
     if (AOptions.NearLine == 0)
-        throw EToolRefusal(fmt::format("Error: {0} is ambiguous - it occurs {1} times: {2}. Nothing was changed. Extend "
-                                       "{0} with surrounding context, or pass occurrence / nearLine to pick one.",
-                                       AParamName, matches.size(), MatchListText(ABuffer, matches)));
+        throw EToolRefusal(
+            fmt::format("Error: {0} is ambiguous - it occurs {1} times: {2}. Nothing was changed. Extend "
+                        "{0} with surrounding context, or pass occurrence / nearLine to pick one.",
+                        AParamName, matches.size(), MatchListText(ABuffer, matches)));
     if (const auto* nearest = NearestMatch(matches, AOptions.NearLine))
         return *nearest;
-    throw EToolRefusal(fmt::format("Error: {0} occurs {1} times and two of them are equally close to nearLine {2}: {3}. "
-                                   "Pass occurrence to pick one, or extend {0} with context.",
-                                   AParamName, matches.size(), AOptions.NearLine, MatchListText(ABuffer, matches)));
+    throw EToolRefusal(
+        fmt::format("Error: {0} occurs {1} times and two of them are equally close to nearLine {2}: {3}. "
+                    "Pass occurrence to pick one, or extend {0} with context.",
+                    AParamName, matches.size(), AOptions.NearLine, MatchListText(ABuffer, matches)));
 }
 
 } // namespace Kelm::Mcp

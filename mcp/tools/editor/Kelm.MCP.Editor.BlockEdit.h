@@ -10,8 +10,9 @@ class TJson;
 
 namespace Kelm::Mcp {
 
-inline constexpr char OldTextNearLineHelp[] = "Disambiguation hint: pick the match closest to this line number. Only used when oldText is not unique "
-"and occurrence is omitted.";
+inline constexpr char OldTextNearLineHelp[] =
+    "Disambiguation hint: pick the match closest to this line number. Only used when oldText is not unique "
+    "and occurrence is omitted.";
 
 struct TGuardedBuffer
 {

@@ -9,32 +9,36 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Closes a file in the Delphi IDE (force-close - the IDE save dialog is always suppressed so a modal "
-"prompt cannot block the headless server). forceSave=true (the default) runs the IDE's save for the "
-"module before closing - also when nothing is unsaved. forceSave=false closes WITHOUT saving: unsaved "
-"changes are DISCARDED silently (no prompt), and when there are none, nothing is lost. Which one is safe "
-"depends on that, not on the default: if the file holds no unsaved changes - you saved it with "
-"editor_save_current_file, or only read it - close it with forceSave=false. This matters most for a form "
-"or frame unit (.pas with .dfm): saving it writes the form through the form designer, and that path can "
-"fault - an access violation in vcldesigner370.bpl that repeats on every further save of that unit, or a "
-".dfm written back with changed sizes. Keep forceSave=true only when the buffer holds edits that still "
-"have to reach disk. Check before closing with ide_list_open_modules: \"modified\" per file, "
-"\"unsavedChanges\" for the IDE as a whole. After a designer fault \"modified\" can read false while the "
-"form part is still inconsistent, so before discarding, confirm on disk (e.g. git diff) that nothing you "
-"need lives only in the buffer. A project source (.dpr/.dpk/.dproj) or a project group is NOT just a "
-"file: closing it closes the whole project (or group) with all its files. That is refused unless "
-"closeProject=true is passed. Reserves the IDE while it runs (a concurrent call that needs the IDE "
-"answers busy) and is refused while a dialog blocks the IDE. If the IDE reports an error while saving or "
-"closing, the answer says whether the file is still open and still has unsaved changes - looked up "
-"afterwards, not inferred from the error: a close the IDE completed despite the error is reported as "
-"closed.";
-constexpr char FileNameHelp[] = "Full path or unit name of the file to close (must be open in the IDE). Required - the named file is "
-"closed, never the (possibly switched) active editor.";
-constexpr char ForceSaveHelp[] = "true (default): run the IDE's save before closing - for a form or frame unit that writes the .dfm "
-"through the form designer. false: close WITHOUT saving - unsaved changes are discarded silently (no "
-"prompt); with none, nothing is lost. For a file without unsaved changes false is the safer choice.";
-constexpr char CloseProjectHelp[] = "Must be true to close a project source (.dpr/.dpk/.dproj) or a project group - that closes the whole "
-"project or group, not just the editor tab. Default false: such a call is refused and nothing is closed.";
+constexpr char Description[] =
+    "Closes a file in the Delphi IDE (force-close - the IDE save dialog is always suppressed so a modal "
+    "prompt cannot block the headless server). forceSave=true (the default) runs the IDE's save for the "
+    "module before closing - also when nothing is unsaved. forceSave=false closes WITHOUT saving: unsaved "
+    "changes are DISCARDED silently (no prompt), and when there are none, nothing is lost. Which one is safe "
+    "depends on that, not on the default: if the file holds no unsaved changes - you saved it with "
+    "editor_save_current_file, or only read it - close it with forceSave=false. This matters most for a form "
+    "or frame unit (.pas with .dfm): saving it writes the form through the form designer, and that path can "
+    "fault - an access violation in vcldesigner370.bpl that repeats on every further save of that unit, or a "
+    ".dfm written back with changed sizes. Keep forceSave=true only when the buffer holds edits that still "
+    "have to reach disk. Check before closing with ide_list_open_modules: \"modified\" per file, "
+    "\"unsavedChanges\" for the IDE as a whole. After a designer fault \"modified\" can read false while the "
+    "form part is still inconsistent, so before discarding, confirm on disk (e.g. git diff) that nothing you "
+    "need lives only in the buffer. A project source (.dpr/.dpk/.dproj) or a project group is NOT just a "
+    "file: closing it closes the whole project (or group) with all its files. That is refused unless "
+    "closeProject=true is passed. Reserves the IDE while it runs (a concurrent call that needs the IDE "
+    "answers busy) and is refused while a dialog blocks the IDE. If the IDE reports an error while saving or "
+    "closing, the answer says whether the file is still open and still has unsaved changes - looked up "
+    "afterwards, not inferred from the error: a close the IDE completed despite the error is reported as "
+    "closed.";
+constexpr char FileNameHelp[] =
+    "Full path or unit name of the file to close (must be open in the IDE). Required - the named file is "
+    "closed, never the (possibly switched) active editor.";
+constexpr char ForceSaveHelp[] =
+    "true (default): run the IDE's save before closing - for a form or frame unit that writes the .dfm "
+    "through the form designer. false: close WITHOUT saving - unsaved changes are discarded silently (no "
+    "prompt); with none, nothing is lost. For a file without unsaved changes false is the safer choice.";
+constexpr char CloseProjectHelp[] =
+    "Must be true to close a project source (.dpr/.dpk/.dproj) or a project group - that closes the whole "
+    "project or group, not just the editor tab. Default false: such a call is refused and nothing is closed.";
 
 using TModules = std::vector<TRef<IOTAModule>>;
 
@@ -161,14 +165,14 @@ TMcpToolResult CloseFile()
 
 void RegisterCloseFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_close_file",
-                   .Description = Description,
-                   .Params = {Required("fileName", mptString, FileNameHelp),
-                              Optional("forceSave", mptBoolean, ForceSaveHelp),
-                              Optional("closeProject", mptBoolean, CloseProjectHelp)},
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = CloseFile});
+    ARegistry.Add(
+        {.Name = "editor_close_file",
+         .Description = Description,
+         .Params = {Required("fileName", mptString, FileNameHelp), Optional("forceSave", mptBoolean, ForceSaveHelp),
+                    Optional("closeProject", mptBoolean, CloseProjectHelp)},
+         .Idempotent = true,
+         .RefuseIfDialogOpen = true,
+         .Func = CloseFile});
 }
 
 } // namespace Kelm::Mcp

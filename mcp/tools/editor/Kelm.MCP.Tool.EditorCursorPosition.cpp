@@ -36,19 +36,22 @@ TMcpToolResult SetCursor()
 
 void RegisterCursorTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_get_cursor_position",
-                   .Description = "Returns the current cursor position (line, column) and file name of the file given by the \"file\" "
-"parameter",
-                   .Params = {FileParam()},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetCursor});
-    ARegistry.Add({.Name = "editor_set_cursor_position",
-                   .Description = "Sets the cursor to a specific line and column in the file given by the \"file\" parameter",
-                   .Params = {FileParam(), Required("line", mptInteger, "Line number (1-based)"),
-                              Required("col", mptInteger, "Column number (1-based). Pass 0 for column 1.")},
-                   .Idempotent = true,
-                   .Func = SetCursor});
+    ARegistry.Add(
+        {.Name = "editor_get_cursor_position",
+         .Description =
+             "Returns the current cursor position (line, column) and file name of the file given by the \"file\" "
+             "parameter",
+         .Params = {FileParam()},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetCursor});
+    ARegistry.Add(
+        {.Name = "editor_set_cursor_position",
+         .Description = "Sets the cursor to a specific line and column in the file given by the \"file\" parameter",
+         .Params = {FileParam(), Required("line", mptInteger, "Line number (1-based)"),
+                    Required("col", mptInteger, "Column number (1-based). Pass 0 for column 1.")},
+         .Idempotent = true,
+         .Func = SetCursor});
 }
 
 } // namespace Kelm::Mcp

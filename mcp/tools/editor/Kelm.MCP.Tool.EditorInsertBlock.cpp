@@ -4,37 +4,45 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Inserts a block of text into a file open in the IDE, positioned relative to an ANCHOR (afterText / "
-"beforeText) rather than to a line number - so the insert stays correct even if earlier edits shifted "
-"the file. Give exactly one of afterText (insert below the anchor block) or beforeText (insert above "
-"it); to append at the very end or prepend at the very beginning of the file, pass atEnd=true or "
-"atStart=true instead. A missing anchor is an error, never \"somewhere\". AMBIGUITY IS AN ERROR: if the "
-"anchor occurs more than once and neither occurrence nor nearLine is given, nothing is inserted and the "
-"response lists every match with its line number. Same if the anchor is not found. ONE trailing line "
-"break of an anchor is ignored, every further one - and a leading one - stands for an empty line. Line "
-"endings are always written as CRLF; if the file carries LF or CR line endings, the WHOLE file is "
-"converted to CRLF along with the insert - lineEndingsConverted in the response says how many. That "
-"conversion replaces the buffer as a whole and clears the IDE undo history of the file "
-"(undoHistoryCleared: true). Use editor_save_current_file after modifications. The target file MUST be "
-"given via the \"file\" parameter; the insert is applied to that file regardless of which editor is in "
-"the foreground.";
-constexpr char FileHelp[] = "Full path or unit name of the target file (must be open in the IDE). Required - the insert targets THIS "
-"file regardless of the active editor.";
-constexpr char TextHelp[] = "Text to insert (CRLF or LF for multiple lines - the line endings are always written as CRLF). Like "
-"newText of editor_replace_block it describes whole lines: ONE trailing line break is ignored, a second "
-"one leaves an empty line behind the inserted block.";
-constexpr char AfterTextHelp[] = "Anchor block; the text is inserted on the line AFTER it. One or more consecutive whole lines, copied "
-"from the current file content.";
-constexpr char BeforeTextHelp[] = "Anchor block; the text is inserted on the line BEFORE it. One or more consecutive whole lines, copied "
-"from the current file content.";
+constexpr char Description[] =
+    "Inserts a block of text into a file open in the IDE, positioned relative to an ANCHOR (afterText / "
+    "beforeText) rather than to a line number - so the insert stays correct even if earlier edits shifted "
+    "the file. Give exactly one of afterText (insert below the anchor block) or beforeText (insert above "
+    "it); to append at the very end or prepend at the very beginning of the file, pass atEnd=true or "
+    "atStart=true instead. A missing anchor is an error, never \"somewhere\". AMBIGUITY IS AN ERROR: if the "
+    "anchor occurs more than once and neither occurrence nor nearLine is given, nothing is inserted and the "
+    "response lists every match with its line number. Same if the anchor is not found. ONE trailing line "
+    "break of an anchor is ignored, every further one - and a leading one - stands for an empty line. Line "
+    "endings are always written as CRLF; if the file carries LF or CR line endings, the WHOLE file is "
+    "converted to CRLF along with the insert - lineEndingsConverted in the response says how many. That "
+    "conversion replaces the buffer as a whole and clears the IDE undo history of the file "
+    "(undoHistoryCleared: true). Use editor_save_current_file after modifications. The target file MUST be "
+    "given via the \"file\" parameter; the insert is applied to that file regardless of which editor is in "
+    "the foreground.";
+constexpr char FileHelp[] =
+    "Full path or unit name of the target file (must be open in the IDE). Required - the insert targets THIS "
+    "file regardless of the active editor.";
+constexpr char TextHelp[] =
+    "Text to insert (CRLF or LF for multiple lines - the line endings are always written as CRLF). Like "
+    "newText of editor_replace_block it describes whole lines: ONE trailing line break is ignored, a second "
+    "one leaves an empty line behind the inserted block.";
+constexpr char AfterTextHelp[] =
+    "Anchor block; the text is inserted on the line AFTER it. One or more consecutive whole lines, copied "
+    "from the current file content.";
+constexpr char BeforeTextHelp[] =
+    "Anchor block; the text is inserted on the line BEFORE it. One or more consecutive whole lines, copied "
+    "from the current file content.";
 constexpr char AtEndHelp[] = "Set to true to append at the end of the file (no anchor).";
 constexpr char AtStartHelp[] = "Set to true to insert at the beginning of the file, behind a BOM (no anchor).";
-constexpr char OccurrenceHelp[] = "Which anchor match to use when the anchor is not unique: a 1-based number. Omit to require a unique "
-"match.";
-constexpr char NearLineHelp[] = "Disambiguation hint: pick the anchor match closest to this line number. Only used when the anchor is "
-"not unique and occurrence is omitted.";
-constexpr char MatchModeHelp[] = "\"exact\" (default) compares anchor lines byte for byte. \"ignore-indent\" compares them without "
-"leading whitespace and applies the indentation found at the anchor to the inserted text.";
+constexpr char OccurrenceHelp[] =
+    "Which anchor match to use when the anchor is not unique: a 1-based number. Omit to require a unique "
+    "match.";
+constexpr char NearLineHelp[] =
+    "Disambiguation hint: pick the anchor match closest to this line number. Only used when the anchor is "
+    "not unique and occurrence is omitted.";
+constexpr char MatchModeHelp[] =
+    "\"exact\" (default) compares anchor lines byte for byte. \"ignore-indent\" compares them without "
+    "leading whitespace and applies the indentation found at the anchor to the inserted text.";
 
 struct TInsertPosition
 {
@@ -59,8 +67,9 @@ TInsertPosition ParseInsertPosition()
     TInsertPosition position;
     const int given = !position.AfterText.empty() + !position.BeforeText.empty() + position.AtEnd + position.AtStart;
     if (given == 0)
-        throw EToolRefusal("Error: give exactly one of afterText, beforeText, atEnd=true or atStart=true - the insert position must "
-"be explicit");
+        throw EToolRefusal(
+            "Error: give exactly one of afterText, beforeText, atEnd=true or atStart=true - the insert position must "
+            "be explicit");
     if (given > 1)
         throw EToolRefusal("Error: afterText, beforeText, atEnd and atStart are mutually exclusive - give exactly one");
     return position;
@@ -113,7 +122,8 @@ TMcpToolResult InsertBlock()
     const auto position = ParseInsertPosition();
     const auto options = ParseAnchorOptions();
     if (options.AllOccurrences)
-        return ErrorResult("Error: occurrence=\"all\" is not supported for insert - name the anchor occurrence explicitly");
+        return ErrorResult(
+            "Error: occurrence=\"all\" is not supported for insert - name the anchor occurrence explicitly");
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);
         return Insert(buffer.Editor, FindInsertPlace(buffer.Bytes, position, options), text);
@@ -124,18 +134,17 @@ TMcpToolResult InsertBlock()
 
 void RegisterInsertBlockTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_insert_block",
-                   .Description = Description,
-                   .Params = {Required("file", mptString, FileHelp), Required("text", mptString, TextHelp),
-                              Optional("afterText", mptString, AfterTextHelp),
-                              Optional("beforeText", mptString, BeforeTextHelp),
-                              Optional("atEnd", mptBoolean, AtEndHelp), Optional("atStart", mptBoolean, AtStartHelp),
-                              Optional("occurrence", mptString, OccurrenceHelp),
-                              Optional("nearLine", mptInteger, NearLineHelp),
-                              Optional("matchMode", mptString, MatchModeHelp)},
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true,
-                   .Func = InsertBlock});
+    ARegistry.Add(
+        {.Name = "editor_insert_block",
+         .Description = Description,
+         .Params = {Required("file", mptString, FileHelp), Required("text", mptString, TextHelp),
+                    Optional("afterText", mptString, AfterTextHelp), Optional("beforeText", mptString, BeforeTextHelp),
+                    Optional("atEnd", mptBoolean, AtEndHelp), Optional("atStart", mptBoolean, AtStartHelp),
+                    Optional("occurrence", mptString, OccurrenceHelp), Optional("nearLine", mptInteger, NearLineHelp),
+                    Optional("matchMode", mptString, MatchModeHelp)},
+         .ReturnType = mrtJson,
+         .RefuseIfDialogOpen = true,
+         .Func = InsertBlock});
 }
 
 } // namespace Kelm::Mcp

@@ -8,17 +8,19 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char LinesRangeDescription[] = "Returns source lines from startLine to endLine (1-based, inclusive) of the file given by the \"file\" "
-"parameter, as a JSON array. Reads from the IDE buffer, so it reflects unsaved changes - unlike "
-"file_read/text_search, which read from disk. Prefer this for files open in the IDE. The array is "
-"explicitly anchored: lines[i] is line (startLine + i), so you never have to count lines yourself. The "
-"response also carries totalLines. Both line parameters are optional: omit startLine to read from the "
-"beginning, omit endLine to read to the end of the file. To change what you read here, pass the lines "
-"back as oldText to editor_replace_block - that keeps the edit correct even if the file shifts in "
-"between. This call also REGISTERS the file as read for this session: the editing tools refuse to write "
-"a file this session has not read, or that changed since it was read.";
-constexpr char InvalidUtf8Note[] = "These lines contain bytes that are not valid UTF-8; they are shown as U+FFFD, which never matches the "
-"byte in the file. Anchor edits on other lines, or replace the whole file (wholeFile=true).";
+constexpr char LinesRangeDescription[] =
+    "Returns source lines from startLine to endLine (1-based, inclusive) of the file given by the \"file\" "
+    "parameter, as a JSON array. Reads from the IDE buffer, so it reflects unsaved changes - unlike "
+    "file_read/text_search, which read from disk. Prefer this for files open in the IDE. The array is "
+    "explicitly anchored: lines[i] is line (startLine + i), so you never have to count lines yourself. The "
+    "response also carries totalLines. Both line parameters are optional: omit startLine to read from the "
+    "beginning, omit endLine to read to the end of the file. To change what you read here, pass the lines "
+    "back as oldText to editor_replace_block - that keeps the edit correct even if the file shifts in "
+    "between. This call also REGISTERS the file as read for this session: the editing tools refuse to write "
+    "a file this session has not read, or that changed since it was read.";
+constexpr char InvalidUtf8Note[] =
+    "These lines contain bytes that are not valid UTF-8; they are shown as U+FFFD, which never matches the "
+    "byte in the file. Anchor edits on other lines, or replace the whole file (wholeFile=true).";
 
 constexpr std::pair<const char*, TCodeEditorLineFlag> LineFlagMembers[] = {
     {"hasBreakpoint", lfBreakpoint},
@@ -112,28 +114,34 @@ void RegisterLineTools(TToolRegistry& ARegistry)
                    .Params = {FileParam()},
                    .ReadOnly = true,
                    .Func = GetLineCount});
-    ARegistry.Add({.Name = "editor_get_lines_range",
-                   .Description = LinesRangeDescription,
-                   .Params = {FileParam(),
-                              Optional("startLine", mptInteger, "Start line number (1-based). Pass 0 or omit to start from the beginning of the file."),
-                              Optional("endLine", mptInteger, "End line number (1-based, inclusive). Pass 0 or omit to read to the end of the file.")},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetLinesRange});
+    ARegistry.Add(
+        {.Name = "editor_get_lines_range",
+         .Description = LinesRangeDescription,
+         .Params = {FileParam(),
+                    Optional("startLine", mptInteger,
+                             "Start line number (1-based). Pass 0 or omit to start from the beginning of the file."),
+                    Optional("endLine", mptInteger,
+                             "End line number (1-based, inclusive). Pass 0 or omit to read to the end of the file.")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetLinesRange});
     ARegistry.Add({.Name = "editor_get_visible_range",
-                   .Description = "Returns the currently visible line range in the file given by the \"file\" parameter (topLine, "
-"bottomLine, totalLines)",
+                   .Description =
+                       "Returns the currently visible line range in the file given by the \"file\" parameter (topLine, "
+                       "bottomLine, totalLines)",
                    .Params = {FileParam()},
                    .ReturnType = mrtJson,
                    .ReadOnly = true,
                    .Func = GetVisibleRange});
-    ARegistry.Add({.Name = "editor_get_line_state",
-                   .Description = "Returns the state of a specific line (breakpoint, error, execution point, compiled status) in the file "
-"given by the \"file\" parameter",
-                   .Params = {FileParam(), Required("line", mptInteger, "Logical line number (1-based)")},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetLineState});
+    ARegistry.Add(
+        {.Name = "editor_get_line_state",
+         .Description =
+             "Returns the state of a specific line (breakpoint, error, execution point, compiled status) in the file "
+             "given by the \"file\" parameter",
+         .Params = {FileParam(), Required("line", mptInteger, "Logical line number (1-based)")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetLineState});
 }
 
 } // namespace Kelm::Mcp

@@ -10,19 +10,21 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Saves the file given by the \"file\" parameter in the Delphi IDE. Re-Targeted: the file is resolved and "
-"shown first, so a user switching the active editor cannot cause the wrong file to be saved. Use "
-"editor_save_all to save every modified file at once. If the IDE reports an error during the save, the "
-"answer says whether the file still has unsaved changes - looked up afterwards, not inferred from the "
-"error: a save the IDE completed despite the error is reported as saved, with the IDE's message. A "
-".dproj or .groupproj saves that project or project group as a whole (with a project also its .dpr/.dpk) "
-"- the way to write what buildprofile_*, inkseal_set_config, sbom_set_config or project_set_options left "
-"as pendingSave without also writing everything else unsaved in the shared IDE. The Tools API cannot "
-"tell whether a project is modified, so the answer compares the files on disk before and after: written "
-"with changes, or written again with the same content. If the IDE holds no unsaved changes at all, "
-"nothing is written (\"Already up to date\").";
-constexpr char FileHelp[] = "Full path or unit name of the target file (must be open in the IDE), or the .dproj/.groupproj of an "
-"open project or project group to save it as a whole. Required.";
+constexpr char Description[] =
+    "Saves the file given by the \"file\" parameter in the Delphi IDE. Re-Targeted: the file is resolved and "
+    "shown first, so a user switching the active editor cannot cause the wrong file to be saved. Use "
+    "editor_save_all to save every modified file at once. If the IDE reports an error during the save, the "
+    "answer says whether the file still has unsaved changes - looked up afterwards, not inferred from the "
+    "error: a save the IDE completed despite the error is reported as saved, with the IDE's message. A "
+    ".dproj or .groupproj saves that project or project group as a whole (with a project also its .dpr/.dpk) "
+    "- the way to write what buildprofile_*, inkseal_set_config, sbom_set_config or project_set_options left "
+    "as pendingSave without also writing everything else unsaved in the shared IDE. The Tools API cannot "
+    "tell whether a project is modified, so the answer compares the files on disk before and after: written "
+    "with changes, or written again with the same content. If the IDE holds no unsaved changes at all, "
+    "nothing is written (\"Already up to date\").";
+constexpr char FileHelp[] =
+    "Full path or unit name of the target file (must be open in the IDE), or the .dproj/.groupproj of an "
+    "open project or project group to save it as a whole. Required.";
 
 std::string RaisedWhileSaving(const std::string& AMessage, const std::string& AFileName)
 {
@@ -45,9 +47,9 @@ TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::st
         return ErrorResult(
             fmt::format("Error: {} - nothing was saved; {} has no unsaved changes.", AMessage, AFileName));
     PluginLogWarning(RaisedWhileSaving(AMessage, AFileName) + " - the file has no unsaved changes afterwards.");
-    return {fmt::format(
-        R"(Saved: {} (the IDE reported "{}" during the save, but the file no longer has unsaved changes))", AFileName,
-        AMessage)};
+    return {
+        fmt::format(R"(Saved: {} (the IDE reported "{}" during the save, but the file no longer has unsaved changes))",
+                    AFileName, AMessage)};
 }
 
 TMcpToolResult SaveSourceFile(const std::string& AFile)
@@ -127,8 +129,9 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
                                        name, warning));
     if (const auto unsaved = failure ? FindModifiedEditor(module) : nullptr)
         return SaveFailureOutcome(module, unsaved->GetFileName(), true, failure->Message);
-    const auto others =
-        HasUnsavedChanges() == true ? " The IDE still holds unsaved changes in other files (ide_list_open_modules)." : "";
+    const auto others = HasUnsavedChanges() == true
+                            ? " The IDE still holds unsaved changes in other files (ide_list_open_modules)."
+                            : "";
     return {fmt::format("Saved: {}{}.{}{}", name, DescribeWrittenFiles(snapshots), others, warning)};
 }
 

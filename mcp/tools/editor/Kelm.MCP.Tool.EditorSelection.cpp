@@ -7,20 +7,22 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char InsertTextDescription[] = "Inserts text at the current cursor position of the file given by the \"file\" parameter. Re-Targeted: "
-"the file is brought to the foreground first, so a user switching the active editor cannot misdirect the "
-"insert. Line endings are always written as CRLF; if the file carries LF or CR line endings, the WHOLE "
-"file is converted to CRLF along with the insert (the response says how many, and that clears the IDE "
-"undo history of the file). Position-based, unlike editor_insert_block: it works on the cursor - "
-"typically the user's - so it neither requires a prior read of the file nor checks one. Prefer "
-"editor_insert_block, which is anchored to content.";
-constexpr char ReplaceSelectionDescription[] = "Replaces the currently selected text with new text in the file given by the \"file\" parameter. "
-"Re-Targeted + brought to the foreground first, so a user switching the active editor cannot misdirect "
-"the replace. A selection must exist in that file. Line endings are always written as CRLF; if the file "
-"carries LF or CR line endings, the WHOLE file is converted to CRLF along with the replace (the response "
-"says how many, and that clears the IDE undo history of the file). Works on the selection - typically "
-"the user's - so it neither requires a prior read of the file nor checks one; to change text you have "
-"read, use editor_replace_block.";
+constexpr char InsertTextDescription[] =
+    "Inserts text at the current cursor position of the file given by the \"file\" parameter. Re-Targeted: "
+    "the file is brought to the foreground first, so a user switching the active editor cannot misdirect the "
+    "insert. Line endings are always written as CRLF; if the file carries LF or CR line endings, the WHOLE "
+    "file is converted to CRLF along with the insert (the response says how many, and that clears the IDE "
+    "undo history of the file). Position-based, unlike editor_insert_block: it works on the cursor - "
+    "typically the user's - so it neither requires a prior read of the file nor checks one. Prefer "
+    "editor_insert_block, which is anchored to content.";
+constexpr char ReplaceSelectionDescription[] =
+    "Replaces the currently selected text with new text in the file given by the \"file\" parameter. "
+    "Re-Targeted + brought to the foreground first, so a user switching the active editor cannot misdirect "
+    "the replace. A selection must exist in that file. Line endings are always written as CRLF; if the file "
+    "carries LF or CR line endings, the WHOLE file is converted to CRLF along with the replace (the response "
+    "says how many, and that clears the IDE undo history of the file). Works on the selection - typically "
+    "the user's - so it neither requires a prior read of the file nor checks one; to change text you have "
+    "read, use editor_replace_block.";
 
 size_t OffsetOf(const IOTAEditView& AView, TOTAEditPos APosition)
 {
@@ -85,20 +87,25 @@ TMcpToolResult ReplaceSelection()
 
 void RegisterSelectionTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_get_selection",
-                   .Description = "Returns the currently selected text in the file given by the \"file\" parameter with position info",
-                   .Params = {FileParam()},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetSelection});
-    ARegistry.Add({.Name = "editor_insert_text",
-                   .Description = InsertTextDescription,
-                   .Params = {FileParam(), Required("text", mptString, "The text to insert at cursor position (line endings are written as CRLF)")},
-                   .RefuseIfDialogOpen = true,
-                   .Func = InsertText});
+    ARegistry.Add(
+        {.Name = "editor_get_selection",
+         .Description =
+             "Returns the currently selected text in the file given by the \"file\" parameter with position info",
+         .Params = {FileParam()},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetSelection});
+    ARegistry.Add(
+        {.Name = "editor_insert_text",
+         .Description = InsertTextDescription,
+         .Params = {FileParam(), Required("text", mptString,
+                                          "The text to insert at cursor position (line endings are written as CRLF)")},
+         .RefuseIfDialogOpen = true,
+         .Func = InsertText});
     ARegistry.Add({.Name = "editor_replace_selection",
                    .Description = ReplaceSelectionDescription,
-                   .Params = {FileParam(), Required("text", mptString, "The replacement text (line endings are written as CRLF)")},
+                   .Params = {FileParam(),
+                              Required("text", mptString, "The replacement text (line endings are written as CRLF)")},
                    .RefuseIfDialogOpen = true,
                    .Func = ReplaceSelection});
 }

@@ -8,14 +8,15 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Returns the source code of a specific unit by file name or path. Reads from IDE buffer if open, "
-"otherwise reads directly from disk. Supports .pas, .dpr, .dpk and other text files. Preferred over "
-"file_read for source files - always reflects unsaved editor changes. Registers the file as read for "
-"this session (which the editing tools require) ONLY when it was read from the IDE buffer, i.e. when it "
-"is open. A copy read from disk does not count - it is not the content an edit would be applied to. So "
-"if you intend to EDIT a file that is not open, do not start here: editor_open_file, then "
-"editor_get_lines_range, then edit. Returns the raw source without line numbers; use "
-"editor_get_lines_range when you want the lines anchored to their numbers.";
+constexpr char Description[] =
+    "Returns the source code of a specific unit by file name or path. Reads from IDE buffer if open, "
+    "otherwise reads directly from disk. Supports .pas, .dpr, .dpk and other text files. Preferred over "
+    "file_read for source files - always reflects unsaved editor changes. Registers the file as read for "
+    "this session (which the editing tools require) ONLY when it was read from the IDE buffer, i.e. when it "
+    "is open. A copy read from disk does not count - it is not the content an edit would be applied to. So "
+    "if you intend to EDIT a file that is not open, do not start here: editor_open_file, then "
+    "editor_get_lines_range, then edit. Returns the raw source without line numbers; use "
+    "editor_get_lines_range when you want the lines anchored to their numbers.";
 
 /// The file on disk for a path, a file name or a unit name.
 std::string ResolveUnitFile(const std::string& AFile)

@@ -4,13 +4,14 @@
 namespace Kelm::Mcp {
 namespace {
 
-constexpr char Description[] = "Returns a list of all currently open modules (files) in the IDE with their file paths and modified "
-"status. unsavedChanges is the IDE's own verdict whether anything at all is unsaved (its \"Save All\" "
-"command is enabled). modified comes from the module's editors; a project or project group can also be "
-"unsaved WITHOUT a modified editor - changed options or settings stored in the .dproj/.groupproj - and "
-"the Tools API has no getter for that. Such modules report modified:null (unknown) while the IDE has "
-"unsaved changes, and false only when the IDE confirms there are none. editor_save_current_file with a "
-".dproj/.groupproj saves one of them, editor_save_all saves them all.";
+constexpr char Description[] =
+    "Returns a list of all currently open modules (files) in the IDE with their file paths and modified "
+    "status. unsavedChanges is the IDE's own verdict whether anything at all is unsaved (its \"Save All\" "
+    "command is enabled). modified comes from the module's editors; a project or project group can also be "
+    "unsaved WITHOUT a modified editor - changed options or settings stored in the .dproj/.groupproj - and "
+    "the Tools API has no getter for that. Such modules report modified:null (unknown) while the IDE has "
+    "unsaved changes, and false only when the IDE confirms there are none. editor_save_current_file with a "
+    ".dproj/.groupproj saves one of them, editor_save_all saves them all.";
 
 } // namespace
 

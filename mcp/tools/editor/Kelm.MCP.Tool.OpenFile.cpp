@@ -12,25 +12,28 @@ namespace {
 
 constexpr std::chrono::seconds OpenTimeLimit(30);
 
-constexpr char Description[] = "Opens a file in the Delphi IDE editor and brings it to focus. Supports any file type the IDE can open "
-"(.pas, .dfm, .dpr, .md, etc.). Returns the path that was opened - no content: opening a file does NOT "
-"count as reading it for the editing tools. To edit a file that is not open: editor_open_file, then "
-"editor_get_lines_range, then edit. Reserves the IDE while it runs: a concurrent call that needs the IDE "
-"answers busy, so open several files one after another. The answer comes within 30 s. If the IDE's main "
-"thread is busy longer, the open is not cancelled: it continues and keeps the IDE reserved until it "
-"ends, the answer says so, and the outcome is written to the Kelm tab of the IDE message window. If a "
-"dialog comes up while opening, the call returns at once with the dialog (text, buttons, handle) instead "
-"of hanging; nothing is answered for you.";
-constexpr char StillRunningPattern[] = "Error: editor_open_file ({}) is still running in the IDE main thread after {} s - nothing was "
-"cancelled. The main thread is busy (a long operation or a modal loop of the IDE); the open continues "
-"there and keeps the IDE reserved until it ends, so calls that need the IDE answer busy meanwhile. Its "
-"outcome is written to the Kelm tab of the IDE message window. Check with ide_list_open_modules whether "
-"the file is open before opening it again.";
-constexpr char DialogPattern[] = "Error: editor_open_file ({}) is waiting for an IDE dialog that came up while opening: {} (\"{}\").{} "
-"Buttons: {}. Nothing was answered. If it is a question the open raised, answer it with "
-"ide_click_dialog(handle {}, button) - the open then continues and keeps the IDE reserved until it ends; "
-"its outcome is written to the Kelm tab of the IDE message window. An IDE error message is the user's to "
-"acknowledge. Afterwards check with ide_list_open_modules whether the file is open.";
+constexpr char Description[] =
+    "Opens a file in the Delphi IDE editor and brings it to focus. Supports any file type the IDE can open "
+    "(.pas, .dfm, .dpr, .md, etc.). Returns the path that was opened - no content: opening a file does NOT "
+    "count as reading it for the editing tools. To edit a file that is not open: editor_open_file, then "
+    "editor_get_lines_range, then edit. Reserves the IDE while it runs: a concurrent call that needs the IDE "
+    "answers busy, so open several files one after another. The answer comes within 30 s. If the IDE's main "
+    "thread is busy longer, the open is not cancelled: it continues and keeps the IDE reserved until it "
+    "ends, the answer says so, and the outcome is written to the Kelm tab of the IDE message window. If a "
+    "dialog comes up while opening, the call returns at once with the dialog (text, buttons, handle) instead "
+    "of hanging; nothing is answered for you.";
+constexpr char StillRunningPattern[] =
+    "Error: editor_open_file ({}) is still running in the IDE main thread after {} s - nothing was "
+    "cancelled. The main thread is busy (a long operation or a modal loop of the IDE); the open continues "
+    "there and keeps the IDE reserved until it ends, so calls that need the IDE answer busy meanwhile. Its "
+    "outcome is written to the Kelm tab of the IDE message window. Check with ide_list_open_modules whether "
+    "the file is open before opening it again.";
+constexpr char DialogPattern[] =
+    "Error: editor_open_file ({}) is waiting for an IDE dialog that came up while opening: {} (\"{}\").{} "
+    "Buttons: {}. Nothing was answered. If it is a question the open raised, answer it with "
+    "ide_click_dialog(handle {}, button) - the open then continues and keeps the IDE reserved until it ends; "
+    "its outcome is written to the Kelm tab of the IDE message window. An IDE error message is the user's to "
+    "acknowledge. Afterwards check with ide_list_open_modules whether the file is open.";
 
 std::string OpenStateNote(const std::string& APath)
 {
@@ -95,12 +98,14 @@ TMcpToolResult OpenFile()
 
 void RegisterOpenFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_open_file",
-                   .Description = Description,
-                   .Params = {Required("fileName", mptString, "Full path of the file to open, or a path relative to the active project directory.")},
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = OpenFile});
+    ARegistry.Add(
+        {.Name = "editor_open_file",
+         .Description = Description,
+         .Params = {Required("fileName", mptString,
+                             "Full path of the file to open, or a path relative to the active project directory.")},
+         .Idempotent = true,
+         .RefuseIfDialogOpen = true,
+         .Func = OpenFile});
 }
 
 } // namespace Kelm::Mcp

@@ -23,7 +23,10 @@ TEST(PdfDocument, AReaderGetsItsTextBackFromEmbeddedFonts)
     document.Describe("Titel \xFF", "Tests");
     document.DrawText("Größe Привет Ελλάδα ✓", {}, {50, 50, 400, 12});
     document.NewPage();
-    document.DrawText(std::string("a\0b\xFF\xEF\xBF\xBF" "c", 8), {.Style = pfsItalic}, {50, 50, 400, 12});
+    document.DrawText(std::string("a\0b\xFF\xEF\xBF\xBF"
+                                  "c",
+                                  8),
+                      {.Style = pfsItalic}, {50, 50, 400, 12});
 
     const TTempFolder folder;
     const auto file = folder.Write("a.pdf", document.Finish());

@@ -18,7 +18,8 @@ constexpr std::chrono::milliseconds RetryStep{50};
 
 [[noreturn]] void RaiseWriteError(std::string_view AVerb, std::string_view APath, int ACode)
 {
-    throw EOSError(fmt::format("Cannot {} {}: {} (Win32 error {})", AVerb, APath, SysErrorMessage(ACode), ACode), ACode);
+    throw EOSError(fmt::format("Cannot {} {}: {} (Win32 error {})", AVerb, APath, SysErrorMessage(ACode), ACode),
+                   ACode);
 }
 
 void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)

@@ -77,8 +77,9 @@ std::string FindRoot()
         if (!root)
             root = RootFromRegistry(hive);
     if (!root) {
-        LOG.Log(R"(BDS root not found (no usable BDS environment variable, no RootDir under HKCU or HKLM\Software\Embarcadero\BDS))",
-                llWarning);
+        LOG.Log(
+            R"(BDS root not found (no usable BDS environment variable, no RootDir under HKCU or HKLM\Software\Embarcadero\BDS))",
+            llWarning);
         return {};
     }
     LOG.Log(fmt::format("BDS root: {} ({})", root->Folder, root->Source));

@@ -13,7 +13,8 @@ using TPhrases = std::vector<std::string_view>;
 
 constexpr auto MitGrant = "PERMISSION IS HEREBY GRANTED FREE OF CHARGE TO ANY PERSON OBTAINING A COPY";
 constexpr auto MitNotice = "THE ABOVE COPYRIGHT NOTICE AND THIS PERMISSION NOTICE SHALL BE INCLUDED IN ALL COPIES";
-constexpr auto BsdGrant = "REDISTRIBUTION AND USE IN SOURCE AND BINARY FORMS WITH OR WITHOUT MODIFICATION ARE PERMITTED PROVIDED THAT THE FOLLOWING CONDITIONS ARE MET";
+constexpr auto BsdGrant =
+    "REDISTRIBUTION AND USE IN SOURCE AND BINARY FORMS WITH OR WITHOUT MODIFICATION ARE PERMITTED PROVIDED THAT THE FOLLOWING CONDITIONS ARE MET";
 constexpr auto BsdThirdClause = "NEITHER THE NAME OF";
 
 // Applies when all of Phrases occur and Unless does not.
@@ -37,7 +38,8 @@ const TRule Licenses[] = {
     {"MIT", {MitGrant, MitNotice}},
     {"BSD-3-Clause", {BsdGrant, BsdThirdClause}},
     {"BSD-2-Clause", {BsdGrant}, BsdThirdClause},
-    {"ISC", {"PERMISSION TO USE COPY MODIFY AND OR DISTRIBUTE THIS SOFTWARE FOR ANY PURPOSE WITH OR WITHOUT FEE IS HEREBY GRANTED"}},
+    {"ISC",
+     {"PERMISSION TO USE COPY MODIFY AND OR DISTRIBUTE THIS SOFTWARE FOR ANY PURPOSE WITH OR WITHOUT FEE IS HEREBY GRANTED"}},
     {"Zlib",
      {"THIS SOFTWARE IS PROVIDED AS IS WITHOUT ANY EXPRESS OR IMPLIED WARRANTY",
       "ALTERED SOURCE VERSIONS MUST BE PLAINLY MARKED AS SUCH"}},
@@ -74,7 +76,8 @@ bool Applies(const TRule& ARule, std::string_view AWords)
 bool MentionsGnuLicense(std::string_view AWords)
 {
     // MPL-2.0 names the GNU licences in this one definition. A mention anywhere else still counts.
-    constexpr auto MplDefinition = "SECONDARY LICENSE MEANS EITHER THE GNU GENERAL PUBLIC LICENSE VERSION 2 0 THE GNU LESSER GENERAL PUBLIC LICENSE VERSION 2 1 THE GNU AFFERO GENERAL PUBLIC LICENSE VERSION 3 0";
+    constexpr auto MplDefinition =
+        "SECONDARY LICENSE MEANS EITHER THE GNU GENERAL PUBLIC LICENSE VERSION 2 0 THE GNU LESSER GENERAL PUBLIC LICENSE VERSION 2 1 THE GNU AFFERO GENERAL PUBLIC LICENSE VERSION 3 0";
     const auto words = ReplaceAll(AWords, MplDefinition, "");
     const TPhrases titles{"GNU GENERAL PUBLIC LICENSE", "GNU LESSER GENERAL PUBLIC LICENSE",
                           "GNU LIBRARY GENERAL PUBLIC LICENSE", "GNU AFFERO GENERAL PUBLIC LICENSE"};
@@ -94,7 +97,8 @@ TDetectedLicense DetectLicenseText(std::string_view AText)
     if (words.empty())
         return Refuse("the file is empty");
     if (MentionsGnuLicense(words))
-        return Refuse(R"(GNU licence text - whether "only" or "or later" applies is stated in the sources, not in the licence file)");
+        return Refuse(
+            R"(GNU licence text - whether "only" or "or later" applies is stated in the sources, not in the licence file)");
     for (const auto& rule : Refusals)
         if (Applies(rule, words))
             return Refuse(rule.Outcome);

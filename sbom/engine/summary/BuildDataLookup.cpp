@@ -42,7 +42,8 @@ std::string FindBuildDataFile(std::string_view ASbomFile, std::string_view AGive
     else if (BelongsTo(*given, ASbomFile, ATimestamp))
         return *given;
     else
-        LOG.Log(fmt::format("SBOMReport: build data {} belongs to another run than {}", AGivenFile, ASbomFile), llWarning);
+        LOG.Log(fmt::format("SBOMReport: build data {} belongs to another run than {}", AGivenFile, ASbomFile),
+                llWarning);
     return {};
 }
 

@@ -62,7 +62,8 @@ TKeyCounts CountBy(const TJson& AComponents, std::string (*AKeyOf)(const TJson&)
 
 std::string CopyleftNote(const std::string& ALicense)
 {
-    constexpr const char* Notes[] = {"", " - weak copyleft", " - strong copyleft", " - a choice that includes copyleft"};
+    constexpr const char* Notes[] = {"", " - weak copyleft", " - strong copyleft",
+                                     " - a choice that includes copyleft"};
     return Notes[CopyleftClassOfExpression(ALicense)];
 }
 
@@ -118,7 +119,8 @@ TStringArray CountLines(const TKeyCounts& ACounts, std::string_view ANoKeyLabel,
 {
     std::vector<std::pair<std::string, std::size_t>> rows(ACounts.upper_bound(""), ACounts.end());
     std::ranges::stable_sort(rows, [](const auto& ALeft, const auto& ARight) {
-        return ALeft.second != ARight.second ? ALeft.second > ARight.second : CompareText(ALeft.first, ARight.first) < 0;
+        return ALeft.second != ARight.second ? ALeft.second > ARight.second
+                                             : CompareText(ALeft.first, ARight.first) < 0;
     });
     TStringArray lines;
     for (const auto& [key, count] : rows)

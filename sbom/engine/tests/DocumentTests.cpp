@@ -48,7 +48,8 @@ TEST_F(SbomFiles, LoadsOnlyStrictJsonObjects)
         {std::string(100'000, '['), "EJSONException: ~/a is not valid JSON: "},
     };
     for (const auto& row : broken)
-        EXPECT_EQ(FailureOf([&] { LoadJsonObject(FTemp.Write("a", row.first)); }).substr(0, row.second.size()), row.second);
+        EXPECT_EQ(FailureOf([&] { LoadJsonObject(FTemp.Write("a", row.first)); }).substr(0, row.second.size()),
+                  row.second);
 }
 
 TEST_F(SbomFiles, FormatsJsonToTheCharacter)
@@ -123,8 +124,9 @@ TEST(SbomDocument, SerialNumbersAreLowerCaseUuidUrns)
 {
     EXPECT_TRUE(IsValidSerialNumber(NewSerialNumber()));
     EXPECT_NE(NewSerialNumber(), NewSerialNumber());
-    for (const auto* text : {"urn:uuid:3e671687-395b-41f5-a30f-A58921a69b79", "URN:UUID:3e671687-395b-41f5-a30f-a58921a69b79",
-                             "urn:uuid:{3e671687-395b-41f5-a30f-a58921a69b79}", "urn:uuid:e671687-395b-41f5-a30f-a58921a69b79", "urn"})
+    for (const auto* text :
+         {"urn:uuid:3e671687-395b-41f5-a30f-A58921a69b79", "URN:UUID:3e671687-395b-41f5-a30f-a58921a69b79",
+          "urn:uuid:{3e671687-395b-41f5-a30f-a58921a69b79}", "urn:uuid:e671687-395b-41f5-a30f-a58921a69b79", "urn"})
         EXPECT_FALSE(IsValidSerialNumber(text)) << text;
 }
 
@@ -143,14 +145,17 @@ TEST(SbomRecords, ReadsTheOneLineLists)
 {
     EXPECT_EQ(ParseContacts(" Ann = a=b@x ;; = ;Bob"), (std::vector<TSBOMContact>{{"Ann", "a=b@x"}, {"Bob", ""}}));
     EXPECT_EQ(ParseExternalRefs("vcs = https://x/?a=1; https://x/?a=1 ;docs=; =u; mailto:a@x?subject=s"),
-              (std::vector<TSBOMExternalRef>{{"vcs", "https://x/?a=1"}, {"other", "https://x/?a=1"}, {"other", "u"},
+              (std::vector<TSBOMExternalRef>{{"vcs", "https://x/?a=1"},
+                                             {"other", "https://x/?a=1"},
+                                             {"other", "u"},
                                              {"other", "mailto:a@x?subject=s"}}));
 }
 
 TEST(SbomRecords, ReadsSuppliersLicencesAndNames)
 {
-    EXPECT_EQ(TSBOMSupplier::FromJson(Json("{'contact':['x',{'phone':'1'},{'name':'A'}],'url':[],'name':'N'}")).ToJson(),
-              Json("{'name':'N','contact':[{'name':'A'}]}"));
+    EXPECT_EQ(
+        TSBOMSupplier::FromJson(Json("{'contact':['x',{'phone':'1'},{'name':'A'}],'url':[],'name':'N'}")).ToJson(),
+        Json("{'name':'N','contact':[{'name':'A'}]}"));
     EXPECT_EQ(FirstLicenseText(Json("{'licenses':[{'license':{'id':'MIT','name':''}},{'expression':'x'}]}")), "MIT");
     EXPECT_EQ(FirstLicenseText(Json("{'licenses':[{'expression':'A OR B'}]}")), "A OR B");
     EXPECT_EQ(TSBOMComponentCore().NameOrFileName("a/Foo.CDX.JSON"), "Foo");
@@ -161,9 +166,12 @@ TEST(SbomRecords, ReadsSuppliersLicencesAndNames)
 TEST(SbomUrls, StripsUserInfoAndQuery)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"https://u:p@ss@host/p?token=1#top", "https://host/p#top"}, {"git+ssh://git@host", "git+ssh://host"},
-        {"https://host?a@b", "https://host"}, {"https://host/a@b", "https://host/a@b"},
-        {"1a://u@host?x", "1a://u@host?x"}, {"u@host:path?x", "u@host:path?x"},
+        {"https://u:p@ss@host/p?token=1#top", "https://host/p#top"},
+        {"git+ssh://git@host", "git+ssh://host"},
+        {"https://host?a@b", "https://host"},
+        {"https://host/a@b", "https://host/a@b"},
+        {"1a://u@host?x", "1a://u@host?x"},
+        {"u@host:path?x", "u@host:path?x"},
     };
     for (const auto& [url, stripped] : cases)
         EXPECT_EQ(StripUrl(url).Url, stripped);
@@ -190,8 +198,13 @@ TEST(SbomUrls, EncodesPurlsAndReadsRepositories)
     EXPECT_EQ(NormalizeVcsUrl("https://host/r"), "git+https://host/r");
     EXPECT_EQ(NormalizeVcsUrl("GIT+https://host/r"), "GIT+https://host/r");
     const std::pair<const char*, const char*> cases[] = {
-        {"https://u:p@WWW.Host.org:8443/a/b/Repo.GIT/?x#y", "host.org a/b Repo"}, {"git@host:repo.git", "host  repo"},
-        {"C:/src/repo", ""}, {"dir/x:y", ""}, {"https://host", ""}, {"https://host/", ""}, {"file:///repo", ""},
+        {"https://u:p@WWW.Host.org:8443/a/b/Repo.GIT/?x#y", "host.org a/b Repo"},
+        {"git@host:repo.git", "host  repo"},
+        {"C:/src/repo", ""},
+        {"dir/x:y", ""},
+        {"https://host", ""},
+        {"https://host/", ""},
+        {"file:///repo", ""},
     };
     for (const auto& [text, expected] : cases) {
         const auto address = ParseRepoUrl(text);

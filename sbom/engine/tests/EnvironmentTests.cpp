@@ -36,7 +36,8 @@ TStringArray MemberNames(const TJson& AObject)
 TEST_F(SbomEnvironment, LogGoesToTheCallbackOrElseToTheConsole)
 {
     static std::string received;
-    LOG.SetCallback([](std::int32_t ALevel, const char16_t* AText) { received = std::to_string(ALevel) + ToUtf8(AText); });
+    LOG.SetCallback(
+        [](std::int32_t ALevel, const char16_t* AText) { received = std::to_string(ALevel) + ToUtf8(AText); });
     LOG.Log("größer", llError);
     EXPECT_EQ(received, "2größer");
 
@@ -54,22 +55,27 @@ TEST_F(SbomEnvironment, FormerDataIsTakenOverOnceAndNeverOverwrites)
     EXPECT_EQ(GetVirtualSBOMDir(), FTemp / (FData + "/VirtualSBOM"));
     EXPECT_EQ(ReadFileBytes(GetVirtualSBOMDir() + "/sub/a.cdx.json"), "a");
     const auto announcement = "SBOM data folder: ~/" + FData;
-    EXPECT_EQ(TakeLog(), (TStringArray{announcement,
-        fmt::format("SBOM data: ~/{}/config.json taken over into ~/{}/config.json.", FOldTools, FData),
-        fmt::format("SBOM data: 1 of 1 files of ~/{} taken over into ~/{}/VirtualSBOM.", FOldSboms, FData)}));
+    EXPECT_EQ(TakeLog(),
+              (TStringArray{
+                  announcement,
+                  fmt::format("SBOM data: ~/{}/config.json taken over into ~/{}/config.json.", FOldTools, FData),
+                  fmt::format("SBOM data: 1 of 1 files of ~/{} taken over into ~/{}/VirtualSBOM.", FOldSboms, FData)}));
 
     ResetEngine();
     FTemp.Write(FOldTools + "/config.json", "2");
     EXPECT_EQ(ReadFileBytes(GetConfigDir() + "/config.json"), "1");
-    EXPECT_EQ(TakeLog(), (TStringArray{announcement,
-        fmt::format("SBOM data: ~/{}/config.json is no longer read - ~/{}/config.json applies.", FOldTools, FData)}));
+    EXPECT_EQ(TakeLog(),
+              (TStringArray{announcement,
+                            fmt::format("SBOM data: ~/{}/config.json is no longer read - ~/{}/config.json applies.",
+                                        FOldTools, FData)}));
 }
 
 TEST_F(SbomEnvironment, TakeoverGoesOnAfterAFailedCopy)
 {
     for (const auto* name : {"/a", "/b", "/c"})
         FTemp.Write(FOldSboms + name, "x");
-    const TScopedWriteHook fault([](TWriteStep, const std::string& APath) { return APath.ends_with("/b") ? ENOSPC : 0; });
+    const TScopedWriteHook fault(
+        [](TWriteStep, const std::string& APath) { return APath.ends_with("/b") ? ENOSPC : 0; });
     EXPECT_EQ(MigrateLegacyData(FTemp / FData, FTemp / "AppData"), 2);
     const auto log = TakeLog();
     ASSERT_EQ(log.size(), 2u);
@@ -120,24 +126,29 @@ TEST_F(SbomEnvironment, MissingInstallationIsReportedOnce)
 TEST_F(SbomEnvironment, ProcessGivesItsOutputOnlyWhenItSucceeds)
 {
     const auto shell = [](const char* AScript, bool ASeparate = false) {
-        return TProcessOptions{.Program = "/bin/sh", .Arguments = {"-c", AScript},
-                               .Environment = GitEnvironmentOverrides(), .SeparateErrors = ASeparate};
+        return TProcessOptions{.Program = "/bin/sh",
+                               .Arguments = {"-c", AScript},
+                               .Environment = GitEnvironmentOverrides(),
+                               .SeparateErrors = ASeparate};
     };
     EXPECT_EQ(RunProcess(shell(R"(printf ' \344'; echo $GIT_TERMINAL_PROMPT >&2)"), 60s), "ä0");
     EXPECT_EQ(RunProcess(shell("echo out; echo noise >&2", true), 60s), "out");
     EXPECT_EQ(RunProcess(shell("echo bad >&2; exit 128", true), 60s), "");
     EXPECT_EQ(RunProcess(shell("echo early; sleep 600"), 50ms), "");
     EXPECT_EQ(RunProcess({.Program = FTemp / "gone"}, 60s), "");
-    EXPECT_EQ(TakeLog(), (TStringArray{
-        R"(Warning: /bin/sh -c "echo bad >&2; exit 128" ended with exit code 128: bad)",
-        R"(Warning: /bin/sh -c "echo early; sleep 600" did not finish within 50 ms and was terminated)",
-        "Error: Cannot start ~/gone (Win32 error 2)"}));
+    EXPECT_EQ(
+        TakeLog(),
+        (TStringArray{R"(Warning: /bin/sh -c "echo bad >&2; exit 128" ended with exit code 128: bad)",
+                      R"(Warning: /bin/sh -c "echo early; sleep 600" did not finish within 50 ms and was terminated)",
+                      "Error: Cannot start ~/gone (Win32 error 2)"}));
 }
 
 TEST_F(SbomEnvironment, VirtualSbomsAreFoundByNameAndPurl)
 {
     const auto describing = [](const char* APurl) {
-        return Json(fmt::format("{{'metadata':{{'component':{{'purl':'{}'}}}},'components':[{{'name':'u'}},{{}}]}}", APurl)).ToString();
+        return Json(fmt::format("{{'metadata':{{'component':{{'purl':'{}'}}}},'components':[{{'name':'u'}},{{}}]}}",
+                                APurl))
+            .ToString();
     };
     const auto first = FTemp.Write("v/A.CDX.json", describing("pkg:generic/zlib@1.3"));
     FTemp.Write("v/b.cdx.json", describing("pkg:generic/zlib@1.2"));
@@ -176,7 +187,8 @@ TEST_F(SbomConfig, RepairsWhatIsWrongAndKeepsTheRest)
 {
     const auto path = FTemp.Write("config.json", Json(R"({'licenses':'MIT','own':1.50,'ecosystems':['RadStudio'],
         'extRefTypes':['sbom','vcs','sbom'],'gitScanMode':'ACTIVE','linuxSystemLibraries':[' LibX ',''],
-        'packageDetection':{'skipDirs':[' a ',7]}})").ToString());
+        'packageDetection':{'skipDirs':[' a ',7]}})")
+                                                     .ToString());
     const TConfig config(path);
     EXPECT_EQ(config.GitScanMode(), gmActive);
     EXPECT_EQ(config.PEScanMethod(), "memmap");
@@ -186,7 +198,8 @@ TEST_F(SbomConfig, RepairsWhatIsWrongAndKeepsTheRest)
     auto file = *LoadJsonObject(path);
     EXPECT_EQ(file["licenses"].Count(), 25u);
     file.Remove("licenses");
-    EXPECT_EQ(file, Json(R"({'own':1.50,'ecosystems':['RadStudio','radstudio'],'extRefTypes':['vcs'],'gitScanMode':'ACTIVE',
+    EXPECT_EQ(file,
+              Json(R"({'own':1.50,'ecosystems':['RadStudio','radstudio'],'extRefTypes':['vcs'],'gitScanMode':'ACTIVE',
         'linuxSystemLibraries':[' LibX ',''],'packageDetection':{'skipDirs':[' a ',7],'ceilings':[]}})"));
 
     const TWriteFault anyWrite(1);
@@ -196,7 +209,9 @@ TEST_F(SbomConfig, RepairsWhatIsWrongAndKeepsTheRest)
 
 TEST_F(SbomConfig, SettingsSurviveSavingInTheirCleanForm)
 {
-    GetConfig().SetProjectDefaults({.Supplier = {.Name = "Acme"}, .License = " ", .Configurations = "Debug; ;Release",
+    GetConfig().SetProjectDefaults({.Supplier = {.Name = "Acme"},
+                                    .License = " ",
+                                    .Configurations = "Debug; ;Release",
                                     .SecurityEmail = " MAILTO: sec@example.org"});
     GetConfig().SetPackageDetection({" x ", ""}, {}, {"$(BDS)"});
     ASSERT_TRUE(GetConfig().TrySaveConfig());
@@ -213,9 +228,8 @@ TEST_F(SbomConfig, DamagedFileIsOverwrittenOnlyAfterItsBackup)
     const TFakeClock clock(FromLocal({2026, 1, 31, 9, 5, 3}));
     const auto path = FTemp.Write("config.json", "{broken");
     bool diskFull = true;
-    const TScopedWriteHook fault([&](TWriteStep, const std::string& AFile) {
-        return diskFull && Contains(AFile, ".bak.") ? ENOSPC : 0;
-    });
+    const TScopedWriteHook fault(
+        [&](TWriteStep, const std::string& AFile) { return diskFull && Contains(AFile, ".bak.") ? ENOSPC : 0; });
     TConfig config(path);
     std::string error;
     EXPECT_FALSE(config.TrySaveConfig(&error));

@@ -26,14 +26,15 @@ TEST(SbomLicenses, EveryIdentifierIsFoundInAnyCase)
 
 TEST(SbomLicenses, JudgesExpressions)
 {
-    for (const auto* text : {"mit", "MIT+", "GPL-2.0++", "DocumentRef-d:LicenseRef-c-1", "mit AND\tapache-2.0", "( (MIT))",
-                             "(MIT) AND (Zlib)", "GPL-2.0+ WITH Classpath-exception-2.0 OR (MIT AND LicenseRef-x)",
-                             "Classpath-exception-2.0"})
+    for (const auto* text :
+         {"mit", "MIT+", "GPL-2.0++", "DocumentRef-d:LicenseRef-c-1", "mit AND\tapache-2.0", "( (MIT))",
+          "(MIT) AND (Zlib)", "GPL-2.0+ WITH Classpath-exception-2.0 OR (MIT AND LicenseRef-x)",
+          "Classpath-exception-2.0"})
         EXPECT_TRUE(IsValidLicenseExpression(text)) << text;
     for (const auto* text : {"", "( )", "LicenseRef-", "LicenseRef-a_b", "licenseref-x", "DocumentRef-a:LicenseRef-b:c",
-                             "MIT and Zlib", "MIT Zlib", "MIT OR", "(MIT", "MIT)", "MIT) OR (Zlib", "MIT WITH Apache-2.0",
-                             "(MIT OR Zlib) WITH LLVM-exception", "MIT WITH (LLVM-exception)", "LLVM-exception AND MIT",
-                             "MIT WITH LLVM-exception WITH LLVM-exception"})
+                             "MIT and Zlib", "MIT Zlib", "MIT OR", "(MIT", "MIT)", "MIT) OR (Zlib",
+                             "MIT WITH Apache-2.0", "(MIT OR Zlib) WITH LLVM-exception", "MIT WITH (LLVM-exception)",
+                             "LLVM-exception AND MIT", "MIT WITH LLVM-exception WITH LLVM-exception"})
         EXPECT_FALSE(IsValidLicenseExpression(text)) << text;
     EXPECT_TRUE(IsValidLicenseExpression(std::string(500'000, '(') + "MIT" + std::string(500'000, ')')));
 }
@@ -43,8 +44,10 @@ TEST(SbomLicenses, BuildsEntriesInTheFormThatFitsTheText)
     EXPECT_EQ(BuildLicenseArray(" ", true), std::nullopt);
     EXPECT_EQ(BuildLicenseArray(" mit", true), Json(R"([{'license':{'id':'MIT','acknowledgement':'declared'}},
                                                         {'license':{'id':'MIT','acknowledgement':'concluded'}}])"));
-    EXPECT_EQ(BuildLicenseArray("MIT OR Zlib", false), Json("[{'expression':'MIT OR Zlib','acknowledgement':'concluded'}]"));
-    EXPECT_EQ(BuildLicenseArray("Our own", false), Json("[{'license':{'name':'Our own','acknowledgement':'concluded'}}]"));
+    EXPECT_EQ(BuildLicenseArray("MIT OR Zlib", false),
+              Json("[{'expression':'MIT OR Zlib','acknowledgement':'concluded'}]"));
+    EXPECT_EQ(BuildLicenseArray("Our own", false),
+              Json("[{'license':{'name':'Our own','acknowledgement':'concluded'}}]"));
 }
 
 TEST(SbomLicenses, CommonLicenceNeedsAgreementAndNoChoice)
@@ -63,10 +66,12 @@ TEST(SbomLicenses, CommonLicenceNeedsAgreementAndNoChoice)
 
 TEST(SbomLicenseFiles, NamesALicenceOnlyWhenTheTextSettlesIt)
 {
-    const std::string mit = "Permission is hereby granted, free of charge, to any person\r\nobtaining a copy ... The above "
-                            "copyright notice and this permission notice shall be included in all copies";
+    const std::string mit =
+        "Permission is hereby granted, free of charge, to any person\r\nobtaining a copy ... The above "
+        "copyright notice and this permission notice shall be included in all copies";
     const auto bsd = ReplaceAll(SystemLicense("BSD"), "Neither the name of", "Nobody may use");
-    const std::string gnu = R"(GNU licence text - whether "only" or "or later" applies is stated in the sources, not in the licence file)";
+    const std::string gnu =
+        R"(GNU licence text - whether "only" or "or later" applies is stated in the sources, not in the licence file)";
     const std::pair<std::string, std::string> cases[] = {
         {SystemLicense("Apache-2.0"), "Apache-2.0|"},
         {SystemLicense("MPL-2.0"), "MPL-2.0|"},

@@ -22,8 +22,10 @@ using testing::IsSupersetOf;
 using TFiles = std::map<std::string, std::string>;
 
 const TFiles Ours = {
-    {"config.json", R"({"licenses":["mit","GPL-3.0-only"],"own":1,"ecosystems":["npm"],"gitScanMode":"passive","packageDetection":{"skipDirs":["src"],"ceilings":[]}})"},
-    {"package-map.json", R"({"packages":[{"root":"C:\\Lib\\A","version":"1"},{"name":"B"},{"note":"nameless"}],"own":1})"},
+    {"config.json",
+     R"({"licenses":["mit","GPL-3.0-only"],"own":1,"ecosystems":["npm"],"gitScanMode":"passive","packageDetection":{"skipDirs":["src"],"ceilings":[]}})"},
+    {"package-map.json",
+     R"({"packages":[{"root":"C:\\Lib\\A","version":"1"},{"name":"B"},{"note":"nameless"}],"own":1})"},
     {"VirtualSBOM/ours.cdx.json", "1"},
     {"VirtualSBOM/Shared.cdx.json", "2"},
     {"ExternalModules/m.cdx.json", "3"},
@@ -31,8 +33,10 @@ const TFiles Ours = {
 };
 
 const TFiles Theirs = {
-    {"config.json", R"j({"packageDetection":{"skipDirs":["SRC","lib"],"ceilings":["$(NOWHERE)\\x","/no/such/folder"]},"licenses":["MIT","Apache-2.0"],"gitScanMode":"active"})j"},
-    {"package-map.json", R"({"packages":[{"name":"C","url":"https://me:pw@example.org"},{"root":"c:/lib/a","version":"2"}]})"},
+    {"config.json",
+     R"j({"packageDetection":{"skipDirs":["SRC","lib"],"ceilings":["$(NOWHERE)\\x","/no/such/folder"]},"licenses":["MIT","Apache-2.0"],"gitScanMode":"active"})j"},
+    {"package-map.json",
+     R"({"packages":[{"name":"C","url":"https://me:pw@example.org"},{"root":"c:/lib/a","version":"2"}]})"},
     {"VirtualSBOM/shared.cdx.json", "5"},
     {"VirtualSBOM/größe.cdx.json", "6"},
     {"ExternalModules/m.cdx.json", "7"},
@@ -99,9 +103,11 @@ TEST_F(Settings, ExportWarnsOfWhatItLeavesOutOrGivesAway)
     EXPECT_EQ(files.at("config.json"), R"({"gitScanMode":"active"})");
     EXPECT_FALSE(files.contains("VirtualSBOM/stale.cdx.json"));
     EXPECT_TRUE(files.contains("VirtualSBOM/notes.txt"));
-    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("does not read it: ~/theirs/VirtualSBOM/._a.cdx.json"), HasSubstr("a.meta.json"),
-                                       "Warning: Settings export: package-map.json contains a URL with user info at $.packages[0].url",
-                                       "Settings exported from ~/theirs to ~/out: scanner, packagemap, virtualsboms, 4 file(s)"));
+    EXPECT_THAT(
+        TakeLog(),
+        ElementsAre(HasSubstr("does not read it: ~/theirs/VirtualSBOM/._a.cdx.json"), HasSubstr("a.meta.json"),
+                    "Warning: Settings export: package-map.json contains a URL with user info at $.packages[0].url",
+                    "Settings exported from ~/theirs to ~/out: scanner, packagemap, virtualsboms, 4 file(s)"));
 
     std::filesystem::create_symlink("data", FTemp / "alias");
     EXPECT_THROW(FData.ExportTo(FTemp / "alias/", {}), ESettingsBundleWrite);
@@ -111,20 +117,26 @@ TEST_F(Settings, MergeKeepsOursAndTakesTheirsWhereBothHaveOne)
 {
     FData.ImportFrom(ExportTheirs("p.zip"), {}, simMerge, false);
     const TFiles expected = {
-        {"config.json", R"j({"own":1,"ecosystems":["npm"],"packageDetection":{"skipDirs":["src","lib"],"ceilings":["$(NOWHERE)\\x","/no/such/folder"]},"licenses":["mit","GPL-3.0-only","Apache-2.0"],"gitScanMode":"active"})j"},
-        {"package-map.json", R"({"own":1,"packages":[{"root":"c:/lib/a","version":"2"},{"name":"B"},{"note":"nameless"},{"name":"C","url":"https://me:pw@example.org"}]})"},
+        {"config.json",
+         R"j({"own":1,"ecosystems":["npm"],"packageDetection":{"skipDirs":["src","lib"],"ceilings":["$(NOWHERE)\\x","/no/such/folder"]},"licenses":["mit","GPL-3.0-only","Apache-2.0"],"gitScanMode":"active"})j"},
+        {"package-map.json",
+         R"({"own":1,"packages":[{"root":"c:/lib/a","version":"2"},{"name":"B"},{"note":"nameless"},{"name":"C","url":"https://me:pw@example.org"}]})"},
         {"VirtualSBOM/ours.cdx.json", "1"},
         {"VirtualSBOM/shared.cdx.json", "5"},
         {"VirtualSBOM/größe.cdx.json", "6"},
         {"ExternalModules/m.cdx.json", "7"},
     };
     EXPECT_EQ(Content(), expected);
-    EXPECT_THAT(TakeLog(), IsSupersetOf({"Settings import detection: skipDirs: 1 added, 0 removed; ceilings: 2 added, 0 removed",
-        "Settings import lists: licenses: 1 added, 0 removed", "Settings import defaults: unchanged", "Settings import scanner: gitScanMode replaced",
-        "Settings import packagemap: 1 added, 1 replaced", "Settings import virtualsboms: 1 added, 1 replaced, 0 removed",
-        "Settings import externalmodules: 0 added, 1 replaced, 1 removed",
-        "Warning: Settings import: the macro $(NOWHERE) of the ceiling $(NOWHERE)\\x has no value on this computer",
-        "Warning: Settings import: the ceiling /no/such/folder does not exist on this computer"}));
+    EXPECT_THAT(
+        TakeLog(),
+        IsSupersetOf(
+            {"Settings import detection: skipDirs: 1 added, 0 removed; ceilings: 2 added, 0 removed",
+             "Settings import lists: licenses: 1 added, 0 removed", "Settings import defaults: unchanged",
+             "Settings import scanner: gitScanMode replaced", "Settings import packagemap: 1 added, 1 replaced",
+             "Settings import virtualsboms: 1 added, 1 replaced, 0 removed",
+             "Settings import externalmodules: 0 added, 1 replaced, 1 removed",
+             "Warning: Settings import: the macro $(NOWHERE) of the ceiling $(NOWHERE)\\x has no value on this computer",
+             "Warning: Settings import: the ceiling /no/such/folder does not exist on this computer"}));
 }
 
 TEST_F(Settings, ReplaceTouchesOnlyTheChosenPartsAndTheBackupUndoesIt)
@@ -134,7 +146,9 @@ TEST_F(Settings, ReplaceTouchesOnlyTheChosenPartsAndTheBackupUndoesIt)
     const auto package = ExportTheirs("p.zip");
     FData.ImportFrom(package, {stLists, stPackageMap, stVirtualSboms}, simReplace, true);
     auto files = Content();
-    EXPECT_EQ(files["config.json"], R"({"own":1,"gitScanMode":"passive","packageDetection":{"skipDirs":["src"],"ceilings":[]},"licenses":["MIT","Apache-2.0"]})");
+    EXPECT_EQ(
+        files["config.json"],
+        R"({"own":1,"gitScanMode":"passive","packageDetection":{"skipDirs":["src"],"ceilings":[]},"licenses":["MIT","Apache-2.0"]})");
     EXPECT_FALSE(files.contains("package-map.json") || files.contains("VirtualSBOM/ours.cdx.json"));
     EXPECT_EQ(files["ExternalModules/m.cdx.json"], "3");
 
@@ -167,15 +181,19 @@ TEST_F(Settings, ABadPackageChangesNothing)
         {listing("config.json", "x"), "\"config.json\" is no JSON object"},
     };
     for (const auto& [manifest, reason] : cases) {
-        const auto package = FTemp.Write("bad.zip", BuildZip({{"VirtualSBOM/a.cdx.json", "x"}, {"config.json", "x"}, {"manifest.json", manifest}}));
-        EXPECT_THAT([&] { FData.ImportFrom(package, {}, simReplace, true); }, testing::ThrowsMessage<ESettingsBundleInvalid>(HasSubstr(reason))) << manifest;
+        const auto package = FTemp.Write(
+            "bad.zip", BuildZip({{"VirtualSBOM/a.cdx.json", "x"}, {"config.json", "x"}, {"manifest.json", manifest}}));
+        EXPECT_THAT([&] { FData.ImportFrom(package, {}, simReplace, true); },
+                    testing::ThrowsMessage<ESettingsBundleInvalid>(HasSubstr(reason)))
+            << manifest;
     }
     EXPECT_THROW(FData.ImportFrom(FTemp / "theirs", {}, simReplace, true), ESettingsBundleInvalid);
     EXPECT_THROW(FData.ImportFrom(FTemp.Write("text.zip", "text"), {}, simReplace, true), ESettingsBundleInvalid);
     EXPECT_THROW(FData.ImportFrom(ExportTheirs("lists", {stLists}), {stScanner}, simReplace, true), EArgumentException);
 
     std::filesystem::resize_file(FTemp / "lists/config.json", std::uint64_t{8} << 30);
-    EXPECT_THAT([&] { FData.ImportFrom(FTemp / "lists", {}, simReplace, true); }, testing::ThrowsMessage<ESettingsBundleInvalid>(HasSubstr("more than 256 MiB")));
+    EXPECT_THAT([&] { FData.ImportFrom(FTemp / "lists", {}, simReplace, true); },
+                testing::ThrowsMessage<ESettingsBundleInvalid>(HasSubstr("more than 256 MiB")));
     EXPECT_EQ(Content(), Ours);
 }
 
@@ -193,7 +211,9 @@ TEST_F(Settings, AFailedImportLosesNoFileWhoseReplacementIsNotThere)
             ASSERT_TRUE(fault.Fired());
         }
         auto files = Content();
-        EXPECT_THAT(files["package-map.json"], testing::AnyOf(Ours.at("package-map.json"), Theirs.at("package-map.json"))) << step;
+        EXPECT_THAT(files["package-map.json"],
+                    testing::AnyOf(Ours.at("package-map.json"), Theirs.at("package-map.json")))
+            << step;
         EXPECT_THAT(files["ExternalModules/m.cdx.json"], testing::AnyOf("3", "7")) << step;
         EXPECT_TRUE(files["VirtualSBOM/Shared.cdx.json"] == "2" || files["VirtualSBOM/shared.cdx.json"] == "5") << step;
         EXPECT_THAT(files, testing::Not(Contains(testing::Key(testing::EndsWith(".tmp"))))) << step;
@@ -206,7 +226,8 @@ TEST_F(Settings, AFullDiskLeavesAnEarlierPackageAsItWas)
         const auto package = ExportTheirs(name);
         const auto before = Content("out");
         const TScopedWriteHook full([](TWriteStep step, const std::string& path) {
-            return step == TWriteStep::wsFlush && (path.ends_with(".zip") || path.ends_with("manifest.json")) ? ENOSPC : 0;
+            return step == TWriteStep::wsFlush && (path.ends_with(".zip") || path.ends_with("manifest.json")) ? ENOSPC
+                                                                                                              : 0;
         });
         EXPECT_THROW(FData.ExportTo(package, {}), ESettingsBundleWrite) << name;
         EXPECT_EQ(Content("out"), before) << name;

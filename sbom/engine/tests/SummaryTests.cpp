@@ -14,18 +14,24 @@ TEST(SbomSummaries, CountsLicencesPurlTypesAndSuppliers)
         {'purl':'PKG:NuGet/a','supplier':{'name':' beta '},'licenses':[{'license':{'id':'MIT'}}]},
         {'purl':'pkg:nuget/b','supplier':{'name':'Alpha'},'licenses':[{'expression':'MIT'}]},
         {'purl':'pkg:/c','licenses':[{'expression':'LGPL-2.1-only'}]}, {}])");
-    EXPECT_EQ(LicenseSummaryLines(components), (TStringArray{"MIT: 2 components",
-        "LGPL-2.1-only: 1 component - weak copyleft", "No license stated: 1 component"}));
+    EXPECT_EQ(LicenseSummaryLines(components),
+              (TStringArray{"MIT: 2 components", "LGPL-2.1-only: 1 component - weak copyleft",
+                            "No license stated: 1 component"}));
     const auto lines = PurlTypeAndSupplierLines(components);
     EXPECT_EQ(lines.PurlTypes, (TStringArray{"nuget: 2 components", "No purl: 2 components"}));
-    EXPECT_EQ(lines.Suppliers, (TStringArray{"Alpha: 1 component", "beta: 1 component", "No supplier stated: 2 components"}));
+    EXPECT_EQ(lines.Suppliers,
+              (TStringArray{"Alpha: 1 component", "beta: 1 component", "No supplier stated: 2 components"}));
 }
 
 TEST(SbomSummaries, ClassifiesCopyleft)
 {
     const std::pair<const char*, TCopyleftClass> cases[] = {
-        {"MIT OR Zlib", ccNone}, {"GPL-like", ccNone}, {"MIT WITH GPL-3.0-linking-exception", ccNone},
-        {"epl-2.0 AND MIT", ccWeak}, {"EUPL-1.2 AND MPL-2.0", ccStrong}, {"(MPL-2.0 OR Apache-2.0)", ccChoice},
+        {"MIT OR Zlib", ccNone},
+        {"GPL-like", ccNone},
+        {"MIT WITH GPL-3.0-linking-exception", ccNone},
+        {"epl-2.0 AND MIT", ccWeak},
+        {"EUPL-1.2 AND MPL-2.0", ccStrong},
+        {"(MPL-2.0 OR Apache-2.0)", ccChoice},
     };
     for (const auto& [text, copyleft] : cases)
         EXPECT_EQ(CopyleftClassOfExpression(text), copyleft) << text;
@@ -70,8 +76,9 @@ TEST_F(SbomBuildData, BelongsToTheRunThatWroteTheSbom)
     EXPECT_EQ(FindBuildDataFile(sbom, "", ""), "");
     EXPECT_EQ(FindBuildDataFile(sbom, stale, "now"), "");
     EXPECT_EQ(FindBuildDataFile(sbom, FTemp / "gone", "now"), "");
-    EXPECT_EQ(TakeLog(), (TStringArray{"Warning: SBOMReport: build data ~/a.sbomdata belongs to another run than ~/App.cdx.json",
-                                       "Warning: SBOMReport: build data not found: ~/gone"}));
+    EXPECT_EQ(TakeLog(),
+              (TStringArray{"Warning: SBOMReport: build data ~/a.sbomdata belongs to another run than ~/App.cdx.json",
+                            "Warning: SBOMReport: build data not found: ~/gone"}));
 }
 
 } // namespace

@@ -67,9 +67,10 @@ void CheckProducer(const TFindingSite& ASite, const TJson& AComponent)
     if (!producer.empty())
         return;
     if (!JsonGetStr(EntityObject(AComponent, "supplier"), "name").empty() || IsStated(AComponent, "publisher"))
-        site.Warning("MIN002", "manufacturer",
-                     "Only the supplier or publisher is named. The producer is the entity that created the component; a supplier may only distribute it.",
-                     Suggestion);
+        site.Warning(
+            "MIN002", "manufacturer",
+            "Only the supplier or publisher is named. The producer is the entity that created the component; a supplier may only distribute it.",
+            Suggestion);
     else
         site.Error("MIN001", "manufacturer", "Component producer is missing.", Suggestion);
 }
@@ -89,7 +90,8 @@ void CheckIdentity(const TFindingSite& ASite, const TJson& AComponent)
 
     if (!HasSoftwareIdentifier(AComponent))
         ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Identifiers")
-            .Error("MIN001", "purl", "No software identifier (purl, CPE, SWID, OmniBOR or SWHID).", "Add a purl or a CPE.");
+            .Error("MIN001", "purl", "No software identifier (purl, CPE, SWID, OmniBOR or SWHID).",
+                   "Add a purl or a CPE.");
 }
 
 void CheckHashAlgorithms(const TFindingSite& ASite, const TJson& AComponent, bool ABeforeBuild)
@@ -100,13 +102,15 @@ void CheckHashAlgorithms(const TFindingSite& ASite, const TJson& AComponent, boo
             return;
         algorithms.emplace_back(hash.Alg);
     }
-    const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Hash Value / Component Hash Algorithm");
+    const auto site =
+        ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component Hash Value / Component Hash Algorithm");
     if (!algorithms.empty())
         site.Warning("MIN003", "hashes",
                      fmt::format("Only hash algorithms that NIST does not approve ({}).", Join(algorithms, ", ")),
                      "Add a SHA-2 or SHA-3 hash.");
     else if (ABeforeBuild)
-        site.Warning("MIN009", "hashes", "No hash - an SBOM generated before the build has no executable artifact yet.");
+        site.Warning("MIN009", "hashes",
+                     "No hash - an SBOM generated before the build has no executable artifact yet.");
     else
         site.Error("MIN001", "hashes", "Hash of the executable component artifact is missing.",
                    "Add a SHA-256 or SHA-512 hash.");
@@ -117,7 +121,8 @@ void CheckLicenseState(const TFindingSite& ASite, const TJson& AComponent)
     const auto site = ASite.Citing("CISA 2026 Minimum Elements for an SBOM, v2.1, Component License");
     const auto state = LicenseStateOf(AComponent);
     if (state == lsNone)
-        site.Error("MIN001", "licenses", "Component license is missing.", "Name the license, or NOASSERTION if it is unknown.");
+        site.Error("MIN001", "licenses", "Component license is missing.",
+                   "Name the license, or NOASSERTION if it is unknown.");
     else if (state == lsNoAssertion)
         site.Info("MIN007", "licenses", "Component license is marked as unknown (NOASSERTION).");
     else if (state == lsUnidentified)

@@ -12,9 +12,19 @@ namespace Kelm::Sbom {
 
 namespace {
 
-constexpr std::string_view ComponentTypes[] = {"application", "framework", "library", "container", "platform",
-    "operating-system", "device", "device-driver", "firmware", "file", "machine-learning-model", "data",
-    "cryptographic-asset"};
+constexpr std::string_view ComponentTypes[] = {"application",
+                                               "framework",
+                                               "library",
+                                               "container",
+                                               "platform",
+                                               "operating-system",
+                                               "device",
+                                               "device-driver",
+                                               "firmware",
+                                               "file",
+                                               "machine-learning-model",
+                                               "data",
+                                               "cryptographic-asset"};
 constexpr std::string_view ComponentScopes[] = {"required", "optional", "excluded"};
 
 void CheckIdentity(const TFindingSite& ASite, const TJson& AComponent)
@@ -31,17 +41,19 @@ void CheckIdentity(const TFindingSite& ASite, const TJson& AComponent)
         ASite.Error("CDX003", "purl",
                     fmt::format(R"("{}" is not a valid package URL (pkg:<type>/<name>, no blanks).)", purl));
     if (const auto& cpe = JsonGetStr(AComponent, "cpe"); !cpe.empty() && !IsCpe(cpe))
-        ASite.Error("CDX003", "cpe", fmt::format(R"("{}" is not a valid CPE (2.3 formatted string or 2.2 URI).)", cpe),
-                    "Use the CPE 2.3 formatted string with 13 fields, e.g. cpe:2.3:a:<vendor>:<product>:<version>:*:*:*:*:*:*:*; escape special characters with a backslash.");
+        ASite.Error(
+            "CDX003", "cpe", fmt::format(R"("{}" is not a valid CPE (2.3 formatted string or 2.2 URI).)", cpe),
+            "Use the CPE 2.3 formatted string with 13 fields, e.g. cpe:2.3:a:<vendor>:<product>:<version>:*:*:*:*:*:*:*; escape special characters with a backslash.");
 }
 
 void CheckExternality(const TFindingSite& ASite, const TJson& AComponent, bool APrimary)
 {
     const bool external = AComponent["isExternal"].AsBool();
     if (external && APrimary)
-        ASite.Error("CDX006", "isExternal",
-                    "The primary component (metadata.component) is part of the product itself - isExternal must be false here.",
-                    "Remove isExternal from metadata.component.");
+        ASite.Error(
+            "CDX006", "isExternal",
+            "The primary component (metadata.component) is part of the product itself - isExternal must be false here.",
+            "Remove isExternal from metadata.component.");
     if (external && JsonGetStr(AComponent, "scope") == "excluded")
         ASite.Error("CDX006", "isExternal",
                     R"(isExternal may only be true for runtime components - this one has scope "excluded".)");
@@ -82,8 +94,10 @@ void CheckComponent(const TFindingSite& APlace, const TJson& AComponent, bool AP
     if (ADepth < MaxComponentDepth)
         CheckComponents(site, AComponent, ADepth + 1);
     else if (!AComponent["components"].Items().empty())
-        site.Error("CDX011", "components",
-                   fmt::format("Components are nested deeper than {} levels; the components below this point are not checked.", MaxComponentDepth));
+        site.Error(
+            "CDX011", "components",
+            fmt::format("Components are nested deeper than {} levels; the components below this point are not checked.",
+                        MaxComponentDepth));
 }
 
 } // namespace

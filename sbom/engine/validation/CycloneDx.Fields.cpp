@@ -117,7 +117,8 @@ static_assert(std::extent_v<decltype(CdxFields)> == coLifecycleCustom + 1);
 
 std::string_view KindWord(TCdxKind AKind)
 {
-    constexpr std::string_view Words[] = {"a string", "true or false", "an integer", "an object", "an array", "any value"};
+    constexpr std::string_view Words[] = {"a string",  "true or false", "an integer",
+                                          "an object", "an array",      "any value"};
     return Words[AKind];
 }
 
@@ -139,10 +140,12 @@ bool HasKind(const TJson& AValue, TCdxKind AKind)
     }
 }
 
-void CheckFieldFormat(const TFindingSite& ASite, const TJson& AValue, std::string_view AField, const TCdxFormat& AFormat)
+void CheckFieldFormat(const TFindingSite& ASite, const TJson& AValue, std::string_view AField,
+                      const TCdxFormat& AFormat)
 {
     if (AValue.IsString() && !AFormat.Matches(AValue.AsString()))
-        ASite.Error("CDX003", AField, fmt::format(R"("{}" is not {}.)", Utf16Left(AValue.AsString(), 60), AFormat.Word));
+        ASite.Error("CDX003", AField,
+                    fmt::format(R"("{}" is not {}.)", Utf16Left(AValue.AsString(), 60), AFormat.Word));
 }
 
 } // namespace
@@ -166,7 +169,8 @@ void CheckFields(const TFindingSite& ASite, const TJson& AObject, TCdxOwner AOwn
     }
 }
 
-void CheckEachObject(const TFindingSite& ASite, const TJson& AHolder, std::string_view AName, const TObjectCheck& ACheck)
+void CheckEachObject(const TFindingSite& ASite, const TJson& AHolder, std::string_view AName,
+                     const TObjectCheck& ACheck)
 {
     for (std::size_t index = 0; const auto& element : AHolder[AName].Items()) {
         const auto site = ASite.Item(AName, index++);

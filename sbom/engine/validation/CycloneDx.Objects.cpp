@@ -15,8 +15,9 @@ namespace Kelm::Sbom {
 
 namespace {
 
-constexpr std::string_view HashAlgorithms[] = {"MD5", "SHA-1", "SHA-256", "SHA-384", "SHA-512", "SHA3-256", "SHA3-384",
-    "SHA3-512", "BLAKE2b-256", "BLAKE2b-384", "BLAKE2b-512", "BLAKE3", "Streebog-256", "Streebog-512"};
+constexpr std::string_view HashAlgorithms[] = {"MD5",         "SHA-1",    "SHA-256",      "SHA-384",     "SHA-512",
+                                               "SHA3-256",    "SHA3-384", "SHA3-512",     "BLAKE2b-256", "BLAKE2b-384",
+                                               "BLAKE2b-512", "BLAKE3",   "Streebog-256", "Streebog-512"};
 
 void CheckProperty(const TFindingSite& ASite, const TJson& AProperty)
 {
@@ -37,7 +38,8 @@ void CheckHash(const TFindingSite& ASite, const TJson& AHash)
         ASite.Error("CDX001", "content", "Hash without a value.");
     else if (!IsHashValue(content))
         ASite.Error("CDX003", "content",
-                    fmt::format(R"("{}" is not a valid hash value (hex digits, 32/40/64/96/128 characters).)", Utf16Left(content, 24)));
+                    fmt::format(R"("{}" is not a valid hash value (hex digits, 32/40/64/96/128 characters).)",
+                                Utf16Left(content, 24)));
 }
 
 void CheckExternalReference(const TFindingSite& ASite, const TJson& AReference)

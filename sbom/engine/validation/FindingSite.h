@@ -10,7 +10,9 @@ class TFindingSite
 {
 public:
     // The document's root.
-    TFindingSite(TSBOMValidationResult& AResult, std::string_view AReference) : FResult(&AResult), FReference(AReference) {}
+    TFindingSite(TSBOMValidationResult& AResult, std::string_view AReference)
+        : FResult(&AResult), FReference(AReference)
+    {}
 
     TFindingSite At(std::string ALocation) const;
     TFindingSite Member(std::string_view AName) const;

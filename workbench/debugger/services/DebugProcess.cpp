@@ -30,8 +30,8 @@ std::string BreakpointEvent(const THalt& AHalt, const TDebugThread& AThread)
                               AThread.GetCurrentFile(), AThread.GetCurrentLine());
     if (AHalt.Message.empty())
         return place;
-    return Format(Tr("%s. Its condition could not be evaluated: %s", "%s. Die Bedingung ist nicht auswertbar: %s"), place,
-                  AHalt.Message);
+    return Format(Tr("%s. Its condition could not be evaluated: %s", "%s. Die Bedingung ist nicht auswertbar: %s"),
+                  place, AHalt.Message);
 }
 
 std::string EndEvent(const TSessionEnd& AEnd)
@@ -76,7 +76,8 @@ TSessionEvents TDebugProcess::SessionEvents()
 
 void TDebugProcess::Log(const std::string& AEvent)
 {
-    FDebugger.OnEvent.Emit(Format(Tr("%s. Process %s (%d)", "%s. Prozess %s (%d)"), AEvent, ExtractFileName(FExeName), FId));
+    FDebugger.OnEvent.Emit(
+        Format(Tr("%s. Process %s (%d)", "%s. Prozess %s (%d)"), AEvent, ExtractFileName(FExeName), FId));
 }
 
 TRef<TDebugThread> TDebugProcess::FindThread(int AId) const
@@ -182,7 +183,8 @@ void TDebugProcess::Pause()
         FSession->Pause();
 }
 
-TOTAEvaluation TDebugProcess::Evaluate(const TEvaluationRequest& ARequest, std::function<void(TOTAEvaluation)> AOnComplete)
+TOTAEvaluation TDebugProcess::Evaluate(const TEvaluationRequest& ARequest,
+                                       std::function<void(TOTAEvaluation)> AOnComplete)
 {
     if (!IsHalted())
         return {erError, Tr("The process is not halted", "Der Prozess ist nicht angehalten")};

@@ -54,7 +54,9 @@ void TDebuggedProgram::Start()
 const THalt& TDebuggedProgram::WaitForHalt()
 {
     if (!WaitUntil([this] { return FNewHalt || FEnd; }) || !std::exchange(FNewHalt, false))
-        throw Exception("The program did not halt after " + (Halt.Threads.empty() ? "its start" : Frames().front().Header) + ". " + (FEnd ? FEnd->Failure : ""));
+        throw Exception("The program did not halt after " +
+                        (Halt.Threads.empty() ? "its start" : Frames().front().Header) + ". " +
+                        (FEnd ? FEnd->Failure : ""));
     return Halt;
 }
 

@@ -25,8 +25,9 @@ Debug::TLaunch LaunchOf(const TProject& AProject)
                       "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s."),
                    settings.Platform, RunnablePlatform));
     if (settings.Program.empty())
-        throw EInvalidOpException(Tr("A library needs a host application to run. Name one in the project's options.",
-                                     "Eine Bibliothek braucht eine Host-Anwendung. Geben Sie sie in den Projektoptionen an."));
+        throw EInvalidOpException(
+            Tr("A library needs a host application to run. Name one in the project's options.",
+               "Eine Bibliothek braucht eine Host-Anwendung. Geben Sie sie in den Projektoptionen an."));
     return {settings.Program, settings.Arguments, settings.WorkingFolder, settings.Environment,
             settings.IncludeSystemVariables};
 }
@@ -35,7 +36,8 @@ Debug::TLaunch LaunchOf(const TProject& AProject)
 
 TRunCommands::TRunCommands(TWorkbench& AWorkbench)
     : FWorkbench(AWorkbench), FDebugger(AWorkbench.Modules()), FWindows(AWorkbench, FDebugger),
-      FGutterClick(AWorkbench.Modules().OnGutterClick.Connect(std::bind_front(&TBreakpointList::Toggle, &FDebugger.Breakpoints)))
+      FGutterClick(
+          AWorkbench.Modules().OnGutterClick.Connect(std::bind_front(&TBreakpointList::Toggle, &FDebugger.Breakpoints)))
 {
     AWorkbench.Services().Add(&FDebugger);
     AddRunCommands();
@@ -127,9 +129,9 @@ void TRunCommands::AddWindowCommands()
     commands.Add(mnView, {.Name = "ViewCallStackCommand",
                           .Caption = Tr("&Call Stack", "Aufruf-&Stack"),
                           .Execute = [this] { FWindows.ShowCallStack(); }});
-    commands.Add(mnView, {.Name = "ViewEventLogCommand",
-                          .Caption = Tr("&Events", "&Ereignisse"),
-                          .Execute = [this] { FWindows.ShowEventLog(); }});
+    commands.Add(mnView, {.Name = "ViewEventLogCommand", .Caption = Tr("&Events", "&Ereignisse"), .Execute = [this] {
+                              FWindows.ShowEventLog();
+                          }});
 }
 
 bool TRunCommands::CanStart() const

@@ -26,10 +26,14 @@ std::string MessageKindToType(TOTAMessageKind AKind)
 {
     switch (AKind) {
     case otamkError:
-    case otamkFatal: return "error";
-    case otamkWarn: return "warning";
-    case otamkHint: return "hint";
-    default: return "info";
+    case otamkFatal:
+        return "error";
+    case otamkWarn:
+        return "warning";
+    case otamkHint:
+        return "hint";
+    default:
+        return "info";
     }
 }
 
@@ -71,9 +75,10 @@ std::optional<TBuildMessages> ReadMessageModel()
 
 std::optional<TBuildMessage> ParseCompilerMessageLine(std::string_view ALine)
 {
-    static const TRegex pattern(R"(\[(dcc32|dcc64)\s+(Fehler|Fataler Fehler|Warnung|Hinweis|Error|Fatal Error|Warning|Hint)\])"
-                                R"(\s+(.+?)\((\d+)\):\s+(\w+)\s+(.*))",
-                                {.IgnoreCase = true});
+    static const TRegex pattern(
+        R"(\[(dcc32|dcc64)\s+(Fehler|Fataler Fehler|Warnung|Hinweis|Error|Fatal Error|Warning|Hint)\])"
+        R"(\s+(.+?)\((\d+)\):\s+(\w+)\s+(.*))",
+        {.IgnoreCase = true});
     const auto match = pattern.Match(ALine);
     if (!match)
         return std::nullopt;

@@ -24,9 +24,12 @@ struct TResultWording
 TResultWording WordingOf(TOTACompileResult AResult)
 {
     switch (AResult) {
-    case crOTAFailed: return {"failed", "error"};
-    case crOTASucceeded: return {"succeeded", "info"};
-    case crOTABackground: return {"background", "info"};
+    case crOTAFailed:
+        return {"failed", "error"};
+    case crOTASucceeded:
+        return {"succeeded", "info"};
+    case crOTABackground:
+        return {"background", "info"};
     }
     return {"unknown", "warning"};
 }
@@ -51,11 +54,10 @@ public:
         FData.CollectCompilerMessages();
         const auto messages = FData.Messages();
         const auto [word, level] = WordingOf(AResult);
-        FServer.SendLogMessage(level, fmt::format("Compilation {}: {} ({} errors, {} warnings, {} hints)", word,
-                                                  ExtractFileName(AProject.GetFileName()),
-                                                  CountBuildMessages(messages, "error"),
-                                                  CountBuildMessages(messages, "warning"),
-                                                  CountBuildMessages(messages, "hint")));
+        FServer.SendLogMessage(
+            level, fmt::format("Compilation {}: {} ({} errors, {} warnings, {} hints)", word,
+                               ExtractFileName(AProject.GetFileName()), CountBuildMessages(messages, "error"),
+                               CountBuildMessages(messages, "warning"), CountBuildMessages(messages, "hint")));
         for (const auto& uri : {IdeLogUri("build"), IdeLogUri("output"), std::string(IdeLogCatalogUri)})
             FServer.NotifyResourceUpdated(uri);
     }

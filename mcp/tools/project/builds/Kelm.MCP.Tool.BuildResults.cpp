@@ -7,17 +7,19 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr char MessagesDescription[] = "Returns the compiler messages (errors, warnings, hints) from the last compilation - file path, line, "
-"column, and message text. project_compile already embeds these inline (capped); use this to re-fetch "
-"the full, uncapped list without recompiling.";
+constexpr char MessagesDescription[] =
+    "Returns the compiler messages (errors, warnings, hints) from the last compilation - file path, line, "
+    "column, and message text. project_compile already embeds these inline (capped); use this to re-fetch "
+    "the full, uncapped list without recompiling.";
 
-constexpr char LogDescription[] = "Returns the raw MSBuild log of the last compilation - by default its END: maxLines counts from the last "
-"line, because the result and any errors stand at the end, while the start is the dcc32 command line "
-"with the full search path. fromLine/toLine name the part returned (1-based), lineCount the whole log, "
-"truncated whether anything was left out; offset skips lines from the end to page backwards. The log is "
-"the text of the IDE's Build tab, read when this tool is called, so it includes what MSBuild runs after "
-"the compiler (build events, signing) and the result lines. Call after project_compile (or set "
-"includeBuildLog=true on project_compile to embed the full log).";
+constexpr char LogDescription[] =
+    "Returns the raw MSBuild log of the last compilation - by default its END: maxLines counts from the last "
+    "line, because the result and any errors stand at the end, while the start is the dcc32 command line "
+    "with the full search path. fromLine/toLine name the part returned (1-based), lineCount the whole log, "
+    "truncated whether anything was left out; offset skips lines from the end to page backwards. The log is "
+    "the text of the IDE's Build tab, read when this tool is called, so it includes what MSBuild runs after "
+    "the compiler (build events, signing) and the result lines. Call after project_compile (or set "
+    "includeBuildLog=true on project_compile to embed the full log).";
 
 TMcpToolResult ListCompilerMessages()
 {
@@ -71,13 +73,18 @@ void RegisterBuildResultTools(TToolRegistry& ARegistry)
                    .ReturnType = mrtJson,
                    .ReadOnly = true,
                    .Func = ListCompilerMessages});
-    ARegistry.Add({.Name = "project_get_build_log",
-                   .Description = LogDescription,
-                   .Params = {Optional("maxLines", mptInteger, "Number of lines to return, counted from the END of the log (default: 100, 0 = the whole log)."),
-                              Optional("offset", mptInteger, "Lines to skip from the end before taking maxLines (default: 0) - to page backwards through a long log.")},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetBuildLog});
+    ARegistry.Add(
+        {.Name = "project_get_build_log",
+         .Description = LogDescription,
+         .Params =
+             {Optional("maxLines", mptInteger,
+                       "Number of lines to return, counted from the END of the log (default: 100, 0 = the whole log)."),
+              Optional(
+                  "offset", mptInteger,
+                  "Lines to skip from the end before taking maxLines (default: 0) - to page backwards through a long log.")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetBuildLog});
 }
 
 } // namespace Kelm::Mcp

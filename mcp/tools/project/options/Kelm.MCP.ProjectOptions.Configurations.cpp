@@ -92,7 +92,8 @@ TConfigNode FindBuildConfiguration(const IOTAProjectOptionsConfigurations& AConf
     return nullptr;
 }
 
-TConfigNode RequireBuildConfiguration(const IOTAProject& AProject, std::string_view AName, std::string_view AConsequence)
+TConfigNode RequireBuildConfiguration(const IOTAProject& AProject, std::string_view AName,
+                                      std::string_view AConsequence)
 {
     const auto configurations = RequireOptionsConfigurations(AProject);
     if (auto node = FindBuildConfiguration(*configurations, AName))

@@ -21,7 +21,8 @@ std::string ConfigurationNamesText(const IOTAProjectOptionsConfigurations& AConf
 
 TConfigNode FindBuildConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations, std::string_view AName);
 /// AConsequence ends the refusal: " - nothing was built."
-TConfigNode RequireBuildConfiguration(const IOTAProject& AProject, std::string_view AName, std::string_view AConsequence);
+TConfigNode RequireBuildConfiguration(const IOTAProject& AProject, std::string_view AName,
+                                      std::string_view AConsequence);
 TConfigNode FindPlatformNode(const IOTABuildConfiguration& ANode, std::string_view APlatform);
 /// A blank name is the base. With a platform the result is the configuration's node for it.
 TConfigNode ResolveBuildConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations, std::string_view AName,

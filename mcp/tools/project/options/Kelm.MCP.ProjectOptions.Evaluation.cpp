@@ -83,7 +83,8 @@ std::string ResolvedCopyKey(std::string_view AConfiguration, std::string_view AP
 TMSBuildChain BuildMSBuildChain(IOTABuildConfiguration& ANode, std::string_view APlatform)
 {
     std::vector<TConfigNode> lineage;
-    for (auto node = ANode.GetPlatform().empty() ? TConfigNode(&ANode) : ANode.GetParent(); node; node = node->GetParent())
+    for (auto node = ANode.GetPlatform().empty() ? TConfigNode(&ANode) : ANode.GetParent(); node;
+         node = node->GetParent())
         lineage.insert(lineage.begin(), node);
 
     TMSBuildChain chain;
@@ -105,7 +106,8 @@ std::string ResolveOptionAlongChain(const TMSBuildChain& AChain, size_t ACount, 
 {
     if (IsEventTextOption(AOption))
         return Fold(AChain, ACount, AOption.MSBuildProperty, MergeEventText).value_or("");
-    return FoldOrDefault(AChain, ACount, AOption.MSBuildProperty, AOption.Kind == okList ? MergeListNodeValue : MergeText);
+    return FoldOrDefault(AChain, ACount, AOption.MSBuildProperty,
+                         AOption.Kind == okList ? MergeListNodeValue : MergeText);
 }
 
 std::string VersionAlongChain(const TMSBuildChain& AChain)
@@ -148,8 +150,8 @@ std::string NodeVersionText(const IOTABuildConfiguration& ANode)
 
 TResolvedCopies LoadResolvedCopies(const std::string& AProjectFile)
 {
-    static const TRegex condition(R"(^\s*'\$\(Config\)'\s*==\s*'([^']*)'\s+and\s+'\$\(Platform\)'\s*==\s*'([^']*)'\s*$)",
-                                  {.IgnoreCase = true});
+    static const TRegex condition(
+        R"(^\s*'\$\(Config\)'\s*==\s*'([^']*)'\s+and\s+'\$\(Platform\)'\s*==\s*'([^']*)'\s*$)", {.IgnoreCase = true});
     TResolvedCopies copies;
     if (!FileExists(AProjectFile))
         return copies;
@@ -163,7 +165,8 @@ TResolvedCopies LoadResolvedCopies(const std::string& AProjectFile)
     return copies;
 }
 
-bool HasResolvedCopySlot(const IOTABuildConfiguration& ANode, std::string_view APlatform, const TMcpProjectOption& AOption)
+bool HasResolvedCopySlot(const IOTABuildConfiguration& ANode, std::string_view APlatform,
+                         const TMcpProjectOption& AOption)
 {
     return AOption.ResolvedCopy && !TrimView(APlatform).empty() && ANode.GetParent();
 }

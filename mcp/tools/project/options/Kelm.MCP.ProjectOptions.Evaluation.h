@@ -44,7 +44,8 @@ using TResolvedCopies = std::map<std::string, std::string>;
 /// None for a missing file; throws for one that cannot be read.
 TResolvedCopies LoadResolvedCopies(const std::string& AProjectFile);
 /// Whether the project file can hold a copy there; it has none for the base.
-bool HasResolvedCopySlot(const IOTABuildConfiguration& ANode, std::string_view APlatform, const TMcpProjectOption& AOption);
+bool HasResolvedCopySlot(const IOTABuildConfiguration& ANode, std::string_view APlatform,
+                         const TMcpProjectOption& AOption);
 std::optional<std::string> TryGetResolvedCopy(const TResolvedCopies& ACopies, const IOTABuildConfiguration& ANode,
                                               std::string_view APlatform, const TMcpProjectOption& AOption);
 /// Commands are joined by "&&", as in a copy.

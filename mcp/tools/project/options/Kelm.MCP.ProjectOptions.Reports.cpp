@@ -42,7 +42,8 @@ TJson VersionOptionReport(const TMSBuildChain& AChain, const TMcpProjectOption& 
     return report;
 }
 
-TJson CopyDetail(const TMcpProjectOption& AOption, const std::optional<std::string>& ACopy, const std::string& AFromNodes)
+TJson CopyDetail(const TMcpProjectOption& AOption, const std::optional<std::string>& ACopy,
+                 const std::string& AFromNodes)
 {
     auto detail = TJson::Object({{"present", ACopy.has_value()}});
     if (ACopy)
@@ -71,7 +72,8 @@ void AddIdeView(TJson& AReport, const IOTABuildConfiguration& ALeaf, const TMcpP
     const std::string property = AOption.MSBuildProperty;
     const auto shown = ALeaf.GetValue(property);
     if (AOption.IdeOnly)
-        AReport.Add("readBy", "IDE - MSBuild does not read " + property + R"(; "value" is what the IDE hands to the debugger)");
+        AReport.Add("readBy",
+                    "IDE - MSBuild does not read " + property + R"(; "value" is what the IDE hands to the debugger)");
     else if (AOption.ResolvedCopy ? !ResolvedValuesMatch(AOption, shown, AFromNodes) : !SameText(shown, AFromNodes))
         AReport.Add("ideShows", shown);
 }

@@ -1,4 +1,5 @@
-// What the option tools tell an agent about a value. ANode is a configuration; APlatform may be empty. Main thread only.
+// What the option tools tell an agent about a value. ANode is a configuration; APlatform may be empty. Main thread
+// only.
 #pragma once
 
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Evaluation.h"

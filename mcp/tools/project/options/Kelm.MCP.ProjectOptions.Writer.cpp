@@ -28,13 +28,13 @@ bool WriteEventText(IOTABuildConfiguration& ANode, const std::string& AProperty,
 {
     auto lines = SplitLines(AText);
     std::erase_if(lines, [](const std::string& ALine) { return TrimView(ALine).empty(); });
-    const bool merged = std::erase_if(lines, [&](const std::string& ALine) {
-        return SameText(TrimView(ALine), InheritanceMarker(AProperty));
-    });
+    const bool merged = std::erase_if(
+        lines, [&](const std::string& ALine) { return SameText(TrimView(ALine), InheritanceMarker(AProperty)); });
     const auto text = Join(lines, "\n");
     // Inside a command the marker stays text, and the IDE must not be told to take it out.
     const bool inherits = merged || ContainsText(text, InheritanceMarker(AProperty));
-    if (ANode.PropertyExists(AProperty) && ANode.GetOwnValue(AProperty) == text && ANode.GetMerged(AProperty) == inherits)
+    if (ANode.PropertyExists(AProperty) && ANode.GetOwnValue(AProperty) == text &&
+        ANode.GetMerged(AProperty) == inherits)
         return false;
     ANode.SetValue(AProperty, text);
     ANode.SetMerged(AProperty, inherits);
@@ -61,14 +61,16 @@ bool WriteScalarValue(IOTABuildConfiguration& ANode, const TMcpProjectOption& AO
     return existed || ANode.PropertyExists(property);
 }
 
-bool ChangeValue(IOTABuildConfiguration& ANode, const std::string& AProperty, const std::string& AOld, const std::string& ANew)
+bool ChangeValue(IOTABuildConfiguration& ANode, const std::string& AProperty, const std::string& AOld,
+                 const std::string& ANew)
 {
     if (ANew != AOld)
         ANode.SetValue(AProperty, ANew);
     return ANew != AOld;
 }
 
-bool WriteKeyValues(IOTABuildConfiguration& ANode, const std::string& AProperty, TMcpOptionMode AMode, std::string_view AText)
+bool WriteKeyValues(IOTABuildConfiguration& ANode, const std::string& AProperty, TMcpOptionMode AMode,
+                    std::string_view AText)
 {
     const auto current = ANode.GetOwnValue(AProperty);
     if (AMode == omReplace)
@@ -97,7 +99,8 @@ std::string FindGlobalPathMatch(std::string_view AEntry, std::string_view ABaseF
     return "";
 }
 
-std::vector<TMcpSkippedPath> TakeOutCovered(TStringArray& AEntries, std::string_view ABaseFolder, std::string_view APlatform)
+std::vector<TMcpSkippedPath> TakeOutCovered(TStringArray& AEntries, std::string_view ABaseFolder,
+                                            std::string_view APlatform)
 {
     const auto libraryPath = TIDEPaths::GetLibraryPaths(APlatform);
     std::vector<TMcpSkippedPath> skipped;

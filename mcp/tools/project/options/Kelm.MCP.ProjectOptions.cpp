@@ -22,18 +22,33 @@ constexpr TMcpProjectOption Options[] = {
     {.Name = "runParams", .MSBuildProperty = "Debugger_RunParams", .IdeOnly = true},
     {.Name = "debuggerCwd", .MSBuildProperty = "Debugger_CWD", .IdeOnly = true},
     {.Name = "debuggerEnvVars", .MSBuildProperty = "Debugger_EnvVars", .IdeOnly = true},
-    {.Name = "debuggerIncludeSystemVars", .MSBuildProperty = "Debugger_IncludeSystemVars", .Kind = okBoolean, .IdeOnly = true},
+    {.Name = "debuggerIncludeSystemVars",
+     .MSBuildProperty = "Debugger_IncludeSystemVars",
+     .Kind = okBoolean,
+     .IdeOnly = true},
     {.Name = "debuggerHostApplication", .MSBuildProperty = "Debugger_HostApplication", .IdeOnly = true},
     {.Name = "resourceCompiler", .MSBuildProperty = "BRCC_CompilerToUse", .AllowedValues = "brcc,rc,msrc"},
     {.Name = "resourceCodePage", .MSBuildProperty = "BRCC_CodePage", .Kind = okInteger},
     {.Name = "resourceOutputDir", .MSBuildProperty = "BRCC_OutputDir"},
     {.Name = "preBuildEvent", .MSBuildProperty = "PreBuildEvent", .ResolvedCopy = true},
-    {.Name = "preBuildEventIgnoreExitCode", .MSBuildProperty = "PreBuildEventIgnoreExitCode", .Kind = okBoolean, .ResolvedCopy = true},
+    {.Name = "preBuildEventIgnoreExitCode",
+     .MSBuildProperty = "PreBuildEventIgnoreExitCode",
+     .Kind = okBoolean,
+     .ResolvedCopy = true},
     {.Name = "preLinkEvent", .MSBuildProperty = "PreLinkEvent", .ResolvedCopy = true},
-    {.Name = "preLinkEventIgnoreExitCode", .MSBuildProperty = "PreLinkEventIgnoreExitCode", .Kind = okBoolean, .ResolvedCopy = true},
+    {.Name = "preLinkEventIgnoreExitCode",
+     .MSBuildProperty = "PreLinkEventIgnoreExitCode",
+     .Kind = okBoolean,
+     .ResolvedCopy = true},
     {.Name = "postBuildEvent", .MSBuildProperty = "PostBuildEvent", .ResolvedCopy = true},
-    {.Name = "postBuildEventIgnoreExitCode", .MSBuildProperty = "PostBuildEventIgnoreExitCode", .Kind = okBoolean, .ResolvedCopy = true},
-    {.Name = "postBuildEventExecuteWhen", .MSBuildProperty = "PostBuildEventExecuteWhen", .AllowedValues = "Always,TargetOutOfDate", .ResolvedCopy = true},
+    {.Name = "postBuildEventIgnoreExitCode",
+     .MSBuildProperty = "PostBuildEventIgnoreExitCode",
+     .Kind = okBoolean,
+     .ResolvedCopy = true},
+    {.Name = "postBuildEventExecuteWhen",
+     .MSBuildProperty = "PostBuildEventExecuteWhen",
+     .AllowedValues = "Always,TargetOutOfDate",
+     .ResolvedCopy = true},
     {.Name = "version", .MSBuildProperty = "", .Kind = okVersion},
     {.Name = "verInfoKeys", .MSBuildProperty = "VerInfo_Keys", .Kind = okKeyValue},
     {.Name = "majorVersion", .MSBuildProperty = "VerInfo_MajorVer", .Kind = okInteger},
@@ -158,7 +173,8 @@ void ValidateOptionValue(const TMcpProjectOption& AOption, TMcpOptionMode AMode,
     if (AMode == omRemove || AMode == omInherit)
         return;
     const auto refusal = [&](std::string_view AExpected, std::string_view AGot, std::string_view AAdvice = {}) {
-        return EToolRefusal(fmt::format(R"(Error: option "{}" takes {}, got "{}".{})", AOption.Name, AExpected, AGot, AAdvice));
+        return EToolRefusal(
+            fmt::format(R"(Error: option "{}" takes {}, got "{}".{})", AOption.Name, AExpected, AGot, AAdvice));
     };
     const auto text = TrimView(AValue);
     if (!AOption.AllowedValues.empty() && !IsAllowedValue(AOption, text))

@@ -9,49 +9,54 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr char GetDescription[] = "Returns the active build configuration and platform of a project, the platforms enabled in it, and "
-"every configuration it defines - each with the \"parent\" it inherits from (null for Base) and its "
-"\"childCount\" (child configurations, not platform nodes). Use it before project_compile or debug_run "
-"to check what you are about to build - Debug and Release usually differ in output directory, so a smoke "
-"test against the wrong one silently uses a stale executable. Switch with project_set_config, or pass "
-"platform/configuration to project_compile.";
+constexpr char GetDescription[] =
+    "Returns the active build configuration and platform of a project, the platforms enabled in it, and "
+    "every configuration it defines - each with the \"parent\" it inherits from (null for Base) and its "
+    "\"childCount\" (child configurations, not platform nodes). Use it before project_compile or debug_run "
+    "to check what you are about to build - Debug and Release usually differ in output directory, so a smoke "
+    "test against the wrong one silently uses a stale executable. Switch with project_set_config, or pass "
+    "platform/configuration to project_compile.";
 
-constexpr char SetDescription[] = "Switches the active build CONFIGURATION (Debug / Release / any custom one) and/or the active PLATFORM "
-"(Win32 / Win64 / ...) of a project through the IDE itself, and saves the project file so the change "
-"survives a restart. Never edit the .dproj to do this: it is a nested XML tree, and the IDE buffer "
-"writes its own view back on the next save - a one-line configuration edit has been observed to drop 34 "
-"unit references. This is where the active build target is chosen: project_clean and debug_run act on "
-"whatever is active here; project_compile also does unless it is given its own platform/configuration. "
-"Pass config, platform, or both; at least one is required. Only platforms ENABLED in the project can be "
-"made active - a disabled one (e.g. Linux64 in a Windows project) is rejected. The answer reports the "
-"state read back from the IDE, not the requested value, plus \"changed\": if the requested state is "
-"already active, nothing is switched or saved and the answer says changed:false.";
+constexpr char SetDescription[] =
+    "Switches the active build CONFIGURATION (Debug / Release / any custom one) and/or the active PLATFORM "
+    "(Win32 / Win64 / ...) of a project through the IDE itself, and saves the project file so the change "
+    "survives a restart. Never edit the .dproj to do this: it is a nested XML tree, and the IDE buffer "
+    "writes its own view back on the next save - a one-line configuration edit has been observed to drop 34 "
+    "unit references. This is where the active build target is chosen: project_clean and debug_run act on "
+    "whatever is active here; project_compile also does unless it is given its own platform/configuration. "
+    "Pass config, platform, or both; at least one is required. Only platforms ENABLED in the project can be "
+    "made active - a disabled one (e.g. Linux64 in a Windows project) is rejected. The answer reports the "
+    "state read back from the IDE, not the requested value, plus \"changed\": if the requested state is "
+    "already active, nothing is switched or saved and the answer says changed:false.";
 
-constexpr char PlatformsDescription[] = "Enables or disables target platforms of a project (Win32, Win64, ...) through the IDE - what the "
-"Projects window does with \"Target Platforms > Add Platform\" and its enable/disable switch - and saves "
-"the project file. Only an enabled platform can be made active (project_set_config) or built "
-"(project_compile). A platform the project type cannot target is rejected, and so is disabling the "
-"active platform; in both cases nothing is changed. The answer lists the enabled platforms read back "
-"from the IDE, which ones this call actually switched, and \"changed\" (false when every platform was "
-"already in the requested state - then the project is not saved).";
+constexpr char PlatformsDescription[] =
+    "Enables or disables target platforms of a project (Win32, Win64, ...) through the IDE - what the "
+    "Projects window does with \"Target Platforms > Add Platform\" and its enable/disable switch - and saves "
+    "the project file. Only an enabled platform can be made active (project_set_config) or built "
+    "(project_compile). A platform the project type cannot target is rejected, and so is disabling the "
+    "active platform; in both cases nothing is changed. The answer lists the enabled platforms read back "
+    "from the IDE, which ones this call actually switched, and \"changed\" (false when every platform was "
+    "already in the requested state - then the project is not saved).";
 
-constexpr char AddDescription[] = "Adds a build CONFIGURATION to a project as the child of an existing one, through the IDE - what the "
-"Configuration Manager does - and saves the project file. The new configuration inherits every setting "
-"from its parent (e.g. \"Release\"): without values of its own it builds like the parent, into the "
-"parent's output folder pattern with its own name for $(Config). Give it its own values afterwards with "
-"project_set_options (config=<name>, without platform). A name that already exists, an unknown parent "
-"and a name with characters that would break the .dproj (quotes, $, ;, ...) are rejected, and nothing is "
-"added. The answer is the state read back from the IDE like project_get_config, plus \"added\" with "
-"name, key, parent and platforms of the new configuration. project_remove_config removes it again. Never "
-"edit the .dproj to do this.";
+constexpr char AddDescription[] =
+    "Adds a build CONFIGURATION to a project as the child of an existing one, through the IDE - what the "
+    "Configuration Manager does - and saves the project file. The new configuration inherits every setting "
+    "from its parent (e.g. \"Release\"): without values of its own it builds like the parent, into the "
+    "parent's output folder pattern with its own name for $(Config). Give it its own values afterwards with "
+    "project_set_options (config=<name>, without platform). A name that already exists, an unknown parent "
+    "and a name with characters that would break the .dproj (quotes, $, ;, ...) are rejected, and nothing is "
+    "added. The answer is the state read back from the IDE like project_get_config, plus \"added\" with "
+    "name, key, parent and platforms of the new configuration. project_remove_config removes it again. Never "
+    "edit the .dproj to do this.";
 
-constexpr char RemoveDescription[] = "Removes a build CONFIGURATION from a project through the IDE and saves the project file - the "
-"counterpart to project_add_config. Its own settings go with it. Refused for \"Base\", for the active "
-"configuration (switch first with project_set_config) and for a configuration other configurations "
-"inherit from (remove those first); in each case nothing is removed. The active configuration stays "
-"active: the IDE switches it while removing, the tool switches back and says so in \"note\". The answer "
-"is the state read back from the IDE like project_get_config, plus \"removed\". Never edit the .dproj to "
-"do this.";
+constexpr char RemoveDescription[] =
+    "Removes a build CONFIGURATION from a project through the IDE and saves the project file - the "
+    "counterpart to project_add_config. Its own settings go with it. Refused for \"Base\", for the active "
+    "configuration (switch first with project_set_config) and for a configuration other configurations "
+    "inherit from (remove those first); in each case nothing is removed. The active configuration stays "
+    "active: the IDE switches it while removing, the tool switches back and says so in \"note\". The answer "
+    "is the state read back from the IDE like project_get_config, plus \"removed\". Never edit the .dproj to "
+    "do this.";
 
 constexpr char NoProjectText[] = R"(Error: "project" is required.)";
 constexpr std::string_view RefusedNameCharacters = R"('"$%@;<>()&*?|\/:)";
@@ -116,7 +121,8 @@ TMcpToolResult GetConfig()
 TMcpToolResult SetConfig(IOTAProject& AProject)
 {
     RequireOptionsConfigurations(AProject);
-    const bool changed = SwitchBuildTarget(AProject, RequireBuildTarget(AProject, {Argument("config"), Argument("platform")}));
+    const bool changed =
+        SwitchBuildTarget(AProject, RequireBuildTarget(AProject, {Argument("config"), Argument("platform")}));
     auto answer = BuildConfigState(AProject).Add("changed", changed);
     if (!changed)
         answer.Add("note", "The requested configuration/platform is already active - nothing was switched or saved.");
@@ -131,8 +137,9 @@ TStringArray PlatformsArgument(const IOTAProject& AProject, std::string_view ANa
     for (auto& platform : platforms) {
         const auto index = IndexOfText(possible, platform);
         if (!index)
-            throw EToolRefusal(fmt::format(R"(Error: project {} cannot target platform "{}". Possible: {} - nothing was changed.)",
-                                           ProjectFileName(AProject), platform, Join(possible, ", ")));
+            throw EToolRefusal(
+                fmt::format(R"(Error: project {} cannot target platform "{}". Possible: {} - nothing was changed.)",
+                            ProjectFileName(AProject), platform, Join(possible, ", ")));
         platform = possible[*index];
     }
     return platforms;
@@ -146,9 +153,10 @@ TMcpToolResult SetPlatforms(IOTAProject& AProject)
     const auto enable = PlatformsArgument(AProject, "enable");
     const auto disable = PlatformsArgument(AProject, "disable");
     if (const auto active = IndexOfText(disable, AProject.GetCurrentPlatform()))
-        return JsonErrorResult(fmt::format("Error: \"{}\" is the active platform of {} and cannot be disabled - switch to another one with "
-"project_set_config first. Nothing was changed.",
-                                           disable[*active], ProjectFileName(AProject)));
+        return JsonErrorResult(fmt::format(
+            "Error: \"{}\" is the active platform of {} and cannot be disabled - switch to another one with "
+            "project_set_config first. Nothing was changed.",
+            disable[*active], ProjectFileName(AProject)));
 
     TStringArray enabled, disabled;
     for (const auto& platform : enable)
@@ -173,12 +181,17 @@ void CheckNewConfig()
     const auto name = Argument("name");
     if (name.empty())
         throw EToolRefusal(R"(Error: "name" is required - the name of the new configuration.)");
-    const auto refused = [](unsigned char AChar) { return AChar < ' ' || RefusedNameCharacters.find(AChar) != std::string::npos; };
+    const auto refused = [](unsigned char AChar) {
+        return AChar < ' ' || RefusedNameCharacters.find(AChar) != std::string::npos;
+    };
     if (std::ranges::any_of(name, refused))
-        throw EToolRefusal(fmt::format("Error: the configuration name \"{}\" contains a character that would break the .dproj (not allowed: {} "
-"and control characters). Nothing was added.", name, RefusedNameCharacters));
+        throw EToolRefusal(fmt::format(
+            "Error: the configuration name \"{}\" contains a character that would break the .dproj (not allowed: {} "
+            "and control characters). Nothing was added.",
+            name, RefusedNameCharacters));
     if (Argument("parent").empty())
-        throw EToolRefusal(R"(Error: "parent" is required - the configuration the new one inherits from, e.g. "Release".)");
+        throw EToolRefusal(
+            R"(Error: "parent" is required - the configuration the new one inherits from, e.g. "Release".)");
 }
 
 TMcpToolResult AddConfig(IOTAProject& AProject)
@@ -187,24 +200,28 @@ TMcpToolResult AddConfig(IOTAProject& AProject)
     const auto name = Argument("name");
     const auto file = ProjectFileName(AProject);
     if (FindBuildConfiguration(*configurations, name))
-        return JsonErrorResult(fmt::format("Error: {} already has a configuration named \"{}\". Existing: {} - nothing was added.",
-                                           file, name, ConfigurationNamesText(*configurations)));
+        return JsonErrorResult(
+            fmt::format("Error: {} already has a configuration named \"{}\". Existing: {} - nothing was added.", file,
+                        name, ConfigurationNamesText(*configurations)));
     const auto parent = FindBuildConfiguration(*configurations, Argument("parent"));
     if (!parent)
-        return JsonErrorResult(fmt::format("Error: no configuration named \"{}\" in {} to inherit from. Available: {} - nothing was added.",
-                                           Argument("parent"), file, ConfigurationNamesText(*configurations)));
+        return JsonErrorResult(fmt::format(
+            "Error: no configuration named \"{}\" in {} to inherit from. Available: {} - nothing was added.",
+            Argument("parent"), file, ConfigurationNamesText(*configurations)));
 
     configurations->AddConfiguration(name, *parent);
     const auto added = FindBuildConfiguration(*configurations, name);
     if (!added)
-        return JsonErrorResult(fmt::format("Error: the IDE did not add the configuration \"{}\" to {} - it is not listed afterwards.", name, file));
+        return JsonErrorResult(fmt::format(
+            "Error: the IDE did not add the configuration \"{}\" to {} - it is not listed afterwards.", name, file));
     auto answer = BuildConfigState(AProject);
     answer.Add("added", TJson::Object({{"name", added->GetName()},
                                        {"key", added->GetKey()},
                                        {"parent", ConfigParentJson(*added)},
                                        {"platforms", TJson::ArrayOf(added->GetPlatforms())}}));
     if (added->GetParent() != parent)
-        answer.Add("warning", fmt::format(R"(The IDE did not put "{}" under "{}" - see "parent".)", added->GetName(), parent->GetName()));
+        answer.Add("warning", fmt::format(R"(The IDE did not put "{}" under "{}" - see "parent".)", added->GetName(),
+                                          parent->GetName()));
     return SaveAndAnswer(AProject, true, answer);
 }
 
@@ -219,15 +236,18 @@ std::string RequireRemovable(const IOTAProject& AProject, const IOTAProjectOptio
 {
     const auto node = RequireBuildConfiguration(AProject, Argument("name"), " - nothing was removed.");
     if (node == AConfigurations.GetBaseConfiguration())
-        throw EToolRefusal("Error: \"Base\" is the root every configuration inherits from and cannot be removed. Nothing was "
-"removed.");
+        throw EToolRefusal(
+            "Error: \"Base\" is the root every configuration inherits from and cannot be removed. Nothing was "
+            "removed.");
     if (node == AConfigurations.GetActiveConfiguration())
-        throw EToolRefusal(fmt::format("Error: \"{}\" is the active configuration of {} - switch to another one with project_set_config first. "
-"Nothing was removed.",
-                                       node->GetName(), ProjectFileName(AProject)));
+        throw EToolRefusal(fmt::format(
+            "Error: \"{}\" is the active configuration of {} - switch to another one with project_set_config first. "
+            "Nothing was removed.",
+            node->GetName(), ProjectFileName(AProject)));
     if (node->GetChildCount() > 0)
-        throw EToolRefusal(fmt::format("Error: other configurations inherit from \"{}\" ({}) - remove them first. Nothing was removed.",
-                                       node->GetName(), ConfigurationNamesText(ChildConfigurations(*node))));
+        throw EToolRefusal(fmt::format(
+            "Error: other configurations inherit from \"{}\" ({}) - remove them first. Nothing was removed.",
+            node->GetName(), ConfigurationNamesText(ChildConfigurations(*node))));
     return node->GetName();
 }
 
@@ -238,19 +258,25 @@ TMcpToolResult RemoveConfig(IOTAProject& AProject)
     const auto before = ActiveBuildTarget(AProject);
     configurations->RemoveConfiguration(name);
     if (FindBuildConfiguration(*configurations, name))
-        return JsonErrorResult(fmt::format("Error: the IDE did not remove the configuration \"{}\" from {} - it is still listed afterwards.",
-                                           name, ProjectFileName(AProject)));
+        return JsonErrorResult(fmt::format(
+            "Error: the IDE did not remove the configuration \"{}\" from {} - it is still listed afterwards.", name,
+            ProjectFileName(AProject)));
 
     const bool switchedBack = SwitchBuildTarget(AProject, before);
     const auto active = configurations->GetActiveConfigurationName();
     auto answer = BuildConfigState(AProject).Add("removed", name);
     if (!UnicodeSameText(active, before.Configuration))
-        answer.Add("warning", fmt::format("The IDE switched the active configuration from \"{}\" to \"{}\" while removing, and switching back "
-"failed - use project_set_config.",
-                                          before.Configuration, active));
+        answer.Add(
+            "warning",
+            fmt::format(
+                "The IDE switched the active configuration from \"{}\" to \"{}\" while removing, and switching back "
+                "failed - use project_set_config.",
+                before.Configuration, active));
     else if (switchedBack)
-        answer.Add("note", fmt::format("The IDE switched the active configuration while removing; \"{}\" was made active again.",
-                                       before.Configuration));
+        answer.Add(
+            "note",
+            fmt::format("The IDE switched the active configuration while removing; \"{}\" was made active again.",
+                        before.Configuration));
     return SaveAndAnswer(AProject, true, answer);
 }
 
@@ -261,59 +287,83 @@ TMCPToolParam ChangedProjectParam()
 
 void RegisterTargetTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "project_get_config",
-                   .Description = GetDescription,
-                   .Params = {Required("project", mptString, "Project name (e.g. \"MyApp.dproj\") or full file path. Pass it explicitly - do not rely on the active "
-"project, it may have been switched.")},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetConfig});
-    ARegistry.Add({.Name = "project_set_config",
-                   .Description = SetDescription,
-                   .Params = {ChangedProjectParam(),
-                              Optional("config", mptString, "Configuration name, e.g. \"Debug\" or \"Release\". Case-insensitive; an unknown name is rejected with "
-"the list of the ones this project defines. Optional since the platform can be switched on its own - but "
-"config or platform must be given."),
-                              Optional("platform", mptString, "Platform name, e.g. \"Win32\" or \"Win64\". Case-insensitive; a platform that is not enabled in the "
-"project is rejected with the list of enabled ones. Optional - but config or platform must be given.")},
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = ChangingTool([] { RequireEither("config", "platform"); }, SetConfig)});
-    ARegistry.Add({.Name = "project_set_platforms",
-                   .Description = PlatformsDescription,
-                   .Params = {ChangedProjectParam(),
-                              Optional("enable", mptString, "Platforms to enable, semicolon-separated, e.g. \"Win64\" or \"Win32;Win64\". Case-insensitive. Optional "
-"- but enable or disable must be given."),
-                              Optional("disable", mptString, "Platforms to disable, semicolon-separated. The active platform cannot be disabled - switch it first "
-"with project_set_config. Optional - but enable or disable must be given.")},
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = ChangingTool([] { RequireEither("enable", "disable"); }, SetPlatforms)});
+    ARegistry.Add(
+        {.Name = "project_get_config",
+         .Description = GetDescription,
+         .Params = {Required(
+             "project", mptString,
+             "Project name (e.g. \"MyApp.dproj\") or full file path. Pass it explicitly - do not rely on the active "
+             "project, it may have been switched.")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = GetConfig});
+    ARegistry.Add(
+        {.Name = "project_set_config",
+         .Description = SetDescription,
+         .Params =
+             {ChangedProjectParam(),
+              Optional(
+                  "config", mptString,
+                  "Configuration name, e.g. \"Debug\" or \"Release\". Case-insensitive; an unknown name is rejected with "
+                  "the list of the ones this project defines. Optional since the platform can be switched on its own - but "
+                  "config or platform must be given."),
+              Optional(
+                  "platform", mptString,
+                  "Platform name, e.g. \"Win32\" or \"Win64\". Case-insensitive; a platform that is not enabled in the "
+                  "project is rejected with the list of enabled ones. Optional - but config or platform must be given.")},
+         .ReturnType = mrtJson,
+         .Idempotent = true,
+         .RefuseIfDialogOpen = true,
+         .Func = ChangingTool([] { RequireEither("config", "platform"); }, SetConfig)});
+    ARegistry.Add(
+        {.Name = "project_set_platforms",
+         .Description = PlatformsDescription,
+         .Params =
+             {ChangedProjectParam(),
+              Optional(
+                  "enable", mptString,
+                  "Platforms to enable, semicolon-separated, e.g. \"Win64\" or \"Win32;Win64\". Case-insensitive. Optional "
+                  "- but enable or disable must be given."),
+              Optional(
+                  "disable", mptString,
+                  "Platforms to disable, semicolon-separated. The active platform cannot be disabled - switch it first "
+                  "with project_set_config. Optional - but enable or disable must be given.")},
+         .ReturnType = mrtJson,
+         .Idempotent = true,
+         .RefuseIfDialogOpen = true,
+         .Func = ChangingTool([] { RequireEither("enable", "disable"); }, SetPlatforms)});
 }
 
 void RegisterTreeTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "project_add_config",
-                   .Description = AddDescription,
-                   .Params = {ChangedProjectParam(),
-                              Required("name", mptString, "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
-"(case-insensitive)."),
-                              Required("parent", mptString, "Existing configuration the new one inherits from, e.g. \"Release\" or \"Base\". Case-insensitive; an "
-"unknown name is rejected with the list of the ones the project defines.")},
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true,
-                   .Func = ChangingTool(CheckNewConfig, AddConfig)});
-    ARegistry.Add({.Name = "project_remove_config",
-                   .Description = RemoveDescription,
-                   .Params = {ChangedProjectParam(),
-                              Required("name", mptString, "Name of the configuration to remove. Case-insensitive; an unknown name is rejected with the list of the "
-"ones the project defines.")},
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = ChangingTool(CheckConfigToRemove, RemoveConfig)});
+    ARegistry.Add(
+        {.Name = "project_add_config",
+         .Description = AddDescription,
+         .Params =
+             {ChangedProjectParam(),
+              Required("name", mptString,
+                       "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
+                       "(case-insensitive)."),
+              Required(
+                  "parent", mptString,
+                  "Existing configuration the new one inherits from, e.g. \"Release\" or \"Base\". Case-insensitive; an "
+                  "unknown name is rejected with the list of the ones the project defines.")},
+         .ReturnType = mrtJson,
+         .RefuseIfDialogOpen = true,
+         .Func = ChangingTool(CheckNewConfig, AddConfig)});
+    ARegistry.Add(
+        {.Name = "project_remove_config",
+         .Description = RemoveDescription,
+         .Params =
+             {ChangedProjectParam(),
+              Required(
+                  "name", mptString,
+                  "Name of the configuration to remove. Case-insensitive; an unknown name is rejected with the list of the "
+                  "ones the project defines.")},
+         .ReturnType = mrtJson,
+         .Destructive = true,
+         .RefuseIfDialogOpen = true,
+         .Func = ChangingTool(CheckConfigToRemove, RemoveConfig)});
 }
 
 } // namespace

@@ -82,15 +82,18 @@ TEST_F(WorkspaceTools, ProjectsAreOpenedActivatedAndDescribed)
     EXPECT_EQ(Fail("project_set_active", R"({"project":"x"})").Text,
               "Error: project not found: x. Available: Invoice.dproj, InvoiceTests.dproj");
 
-    EXPECT_EQ(Succeed("project_open", open("invoice.dpr", true)).Text, "Opened project: Invoice.dpr (new project group)");
+    EXPECT_EQ(Succeed("project_open", open("invoice.dpr", true)).Text,
+              "Opened project: Invoice.dpr (new project group)");
     EXPECT_THAT(Succeed("project_set_active", ForInvoice({})).Text, EndsWith("(no project group)"));
     EXPECT_THAT(Fail("project_remove_from_group", ForInvoice({})).Text, HasSubstr("no project group is open"));
     for (int i = 0; i < 2; ++i)
-        EXPECT_THAT(Succeed("project_open", open(Example.SecondProject(), false)).Text, EndsWith("(added to current group)"));
+        EXPECT_THAT(Succeed("project_open", open(Example.SecondProject(), false)).Text,
+                    EndsWith("(added to current group)"));
     EXPECT_EQ(Succeed("project_set_active", ForInvoice({})).Text, "Active project set to: Invoice.dproj");
     EXPECT_EQ(Ide.Workspace().ActiveProject()->GetFileName(), Example.Project());
 
-    EXPECT_THAT(Fail("project_open", open("none.dproj", false)).Text, StartsWith("Error: File not found: " + Example.Path()));
+    EXPECT_THAT(Fail("project_open", open("none.dproj", false)).Text,
+                StartsWith("Error: File not found: " + Example.Path()));
     EXPECT_THAT(Fail("project_open", open(Example.Write("Bad.dproj", "<"), false)).Text, HasSubstr("returned False"));
     Ide.OpenEditor(Example.Unit()).Buffer().Apply({{0, 0, " "}});
     EXPECT_THAT(Fail("project_open", open(Example.Group(), true)).Text, HasSubstr("Nothing was closed."));
@@ -115,7 +118,8 @@ TEST_F(WorkspaceTools, ARemovedProjectHandsOverToItsNeighbourWhichThenStays)
                                      {"closed", true},
                                      {"pendingSave", true}}));
     EXPECT_EQ(ReadBytes(Example.Group()), group);
-    ExpectRefusals({{"project_remove_from_group", R"({"project":"InvoiceTests"})", "is the only project in the group"}});
+    ExpectRefusals(
+        {{"project_remove_from_group", R"({"project":"InvoiceTests"})", "is the only project in the group"}});
 }
 
 TEST_F(WorkspaceTools, ARemovalThatRaisesAQuestionReturnsItAndGoesOnOnceItIsAnswered)
@@ -127,7 +131,8 @@ TEST_F(WorkspaceTools, ARemovalThatRaisesAQuestionReturnsItAndGoesOnOnceItIsAnsw
         EXPECT_THAT(answer["dialog"]["buttons"].Items(), testing::Contains(TJson("Cancel")));
         EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"Cancel"})").IsError);
     });
-    EXPECT_TRUE(AwaitLogLine(R"("activeProjectChanged":false,"closed":false,"warning":"The project is out of the group)"));
+    EXPECT_TRUE(
+        AwaitLogLine(R"("activeProjectChanged":false,"closed":false,"warning":"The project is out of the group)"));
 }
 
 } // namespace

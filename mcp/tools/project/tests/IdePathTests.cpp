@@ -31,7 +31,8 @@ TEST(IdePaths, AreExpandedAndListEachFolderOnce)
 
 TEST(IdePaths, AVariableThatNamesItselfEndsWithinBounds)
 {
-    const TIdeVariables variables{{"Once", "$(Once)"}, {"Twice", "$(Twice);/x;$(Twice)"}, {"A", "$(B)$(B)"}, {"B", "$(A)$(A)"}};
+    const TIdeVariables variables{
+        {"Once", "$(Once)"}, {"Twice", "$(Twice);/x;$(Twice)"}, {"A", "$(B)$(B)"}, {"B", "$(A)$(A)"}};
     EXPECT_EQ(ExpandIdePath("$(Once)", "", variables), "$(Once)");
     EXPECT_THAT(SplitIdePath("$(Twice);$(A);/$(Platform)", "Win64", variables), ElementsAre("/x", "/Win64"));
 }

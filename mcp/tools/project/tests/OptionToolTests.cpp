@@ -46,7 +46,8 @@ TEST_F(OptionTools, EachWriteChangesTheValueThatABuildUsesOnlyOnce)
     };
     for (const auto& [option, mode, config, value, changed, effective] : steps) {
         const auto before = ReadBytes(Example.Project());
-        const auto answer = Set(TJson::Object({{"option", option}, {"mode", mode}, {"config", config}, {"value", value}}));
+        const auto answer =
+            Set(TJson::Object({{"option", option}, {"mode", mode}, {"config", config}, {"value", value}}));
         SCOPED_TRACE(answer.ToString());
         EXPECT_EQ(answer["changed"], changed);
         EXPECT_EQ(ReadBytes(Example.Project()) != before, changed);
@@ -64,7 +65,8 @@ TEST_F(OptionTools, ValuesFollowTheBuildAndSayWhereTheIdeShowsOthers)
     Set(R"({"option":"runParams","value":"-x","config":"Release","platform":"Win64"})");
 
     const auto options = Get(R"({"config":"releasesetup","platform":"win64"})");
-    EXPECT_EQ(options["buildChain"].ToString(), R"(["Base","Base/Win64","Release","ReleaseSetup","ReleaseSetup/Win64"])");
+    EXPECT_EQ(options["buildChain"].ToString(),
+              R"(["Base","Base/Win64","Release","ReleaseSetup","ReleaseSetup/Win64"])");
     EXPECT_EQ(options["details"].Count(), 39u);
     EXPECT_EQ(options["details"]["defines"].ToString(),
               R"x({"msbuildProperty":"DCC_Define","kind":"list","value":"SETUP;RELEASE;WINDOWS",)x"
@@ -85,8 +87,8 @@ TEST_F(OptionTools, AFolderOfTheLibraryPathIsSkippedHoweverItAndThePlatformAreSp
 {
     Example.Write("Lib/unit.pas", "");
     WriteBytes(Workbench::EnvOptionsFile(),
-               "<Project><PropertyGroup Condition=\"'$(Platform)'=='Win64'\"><DelphiLibraryPath>" + Example.Path("Lib") +
-                   "</DelphiLibraryPath></PropertyGroup></Project>");
+               "<Project><PropertyGroup Condition=\"'$(Platform)'=='Win64'\"><DelphiLibraryPath>" +
+                   Example.Path("Lib") + "</DelphiLibraryPath></PropertyGroup></Project>");
     EXPECT_EQ(Succeed("ide_list_library_paths", R"({"platform":"Win64"})").Json()["libraryPaths"],
               TJson::Array({Example.Path("Lib")}));
 
@@ -103,8 +105,9 @@ TEST_F(OptionTools, AVersionReachesEveryBuildBelowItsNodeAndCanBeTakenBack)
 {
     AddReleaseSetup();
     Set(R"({"option":"buildVersion","value":"312","config":"Release","platform":"Win64"})");
-    EXPECT_THAT(Get(R"({"config":"Release","platform":"Win64"})")["details"]["version"]["inconsistency"].Text(),
-                StartsWith("FileVersion=1.0.0.0 in VerInfo_Keys does not match the numeric fields (1.0.0.312). Product"));
+    EXPECT_THAT(
+        Get(R"({"config":"Release","platform":"Win64"})")["details"]["version"]["inconsistency"].Text(),
+        StartsWith("FileVersion=1.0.0.0 in VerInfo_Keys does not match the numeric fields (1.0.0.312). Product"));
 
     const auto builds = Set(R"({"option":"version","value":"1.4"})")["builds"];
     EXPECT_EQ(builds.Count(), 8u);
@@ -113,14 +116,18 @@ TEST_F(OptionTools, AVersionReachesEveryBuildBelowItsNodeAndCanBeTakenBack)
     EXPECT_EQ(Set(R"({"option":"version","value":"1.4.0"})")["changed"], false);
 
     EXPECT_EQ(Set(R"({"option":"version","value":"2","config":"Debug"})")["builds"].Count(), 2u);
-    EXPECT_THAT(Get()["verInfoKeys"].Text(), AllOf(HasSubstr("CompanyName=Example Ltd"), HasSubstr("FileVersion=2.0.0.0")));
-    EXPECT_EQ(Set(R"({"option":"version","mode":"inherit","value":"","config":"Debug"})")["effective"].ToString(),
-              R"({"kind":"version","value":"1.4.0.0","fileVersion":"1.4.0.0","productVersion":"1.4.0.0","locallySet":[]})");
+    EXPECT_THAT(Get()["verInfoKeys"].Text(),
+                AllOf(HasSubstr("CompanyName=Example Ltd"), HasSubstr("FileVersion=2.0.0.0")));
+    EXPECT_EQ(
+        Set(R"({"option":"version","mode":"inherit","value":"","config":"Debug"})")["effective"].ToString(),
+        R"({"kind":"version","value":"1.4.0.0","fileVersion":"1.4.0.0","productVersion":"1.4.0.0","locallySet":[]})");
 
     // The texts that Debug inherits no longer agree with the numbers, and only the base could mend that.
     Set(R"({"option":"majorVersion","value":"7"})");
-    const auto drift = Fail("project_set_options", ForInvoice(R"({"option":"version","mode":"inherit","value":"","config":"Debug"})"));
-    EXPECT_THAT(drift.Json()["error"].Text(), HasSubstr("do not match the version numbers for every configuration/platform below \"Debug\""));
+    const auto drift =
+        Fail("project_set_options", ForInvoice(R"({"option":"version","mode":"inherit","value":"","config":"Debug"})"));
+    EXPECT_THAT(drift.Json()["error"].Text(),
+                HasSubstr("do not match the version numbers for every configuration/platform below \"Debug\""));
 }
 
 TEST_F(OptionTools, ACopyOfABuildEventThatDiffersFromTheNodesIsWhatCounts)
@@ -144,9 +151,12 @@ TEST_F(OptionTools, WhatAnOptionDoesNotTakeIsRefused)
     const auto* set = "project_set_options";
     ExpectRefusals({
         {set, R"({"project":"","option":"defines","value":"A"})", "deliberately not used as a fallback"},
-        {set, R"({"option":"DCC_Define","value":"A"})", "unknown option \"DCC_Define\". Available: searchPath, defines"},
-        {set, R"({"option":"defines","value":"A","mode":"add"})", "Available: append, prepend, remove, replace, inherit"},
-        {set, R"({"option":"outputDir","value":"A","mode":"prepend"})", "(scalar). Available for it: replace, inherit."},
+        {set, R"({"option":"DCC_Define","value":"A"})",
+         "unknown option \"DCC_Define\". Available: searchPath, defines"},
+        {set, R"({"option":"defines","value":"A","mode":"add"})",
+         "Available: append, prepend, remove, replace, inherit"},
+        {set, R"({"option":"outputDir","value":"A","mode":"prepend"})",
+         "(scalar). Available for it: replace, inherit."},
         {set, R"({"option":"verInfoKeys","value":"A=1","mode":"prepend"})", "append, remove, replace, inherit."},
         {set, R"({"option":"defines","value":" "})", "\"value\" is required unless"},
         {set, R"({"option":"resourceCompiler","value":""})", "takes one of brcc, rc, msrc, got \"\". To drop"},
@@ -156,7 +166,8 @@ TEST_F(OptionTools, WhatAnOptionDoesNotTakeIsRefused)
         {set, R"({"option":"version","value":"1..3"})", "takes a version of the form"},
         {set, R"({"option":"version","value":"1.2.3.4.5"})", "takes a version of the form"},
         {set, R"({"option":"defines","value":"A","config":"Beta"})", "\"Beta\". Available: Base, Debug, Release."},
-        {"project_get_options", R"({"platform":"Win32"})", R"("Debug" has no platform "Win32". Available: Linux64, Win64)"},
+        {"project_get_options", R"({"platform":"Win32"})",
+         R"("Debug" has no platform "Win32". Available: Linux64, Win64)"},
     });
 }
 

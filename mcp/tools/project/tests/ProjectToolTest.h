@@ -59,7 +59,8 @@ protected:
 
     bool AwaitLogLine(std::string_view AText)
     {
-        return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); }, std::chrono::minutes(2));
+        return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); },
+                         std::chrono::minutes(2));
     }
 };
 

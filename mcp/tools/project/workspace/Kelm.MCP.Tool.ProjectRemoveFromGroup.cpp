@@ -13,29 +13,33 @@ namespace {
 
 constexpr std::chrono::seconds RemovalLimit{120};
 
-constexpr char Description[] = "Removes a project from the open project group and closes it, like \"Remove Project\" in the Project "
-"Manager (IOTAProjectGroup.RemoveProject, then the project module is closed) - the counterpart to "
-"project_open with newGroup=false. No file is deleted, and the other projects stay open. Refused while "
-"the project source (.dpr/.dpk) has unsaved changes - save it first. If the project is the active one, "
-"its neighbour in the group becomes active first; the only project of a group is not removed. Returns "
-"the removed project, the remaining projects, the active project, \"closed\" (false plus a \"warning\" "
-"if the IDE kept the project module open) and \"pendingSave\": the .groupproj on disk changes only when "
-"the group is saved - editor_save_current_file with the .groupproj writes just it, editor_save_all "
-"everything. If the IDE still asks a question while removing or closing (for example about unsaved "
-"project options), the call returns at once with that dialog (question, buttons, handle) instead of "
-"hanging; answer it with ide_click_dialog, the removal then continues. The IDE is shared by every "
-"session: make sure nobody else is working in the project before removing it.";
+constexpr char Description[] =
+    "Removes a project from the open project group and closes it, like \"Remove Project\" in the Project "
+    "Manager (IOTAProjectGroup.RemoveProject, then the project module is closed) - the counterpart to "
+    "project_open with newGroup=false. No file is deleted, and the other projects stay open. Refused while "
+    "the project source (.dpr/.dpk) has unsaved changes - save it first. If the project is the active one, "
+    "its neighbour in the group becomes active first; the only project of a group is not removed. Returns "
+    "the removed project, the remaining projects, the active project, \"closed\" (false plus a \"warning\" "
+    "if the IDE kept the project module open) and \"pendingSave\": the .groupproj on disk changes only when "
+    "the group is saved - editor_save_current_file with the .groupproj writes just it, editor_save_all "
+    "everything. If the IDE still asks a question while removing or closing (for example about unsaved "
+    "project options), the call returns at once with that dialog (question, buttons, handle) instead of "
+    "hanging; answer it with ide_click_dialog, the removal then continues. The IDE is shared by every "
+    "session: make sure nobody else is working in the project before removing it.";
 
-constexpr char StillOpenWarning[] = "The project is out of the group, but its module is still open - the IDE did not close it. Close it with "
-"editor_close_file (forceSave=false discards unsaved project changes, true saves them).";
+constexpr char StillOpenWarning[] =
+    "The project is out of the group, but its module is still open - the IDE did not close it. Close it with "
+    "editor_close_file (forceSave=false discards unsaved project changes, true saves them).";
 
-constexpr char SaveHint[] = "The .groupproj on disk still lists the project until the group is saved: editor_save_current_file with "
-"the .groupproj writes just the group, editor_save_all writes it together with every other unsaved file "
-"in the IDE. project_open with newGroup=false adds the project again.";
+constexpr char SaveHint[] =
+    "The .groupproj on disk still lists the project until the group is saved: editor_save_current_file with "
+    "the .groupproj writes just the group, editor_save_all writes it together with every other unsaved file "
+    "in the IDE. project_open with newGroup=false adds the project again.";
 
-constexpr char DialogHint[] = "Answer it with ide_click_dialog(handle, button) - the removal continues once the dialog is answered. "
-"Then check the group with ide_list_open_modules; the outcome is written to the Kelm tab of the IDE "
-"message window.";
+constexpr char DialogHint[] =
+    "Answer it with ide_click_dialog(handle, button) - the removal continues once the dialog is answered. "
+    "Then check the group with ide_list_open_modules; the outcome is written to the Kelm tab of the IDE "
+    "message window.";
 
 std::optional<int> IndexInGroup(const IOTAProjectGroup& AGroup, const IOTAProject& AProject)
 {
@@ -52,17 +56,20 @@ void RefuseUnsavedSources(const TRef<IOTAProject>& AProject)
         if (editor->GetModified())
             files.push_back(editor->GetFileName());
     if (!files.empty())
-        throw EToolRefusal(fmt::format("Error: {} has unsaved changes ({}" ") - removing it would make the IDE ask whether to save them. Save them first "
-"(editor_save_current_file), then retry. Nothing was removed.",
+        throw EToolRefusal(fmt::format("Error: {} has unsaved changes ({}"
+                                       ") - removing it would make the IDE ask whether to save them. Save them first "
+                                       "(editor_save_current_file), then retry. Nothing was removed.",
                                        ProjectFileName(*AProject), Join(files, ", ")));
 }
 
 void ActivateNeighbour(IOTAProjectGroup& AGroup, int AIndex)
 {
     if (AGroup.GetProjectCount() == 1)
-        throw EToolRefusal(fmt::format("Error: {} is the only project in the group {}" " - a group without projects is not left behind. Use project_open with newGroup=true to start another "
-"group instead. Nothing was removed.",
-                                       ProjectFileName(*AGroup.GetProject(0)), ExtractFileName(AGroup.GetFileName())));
+        throw EToolRefusal(fmt::format(
+            "Error: {} is the only project in the group {}"
+            " - a group without projects is not left behind. Use project_open with newGroup=true to start another "
+            "group instead. Nothing was removed.",
+            ProjectFileName(*AGroup.GetProject(0)), ExtractFileName(AGroup.GetFileName())));
     AGroup.SetActiveProject(*AGroup.GetProject(AIndex + 1 < AGroup.GetProjectCount() ? AIndex + 1 : AIndex - 1));
 }
 
@@ -104,9 +111,9 @@ TMcpToolResult RemoveProjectFromGroup()
         ActivateNeighbour(*group, *index);
     group->RemoveProject(*project);
     if (IndexInGroup(*group, *project))
-        return JsonErrorResult(fmt::format(
-            "Error: the IDE did not remove {} from the project group {} - it is still listed afterwards.", name,
-            groupName));
+        return JsonErrorResult(
+            fmt::format("Error: the IDE did not remove {} from the project group {} - it is still listed afterwards.",
+                        name, groupName));
     if (modules->FindModule(file))
         project->CloseModule(false);
     group->MarkModified();
@@ -135,23 +142,27 @@ TMcpToolResult RemoveFromGroup()
         return waiter->GetResult();
     if (wait.Outcome == woDialog)
         return RemovalDialogResult(wait.Dialog, ArgString("project"));
-    return JsonErrorResult(fmt::format("Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named as "
-"the cause. The removal may still complete - check the group with ide_list_open_modules; the outcome is "
-"written to the Kelm tab of the IDE message window.",
-                                       ArgString("project"), RemovalLimit.count()));
+    return JsonErrorResult(fmt::format(
+        "Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named as "
+        "the cause. The removal may still complete - check the group with ide_list_open_modules; the outcome is "
+        "written to the Kelm tab of the IDE message window.",
+        ArgString("project"), RemovalLimit.count()));
 }
 
 } // namespace
 
 void RegisterRemoveFromGroupTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "project_remove_from_group",
-                   .Description = Description,
-                   .Params = {Required("project", mptString, "Name or path of the project to remove (e.g. \"MyApp.dproj\"); it must be part of the open project group.")},
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = RemoveFromGroup});
+    ARegistry.Add(
+        {.Name = "project_remove_from_group",
+         .Description = Description,
+         .Params = {Required(
+             "project", mptString,
+             "Name or path of the project to remove (e.g. \"MyApp.dproj\"); it must be part of the open project group.")},
+         .ReturnType = mrtJson,
+         .Idempotent = true,
+         .RefuseIfDialogOpen = true,
+         .Func = RemoveFromGroup});
 }
 
 } // namespace Kelm::Mcp

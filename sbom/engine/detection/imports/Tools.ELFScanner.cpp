@@ -159,12 +159,14 @@ private:
                    address - candidate.Address < candidate.FileSize;
         });
         if (segment == FSegments.end() || !FitsWithin(segment->Offset, address - segment->Address + 1, FFile.Size()))
-            return FProblems.Add(fmt::format("String table at address ${:X} lies in no segment with file data", address));
+            return FProblems.Add(
+                fmt::format("String table at address ${:X} lies in no segment with file data", address));
 
         const auto within = address - segment->Address;
         const auto offset = segment->Offset + within;
         const auto stated = FDynamic.StringTableSize != 0 ? FDynamic.StringTableSize : MaxStringTable;
-        auto table = Read(offset, std::min({stated, segment->FileSize - within, FFile.Size() - offset, MaxStringTable}));
+        auto table =
+            Read(offset, std::min({stated, segment->FileSize - within, FFile.Size() - offset, MaxStringTable}));
         if (!table)
             return FProblems.Add(fmt::format("String table at offset ${:X} is not readable", offset));
         FStrings = std::move(*table);

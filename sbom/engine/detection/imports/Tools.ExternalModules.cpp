@@ -4,8 +4,8 @@
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
-#include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/log/SbomLog.h"
 

@@ -56,8 +56,9 @@ std::string ReadPEImportsTdump(const std::string& AFile, TDLLList& AList)
     if (!FileExists(AFile))
         return Fail("Target file not found: " + AFile);
 
-    const auto output = RunProcess(
-        {.Program = *tool, .Arguments = {"-em", ExpandFileName(AFile)}, .WorkingFolder = TemporaryFolder()}, DumpTimeout);
+    const auto output =
+        RunProcess({.Program = *tool, .Arguments = {"-em", ExpandFileName(AFile)}, .WorkingFolder = TemporaryFolder()},
+                   DumpTimeout);
     if (output.empty())
         return Fail("No output from tdump for " + AFile);
     for (const auto line : SplitLineViews(output))

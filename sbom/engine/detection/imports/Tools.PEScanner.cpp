@@ -3,8 +3,8 @@
 #include "platform/os/BinaryReader.h"
 #include "platform/os/FileReader.h"
 #include "platform/os/Files.h"
-#include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/detection/imports/ImportReaders.h"
+#include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
 
 #include <fmt/format.h>

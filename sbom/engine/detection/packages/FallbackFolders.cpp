@@ -15,8 +15,8 @@ constexpr std::string_view DigitsAndPoint = "0123456789.";
 
 bool IsDottedNumber(std::string_view AText)
 {
-    return !AText.empty() && AText.find_first_not_of(DigitsAndPoint) == std::string_view::npos && AText.front() != '.' &&
-           AText.back() != '.' && !Contains(AText, "..");
+    return !AText.empty() && AText.find_first_not_of(DigitsAndPoint) == std::string_view::npos &&
+           AText.front() != '.' && AText.back() != '.' && !Contains(AText, "..");
 }
 
 bool HasLetter(std::string_view AText)
@@ -30,9 +30,9 @@ bool HasLetter(std::string_view AText)
 bool WasSkipped(std::string_view AName)
 {
     return IsDottedNumber(AName) ||
-           MatchText(AName, {"source", "sources",  "src",     "lib",    "libs",  "library", "common",  "core",
-                             "extra",  "packages", "package", "bin",    "obj",   "output",  "out",     "win32",
-                             "win64",  "win32c",   "win64x",  "debug",  "release", "include", "inc",   "trial"});
+           MatchText(AName, {"source", "sources",  "src",     "lib",   "libs",    "library", "common", "core",
+                             "extra",  "packages", "package", "bin",   "obj",     "output",  "out",    "win32",
+                             "win64",  "win32c",   "win64x",  "debug", "release", "include", "inc",    "trial"});
 }
 
 bool WasSkippedOrFramework(std::string_view AName)
@@ -40,13 +40,14 @@ bool WasSkippedOrFramework(std::string_view AName)
     return WasSkipped(AName) || MatchText(AName, {"vcl", "fmx"});
 }
 
-TFallbackDir WalkPastSkippedFolders(const std::string& AUnitDir, const std::function<bool(std::string_view)>& AIsSkipped,
+TFallbackDir WalkPastSkippedFolders(const std::string& AUnitDir,
+                                    const std::function<bool(std::string_view)>& AIsSkipped,
                                     const TPackageDetectionRules* ARules = nullptr)
 {
     const auto giveUpAt = [&](std::string_view ALimit) {
-        return TFallbackDir{.Dir = AUnitDir,
-                            .Reason = fmt::format("every folder up to the {} is skipped, the folder of the unit is kept",
-                                                  ALimit)};
+        return TFallbackDir{
+            .Dir = AUnitDir,
+            .Reason = fmt::format("every folder up to the {} is skipped, the folder of the unit is kept", ALimit)};
     };
     TFallbackDir walk{.Dir = AUnitDir};
     while (AIsSkipped(ExtractFileName(walk.Dir))) {

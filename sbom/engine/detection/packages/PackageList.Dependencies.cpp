@@ -51,10 +51,11 @@ void TPackageList::ReportUses(size_t ARead, size_t ALinked, int AAmbiguous) cons
 {
     LOG.Log(fmt::format("Uses: read the uses clauses of {} of {} linked unit(s)", ARead, ALinked));
     if (!FUnreadUnits.empty())
-        LOG.Log(fmt::format("Uses: {} linked unit(s) have no readable source (DCU only or not readable) - the edges from "
-                            "them are missing; what only they link hangs directly at the project",
-                            FUnreadUnits.size()),
-                llWarning);
+        LOG.Log(
+            fmt::format("Uses: {} linked unit(s) have no readable source (DCU only or not readable) - the edges from "
+                        "them are missing; what only they link hangs directly at the project",
+                        FUnreadUnits.size()),
+            llWarning);
     if (AAmbiguous > 0)
         LOG.Log(fmt::format("Uses: {} unit name(s) matched more than one linked unit and were not assigned - the unit "
                             "scope names of the project do not decide them",

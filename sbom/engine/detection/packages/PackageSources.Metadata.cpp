@@ -180,7 +180,8 @@ void ReadLicenseFiles(TPackage& APackage)
             continue;
         const auto [id, reason] = DetectLicenseText(ReadTextFile(*file));
         if (id.empty())
-            return Report(APackage, fmt::format("licence file not recognized, no licence taken - {} ({})", reason, *file),
+            return Report(APackage,
+                          fmt::format("licence file not recognized, no licence taken - {} ({})", reason, *file),
                           llWarning);
         if (license.empty())
             std::tie(license, source) = std::tie(id, *file);

@@ -17,7 +17,11 @@ namespace {
 std::string VirtualSbomFileFor(std::string AName)
 {
     std::ranges::replace_if(
-        AName, [](char c) { return !IsPlainFileName(std::string{'x', c, 'x'}); }, '_');
+        AName,
+        [](char c) {
+            return !IsPlainFileName(std::string{'x', c, 'x'});
+        },
+        '_');
     return CombinePath(GetVirtualSBOMDir(), AName.append(SbomExtension));
 }
 

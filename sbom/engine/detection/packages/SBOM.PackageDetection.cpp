@@ -2,8 +2,8 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
-#include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/detection/paths/PathList.h"
+#include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
 
 #include <algorithm>
@@ -45,13 +45,14 @@ std::optional<std::string> ResolveCeiling(const std::string& AEntry)
     const auto expanded = TPathResolver::TryExpandMacros(AEntry);
     const auto folder = ResolveWrittenPath(expanded.Text);
     if (!expanded)
-        LOG.Log(fmt::format("Package detection: the ceiling {} has no effect - {} has no value on this computer", AEntry,
-                            expanded.Missing),
+        LOG.Log(fmt::format("Package detection: the ceiling {} has no effect - {} has no value on this computer",
+                            AEntry, expanded.Missing),
                 llWarning);
     else if (!IsAbsolutePath(folder) || !DirectoryExists(folder))
-        LOG.Log(fmt::format("Package detection: the ceiling {} has no effect - the folder does not exist on this computer",
-                            folder),
-                llWarning);
+        LOG.Log(
+            fmt::format("Package detection: the ceiling {} has no effect - the folder does not exist on this computer",
+                        folder),
+            llWarning);
     else
         return folder;
     return std::nullopt;
@@ -62,9 +63,9 @@ std::optional<std::string> ResolveCeiling(const std::string& AEntry)
 TSkipEntry ParseSkipEntry(std::string_view AText)
 {
     TSkipEntry entry{.Text = Trim(AText)};
-    entry.Kind = StartsWithText(entry.Text, RegexPrefix)                  ? skRegex
+    entry.Kind = StartsWithText(entry.Text, RegexPrefix)               ? skRegex
                  : entry.Text.find_first_of("*?") != std::string::npos ? skPattern
-                                                                          : skName;
+                                                                       : skName;
     if (entry.Kind == skName) {
         entry.Error = entry.Text.empty() ? "empty entry" : "";
         return entry;

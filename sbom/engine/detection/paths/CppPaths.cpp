@@ -87,7 +87,8 @@ void AddCppSearchPaths(TPathList& APaths, const std::string& AProjectFile, const
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("PathResolver: Error reading .cbproj: {}", error.what()), llError);
     }
-    APaths.Add(GetIDECppPaths(APlatform, {"CBuilderBrowsingPath", "CBuilderIncludePath", "CBuilderLibraryPath"}, suffix));
+    APaths.Add(
+        GetIDECppPaths(APlatform, {"CBuilderBrowsingPath", "CBuilderIncludePath", "CBuilderLibraryPath"}, suffix));
 }
 
 std::string GetCppOutputPath(const std::string& AProjectFile, const std::string& APlatform, const std::string& AConfig)

@@ -145,7 +145,8 @@ TStringArray TDetectionTest::Short(TStringArray ATexts) const
 TStringArray TDetectionTest::TakeProblems()
 {
     auto lines = TakeLog();
-    std::erase_if(lines, [](const auto& line) { return !line.starts_with("Warning: ") && !line.starts_with("Error: "); });
+    std::erase_if(lines,
+                  [](const auto& line) { return !line.starts_with("Warning: ") && !line.starts_with("Error: "); });
     return lines;
 }
 

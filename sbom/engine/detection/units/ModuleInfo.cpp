@@ -39,8 +39,8 @@ void TModuleList::LoadUnits(const TMapContent& AMap)
     for (const auto& unit : AMap.Modules)
         Modules.push_back({unit.Name, index.FindUnitFile(unit.Name)});
 
-    auto counts = fmt::format("{} total, {} not found", Modules.size(),
-                              std::ranges::count(Modules, false, &TModuleInfo::Found));
+    auto counts =
+        fmt::format("{} total, {} not found", Modules.size(), std::ranges::count(Modules, false, &TModuleInfo::Found));
     if (AMap.Form == mfLld)
         counts += fmt::format(", {} archive member sections skipped", AMap.ArchiveSections);
     if (index.FromSource() > 0)

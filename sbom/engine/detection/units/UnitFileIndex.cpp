@@ -37,7 +37,8 @@ void TUnitFileIndex::CollectSourcePaths(const std::string& AProjectSource)
         AddSourcePath(AProjectSource, ref);
 
     const auto named = std::ranges::count_if(FSourcePaths, [](const auto& unit) { return !unit.second.Path.empty(); });
-    const auto found = std::ranges::count_if(FSourcePaths, [](const auto& unit) { return unit.second.Problem.empty(); });
+    const auto found =
+        std::ranges::count_if(FSourcePaths, [](const auto& unit) { return unit.second.Problem.empty(); });
     if (named > 0)
         LOG.Log(fmt::format("Project source {}: {} unit(s) named with a path, {} of them found", AProjectSource, named,
                             found));
@@ -53,8 +54,8 @@ void TUnitFileIndex::AddSourcePath(const std::string& AProjectSource, const TUni
 
     if (std::ranges::any_of(ARef.FileName, [](char c) { return IsBlank(c) && c != ' '; })) {
         if (unit.Path.empty())
-            problem(fmt::format("with the path '{}', which is not valid (it holds a control character) -",
-                                ARef.FileName));
+            problem(
+                fmt::format("with the path '{}', which is not valid (it holds a control character) -", ARef.FileName));
         return;
     }
     const auto path = ResolvePathCase(ExpandFileName(CombinePath(ExtractFileDir(AProjectSource), ARef.FileName)));
