@@ -40,7 +40,9 @@ function(_kelm_add_to_product target)
 endfunction()
 
 function(_kelm_hide_symbols target)
-    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    if(NOT KELM_LIBFUZZER) # clang refuses a precompiled header of another visibility
+        set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
 endfunction()
 
 # A platform layer: one shared copy per process, which stays loaded when the module that brought it in goes.
@@ -48,8 +50,11 @@ function(kelm_add_platform_library target)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" PCH "${_KELM_LISTS}")
     add_library(${target} SHARED)
     _kelm_configure(${target})
-    set_target_properties(${target} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
-    target_link_options(${target} PRIVATE LINKER:-z,nodelete LINKER:--no-undefined)
+    target_link_options(${target} PRIVATE LINKER:-z,nodelete)
+    if(NOT KELM_LIBFUZZER) # there, only the program holds the sanitizers' runtime
+        set_target_properties(${target} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+        target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    endif()
 endfunction()
 
 # A static library: every module that links it has its own copy of its state.

@@ -21,6 +21,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises these inside the standard library's strings and optionals, on correct code.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                         -Wno-stringop-overread -Wno-free-nonheap-object)
+else()
+    # Only the fuzzer is built with clang, and CI does not build it: a new warning must not stop it.
+    add_compile_options(-Wno-error)
 endif()
 
 find_program(KELM_CCACHE ccache)

@@ -1,0 +1,29 @@
+// The fuzz targets: each hands arbitrary bytes to one reader of outside input. One thread only.
+//
+// A reader may refuse its input with a Kelm exception. Anything else that leaves a target is a finding: an exception
+// of the standard library, a failed `Require`, or a sanitizer's report.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Kelm::Fuzz {
+
+using TTarget = void (*)(std::string_view AInput);
+using TTargets = std::map<std::string, TTarget>;
+
+TTargets ProtocolTargets();
+TTargets TextTargets();
+TTargets FileTargets();
+
+/// All of them, each under the name of its folder in fuzz/corpus.
+TTargets AllTargets();
+
+/// False when the reader refused the input.
+bool Run(TTarget ATarget, std::string_view AInput);
+
+/// For what must hold of every input.
+void Require(bool ACondition, const char* AWhat);
+
+} // namespace Kelm::Fuzz

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# fuzz/run.sh [seconds [target...]]: fuzzes each target (default: all, 120 s), JOBS (default 3) at a time.
+# Fails when there is a finding. Logs, findings and the grown corpus stay in build/fuzz/work/<target>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-120}
+targets=${*:2}
+
+fuzz_one() {
+    local target=$1 work=build/fuzz/work/$1 status=0
+    mkdir -p "$work/corpus"
+    KELM_FUZZ_TARGET=$target UBSAN_OPTIONS=print_stacktrace=1 nice build/fuzz/bin/kelm-fuzz \
+        -max_total_time="$seconds" -max_len=16384 -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" \
+        "$work/corpus" "fuzz/corpus/$target" >"$work/log" 2>&1 || status=1
+    echo "$target: $(awk '/number_of_executed_units/ { print $2 }' "$work/log") runs$(
+        ((status == 0)) || echo ", FINDING: see $work/log")"
+    return $status
+}
+
+[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
+cmake --build --preset fuzz
+export seconds
+export -f fuzz_one
+echo "${targets:-$(ls fuzz/corpus)}" | xargs -n 1 -P "${JOBS:-3}" bash -c 'fuzz_one "$0"'
