@@ -31,7 +31,7 @@ void Http(std::string_view AInput)
     Require(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) == 0, "no socket pair");
     const TSocket server{TFileDescriptor(ends[0])};
     const TFileDescriptor client(ends[1]);
-    Require(WriteAll(client.Get(), AInput), "the input exceeds the socket's buffer");
+    Require(Native::WriteAll(client.Get(), AInput), "the input exceeds the socket's buffer");
     shutdown(client.Get(), SHUT_WR);
 
     const TSignal stop;

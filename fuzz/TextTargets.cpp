@@ -30,10 +30,9 @@ void Xml(std::string_view AInput)
 
 void YamlText(std::string_view AInput)
 {
-    if (const auto node = Yaml::TkvYamlBase::ParseNew(AInput)) {
-        node->ToYamlString();
-        node->ToYamlFlow();
-    }
+    const Yaml::TkvYamlSeq document(AInput); // unlike a map, a sequence keeps whatever the text holds
+    document.ToYamlString();
+    document.ToYamlFlow();
 }
 
 void Markdown(std::string_view AInput)

@@ -11,8 +11,8 @@ fuzz_one() {
     local target=$1 work=build/fuzz/work/$1 status=0
     mkdir -p "$work/corpus"
     KELM_FUZZ_TARGET=$target UBSAN_OPTIONS=print_stacktrace=1 nice build/fuzz/bin/kelm-fuzz \
-        -max_total_time="$seconds" -max_len=16384 -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" \
-        "$work/corpus" "fuzz/corpus/$target" >"$work/log" 2>&1 || status=1
+        -max_total_time="$seconds" -max_len=16384 -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
+        -artifact_prefix="$work/" "$work/corpus" "fuzz/corpus/$target" >"$work/log" 2>&1 || status=1
     echo "$target: $(awk '/number_of_executed_units/ { print $2 }' "$work/log") runs$(
         ((status == 0)) || echo ", FINDING: see $work/log")"
     return $status
