@@ -98,9 +98,10 @@ endfunction()
 
 # An area's test program in tests/; CTest runs each of its tests in a process of its own.
 #   NEEDS     modules and programs that the tests load or start
+#   GROUPS    for tests that share a costly server: filters, each run in one process; the other tests run singly
 #   THREADED  the tests use threads and no Qt, so they also run under the thread sanitizer
 function(kelm_add_tests target)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG THREADED "" "${_KELM_LISTS};NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG THREADED "" "${_KELM_LISTS};NEEDS;GROUPS")
     set(ARG_PCH test)
     list(APPEND ARG_USES KelmTestMain)
     add_executable(${target})
@@ -111,9 +112,19 @@ function(kelm_add_tests target)
     endif()
     if(ARG_THREADED)
         add_dependencies(threaded-tests ${target})
-        set(labels PROPERTIES LABELS threaded)
+        set(labels LABELS threaded)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${labels})
+    foreach(group IN LISTS ARG_GROUPS)
+        string(REGEX REPLACE "[*/]|:.*" "" name "${target}.${group}")
+        add_test(NAME ${name} COMMAND ${target} --gtest_filter=${group})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 600 ${labels})
+    endforeach()
+    if(ARG_GROUPS)
+        list(JOIN ARG_GROUPS ":" grouped)
+        set(others TEST_FILTER "-${grouped}")
+    endif()
+    gtest_discover_tests(${target} ${others} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES ${labels})
 endfunction()
 
 # A benchmark program in bench/, built only by the target `benchmarks`.

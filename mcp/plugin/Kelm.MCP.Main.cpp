@@ -5,6 +5,7 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
+#include "mcp/skills-db/db/Kelm.MCP.Db.Lifetime.h"
 #include "mcp/skills-db/resources/Kelm.MCP.Resource.Drav.h"
 #include "mcp/skills-db/resources/Kelm.MCP.Resource.IdeLogs.h"
 #include "mcp/skills-db/resources/Kelm.MCP.Resource.OpenModules.h"
@@ -26,6 +27,7 @@ struct TMain::TFeatures
     TSkillLibrary& Skills;
     TBuildData& BuildData;
 
+    TDbLifetime Databases;
     TServerWindowRegistration ServerWindow;
     TOptionsPageRegistration OptionsPage;
     TMenuEntries Menu;

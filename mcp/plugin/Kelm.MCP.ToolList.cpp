@@ -1,5 +1,6 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
+#include "mcp/skills-db/db/Kelm.MCP.Db.Tools.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
@@ -15,6 +16,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterEditorTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterMiscTools(ARegistry);
+    RegisterDbTools(ARegistry);
 }
 
 } // namespace Kelm::Mcp

@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/tests/support/ServerWindow.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
@@ -24,15 +25,6 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-void ClickMenuEntry(std::string_view ACaptionPart)
-{
-    for (const TMenuItem* menu : IdeService<INTAServices>()->GetMainMenu()->Items().Items())
-        for (TMenuItem* item : menu->Items())
-            if (Contains(item->Caption(), ACaptionPart))
-                return item->Click();
-    FAIL() << "no menu entry " << ACaptionPart;
-}
-
 void VisitOptionsPage(TForm& ADialog)
 {
     auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
@@ -40,16 +32,6 @@ void VisitOptionsPage(TForm& ADialog)
         if (node->Text() == "MCP Server")
             tree.SetSelected(node);
     Pump();
-}
-
-TForm& ServerWindow()
-{
-    ClickMenuEntry("MCP Server");
-    Pump();
-    for (TForm* form : Screen::Forms())
-        if (form->Caption().starts_with("MCP"))
-            return *form;
-    throw std::runtime_error("no server window");
 }
 
 using McpWindows = TMcpWorkbenchTest;

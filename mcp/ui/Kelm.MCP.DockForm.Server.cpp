@@ -10,6 +10,8 @@
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "mcp/skills-db/db/Kelm.MCP.Db.Frame.Connections.h"
+#include "mcp/skills-db/db/Kelm.MCP.Db.Store.h"
 #include "mcp/skills-db/skills/Kelm.MCP.Resource.Skills.h"
 #include "mcp/ui/Kelm.MCP.ServerHints.h"
 #include "platform/ui/Buttons.h"
@@ -81,6 +83,8 @@ public:
 
         AddPage("tsTools", "Tools", FTools.List);
         AddPage("tsSessions", "Sessions", FSessions.List).OnShow = [this] { RefreshSessions(); };
+        AddPage("tsDbConnections", "DB-Connections", Make<TfrmDbConnectionsFrame>("fraDbConnections")).OnShow =
+            TDbStore::Reload;
         AddPage("tsSkills", "Skills", FSkills.List).OnShow = [this] { RefreshSkills(); };
         SetLayout(Column({pnlTop, Grow(pgcMain)}).Margin(6));
         LocalizeComponents(*this);

@@ -1,4 +1,5 @@
-// The dockable window that shows the server's state, tools, sessions and skills. Main thread only.
+// The dockable window that shows the server's state, tools, sessions, database connections and skills. Main thread
+// only.
 #pragma once
 
 namespace Kelm::Mcp {

@@ -66,7 +66,7 @@ TJson TMySQLSchemaProvider::Indexes(const TDbObjectName& AName)
     TJson* current = nullptr;
     for (const auto& row : rows.Items()) {
         if (!current || (*current)["name"].Text() != row["INDEX_NAME"].Text())
-            current = &indexes.Append(IndexOfRow(row));
+            current = &indexes.EditItems().emplace_back(IndexOfRow(row));
         current->Find("columns")->Append(row["COLUMN_NAME"].Text());
     }
     return indexes;

@@ -95,8 +95,8 @@ private:
     void RunOne(const TSqlStatement& AStatement)
     {
         const size_t index = FReports.Count() + 1;
-        TJson& report =
-            FReports.Append(TJson::Object({{"index", index}, {"category", SqlCategoryName(AStatement.Category)}}));
+        TJson& report = FReports.EditItems().emplace_back(
+            TJson::Object({{"index", index}, {"category", SqlCategoryName(AStatement.Category)}}));
         try {
             const TJson result = ExecuteSqlStatement(FConnection, AStatement, FOptions);
             for (const auto& [name, value] : result.Members())

@@ -282,12 +282,12 @@ private:
         Command(ASql);
         Guarded([&] {
             ReadTextResult(ASink);
+            ASink.Result.RowsAffected = static_cast<int64_t>(FApi.mysql_affected_rows(Handle()));
             // A procedure may send further results, and its error only after them.
             for (int status; (status = FApi.mysql_next_result(Handle())) != -1;) {
                 Check(status != 0);
                 FApi.mysql_free_result(FApi.mysql_use_result(Handle()));
             }
-            ASink.Result.RowsAffected = static_cast<int64_t>(FApi.mysql_affected_rows(Handle()));
         });
     }
 

@@ -1,0 +1,109 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/tests/support/ServerWindow.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/os/Path.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+
+class DbWindows : public TMcpWorkbenchTest
+{
+protected:
+    void OpenGroup() { ASSERT_TRUE(IdeService<IOTAActionServices>()->OpenProject(Example.Group(), true)); }
+
+    TForm& OpenPage()
+    {
+        TForm& window = ServerWindow();
+        Named<TPageControl>(window, "pgcMain").Choose(2);
+        return window;
+    }
+
+    /// Presses the button, confirms the box that opens, and returns its text.
+    static std::string MessageAfter(TForm& ADialog, const char* AButton)
+    {
+        TModalAnswer box("OK");
+        Named<TButton>(ADialog, AButton).Press();
+        return Join(box.Texts, "\n");
+    }
+
+    void FillInAndTest(TForm& ADialog)
+    {
+        EXPECT_EQ(Named<TComboBox>(ADialog, "cbxScope").Text(), "Project");
+        EXPECT_THAT(MessageAfter(ADialog, "btnOK"), HasSubstr("The connection needs a name."));
+        Named<TEdit>(ADialog, "edtName").SetText(" Sales ");
+        Named<TComboBox>(ADialog, "cbxDriver").SetText("FB");
+        EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr("Connection failed:"));
+
+        Named<TComboBox>(ADialog, "cbxDriver").SetText("SQLite");
+        Named<TEdit>(ADialog, "edtServer").SetText("localhost");
+        Named<TEdit>(ADialog, "edtPassword").SetText("hunter-2");
+        Named<TMemo>(ADialog, "memParams").SetText("=x\nno value\n BusyTimeout=5 ");
+        {
+            TModalAnswer name([&](TForm& ABox) {
+                dynamic_cast<TEdit&>(*ABox.ActiveControl()).SetText(Database);
+                ABox.SetModalResult(mrOk);
+            });
+            Named<TButton>(ADialog, "btnDbAdd").Press();
+        }
+        EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr("Database: " + Database));
+        SaveScreenshot(ADialog, "db-connection-editor");
+        Named<TButton>(ADialog, "btnOK").Press();
+    }
+
+    const std::string Database = Example.Path("sales.db");
+    const std::string ProjectFile = ChangeFileExt(Example.Project(), ".db.json");
+};
+
+TEST_F(DbWindows, AConnectionIsCreatedTestedUsedDisabledAndDeleted)
+{
+    OpenGroup();
+    TForm& window = OpenPage();
+    auto& list = Named<TListView>(window, "lvDbConnections");
+    {
+        TModalAnswer editor([&](TForm& ADialog) { FillInAndTest(ADialog); });
+        Named<TMenuItem>(window, "miDbNew").Click();
+    }
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_THAT(ReadBytes(ProjectFile), testing::Not(HasSubstr("hunter")));
+    EXPECT_EQ(Succeed("db_connect", R"({"connection": ""})").Json()["connections"][0]["params"].ToString(),
+              R"({"BusyTimeout":"5"})");
+    Succeed("db_connect", TJson::Object({{"connection", "sales"}, {"database", Database}}));
+    Succeed("db_sql", R"({"sql": "SELECT 1"})");
+
+    list.SetItemIndex(0);
+    list.Item(0).SetChecked(false);
+    Fail("db_sql", R"({"sql": "SELECT 1"})");
+    EXPECT_EQ(Named<TListView>(window, "lvDbDatabases").Item(0).Caption(), Database);
+    SaveScreenshot(window, "db-connections-page");
+
+    TModalAnswer confirmation("Yes");
+    Named<TMenuItem>(window, "miDbDelete").Click();
+    EXPECT_THAT(confirmation.Texts, testing::Contains(HasSubstr(ProjectFile)));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(DbWindows, TheActiveProjectsConnectionsShadowTheUsers)
+{
+    WriteBytes(ConfigDir() + "/db.json", R"({"connections": [{"name": "prod ", "enabled": true}]})");
+    WriteBytes(ProjectFile, R"({"connections": [{"name": "Prod"}]})");
+    OpenGroup();
+    EXPECT_THAT(Fail("db_connect", R"({"connection": "x"})").Text, HasSubstr("prod  (shadowed), Prod (disabled)"));
+    EXPECT_THAT(Fail("db_connect", R"({"connection": "PROD"})").Text, HasSubstr("is disabled"));
+    EXPECT_EQ(Named<TListView>(OpenPage(), "lvDbConnections").Item(0).Cell(1), "System (shadowed)");
+}
+
+} // namespace
+} // namespace Kelm::Mcp

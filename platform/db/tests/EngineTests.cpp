@@ -1,0 +1,213 @@
+#include "platform/db/testing/TestEngine.h"
+#include "platform/os/TempFolder.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Kelm {
+namespace {
+
+using namespace std::literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+auto FailsWith(const std::string& APart)
+{
+    return testing::ThrowsMessage<EDatabaseError>(HasSubstr(APart));
+}
+
+/// The named columns of each row, or all of them, joined with "|".
+TStringArray Lines(const TDataSet& AData, const TStringArray& AColumns = {})
+{
+    TStringArray lines;
+    for (const auto& row : AData.Rows) {
+        TStringArray cells;
+        for (size_t column = 0; column < row.size(); ++column)
+            if (AColumns.empty() || IndexOfText(AColumns, AData.Fields[column].Name))
+                cells.push_back(row[column].index() == 0 ? "NULL" : ValueText(row[column]));
+        lines.push_back(Join(cells, "|"));
+    }
+    return lines;
+}
+
+class Engine : public testing::TestWithParam<std::string>
+{
+protected:
+    Engine() { Testing::CreateSampleTables(Db); }
+
+    bool Is(std::string_view ADriverId) const { return GetParam() == ADriverId; }
+    TStringArray Names() { return Lines(Db.QueryAll("SELECT name FROM customer ORDER BY id")); }
+
+    TStringArray Meta(TMetaInfoKind AKind, const std::string& ATable, const TStringArray& AColumns)
+    {
+        const std::string schema = Db.DefaultSchema().empty() ? Params.Get("Database") : Db.DefaultSchema();
+        return SplitLines(LowerCase(Join(Lines(Db.MetaInfo(AKind, schema, ATable), AColumns), "\n")));
+    }
+
+    const TConnectionParams Params = Testing::TTestEngine::Of(GetParam()).NewDatabase();
+    TFDConnection Db{GetParam(), Params};
+};
+
+INSTANTIATE_TEST_SUITE_P(, Engine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"),
+                         [](const auto& AInfo) { return AInfo.param; });
+
+TEST_P(Engine, ValuesComeBackTypedAsTheyWereBound)
+{
+    Db.Execute(fmt::format("CREATE TABLE v (i BIGINT, f DOUBLE PRECISION, n NUMERIC(9,2), s VARCHAR(30), d DATE, "
+                           "t {}, ts {}, b {}, long_text {}, flag {}, e INTEGER)",
+                           Is("MySQL") ? "TIME(3)" : "TIME", Is("MySQL") ? "DATETIME(3)" : "TIMESTAMP",
+                           Is("PG") ? "BYTEA" : "BLOB", Is("FB") ? "BLOB SUB_TYPE TEXT" : "TEXT",
+                           Is("MySQL") ? "BIT" : "BOOLEAN"));
+    const std::string text = "ä😀'; -- :i ?";
+    const std::string longText(50'000, 'z');
+    EXPECT_EQ(
+        Db.Execute(fmt::format("INSERT INTO v VALUES (:i, :F, 12.25, :s, :d, '07:08:09', :ts, {}, :long, :flag, :e)",
+                               Is("PG") ? "decode('410042', 'hex')" : "x'410042'"),
+                   {{"i", INT64_MAX},
+                    {"f", 0.1},
+                    {"s", text},
+                    {"d", "2024-02-29"s},
+                    {"ts", "2024-02-29 23:59:58.120"s},
+                    {"long", longText},
+                    {"flag", true},
+                    {"e", {}},
+                    {"unused", 1}}),
+        1);
+
+    // MySQL has one protocol for statements with parameters and another for those without.
+    for (const char* sql : {"SELECT * FROM v", "SELECT * FROM v WHERE s = :s AND s = :s AND ':s' <> s /* :s */"}) {
+        const TDataSet data = Db.QueryAll(sql, {{"s", text}});
+        EXPECT_THAT(Lines(data, {"i", "f", "n", "s", "d", "t", "ts", "b", "flag", "e"}),
+                    ElementsAre("9223372036854775807|0.1|12.25|" + text +
+                                "|2024-02-29|07:08:09|2024-02-29T23:59:58.120|A\0B|true|NULL"s));
+        ASSERT_EQ(data.Rows.size(), 1u);
+        const TDbRow& row = data.Rows[0];
+        EXPECT_TRUE(holds_alternative<int64_t>(row[0]) && holds_alternative<double>(row[1]) &&
+                    holds_alternative<double>(row[2]) && holds_alternative<TDbMoment>(row[4]) &&
+                    holds_alternative<TDbBytes>(row[7]) && holds_alternative<bool>(row[9]));
+        EXPECT_TRUE(ValueText(row[8]) == longText);
+    }
+    EXPECT_THROW(Db.QueryAll("SELECT * FROM v WHERE i = :missing"), EDatabaseError);
+}
+
+TEST_P(Engine, CountsAffectedRowsAndKeepsFieldNamesApart)
+{
+    EXPECT_EQ(Db.Execute("UPDATE customer SET name = 'Z' WHERE id > :id", {{"id", 1}}), 2);
+    EXPECT_EQ(Db.Execute("DELETE FROM customer WHERE id = 9;"), 0);
+    const TFields fields = Db.QueryAll("SELECT id, id, id AS id_1 FROM item").Fields;
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(LowerCase(fields[0].Name + " " + fields[1].Name + " " + fields[2].Name), "id id_1 id_1_1");
+}
+
+TEST_P(Engine, OneCallRunsOneStatement)
+{
+    for (const auto& sql :
+         {"SELECT id FROM item; DELETE FROM customer"s, "DELETE FROM customer; SELECT id FROM item"s,
+          "CREATE TABLE x (i INTEGER); DELETE FROM customer"s, "DELETE FROM customer\0 WHERE id = 9"s})
+        EXPECT_THROW(Db.Execute(sql), EDatabaseError) << sql;
+    EXPECT_EQ(Names().size(), 3u);
+}
+
+TEST_P(Engine, AFailedStatementUndoesOnlyItselfAndARollbackAll)
+{
+    for (const bool commit : {false, true}) {
+        Db.StartTransaction();
+        Db.Execute("DELETE FROM customer WHERE id = 1");
+        EXPECT_THROW(Db.Execute("INSERT INTO customer VALUES (2, 'twice')"), EDatabaseError);
+        Db.Execute("DELETE FROM customer WHERE id = 3");
+        EXPECT_THAT([&] { Db.StartTransaction(); }, FailsWith("already active"));
+        commit ? Db.Commit() : Db.Rollback();
+        EXPECT_FALSE(Db.InTransaction());
+        EXPECT_EQ(TFDConnection(GetParam(), Params).QueryAll("SELECT id FROM customer").Rows.size(), commit ? 1u : 3u);
+    }
+}
+
+TEST_P(Engine, StopsReadingAtTheLimitAndSparesTheTransaction)
+{
+    const std::string endless = Testing::CreateRowSource(Db, 12);
+    const auto read = [&](const std::string& ASql, size_t ALimit) {
+        size_t rows = 0;
+        const auto result = Db.Query(ASql, {}, [&](auto&, auto&) { ++rows; }, {.MaxRows = ALimit});
+        return fmt::format("{}{}", rows, result.Truncated ? "+" : "");
+    };
+    EXPECT_EQ(read(endless, 5), "5+");
+    EXPECT_EQ(read("SELECT id FROM customer;", 3), "3");
+
+    Db.StartTransaction();
+    Db.Execute("DELETE FROM customer WHERE id = 1");
+    EXPECT_EQ(read(endless, 1), "1+");
+    Db.Commit();
+    EXPECT_EQ(Db.QueryAll("SELECT n FROM digit").Rows.size(), 10u);
+    EXPECT_THAT(Names(), ElementsAre("Bob", "Cy"));
+}
+
+TEST_P(Engine, NoStatementChangesAnythingThroughAReadOnlyConnection)
+{
+    if (Is("PG"))
+        Db.Execute("CREATE FUNCTION wipe() RETURNS int LANGUAGE sql AS $$ DELETE FROM customer; SELECT 1 $$");
+    if (Is("MySQL"))
+        Db.Execute("CREATE FUNCTION wipe() RETURNS INT BEGIN DELETE FROM customer; RETURN 1; END");
+
+    TFDConnection reader(GetParam(), Params, TDbAccess::ReadOnly);
+    const auto attempt = [&](const char* ASql) {
+        try {
+            reader.Execute(ASql);
+        } catch (const EDatabaseError&) {
+        }
+    };
+    for (const char* unlock :
+         {"COMMIT", "SET SESSION TRANSACTION READ WRITE", "SET TRANSACTION READ WRITE",
+          "SELECT set_config('default_transaction_read_only', 'off', false)", "PRAGMA query_only = 0"}) {
+        for (const char* change : {"DELETE FROM customer", "DROP TABLE item", "TRUNCATE item", "SELECT wipe()",
+                                   "SELECT * INTO copied FROM customer", "EXPLAIN ANALYZE DELETE FROM customer",
+                                   "WITH d AS (DELETE FROM customer RETURNING id) SELECT * FROM d"}) {
+            attempt(unlock);
+            attempt(change);
+            attempt("COMMIT");
+        }
+    }
+    EXPECT_EQ(reader.QueryAll("SELECT id FROM customer").Rows.size(), 3u);
+    EXPECT_THAT(Names(), ElementsAre("Ann", "Bob", "Cy"));
+    EXPECT_EQ(Meta(mkTables, "", {"TABLE_NAME"}).size(), 3u);
+}
+
+TEST_P(Engine, DescribesItsTables)
+{
+    EXPECT_THAT(Meta(mkTables, "", {"TABLE_NAME", "TABLE_TYPE"}),
+                testing::UnorderedElementsAre("customer|table", "item|table", "names|view"));
+    EXPECT_THAT(Meta(mkTables, "Item", {"TABLE_NAME"}), ElementsAre("item"));
+    EXPECT_THAT(Meta(mkTableFields, "customer", {"COLUMN_NAME", "IS_NULLABLE"}), ElementsAre("id|no", "name|yes"));
+    EXPECT_THAT(Meta(mkTableFields, "customer", {}).at(1), testing::ContainsRegex("varchar|varying"));
+    EXPECT_THAT(Meta(mkTableFields, "it_m", {}), IsEmpty());
+    EXPECT_THAT(Meta(mkIndexes, "item", {"INDEX_NAME", "COLUMN_NAME"}),
+                testing::IsSupersetOf({"by_pos|customer_id", "by_pos|pos"}));
+    EXPECT_THAT(Meta(mkForeignKeys, "item", {"PKEY_TABLE_NAME", "PKTABLE_NAME", "PKEY_COLUMN_NAME", "PKCOLUMN_NAME"}),
+                ElementsAre("customer|id"));
+    EXPECT_THAT(Meta(mkForeignKeys, "customer", {}), IsEmpty());
+}
+
+TEST(ClientLibrary, AMissingOrWrongOneIsNamed)
+{
+    const auto connect = [] { TFDConnection("sqlite", {}); };
+    SetVendorLib("SQLite", "/nowhere/libsqlite3.so");
+    EXPECT_THAT(connect, FailsWith(R"(Cannot load the client library of driver "SQLite")"));
+    EXPECT_THAT(connect, FailsWith("/nowhere/libsqlite3.so"));
+    SetVendorLib("SQLite", "libz.so.1");
+    EXPECT_THAT(connect, FailsWith("has no function sqlite3_open_v2"));
+    SetVendorLib("SQLite", "");
+    EXPECT_NO_THROW(connect());
+}
+
+TEST(Sqlite, RefusesAFileThatIsNoDatabaseAndCreatesNoneToRead)
+{
+    const TTempFolder folder;
+    TConnectionParams params;
+    params.Set("Database", folder.Write("notes.txt", std::string(200, 'x')));
+    EXPECT_THAT([&] { TFDConnection("SQLite", params); }, FailsWith("not a database"));
+    params.Set("Database", folder / "missing.db");
+    EXPECT_THAT([&] { TFDConnection("SQLite", params, TDbAccess::ReadOnly); }, FailsWith("unable to open"));
+}
+
+} // namespace
+} // namespace Kelm
