@@ -3,6 +3,7 @@
 #include "common/markdown/Kelm.CompLib.Markdown.SyntaxHighlight.h"
 #include "common/yaml/uKvYaml.h"
 #include "fuzz/Targets.h"
+#include "mcp/skills-db/db/Kelm.MCP.Db.SqlClassifier.h"
 #include "platform/runtime/Xml.h"
 #include "platform/ui/core/BinaryForm.h"
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
@@ -59,6 +60,16 @@ void SbomDocument(std::string_view AInput)
     Sbom::BuildSpdxDocument(document);
 }
 
+void Sql(std::string_view AInput)
+{
+    Mcp::ClassifySql(AInput);
+    Mcp::ClassifySqlBatch(AInput);
+    Mcp::ReturnsRows(AInput);
+    Mcp::HasSeveralStatements(AInput);
+    for (const auto dialect : {MySqlDialect, PostgresDialect, SqliteDialect, SqlServerDialect, FirebirdDialect})
+        Mcp::SplitSqlScript(AInput, dialect);
+}
+
 void Form(std::string_view AInput)
 {
     if (IsBinaryForm(AInput))
@@ -70,7 +81,7 @@ void Form(std::string_view AInput)
 TTargets TextTargets()
 {
     return {{"json", Json},     {"xml", Xml},           {"yaml", YamlText}, {"markdown", Markdown},
-            {"pascal", Pascal}, {"sbom", SbomDocument}, {"form", Form}};
+            {"pascal", Pascal}, {"sbom", SbomDocument}, {"sql", Sql},       {"form", Form}};
 }
 
 } // namespace Kelm::Fuzz
