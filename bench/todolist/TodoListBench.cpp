@@ -1,10 +1,13 @@
-// Refreshing the list window against the service's own listing, and the refreshes that a burst of changes causes.
+// Refreshing the list and the board against the service's own listing, and the refreshes that a burst of changes
+// causes.
 #include "bench/support/Bench.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Unicode.h"
+#include "todo/kanban/Kelm.DravKanban.Form.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/windows/Kelm.Drav.DockForm.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -46,6 +49,25 @@ int RefreshesForBurst(const TRef<IDravService>& AService, int AChanges)
     return refreshes;
 }
 
+void MeasureBoard(IDravService& AService, const Testing::TExample& AExample)
+{
+    AExample.Write("Invoice/.todo/_kanban.json", R"({"show_done":true,"show_cancelled":true})");
+    TfrmMain form(nullptr, nullptr);
+    form.ShowData(u"Invoice", ToUtf16(AService.TodoDir()).c_str());
+    Testing::ShowAndWait(form);
+    std::size_t cards = 0;
+    for (const auto& column : Testing::Named<TKanbanBoard>(form, "Board").Columns())
+        cards += column.Cards.size();
+    if (cards != 2000)
+        throw Exception("The board does not show every to-do");
+    const auto refresh = [&] {
+        form.ShowData(nullptr, nullptr);
+        Testing::Pump();
+    };
+    Bench::ReportAtMost({"refreshing 2,000 cards", Bench::MedianMilliseconds(refresh, 11)}, 2,
+                        {"ListTodos", Bench::MedianMilliseconds([&] { AService.ListTodos("", ""); }, 11)});
+}
+
 } // namespace
 
 int main()
@@ -68,6 +90,7 @@ int main()
         Bench::ReportLimit({"a burst of 200 changes", static_cast<double>(RefreshesForBurst(service, 200))}, 10,
                            "refreshes");
     }
+    MeasureBoard(*service, example);
     FreeMdHint();
     ShutdownDravikManager();
 }

@@ -1,8 +1,10 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "platform/ide/Editor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Messages.h"
 #include "platform/ide/Module.h"
+#include "platform/ui/Form.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -55,6 +57,14 @@ TEST_F(Resources, ALogGivesItsNewestLinesAfterFiltering)
                                {"?contains=x", "missing log key"},
                                {"nope", "valid keys: build, output, "}})
         EXPECT_THAT(Read(std::string("delphi-ide://logs/") + rest)["error"].AsString(), HasSubstr(error));
+}
+
+TEST_F(Resources, AnUnreadableLogIsAnErrorNotAnEmptyLog)
+{
+    TComponent notATree(FindMessageViewForm());
+    notATree.SetName("MessageTreeView99");
+    const auto last = FindMessageTreeViews(FindMessageViewForm()).size() - 1;
+    EXPECT_THAT(Read(fmt::format("delphi-ide://logs/{}", last))["error"].AsString(), HasSubstr("could not be read"));
 }
 
 TEST_F(Resources, TheShippedSkillsAreAllOffered)

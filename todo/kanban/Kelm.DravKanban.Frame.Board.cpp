@@ -52,7 +52,7 @@ TframeBoard::TframeBoard(TComponent* AOwner, TKanbanData& AData) : TFrame(AOwner
     cbGroupBy.OnChange = chkShowDone.OnClick = chkShowCancelled.OnClick = [this] { ChangeSettings(); };
     lblSettingsProblem.SetWordWrap(true);
     lblSettingsProblem.SetShowAccelChar(false);
-    lblSettingsProblem.SetFontColor(HtmlColor(0xD32F2F));
+    lblSettingsProblem.SetFontColor(HtmlColor(0xE5484D)); // reads well in either theme
 
     Board.SetPopupMenu(&pmCard);
     Board.OnAfterDropItem = [this](const TCardDrop& ADrop) { Dropped(ADrop); };
