@@ -47,7 +47,6 @@ protected:
     std::string BuildAndGenerate(const std::string& APlatform)
     {
         Select("Release", APlatform);
-        Node("Base").SetInteger("DCC_MapFile", 3);
         EXPECT_TRUE(Project().GetProjectBuilder()->BuildProject(cmOTABuild, false)) << Log();
         return OutputOf(Testing::BinPath("kelmsbom"), {"-project=" + Example.Project(), "-platform=" + APlatform});
     }
