@@ -47,6 +47,7 @@ TMessageViewForm::TMessageViewForm(TMessageList& AMessages) : FMenu(Make<TPopupM
     FTabSet.OnChange = [this] { ShowCurrentTab(); };
     for (const auto& group : AMessages.Groups())
         AddTab(*group);
+    TabOf(AMessages.OutputGroup()).Tree->SetFontName(MonospaceFontName); // Programs align their output with blanks.
     FHooks.push_back(AMessages.OnGroupAdded.Connect([this](TMessageGroup& AGroup) { AddTab(AGroup); }));
     FHooks.push_back(
         AMessages.OnLineAdded.Connect([this](TMessageGroup& AGroup) { AddLine(AGroup, AGroup.Lines().back()); }));
