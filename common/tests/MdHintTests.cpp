@@ -3,6 +3,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
 
 namespace Kelm {
@@ -85,6 +86,16 @@ TEST_F(MdHint, GoesWhenItsTextChangesOrItsControlIsFreed)
 
     delete Button.Get();
     EXPECT_FALSE(Hint.Window()->Visible());
+}
+
+TEST_F(MdHint, NeverCoversAnOpenMenu)
+{
+    HoverOver(*Button.Get(), {5, 5});
+    ASSERT_TRUE(ShowsHintOf(Button));
+    TPopupMenu menu;
+    menu.Items().Add("miAll", "All");
+    menu.Popup(Button->ClientToScreen({0, Button->Height()}));
+    EXPECT_TRUE(ShowsHintOf(nullptr));
 }
 
 TEST_F(MdHint, AnExpiredHintStaysAwayUntilTheMouseHasLeft)

@@ -516,6 +516,8 @@ void TWinControl::DoExit()
 
 TControl* FindControlAt(TPoint AScreenPoint)
 {
+    if (QApplication::activePopupWidget()) // An open menu or drop-down list has the mouse to itself.
+        return nullptr;
     const auto point = ToQt(AScreenPoint);
     auto* window = QApplication::topLevelAt(point);
     // Hint windows are in the way but take no mouse, and off screen there is no stacking order to ask.
