@@ -236,10 +236,11 @@ private:
 
     void PickVendorLib()
     {
-        const auto file = PromptOpenFile(
-            {.Title = Loc::Text("DbEdit.SelectLibrary", "Select client library"),
-             .Filter = Loc::Text("DbEdit.LibraryFilter", "Client library (*.so)|*.so;*.so.*|All files (*.*)|*.*"),
-             .FileName = edtVendorLib.Text()});
+        const auto file =
+            PromptOpenFile({.Title = Loc::Text("DbEdit.SelectLibrary", "Select client library"),
+                            .Filter = Loc::Text("DbEdit.LibraryFilter",
+                                                "Client library (*.dll)|*.dll;*.so;*.so.*|All files (*.*)|*.*"),
+                            .FileName = edtVendorLib.Text()});
         if (file)
             edtVendorLib.SetText(*file);
     }
