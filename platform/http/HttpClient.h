@@ -47,6 +47,9 @@ struct THttpRequest
     std::function<bool(std::int64_t AContentLength, std::int64_t AReadCount)> OnReceive{};
     /// Takes the body piece by piece in place of THttpResponse::Body. What it throws, SendHttpRequest throws.
     std::function<void(std::string_view)> OnBody{};
+    /// Asked about once a second at least, also while the server is silent. True ends the request with an error.
+    /// It must not throw.
+    std::function<bool()> GiveUp{};
 };
 
 struct THttpResponse

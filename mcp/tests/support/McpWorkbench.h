@@ -28,6 +28,11 @@ protected:
     TMcpClient Client;
 };
 
+/// Clicks the first entry of the main menu whose caption holds the text.
+void ClickMenuEntry(std::string_view ACaptionPart);
+/// Opens the server's window.
+TForm& ServerWindow();
+
 /// Runs an agent's steps on a thread of their own while this one runs the IDE. Needed when a modal dialog opens in
 /// between, because its loop does not return to the test until the agent has answered it.
 void RunAgent(int APort, const std::function<void(TMcpClient&)>& ASteps);

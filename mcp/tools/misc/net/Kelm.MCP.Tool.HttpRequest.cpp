@@ -101,6 +101,7 @@ TMcpToolResult SendRequest()
         announced = AContentLength;
         return announced <= BodyLimit;
     };
+    request.GiveUp = [] { return !IsMcpServerRunning(); };
 
     const auto start = TickCount();
     const auto response = SendHttpRequest(request);

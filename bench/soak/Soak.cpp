@@ -1,0 +1,187 @@
+// The soak: 16 clients call a mix of tools while files change on disk, dialogs open and the server restarts. It fails
+// on a crash, a hang, a lost write, or growth of memory or descriptors. The argument is its length in seconds.
+//
+// The workbench runs in this process, because only a person can start a stopped server.
+#include "bench/soak/SoakAgent.h"
+#include "bench/support/Bench.h"
+#include "mcp/tests/support/McpWorkbench.h"
+#include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Timer.h"
+
+#include <fmt/format.h>
+
+#include <future>
+#include <list>
+#include <malloc.h>
+
+namespace Kelm::Bench {
+namespace {
+
+using namespace Testing;
+using namespace std::chrono_literals;
+using TSteadyClock = std::chrono::steady_clock;
+
+constexpr int AgentCount = 16;
+/// Memory and descriptors are counted between rounds, when no call runs. The first half fills the bounded logs.
+constexpr int RoundCount = 10;
+constexpr double AllowedGrowthMiB = 4;
+constexpr int AllowedDescriptorGrowth = 2;
+
+std::chrono::milliseconds Duration = 5min;
+
+struct TUsage
+{
+    double HeapMiB = mallinfo2().uordblks / 1048576.0;
+    double ResidentMiB = Bench::ResidentMiB();
+    int Descriptors = static_cast<int>(ListDirectory("/proc/self/fd").size());
+};
+
+class Soak : public TMcpWorkbenchTest
+{
+protected:
+    Soak()
+    {
+        Ide.Open(Example.Project());
+        Ide.OpenEditor(Example.Unit());
+        auto criteria = TJson::Array();
+        for (int number = 1; number <= AgentCount; ++number) {
+            FAgents.emplace_back(number, Example);
+            criteria.Append(TJson::Object({{"text", "Nothing yet"}, {"kind", "review"}}));
+        }
+        Succeed("drav_add", TJson::Object({{"project", "Invoice"}, {"title", "Shared"}, {"criteria", criteria}}));
+    }
+
+    TUsage RunRound()
+    {
+        const auto end = TSteadyClock::now() + Duration / RoundCount;
+        TTimer files, dialogs, restarts;
+        Repeat(files, 300ms, [this] { ChangeFiles(); });
+        Repeat(dialogs, 1100ms, [this, end] { AskQuestion(end); });
+        Repeat(restarts, 2900ms, [this] { RestartServer(); });
+
+        std::vector<std::future<void>> threads;
+        for (auto& agent : FAgents)
+            threads.push_back(std::async(std::launch::async, [&] { Drive(agent, end); }));
+        const auto isOver = [](const auto& AThread) { return AThread.wait_for(0s) == std::future_status::ready; };
+        EXPECT_TRUE(PumpUntil([&] { return std::ranges::all_of(threads, isOver); }, Duration + 5min));
+
+        restarts.SetEnabled(false);
+        Connect().CallTool("debug_stop");
+        RestartServer(); // Drops the sessions.
+        Pump();
+        return {};
+    }
+
+    void CheckAndReport() const
+    {
+        TTallies total;
+        for (const auto& agent : FAgents) {
+            agent.CheckWrites();
+            for (const auto& [tool, tally] : agent.Tallies()) {
+                auto& sum = total[tool];
+                sum = {sum.Done + tally.Done, sum.Refused + tally.Refused,
+                       std::max(sum.LongestSeconds, tally.LongestSeconds)};
+            }
+        }
+        for (const auto& [tool, sum] : total) {
+            fmt::print("{:26} {:8} done {:8} refused, longest {:.1f} s\n", tool, sum.Done, sum.Refused,
+                       sum.LongestSeconds);
+            EXPECT_GT(sum.Done, 0) << tool << " never got through";
+        }
+        fmt::print("{} file changes, {} dialogs, {} restarts\n", FFileChanges, FDialogs, FServerChanges / 2);
+    }
+
+private:
+    static void Repeat(TTimer& ATimer, std::chrono::milliseconds AInterval, TNotifyEvent AWork)
+    {
+        ATimer.OnTimer = std::move(AWork);
+        ATimer.SetInterval(static_cast<int>(AInterval.count()));
+        ATimer.SetEnabled(true);
+    }
+
+    /// Only a restart excuses a broken connection. An agent stays on while a question waits for its answer.
+    void Drive(TSoakAgent& AAgent, TSteadyClock::time_point AEnd)
+    {
+        const auto goesOn = [&] { return TSteadyClock::now() < AEnd || FIsAsking; };
+        while (goesOn()) {
+            const int changes = FServerChanges;
+            try {
+                for (AAgent.Connect(Port); goesOn(); std::this_thread::sleep_for(10ms))
+                    AAgent.Work();
+            } catch (const std::exception& error) {
+                EXPECT_TRUE(changes % 2 == 1 || changes != FServerChanges) << error.what();
+                std::this_thread::sleep_for(20ms);
+            }
+        }
+        AAgent.Disconnect();
+    }
+
+    void ChangeFiles()
+    {
+        const int serial = ++FFileChanges;
+        ReplaceFileBytes(Example.Unit(), fmt::format("{}// {}\r\n", FUnitText, serial));
+        const auto todo = Example.Path(fmt::format("Invoice/.todo/Outside{}.json", serial % 5));
+        if (!DeleteFile(todo))
+            WriteBytes(todo, fmt::format(R"({{"title": "From outside {}"}})", serial));
+    }
+
+    void AskQuestion(TSteadyClock::time_point AEnd)
+    {
+        FIsAsking = true; // Before the look at the clock, or the last agent could leave in between.
+        if (Application().ModalLevel() == 0 && TSteadyClock::now() < AEnd) {
+            ++FDialogs;
+            EXPECT_TRUE(Confirm("Go on?"));
+        }
+        FIsAsking = false;
+    }
+
+    void RestartServer()
+    {
+        if (Application().ModalLevel() > 0)
+            return;
+        ++FServerChanges;
+        FStartStop.OnClick();
+        FStartStop.OnClick();
+        ++FServerChanges;
+    }
+
+    const std::string FUnitText = ReadBytes(Example.Unit());
+    TButton& FStartStop = Named<TButton>(ServerWindow(), "btnStartStop");
+    std::list<TSoakAgent> FAgents;
+    /// Odd during a restart.
+    std::atomic<int> FServerChanges = 0;
+    std::atomic<bool> FIsAsking = false;
+    int FFileChanges = 0;
+    int FDialogs = 0;
+};
+
+TEST_F(Soak, NothingHangsGetsLostOrGrows)
+{
+    std::vector<TUsage> usages;
+    for (int round = 1; round <= RoundCount; ++round) {
+        const auto& usage = usages.emplace_back(RunRound());
+        fmt::print("Round {:2}: heap {:.1f} MiB, resident {:.1f} MiB, {} descriptors\n", round, usage.HeapMiB,
+                   usage.ResidentMiB, usage.Descriptors);
+        std::fflush(stdout);
+    }
+    CheckAndReport();
+    const auto& warm = usages[RoundCount / 2 - 1];
+    EXPECT_LE(usages.back().HeapMiB - warm.HeapMiB, AllowedGrowthMiB);
+    EXPECT_LE(usages.back().Descriptors - warm.Descriptors, AllowedDescriptorGrowth);
+}
+
+} // namespace
+} // namespace Kelm::Bench
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1)
+        Kelm::Bench::Duration = std::chrono::seconds(std::stoi(argv[1]));
+    const Kelm::Testing::TScratchFolder user;
+    Kelm::Testing::UsePrivateUserFolders(user);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,114 @@
+#include "bench/soak/SoakAgent.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace Kelm::Bench {
+
+using namespace Testing;
+
+TSoakAgent::TSoakAgent(int ANumber, const TExample& AExample) : FNumber(ANumber), FExample(AExample), FRandom(ANumber)
+{
+    FExample.Write(fmt::format("Invoice/Unit{}.pas", FNumber), "// Empty\r\n");
+}
+
+void TSoakAgent::Work()
+{
+    static constexpr std::array Jobs{&TSoakAgent::EditUnit, &TSoakAgent::WriteFile,    &TSoakAgent::UpdateCriterion,
+                                     &TSoakAgent::Read,     &TSoakAgent::AnswerDialog, &TSoakAgent::CompileOrDebug};
+    std::discrete_distribution<size_t> shares{100, 50, 30, 300, 50, 1};
+    CheckWrites();
+    std::invoke(Jobs[shares(FRandom)], this);
+}
+
+void TSoakAgent::CheckWrites() const
+{
+    const auto key = fmt::format("agent {} wrote ", FNumber);
+    for (const auto& [file, serial] : FConfirmed) {
+        const auto text = ReadBytes(file);
+        const auto mark = text.find(key);
+        // A write whose answer was cut off by a restart may have gone through, so a later number is in order.
+        EXPECT_GE(mark == text.npos ? 0 : std::stoi(text.substr(mark + key.size())), serial)
+            << "agent " << FNumber << " lost a write to " << file;
+    }
+}
+
+/// Nothing when the call is refused, as it is while the IDE is busy or shows a dialog.
+std::optional<TJson> TSoakAgent::Call(const std::string& ATool, const TJsonArgument& AArguments)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto reply = FClient->CallTool(ATool, AArguments);
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+
+    auto& tally = FTallies[ATool];
+    tally.LongestSeconds = std::max(tally.LongestSeconds, taken.count());
+    ++(reply.IsError ? tally.Refused : tally.Done);
+    if (reply.IsError)
+        return std::nullopt;
+    return TJson::TryParse(reply.Text).value_or(reply.Text);
+}
+
+std::string TSoakAgent::NextMark()
+{
+    return fmt::format("// agent {} wrote {}", FNumber, ++FSerial);
+}
+
+void TSoakAgent::EditUnit()
+{
+    const auto unit = FExample.Path(fmt::format("Invoice/Unit{}.pas", FNumber));
+    const auto file = TJson::Object({{"file", unit}});
+    if (Call("editor_open_file", TJson::Object({{"fileName", unit}})) && Call("editor_get_lines_range", file) &&
+        Call("editor_replace_block", TJson(file).Set("wholeFile", true).Set("newText", NextMark())) &&
+        Call("editor_save_current_file", file))
+        FConfirmed[unit] = FSerial;
+    if (FRandom() % 10 == 0)
+        Call("editor_close_file", TJson::Object({{"fileName", unit}, {"forceSave", false}}));
+}
+
+void TSoakAgent::WriteFile()
+{
+    const auto file = FExample.Path(fmt::format("Invoice/Notes{}.txt", FNumber));
+    if (Call("file_write", TJson::Object({{"filePath", file}, {"content", NextMark()}})))
+        FConfirmed[file] = FSerial;
+}
+
+void TSoakAgent::UpdateCriterion()
+{
+    if (Call("drav_update_criterion", TJson::Object({{"project", "Invoice"},
+                                                     {"id", SharedTodo},
+                                                     {"criterionId", fmt::format("C{}", FNumber)},
+                                                     {"text", NextMark()}})))
+        FConfirmed[FExample.Path(fmt::format("Invoice/.todo/{}.json", SharedTodo))] = FSerial;
+}
+
+void TSoakAgent::Read()
+{
+    static constexpr std::pair<const char*, const char*> Reads[] = {
+        {"drav_list", R"({"project": "Invoice"})"},
+        {"project_get_info", R"({"project": "Invoice"})"},
+        {"project_get_options", R"({"project": "Invoice"})"},
+        {"editor_get_unit_source", R"({"fileName": "InvoiceModel.pas"})"},
+        {"file_read", R"({"filePath": "InvoiceModel.pas"})"},
+        {"text_search", R"({"pattern": "Tax"})"},
+        {"ide_list_open_modules", "{}"},
+        {"ide_list_messages", R"({"limit": 5})"},
+        {"mcp_server_status", "{}"}};
+    const auto& [tool, arguments] = Reads[FRandom() % std::size(Reads)];
+    Call(tool, arguments);
+}
+
+void TSoakAgent::AnswerDialog()
+{
+    if (const auto dialogs = Call("ide_list_dialogs"); dialogs && dialogs->Has("blockingHandle"))
+        Call("ide_click_dialog", R"({"button": "Yes"})");
+}
+
+void TSoakAgent::CompileOrDebug()
+{
+    if (FRandom() % 2 == 0)
+        Call("project_compile", R"({"project": "Invoice"})");
+    else
+        Call("debug_run", R"({"project": "Invoice", "wait_for_window": false})");
+}
+
+} // namespace Kelm::Bench

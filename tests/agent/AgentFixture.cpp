@@ -1,0 +1,39 @@
+#include "tests/agent/AgentFixture.h"
+
+#include "platform/runtime/Text.h"
+
+namespace Kelm::Testing {
+
+TToolReply TAgentTest::Succeed(std::string_view ATool, const TJsonArgument& AArguments)
+{
+    auto reply = Agent.CallTool(ATool, AArguments);
+    EXPECT_FALSE(reply.IsError) << ATool << ": " << reply.Text;
+    return reply;
+}
+
+TJson TAgentTest::ForProject(TJsonArgument AArguments)
+{
+    return AArguments.Value.Set("project", "Invoice");
+}
+
+TJson TAgentTest::ForUnit(TJsonArgument AArguments) const
+{
+    return AArguments.Value.Set("file", Example.Unit());
+}
+
+void TAgentTest::ReadUnit()
+{
+    Succeed("editor_open_file", TJson::Object({{"fileName", Example.Unit()}}));
+    Succeed("editor_get_lines_range", ForUnit());
+}
+
+void TAgentTest::RunTo(std::string_view ALineText)
+{
+    const auto source = ReadBytes(Example.Unit());
+    const auto line = std::ranges::count(source.substr(0, source.find(ALineText)), '\n') + 1;
+    Succeed("debug_add_breakpoint", TJson::Object({{"fileName", Example.Unit()}, {"lineNumber", line}}));
+    Succeed("debug_run", ForProject(R"({"wait_for_window": false})"));
+    ASSERT_TRUE(WaitUntil([&] { return !Agent.CallTool("debug_get_call_stack").IsError; })) << Workbench.Output();
+}
+
+} // namespace Kelm::Testing
