@@ -76,6 +76,9 @@ public:
         Set(CURLOPT_HEADERDATA, this);
         Set(CURLOPT_WRITEFUNCTION, &Deliver<&TTransfer::TakeBody>);
         Set(CURLOPT_WRITEDATA, this);
+        Set(CURLOPT_XFERINFOFUNCTION, &AskToGiveUp);
+        Set(CURLOPT_XFERINFODATA, this);
+        Set(CURLOPT_NOPROGRESS, static_cast<long>(!ARequest.GiveUp));
     }
 
     THttpResponse Run()
@@ -83,6 +86,8 @@ public:
         const auto outcome = curl_easy_perform(FHandle.get());
         if (FFailure)
             std::rethrow_exception(FFailure);
+        if (outcome == CURLE_ABORTED_BY_CALLBACK)
+            throw EHttpClientError("the request was given up before its answer was complete");
         if (outcome != CURLE_OK && !FResponse.Aborted)
             throw EHttpClientError(FErrorText[0] ? FErrorText.data() : curl_easy_strerror(outcome));
         return std::move(FResponse);
@@ -94,6 +99,11 @@ private:
     {
         if (const auto outcome = curl_easy_setopt(FHandle.get(), AOption, AValue); outcome != CURLE_OK)
             throw EHttpClientError(curl_easy_strerror(outcome));
+    }
+
+    static int AskToGiveUp(void* ASelf, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<TTransfer*>(ASelf)->FRequest.GiveUp() ? 1 : 0;
     }
 
     bool FollowsRedirects() const { return FRequest.Method == "GET" || FRequest.Method == "POST"; }

@@ -4,6 +4,17 @@
 
 namespace Kelm::Testing {
 
+TAgentExample::TAgentExample()
+{
+    WriteBytes(Project(),
+               ReplaceAll(ReadBytes(Project()), "<SBOM_Enabled>", "<DCC_MapFile>3</DCC_MapFile><SBOM_Enabled>"));
+    const auto connection = TJson::Object({{"name", "Books"},
+                                           {"enabled", true},
+                                           {"driverId", "SQLite"},
+                                           {"databases", TJson::Array({Write("Books.db", "")})}});
+    Write("Invoice/Invoice.db.json", TJson::Object({{"connections", TJson::Array({connection})}}).ToString());
+}
+
 TToolReply TAgentTest::Succeed(std::string_view ATool, const TJsonArgument& AArguments)
 {
     auto reply = Agent.CallTool(ATool, AArguments);
@@ -34,6 +45,11 @@ void TAgentTest::RunTo(std::string_view ALineText)
     Succeed("debug_add_breakpoint", TJson::Object({{"fileName", Example.Unit()}, {"lineNumber", line}}));
     Succeed("debug_run", ForProject(R"({"wait_for_window": false})"));
     ASSERT_TRUE(WaitUntil([&] { return !Agent.CallTool("debug_get_call_stack").IsError; })) << Workbench.Output();
+}
+
+void TAgentTest::ConnectDatabase()
+{
+    Succeed("db_connect", TJson::Object({{"connection", "Books"}, {"database", Example.Path("Books.db")}}));
 }
 
 } // namespace Kelm::Testing

@@ -8,6 +8,12 @@
 
 namespace Kelm::Testing {
 
+/// The example, set to write the MAP file that an SBOM needs, and with an empty SQLite database as connection "Books".
+struct TAgentExample : TExample
+{
+    TAgentExample();
+};
+
 class TAgentTest : public testing::Test
 {
 protected:
@@ -21,8 +27,9 @@ protected:
     void ReadUnit();
     /// Starts the example under the debugger and waits until it halts in the line of its unit that holds the text.
     void RunTo(std::string_view ALineText);
+    void ConnectDatabase();
 
-    const TExample Example;
+    const TAgentExample Example;
     TChildWorkbench Workbench{{.Arguments = {Example.Project()}}};
     TMcpClient Agent{Workbench.Port()};
 };

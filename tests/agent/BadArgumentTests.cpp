@@ -41,7 +41,7 @@ protected:
         auto byName = TJson::Parse(R"({"project": "Invoice", "id": "A0001", "todo_id": "A0001", "criterionId": "C1",
             "linkId": "L1", "filePath": "Notes.txt", "sourcePath": "Notes.txt", "oldText": "interface", "type": "file",
             "target": "InvoiceModel.pas", "kind": "review", "state": "passed", "option": "defines", "parent": "Base",
-            "expression": "ARate", "newValue": "trReduced"})");
+            "sql": "SELECT 1", "expression": "ARate", "newValue": "trReduced"})");
         byName.Set("file", Example.Unit()).Set("fileName", Example.Unit());
         byName.Set("url", fmt::format("http://127.0.0.1:{}/", Workbench.Port()));
         static const auto byType =
@@ -63,6 +63,8 @@ protected:
         ReadUnit();
         Example.Write("Invoice/Notes.txt", "interface\r\n");
         Example.Write("Invoice/.todo/A0001.json", FTodo);
+        if (ATool.starts_with("db_"))
+            ConnectDatabase();
         if (MatchText(ATool, {"debug_evaluate", "debug_set_value", "debug_set_current_thread"}))
             RunTo("Result := PercentOf");
     }

@@ -75,6 +75,17 @@ TEST_F(Quitting, DuringARequestThatIsNeverAnswered)
     ExpectOrderlyEnd();
 }
 
+TEST_F(Quitting, DuringAnEndlessQuery)
+{
+    ConnectDatabase();
+    const auto query = Agent.StartTool(
+        "db_sql", R"({"sql": "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i FROM n) SELECT COUNT(*) FROM n"})");
+    Succeed("ide_list_open_modules");
+    EXPECT_FALSE(query.IsAnswered());
+    // A statement cannot be cancelled, so the plug-in stays in memory under it.
+    EXPECT_EQ(Workbench.Stop(), 0) << Workbench.Output();
+}
+
 TEST_F(Quitting, WhileAProgramIsHaltedEndsIt)
 {
     RunTo("Result := PercentOf");

@@ -1,6 +1,7 @@
 #include "mcp/tools/misc/net/Kelm.MCP.Tool.HttpRequest.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsError.h"
