@@ -16,6 +16,7 @@
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"
 #include "mcp/ui/Kelm.MCP.Menu.h"
 #include "mcp/ui/Kelm.MCP.Options.h"
+#include "platform/os/Exit.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
@@ -70,6 +71,7 @@ void TMain::Shutdown()
         // A call is stuck outside our control. When it returns, this object and the module's code must still be there.
         AddRef();
         FOwnModule = TModule(OwnModulePath());
+        SkipCleanUpAtExit();
     }
     FFeatures.reset();
     PluginLogInfo("Plugin unloaded");

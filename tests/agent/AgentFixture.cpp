@@ -1,13 +1,9 @@
 #include "tests/agent/AgentFixture.h"
 
-#include "platform/runtime/Text.h"
-
 namespace Kelm::Testing {
 
 TAgentExample::TAgentExample()
 {
-    WriteBytes(Project(),
-               ReplaceAll(ReadBytes(Project()), "<SBOM_Enabled>", "<DCC_MapFile>3</DCC_MapFile><SBOM_Enabled>"));
     const auto connection = TJson::Object({{"name", "Books"},
                                            {"enabled", true},
                                            {"driverId", "SQLite"},

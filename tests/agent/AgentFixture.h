@@ -8,7 +8,7 @@
 
 namespace Kelm::Testing {
 
-/// The example, set to write the MAP file that an SBOM needs, and with an empty SQLite database as connection "Books".
+/// The example, with an empty SQLite database as connection "Books".
 struct TAgentExample : TExample
 {
     TAgentExample();
