@@ -1,6 +1,5 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/McpWorkbench.h"
-#include "mcp/tests/support/ServerWindow.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/os/Path.h"

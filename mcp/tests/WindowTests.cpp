@@ -1,6 +1,5 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/McpWorkbench.h"
-#include "mcp/tests/support/ServerWindow.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
+#include "workbench/testing/MainMenu.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

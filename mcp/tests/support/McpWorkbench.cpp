@@ -2,11 +2,9 @@
 
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
-#include "platform/ide/IdeServices.h"
-#include "platform/ide/Services.h"
 #include "platform/os/FileWrite.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Menus.h"
+#include "workbench/testing/MainMenu.h"
 
 #include <future>
 
@@ -54,15 +52,6 @@ TToolReply TMcpWorkbenchTest::Fail(std::string_view ATool, const TJsonArgument& 
     auto reply = Client.CallTool(ATool, AArguments);
     EXPECT_TRUE(reply.IsError) << ATool << " " << AArguments.Value.ToString() << ": " << reply.Text;
     return reply;
-}
-
-void ClickMenuEntry(std::string_view ACaptionPart)
-{
-    for (const TMenuItem* menu : IdeService<INTAServices>()->GetMainMenu()->Items().Items())
-        for (TMenuItem* item : menu->Items())
-            if (Contains(item->Caption(), ACaptionPart))
-                return item->Click();
-    FAIL() << "no menu entry " << ACaptionPart;
 }
 
 TForm& ServerWindow()

@@ -28,8 +28,6 @@ protected:
     TMcpClient Client;
 };
 
-/// Clicks the first entry of the main menu whose caption holds the text.
-void ClickMenuEntry(std::string_view ACaptionPart);
 /// Opens the server's window.
 TForm& ServerWindow();
 

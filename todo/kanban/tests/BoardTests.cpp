@@ -1,7 +1,5 @@
 // The built board, opened from the menu of the built plug-in.
 #include "host/tests/support/HostInstallation.h"
-#include "platform/ide/IdeServices.h"
-#include "platform/ide/Services.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/KanbanBoard.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/SyntheticInput.h"
+#include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <fmt/format.h>
@@ -52,10 +51,7 @@ protected:
 
     void Open() const
     {
-        for (const TMenuItem* menu : IdeService<INTAServices>()->GetMainMenu()->Items().Items())
-            for (TMenuItem* item : menu->Items())
-                if (item->Caption().find("Kanban") != std::string::npos)
-                    item->Click();
+        ClickMenuEntry("Kanban");
         ShowAndWait(Window());
     }
 
