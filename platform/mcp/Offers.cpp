@@ -1,5 +1,7 @@
 #include "platform/mcp/Offers.h"
 
+#include "platform/runtime/JsonMembers.h"
+
 namespace Kelm {
 namespace {
 
@@ -25,12 +27,6 @@ constexpr TSchemaType SchemaTypes[] = {
     {"number", true},
     {"boolean", true},
 };
-
-void AddUnlessEmpty(TJson& AObject, std::string AName, std::string_view AText)
-{
-    if (!AText.empty())
-        AObject.Add(std::move(AName), AText);
-}
 
 // A value given as "1" for an integer must be listed as 1, or nothing could satisfy the schema.
 TJson AllowedValues(const TMcpProperty& AProperty, const TSchemaType& AType)

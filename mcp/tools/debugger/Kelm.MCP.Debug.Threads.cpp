@@ -2,6 +2,7 @@
 
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "platform/os/ProcessFacts.h"
+#include "platform/runtime/JsonMembers.h"
 #include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
@@ -22,12 +23,6 @@ std::string WaitChainObjectText(const TWaitNode& ANode)
     default:
         return fmt::format("thread {} (process {})", ANode.ThreadId, ANode.ProcessId);
     }
-}
-
-void AddUnlessEmpty(TJson& AObject, const char* AName, const std::string& AText)
-{
-    if (!AText.empty())
-        AObject.Add(AName, AText);
 }
 
 } // namespace

@@ -1,9 +1,5 @@
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 
-#include "platform/runtime/Unicode.h"
-
-#include <fmt/core.h>
-
 namespace Kelm::Sbom {
 
 const std::string& JsonGetStr(const TJson& AObject, std::string_view AName)
@@ -37,18 +33,6 @@ TJson& EnsureArray(TJson& AObject, std::string_view AName)
     if (!AObject[AName].IsArray())
         AObject.Replace(AName, TJson::Array());
     return *AObject.Find(AName);
-}
-
-std::string CompactAsciiJson(const TJson& AValue)
-{
-    std::string text;
-    for (const char16_t unit : ToUtf16(AValue.ToString())) {
-        if (unit < 0x80)
-            text += static_cast<char>(unit);
-        else
-            text += fmt::format("\\u{:04X}", static_cast<unsigned>(unit));
-    }
-    return text;
 }
 
 } // namespace Kelm::Sbom

@@ -27,7 +27,4 @@ std::span<TJson> EditItemsOf(TJson& AObject, std::string_view AName);
 // The array member, which replaces one of another kind or is appended. The reference holds until the members change.
 TJson& EnsureArray(TJson& AObject, std::string_view AName);
 
-// The compact form, with every character beyond ASCII as a \u escape.
-std::string CompactAsciiJson(const TJson& AValue);
-
 } // namespace Kelm::Sbom

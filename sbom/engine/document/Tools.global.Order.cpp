@@ -1,5 +1,6 @@
 #include "sbom/engine/document/Tools.global.Order.h"
 
+#include "platform/runtime/JsonAscii.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
@@ -20,7 +21,7 @@ struct TSortEntry
     const std::string& JsonText() const
     {
         if (Json.empty())
-            Json = CompactAsciiJson(Element);
+            Json = ToAsciiJson(Element);
         return Json;
     }
 

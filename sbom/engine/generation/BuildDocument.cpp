@@ -2,6 +2,7 @@
 
 #include "platform/os/Path.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/document/Tools.global.Files.h"
@@ -101,10 +102,10 @@ TJson LibraryComponent(const TDLLInfo& ALibrary, bool ABsiProfile)
                                     {"bom-ref", ALibrary.DLLName},
                                     {"name", ALibrary.PackageName.empty() ? ALibrary.DLLName : ALibrary.PackageName}});
     const auto version = TextOrFileTime(ALibrary.FileVersion, ALibrary.FilePath);
-    AddText(component, "version", version.Text);
-    AddText(component, "publisher", ALibrary.CompanyName);
+    AddUnlessEmpty(component, "version", version.Text);
+    AddUnlessEmpty(component, "publisher", ALibrary.CompanyName);
     AddEntity(component, "manufacturer", {ALibrary.CompanyName});
-    AddText(component, "copyright", ALibrary.Copyright);
+    AddUnlessEmpty(component, "copyright", ALibrary.Copyright);
 
     const auto hashes = ComputeFileHashes(ALibrary.FilePath);
     AddHashes(component, hashes);

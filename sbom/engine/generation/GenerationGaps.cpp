@@ -1,9 +1,9 @@
 #include "sbom/engine/generation/GenerationGaps.h"
 
 #include "platform/os/Path.h"
+#include "platform/runtime/JsonAscii.h"
 #include "sbom/engine/detection/NameLists.h"
 #include "sbom/engine/detection/imports/Tools.ExternalModules.h"
-#include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/generation/ScannedBuild.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -51,7 +51,7 @@ std::string TGenerationGaps::ToJsonText() const
     const auto toJson = [](const TGenerationGap& gap) {
         return TJson::Object({{"kind", gap.Kind}, {"name", gap.Name}, {"detail", gap.Detail}});
     };
-    return CompactAsciiJson(TJson::Object({{"gaps", TJson::ArrayOf(FItems, toJson)}}));
+    return ToAsciiJson(TJson::Object({{"gaps", TJson::ArrayOf(FItems, toJson)}}));
 }
 
 void CollectGenerationGaps(const TScannedBuild& ABuild, const TVirtualSBOMIndex& AVirtualSBOMs, TGenerationGaps& AGaps)

@@ -1,5 +1,6 @@
 #include "sbom/engine/generation/Tools.SBOMMerge.h"
 
+#include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/Tools.global.Records.h"
@@ -159,7 +160,7 @@ bool TSBOMMerger::ReferenceModuleByBomLink(const TJson& AModule)
     auto stub = TJson::Object({{"type", main["type"].Text().empty() ? "library" : main["type"].Text()},
                                {"bom-ref", BomRefOrPurl(main)},
                                {"name", main["name"].Text()}});
-    AddText(stub, "version", main["version"].Text());
+    AddUnlessEmpty(stub, "version", main["version"].Text());
     for (const auto* name : {"publisher", "manufacturer", "supplier", "isExternal"})
         if (const auto* value = main.Find(name))
             stub.Add(name, *value);

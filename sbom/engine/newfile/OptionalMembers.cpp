@@ -4,12 +4,6 @@
 
 namespace Kelm::Sbom {
 
-void AddText(TJson& AObject, std::string AName, std::string_view AText)
-{
-    if (!AText.empty())
-        AObject.Add(std::move(AName), AText);
-}
-
 void AddEntity(TJson& AObject, std::string AName, const TSBOMSupplier& AEntity)
 {
     if (!AEntity.IsEmpty())

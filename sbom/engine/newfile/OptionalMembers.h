@@ -5,7 +5,6 @@
 
 namespace Kelm::Sbom {
 
-void AddText(TJson& AObject, std::string AName, std::string_view AText);
 void AddEntity(TJson& AObject, std::string AName, const TSBOMSupplier& AEntity);
 void AddLicenses(TJson& AComponent, std::string_view ALicense, bool ADeclared);
 void AddExternalRefs(TJson& AComponent, const std::vector<TSBOMExternalRef>& ARefs);

@@ -2,6 +2,7 @@
 
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/document/Tools.global.Files.h"
@@ -31,16 +32,16 @@ TJson NewCycloneDxRoot(std::string_view ATimestamp, std::string_view ALifecycleP
 TJson TSBOMMainComponent::ToJson() const
 {
     auto component = TJson::Object({{"type", ComponentType}, {"name", Name}});
-    AddText(component, "version", Version);
-    AddText(component, "description", Description);
-    AddText(component, "group", Group);
+    AddUnlessEmpty(component, "version", Version);
+    AddUnlessEmpty(component, "description", Description);
+    AddUnlessEmpty(component, "group", Group);
     AddLicenses(component, License, LicenseDeclared);
-    AddText(component, "publisher", Publisher);
+    AddUnlessEmpty(component, "publisher", Publisher);
     AddEntity(component, "manufacturer", Supplier);
     AddEntity(component, "supplier", Supplier);
-    AddText(component, "copyright", Copyright);
-    AddText(component, "bom-ref", Purl);
-    AddText(component, "purl", Purl);
+    AddUnlessEmpty(component, "copyright", Copyright);
+    AddUnlessEmpty(component, "bom-ref", Purl);
+    AddUnlessEmpty(component, "purl", Purl);
     return component;
 }
 

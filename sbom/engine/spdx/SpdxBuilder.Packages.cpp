@@ -1,5 +1,6 @@
 #include "sbom/engine/spdx/SpdxBuilder.h"
 
+#include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/licenses/KelmSBom.Licenses.h"
@@ -54,7 +55,7 @@ void EmitIdentifiers(TJson& APackage, const TJson& AComponent)
 {
     const auto& purl = JsonGetStr(AComponent, "purl");
     const auto& cpe = JsonGetStr(AComponent, "cpe");
-    AddIfGiven(APackage, "software_packageUrl", purl);
+    AddUnlessEmpty(APackage, "software_packageUrl", purl);
     AddExternalIdentifier(APackage, "packageUrl", purl);
     AddExternalIdentifier(APackage, StartsWithText(cpe, "cpe:2.3:") ? "cpe23" : "cpe22", cpe);
     AddExternalIdentifier(APackage, "swid", JsonGetStr(AComponent["swid"], "tagId"));
@@ -158,15 +159,15 @@ void TSpdxBuilder::EmitPackage(const TJson& AComponent)
 
 void TSpdxBuilder::DescribePackage(TJson& APackage, const TJson& AComponent)
 {
-    AddIfGiven(APackage, "name", JsonGetStr(AComponent, "name"));
-    AddIfGiven(APackage, "description", JsonGetStr(AComponent, "description"));
-    AddIfGiven(APackage, "comment", PropertiesComment(AComponent));
+    AddUnlessEmpty(APackage, "name", JsonGetStr(AComponent, "name"));
+    AddUnlessEmpty(APackage, "description", JsonGetStr(AComponent, "description"));
+    AddUnlessEmpty(APackage, "comment", PropertiesComment(AComponent));
     if (const auto originator = FGraph.OrganizationAgent(AComponent["manufacturer"], "other"); !originator.empty())
         APackage.Add("originatedBy", TJson::Array({originator}));
-    AddIfGiven(APackage, "suppliedBy", FGraph.OrganizationAgent(AComponent["supplier"], "other"));
-    AddIfGiven(APackage, "software_primaryPurpose", PrimaryPurposeOf(JsonGetStr(AComponent, "type")));
-    AddIfGiven(APackage, "software_copyrightText", JsonGetStr(AComponent, "copyright"));
-    AddIfGiven(APackage, "software_packageVersion", JsonGetStr(AComponent, "version"));
+    AddUnlessEmpty(APackage, "suppliedBy", FGraph.OrganizationAgent(AComponent["supplier"], "other"));
+    AddUnlessEmpty(APackage, "software_primaryPurpose", PrimaryPurposeOf(JsonGetStr(AComponent, "type")));
+    AddUnlessEmpty(APackage, "software_copyrightText", JsonGetStr(AComponent, "copyright"));
+    AddUnlessEmpty(APackage, "software_packageVersion", JsonGetStr(AComponent, "version"));
     EmitIdentifiers(APackage, AComponent);
     EmitExternalRefs(APackage, AComponent);
 }
@@ -208,7 +209,7 @@ void TSpdxBuilder::EmitFileArtifact(const TJson& AComponent)
         return;
     const auto id = FGraph.Base() + "file/" + FIdOf.at(&AComponent);
     auto& file = FGraph.NewElement("software_File", id);
-    AddIfGiven(file, "name", deliverable.NameOr(JsonGetStr(AComponent, "name")));
+    AddUnlessEmpty(file, "name", deliverable.NameOr(JsonGetStr(AComponent, "name")));
     if (deliverable.Hashes.Count() > 0)
         file.Add("verifiedUsing", std::move(deliverable.Hashes));
     EmitAdditionalPurposes(file, AComponent);

@@ -1,5 +1,6 @@
 #include "sbom/engine/spdx/SpdxGraph.h"
 
+#include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 
 #include <fmt/core.h>
@@ -45,11 +46,11 @@ void TSpdxGraph::AddRelationship(const TRelationship& ARelationship)
     if (ARelationship.To.empty())
         return;
     auto& element = NewElement("Relationship", fmt::format("{}relationship/{}", FBase, ++FRelationCount));
-    AddIfGiven(element, "comment", ARelationship.Comment);
+    AddUnlessEmpty(element, "comment", ARelationship.Comment);
     element.Add("from", ARelationship.From);
     element.Add("relationshipType", ARelationship.Type);
     element.Add("to", TJson::ArrayOf(ARelationship.To));
-    AddIfGiven(element, "completeness", ARelationship.Completeness);
+    AddUnlessEmpty(element, "completeness", ARelationship.Completeness);
 }
 
 std::string TSpdxGraph::AgentId(const TAgent& AAgent)
@@ -64,7 +65,7 @@ std::string TSpdxGraph::AgentId(const TAgent& AAgent)
 
     id = fmt::format("{}agent/{}", FBase, FAgentIds.size());
     auto& element = NewElement(AAgent.Type, id);
-    AddIfGiven(element, "name", AAgent.Name);
+    AddUnlessEmpty(element, "name", AAgent.Name);
     for (const auto& email : AAgent.Emails)
         AddExternalIdentifier(element, "email", email);
     for (const auto& url : AAgent.Urls)
@@ -101,12 +102,6 @@ TJson TSpdxGraph::TakeElements()
     return graph;
 }
 
-void AddIfGiven(TJson& AElement, std::string AName, std::string_view AText)
-{
-    if (!AText.empty())
-        AElement.Add(std::move(AName), AText);
-}
-
 void AddExternalIdentifier(TJson& AElement, std::string_view AType, std::string_view AIdentifier)
 {
     if (!AIdentifier.empty()) {
@@ -120,7 +115,7 @@ void AddExternalRef(TJson& AElement, std::string_view AType, std::string_view AL
 {
     auto reference =
         TJson::Object({{"type", "ExternalRef"}, {"externalRefType", AType}, {"locator", TJson::Array({ALocator})}});
-    AddIfGiven(reference, "comment", AComment);
+    AddUnlessEmpty(reference, "comment", AComment);
     AppendTo(AElement, "externalRef", std::move(reference));
 }
 

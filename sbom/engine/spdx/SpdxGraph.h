@@ -75,7 +75,6 @@ private:
     int FRelationCount = 0;
 };
 
-void AddIfGiven(TJson& AElement, std::string AName, std::string_view AText);
 void AddExternalIdentifier(TJson& AElement, std::string_view AType, std::string_view AIdentifier);
 void AddExternalRef(TJson& AElement, std::string_view AType, std::string_view ALocator, std::string_view AComment = {});
 

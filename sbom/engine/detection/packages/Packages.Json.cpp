@@ -1,6 +1,7 @@
 #include "sbom/engine/detection/packages/Packages.h"
 
 #include "platform/os/Path.h"
+#include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
@@ -50,18 +51,18 @@ TJson TPackage::ToJson() const
 TJson TPackage::ToComponent(bool ABsiProfile) const
 {
     auto component = TJson::Object({{"type", "library"}, {"bom-ref", BomRef()}});
-    AddText(component, "group", Group);
+    AddUnlessEmpty(component, "group", Group);
     component.Add("name", PackageName);
-    AddText(component, "version", Version);
-    AddText(component, "description", Description);
+    AddUnlessEmpty(component, "version", Version);
+    AddUnlessEmpty(component, "description", Description);
     component.Add("purl", Purl());
-    AddText(component, "cpe", Cpe);
-    AddText(component, "copyright", Copyright);
+    AddUnlessEmpty(component, "cpe", Cpe);
+    AddUnlessEmpty(component, "copyright", Copyright);
     if (Licenses.IsNull())
         AddLicenses(component, License, LicenseDeclared);
     else
         component.Add("licenses", Licenses);
-    AddText(component, "publisher", Publisher);
+    AddUnlessEmpty(component, "publisher", Publisher);
     AddEntity(component, "manufacturer", Manufacturer);
     AddEntity(component, "supplier", Supplier);
     AddExternalRefs(component, ExternalRefs);

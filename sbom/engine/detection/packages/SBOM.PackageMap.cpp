@@ -3,6 +3,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/JsonMembers.h"
 #include "platform/runtime/Regex.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/document/Tools.global.Purls.h"
@@ -183,15 +184,15 @@ std::string TComponentEntry::DisplayName() const
 TJson TComponentEntry::ToJson() const
 {
     auto json = TJson::Object({{"root", Root}});
-    AddText(json, "name", Name);
-    AddText(json, "purl", Purl);
-    AddText(json, "version", Version);
+    AddUnlessEmpty(json, "name", Name);
+    AddUnlessEmpty(json, "purl", Purl);
+    AddUnlessEmpty(json, "version", Version);
     if (Version.empty() && !VersionFile.empty()) {
         auto source = TJson::Object({{"file", VersionFile}, {"pattern", VersionPattern}});
-        AddText(source, "format", VersionFormat);
+        AddUnlessEmpty(source, "format", VersionFormat);
         json.Add("version", std::move(source));
     }
-    AddText(json, "license", License);
+    AddUnlessEmpty(json, "license", License);
     AddEntity(json, "manufacturer", Manufacturer);
     AddEntity(json, "supplier", Supplier);
     return json;
