@@ -2,7 +2,6 @@
 
 #include "platform/ui/qt/Peer.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -15,12 +14,6 @@ constexpr int GridRowHeight = 22;
 constexpr auto EditTriggers = QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
 
-QLineEdit& FieldOf(QWidget* AEditor)
-{
-    const auto* combo = qobject_cast<QComboBox*>(AEditor);
-    return combo ? *combo->lineEdit() : *static_cast<QLineEdit*>(AEditor);
-}
-
 /// Stores every keystroke at once, so that the cells are right whenever a handler reads them.
 class TCellEditors : public QStyledItemDelegate
 {
@@ -31,24 +24,15 @@ public:
     {
         if (AIndex.column() < FixedCols)
             return nullptr;
-        QWidget* editor = nullptr;
-        if (const auto list = PickLists.find(AIndex.column()); list != PickLists.end()) {
-            auto* combo = new QComboBox(AParent);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->addItems(list->second);
-            editor = combo;
-        } else {
-            editor = new QLineEdit(AParent);
-        }
-        connect(&FieldOf(editor), &QLineEdit::textChanged, this,
+        auto* editor = new QLineEdit(AParent);
+        connect(editor, &QLineEdit::textChanged, this,
                 [this, editor] { emit const_cast<TCellEditors*>(this)->commitData(editor); });
         return editor;
     }
 
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
     {
-        auto& field = FieldOf(AEditor);
+        auto& field = *static_cast<QLineEdit*>(AEditor);
         const QSignalBlocker quiet(field);
         if (const auto text = AIndex.data().toString(); field.text() != text)
             field.setText(text);
@@ -56,7 +40,7 @@ public:
 
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
     {
-        const auto text = FieldOf(AEditor).text();
+        const auto text = static_cast<QLineEdit*>(AEditor)->text();
         if (text == AIndex.data().toString())
             return;
         AModel->setData(AIndex, text);
@@ -74,7 +58,6 @@ public:
             AOption->displayAlignment = Qt::AlignCenter;
     }
 
-    std::map<int, QStringList> PickLists;
     int FixedCols = 0;
     bool Centered = false;
 };
@@ -180,11 +163,6 @@ void TStringGrid::FitToRows()
     table.setFixedHeight(heading + table.verticalHeader()->length() + 2 * table.frameWidth());
 }
 
-int TStringGrid::ColWidth(int ACol) const
-{
-    return TableOf(*this).columnWidth(ACol);
-}
-
 void TStringGrid::SetColWidth(int ACol, int AWidth)
 {
     TableOf(*this).setColumnWidth(ACol, AWidth);
@@ -230,14 +208,6 @@ std::optional<TPoint> TStringGrid::CellAt(TPoint APos) const
     if (!index.isValid() || !ClientRect().Contains(APos))
         return std::nullopt;
     return TPoint{index.column(), index.row() + FFixedRows};
-}
-
-void TStringGrid::SetPickList(int ACol, const std::vector<std::string>& ATexts)
-{
-    auto& list = EditorsOf(*this).PickLists[ACol];
-    list.clear();
-    for (const auto& text : ATexts)
-        list << ToQt(text);
 }
 
 int TStringGrid::Col() const

@@ -25,7 +25,6 @@ public:
     void CenterCells();
     /// Takes the height of the rows it has now, and never shows scroll bars.
     void FitToRows();
-    int ColWidth(int ACol) const;
     void SetColWidth(int ACol, int AWidth);
     bool Editing() const;
     void SetEditing(bool AValue);
@@ -36,8 +35,6 @@ public:
     TRect CellRect(int ACol, int ARow) const;
     /// Column and row at a client point, as X and Y; nothing outside the cells and on the heading row.
     std::optional<TPoint> CellAt(TPoint APos) const;
-    /// The column is edited with a drop-down list that offers these texts and takes others too.
-    void SetPickList(int ACol, const std::vector<std::string>& ATexts);
 
     /// The current cell. Moving it fires OnSelectCell, from code too.
     int Col() const;
