@@ -55,9 +55,13 @@ protected:
     /// Gives the tool something to work on, whatever the one before it has done.
     void Prepare(const std::string& ATool)
     {
-        Agent.CallTool("debug_stop");
+        // A program that was started with bad parameters may be showing its exception, which blocks the IDE for a
+        // moment.
+        ASSERT_TRUE(WaitUntil([&] {
+            return Agent.CallTool("debug_stop").Text.find("blocked by a modal dialog") == std::string::npos &&
+                   !Agent.CallTool("project_open", TJson::Object({{"path", Example.Project()}})).IsError;
+        }));
         Agent.CallTool("debug_remove_all_breakpoints");
-        Succeed("project_open", TJson::Object({{"path", Example.Project()}}));
         Succeed("editor_open_file", TJson::Object({{"fileName", Example.Unit()}}));
         Succeed("editor_reload_file", TJson::Object({{"fileName", Example.Unit()}}));
         ReadUnit();

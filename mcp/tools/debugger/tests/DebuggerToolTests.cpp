@@ -271,8 +271,9 @@ TEST_F(DebuggerTools, BreakpointsOnOneLineAreRemovedNewestFirst)
 
 TEST(DebugRun, ReportsTheProgramsMainWindow)
 {
+    // Without -noreset the server starts anew after each look for windows, and turns away whoever connects just then.
     TChildProcess server(
-        {.Program = "Xvfb", .Arguments = {"-displayfd", "1", "-nolisten", "tcp"}, .SeparateErrors = true});
+        {.Program = "Xvfb", .Arguments = {"-displayfd", "1", "-nolisten", "tcp", "-noreset"}, .SeparateErrors = true});
     std::string display;
     ASSERT_TRUE(WaitUntil(
         [&] { return (display += server.Read(std::chrono::milliseconds(20)).value().Output).ends_with('\n'); }));
