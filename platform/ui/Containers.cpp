@@ -58,11 +58,6 @@ void TGroupBox::SetText(const std::string& AText)
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, MakeScrollArea()) {}
 
-void TScrollBox::ScrollInView(TControl& AControl)
-{
-    WidgetAs<QScrollArea>(*this).ensureWidgetVisible(&WidgetOf(AControl));
-}
-
 TPoint TScrollBox::ScrollPos() const
 {
     const auto& area = WidgetAs<QScrollArea>(*this);

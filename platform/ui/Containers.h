@@ -29,7 +29,6 @@ class TScrollBox : public TWinControl
 public:
     KELM_PUBLISHED
     explicit TScrollBox(TComponent* AOwner = nullptr);
-    void ScrollInView(TControl& AControl);
     TPoint ScrollPos() const;
     /// Kept within the content.
     void ScrollTo(TPoint APos);

@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 
@@ -272,17 +271,6 @@ int TMemo::SelStart() const
 std::string TMemo::SelText() const
 {
     return FromDocument(MemoOf(*this).textCursor().selectedText());
-}
-
-void TMemo::SetSelText(const std::string& AText)
-{
-    Edit([&] { MemoOf(*this).insertPlainText(ToQt(AText)); });
-}
-
-void TMemo::ScrollToEnd()
-{
-    MemoOf(*this).moveCursor(QTextCursor::End);
-    MemoOf(*this).horizontalScrollBar()->setValue(0);
 }
 
 bool TMemo::WordWrap() const

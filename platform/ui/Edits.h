@@ -74,9 +74,6 @@ public:
     void Select(int AStart, int ALength);
     int SelStart() const;
     std::string SelText() const;
-    /// Replaces the selection, or inserts at the caret.
-    void SetSelText(const std::string& AText);
-    void ScrollToEnd();
 
     bool WordWrap() const;
     void SetWordWrap(bool AValue);

@@ -19,17 +19,6 @@ int TCollectionItem::Index() const
     return static_cast<int>(std::ranges::find(items, this, &std::unique_ptr<TCollectionItem>::get) - items.begin());
 }
 
-void TCollectionItem::SetIndex(int AIndex)
-{
-    auto& items = FCollection->FItems;
-    CheckListIndex(AIndex, items.size());
-    const auto position = items.begin() + Index();
-    auto self = std::move(*position);
-    items.erase(position);
-    items.insert(items.begin() + AIndex, std::move(self));
-    Changed();
-}
-
 void TCollectionItem::Changed()
 {
     if (FCollection)

@@ -15,7 +15,6 @@ class TCollectionItem : public TPersistent
 public:
     KELM_PUBLISHED
     int Index() const;
-    void SetIndex(int AIndex);
 
 protected:
     void Changed();
