@@ -1,5 +1,5 @@
 // A whole kelmsbom run, PDF included, against merely hashing the binary and counting the lines of the other inputs.
-#include "bench/sbom-validation/ProcessCost.h"
+#include "bench/sbom-support/ProcessCost.h"
 #include "bench/support/Bench.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/DateTime.h"

@@ -1,6 +1,6 @@
 // How the time of kelmreport, as a whole process, grows with the SBOM.
-#include "bench/sbom-validation/LargeSbom.h"
-#include "bench/sbom-validation/ProcessCost.h"
+#include "bench/sbom-support/LargeSbom.h"
+#include "bench/sbom-support/ProcessCost.h"
 #include "bench/support/Bench.h"
 #include "tests/support/TestSupport.h"
 

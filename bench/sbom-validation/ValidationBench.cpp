@@ -1,6 +1,6 @@
 // kelmsbom against a schema check in Node, and how its time grows with the SBOM. Needs `npm ci` in tests/peers.
-#include "bench/sbom-validation/LargeSbom.h"
-#include "bench/sbom-validation/ProcessCost.h"
+#include "bench/sbom-support/LargeSbom.h"
+#include "bench/sbom-support/ProcessCost.h"
 #include "bench/support/Bench.h"
 #include "tests/support/TestSupport.h"
 

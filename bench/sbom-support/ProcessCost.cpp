@@ -1,4 +1,4 @@
-#include "bench/sbom-validation/ProcessCost.h"
+#include "bench/sbom-support/ProcessCost.h"
 
 #include "bench/support/Bench.h"
 #include "platform/runtime/ScopeGuard.h"

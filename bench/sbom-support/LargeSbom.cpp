@@ -1,4 +1,4 @@
-#include "bench/sbom-validation/LargeSbom.h"
+#include "bench/sbom-support/LargeSbom.h"
 
 #include <fmt/os.h>
 
