@@ -9,12 +9,6 @@ int ReadInteger(const TJson& AValue)
     return AValue.IsString() ? StrToIntDef(AValue.Text(), 0) : AValue.AsInt();
 }
 
-void AddUnlessEmpty(TJson& AObject, std::string AName, const std::string& AText)
-{
-    if (!AText.empty())
-        AObject.Add(std::move(AName), AText);
-}
-
 void AddUnlessEmpty(TJson& AObject, std::string AName, const TStringArray& ATexts)
 {
     if (!ATexts.empty())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/runtime/Json.h"
+#include "platform/runtime/JsonMembers.h"
 #include "platform/runtime/Text.h"
 #include "todo/contract/Kelm.Drav.Types.h"
 
@@ -11,7 +12,7 @@ namespace Kelm::Drav {
 /// A number, or a text that holds one; 0 otherwise.
 int ReadInteger(const TJson& AValue);
 
-void AddUnlessEmpty(TJson& AObject, std::string AName, const std::string& AText);
+using Kelm::AddUnlessEmpty;
 void AddUnlessEmpty(TJson& AObject, std::string AName, const TStringArray& ATexts);
 
 const std::string& SortKeyOf(const TJson& ATodo);
