@@ -10,6 +10,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
+#include "workbench/messages/MessageList.h"
 
 #include <fmt/format.h>
 
@@ -25,9 +26,9 @@ using namespace std::chrono_literals;
 using TSteadyClock = std::chrono::steady_clock;
 
 constexpr int AgentCount = 16;
-/// Memory and descriptors are counted between rounds, when no call runs. The first half fills the bounded logs.
+/// Memory and descriptors are counted between rounds, when no call runs. The first half fills the caches.
 constexpr int RoundCount = 10;
-constexpr double AllowedGrowthMiB = 4;
+constexpr double AllowedGrowthMiB = 2;
 constexpr int AllowedDescriptorGrowth = 2;
 
 std::chrono::milliseconds Duration = 5min;
@@ -71,6 +72,9 @@ protected:
         restarts.SetEnabled(false);
         Connect().CallTool("debug_stop");
         RestartServer(); // Drops the sessions.
+        Pump();
+        // The log's tab swings between half its bound and all of it, which would hide a leak.
+        Ide.Messages().ClearMessageGroup(Ide.Messages().GetGroup("Kelm"));
         Pump();
         return {};
     }

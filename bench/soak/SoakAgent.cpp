@@ -105,10 +105,13 @@ void TSoakAgent::AnswerDialog()
 
 void TSoakAgent::CompileOrDebug()
 {
-    if (FRandom() % 2 == 0)
-        Call("project_compile", R"({"project": "Invoice"})");
-    else
-        Call("debug_run", R"({"project": "Invoice", "wait_for_window": false})");
+    const bool compiles = FRandom() % 2 == 0;
+    const auto tool = compiles ? "project_compile" : "debug_run";
+    const auto arguments =
+        compiles ? R"({"project": "Invoice"})" : R"({"project": "Invoice", "wait_for_window": false})";
+    // These are rare, and the others keep the IDE busy most of the time.
+    for (int attempt = 0; attempt < 100 && !Call(tool, arguments); ++attempt)
+        AnswerDialog();
 }
 
 } // namespace Kelm::Bench
