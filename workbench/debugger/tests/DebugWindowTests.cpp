@@ -1,9 +1,11 @@
 #include "platform/ide/IdeServices.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
 #include "workbench/debugger/services/Debugger.h"
 #include "workbench/modules/EditView.h"
+#include "workbench/shell/Commands.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -33,7 +35,8 @@ struct DebugWindows : TUiTest
     void RaiseAnException()
     {
         WriteBytes(Example.Unit(), ReplaceAll(ReadBytes(Example.Unit()), "ParseMoney(APrice)", "ParseMoney('a&b')"));
-        ASSERT_TRUE(Ide.Execute("RunRunCommand"));
+        // Without pumping: the question must not open before the test has somebody to answer it.
+        ASSERT_TRUE(Ide.Commands().Actions().Find("RunRunCommand")->Execute());
     }
 
     TExample Example;
