@@ -41,35 +41,6 @@ void WriteBytes(const std::string& APath, std::string_view ABytes)
         throw std::runtime_error("cannot write " + APath);
 }
 
-TScratchFolder::TScratchFolder() : FPath(fs::canonical(fs::temp_directory_path()) / "kelm-test-XXXXXX")
-{
-    if (!mkdtemp(FPath.data()))
-        throw std::runtime_error("cannot create " + FPath);
-}
-
-TScratchFolder::~TScratchFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-}
-
-std::string TScratchFolder::Path(std::string_view ARelative) const
-{
-    return fs::path(FPath) / ARelative;
-}
-
-std::string TScratchFolder::Write(std::string_view ARelative, std::string_view ABytes) const
-{
-    auto path = Path(ARelative);
-    WriteBytes(path, ABytes);
-    return path;
-}
-
-std::string TScratchFolder::Read(std::string_view ARelative) const
-{
-    return ReadBytes(Path(ARelative));
-}
-
 void UsePrivateUserFolders(const TScratchFolder& AFolder)
 {
     for (const char* variable : {"HOME", "APPDATA", "ProgramData"}) {

@@ -1,6 +1,8 @@
 // What every test and benchmark needs: where things are, scratch folders, and waiting for a condition.
 #pragma once
 
+#include "platform/os/TempFolder.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -18,23 +20,23 @@ std::string ReadBytes(const std::string& APath);
 /// Writes the exact bytes, creating missing folders.
 void WriteBytes(const std::string& APath, std::string_view ABytes);
 
-/// A fresh folder that is removed with everything in it.
+/// A fresh folder that is removed with everything in it, with the paths a test names relative to it.
 class TScratchFolder
 {
 public:
-    TScratchFolder();
-    ~TScratchFolder();
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    TScratchFolder() : FFolder("kelm-test") {}
 
-    const std::string& Path() const { return FPath; }
-    std::string Path(std::string_view ARelative) const;
-    /// Writes a file below the folder and returns its path.
-    std::string Write(std::string_view ARelative, std::string_view ABytes) const;
-    std::string Read(std::string_view ARelative) const;
+    const std::string& Path() const { return FFolder.Path(); }
+    std::string Path(std::string_view ARelative) const { return FFolder / ARelative; }
+    /// Writes a file below the folder, creating missing folders, and returns its path.
+    std::string Write(std::string_view ARelative, std::string_view ABytes) const
+    {
+        return FFolder.Write(ARelative, ABytes);
+    }
+    std::string Read(std::string_view ARelative) const { return ReadBytes(Path(ARelative)); }
 
 private:
-    std::string FPath;
+    TTempFolder FFolder;
 };
 
 /// Points HOME, APPDATA and ProgramData into the folder, for this process and its children.

@@ -5,10 +5,10 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Timer.h"
+#include "tests/support/TestSupport.h"
 
 #include <deque>
 #include <set>
-#include <thread>
 
 namespace Kelm::Testing {
 namespace {
@@ -84,14 +84,12 @@ TUiTest::~TUiTest()
 
 bool PumpUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ATimeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + ATimeout;
-    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-        TestApplication().ProcessMessages();
-        if (ACondition())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-    }
+    return WaitUntil(
+        [&] {
+            TestApplication().ProcessMessages();
+            return ACondition();
+        },
+        ATimeout);
 }
 
 void Pump()
