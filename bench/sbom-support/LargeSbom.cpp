@@ -1,5 +1,8 @@
 #include "bench/sbom-support/LargeSbom.h"
 
+#include "bench/support/Bench.h"
+
+#include <fmt/core.h>
 #include <fmt/os.h>
 
 #include <array>
@@ -61,6 +64,20 @@ void WriteLargeSbom(const std::string& APath, int AComponents)
     writeArray("dependencies", [&](int AIndex) { return Dependency(AIndex, AComponents); });
     writeArray("compositions", Composition);
     file.print("}}");
+}
+
+TSbomSizes::TSbomSizes()
+{
+    Testing::UsePrivateUserFolders(FFolder);
+    WriteLargeSbom(Small, 10'000);
+    WriteLargeSbom(Large, 100'000);
+}
+
+void TSbomSizes::ReportGrowth(const std::string& AWhat,
+                              const std::function<double(const std::string&, int)>& AMilliseconds, int ALargeRuns) const
+{
+    ReportAtMost({fmt::format("{}, 100,000 components", AWhat), AMilliseconds(Large, ALargeRuns)}, 15,
+                 {"10,000 components", AMilliseconds(Small, 3)});
 }
 
 } // namespace Kelm::Bench

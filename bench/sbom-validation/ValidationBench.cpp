@@ -2,9 +2,6 @@
 #include "bench/sbom-support/LargeSbom.h"
 #include "bench/sbom-support/ProcessCost.h"
 #include "bench/support/Bench.h"
-#include "tests/support/TestSupport.h"
-
-#include <fmt/core.h>
 
 using namespace Kelm;
 using namespace Kelm::Bench;
@@ -23,19 +20,14 @@ TProcessCost Validate(const std::string& AFile, const std::string& AProfile, int
 
 int main()
 {
-    const Testing::TScratchFolder folder;
-    Testing::UsePrivateUserFolders(folder);
-    const auto small = folder.Path("small.cdx.json");
-    const auto large = folder.Path("large.cdx.json");
-    WriteLargeSbom(small, 10'000);
-    WriteLargeSbom(large, 100'000);
-
-    const auto ours = Validate(small, "cyclonedx", 5);
-    const auto node = MeasureProcess({"node", Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), small});
+    const TSbomSizes sboms;
+    const auto ours = Validate(sboms.Small, "cyclonedx", 5);
+    const auto node =
+        MeasureProcess({"node", Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small});
     ReportAtMost({"validate 10,000 components", ours.Milliseconds}, 0.2, {"Node with Ajv", node.Milliseconds});
     ReportLimit({"peak memory", ours.PeakMiB}, 100, "MiB");
 
     for (const std::string profile : {"cyclonedx", "bsi", "cisa-2026"})
-        ReportAtMost({fmt::format("{}, 100,000 components", profile), Validate(large, profile, 3).Milliseconds}, 15,
-                     {"10,000 components", Validate(small, profile, 3).Milliseconds});
+        sboms.ReportGrowth(
+            profile, [&](const std::string& AFile, int ARuns) { return Validate(AFile, profile, ARuns).Milliseconds; });
 }
