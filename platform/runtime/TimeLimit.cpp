@@ -76,7 +76,12 @@ milliseconds TTimeLimit::Value() const
 
 std::string TTimeLimit::SecondsText() const
 {
-    return fmt::format("{}", std::chrono::duration<double>(Value()).count());
+    return Kelm::SecondsText(Value());
+}
+
+std::string SecondsText(milliseconds ASpan)
+{
+    return fmt::format("{}", std::chrono::duration<double>(ASpan).count());
 }
 
 TScopedTimeLimit::TScopedTimeLimit(const TTimeLimit& ALimit, milliseconds AValue)

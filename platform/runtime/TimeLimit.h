@@ -22,18 +22,21 @@ class TTimeLimit
 public:
     constexpr TTimeLimit(std::string_view AName, std::chrono::milliseconds AValue) : FName(AName), FDefault(AValue) {}
 
-    std::string_view Name() const { return FName; }
+    constexpr std::string_view Name() const { return FName; }
     /// What users get.
-    std::chrono::milliseconds Default() const { return FDefault; }
+    constexpr std::chrono::milliseconds Default() const { return FDefault; }
     /// `Default`, unless a test has shortened it.
     std::chrono::milliseconds Value() const;
-    /// In seconds as a message shows them: "10", or "0.2" for a shortened limit.
+    /// `Value` as `SecondsText` gives it.
     std::string SecondsText() const;
 
 private:
     std::string_view FName;
     std::chrono::milliseconds FDefault;
 };
+
+/// In seconds as a message shows them: "10", or "0.2" for a shortened limit.
+std::string SecondsText(std::chrono::milliseconds ASpan);
 
 /// For tests: while it exists, the limit has the value given, in this process. Scopes may nest.
 class TScopedTimeLimit

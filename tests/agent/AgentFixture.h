@@ -17,6 +17,12 @@ struct TAgentExample : TExample
 class TAgentTest : public testing::Test
 {
 protected:
+    TAgentTest() = default;
+    /// AEnvironment is the workbench's, as "NAME=value".
+    explicit TAgentTest(std::vector<std::string> AEnvironment)
+        : Workbench({.Arguments = {Example.Project()}, .Environment = std::move(AEnvironment)})
+    {}
+
     /// Fails the test, and shows the answer, if the call is refused.
     TToolReply Succeed(std::string_view ATool, const TJsonArgument& AArguments = {});
     /// The arguments with the example's project added.

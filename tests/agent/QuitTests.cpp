@@ -1,4 +1,5 @@
 // The workbench is told to quit while a call runs. Under the sanitizers a leak or a stray access changes the exit code.
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "platform/mcp/testing/ServerProcess.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Text.h"
@@ -15,6 +16,8 @@ using testing::Not;
 class Quitting : public TAgentTest
 {
 protected:
+    using TAgentTest::TAgentTest;
+
     void ExpectOrderlyEnd()
     {
         EXPECT_EQ(Workbench.Stop(), 0) << Workbench.Output();
@@ -75,7 +78,13 @@ TEST_F(Quitting, DuringARequestThatIsNeverAnswered)
     ExpectOrderlyEnd();
 }
 
-TEST_F(Quitting, DuringAnEndlessQuery)
+/// The plug-in gives up waiting for the calls that run in its transport sooner.
+struct QuittingSoon : Quitting
+{
+    QuittingSoon() : Quitting({TimeLimitVariable({{Mcp::TimeLimits::Drain, std::chrono::milliseconds(300)}})}) {}
+};
+
+TEST_F(QuittingSoon, DuringAnEndlessQuery)
 {
     ConnectDatabase();
     const auto query = Agent.StartTool(
@@ -84,6 +93,8 @@ TEST_F(Quitting, DuringAnEndlessQuery)
     EXPECT_FALSE(query.IsAnswered());
     // A statement cannot be cancelled, so the plug-in stays in memory under it.
     EXPECT_EQ(Workbench.Stop(), 0) << Workbench.Output();
+    EXPECT_THAT(Workbench.Output(), HasSubstr("Kelm_McpTransport.dll NOT unloaded: after 300 ms there were still 1 "
+                                              "tool calls running inside the DLL."));
 }
 
 TEST_F(Quitting, WhileAProgramIsHaltedEndsIt)

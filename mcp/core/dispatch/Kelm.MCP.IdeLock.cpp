@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/DateTime.h"
 
@@ -11,8 +12,6 @@
 namespace Kelm::Mcp {
 
 namespace {
-
-constexpr int64_t StuckAfterMs = 60'000;
 
 /// The IDE is taken while a call is inside the lock or one of that call's holds lives.
 class TReservation
@@ -120,7 +119,7 @@ TIdeLock::TIdeLock(const std::string& AToolName)
     const auto holder = Reservation.TryEnter(AToolName);
     if (!holder)
         return;
-    if (holder->Depth > 0 && holder->ElapsedMs > StuckAfterMs)
+    if (holder->Depth > 0 && holder->ElapsedMs > TimeLimits::StuckLock.Value().count())
         PluginLogWarning(fmt::format("IdeLock: \"{}\" holds the lock for {} ms - a tool may be stuck on the main "
                                      "thread (unhandled modal dialog?).",
                                      holder->OwnerTool, holder->ElapsedMs));

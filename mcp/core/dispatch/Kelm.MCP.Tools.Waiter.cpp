@@ -16,7 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto WaitSlice = 200ms;
-constexpr auto ProgressInterval = 10s;
 
 class TToolWaiter : public TInterfacedObject<IToolWaiter>
 {
@@ -152,13 +151,14 @@ bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view 
                  const std::function<bool()>& AGiveUp)
 {
     const auto start = TickCount();
-    auto nextReport = ProgressInterval;
+    const auto interval = TimeLimits::ProgressReport.Value();
+    auto nextReport = interval;
     const auto report = [&] {
         const auto elapsed = std::chrono::floor<std::chrono::seconds>(Since(start));
         if (AProgress.empty() || elapsed < nextReport)
             return;
         LogServerInfo(fmt::format("{}: {} {} s", CurrentToolName(), AProgress, elapsed.count()));
-        nextReport = elapsed + ProgressInterval;
+        nextReport = elapsed + interval;
     };
     PollUntil(ATimeout, report, [&] { return AWaiter.WaitFor(WaitSlice) || (AGiveUp && AGiveUp()); });
     return AWaiter.WaitFor(0ms);
@@ -176,7 +176,7 @@ TMcpToolResult MainThreadBusyResult(TMilliseconds ATimeout)
                     "process the debugger may be loading symbols, or a modal loop of the IDE is running). Nothing was "
                     "cancelled: the read runs once the main thread is free. Retry later; ide_list_dialogs and "
                     "ide_get_event_log answer meanwhile and show whether a dialog is waiting.",
-                    CurrentToolName(), ATimeout / 1s),
+                    CurrentToolName(), SecondsText(ATimeout)),
         TJson::Object({{"stillRunning", true}}));
 }
 

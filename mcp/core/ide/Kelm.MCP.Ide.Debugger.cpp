@@ -1,4 +1,5 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
@@ -164,10 +165,10 @@ TDebugSession DebugSessionStateNow()
     return {};
 }
 
-TDebugSession WaitForNoDebugSession(std::chrono::milliseconds ALimit)
+TDebugSession WaitForNoDebugSession()
 {
     TDebugSession session;
-    PollUntil(ALimit, 100ms, [&] {
+    PollUntil(TimeLimits::SessionClose.Value(), 100ms, [&] {
         session = SyncOnMainThread(DebugSessionStateNow);
         return session.State != dssEnded;
     });
@@ -179,7 +180,7 @@ std::string DebugSessionRefusal(const TDebugSession& ASession)
     if (ASession.State == dssEnded)
         return fmt::format("The debugged process ({}) has ended, but the IDE has not closed its debug session within "
                            "{} s. debug_stop closes it; then retry.",
-                           ASession.Detail, SessionCloseLimit.count());
+                           ASession.Detail, TimeLimits::SessionClose.SecondsText());
     return fmt::format("Debugger is active ({}). Stop the debugger first (debug_stop), then retry.", ASession.Detail);
 }
 

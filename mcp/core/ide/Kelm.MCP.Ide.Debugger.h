@@ -5,12 +5,7 @@
 #include "mcp/core/ide/Kelm.MCP.App.Debuggee.h"
 #include "platform/runtime/Json.h"
 
-#include <chrono>
-
 namespace Kelm::Mcp {
-
-/// How long a session whose process has ended is given to close.
-inline constexpr std::chrono::seconds SessionCloseLimit{10};
 
 std::string ThreadStateName(TOTAThreadState AState);
 /// The enumerator's own name, such as "psStopped".
@@ -64,7 +59,7 @@ struct TDebugSession
 TDebugSession DebugSessionOf(const IOTAProcess& AProcess);
 TDebugSession DebugSessionStateNow();
 /// Worker thread. Gives an ended session time to close, and returns the state after that.
-TDebugSession WaitForNoDebugSession(std::chrono::milliseconds ALimit = SessionCloseLimit);
+TDebugSession WaitForNoDebugSession();
 /// Why a tool that builds, cleans or starts the program does not run during that session.
 std::string DebugSessionRefusal(const TDebugSession& ASession);
 

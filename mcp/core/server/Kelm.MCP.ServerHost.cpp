@@ -1,4 +1,5 @@
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
 #include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
@@ -11,8 +12,6 @@
 namespace Kelm::Mcp {
 
 namespace {
-
-constexpr std::chrono::milliseconds DrainLimit(10'000);
 
 void LogFailure(std::string_view AWhat, const auto& AAction)
 {
@@ -91,7 +90,8 @@ void TMCPServer::Stop(std::string_view AReason)
 
 void TMCPServer::Unload(const TTransportRef& ATransport)
 {
-    if (ATransport->Drain(DrainLimit)) {
+    const auto limit = TimeLimits::Drain.Value();
+    if (ATransport->Drain(limit)) {
         FLeftLoaded = nullptr;
         LogServerInfo(Loc::Text("Server.Unloaded", "Kelm_McpTransport.dll unloaded (FreeLibrary)"));
     } else {
@@ -99,7 +99,7 @@ void TMCPServer::Unload(const TTransportRef& ATransport)
         LogServerWarning(Loc::Format("Server.NotUnloaded",
                                      "Kelm_McpTransport.dll NOT unloaded: after %d ms there were still %d tool calls "
                                      "running inside the DLL. FreeLibrary would have crashed.",
-                                     DrainLimit.count(), ActiveCalls()));
+                                     limit.count(), ActiveCalls()));
     }
     ChangeState([](TState& AState) { AState.Transport = nullptr; });
     for (auto& extension : FCatalog.Extensions.ExtensionList())
@@ -110,7 +110,7 @@ bool TMCPServer::Shutdown()
 {
     if (State().Transport)
         Stop("plugin shutdown");
-    else if (FLeftLoaded && FLeftLoaded->Drain(DrainLimit))
+    else if (FLeftLoaded && FLeftLoaded->Drain(TimeLimits::Drain.Value()))
         FLeftLoaded = nullptr;
     return !FLeftLoaded;
 }

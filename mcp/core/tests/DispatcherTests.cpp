@@ -132,15 +132,14 @@ TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
     EXPECT_FALSE(GetAutomation()->IsAutomationActive());
 }
 
-TEST_F(Dispatcher, AReadThatGetsNoTurnSaysSo)
+TEST_F(Dispatcher, AReadThatGetsNoTurnSaysSoAndLogsThatItWaits)
 {
-    TFakeClock clock(CurrentTime());
-    auto call = StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); }));
-    while (call.wait_for(10ms) != std::future_status::ready)
-        clock.Advance(5s);
-    const auto answer = Answer(call.get());
-    EXPECT_THAT(answer["error"].AsString(), StartsWith("read got no turn on the IDE main thread within 40 s"));
+    const TScopedTimeLimit read(TimeLimits::MainThreadRead, 500ms), report(TimeLimits::ProgressReport, 0ms);
+    // Nobody serves the queue while `get` blocks, so the read gets no turn.
+    const auto answer = Answer(StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); })).get());
+    EXPECT_THAT(answer["error"].AsString(), StartsWith("read got no turn on the IDE main thread within 0.5 s"));
     EXPECT_EQ(answer["stillRunning"], true);
+    EXPECT_THAT(Testing::ReadBytes(LogFilePath()), HasSubstr("read: waiting for the IDE main thread for 0 s"));
 }
 
 TEST_F(Dispatcher, ShuttingDownEndsEveryWait)

@@ -1,4 +1,5 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
@@ -70,8 +71,9 @@ TDialogInfo DialogInfoOf(const TAppWindowInfo& AWindow)
     info.MarkWithdrawn = !info.Marked && IsWithdrawnWorkWindow(AWindow.Handle);
     info.CancelOnly = info.Buttons.size() == 1 && info.Buttons.front().IsCancel;
     info.OpenMs = WindowOpenMs(AWindow.Handle);
-    info.WorkWindow = info.Marked || IsCancellableProgress(info) ||
-                      (info.CancelOnly && !info.MarkWithdrawn && info.OpenMs < CancelOnlyWorkLimitMs);
+    info.WorkWindow =
+        info.Marked || IsCancellableProgress(info) ||
+        (info.CancelOnly && !info.MarkWithdrawn && info.OpenMs < TimeLimits::CancelOnlyWork.Value().count());
     return info;
 }
 

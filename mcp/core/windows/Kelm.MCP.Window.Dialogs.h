@@ -12,8 +12,6 @@ namespace Kelm::Mcp {
 inline constexpr char ProgressFormClass[] = "TProgressForm";
 inline constexpr char DebuggerExceptionClass[] = "TExceptionNotificationDlg";
 inline constexpr char CancelOnlyButtonKind[] = "cancelOnlyButton";
-/// For so long a window whose only button cancels counts as running work; then it counts as a question.
-inline constexpr int64_t CancelOnlyWorkLimitMs = 30'000;
 
 enum TDialogControlKind { dckButton, dckCheckBox, dckRadio };
 

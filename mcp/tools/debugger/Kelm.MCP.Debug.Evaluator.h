@@ -4,12 +4,9 @@
 
 #include "platform/ide/Debugger.h"
 
-#include <chrono>
 #include <functional>
 
 namespace Kelm::Mcp {
-
-inline constexpr std::chrono::seconds DeferredResultLimit{10};
 
 struct TDebugEvalResult : TOTAEvaluation
 {

@@ -1,4 +1,5 @@
 // ide_get_event_log.
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.EventLog.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
@@ -10,7 +11,6 @@ namespace Kelm::Mcp {
 namespace {
 
 constexpr int DefaultLimit = 200;
-constexpr std::chrono::milliseconds RereadDelay{500};
 
 constexpr char Description[] =
     "Returns the text content of the IDE \"Ereignisse\" (Event Log) window as structured JSON. This is where "
@@ -58,10 +58,11 @@ TMcpToolResult GetEventLog()
     if (!first.Lines.empty())
         return JsonResult(PageFromTheEnd(first, limit, offset));
 
-    std::this_thread::sleep_for(RereadDelay);
+    const auto delay = TimeLimits::EventLogReread.Value();
+    std::this_thread::sleep_for(delay);
     const auto second = SyncOnMainThread(ReadEventLogTree);
     const auto diagnostic = TJson::Object({{"firstReading", EventLogReadingToJson(first)},
-                                           {"rereadAfterMs", RereadDelay.count()},
+                                           {"rereadAfterMs", delay.count()},
                                            {"secondReading", EventLogReadingToJson(second)}});
     return JsonResult(
         PageFromTheEnd(second.Lines.empty() ? first : second, limit, offset).Add("diagnostic", diagnostic));

@@ -1,6 +1,7 @@
 // debug_run. The build can take minutes and can raise questions, so the work is posted to the main thread and may
 // outlast the call; afterwards the call watches for the new process and its main window.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
@@ -17,12 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto BuildLimit = 240s;
-constexpr auto StartLimit = 8s;
 constexpr auto StartPollInterval = 100ms;
 constexpr size_t MostReportedErrors = 50;
-/// The standing rule gets this long to continue the debugger's exception notification.
-constexpr int64_t AutoContinueGraceMs = 3000;
 
 constexpr char Description[] =
     "Runs the project named in \"project\" in the Delphi IDE debugger (F9 / RunRunCommand); that project "
@@ -52,7 +49,7 @@ TMcpToolResult StillBuildingResult(const std::string& AProject)
     return JsonErrorResultWith(
         fmt::format(
             "The build before the run is still running after {} s - nothing was cancelled. It continues in the IDE and keeps it reserved until it ends: calls that need the IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. When the build succeeds, the program starts; the outcome is written to the Kelm tab of the IDE message window. Check the run with debug_list_threads or app_capture.",
-            BuildLimit.count()),
+            TimeLimits::Build.SecondsText()),
         TJson::Object({{"stillRunning", true}, {"project", AProject}}));
 }
 
@@ -93,10 +90,10 @@ TMcpToolResult NoProcessResult(const std::string& AStartWarning)
     if (AStartWarning.empty())
         return JsonErrorResult(fmt::format(
             "Error: no process was started within {} s - the program could not be started, or a build that ran in the background failed. The Event Log (ide_get_event_log) and the Build tab (ide_list_messages) hold the reason.",
-            StartLimit.count()));
+            TimeLimits::RunStart.SecondsText()));
     return JsonErrorResult(fmt::format(
         "Error: the program was not started - the IDE reported \"{}\" while starting it, and no process came up within {} s. A debug session that had just ended may still have been closing; start again once debug_list_threads shows no process. The Event Log (ide_get_event_log) holds the details.",
-        AStartWarning, StartLimit.count()));
+        AStartWarning, TimeLimits::RunStart.SecondsText()));
 }
 
 void ReportLateOutcome(const TRunOutcome& AOutcome)
@@ -128,7 +125,8 @@ struct TStartWatch
 std::optional<TDialogInfo> DialogThatStays(uint64_t ACallStartTick)
 {
     auto dialog = DialogOpenedDuringCall(ACallStartTick);
-    if (dialog && SameText(dialog->WindowClass, DebuggerExceptionClass) && dialog->OpenMs < AutoContinueGraceMs)
+    if (dialog && SameText(dialog->WindowClass, DebuggerExceptionClass) &&
+        dialog->OpenMs < TimeLimits::ExceptionGrace.Value().count())
         return std::nullopt;
     return dialog;
 }
@@ -136,7 +134,7 @@ std::optional<TDialogInfo> DialogThatStays(uint64_t ACallStartTick)
 TStartWatch WatchStart(int AStartsBefore, bool AWaitForWindow, uint64_t ACallStartTick)
 {
     TStartWatch watch;
-    PollUntil(StartLimit, StartPollInterval, [&] {
+    PollUntil(TimeLimits::RunStart.Value(), StartPollInterval, [&] {
         SyncOnMainThread([&] {
             if (const auto pid = GetDebuggeeOSProcessId())
                 watch.Pid = pid;
@@ -218,7 +216,7 @@ TMcpToolResult RunApplication()
             return TMcpToolResult();
         },
         {.OnLateResult = [outcome](const TMcpToolResult&) { ReportLateOutcome(*outcome); }});
-    const auto wait = WaitForToolWork(*waiter, BuildLimit);
+    const auto wait = WaitForToolWork(*waiter, TimeLimits::Build.Value());
     if (wait.Outcome == woDialog)
         return DialogWaitResult(wait.Dialog, request.Project);
     if (wait.Outcome == woTimedOut)

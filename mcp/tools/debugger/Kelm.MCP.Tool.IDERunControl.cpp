@@ -1,5 +1,6 @@
 // debug_stop, debug_pause, debug_continue and the three steps. None takes the IDE lock, so they also work while
 // debug_run still watches the start.
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
@@ -11,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr TMilliseconds HaltLimit = 8s;
 /// A look at the debugger costs only a turn of the main thread.
 constexpr TMilliseconds HaltPollInterval = 5ms;
 
@@ -93,7 +93,7 @@ struct TWatch
 TWatch WatchProcess(const std::function<bool(const TGlimpse&)>& AIsThere)
 {
     TWatch watch;
-    watch.TimedOut = !PollUntil(HaltLimit, HaltPollInterval, [&] {
+    watch.TimedOut = !PollUntil(TimeLimits::Halt.Value(), HaltPollInterval, [&] {
         watch.Last = SyncOnMainThread(Glimpse);
         return watch.Last.Gone || AIsThere(watch.Last);
     });
@@ -167,7 +167,7 @@ TMcpToolResult Pause()
     auto answer = TJson::Object({{"paused", !timedOut}, {"alreadyPaused", already}});
     if (timedOut)
         answer.Add("timedOut", true)
-            .Add("timeoutMs", HaltLimit.count())
+            .Add("timeoutMs", TimeLimits::Halt.Value().count())
             .Add("processState", ProcessStateName(last.State));
     else
         answer.Add("threadId", last.ThreadId)

@@ -1,5 +1,6 @@
 // debug_get_call_stack, debug_list_threads and debug_set_current_thread.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Threads.h"
@@ -10,8 +11,6 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr std::chrono::seconds ReadLimit{40};
-constexpr std::chrono::seconds WaitChainBudget{5};
 constexpr uint64_t NotablySlowMs = 1000;
 
 constexpr char CallStackDescription[] =
@@ -54,7 +53,8 @@ TMcpToolResult ReadInTime(TMcpToolFunc ARead)
         PluginLogInfo(tool + ": the read in the IDE main thread finished after the call had returned.");
     };
     const auto waiter = PostToolWork(std::move(ARead), {.OnLateResult = logLate});
-    return WaitForToolWaiter(*waiter, ReadLimit) ? waiter->GetResult() : MainThreadBusyResult(ReadLimit);
+    const auto limit = TimeLimits::MainThreadRead.Value();
+    return WaitForToolWaiter(*waiter, limit) ? waiter->GetResult() : MainThreadBusyResult(limit);
 }
 
 std::vector<TRef<IOTAThread>> ThreadsOf(const IOTAProcess& AProcess)
@@ -122,14 +122,14 @@ TMcpToolResult AddWaitChainsToAnswer(const TMcpToolResult& AResult)
     const auto start = TickCount();
     try {
         auto answer = TJson::Parse(AResult.Text);
-        const int skipped = AddThreadWaitChains(*answer.Find("threads"), WaitChainBudget);
+        const int skipped = AddThreadWaitChains(*answer.Find("threads"), TimeLimits::WaitChains.Value());
         if (skipped > 0)
             answer.Add("waitChainSkipped", skipped)
                 .Add(
                     "waitChainNote",
                     fmt::format(
                         "Wait-chain information was not queried for the last {} thread(s): querying took longer than {} s in total (Windows asks the debugged process for it). The other fields of those threads are complete.",
-                        skipped, WaitChainBudget.count()));
+                        skipped, TimeLimits::WaitChains.SecondsText()));
         LogIfSlow(start, "wait-chain queries", fmt::format(" ({} thread(s) skipped)", skipped));
         return JsonResult(answer);
     } catch (const std::exception& error) {

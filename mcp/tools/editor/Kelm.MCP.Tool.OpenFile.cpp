@@ -1,5 +1,6 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
@@ -9,8 +10,6 @@
 
 namespace Kelm::Mcp {
 namespace {
-
-constexpr std::chrono::seconds OpenTimeLimit(30);
 
 constexpr char Description[] =
     "Opens a file in the Delphi IDE editor and brings it to focus. Supports any file type the IDE can open "
@@ -86,11 +85,11 @@ TMcpToolResult OpenFile()
     const auto file = NonBlankArg("fileName", "Error: fileName parameter is required");
     const auto waiter =
         PostToolWork([file] { return DoOpenFile(file); }, {.Exclusive = true, .OnLateResult = LogLateResult});
-    const auto wait = WaitForToolWork(*waiter, OpenTimeLimit);
+    const auto wait = WaitForToolWork(*waiter, TimeLimits::FileOpen.Value());
     if (wait.Outcome == woDialog)
         return OpenDialogResult(file, wait.Dialog);
     if (wait.Outcome == woTimedOut)
-        return ErrorResult(fmt::format(StillRunningPattern, file, OpenTimeLimit.count()));
+        return ErrorResult(fmt::format(StillRunningPattern, file, TimeLimits::FileOpen.SecondsText()));
     return waiter->GetResult();
 }
 

@@ -1,4 +1,5 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "platform/os/Process.h"
@@ -10,8 +11,6 @@ namespace Kelm::Mcp {
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr auto ResponseLimit = 500ms;
 
 std::vector<TIdeWindowCover> FindCoveringWindows(const TRect& ARect, TWindowHandle ARoot)
 {
@@ -99,8 +98,8 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
 
 std::optional<std::string> WhyMainThreadIsUnreachable()
 {
-    if (!WindowRegistry::Responds(GetIdeMainWindow(), ResponseLimit))
-        return fmt::format("the IDE main thread did not respond within {} ms", ResponseLimit.count());
+    if (const auto limit = TimeLimits::IdeResponse.Value(); !WindowRegistry::Responds(GetIdeMainWindow(), limit))
+        return fmt::format("the IDE main thread did not respond within {} ms", limit.count());
     // Every dialog that we can name is a form of ours, whose modal loop serves the queue.
     if (IsIdeBlocked() && !FindBlockingDialog())
         return "the IDE is blocked by a window that could not be identified";

@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 #include "platform/runtime/Text.h"
@@ -11,6 +12,7 @@ namespace Kelm::Testing {
 namespace {
 
 using namespace testing;
+using namespace std::chrono_literals;
 
 constexpr char StatusUri[] = "delphi-ide://debugger-status";
 
@@ -63,14 +65,16 @@ protected:
                     TJson::Object({{"project", "Invoice"}, {"parameters", AParameters}, {"wait_for_window", false}}));
     }
 
-    /// AProgram replaces the example's program source.
-    explicit DebuggerTools(const std::string& AProgram = {}) : Workbench(Prepare(AProgram)) {}
+    /// AProgram replaces the example's program source; AEnvironment is the workbench's.
+    explicit DebuggerTools(const std::string& AProgram = {}, std::vector<std::string> AEnvironment = {})
+        : Workbench(Prepare(AProgram, std::move(AEnvironment)))
+    {}
 
-    TChildOptions Prepare(const std::string& AProgram) const
+    TChildOptions Prepare(const std::string& AProgram, std::vector<std::string> AEnvironment) const
     {
         if (!AProgram.empty())
             WriteBytes(Example.Program(), AProgram);
-        return {.Arguments = {Example.Group()}};
+        return {.Arguments = {Example.Group()}, .Environment = std::move(AEnvironment)};
     }
 
     TExample Example;
@@ -78,9 +82,23 @@ protected:
     TMcpClient Client{Workbench.Port()};
 };
 
+std::string FlowProgram()
+{
+    return ReadBytes(SourcePath("workbench/debugger/tests/fixtures/Flow.pas"));
+}
+
 struct DebuggerToolsOnThreads : DebuggerTools
 {
-    DebuggerToolsOnThreads() : DebuggerTools(ReadBytes(SourcePath("workbench/debugger/tests/fixtures/Flow.pas"))) {}
+    DebuggerToolsOnThreads() : DebuggerTools(FlowProgram()) {}
+};
+
+/// Calls into code that never returns, with the limits that they run into shortened.
+struct DebuggerToolsOnEndlessCode : DebuggerTools
+{
+    DebuggerToolsOnEndlessCode()
+        : DebuggerTools(FlowProgram(),
+                        {TimeLimitVariable({{Mcp::TimeLimits::DeferredResult, 300ms}, {Mcp::TimeLimits::Halt, 300ms}})})
+    {}
 };
 
 TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
@@ -204,15 +222,32 @@ TEST_F(DebuggerToolsOnThreads, TwoDeadlockedThreadsAreShownAsACycle)
     EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(pid); }));
 }
 
-TEST_F(DebuggerToolsOnThreads, ACallThatNeverReturnsKeepsOnlyTheEvaluatorBusy)
+TEST_F(DebuggerToolsOnEndlessCode, ACallThatNeverReturnsKeepsOnlyTheEvaluatorBusy)
 {
     Call("debug_add_breakpoint", Place(Example.Program(), "Steps; // main"));
     Run();
     WaitForHalt();
     EXPECT_THAT(Error("debug_evaluate", R"({"expression": "Idle", "allowSideEffects": true})"),
-                StartsWith("Error: Evaluation has not completed within 10 s."));
+                StartsWith("Error: Evaluation has not completed within 0.3 s."));
     EXPECT_THAT(Error("debug_evaluate", R"({"expression": "1"})"), HasSubstr("The evaluator is busy"));
     EXPECT_EQ(Call("debug_get_call_stack")["frameCount"], 1);
+    EXPECT_EQ(Call("debug_stop")["action"], "terminated");
+}
+
+TEST_F(DebuggerToolsOnEndlessCode, AStepOverARoutineThatNeverReturnsAnswersInTimeAndThePauseHalts)
+{
+    const auto call = Place(Example.Program(), "    Idle\n");
+    Call("debug_add_breakpoint", call);
+    Run("idle");
+    WaitForHalt();
+    const auto step = Call("debug_step_over");
+    EXPECT_EQ(step["timedOut"], true);
+    EXPECT_EQ(step["message"], "Timed out waiting for the debugger to halt; position may be stale");
+    EXPECT_EQ(step["currentLine"], call["lineNumber"]);
+    EXPECT_EQ(Status()["state"], "psRunning");
+
+    const auto pause = Call("debug_pause");
+    EXPECT_EQ(pause["paused"], true) << pause.ToString();
     EXPECT_EQ(Call("debug_stop")["action"], "terminated");
 }
 
@@ -294,13 +329,16 @@ struct DebugRunInProcess : TMcpWorkbenchTest
 
 TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
 {
+    // The IDE's refusal of a Win64 program is a warning of the start: the tool looks for a process until the limit.
+    const TScopedTimeLimit start(Mcp::TimeLimits::RunStart, 200ms);
     const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
     Ide.Open(Example.Project());
     Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
     Ide.Open(host);
     EXPECT_THAT(Fail("debug_run", R"({"project": "Kelm_IdeHost"})").Text, HasSubstr("Refusing to build and run"));
-    EXPECT_THAT(Fail("debug_run", R"({"project": "Invoice"})").Text,
-                HasSubstr("A Win64 program cannot be run on this system"));
+    EXPECT_THAT(
+        Fail("debug_run", R"({"project": "Invoice"})").Text,
+        AllOf(HasSubstr("A Win64 program cannot be run on this system"), HasSubstr("no process came up within 0.2 s")));
 }
 
 TEST(ExceptionFacts, AreReadFromEitherLanguage)

@@ -1,6 +1,7 @@
 // project_compile. A build is never cancelled: one that outlasts the call keeps the IDE reserved and reports to the
 // log.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -18,7 +19,6 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr std::chrono::seconds BuildLimit{240};
 constexpr size_t MessageCap = 100;
 
 constexpr char Description[] =
@@ -251,7 +251,7 @@ TMcpToolResult CompileStillRunningResult(const TCompileRequest& ARequest)
             "IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. Its outcome is "
             "written to the Kelm tab of the IDE message window when it ends. To get the outcome as an answer, call "
             "project_compile with mode=make once the IDE is free - a make only redoes what is left.",
-            BuildLimit.count()),
+            TimeLimits::Build.SecondsText()),
         details);
 }
 
@@ -266,7 +266,7 @@ TMcpToolResult CompileProject()
     const auto waiter =
         PostToolWork([request, summary] { return CompileOnMainThread(request, *summary); },
                      {.OnLateResult = [summary](const TMcpToolResult& AResult) { LogLateOutcome(*summary, AResult); }});
-    const auto wait = WaitForToolWork(*waiter, BuildLimit);
+    const auto wait = WaitForToolWork(*waiter, TimeLimits::Build.Value());
     if (wait.Outcome == woDialog)
         return DialogWaitResult(wait.Dialog, request.Project);
     return wait.Outcome == woTimedOut ? CompileStillRunningResult(request) : waiter->GetResult();

@@ -1,5 +1,6 @@
 // project_clean. The IDE does the cleaning; the tool adds the reason when that fails.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
@@ -19,7 +20,6 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr std::chrono::seconds CleanLimit{120};
 constexpr size_t MostErrorLines = 10;
 
 constexpr char Description[] =
@@ -116,7 +116,7 @@ TMcpToolResult CleanProject()
     const TIdeLock lock;
     RefuseDuringDebugSession();
     const auto waiter = PostToolWork(CleanOnMainThread, {.OnLateResult = LogLateOutcome});
-    if (WatchWaiter(*waiter, CleanLimit, {}) ||
+    if (WatchWaiter(*waiter, TimeLimits::Clean.Value(), {}) ||
         !waiter->HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()}))
         return waiter->GetResult();
     return TextErrorResult(fmt::format(
@@ -125,7 +125,7 @@ TMcpToolResult CleanProject()
         "acknowledged automatically. Its outcome is written to the Kelm tab of the IDE message window when it "
         "ends; project_clean is idempotent, so calling it again once the IDE is free gives the outcome as an "
         "answer.",
-        CleanLimit.count()));
+        TimeLimits::Clean.SecondsText()));
 }
 
 } // namespace

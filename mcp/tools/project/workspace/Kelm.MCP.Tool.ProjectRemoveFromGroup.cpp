@@ -1,5 +1,6 @@
 // project_remove_from_group. Closing a project may raise a question, so the work is posted and the call watches for it.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -10,8 +11,6 @@
 namespace Kelm::Mcp {
 
 namespace {
-
-constexpr std::chrono::seconds RemovalLimit{120};
 
 constexpr char Description[] =
     "Removes a project from the open project group and closes it, like \"Remove Project\" in the Project "
@@ -137,7 +136,7 @@ TMcpToolResult RemoveFromGroup()
 {
     const TIdeLock lock;
     const auto waiter = PostToolWork(RemoveProjectFromGroup, {.Exclusive = true, .OnLateResult = LogLateOutcome});
-    const auto wait = WaitUnlessBlocked(*waiter, RemovalLimit);
+    const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::GroupRemoval.Value());
     if (wait.Outcome == woDone)
         return waiter->GetResult();
     if (wait.Outcome == woDialog)
@@ -146,7 +145,7 @@ TMcpToolResult RemoveFromGroup()
         "Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named as "
         "the cause. The removal may still complete - check the group with ide_list_open_modules; the outcome is "
         "written to the Kelm tab of the IDE message window.",
-        ArgString("project"), RemovalLimit.count()));
+        ArgString("project"), TimeLimits::GroupRemoval.SecondsText()));
 }
 
 } // namespace
