@@ -34,11 +34,15 @@ void TAgentTest::ReadUnit()
     Succeed("editor_get_lines_range", ForUnit());
 }
 
-void TAgentTest::RunTo(std::string_view ALineText)
+int TAgentTest::LineOf(std::string_view AText) const
 {
     const auto source = ReadBytes(Example.Unit());
-    const auto line = std::ranges::count(source.substr(0, source.find(ALineText)), '\n') + 1;
-    Succeed("debug_add_breakpoint", TJson::Object({{"fileName", Example.Unit()}, {"lineNumber", line}}));
+    return static_cast<int>(std::ranges::count(source.substr(0, source.find(AText)), '\n')) + 1;
+}
+
+void TAgentTest::RunTo(std::string_view ALineText)
+{
+    Succeed("debug_add_breakpoint", TJson::Object({{"fileName", Example.Unit()}, {"lineNumber", LineOf(ALineText)}}));
     Succeed("debug_run", ForProject(R"({"wait_for_window": false})"));
     ASSERT_TRUE(WaitUntil([&] { return !Agent.CallTool("debug_get_call_stack").IsError; })) << Workbench.Output();
 }

@@ -31,6 +31,8 @@ protected:
     TJson ForUnit(TJsonArgument AArguments = {}) const;
     /// Opens the example's unit and reads it, as an edit demands.
     void ReadUnit();
+    /// The number of the first line of the example's unit that holds the text.
+    int LineOf(std::string_view AText) const;
     /// Starts the example under the debugger and waits until it halts in the line of its unit that holds the text.
     void RunTo(std::string_view ALineText);
     void ConnectDatabase();

@@ -1,4 +1,5 @@
-// One piece of work through the built programs: planned, edited, compiled, debugged, described in an SBOM and closed.
+// One piece of work through the built programs: planned, edited, compiled, debugged and stepped through, described in
+// an SBOM and its report, and closed.
 #include "platform/runtime/Text.h"
 #include "tests/agent/AgentFixture.h"
 
@@ -35,20 +36,34 @@ protected:
         EXPECT_EQ(SetRates("(Sixteen, 5);", "(16, 5);")["success"], true);
     }
 
+    std::string Evaluate(std::string_view AExpression)
+    {
+        const auto answer = Succeed("debug_evaluate", TJson::Object({{"expression", AExpression}})).Json();
+        return answer["value"].AsString();
+    }
+
     void SeeTheRateInTheDebugger()
     {
         RunTo("Result := PercentOf");
-        const auto rate = Succeed("debug_evaluate", R"({"expression": "TaxPercent[ARate]"})").Json();
-        EXPECT_EQ(rate["value"], "16") << rate.ToString();
+        EXPECT_EQ(Evaluate("TaxPercent[ARate]"), "16");
+
+        Succeed("debug_step_into");
+        const auto stack = Succeed("debug_get_call_stack").Json();
+        EXPECT_THAT(stack["frames"][0]["header"].AsString(), HasSubstr("TInvoice.NetAt")) << stack.ToString();
+        EXPECT_EQ(Succeed("debug_step_out").Json()["currentLine"], LineOf("Result := PercentOf"));
+        EXPECT_EQ(Succeed("debug_step_over").Json()["currentLine"], LineOf("Result := PercentOf") + 1);
+        EXPECT_EQ(Evaluate("Result"), "1014"); // 16 % of 63.40, rounded
         Succeed("debug_stop");
     }
 
     void DescribeTheProgram()
     {
         Succeed("project_compile", ForProject(R"({"configuration": "Release"})"));
-        OutputOf(BinPath("kelmsbom"), {"-project=" + Example.Project(), "-platform=Linux64"});
+        OutputOf(BinPath("kelmsbom"), {"-project=" + Example.Project(), "-platform=Linux64", "-config=Release"});
         const auto sbom = Program + ".cdx.json";
         EXPECT_THAT(ReadBytes(sbom), HasSubstr(OutputOf("sha256sum", {Program}).substr(0, 64)));
+        EXPECT_THAT(OutputOf(BinPath("kelmsbom"), {"-validate=" + sbom}), HasSubstr("Compliant"));
+        EXPECT_THAT(OutputOf("pdftotext", {Program + ".cdx.pdf", "-"}), HasSubstr("TinyMoney"));
         OutputOf(BinPath("kelmreport"), {"-sbom=" + sbom, "-format=spdx"});
         EXPECT_THAT(ReadBytes(Program + ".spdx.json"), HasSubstr("pkg:generic/TinyMoney@1.2.0"));
     }
