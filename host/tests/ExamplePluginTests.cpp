@@ -6,8 +6,8 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
-#include "todo/contract/Kelm.Drav.Intf.h"
 #include "tests/support/TestSupport.h"
+#include "todo/contract/Kelm.Drav.Intf.h"
 
 #include <gmock/gmock.h>
 
