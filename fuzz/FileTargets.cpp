@@ -9,7 +9,9 @@
 #include "sbom/engine/detection/imports/ImportReaders.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/detection/units/MapFile.h"
+#include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/engine/settings/SettingsPackage.h"
+#include "todo/service/Kelm.Drav.Manager.h"
 #include "workbench/configurations/Condition.h"
 
 #include <fstream>
@@ -79,12 +81,71 @@ void Settings(std::string_view AInput)
     TSettingsPackage::Read(ExtractFileDir(AsFile("manifest.json", AInput)));
 }
 
+/// Two sound packages, taken over by a data folder: the first replacing, the second merged into what that left. Of a
+/// path that the input names twice, the first package has the first file and the second the last. Sound, since the
+/// checksums of an archive would let few changes through to the import.
+void SettingsImport(std::string_view AInput)
+{
+    TSettingsPackage ours{.Parts = AllSettingsParts()}, theirs = ours;
+    for (auto& [path, bytes] : SplitFiles(AInput)) {
+        ours.Files.emplace(path, bytes);
+        theirs.Files[path] = std::move(bytes);
+    }
+    const TTempFolder folder("kelm-fuzz");
+    TSettingsBundle data(folder / "data");
+    for (const auto& [package, mode] : {std::pair{&ours, simReplace}, {&theirs, simMerge}}) {
+        const auto archive = folder / "package.zip";
+        package->Write(archive);
+        data.ImportFrom(archive, {}, mode, false);
+    }
+}
+
+/// The input's files in a project's to-do folder, asked about in every way and then changed.
+void TodoFiles(std::string_view AInput)
+{
+    const TTempFolder project("kelm-fuzz");
+    for (const auto& [path, bytes] : SplitFiles(AInput))
+        project.Write(".todo/" + path, bytes);
+    const auto ignore = [](const std::string&) {};
+    const auto service = MakeRef<Drav::TDravikManager>(
+        Drav::TDravEnvironment{[&] { return project / "Shop.dproj"; }, [](const auto&) {}, ignore, ignore});
+
+    TStringArray ids;
+    const auto list = service->ListTodos("", "");
+    for (const auto& item : list["items"].Items())
+        ids.push_back(item["id"].Text());
+    for (const auto& id : ids) {
+        service->GetTodo(id);
+        service->GetRelations(id);
+        service->GetIncomingRelations(id);
+        service->GetLinks(id, true);
+        service->GetCriteria(id);
+    }
+    for (const auto* view : {"", "ready", "blocked", "needs_review", "recently_changed", "next", "unverified"})
+        service->QueryTodos({}, {}, {}, "", "", "a", "", "", "", view, "", 0, 0, true);
+    service->GetWorkflow();
+    service->GetTimestamps();
+    service->CheckModified();
+    if (ids.size() >= 2)
+        service->MoveTodo(ids.back(), ids.front(), "");
+    for (const auto& id : ids)
+        service->UpdateTodo(id, "", "", "done", "", "", "", Drav::dcsMcp, false);
+    service->RebalanceOrder();
+    service->ClearDone();
+}
+
 } // namespace
 
 TTargets FileTargets()
 {
-    return {{"map", Map},          {"pe", Pe}, {"elf", Elf}, {"project", Project}, {"condition", Condition},
-            {"settings", Settings}};
+    return {{"map", Map},
+            {"pe", Pe},
+            {"elf", Elf},
+            {"project", Project},
+            {"condition", Condition},
+            {"settings", Settings},
+            {"import", SettingsImport},
+            {"todo", TodoFiles}};
 }
 
 } // namespace Kelm::Fuzz

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Kelm::Fuzz {
 
@@ -16,6 +18,8 @@ using TTargets = std::map<std::string, TTarget>;
 TTargets ProtocolTargets();
 TTargets TextTargets();
 TTargets FileTargets();
+TTargets WorkbenchTargets();
+TTargets DebuggerTargets();
 
 /// All of them, each under the name of its folder in fuzz/corpus.
 TTargets AllTargets();
@@ -25,5 +29,9 @@ bool Run(TTarget ATarget, std::string_view AInput);
 
 /// For what must hold of every input.
 void Require(bool ACondition, const char* AWhat);
+
+/// The files of an input that holds several, each after a line "=== <path>". A path that could leave the folder it is
+/// written to is dropped with its file, and so is anything before the first such line.
+std::vector<std::pair<std::string, std::string>> SplitFiles(std::string_view AInput);
 
 } // namespace Kelm::Fuzz

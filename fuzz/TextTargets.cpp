@@ -1,10 +1,13 @@
 // The readers that take their input from memory.
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Renderer.h"
 #include "common/markdown/Kelm.CompLib.Markdown.SyntaxHighlight.h"
 #include "common/yaml/uKvYaml.h"
 #include "fuzz/Targets.h"
 #include "mcp/skills-db/db/Kelm.MCP.Db.SqlClassifier.h"
 #include "platform/runtime/Xml.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/core/BinaryForm.h"
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/spdx/Tools.SpdxExport.h"
@@ -39,6 +42,29 @@ void YamlText(std::string_view AInput)
 void Markdown(std::string_view AInput)
 {
     TMdParser().Parse(AInput);
+}
+
+/// Laid out at two widths and resolutions, painted, and selected from.
+void MarkdownLayout(std::string_view AInput)
+{
+    // Qt's objects must outlive every picture, and Qt tears down badly after main.
+    [[maybe_unused]] static const auto* application = new TApplication({.Headless = true});
+    const auto document = TMdParser().Parse(AInput);
+    const TMdRenderStyle style;
+    TMdRenderer renderer(style);
+    const TBitmap image(12, 12);
+    renderer.OnResolveImage = [&](const std::string&) { return &image; };
+    TBitmap picture(160, 120);
+    for (const auto& [width, dpi] : {std::pair{48, 96}, {320, 144}}) {
+        auto layout = renderer.Layout(picture.Canvas(), *document, width, dpi);
+        renderer.Paint(picture.Canvas(), layout, *document, 0, {0, 0, width, 120}, width);
+        const int last = static_cast<int>(layout.CharMap.size()) - 1;
+        Require(layout.GetSelectedText(0, last).size() <= layout.PlainText.size(), "a selection beyond the text");
+        layout.GetSelectedText(last, last / 2);
+        layout.PaintSelection(picture.Canvas(), last / 3, last, 10);
+        Require(layout.FindCharAtPos(width / 2, layout.TotalHeight / 2) <= last, "a character beyond the map");
+        TMdRenderer::HitTest(layout, width / 2, 10);
+    }
 }
 
 void Pascal(std::string_view AInput)
@@ -80,8 +106,15 @@ void Form(std::string_view AInput)
 
 TTargets TextTargets()
 {
-    return {{"json", Json},     {"xml", Xml},           {"yaml", YamlText}, {"markdown", Markdown},
-            {"pascal", Pascal}, {"sbom", SbomDocument}, {"sql", Sql},       {"form", Form}};
+    return {{"json", Json},
+            {"xml", Xml},
+            {"yaml", YamlText},
+            {"markdown", Markdown},
+            {"mdlayout", MarkdownLayout},
+            {"pascal", Pascal},
+            {"sbom", SbomDocument},
+            {"sql", Sql},
+            {"form", Form}};
 }
 
 } // namespace Kelm::Fuzz
