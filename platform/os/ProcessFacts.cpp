@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Text.h"
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <linux/futex.h>
@@ -136,6 +138,19 @@ TWaitChain GetThreadWaitChain(int AThreadId, size_t AMaxNodes)
         chain.Nodes.push_back({wkThread, wait->Owner, process});
     }
     return chain;
+}
+
+TProcessHandle::TProcessHandle(int AProcessId) : FHandle(static_cast<int>(syscall(SYS_pidfd_open, AProcessId, 0)))
+{
+    if (!FHandle && errno == ENOSYS)
+        FFallbackId = AProcessId;
+}
+
+bool TProcessHandle::Signal(int ASignal) const
+{
+    if (FFallbackId > 0)
+        return ::kill(FFallbackId, ASignal) == 0;
+    return FHandle && syscall(SYS_pidfd_send_signal, FHandle.Get(), ASignal, nullptr, 0) == 0;
 }
 
 } // namespace Kelm

@@ -1,5 +1,5 @@
-// What the system tells about other processes: their program, their memory, and what their threads wait for. Memory
-// and waits can be read of our descendants only, unless we are privileged. Any thread.
+// What the system tells about other processes: their program, their memory, and what their threads wait for; and a
+// safe way to signal one. Memory and waits can be read of our descendants only, unless we are privileged. Any thread.
 #pragma once
 
 #include "platform/os/FileDescriptor.h"
@@ -30,6 +30,23 @@ public:
 
 private:
     TFileDescriptor FFile;
+};
+
+/// A process that is not our child, such as the one a debugger runs. Its id may pass to a stranger as soon as its own
+/// parent has collected it, so a signal goes through a handle that stays with the process that was there when it was
+/// made.
+class TProcessHandle
+{
+public:
+    explicit TProcessHandle(int AProcessId);
+
+    /// False once that process has ended, also when another process has its id by now.
+    bool Signal(int ASignal) const;
+
+private:
+    TFileDescriptor FHandle;
+    /// Set only on kernels without process handles, where nothing better than the id is to be had.
+    int FFallbackId = 0;
 };
 
 enum TWaitKind { wkCriticalSection, wkMutex, wkThreadWait, wkThread };

@@ -2,7 +2,9 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Process.h"
+#include "platform/os/ProcessFacts.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/Text.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -145,6 +147,16 @@ TEST(Process, NoneOutlivesAKilledParent)
     };
     EXPECT_EXIT(startAndDie(), testing::KilledBySignal(SIGKILL), "");
     EXPECT_TRUE(Dies(ReadFileBytes(folder / "id")));
+}
+
+TEST(Process, AHandleSignalsOnlyTheProcessThatItWasMadeFor)
+{
+    TChildProcess parent(Family);
+    const auto grandchild = Trim(parent.Read(60s).value().Output);
+    const TProcessHandle handle(std::stoi(grandchild));
+    EXPECT_TRUE(handle.Signal(SIGTERM));
+    EXPECT_TRUE(parent.Wait(60s)) << "the shell collects the grandchild and ends";
+    EXPECT_FALSE(handle.Signal(SIGTERM)) << "its id is free now, and may belong to a stranger";
 }
 
 TEST(Process, ShellOpenHandsTheTargetToTheDesktop)

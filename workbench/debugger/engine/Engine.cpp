@@ -219,7 +219,7 @@ void TEngine::Pause()
 {
     FPauseWanted = !FHalted;
     if (FPauseWanted)
-        ::kill(FTarget.ProcessId, SIGINT);
+        FTarget.Process.Signal(SIGINT);
 }
 
 TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode)

@@ -140,7 +140,7 @@ TValue TGdbRunner::Call(uint64_t AEntry, const std::vector<TValue>& AArguments, 
 
 TCallReply TGdbRunner::Run(const std::string& AExpression)
 {
-    return FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] { ::kill(FTarget.ProcessId, SIGINT); });
+    return FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] { FTarget.Process.Signal(SIGINT); });
 }
 
 uint64_t TGdbRunner::CallLibrary(const std::string& AName, std::initializer_list<uint64_t> AArguments)

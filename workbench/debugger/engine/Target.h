@@ -2,6 +2,7 @@
 // Threads go by gdb's numbers here. For the session's worker thread.
 #pragma once
 
+#include "platform/os/ProcessFacts.h"
 #include "workbench/debugger/gdb/Gdb.h"
 #include "workbench/debugger/symbols/Unwinder.h"
 
@@ -18,7 +19,9 @@ inline constexpr uint64_t JumpBufferPc = 56;
 class TTarget
 {
 public:
-    TTarget(TGdb& AGdb, int AProcessId) : Gdb(AGdb), ProcessId(AProcessId), Memory(AProcessId), Symbols(AProcessId) {}
+    TTarget(TGdb& AGdb, int AProcessId)
+        : Gdb(AGdb), ProcessId(AProcessId), Process(AProcessId), Memory(AProcessId), Symbols(AProcessId)
+    {}
 
     // These two need a halted process.
     uint64_t Register(int AThread, TRegister ARegister);
@@ -35,6 +38,8 @@ public:
 
     TGdb& Gdb;
     const int ProcessId;
+    /// Signals go through this, never through the id: gdb collects the process, and its id is free from then on.
+    const TProcessHandle Process;
     const TProcessMemory Memory;
     TProgramSymbols Symbols;
 
