@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace Kelm::Testing {
 
@@ -25,9 +26,12 @@ TChildWorkbench::TChildWorkbench(const TChildOptions& AOptions)
 
 TChildWorkbench::~TChildWorkbench()
 {
-    if (FExitCode)
-        return;
-    EXPECT_EQ(Stop(), 0) << Output();
+    if (!FExitCode) {
+        EXPECT_EQ(Stop(), 0);
+    }
+    // Why a call failed, or why the server went away, is mostly in here.
+    if (testing::Test::HasFailure())
+        std::cerr << "The workbench ended with " << *FExitCode << ". Its output:\n" << Output() << '\n';
 }
 
 TProcessOptions TChildWorkbench::ProcessOptions(const TChildOptions& AOptions) const
