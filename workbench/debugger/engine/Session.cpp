@@ -12,9 +12,6 @@ namespace Kelm::Debug {
 
 namespace {
 
-/// How long the main thread waits for work that normally takes a moment.
-constexpr std::chrono::seconds WaitLimit{10};
-
 class TJobQueue
 {
 public:
@@ -89,7 +86,7 @@ public:
             done->set_value(true);
         });
         try {
-            return future.wait_for(WaitLimit) == std::future_status::ready && future.get();
+            return future.wait_for(TimeLimits::SessionWork.Value()) == std::future_status::ready && future.get();
         } catch (const std::future_error&) {
             return false;
         }

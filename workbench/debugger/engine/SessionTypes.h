@@ -2,12 +2,26 @@
 #pragma once
 
 #include "platform/ide/Debugger.h"
+#include "platform/runtime/TimeLimit.h"
 
 #include <chrono>
 #include <optional>
 #include <vector>
 
 namespace Kelm::Debug {
+
+namespace TimeLimits {
+
+using namespace std::chrono_literals;
+
+/// A gdb that is silent for longer counts as hung.
+inline constexpr TTimeLimit GdbAnswer{"debugger.gdb-answer", 30s};
+/// A routine that an expression calls is abandoned after this time.
+inline constexpr TTimeLimit Call{"debugger.call", 60s};
+/// For the session's thread to take on work that normally takes a moment, such as a breakpoint or an evaluation.
+inline constexpr TTimeLimit SessionWork{"debugger.session-work", 10s};
+
+} // namespace TimeLimits
 
 struct TBreakpointSpec
 {
@@ -32,10 +46,8 @@ struct TLaunch
     std::vector<TBreakpointSpec> Breakpoints{};
 
     std::string Gdb = "gdb";
-    /// A gdb that is silent for longer counts as hung.
-    std::chrono::milliseconds AnswerLimit = std::chrono::seconds(30);
-    /// A routine that an expression calls is abandoned after this time.
-    std::chrono::milliseconds CallLimit = std::chrono::seconds(60);
+    std::chrono::milliseconds AnswerLimit = TimeLimits::GdbAnswer.Value();
+    std::chrono::milliseconds CallLimit = TimeLimits::Call.Value();
 };
 
 struct TThreadSnapshot

@@ -232,6 +232,19 @@ TEST_F(Session, EndsWithAReasonAndNoProcessWhenGdbDies)
     EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(Program.Session->ProcessId()); }));
 }
 
+TEST_F(Session, AnEvaluationHeldUpByAHungGdbIsAnsweredInTime)
+{
+    Program.RunTo("first");
+    const int gdb = GdbProcessId();
+    {
+        const TScopedTimeLimit patience(TimeLimits::SessionWork, std::chrono::milliseconds(200));
+        ::kill(gdb, SIGSTOP);
+        EXPECT_EQ(Program.Read("2 * 3"), "error: The debugger does not answer");
+        ::kill(gdb, SIGCONT);
+    }
+    EXPECT_EQ(Program.Read("2 * 3"), "6") << "the session goes on";
+}
+
 TEST_F(Session, TakesBothProcessesWithItEvenIfGdbHangs)
 {
     StartIdle();
