@@ -4,6 +4,7 @@
 
 #include <dwarf.h>
 
+#include <set>
 #include <span>
 #include <unordered_map>
 
@@ -75,12 +76,17 @@ public:
         return dwarf_formref_die(Attribute(DW_AT_type), &die) ? std::optional(TDie(die)) : std::nullopt;
     }
 
-    /// The type behind any aliases.
-    std::optional<TDie> PlainType() const
+    /// The type behind any aliases, and behind the subranges too if AlsoSubranges. None for a chain that comes back
+    /// to where it has been, which only a damaged file has.
+    std::optional<TDie> PlainType(bool AlsoSubranges = false) const
     {
+        std::set<Dwarf_Off> seen;
         auto type = Type();
-        while (type && type->Tag() == DW_TAG_typedef)
+        while (type && (type->Tag() == DW_TAG_typedef || (AlsoSubranges && type->Tag() == DW_TAG_subrange_type))) {
+            if (!seen.insert(type->Id()).second)
+                return std::nullopt;
             type = type->Type();
+        }
         return type;
     }
 
@@ -234,9 +240,10 @@ private:
         }
     }
 
+    /// A subrange has the kind of the type at the end of its chain of subranges, and its own bounds.
     void ReadSubrange(const TDie& ADie, TType& AType)
     {
-        if (const auto base = ADie.PlainType())
+        if (const auto base = ADie.PlainType(true))
             ReadType(*base, AType);
         AType.Bounds = ReadBounds(ADie);
     }
