@@ -9,6 +9,7 @@
 #include "sbom/engine/detection/imports/ImportReaders.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/detection/units/MapFile.h"
+#include "sbom/engine/detection/units/ModuleInfo.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/engine/settings/SettingsPackage.h"
 #include "todo/service/Kelm.Drav.Manager.h"
@@ -29,11 +30,18 @@ std::string AsFile(std::string_view AName, std::string_view AInput)
     return path;
 }
 
+/// Read, and then looked up on disk as the SBOM engine does: units in the search path and the project source.
 void Map(std::string_view AInput)
 {
     const auto file = AsFile("input.map", AInput);
     for (const auto form : {mfDelphi, mfIlink})
         ReadMapFile(file, form);
+    AsFile("System.pas", "unit System;");
+    TModuleList modules{.SearchPaths = {ExtractFileDir(file)},
+                        .ProjectSource =
+                            AsFile("Invoice.dpr", "program Invoice;\nuses Model in 'Model.pas';\nbegin end.")};
+    for (const auto kind : {pkDelphi, pkCpp})
+        modules.LoadFromMap(file, kind);
 }
 
 void Pe(std::string_view AInput)
