@@ -7,6 +7,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/KelmResources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/OdrCheck.cmake)
 
 set(_KELM_LISTS SOURCES LINKS USES GERMAN RESOURCES)
 set(_KELM_FACTS PRODUCT DESCRIPTION COMMENTS)
