@@ -27,7 +27,8 @@ struct INTACustomEditorSubView : virtual IInterface
     virtual TFrameClass GetFrameClass() = 0;
     virtual void FrameCreated(TFrame* AFrame) = 0;
 
-    /// The view comes to the front; also repeated when the file is reloaded under it.
+    /// The view comes to the front. Repeated while it shows when the file is reloaded under it, and once the running
+    /// handlers have returned when something else writes to the buffer; not for what the view writes itself.
     virtual void Display(IInterface* /*AContext*/, TFrame* /*AViewObject*/) {}
     /// The user turns to another view of the same file.
     virtual void Hide(IInterface* /*AContext*/, TFrame* /*AViewObject*/) {}

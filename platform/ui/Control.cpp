@@ -96,6 +96,11 @@ bool TControl::Showing() const
     return FPeer->Widget->isVisible();
 }
 
+bool TControl::IsHandlingEvent() const
+{
+    return Kelm::IsHandlingEvent(FPeer->Widget);
+}
+
 void TControl::SetEnabled(bool AValue)
 {
     if (std::exchange(FEnabled, AValue) == AValue)

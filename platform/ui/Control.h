@@ -64,6 +64,8 @@ public:
     void Hide() { SetVisible(false); }
     /// Really on screen: visible with all its parents, and not on a page behind another.
     bool Showing() const;
+    /// An event is delivered to the control or to one inside it: what runs now was set off there.
+    bool IsHandlingEvent() const;
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool AValue);
 

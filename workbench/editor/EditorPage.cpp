@@ -1,8 +1,10 @@
 #include "workbench/editor/EditorPage.h"
 
 #include "platform/os/Path.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 #include "workbench/core/Texts.h"
 #include "workbench/modules/ModuleList.h"
 #include "workbench/projects/Project.h"
@@ -11,7 +13,8 @@ namespace Kelm::Workbench {
 
 TEditorPage::TEditorPage(TComponent* AOwner, TSourceEditor& AEditor)
     : TDocumentPage(AOwner), FEditor(&AEditor), FCode(*new TEditControl(this, AEditor)),
-      FViewTabs(Make<TTabSet>("ViewTabs")), FReloaded(AEditor.OnReloaded.Connect([this] { DisplayActive(); }))
+      FViewTabs(Make<TTabSet>("ViewTabs")), FReloaded(AEditor.OnReloaded.Connect([this] { DisplayActive(); })),
+      FBufferChanged(AEditor.Buffer().OnChange.Connect([this](const TTextChange&) { NoteBufferChange(); }))
 {
     FViewTabs.SetTabPosition(tpBottom);
     FViewTabs.OnChange = [this] {
@@ -112,8 +115,23 @@ void TEditorPage::CloseSubView(INTACustomEditorSubView& ASubView)
 
 void TEditorPage::DisplayActive()
 {
-    if (FActive)
-        CallGuarded([this] { FActive->Display(FEditor.Get(), FFrames.at(FActive.Get())); });
+    FRefreshDue = false;
+    if (!FActive)
+        return;
+    const TScopedValue calling(FCallingView, true);
+    CallGuarded([this] { FActive->Display(FEditor.Get(), FFrames.at(FActive.Get())); });
+}
+
+// A view writes back what the user does in it, and would lose its caret if it were shown again for that. What others
+// write is shown once, after the running handlers have returned, so that no view is reloaded under its own feet.
+void TEditorPage::NoteBufferChange()
+{
+    if (!FActive || FCallingView || FFrames.at(FActive.Get())->IsHandlingEvent() || std::exchange(FRefreshDue, true))
+        return;
+    Defer(*this, [this] {
+        if (FRefreshDue)
+            DisplayActive();
+    });
 }
 
 void TEditorPage::Arrange()

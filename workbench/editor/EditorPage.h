@@ -34,6 +34,7 @@ private:
     TFrame& FrameOf(INTACustomEditorSubView& ASubView);
     void CloseSubView(INTACustomEditorSubView& ASubView);
     void DisplayActive();
+    void NoteBufferChange();
     void Arrange();
 
     TRef<TSourceEditor> FEditor;
@@ -44,6 +45,9 @@ private:
     TRef<INTACustomEditorSubView> FActive;
     std::map<INTACustomEditorSubView*, TFrame*> FFrames;
     THook FReloaded;
+    THook FBufferChanged;
+    bool FCallingView = false;
+    bool FRefreshDue = false;
 };
 
 } // namespace Kelm::Workbench

@@ -33,6 +33,16 @@ public:
     }
 };
 
+/// A view that writes back into its file, as one that edits the file does.
+class TWritingFrame : public TFrame
+{
+public:
+    explicit TWritingFrame(TComponent* AOwner) : TFrame(AOwner)
+    {
+        SetLayout(Column({Make<TButton>("WriteButton", "Write"), Stretch()}));
+    }
+};
+
 class TSampleWindow : public TInterfacedObject<INTACustomDockableForm>
 {
 public:
@@ -63,7 +73,7 @@ public:
     {
         return IdeService<IOTAEditorViewServices>()->ContextToFileName(AContext)->ends_with(".json");
     }
-    TFrameClass GetFrameClass() override { return FrameClassOf<TSampleFrame>; }
+    TFrameClass GetFrameClass() override { return FrameClassOf<TWritingFrame>; }
     void FrameCreated(TFrame* AFrame) override { Frame = AFrame; }
     void Display(IInterface*, TFrame*) override { Calls.emplace_back("display"); }
     void Hide(IInterface*, TFrame*) override { Calls.emplace_back("hide"); }
@@ -194,6 +204,29 @@ TEST_F(WorkbenchAddOns, ASubViewIsOfferedForItsFilesAndGoesWhenUnregistered)
     IdeService<IOTAEditorViewServices>()->UnregisterEditorSubView(handle);
     EXPECT_THAT(view->Calls, ElementsAre("display", "hide", "display", "display", "closed"));
     EXPECT_FALSE(view->Frame);
+}
+
+TEST_F(WorkbenchAddOns, ASubViewIsShownAgainWhenOthersWriteToItsBufferButNotForItsOwnWrites)
+{
+    const TExample example;
+    TTestWorkbench ide;
+    const auto view = MakeRef<TSampleView>();
+    auto& editor = ide.OpenEditor(example.Write("a.json", "{}"));
+    const auto write = [&editor](std::string_view AText) { editor.CreateUndoableWriter()->Insert(AText); };
+    const int handle = IdeService<IOTAEditorViewServices>()->RegisterEditorSubView(view);
+    Named<TTabSet>(*ide.Feature<TEditors>().PageOf(&editor), "ViewTabs").Choose(1);
+    auto& button = Named<TButton>(*view->Frame, "WriteButton");
+    button.OnClick = [&] { write("3"); };
+
+    write("1");
+    write("2");
+    Pump();
+    EXPECT_THAT(view->Calls, ElementsAre("display", "display")) << "once for both writes";
+    ClickOn(button);
+    Pump();
+    EXPECT_EQ(editor.GetContent(), "321{}");
+    EXPECT_THAT(view->Calls, ElementsAre("display", "display"));
+    IdeService<IOTAEditorViewServices>()->UnregisterEditorSubView(handle);
 }
 
 TEST_F(WorkbenchAddOns, OptionsPagesAreMadeWhenVisitedAndCanRefuse)

@@ -14,15 +14,6 @@ std::unordered_map<TWindowHandle, TControl*> ControlsByHandle;
 std::vector<QPointer<QWidget>> Dispatching;
 std::vector<QPointer<QWidget>> Disposed;
 
-bool IsHandlingEvent(const QWidget* AWidget)
-{
-    for (const auto& receiver : Dispatching)
-        for (const QObject* object = receiver; object; object = object->parent())
-            if (object == AWidget)
-                return true;
-    return false;
-}
-
 /// Handlers may free controls while the list is walked.
 void ForEachControl(const std::function<void(TControl&)>& AVisit)
 {
@@ -72,6 +63,15 @@ TRect TakeStrip(TRect& AFree, TAlign AAlign, QSize ASize)
 }
 
 } // namespace
+
+bool IsHandlingEvent(const QWidget* AWidget)
+{
+    for (const auto& receiver : Dispatching)
+        for (const QObject* object = receiver; object; object = object->parent())
+            if (object == AWidget)
+                return true;
+    return false;
+}
 
 TDispatchScope::TDispatchScope(QWidget& AWidget)
 {

@@ -100,6 +100,9 @@ public:
     ~TDispatchScope();
 };
 
+/// The widget or a part of it is handling an event.
+bool IsHandlingEvent(const QWidget* AWidget);
+
 /// Deletes the widget, at once or, while it or a part of it is handling an event, in a later DeleteDisposedWidgets.
 /// Qt's deleteLater would not wait for a modal loop that was started from that event.
 void DisposeWidget(QWidget* AWidget);
