@@ -1,4 +1,4 @@
-// Help > About, with the add-ons' entries.
+// Help > About, with the add-ons' entries. Main thread only.
 #pragma once
 
 #include "platform/ide/Branding.h"

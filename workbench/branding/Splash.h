@@ -1,4 +1,4 @@
-// The window that shows while the add-ons load.
+// The window that shows while the add-ons load. Main thread only.
 #pragma once
 
 #include "platform/ide/Branding.h"

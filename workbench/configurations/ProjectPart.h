@@ -1,4 +1,5 @@
-// An object that lives inside a project. A reference to it is one to the project, so it never dangles.
+// An object that lives inside a project. A reference to it is one to the project, so it never dangles. Main thread
+// only.
 #pragma once
 
 #include "platform/runtime/Interface.h"

@@ -1,10 +1,10 @@
+// A tab of the edit window. Freeing it closes the tab. Main thread only.
 #pragma once
 
 #include "platform/ui/Pages.h"
 
 namespace Kelm::Workbench {
 
-/// A tab of the edit window. Freeing it closes the tab.
 class TDocumentPage : public TTabSheet
 {
 public:

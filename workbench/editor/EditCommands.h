@@ -1,4 +1,4 @@
-// The Edit and Search menus.
+// The Edit and Search menus. Main thread only.
 #pragma once
 
 #include "workbench/app/Feature.h"

@@ -1,10 +1,10 @@
+// A control that derives from this takes the Edit menu's commands while the focus is in it. Main thread only.
 #pragma once
 
 #include "platform/ide/EditActions.h"
 
 namespace Kelm::Workbench {
 
-/// A control that derives from this takes the Edit menu's commands while the focus is in it.
 class TEditTarget
 {
 public:

@@ -1,4 +1,5 @@
-// The edit window in the middle of the main window. It keeps one tab for every editor that the module list shows.
+// The edit window in the middle of the main window. It keeps one tab for every editor that the module list shows. Main
+// thread only.
 #pragma once
 
 #include "platform/ui/Form.h"

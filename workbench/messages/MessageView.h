@@ -1,4 +1,4 @@
-// The pane that shows the message list, one tab for each group.
+// The pane that shows the message list, one tab for each group. Main thread only.
 #pragma once
 
 #include "platform/ui/core/Events.h"

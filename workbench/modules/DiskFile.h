@@ -1,4 +1,4 @@
-// A file that the workbench holds open, and what it last knew of its content.
+// A file that the workbench holds open, and what it last knew of its content. Main thread only.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// The questions that saving and closing put to the user. The window answers them with dialogs, a test with values.
+// The questions that saving and closing put to the user. The window answers them with dialogs, a test with values. Main
+// thread only.
 #pragma once
 
 #include <optional>

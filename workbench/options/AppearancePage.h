@@ -1,4 +1,4 @@
-// The workbench's own options page: theme and language.
+// The workbench's own options page: theme and language. Main thread only.
 #pragma once
 
 #include "platform/ide/Options.h"

@@ -1,4 +1,4 @@
-// Tools > Options, and the pages that the workbench and the add-ons put into it.
+// Tools > Options, and the pages that the workbench and the add-ons put into it. Main thread only.
 #pragma once
 
 #include "platform/ide/Options.h"

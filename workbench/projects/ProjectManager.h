@@ -1,4 +1,5 @@
-// The pane with the tree of the group, its projects and their files, and the commands of its context menu.
+// The pane with the tree of the group, its projects and their files, and the commands of its context menu. Main thread
+// only.
 #pragma once
 
 #include "platform/ui/Form.h"

@@ -1,10 +1,10 @@
+// The prompter of the running workbench: it asks with modal dialogs. Main thread only.
 #pragma once
 
 #include "workbench/modules/Prompter.h"
 
 namespace Kelm::Workbench {
 
-/// Asks with modal dialogs.
 class TDialogPrompter : public TPrompter
 {
 public:

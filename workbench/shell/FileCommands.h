@@ -1,4 +1,4 @@
-// The File menu.
+// The File menu. Main thread only.
 #pragma once
 
 #include "workbench/app/Feature.h"

@@ -1,4 +1,4 @@
-// The IDE's general services, and those that give add-ons the main window.
+// The IDE's general services, and those that give add-ons the main window. Main thread only.
 #pragma once
 
 #include "platform/ide/Services.h"

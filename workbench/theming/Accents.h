@@ -1,10 +1,10 @@
+// Accent colours of the theme, shaded so that they read well as text in the current one. Main thread only.
 #pragma once
 
 #include "platform/ide/Theming.h"
 
 namespace Kelm::Workbench {
 
-/// A shade that reads well as text in the current theme.
 TColor AccentColor(TIDEThemeColor AColor);
 
 } // namespace Kelm::Workbench

@@ -1,4 +1,4 @@
-// The light and dark theme as add-ons see it, and the user's choice of it.
+// The light and dark theme as add-ons see it, and the user's choice of it. Main thread only.
 #pragma once
 
 #include "platform/ide/Theming.h"

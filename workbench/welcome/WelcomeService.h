@@ -1,4 +1,4 @@
-// The welcome page, and the tiles that add-ons put on it.
+// The welcome page, and the tiles that add-ons put on it. Main thread only.
 #pragma once
 
 #include "platform/ide/WelcomePage.h"

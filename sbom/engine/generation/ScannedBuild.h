@@ -1,3 +1,5 @@
+// What a generation run has learnt about one build. Every file that the run writes is made from it. Plain data; any
+// thread.
 #pragma once
 
 #include "sbom/engine/detection/imports/DLLInfo.h"
@@ -6,7 +8,6 @@
 
 namespace Kelm::Sbom {
 
-/// What a generation run has learnt about one build. Every file that the run writes is made from it.
 struct TScannedBuild
 {
     std::string ProjectFile;

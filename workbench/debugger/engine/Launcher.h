@@ -1,4 +1,5 @@
-// Starts gdb, and the program under it, so that nothing of the launch is read as a command.
+// Starts gdb, and the program under it, so that nothing of the launch is read as a command. Used on the main thread
+// while a session is made.
 #pragma once
 
 #include "platform/os/TempFolder.h"

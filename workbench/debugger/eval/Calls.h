@@ -1,4 +1,4 @@
-// Calling the program's routines from an expression: which argument is passed how.
+// Calling the program's routines from an expression: which argument is passed how. For the session's worker thread.
 #pragma once
 
 #include "workbench/debugger/eval/Scope.h"

@@ -1,4 +1,4 @@
-// Writes values as a Pascal developer would: 'text', True, [clRed], (X: 1; Y: 2).
+// Writes values as a Pascal developer would: 'text', True, [clRed], (X: 1; Y: 2). For the session's worker thread.
 #pragma once
 
 #include "workbench/debugger/eval/Scope.h"

@@ -1,5 +1,5 @@
 // Evaluates Pascal expressions over the process's memory. gdb never sees them: its Pascal mode lacks literals, sets,
-// properties and `Length`, and this way no expression can become one of its commands.
+// properties and `Length`, and this way no expression can become one of its commands. For the session's worker thread.
 #pragma once
 
 #include "workbench/debugger/eval/Calls.h"

@@ -1,4 +1,4 @@
-// Pascal's operators and conversions on values that have been evaluated.
+// Pascal's operators and conversions on values that have been evaluated. For the session's worker thread.
 #pragma once
 
 #include "workbench/debugger/eval/Values.h"

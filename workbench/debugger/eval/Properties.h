@@ -1,4 +1,5 @@
-// The debug information leaves out properties that have an access method, so they are looked up in the source.
+// The debug information leaves out properties that have an access method, so they are looked up in the source. For the
+// session's worker thread.
 #pragma once
 
 #include "workbench/debugger/symbols/Symbols.h"

@@ -1,4 +1,4 @@
-// What names mean in one frame of a halted thread. Valid until the process runs again.
+// What names mean in one frame of a halted thread. Valid until the process runs again. For the session's worker thread.
 #pragma once
 
 #include "workbench/debugger/eval/Values.h"

@@ -1,5 +1,5 @@
 // The values of expressions, and how Free Pascal lays them out in a process's memory. What cannot be read or does not
-// have the asked type throws `EEvaluationError`.
+// have the asked type throws `EEvaluationError`. For the session's worker thread.
 #pragma once
 
 #include "platform/os/ProcessFacts.h"

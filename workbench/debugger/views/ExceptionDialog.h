@@ -1,4 +1,5 @@
-// Asks whether to halt at an exception of the debugged program. Add-ons know it by its class and its buttons.
+// Asks whether to halt at an exception of the debugged program. Add-ons know it by its class and its buttons. Main
+// thread only.
 #pragma once
 
 #include "platform/ui/Form.h"

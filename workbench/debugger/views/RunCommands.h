@@ -1,4 +1,4 @@
-// The debugger as a feature of the workbench: its service, the Run menu and its windows.
+// The debugger as a feature of the workbench: its service, the Run menu and its windows. Main thread only.
 #pragma once
 
 #include "workbench/app/Feature.h"

@@ -1,3 +1,5 @@
+// What went wrong while one binary was read. Every problem is logged; the first is the reason for refusing the SBOM.
+// One thread at a time.
 #pragma once
 
 #include "sbom/engine/log/SbomLog.h"
@@ -7,7 +9,6 @@
 
 namespace Kelm::Sbom {
 
-/// What went wrong while one binary was read. Every problem is logged; the first is the reason for refusing the SBOM.
 struct TImportProblems
 {
     std::string_view Prefix;
