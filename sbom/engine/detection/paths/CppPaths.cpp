@@ -11,14 +11,6 @@
 namespace Kelm::Sbom {
 namespace {
 
-bool CppProjectExists(const std::string& AProjectFile)
-{
-    if (FileExists(AProjectFile))
-        return true;
-    LOG.Log("PathResolver: .cbproj not found: " + AProjectFile, llWarning);
-    return false;
-}
-
 /// Win32 has two compilers, and the IDE keeps separate folders for each.
 std::string GetCppCompilerSuffix(const TProjectDocument& AProject, const std::string& APlatform,
                                  const std::string& AConfigKey)
@@ -74,7 +66,7 @@ void AddCppSearchPaths(TPathList& APaths, const std::string& AProjectFile, const
 {
     std::string suffix;
     try {
-        if (CppProjectExists(AProjectFile)) {
+        if (ProjectFileExists(AProjectFile, ".cbproj")) {
             const TProjectDocument project(AProjectFile);
             const auto key = project.GetConfigKey(AConfig);
             suffix = GetCppCompilerSuffix(project, APlatform, key);
@@ -93,7 +85,7 @@ void AddCppSearchPaths(TPathList& APaths, const std::string& AProjectFile, const
 
 std::string GetCppOutputPath(const std::string& AProjectFile, const std::string& APlatform, const std::string& AConfig)
 {
-    if (!CppProjectExists(AProjectFile))
+    if (!ProjectFileExists(AProjectFile, ".cbproj"))
         return ProjectFolderOf(AProjectFile);
     const bool isPackage = TPathResolver::GetProjectOutputInfo(AProjectFile, APlatform).IsPackage;
     try {

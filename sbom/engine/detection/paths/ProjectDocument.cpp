@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "sbom/engine/detection/paths/PathList.h"
+#include "sbom/engine/log/SbomLog.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -41,6 +42,14 @@ TStringArray GetCppConditionKeys(const std::string& APlatform, const std::string
 }
 
 } // namespace
+
+bool ProjectFileExists(const std::string& AFileName, std::string_view AKind)
+{
+    if (FileExists(AFileName))
+        return true;
+    LOG.Log(fmt::format("PathResolver: {} not found: {}", AKind, AFileName), llWarning);
+    return false;
+}
 
 std::string ParseConditionKey(std::string_view ACondition)
 {

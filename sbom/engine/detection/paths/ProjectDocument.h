@@ -7,6 +7,9 @@
 
 namespace Kelm::Sbom {
 
+/// Logs a warning when there is no such file. AKind is the extension that the warning names.
+bool ProjectFileExists(const std::string& AFileName, std::string_view AKind);
+
 /// The key of a condition of exactly the form '$(Key)'!='', else empty.
 std::string ParseConditionKey(std::string_view ACondition);
 

@@ -16,14 +16,6 @@
 namespace Kelm::Sbom {
 namespace {
 
-bool ProjectFileExists(const std::string& ADprojFile)
-{
-    if (FileExists(ADprojFile))
-        return true;
-    LOG.Log("PathResolver: .dproj not found: " + ADprojFile, llWarning);
-    return false;
-}
-
 void LogReadError(std::string_view AWhat, const std::exception& AError)
 {
     LOG.Log(fmt::format("PathResolver: Error reading {}: {}", AWhat, AError.what()), llError);
@@ -49,7 +41,7 @@ struct TProjectPathKind
 TStringArray GetProjectPathList(const std::string& ADprojFile, const std::string& APlatform, const std::string& AConfig,
                                 const TProjectPathKind& AKind)
 {
-    if (!ProjectFileExists(ADprojFile))
+    if (!ProjectFileExists(ADprojFile, ".dproj"))
         return {};
     try {
         const auto list = TProjectDocument(ADprojFile)
@@ -129,7 +121,7 @@ std::string TPathResolver::GetOutputPath(const std::string& AProjectFile, const 
     if (IsCppProject(AProjectFile))
         return GetCppOutputPath(AProjectFile, APlatform, AConfig);
     const auto projectDir = ProjectFolderOf(AProjectFile);
-    if (!ProjectFileExists(AProjectFile))
+    if (!ProjectFileExists(AProjectFile, ".dproj"))
         return projectDir;
 
     const bool isPackage = GetProjectOutputInfo(AProjectFile, "").IsPackage;
@@ -157,7 +149,7 @@ std::optional<TEffectiveProperty> TPathResolver::ReadEffectiveProperty(const std
 TStringArray TPathResolver::GetUnitScopeNames(const std::string& ADprojFile, const std::string& APlatform,
                                               const std::string& AConfig)
 {
-    if (!ProjectFileExists(ADprojFile))
+    if (!ProjectFileExists(ADprojFile, ".dproj"))
         return {};
     try {
         const TProjectDocument project(ADprojFile);
