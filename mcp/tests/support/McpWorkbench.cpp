@@ -7,6 +7,7 @@
 #include "workbench/testing/MainMenu.h"
 
 #include <future>
+#include <thread>
 
 namespace Kelm::Testing {
 
@@ -52,6 +53,23 @@ TToolReply TMcpWorkbenchTest::Fail(std::string_view ATool, const TJsonArgument& 
     auto reply = Client.CallTool(ATool, AArguments);
     EXPECT_TRUE(reply.IsError) << ATool << " " << AArguments.Value.ToString() << ": " << reply.Text;
     return reply;
+}
+
+TToolReply AnswerWhileTheIdeIsBusy(TPendingCall& ACall)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 1min;
+    while (!ACall.IsAnswered() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    if (!ACall.IsAnswered()) {
+        ADD_FAILURE() << "the call was not answered while the IDE was busy";
+        return {};
+    }
+    return ACall.AwaitTool();
+}
+
+bool TMcpWorkbenchTest::AwaitLogLine(std::string_view AText)
+{
+    return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); }, 2min);
 }
 
 TForm& ServerWindow()

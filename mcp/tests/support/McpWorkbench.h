@@ -21,12 +21,18 @@ protected:
     /// Each fails the test, and shows the answer, if the call ends the other way.
     TToolReply Succeed(std::string_view ATool, const TJsonArgument& AArguments = {});
     TToolReply Fail(std::string_view ATool, const TJsonArgument& AArguments = {});
+    /// Handles events until a line of the Kelm tab holds the text; false after two minutes.
+    [[nodiscard]] bool AwaitLogLine(std::string_view AText);
 
     const int Port;
     TExample Example;
     TTestWorkbench Ide;
     TMcpClient Client;
 };
+
+/// Keeps this thread, the IDE's main thread, from serving its queue until the call is answered, as a long operation
+/// of the IDE would. Fails the test if no answer comes within a minute.
+TToolReply AnswerWhileTheIdeIsBusy(TPendingCall& ACall);
 
 /// Opens the server's window.
 TForm& ServerWindow();

@@ -1,11 +1,15 @@
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
+#include "platform/ide/Debugger.h"
+#include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace Kelm::Testing {
 
@@ -339,6 +343,31 @@ TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
     EXPECT_THAT(
         Fail("debug_run", R"({"project": "Invoice"})").Text,
         AllOf(HasSubstr("A Win64 program cannot be run on this system"), HasSubstr("no process came up within 0.2 s")));
+}
+
+TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
+{
+    const TScopedTimeLimit soon(Mcp::TimeLimits::Build, 300ms);
+    Ide.Open(Example.Project());
+    Succeed("project_set_options", R"({"project": "Invoice", "option": "preBuildEvent", "mode": "replace",
+                                       "value": "while [ -e hold ]; do sleep 0.02; done"})");
+    RunAgent(Port, [&](TMcpClient& AAgent) {
+        ASSERT_EQ(AAgent.CallTool("project_compile", R"({"project": "Invoice"})").Json()["dialogOpen"], true);
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button": "Yes"})").IsError);
+    });
+    ASSERT_TRUE(AwaitLogLine("project_compile finished after the call had returned"));
+
+    const auto hold = Example.Write("Invoice/hold", "");
+    RunAgent(Port, [&](TMcpClient& AAgent) {
+        const auto answer = AAgent.CallTool("debug_run", R"({"project": "Invoice", "wait_for_window": false})");
+        EXPECT_THAT(answer.Text, HasSubstr("The build before the run is still running after 0.3 s"));
+        EXPECT_EQ(answer.Json()["stillRunning"], true);
+        std::filesystem::remove(hold);
+    });
+    EXPECT_TRUE(AwaitLogLine("debug_run: the build finished after the call had returned; the program is being "
+                             "started."));
+    EXPECT_TRUE(PumpUntil([] { return IdeService<IOTADebuggerServices>()->GetProcessCount() == 0; }))
+        << "the program ran to its end";
 }
 
 TEST(ExceptionFacts, AreReadFromEitherLanguage)

@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tools/editor/tests/EditorFixture.h"
 #include "platform/ide/IdeNotifier.h"
 #include "platform/ide/IdeServices.h"
@@ -57,10 +58,18 @@ TEST_F(EditorFileTools, AnOpenThatMeetsAQuestionReturnsAndGoesOn)
                     HasSubstr(R"(Text: "Really?". Buttons: Yes, No.)"));
         AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})");
     });
-    EXPECT_TRUE(PumpUntil([&] {
-        return Contains(Join(Ide.MessageLines("Kelm"), "\n"), "finished after the call had returned: Opened: ");
-    }));
+    EXPECT_TRUE(AwaitLogLine("finished after the call had returned: Opened: "));
     services->RemoveNotifier(notifier);
+}
+
+TEST_F(EditorFileTools, AnOpenThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
+{
+    const TScopedTimeLimit soon(Mcp::TimeLimits::FileOpen, std::chrono::milliseconds(200));
+    auto call = Client.StartTool("editor_open_file", R"({"fileName":"Sample.pas"})");
+    EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
+                StartsWith("Error: editor_open_file (Sample.pas) is still running in the IDE main thread after 0.2 s"));
+    EXPECT_TRUE(AwaitLogLine("finished after the call had returned: Opened: "));
+    EXPECT_TRUE(ModuleOf(Path("Sample.pas")));
 }
 
 TEST_F(EditorFileTools, AFailedSaveIsReportedAndClosesNothing)

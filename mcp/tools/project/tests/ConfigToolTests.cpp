@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
@@ -120,6 +121,16 @@ TEST_F(WorkspaceTools, ARemovedProjectHandsOverToItsNeighbourWhichThenStays)
     EXPECT_EQ(ReadBytes(Example.Group()), group);
     ExpectRefusals(
         {{"project_remove_from_group", R"({"project":"InvoiceTests"})", "is the only project in the group"}});
+}
+
+TEST_F(WorkspaceTools, ARemovalThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
+{
+    const TScopedTimeLimit soon(Mcp::TimeLimits::GroupRemoval, std::chrono::milliseconds(200));
+    auto call = Client.StartTool("project_remove_from_group", R"({"project":"InvoiceTests"})");
+    EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
+                HasSubstr("project_remove_from_group (InvoiceTests) did not finish within 0.2 s"));
+    EXPECT_TRUE(AwaitLogLine("project_remove_from_group finished after the call had returned: "));
+    EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(Example.SecondProject()));
 }
 
 TEST_F(WorkspaceTools, ARemovalThatRaisesAQuestionReturnsItAndGoesOnOnceItIsAnswered)

@@ -56,12 +56,6 @@ protected:
         Edit(Example.Project(), AOld, ANew);
         Succeed("project_open", TJson::Object({{"path", Example.Group()}, {"newGroup", true}}));
     }
-
-    bool AwaitLogLine(std::string_view AText)
-    {
-        return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); },
-                         std::chrono::minutes(2));
-    }
 };
 
 } // namespace Kelm::Testing
