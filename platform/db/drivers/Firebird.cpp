@@ -1,3 +1,4 @@
+#include "platform/db/TimeLimits.h"
 #include "platform/db/drivers/Firebird.Api.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -128,7 +129,8 @@ public:
 
     void Begin(TDbAccess AAccess) override
     {
-        constexpr char lockTimeoutSeconds = 10;
+        const auto wait = std::chrono::ceil<std::chrono::seconds>(DbTimeLimits::FirebirdLockWait.Value());
+        const auto lockTimeoutSeconds = static_cast<char>(std::clamp<std::int64_t>(wait.count(), 1, 127));
         const char access = AAccess == TDbAccess::ReadOnly ? isc_tpb_read : isc_tpb_write;
         const char block[] = {isc_tpb_version3,     access, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
                               isc_tpb_lock_timeout, 1,      lockTimeoutSeconds};

@@ -1,3 +1,4 @@
+#include "platform/db/TimeLimits.h"
 #include "platform/db/drivers/Driver.h"
 
 #include <sqlite3.h>
@@ -5,8 +6,6 @@
 namespace Kelm {
 
 namespace {
-
-constexpr int BusyTimeoutMs = 10'000;
 
 struct TSqliteApi
 {
@@ -79,7 +78,8 @@ public:
         const int status = FApi.sqlite3_open_v2(file.c_str(), &database, mode, nullptr);
         FDatabase.reset(database);
         Check(status);
-        FApi.sqlite3_busy_timeout(database, StrToIntDef(ASetup.Params.Get("BusyTimeout"), BusyTimeoutMs));
+        FApi.sqlite3_busy_timeout(database, StrToIntDef(ASetup.Params.Get("BusyTimeout"),
+                                                        static_cast<int>(DbTimeLimits::SqliteBusy.Value().count())));
         if (!SameText(ASetup.Params.Get("ForeignKeys"), "Off"))
             Command("PRAGMA foreign_keys = ON");
         // Opening reads nothing, and so would accept any file.

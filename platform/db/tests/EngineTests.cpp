@@ -1,3 +1,4 @@
+#include "platform/db/TimeLimits.h"
 #include "platform/db/testing/TestEngine.h"
 #include "platform/os/TempFolder.h"
 
@@ -185,6 +186,24 @@ TEST_P(Engine, DescribesItsTables)
     EXPECT_THAT(Meta(mkForeignKeys, "item", {"PKEY_TABLE_NAME", "PKTABLE_NAME", "PKEY_COLUMN_NAME", "PKCOLUMN_NAME"}),
                 ElementsAre("customer|id"));
     EXPECT_THAT(Meta(mkForeignKeys, "customer", {}), IsEmpty());
+}
+
+TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)
+{
+    const TScopedTimeLimit sqlite(DbTimeLimits::SqliteBusy, 200ms), firebird(DbTimeLimits::FirebirdLockWait, 200ms);
+    const std::pair<std::string, std::string> cases[] = {{"SQLite", "database is locked"},
+                                                         {"FB", "update conflicts with concurrent update"}};
+    for (const auto& [driver, error] : cases) {
+        const auto params = Testing::TTestEngine::Of(driver).NewDatabase();
+        TFDConnection holder(driver, params), waiter(driver, params);
+        Testing::CreateSampleTables(holder);
+        holder.StartTransaction();
+        holder.Execute("UPDATE customer SET name = 'held' WHERE id = 1");
+        EXPECT_THAT([&] { waiter.Execute("UPDATE customer SET name = 'waiting' WHERE id = 1"); }, FailsWith(error))
+            << driver;
+        holder.Rollback();
+        EXPECT_EQ(waiter.Execute("UPDATE customer SET name = 'waited' WHERE id = 1"), 1) << driver;
+    }
 }
 
 TEST(ClientLibrary, AMissingOrWrongOneIsNamed)
