@@ -37,6 +37,8 @@ inline constexpr TTimeLimit SessionClose{"mcp.session-close", 10s};
 inline constexpr TTimeLimit CancelOnlyWork{"mcp.cancel-only-work", 30s};
 /// An IDE lock held longer is reported as stuck.
 inline constexpr TTimeLimit StuckLock{"mcp.stuck-lock", 60s};
+/// For a database server to take a login; drivers count whole seconds.
+inline constexpr TTimeLimit DbLogin{"mcp.db-login", 5s};
 /// For the calls inside the transport to end before it is unloaded.
 inline constexpr TTimeLimit Drain{"mcp.drain", 10s};
 

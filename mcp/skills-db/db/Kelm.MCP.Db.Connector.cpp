@@ -1,16 +1,23 @@
 #include "mcp/skills-db/db/Kelm.MCP.Db.Connector.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
+
 #include <fmt/format.h>
 
 namespace Kelm::Mcp {
 
 namespace {
 
-constexpr char LoginTimeoutSeconds[] = "5";
-
 std::string DefaultCharacterSet(std::string_view ADriverId)
 {
     return SameText(ADriverId, "MySQL") ? "utf8mb4" : MatchText(ADriverId, {"PG", "IB", "FB"}) ? "UTF8" : "";
+}
+
+/// Zero would mean no limit at all.
+std::string LoginTimeoutSeconds()
+{
+    const auto limit = std::chrono::ceil<std::chrono::seconds>(TimeLimits::DbLogin.Value());
+    return std::to_string(std::max<std::int64_t>(1, limit.count()));
 }
 
 } // namespace
@@ -32,7 +39,7 @@ TConnectionParams ConnectionParamsOf(const TDbConnection& AConn, std::string_vie
     params.Set("Port", AConn.Port > 0 ? std::to_string(AConn.Port) : "");
     params.Set("User_Name", AConn.UserName);
     params.Set("Password", AConn.Password);
-    params.Set("LoginTimeout", LoginTimeoutSeconds);
+    params.Set("LoginTimeout", LoginTimeoutSeconds());
     params.Set("Database", Trim(ADatabase));
     params.Set("CharacterSet", DefaultCharacterSet(AConn.DriverId));
     for (const auto& [name, value] : AConn.Params)

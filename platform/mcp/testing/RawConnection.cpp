@@ -27,6 +27,18 @@ bool IsReadable(const TFileDescriptor& ASocket, std::chrono::milliseconds AWait)
     return poll(&watched, 1, static_cast<int>(AWait.count())) > 0;
 }
 
+/// Returns the port that the system chose.
+int BindToLoopback(const TFileDescriptor& ASocket)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    Check(bind(ASocket.Get(), reinterpret_cast<sockaddr*>(&address), size) == 0, "bind");
+    Check(getsockname(ASocket.Get(), reinterpret_cast<sockaddr*>(&address), &size) == 0, "getsockname");
+    return ntohs(address.sin_port);
+}
+
 } // namespace
 
 std::string TRawResponse::Header(std::string_view AName) const
@@ -39,14 +51,13 @@ std::string TRawResponse::Header(std::string_view AName) const
 
 int FreePort()
 {
-    const TFileDescriptor probe(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    Check(bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), size) == 0, "bind");
-    Check(getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &size) == 0, "getsockname");
-    return ntohs(address.sin_port);
+    return BindToLoopback(TFileDescriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)));
+}
+
+TSilentListener::TSilentListener()
+    : FSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), FPort(BindToLoopback(FSocket))
+{
+    Check(listen(FSocket.Get(), 16) == 0, "listen");
 }
 
 std::string FormatRequest(std::string_view AMethod, std::string_view ATarget, const THeaderList& AHeaders,

@@ -28,6 +28,18 @@ struct TRawResponse
 /// A port that nobody listened on a moment ago.
 int FreePort();
 
+/// Listens on a loopback port and accepts nobody, as a hung server would: clients connect, send, and wait.
+class TSilentListener
+{
+public:
+    TSilentListener();
+    int Port() const { return FPort; }
+
+private:
+    TFileDescriptor FSocket;
+    int FPort;
+};
+
 /// A whole request. "Host: localhost" is added unless AHeaders has a host.
 std::string FormatRequest(std::string_view AMethod, std::string_view ATarget, const THeaderList& AHeaders,
                           std::string_view ABody = {});

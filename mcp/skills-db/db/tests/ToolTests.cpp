@@ -1,3 +1,4 @@
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/skills-db/db/tests/DbToolServer.h"
 
 #include <gmock/gmock.h>
@@ -151,6 +152,17 @@ TEST_P(Servers, AKilledServerGivesAnErrorAndAReconnectWorks)
     Stored = Store(GetParam(), Engine.NewDatabase());
     Connect("readonly");
     EXPECT_EQ(Call("db_sql", Sql("SELECT 1"))["rowCount"], 1);
+}
+
+TEST_P(Servers, AServerThatNeverAnswersIsGivenUpAtTheLoginLimit)
+{
+    const TScopedTimeLimit soon(TimeLimits::DbLogin, std::chrono::seconds(1));
+    const Testing::TSilentListener hung;
+    Stored.Server = "127.0.0.1";
+    Stored.Port = hung.Port();
+    TDbStore::Save(Stored, dsSystem);
+    EXPECT_THAT(Error("db_connect", R"({"connection": "test"})"), HasSubstr("Error: could not connect - "));
+    EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
 }
 
 TEST_P(Servers, CanBeUsedWithoutADatabaseButNotWithoutThePassword)
