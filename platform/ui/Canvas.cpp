@@ -5,12 +5,73 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace Kelm {
 namespace {
 
-constexpr int Unlimited = 1 << 24;
-constexpr int WrapFlags = int(Qt::TextWordWrap) | int(Qt::TextExpandTabs);
+/// Lines broken at spaces, and inside a word only where the word alone is wider than the line. Measuring and
+/// drawing share it, so that a text takes exactly the room that was measured for it.
+class TWrappedText
+{
+public:
+    TWrappedText(const QString& AText, const QFont& AFont, int AWidth, Qt::Alignment AAlignment = Qt::AlignLeft)
+        : FText(QString(AText).remove('\r').replace('\n', QChar::LineSeparator)), FLayout(FText, AFont)
+    {
+        QTextOption option(AAlignment & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        FLayout.setTextOption(option);
+        FLayout.beginLayout();
+        for (auto line = FLayout.createLine(); line.isValid(); line = FLayout.createLine()) {
+            line.setLineWidth(std::max(AWidth, 1));
+            line.setPosition({0, FHeight});
+            FHeight += line.height();
+            FWidth = std::max(FWidth, line.naturalTextWidth());
+        }
+        FLayout.endLayout();
+    }
+
+    TSize Size() const { return {int(std::ceil(FWidth)), int(std::ceil(FHeight))}; }
+
+    /// Lines that would leave the rectangle are clipped; with AElide the last line that fits ends in an ellipsis
+    /// instead when text is left over.
+    void Draw(QPainter& APainter, const QRect& ARect, Qt::Alignment AAlignment, bool AElide)
+    {
+        const int count = FLayout.lineCount();
+        int shown = count;
+        while (AElide && shown > 1 && FLayout.lineAt(shown - 1).rect().bottom() > ARect.height())
+            --shown;
+        double top = ARect.top();
+        if (shown == count && AAlignment & Qt::AlignVCenter)
+            top += (ARect.height() - FHeight) / 2;
+        else if (shown == count && AAlignment & Qt::AlignBottom)
+            top += ARect.height() - FHeight;
+
+        APainter.save();
+        APainter.setClipRect(ARect, Qt::IntersectClip);
+        for (int i = 0; i < shown - (shown < count ? 1 : 0); ++i)
+            FLayout.lineAt(i).draw(&APainter, {double(ARect.left()), top});
+        if (shown < count)
+            DrawElided(APainter, FLayout.lineAt(shown - 1), {double(ARect.left()), top}, ARect.width());
+        APainter.restore();
+    }
+
+private:
+    void DrawElided(QPainter& APainter, const QTextLine& ALine, QPointF AOrigin, int AWidth) const
+    {
+        const QFontMetricsF metrics(FLayout.font());
+        const auto rest = FText.mid(ALine.textStart()).replace(QChar::LineSeparator, ' ');
+        APainter.drawText(AOrigin + QPointF(0, ALine.y() + ALine.ascent()),
+                          metrics.elidedText(rest, Qt::ElideRight, AWidth));
+    }
+
+    QString FText;
+    QTextLayout FLayout;
+    double FHeight = 0;
+    double FWidth = 0;
+};
 
 QBrush ToQt(const TFill& AFill)
 {
@@ -120,9 +181,7 @@ int TCanvas::TextAscent() const
 
 TSize TCanvas::MeasureText(std::string_view AText, int AWidth) const
 {
-    const auto bounds =
-        FImpl->Resolve(Font).Metrics.boundingRect(0, 0, AWidth, Unlimited, WrapFlags, ToQt(AText).remove('\r'));
-    return {bounds.width(), bounds.height()};
+    return TWrappedText(ToQt(AText), FImpl->Resolve(Font).Font, AWidth).Size();
 }
 
 void TCanvas::TextOut(int AX, int AY, std::string_view AText)
@@ -132,15 +191,18 @@ void TCanvas::TextOut(int AX, int AY, std::string_view AText)
 
 void TCanvas::TextRect(const TRect& ARect, std::string_view AText, const TTextFormat& AFormat)
 {
+    if (ARect.IsEmpty())
+        return;
+    const auto alignment = ToQt(AFormat.Alignment, AFormat.Layout);
     auto text = ToQt(AText).remove('\r');
-    int flags = ToQt(AFormat.Alignment, AFormat.Layout).toInt();
+    auto& painter = FImpl->ForText(Font);
+    if (AFormat.WordWrap)
+        return TWrappedText(text, FImpl->Resolve(Font).Font, ARect.Width(), alignment)
+            .Draw(painter, ToQt(ARect), alignment, AFormat.Ellipsis);
     if (AFormat.Ellipsis)
         text = FImpl->Resolve(Font).Metrics.elidedText(text.replace('\n', ' ').replace('\t', ' '), Qt::ElideRight,
                                                        ARect.Width() + 1);
-    else if (AFormat.WordWrap)
-        flags |= WrapFlags;
-    if (!ARect.IsEmpty())
-        FImpl->ForText(Font).drawText(ToQt(ARect), flags, text);
+    painter.drawText(ToQt(ARect), alignment.toInt(), text);
 }
 
 void TCanvas::FillRect(const TRect& ARect)

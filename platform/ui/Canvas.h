@@ -23,8 +23,10 @@ struct TTextFormat
 {
     TAlignment Alignment = taLeftJustify;
     TTextLayout Layout = tlTop;
+    /// Breaks lines at spaces, and a word that is wider than the rectangle anywhere.
     bool WordWrap = false;
-    /// One line, cut with an ellipsis when too long.
+    /// One line, cut with an ellipsis when too long. With WordWrap: the last line that fits ends in an ellipsis when
+    /// text is left over.
     bool Ellipsis = false;
 };
 

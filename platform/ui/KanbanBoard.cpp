@@ -308,7 +308,7 @@ void TKanbanBoard::PaintCard(TCanvas& ACanvas, TPlace APlace) const
     int y = text.Bottom - static_cast<int>(card.Lines.size()) * FLineHeight;
     ACanvas.Font.Style = {fsBold};
     ACanvas.Font.Color = clWindowText;
-    ACanvas.TextRect({text.Left, text.Top, text.Right, y}, card.Title, {.WordWrap = true});
+    ACanvas.TextRect({text.Left, text.Top, text.Right, y}, card.Title, {.WordWrap = true, .Ellipsis = true});
     for (const auto& line : card.Lines) {
         PaintLine(ACanvas, {text.Left, y, text.Right, y + FLineHeight}, line);
         y += FLineHeight;

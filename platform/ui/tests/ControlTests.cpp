@@ -165,6 +165,33 @@ TEST_F(Controls, ACustomControlPaintsScrollsAndIsWatchedFromOutside)
     EXPECT_THAT(Log, ElementsAre("enter", "leave"));
 }
 
+TEST_F(Controls, WrappedTextBreaksAWordThatIsWiderThanTheLineInsideIt)
+{
+    const TCanvas canvas;
+    const int width = canvas.TextWidth("Auslandssendungen") * 2 / 3;
+    const auto size = canvas.MeasureText("für Auslandssendungen", width);
+    EXPECT_LE(size.Width, width);
+    EXPECT_EQ(size.Height, 3 * canvas.TextHeight());
+}
+
+TEST_F(Controls, WrappedTextThatDoesNotFitEndsInAnEllipsis)
+{
+    auto& box = Shown<TPaintBox>();
+    const std::string text = "Round the tax once for each rate and print it on a line of its own";
+    const auto paint = [&](TTextFormat AFormat, int ALines) {
+        box.OnPaint = [&, AFormat, ALines](TCanvas& canvas) {
+            canvas.TextRect({0, 0, canvas.TextWidth(text) / 3, ALines * canvas.TextHeight() + 2}, text, AFormat);
+        };
+        box.Invalidate();
+        return box.Screenshot().ToPng();
+    };
+    const TTextFormat wrappedAndCut{.WordWrap = true, .Ellipsis = true};
+    EXPECT_EQ(paint(wrappedAndCut, 1), paint({.Ellipsis = true}, 1));
+    const auto twoLines = paint(wrappedAndCut, 2);
+    EXPECT_NE(twoLines, paint({.Ellipsis = true}, 2));
+    EXPECT_NE(twoLines, paint({.WordWrap = true}, 2));
+}
+
 TEST_F(Controls, RestingTheMouseShowsTheInheritedCustomHintUntilItLeaves)
 {
     auto& button = Shown<TButton>();
