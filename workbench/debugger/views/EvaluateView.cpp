@@ -36,7 +36,9 @@ TEvaluateView::TEvaluateView(TDebugger& ADebugger, std::function<std::optional<s
     FExpression.OnChange = [this] { FModify.SetEnabled(false); };
     PressOnEnter(FExpression, FEvaluate);
     PressOnEnter(FNewValue, FModify);
-    SetLayout(Column({Row({Grow(FExpression), FAllowCalls, FEvaluate}), Grow(FResult), Row({Grow(FNewValue), FModify})})
+    // The pane often shares the bottom with the messages: the check box gets a row of its own, so that the
+    // expression keeps the width.
+    SetLayout(Column({Row({Grow(FExpression), FEvaluate}), FAllowCalls, Grow(FResult), Row({Grow(FNewValue), FModify})})
                   .Margin(4));
     Refresh();
 }
