@@ -45,7 +45,9 @@ void TWorkbenchForm::ShowWithLayout(const TCustomIniFile& ADesktop)
         const auto screen = Screen::WorkArea();
         size = {std::min(size.Width, screen.Width()), std::min(size.Height, screen.Height())};
     }
-    SetBounds(Left(), Top(), size.Width, size.Height);
+    // A size alone, so that the form still centres itself: a position would put the title bar above the screen.
+    SetWidth(size.Width);
+    SetHeight(size.Height);
     if (ADesktop.ReadBool(Section, "Maximized", false))
         SetWindowState(wsMaximized);
     Show();
