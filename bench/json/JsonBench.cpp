@@ -33,8 +33,8 @@ int main()
     const auto text = entries.ToString();
 
     const Testing::TScratchFolder folder;
-    const auto node =
-        RunAndCapture({"node", {Testing::SourcePath("bench/json/node-json.mjs"), folder.Write("a.json", text)}});
+    const auto node = RunAndCapture(
+        {Testing::NodeProgram(), {Testing::SourcePath("bench/json/node-json.mjs"), folder.Write("a.json", text)}});
     const double ours = Bench::MedianMilliseconds([&] { TJson::Parse(text).ToString(); }, 9);
     Bench::ReportAtMost({fmt::format("JSON: parse and write {:.1f} MB", text.size() / 1e6), ours}, 2,
                         {"Node", std::stod(node.Output)});

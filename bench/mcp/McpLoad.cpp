@@ -73,7 +73,8 @@ TToolSpeed MeasureTool(int APort, const TToolCall& ACall)
 
 TYardstick MeasureSdkEcho()
 {
-    const Testing::TServerProcess server("node", {Testing::SourcePath("tests/peers/sdk-echo-server.mjs")});
+    const Testing::TServerProcess server(Testing::NodeProgram(),
+                                         {Testing::SourcePath("tests/peers/sdk-echo-server.mjs")});
     const double idle = ResidentMiB(server.Id());
     return {MeasureTool(server.Port(), EchoCall()), idle};
 }

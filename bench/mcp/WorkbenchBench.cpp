@@ -56,7 +56,7 @@ int main()
 
     const TStringArray sdkArguments{SourcePath("tests/peers/sdk-echo-server.mjs")};
     ReportAtMost({"Workbench: start to first answer", StartToFirstAnswer<TChildWorkbench>(ListDialogs, options)}, 1,
-                 {"SDK server", StartToFirstAnswer<TServerProcess>(EchoCall(), "node", sdkArguments)});
+                 {"SDK server", StartToFirstAnswer<TServerProcess>(EchoCall(), NodeProgram(), sdkArguments)});
 
     const auto sdk = MeasureSdkEcho();
     const TChildWorkbench workbench(options);

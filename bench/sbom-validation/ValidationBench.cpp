@@ -22,8 +22,8 @@ int main()
 {
     const TSbomSizes sboms;
     const auto ours = Validate(sboms.Small, "cyclonedx", 5);
-    const auto node =
-        MeasureProcess({"node", Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small});
+    const auto node = MeasureProcess(
+        {Testing::NodeProgram(), Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small});
     ReportAtMost({"validate 10,000 components", ours.Milliseconds}, 0.2, {"Node with Ajv", node.Milliseconds});
     ReportLimit({"peak memory", ours.PeakMiB}, 100, "MiB");
 

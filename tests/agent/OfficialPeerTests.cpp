@@ -19,7 +19,7 @@ TEST(OfficialPeers, ReadSkillsAndResourcesOfTheWorkbenchAndHearOfChanges)
     const TChildWorkbench workbench({.Arguments = {example.Project()}, .UserFolder = user.Path()});
 
     const auto peer = RunAndCapture(
-        {"node",
+        {NodeProgram(),
          {SourcePath("tests/peers/mcp-workbench.test.mjs"), fmt::format("http://localhost:{}/mcp", workbench.Port()),
           resources + "/skills", example.Path("Invoice/.todo")}});
     EXPECT_TRUE(peer.Succeeded()) << peer.Output;

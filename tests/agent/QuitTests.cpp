@@ -71,7 +71,7 @@ TEST_F(Quitting, DuringASearch)
 TEST_F(Quitting, DuringARequestThatIsNeverAnswered)
 {
     const auto arrived = Example.Path("arrived");
-    const TServerProcess silent("node", {SourcePath("tests/peers/silent-server.mjs"), arrived});
+    const TServerProcess silent(NodeProgram(), {SourcePath("tests/peers/silent-server.mjs"), arrived});
     const auto request = Agent.StartTool("net_http_request",
                                          TJson::Object({{"url", fmt::format("http://127.0.0.1:{}/", silent.Port())}}));
     ASSERT_TRUE(WaitUntil([&] { return FileExists(arrived); }));

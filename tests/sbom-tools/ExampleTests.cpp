@@ -53,7 +53,7 @@ protected:
 
     void ExpectATrueAndValidSbom() const
     {
-        OutputOf("node", {Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), SbomFile()});
+        OutputOf(Testing::NodeProgram(), {Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), SbomFile()});
         OutputOf(Testing::BinPath("kelmsbom"), {"-validate=" + SbomFile(), "-strict"});
         EXPECT_THAT(OutputOf("pdftotext", {ChangeFileExt(SbomFile(), ".pdf"), "-"}), HasSubstr("TinyMoney"));
 

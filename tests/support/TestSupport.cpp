@@ -23,6 +23,11 @@ std::string BinPath(std::string_view ARelative)
     return fs::path(KELM_BIN_DIR) / ARelative;
 }
 
+std::string NodeProgram()
+{
+    return SourcePath("tests/peers/node_modules/.bin/node");
+}
+
 std::string ReadBytes(const std::string& APath)
 {
     std::ifstream file(APath, std::ios::binary);

@@ -14,6 +14,8 @@ namespace Kelm::Testing {
 std::string SourcePath(std::string_view ARelative);
 /// A path below the folder of the built programs and modules.
 std::string BinPath(std::string_view ARelative);
+/// The Node.js that the peers in tests/peers pin with their packages, since Debian 12's own is too old for them.
+std::string NodeProgram();
 
 /// The exact bytes of a file. Independent of platform/os, so that it can check that layer too.
 std::string ReadBytes(const std::string& APath);

@@ -31,7 +31,7 @@ protected:
         }
     }
 
-    TServerProcess FServer{"node", {Script()}};
+    TServerProcess FServer{NodeProgram(), {Script()}};
 };
 
 TEST_F(HttpClient, SendsMethodHeadersAndBody)
@@ -102,7 +102,7 @@ TEST_F(HttpClient, DistrustsASelfSignedCertificate)
                                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
                                 key, "-out", certificate}})
                     .Succeeded());
-    const TServerProcess secure("node", {Script(), key, certificate});
+    const TServerProcess secure(NodeProgram(), {Script(), key, certificate});
     EXPECT_THAT(FailureOf({fmt::format("https://localhost:{}/echo", secure.Port())}), HasSubstr("certificate"));
 }
 

@@ -171,7 +171,7 @@ protected:
         return AArguments.Value.Set("url", fmt::format("http://127.0.0.1:{}{}", Server.Port(), APath));
     }
 
-    const TServerProcess Server{"node", {SourcePath("tests/peers/web-server.mjs")}};
+    const TServerProcess Server{NodeProgram(), {SourcePath("tests/peers/web-server.mjs")}};
 };
 
 TEST_F(HttpTool, SendsTheRequestAndReportsEveryStatus)
