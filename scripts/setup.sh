@@ -26,7 +26,10 @@ install_packages() {
         is_installed "$package" || missing+=("$package")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
-    [ "$(id -u)" = 0 ] || apt=(sudo "${apt[@]}")
+    if [ "$(id -u)" != 0 ]; then
+        command -v sudo >/dev/null || fail "installing ${missing[*]} needs root: run this as root, or install sudo"
+        apt=(sudo "${apt[@]}")
+    fi
     step "Update the package index" "${apt[@]}" update
     step "Install ${missing[*]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
