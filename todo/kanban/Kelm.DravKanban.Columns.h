@@ -1,4 +1,4 @@
-// From to-dos and settings to the columns and cards of the board.
+// From to-dos and settings to the columns and cards of the board. No state; any thread.
 #pragma once
 
 #include "platform/ui/KanbanBoard.h"

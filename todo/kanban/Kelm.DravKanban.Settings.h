@@ -1,4 +1,5 @@
-// The board's settings, kept in "_kanban.json" in the to-do folder so that they travel with the project.
+// The board's settings, kept in "_kanban.json" in the to-do folder so that they travel with the project. Main thread
+// only.
 #pragma once
 
 #include "platform/runtime/Text.h"

@@ -1,4 +1,5 @@
-// One call of the service: the project it works on, and the steps that many operations share.
+// One call of the service: the project it works on, and the steps that many operations share. It lives on the thread of
+// that call.
 #pragma once
 
 #include "todo/contract/Kelm.Drav.Intf.h"

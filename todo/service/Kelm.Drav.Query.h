@@ -1,4 +1,5 @@
-// A question about the whole list: its arguments, checked and completed with the defaults of its view.
+// A question about the whole list: its arguments, checked and completed with the defaults of its view. Plain data; any
+// thread.
 #pragma once
 
 #include "platform/runtime/Text.h"

@@ -1,4 +1,5 @@
-// Questions about how the stored to-dos stand to each other: their relations and their order.
+// Questions about how the stored to-dos stand to each other: their relations and their order. They only read; any
+// thread.
 #pragma once
 
 #include "todo/contract/Kelm.Drav.Types.h"

@@ -1,4 +1,4 @@
-// The one road by which a to-do's status changes: through the project's rules.
+// The one road by which a to-do's status changes: through the project's rules. On the thread of the operation.
 #pragma once
 
 #include "todo/service/Kelm.Drav.Operation.h"
