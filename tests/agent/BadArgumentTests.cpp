@@ -1,5 +1,6 @@
 // Every tool that the server lists, with each argument in turn missing, of the wrong type, empty and huge. The other
 // arguments are sound, so that the bad one gets past the first check.
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Text.h"
 #include "tests/agent/AgentFixture.h"
@@ -36,6 +37,9 @@ struct TScratchWorkingFolder
 class BadArguments : private TScratchWorkingFolder, public TAgentTest, public testing::WithParamInterface<int>
 {
 protected:
+    // debug_run looks for the console program's window until this limit, for each bad value.
+    BadArguments() : TAgentTest({TimeLimitVariable({{Mcp::TimeLimits::RunStart, std::chrono::seconds(1)}})}) {}
+
     TJson SoundValue(const std::string& AName, const TJson& ASchema) const
     {
         auto byName = TJson::Parse(R"({"project": "Invoice", "id": "A0001", "todo_id": "A0001", "criterionId": "C1",
