@@ -23,6 +23,8 @@ struct TMcpLimits
     std::chrono::milliseconds IdleTime = std::chrono::minutes(10);      // between two requests of a connection
     std::chrono::milliseconds StallTime = std::chrono::seconds(30);     // without progress within a request or answer
     std::chrono::milliseconds KeepAliveTime = std::chrono::seconds(15); // between comments on a silent stream
+    // For the rest of a refused request, so that the client reads the refusal rather than a reset connection.
+    std::chrono::milliseconds DrainTime = std::chrono::seconds(2);
 };
 
 } // namespace Kelm

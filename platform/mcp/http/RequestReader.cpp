@@ -121,11 +121,10 @@ std::optional<TMcpHttpRequest> TRequestReader::Read()
 
 void TRequestReader::Drain()
 {
-    constexpr std::chrono::milliseconds patience(2000);
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + FLimits.DrainTime;
     do
         FUnparsed.clear();
-    while (Fill(patience) == TWaitResult::Ready && std::chrono::steady_clock::now() < deadline);
+    while (Fill(FLimits.DrainTime) == TWaitResult::Ready && std::chrono::steady_clock::now() < deadline);
 }
 
 // A client that has left counts as Signalled: either way nothing more will come.

@@ -94,6 +94,25 @@ TEST_F(McpConnections, DropsClientsThatStall)
     TRawConnection(Port()).WaitUntilClosed();
 }
 
+TEST_F(McpConnections, ReadsOnlyForAMomentWhatFollowsARefusal)
+{
+    Start({.Limits = {.BodyBytes = 10, .DrainTime = 50ms}});
+    TRawConnection connection(Port());
+    connection.Send(PostHead + "Content-Length: 100000000\r\n\r\n");
+    EXPECT_EQ(connection.ReadResponse().Status, 413);
+    const auto cutOff = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + 1min;
+        try {
+            while (std::chrono::steady_clock::now() < deadline)
+                connection.Send(std::string(64 * 1024, 'x'));
+        } catch (const std::system_error&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(cutOff()) << "the server went on reading";
+}
+
 TEST_F(McpConnections, ReportsAClientThatVanishesBeforeItsAnswer)
 {
     const auto ended = std::make_shared<std::atomic<int>>();
