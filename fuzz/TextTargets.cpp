@@ -5,6 +5,7 @@
 #include "common/yaml/uKvYaml.h"
 #include "fuzz/Targets.h"
 #include "mcp/skills-db/db/Kelm.MCP.Db.SqlClassifier.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Xml.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
@@ -58,6 +59,11 @@ void MarkdownLayout(std::string_view AInput)
     for (const auto& [width, dpi] : {std::pair{48, 96}, {320, 144}}) {
         auto layout = renderer.Layout(picture.Canvas(), *document, width, dpi);
         renderer.Paint(picture.Canvas(), layout, *document, 0, {0, 0, width, 120}, width);
+        // A stray byte of a damaged text counts as a character of its own.
+        for (const auto& cell : layout.CharMap)
+            Require(cell.CharIndex >= 1 && cell.CharIndex <= layout.PlainText.size() &&
+                        (!IsValidUtf8(AInput) || (layout.PlainText[cell.CharIndex - 1] & 0xC0) != 0x80),
+                    "a character of the map is not the start of one in the text");
         const int last = static_cast<int>(layout.CharMap.size()) - 1;
         Require(layout.GetSelectedText(0, last).size() <= layout.PlainText.size(), "a selection beyond the text");
         layout.GetSelectedText(last, last / 2);

@@ -74,6 +74,7 @@ void DescribeProject(TProject& AProject)
     const auto names = options.GetOptionNames();
     for (const auto& name : names)
         options.GetOptionValue(name);
+    Require(options.GetConfigurationCount() >= 1, "a project without its base configuration");
     for (int index = 0; index < options.GetConfigurationCount(); ++index) {
         const auto configuration = options.GetConfiguration(index);
         Require(configuration != nullptr, "a project lacks a configuration that it counts");
