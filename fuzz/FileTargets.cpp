@@ -1,6 +1,7 @@
 // The readers that open a file themselves.
 #include "fuzz/Targets.h"
 #include "platform/os/ElfFile.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/PeFile.h"
 #include "platform/os/TempFolder.h"
@@ -12,6 +13,7 @@
 #include "sbom/engine/detection/units/ModuleInfo.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/engine/settings/SettingsPackage.h"
+#include "todo/kanban/Kelm.DravKanban.Data.h"
 #include "todo/service/Kelm.Drav.Manager.h"
 #include "workbench/configurations/Condition.h"
 
@@ -108,12 +110,27 @@ void SettingsImport(std::string_view AInput)
     }
 }
 
-/// The input's files in a project's to-do folder, asked about in every way and then changed.
+/// As the board reads the folder. Its settings, once written, read back as they were.
+void ShowOnBoard(const std::string& ATodoDir)
+{
+    Drav::LoadTodosFromDir(ATodoDir);
+    const auto settings = Drav::LoadKanbanSettings(ATodoDir);
+    if (!settings.Problem.empty() || !DirectoryExists(ATodoDir))
+        return;
+    const auto file = CombinePath(ATodoDir, "_kanban.json");
+    Drav::SaveKanbanSettings(ATodoDir, settings);
+    const auto written = ReadFileBytes(file);
+    Drav::SaveKanbanSettings(ATodoDir, Drav::LoadKanbanSettings(ATodoDir));
+    Require(ReadFileBytes(file) == written, "the board's settings read back differently");
+}
+
+/// The input's files in a project's to-do folder, shown on the board, asked about in every way and then changed.
 void TodoFiles(std::string_view AInput)
 {
     const TTempFolder project("kelm-fuzz");
     for (const auto& [path, bytes] : SplitFiles(AInput))
         project.Write(".todo/" + path, bytes);
+    ShowOnBoard(project / ".todo");
     const auto ignore = [](const std::string&) {};
     const auto service = MakeRef<Drav::TDravikManager>(
         Drav::TDravEnvironment{[&] { return project / "Shop.dproj"; }, [](const auto&) {}, ignore, ignore});
