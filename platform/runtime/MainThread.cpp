@@ -158,9 +158,14 @@ void Cancel(const void* AOwner)
             if (const auto entry = next++; AOwner && entry->Owner == AOwner)
                 dropped.splice(dropped.end(), queue.Entries, entry);
     }
-    for (const TEntry& entry : dropped)
-        if (entry.Waiter)
-            Complete(*entry.Waiter, std::make_exception_ptr(EAbort("The main-thread call was cancelled")));
+    for (const TEntry& entry : dropped) {
+        if (!entry.Waiter)
+            continue;
+        // Made before the waiter wakes: a temporary that died afterwards would share its text with the exception on
+        // the waiting thread, ordered only by a count inside the standard library that the thread sanitizer cannot see.
+        auto cancelled = std::make_exception_ptr(EAbort("The main-thread call was cancelled"));
+        Complete(*entry.Waiter, std::move(cancelled));
+    }
 }
 
 bool Pump(std::chrono::milliseconds AWait)
