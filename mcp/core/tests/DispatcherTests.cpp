@@ -111,6 +111,18 @@ TEST_F(Dispatcher, ASecondCallerIsToldAtOnceWhoHasTheIde)
     EXPECT_FALSE(Call(JsonTool("later", UseTheIde)).IsError);
 }
 
+TEST_F(Dispatcher, ALockHeldPastItsLimitIsReportedAsStuck)
+{
+    const TScopedTimeLimit stuck(TimeLimits::StuckLock, 0ms);
+    Call(JsonTool("first", [&] {
+        return WithIde([&] {
+            std::this_thread::sleep_for(2ms);
+            return Call(JsonTool("second", UseTheIde));
+        });
+    }));
+    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr(R"(IdeLock: "first" holds the lock for )")));
+}
+
 TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
 {
     std::string late;
