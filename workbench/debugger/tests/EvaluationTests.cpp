@@ -199,7 +199,7 @@ TEST_F(Evaluation, CallsRoutinesAndAccessMethods)
 
 TEST_F(Evaluation, ACallThatFailsLeavesTheProgramSound)
 {
-    Program.Launch.CallLimit = std::chrono::seconds(3);
+    Program.Launch.CallLimit = std::chrono::seconds(1);
     Program.RunTo("all set");
     EXPECT_EQ(
         Call("Parse('y')"),
