@@ -30,14 +30,19 @@ void Xml(std::string_view AInput)
 {
     const auto document = TXmlDocument::Parse(AInput);
     document.Root().ToString();
-    document.ToBytes();
+    const auto written = document.ToBytes();
+    Require(TXmlDocument::Parse(written).ToBytes() == written, "written XML reads back differently");
 }
 
 void YamlText(std::string_view AInput)
 {
     const Yaml::TkvYamlSeq document(AInput); // unlike a map, a sequence keeps whatever the text holds
-    document.ToYamlString();
-    document.ToYamlFlow();
+    // A text that looks like a number is written without quotes and reads back as one, so the first reading may
+    // differ; what it gives must then stay as it is.
+    const auto written = Yaml::TkvYamlSeq(document.ToYamlString()).ToYamlString();
+    Require(Yaml::TkvYamlSeq(written).ToYamlString() == written, "written YAML reads back differently");
+    Require(Yaml::TkvYamlSeq(document.ToYamlFlow()).ToYamlString() == written,
+            "YAML in flow style reads back differently from its block style");
 }
 
 void Markdown(std::string_view AInput)
