@@ -104,7 +104,8 @@ void Sql(std::string_view AInput)
     Mcp::ReturnsRows(AInput);
     Mcp::HasSeveralStatements(AInput);
     for (const auto dialect : {MySqlDialect, PostgresDialect, SqliteDialect, SqlServerDialect, FirebirdDialect})
-        Mcp::SplitSqlScript(AInput, dialect);
+        for (const auto& statement : Mcp::SplitSqlScript(AInput, dialect))
+            Require(!statement.empty() && AInput.find(statement) != AInput.npos, "a statement that the script lacks");
 }
 
 void Form(std::string_view AInput)
