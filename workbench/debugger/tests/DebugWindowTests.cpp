@@ -78,6 +78,16 @@ TEST_F(DebugWindows, APersonStopsStepsAndChangesAValue)
     Ide.Screenshot("debugger-events");
 }
 
+TEST_F(DebugWindows, EachRunStartsTheOutputAfresh)
+{
+    const auto output = [&] { return Ide.MessageLines(Ide.Messages().OutputGroup().GetGroupName()); };
+    for (int run = 0; run < 2; ++run) {
+        Execute("RunRunCommand");
+        ASSERT_TRUE(PumpUntil([&] { return !output().empty() && Contains(output().back(), "Total"); })) << run;
+    }
+    EXPECT_EQ(std::ranges::count(output(), "Invoice for Ada Example"), 1);
+}
+
 TEST_F(DebugWindows, ABreakpointFollowsEditsAndOutlivesItsTab)
 {
     const auto breakpoint = Debugger().Breakpoints.Add(Example.Unit(), QuantityLine);

@@ -145,8 +145,11 @@ void TRunCommands::BuildAndStart()
     const auto launch = LaunchOf(*project);
     if (!FWorkbench.Builder().CompileProject(*project, cmOTAMake, false, true))
         return;
+    // As a build empties its tab, a run empties the program's: the lines of two runs would read as one.
+    auto& messages = FWorkbench.Messages();
+    messages.Clear(messages.OutputGroup());
     FDebugger.Start(launch);
-    FWorkbench.Messages().Reveal(FWorkbench.Messages().OutputGroup());
+    messages.Reveal(messages.OutputGroup());
 }
 
 /// 0 when no editor is in front.
