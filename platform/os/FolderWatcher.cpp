@@ -28,8 +28,6 @@ using TEvents = std::vector<TFolderEvent>;
 constexpr std::uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVE | IN_DELETE_SELF |
                                     IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 
-/// The kernel says nothing when an ancestor moves, or while somebody holds a deleted folder open.
-constexpr int VanishedCheckMilliseconds = 2000;
 /// The two halves of a rename are queued one after the other, and a read can fall between them.
 constexpr int RenameGraceMilliseconds = 20;
 
@@ -255,7 +253,7 @@ private:
         pthread_setname_np(pthread_self(), "Folder watcher");
         for (;;) {
             pollfd watched[] = {{FStop.Get(), POLLIN, 0}, {FInotify.Get(), POLLIN, 0}};
-            poll(watched, std::size(watched), VanishedCheckMilliseconds);
+            poll(watched, std::size(watched), static_cast<int>(FolderVanishedCheck.Value().count()));
             if (watched[0].revents)
                 return;
             const auto notices = ReadNotices(FInotify.Get());

@@ -19,6 +19,7 @@ using testing::Not;
 
 struct FolderWatcher : testing::Test
 {
+    const TScopedTimeLimit FrequentChecks{FolderVanishedCheck, std::chrono::milliseconds(50)};
     TTempFolder Folder;
     std::mutex Lock;
     std::vector<std::string> Seen;
