@@ -61,10 +61,11 @@ private:
     std::atomic<bool> FEmpty = true;
 };
 
+// Never destroyed: threads that outlive main's return may still look at a limit.
 TShortenedLimits& Shortened()
 {
-    static TShortenedLimits limits;
-    return limits;
+    static auto* const limits = new TShortenedLimits;
+    return *limits;
 }
 
 } // namespace
