@@ -13,6 +13,27 @@ namespace Kelm::Testing {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+namespace {
+
+bool WaitWith(const std::function<bool()>& ACondition, std::chrono::milliseconds ALimit,
+              const std::function<void()>& AMeanwhile)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ALimit;
+    while (!ACondition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        AMeanwhile();
+    }
+    return true;
+}
+
+void Sleep()
+{
+    std::this_thread::sleep_for(2ms);
+}
+
+} // namespace
+
 std::string SourcePath(std::string_view ARelative)
 {
     return fs::path(KELM_SOURCE_DIR) / ARelative;
@@ -57,16 +78,12 @@ void UsePrivateUserFolders(const TScratchFolder& AFolder)
 
 bool WaitUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ALimit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + ALimit;
-    while (!ACondition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        if (MainThread::IsCurrent())
-            MainThread::Pump(2ms);
-        else
-            std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return WaitWith(ACondition, ALimit, MainThread::IsCurrent() ? [] { MainThread::Pump(2ms); } : Sleep);
+}
+
+bool SleepUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ALimit)
+{
+    return WaitWith(ACondition, ALimit, Sleep);
 }
 
 } // namespace Kelm::Testing

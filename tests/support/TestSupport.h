@@ -47,5 +47,8 @@ void UsePrivateUserFolders(const TScratchFolder& AFolder);
 /// Waits until the condition holds; on the main thread it serves the main-thread queue meanwhile.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& ACondition,
                              std::chrono::milliseconds ALimit = std::chrono::seconds(60));
+/// Waits the same way but never serves the queue, for a test that keeps queued calls waiting on purpose.
+[[nodiscard]] bool SleepUntil(const std::function<bool()>& ACondition,
+                              std::chrono::milliseconds ALimit = std::chrono::seconds(60));
 
 } // namespace Kelm::Testing

@@ -7,7 +7,6 @@
 #include "workbench/testing/MainMenu.h"
 
 #include <future>
-#include <thread>
 
 namespace Kelm::Testing {
 
@@ -57,10 +56,7 @@ TToolReply TMcpWorkbenchTest::Fail(std::string_view ATool, const TJsonArgument& 
 
 TToolReply AnswerWhileTheIdeIsBusy(TPendingCall& ACall)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 1min;
-    while (!ACall.IsAnswered() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    if (!ACall.IsAnswered()) {
+    if (!SleepUntil([&] { return ACall.IsAnswered(); }, 1min)) {
         ADD_FAILURE() << "the call was not answered while the IDE was busy";
         return {};
     }

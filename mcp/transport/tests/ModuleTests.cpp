@@ -260,8 +260,8 @@ TEST_F(McpTransport, NothingIsFreedOrUnloadedUnderARunningRead)
                      return text;
                  }});
     auto read = TMcpClient(Start()).StartRequest("resources/read", R"({"uri":"x://r"})");
-    while (!reading && !read.IsAnswered()) // WaitUntil would serve the main-thread queue and so end the read.
-        std::this_thread::yield();
+    // WaitUntil would serve the main-thread queue and so end the read.
+    ASSERT_TRUE(SleepUntil([&] { return reading || read.IsAnswered(); }));
 
     EXPECT_TRUE(RemoveResource("x://r"));
     Shutdown();
