@@ -235,10 +235,13 @@ TEST_F(Session, EndsWithAReasonAndNoProcessWhenGdbDies)
 TEST_F(Session, AnEvaluationHeldUpByAHungGdbIsAnsweredInTime)
 {
     Program.RunTo("first");
+    EXPECT_EQ(Program.Read("2 * 3"), "6") << "the removal of the breakpoint that RunTo posted is done now";
     const int gdb = GdbProcessId();
     {
         const TScopedTimeLimit patience(TimeLimits::SessionWork, std::chrono::milliseconds(200));
         ::kill(gdb, SIGSTOP);
+        // Working this out needs no gdb: a breakpoint posted before it keeps the session waiting for gdb.
+        Program.Session->SetBreakpoint(Program.BreakpointAt("first"));
         EXPECT_EQ(Program.Read("2 * 3"), "error: The debugger does not answer");
         ::kill(gdb, SIGCONT);
     }
