@@ -41,28 +41,11 @@ TEST(ExamplePlugin, CountsTheChangesOfTheTodoListUntilItIsUnloaded)
     EXPECT_FALSE(IsModuleMapped(module));
 }
 
-/// The fenced blocks of a markdown text.
-std::vector<std::string> CodeBlocks(const std::string& AText)
-{
-    std::vector<std::string> blocks;
-    for (size_t start = AText.find("\n```"); start != std::string::npos; start = AText.find("\n```", start)) {
-        const auto body = AText.find('\n', start + 1) + 1;
-        const auto end = AText.find("\n```", body);
-        blocks.push_back(AText.substr(body, end + 1 - body));
-        start = end + 4;
-    }
-    return blocks;
-}
-
 TEST(ExamplePlugin, IsTheCodeThatItsDocumentShows)
 {
-    std::string sources;
-    for (const auto& file : ListFiles(SourcePath("host/example"), "*"))
-        sources += ReadBytes(file) + '\0';
-    const auto blocks = CodeBlocks(ReadBytes(SourcePath("docs/writing-a-plugin.md")));
-    EXPECT_EQ(blocks.size(), 2u);
-    for (const auto& block : blocks)
-        EXPECT_THAT(sources, testing::HasSubstr(block));
+    const auto document = "docs/writing-a-plugin.md";
+    EXPECT_EQ(DocumentCodeBlocks(document).size(), 2u);
+    EXPECT_THAT(CodeThatFilesLack(document, ListFiles(SourcePath("host/example"), "*")), testing::IsEmpty());
 }
 
 } // namespace

@@ -67,6 +67,48 @@ void WriteBytes(const std::string& APath, std::string_view ABytes)
         throw std::runtime_error("cannot write " + APath);
 }
 
+std::string Unindented(std::string_view AText)
+{
+    std::string result;
+    for (size_t start = 0; start < AText.size();) {
+        const auto end = std::min(AText.find('\n', start), AText.size() - 1) + 1;
+        const auto line = AText.substr(start, end - start);
+        result += line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        start = end;
+    }
+    return result;
+}
+
+std::vector<std::string> DocumentCodeBlocks(std::string_view ARelative)
+{
+    const auto text = ReadBytes(SourcePath(ARelative));
+    std::vector<std::string> blocks;
+    for (auto fence = text.find("\n```"); fence != std::string::npos; fence = text.find("\n```", fence)) {
+        const auto body = text.find('\n', fence + 1) + 1;
+        const auto end = text.find("\n```", body);
+        blocks.push_back(Unindented(std::string_view(text).substr(body, end + 1 - body)));
+        fence = end + 4;
+    }
+    return blocks;
+}
+
+std::vector<std::string> CodeThatFilesLack(std::string_view ADocument, const std::vector<std::string>& AFiles)
+{
+    std::string sources;
+    for (const auto& file : AFiles)
+        sources += Unindented(ReadBytes(file)) + '\0';
+    std::vector<std::string> missing;
+    for (const auto& block : DocumentCodeBlocks(ADocument)) {
+        for (size_t start = 0; start < block.size();) {
+            const auto end = std::min(block.find("\n\n", start), block.size());
+            if (auto paragraph = block.substr(start, end + 1 - start); sources.find(paragraph) == std::string::npos)
+                missing.push_back(std::move(paragraph));
+            start = end + 2;
+        }
+    }
+    return missing;
+}
+
 void UsePrivateUserFolders(const TScratchFolder& AFolder)
 {
     for (const char* variable : {"HOME", "APPDATA", "ProgramData"}) {

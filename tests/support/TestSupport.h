@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelm::Testing {
 
@@ -21,6 +22,13 @@ std::string NodeProgram();
 std::string ReadBytes(const std::string& APath);
 /// Writes the exact bytes, creating missing folders.
 void WriteBytes(const std::string& APath, std::string_view ABytes);
+
+/// The text with the blanks at the start of each line removed.
+std::string Unindented(std::string_view AText);
+/// The fenced code blocks of a document below the repository's root, unindented.
+std::vector<std::string> DocumentCodeBlocks(std::string_view ARelative);
+/// The paragraphs of the document's code blocks that none of the files holds, wherever the code is indented there.
+std::vector<std::string> CodeThatFilesLack(std::string_view ADocument, const std::vector<std::string>& AFiles);
 
 /// A fresh folder that is removed with everything in it, with the paths a test names relative to it.
 class TScratchFolder
