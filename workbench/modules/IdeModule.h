@@ -25,7 +25,7 @@ public:
     TSourceEditor* Editor() const { return FEditor.Get(); }
     /// The files that the module holds; the first gives it its name.
     virtual std::vector<const TDiskFile*> Files() const;
-    virtual bool IsModified() const;
+    bool IsModified() const override;
     /// The modules that are closed with this one, before it.
     virtual TModuleRefs Dependents() const { return {}; }
 
