@@ -113,12 +113,12 @@ void WarnOfForeignCeilings(const TSettingsFolder& AData)
 
 } // namespace
 
-void TSettingsBundle::ImportFrom(const std::string& ASource, TSettingsParts AParts, TSettingsImportMode AMode,
+void TSettingsBundle::ImportFrom(const std::string& ASource, const TSettingsParts& AParts, TSettingsImportMode AMode,
                                  bool ABackup)
 {
     FBackupFile.clear();
     const auto package = TSettingsPackage::Read(ResolvePathCase(ExpandFileName(ASource)));
-    const auto parts = AParts.empty() ? package.Parts : std::move(AParts);
+    const auto& parts = AParts.empty() ? package.Parts : AParts;
     TSettingsParts missing;
     std::ranges::set_difference(parts, package.Parts, std::inserter(missing, missing.end()));
     if (!missing.empty())

@@ -29,7 +29,7 @@ public:
 
     /// No parts means those of the package; asking for one that it lacks raises EArgumentException. The whole package
     /// is checked before the first change. A cached configuration does not see the import until ResetConfig.
-    void ImportFrom(const std::string& ASource, TSettingsParts AParts, TSettingsImportMode AMode, bool ABackup);
+    void ImportFrom(const std::string& ASource, const TSettingsParts& AParts, TSettingsImportMode AMode, bool ABackup);
 
     /// Written by the last import, or empty.
     const std::string& BackupFile() const { return FBackupFile; }
