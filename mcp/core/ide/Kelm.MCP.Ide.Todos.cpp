@@ -116,7 +116,9 @@ TMcpToolResult WithTodoRevision(Drav::IDravService& AService, const std::string&
 {
     auto answer = AResult.IsError ? std::nullopt : TJson::TryParse(AResult.Text);
     const auto revision = answer && answer->IsObject() ? CurrentTodoRevision(AService, AId) : "";
-    return revision.empty() ? AResult : JsonResult(answer->Add("revision", revision));
+    if (revision.empty())
+        return AResult;
+    return JsonResult(answer->Add("revision", revision));
 }
 
 } // namespace Kelm::Mcp
