@@ -1,12 +1,15 @@
 // The soak: 16 clients call a mix of tools while files change on disk, dialogs open and the server restarts. It fails
-// on a crash, a hang, a lost write, or growth of memory or descriptors. The argument is its length in seconds.
+// on a crash, a hang, a lost write to a file or a database row, or growth of memory, descriptors or windows. The
+// argument is its length in seconds.
 //
 // The workbench runs in this process, because only a person can start a stopped server.
 #include "bench/soak/SoakAgent.h"
 #include "bench/support/Bench.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
@@ -16,7 +19,6 @@
 
 #include <future>
 #include <list>
-#include <malloc.h>
 
 namespace Kelm::Bench {
 namespace {
@@ -33,11 +35,21 @@ constexpr int AllowedDescriptorGrowth = 2;
 
 std::chrono::milliseconds Duration = 5min;
 
+size_t CountWindows()
+{
+    size_t count = 0;
+    for (const auto& window : WindowRegistry::TopLevelWindows())
+        count += 1 + WindowRegistry::Descendants(window.Handle).size();
+    return count;
+}
+
 struct TUsage
 {
-    double HeapMiB = mallinfo2().uordblks / 1048576.0;
+    double HeapMiB = Bench::HeapMiB();
     double ResidentMiB = Bench::ResidentMiB();
     int Descriptors = static_cast<int>(ListDirectory("/proc/self/fd").size());
+    size_t Windows = CountWindows();
+    int64_t Sessions = 0;
 };
 
 class Soak : public TMcpWorkbenchTest
@@ -45,6 +57,13 @@ class Soak : public TMcpWorkbenchTest
 protected:
     Soak()
     {
+        const auto connection = TJson::Object({{"id", "soak"},
+                                               {"name", SharedConnection},
+                                               {"enabled", true},
+                                               {"driverId", "SQLite"},
+                                               {"databases", TJson::Array({SharedDatabase(Example)})}});
+        Example.Write("Invoice/Invoice.db.json",
+                      TJson::Object({{"version", 1}, {"connections", TJson::Array({connection})}}).Format());
         Ide.Open(Example.Project());
         Ide.OpenEditor(Example.Unit());
         auto criteria = TJson::Array();
@@ -53,6 +72,7 @@ protected:
             criteria.Append(TJson::Object({{"text", "Nothing yet"}, {"kind", "review"}}));
         }
         Succeed("drav_add", TJson::Object({{"project", "Invoice"}, {"title", "Shared"}, {"criteria", criteria}}));
+        CreateRows();
     }
 
     TUsage RunRound()
@@ -70,13 +90,16 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return std::ranges::all_of(threads, isOver); }, Duration + 5min));
 
         restarts.SetEnabled(false);
-        Connect().CallTool("debug_stop");
+        CloseAgentsWork();
         RestartServer(); // Drops the sessions.
         Pump();
-        // The log's tab swings between half its bound and all of it, which would hide a leak.
-        Ide.Messages().ClearMessageGroup(Ide.Messages().GetGroup("Kelm"));
-        Pump();
-        return {};
+        const auto sessions = SessionCount();
+        LetADayPass();
+        EmptyBoundedStores();
+        CheckRows();
+        TUsage usage;
+        usage.Sessions = sessions;
+        return usage;
     }
 
     void CheckAndReport() const
@@ -99,6 +122,61 @@ protected:
     }
 
 private:
+    int64_t SessionCount() const { return Connect().CallTool("mcp_server_status").Json()["activeSessions"].AsInt(); }
+
+    /// The tools keep what they know of a session for a day after its last call, and each restart leaves 16 behind.
+    /// The next call after a day forgets them; that one's session stays, as it lives in the future.
+    void LetADayPass()
+    {
+        FDaysPassed += 1;
+        const TFakeClock clock(CurrentTime() + FDaysPassed * std::chrono::hours(25));
+        EXPECT_EQ(SessionCount(), 1) << "the sessions outlived their day";
+    }
+
+    /// What is kept up to a bound of its own, which would take far longer than the soak to reach, and would hide a leak
+    /// until then. The add-ons' log swings between half its bound and all of it; the program output grows to 20,000
+    /// lines; Qt's cache of drawn buttons holds 10 MiB, and each dialog adds to it.
+    void EmptyBoundedStores()
+    {
+        auto& messages = Ide.Messages();
+        messages.ClearMessageGroup(messages.GetGroup("Kelm"));
+        messages.Clear(messages.OutputGroup());
+        EmptyDrawingCache();
+        Pump();
+    }
+
+    /// So that each round ends with the same windows. Edits that were not saved were not confirmed either.
+    void CloseAgentsWork() const
+    {
+        auto client = Connect();
+        client.CallTool("debug_stop");
+        for (const auto& agent : FAgents)
+            client.CallTool("editor_close_file", TJson::Object({{"fileName", agent.Unit()}, {"forceSave", false}}));
+    }
+
+    void CreateRows()
+    {
+        Succeed("db_connect", ConnectDatabase(Example, "full"));
+        Succeed("db_sql",
+                TJson::Object({{"sql", "CREATE TABLE soak (agent INTEGER PRIMARY KEY, serial INTEGER NOT NULL)"}}));
+        for (int number = 1; number <= AgentCount; ++number)
+            Succeed("db_sql", TJson::Object({{"sql", "INSERT INTO soak VALUES (:agent, 0)"},
+                                             {"params", TJson::Object({{"agent", number}})}}));
+    }
+
+    /// Reads the rows past the server.
+    void CheckRows() const
+    {
+        TConnectionParams params;
+        params.Set("Database", SharedDatabase(Example));
+        TFDConnection database("SQLite", params, TDbAccess::ReadOnly);
+        const auto rows = database.QueryAll("SELECT agent, serial FROM soak ORDER BY agent").Rows;
+        ASSERT_EQ(rows.size(), FAgents.size());
+        auto agent = FAgents.begin();
+        for (const auto& row : rows)
+            (agent++)->CheckRow(std::get<int64_t>(row[1]));
+    }
+
     static void Repeat(TTimer& ATimer, std::chrono::milliseconds AInterval, TNotifyEvent AWork)
     {
         ATimer.OnTimer = std::move(AWork);
@@ -160,6 +238,7 @@ private:
     std::atomic<bool> FIsAsking = false;
     int FFileChanges = 0;
     int FDialogs = 0;
+    int FDaysPassed = 0;
 };
 
 TEST_F(Soak, NothingHangsGetsLostOrGrows)
@@ -167,14 +246,15 @@ TEST_F(Soak, NothingHangsGetsLostOrGrows)
     std::vector<TUsage> usages;
     for (int round = 1; round <= RoundCount; ++round) {
         const auto& usage = usages.emplace_back(RunRound());
-        fmt::print("Round {:2}: heap {:.1f} MiB, resident {:.1f} MiB, {} descriptors\n", round, usage.HeapMiB,
-                   usage.ResidentMiB, usage.Descriptors);
+        fmt::print("Round {:2}: heap {:.1f} MiB, resident {:.1f} MiB, {} descriptors, {} windows, {} sessions\n", round,
+                   usage.HeapMiB, usage.ResidentMiB, usage.Descriptors, usage.Windows, usage.Sessions);
         std::fflush(stdout);
     }
     CheckAndReport();
     const auto& warm = usages[RoundCount / 2 - 1];
     EXPECT_LE(usages.back().HeapMiB - warm.HeapMiB, AllowedGrowthMiB);
     EXPECT_LE(usages.back().Descriptors - warm.Descriptors, AllowedDescriptorGrowth);
+    EXPECT_LE(usages.back().Windows, warm.Windows);
 }
 
 } // namespace

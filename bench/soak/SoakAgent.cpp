@@ -7,16 +7,27 @@ namespace Kelm::Bench {
 
 using namespace Testing;
 
+TJsonArgument ConnectDatabase(const TExample& AExample, const char* AMode)
+{
+    return TJson::Object({{"connection", SharedConnection}, {"database", SharedDatabase(AExample)}, {"mode", AMode}});
+}
+
 TSoakAgent::TSoakAgent(int ANumber, const TExample& AExample) : FNumber(ANumber), FExample(AExample), FRandom(ANumber)
 {
-    FExample.Write(fmt::format("Invoice/Unit{}.pas", FNumber), "// Empty\r\n");
+    WriteBytes(Unit(), "// Empty\r\n");
+}
+
+std::string TSoakAgent::Unit() const
+{
+    return FExample.Path(fmt::format("Invoice/Unit{}.pas", FNumber));
 }
 
 void TSoakAgent::Work()
 {
-    static constexpr std::array Jobs{&TSoakAgent::EditUnit, &TSoakAgent::WriteFile,    &TSoakAgent::UpdateCriterion,
-                                     &TSoakAgent::Read,     &TSoakAgent::AnswerDialog, &TSoakAgent::CompileOrDebug};
-    std::discrete_distribution<size_t> shares{100, 50, 30, 300, 50, 1};
+    static constexpr std::array Jobs{&TSoakAgent::EditUnit,   &TSoakAgent::WriteFile,    &TSoakAgent::UpdateCriterion,
+                                     &TSoakAgent::Read,       &TSoakAgent::AnswerDialog, &TSoakAgent::CompileOrDebug,
+                                     &TSoakAgent::UseDatabase};
+    std::discrete_distribution<size_t> shares{100, 50, 30, 300, 50, 1, 60};
     CheckWrites();
     std::invoke(Jobs[shares(FRandom)], this);
 }
@@ -31,6 +42,11 @@ void TSoakAgent::CheckWrites() const
         EXPECT_GE(mark == text.npos ? 0 : std::stoi(text.substr(mark + key.size())), serial)
             << "agent " << FNumber << " lost a write to " << file;
     }
+}
+
+void TSoakAgent::CheckRow(int64_t AStored) const
+{
+    EXPECT_GE(AStored, FConfirmedRow) << "agent " << FNumber << " lost an update of its row";
 }
 
 /// Nothing when the call is refused, as it is while the IDE is busy or shows a dialog.
@@ -55,7 +71,7 @@ std::string TSoakAgent::NextMark()
 
 void TSoakAgent::EditUnit()
 {
-    const auto unit = FExample.Path(fmt::format("Invoice/Unit{}.pas", FNumber));
+    const auto unit = Unit();
     const auto file = TJson::Object({{"file", unit}});
     if (Call("editor_open_file", TJson::Object({{"fileName", unit}})) && Call("editor_get_lines_range", file) &&
         Call("editor_replace_block", TJson(file).Set("wholeFile", true).Set("newText", NextMark())) &&
@@ -112,6 +128,31 @@ void TSoakAgent::CompileOrDebug()
     // These are rare, and the others keep the IDE busy most of the time.
     for (int attempt = 0; attempt < 100 && !Call(tool, arguments); ++attempt)
         AnswerDialog();
+}
+
+/// The server has one database session for all clients, so a client connects now and then and otherwise uses
+/// whichever session another has opened.
+void TSoakAgent::UseDatabase()
+{
+    if (FRandom() % 10 == 0)
+        Call("db_connect", ConnectDatabase(FExample, "readwrite"));
+    const auto row = TJson::Object({{"agent", FNumber}});
+    switch (FRandom() % 4) {
+    case 0:
+        Call("db_schema", R"({"action": "list_tables"})");
+        break;
+    case 1:
+        Call("db_schema", R"({"action": "describe", "table": "soak"})");
+        break;
+    case 2:
+        Call("db_sql", TJson::Object({{"sql", "SELECT serial FROM soak WHERE agent = :agent"}, {"params", row}}));
+        break;
+    default:
+        const int serial = ++FSerial;
+        if (Call("db_sql", TJson::Object({{"sql", "UPDATE soak SET serial = :serial WHERE agent = :agent"},
+                                          {"params", TJson(row).Set("serial", serial)}})))
+            FConfirmedRow = serial;
+    }
 }
 
 } // namespace Kelm::Bench

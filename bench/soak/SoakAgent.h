@@ -21,6 +21,15 @@ using TTallies = std::map<std::string, TToolTally>;
 
 /// The to-do in which every client has a criterion, numbered from 1 like the clients.
 inline constexpr char SharedTodo[] = "A0001";
+/// The stored database connection, and its one database. Its table `soak` has a row (agent, serial) for each client.
+inline constexpr char SharedConnection[] = "Soak";
+inline std::string SharedDatabase(const Testing::TExample& AExample)
+{
+    return AExample.Path("Invoice/soak.db");
+}
+
+/// Connects the server's one database session for all clients.
+Testing::TJsonArgument ConnectDatabase(const Testing::TExample& AExample, const char* AMode);
 
 class TSoakAgent
 {
@@ -34,8 +43,12 @@ public:
     void Work();
     /// Fails the running test for each confirmed write that is not on disk.
     void CheckWrites() const;
+    /// Fails the running test unless AStored, read from the client's row, reaches its last confirmed update.
+    void CheckRow(int64_t AStored) const;
 
     const TTallies& Tallies() const { return FTallies; }
+    /// The unit that the client edits, and now and then opens and closes.
+    std::string Unit() const;
 
 private:
     std::optional<TJson> Call(const std::string& ATool, const Testing::TJsonArgument& AArguments = {});
@@ -46,6 +59,7 @@ private:
     void Read();
     void AnswerDialog();
     void CompileOrDebug();
+    void UseDatabase();
 
     const int FNumber;
     const Testing::TExample& FExample;
@@ -54,6 +68,7 @@ private:
     int FSerial = 0;
     /// The serial number that each file must have reached.
     std::map<std::string, int> FConfirmed;
+    int FConfirmedRow = 0;
     TTallies FTallies;
 };
 

@@ -7,7 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+// GCC ships the runtime without its header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace Kelm::Bench {
 
@@ -48,6 +54,16 @@ double ResidentMiB(int AProcessId)
 {
     const auto pages = Testing::ReadBytes(fmt::format("/proc/{}/statm", AProcessId ? AProcessId : getpid()));
     return std::stod(pages.substr(pages.find(' '))) * getpagesize() / (1024 * 1024);
+}
+
+double HeapMiB()
+{
+#ifdef __SANITIZE_ADDRESS__
+    const double bytes = __sanitizer_get_current_allocated_bytes();
+#else
+    const double bytes = mallinfo2().uordblks;
+#endif
+    return bytes / (1024 * 1024);
 }
 
 void ReportAtMost(TFigure AOurs, double AFactor, TFigure AYardstick, std::string_view AUnit)

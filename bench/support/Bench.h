@@ -12,6 +12,8 @@ double Median(std::vector<double> AValues);
 double MedianMilliseconds(const std::function<void()>& AWork, int ARuns = 5);
 /// The resident memory of a process; of this one by default.
 double ResidentMiB(int AProcessId = 0);
+/// What this process has allocated and not yet freed, also under the address sanitizer, whose allocator counts it.
+double HeapMiB();
 
 struct TFigure
 {

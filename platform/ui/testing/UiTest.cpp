@@ -7,6 +7,7 @@
 #include "platform/ui/Timer.h"
 #include "tests/support/TestSupport.h"
 
+#include <QPixmapCache>
 #include <deque>
 #include <set>
 
@@ -97,6 +98,11 @@ void Pump()
     // A layout request leads to a resize, that to a deferred call, and that to painting.
     for (int round = 0; round < 4; ++round)
         TestApplication().ProcessMessages();
+}
+
+void EmptyDrawingCache()
+{
+    QPixmapCache::clear();
 }
 
 void ShowAndWait(TForm& AForm)

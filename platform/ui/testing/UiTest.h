@@ -28,6 +28,9 @@ protected:
                              std::chrono::milliseconds ATimeout = std::chrono::seconds(30));
 /// Handles what is waiting, layout and painting included.
 void Pump();
+/// Empties the cache in which the style keeps what it has drawn. Qt keeps up to 10 MiB there, and each new form adds
+/// entries of its own, so a test that opens a dialog every second sees it grow for many minutes.
+void EmptyDrawingCache();
 /// Shows the form and waits until it is laid out and active.
 void ShowAndWait(TForm& AForm);
 
