@@ -64,6 +64,9 @@ protected:
                                                {"databases", TJson::Array({SharedDatabase(Example)})}});
         Example.Write("Invoice/Invoice.db.json",
                       TJson::Object({{"version", 1}, {"connections", TJson::Array({connection})}}).Format());
+        // The to-do list watches a folder that appears later only from its next poll, half a minute on, and that
+        // watch brings two descriptors, which a short soak would count as growth.
+        ForceDirectories(Example.Path("Invoice/.todo"));
         Ide.Open(Example.Project());
         Ide.OpenEditor(Example.Unit());
         auto criteria = TJson::Array();
