@@ -116,7 +116,8 @@ public:
 private:
     TGdbHandlers GdbHandlers()
     {
-        return {.OnRecord = [this](TMiRecord ARecord) { Post([this, ARecord] { Engine.Handle(ARecord); }); },
+        return {.OnRecord =
+                    [this](TMiRecord ARecord) { Post([this, record = std::move(ARecord)] { Engine.Handle(record); }); },
                 .OnClosed = [this] { Post([this] { End({.Failure = GdbEndedText}); }); }};
     }
 
