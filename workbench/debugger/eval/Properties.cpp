@@ -7,8 +7,6 @@ namespace Kelm::Debug {
 
 namespace {
 
-using Workbench::TToken;
-
 std::optional<std::string> FindGetter(std::string_view ASource, const std::string& AType, const std::string& AProperty)
 {
     auto state = Workbench::TLexState::lsCode;
