@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <future>
 #include <list>
 
@@ -43,11 +44,39 @@ size_t CountWindows()
     return count;
 }
 
+/// A pipe or a socket without its number, which differs from round to round.
+std::string KindOf(std::string ATarget)
+{
+    const auto number = ATarget.find(":[");
+    if (number != ATarget.npos && std::isdigit(static_cast<unsigned char>(ATarget[number + 2])))
+        ATarget.resize(number);
+    return ATarget;
+}
+
+/// What the open descriptors refer to, sorted.
+std::vector<std::string> OpenDescriptors()
+{
+    std::vector<std::string> open;
+    for (const auto& entry : ListDirectory("/proc/self/fd")) {
+        std::error_code gone; // The descriptor of the listing itself.
+        open.push_back(KindOf(std::filesystem::read_symlink(entry.Path, gone).string()));
+    }
+    std::ranges::sort(open);
+    return open;
+}
+
+std::string NewDescriptors(const std::vector<std::string>& ABefore, const std::vector<std::string>& AAfter)
+{
+    std::vector<std::string> added;
+    std::ranges::set_difference(AAfter, ABefore, std::back_inserter(added));
+    return Join(added, ", ");
+}
+
 struct TUsage
 {
     double HeapMiB = Bench::HeapMiB();
     double ResidentMiB = Bench::ResidentMiB();
-    int Descriptors = static_cast<int>(ListDirectory("/proc/self/fd").size());
+    std::vector<std::string> Descriptors = OpenDescriptors();
     size_t Windows = CountWindows();
     int64_t Sessions = 0;
 };
@@ -250,14 +279,16 @@ TEST_F(Soak, NothingHangsGetsLostOrGrows)
     for (int round = 1; round <= RoundCount; ++round) {
         const auto& usage = usages.emplace_back(RunRound());
         fmt::print("Round {:2}: heap {:.1f} MiB, resident {:.1f} MiB, {} descriptors, {} windows, {} sessions\n", round,
-                   usage.HeapMiB, usage.ResidentMiB, usage.Descriptors, usage.Windows, usage.Sessions);
+                   usage.HeapMiB, usage.ResidentMiB, usage.Descriptors.size(), usage.Windows, usage.Sessions);
         std::fflush(stdout);
     }
     CheckAndReport();
     const auto& warm = usages[RoundCount / 2 - 1];
-    EXPECT_LE(usages.back().HeapMiB - warm.HeapMiB, AllowedGrowthMiB);
-    EXPECT_LE(usages.back().Descriptors - warm.Descriptors, AllowedDescriptorGrowth);
-    EXPECT_LE(usages.back().Windows, warm.Windows);
+    const auto& last = usages.back();
+    EXPECT_LE(last.HeapMiB - warm.HeapMiB, AllowedGrowthMiB);
+    EXPECT_LE(std::ssize(last.Descriptors) - std::ssize(warm.Descriptors), AllowedDescriptorGrowth)
+        << "new: " << NewDescriptors(warm.Descriptors, last.Descriptors);
+    EXPECT_LE(last.Windows, warm.Windows);
 }
 
 } // namespace
