@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fuzz/run.sh [seconds [target...]]: fuzzes each target (default: all, 120 s), JOBS (default 3) at a time.
 # Fails when there is a finding. Logs, findings and the grown corpus stay in build/fuzz/work/<target>.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/common.sh"
+cd "$root"
 
 seconds=${1:-120}
 targets=${*:2}
@@ -23,8 +23,8 @@ fuzz_one() {
     return $status
 }
 
-[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
-cmake --build --preset fuzz
+scripts/setup.sh fuzz
+build fuzz
 export seconds
 export -f fuzz_one
 echo "${targets:-$(ls fuzz/corpus)}" | xargs -n 1 -P "${JOBS:-3}" bash -c 'fuzz_one "$0"'
