@@ -1,5 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 
+#include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
@@ -129,6 +130,12 @@ TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions)
     QueueOnMainThread(
         [waiter, work = std::move(AWork), options = std::move(AOptions)] { RunPostedWork(*waiter, work, options); });
     return waiter;
+}
+
+void LogLateResult(const TMcpToolResult& AResult)
+{
+    const auto log = AResult.IsError ? PluginLogWarning : PluginLogInfo;
+    log(fmt::format("{} finished after the call had returned: {}", CurrentToolName(), AResult.Text));
 }
 
 bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, const std::function<bool()>& ADone)

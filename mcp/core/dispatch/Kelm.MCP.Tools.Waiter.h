@@ -42,6 +42,10 @@ struct TPostOptions
     std::function<void(const TMcpToolResult&)> OnLateResult;
 };
 
+/// An `OnLateResult` for work whose outcome the user should still learn: logs "<tool> finished after the call had
+/// returned: <text>" to the IDE's message view, as a warning if the result is an error.
+void LogLateResult(const TMcpToolResult& AResult);
+
 /// Queues the work for the main thread; the waiter gets its result or its exception.
 [[nodiscard]] TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions = {});
 

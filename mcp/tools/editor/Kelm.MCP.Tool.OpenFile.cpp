@@ -1,5 +1,4 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
-#include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
@@ -72,11 +71,6 @@ TMcpToolResult OpenDialogResult(const std::string& AFileName, const TDialogInfo&
     const auto text = ADialog.Texts.empty() ? "" : " Text: \"" + Join(ADialog.Texts, " ") + "\".";
     return ErrorResult(fmt::format(DialogPattern, AFileName, ADialog.WindowClass, ADialog.Title, text,
                                    Join(buttons, ", "), ADialog.Handle));
-}
-
-void LogLateResult(const TMcpToolResult& AResult)
-{
-    PluginLogInfo("editor_open_file finished after the call had returned: " + AResult.Text);
 }
 
 TMcpToolResult OpenFile()

@@ -1,6 +1,5 @@
 // project_compile. A build is never cancelled: one that outlasts the call keeps the IDE reserved and reports to the
 // log.
-#include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
@@ -229,11 +228,10 @@ TMcpToolResult CompileOnMainThread(const TCompileRequest& ARequest, TBuildSummar
     return {answer.Format(), signingFailed};
 }
 
+/// A build's answer is long JSON: the log gets its summary, a warning when the build failed.
 void LogLateOutcome(const TBuildSummary& ASummary, const TMcpToolResult& AResult)
 {
-    const auto log = ASummary.Failed ? PluginLogWarning : PluginLogInfo;
-    log("project_compile finished after the call had returned: " +
-        (ASummary.Text.empty() ? AResult.Text : ASummary.Text));
+    LogLateResult({ASummary.Text.empty() ? AResult.Text : ASummary.Text, ASummary.Failed});
 }
 
 TMcpToolResult CompileStillRunningResult(const TCompileRequest& ARequest)

@@ -1,5 +1,4 @@
 // project_clean. The IDE does the cleaning; the tool adds the reason when that fails.
-#include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
@@ -93,12 +92,6 @@ TMcpToolResult CleanOnMainThread()
     return TextErrorResult("Error: Clean failed: " + ProjectFileName(*project) + CleanFailureDetail(*project));
 }
 
-void LogLateOutcome(const TMcpToolResult& AResult)
-{
-    const auto log = AResult.IsError ? PluginLogWarning : PluginLogInfo;
-    log("project_clean finished after the call had returned: " + AResult.Text);
-}
-
 void RefuseDuringDebugSession()
 {
     const auto session = WaitForNoDebugSession();
@@ -115,7 +108,7 @@ TMcpToolResult CleanProject()
 {
     const TIdeLock lock;
     RefuseDuringDebugSession();
-    const auto waiter = PostToolWork(CleanOnMainThread, {.OnLateResult = LogLateOutcome});
+    const auto waiter = PostToolWork(CleanOnMainThread, {.OnLateResult = LogLateResult});
     if (WatchWaiter(*waiter, TimeLimits::Clean.Value(), {}) ||
         !waiter->HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()}))
         return waiter->GetResult();

@@ -1,5 +1,4 @@
 // project_remove_from_group. Closing a project may raise a question, so the work is posted and the call watches for it.
-#include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
@@ -127,15 +126,10 @@ TMcpToolResult RemovalDialogResult(const TDialogInfo& ADialog, std::string_view 
         TJson::Object({{"dialogOpen", true}, {"dialog", DialogQuestionJson(ADialog, false)}, {"hint", DialogHint}}));
 }
 
-void LogLateOutcome(const TMcpToolResult& AResult)
-{
-    PluginLogInfo("project_remove_from_group finished after the call had returned: " + AResult.Text);
-}
-
 TMcpToolResult RemoveFromGroup()
 {
     const TIdeLock lock;
-    const auto waiter = PostToolWork(RemoveProjectFromGroup, {.Exclusive = true, .OnLateResult = LogLateOutcome});
+    const auto waiter = PostToolWork(RemoveProjectFromGroup, {.Exclusive = true, .OnLateResult = LogLateResult});
     const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::GroupRemoval.Value());
     if (wait.Outcome == woDone)
         return waiter->GetResult();
