@@ -16,11 +16,6 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
-bool IsAnyOf(std::string_view AText, std::initializer_list<std::string_view> AWords)
-{
-    return std::ranges::find(AWords, AText) != AWords.end();
-}
-
 // True for a minus.
 bool TakeSign(std::string_view& AText)
 {
@@ -53,11 +48,11 @@ std::optional<std::int64_t> TryParseOctal(std::string_view AText)
 
 std::optional<double> TryParseFloat(std::string_view AText)
 {
-    if (SameText(AText, "nan") || IsAnyOf(AText, {".nan", ".NaN", ".NAN"}))
+    if (SameText(AText, "nan") || IsOneOf(AText, {".nan", ".NaN", ".NAN"}))
         return NotANumber;
     const bool plus = AText.starts_with('+');
     const double sign = TakeSign(AText) ? -1 : 1;
-    if (SameText(AText, "inf") || (!plus && IsAnyOf(AText, {".inf", ".Inf", ".INF"})))
+    if (SameText(AText, "inf") || (!plus && IsOneOf(AText, {".inf", ".Inf", ".INF"})))
         return sign * Infinity;
     if (AText.starts_with('-') || AText.find_first_not_of("0123456789.eE+-") != AText.npos)
         return std::nullopt;
@@ -94,11 +89,11 @@ void RaiseNotAnInteger(std::string_view AText)
 
 TkvYamlVariant DetectScalarType(std::string_view AValue)
 {
-    if (IsAnyOf(AValue, {"", "null", "~"}))
+    if (IsOneOf(AValue, {"", "null", "~"}))
         return {};
-    if (IsAnyOf(AValue, {"true", "True", "TRUE", "yes", "Yes", "YES", "on", "On", "ON"}))
+    if (IsOneOf(AValue, {"true", "True", "TRUE", "yes", "Yes", "YES", "on", "On", "ON"}))
         return true;
-    if (IsAnyOf(AValue, {"false", "False", "FALSE", "no", "No", "NO", "off", "Off", "OFF"}))
+    if (IsOneOf(AValue, {"false", "False", "FALSE", "no", "No", "NO", "off", "Off", "OFF"}))
         return false;
     if (const auto integer = TryParseInteger(AValue))
         return *integer;

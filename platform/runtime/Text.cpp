@@ -119,6 +119,11 @@ bool Contains(std::string_view AText, std::string_view APart)
     return AText.find(APart) != None;
 }
 
+bool IsOneOf(std::string_view AText, std::span<const std::string_view> AWords)
+{
+    return std::ranges::find(AWords, AText) != AWords.end();
+}
+
 size_t TTextHash::operator()(std::string_view AText) const
 {
     uint64_t hash = 0xCBF29CE484222325; // FNV-1a

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,12 @@ bool MatchText(std::string_view AText, std::initializer_list<std::string_view> A
 std::optional<size_t> IndexOfText(const TStringArray& AList, std::string_view AText);
 
 bool Contains(std::string_view AText, std::string_view APart);
+/// Compares exactly, with a list of words or an array of them.
+bool IsOneOf(std::string_view AText, std::span<const std::string_view> AWords);
+inline bool IsOneOf(std::string_view AText, std::initializer_list<std::string_view> AWords)
+{
+    return IsOneOf(AText, std::span(AWords.begin(), AWords.size()));
+}
 
 /// The order of case-blind maps and sets.
 struct TTextLess

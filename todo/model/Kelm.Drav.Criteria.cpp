@@ -1,6 +1,7 @@
 #include "todo/model/Kelm.Drav.Criteria.h"
 
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Text.h"
 #include "todo/model/Kelm.Drav.Members.h"
 
 #include <fmt/core.h>

@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Members.h"
 

@@ -1,5 +1,6 @@
 #include "todo/model/Kelm.Drav.NumberedList.h"
 
+#include "platform/runtime/Text.h"
 #include "todo/model/Kelm.Drav.Members.h"
 
 #include <fmt/core.h>

@@ -8,11 +8,6 @@
 
 namespace Kelm::Drav {
 
-bool IsOneOf(std::string_view AWord, TWords AWords)
-{
-    return std::ranges::find(AWords, AWord) != AWords.end();
-}
-
 std::string JoinWords(TWords AWords)
 {
     return fmt::format("{}", fmt::join(AWords, ", "));

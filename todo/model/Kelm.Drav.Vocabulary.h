@@ -13,8 +13,6 @@ using TProblem = std::optional<std::string>;
 
 using TWords = std::span<const std::string_view>;
 
-/// Compares exactly.
-bool IsOneOf(std::string_view AWord, TWords AWords);
 /// "a, b, c".
 std::string JoinWords(TWords AWords);
 /// "Invalid <what>: <value>. Valid values: a, b, c".

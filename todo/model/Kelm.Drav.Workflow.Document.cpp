@@ -2,6 +2,7 @@
 #include "todo/model/Kelm.Drav.Workflow.h"
 
 #include "platform/os/Files.h"
+#include "platform/runtime/Text.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 
 #include <fmt/core.h>

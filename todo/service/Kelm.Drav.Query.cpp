@@ -1,5 +1,6 @@
 #include "todo/service/Kelm.Drav.Query.h"
 
+#include "platform/runtime/Text.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Links.h"
 #include "todo/model/Kelm.Drav.Readiness.h"

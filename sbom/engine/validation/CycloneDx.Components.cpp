@@ -1,5 +1,6 @@
 #include "sbom/engine/validation/CycloneDx.Objects.h"
 
+#include "platform/runtime/Text.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/validation/CycloneDx.Fields.h"

@@ -118,9 +118,4 @@ std::optional<int> SpecMinorVersion(std::string_view AVersion)
     return TryStrToInt(AVersion.substr(2));
 }
 
-bool IsOneOf(std::string_view AText, std::span<const std::string_view> AList)
-{
-    return std::ranges::find(AList, AText) != AList.end();
-}
-
 } // namespace Kelm::Sbom

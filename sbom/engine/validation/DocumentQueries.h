@@ -51,7 +51,4 @@ void InsertStrings(TRefSet& ASet, const TJson& AArray);
 // 7 for "1.7"; nothing for a text that is no 1.x version.
 std::optional<int> SpecMinorVersion(std::string_view AVersion);
 
-// Exact comparison.
-bool IsOneOf(std::string_view AText, std::span<const std::string_view> AList);
-
 } // namespace Kelm::Sbom
