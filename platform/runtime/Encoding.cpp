@@ -111,6 +111,11 @@ std::string_view WithoutUtf8Bom(std::string_view ABytes)
     return ABytes.starts_with(Utf8Bom) ? ABytes.substr(BomOf(encUtf8).size()) : ABytes;
 }
 
+size_t Utf8BomLength(std::string_view ABytes)
+{
+    return ABytes.size() - WithoutUtf8Bom(ABytes).size();
+}
+
 std::optional<size_t> FindInvalidUtf8(std::string_view ABytes, size_t AStart)
 {
     for (size_t offset = SkipAscii(ABytes, AStart); offset < ABytes.size();) {

@@ -17,6 +17,8 @@ std::string_view BomOf(TEncoding AEncoding);
 /// The encoding whose byte-order mark the bytes begin with.
 std::optional<TEncoding> DetectBom(std::string_view ABytes);
 std::string_view WithoutUtf8Bom(std::string_view ABytes);
+/// 3 when the bytes begin with a UTF-8 byte-order mark, else 0: where the text begins.
+size_t Utf8BomLength(std::string_view ABytes);
 
 /// The offset of the first byte that starts an ill-formed sequence.
 std::optional<size_t> FindInvalidUtf8(std::string_view ABytes, size_t AStart = 0);

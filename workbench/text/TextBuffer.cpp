@@ -10,11 +10,6 @@ namespace Kelm::Workbench {
 
 namespace {
 
-std::size_t BodyStart(std::string_view ABytes)
-{
-    return ABytes.size() - WithoutUtf8Bom(ABytes).size();
-}
-
 bool StartsLine(std::string_view ABytes, std::size_t AOffset)
 {
     const char before = ABytes[AOffset - 1];
@@ -210,7 +205,7 @@ int TTextBuffer::UpdateLineStarts(std::size_t AOffset, std::size_t ARemoved, std
 
     const auto firstLine = static_cast<int>(first - FLineStarts.begin());
     FLineStarts.insert(FLineStarts.erase(first, last), fresh.begin(), fresh.end());
-    FLineStarts.front() = BodyStart(FBytes);
+    FLineStarts.front() = Utf8BomLength(FBytes);
     return firstLine;
 }
 

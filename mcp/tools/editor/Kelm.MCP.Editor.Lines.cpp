@@ -12,11 +12,6 @@ std::vector<std::string_view> LineViews(std::string_view ABuffer)
 
 } // namespace
 
-size_t Utf8BodyStart(std::string_view ABuffer)
-{
-    return ABuffer.size() - WithoutUtf8Bom(ABuffer).size();
-}
-
 size_t LengthWithoutEol(std::string_view ABytes)
 {
     for (const char ending : {'\n', '\r'})

@@ -17,8 +17,6 @@ struct TBufferLine
     std::string_view TextIn(std::string_view ABuffer) const { return ABuffer.substr(TextStart, TextLen); }
 };
 
-/// The offset of the first line: 3 behind a byte-order mark, else 0.
-size_t Utf8BodyStart(std::string_view ABuffer);
 /// The length without one final line break.
 size_t LengthWithoutEol(std::string_view ABytes);
 

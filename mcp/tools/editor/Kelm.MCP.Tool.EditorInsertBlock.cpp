@@ -1,5 +1,6 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
+#include "platform/runtime/Encoding.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -88,7 +89,7 @@ TInsertPlace FindInsertPlace(std::string_view ABuffer, const TInsertPosition& AP
                 .BreakBefore = match.EndPosWithBreak == match.EndPos,
                 .Indent = match.Indent};
     }
-    const size_t bodyStart = Utf8BodyStart(ABuffer);
+    const size_t bodyStart = Utf8BomLength(ABuffer);
     if (APosition.AtStart || bodyStart == ABuffer.size())
         return {.Offset = bodyStart};
     return {.Offset = ABuffer.size(),

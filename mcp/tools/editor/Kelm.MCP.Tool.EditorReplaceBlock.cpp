@@ -50,7 +50,7 @@ constexpr char UnchangedNote[] =
 
 TAnchorMatch WholeFileMatch(std::string_view ABuffer)
 {
-    return {.StartPos = Utf8BodyStart(ABuffer),
+    return {.StartPos = Utf8BomLength(ABuffer),
             .EndPos = LengthWithoutEol(ABuffer),
             .EndPosWithBreak = ABuffer.size(),
             .EndLine = Utf8LineCount(ABuffer)};
@@ -113,7 +113,7 @@ TMcpToolResult Replace(const TGuardedBuffer& ABuffer, const TAnchorMatches& AMat
 TMcpToolResult ReplaceWholeFile(const TGuardedBuffer& ABuffer, std::string_view ANewText)
 {
     // The buffer keeps its byte-order mark, and text that came from editor_get_unit_source would bring a second one.
-    const bool hasMark = Utf8BodyStart(ABuffer.Bytes) > 0;
+    const bool hasMark = Utf8BomLength(ABuffer.Bytes) > 0;
     return Replace(ABuffer, {WholeFileMatch(ABuffer.Bytes)}, hasMark ? WithoutUtf8Bom(ANewText) : ANewText);
 }
 
