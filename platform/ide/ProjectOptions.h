@@ -7,6 +7,12 @@
 
 namespace Kelm {
 
+/// "$(<name>)": how a value refers to a property, or, in the property's own value, to what it inherits.
+inline std::string PropertyReference(std::string_view AName)
+{
+    return "$(" + std::string(AName) + ")";
+}
+
 /// A configuration, or the node of one platform below a configuration. The same node is always the same object.
 struct IOTABuildConfiguration : virtual IInterface
 {
@@ -28,8 +34,8 @@ struct IOTABuildConfiguration : virtual IInterface
 
     /// Whether the node itself sets the property, be it to an empty text.
     virtual bool PropertyExists(const std::string& AProperty) const = 0;
-    /// The node's text, in which "$(<property>)" stands for the inherited value. The last line of a build event is
-    /// left out when it is that marker.
+    /// The node's text, in which the property's `PropertyReference` stands for the inherited value. The last line of a
+    /// build event is left out when it is that marker.
     virtual std::string GetOwnValue(const std::string& AProperty) const = 0;
     /// The node's entries of a list separated by ";", without a marker at its end.
     virtual TStringArray GetOwnValues(const std::string& AProperty) const = 0;

@@ -16,7 +16,7 @@ char SeparatorOf(std::string_view AProperty)
 
 bool IsMarker(std::string_view AEntry, std::string_view AProperty)
 {
-    return SameText(TrimView(AEntry), InheritanceMarker(AProperty));
+    return SameText(TrimView(AEntry), PropertyReference(AProperty));
 }
 
 void DropFinalMarker(TStringArray& AEntries, std::string_view AProperty)
@@ -112,7 +112,7 @@ TStringArray TBuildConfiguration::GetOwnValues(const std::string& AProperty) con
 
 bool TBuildConfiguration::GetMerged(const std::string& AProperty) const
 {
-    return ContainsText(StoredText(AProperty), InheritanceMarker(AProperty));
+    return ContainsText(StoredText(AProperty), PropertyReference(AProperty));
 }
 
 std::string TBuildConfiguration::GetValue(const std::string& AProperty) const
@@ -139,7 +139,7 @@ void TBuildConfiguration::SetMerged(const std::string& AProperty, bool AMerged)
     if (GetMerged(AProperty) == AMerged)
         return;
     const auto separator = SeparatorOf(AProperty);
-    const auto marker = InheritanceMarker(AProperty);
+    const auto marker = PropertyReference(AProperty);
     auto entries = Split(StoredText(AProperty), separator);
     if (AMerged)
         entries.push_back(marker);

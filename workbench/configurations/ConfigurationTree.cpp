@@ -1,5 +1,6 @@
 #include "workbench/configurations/ConfigurationTree.h"
 
+#include "platform/ide/ProjectOptions.h"
 #include "workbench/configurations/Properties.h"
 
 #include <algorithm>
@@ -88,11 +89,6 @@ std::string Continue(std::string AText, const std::string& AMarker, const std::s
 }
 
 } // namespace
-
-std::string InheritanceMarker(std::string_view AProperty)
-{
-    return fmt::format("$({})", AProperty);
-}
 
 std::vector<TConfigurationInfo> TConfigurationTree::ListedConfigurations() const
 {
@@ -289,7 +285,7 @@ std::string TConfigurationTree::ValueAlong(const TChain& AChain, std::string_vie
     for (const auto& [name, text] : Defaults)
         if (SameText(name, AProperty))
             value = text;
-    const auto marker = InheritanceMarker(AProperty);
+    const auto marker = PropertyReference(AProperty);
     if (const auto outside = LastNamed(ProjectProperties(), AProperty))
         value = Continue(outside.Text(), marker, value);
     for (const auto& node : AChain)

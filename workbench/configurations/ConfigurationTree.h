@@ -30,9 +30,6 @@ struct TNodeId
 /// The nodes whose values make up those of the last one, the most general first.
 using TChain = std::vector<TNodeId>;
 
-/// What stands for the inherited value in a property's text: "$(<property>)".
-std::string InheritanceMarker(std::string_view AProperty);
-
 class TConfigurationTree
 {
 public:

@@ -18,7 +18,7 @@ using TMerge = std::string (*)(const IOTABuildConfiguration& ANode, const std::s
 
 std::string MergeText(const IOTABuildConfiguration& ANode, const std::string& AProperty, const std::string& ASoFar)
 {
-    return ReplaceAllText(ANode.GetOwnValue(AProperty), InheritanceMarker(AProperty), ASoFar);
+    return ReplaceAllText(ANode.GetOwnValue(AProperty), PropertyReference(AProperty), ASoFar);
 }
 
 std::string MergeListNodeValue(const IOTABuildConfiguration& ANode, const std::string& AProperty,
@@ -27,7 +27,7 @@ std::string MergeListNodeValue(const IOTABuildConfiguration& ANode, const std::s
     TStringArray pieces;
     bool placed = false;
     for (const auto& entry : ANode.GetOwnValues(AProperty)) {
-        const bool isMarker = SameText(TrimView(entry), InheritanceMarker(AProperty));
+        const bool isMarker = SameText(TrimView(entry), PropertyReference(AProperty));
         pieces.push_back(isMarker ? ASoFar : Trim(entry));
         placed |= isMarker;
     }
@@ -40,8 +40,8 @@ std::string MergeListNodeValue(const IOTABuildConfiguration& ANode, const std::s
 std::string MergeEventText(const IOTABuildConfiguration& ANode, const std::string& AProperty, const std::string& ASoFar)
 {
     const auto text = AdjustLineBreaks(ANode.GetOwnValue(AProperty), "\n");
-    if (ContainsText(text, InheritanceMarker(AProperty)))
-        return ReplaceAllText(text, InheritanceMarker(AProperty), ASoFar);
+    if (ContainsText(text, PropertyReference(AProperty)))
+        return ReplaceAllText(text, PropertyReference(AProperty), ASoFar);
     if (!ANode.GetMerged(AProperty) || ASoFar.empty())
         return text;
     return text.empty() ? ASoFar : text + "\n" + ASoFar;
@@ -132,7 +132,7 @@ std::string EffectiveOptionValue(const TMSBuildChain& AChain, const TMcpProjectO
 TStringArray ReadOwnListValues(const IOTABuildConfiguration& ANode, const std::string& AProperty)
 {
     auto entries = ANode.GetOwnValues(AProperty);
-    std::erase_if(entries, [marker = InheritanceMarker(AProperty)](const std::string& AEntry) {
+    std::erase_if(entries, [marker = PropertyReference(AProperty)](const std::string& AEntry) {
         return MatchText(TrimView(AEntry), {"", marker});
     });
     return entries;

@@ -22,11 +22,6 @@ TStringArray SplitListValue(std::string_view AText)
     return SplitTrimmed(AText, ";");
 }
 
-std::string InheritanceMarker(std::string_view AProperty)
-{
-    return fmt::format("$({})", AProperty);
-}
-
 std::string EntryKey(std::string_view AEntry)
 {
     return Trim(AEntry.substr(0, AEntry.find('=')));

@@ -9,8 +9,6 @@ namespace Kelm::Mcp {
 
 /// The trimmed, non-empty entries between ";": of a list, or of a Name=Value block.
 TStringArray SplitListValue(std::string_view AText);
-/// "$(<property>)", which in a property's own value stands for the inherited one.
-std::string InheritanceMarker(std::string_view AProperty);
 
 // Keys ignore letter case.
 

@@ -3,6 +3,7 @@
 #include "mcp/tools/project/options/Kelm.MCP.IDEPaths.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Evaluation.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
+#include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
 
 #include <algorithm>
@@ -29,10 +30,10 @@ bool WriteEventText(IOTABuildConfiguration& ANode, const std::string& AProperty,
     auto lines = SplitLines(AText);
     std::erase_if(lines, [](const std::string& ALine) { return TrimView(ALine).empty(); });
     const bool merged = std::erase_if(
-        lines, [&](const std::string& ALine) { return SameText(TrimView(ALine), InheritanceMarker(AProperty)); });
+        lines, [&](const std::string& ALine) { return SameText(TrimView(ALine), PropertyReference(AProperty)); });
     const auto text = Join(lines, "\n");
     // Inside a command the marker stays text, and the IDE must not be told to take it out.
-    const bool inherits = merged || ContainsText(text, InheritanceMarker(AProperty));
+    const bool inherits = merged || ContainsText(text, PropertyReference(AProperty));
     if (ANode.PropertyExists(AProperty) && ANode.GetOwnValue(AProperty) == text &&
         ANode.GetMerged(AProperty) == inherits)
         return false;

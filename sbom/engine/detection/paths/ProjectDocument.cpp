@@ -1,5 +1,6 @@
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 
+#include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -153,7 +154,7 @@ std::optional<TEffectiveProperty> TProjectDocument::ReadEffectiveProperty(const 
 std::string TProjectDocument::ReadAccumulatedList(const std::string& APlatform, std::string_view AConfig,
                                                   std::string_view AName, TListRule ARule) const
 {
-    const auto inherited = fmt::format("$({})", AName);
+    const auto inherited = PropertyReference(AName);
     std::string list;
     for (const auto& key : GetConditionKeys(APlatform, AConfig)) {
         const auto value = ReadConditionalProperty(key, AName);
@@ -178,7 +179,7 @@ std::string TProjectDocument::ReadCppProperty(std::string_view AName, const std:
 TStringArray TProjectDocument::ReadCppPathList(std::string_view AName, const std::string& AConfigKey,
                                                const TMacroContext& AContext) const
 {
-    const auto inherited = fmt::format("$({})", AName);
+    const auto inherited = PropertyReference(AName);
     std::string list;
     for (const auto& key : GetCppConditionKeys(AContext.Platform, AConfigKey))
         if (const auto value = ReadConditionalProperty(key, AName); !value.empty())

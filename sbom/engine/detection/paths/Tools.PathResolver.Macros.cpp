@@ -1,12 +1,12 @@
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 
+#include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/detection/paths/IdeSettings.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/log/SbomLog.h"
 
 #include <array>
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 namespace {
@@ -33,11 +33,6 @@ std::array<TBuiltInMacro, 8> BuiltInMacros(const TMacroContext& AContext)
              {"BDSCOMMONDIR", GetBDSCommonDir()},
              {"BDSBIN", root.empty() ? root : root + "/bin", "/bin"},
              {"BDSINCLUDE", GetBDSInclude()}}};
-}
-
-std::string ReferenceTo(std::string_view AName)
-{
-    return fmt::format("$({})", AName);
 }
 
 std::optional<std::string> FirstMacroName(std::string_view AText)
@@ -86,9 +81,9 @@ std::string TPathResolver::ExpandMacros(std::string_view AValue, const TMacroCon
 {
     std::string text(AValue);
     for (const auto& macro : BuiltInMacros(AContext))
-        text = ReplaceAllText(text, ReferenceTo(macro.Name), macro.Value.empty() ? macro.Remnant : macro.Value);
+        text = ReplaceAllText(text, PropertyReference(macro.Name), macro.Value.empty() ? macro.Remnant : macro.Value);
     for (const auto& [name, value] : AContext.ProjectMacros)
-        text = ReplaceAllText(text, ReferenceTo(name), value);
+        text = ReplaceAllText(text, PropertyReference(name), value);
 
     const auto maxSize = text.size() + MaxGrowth;
     for (int pass = 0; pass < MaxPasses; ++pass) {
@@ -96,7 +91,7 @@ std::string TPathResolver::ExpandMacros(std::string_view AValue, const TMacroCon
         if (!name)
             break;
         // The user's macros may be written in terms of the built-in ones, such as "$(BDSCOMMONDIR)\Libs".
-        const auto reference = ReferenceTo(*name);
+        const auto reference = PropertyReference(*name);
         if (!Substitute(text, reference, GetMacroValue(*name, AContext), maxSize)) {
             LOG.Log("PathResolver: Unresolved macro: " + reference, llWarning);
             text = ReplaceAllText(text, reference, "");
@@ -112,7 +107,7 @@ TMacroExpansion TPathResolver::TryExpandMacros(std::string_view AValue, const TM
         const auto name = FirstMacroName(text);
         if (!name)
             return {.Text = text};
-        const auto reference = ReferenceTo(*name);
+        const auto reference = PropertyReference(*name);
         if (!Substitute(text, reference, GetMacroValue(*name, AContext), AValue.size() + MaxGrowth))
             return {.Missing = reference};
     }
