@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/os/Directory.h"
+#include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -23,12 +24,6 @@ enum TEntryImage { eiFolder, eiFile };
 constexpr TStandardText TaskNames[] = {
     {"Open", "Öffnen"}, {"Open", "Öffnen"}, {"Save", "Speichern"}, {"Select", "Auswählen"}};
 constexpr TStandardText NewFolderText{"New folder", "Neuer Ordner"};
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    return home ? home : "/";
-}
 
 std::string NearestFolder(const std::string& APath)
 {

@@ -5,16 +5,6 @@
 namespace Kelm {
 namespace {
 
-QPointF ToQt(TPointF APoint)
-{
-    return {APoint.X, APoint.Y};
-}
-
-QRectF ToQt(const TRectF& ARect)
-{
-    return {ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
-}
-
 /// For paths whose figures are all closed.
 TGraphicsPath FromClosed(const QPainterPath& APath)
 {

@@ -85,4 +85,14 @@ inline TRect FromQt(const QRect& ARect)
     return TRect::At({ARect.x(), ARect.y()}, {ARect.width(), ARect.height()});
 }
 
+inline QPointF ToQt(TPointF APoint)
+{
+    return {APoint.X, APoint.Y};
+}
+
+inline QRectF ToQt(const TRectF& ARect)
+{
+    return {ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
+}
+
 } // namespace Kelm
