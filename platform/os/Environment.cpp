@@ -99,24 +99,6 @@ std::vector<std::string> GetEnvironmentStrings()
     return strings;
 }
 
-std::string ExpandEnvironmentStrings(std::string_view AText)
-{
-    std::string expanded;
-    for (;;) {
-        const auto open = AText.find('%');
-        const auto close = open == std::string_view::npos ? open : AText.find('%', open + 1);
-        if (close == std::string_view::npos)
-            return expanded.append(AText);
-        if (const auto value = FindEnvironmentVariable(AText.substr(open + 1, close - open - 1))) {
-            expanded.append(AText.substr(0, open)).append(*value);
-            AText.remove_prefix(close + 1);
-        } else {
-            expanded.append(AText.substr(0, close)); // the closing sign may open the next name
-            AText.remove_prefix(close);
-        }
-    }
-}
-
 TScopedEnvironmentVariable::TScopedEnvironmentVariable(std::string_view AName, const std::optional<std::string>& AValue)
     : FName(AName)
 {
@@ -149,11 +131,6 @@ std::string LocalAppDataFolder()
 std::string ProgramDataFolder()
 {
     return FolderInOrAtHome({"ProgramData", "XDG_DATA_HOME"}, ".local/share");
-}
-
-std::string DocumentsFolder()
-{
-    return CombinePath(HomeFolder(), "Documents");
 }
 
 std::string TemporaryFolder()

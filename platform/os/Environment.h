@@ -20,8 +20,6 @@ std::string GetEnvironmentVariable(std::string_view AName);
 void SetEnvironmentVariable(std::string_view AName, const std::optional<std::string>& AValue);
 /// All variables as "NAME=value".
 std::vector<std::string> GetEnvironmentStrings();
-/// Replaces each %NAME% that is set and leaves the others as they are.
-std::string ExpandEnvironmentStrings(std::string_view AText);
 
 /// Sets or removes a variable for its own lifetime.
 class TScopedEnvironmentVariable
@@ -47,8 +45,6 @@ std::string AppDataFolder();
 std::string LocalAppDataFolder();
 /// $ProgramData, else $XDG_DATA_HOME, else ~/.local/share.
 std::string ProgramDataFolder();
-/// ~/Documents.
-std::string DocumentsFolder();
 /// $TMPDIR, else /tmp.
 std::string TemporaryFolder();
 std::string CurrentFolder();

@@ -248,16 +248,6 @@ bool DeleteFile(std::string_view APath)
     return false;
 }
 
-bool TryDeleteFile(std::string_view APath) noexcept
-{
-    try {
-        DeleteFile(APath);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool RemoveEmptyDirectory(std::string_view APath)
 {
     const auto path = SystemPath(APath);

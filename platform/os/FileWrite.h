@@ -64,8 +64,6 @@ void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
 
 /// Removes a file or a link; false when there was none.
 bool DeleteFile(std::string_view APath);
-/// Never throws; true when the file is gone afterwards.
-bool TryDeleteFile(std::string_view APath) noexcept;
 /// Removes a folder if it is empty; false when it is missing or not empty.
 bool RemoveEmptyDirectory(std::string_view APath);
 /// Removes a file, or a folder with all below it. Links are removed, never followed. A missing path is no error.

@@ -328,26 +328,6 @@ TProcessResult RunAndCapture(const TProcessOptions& AProcess, const TRunOptions&
     }
 }
 
-bool ShellOpen(std::string_view ATarget)
-{
-    const auto opener = FindTool("xdg-open");
-    if (!opener || ATarget.empty())
-        return false;
-    // A leading dash would be read as an option.
-    const auto target = ATarget.starts_with('-') ? ExpandFileName(ATarget) : std::string(ATarget);
-    try {
-        TLauncher launcher;
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            launcher.Connect(stream, {});
-        // The opener may run as long as the application does; setsid hands it to init, so that nobody has to wait.
-        const pid_t id = launcher.Launch({.Program = "setsid", .Arguments = {"--fork", *opener, target}});
-        int status = 0;
-        return Native::Uninterrupted([&] { return waitpid(id, &status, 0); }) == id && status == 0;
-    } catch (const EOSError&) {
-        return false;
-    }
-}
-
 int CurrentProcessId()
 {
     return getpid();

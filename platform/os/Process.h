@@ -91,10 +91,6 @@ struct TProcessResult
 /// Runs a program to its end, without input. Throws EOSError when it cannot be started.
 TProcessResult RunAndCapture(const TProcessOptions& AProcess, const TRunOptions& ARun = {});
 
-/// Shows a file, folder or web address in the user's own application, which may outlive us. False when the desktop's
-/// opener (xdg-open) cannot be started.
-bool ShellOpen(std::string_view ATarget);
-
 int CurrentProcessId();
 int CurrentThreadId();
 /// False for a process that has ended, even if its parent has not collected it yet.

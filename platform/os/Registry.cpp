@@ -90,14 +90,6 @@ TJson& EnsureKey(TJson& AStore, const std::string& AFullName)
     return *AStore.Find(name);
 }
 
-void WriteValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, const TJson& AValue)
-{
-    ChangeStore([&](TJson& store) {
-        auto& key = EnsureKey(store, FullKeyName(ARoot, AKey));
-        key.Set(StoredName(key, AName), AValue);
-    });
-}
-
 std::optional<TRegistryKey> FindKey(const TJson& AStore, const std::string& AFullName)
 {
     std::set<std::string, TTextLess> subKeys;
@@ -148,41 +140,11 @@ std::optional<std::string> ReadRegistryString(TRegistryRoot ARoot, std::string_v
     return key ? key->ReadString(AName) : std::nullopt;
 }
 
-void CreateRegistryKey(TRegistryRoot ARoot, std::string_view AKey)
-{
-    ChangeStore([&](TJson& store) { EnsureKey(store, FullKeyName(ARoot, AKey)); });
-}
-
 void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::string_view AValue)
 {
-    WriteValue(ARoot, AKey, AName, AValue);
-}
-
-void WriteRegistryInteger(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::int64_t AValue)
-{
-    WriteValue(ARoot, AKey, AName, AValue);
-}
-
-bool DeleteRegistryValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName)
-{
-    return ChangeStore([&](TJson& store) {
-        if (auto* key = store.Find(StoredName(store, FullKeyName(ARoot, AKey))))
-            key->Remove(StoredName(*key, AName));
-    });
-}
-
-bool DeleteRegistryKey(TRegistryRoot ARoot, std::string_view AKey)
-{
-    const auto fullName = FullKeyName(ARoot, AKey);
-    const auto isDoomed = [&](const TJsonMember& key) {
-        return SameText(key.Name, fullName) || IsBelow(key.Name, fullName);
-    };
-    return ChangeStore([&](TJson& store) {
-        const auto count = store.Count();
-        store.EditMembers([&](TMembers& keys) { std::erase_if(keys, isDoomed); });
-        // The parent may have been implied by what has just gone.
-        if (const auto parentEnd = fullName.rfind('\\'); store.Count() < count && parentEnd != std::string::npos)
-            EnsureKey(store, fullName.substr(0, parentEnd));
+    ChangeStore([&](TJson& store) {
+        auto& key = EnsureKey(store, FullKeyName(ARoot, AKey));
+        key.Set(StoredName(key, AName), AValue);
     });
 }
 

@@ -31,17 +31,9 @@ struct TRegistryKey
 std::optional<TRegistryKey> ReadRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
 std::optional<std::string> ReadRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);
 
-// Changes throw EOSError when the store cannot be written, or is damaged; a damaged store is left as it is.
-
-/// Creates the key and its missing parents.
-void CreateRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
-/// Creates the key if needed.
+/// Creates the key if needed. Throws EOSError when the store cannot be written, or is damaged; a damaged store is left
+/// as it is.
 void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::string_view AValue);
-void WriteRegistryInteger(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::int64_t AValue);
-/// False when there was no such value.
-bool DeleteRegistryValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);
-/// Removes the key with all below it; false when there was none.
-bool DeleteRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
 
 std::string RegistryFilePath();
 

@@ -136,11 +136,6 @@ int64_t TJson::AsInt64(int64_t ADefault) const
     return ToInt64().value_or(ADefault);
 }
 
-double TJson::AsDouble(double ADefault) const
-{
-    return IsNumber() ? TryStrToFloat(FText).value_or(ADefault) : ADefault;
-}
-
 std::optional<int64_t> TJson::ToInt64() const
 {
     if (!IsNumber())

@@ -103,7 +103,6 @@ public:
     bool AsBool(bool ADefault = false) const;
     int AsInt(int ADefault = 0) const;
     int64_t AsInt64(int64_t ADefault = 0) const;
-    double AsDouble(double ADefault = 0) const;
     /// The value of a whole number that fits, however it is written ("3", "3.0", "3e0").
     std::optional<int64_t> ToInt64() const;
     /// A string's value, a number as written, "true" or "false"; empty for null, arrays and objects.

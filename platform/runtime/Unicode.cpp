@@ -179,11 +179,6 @@ std::string Utf16Left(std::string_view AText, size_t AUnits)
     return std::string(AText.substr(0, Utf16ToByteOffset(AText, AUnits)));
 }
 
-std::string Utf16Substring(std::string_view AText, size_t AStart, size_t AUnits)
-{
-    return Utf16Left(AText.substr(Utf16ToByteOffset(AText, AStart)), AUnits);
-}
-
 std::string PadLeft(std::string_view AText, size_t AUnits, char AFill)
 {
     return std::string(MissingUnits(AText, AUnits), AFill).append(AText);

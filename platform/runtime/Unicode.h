@@ -34,8 +34,6 @@ size_t Utf16Length(std::string_view AText);
 /// The byte offset after that many units, at most the text's size. It never splits a surrogate pair.
 size_t Utf16ToByteOffset(std::string_view AText, size_t AUnits);
 std::string Utf16Left(std::string_view AText, size_t AUnits);
-/// The units from the zero-based start on.
-std::string Utf16Substring(std::string_view AText, size_t AStart, size_t AUnits = std::string::npos);
 std::string PadLeft(std::string_view AText, size_t AUnits, char AFill = ' ');
 std::string PadRight(std::string_view AText, size_t AUnits, char AFill = ' ');
 

@@ -113,20 +113,6 @@ std::optional<std::string> TXmlElement::FindAttribute(std::string_view AName) co
     return attribute ? std::optional(UnescapeXml(attribute.value())) : std::nullopt;
 }
 
-std::vector<std::pair<std::string, std::string>> TXmlElement::Attributes() const
-{
-    std::vector<std::pair<std::string, std::string>> attributes;
-    for (auto attribute : NodeOf(*this).attributes())
-        attributes.emplace_back(attribute.name(), UnescapeXml(attribute.value()));
-    return attributes;
-}
-
-TXmlElement TXmlElement::Parent() const
-{
-    const TNode parent = NodeOf(*this).parent();
-    return IsElement(parent) ? Wrap(parent) : TXmlElement();
-}
-
 TXmlElement TXmlElement::Child(std::string_view AName) const
 {
     return Wrap(NodeOf(*this).find_child([&](TNode AChild) { return IsElement(AChild, AName); }));
@@ -172,11 +158,6 @@ void TXmlElement::SetAttribute(std::string_view AName, std::string_view AValue) 
     attribute.set_value(markup.c_str());
 }
 
-void TXmlElement::RemoveAttribute(std::string_view AName) const
-{
-    NodeOf(*this).remove_attribute(AttributeOf(NodeOf(*this), AName));
-}
-
 TXmlElement TXmlElement::AddChild(std::string_view AName) const
 {
     TNode node = EditableNodeOf(*this);
@@ -206,13 +187,6 @@ TXmlElement TXmlElement::AddAfter(std::string_view AName) const
     const TNode added = parent.insert_child_after(CheckedXmlName(AName).c_str(), node);
     StartLine(parent.insert_child_after(pugi::node_pcdata, node), IndentOf(node));
     return Wrap(added);
-}
-
-TXmlElement TXmlElement::AddCopy(const TXmlElement& ASource) const
-{
-    TNode node = EditableNodeOf(*this);
-    const TNode source = EditableNodeOf(ASource);
-    return Wrap(node.insert_copy_before(source, PrepareLastChild(node)));
 }
 
 void TXmlElement::Remove() const

@@ -33,9 +33,7 @@ public:
     std::string Text() const;
     std::optional<std::string> FindAttribute(std::string_view AName) const;
     std::string Attribute(std::string_view AName) const { return FindAttribute(AName).value_or(""); }
-    std::vector<std::pair<std::string, std::string>> Attributes() const;
 
-    TXmlElement Parent() const;
     TXmlElement Child(std::string_view AName) const;
     /// The child elements of that name; all of them for an empty name.
     std::vector<TXmlElement> Children(std::string_view AName = {}) const;
@@ -49,15 +47,12 @@ public:
     /// Replaces everything in the element.
     void SetText(std::string_view AText) const;
     void SetAttribute(std::string_view AName, std::string_view AValue) const;
-    void RemoveAttribute(std::string_view AName) const;
     TXmlElement AddChild(std::string_view AName) const;
     /// The first child of that name, added if there is none.
     TXmlElement EnsureChild(std::string_view AName) const;
     /// A new sibling next to this element.
     TXmlElement AddBefore(std::string_view AName) const;
     TXmlElement AddAfter(std::string_view AName) const;
-    /// Appends a deep copy of an element of any document.
-    TXmlElement AddCopy(const TXmlElement& ASource) const;
     /// Removes the element and its indentation; handles to it become invalid.
     void Remove() const;
 

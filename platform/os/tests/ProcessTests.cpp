@@ -65,8 +65,10 @@ TEST(Environment, AnswersWindowsNames)
 {
     const TScopedEnvironmentVariable appData("APPDATA", std::nullopt), xdg("XDG_CONFIG_HOME", std::nullopt);
     const TScopedEnvironmentVariable home("HOME", "/home/ada/"), mixed("Kelm_Mixed", "m");
-    EXPECT_EQ(ExpandEnvironmentStrings("5% %AppData%|%KELM_MIXED%|%KELM_UNSET%|%UserProfile%"),
-              "5% /home/ada/.config|m|%KELM_UNSET%|/home/ada");
+    EXPECT_EQ(GetEnvironmentVariable("AppData"), "/home/ada/.config");
+    EXPECT_EQ(GetEnvironmentVariable("KELM_MIXED"), "m");
+    EXPECT_EQ(FindEnvironmentVariable("KELM_UNSET"), std::nullopt);
+    EXPECT_EQ(GetEnvironmentVariable("UserProfile"), "/home/ada");
     SetEnvironmentVariable("XDG_CONFIG_HOME", "/xdg");
     EXPECT_EQ(AppDataFolder(), "/xdg");
     SetEnvironmentVariable("APPDATA", "/roaming");
@@ -157,16 +159,6 @@ TEST(Process, AHandleSignalsOnlyTheProcessThatItWasMadeFor)
     EXPECT_TRUE(handle.Signal(SIGTERM));
     EXPECT_TRUE(parent.Wait(60s)) << "the shell collects the grandchild and ends";
     EXPECT_FALSE(handle.Signal(SIGTERM)) << "its id is free now, and may belong to a stranger";
-}
-
-TEST(Process, ShellOpenHandsTheTargetToTheDesktop)
-{
-    const TTempFolder folder;
-    SetFileExecutable(folder.Write("xdg-open", "#!/bin/sh\necho \"$1\" > \"$0.log\"\n"));
-    const TScopedEnvironmentVariable path("PATH", folder.Path() + ':' + GetEnvironmentVariable("PATH"));
-    ASSERT_TRUE(ShellOpen("https://example.org/?a=1&b"));
-    EXPECT_TRUE(Testing::WaitUntil(
-        [&] { return TryReadFileBytes(folder / "xdg-open.log") == "https://example.org/?a=1&b\n"; }));
 }
 
 } // namespace

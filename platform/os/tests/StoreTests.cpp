@@ -22,21 +22,15 @@ TEST(Registry, KeepsKeysAndValuesIgnoringCase)
 {
     WriteRegistryString(rrCurrentUser, "Software\\Vendor\\9.0\\Library", "Path", "a");
     WriteRegistryString(rrCurrentUser, "\\SOFTWARE\\vendor\\9.0\\library\\", "PATH", "b/c");
-    WriteRegistryInteger(rrCurrentUser, "Software\\Vendor\\23.0", "Count", -3);
-    CreateRegistryKey(rrCurrentUser, "Software\\Vendor2");
+    WriteRegistryString(rrCurrentUser, "Software\\Vendor\\23.0", "Count", "-3");
+    WriteRegistryString(rrCurrentUser, "Software\\Vendor2", "Name", "");
 
     EXPECT_THAT(ReadRegistryKey(rrCurrentUser, "software\\VENDOR").value().SubKeyNames, ElementsAre("23.0", "9.0"));
     EXPECT_THAT(ReadRegistryKey(rrCurrentUser, "Software\\Vendor\\9.0\\Library").value().Values,
                 ElementsAre(Pair("Path", "b/c")));
     EXPECT_EQ(ReadRegistryKey(rrCurrentUser, "Software\\Vendor\\23.0").value().ReadInteger("count"), -3);
     EXPECT_FALSE(ReadRegistryKey(rrLocalMachine, "Software\\Vendor"));
-
-    EXPECT_TRUE(DeleteRegistryValue(rrCurrentUser, "Software\\Vendor\\23.0", "COUNT"));
-    EXPECT_FALSE(DeleteRegistryValue(rrCurrentUser, "Software\\Vendor\\23.0", "Count"));
-    EXPECT_TRUE(DeleteRegistryKey(rrCurrentUser, "Software\\Vendor\\9.0\\Library"));
-    EXPECT_TRUE(ReadRegistryKey(rrCurrentUser, "Software\\Vendor\\9.0"));
-    EXPECT_TRUE(DeleteRegistryKey(rrCurrentUser, "Software\\Vendor"));
-    EXPECT_THAT(ReadRegistryKey(rrCurrentUser, "Software").value().SubKeyNames, ElementsAre("Vendor2"));
+    EXPECT_THAT(ReadRegistryKey(rrCurrentUser, "Software").value().SubKeyNames, ElementsAre("Vendor", "Vendor2"));
 }
 
 TEST(Registry, LosesNoConcurrentChangeAndLeavesADamagedStoreAlone)
@@ -44,13 +38,14 @@ TEST(Registry, LosesNoConcurrentChangeAndLeavesADamagedStoreAlone)
     {
         std::vector<std::jthread> writers;
         for (int i = 0; i < 8; ++i)
-            writers.emplace_back([i] { WriteRegistryInteger(rrCurrentUser, "Key", std::to_string(i), i); });
+            writers.emplace_back(
+                [i] { WriteRegistryString(rrCurrentUser, "Key", std::to_string(i), std::to_string(i)); });
     }
     EXPECT_EQ(ReadRegistryKey(rrCurrentUser, "Key").value().Values.size(), 8u);
 
     ReplaceFileBytes(RegistryFilePath(), "{ broken");
     EXPECT_FALSE(ReadRegistryKey(rrCurrentUser, "Key"));
-    EXPECT_THROW(CreateRegistryKey(rrCurrentUser, "Key"), EOSError);
+    EXPECT_THROW(WriteRegistryString(rrCurrentUser, "Key", "0", "1"), EOSError);
     EXPECT_EQ(ReadFileBytes(RegistryFilePath()), "{ broken");
 }
 

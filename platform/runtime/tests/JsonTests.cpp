@@ -10,7 +10,6 @@ TEST(Json, KeepsOrderRepeatedNamesAndNumberText)
     const auto text = R"({"b":1.50,"a":[1E3,-0,123456789012345678901234567890,null,true],"b":"ä/"})";
     auto json = TJson::Parse(text);
     EXPECT_EQ(json.ToString(), text);
-    EXPECT_EQ(json["b"].AsDouble(), 1.5);
     EXPECT_EQ(json["a"][0].AsInt(), 1000);
     EXPECT_FALSE(json["a"][2].ToInt64());
     EXPECT_TRUE(json["missing"]["deeper"][3].IsNull());

@@ -53,7 +53,6 @@ TEST(Unicode, CountsAndCutsInUtf16Units)
     constexpr auto text = "aä😀\xFFz";
     EXPECT_EQ(Utf16Length(text), 6u);
     EXPECT_EQ(Utf16Left(text, 3), "aä") << "a pair is never split";
-    EXPECT_EQ(Utf16Substring(text, 2, 3), "😀\xFF");
     EXPECT_EQ(ToUtf16(text), u"aä😀\uFFFDz");
     EXPECT_EQ(ToUtf8(u"ä€😀\xD800!"), "ä€😀\uFFFD!");
     EXPECT_LT(CompareOrdinal("😀", "\uFF21"), 0);
