@@ -247,11 +247,6 @@ void TCanvas::RoundRect(const TRect& ARect, int ACornerWidth, int ACornerHeight)
     FImpl->ForShape(Pen, Brush).drawRoundedRect(OutlineOf(ARect, Pen), ACornerWidth / 2.0, ACornerHeight / 2.0);
 }
 
-void TCanvas::Ellipse(const TRect& ARect)
-{
-    FImpl->ForShape(Pen, Brush).drawEllipse(OutlineOf(ARect, Pen));
-}
-
 void TCanvas::Polygon(const std::vector<TPoint>& APoints)
 {
     QPolygonF polygon;

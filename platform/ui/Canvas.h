@@ -80,7 +80,6 @@ public:
     /// These four are filled with Brush and outlined with Pen.
     void Rectangle(const TRect& ARect);
     void RoundRect(const TRect& ARect, int ACornerWidth, int ACornerHeight);
-    void Ellipse(const TRect& ARect);
     void Polygon(const std::vector<TPoint>& APoints);
 
     void FillPath(const TGraphicsPath& APath, const TFill& AFill);

@@ -22,7 +22,7 @@ TLayoutItem Placed(TLayoutItem AItem, TLayoutItem::TPlace APlace)
 
 Qt::Alignment AlignmentOf(const TLayoutItem& AItem)
 {
-    constexpr Qt::Alignment alignments[] = {{}, Qt::AlignTop, Qt::AlignLeft, Qt::AlignRight, Qt::AlignCenter};
+    constexpr Qt::Alignment alignments[] = {{}, Qt::AlignTop, Qt::AlignLeft, Qt::AlignCenter};
     return alignments[AItem.Place];
 }
 
@@ -151,11 +151,6 @@ TLayoutItem AtTop(TLayoutItem AItem)
 TLayoutItem AtLeft(TLayoutItem AItem)
 {
     return Placed(std::move(AItem), TLayoutItem::lpLeft);
-}
-
-TLayoutItem AtRight(TLayoutItem AItem)
-{
-    return Placed(std::move(AItem), TLayoutItem::lpRight);
 }
 
 TLayoutItem Centered(TLayoutItem AItem)

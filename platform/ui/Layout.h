@@ -17,7 +17,7 @@ class TControl;
 struct TLayoutItem
 {
     enum TKind { lkControl, lkRow, lkColumn, lkGrid, lkSpace };
-    enum TPlace { lpFill, lpTop, lpLeft, lpRight, lpCenter };
+    enum TPlace { lpFill, lpTop, lpLeft, lpCenter };
 
     TLayoutItem(TControl& AControl) : Kind(lkControl), Control(&AControl) {}
     explicit TLayoutItem(TKind AKind) : Kind(AKind) {}
@@ -51,7 +51,6 @@ TLayoutItem Span(TLayoutItem AItem, int AColumns);
 /// At its own size instead of filling its cell.
 TLayoutItem AtTop(TLayoutItem AItem);
 TLayoutItem AtLeft(TLayoutItem AItem);
-TLayoutItem AtRight(TLayoutItem AItem);
 TLayoutItem Centered(TLayoutItem AItem);
 /// Empty room that grows, and empty room that does not.
 TLayoutItem Stretch(int AWeight = 1);

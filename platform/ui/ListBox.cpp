@@ -63,9 +63,9 @@ void TListBox::Choose(int AIndex)
     Click();
 }
 
-TRowShape TListBox::ShapeOf(int ARow) const
+TRowShape TListBox::ShapeOf(int) const
 {
-    return {.Enabled = StateOf(ARow).Enabled};
+    return {};
 }
 
 std::string TListBox::CellText(int ARow, int) const
@@ -99,19 +99,9 @@ void TCheckListBox::SetChecked(int AIndex, bool AValue)
     StateOf(AIndex).Check = AValue ? cbChecked : cbUnchecked;
 }
 
-bool TCheckListBox::ItemEnabled(int AIndex) const
-{
-    return StateOf(AIndex).Enabled;
-}
-
-void TCheckListBox::SetItemEnabled(int AIndex, bool AValue)
-{
-    StateOf(AIndex).Enabled = AValue;
-}
-
 TRowShape TCheckListBox::ShapeOf(int ARow) const
 {
-    return {.Check = StateOf(ARow).Check, .Enabled = StateOf(ARow).Enabled};
+    return {.Check = StateOf(ARow).Check};
 }
 
 void TCheckListBox::ToggleCheck(int ARow)

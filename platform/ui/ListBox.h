@@ -33,7 +33,6 @@ protected:
     struct TLineState
     {
         bool Selected = false;
-        bool Enabled = true;
         TCheckBoxState Check = cbUnchecked;
     };
     TLineState& StateOf(int AIndex);
@@ -65,8 +64,6 @@ public:
 
     bool Checked(int AIndex) const;
     void SetChecked(int AIndex, bool AValue);
-    bool ItemEnabled(int AIndex) const;
-    void SetItemEnabled(int AIndex, bool AValue);
 
     /// The user toggled the line at ItemIndex.
     TNotifyEvent OnClickCheck;

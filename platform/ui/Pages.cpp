@@ -153,11 +153,6 @@ TPageControl* TTabSheet::PageControl() const
     return dynamic_cast<TPageControl*>(Parent());
 }
 
-int TTabSheet::PageIndex() const
-{
-    return PageControl() ? PageControl()->IndexOf(this) : -1;
-}
-
 void TTabSheet::SetTabVisible(bool AValue)
 {
     FTabVisible = AValue;

@@ -78,7 +78,6 @@ public:
     void SetText(const std::string& AText) override;
 
     TPageControl* PageControl() const;
-    int PageIndex() const;
     bool TabVisible() const { return FTabVisible; }
     void SetTabVisible(bool AValue);
 

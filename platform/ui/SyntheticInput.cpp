@@ -1,6 +1,5 @@
 #include "platform/ui/SyntheticInput.h"
 
-#include "platform/ui/Timer.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Peer.h"
 
@@ -135,13 +134,6 @@ void SendText(TWinControl& AControl, const std::string& AText)
 void MovePointer(TPoint AScreenPos)
 {
     QCursor::setPos(ToQt(AScreenPos));
-}
-
-void PostMouseClick(TControl& AControl, TPoint APos, bool ADouble)
-{
-    Defer(AControl, [&AControl, APos, ADouble] {
-        ADouble ? SendMouseDoubleClick(AControl, APos) : SendMouseClick(AControl, APos);
-    });
 }
 
 } // namespace Kelm

@@ -24,7 +24,4 @@ void SendText(TWinControl& AControl, const std::string& AText);
 /// Really moves the pointer, to a point of the screen.
 void MovePointer(TPoint AScreenPos);
 
-/// Clicks once the running handlers have returned, in order with the main-thread queue.
-void PostMouseClick(TControl& AControl, TPoint APos, bool ADouble);
-
 } // namespace Kelm

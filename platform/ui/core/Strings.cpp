@@ -84,7 +84,6 @@ void TStringList::Insert(int AIndex, const std::string& AText)
 {
     CheckListIndex(AIndex, FLines.size() + 1);
     FLines.insert(FLines.begin() + AIndex, AText);
-    FObjects.insert(FObjects.begin() + AIndex, nullptr);
     Changed.Emit(lcInserted, AIndex);
 }
 
@@ -92,34 +91,13 @@ void TStringList::Delete(int AIndex)
 {
     CheckListIndex(AIndex, FLines.size());
     FLines.erase(FLines.begin() + AIndex);
-    FObjects.erase(FObjects.begin() + AIndex);
     Changed.Emit(lcDeleted, AIndex);
 }
 
 void TStringList::Assign(std::vector<std::string> ALines)
 {
     FLines = std::move(ALines);
-    FObjects.assign(FLines.size(), nullptr);
     Changed.Emit(lcReset, 0);
-}
-
-TPersistent* TStringList::Object(int AIndex) const
-{
-    CheckListIndex(AIndex, FObjects.size());
-    return FObjects[AIndex];
-}
-
-void TStringList::SetObject(int AIndex, TPersistent* AObject)
-{
-    CheckListIndex(AIndex, FObjects.size());
-    FObjects[AIndex] = AObject;
-}
-
-int TStringList::AddObject(const std::string& AText, TPersistent* AObject)
-{
-    const int index = Add(AText);
-    SetObject(index, AObject);
-    return index;
 }
 
 } // namespace Kelm

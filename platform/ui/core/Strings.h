@@ -46,17 +46,11 @@ public:
     void Delete(int AIndex) override;
     void Assign(std::vector<std::string> ALines) override;
 
-    /// An object noted beside a line; not owned.
-    TPersistent* Object(int AIndex) const;
-    void SetObject(int AIndex, TPersistent* AObject);
-    int AddObject(const std::string& AText, TPersistent* AObject);
-
     /// After each change, with the line's index.
     TSignal<TListChange, int> Changed;
 
 private:
     std::vector<std::string> FLines;
-    std::vector<TPersistent*> FObjects;
 };
 
 /// Where the line at AIndex is after a change at AChangedIndex; -1 when it is gone.

@@ -133,9 +133,7 @@ TEST_F(ListBox, ChecksAndSelectionMoveWithTheirLines)
     auto& list = Shown<TCheckListBox>();
     list.Items().SetText("a\nb\nc");
     list.OnClickCheck = [&] { Log.push_back(list.Items()[list.ItemIndex()]); };
-    list.SetItemEnabled(2, false);
-    for (const int line : {2, 1})
-        SendMouseClick(list, {12, list.ItemRect(line).CenterPoint().Y});
+    SendMouseClick(list, {12, list.ItemRect(1).CenterPoint().Y});
     list.Items().Delete(0);
     EXPECT_THAT(Log, ElementsAre("b"));
     EXPECT_TRUE(list.Checked(0) && !list.Checked(1));
