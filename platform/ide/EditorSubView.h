@@ -20,7 +20,6 @@ struct INTACustomEditorSubView : virtual IInterface
 
     virtual std::string GetCaption() = 0;
     virtual std::string GetViewIdentifier() = 0;
-    virtual bool GetCanCloneView() { return false; }
     /// The lowest number gets the first tab after the code.
     virtual int GetPriority() = 0;
     virtual bool Handles(IInterface* AContext) = 0;

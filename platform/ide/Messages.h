@@ -20,7 +20,6 @@ struct IOTACustomMessage : virtual IInterface
     virtual std::string GetFileName() const = 0;
     virtual int GetLineNumber() const = 0;
     virtual int GetColumnNumber() const = 0;
-    virtual void ShowHelp() {}
 };
 
 /// Offered by a line that paints itself. A selected line is painted by the IDE.

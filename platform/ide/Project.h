@@ -29,10 +29,6 @@ struct IOTAProject : virtual IOTAModule
     /// The full paths of the project file, the program source, the units and all other files that the project lists.
     virtual std::vector<std::string> GetCompleteFileList() const = 0;
 
-    /// "Delphi.Personality".
-    virtual std::string GetPersonality() const = 0;
-    /// "None", "VCL" or "FMX"; empty when the project does not say.
-    virtual std::string GetFrameworkType() const = 0;
     /// See ProjectOptions.h and Compile.h. The builder is empty in an IDE that cannot build.
     virtual TRef<IOTAProjectOptions> GetProjectOptions() const = 0;
     virtual TRef<IOTAProjectBuilder> GetProjectBuilder() = 0;

@@ -37,8 +37,6 @@ public:
     int GetModuleCount() const override { return static_cast<int>(Units().size()); }
     TOTAModuleInfo GetModule(int AIndex) const override { return Units().at(static_cast<std::size_t>(AIndex)); }
     TStringArray GetCompleteFileList() const override;
-    std::string GetPersonality() const override { return "Delphi.Personality"; }
-    std::string GetFrameworkType() const override { return FirstProperty("FrameworkType"); }
     TRef<IOTAProjectOptions> GetProjectOptions() const override;
     TRef<IOTAProjectBuilder> GetProjectBuilder() override;
     std::string GetCurrentConfiguration() const override;

@@ -153,7 +153,6 @@ TEST_F(Configurations, NamedOptionsAndSectionsSurviveAReload)
 
     Ide.Workspace.OpenProject(Example.Project(), true);
     EXPECT_EQ(Node("Base").GetOwnValue("Mine"), "a<b");
-    EXPECT_EQ(Project().GetFrameworkType(), "VCL");
     EXPECT_THAT(Options().GetOptionNames(), IsSupersetOf({"Mine", "FrameworkType", "DCC_Optimize"}));
     EXPECT_TRUE(storage->GetProjectStorageNode(Project(), "Profiles").Child("One"));
 }
