@@ -20,24 +20,44 @@ void ApplyIdeThemeTo(TComponent& AComponent)
         theming->ApplyTheme(*form);
 }
 
+namespace {
+
+/// The references that AGet gives for 0 to ACount - 1, without the empty ones.
+template <typename TGet>
+auto Collect(int ACount, TGet AGet)
+{
+    std::vector<decltype(AGet(0))> items;
+    for (int i = 0; i < ACount; ++i) {
+        if (auto item = AGet(i))
+            items.push_back(std::move(item));
+    }
+    return items;
+}
+
+} // namespace
+
 std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices)
 {
-    std::vector<TRef<IOTAModule>> modules;
-    for (int i = 0; AServices && i < AServices->GetModuleCount(); ++i) {
-        if (auto module = AServices->GetModule(i))
-            modules.push_back(std::move(module));
-    }
-    return modules;
+    if (!AServices)
+        return {};
+    return Collect(AServices->GetModuleCount(), [&](int AIndex) { return AServices->GetModule(AIndex); });
 }
 
 std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule)
 {
-    std::vector<TRef<IOTAEditor>> editors;
-    for (int i = 0; AModule && i < AModule->GetModuleFileCount(); ++i) {
-        if (auto editor = AModule->GetModuleFileEditor(i))
-            editors.push_back(std::move(editor));
-    }
-    return editors;
+    if (!AModule)
+        return {};
+    return Collect(AModule->GetModuleFileCount(), [&](int AIndex) { return AModule->GetModuleFileEditor(AIndex); });
+}
+
+std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup)
+{
+    return Collect(AGroup.GetProjectCount(), [&](int AIndex) { return AGroup.GetProject(AIndex); });
+}
+
+std::vector<TRef<IOTAThread>> ProcessThreads(const IOTAProcess& AProcess)
+{
+    return Collect(AProcess.GetThreadCount(), [&](int AIndex) { return AProcess.GetThread(AIndex); });
 }
 
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule)

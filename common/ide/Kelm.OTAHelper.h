@@ -1,8 +1,10 @@
 // Small helpers around the IDE's modules and theme. Main thread only.
 #pragma once
 
+#include "platform/ide/Debugger.h"
 #include "platform/ide/Editor.h"
 #include "platform/ide/Module.h"
+#include "platform/ide/Project.h"
 #include "platform/ui/Colors.h"
 
 #include <vector>
@@ -19,5 +21,8 @@ void ApplyIdeThemeTo(TComponent& AComponent);
 std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices);
 std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule);
+
+std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup);
+std::vector<TRef<IOTAThread>> ProcessThreads(const IOTAProcess& AProcess);
 
 } // namespace Kelm

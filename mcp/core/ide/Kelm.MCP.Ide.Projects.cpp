@@ -1,5 +1,6 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "platform/ide/IdeServices.h"
@@ -21,15 +22,12 @@ TRef<IOTAProject> GetActiveProject()
 
 std::vector<TRef<IOTAProject>> GetOpenProjects()
 {
-    std::vector<TRef<IOTAProject>> projects;
     const auto modules = IdeService<IOTAModuleServices>();
-    if (const auto group = modules ? modules->GetMainProjectGroup() : nullptr) {
-        for (int i = 0; i < group->GetProjectCount(); ++i)
-            projects.push_back(group->GetProject(i));
-    } else if (auto active = GetActiveProject()) {
-        projects.push_back(std::move(active));
-    }
-    return projects;
+    if (const auto group = modules ? modules->GetMainProjectGroup() : nullptr)
+        return GroupProjects(*group);
+    if (auto active = GetActiveProject())
+        return {std::move(active)};
+    return {};
 }
 
 std::string ProjectFileName(const IOTAProject& AProject)

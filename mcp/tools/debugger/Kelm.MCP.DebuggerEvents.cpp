@@ -1,5 +1,6 @@
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
@@ -115,8 +116,8 @@ public:
     void Watch(IOTAProcess& AProcess)
     {
         FProcesses.Add(AProcess, this);
-        for (int index = 0; index < AProcess.GetThreadCount(); ++index)
-            FThreads.Add(*AProcess.GetThread(index), this);
+        for (const auto& thread : ProcessThreads(AProcess))
+            FThreads.Add(*thread, this);
     }
 
     void LetGo()

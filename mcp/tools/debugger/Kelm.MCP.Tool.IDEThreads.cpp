@@ -1,4 +1,5 @@
 // debug_get_call_stack, debug_list_threads and debug_set_current_thread.
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
@@ -57,15 +58,6 @@ TMcpToolResult ReadInTime(TMcpToolFunc ARead)
     return WaitForToolWaiter(*waiter, limit) ? waiter->GetResult() : MainThreadBusyResult(limit);
 }
 
-std::vector<TRef<IOTAThread>> ThreadsOf(const IOTAProcess& AProcess)
-{
-    std::vector<TRef<IOTAThread>> threads;
-    for (int index = 0; index < AProcess.GetThreadCount(); ++index)
-        if (auto thread = AProcess.GetThread(index))
-            threads.push_back(std::move(thread));
-    return threads;
-}
-
 TMcpToolResult ResultForProcess(TJson AAnswer, const TDebugProcessLookup& ALookup)
 {
     AAnswer.Add("osProcessId", PidJson(ValidatedOSProcessId(ALookup.Process.Get())));
@@ -107,7 +99,7 @@ TMcpToolResult ThreadsResult()
     const auto start = TickCount();
     const auto lookup = RequireDebugProcess("No debug session active (start the app with debug_run first)");
     const auto current = lookup.Process->GetCurrentThread();
-    const auto threads = TJson::ArrayOf(ThreadsOf(*lookup.Process), [&](const TRef<IOTAThread>& AThread) {
+    const auto threads = TJson::ArrayOf(ProcessThreads(*lookup.Process), [&](const TRef<IOTAThread>& AThread) {
         return ThreadJson(*AThread, current && AThread->GetOSThreadID() == current->GetOSThreadID());
     });
     auto answer = TJson::Object({{"threads", threads}, {"count", threads.Count()}});
@@ -147,7 +139,7 @@ TMcpToolResult ListThreads()
 TMcpToolResult SwitchTo(uint32_t AThreadId)
 {
     const auto lookup = RequireHaltedThread().Lookup;
-    const auto threads = ThreadsOf(*lookup.Process);
+    const auto threads = ProcessThreads(*lookup.Process);
     const auto idOf = [](const TRef<IOTAThread>& AThread) { return AThread->GetOSThreadID(); };
     const auto wanted = std::ranges::find(threads, AThreadId, idOf);
     if (wanted == threads.end()) {

@@ -1,6 +1,7 @@
 #include "mcp/tools/misc/server/Kelm.MCP.Status.Ide.h"
 
 #include "buildprofiles/contract/Kelm.Anvilor.Intf.h"
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "platform/ide/Theming.h"
@@ -34,10 +35,9 @@ TJson DescribeProjectFile(const std::string& AFile)
 TJson DescribeGroup(const IOTAProjectGroup& AGroup, const std::string& AActiveFile)
 {
     auto projects = TJson::Array();
-    for (int i = 0; i < AGroup.GetProjectCount(); ++i)
-        if (const auto project = AGroup.GetProject(i))
-            projects.Append(
-                DescribeProjectFile(project->GetFileName()).Add("active", project->GetFileName() == AActiveFile));
+    for (const auto& project : GroupProjects(AGroup))
+        projects.Append(
+            DescribeProjectFile(project->GetFileName()).Add("active", project->GetFileName() == AActiveFile));
     return TJson::Object({{"file", AGroup.GetFileName()}, {"projects", projects}});
 }
 

@@ -74,8 +74,8 @@ void ActivateNeighbour(IOTAProjectGroup& AGroup, int AIndex)
 TJson DescribeRemoval(const IOTAProjectGroup& AGroup, const std::string& AFile, bool AActiveChanged, bool AClosed)
 {
     auto remaining = TJson::Array();
-    for (int i = 0; i < AGroup.GetProjectCount(); ++i)
-        remaining.Append(ProjectFileName(*AGroup.GetProject(i)));
+    for (const auto& project : GroupProjects(AGroup))
+        remaining.Append(ProjectFileName(*project));
     const auto active = AGroup.GetActiveProject();
     auto answer = TJson::Object({{"removed", AFile},
                                  {"projectGroup", AGroup.GetFileName()},
