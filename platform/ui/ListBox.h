@@ -23,7 +23,6 @@ public:
     void SetSelected(int AIndex, bool AValue);
     /// Selects a line as a person does, with OnClick.
     void Choose(int AIndex);
-    int ItemAtPos(TPoint APos) const { return RowAt(APos); }
     TRect ItemRect(int AIndex) const { return RowRect(AIndex); }
 
     /// Paints a line in place of its text.

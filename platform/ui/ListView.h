@@ -58,8 +58,6 @@ public:
     int Index() const { return FIndex; }
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string AValue);
-    /// Column n shows sub-item n - 1.
-    const std::vector<std::string>& SubItems() const { return FSubItems; }
     void SetSubItems(std::vector<std::string> AValues);
     void AddSubItem(std::string AValue);
     /// By column; empty for a missing sub-item.
@@ -142,7 +140,6 @@ public:
     int SelCount() const { return static_cast<int>(SelectedItems().size()); }
     void SelectAll();
     void ClearSelection() { SetSelected(nullptr); }
-    TListItem* ItemFocused() const { return FFocused; }
     void SetItemFocused(TListItem* AItem);
 
     std::function<void(TListColumn&)> OnColumnClick;

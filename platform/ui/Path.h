@@ -14,7 +14,6 @@ struct TMatrix
     double M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
 
     static TMatrix Translation(double ADx, double ADy) { return {1, 0, 0, 1, ADx, ADy}; }
-    static TMatrix Scaling(double AX, double AY) { return {AX, 0, 0, AY, 0, 0}; }
     TPointF Map(TPointF P) const { return {M11 * P.X + M21 * P.Y + Dx, M12 * P.X + M22 * P.Y + Dy}; }
 };
 

@@ -25,7 +25,6 @@ struct TEnumSet
     {
         Bits = AOn ? Bits | 1U << AMember : Bits & ~(1U << AMember);
     }
-    constexpr void Exclude(TEnum AMember) { Include(AMember, false); }
 };
 
 } // namespace Kelm
