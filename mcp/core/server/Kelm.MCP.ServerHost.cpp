@@ -1,7 +1,7 @@
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
 #include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/core/server/Kelm.MCP.Transport.h"

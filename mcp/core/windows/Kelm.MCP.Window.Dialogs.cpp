@@ -1,8 +1,8 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 #include "platform/runtime/Unicode.h"
 

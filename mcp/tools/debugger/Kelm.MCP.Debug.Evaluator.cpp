@@ -1,6 +1,6 @@
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"

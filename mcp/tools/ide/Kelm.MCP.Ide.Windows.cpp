@@ -1,6 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "platform/os/Process.h"
 #include "platform/ui/Application.h"

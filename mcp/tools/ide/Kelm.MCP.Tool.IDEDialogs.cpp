@@ -1,6 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 
