@@ -16,7 +16,7 @@ namespace {
 
 struct TTodosChanged : TInterfacedObject<Drav::IDravChangedEvent>
 {
-    std::string GetTodoDir() const override { return "/work/Invoice/.todo"; }
+    std::string GetTodoDir() const override { return "/home/ada/Invoice/.todo"; }
 };
 
 TEST(ExamplePlugin, CountsTheChangesOfTheTodoListUntilItIsUnloaded)
@@ -34,7 +34,7 @@ TEST(ExamplePlugin, CountsTheChangesOfTheTodoListUntilItIsUnloaded)
         GetEventBus()->Publish(MakeRef<TInterfacedObject<>>());
         EXPECT_EQ(service->TodoChanges(), 1);
     }
-    EXPECT_THAT(host.Log(), testing::Contains("[Example] [Info] The to-dos in /work/Invoice/.todo have changed."));
+    EXPECT_THAT(host.Log(), testing::Contains("[Example] [Info] The to-dos in /home/ada/Invoice/.todo have changed."));
 
     list.UnloadPlugins();
     EXPECT_FALSE(GetHostService<Example::IExampleService>());
