@@ -12,16 +12,17 @@
 namespace Kelm {
 namespace {
 
-/// Lines broken at spaces, and inside a word only where the word alone is wider than the line. Measuring and
-/// drawing share it, so that a text takes exactly the room that was measured for it.
+/// Lines broken at spaces, and inside a word only where the word alone is wider than the line, unless AKeepWords.
+/// Measuring and drawing share it, so that a text takes exactly the room that was measured for it.
 class TWrappedText
 {
 public:
-    TWrappedText(const QString& AText, const QFont& AFont, int AWidth, Qt::Alignment AAlignment = Qt::AlignLeft)
+    TWrappedText(const QString& AText, const QFont& AFont, int AWidth, Qt::Alignment AAlignment = Qt::AlignLeft,
+                 bool AKeepWords = false)
         : FText(QString(AText).remove('\r').replace('\n', QChar::LineSeparator)), FLayout(FText, AFont)
     {
         QTextOption option(AAlignment & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(AKeepWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         FLayout.setTextOption(option);
         FLayout.beginLayout();
         for (auto line = FLayout.createLine(); line.isValid(); line = FLayout.createLine()) {
@@ -179,9 +180,10 @@ int TCanvas::TextAscent() const
     return FImpl->Resolve(Font).Metrics.ascent();
 }
 
-TSize TCanvas::MeasureText(std::string_view AText, int AWidth) const
+TSize TCanvas::MeasureText(std::string_view AText, int AWidth, TWordBreak ABreak) const
 {
-    return TWrappedText(ToQt(AText), FImpl->Resolve(Font).Font, AWidth).Size();
+    return TWrappedText(ToQt(AText), FImpl->Resolve(Font).Font, AWidth, Qt::AlignLeft, ABreak == wbBetweenWordsOnly)
+        .Size();
 }
 
 void TCanvas::TextOut(int AX, int AY, std::string_view AText)

@@ -14,6 +14,8 @@ struct TCanvasTarget;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+/// Where wrapped text may break a word that is wider than its line: a label keeps it whole, and lets it stand out.
+enum TWordBreak { wbAnywhere, wbBetweenWordsOnly };
 TTypeInfo TypeInfoOf(TAlignment);
 TTypeInfo TypeInfoOf(TTextLayout);
 TTypeInfo TypeInfoOf(TCheckBoxState);
@@ -64,8 +66,8 @@ public:
     int TextHeight(std::string_view AText = {}) const;
     /// From the top of a line to its base line.
     int TextAscent() const;
-    /// The room the text takes when broken at line ends and wrapped at AWidth.
-    TSize MeasureText(std::string_view AText, int AWidth) const;
+    /// The room the text takes when broken at line ends and wrapped at AWidth, as TextRect wraps it by default.
+    TSize MeasureText(std::string_view AText, int AWidth, TWordBreak ABreak = wbAnywhere) const;
     /// One line with its top left corner at the point. Text never has a background.
     void TextOut(int AX, int AY, std::string_view AText);
     void TextRect(const TRect& ARect, std::string_view AText, const TTextFormat& AFormat = {});

@@ -85,7 +85,8 @@ public:
 private:
     TControl& MakeText(const std::string& AText)
     {
-        const auto size = TCanvas().MeasureText(AText, MessageWidth);
+        // The label breaks lines between words only, so a long path or name widens it.
+        const auto size = TCanvas().MeasureText(AText, MessageWidth, wbBetweenWordsOnly);
         if (size.Width > LargestLabel.Width || size.Height > LargestLabel.Height) {
             auto& memo = Make<TMemo>("Message", AText);
             memo.SetReadOnly(true);

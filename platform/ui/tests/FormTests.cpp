@@ -1,6 +1,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -196,6 +197,20 @@ TEST_F(Dialogs, MessageAndInputBoxesSpeakTheApplicationsLanguage)
     EXPECT_EQ(InputQuery("Umbenennen", "Neuer Name:", "Alt"), "Größe");
     const TModalAnswer cancel("Abbrechen");
     EXPECT_EQ(InputQuery("Umbenennen", "Neuer Name:"), std::nullopt);
+}
+
+TEST_F(Dialogs, AMessageShowsAPathThatIsWiderThanItsLinesWhole)
+{
+    const std::string path =
+        R"(projects\invoicing\vendor\TinyMoney\src\Formatting\Internal\Money.Formatting.Rounding.pas)";
+    int shown = 0;
+    const TModalAnswer answer([&](TForm& form) {
+        SaveScreenshot(form, "message-with-a-path");
+        shown = Named<TControl>(form, "Message").Width();
+        SendKey(form, vkReturn);
+    });
+    MessageDlg("Cannot open " + path + ": no such file.", mtError);
+    EXPECT_GE(shown, TCanvas().TextWidth(path));
 }
 
 TEST_F(Dialogs, FileBoxesBrowseCheckAndAskBeforeOverwriting)
