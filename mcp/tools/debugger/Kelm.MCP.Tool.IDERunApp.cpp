@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 constexpr auto StartPollInterval = 100ms;
 constexpr size_t MostReportedErrors = 50;
 
+static_assert(TimeLimits::Build.Default() == std::chrono::seconds(240), "Description names this limit");
+static_assert(TimeLimits::SessionClose.Default() == std::chrono::seconds(10), "Description names this limit");
 constexpr char Description[] =
     "Runs the project named in \"project\" in the Delphi IDE debugger (F9 / RunRunCommand); that project "
     "becomes the active one. If the build before the run fails, the call returns an error with the "

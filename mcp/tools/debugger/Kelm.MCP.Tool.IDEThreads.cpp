@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint64_t NotablySlowMs = 1000;
 
+static_assert(TimeLimits::MainThreadRead.Default() == std::chrono::seconds(40), "the descriptions name this limit");
+static_assert(TimeLimits::WaitChains.Default() == std::chrono::seconds(5), "ListDescription names this limit");
 constexpr char CallStackDescription[] =
     "Returns the current call stack of the debugged application. Only works when the debugger is stopped at "
     "a breakpoint or exception. Returns stack frames with function names, file paths, and line numbers. The "

@@ -10,6 +10,7 @@
 namespace Kelm::Mcp {
 namespace {
 
+static_assert(TimeLimits::FileOpen.Default() == std::chrono::seconds(30), "Description names this limit");
 constexpr char Description[] =
     "Opens a file in the Delphi IDE editor and brings it to focus. Supports any file type the IDE can open "
     "(.pas, .dfm, .dpr, .md, etc.). Returns the path that was opened - no content: opening a file does NOT "

@@ -20,6 +20,7 @@ namespace {
 
 constexpr size_t MessageCap = 100;
 
+static_assert(TimeLimits::Build.Default() == std::chrono::seconds(240), "Description names this limit");
 constexpr char Description[] =
     "Compiles the given Delphi project and returns success status, error/warning/hint counts AND the "
     "detailed compiler messages (type, file, line, column, text) inline - no separate "

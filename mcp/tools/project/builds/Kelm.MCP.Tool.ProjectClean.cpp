@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t MostErrorLines = 10;
 
+static_assert(TimeLimits::Clean.Default() == std::chrono::seconds(120), "Description names this limit");
 constexpr char Description[] =
     "Cleans the Delphi project named by \"project\" (removes compiled output files). Run after external "
     "(non-IDE-buffer) edits before project_compile - the incremental build may otherwise skip changed units "
