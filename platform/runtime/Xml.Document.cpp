@@ -79,7 +79,8 @@ TXmlDocument TXmlDocument::Parse(std::string_view ABytes)
 
 std::string TXmlDocument::ToBytes() const
 {
-    const auto markup = MarkupOf(FState->Tree);
+    // A pugixml node is a handle: the document as a node is its root, and nothing of the tree is lost.
+    const auto markup = MarkupOf(FState->Tree); // NOLINT(cppcoreguidelines-slicing)
     auto bytes = EncodeStrict(markup, FState->Encoding);
     if (!bytes)
         throw EXmlError("The text cannot be stored in the file's encoding");
