@@ -167,7 +167,8 @@ private:
 
     /// What is kept up to a bound of its own, which would take far longer than the soak to reach, and would hide a leak
     /// until then. The add-ons' log swings between half its bound and all of it; the program output grows to 20,000
-    /// lines; Qt's cache of drawn buttons holds 10 MiB, and each dialog adds to it.
+    /// lines; Qt's cache of drawn buttons holds 10 MiB, and each dialog adds to it; Qt's pool of threads grows to one
+    /// a core, and lets a thread go after 30 s.
     void EmptyBoundedStores()
     {
         auto& messages = Ide.Messages();
@@ -175,6 +176,7 @@ private:
         messages.Clear(messages.OutputGroup());
         EmptyDrawingCache();
         Pump();
+        EXPECT_TRUE(EndPooledThreads());
     }
 
     /// So that each round ends with the same windows. Edits that were not saved were not confirmed either.

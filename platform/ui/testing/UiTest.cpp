@@ -8,6 +8,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <deque>
 #include <set>
 
@@ -103,6 +104,11 @@ void Pump()
 void EmptyDrawingCache()
 {
     QPixmapCache::clear();
+}
+
+bool EndPooledThreads()
+{
+    return QThreadPool::globalInstance()->waitForDone(10'000);
 }
 
 void ShowAndWait(TForm& AForm)

@@ -31,6 +31,9 @@ void Pump();
 /// Empties the cache in which the style keeps what it has drawn. Qt keeps up to 10 MiB there, and each new form adds
 /// entries of its own, so a test that opens a dialog every second sees it grow for many minutes.
 void EmptyDrawingCache();
+/// Ends the threads of Qt's common pool, which draws and converts large images with them. It keeps up to one a core,
+/// each with a descriptor of its own, until the thread has been idle for 30 s. False if one is still busy after 10 s.
+[[nodiscard]] bool EndPooledThreads();
 /// Shows the form and waits until it is laid out and active.
 void ShowAndWait(TForm& AForm);
 
