@@ -15,15 +15,20 @@ namespace {
 
 using namespace Debug;
 
-/// The types of a symbol table point only into it.
+/// The types of a symbol table point only into it, and the ancestors of a class come to an end.
 void CheckTypes(const TModuleSymbols& ASymbols)
 {
     std::set<const TType*> own{nullptr};
     for (const auto& type : ASymbols.Types)
         own.insert(&type);
     const auto owned = [&](const TType* AType) { return own.contains(AType); };
-    for (const auto& type : ASymbols.Types)
+    for (const auto& type : ASymbols.Types) {
         Require(owned(type.Target) && owned(type.Index) && owned(type.Parent), "a type points outside the table");
+        // The evaluator follows a class's ancestors to the end.
+        std::size_t ancestors = 0;
+        for (const auto* parent = type.Parent; parent; parent = parent->Parent)
+            Require(++ancestors <= ASymbols.Types.size(), "a class is its own ancestor");
+    }
 }
 
 /// An ELF file whose sections hold DWARF: read as the debugger reads a module, the library's own checks first.

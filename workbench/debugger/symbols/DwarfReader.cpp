@@ -341,6 +341,20 @@ private:
     std::deque<std::pair<TDie, TType*>> FUnread;
 };
 
+/// A damaged file can make a class its own ancestor, and the evaluator follows the ancestors to the end. A circle is
+/// broken at the first of its classes.
+void BreakAncestorCircles(std::deque<TType>& ATypes)
+{
+    for (auto& type : ATypes) {
+        std::set<const TType*> seen;
+        const TType* ancestor = type.Parent;
+        while (ancestor && ancestor != &type && seen.insert(ancestor).second)
+            ancestor = ancestor->Parent;
+        if (ancestor == &type)
+            type.Parent = nullptr;
+    }
+}
+
 } // namespace
 
 void ReadPascalDwarf(Dwarf* ADwarf, uint64_t ABias, TModuleSymbols& ASymbols)
@@ -350,6 +364,7 @@ void ReadPascalDwarf(Dwarf* ADwarf, uint64_t ABias, TModuleSymbols& ASymbols)
     for (Dwarf_CU* unit = nullptr; dwarf_get_units(ADwarf, unit, &unit, nullptr, nullptr, &die, nullptr) == 0;)
         if (dwarf_srclang(&die) == DW_LANG_Pascal83)
             reader.ReadUnit(TDie(die));
+    BreakAncestorCircles(ASymbols.Types);
 }
 
 } // namespace Kelm::Debug
