@@ -3,8 +3,11 @@
 #include "platform/runtime/Export.h"
 
 namespace Kelm {
+namespace {
 
-static TGetInterface Lookup;
+TGetInterface Lookup;
+
+} // namespace
 
 KELM_EXPORT void InitPlugin(const TGetInterface& AGetInterface)
 {
