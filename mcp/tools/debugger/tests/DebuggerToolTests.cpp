@@ -347,7 +347,6 @@ TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
 
 TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
 {
-    const TScopedTimeLimit soon(Mcp::TimeLimits::Build, 300ms);
     Ide.Open(Example.Project());
     Succeed("project_set_options", R"({"project": "Invoice", "option": "preBuildEvent", "mode": "replace",
                                        "value": "while [ -e hold ]; do sleep 0.02; done"})");
@@ -357,6 +356,8 @@ TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
     });
     ASSERT_TRUE(AwaitLogLine("project_compile finished after the call had returned"));
 
+    // Only now: the question above must be seen however long it takes to come up.
+    const TScopedTimeLimit soon(Mcp::TimeLimits::Build, 300ms);
     const auto hold = Example.Write("Invoice/hold", "");
     RunAgent(Port, [&](TMcpClient& AAgent) {
         const auto answer = AAgent.CallTool("debug_run", R"({"project": "Invoice", "wait_for_window": false})");
