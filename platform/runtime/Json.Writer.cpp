@@ -43,12 +43,20 @@ class TJsonWriter
 {
 public:
     /// Without an indentation it writes the compact form.
-    explicit TJsonWriter(std::optional<int> AIndent) : FIndent(AIndent) {}
+    explicit TJsonWriter(std::optional<int> AIndent, const TJsonBlockSink* ASink = nullptr)
+        : FIndent(AIndent), FSink(ASink)
+    {}
 
     std::string Text(const TJson& AValue) &&
     {
         Write(AValue, 0);
         return std::move(FOutput);
+    }
+
+    void Stream(const TJson& AValue) &&
+    {
+        Write(AValue, 0);
+        Drain();
     }
 
 private:
@@ -81,6 +89,8 @@ private:
                 FOutput += ',';
             BreakLine(ALevel + 1);
             Write(element, ALevel + 1);
+            if (FSink && FOutput.size() >= StreamBlockSize)
+                Drain();
         }
         BreakLine(ALevel);
         FOutput += AClose;
@@ -92,7 +102,18 @@ private:
             FOutput.append(CrLf).append(static_cast<size_t>(*FIndent * ALevel), ' ');
     }
 
+    void Drain()
+    {
+        if (!FOutput.empty())
+            (*FSink)(FOutput);
+        FOutput.clear();
+    }
+
+    // Small enough to stay in the cache; a document of hundreds of megabytes is never held whole.
+    static constexpr size_t StreamBlockSize = 256 * 1024;
+
     std::optional<int> FIndent;
+    const TJsonBlockSink* FSink;
     std::string FOutput;
 };
 
@@ -106,6 +127,11 @@ std::string TJson::ToString() const
 std::string TJson::Format(int AIndent) const
 {
     return TJsonWriter(AIndent).Text(*this);
+}
+
+void TJson::FormatTo(const TJsonBlockSink& ASink, int AIndent) const
+{
+    TJsonWriter(AIndent, &ASink).Stream(*this);
 }
 
 std::string QuoteJson(std::string_view AText)

@@ -40,6 +40,9 @@ enum TJsonKind : uint8_t { jkNull, jkBool, jkNumber, jkString, jkArray, jkObject
 
 struct TJsonMember;
 
+/// Receives a formatted document in consecutive blocks.
+using TJsonBlockSink = std::function<void(std::string_view)>;
+
 class TJson
 {
 public:
@@ -88,6 +91,9 @@ public:
     std::string ToString() const;
     /// The form of stored files: CR LF, one member or item a line, two lines for an empty object or array.
     std::string Format(int AIndent = 2) const;
+    /// The bytes of Format, handed over in blocks of a few hundred kilobytes, so that a large document need not be
+    /// held as text too.
+    void FormatTo(const TJsonBlockSink& ASink, int AIndent = 2) const;
 
     TJsonKind Kind() const { return FKind; }
     bool IsNull() const { return FKind == jkNull; }

@@ -24,6 +24,25 @@ TEST(Json, WritesTheFormOfStoredFiles)
     EXPECT_EQ(json.Format(), "{\r\n  \"none\": [\r\n  ],\r\n  \"list\": [\r\n    1,\r\n    {\r\n    }\r\n  ]\r\n}");
 }
 
+TEST(Json, StreamsTheBytesOfTheStoredFormInBlocks)
+{
+    auto large = TJson::Array();
+    for (int i = 0; i < 20'000; ++i)
+        large.Append(
+            TJson::Object({{"id", i}, {"name", "élément \x01 " + std::to_string(i)}, {"tags", TJson::Array()}}));
+    const auto small = TJson::Object({{"a", TJson::Array({1, "x"})}});
+    for (const TJson* json : std::initializer_list<const TJson*>{&small, &large}) {
+        std::string streamed;
+        int blocks = 0;
+        json->FormatTo([&](std::string_view ABlock) {
+            streamed += ABlock;
+            ++blocks;
+        });
+        EXPECT_EQ(streamed, json->Format());
+        EXPECT_EQ(blocks > 1, json == &large) << blocks;
+    }
+}
+
 TEST(Json, ReadsRawControlCharactersButAlwaysWritesValidText)
 {
     EXPECT_EQ(TJson::Parse("\"a\x1F\t\\ud83d\\ude00\\ud800\\/\"").AsString(), "a\x1F\t😀\uFFFD/");

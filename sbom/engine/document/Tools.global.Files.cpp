@@ -38,6 +38,18 @@ void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)
     }
 }
 
+void ReplaceFile(std::string_view APath, const std::function<void(TFileReplacement&)>& AWrite)
+{
+    TFileReplacement replacement(APath);
+    AWrite(replacement);
+    try {
+        replacement.Flush();
+    } catch (const EOSError& error) {
+        RaiseWriteError("flush", APath, error.ErrorCode);
+    }
+    CommitWithRetries(replacement, APath);
+}
+
 } // namespace
 
 std::string ReadTextFile(std::string_view APath)
@@ -85,14 +97,14 @@ std::string FormatJson(const TJson& AValue, int AIndent)
 
 void WriteFileAtomic(std::string_view APath, std::string_view AText)
 {
-    TFileReplacement replacement(APath);
-    replacement.Write(AText);
-    try {
-        replacement.Flush();
-    } catch (const EOSError& error) {
-        RaiseWriteError("flush", APath, error.ErrorCode);
-    }
-    CommitWithRetries(replacement, APath);
+    ReplaceFile(APath, [&](TFileReplacement& AReplacement) { AReplacement.Write(AText); });
+}
+
+void WriteJsonFileAtomic(std::string_view APath, const TJson& AValue)
+{
+    ReplaceFile(APath, [&](TFileReplacement& AReplacement) {
+        AValue.FormatTo([&](std::string_view ABlock) { AReplacement.Write(ABlock); });
+    });
 }
 
 } // namespace Kelm::Sbom

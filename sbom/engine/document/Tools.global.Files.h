@@ -24,5 +24,7 @@ std::string FormatJson(const TJson& AValue, int AIndent = 2);
 // Readers see the old or the new content, never a mixture. A target that is busy is tried five times within half a
 // second. The folder must exist.
 void WriteFileAtomic(std::string_view APath, std::string_view AText);
+// The same for the text of FormatJson, which is written as it is formed and never held whole.
+void WriteJsonFileAtomic(std::string_view APath, const TJson& AValue);
 
 } // namespace Kelm::Sbom

@@ -96,7 +96,7 @@ void TConfig::SaveConfig()
         return;
     FBackupPending = false;
     ForceDirectories(ExtractFileDir(ExpandFileName(FFilePath)));
-    WriteFileAtomic(FFilePath, FormatJson(FCfgJson));
+    WriteJsonFileAtomic(FFilePath, FCfgJson);
 }
 
 bool TConfig::TrySaveConfig(std::string* AError)

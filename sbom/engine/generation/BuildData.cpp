@@ -54,7 +54,7 @@ void SaveDataFile(const TScannedBuild& ABuild)
     try {
         auto data = BuildDataOf(ABuild);
         StripAndLogUrls(data, "Data file: ");
-        WriteFileAtomic(ABuild.DataFile(), FormatJson(data));
+        WriteJsonFileAtomic(ABuild.DataFile(), data);
         LOG.Log("Data file written: " + ABuild.DataFile());
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("Data file NOT written: {}", error.what()), llError);

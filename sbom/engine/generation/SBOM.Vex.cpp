@@ -196,7 +196,7 @@ void WriteVex(const std::string& AProjectFile, const std::string& ASbomFile, std
             throw EJSONException(sourceFile + " is no JSON object");
         auto result = BuildVexDocument(*source, LoadJsonObject(ASbomFile).value_or(TJson()), ATimestamp);
         StripAndLogUrls(result.Document, "VEX: ");
-        WriteFileAtomic(target, FormatJson(result.Document));
+        WriteJsonFileAtomic(target, result.Document);
         ReportUnresolved(result, AGaps);
         LOG.Log(fmt::format("VEX written: {} ({} vulnerabilities from {})", target,
                             result.Document["vulnerabilities"].Count(), sourceFile));

@@ -82,7 +82,7 @@ bool TSBOMNewFile::Save() const
     }
     ForceDirectories(Directory);
     try {
-        WriteFileAtomic(FilePath(), FormatJson(BuildRoot()));
+        WriteJsonFileAtomic(FilePath(), BuildRoot());
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("NewFile: Error writing file: {}", error.what()), llError);
         return false;

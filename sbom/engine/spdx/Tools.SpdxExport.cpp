@@ -36,7 +36,7 @@ TSpdxExportResult ExportSpdxFile(const std::string& ASbomFile, const std::string
 {
     const auto outputFile = AOutputFile.empty() ? SpdxFileNameFor(ASbomFile) : AOutputFile;
     const auto [document, result] = BuildSpdxDocument(LoadForExport(ASbomFile));
-    WriteFileAtomic(outputFile, FormatJson(document));
+    WriteJsonFileAtomic(outputFile, document);
     for (const auto& note : result.Notes)
         LOG.Log("SPDX: " + note, llWarning);
     LOG.Log(fmt::format("SPDX written: {} ({} elements)", outputFile, result.Elements));
