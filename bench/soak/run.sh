@@ -7,5 +7,5 @@ source "$(dirname "$0")/../../scripts/common.sh"
 preset=${2:-release}
 "$root/scripts/setup.sh" test
 build "$preset" Soak
-export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS=intercept_tls_get_addr=0 LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 step "Soak" "$root/build/$preset/bench/Soak" "${1:-300}"
