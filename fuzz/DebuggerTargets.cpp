@@ -4,10 +4,6 @@
 #include "workbench/debugger/symbols/DwarfReader.h"
 #include "workbench/debugger/symbols/ProgramSymbols.h"
 
-#include <elfutils/libdw.h>
-#include <libelf.h>
-
-#include <memory>
 #include <set>
 
 namespace Kelm::Fuzz {
@@ -31,21 +27,11 @@ void CheckTypes(const TModuleSymbols& ASymbols)
     }
 }
 
-/// An ELF file whose sections hold DWARF: read as the debugger reads a module, the library's own checks first.
+/// An ELF file whose sections hold DWARF, read as the debugger reads a module.
 void Dwarf(std::string_view AInput)
 {
-    static const bool ready = elf_version(EV_CURRENT) != EV_NONE;
-    Require(ready, "libelf is out of date");
-    std::string bytes(AInput); // libelf wants to be able to write to it
-    const std::unique_ptr<Elf, decltype(&elf_end)> elf(elf_memory(bytes.data(), bytes.size()), elf_end);
-    if (!elf)
-        return;
-    const std::unique_ptr<::Dwarf, decltype(&dwarf_end)> dwarf(dwarf_begin_elf(elf.get(), DWARF_C_READ, nullptr),
-                                                               dwarf_end);
-    if (!dwarf)
-        return;
     TModuleSymbols symbols;
-    ReadPascalDwarf(dwarf.get(), 0x10000, symbols);
+    ReadPascalDwarfImage(std::string(AInput), 0x10000, symbols);
     CheckTypes(symbols);
     for (const auto& [start, routine] : symbols.RoutineAt)
         Require(routine->Start == start, "a routine is listed under another start");

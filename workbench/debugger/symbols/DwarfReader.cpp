@@ -1,9 +1,13 @@
 #include "workbench/debugger/symbols/DwarfReader.h"
 
 #include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
 
 #include <dwarf.h>
+#include <elfutils/libdw.h>
+#include <libelf.h>
 
+#include <memory>
 #include <set>
 #include <span>
 #include <unordered_map>
@@ -365,6 +369,21 @@ void ReadPascalDwarf(Dwarf* ADwarf, uint64_t ABias, TModuleSymbols& ASymbols)
         if (dwarf_srclang(&die) == DW_LANG_Pascal83)
             reader.ReadUnit(TDie(die));
     BreakAncestorCircles(ASymbols.Types);
+}
+
+void ReadPascalDwarfImage(std::string AImage, uint64_t ABias, TModuleSymbols& ASymbols)
+{
+    static const bool ready = elf_version(EV_CURRENT) != EV_NONE;
+    if (!ready)
+        throw Exception("The ELF library is older than the debugger needs");
+    // The library may write to the image, and reads it for as long as the handles live.
+    const std::unique_ptr<Elf, decltype(&elf_end)> elf(elf_memory(AImage.data(), AImage.size()), elf_end);
+    if (!elf)
+        return;
+    const std::unique_ptr<Dwarf, decltype(&dwarf_end)> dwarf(dwarf_begin_elf(elf.get(), DWARF_C_READ, nullptr),
+                                                             dwarf_end);
+    if (dwarf)
+        ReadPascalDwarf(dwarf.get(), ABias, ASymbols);
 }
 
 } // namespace Kelm::Debug

@@ -4,9 +4,10 @@
 
 #include "workbench/debugger/symbols/Symbols.h"
 
-#include <elfutils/libdw.h>
-
 #include <deque>
+#include <string>
+
+struct Dwarf; // the library's handle; its header stays with the reader
 
 namespace Kelm::Debug {
 
@@ -21,5 +22,7 @@ struct TModuleSymbols
 
 /// ABias is added to every address. Units in other languages are passed over.
 void ReadPascalDwarf(Dwarf* ADwarf, uint64_t ABias, TModuleSymbols& ASymbols);
+/// The same for a module's file as bytes. An image that is no ELF file, or has no debug information, adds nothing.
+void ReadPascalDwarfImage(std::string AImage, uint64_t ABias, TModuleSymbols& ASymbols);
 
 } // namespace Kelm::Debug
