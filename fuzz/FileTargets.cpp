@@ -15,7 +15,6 @@
 #include "sbom/engine/settings/SettingsPackage.h"
 #include "todo/kanban/Kelm.DravKanban.Data.h"
 #include "todo/service/Kelm.Drav.Manager.h"
-#include "workbench/configurations/Condition.h"
 
 #include <fstream>
 
@@ -77,7 +76,7 @@ void Project(std::string_view AInput)
 void Condition(std::string_view AInput)
 {
     ParseConditionKey(AInput);
-    Workbench::EvaluateCondition(AInput, {.Expand = [](std::string_view AText) { return std::string(AText); }});
+    EvaluateConditionAsTheWorkbench(AInput);
 }
 
 /// An archive, or else its manifest: the archive's checksums would stop most changes to that.

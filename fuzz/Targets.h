@@ -18,8 +18,12 @@ using TTargets = std::map<std::string, TTarget>;
 TTargets ProtocolTargets();
 TTargets TextTargets();
 TTargets FileTargets();
+// The workbench's own readers have their targets beside them, in workbench/fuzz.
 TTargets WorkbenchTargets();
 TTargets DebuggerTargets();
+/// Parts of the "pascal" and "condition" targets.
+void ReadPascalAsTheWorkbench(std::string_view AInput);
+void EvaluateConditionAsTheWorkbench(std::string_view AInput);
 
 /// All of them, each under the name of its folder in fuzz/corpus.
 TTargets AllTargets();

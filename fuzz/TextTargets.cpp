@@ -13,8 +13,6 @@
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/spdx/Tools.SpdxExport.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
-#include "workbench/projects/ProgramSource.h"
-#include "workbench/text/PascalLexer.h"
 
 namespace Kelm::Fuzz {
 namespace {
@@ -82,11 +80,8 @@ void Pascal(std::string_view AInput)
 {
     Sbom::ParseUsedUnits(AInput);
     Sbom::ParseUnitFileRefs(AInput);
-    Workbench::ReadUnitEntries(AInput);
     TMdHighlighter::Tokenize(AInput, "pascal");
-    auto state = Workbench::TLexState::lsCode;
-    for (const auto& token : Workbench::ScanPascal(AInput, state))
-        Require(AInput.substr(token.Offset, token.Text.size()) == token.Text, "a token is not where it says");
+    ReadPascalAsTheWorkbench(AInput);
 }
 
 void SbomDocument(std::string_view AInput)
