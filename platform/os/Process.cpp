@@ -115,6 +115,21 @@ public:
             posix_spawn_file_actions_addopen(&FActions, AStream, "/dev/null", O_RDWR, 0);
     }
 
+    /// Above every descriptor that the child is given, so that no move overwrites a source that is still to come.
+    void Inherit(const std::vector<std::string>& AInputs)
+    {
+        for (std::size_t index = 0; index < AInputs.size(); ++index) {
+            auto pipe = OpenPipe("a pipe for a child");
+            if (AInputs[index].size() > 64 * 1024 || !Native::WriteAll(pipe.WriteEnd.Get(), AInputs[index]))
+                Native::Fail<EOSError>("hand over", "an input of a child", E2BIG);
+            TFileDescriptor high(fcntl(pipe.ReadEnd.Get(), F_DUPFD_CLOEXEC, 100 + static_cast<int>(AInputs.size())));
+            if (!high)
+                Native::Fail<EOSError>("hand over", "an input of a child");
+            posix_spawn_file_actions_adddup2(&FActions, high.Get(), InheritedInputDescriptor(index));
+            FInherited.push_back(std::move(high));
+        }
+    }
+
     pid_t Launch(const TProcessOptions& AOptions)
     {
         const auto program = FindTool(AOptions.Program);
@@ -127,7 +142,7 @@ public:
                 Native::Fail<EOSError>("start a program in", AOptions.WorkingFolder, ENOTDIR);
             posix_spawn_file_actions_addchdir_np(&FActions, Native::SystemPath(AOptions.WorkingFolder).c_str());
         }
-        posix_spawn_file_actions_addclosefrom_np(&FActions, STDERR_FILENO + 1);
+        posix_spawn_file_actions_addclosefrom_np(&FActions, InheritedInputDescriptor(FInherited.size()));
 
         auto arguments = AOptions.Arguments;
         arguments.insert(arguments.begin(), CombinePath(CurrentFolder(), *program));
@@ -142,6 +157,7 @@ public:
 private:
     posix_spawn_file_actions_t FActions;
     posix_spawnattr_t FAttributes;
+    std::vector<TFileDescriptor> FInherited; ///< Closed here once the child has its copies.
 };
 
 /// Keeps a write to a closed pipe from killing this process, without touching its signal handlers.
@@ -220,6 +236,7 @@ TChildProcess::TChildProcess(const TProcessOptions& AOptions) : FState(std::make
     launcher.Connect(STDIN_FILENO, input.ReadEnd);
     launcher.Connect(STDOUT_FILENO, output.WriteEnd);
     launcher.Connect(STDERR_FILENO, AOptions.SeparateErrors ? errors.WriteEnd : output.WriteEnd);
+    launcher.Inherit(AOptions.InheritedInputs);
     FState->Id = launcher.Launch(AOptions);
 
     ArmLifeline(FState->Lifeline, FState->Id);

@@ -24,7 +24,16 @@ struct TProcessOptions
     std::vector<std::string> Environment{}; ///< "NAME=value" sets a variable, "NAME" removes it; the rest is ours.
     bool SeparateErrors = false;            ///< Otherwise the error stream is merged into the output.
     bool PipeInput = false;                 ///< Otherwise the child reads from the null device.
+    /// Each is the whole content of a pipe that the child reads from descriptor 3, 4, ... in order: the way to hand
+    /// over a secret, which an argument or a variable would show to every local user. At most 64 KiB each.
+    std::vector<std::string> InheritedInputs{};
 };
+
+/// The descriptor from which the child reads InheritedInputs[AIndex].
+constexpr int InheritedInputDescriptor(std::size_t AIndex)
+{
+    return 3 + static_cast<int>(AIndex);
+}
 
 struct TProcessOutput
 {

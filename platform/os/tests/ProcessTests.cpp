@@ -91,6 +91,17 @@ TEST(Process, GetsArgumentsFolderAndEnvironmentVerbatim)
     EXPECT_EQ(result.ExitCode, 3);
 }
 
+TEST(Process, HandsInheritedInputsOverThroughDescriptorsAlone)
+{
+    const auto result =
+        RunAndCapture({.Program = "sh",
+                       .Arguments = {"-c", "cat /dev/fd/3; echo; cat <&4; echo; ls /proc/self/fd | wc -l"},
+                       .InheritedInputs = {"first secret", std::string("se\0cond", 7)}});
+    // stdin, stdout, stderr, 3, 4, and the descriptor that ls itself reads the folder with.
+    EXPECT_EQ(result.Output, "first secret\n" + std::string("se\0cond", 7) + "\n6\n");
+    EXPECT_THROW(RunAndCapture({.Program = "true", .InheritedInputs = {std::string(70000, 'x')}}), EOSError);
+}
+
 TEST(Process, CapturesEverythingEvenIfAGrandchildKeepsThePipe)
 {
     const auto result = RunAndCapture(Shell("sleep 600 & echo $! >&2; head -c 1000000 /dev/zero"));
