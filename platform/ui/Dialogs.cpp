@@ -63,6 +63,7 @@ public:
                  const TMessageOptions& AOptions)
     {
         SetBorderStyle(bsDialog);
+        SetPopupParent(AOptions.Above);
         SetCaption(!AOptions.Title.empty() ? AOptions.Title
                    : AType == mtCustom     ? Application().Title()
                                            : std::string(MessageLooks[AType].Title));

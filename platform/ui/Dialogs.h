@@ -10,6 +10,8 @@
 
 namespace Kelm {
 
+class TForm;
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose };
 
@@ -31,6 +33,8 @@ struct TMessageOptions
     TModalResult Default = mrNone;
     /// Adds a "Details" button that reveals this text.
     std::string Details = {};
+    /// The form that the box stays above; unless set, the active modal form, else the main form.
+    TForm* Above = nullptr;
 };
 
 /// A form of the class TMessageForm. Closing it gives mrCancel.

@@ -162,6 +162,8 @@ TForm* TForm::OwnerForm() const
     for (auto* form : AllForms)
         if (form != this && form->Peer().Handle == WindowRegistry::ActiveModalWindow())
             return form;
+    if (FPopupParent && FPopupParent != this && FPopupParent->Showing())
+        return FPopupParent.Get();
     if (const auto* owner = dynamic_cast<TControl*>(Owner()))
         if (auto* form = dynamic_cast<TForm*>(ControlOf(WidgetOf(*owner).window()));
             form && form != this && form->Showing())

@@ -69,6 +69,9 @@ public:
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* AControl);
     bool Active() const;
+    /// The form that it stays above and is centred on while that one is shown. Unless set, the active modal form,
+    /// else the form of its owner, else the main form.
+    void SetPopupParent(TForm* AForm) { FPopupParent = AForm; }
 
     TPosition Position = poOwnerFormCenter;
     /// The form's key events see every key before the focused control does.
@@ -98,6 +101,7 @@ private:
 
     TComponentRef<TComponent> FMenu;
     TComponentRef<TForm> FAbove;
+    TComponentRef<TForm> FPopupParent;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TModalResult FModalResult = mrNone;
     bool FModal = false;

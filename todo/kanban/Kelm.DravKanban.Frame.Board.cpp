@@ -29,17 +29,19 @@ constexpr char ShowCancelledHint[] =
     "column - only appear with the box ticked.\n\nIndependent of *Show Done*, off by default, and likewise "
     "stored in `.todo\\_kanban.json` for the whole project.";
 
-void Warn(const std::string& AText)
-{
-    MessageDlg(AText, mtWarning, {mbOK}, {.Title = "Kanban"});
-}
-
-void ShowMoveFailed(const std::string& AReason)
-{
-    Warn(Loc::Format("Kanban.MoveFailed", "Move failed: %s", AReason));
-}
-
 } // namespace
+
+// The board is a window of its own, so its questions stay above it and not above the IDE, which would hide it.
+TModalResult TframeBoard::Ask(const std::string& AText, const std::vector<TMessageButton>& AButtons) const
+{
+    return MessageDlg(AText, mtWarning, AButtons,
+                      {.Title = "Kanban", .Default = AButtons.back().Result, .Above = ParentForm()});
+}
+
+void TframeBoard::ShowMoveFailed(const std::string& AReason) const
+{
+    Ask(Loc::Format("Kanban.MoveFailed", "Move failed: %s", AReason), {mbOK});
+}
 
 TframeBoard::TframeBoard(TComponent* AOwner, TKanbanData& AData) : TFrame(AOwner), FData(AData)
 {
@@ -91,7 +93,7 @@ void TframeBoard::ChangeSettings()
     const auto failure = CatchFailure([&] { SaveKanbanSettings(FData.TodoDir, settings); });
     ReloadAndRefresh();
     if (failure)
-        Defer(*this, [message = failure->Message] { Warn(message); });
+        Defer(*this, [this, message = failure->Message] { Ask(message, {mbOK}); });
 }
 
 void TframeBoard::FillCardMenu()
@@ -117,7 +119,7 @@ void TframeBoard::Dropped(const TCardDrop& ADrop)
     if (!ADrop.ToColumn.empty())
         return ExecuteMove(
             {ADrop.Key, AxisName(FData.Settings.GroupBy), ADrop.ToColumn, ADrop.KeyAbove, ADrop.KeyBelow});
-    RefreshThen([] {
+    RefreshThen([this] {
         ShowMoveFailed(Loc::Text("Kanban.NoValueDrop", "the board does not remove a value - edit the todo instead"));
     });
 }
@@ -138,8 +140,7 @@ void TframeBoard::AskOverride(const TKanbanMoveRequest& ARequest, const std::str
                                       AReasons);
     const auto folder = FData.TodoDir;
     // The board follows the active project, which an agent may change while the question is open.
-    if (MessageDlg(question, mtWarning, {mbYes, mbNo}, {.Title = "Kanban", .Default = mrNo}) != mrYes ||
-        FData.TodoDir != folder)
+    if (Ask(question, {mbYes, mbNo}) != mrYes || FData.TodoDir != folder)
         return;
     if (const auto failure = FData.MoveTodo(ARequest, true))
         ShowMoveFailed(failure->Reason);

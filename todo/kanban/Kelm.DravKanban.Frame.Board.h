@@ -5,6 +5,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KanbanBoard.h"
 #include "platform/ui/Labels.h"
@@ -30,6 +31,9 @@ private:
     void AskOverride(const TKanbanMoveRequest& ARequest, const std::string& AReasons);
     void RequestEdit(const std::string& AId);
     void RefreshThen(TNotifyEvent AWork = {});
+    /// A warning above the board; the last button answers Enter.
+    TModalResult Ask(const std::string& AText, const std::vector<TMessageButton>& AButtons) const;
+    void ShowMoveFailed(const std::string& AReason) const;
 
     TKanbanData& FData;
     bool FShowingSettings = false;

@@ -182,6 +182,8 @@ void TModalAnswer::Poll()
     Pump();
     Title = form->Caption();
     Texts = WindowRegistry::ReadContent(window).Texts;
+    if (const auto info = WindowRegistry::Find(window))
+        Owner = info->Owner;
     FAnswer(*form);
 }
 

@@ -57,6 +57,8 @@ public:
     /// What the form showed when it opened.
     std::string Title;
     std::vector<std::string> Texts;
+    /// The form that it stayed above.
+    TWindowHandle Owner = 0;
 
 private:
     void Poll();

@@ -100,6 +100,7 @@ TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
         DropBelow("A0001", "A0003");
         ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
         EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("The move breaks the rules of the project")));
+        EXPECT_EQ(person.Owner, Window().Handle());
         EXPECT_EQ(Stored("A0001")["status"], answer == "Yes" ? "testing" : "open");
     }
     EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0001", "A0004"));
@@ -113,6 +114,7 @@ TEST_F(KanbanBoard, GroupingIsStoredAndAValueIsNeverRemoved)
     DropBelow("A0002", "A0001");
     ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
     EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("the board does not remove a value")));
+    EXPECT_EQ(person.Owner, Window().Handle());
     EXPECT_THAT(KeysIn("feature"), ElementsAre("A0002"));
 }
 
@@ -170,6 +172,7 @@ TEST_F(KanbanBoardInGerman, ReportsUnreadableSettingsAndLeavesThem)
     ClickOn(Named<TCheckBox>(Window(), "chkShowDone"));
     ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
     EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("ist nicht lesbar")));
+    EXPECT_EQ(person.Owner, Window().Handle());
     EXPECT_EQ(Example.Read(FileOf("_kanban")), "{");
     SaveScreenshot(Window(), "kanban-de");
 }
