@@ -4,7 +4,7 @@
 #include "common/markdown/Kelm.CompLib.Markdown.SyntaxHighlight.h"
 #include "common/yaml/uKvYaml.h"
 #include "fuzz/Targets.h"
-#include "mcp/skills-db/db/Kelm.MCP.Db.SqlClassifier.h"
+#include "mcp/tools/database/Kelm.MCP.Db.SqlClassifier.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Xml.h"
 #include "platform/ui/Application.h"

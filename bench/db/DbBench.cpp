@@ -1,6 +1,6 @@
 // The memory that db_sql needs for a million-row table on each driver, and how classifying grows with the text.
 #include "bench/support/Bench.h"
-#include "mcp/skills-db/db/tests/DbToolServer.h"
+#include "mcp/tools/database/tests/DbToolServer.h"
 
 #include <fmt/format.h>
 

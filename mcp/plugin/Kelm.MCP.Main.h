@@ -3,7 +3,7 @@
 
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
-#include "mcp/skills-db/skills/Kelm.MCP.Resource.Skills.h"
+#include "mcp/skills/Kelm.MCP.Resource.Skills.h"
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
 #include "platform/os/Module.h"
 

@@ -1,11 +1,25 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
-#include "mcp/skills-db/db/Kelm.MCP.Db.Tools.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
+#include "mcp/tools/files/Kelm.MCP.Tool.FileEncoding.h"
+#include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
+#include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
-#include "mcp/tools/misc/Kelm.MCP.MiscTools.h"
+#include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "mcp/tools/search/Kelm.MCP.Tool.Search.h"
+#include "mcp/tools/search/Kelm.MCP.Tool.TextReplace.h"
+#include "mcp/tools/server/Kelm.MCP.Tool.IDEMessages.h"
+#include "mcp/tools/server/Kelm.MCP.Tool.Notifications.h"
+#include "mcp/tools/server/Kelm.MCP.Tool.ServerStatus.h"
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravCriteria.h"
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravItems.h"
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravLinks.h"
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravOrder.h"
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravQueries.h"
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravWindow.h"
 
 namespace Kelm::Mcp {
 
@@ -15,7 +29,21 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterDebuggerTools(ARegistry);
     RegisterEditorTools(ARegistry);
     RegisterProjectTools(ARegistry);
-    RegisterMiscTools(ARegistry);
+    RegisterTodoQueryTools(ARegistry);
+    RegisterTodoItemTools(ARegistry);
+    RegisterTodoOrderTools(ARegistry);
+    RegisterTodoWindowTools(ARegistry);
+    RegisterTodoLinkTools(ARegistry);
+    RegisterTodoCriterionTools(ARegistry);
+    RegisterFileTools(ARegistry);
+    RegisterFileEncodingTool(ARegistry);
+    RegisterSearchTools(ARegistry);
+    RegisterTextReplaceTool(ARegistry);
+    RegisterHttpRequestTool(ARegistry);
+    RegisterHookCheckTool(ARegistry);
+    RegisterServerStatusTool(ARegistry);
+    RegisterNotificationTools(ARegistry);
+    RegisterMessageTools(ARegistry);
     RegisterDbTools(ARegistry);
 }
 

@@ -2,7 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
-#include "mcp/skills-db/skills/Kelm.MCP.Resource.Skills.h"
+#include "mcp/skills/Kelm.MCP.Resource.Skills.h"
 
 #include <fmt/format.h>
 

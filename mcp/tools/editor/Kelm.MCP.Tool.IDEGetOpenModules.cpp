@@ -1,4 +1,4 @@
-#include "mcp/skills-db/resources/Kelm.MCP.Resource.OpenModules.h"
+#include "mcp/resources/Kelm.MCP.Resource.OpenModules.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 
 namespace Kelm::Mcp {

@@ -1,7 +1,7 @@
 // The running product with the example's project open, and a file whose bytes each test chooses.
 #pragma once
 
-#include "mcp/tools/misc/tests/ProjectFixture.h"
+#include "mcp/tests/support/ProjectFixture.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/modules/SourceEditor.h"
 

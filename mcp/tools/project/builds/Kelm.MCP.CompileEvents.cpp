@@ -1,7 +1,7 @@
 #include "mcp/tools/project/builds/Kelm.MCP.CompileEvents.h"
 
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
-#include "mcp/skills-db/resources/Kelm.MCP.Resource.IdeLogs.h"
+#include "mcp/resources/Kelm.MCP.Resource.IdeLogs.h"
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"

@@ -1,0 +1,56 @@
+#include "mcp/skills/Kelm.MCP.Resource.SkillWatcher.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/skills/Kelm.MCP.Resource.Skills.h"
+#include "platform/os/Files.h"
+
+namespace Kelm::Mcp {
+
+TSkillWatcher::TSkillWatcher(TSkillLibrary& ASkills, TMCPServer& AServer)
+    : FSkills(ASkills), FServer(AServer), FRoot(TSkillLibrary::Folder())
+{
+    if (!DirectoryExists(FRoot))
+        return;
+    if (FMonitor->AddDirectory(FRoot, true, Handler(), nfFileName | nfDirName | nfSize | nfLastWrite | nfCreation))
+        PluginLogInfo("Watching skills: " + FRoot);
+    else
+        PluginLogWarning("Could not watch skills: " + FRoot);
+}
+
+TSkillWatcher::~TSkillWatcher()
+{
+    FMonitor->RemoveDirectory(FRoot, Handler());
+}
+
+void TSkillWatcher::Changed(IFileSystemMonitor&, const std::string& APath, TFileChangeType)
+{
+    try {
+        Apply(APath);
+    } catch (const std::exception& error) {
+        PluginLogWarning("Skill watch failed for " + APath + ": " + error.what());
+    }
+}
+
+void TSkillWatcher::Apply(const std::string& APath)
+{
+    const auto changes = FSkills.ApplySkillFileChange(APath);
+    // A stopped server learns the current set when it starts.
+    if (!FServer.Running())
+        return;
+    for (const auto& uri : changes.Removed) {
+        if (FServer.RemoveResourceLive(uri))
+            PluginLogInfo("Skill resource removed: " + uri);
+        else
+            PluginLogWarning("Skill resource vanished, but the DLL did not release it: " + uri);
+    }
+    for (const auto& resource : changes.Added)
+        if (FServer.AddResourceLive(resource))
+            PluginLogInfo("Skill resource added: " + resource->URI);
+    if (!changes.Added.empty() || !changes.Removed.empty())
+        FServer.BroadcastNotification("notifications/resources/list_changed");
+    for (const auto& uri : changes.Updated)
+        FServer.NotifyResourceUpdated(uri);
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,163 @@
+#include "mcp/skills/Kelm.MCP.Resource.Skills.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "mcp/skills/Kelm.MCP.SkillFiles.h"
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Directory.h"
+#include "platform/os/Path.h"
+
+#include <fmt/format.h>
+
+#include <ranges>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char SkillsFolder[] = "ref/skills";
+constexpr char EntryName[] = "SKILL.md";
+constexpr size_t MostFiles = 512;
+constexpr int64_t MostBytes = 16 * 1024 * 1024;
+
+/// The SKILL.md and then the other files; none if the folder holds no skill.
+TStringArray ListSkillFiles(const std::string& AFolder)
+{
+    const auto entry = LocateFile(CombinePath(AFolder, EntryName));
+    if (!entry)
+        return {};
+    auto files = ListFiles(AFolder, "*", TSearchDepth::sdRecursive);
+    std::erase(files, *entry);
+    files.insert(files.begin(), *entry);
+    return files;
+}
+
+/// ABelow is the path below the skill's folder.
+TMCPResourceDef NameFile(const std::string& ASkill, const std::string& ABelow)
+{
+    const auto name = ASkill + "/" + ABelow;
+    return {.Name = name, .URI = "corvane://skill/" + name, .FilePath = CombinePath(SkillsFolder, name)};
+}
+
+TMCPResourceDef DescribeCompanion(TMCPResourceDef AFile, const std::string& ASkill, const std::string& APath)
+{
+    AFile.Description = Loc::Format("Resource.SkillCompanion", R"(Companion file of the "%s" skill.)", ASkill);
+    AFile.MimeType = SkillMimeType(APath);
+    return AFile;
+}
+
+/// Also gives the manifest its front matter.
+TMCPResourceDef ReadEntry(TMCPResourceDef AFile, TSkillManifest& ASkill, const std::string& APath)
+{
+    ASkill.Frontmatter = ReadSkillFrontmatter(APath);
+    ASkill.Problems = ValidateSkillFrontmatter(ASkill.Frontmatter, ASkill.Name);
+    for (const auto& problem : ASkill.Problems)
+        PluginLogWarning(
+            fmt::format(R"(Skill "{}": {}. The skills extension does not offer it.)", ASkill.Name, problem));
+    AFile.Name = ASkill.Frontmatter.Name().empty() ? ASkill.Name : ASkill.Frontmatter.Name();
+    AFile.Description = ASkill.Frontmatter.Description();
+    AFile.MimeType = "text/markdown";
+    AFile.IsSkillEntry = true;
+    return AFile;
+}
+
+void CheckLimits(TSkillManifest& ASkill)
+{
+    TStringArray exceeded;
+    const auto report = [&](std::string AText, std::string_view AWarning) {
+        if (!Contains(ASkill.LimitWarning, AText))
+            PluginLogWarning(
+                fmt::format(R"(Skill "{}": {}. Registered as resource; the skills extension does not offer it.)",
+                            ASkill.Name, AWarning));
+        exceeded.push_back(std::move(AText));
+    };
+    if (ASkill.Files.size() > MostFiles) {
+        const auto text = fmt::format("{} files exceed the limit of {}", ASkill.Files.size(), MostFiles);
+        report(text, text);
+    }
+    if (const auto bytes = ASkill.TotalBytes(); bytes > MostBytes)
+        report(fmt::format("{} bytes exceed the limit of {}", bytes, MostBytes),
+               fmt::format("{} bytes exceed the skills extension limit of {}", bytes, MostBytes));
+    ASkill.LimitWarning = Join(exceeded, "; ");
+}
+
+} // namespace
+
+int64_t TSkillManifest::TotalBytes() const
+{
+    int64_t total = 0;
+    for (const auto& file : Files)
+        total += file->Size;
+    return total;
+}
+
+TSkillLibrary::TSkillLibrary(TResourceRegistry& AResources) : FResources(AResources)
+{
+    if (const auto root = Folder(); !root.empty())
+        for (const auto& folder : ListDirectories(root))
+            ApplySkillFileChange(folder);
+}
+
+std::string TSkillLibrary::Folder()
+{
+    return TResourceRegistry::ResourcePath(SkillsFolder);
+}
+
+TSkillChanges TSkillLibrary::ApplySkillFileChange(const std::string& APath)
+{
+    const auto root = Folder();
+    if (root.empty() || !IsPathInside(APath, root) || IsPathInside(root, APath))
+        return {};
+    auto skill = Manifest(SplitPath(ExtractRelativePath(root, APath)).front());
+    const auto folder = CombinePath(root, skill.Name);
+
+    std::map<std::string, TResourceRef> known;
+    for (auto& file : std::exchange(skill.Files, {}))
+        known.emplace(file->URI, file);
+
+    TSkillChanges changes;
+    for (const auto& path : ListSkillFiles(folder)) {
+        const bool isEntry = skill.Files.empty();
+        auto file = NameFile(skill.Name, isEntry ? EntryName : ExtractRelativePath(folder, path));
+        const auto before = known.extract(file.URI);
+        if (before && !IsPathInside(path, APath)) {
+            skill.Files.push_back(before.mapped());
+            continue;
+        }
+        file = isEntry ? ReadEntry(file, skill, path) : DescribeCompanion(file, skill.Name, path);
+        skill.Files.push_back(FResources.Put(WithSkillFileDigest(file, path)));
+        before ? changes.Updated.push_back(file.URI) : changes.Added.push_back(skill.Files.back());
+    }
+    for (const auto& uri : std::views::keys(known)) {
+        FResources.Remove(uri);
+        changes.Removed.push_back(uri);
+    }
+    CheckLimits(skill);
+    Store(std::move(skill));
+    return changes;
+}
+
+TSkillManifest TSkillLibrary::Manifest(const std::string& AName) const
+{
+    const std::lock_guard lock(FLock);
+    const auto found = FManifests.find(AName);
+    return found == FManifests.end() ? TSkillManifest{AName} : found->second;
+}
+
+void TSkillLibrary::Store(TSkillManifest AManifest)
+{
+    const std::lock_guard lock(FLock);
+    if (const auto name = AManifest.Name; AManifest.Files.empty())
+        FManifests.erase(name);
+    else
+        FManifests[name] = std::move(AManifest);
+}
+
+std::vector<TSkillManifest> TSkillLibrary::SkillManifests() const
+{
+    const std::lock_guard lock(FLock);
+    const auto manifests = std::views::values(FManifests);
+    return {manifests.begin(), manifests.end()};
+}
+
+} // namespace Kelm::Mcp

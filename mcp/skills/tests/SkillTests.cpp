@@ -1,0 +1,132 @@
+#include "host/tests/support/TestHost.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/skills/Kelm.MCP.Resource.SkillWatcher.h"
+#include "mcp/skills/Kelm.MCP.Skills.Extension.h"
+#include "platform/mcp/testing/McpClient.h"
+#include "platform/os/FileWrite.h"
+#include "platform/runtime/Hash.h"
+#include "tests/support/TestSupport.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace std::literals;
+using testing::HasSubstr;
+
+std::string SkillText(std::string_view AName, std::string_view ADescription = "Does it.")
+{
+    return fmt::format("---\nname: {}\ndescription: {}\n---\n# Body\n---\n", AName, ADescription);
+}
+
+TEST(SkillFrontmatter, KeepsEveryKeyAsJson)
+{
+    const auto frontmatter =
+        ParseFrontmatter("\n \r\n---\nName: x\nn: 42\nf: .nan\nm:\n  a: [true, ~, 1.5]\n---\nk: v");
+    EXPECT_EQ(frontmatter.Name(), "x");
+    EXPECT_EQ(frontmatter.Fields.ToString(), R"({"Name":"x","n":42,"f":".nan","m":{"a":[true,null,1.5]}})");
+}
+
+TEST(SkillFrontmatter, NamesEveryProblem)
+{
+    const std::string longName(65, 'a');
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {SkillText("ok", std::string(1024, 'x')), "ok", ""},
+        {SkillText("ok", std::string(1025, 'x')), "ok", "description has 1025 characters, at most 1024 are allowed"},
+        {SkillText(longName), longName, "name has 65 characters, at most 64 are allowed"},
+        {SkillText("My"), "My", R"(name may only contain a-z, 0-9 and "-")"},
+        {SkillText("my"), "My", R"(name "my" differs from the directory name "My")"},
+        {SkillText("-a--b"), "-a--b", R"(name must not start or end with "-"|name must not contain "--")"},
+        {SkillText("42", "[a, b]"), "42",
+         "name is missing or not a string|description is missing, empty or not a string"},
+        {"--- \nname: x\n---", "x", "no frontmatter: the file does not start with a ---/--- block"},
+        {"---\nname: x\n", "x", "no frontmatter: the file does not start with a ---/--- block"}};
+    for (const auto& [text, folder, problems] : cases)
+        EXPECT_EQ(Join(ValidateSkillFrontmatter(ParseFrontmatter(text), folder), "|"), problems);
+    EXPECT_THAT(ParseFrontmatter("---\na: [}\n---").ReadError, testing::StartsWith("frontmatter is no valid YAML: "));
+}
+
+class Skills : public testing::Test
+{
+protected:
+    static std::string Path(const std::string& ABelow) { return TSkillLibrary::Folder() + "/" + ABelow; }
+    static void Write(const std::string& ABelow, std::string_view ABytes) { Testing::WriteBytes(Path(ABelow), ABytes); }
+
+    Testing::TMcpClient Serve()
+    {
+        Library.emplace(Server.Catalog().Resources);
+        RegisterSkillsExtension(Server.Catalog().Extensions, *Library, nullptr);
+        Watcher.emplace(*Library, Server);
+        Server.Start();
+        return Testing::TMcpClient(Server.Port());
+    }
+
+    Testing::TTestHost Host;
+    TConfig Settings{ConfigDir() + "/mcp-config.json", {fmt::format("--kelm-mcp-port:{}", Testing::FreePort())}};
+    std::optional<TSkillLibrary> Library;
+    TMCPServer Server{Settings, Testing::BinPath("Plugins")};
+    std::optional<TSkillWatcher> Watcher;
+};
+
+TEST_F(Skills, AreOfferedWithTheDigestsOfWhatAClientReads)
+{
+    Write("demo/SKILL.md", SkillText("demo"));
+    Write("demo/docs/a.md", "\xEF\xBB\xBFtext");
+    Write("demo/blob", "a\0b"sv);
+    Write("no-skill/readme.md", "");
+    auto client = Serve();
+
+    const auto skills = client.Request("skills/list").Result()["skills"];
+    ASSERT_EQ(skills.Count(), 1u);
+    EXPECT_EQ(client.Request("skills/get", R"({"uri":"corvane://skill/demo/SKILL.md"})").Result()["skill"], skills[0]);
+    EXPECT_EQ(skills[0]["resources"][2], TJson::Object({{"uri", "corvane://skill/demo/docs/a.md"},
+                                                        {"digest", "sha256:" + HashHex(haSha256, "text")},
+                                                        {"size", 4}}));
+    EXPECT_EQ(client.ReadResource("corvane://skill/demo/docs/a.md"), "text");
+    EXPECT_EQ(client.ReadResource("corvane://skill/demo/blob"), "YQBi");
+    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr("resources/read delivers 4 bytes, the file has 7")));
+}
+
+TEST_F(Skills, WithAProblemStayReadableButAreRefusedWithTheReason)
+{
+    Write("many/SKILL.md", SkillText("other"));
+    for (int i = 0; i < 511; ++i)
+        Write(fmt::format("many/{}.txt", i), "");
+    Write("many/big.png", std::string(9 * 1024 * 1024, 'x'));
+    auto client = Serve();
+
+    EXPECT_EQ(client.Request("skills/list").Result()["skills"], TJson::Array());
+    EXPECT_EQ(client.ReadResource("corvane://skill/many/SKILL.md"), SkillText("other"));
+    EXPECT_EQ(client.Request("skills/get", R"({"uri":"corvane://skill/many/SKILL.md"})").ErrorMessage(),
+              R"(Skill many is not offered: name "other" differs from the directory name "many"; 513 files exceed the )"
+              "limit of 512; file corvane://skill/many/big.png cannot be delivered");
+    EXPECT_THAT(client.Request("skills/get", R"({"uri":1})").ErrorMessage(), HasSubstr("uri is required"));
+    EXPECT_THAT(client.Request("skills/list", R"({"cursor":""})").ErrorMessage(), HasSubstr("Invalid cursor"));
+}
+
+TEST_F(Skills, FollowTheDiskAlsoWhenTheirEntryIsDeletedAndCreated)
+{
+    Write("demo/SKILL.md", SkillText("demo"));
+    auto client = Serve();
+    auto stream = client.Listen();
+    const auto offered = [&] { return client.Request("skills/list").Result()["skills"][0]; };
+
+    Write("demo/new/a.md", "one");
+    stream.WaitFor("notifications/resources/list_changed");
+    Write("demo/new/a.md", "two");
+    stream.WaitFor("notifications/resources/updated", "corvane://skill/demo/new/a.md");
+
+    DeleteFile(Path("demo/SKILL.md"));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return offered().IsNull(); }));
+    EXPECT_EQ(client.List("resources/list", "resources"), TJson::Array());
+
+    Write("demo/SKILL.md", SkillText("demo", "Changed."));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return offered()["frontmatter"]["description"] == "Changed."; }));
+    EXPECT_EQ(client.ReadResource("corvane://skill/demo/new/a.md"), "two");
+}
+
+} // namespace
+} // namespace Kelm::Mcp

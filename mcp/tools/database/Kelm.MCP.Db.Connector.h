@@ -1,0 +1,33 @@
+// Turns a stored connection into an open one. Any thread.
+#pragma once
+
+#include "mcp/tools/database/Kelm.MCP.Db.Connection.h"
+#include "platform/db/Connection.h"
+
+namespace Kelm::Mcp {
+
+TStringArray AvailableDriverIds();
+bool IsDriverAvailable(std::string_view ADriverId);
+
+/// The connection's fields as the driver's parameters; its extra parameters override them.
+TConnectionParams ConnectionParamsOf(const TDbConnection& AConn, std::string_view ADatabase);
+
+/// Throws EDatabaseError, whose message holds none of the connection's secrets. A client library that the connection
+/// names stays in force for its driver.
+std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std::string_view ADatabase,
+                                                TDbAccess AAccess = TDbAccess::ReadWrite);
+
+/// Empty for an engine without VERSION().
+std::string QueryServerVersion(TFDConnection& AConnection);
+
+struct TDbTestResult
+{
+    bool Success = false;
+    std::string ServerInfo;
+    std::string ErrorText;
+};
+
+/// Connects and disconnects.
+TDbTestResult TestDbConnection(const TDbConnection& AConn, std::string_view ADatabase);
+
+} // namespace Kelm::Mcp

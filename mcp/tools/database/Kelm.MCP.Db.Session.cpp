@@ -1,0 +1,96 @@
+#include "mcp/tools/database/Kelm.MCP.Db.Session.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+struct TSessionState
+{
+    std::mutex Lock;
+    std::unique_ptr<TFDConnection> Connection;
+    TDbSessionInfo Info;
+};
+
+TSessionState Session;
+
+void Disconnect()
+{
+    if (!Session.Connection)
+        return;
+    Session.Connection.reset();
+    PluginLogInfo("DB disconnected: " + Session.Info.ConnectionName);
+}
+
+void EndIfNoLongerEnabled()
+{
+    const std::string& name = Session.Info.ConnectionName;
+    if (const auto stored = TDbStore::FindByName(name); stored && stored->Enabled)
+        return;
+    PluginLogWarning(fmt::format(
+        R"(DB session for "{}" ended: the connection is no longer enabled in the DB-Connections tab.)", name));
+    Disconnect();
+}
+
+} // namespace
+
+std::string_view AccessModeName(TDbAccessMode AMode)
+{
+    constexpr std::string_view names[] = {"readonly", "readwrite", "full"};
+    return names[AMode];
+}
+
+std::optional<TDbAccessMode> TryParseAccessMode(std::string_view AText)
+{
+    const std::string_view text = TrimView(AText);
+    for (const TDbAccessMode mode : {damReadOnly, damReadWrite, damFull})
+        if (text.empty() || SameText(text, AccessModeName(mode)))
+            return mode;
+    return std::nullopt;
+}
+
+TSqlCategory MaxCategoryForMode(TDbAccessMode AMode)
+{
+    constexpr TSqlCategory ceilings[] = {scRead, scWrite, scDangerous};
+    return ceilings[AMode];
+}
+
+TDbSessionInfo OpenDbSession(const TDbConnection& AConn, std::string_view ADatabase, TDbAccessMode AMode)
+{
+    const std::lock_guard lock(Session.Lock);
+    Session.Connection.reset();
+    auto connection =
+        OpenDbConnection(AConn, ADatabase, AMode == damReadOnly ? TDbAccess::ReadOnly : TDbAccess::ReadWrite);
+    Session.Info = {AConn.Name, Trim(ADatabase), AConn.DriverId, QueryServerVersion(*connection), AMode};
+    Session.Connection = std::move(connection);
+
+    const TDbSessionInfo& info = Session.Info;
+    PluginLogInfo(fmt::format("DB connected: {} ({}), database={}, mode={}", info.ConnectionName, info.DriverId,
+                              info.Database.empty() ? "<none>" : info.Database, AccessModeName(AMode)));
+    return info;
+}
+
+void CloseDbSession()
+{
+    if (const std::unique_lock lock(Session.Lock, std::try_to_lock); lock)
+        Disconnect();
+}
+
+TDbSessionLease AcquireDbSession()
+{
+    std::unique_lock lock(Session.Lock);
+    if (Session.Connection && Session.Connection->Connected())
+        EndIfNoLongerEnabled();
+    else
+        Disconnect();
+    if (!Session.Connection)
+        throw EToolRefusal("Error: no active database connection. Call db_connect first.");
+    return {std::move(lock), *Session.Connection, Session.Info};
+}
+
+} // namespace Kelm::Mcp

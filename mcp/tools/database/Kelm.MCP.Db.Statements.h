@@ -1,0 +1,37 @@
+// Running statements that have been allowed, with their parameters and results as JSON. The caller holds the session.
+#pragma once
+
+#include "mcp/tools/database/Kelm.MCP.Db.SqlClassifier.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Json.h"
+
+namespace Kelm::Mcp {
+
+struct TSqlStatement
+{
+    std::string Text;
+    TSqlCategory Category;
+};
+
+struct TSqlOptions
+{
+    TDbParams Params;
+    size_t MaxRows = 0;
+    // For scripts.
+    bool StopOnError = true;
+    bool Transaction = false;
+};
+
+TDbParams ParamsFromJson(const TJson& AObject);
+/// Large binary values are replaced by their size.
+TJson FieldToJson(const TDbValue& AValue);
+/// One member for each field.
+TJson RowToJson(const TFields& AFields, const TDbRow& ARow, TJson (*AConvert)(const TDbValue&) = FieldToJson);
+
+/// {columns, rows, rowCount, truncated} or {affectedRows, ok}. Throws EDatabaseError.
+TJson ExecuteSqlStatement(TFDConnection& AConnection, const TSqlStatement& AStatement, const TSqlOptions& AOptions);
+/// A statement that fails is reported in the answer; only the script's own transaction can make this throw.
+TJson ExecuteSqlScript(TFDConnection& AConnection, const std::vector<TSqlStatement>& AStatements,
+                       const TSqlOptions& AOptions);
+
+} // namespace Kelm::Mcp

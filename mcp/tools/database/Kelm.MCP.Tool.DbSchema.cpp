@@ -1,0 +1,116 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Schema.Provider.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Session.h"
+#include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char Description[] =
+    "Explores the schema of the connection established with db_connect. Read-only and available in every "
+    "access mode, including readonly - it runs fixed queries, never SQL supplied by the caller. Actions: "
+    "list_tables, describe (columns), indexes, foreign_keys, ddl. \"schema\" defaults to the connected "
+    "database and is required when connected without one. Works with every driver: engines with a dedicated "
+    "dialect (currently MySQL) answer from their system catalog and give the richest detail (type, nullable, "
+    "default, auto-increment, charset, collation, comment); all others answer from the driver metadata API - "
+    "coarser but complete for that driver. The \"source\" field of the answer tells you which was used. "
+    "\"ddl\" needs a dialect that can produce a CREATE statement; where that is missing it says so instead "
+    "of guessing one.";
+
+constexpr char UseAnAction[] = "Use list_tables, describe, indexes, foreign_keys or ddl.";
+
+TStringArray Actions()
+{
+    return {"list_tables", "describe", "indexes", "foreign_keys", "ddl"};
+}
+
+std::string ResolveSchemaName(const TDbSessionLease& ASession)
+{
+    std::string schema = Trim(ArgString("schema"));
+    if (schema.empty() && ASession.Info.Database.empty())
+        throw EToolRefusal(
+            "Error: the session is connected without a database. Pass \"schema\", or reconnect with db_connect and a database.");
+    if (schema.empty())
+        schema = ASession.Connection.DefaultSchema();
+    if (schema.empty())
+        schema = ASession.Info.Database;
+    if (!IsUsableIdentifier(schema))
+        throw EToolRefusal(fmt::format(R"(Error: "{}" is not a usable schema name.)", schema));
+    return schema;
+}
+
+std::string RequireTableName(const std::string& AAction)
+{
+    std::string table = Trim(ArgString("table"));
+    if (table.empty())
+        throw EToolRefusal(fmt::format(R"(Error: "table" is required for action "{}".)", AAction));
+    if (!IsUsableIdentifier(table))
+        throw EToolRefusal(fmt::format(R"(Error: "{}" is not a usable table name.)", table));
+    return table;
+}
+
+void AddObjectFacts(TJson& AAnswer, TDbSchemaProvider& AProvider, const std::string& AAction,
+                    const TDbObjectName& AName, const std::string& ADriverId)
+{
+    const std::string objectType = AProvider.ObjectType(AName);
+    if (objectType.empty())
+        throw EToolRefusal(fmt::format(R"(Error: "{}" does not exist in schema "{}".)", AName.Table, AName.Schema));
+    AAnswer.Add("table", AName.Table);
+    AAnswer.Add("objectType", objectType);
+
+    if (AAction == "describe")
+        AAnswer.Add("columns", AProvider.Describe(AName));
+    else if (AAction == "indexes")
+        AAnswer.Add("indexes", AProvider.Indexes(AName));
+    else if (AAction == "foreign_keys")
+        AAnswer.Add("foreignKeys", AProvider.ForeignKeys(AName));
+    else if (AProvider.SupportsDdl())
+        AAnswer.Add("ddl", AProvider.Ddl(AName, objectType));
+    else
+        throw EToolRefusal(fmt::format(
+            "Error: action \"ddl\" is not available for driver \"{}\" - there is no dialect here that can produce a CREATE statement for it. Use describe, indexes and foreign_keys to reconstruct the structure.",
+            ADriverId));
+}
+
+TMcpToolResult ExploreSchema()
+{
+    const std::string action = LowerCase(Trim(ArgString("action")));
+    if (action.empty())
+        return JsonErrorResult(fmt::format(R"(Error: "action" is required. {})", UseAnAction));
+    const TDbSessionLease session = AcquireDbSession();
+    if (!IndexOfText(Actions(), action))
+        return JsonErrorResult(fmt::format(R"(Error: unknown action "{}". {})", action, UseAnAction));
+
+    const std::string schema = ResolveSchemaName(session);
+    const std::string& driverId = session.Info.DriverId;
+    const auto provider = CreateSchemaProvider(driverId, session.Connection);
+    auto answer = TJson::Object(
+        {{"schema", schema}, {"action", action}, {"driver", driverId}, {"source", provider->SourceName()}});
+    if (action == "list_tables")
+        answer.Add("tables", provider->ListTables(schema));
+    else
+        AddObjectFacts(answer, *provider, action, {schema, RequireTableName(action)}, driverId);
+    return JsonResult(answer);
+}
+
+} // namespace
+
+void RegisterDbSchemaTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "db_schema",
+         .Description = Description,
+         .Params =
+             {Required("action", mptString, Join(Actions(), " | "), Actions()),
+              Optional("table", mptString, "Table or view name. Required for every action except list_tables."),
+              Optional(
+                  "schema", mptString,
+                  "Schema (database) to inspect. Defaults to the database of the session; required if the session has none.")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .OpenWorld = true,
+         .Func = ExploreSchema});
+}
+
+} // namespace Kelm::Mcp

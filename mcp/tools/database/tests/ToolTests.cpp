@@ -1,0 +1,279 @@
+#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
+#include "mcp/tools/database/tests/DbToolServer.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using Testing::TJsonArgument;
+
+constexpr char NoSession[] = "Error: no active database connection. Call db_connect first.";
+
+class TDbToolTest : public TDbToolServer
+{
+protected:
+    explicit TDbToolTest(const std::string& ADriverId)
+        : Engine(Testing::TTestEngine::Of(ADriverId)), Params(Engine.NewDatabase()), Stored(Store(ADriverId, Params))
+    {
+        Testing::CreateSampleTables(*Direct());
+    }
+
+    std::unique_ptr<TFDConnection> Direct() const { return std::make_unique<TFDConnection>(Stored.DriverId, Params); }
+    size_t Customers() const { return Direct()->QueryAll("SELECT id FROM customer").Rows.size(); }
+
+    TJson Call(std::string_view ATool, const TJsonArgument& AArguments, bool AFails = false)
+    {
+        const auto reply = Client.CallTool(ATool, AArguments);
+        EXPECT_EQ(reply.IsError, AFails) << AArguments.Value.ToString() << "\n" << reply.Text;
+        return reply.Json();
+    }
+
+    std::string Error(std::string_view ATool, const TJsonArgument& AArguments)
+    {
+        return Call(ATool, AArguments, true)["error"].Text();
+    }
+
+    TJson Connect(const char* AMode)
+    {
+        return Call(
+            "db_connect",
+            TJson::Object({{"connection", " TEST "}, {"database", UpperCase(Stored.Databases[0])}, {"mode", AMode}}));
+    }
+
+    static TJson Sql(const std::string& ASql, TJsonArgument AMore = {})
+    {
+        AMore.Value.Add("sql", ASql);
+        return AMore.Value;
+    }
+
+    Testing::TTestEngine& Engine;
+    TConnectionParams Params;
+    TDbConnection Stored;
+};
+
+struct EveryEngine : testing::TestWithParam<std::string>, TDbToolTest
+{
+    EveryEngine() : TDbToolTest(GetParam()) {}
+};
+
+struct Servers : EveryEngine
+{};
+
+struct MariaDb : testing::Test, TDbToolTest
+{
+    MariaDb() : TDbToolTest("MySQL") {}
+};
+
+struct Postgres : testing::Test, TDbToolTest
+{
+    Postgres() : TDbToolTest("PG") {}
+};
+
+struct DbTools : testing::Test, TDbToolTest
+{
+    DbTools() : TDbToolTest("SQLite") {}
+};
+
+const auto DriverName = [](const auto& AInfo) { return AInfo.param; };
+INSTANTIATE_TEST_SUITE_P(, EveryEngine, testing::Values("SQLite", "PG", "MySQL", "FB", "ODBC"), DriverName);
+INSTANTIATE_TEST_SUITE_P(, Servers, testing::Values("PG", "MySQL"), DriverName);
+
+TEST_P(EveryEngine, AReadonlyAgentExploresAndQueriesButChangesNothing)
+{
+    EXPECT_EQ(Connect("")["database"], Stored.Databases[0]);
+    EXPECT_EQ(Call("db_schema", R"({"action": "list_tables"})")["tables"].Count(), 3u);
+    const TJson table = Call("db_schema", R"({"action": "describe", "table": "customer"})");
+    EXPECT_EQ(LowerCase(table["columns"][1]["COLUMN_NAME"].Text()), "name");
+    EXPECT_EQ(Call("db_schema", R"({"action": "foreign_keys", "table": "item"})")["foreignKeys"].Count(), 1u);
+    EXPECT_THAT(LowerCase(Call("db_schema", R"({"action": "indexes", "table": "item"})")["indexes"].ToString()),
+                HasSubstr("by_pos"));
+    EXPECT_THAT(Error("db_schema", R"({"action": "describe", "table": "o'no"})"),
+                HasSubstr("does not exist in schema"));
+
+    const TJson found = Call("db_sql", Sql("SELECT id, name FROM customer WHERE id > :id ORDER BY id",
+                                           R"({"params": {"id": 1}, "maxRows": 1})"));
+    EXPECT_EQ(LowerCase(found["rows"].ToString()), R"([{"id":2,"name":"bob"}])");
+    EXPECT_EQ(found["truncated"], true);
+
+    for (const char* sql :
+         {"DELETE FROM customer", "/*+ SELECT */ DELETE FROM customer", "/*!99999 SELECT */ DELETE FROM customer",
+          "WITH d AS (DELETE FROM customer RETURNING id) SELECT * FROM d", "EXPLAIN ANALYZE DELETE FROM customer"})
+        EXPECT_THAT(Error("db_sql", Sql(sql)),
+                    HasSubstr(R"(classified as "write", which the current access mode "readonly")"));
+    EXPECT_EQ(Customers(), 3u);
+}
+
+TEST_P(EveryEngine, AFailingScriptIsRolledBackOnlyInATransaction)
+{
+    const std::string script = "DELETE FROM customer WHERE id = :id; INSERT INTO customer VALUES (2, 'twice');\n"
+                               "DELETE FROM customer WHERE id = 3; -- end";
+    const auto run = [&](const std::string& ASql, const std::string& AOptions) {
+        TJson answer = Call("db_sql", Sql(ASql, R"({"script": true, "params": {"id": 1}, )" + AOptions + "}"));
+        answer.Remove("statements");
+        return answer.ToString();
+    };
+    Connect("full");
+    EXPECT_EQ(run(script, R"("transaction": true)"), R"({"executed":1,"failed":1,"stopped":true,"rolledBack":true})");
+    EXPECT_EQ(run(script, R"("transaction": true, "stopOnError": false)"),
+              R"({"executed":2,"failed":1,"rolledBack":true})");
+    EXPECT_EQ(Customers(), 3u);
+    EXPECT_EQ(run(script, R"("transaction": false)"), R"({"executed":1,"failed":1,"stopped":true,"rolledBack":false})");
+    EXPECT_EQ(Customers(), 2u);
+
+    EXPECT_THAT(run("DELETE FROM customer WHERE id = 3; COMMIT; DELETE FROM customer; SELECT x FROM nothing",
+                    R"("transaction": true)"),
+                HasSubstr("Statement 2 ended the transaction"));
+    EXPECT_EQ(Customers(), 1u);
+    EXPECT_EQ(run("DELETE FROM customer", R"("transaction": true)"), R"({"executed":1,"failed":0,"rolledBack":false})");
+    EXPECT_EQ(Customers(), 0u);
+}
+
+TEST_P(Servers, AKilledServerGivesAnErrorAndAReconnectWorks)
+{
+    const bool isPostgres = GetParam() == "PG";
+    EXPECT_NE(Connect("readonly")["serverVersion"].Text(), "");
+    auto call = Client.StartTool("db_sql", Sql(isPostgres ? "SELECT pg_sleep(500)" : "SELECT SLEEP(500)"));
+    ASSERT_TRUE(Testing::WaitUntil([&] {
+        return !Direct()
+                    ->QueryAll(isPostgres ? "SELECT 1 FROM pg_stat_activity WHERE wait_event = 'PgSleep'"
+                                          : "SELECT 1 FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep'")
+                    .Rows.empty();
+    }));
+    Engine.Kill();
+    EXPECT_TRUE(call.AwaitTool().IsError);
+    // A server may say farewell before the line drops, and then only the next call finds it gone.
+    Error("db_sql", Sql("SELECT 1"));
+    EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
+
+    Engine.Restart();
+    Stored = Store(GetParam(), Engine.NewDatabase());
+    Connect("readonly");
+    EXPECT_EQ(Call("db_sql", Sql("SELECT 1"))["rowCount"], 1);
+}
+
+TEST_P(Servers, AServerThatNeverAnswersIsGivenUpAtTheLoginLimit)
+{
+    const TScopedTimeLimit soon(TimeLimits::DbLogin, std::chrono::seconds(1));
+    const Testing::TSilentListener hung;
+    Stored.Server = "127.0.0.1";
+    Stored.Port = hung.Port();
+    TDbStore::Save(Stored, dsSystem);
+    EXPECT_THAT(Error("db_connect", R"({"connection": "test"})"), HasSubstr("Error: could not connect - "));
+    EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
+}
+
+TEST_P(Servers, CanBeUsedWithoutADatabaseButNotWithoutThePassword)
+{
+    EXPECT_THAT(Call("db_connect", R"({"connection": "test", "mode": "FULL"})")["message"].Text(),
+                HasSubstr("without a database"));
+    EXPECT_THAT(Error("db_schema", R"({"action": "list_tables"})"), HasSubstr(R"(Pass "schema")"));
+    Call("db_sql", Sql("CREATE DATABASE made_" + Stored.Databases[0]));
+
+    // The server's refusal names the user, and so this password.
+    Stored.Password = Stored.UserName;
+    TDbStore::Save(Stored, dsSystem);
+    EXPECT_THAT(
+        Error("db_connect", R"({"connection": "test"})"),
+        testing::AllOf(HasSubstr("Error: could not connect - "), HasSubstr("***"), Not(HasSubstr(Stored.Password))));
+    EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
+    EXPECT_THAT(Host.Log(), testing::Each(Not(HasSubstr(Testing::TestDbPassword))));
+}
+
+TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
+{
+    Connect("full");
+    EXPECT_EQ(Call("db_schema", R"({"action": "indexes", "table": "item"})")["indexes"].ToString(),
+              R"([{"name":"by_pos","unique":true,"primary":false,"type":"BTREE","columns":["customer_id","pos"]},)"
+              R"({"name":"PRIMARY","unique":true,"primary":true,"type":"BTREE","columns":["id"]}])");
+    EXPECT_THAT(Call("db_schema", R"({"action": "ddl", "table": "names"})")["ddl"].Text(), HasSubstr(" VIEW "));
+
+    const TJson script =
+        Call("db_sql", Sql("CREATE TABLE u (a INT UNSIGNED, b BIGINT UNSIGNED, t TIME, d DATE);\nDELIMITER $$\n"
+                           "CREATE PROCEDURE p(x BIGINT UNSIGNED) BEGIN SELECT 1; INSERT INTO u VALUES "
+                           "(4294967295, x, '100:00:00', '0000-00-00'); END$$\nDELIMITER ;\n"
+                           "CALL p(:big); CALL p(0); SELECT * FROM u WHERE b > 0",
+                           R"({"script": true, "params": {"big": 18446744073709551615}})"));
+    EXPECT_EQ(script["statements"][4]["rows"].ToString(),
+              R"([{"a":4294967295,"b":18446744073709551615,"t":"100:00:00","d":"0000-00-00"}])")
+        << script.ToString();
+}
+
+TEST_F(Postgres, AChangeWithManyRowsCompletesAndAFailedCommitIsAnError)
+{
+    Connect("full");
+    const TJson deleted =
+        Call("db_sql", Sql("WITH d AS (DELETE FROM customer RETURNING id) SELECT * FROM d", R"({"maxRows": 1})"));
+    EXPECT_EQ(deleted["truncated"], true);
+    EXPECT_EQ(Customers(), 0u);
+
+    Call("db_sql", Sql("CREATE FUNCTION f() RETURNS int LANGUAGE plpgsql AS $$ BEGIN RETURN 7; END $$; BEGIN",
+                       R"({"script": true})"));
+    EXPECT_EQ(Call("db_sql", Sql("SELECT f()::text AS f, 'NaN'::float AS n"))["rows"].ToString(),
+              R"([{"f":"7","n":"NaN"}])");
+    Error("db_sql", Sql("SELECT 1 / 0"));
+    EXPECT_THAT(Error("db_sql", Sql("COMMIT")), HasSubstr("was rolled back"));
+}
+
+TEST_F(DbTools, AnswersAreTyped)
+{
+    Connect("readwrite");
+    EXPECT_EQ(Call("db_sql", Sql("SELECT typeof(:a) a, :b b, :c c, x'4142' d, zeroblob(65537) e",
+                                 R"({"params": "{\"a\": 1e5, \"b\": 4294967295, \"c\": null}"})"))["rows"]
+                  .ToString(),
+              R"([{"a":"real","b":4294967295,"c":null,"d":"QUI=","e":"<binary 65537 bytes>"}])");
+    EXPECT_EQ(Call("db_sql", Sql("SELECT name FROM customer WHERE id = 1")).ToString(),
+              R"({"columns":[{"name":"name","type":"ftWideString"}],"rows":[{"name":"Ann"}],"rowCount":1,)"
+              R"("truncated":false,"category":"read","accessMode":"readwrite"})");
+    EXPECT_EQ(Call("db_sql", Sql("UPDATE customer SET name = 'x'")).ToString(),
+              R"({"affectedRows":3,"ok":true,"category":"write","accessMode":"readwrite"})");
+}
+
+TEST_F(DbTools, RefusalsSayWhyAndRunNothing)
+{
+    Connect("readwrite");
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"db_connect", R"({"connection": "test", "mode": "admin"})", R"(unknown mode "admin")"},
+        {"db_connect", R"({"connection": "other"})", "Known connections: test"},
+        {"db_connect", R"({"connection": "test", "database": "/etc/x"})", "is not stored on connection"},
+        {"db_sql", R"({"sql": " "})", R"("sql" is required)"},
+        {"db_sql", R"({"sql": "SELECT 1", "params": [1]})", "must be a JSON object"},
+        {"db_sql", R"({"sql": "SELECT 1", "maxRows": 10001})", "10000"},
+        {"db_sql", R"({"sql": "SELECT 1--1"})", "1--1 is 1 - -1"},
+        {"db_sql", R"({"sql": "SELECT 1; DELETE FROM customer"})", "more than one statement"},
+        {"db_sql", R"({"sql": "DELETE FROM customer", "script": true})", R"(the session is "readwrite")"},
+        {"db_sql", R"({"sql": "DROP TABLE customer"})", R"(classified as "ddl")"},
+        {"db_schema", R"({"action": "describe"})", R"("table" is required)"},
+        {"db_schema", R"({"action": "describe", "table": "a`b"})", "not a usable table name"},
+        {"db_schema", R"({"action": "DDL", "table": "item"})", R"(not available for driver "SQLite")"}};
+    for (const auto& [tool, arguments, reason] : cases)
+        EXPECT_THAT(Error(tool, arguments), HasSubstr(reason));
+
+    Connect("full");
+    EXPECT_THAT(Error("db_sql", Sql("DELETE FROM customer; VACUUM", R"({"script": true})")),
+                HasSubstr(R"(statement 2 of 2: statement not recognised (leading keyword "VACUUM"))"));
+    EXPECT_EQ(Customers(), 3u);
+}
+
+TEST_F(DbTools, DisablingEndsTheSessionAndTheInventoryHidesSecrets)
+{
+    Connect("readonly");
+    Stored.Enabled = false;
+    Stored.Password = "hunter-1";
+    Stored.Params = {{"api_token", "hunter-2"}, {"Advanced", "UID=u;PWD=hunter-3"}, {"Note", "is hunter-1"}};
+    TDbStore::Save(Stored, dsSystem);
+    EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
+    EXPECT_THAT(Host.Log(), testing::Contains(HasSubstr("no longer enabled")));
+
+    const TJson refusal = Call("db_connect", R"({"connection": "test"})", true);
+    EXPECT_THAT(refusal["error"].Text(), HasSubstr("is disabled"));
+    EXPECT_EQ(refusal["connections"][0]["params"].ToString(),
+              R"({"api_token":"***","Advanced":"UID=u;PWD=***","Note":"is ***"})");
+    EXPECT_THAT(refusal.ToString(), Not(HasSubstr("hunter")));
+    EXPECT_EQ(Call("db_connect", R"({"connection": "", "mode": "x"})")["connections"], refusal["connections"]);
+}
+
+} // namespace
+} // namespace Kelm::Mcp

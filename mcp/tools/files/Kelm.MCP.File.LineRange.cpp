@@ -1,0 +1,115 @@
+#include "mcp/tools/files/Kelm.MCP.File.LineRange.h"
+
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "platform/os/FileReader.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+/// Even, so that no block ends inside a UTF-16 unit.
+constexpr size_t BlockSize = 64 * 1024;
+constexpr size_t MostBytesPerUnit = 3;
+
+/// Splits the stored bytes and decodes whole lines only, since a block may end inside a character.
+class TLineCollector
+{
+public:
+    TLineCollector(TEncoding AEncoding, int64_t AFirst, int64_t ALast)
+        : FEncoding(AEncoding), FUnitSize(AEncoding == encUtf8 ? 1 : 2), FFirst(AFirst),
+          FLast(ALast > 0 ? ALast : INT64_MAX)
+    {}
+
+    void Feed(std::string_view ABlock)
+    {
+        size_t lineStart = 0;
+        for (size_t offset = 0; offset + FUnitSize <= ABlock.size(); offset += FUnitSize) {
+            const char16_t unit = UnitAt(ABlock, offset);
+            const bool followsCr = std::exchange(FAfterCr, unit == '\r');
+            if (unit != '\r' && unit != '\n')
+                continue;
+            if (unit == '\r' || !followsCr) {
+                Continue(ABlock.substr(lineStart, offset - lineStart));
+                EndLine();
+            }
+            lineStart = offset + FUnitSize;
+        }
+        Continue(ABlock.substr(lineStart));
+    }
+
+    TLineRange Finish() &&
+    {
+        if (FLineIsOpen)
+            EndLine();
+        return std::move(FRange);
+    }
+
+private:
+    char16_t UnitAt(std::string_view ABlock, size_t AOffset) const
+    {
+        const auto byte = [&](size_t AIndex) { return static_cast<unsigned char>(ABlock[AOffset + AIndex]); };
+        if (FEncoding == encUtf8)
+            return byte(0);
+        return FEncoding == encUtf16LE ? byte(0) | byte(1) << 8 : byte(0) << 8 | byte(1);
+    }
+
+    int64_t LineNumber() const { return FRange.TotalLines + 1; }
+    bool IsWanted() const { return LineNumber() >= FFirst && LineNumber() <= FLast; }
+
+    void Continue(std::string_view ABytes)
+    {
+        FLineIsOpen = FLineIsOpen || !ABytes.empty();
+        if (IsWanted())
+            CheckLimit(FLine.append(ABytes).size() / MostBytesPerUnit);
+    }
+
+    void EndLine()
+    {
+        if (IsWanted()) {
+            const auto text = Decode(FLine, FEncoding);
+            FUnits += Utf16Length(text);
+            CheckLimit(FUnits);
+            fmt::format_to(std::back_inserter(FRange.Listing), "{}{:5}\t{}", FRange.Listing.empty() ? "" : CrLf,
+                           LineNumber(), text);
+        }
+        FLine.clear();
+        FLineIsOpen = false;
+        ++FRange.TotalLines;
+    }
+
+    static void CheckLimit(size_t AUnits)
+    {
+        if (AUnits > WholeFileLimit)
+            throw EInOutError(
+                fmt::format("the requested lines hold more than {} of text; pass a smaller startLine/endLine range",
+                            FormatMiB(WholeFileLimit)));
+    }
+
+    const TEncoding FEncoding;
+    const size_t FUnitSize;
+    const int64_t FFirst;
+    const int64_t FLast;
+    TLineRange FRange;
+    std::string FLine;
+    size_t FUnits = 0;
+    bool FLineIsOpen = false;
+    bool FAfterCr = false;
+};
+
+} // namespace
+
+TLineRange ReadLineRange(const std::string& APath, int64_t AFirst, int64_t ALast)
+{
+    const TFileReader file(APath);
+    const auto bom = DetectBom(file.ReadAt(0, 3));
+    TLineCollector collector(bom.value_or(encUtf8), AFirst, ALast);
+    for (uint64_t offset = bom ? BomOf(*bom).size() : 0; offset < file.Size(); offset += BlockSize)
+        collector.Feed(file.ReadAt(offset, BlockSize));
+    return std::move(collector).Finish();
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,212 @@
+#include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
+
+#include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "mcp/tools/files/Kelm.MCP.File.Call.h"
+#include "mcp/tools/files/Kelm.MCP.File.LineRange.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char ReadDescription[] =
+    "Read the contents of a file from disk. Supports any text file, not just units open in the IDE. Use "
+    "startLine/endLine to read specific portions of large files. Files larger than 16 MiB are read only in part: "
+    "without startLine/endLine the call is refused before reading, with them only those lines are read (at most 16 "
+    "MiB of text). Returns the file content with line numbers. Reads as UTF-8 with BOM auto-detection. Uses project "
+    "directory as default base path. For files open in the IDE, prefer editor_get_unit_source or "
+    "editor_get_lines_range instead - they read from the IDE buffer and reflect unsaved changes.";
+
+constexpr char WriteDescription[] =
+    "Write content to a file on disk. Creates parent directories if needed. Line endings are always written as CRLF, "
+    "whatever the file type; lineEndingsConverted in the response counts the line breaks of the content that were not "
+    "CRLF (bare LF or CR). Encoding: by default an existing file's encoding/BOM is preserved; a NEW file gets "
+    "UTF-8+BOM for Delphi sources (.pas, .dpr, .dpk, .inc) and UTF-8 without BOM otherwise - a .dfm too, as the IDE "
+    "writes it. Override via the encoding parameter. Uses project directory as default base path. Destructive "
+    "operation. IMPORTANT: Refuses to operate on files currently open in the IDE to prevent data loss. For an open "
+    "source file use editor_replace_block / editor_insert_block instead; an open form file (.dfm) belongs to the "
+    "designer_* tools, an open project or project group to the project_* tools. Refuses the settings file of the MCP "
+    "server (mcp-config.json), which a person changes on the options page.";
+
+constexpr char ExistsDescription[] =
+    "Check if a file or directory exists. Returns existence, type (file/directory), size, and last modified "
+    "timestamp. Uses project directory as default base path.";
+
+constexpr char CreateDirectoryDescription[] =
+    "Create a directory (mkdir -p equivalent). Creates parent directories as needed. Uses project directory as "
+    "default base path.";
+
+constexpr char MoveDescription[] =
+    "Move or rename a file (mv equivalent). Creates target directory if needed. Uses project directory as default "
+    "base path. Destructive operation. Refuses a source that is open in the IDE, naming the way that fits the kind of "
+    "file (as file_delete does), and a target the IDE holds as a module. Refuses the settings file of the MCP server "
+    "(mcp-config.json) as source or target.";
+
+constexpr char DeleteDescription[] =
+    "Delete a file from disk (rm equivalent). Very destructive operation. Does NOT delete directories. Uses project "
+    "directory as default base path. Refuses to delete files currently open in the IDE; the answer names the way out "
+    "for the kind of file (editor_close_file for a unit, project_remove_from_group for the files of an open project). "
+    "Refuses the settings file of the MCP server (mcp-config.json).";
+
+void CreateParentFolders(const std::string& APath)
+{
+    if (const auto folder = ExtractFileDir(APath); !folder.empty())
+        ForceDirectories(folder);
+}
+
+uint64_t SizeOf(const std::string& APath)
+{
+    return GetFileFacts(APath).value_or(TFileFacts()).Size;
+}
+
+TMcpToolResult Read()
+{
+    const auto path = RequireFile(PathArg("filePath"));
+    const int first = std::max(ArgInt("startLine", 1, 0), 1);
+    const int last = ArgInt("endLine", 0, 0);
+    if (const auto tooLarge = WholeFileLimitError(path); !tooLarge.empty() && first == 1 && last == 0)
+        return JsonErrorResult("Error: " + tooLarge + ". Pass startLine/endLine to read a part of it.");
+
+    auto range = FailingAs("Cannot read file", [&] { return ReadLineRange(path, first, last); });
+    const int64_t end = last > 0 ? std::min<int64_t>(last, range.TotalLines) : range.TotalLines;
+    auto answer =
+        TJson::Object({{"file", path}, {"totalLines", range.TotalLines}, {"startLine", first}, {"endLine", end}});
+    return JsonResult(answer.Add("content", std::move(range.Listing)));
+}
+
+TMcpToolResult Write()
+{
+    const auto path = PathArg("filePath");
+    RefuseIfAny(FileChangeRefusal(path, foWrite));
+    CreateParentFolders(path);
+    const auto content = ArgString("content");
+    const auto encoding = RequestedEncoding(path);
+    WriteTextFileEncoded(path, NormalizeLineBreaks(content), encoding);
+    return JsonResult(TJson::Object({{"file", path},
+                                     {"written", true},
+                                     {"size", SizeOf(path)},
+                                     {"lineEndingsConverted", CountBareLineBreaks(content)},
+                                     {"encoding", FileEncodingName(encoding)}}));
+}
+
+TMcpToolResult Exists()
+{
+    const auto path = PathArg("filePath");
+    const auto facts = GetFileFacts(path).value_or(TFileFacts());
+    auto answer = TJson::Object({{"path", path},
+                                 {"exists", facts.IsRegular || facts.IsDirectory},
+                                 {"isFile", facts.IsRegular},
+                                 {"isDirectory", facts.IsDirectory}});
+    if (facts.IsRegular)
+        answer.Add("size", facts.Size).Add("modified", FormatLocalTime(facts.Modified));
+    return JsonResult(answer);
+}
+
+TMcpToolResult CreateDirectory()
+{
+    const auto path = PathArg("path");
+    const bool exists = DirectoryExists(path);
+    if (!exists)
+        ForceDirectories(path);
+    return JsonResult(TJson::Object({{"path", path}, {"created", !exists}, {"alreadyExists", exists}}));
+}
+
+TMcpToolResult Move()
+{
+    if (ArgString("sourcePath").empty() || ArgString("targetPath").empty())
+        return JsonErrorResult("Error: sourcePath and targetPath are required");
+    const auto source = PathArg("sourcePath");
+    const auto target = PathArg("targetPath");
+    if (!FileExists(source))
+        return JsonErrorResult("Error: source file not found: " + source);
+    RefuseIfAny(ConfigFileRefusal(source));
+    RefuseIfAny(ConfigFileRefusal(target));
+    RefuseIfAny(FileChangeRefusal(source, foMove));
+    if (IsFileOpenInIDE(target))
+        return JsonErrorResult(
+            "Error: the target " + target +
+            " is open in the IDE (possibly as a new module that was never saved) - the IDE would overwrite it on its "
+            "next save. Choose another target.");
+    if (FileExists(target))
+        return JsonErrorResult("Error: target already exists: " + target);
+
+    CreateParentFolders(target);
+    MoveFile(source, target);
+    return JsonResult(TJson::Object({{"source", source}, {"target", target}, {"moved", true}}));
+}
+
+TMcpToolResult Delete()
+{
+    const auto path = RequireFile(PathArg("filePath"));
+    RefuseIfAny(FileChangeRefusal(path, foDelete));
+    const auto size = SizeOf(path);
+    DeleteFile(path);
+    return JsonResult(TJson::Object({{"file", path}, {"deleted", true}, {"size", size}}));
+}
+
+TMCPToolDef WriteTool()
+{
+    return {
+        .Name = "file_write",
+        .Description = WriteDescription,
+        .Params =
+            {Required("filePath", mptString, "Full or relative path to the file to write"),
+             Required("content", mptString, "The text content to write to the file"),
+             Optional(
+                 "encoding", mptString,
+                 "Output encoding family: auto (default; preserve an existing file's encoding, extension-default for a new file), utf-8, utf-8-bom, utf-16le, utf-16be. Any other value is rejected.",
+                 EncodingNames()),
+             Optional(
+                 "bom", mptString,
+                 "Write a byte-order mark: auto (default; preserve existing, or by extension for a new file - .pas/.dpr/.dpk/.inc get a BOM, a .dfm none; utf-16 always gets a BOM), true, false. Any other value is rejected.",
+                 BomChoices())},
+        .ReturnType = mrtJson,
+        .Destructive = true,
+        .Idempotent = true,
+        .Func = Write};
+}
+
+} // namespace
+
+void RegisterFileTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "file_read",
+         .Description = ReadDescription,
+         .Params = {Required("filePath", mptString, "Full or relative path to the file to read"),
+                    Optional("startLine", mptInteger, "First line to read (1-based, default: 1; 0 counts as 1)"),
+                    Optional("endLine", mptInteger, "Last line to read (1-based; 0 or omitted: to the end)")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Func = Read});
+    ARegistry.Add(WriteTool());
+    ARegistry.Add({.Name = "file_exists",
+                   .Description = ExistsDescription,
+                   .Params = {Required("filePath", mptString, "Full or relative path to check")},
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = Exists});
+    ARegistry.Add({.Name = "file_create_directory",
+                   .Description = CreateDirectoryDescription,
+                   .Params = {Required("path", mptString, "Full or relative path of the directory to create")},
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .Func = CreateDirectory});
+    ARegistry.Add({.Name = "file_move",
+                   .Description = MoveDescription,
+                   .Params = {Required("sourcePath", mptString, "Full or relative path of the source file"),
+                              Required("targetPath", mptString, "Full or relative path of the target file")},
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Func = Move});
+    ARegistry.Add({.Name = "file_delete",
+                   .Description = DeleteDescription,
+                   .Params = {Required("filePath", mptString, "Full or relative path of the file to delete")},
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Idempotent = true,
+                   .Func = Delete});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,225 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tests/support/ProjectFixture.h"
+#include "platform/ide/Editor.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/os/Files.h"
+#include "platform/os/WriteSeam.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Testing;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class FileTools : public TProjectToolTest
+{
+protected:
+    static TJson On(const std::string& APath, TJsonArgument AArguments = {})
+    {
+        return AArguments.Value.Set("filePath", APath);
+    }
+    static TRef<IOTAModule> ModuleOf(const std::string& APath)
+    {
+        return IdeService<IOTAModuleServices>()->FindModule(APath);
+    }
+
+    /// The tools that rewrite a file, each with arguments that change one that holds an "a".
+    static constexpr std::pair<const char*, const char*> Rewrites[] = {
+        {"text_replace", R"({"oldText": "a", "newText": "b", "occurrence": 1})"},
+        {"file_encoding", R"({"encoding": "utf-16le"})"},
+        {"file_write", R"({"content": "b"})"}};
+};
+
+TEST_F(FileTools, ReadNumbersTheLinesOfEveryEncoding)
+{
+    for (auto encoding : {encUtf8, encUtf16LE, encUtf16BE}) {
+        Write("Notes.txt", std::string(BomOf(encoding)) + Encode("one\r\nzwö഍\r\rfour\n", encoding));
+        EXPECT_EQ(Answer("file_read", On("notes.TXT", R"({"startLine": 2, "endLine": 99})")),
+                  TJson::Object({{"file", Path("Notes.txt")},
+                                 {"totalLines", 4},
+                                 {"startLine", 2},
+                                 {"endLine", 4},
+                                 {"content", "    2\tzwö഍\r\n    3\t\r\n    4\tfour"}}));
+    }
+    EXPECT_EQ(Answer("file_read", On("Notes.txt", R"({"startLine": 0, "endLine": 1})"))["content"], "    1\tone");
+    EXPECT_EQ(Answer("file_read", On("Notes.txt", R"({"startLine": 20})"))["content"], "");
+    EXPECT_EQ(Refusal("file_read", On(Example.Path())), "Error: File not found: " + Example.Path());
+}
+
+TEST_F(FileTools, ALargeFileIsReadInPartsOnly)
+{
+    // The first line's break lies across a block boundary.
+    Write("big.txt", std::string(65535, 'a') + "\r\nmiddle\n" + std::string(WholeFileLimit + 1, 'z'));
+    EXPECT_THAT(Refusal("file_read", On("big.txt")), HasSubstr("Pass startLine/endLine"));
+    const auto part = Answer("file_read", On("big.txt", R"({"startLine": 2, "endLine": 2})"));
+    EXPECT_EQ(part["content"], "    2\tmiddle");
+    EXPECT_EQ(part["totalLines"], 3);
+    EXPECT_THAT(Refusal("file_read", On("big.txt", R"({"startLine": 3})")),
+                HasSubstr("Cannot read file: the requested lines hold more than 16 MiB"));
+    EXPECT_THAT(Refusal("text_replace", On("big.txt", R"({"oldText": "middle"})")), HasSubstr("larger than the limit"));
+    EXPECT_THAT(Answer("text_search", R"({"pattern": "middle", "filePattern": "*.txt"})")["skipped"][0].AsString(),
+                HasSubstr("big.txt: file is "));
+}
+
+TEST_F(FileTools, WriteChoosesTheEncodingAndEndsLinesWithCrLf)
+{
+    Write("old.txt", "\xFF\xFEx\0"s);
+    for (auto [name, arguments, encoding, bytes] :
+         {std::tuple{"new/Unit.pas", R"({"content": "a\nb\rc\r\n"})", "utf-8-bom", Utf8Bom + "a\r\nb\r\nc\r\n"s},
+          {"Form.dfm", R"({"content": "ä"})", "utf-8", "ä"},
+          {"old.txt", R"({"content": "a"})", "utf-16le",
+           "\xFF\xFE"
+           "a\0"s},
+          {"bare.txt", R"({"content": "a", "encoding": "utf-16be", "bom": "false"})", "utf-16be-no-bom", "\0a"s}}) {
+        const auto answer = Answer("file_write", On(name, arguments));
+        EXPECT_EQ(answer["encoding"], encoding);
+        EXPECT_EQ(answer["size"], bytes.size());
+        EXPECT_EQ(Read(name), bytes);
+    }
+    EXPECT_EQ(Answer("file_write", On("Form.dfm", R"({"content": "a\nb\rc\r\n"})"))["lineEndingsConverted"], 2);
+}
+
+TEST_F(FileTools, FilesAreMovedAndDeletedButNeverOverwritten)
+{
+    Write("a.txt", "abc");
+    EXPECT_EQ(Answer("file_create_directory", R"({"path": "x/y"})")["created"], true);
+    EXPECT_EQ(Answer("file_create_directory", R"({"path": "x\\y"})")["alreadyExists"], true);
+    EXPECT_EQ(Listed(Answer("file_exists", On("x"))), "path exists isFile isDirectory");
+    EXPECT_THAT(Refusal("file_move", R"({"sourcePath": "a.txt", "targetPath": "InvoiceReport.pas"})"),
+                HasSubstr("target already exists"));
+    Fail("file_move", R"({"sourcePath": "a.txt", "targetPath": "x/y"})");
+    Succeed("file_move", R"({"sourcePath": "a.txt", "targetPath": "z/b.txt"})");
+    EXPECT_EQ(Answer("file_exists", On("a.txt"))["exists"], false);
+    EXPECT_EQ(Answer("file_exists", On("z/b.txt"))["size"], 3);
+    EXPECT_THAT(Refusal("file_delete", On("z")), HasSubstr("File not found"));
+    EXPECT_EQ(Answer("file_delete", On("z/b.txt"))["size"], 3);
+    EXPECT_FALSE(PathExists(Path("z/b.txt")));
+}
+
+TEST_F(FileTools, OpenFilesAndTheSettingsAreLeftAloneEvenBehindALink)
+{
+    Write("free.txt", "a");
+    for (auto [target, reason] :
+         {std::pair{Example.Project(), "open"}, {ConfigDir() + "/mcp-config.json", "holds the settings"}}) {
+        const auto before = ReadBytes(target);
+        fs::remove(Path("link.txt"));
+        fs::create_symlink(target, Path("link.txt"));
+        for (auto [tool, arguments] : Rewrites)
+            EXPECT_THAT(Refusal(tool, On("link.txt", arguments)), HasSubstr(reason)) << tool;
+        EXPECT_THAT(Refusal("file_delete", On("link.txt")), HasSubstr(reason));
+        EXPECT_THAT(Refusal("file_move", R"({"sourcePath": "link.txt", "targetPath": "b.txt"})"), HasSubstr(reason));
+        EXPECT_THAT(Refusal("file_move", R"({"sourcePath": "free.txt", "targetPath": "link.txt"})"), HasSubstr(reason));
+        Succeed("file_read", On("link.txt"));
+        Succeed("file_encoding", On("link.txt"));
+        EXPECT_EQ(ReadBytes(target), before);
+    }
+}
+
+TEST_F(FileTools, ARewriteIsAllOrNothingAndKeepsModeAndLink)
+{
+    fs::create_symlink("real.sh", Path("link.sh"));
+    for (auto [tool, arguments] : Rewrites) {
+        Write("real.sh", "a");
+        fs::permissions(Path("real.sh"), fs::perms::owner_all);
+        for (auto step : {TWriteStep::wsWrite, TWriteStep::wsRename}) {
+            const TScopedWriteHook diskFull([&](TWriteStep AStep, const std::string& APath) {
+                return AStep == step && APath.ends_with(".sh") ? ENOSPC : 0;
+            });
+            Fail(tool, On("link.sh", arguments));
+            EXPECT_EQ(Read("real.sh"), "a") << tool;
+        }
+        Succeed(tool, On("link.sh", arguments));
+        EXPECT_NE(Read("real.sh"), "a") << tool;
+        EXPECT_EQ(fs::status(Path("real.sh")).permissions(), fs::perms::owner_all) << tool;
+    }
+}
+
+TEST_F(FileTools, EncodingReportsWhatTheBytesSay)
+{
+    for (auto [bytes, report] : {std::pair{""s, "ASCII/ANSI|none|none|0"},
+                                 {"ä\r\nb\nc\r", "UTF-8 (no BOM)|none|mixed|4"},
+                                 {Utf8Bom + "a\r"s, "UTF-8|UTF-8|CR|2"},
+                                 {"\xFE\xFF\0\r\0\n\r\n"s, "UTF-16BE|UTF-16BE|CRLF|2"}}) {
+        Write("a.txt", bytes);
+        const auto answer = Answer("file_encoding", On("a.txt", R"({"fix": false})"));
+        EXPECT_EQ(fmt::format("{}|{}|{}|{}", answer["encoding"].Text(), answer["bom"].Text(),
+                              answer["lineEnding"].Text(), answer["lineCount"].Text()),
+                  report);
+    }
+    Write("a.txt", "ab\r\nc\xE4\x80"
+                   "d");
+    EXPECT_EQ(Answer("file_encoding", On("a.txt"))["invalidUtf8"].ToString(),
+              R"({"count":2,"line":2,"column":2,"byte":"0xe4"})");
+}
+
+TEST_F(FileTools, TextThatDoesNotDecodeFaithfullyIsNeverWrittenBack)
+{
+    for (auto [bytes, reason] : {std::pair{"a\xE4\n"s, "has no BOM and is not valid UTF-8"},
+                                 {Utf8Bom + "a\xFF\n"s, "(first: byte 0xff in line 1, byte column 2)"},
+                                 {"\xFF\xFE"
+                                  "a\0\0\xD8\n\0"s,
+                                  "not valid UTF-16LE"},
+                                 {"\xFF\xFE"
+                                  "a\0\n\0x"s,
+                                  "not valid UTF-16LE"},
+                                 {"a\0\r\0\n\0"s, "contains NUL bytes"}}) {
+        Write("a.txt", bytes);
+        EXPECT_THAT(Refusal("file_encoding", On("a.txt", R"({"fix": true})")), HasSubstr(reason));
+        EXPECT_THAT(Refusal("text_replace", On("a.txt", R"({"oldText": "a"})")), HasSubstr(reason));
+        EXPECT_EQ(Read("a.txt"), bytes);
+    }
+}
+
+TEST_F(FileTools, AnOpenUnitIsFixedAndOpenedAgainUnlessItHasChanges)
+{
+    Write("Lf.pas", Utf8Bom + "unit Lf;\nend.\r"s);
+    const auto fix = On("Lf.pas", R"({"fix": true})");
+    Ide.Open(Path("Lf.pas"));
+    {
+        const TScopedWriteHook diskFull(
+            [](TWriteStep, const std::string& APath) { return APath.ends_with(".pas") ? ENOSPC : 0; });
+        EXPECT_THAT(Refusal("file_encoding", fix), HasSubstr("cannot rewrite file"));
+        ASSERT_TRUE(ModuleOf(Path("Lf.pas")));
+    }
+    EXPECT_EQ(Answer("file_encoding", fix)["lineEnding"], "CRLF (fixed)");
+    EXPECT_EQ(Answer("file_encoding", fix)["lineEnding"], "CRLF");
+    ASSERT_TRUE(ModuleOf(Path("Lf.pas")));
+
+    ModuleOf(Path("Lf.pas"))->GetModuleFileEditor(0)->MarkModified();
+    EXPECT_THAT(Refusal("file_encoding", On("Lf.pas", R"({"bom": "false"})")), HasSubstr("unsaved changes"));
+    EXPECT_TRUE(ModuleOf(Path("Lf.pas"))->IsModified());
+    EXPECT_EQ(Read("Lf.pas"), Utf8Bom + "unit Lf;\r\nend.\r\n"s);
+}
+
+TEST_F(FileTools, ReplaceTakesOnlyAnUnambiguousChoice)
+{
+    const std::string text = "aa\naaa\nb";
+    for (auto [arguments, result] :
+         {std::pair{R"({"oldText": "a\nb", "newText": "x\ny"})", "aa\r\naax\r\ny"},
+          {R"({"oldText": "aa", "occurrence": 2})", "aa\r\na\r\nb"},
+          {R"({"oldText": "aa", "newText": "aaa", "replaceAll": true})", "aaa\r\naaaa\r\nb"}}) {
+        Write("a.txt", text);
+        EXPECT_EQ(Answer("text_replace", On("a.txt", arguments))["lineEndingsConverted"], 2);
+        EXPECT_EQ(Read("a.txt"), result);
+    }
+    Write("a.txt", text + std::string(13, 'b'));
+    for (auto [arguments, error] :
+         {std::pair{R"({"oldText": "A"})", "oldText not found"},
+          {R"({"oldText": "b"})", "#12 at line 3, ... (2 more). Nothing was changed."},
+          {R"({"oldText": "aa", "occurrence": 3})", "only 2 time(s): #1 at line 1, #2 at line 2."},
+          {R"({"oldText": "a", "occurrence": 1, "replaceAll": true})", "mutually exclusive"},
+          {R"({"oldText": "a", "replaceAll": true, "encoding": "ansi"})", "Invalid encoding"}})
+        EXPECT_THAT(Refusal("text_replace", On("a.txt", arguments)), HasSubstr(error));
+    EXPECT_EQ(Read("a.txt"), text + std::string(13, 'b'));
+}
+
+} // namespace
+} // namespace Kelm::Mcp

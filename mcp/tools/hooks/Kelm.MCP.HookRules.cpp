@@ -1,0 +1,133 @@
+#include "mcp/tools/hooks/Kelm.MCP.HookRules.h"
+
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Regex.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char ConfigWriteDenyReason[] =
+    "corvane-ide-mcp: mcp-config.json holds the settings of the MCP server, among them which IDE windows "
+    "tools may operate. Only a person changes it, on the options page (Tools > Options > Kelm > MCP Server) "
+    "- not a tool and not a shell command. Reading it is fine; mcp_server_status shows the values.";
+
+constexpr char ShellConfigWriteReason[] =
+    "corvane-ide-mcp: mcp-config.json holds the settings of the MCP server, among them which IDE windows "
+    "tools may operate. Only a person changes it, on the options page (Tools > Options > Kelm > MCP Server). "
+    "A shell command that names the file together with a redirect or a writing command (cp, mv, rm, "
+    "Set-Content, Copy-Item, Remove-Item, sed -i, tee ...) is refused - also when that command only reads "
+    "the file, for example as the source of a copy. Read it with cat or Get-Content in a command of its own, "
+    "or with file_read; mcp_server_status shows the values.";
+
+constexpr char SourceWriteReason[] =
+    "corvane-ide-mcp: Delphi sources are written only through the IDE (MCP server \"delphi-ide\"), never "
+    "with the agent's own file tools: the IDE keeps its own buffer of every open file and would overwrite or "
+    "lose the change. ";
+
+constexpr char CompilerReason[] =
+    "corvane-ide-mcp: Delphi is built only through the IDE (MCP server \"delphi-ide\": project_compile, mode "
+    "\"build\" for a full build) - no compiler, msbuild or rsvars from the shell. A shell build compiles "
+    "what is on disk, not what the IDE holds, and leaves DCUs that later builds pick up.";
+
+constexpr char IdeBuildReason[] =
+    "corvane-ide-mcp: bds -b builds outside the running IDE - Delphi is built only through the IDE (MCP "
+    "server \"delphi-ide\": project_compile).";
+
+/// Where a program's name can stand: the start of a command, then perhaps a quote or a folder.
+constexpr char ProgramPosition[] =
+    R"re((?:^|[;&|(\r\n]\s*|\b(?:call|start|start-process(?:\s+-filepath)?)\s+|\bcmd(?:\.exe)?\s+/[ck]\s+)&?\s*)re"
+    R"re((?:"[^"]*[\\/]|'[^']*[\\/]|["']?[^\s"';&|]*[\\/]|["'])?)re";
+
+constexpr char Compiler[] =
+    R"re((?:dcc32|dcc64|dcclinux64|dccaarm64|dccosx64|msbuild|rsvars)(?:\.exe|\.bat|\.cmd)?["']?(?=\s|$|[;&|)]))re";
+
+constexpr char IdeWithBuildSwitch[] = R"re(bds(?:\.exe)?["']?[\s,](?:[^;&|]*[\s,])?["']?[-/]b["']?(?=[\s,)]|$))re";
+
+constexpr char RedirectToConfig[] = R"re(>\s*(?:"[^"]*|'[^']*|[^\s;&|"']*)mcp-config\.json)re";
+
+constexpr char WritingCommand[] =
+    R"re(\b(?:set-content|add-content|out-file|clear-content|copy-item|move-item|remove-item|rename-item|new-item|)re"
+    R"re(sc|ac|ni|cpi|mi|ri|rni|cp|mv|rm|del|erase|ren|rename|copy|move|tee|)re"
+    R"re(writealltext|writeallbytes|writealllines)\b|\bsed\s+(?:-\w*i|--in-place))re";
+
+bool IsGuardedSourceFile(std::string_view APath)
+{
+    return MatchText(ExtractFileExt(APath),
+                     {".pas", ".dpr", ".dpk", ".dfm", ".fmx", ".dproj", ".groupproj", ".inc", ".rc"});
+}
+
+const char* SourceWriteAdvice(std::string_view AExtension, bool AFileExists)
+{
+    if (MatchText(AExtension, {".dfm", ".fmx"}))
+        return "Change forms with the designer_* tools (designer_add_component, designer_set_property, designer_set_event).";
+    if (SameText(AExtension, ".dproj"))
+        return "Change project files with the project_* tools (project_add_file, project_remove_file, project_set_options).";
+    if (SameText(AExtension, ".groupproj"))
+        return "Change the project group with project_open (newGroup false adds a project) and project_remove_from_group, then save it with editor_save_current_file on the .groupproj.";
+    if (AFileExists)
+        return "Open the file with editor_open_file, read it with editor_get_lines_range, change it with editor_replace_block or editor_insert_block and save it with editor_save_current_file.";
+    return "Create a new unit with file_write of the delphi-ide server, add it with project_add_file, and make every later change with the editor_* tools.";
+}
+
+std::string SourceWriteDenyReason(std::string_view APath, bool AFileExists)
+{
+    return fmt::format("{}{} If the delphi-ide server is not reachable, stop and tell the user.", SourceWriteReason,
+                       SourceWriteAdvice(ExtractFileExt(APath), AFileExists));
+}
+
+std::string FileWriteDenyReason(std::string_view ATool, std::string_view APath, bool AFileExists)
+{
+    if (APath.empty())
+        return fmt::format(
+            "corvane-ide-mcp: hook_check received no file path for {} - the guard cannot check the call and refuses it.",
+            ATool);
+    if (Config().IsConfigFile(APath))
+        return ConfigWriteDenyReason;
+    return IsGuardedSourceFile(APath) ? SourceWriteDenyReason(APath, AFileExists) : "";
+}
+
+std::string ShellBuildDenyReason(std::string_view ACommand)
+{
+    static const TRegex compiler(std::string(ProgramPosition) + Compiler, {.IgnoreCase = true});
+    static const TRegex ide(std::string(ProgramPosition) + IdeWithBuildSwitch, {.IgnoreCase = true});
+    if (compiler.IsMatch(ACommand))
+        return CompilerReason;
+    return ide.IsMatch(ACommand) ? IdeBuildReason : "";
+}
+
+std::string ShellConfigWriteDenyReason(std::string_view ACommand)
+{
+    static const TRegex writes(fmt::format("{}|{}", RedirectToConfig, WritingCommand), {.IgnoreCase = true});
+    return ContainsText(ACommand, "mcp-config.json") && writes.IsMatch(ACommand) ? ShellConfigWriteReason : "";
+}
+
+std::string ShellDenyReason(std::string_view ACommand)
+{
+    auto reason = ShellBuildDenyReason(ACommand);
+    return reason.empty() ? ShellConfigWriteDenyReason(ACommand) : reason;
+}
+
+std::string HookDenyJson(const std::string& AReason)
+{
+    const auto output = TJson::Object(
+        {{"hookEventName", "PreToolUse"}, {"permissionDecision", "deny"}, {"permissionDecisionReason", AReason}});
+    return TJson::Object({{"hookSpecificOutput", output}}).ToString();
+}
+
+} // namespace
+
+std::string HookDecision(std::string_view ATool, std::string_view APath, std::string_view ACommand, bool AFileExists)
+{
+    std::string reason;
+    if (MatchText(ATool, {"Write", "Edit", "MultiEdit"}))
+        reason = FileWriteDenyReason(ATool, TrimView(APath), AFileExists);
+    else if (MatchText(ATool, {"Bash", "PowerShell"}))
+        reason = ShellDenyReason(ACommand);
+    return reason.empty() ? HookAllowJson : HookDenyJson(reason);
+}
+
+} // namespace Kelm::Mcp

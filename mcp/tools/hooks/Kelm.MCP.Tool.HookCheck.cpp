@@ -1,0 +1,56 @@
+#include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/hooks/Kelm.MCP.HookRules.h"
+#include "platform/os/CaseBlind.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char Description[] =
+    "Decision of the guard hooks of the Claude Code plugin corvane-ide-mcp (PreToolUse hooks of type mcp_tool call "
+    "this tool; agents do not need to call it). Refuses writing a Delphi source (.pas, .dpr, .dpk, .dfm, .fmx, "
+    ".dproj, .groupproj, .inc, .rc) with the client's own Write/Edit/MultiEdit tools and building Delphi from the "
+    "shell (dcc32, dcc64, msbuild, rsvars, bds -b), and names the IDE tool to use instead. Also refuses Write/Edit on "
+    "the settings file of this MCP server (mcp-config.json in %AppData%\\Quarnel Systems\\KELM Delphi Tools, compared "
+    "by its full path; another file of that name is not affected) and shell commands that name mcp-config.json "
+    "together with a redirect or a writing command; a person changes the settings on the options page. Returns the "
+    "hook decision JSON ({\"hookSpecificOutput\":{\"permissionDecision\":\"deny\",...}}) for a refused call and {} "
+    "otherwise. Reads nothing from the IDE.";
+
+TMcpToolResult CheckHook()
+{
+    const auto tool = ArgString("tool");
+    const auto path = ArgString("path");
+    const auto decision = HookDecision(tool, path, ArgString("command"), !path.empty() && LocateFile(path));
+    if (decision != HookAllowJson)
+        PluginLogInfo(path.empty() ? Loc::Format("HookCheck.RefusedShell", "hook_check: %s refused (shell build)", tool)
+                                   : Loc::Format("HookCheck.RefusedFile", "hook_check: %s on %s refused", tool, path));
+    // A denial is no error: the agent takes a failed hook for one without an opinion.
+    return {decision, false};
+}
+
+} // namespace
+
+void RegisterHookCheckTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "hook_check",
+         .Title = "Guard check for Claude Code hooks",
+         .Description = Description,
+         .Params =
+             {Optional(
+                  "tool", mptString,
+                  "tool_name of the checked call: Write, Edit, MultiEdit, Bash or PowerShell. Other names get no decision."),
+              Optional("path", mptString, "tool_input.file_path of a Write/Edit/MultiEdit call."),
+              Optional("command", mptString, "tool_input.command of a Bash/PowerShell call.")},
+         .ReturnType = mrtJson,
+         .ReadOnly = true,
+         .Idempotent = true,
+         .Func = CheckHook});
+}
+
+} // namespace Kelm::Mcp

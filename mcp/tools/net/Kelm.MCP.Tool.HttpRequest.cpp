@@ -1,0 +1,140 @@
+#include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "platform/http/HttpClient.h"
+#include "platform/os/OsError.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Unicode.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char Description[] =
+    "Send an HTTP request for diagnostic purposes. Supports GET, POST, PUT, DELETE; any other method is rejected, "
+    "nothing is sent. Returns status code, headers, and response body. Use for testing APIs and connectivity. The "
+    "body is fetched up to 16 MiB: a larger Content-Length is refused before the body is read, and a body without "
+    "Content-Length stops at the limit with an error. Of the fetched body the first 10000 characters are returned; "
+    "bodyBytes gives its full size.";
+
+constexpr int64_t BodyLimit = 16 * 1024 * 1024;
+constexpr size_t ShownCharacters = 10'000;
+
+class TLimitedBodyStream
+{
+public:
+    void Write(std::string_view ABytes)
+    {
+        if (std::ssize(FBytes) + std::ssize(ABytes) > BodyLimit)
+            throw EInOutError(fmt::format("the response body is larger than the limit of {}; reading stopped there",
+                                          FormatMiB(BodyLimit)));
+        FBytes += ABytes;
+    }
+
+    const std::string& Bytes() const { return FBytes; }
+
+private:
+    std::string FBytes;
+};
+
+std::string ReadMethod()
+{
+    const auto method = UpperCase(TrimView(ArgString("method")));
+    if (!MatchText(method, {"", "GET", "POST", "PUT", "DELETE"}))
+        throw EToolRefusal(fmt::format(
+            R"(Error: method "{}" is not supported - nothing was sent. Valid values: GET, POST, PUT, DELETE)",
+            ArgString("method")));
+    return method.empty() ? "GET" : method;
+}
+
+std::vector<THttpHeader> ReadHeaders()
+{
+    const auto text = ArgString("headers");
+    const auto object = text.empty() ? TJson::Object() : TJson::TryParse(text).value_or(nullptr);
+    if (!object.IsObject())
+        throw EToolRefusal(R"(Error: headers must be a JSON object {"key":"value"} - nothing was sent)");
+    std::vector<THttpHeader> headers;
+    for (const auto& [name, value] : object.Members())
+        headers.push_back({name, value.IsObject() || value.IsArray() ? value.ToString() : value.Text()});
+    return headers;
+}
+
+THttpRequest ReadRequest()
+{
+    THttpRequest request{.Url = Trim(ArgString("url"))};
+    if (request.Url.empty())
+        throw EToolRefusal("Error: url is required");
+    request.Method = ReadMethod();
+    if (MatchText(request.Method, {"POST", "PUT"}))
+        request.Body = ArgString("body");
+    else if (!ArgString("body").empty())
+        throw EToolRefusal(
+            R"(Error: a body is only sent with POST or PUT - nothing was sent. Remove "body" or use POST/PUT)");
+    request.ContentType = ArgString("contentType", "application/json");
+    request.Headers = ReadHeaders();
+    return request;
+}
+
+TJson DescribeResponse(const THttpResponse& AResponse, const std::string& ABody, uint64_t AElapsedMs)
+{
+    auto headers = TJson::Object();
+    for (const auto& [name, value] : AResponse.Headers)
+        headers.Add(name, value);
+    const auto text = Decode(ABody, encUtf8);
+    const auto shown = Utf16Left(text, ShownCharacters);
+    return TJson::Object({{"statusCode", AResponse.StatusCode},
+                          {"statusText", AResponse.StatusText},
+                          {"elapsedMs", AElapsedMs},
+                          {"headers", headers},
+                          {"bodyBytes", ABody.size()},
+                          {"body", shown.size() < text.size() ? shown + "... (truncated)" : shown}});
+}
+
+TMcpToolResult SendRequest()
+{
+    auto request = ReadRequest();
+    TLimitedBodyStream body;
+    int64_t announced = -1;
+    request.OnBody = [&](std::string_view ABytes) { body.Write(ABytes); };
+    request.OnReceive = [&](int64_t AContentLength, int64_t) {
+        announced = AContentLength;
+        return announced <= BodyLimit;
+    };
+    request.GiveUp = [] { return !IsMcpServerRunning(); };
+
+    const auto start = TickCount();
+    const auto response = SendHttpRequest(request);
+    if (response.Aborted)
+        return JsonErrorResult(fmt::format(
+            "Error: the response (status {}) announces a body of {} bytes ({}) by Content-Length, larger than the limit of {} - the body was not fetched",
+            response.StatusCode, announced, FormatMiB(announced), FormatMiB(BodyLimit)));
+    return JsonResult(DescribeResponse(response, body.Bytes(), TickCount() - start));
+}
+
+} // namespace
+
+void RegisterHttpRequestTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "net_http_request",
+         .Description = Description,
+         .Params =
+             {Required("url", mptString, "The URL to request"),
+              Optional(
+                  "method", mptString,
+                  "HTTP method: GET (default), POST, PUT, DELETE. Any other value is rejected with the list of valid values.",
+                  {"GET", "POST", "PUT", "DELETE"}),
+              Optional("body", mptString,
+                       "Request body - only sent with POST/PUT; a body with GET or DELETE is rejected"),
+              Optional("contentType", mptString, "Content-Type header (default: application/json)"),
+              Optional("headers", mptString,
+                       "Additional headers as JSON object {\"key\":\"value\"}; any other JSON is rejected")},
+         .ReturnType = mrtJson,
+         .Destructive = true,
+         .OpenWorld = true,
+         .Func = SendRequest});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,137 @@
+#include "mcp/tools/search/Kelm.MCP.Tool.TextReplace.h"
+
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/files/Kelm.MCP.File.Analysis.h"
+#include "mcp/tools/files/Kelm.MCP.File.Call.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char Description[] =
+    "Replace text in a file on disk (sed equivalent). Reads the file, replaces oldText with newText, writes back. "
+    "Destructive operation. AMBIGUITY IS AN ERROR: if oldText occurs more than once and neither replaceAll nor "
+    "occurrence is given, the file is left UNCHANGED and the response lists every match with its line number - extend "
+    "oldText with surrounding context, or pick one explicitly. oldText not found is an error too. Line endings are "
+    "always CRLF, whatever the file type: the file, oldText and newText are brought to CRLF before the search, so "
+    "multi-line matches work on any file, and the file is written with CRLF throughout - a file with LF or CR line "
+    "endings is converted as a whole. lineEndingsConverted in the response counts the line breaks of the file that "
+    "were not CRLF. The file's existing encoding/BOM is preserved by default; override via the encoding parameter. "
+    "IMPORTANT: Refuses to operate on files currently open in the IDE. For an open source file use "
+    "editor_replace_block / editor_insert_block / editor_delete_block instead; an open form file (.dfm) belongs to "
+    "the designer_* tools, an open project or project group to the project_* tools. Refuses the settings file of the "
+    "MCP server (mcp-config.json), which a person changes on the options page. Refuses files larger than 16 MiB "
+    "before reading them.";
+
+constexpr size_t MostListedOccurrences = 12;
+
+using TOffsets = std::vector<size_t>;
+
+/// They never overlap.
+TOffsets FindOccurrences(std::string_view AText, std::string_view APart)
+{
+    TOffsets offsets;
+    for (size_t offset = AText.find(APart); offset != AText.npos; offset = AText.find(APart, offset + APart.size()))
+        offsets.push_back(offset);
+    return offsets;
+}
+
+size_t LineOfOffset(std::string_view AText, size_t AOffset)
+{
+    return 1 + std::ranges::count(AText.substr(0, AOffset), '\n');
+}
+
+std::string OccurrenceList(std::string_view AText, const TOffsets& AOffsets)
+{
+    TStringArray entries;
+    for (size_t i = 0; i < std::min(AOffsets.size(), MostListedOccurrences); ++i)
+        entries.push_back(fmt::format("#{} at line {}", i + 1, LineOfOffset(AText, AOffsets[i])));
+    if (AOffsets.size() > MostListedOccurrences)
+        entries.push_back(fmt::format("... ({} more)", AOffsets.size() - MostListedOccurrences));
+    return Join(entries, ", ");
+}
+
+/// The offset of the occurrence with that number or, for 0, of the only one.
+size_t PickOccurrence(const std::string& APath, std::string_view AText, const TOffsets& AOffsets, size_t ANumber)
+{
+    if (ANumber > AOffsets.size())
+        throw EToolRefusal(
+            fmt::format("Error: occurrence {} requested, but oldText occurs only {} time(s): {}. Nothing was changed.",
+                        ANumber, AOffsets.size(), OccurrenceList(AText, AOffsets)));
+    if (ANumber == 0 && AOffsets.size() > 1)
+        throw EToolRefusal(fmt::format(
+            "Error: oldText is ambiguous - it occurs {} times in {}: {}. Nothing was changed. Extend oldText with surrounding context, or pass occurrence to pick one, or replaceAll=true to replace them all.",
+            AOffsets.size(), APath, OccurrenceList(AText, AOffsets)));
+    return AOffsets[ANumber == 0 ? 0 : ANumber - 1];
+}
+
+TTextFileAnalysis ReadForRewriting(const std::string& APath)
+{
+    if (const auto tooLarge = WholeFileLimitError(APath); !tooLarge.empty())
+        throw EToolRefusal("Error: " + tooLarge + ". Nothing was changed.");
+    auto file = FailingAs("cannot read file", [&] { return AnalyzeTextFile(APath); });
+    RefuseIfAny(RewriteRefusal(APath, file));
+    return file;
+}
+
+TMcpToolResult ReplaceText()
+{
+    const auto givenPath = NonEmptyArg("filePath");
+    const auto oldText = NormalizeLineBreaks(NonEmptyArg("oldText"));
+    const auto newText = NormalizeLineBreaks(ArgString("newText"));
+    const auto path = RequireFile(ResolveProjectPath(givenPath));
+    RefuseIfAny(FileChangeRefusal(path, foWrite));
+    const bool replaceAll = ArgBool("replaceAll");
+    const int occurrence = ArgInt("occurrence", 0, 1);
+    if (replaceAll && occurrence > 0)
+        return JsonErrorResult("Error: replaceAll and occurrence are mutually exclusive");
+
+    const auto file = ReadForRewriting(path);
+    auto text = NormalizeLineBreaks(file.Text);
+    const auto offsets = FindOccurrences(text, oldText);
+    if (offsets.empty())
+        return JsonErrorResult("Error: oldText not found in " + path + ". Nothing was changed.");
+    if (replaceAll)
+        text = ReplaceAll(text, oldText, newText);
+    else
+        text.replace(PickOccurrence(path, text, offsets, occurrence), oldText.size(), newText);
+
+    const auto encoding = RequestedEncoding(path);
+    FailingAs("cannot write file", [&] { WriteTextFileEncoded(path, text, encoding); });
+    return JsonResult(TJson::Object({{"file", path},
+                                     {"replaced", replaceAll ? offsets.size() : 1},
+                                     {"matches", offsets.size()},
+                                     {"lineEndingsConverted", file.Breaks.LoneLf + file.Breaks.LoneCr},
+                                     {"encoding", FileEncodingName(encoding)}}));
+}
+
+} // namespace
+
+void RegisterTextReplaceTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(
+        {.Name = "text_replace",
+         .Description = Description,
+         .Params =
+             {Required("filePath", mptString,
+                       "Full or relative path to the file (relative resolves against the active project directory)"),
+              Required("oldText", mptString, "Text to search for"), Required("newText", mptString, "Replacement text"),
+              Optional("replaceAll", mptBoolean,
+                       "Replace every occurrence (default: false). Mutually exclusive with occurrence."),
+              Optional(
+                  "occurrence", mptInteger,
+                  "Replace exactly this occurrence (1-based) when oldText is not unique. Mutually exclusive with replaceAll."),
+              Optional(
+                  "encoding", mptString,
+                  "Output encoding family: auto (default; preserve the file's existing encoding), utf-8, utf-8-bom, utf-16le, utf-16be. Any other value is rejected.",
+                  EncodingNames()),
+              Optional(
+                  "bom", mptString,
+                  "Write a byte-order mark: auto (default; preserve the file's existing BOM; utf-16 always gets a BOM), true, false. Any other value is rejected.",
+                  BomChoices())},
+         .ReturnType = mrtJson,
+         .Destructive = true,
+         .Func = ReplaceText});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,93 @@
+#include "mcp/tools/server/Kelm.MCP.Tool.Notifications.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char SubscribeDescription[] =
+    "Subscribe to IDE notifications (file events, compile results, project changes). Returns queued notifications via "
+    "mcp_notifications_fetch. Each client uses its own clientId - keep using the same one: a clientId that neither "
+    "subscribes nor fetches for 24 hours is dropped, and at most 32 are kept (a new one displaces the least recently "
+    "used; the answer names it as evictedClientId).";
+
+constexpr char FetchDescription[] =
+    "Fetch and clear pending IDE notifications for a subscribed client. Call mcp_notifications_subscribe first. "
+    "Returns array of notifications with timestamp, method, and params.";
+
+constexpr char NotSubscribed[] =
+    "Error: clientId not subscribed. Call mcp_notifications_subscribe first (a subscription expires after 24 "
+    "hours without subscribe or fetch; with 32 clients subscribed, a new one displaces the least recently "
+    "used).";
+
+std::string RequireClientId()
+{
+    auto id = ArgString("clientId");
+    if (id.empty())
+        throw EToolRefusal("Error: clientId must not be empty");
+    return id;
+}
+
+TRef<IMain> RequireMain()
+{
+    auto main = MainInstance();
+    if (!main)
+        throw EToolRefusal("Error: Main not available");
+    return main;
+}
+
+TMcpToolResult Subscribe()
+{
+    const auto id = RequireClientId();
+    const bool enabled = ArgBool("enabled", true);
+    const auto main = RequireMain();
+    auto& queues = main->GetServer().NotifyManager();
+    auto answer = TJson::Object({{"subscribed", enabled}, {"clientId", id}});
+    if (!enabled)
+        queues.Unsubscribe(id);
+    else if (const auto evicted = queues.Subscribe(id))
+        answer.Add("evictedClientId", *evicted);
+    return JsonResult(answer);
+}
+
+TJson DescribeItem(const TMCPNotifyItem& AItem)
+{
+    auto item = TJson::Object({{"timestamp", FormatDateTime(R"(yyyy-mm-dd"T"hh:nn:ss.zzz)", ToLocal(AItem.Timestamp))},
+                               {"method", AItem.Method}});
+    if (!AItem.Params.empty())
+        item.Add("params", TJson::TryParse(AItem.Params).value_or(AItem.Params));
+    return item;
+}
+
+TMcpToolResult Fetch()
+{
+    const auto id = RequireClientId();
+    const auto items = RequireMain()->GetServer().NotifyManager().FetchClient(id);
+    if (!items)
+        return JsonErrorResult(NotSubscribed);
+    return JsonResult(
+        TJson::Object({{"notifications", TJson::ArrayOf(*items, DescribeItem)}, {"count", items->size()}}));
+}
+
+} // namespace
+
+void RegisterNotificationTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "mcp_notifications_subscribe",
+                   .Description = SubscribeDescription,
+                   .Params = {Required("clientId", mptString, "Unique client identifier (e.g. \"claude-code-1\")"),
+                              Optional("enabled", mptBoolean, "true to subscribe (default), false to unsubscribe")},
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .Func = Subscribe});
+    ARegistry.Add({.Name = "mcp_notifications_fetch",
+                   .Description = FetchDescription,
+                   .Params = {Required("clientId", mptString, "Client identifier used during subscribe")},
+                   .ReturnType = mrtJson,
+                   .Func = Fetch});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,213 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/tests/support/TestHost.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tests/support/ProjectFixture.h"
+#include "mcp/tools/server/Kelm.MCP.Status.Ide.h"
+#include "platform/mcp/testing/ServerProcess.h"
+#include "signing/contract/Kelm.Inkseal.Intf.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Testing;
+using testing::Contains;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+class ServerTools : public TProjectToolTest
+{};
+
+TEST_F(ServerTools, TheStatusDescribesServerWorkspaceAndSkills)
+{
+    Ide.Open(Example.Group());
+    Fail("file_read", R"({"filePath": "missing"})");
+    Succeed("mcp_notifications_subscribe", R"({"clientId": "me"})");
+    const auto status = Answer("mcp_server_status");
+    EXPECT_THAT(
+        Listed(status),
+        testing::StartsWith(
+            "running port portSource endpoint toolCount contractVersion activeCalls logFile lastError lastErrorAt lastToolError lastToolErrorAt "));
+    EXPECT_THAT(
+        Listed(status),
+        EndsWith(
+            "configFile configProblems ideWindowControl resourceBasePath uptimeSeconds startedAt activeSessions ideLock activeProject projectGroup notificationClients ide kelmPlugins inkseal anvilor skills skillsExtension"));
+    EXPECT_EQ(status["port"], Port);
+    EXPECT_EQ(status["toolCount"], Client.List("tools/list", "tools").Count());
+    EXPECT_THAT(status["lastToolError"].AsString(), HasSubstr("File not found"));
+    EXPECT_EQ(status["ideLock"].ToString(), R"({"held":false})");
+    EXPECT_EQ(status["activeProject"]["directory"], Example.Path("Invoice"));
+    EXPECT_EQ(Listed(status["projectGroup"]["projects"], "active"), "true false");
+    EXPECT_EQ(Listed(status["notificationClients"], "clientId"), "me");
+    EXPECT_THAT(status["ide"]["baseRegistryKey"].AsString(), EndsWith("\\" + status["ide"]["version"].AsString()));
+    EXPECT_THAT(Listed(status["kelmPlugins"]["plugins"], "filePath"), HasSubstr("Kelm_McpPlugin.so"));
+    EXPECT_EQ(status["skills"][0]["frontmatter"], TJson::Array({"name", "description"}));
+    EXPECT_EQ(Answer("mcp_server_status", R"({"frontmatter": "Values"})")["skills"][0]["frontmatter"]["name"],
+              status["skills"][0]["name"]);
+}
+
+struct TUnreadySigner : TInterfacedObject<Inkseal::IInksealService>
+{
+    bool IsBroken = false;
+
+    bool IsConfigured(std::string& AReason) override
+    {
+        if (IsBroken)
+            throw Exception("no settings");
+        AReason = "no token";
+        return false;
+    }
+    Inkseal::TInksealOutcome SignFile(const std::string&, const std::string&, const std::string&) override
+    {
+        return Inkseal::isoNotConfigured;
+    }
+};
+
+TEST(ServerStatus, AMissingOrFailingServiceShowsInItsOwnPart)
+{
+    const TTestHost host;
+    const THandOverScope handOver;
+    EXPECT_EQ(BuildInksealInfo().ToString(), R"({"available":false})");
+    EXPECT_EQ(BuildAnvilorInfo().ToString(), R"({"available":false})");
+
+    const auto signer = MakeRef<TUnreadySigner>();
+    GetMainFunctions()->RegisterInterface(signer);
+    EXPECT_EQ(BuildInksealInfo().ToString(), R"({"available":true,"canSign":false,"reason":"no token"})");
+    signer->IsBroken = true;
+    EXPECT_EQ(BuildInksealInfo().ToString(), R"({"available":true,"error":"Error: no settings"})");
+    GetMainFunctions()->UnregisterInterface(signer);
+}
+
+TEST_F(ServerTools, NotificationsWaitUntilTheyAreFetched)
+{
+    constexpr char me[] = R"({"clientId": "me"})";
+    Succeed("mcp_notifications_subscribe", me);
+    auto stream = Client.Listen();
+    Ide.Open(Example.Unit());
+    stream.WaitFor("notifications/resources/updated", "delphi-ide://open-modules");
+    EXPECT_THAT(
+        Succeed("mcp_notifications_fetch", me).Text,
+        HasSubstr(R"("method":"notifications/resources/updated","params":{"uri":"delphi-ide://open-modules"})"));
+    EXPECT_THAT(Succeed("mcp_notifications_fetch", me).Text, testing::Not(HasSubstr("open-modules")));
+
+    TJson answer;
+    for (int i = 0; i < 32; ++i)
+        answer = Answer("mcp_notifications_subscribe", TJson::Object({{"clientId", std::to_string(i)}}));
+    EXPECT_EQ(answer["evictedClientId"], "me");
+    Succeed("mcp_notifications_subscribe", R"({"clientId": "7", "enabled": false})");
+    EXPECT_THAT(Refusal("mcp_notifications_fetch", R"({"clientId": "7"})"), HasSubstr("not subscribed"));
+}
+
+TEST_F(ServerTools, MessagesArePagedFromTheNewest)
+{
+    Succeed("ide_add_message", R"({"message": "old"})");
+    Succeed("ide_clear_messages");
+    for (auto arguments : {R"({"message": "a"})", R"({"message": "b", "prefix": "X"})", R"({"prefix": ""})"})
+        Succeed("ide_add_message", arguments);
+    for (auto [arguments, end] :
+         {std::pair{R"({"tab": "0", "limit": 0})", R"("hasMore":false,"lines":["[MCP] a","[X] b","[MCP] "]}]})"},
+          {R"({"tab": "messagetreeview0", "limit": 1, "offset": 1})", R"("hasMore":true,"lines":["[X] b"]}]})"},
+          {R"({"tab": "0", "offset": 9})", R"("returnedLines":0,"hasMore":false,"lines":[]}]})"}})
+        EXPECT_THAT(Succeed("ide_list_messages", arguments).Text, EndsWith(end));
+    EXPECT_GE(Answer("ide_list_messages")["tabs"].Count(), 2u);
+    EXPECT_EQ(Refusal("ide_list_messages", R"({"tab": " 99 "})"), "No tab matched filter: 99");
+}
+
+TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
+{
+    const auto reasonFor = [&](const char* ATool, const char* AName, const std::string& AValue) {
+        const auto answer = Answer("hook_check", TJson::Object({{"tool", ATool}, {AName, AValue}}));
+        return answer.Count() == 0 ? "allowed" : answer["hookSpecificOutput"]["permissionDecisionReason"].AsString();
+    };
+    for (auto [path, reason] : {std::pair{Example.Unit(), "editor_open_file"},
+                                {"New.PAS ", "Create a new unit"},
+                                {"Main.dfm", "designer_*"},
+                                {"App.dproj", "project_set_options"},
+                                {"App.groupproj", "project_remove_from_group"},
+                                {" ", "no file path for write"},
+                                {ConfigDir() + "/./mcp-config.json", "Only a person"},
+                                {Path("mcp-config.json"), "allowed"},
+                                {"README.md", "allowed"}})
+        EXPECT_THAT(reasonFor("write", "path", path), HasSubstr(reason)) << path;
+    for (auto [command, reason] : {std::pair{"dcc32 -B App.dpr", "no compiler"},
+                                   {"cd src && MSBuild App.dproj", "no compiler"},
+                                   {"cmd /c rsvars.bat", "no compiler"},
+                                   {R"(& "C:\Program Files\dcc64.exe" a)", "no compiler"},
+                                   {"start bds.exe /b App.dproj", "bds -b"},
+                                   {"echo {} > ~/mcp-config.json", "A shell command"},
+                                   {"cp a MCP-config.json", "A shell command"},
+                                   {"echo dcc32", "allowed"},
+                                   {"grep msbuild log", "allowed"},
+                                   {"bds -build", "allowed"},
+                                   {"cat mcp-config.json", "allowed"},
+                                   {"cp a b", "allowed"}})
+        EXPECT_THAT(reasonFor("Bash", "command", command), HasSubstr(reason)) << command;
+    EXPECT_EQ(reasonFor("Read", "path", Example.Unit()), "allowed");
+    EXPECT_THAT(Ide.MessageLines("Kelm"), Contains(EndsWith("hook_check: write on Main.dfm refused")));
+}
+
+TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
+{
+    const auto hooks =
+        TJson::Parse(ReadBytes(SourcePath("mcp/ref/claude-plugin/hooks/hooks.json")))["hooks"]["PreToolUse"];
+    ASSERT_EQ(hooks.Count(), 2u);
+    for (const auto& entry : hooks.Items())
+        for (const auto& tool : Split(entry["matcher"].AsString(), '|')) {
+            const auto& hook = entry["hooks"][0];
+            auto input = ReplaceAll(hook["input"].ToString(), "${tool_name}", tool);
+            input = ReplaceAll(ReplaceAll(input, "${tool_input.file_path}", "Unit1.pas"), "${tool_input.command}",
+                               "msbuild");
+            EXPECT_THAT(Succeed(hook["tool"].AsString(), input).Text, HasSubstr("only through the IDE")) << input;
+        }
+}
+
+class HttpTool : public TProjectToolTest
+{
+protected:
+    TJson To(std::string_view APath, TJsonArgument AArguments = {}) const
+    {
+        return AArguments.Value.Set("url", fmt::format("http://127.0.0.1:{}{}", Server.Port(), APath));
+    }
+
+    const TServerProcess Server{NodeProgram(), {SourcePath("tests/peers/web-server.mjs")}};
+};
+
+TEST_F(HttpTool, SendsTheRequestAndReportsEveryStatus)
+{
+    const auto echo = TJson::Parse(
+        Answer("net_http_request", To("/echo", R"({"method": " put", "body": "ä", "headers": {"X-Count": 3}})"))["body"]
+            .AsString());
+    EXPECT_EQ(echo["method"], "PUT");
+    EXPECT_EQ(echo["body"], "ä");
+    EXPECT_EQ(echo["headers"]["x-count"], "3");
+    EXPECT_EQ(echo["headers"]["content-type"], "application/json");
+
+    const auto missing = Succeed("net_http_request", To("/missing")).Text;
+    EXPECT_THAT(missing, HasSubstr(R"("statusCode":404,"statusText":"Not Here")"));
+    EXPECT_THAT(missing, HasSubstr(R"("X-Twice":"a","X-Twice":"b")"));
+
+    const auto cut = Answer("net_http_request",
+                            To("/echo", TJson::Object({{"method", "POST"}, {"body", std::string(12'000, 'x')}})));
+    EXPECT_GT(cut["bodyBytes"].AsInt(), 12'000);
+    EXPECT_EQ(cut["body"].AsString().substr(9'999), "x... (truncated)");
+}
+
+TEST_F(HttpTool, RefusesWhatIsUnsafeOrTooLarge)
+{
+    for (auto [path, arguments, error] :
+         {std::tuple{"/echo", R"({"method": "Patch"})", R"(method "Patch" is not supported)"},
+          {"/echo", R"({"body": "x"})", "only sent with POST or PUT"},
+          {"/echo", R"({"headers": "[]"})", "headers must be a JSON object"},
+          {"/echo", R"({"headers": {"A": "b\r\nC: d"}})", "header"},
+          {"/echo", R"({"method": "POST", "contentType": "a\r\nC: d"})", "header"},
+          {"/redirect?to=file:///etc/passwd", "{}", "file"},
+          {"/announce?length=16777217", "{}", "a body of 16777217 bytes (16.0 MiB)"},
+          {"/endless", "{}", "larger than the limit of 16 MiB; reading stopped there"}})
+        EXPECT_THAT(Refusal("net_http_request", To(path, arguments)), HasSubstr(error));
+    Fail("net_http_request", TJson::Object({{"url", "file://" + Example.Unit()}}));
+}
+
+} // namespace
+} // namespace Kelm::Mcp

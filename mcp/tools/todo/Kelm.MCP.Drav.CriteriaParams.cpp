@@ -1,0 +1,100 @@
+#include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
+
+#include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
+
+namespace Kelm::Mcp {
+
+using Drav::TDravCriterion;
+
+namespace {
+
+constexpr std::string_view FieldNames[] = {"text", "kind", "required", "kindName"};
+
+TDravCriterion ParseCriterion(const TJson& AItem, size_t AIndex)
+{
+    if (!AItem.IsObject())
+        throw EToolRefusal(
+            fmt::format("criteria[{}] must be an object with text, kind, required and kindName", AIndex));
+    for (const auto& member : AItem.Members())
+        if (std::ranges::none_of(FieldNames, [&](std::string_view AName) { return SameText(AName, member.Name); }))
+            throw EToolRefusal(fmt::format(
+                "criteria[{}]: unknown field {}. Valid fields: text, kind, required, kindName", AIndex, member.Name));
+    if (AItem.Has("required") && !AItem["required"].IsBool())
+        throw EToolRefusal(fmt::format("criteria[{}]: required must be true or false", AIndex));
+    return {.Text = AItem["text"].AsString(),
+            .Required = AItem["required"].AsBool(true),
+            .Kind = AItem["kind"].AsString(),
+            .KindName = AItem["kindName"].AsString()};
+}
+
+} // namespace
+
+TStringArray CriterionKinds()
+{
+    return {"build", "test", "debug", "review", "user", "custom"};
+}
+
+void AddCriterionParams(TMCPToolDef& ATool, bool AIsNew)
+{
+    const auto essential = AIsNew ? Required : Optional;
+    ATool.Params.insert(
+        ATool.Params.end(),
+        {essential("text", mptString, "What must hold, one line (e.g. \"OK with an empty title shows a message\").",
+                   {}),
+         essential(
+             "kind", mptString,
+             "How the criterion is proven: build (a clean build), test (a test or test bench passes), debug (seen in the debugger or the running application), review (a code review), user (checked by a person at the IDE), custom (an own kind, named in kindName).",
+             CriterionKinds()),
+         Optional(
+             "required", mptBoolean,
+             "true = the todo counts as verified only when this criterion is met; false = optional. A new criterion is required unless you pass false."),
+         Optional("kindName", mptString, "Name of the own kind; only with kind custom, and required there.")});
+}
+
+bool HasCriterionArgs()
+{
+    return std::ranges::any_of(FieldNames, IsArgGiven);
+}
+
+TDravCriterion ApplyCriterionArgs(TDravCriterion ABase)
+{
+    ApplyArg("text", ABase.Text);
+    ApplyArg("kind", ABase.Kind);
+    if (IsArgGiven("kind") && !SameText(TrimView(ABase.Kind), "custom"))
+        ABase.KindName.clear();
+    ApplyArg("kindName", ABase.KindName);
+    ABase.Required = ArgBool("required", ABase.Required);
+    return ABase;
+}
+
+Drav::TDravCriteria ParseCriteriaArg(std::string_view AText)
+{
+    if (TrimView(AText).empty())
+        return {};
+    const auto list = TJson::TryParse(AText);
+    if (!list || !list->IsArray())
+        throw EToolRefusal("criteria must be a JSON array of objects with text, kind, required and kindName");
+    Drav::TDravCriteria criteria;
+    for (const auto& item : list->Items())
+        criteria.push_back(ParseCriterion(item, criteria.size()));
+    return criteria;
+}
+
+TDravCriterion FindCriterion(IDravService& AService, const std::string& AId, const std::string& ACriterionId)
+{
+    const auto stored = FindEntry(AService.GetCriteria(AId), "criteria", ACriterionId, "Criterion not found: ");
+    return {.Id = stored["id"].AsString(),
+            .Text = stored["text"].AsString(),
+            .Required = stored["required"].AsBool(true),
+            .Kind = stored["kind"].AsString(),
+            .KindName = stored["kind_name"].AsString(),
+            .State = stored["state"].AsString()};
+}
+
+std::string RecordedByText(std::string_view AClientName, std::string_view ABy)
+{
+    const auto client = TrimView(AClientName).empty() ? "unknown MCP client" : Trim(AClientName);
+    return TrimView(ABy).empty() ? client : fmt::format("{} ({})", client, TrimView(ABy));
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,24 @@
+// Acceptance criteria as tool arguments. For the worker thread of a call; what cannot be accepted throws.
+#pragma once
+
+#include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
+
+namespace Kelm::Mcp {
+
+TStringArray CriterionKinds();
+
+/// Appends a criterion's fields. A new criterion needs its text and kind.
+void AddCriterionParams(TMCPToolDef& ATool, bool AIsNew);
+
+bool HasCriterionArgs();
+/// The fields that the call gives, laid over ABase.
+Drav::TDravCriterion ApplyCriterionArgs(Drav::TDravCriterion ABase);
+/// Checks the form only; the service judges the values.
+Drav::TDravCriteria ParseCriteriaArg(std::string_view AText);
+
+Drav::TDravCriterion FindCriterion(IDravService& AService, const std::string& AId, const std::string& ACriterionId);
+
+/// Who a criterion's record names.
+std::string RecordedByText(std::string_view AClientName, std::string_view ABy);
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,45 @@
+#include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
+
+namespace Kelm::Mcp {
+
+bool IsArgGiven(std::string_view AName)
+{
+    return !ArgString(AName).empty();
+}
+
+void ApplyArg(std::string_view AName, std::string& AField)
+{
+    if (IsArgGiven(AName))
+        AField = ArgString(AName);
+}
+
+TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& AEntryId, std::string_view ANotFound)
+{
+    if (AReply["error"].IsString())
+        throw EToolRefusal(AReply["error"].AsString());
+    for (const auto& entry : AReply[AList].Items())
+        if (SameText(entry["id"].AsString(), AEntryId))
+            return entry;
+    throw EToolRefusal(std::string(ANotFound) + AEntryId);
+}
+
+TMcpToolResult UpdateEntry(const std::string& AId, const TEntryUpdate& AUpdate)
+{
+    const auto before = Trim(ArgString("before"));
+    if (!AUpdate.HasFields && before.empty())
+        return JsonErrorResult(AUpdate.NothingToChange);
+
+    return ChangeTodo(AId, [&](IDravService& AService) {
+        if (AUpdate.HasFields)
+            if (auto written = AUpdate.WriteFields(AService); before.empty() || DravJsonResult(written).IsError)
+                return written;
+        auto moved = AUpdate.Move(AService, SameText(before, "end") ? "" : before);
+        if (!AUpdate.HasFields || !DravJsonResult(moved).IsError)
+            return moved;
+        return WithLeftovers(
+            moved, "the changed fields were written and stay so; only the move failed.",
+            TJson::Object({{"fieldsWritten", true}, {"revision", CurrentTodoRevision(AService, AId)}}));
+    });
+}
+
+} // namespace Kelm::Mcp

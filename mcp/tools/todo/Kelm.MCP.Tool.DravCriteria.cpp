@@ -1,0 +1,174 @@
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravCriteria.h"
+
+#include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char AddDescription[] =
+    "Adds an acceptance criterion to a project todo: something that must hold before the todo counts as done, "
+    "together with the kind of proof it needs (build, test, debug, review, user or custom). A new criterion starts "
+    "open and without a record; record its result with drav_verify_criterion. Each criterion gets an id (C1, C2, ...) "
+    "that is never reused. An invalid kind, or kind custom without kindName, is rejected with the valid values. To "
+    "avoid overwriting edits made in between by the user or another agent, pass expectedRevision (the \"revision\" "
+    "from drav_get): the call is then refused, and nothing written, if the todo changed. The response is the updated "
+    "todo as JSON with \"criterionId\" (the new id) and its new \"revision\". Operates on the ACTIVE Delphi project: "
+    "the required \"project\" parameter must name it, otherwise the call is refused - so todos cannot land in another "
+    "repository.";
+
+constexpr char UpdateDescription[] =
+    "Changes the text, kind, kindName or required flag of one acceptance criterion of a project todo and/or moves it "
+    "within the todo's list. Fields you omit keep their value; changing kind to anything but custom clears kindName "
+    "unless you pass it. The state and the record stay - set them with drav_verify_criterion. Pass before (a "
+    "criterion id, or \"end\") to move the criterion. Read the criteria with drav_get first. An invalid kind is "
+    "rejected with the valid values. To avoid overwriting edits made in between by the user or another agent, pass "
+    "expectedRevision (the \"revision\" from drav_get): the call is then refused, and nothing written, if the todo "
+    "changed. The response is the updated todo as JSON with \"criterionId\" and its new \"revision\". Operates on the "
+    "ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos "
+    "cannot land in another repository.";
+
+constexpr char RemoveDescription[] =
+    "Removes one acceptance criterion from a project todo, together with its record. Its id is not given out again. "
+    "Remove only criteria that are wrong or no longer apply; a criterion that does not apply in this case is better "
+    "marked with drav_verify_criterion, state not_applicable, so the reason stays visible. To avoid overwriting edits "
+    "made in between by the user or another agent, pass expectedRevision (the \"revision\" from drav_get): the call "
+    "is then refused, and nothing written, if the todo changed. The response is the updated todo as JSON with "
+    "\"criterionId\" and its new \"revision\". Operates on the ACTIVE Delphi project: the required \"project\" "
+    "parameter must name it, otherwise the call is refused - so todos cannot land in another repository.";
+
+constexpr char VerifyDescription[] =
+    "Records whether an acceptance criterion of a project todo is met: state passed, failed or not_applicable, with "
+    "an optional one-line note and evidence (a link id of the todo such as \"L2\", or free text such as a test name "
+    "or a commit). The record replaces the previous one; only the latest is kept. State open resets the criterion and "
+    "removes its record. Anyone may record any criterion, and the record says who: source \"mcp\" and the client name "
+    "from the MCP handshake, followed by what you pass as by (e.g. your role or session name). Record only what you "
+    "actually checked - a criterion of kind user stands for a check by a person at the IDE. Recording does not change "
+    "the todo's status. To avoid overwriting edits made in between by the user or another agent, pass "
+    "expectedRevision (the \"revision\" from drav_get): the call is then refused, and nothing written, if the todo "
+    "changed. The response is the updated todo as JSON with \"criterionId\" and its new \"revision\". Operates on the "
+    "ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos "
+    "cannot land in another repository.";
+
+TMcpToolResult AddCriterion()
+{
+    const auto id = RequiredArg("id");
+    const auto criterion = ApplyCriterionArgs({});
+    RequiredArg("text");
+    RequiredArg("kind");
+    return ChangeTodo(
+        id, [&](IDravService& AService) { return AService.AddCriterion(id, criterion, Trim(ArgString("before"))); });
+}
+
+TMcpToolResult UpdateCriterion()
+{
+    const auto id = RequiredArg("id");
+    const auto criterionId = RequiredArg("criterionId");
+    const auto write = [&](IDravService& AService) {
+        return AService.UpdateCriterion(id, ApplyCriterionArgs(FindCriterion(AService, id, criterionId)));
+    };
+    const auto move = [&](IDravService& AService, const std::string& ABeforeId) {
+        return AService.MoveCriterion(id, criterionId, ABeforeId);
+    };
+    return UpdateEntry(id, {HasCriterionArgs(),
+                            "Nothing to change: pass at least one of text, kind, required, kindName or before.", write,
+                            move});
+}
+
+TMcpToolResult RemoveCriterion()
+{
+    const auto id = RequiredArg("id");
+    const auto criterionId = RequiredArg("criterionId");
+    return ChangeTodo(id, [&](IDravService& AService) { return AService.RemoveCriterion(id, criterionId); });
+}
+
+TMcpToolResult VerifyCriterion()
+{
+    const auto id = RequiredArg("id");
+    const auto criterionId = RequiredArg("criterionId");
+    const auto state = RequiredArg("state");
+    const auto by = RecordedByText(CurrentClientName(), ArgString("by"));
+    return ChangeTodo(id, [&](IDravService& AService) {
+        return AService.VerifyCriterion(id, criterionId, state, by, ArgString("note"), ArgString("evidence"));
+    });
+}
+
+TMCPToolDef AddTool()
+{
+    TMCPToolDef tool{.Name = "drav_add_criterion",
+                     .Title = "Add an acceptance criterion to a project todo",
+                     .Description = AddDescription,
+                     .Params = {ProjectParam(), TodoIdParam()},
+                     .ReturnType = mrtJson,
+                     .Func = OnActiveProject(AddCriterion)};
+    AddCriterionParams(tool, true);
+    tool.Params.push_back(Optional("before", mptString,
+                                   "Id of the criterion the new one is placed before (e.g. \"C2\"); omit to append."));
+    tool.Params.push_back(RevisionParam());
+    return tool;
+}
+
+TMCPToolDef UpdateTool()
+{
+    TMCPToolDef tool{.Name = "drav_update_criterion",
+                     .Title = "Change or move an acceptance criterion of a project todo",
+                     .Description = UpdateDescription,
+                     .Params = {ProjectParam(), TodoIdParam(),
+                                Required("criterionId", mptString,
+                                         "Id of the criterion to change (e.g. \"C2\"), as drav_get shows it.")},
+                     .ReturnType = mrtJson,
+                     .Idempotent = true,
+                     .Func = OnActiveProject(UpdateCriterion)};
+    AddCriterionParams(tool, false);
+    tool.Params.push_back(Optional(
+        "before", mptString,
+        "Move the criterion before this criterion id; \"end\" moves it to the end. Omit to keep its position."));
+    tool.Params.push_back(RevisionParam());
+    return tool;
+}
+
+TMCPToolDef VerifyTool()
+{
+    return {
+        .Name = "drav_verify_criterion",
+        .Title = "Record the result of an acceptance criterion",
+        .Description = VerifyDescription,
+        .Params =
+            {ProjectParam(), TodoIdParam(),
+             Required("criterionId", mptString, "Id of the criterion (e.g. \"C2\"), as drav_get shows it."),
+             Required(
+                 "state", mptString,
+                 "passed (met), failed (not met), not_applicable (does not apply here; counts as met) or open (reset, removes the record).",
+                 {"passed", "failed", "not_applicable", "open"}),
+             Optional("by", mptString, "Added to the client name in the record, e.g. your role or session name."),
+             Optional("note", mptString, "One-line note on how it was checked. Not with state open."),
+             Optional(
+                 "evidence", mptString,
+                 "Proof: a link id of the todo (\"L2\") or free text such as a test name or a commit. Not with state open."),
+             RevisionParam()},
+        .ReturnType = mrtJson,
+        .Func = OnActiveProject(VerifyCriterion)};
+}
+
+} // namespace
+
+void RegisterTodoCriterionTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(AddTool());
+    ARegistry.Add(UpdateTool());
+    ARegistry.Add({.Name = "drav_remove_criterion",
+                   .Title = "Remove an acceptance criterion from a project todo",
+                   .Description = RemoveDescription,
+                   .Params = {ProjectParam(), TodoIdParam(),
+                              Required("criterionId", mptString,
+                                       "Id of the criterion to remove (e.g. \"C2\"), as drav_get shows it."),
+                              RevisionParam()},
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Idempotent = true,
+                   .Func = OnActiveProject(RemoveCriterion)});
+    ARegistry.Add(VerifyTool());
+}
+
+} // namespace Kelm::Mcp

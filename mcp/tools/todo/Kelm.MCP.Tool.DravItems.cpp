@@ -1,0 +1,229 @@
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravItems.h"
+
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char AddDescription[] =
+    "Creates a new project todo item for the active Delphi project. Stored as individual JSON file in the project's "
+    ".todo/ directory. Returns the created item with its generated ID and its \"revision\" (pass it as "
+    "expectedRevision to the next write, see drav_get). Optionally pass \"note\" to create the markdown notes (.md) "
+    "sidecar in the same call, and \"criteria\" for the first acceptance criteria. Operates on the ACTIVE Delphi "
+    "project: the required \"project\" parameter must name it, otherwise the call is refused - so todos cannot land "
+    "in another repository.";
+
+constexpr char UpdateDescription[] =
+    "Updates fields of an existing project todo item by ID. Only non-empty parameters are applied. Use status "
+    "parameter to change state (open, tbd, in_progress, testing, done, cancelled, deferred, ext). A status change "
+    "follows the rules of the project (read them first with drav_get_workflow): allowed transitions, required "
+    "acceptance criteria of certain kinds, notes before leaving open, and statuses only a person sets in the IDE "
+    "(\"ide_only\"). A change that breaks a rule is rejected with all \"violations\" (rule, reason, subject) at once, "
+    "and nothing is written; there is no way to override a rule over the MCP - fix the cause (record a criterion with "
+    "drav_verify_criterion, write notes) or ask the user to set the status in the IDE. While the rules file is broken "
+    "no rules apply, and the answer carries \"workflow_error\". To avoid overwriting edits made in between by the "
+    "user or another agent, pass expectedRevision (the \"revision\" from drav_get): the call is then refused, and "
+    "nothing written, if the todo changed. The answer carries the new \"revision\". Operates on the ACTIVE Delphi "
+    "project: the required \"project\" parameter must name it, otherwise the call is refused - so todos cannot land "
+    "in another repository. WORKFLOW: Set to \"in_progress\" before starting work. Set to \"testing\" when "
+    "implementation is complete and awaiting verification (compile, test, user confirmation). Only set to \"done\" "
+    "after successful verification. Set to \"tbd\" when the item is blocked on a decision only the user can make - "
+    "park it there instead of guessing, and raise the open question with the user. Read the todo notes (drav_get) for "
+    "detailed requirements.";
+
+constexpr char DeleteDescription[] =
+    "Deletes a project todo item by ID. Also removes the associated .md notes file if present. To avoid overwriting "
+    "edits made in between by the user or another agent, pass expectedRevision (the \"revision\" from drav_get): the "
+    "call is then refused, and nothing written, if the todo changed. Operates on the ACTIVE Delphi project: the "
+    "required \"project\" parameter must name it, otherwise the call is refused - so todos cannot land in another "
+    "repository.";
+
+constexpr char ClearDoneDescription[] =
+    "Removes all completed (done) and cancelled todo items from the project. Deletes both .json and .md files and "
+    "cannot be undone. Run it only on the user's explicit request, and list the affected items first (drav_list, once "
+    "with status done and once with cancelled) so the user sees what goes. Operates on the ACTIVE Delphi project: the "
+    "required \"project\" parameter must name it, otherwise the call is refused - so todos cannot land in another "
+    "repository.";
+
+constexpr char SetNotesDescription[] =
+    "Sets or updates the markdown notes file (.md) for a project todo item. The notes file provides extended "
+    "documentation beyond the JSON description field. Use notes for: detailed requirements, acceptance criteria, "
+    "implementation hints, technical context, links, and step-by-step instructions that guide the agent through the "
+    "task. To avoid overwriting edits made in between by the user or another agent, pass expectedRevision (the "
+    "\"revision\" from drav_get): the call is then refused, and nothing written, if the todo changed. The answer "
+    "carries the new \"revision\". Operates on the ACTIVE Delphi project: the required \"project\" parameter must "
+    "name it, otherwise the call is refused - so todos cannot land in another repository.";
+
+/// Empty if the reply tells of a success.
+std::string ErrorOf(std::string AReply)
+{
+    return TJson::Parse(DravJsonResult(std::move(AReply)).Text)["error"].Text();
+}
+
+/// Takes a to-do back whose initial status was rejected; the reply is that rejection.
+std::string RollBack(IDravService& AService, const std::string& AId, const std::string& ARejection)
+{
+    const auto error = ErrorOf(AService.DeleteTodo(AId));
+    if (error.empty())
+        return ARejection;
+    if (CurrentTodoRevision(AService, AId).empty())
+        return WithLeftovers(ARejection, fmt::format("todo {} was created and not fully removed again: {}", AId, error),
+                             {});
+    return WithLeftovers(
+        ARejection,
+        fmt::format("todo {} was created and stays with status open, because removing it again failed: {}", AId, error),
+        TJson::Object({{"createdId", AId}}));
+}
+
+TMcpToolResult AddTodo()
+{
+    const auto criteria = ParseCriteriaArg(ArgString("criteria"));
+    const auto service = RequireShownDravService();
+    auto result = DravJsonResult(service->AddTodo(ArgString("title"), ArgString("description"), ArgString("priority"),
+                                                  ArgString("category"), ArgString("owner"), criteria, Drav::dcsMcp));
+    const auto id = TJson::Parse(result.Text)["id"].AsString();
+    if (result.IsError || id.empty())
+        return result;
+
+    // The notes come first, because a rule may ask for them before a to-do leaves "open".
+    const auto note = NormalizeLineBreaks(ArgString("note"));
+    const auto noteError = note.empty() ? "" : ErrorOf(service->SetNotes(id, note));
+
+    if (const auto status = Trim(ArgString("status")); !status.empty() && !SameText(status, "open")) {
+        result = DravJsonResult(service->UpdateTodo(id, "", "", status, "", "", "", Drav::dcsMcp, false));
+        if (result.IsError)
+            return DravJsonResult(RollBack(*service, id, result.Text));
+    }
+    if (!noteError.empty())
+        result.Text = TJson::Parse(result.Text).Add("noteError", noteError).Format();
+    return WithTodoRevision(*service, id, std::move(result));
+}
+
+TMcpToolResult UpdateTodo()
+{
+    const auto id = ArgString("id");
+    return ChangeTodo(id, [&](IDravService& AService) {
+        return AService.UpdateTodo(id, ArgString("title"), ArgString("description"), ArgString("status"),
+                                   ArgString("priority"), ArgString("category"), ArgString("owner"), Drav::dcsMcp,
+                                   false);
+    });
+}
+
+TMcpToolResult DeleteTodo()
+{
+    const auto id = ArgString("id");
+    const auto service = RequireDravService();
+    BeginTodoChange(*service, id);
+    return DravJsonResult(service->DeleteTodo(id));
+}
+
+TMcpToolResult ClearDone()
+{
+    return DravJsonResult(RequireShownDravService()->ClearDone());
+}
+
+TMcpToolResult SetNotes()
+{
+    const auto id = ArgString("id");
+    return ChangeTodo(
+        id, [&](IDravService& AService) { return AService.SetNotes(id, NormalizeLineBreaks(ArgString("content"))); });
+}
+
+TMCPToolDef AddTool()
+{
+    return {
+        .Name = "drav_add",
+        .Description = AddDescription,
+        .Params =
+            {ProjectParam(),
+             Required(
+                 "title", mptString,
+                 "What is done or fixed, as a short phrase; no ID (the tool assigns it). A todo for an issue of an external tracker starts with the tracker's key, e.g. \"#123 Fix ...\"."),
+             Optional(
+                 "description", mptString,
+                 "One or two plain sentences, no markdown: what and why. Details and steps go into note, acceptance criteria into criteria."),
+             Optional(
+                 "priority", mptString,
+                 "Priority (default: normal). An invalid value is rejected with the list of valid values, and nothing is created.",
+                 TodoPriorities()),
+             Optional(
+                 "category", mptString,
+                 "Free tag for grouping. Without a project convention: bugfix, feature, refactor, test or docs; one tag for everything of one plan. Reuse the exact spelling of the categories in use (the short items of a drav_list query show them)."),
+             Optional("owner", mptString, "Owner/assignee of the task"),
+             Optional(
+                 "status", mptString,
+                 "Initial status (default: open). An invalid value is rejected with the list of valid values, and nothing is created. The rules of the project (drav_get_workflow) apply as to drav_update, with the notes already written: a rejected status answers with \"violations\", and nothing is created.",
+                 TodoStatuses()),
+             Optional(
+                 "note", mptString,
+                 "Markdown notes for the .md sidecar file: goal or finding, approach, open questions. Give every new todo notes. Creates the notes file in the same call - same effect as a follow-up drav_set_notes."),
+             Optional(
+                 "criteria", mptJson,
+                 "First acceptance criteria as a JSON array of objects: text (one line, required), kind (build, test, debug, review, user or custom), required (true by default), kindName (only with kind custom). They start open; record results with drav_verify_criterion, add more with drav_add_criterion. An invalid criterion is rejected and nothing is created. Example: [{\"text\": \"Builds without hints\", \"kind\": \"build\"}, {\"text\": \"Dialog checked\", \"kind\": \"user\"}].")},
+        .ReturnType = mrtJson,
+        .Func = OnActiveProject(AddTodo)};
+}
+
+TMCPToolDef UpdateTool()
+{
+    return {
+        .Name = "drav_update",
+        .Description = UpdateDescription,
+        .Params =
+            {ProjectParam(), TodoIdParam(),
+             Optional("title", mptString,
+                      "New title: what is done or fixed, as a short phrase; no ID (leave empty to keep current)"),
+             Optional(
+                 "description", mptString,
+                 "New description: one or two plain sentences, no markdown; the details belong in the notes (leave empty to keep current)"),
+             Optional(
+                 "status", mptString,
+                 "New status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext",
+                 TodoStatuses()),
+             Optional(
+                 "priority", mptString,
+                 "New priority (leave empty to keep current). An invalid value is rejected with the list of valid values, and nothing is written.",
+                 TodoPriorities()),
+             Optional(
+                 "category", mptString,
+                 "New category: a free tag; reuse the exact spelling of the categories in use (leave empty to keep current)"),
+             Optional("owner", mptString, "New owner/assignee"), RevisionParam()},
+        .ReturnType = mrtJson,
+        .Idempotent = true,
+        .Func = OnActiveProject(UpdateTodo)};
+}
+
+} // namespace
+
+void RegisterTodoItemTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add(AddTool());
+    ARegistry.Add(UpdateTool());
+    ARegistry.Add({.Name = "drav_delete",
+                   .Description = DeleteDescription,
+                   .Params = {ProjectParam(), Required("id", mptString, "The todo item ID to delete"), RevisionParam()},
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Idempotent = true,
+                   .Func = OnActiveProject(DeleteTodo)});
+    ARegistry.Add({.Name = "drav_clear_done",
+                   .Description = ClearDoneDescription,
+                   .Params = {ProjectParam()},
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Idempotent = true,
+                   .Func = OnActiveProject(ClearDone)});
+    ARegistry.Add({.Name = "drav_set_notes",
+                   .Description = SetNotesDescription,
+                   .Params = {ProjectParam(), TodoIdParam(),
+                              Required("content", mptString,
+                                       "Markdown content for the notes file (line endings are written as CRLF)"),
+                              RevisionParam()},
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .Func = OnActiveProject(SetNotes)});
+}
+
+} // namespace Kelm::Mcp

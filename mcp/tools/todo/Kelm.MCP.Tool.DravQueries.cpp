@@ -1,0 +1,254 @@
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravQueries.h"
+
+#include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
+#include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char ListDescription[] =
+    "Lists the project todo items of the active Delphi project. With only status and/or category it returns every "
+    "matching item in full, as before. Any of readiness, priority, owner, text, linkType, linkTarget, pendingKind, "
+    "view, sort, changedWithinDays, limit or full turns it into a query: each item then carries its computed "
+    "readiness (ready = workable status open, in_progress or tbd and no open blocker; blocked = workable but a "
+    "blocker is open or unknown; inactive = deferred, ext or testing; closed = done or cancelled) with the blocking "
+    "reason, items are short (id, title, status, priority, category, readiness, and with acceptance criteria "
+    "\"criteria\" as met/required, e.g. \"3/5\", and \"criteriaFailed\") unless full is true (then "
+    "\"criteriaSummary\"), and the result carries \"total\" (all matches) next to \"returned\", so a limit never cuts "
+    "silently. view \"next\" answers \"what should I work on now\": the first ready items by priority, each with a "
+    "reason. view \"unverified\" answers \"what is marked finished but not proven\": status testing or done with an "
+    "open or failed required criterion, and - when the project has rules (drav_get_workflow) - every todo whose "
+    "stored state breaks them, e.g. a status changed outside the service; those items carry \"violations\". "
+    "pendingKind \"user\" answers \"what waits for a person\". linkType/linkTarget answer \"which todos are about "
+    "this unit, form or table\": they keep the todos with a link of that type whose target or file contains the text. "
+    "Invalid values are rejected with the list of valid values. WORKFLOW: Check for matching todos before starting "
+    "work and set to \"in_progress\" via drav_update. Use drav_get to read notes with detailed requirements and "
+    "acceptance criteria. Operates on the ACTIVE Delphi project: the required \"project\" parameter must name it, "
+    "otherwise the call is refused - so todos cannot land in another repository.";
+
+constexpr char GetDescription[] =
+    "Returns a single project todo item by ID. Includes markdown notes from the .md file if present, plus two "
+    "relation views: \"relations\" = this item's own links (blocked_by / relates_to arrays, duplicate_of "
+    "string-or-null), and \"incoming_relations\" = backlinks computed across the project (blocked_by_others = todos "
+    "blocked by this one, related_from_others = todos relating to this one, duplicate_targets = todos marked as "
+    "duplicate of this one). \"links\" = the artefacts the todo is about (units, symbols, forms, components, "
+    "projects, database objects, debug and log findings, version-control references, URLs), in their order, each with "
+    "id, type, target and optional kind, file, line, scope, label, note, plus \"state\": ok (target found - for files "
+    "the file and line, for symbols, forms and components the name in the .pas or .dfm), missing (with \"reason\"; "
+    "the link stays, the target may be renamed or temporarily gone) or unchecked (types that cannot be checked: db, "
+    "debug, vcs, url, custom). \"resolvedPath\" is the absolute path to open with editor_open_file; db links naming a "
+    "known MCP database connection carry \"connectionKnown\"/\"connectionEnabled\". Manage them with drav_add_link, "
+    "drav_update_link and drav_remove_link. \"criteria\" = the acceptance criteria in their order, each with id (C1, "
+    "C2, ...), text, required, kind (kind_name for custom) and state (open, passed, failed, not_applicable); unless "
+    "open, \"record\" holds the latest proof: at, by, source (ide = set in the IDE, mcp = set through this server), "
+    "note, evidence. \"criteriaSummary\" counts them: total, required, met (passed or not_applicable), failed, open, "
+    "pendingKinds (kinds of the open required ones). Manage them with drav_add_criterion, drav_update_criterion, "
+    "drav_remove_criterion and drav_verify_criterion. \"revision\" is a checksum of the todo's current state (fields, "
+    "own relations, links, criteria, notes); pass it as expectedRevision to drav_update, drav_set_notes, "
+    "drav_set_relations, drav_add_link, drav_update_link, drav_remove_link, the criterion tools or drav_delete, and "
+    "the write is refused if anyone changed the todo in between. IMPORTANT: Always read a todo (including its notes) "
+    "before starting work on it - notes contain detailed requirements, acceptance criteria, and implementation "
+    "context. Operates on the ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the "
+    "call is refused - so todos cannot land in another repository.";
+
+constexpr char CheckModifiedDescription[] =
+    "Reports which project todos changed since the previous drav_check_modified call. Returns modified (true/false), "
+    "a list of changed IDs and baseline (\"created\" or \"existing\"). A todo counts as changed when it was added, "
+    "deleted, or its fields or notes (.md) were written - by anyone, including your own drav_update or "
+    "drav_set_notes. The baseline is ONE snapshot shared by every caller - all agents and sessions - and every call "
+    "moves it; reading todos (drav_get, drav_list) does not. The first call after an IDE start or a change of the "
+    "active project has nothing to compare against: it only takes the snapshot and answers baseline \"created\" with "
+    "modified false and no IDs - that says nothing about changes. Use it as an overview of what the user changed in "
+    "the IDE; if modified is true, re-read the affected todos with drav_get before making changes. modified:false "
+    "does NOT prove that no one else wrote - another agent calling it in between has already taken the change. The "
+    "reliable guard for a single todo is expectedRevision: pass the \"revision\" from drav_get to drav_update, "
+    "drav_set_notes, drav_set_relations or drav_delete, and the write is refused if the todo - fields or notes - "
+    "changed in between. Operates on the ACTIVE Delphi project: the required \"project\" parameter must name it, "
+    "otherwise the call is refused - so todos cannot land in another repository.";
+
+constexpr char WorkflowDescription[] =
+    "Returns the status rules of the active project (file .todo\\_workflow.json), so you can follow them before you "
+    "change a status. Without the file there are no rules and every status change is allowed (\"exists\": false). "
+    "\"rules\" holds the whole file: \"transitions\" lists the allowed target statuses per current status (a status "
+    "without an entry is free; \"new\" stands for a new todo), \"conditions\" names per target status the kinds of "
+    "required acceptance criteria that must be passed or not_applicable first (\"*\" = all kinds), "
+    "\"leave_open_requires_notes\" means a todo leaves open only with notes, and \"ide_only\" lists target statuses "
+    "that only a person sets in the IDE - drav_add and drav_update reject them, and nothing over the MCP overrides a "
+    "rule. A rejected change answers with \"violations\" (rule, reason, subject), and nothing is written. A broken "
+    "file means no rules; then \"workflow_error\" names the place and the reason, and \"text\" holds the content. "
+    "drav_list with view \"unverified\" also lists todos whose stored state breaks the rules. Operates on the ACTIVE "
+    "Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos cannot "
+    "land in another repository.";
+
+TMcpToolResult ObjectResult(const TJson& AReply, std::string_view AIfMissing)
+{
+    return AReply.IsObject() ? JsonResult(AReply, AReply.Has("error")) : JsonErrorResult(AIfMissing);
+}
+
+/// The arguments of the running call.
+struct TListArgs
+{
+    std::string Status = Trim(ArgString("status"));
+    std::string Category = ArgString("category");
+    std::string Owner = ArgString("owner");
+    std::string Text = ArgString("text");
+    std::string LinkType = Trim(ArgString("linkType"));
+    std::string LinkTarget = Trim(ArgString("linkTarget"));
+    std::string PendingKind = Trim(ArgString("pendingKind"));
+    std::string View = Trim(ArgString("view"));
+    std::string Sort = Trim(ArgString("sort"));
+    int ChangedWithinDays = ArgInt("changedWithinDays", 0, 0);
+    int Limit = ArgInt("limit", 0, 0);
+    bool Full = ArgBool("full");
+    TStringArray Readiness = ArgStringList("readiness");
+    TStringArray Priorities = ArgStringList("priority");
+
+    /// A status and a category alone ask for the plain list.
+    bool IsQuery() const
+    {
+        return !Trim(Owner + Text + LinkType + LinkTarget + PendingKind + View + Sort).empty() || !Readiness.empty() ||
+               !Priorities.empty() || ChangedWithinDays > 0 || Limit > 0 || Full;
+    }
+
+    TJson Ask(IDravService& AService) const
+    {
+        if (!IsQuery())
+            return AService.ListTodos(Status, Category);
+        const auto statuses = MatchText(Status, {"", "all"}) ? TStringArray() : TStringArray{Status};
+        return AService.QueryTodos(statuses, Readiness, Priorities, Category, Owner, Text, LinkType, LinkTarget,
+                                   PendingKind, View, Sort, ChangedWithinDays, Limit, Full);
+    }
+};
+
+TMcpToolResult ListTodos()
+{
+    const TListArgs args;
+    RequireActiveProject(ArgString("project"));
+    return ObjectResult(args.Ask(*RequireShownDravService()), "Error: the Drav service returned no list");
+}
+
+void AddLinks(TJson& ATodo, const TJson& AReply)
+{
+    if (auto links = AReply["links"]; links.IsArray()) {
+        AnnotateDbLinks(links);
+        ATodo.Add("links", std::move(links));
+    } else if (AReply.Has("error")) {
+        ATodo.Add("linksError", AReply["error"]);
+    }
+}
+
+void AddCriteria(TJson& ATodo, const TJson& AReply)
+{
+    if (AReply["criteria"].IsArray() && AReply["summary"].IsObject()) {
+        if (AReply["criteria"].Count() > 0)
+            ATodo.Add("criteria", AReply["criteria"]).Add("criteriaSummary", AReply["summary"]);
+    } else if (AReply.Has("error")) {
+        ATodo.Add("criteriaError", AReply["error"]);
+    }
+}
+
+TMcpToolResult GetTodo()
+{
+    const auto service = RequireShownDravService();
+    const auto id = ArgString("id");
+    auto stored = DravJsonResult(service->GetTodo(id));
+    if (stored.IsError)
+        return stored;
+
+    auto todo = TJson::Parse(stored.Text);
+    for (auto name : {"blocked_by", "relates_to", "duplicate_of", "links", "link_seq", "criteria", "criteria_seq"})
+        todo.Remove(name);
+    todo.Add("relations", service->GetRelations(id));
+    todo.Add("incoming_relations", service->GetIncomingRelations(id));
+    AddLinks(todo, service->GetLinks(id, true));
+    AddCriteria(todo, service->GetCriteria(id));
+    return {todo.Add("revision", TodoRevisionOf(stored.Text)).Format(), false};
+}
+
+TMcpToolResult CheckModified()
+{
+    return DravJsonResult(RequireShownDravService()->CheckModified());
+}
+
+TMcpToolResult GetWorkflow()
+{
+    return ObjectResult(RequireDravService()->GetWorkflow(), "Error: the Drav service returned no rules");
+}
+
+TStringArray StatusFilters()
+{
+    auto filters = TodoStatuses();
+    filters.insert(filters.begin(), "all");
+    return filters;
+}
+
+std::vector<TMCPToolParam> ListParams()
+{
+    return {
+        ProjectParam(),
+        Optional(
+            "status", mptString,
+            "Filter by status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext - or \"all\" (same as omitting it) for every item. Any other value is rejected with the list of valid values.",
+            StatusFilters()),
+        Optional("category", mptString, "Filter by category (case-insensitive)."),
+        Optional("readiness", mptArrayOfStrings,
+                 "Filter by computed readiness, any of: ready, blocked, inactive, closed."),
+        Optional("priority", mptArrayOfStrings, "Filter by priority, any of: critical, high, normal, low."),
+        Optional("owner", mptString, "Filter by owner (case-insensitive)."),
+        Optional("text", mptString, "Case-insensitive substring searched in title, description and notes."),
+        Optional("linkType", mptString,
+                 "Only todos with a link of this type (see drav_add_link); combines with linkTarget on the same link.",
+                 LinkTypes()),
+        Optional(
+            "linkTarget", mptString,
+            "Only todos with a link whose target or file contains this text (case-insensitive, / and \\ are the same), e.g. \"Kelm.Drav.Manager\" or \"customers\"."),
+        Optional(
+            "pendingKind", mptString,
+            "Only todos with an open required acceptance criterion of this kind (see drav_add_criterion); failed criteria do not count as open.",
+            CriterionKinds()),
+        Optional(
+            "view", mptString,
+            "Predefined view: ready, blocked, needs_review (status testing), recently_changed (updated within changedWithinDays, default 7), next (first ready items by priority with a reason, default limit 5), unverified (status testing or done with an open or failed required acceptance criterion, or a stored state that breaks the project rules). Combines with the other filters.",
+            {"ready", "blocked", "needs_review", "recently_changed", "next", "unverified"}),
+        Optional(
+            "sort", mptString,
+            "Order: order (manual order, the default), priority (then manual order), updated (newest first), id. Default depends on the view.",
+            {"order", "priority", "updated", "id"}),
+        Optional("changedWithinDays", mptInteger,
+                 "Only items updated within this many days; 0 = no limit (recently_changed: 7)."),
+        Optional("limit", mptInteger,
+                 "Maximum number of items; 0 = all (next: 5). \"total\" still counts every match."),
+        Optional("full", mptBoolean, "Return every item in full instead of the short form (default: false).")};
+}
+
+} // namespace
+
+void RegisterTodoQueryTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "drav_list",
+                   .Description = ListDescription,
+                   .Params = ListParams(),
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = ListTodos});
+    ARegistry.Add({.Name = "drav_get",
+                   .Description = GetDescription,
+                   .Params = {ProjectParam(), TodoIdParam()},
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = OnActiveProject(GetTodo)});
+    ARegistry.Add({.Name = "drav_check_modified",
+                   .Description = CheckModifiedDescription,
+                   .Params = {ProjectParam()},
+                   .ReturnType = mrtJson,
+                   .Func = OnActiveProject(CheckModified)});
+    ARegistry.Add({.Name = "drav_get_workflow",
+                   .Description = WorkflowDescription,
+                   .Params = {ProjectParam()},
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = OnActiveProject(GetWorkflow)});
+}
+
+} // namespace Kelm::Mcp

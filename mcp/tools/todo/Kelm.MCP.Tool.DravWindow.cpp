@@ -1,0 +1,67 @@
+#include "mcp/tools/todo/Kelm.MCP.Tool.DravWindow.h"
+
+#include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char ShowDescription[] =
+    "Opens the Dravik dockable window in the IDE and selects a specific todo item by ID. Use this to show a todo to "
+    "the user. Operates on the ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the "
+    "call is refused - so todos cannot land in another repository.";
+
+constexpr char GetSelectedDescription[] =
+    "Returns the currently selected todo item(s) from the Dravik dock window. Supports multi-selection - the user can "
+    "select multiple items and this tool returns all of them. Use this when the user says \"this todo\", \"these "
+    "todos\", or \"the selected todo\". Returns full todo data including notes for each selected item. Operates on "
+    "the ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so "
+    "todos cannot land in another repository.";
+
+TMcpToolResult ShowTodo()
+{
+    const auto service = RequireDravService();
+    const auto id = ArgString("id");
+    service->ShowAndSelect(id);
+    return JsonResult(TJson::Object({{"shown", id}, {"project", service->ProjectName()}}));
+}
+
+TMcpToolResult GetSelected()
+{
+    const auto service = RequireDravService();
+    const auto ids = service->GetSelectedIds();
+    if (ids.empty())
+        return JsonErrorResult("No todo selected in the Dravik window");
+
+    service->EnsureProjectDir();
+    auto items = TJson::Array();
+    for (const auto& id : ids)
+        if (auto todo = TJson::TryParse(service->GetTodo(id)))
+            items.Append(std::move(*todo));
+    const auto answer = TJson::Object({{"project", service->ProjectName()},
+                                       {"projectDir", service->ProjectDir()},
+                                       {"selectedCount", ids.size()},
+                                       {"items", items}});
+    ShowDravWindow();
+    return JsonResult(answer);
+}
+
+} // namespace
+
+void RegisterTodoWindowTools(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "drav_show",
+                   .Description = ShowDescription,
+                   .Params = {ProjectParam(), Required("id", mptString, "The todo item ID to select and show")},
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .Func = OnActiveProject(ShowTodo)});
+    ARegistry.Add({.Name = "drav_get_selected",
+                   .Description = GetSelectedDescription,
+                   .Params = {ProjectParam()},
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Func = OnActiveProject(GetSelected)});
+}
+
+} // namespace Kelm::Mcp
