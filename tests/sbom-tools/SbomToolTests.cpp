@@ -116,6 +116,31 @@ TEST_F(SbomTools, GenerationEndsInTheCodeOfItsOutcome)
     EXPECT_TRUE(FileExists(FFolder / "App/Linux64/App.cdx.pdf"));
 }
 
+TEST_F(SbomTools, AMapFileWithoutUnitsIsRefusedAndTheEarlierFilesStay)
+{
+    FFolder.Write("App.dproj", R"(<Project><PropertyGroup Condition="'$(Base)'!=''"><SBOM_Enabled>True</SBOM_Enabled>
+        </PropertyGroup></Project>)");
+    FFolder.Write("App", ReadFileBytes("/bin/true"));
+    FFolder.Write("App.map", "Detailed map of segments\n 0001:0 M=System\n");
+    ASSERT_EQ(Start("kelmsbom -project=App.dproj -platform=Linux64").ExitCode, 0);
+    const auto files = {"App.cdx.json", "App.cdx.pdf", "App.sbomdata"};
+    std::map<std::string, std::string> before;
+    for (const auto* name : files)
+        before[name] = ReadFileBytes(FFolder / name);
+
+    std::string random(4096, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (const auto& map : {random, std::string("a text, but no map\n"), std::string(8 << 20, 'x')}) {
+        FFolder.Write("App.map", map);
+        Expect({{"kelmsbom -project=App.dproj -platform=Linux64", 114,
+                 "SBOM NOT written: no linked unit could be read from the MAP file ~/App.map",
+                 "Error: SBOM_GenerateFromProject returned -14"}});
+        for (const auto* name : files)
+            EXPECT_EQ(ReadFileBytes(FFolder / name), before[name]) << name;
+    }
+}
+
 TEST_F(SbomTools, ValidationEndsInTheCodeOfItsVerdict)
 {
     FSbom.Set("specVersion", "1.6");

@@ -21,6 +21,7 @@ std::string_view EngineResultText(std::int32_t ACode)
         {erScanIncomplete, "binary missing or its libraries not read completely"},
         {erSettingsInvalid, "settings package invalid"},
         {erSettingsFailed, "settings could not be read or written"},
+        {erMapUnreadable, "no linked unit could be read from the MAP file"},
     };
     for (const auto& [code, text] : texts) {
         if (code == ACode)

@@ -30,6 +30,7 @@ enum TEngineResult : std::int32_t {
     erScanIncomplete = -11,
     erSettingsInvalid = -12,
     erSettingsFailed = -13,
+    erMapUnreadable = -14,
 };
 
 std::string_view EngineResultText(std::int32_t ACode);

@@ -28,6 +28,8 @@ TEngineResult ResultOf(TGenerationOutcome AOutcome)
         return erNoMapFile;
     case goMapStale:
         return erMapFileStale;
+    case goMapUnreadable:
+        return erMapUnreadable;
     case goScanFailure:
         return erScanIncomplete;
     case goWriteFailed:

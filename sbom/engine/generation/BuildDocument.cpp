@@ -143,11 +143,10 @@ void AddScannedComponents(TJson& ADocument, TScannedBuild& ABuild)
 
 void CheckForComponents(const TJson& ADocument, const TScannedBuild& ABuild, TGenerationGaps& AGaps)
 {
-    // Imported libraries must not hide that the map told nothing about the program's own code.
-    if (ADocument["components"].Count() > 0 && !ABuild.Modules.Modules.empty())
+    if (ADocument["components"].Count() > 0)
         return;
-    LOG.Log(fmt::format("The SBOM lists no components, only the program itself - the MAP file {} names no units, or "
-                        "none could be assigned",
+    LOG.Log(fmt::format("The SBOM lists no components, only the program itself - none of the units in the MAP file "
+                        "{} became a component",
                         ABuild.MapFile),
             llWarning);
     AGaps.AddGap(GapNoComponents, ExtractFileName(ABuild.Metadata.OutputFile),

@@ -43,6 +43,8 @@ TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const st
     LocateOutput(*platform, AConfig);
     if (const auto refusal = CheckMapFile(*platform))
         return *refusal;
+    if (const auto refusal = ReadMapFile())
+        return *refusal;
 
     const auto failure = Scan(*platform, AConfig);
     if (failure.empty())
@@ -112,13 +114,23 @@ std::optional<TGenerationOutcome> TProject::CheckMapFile(const std::string& APla
     return std::nullopt;
 }
 
+std::optional<TGenerationOutcome> TProject::ReadMapFile()
+{
+    if (FBuild.Kind == pkDelphi)
+        FBuild.Modules.ProjectSource = TPathResolver::GetMainSourceFile(FBuild.ProjectFile);
+    FBuild.Modules.LoadFromMap(FBuild.MapFile, FBuild.Kind);
+    // Every program links at least its runtime, so an empty list means that the file is no map of this build.
+    if (!FBuild.Modules.Modules.empty())
+        return std::nullopt;
+    return Refuse(goMapUnreadable,
+                  fmt::format("no linked unit could be read from the MAP file {} - it is damaged or not a MAP file of "
+                              "the linker. Build again with the MAP option (a full build)",
+                              FBuild.MapFile));
+}
+
 std::string TProject::Scan(const std::string& APlatform, const std::string& AConfig)
 {
     const auto& project = FBuild.ProjectFile;
-    if (FBuild.Kind == pkDelphi)
-        FBuild.Modules.ProjectSource = TPathResolver::GetMainSourceFile(project);
-    FBuild.Modules.LoadFromMap(FBuild.MapFile, FBuild.Kind);
-
     const TVirtualSBOMIndex virtualSboms(GetVirtualSBOMDir());
     FBuild.Packages.Scan(FBuild.Modules, {ExtractFileDir(project), FBuild.Kind, FBuild.SBOMFile}, virtualSboms);
     LOG.Log(fmt::format("PackageList rebuilt: {} packages", FBuild.Packages.Packages().size()));

@@ -17,7 +17,8 @@ enum TGenerationOutcome {
     goPlatformUnsupported,
     goMapMissing,
     goMapStale,
-    goScanFailure, ///< The binary is missing, or its libraries could not be read completely.
+    goMapUnreadable, ///< No linked unit could be read from the MAP file.
+    goScanFailure,   ///< The binary is missing, or its libraries could not be read completely.
     goWriteFailed
 };
 
@@ -43,6 +44,7 @@ private:
     void PlaceSBOM(const std::string& AOutputDir);
     void LocateOutput(const std::string& APlatform, const std::string& AConfig);
     std::optional<TGenerationOutcome> CheckMapFile(const std::string& APlatform) const;
+    std::optional<TGenerationOutcome> ReadMapFile();
     /// Returns why the list of libraries may be incomplete.
     std::string Scan(const std::string& APlatform, const std::string& AConfig);
     TGenerationOutcome Refuse(TGenerationOutcome AOutcome, const std::string& AReason) const;

@@ -114,10 +114,12 @@ TEST_F(EngineExports, GenerationHandsOutThePathAlwaysAndTheGapsOnSuccess)
 
     File("Größe", ReadFileBytes("/bin/true"));
     File("Größe.map", "");
+    EXPECT_EQ(generate(project.c_str(), u"Linux64", nullptr, path.data(), 1024, nullptr, 0, nullptr), erMapUnreadable);
+    File("Größe.map", "Detailed map of segments\n 0001:0 M=Größe\n");
     TakeLog();
     gaps.resize(50);
     EXPECT_EQ(generate(project.c_str(), u"Linux64", nullptr, path.data(), 0, gaps.data(), 50, &needed), erDone);
-    EXPECT_EQ(ToUtf8(gaps.c_str()), R"({"gaps":[{"kind":"no-components","name":"Gr\u00F6)");
+    EXPECT_EQ(ToUtf8(gaps.c_str()), R"({"gaps":[{"kind":"unresolved-unit","name":"Gr\u00)");
     EXPECT_THAT(
         TakeLog(),
         testing::IsSupersetOf(

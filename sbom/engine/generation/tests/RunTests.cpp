@@ -211,6 +211,17 @@ TEST_F(GenerationRun, EveryRefusalLeavesTheEarlierFilesAsTheyWere)
     expectRefusal(goMapMissing,
                   "no MAP file ~/App/Linux64/App.map - without it the SBOM would list no units or packages. Add -G",
                   "Linux64");
+    const std::string longLine(3 << 20, 'M');
+    for (const auto& unreadable :
+         {std::string("\x7F"
+                      "ELF\x02\x01\x00\xFF\xFE",
+                      9),
+          std::string("just some words\n"), longLine, "Detailed map of segments\n\n" + longLine + "\n"}) {
+        FTemp.Write("App/Win64/App.map", unreadable);
+        expectRefusal(goMapUnreadable, "no linked unit could be read from the MAP file ~/App/Win64/App.map - it is "
+                                       "damaged or not a MAP file of the linker. Build again");
+    }
+    WriteMap({"App", "Json"});
     for (int step = 1; step <= 4; ++step) {
         const TWriteFault diskFull(step);
         expectRefusal(goWriteFailed, "");
@@ -306,14 +317,6 @@ TEST_F(GenerationRun, WhatCannotBeStatedBecomesAGapAndContradictsCompleteness)
     FSettings["DependencyCompleteness"] = "Complete";
     EXPECT_EQ(Sbom()["compositions"][0]["aggregate"], "unknown");
     EXPECT_THAT(TakeLog(), testing::Contains(HasSubstr("\"Complete\" is not one of unknown, incomplete, complete")));
-}
-
-TEST_F(GenerationRun, AMapWithoutUnitsIsAGapEvenBesideLibraries)
-{
-    Build({"zlib1.dll"});
-    FTemp.Write("App/Win64/App.map", "not a map");
-    EXPECT_THAT(Refs(Sbom()), ElementsAre("zlib1.dll"));
-    EXPECT_THAT(FGaps, testing::Contains("no-components App.exe"));
 }
 
 TEST_F(GenerationRun, AVirtualSbomAddsItsComponentsBelowThePackage)
