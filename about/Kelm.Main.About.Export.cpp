@@ -1,6 +1,6 @@
 // The one export of the module that holds the about dialog.
 #include "about/Kelm.Main.Form.AboutModern.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Export.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"

@@ -1,7 +1,7 @@
 #include "about/Kelm.Main.Form.AboutModern.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Resources.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"

@@ -1,8 +1,8 @@
 #include "reload/Kelm.Flinto.ProjectMonitor.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"

@@ -1,8 +1,8 @@
 // The plug-in that reloads open files when they change on disk.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "platform/ui/Menus.h"
 #include "reload/Kelm.Flinto.IDENotifier.h"
 #include "reload/Kelm.Flinto.ProjectMonitor.h"

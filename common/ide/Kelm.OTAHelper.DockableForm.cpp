@@ -1,8 +1,8 @@
 #include "common/ide/Kelm.OTAHelper.DockableForm.h"
 
 #include "common/ide/Kelm.OTAHelper.ListView.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/Failure.h"
 

@@ -1,7 +1,7 @@
 #include "common/ide/Kelm.OTAHelper.EditorSubView.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/Failure.h"
 #include "platform/ui/Form.h"

@@ -2,7 +2,7 @@
 
 #include "common/hints/Kelm.CompLib.MdHint.Component.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
-#include "host/shared/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.Main.Theming.h"
 
 namespace Kelm {
 namespace {

@@ -1,8 +1,8 @@
 #include "common/ide/Kelm.OTAHelper.Themed.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.Main.Theming.h"
 #include "common/ide/Kelm.OTAHelper.h"
-#include "host/shared/Kelm.Main.Theming.h"
 #include "platform/ide/IdeServices.h"
 
 namespace Kelm {

@@ -1,6 +1,6 @@
 #include "common/ide/Kelm.OTAHelper.h"
 
-#include "host/shared/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.Main.Theming.h"
 #include "platform/ui/Form.h"
 
 namespace Kelm {

@@ -1,9 +1,9 @@
 #include "common/plugin/Kelm.Plugin.Base.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.MdHint.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/Export.h"
 #include "platform/runtime/Failure.h"

@@ -1,8 +1,8 @@
 // The plug-in that docs/writing-a-plugin.md shows: it counts the changes of the to-do list and offers the count.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "host/example/Kelm.Example.Intf.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
 
 #include <atomic>

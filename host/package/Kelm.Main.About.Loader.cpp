@@ -1,8 +1,8 @@
 #include "host/package/Kelm.Main.About.Loader.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "host/contract/Kelm.Main.About.Contract.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
 #include "platform/os/OsError.h"

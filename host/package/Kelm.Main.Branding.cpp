@@ -1,7 +1,7 @@
 #include "host/package/Kelm.Main.Branding.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/package/Kelm.Main.VersionInfo.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/Branding.h"
 #include "platform/os/Resources.h"
 #include "platform/runtime/Arithmetic.h"

@@ -1,7 +1,7 @@
 #include "host/package/Kelm.Main.LoadedPluginList.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/services/Kelm.Main.Logging.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Directory.h"
 #include "platform/os/ElfFile.h"
 #include "platform/os/Path.h"

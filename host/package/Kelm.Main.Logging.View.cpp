@@ -1,6 +1,6 @@
 #include "host/package/Kelm.Main.Logging.View.h"
 
-#include "host/shared/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.Main.Theming.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Messages.h"
 #include "platform/ui/Canvas.h"

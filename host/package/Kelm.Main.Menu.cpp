@@ -1,6 +1,6 @@
 #include "host/package/Kelm.Main.Menu.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>

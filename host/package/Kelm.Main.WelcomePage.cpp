@@ -1,7 +1,7 @@
 #include "host/package/Kelm.Main.WelcomePage.h"
 
+#include "common/ide/Kelm.Main.Theming.h"
 #include "host/package/Kelm.Main.VersionInfo.h"
-#include "host/shared/Kelm.Main.Theming.h"
 #include "platform/ide/WelcomePage.h"
 #include "platform/runtime/Failure.h"
 #include "platform/ui/Containers.h"

@@ -1,5 +1,6 @@
 #include "host/package/Kelm.Main.Wizard.h"
 
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "host/package/Kelm.Main.About.Loader.h"
 #include "host/package/Kelm.Main.Branding.h"
 #include "host/package/Kelm.Main.Logging.View.h"
@@ -7,7 +8,6 @@
 #include "host/package/Kelm.Main.WelcomePage.h"
 #include "host/services/Kelm.Main.Automation.Impl.h"
 #include "host/services/Kelm.Main.MainFunctions.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "platform/ide/Services.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"

@@ -1,6 +1,6 @@
 #include "host/services/Kelm.Main.Logging.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/services/Kelm.Main.Automation.Impl.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"

@@ -1,7 +1,7 @@
 // The entry of Kelm_McpPlugin.
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "mcp/plugin/Kelm.MCP.Main.h"
 
 namespace Kelm::Mcp {

@@ -1,7 +1,7 @@
 #include "mcp/skills/Kelm.MCP.Resource.Skills.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "mcp/skills/Kelm.MCP.SkillFiles.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Directory.h"

@@ -1,7 +1,7 @@
 #include "mcp/ui/Kelm.MCP.Menu.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"

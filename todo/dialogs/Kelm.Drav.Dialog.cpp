@@ -1,7 +1,7 @@
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 
 namespace Kelm::Drav {
 

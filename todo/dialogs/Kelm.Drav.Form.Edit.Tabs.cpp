@@ -1,5 +1,5 @@
 // The four tabs of the edit dialog. What is changed on them is written only when the dialog saves.
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Form.Criterion.h"
 #include "todo/dialogs/Kelm.Drav.Form.Edit.Form.h"

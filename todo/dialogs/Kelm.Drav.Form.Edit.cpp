@@ -1,7 +1,7 @@
 #include "todo/dialogs/Kelm.Drav.Form.Edit.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/ui/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"

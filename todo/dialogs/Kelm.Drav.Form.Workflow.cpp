@@ -1,6 +1,6 @@
 #include "todo/dialogs/Kelm.Drav.Form.Workflow.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
 #include "todo/dialogs/Kelm.Drav.Prompts.h"

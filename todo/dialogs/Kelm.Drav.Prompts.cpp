@@ -1,6 +1,6 @@
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"

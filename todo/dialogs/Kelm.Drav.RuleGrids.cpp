@@ -1,6 +1,6 @@
 #include "todo/dialogs/Kelm.Drav.RuleGrids.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 

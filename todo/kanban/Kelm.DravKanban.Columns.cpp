@@ -1,6 +1,6 @@
 #include "todo/kanban/Kelm.DravKanban.Columns.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Readiness.h"

@@ -1,8 +1,8 @@
 #include "todo/kanban/Kelm.DravKanban.Form.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/Pages.h"
 

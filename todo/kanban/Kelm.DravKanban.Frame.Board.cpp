@@ -1,7 +1,7 @@
 #include "todo/kanban/Kelm.DravKanban.Frame.Board.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "todo/kanban/Kelm.DravKanban.Settings.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"

@@ -1,6 +1,6 @@
 // The exports of Kelm_DravKanban; todo/contract/Kelm.DravKanban.Contract.h describes them.
 #include "common/hints/Kelm.CompLib.MdHint.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/runtime/Export.h"
 #include "platform/runtime/Failure.h"

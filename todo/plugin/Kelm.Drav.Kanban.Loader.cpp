@@ -1,8 +1,8 @@
 #include "todo/plugin/Kelm.Drav.Kanban.Loader.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/OsError.h"

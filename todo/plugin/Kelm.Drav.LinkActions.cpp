@@ -1,7 +1,7 @@
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"

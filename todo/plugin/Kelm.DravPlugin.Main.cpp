@@ -1,8 +1,8 @@
 // Wires the to-do list into the IDE and the host.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Menus.h"
 #include "todo/plugin/Kelm.Drav.Kanban.Loader.h"

@@ -1,4 +1,4 @@
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/ScopeGuard.h"

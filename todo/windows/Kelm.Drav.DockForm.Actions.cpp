@@ -2,8 +2,8 @@
 // ids, never to rows.
 #include "todo/windows/Kelm.Drav.DockForm.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Form.Edit.h"

@@ -1,8 +1,8 @@
 // Filling the list and the status bar, and finding to-dos in the list.
 #include "todo/windows/Kelm.Drav.DockForm.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/FormatFloat.h"

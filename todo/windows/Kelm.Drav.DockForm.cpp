@@ -1,9 +1,9 @@
 #include "todo/windows/Kelm.Drav.DockForm.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/windows/Kelm.Drav.RowHint.h"
 #include "todo/windows/Kelm.Drav.StatusLook.h"

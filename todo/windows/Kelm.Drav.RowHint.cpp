@@ -1,7 +1,7 @@
 #include "todo/windows/Kelm.Drav.RowHint.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Links.h"
 

@@ -1,7 +1,7 @@
 #include "todo/windows/Kelm.Drav.RulesNotice.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Failure.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Transport.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"

@@ -2,8 +2,8 @@
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Form.Hints.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"

@@ -1,8 +1,8 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Frame.Connections.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Form.ConnEdit.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Form.Hints.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"

@@ -1,7 +1,7 @@
 #include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/shared/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/hooks/Kelm.MCP.HookRules.h"
 #include "platform/os/CaseBlind.h"

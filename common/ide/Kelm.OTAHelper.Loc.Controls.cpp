@@ -1,6 +1,6 @@
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Collection.h"
 #include "platform/ui/core/Component.h"

@@ -1,7 +1,7 @@
-#include "host/shared/Kelm.OTAHelper.Options.h"
+#include "common/ide/Kelm.OTAHelper.Options.h"
 
-#include "host/shared/Kelm.Main.Theming.h"
-#include "host/shared/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Messages.h"
 #include "platform/runtime/Failure.h"

@@ -1,4 +1,4 @@
-#include "host/shared/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.Main.Theming.h"
 
 #include "platform/ide/IdeServices.h"
 

@@ -1,4 +1,4 @@
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/os/Resources.h"
 #include "platform/runtime/Text.h"

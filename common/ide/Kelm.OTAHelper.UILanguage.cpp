@@ -1,6 +1,6 @@
-#include "host/shared/Kelm.OTAHelper.UILanguage.h"
+#include "common/ide/Kelm.OTAHelper.UILanguage.h"
 
-#include "host/shared/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
 #include "platform/os/Environment.h"
