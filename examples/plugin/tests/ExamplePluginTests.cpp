@@ -1,6 +1,6 @@
 // The plug-in of docs/writing-a-plugin.md, loaded by the host as any other is, and the document that shows it.
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "host/example/Kelm.Example.Intf.h"
+#include "examples/plugin/Kelm.Example.Intf.h"
 #include "host/package/Kelm.Main.LoadedPluginList.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/Directory.h"
@@ -45,7 +45,7 @@ TEST(ExamplePlugin, IsTheCodeThatItsDocumentShows)
 {
     const auto document = "docs/writing-a-plugin.md";
     EXPECT_EQ(DocumentCodeBlocks(document).size(), 2u);
-    EXPECT_THAT(CodeThatFilesLack(document, ListFiles(SourcePath("host/example"), "*")), testing::IsEmpty());
+    EXPECT_THAT(CodeThatFilesLack(document, ListFiles(SourcePath("examples/plugin"), "*")), testing::IsEmpty());
 }
 
 } // namespace

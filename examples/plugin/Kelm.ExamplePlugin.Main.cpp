@@ -2,7 +2,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
-#include "host/example/Kelm.Example.Intf.h"
+#include "examples/plugin/Kelm.Example.Intf.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
 
 #include <atomic>
