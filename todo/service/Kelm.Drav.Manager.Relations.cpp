@@ -1,6 +1,7 @@
 // Relations between to-dos, and their order.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.LexoRank.h"
 #include "todo/service/Kelm.Drav.Operation.h"
 #include "todo/service/Kelm.Drav.Relations.h"
@@ -71,6 +72,48 @@ bool WriteSortKey(TDravOperation& AOperation, const TTodoFile& AFile, const std:
     return true;
 }
 
+/// The first to-do whose old key a new key before it would pass. Below it, writing the new keys from the first to-do
+/// on keeps the order after every write.
+size_t FirstToStepAside(const TOrder& AOrder, const std::vector<std::string>& AKeys)
+{
+    for (size_t index = 1; index < AOrder.size(); ++index) {
+        const auto& [key, file] = AOrder[index];
+        if (CompareOrderKeys(AKeys[index - 1], AOrder[index - 1].File.Id, key, file.Id) >= 0)
+            return index;
+    }
+    return AOrder.size();
+}
+
+/// Keys above all old and new ones, in the same order as the new ones: each begins with the greatest key of either.
+std::vector<std::string> AsideKeys(const TOrder& AOrder, const std::vector<std::string>& AKeys)
+{
+    const auto& oldTop = AOrder.back().SortKey;
+    const auto& top = CompareOrdinal(oldTop, AKeys.back()) > 0 ? oldTop : AKeys.back();
+    std::vector<std::string> aside;
+    for (const auto& key : AKeys)
+        aside.push_back(top + key);
+    return aside;
+}
+
+/// Rewrites every key so that the list keeps its order after each single write, and so after a kill too: the to-dos
+/// that new keys would overtake first step aside above all keys, from the last one down, and then all get their new
+/// keys from the first one up.
+void RewriteSortKeys(TDravOperation& AOperation, const TOrder& AOrder, const std::vector<std::string>& AKeys)
+{
+    const auto aside = AsideKeys(AOrder, AKeys);
+    int written = 0;
+    size_t index = AOrder.size();
+    try {
+        for (const auto first = FirstToStepAside(AOrder, AKeys); index-- > first;)
+            WriteSortKey(AOperation, AOrder[index].File, aside[index]);
+        for (index = 0; index < AOrder.size(); ++index)
+            written += WriteSortKey(AOperation, AOrder[index].File, AKeys[index]);
+    } catch (const std::exception& error) {
+        Refuse(fmt::format("RebalanceOrder: {}: {} ({} of {} keys written)", AOrder[index].File.Id, error.what(),
+                           written, AOrder.size()));
+    }
+}
+
 } // namespace
 
 std::string TDravikManager::SetRelations(const std::string& AId, TDravRelationKind AKind,
@@ -134,17 +177,9 @@ std::string TDravikManager::RebalanceOrder()
 {
     return Write("RebalanceOrder", [](TDravOperation& AOperation) {
         const auto order = SortedOrder(AOperation.Folder);
-        const auto keys = TLexoRank::InitialKeys(static_cast<int>(order.size()));
         AOperation.Changed = DirectoryExists(AOperation.Folder.Path());
-        int written = 0;
-        for (size_t index = 0; index < order.size(); ++index) {
-            try {
-                written += WriteSortKey(AOperation, order[index].File, keys[index]);
-            } catch (const std::exception& error) {
-                Refuse(fmt::format("RebalanceOrder: {}: {} ({} of {} keys written)", order[index].File.Id, error.what(),
-                                   written, order.size()));
-            }
-        }
+        if (!order.empty())
+            RewriteSortKeys(AOperation, order, TLexoRank::InitialKeys(static_cast<int>(order.size())));
         return AOperation.BriefReply(TJson::Object({{"rebalanced", order.size()}}));
     });
 }

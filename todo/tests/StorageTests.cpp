@@ -1,8 +1,11 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/DateTime.h"
+#include "todo/model/Kelm.Drav.LexoRank.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 #include "todo/tests/ServiceFixture.h"
+
+#include <fmt/core.h>
 
 #include <csignal>
 #include <thread>
@@ -199,7 +202,7 @@ TEST_F(TodoFiles, AFailureNamesTheOperationTheFileAndTheProgress)
     });
     EXPECT_THAT(ErrorOf(SetStatus("A0003", "open")), StartsWith("UpdateTodo: Cannot replace A0003.json: "));
     EXPECT_THAT(ErrorOf(Service->RebalanceOrder()),
-                AllOf(StartsWith("RebalanceOrder: A0003: "), EndsWith(" (2 of 3 keys written)")));
+                AllOf(StartsWith("RebalanceOrder: A0003: "), EndsWith(" (0 of 3 keys written)")));
     EXPECT_THAT(ErrorOf(Service->ClearDone()),
                 AllOf(StartsWith("ClearDone: A0003: "), EndsWith(" (1 todos cleared before)")));
     EXPECT_EQ(Events, 3);
@@ -231,6 +234,44 @@ TEST_F(TodoFiles, AProcessKilledAtAnyStepLeavesEveryFileOldOrNew)
         }
     }
     EXPECT_THAT(Log, IsEmpty());
+}
+
+TEST_F(TodoFiles, ARebalanceKeepsTheOrderWhereverItStops)
+{
+    const auto seed = [this] {
+        DeleteTree(Project.Path(".todo"));
+        for (const auto& [id, key] : {std::pair{"A0001", "05"}, {"A0002", "05"}, {"A0003", "03"}, {"A0004", "07"}})
+            Put(id + std::string(".json"), fmt::format(R"({{"id": "{}", "sort_key": "{}"}})", id, key));
+        Put("A0005.json", R"({"id": "A0005"})");
+    };
+    seed();
+    const auto order = Order();
+    ASSERT_EQ(order, "A0005 A0003 A0001 A0002 A0004");
+    int steps = 0;
+    {
+        const TScopedWriteHook count([&](auto...) { return ++steps, 0; });
+        ASSERT_EQ(ErrorOf(Service->RebalanceOrder()), "");
+    }
+    TStringArray keys;
+    for (const auto& id : Split(order, ' '))
+        keys.push_back(Stored(id)["sort_key"].AsString());
+    EXPECT_EQ(keys, TLexoRank::InitialKeys(5));
+
+    for (int step = 1; step <= steps; ++step) {
+        seed();
+        const auto rebalanceUntilKilled = [&] {
+            int left = step;
+            const TScopedWriteHook kill([&](auto...) { return --left == 0 ? std::raise(SIGKILL) : 0; });
+            Service->RebalanceOrder();
+        };
+        EXPECT_EXIT(rebalanceUntilKilled(), KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(Order(), order) << "killed at write step " << step;
+
+        seed();
+        const TWriteFault fault(step);
+        EXPECT_THAT(ErrorOf(Service->RebalanceOrder()), MatchesRegex("RebalanceOrder: A000.: .* keys written\\)"));
+        EXPECT_EQ(Order(), order) << "failed at write step " << step;
+    }
 }
 
 TEST_F(TodoFiles, EightThreadsLoseNoWrite)
