@@ -194,6 +194,22 @@ TEST(CycloneDxRules, Component)
         });
 }
 
+TEST(CycloneDxRules, AMemberNamedTwiceInOneObjectIsAnError)
+{
+    auto sbom = FaultlessSbom();
+    auto& component = sbom.Find("components")->EditItems()[0];
+    component.Add("type", "bogus").Add("type", "library");
+    component.Find("licenses")->EditItems()[0].Add("license", Json("{'id':'GPL-3.0-only'}"));
+    sbom.Add("specVersion", "1.7");
+
+    const auto result = ValidateCycloneDx(sbom);
+    EXPECT_EQ(Brief(result),
+              "CDX001 /specVersion, CDX001 .components[0]/type, CDX001 .components[0].licenses[0]/license");
+    EXPECT_EQ(result.Findings[1].Message,
+              R"(The member "type" appears 3 times in this object - readers disagree on which one counts.)");
+    EXPECT_EQ(ValidateSBOM(sbom, spBSI).CountOf(fsError), 3);
+}
+
 TEST(CycloneDxRules, NestingIsBounded)
 {
     const auto limitsReached = [](int ALevels) {

@@ -3,6 +3,7 @@
 #include "sbom/engine/validation/RuleSets.h"
 
 #include "platform/runtime/Text.h"
+#include "sbom/engine/document/JsonPath.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/validation/CycloneDx.Fields.h"
@@ -156,6 +157,31 @@ TRefLocations CheckBomRefs(const TFindingSite& ARoot, const TBomRefs& ARefs)
     return locations;
 }
 
+/// JSON leaves it to the reader which of two members of one name counts: this check reads the first, most libraries
+/// the last, so a document that passes here could fail there.
+void CheckRepeatedMembers(const TFindingSite& ARoot, const TJson& AValue, std::string& APath)
+{
+    std::unordered_map<std::string_view, int> counts;
+    for (const auto& [name, value] : AValue.Members())
+        ++counts[name];
+    for (const auto& [name, value] : AValue.Members())
+        if (const auto count = std::exchange(counts[name], 0); count > 1)
+            ARoot.At(APath).Error(
+                "CDX001", name,
+                fmt::format(
+                    R"(The member "{}" appears {} times in this object - readers disagree on which one counts.)", name,
+                    count),
+                "Write each member once.");
+    for (const auto& [name, value] : AValue.Members()) {
+        const TPathStep step(APath, name);
+        CheckRepeatedMembers(ARoot, value, APath);
+    }
+    for (std::size_t index = 0; const auto& item : AValue.Items()) {
+        const TPathStep step(APath, index++);
+        CheckRepeatedMembers(ARoot, item, APath);
+    }
+}
+
 std::string UnknownRefMessage(std::string_view ARef)
 {
     return fmt::format(R"("{}" is not a bom-ref of this SBOM.)", ARef);
@@ -187,6 +213,8 @@ void CheckDependency(const TFindingSite& ASite, const TJson& ADependency, const 
 
 void CheckCycloneDxDocument(const TFindingSite& ARoot, const TJson& ADocument)
 {
+    std::string path = "$";
+    CheckRepeatedMembers(ARoot, ADocument, path);
     CheckFields(ARoot, ADocument, coBom);
     CheckHeader(ARoot, ADocument);
     CheckMetadata(ARoot.Member("metadata"), ADocument["metadata"]);
