@@ -3,6 +3,7 @@
 #include "platform/mcp/JsonRpc.h"
 #include "platform/mcp/Methods.h"
 #include "platform/mcp/Versions.h"
+#include "platform/mcp/http/MediaTypes.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::McpServing {
@@ -26,6 +27,18 @@ TResponse Accepted()
     return {.Status = 202};
 }
 
+// Before anything runs: a body that is not JSON, or a client that can read neither kind of answer.
+std::optional<int> MediaRefusal(const TMcpHttpRequest& ARequest)
+{
+    const auto* contentType = ARequest.Header("Content-Type");
+    if (!contentType || !IsJsonMediaType(*contentType))
+        return 415;
+    const auto* accept = ARequest.Header("Accept");
+    if (accept && !AcceptsMediaType(*accept, "application/json") && !AcceptsMediaType(*accept, "text/event-stream"))
+        return 406;
+    return std::nullopt;
+}
+
 bool IsInitialize(const TJson& AMessage)
 {
     return AMessage["method"].AsString() == "initialize" && IsRequest(AMessage);
@@ -44,8 +57,11 @@ TResponse TEndpoint::Handle(const TMcpHttpRequest& ARequest)
         return PlainResponse(403);
     if (ARequest.Target.compare(0, ARequest.Target.find('?'), FPath) != 0)
         return PlainResponse(404);
-    if (ARequest.Method == "POST")
+    if (ARequest.Method == "POST") {
+        if (const auto refusal = MediaRefusal(ARequest))
+            return PlainResponse(*refusal);
         return HandlePost(ARequest);
+    }
     if (!ARequest.Header(McpHeader::SessionId))
         return MethodNotAllowed("POST");
     if (ARequest.Method == "GET" || ARequest.Method == "DELETE")

@@ -16,8 +16,10 @@ std::string_view Phrase(int AStatus)
         {403, "Forbidden"},
         {404, "Not Found"},
         {405, "Method Not Allowed"},
+        {406, "Not Acceptable"},
         {408, "Request Timeout"},
         {413, "Content Too Large"},
+        {415, "Unsupported Media Type"},
         {431, "Request Header Fields Too Large"},
         {503, "Service Unavailable"},
     };

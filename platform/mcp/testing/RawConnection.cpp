@@ -65,8 +65,13 @@ std::string FormatRequest(std::string_view AMethod, std::string_view ATarget, co
 {
     std::string text(AMethod);
     text.append(" ").append(ATarget).append(" HTTP/1.1\r\n");
-    if (std::ranges::none_of(AHeaders, [](const auto& AHeader) { return AHeader.first == "Host"; }))
+    const auto lacks = [&](std::string_view AName) {
+        return std::ranges::none_of(AHeaders, [&](const auto& AHeader) { return AHeader.first == AName; });
+    };
+    if (lacks("Host"))
         text += "Host: localhost\r\n";
+    if (AMethod == "POST" && lacks("Content-Type"))
+        text += "Content-Type: application/json\r\n";
     for (const auto& [name, value] : AHeaders)
         text.append(name).append(": ").append(value).append("\r\n");
     return text.append("Content-Length: ").append(std::to_string(ABody.size())).append("\r\n\r\n").append(ABody);

@@ -40,7 +40,8 @@ private:
     int FPort;
 };
 
-/// A whole request. "Host: localhost" is added unless AHeaders has a host.
+/// A whole request. "Host: localhost", and to a POST "Content-Type: application/json", are added unless AHeaders has
+/// them.
 std::string FormatRequest(std::string_view AMethod, std::string_view ATarget, const THeaderList& AHeaders,
                           std::string_view ABody = {});
 

@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono_literals;
 using McpConnections = TServerFixture;
 
-const std::string PostHead = "POST /mcp HTTP/1.1\r\nHost: localhost\r\n";
+const std::string PostHead = "POST /mcp HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n";
 
 bool MachineHasIpv6()
 {
@@ -49,6 +49,7 @@ TEST_F(McpConnections, RefusesBadHttpAndGoesOn)
         {chunked + "zz\r\n", 400},
         {PostHead + "X: " + std::string(200'000, 'x') + "\r\n\r\n", 431},
         {chunked + "1;" + std::string(200'000, 'x'), 431},
+        {FormatRequest("POST", "/mcp", THeaderList(10'000, {"X-Small", "value"}), Ping), 431},
         {PostHead + "Content-Length: 134217729\r\n\r\n", 413},
         {chunked + "8000001\r\n", 413},
         {FormatRequest("POST", "/mcpx", {}, Ping), 404},

@@ -29,6 +29,27 @@ TEST_F(McpProtocol, NegotiatesAVersionAndKeepsItForTheSession)
     EXPECT_EQ(Post(Ping, {{McpHeader::ProtocolVersion, "1999-01-01"}}).Status, 400);
 }
 
+TEST_F(McpProtocol, RunsOnlyJsonBodiesForClientsThatCanReadTheAnswer)
+{
+    Start();
+    const auto wait = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"wait"}})";
+    const std::pair<THeaderList, int> cases[] = {
+        {{{"Content-Type", "text/plain"}}, 415},
+        {{{"Content-Type", "application/x-www-form-urlencoded"}}, 415},
+        {{{"Content-Type", "application/jsonx"}}, 415},
+        {{{"Content-Type", "application/json"}, {"Accept", "text/html"}}, 406},
+        {{{"Content-Type", "application/json"}, {"Accept", "application/json;q=0, text/*;q=0.0"}}, 406},
+    };
+    for (const auto& [headers, status] : cases)
+        EXPECT_EQ(Post(wait, headers).Status, status) << headers.back().second;
+    EXPECT_EQ(Send("POST /mcp HTTP/1.1\r\nHost: localhost\r\nContent-Length: 2\r\n\r\n{}").Status, 415);
+    EXPECT_EQ(FGate->Waiting, 0);
+
+    for (auto accept : {"application/json", "text/event-stream", "*/*", "application/*;q=0.5", "TEXT/*"})
+        EXPECT_EQ(Post(Ping, {{"Content-Type", "Application/JSON; charset=utf-8"}, {"Accept", accept}}).Status, 200)
+            << accept;
+}
+
 TEST_F(McpProtocol, AnswersBadMessagesWithTheirErrors)
 {
     Start();
