@@ -30,13 +30,14 @@ TOutcome OutcomeOf(const TRefusal& ARefusal, const TMCPToolDef& ATool)
     return {ARefusal.ToResult(ATool.ReturnType), ARefusal.Text, ARefusal.Busy};
 }
 
-void NoteSession(const std::string& ASessionId, TMcpSessionProtocol* AProtocolOf)
+TMCPSessionCall NoteSession(const std::string& ASessionId, TMcpSessionProtocol* AProtocolOf)
 {
     if (ASessionId.empty())
-        return;
-    const auto session = Sessions().GetOrCreate(ASessionId);
+        return {};
+    auto session = Sessions().BeginCall(ASessionId);
     if (AProtocolOf && session->ProtocolVersion().empty())
         session->SetProtocolVersion(AProtocolOf(ASessionId));
+    return session;
 }
 
 std::optional<TRefusal> FindRefusal(const TMCPToolDef& ATool)
@@ -99,7 +100,7 @@ TMcpToolCall MakeToolFunc(TToolRef ATool, TMcpSessionProtocol* AProtocolOf)
     return [tool = std::move(ATool), AProtocolOf](const std::string& AArgsJson, const std::string& ASessionId,
                                                   const std::string& AClientName) {
         const auto start = TickCount();
-        NoteSession(ASessionId, AProtocolOf);
+        const auto session = NoteSession(ASessionId, AProtocolOf);
         const TCallScope scope(
             std::make_shared<TToolCall>(tool, TJson::TryParse(AArgsJson).value_or(nullptr), ASessionId, AClientName));
         auto outcome = Run(*tool);

@@ -38,15 +38,52 @@ std::map<std::string, std::string> TMCPSession::DataClasses() const
     return classes;
 }
 
+TMCPSessionCall::TMCPSessionCall(std::shared_ptr<TMCPSession> ASession) : FSession(std::move(ASession))
+{
+    ++FSession->FCalls;
+}
+
+TMCPSessionCall::~TMCPSessionCall()
+{
+    if (FSession)
+        --FSession->FCalls;
+}
+
 std::shared_ptr<TMCPSession> TMCPSessionList::GetOrCreate(const std::string& ASessionId)
 {
     const std::lock_guard lock(FLock);
+    return FindOrAdd(ASessionId);
+}
+
+TMCPSessionCall TMCPSessionList::BeginCall(const std::string& ASessionId)
+{
+    const std::lock_guard lock(FLock);
+    return TMCPSessionCall(FindOrAdd(ASessionId));
+}
+
+std::shared_ptr<TMCPSession> TMCPSessionList::FindOrAdd(const std::string& ASessionId)
+{
     PurgeIdle();
-    auto& session = FSessions[ASessionId];
-    if (!session)
-        session = std::make_shared<TMCPSession>(ASessionId);
-    session->Touch();
-    return session;
+    auto found = FSessions.find(ASessionId);
+    if (found == FSessions.end()) {
+        MakeRoom();
+        found = FSessions.emplace(ASessionId, std::make_shared<TMCPSession>(ASessionId)).first;
+    }
+    found->second->Touch();
+    return found->second;
+}
+
+// Should every session be in use, the list grows for a while: each of their calls holds a connection, and those are
+// bounded too.
+void TMCPSessionList::MakeRoom()
+{
+    if (FSessions.size() < FLimit)
+        return;
+    auto idle = std::views::filter(FSessions, [](const auto& AEntry) { return AEntry.second->FCalls == 0; });
+    const auto longest =
+        std::ranges::min_element(idle, {}, [](const auto& AEntry) { return AEntry.second->LastActivity(); });
+    if (longest != idle.end())
+        FSessions.erase(longest.base());
 }
 
 void TMCPSessionList::PurgeIdle()

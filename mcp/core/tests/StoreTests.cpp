@@ -41,6 +41,26 @@ TEST(McpSessions, KeepTheirDataUntilADayAfterTheLastCall)
     EXPECT_THAT(sessions.GetSessionIds(), ElementsAre("busy"));
 }
 
+TEST(McpSessions, AtTheLimitTheLongestIdleMakesRoomButNoneInUse)
+{
+    TFakeClock clock(CurrentTime());
+    TMCPSessionList sessions(3);
+    const auto call = sessions.BeginCall("busy");
+    for (auto id : {"older", "old"}) {
+        clock.Advance(1s);
+        sessions.GetOrCreate(id);
+    }
+    clock.Advance(1s);
+    sessions.GetOrCreate("older");
+    sessions.GetOrCreate("new");
+    EXPECT_THAT(sessions.GetSessionIds(), ElementsAre("busy", "new", "older"));
+
+    for (int i = 0; i < 100; ++i)
+        sessions.GetOrCreate(std::to_string(i));
+    EXPECT_EQ(sessions.Count(), 3);
+    EXPECT_THAT(sessions.GetSessionIds(), testing::Contains("busy"));
+}
+
 TEST(PullNotifications, AreBoundedInItemsClientsAndTime)
 {
     TFakeClock clock(CurrentTime());
