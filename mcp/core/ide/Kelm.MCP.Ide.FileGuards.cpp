@@ -1,6 +1,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/CaseBlind.h"
@@ -100,6 +101,25 @@ std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation)
         return refusal;
     const auto open = FindOpenFile(APath);
     return open ? OpenFileRefusal(*open, AOperation) : "";
+}
+
+TRef<IOTASourceEditor> FindEditableSourceEditor(const std::string& AFile)
+{
+    auto editor = FindFileSourceEditor(AFile, true);
+    if (auto refusal = ConfigFileRefusal(editor->GetFileName()); !refusal.empty())
+        throw EToolRefusal(refusal);
+    return editor;
+}
+
+std::string SettingsModuleRefusal(const TRef<IOTAModule>& AModule)
+{
+    TStringArray files{AModule->GetFileName()};
+    for (const auto& editor : ModuleEditors(AModule))
+        files.push_back(editor->GetFileName());
+    for (const auto& file : files)
+        if (auto refusal = ConfigFileRefusal(file); !refusal.empty())
+            return refusal;
+    return "";
 }
 
 } // namespace Kelm::Mcp

@@ -1,6 +1,10 @@
-// Files that tools must not change on disk: those the IDE holds open, and the server's own settings. Both guards see
-// through symbolic and hard links, and a check that fails throws, so it never lets a change through. Any thread.
+// Files that tools must not change on disk: those the IDE holds open, and the server's own settings, which tools may
+// not change in an editor either. The guards see through symbolic and hard links, and a check that fails throws, so it
+// never lets a change through. Any thread, but for the two that touch the IDE's modules.
 #pragma once
+
+#include "platform/ide/Editor.h"
+#include "platform/ide/Module.h"
 
 #include <optional>
 #include <string>
@@ -21,5 +25,11 @@ std::string ConfigFileRefusal(std::string_view APath);
 
 /// The first of the two refusals that applies; empty if the file may be changed.
 std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation);
+
+/// The editor of an open file whose text a tool is about to change, brought to the front. Throws EToolRefusal for
+/// the settings file. Main thread only.
+TRef<IOTASourceEditor> FindEditableSourceEditor(const std::string& AFile);
+/// Empty unless the module or one of its files is the settings file, which a tool saves neither. Main thread only.
+std::string SettingsModuleRefusal(const TRef<IOTAModule>& AModule);
 
 } // namespace Kelm::Mcp

@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
@@ -105,6 +106,8 @@ std::optional<TFileTime> FileModifiedTime(const std::string& APath)
 
 TProjectSaveOutcome SaveProjectModule(IOTAModule& AModule)
 {
+    if (auto refusal = SettingsModuleRefusal(&AModule); !refusal.empty())
+        throw EToolRefusal(refusal);
     const auto file = AModule.GetFileName();
     const auto before = FileModifiedTime(file);
     std::string warning = "The save was called off";

@@ -1,6 +1,7 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.ReadGuard.h"
 
@@ -10,7 +11,7 @@ namespace Kelm::Mcp {
 
 TGuardedBuffer LoadGuardedBuffer(const std::string& AFile)
 {
-    const auto editor = FindFileSourceEditor(AFile, true);
+    const auto editor = FindEditableSourceEditor(AFile);
     auto bytes = ReadEditorUtf8(editor);
     if (const auto refusal = CheckBufferRead(CurrentReader(), editor->GetFileName(), bytes))
         throw EToolRefusal("Error: " + *refusal);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"

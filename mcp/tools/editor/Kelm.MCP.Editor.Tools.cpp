@@ -49,6 +49,8 @@ TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, const 
 
 void SaveModuleConfirmed(const TRef<IOTAModule>& AModule)
 {
+    if (auto refusal = SettingsModuleRefusal(AModule); !refusal.empty())
+        throw EToolRefusal(refusal);
     if (!AModule->Save(false, true))
         throw Exception("The save was called off");
     if (ModuleHasModifiedEditor(AModule))

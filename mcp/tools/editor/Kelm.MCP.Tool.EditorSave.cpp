@@ -64,6 +64,8 @@ TMcpToolResult SaveSourceFile(const std::string& AFile)
             return {"Already up to date: " + name};
         SaveModuleConfirmed(module);
         return {"Saved: " + name};
+    } catch (const EToolRefusal&) {
+        throw;
     } catch (const std::exception& error) {
         return SaveFailureOutcome(module, name, wasModified, error.what());
     }
@@ -115,6 +117,8 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
     if (HasUnsavedChanges() == false)
         return {"Already up to date: " + name + " (the IDE holds no unsaved changes)"};
 
+    if (auto refusal = SettingsModuleRefusal(module); !refusal.empty())
+        throw EToolRefusal(refusal);
     const auto snapshots = SnapshotModuleFiles(module);
     const auto failure = CatchFailure([&] { SaveModuleConfirmed(module); });
     std::string warning;

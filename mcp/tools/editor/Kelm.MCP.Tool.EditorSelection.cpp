@@ -58,7 +58,7 @@ TMcpToolResult GetSelection()
 TMcpToolResult InsertText()
 {
     return WithIde([] {
-        const auto editor = FindFileSourceEditor(ArgString("file"), true);
+        const auto editor = FindEditableSourceEditor(ArgString("file"));
         const auto view = RequireEditView(editor, NoEditView);
         const size_t cursor = OffsetOf(*view, view->GetCursorPos());
         return WriteText(editor, cursor, cursor, "Inserted");
@@ -68,7 +68,7 @@ TMcpToolResult InsertText()
 TMcpToolResult ReplaceSelection()
 {
     return WithIde([] {
-        const auto editor = FindFileSourceEditor(ArgString("file"), true);
+        const auto editor = FindEditableSourceEditor(ArgString("file"));
         const auto view = RequireEditView(editor, NoEditView);
         const auto block = view->GetBlock();
         if (!block)

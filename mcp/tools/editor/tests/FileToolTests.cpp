@@ -1,4 +1,5 @@
 #include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
+#include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tools/editor/tests/EditorFixture.h"
 #include "platform/ide/IdeNotifier.h"
 #include "platform/ide/IdeServices.h"
@@ -114,6 +115,31 @@ TEST_F(EditorFileTools, SaveAndCloseProjects)
     Succeed("editor_close_file", R"({"fileName":"Invoice.dproj","closeProject":true})");
     EXPECT_FALSE(ModuleOf(Example.Unit()));
     EXPECT_EQ(ReadBytes(Example.Unit()), "kept");
+}
+
+TEST_F(EditorFileTools, TheSettingsFileIsReadButNeitherChangedNorSaved)
+{
+    const auto settings = Mcp::Config().FilePath();
+    const auto before = ReadBytes(settings);
+    const auto inSettings = [&](TJsonArgument AArguments = {}) { return AArguments.Value.Set("file", settings); };
+    Succeed("editor_open_file", TJson::Object({{"fileName", settings}}));
+    Succeed("editor_get_lines_range", inSettings());
+    for (auto [tool, arguments] : {std::pair{"editor_replace_block", R"({"wholeFile":true,"newText":"{}"})"},
+                                   {"editor_insert_block", R"({"atEnd":true,"text":"x"})"},
+                                   {"editor_delete_block", R"({"oldText":"{"})"},
+                                   {"editor_insert_text", R"({"text":"x"})"}})
+        EXPECT_THAT(Fail(tool, inSettings(arguments)).Text, HasSubstr("holds the settings of the MCP server")) << tool;
+
+    // What a person typed there is theirs to save.
+    Ide.OpenEditor(settings).SetContent("{\"ideWindowControl\": {\"ideFault\": true}}");
+    EXPECT_THAT(Fail("editor_save_current_file", inSettings()).Text, HasSubstr("holds the settings"));
+    const auto all = Fail("editor_save_all").Json();
+    EXPECT_EQ(all["files"][0]["saved"], false);
+    EXPECT_THAT(all["files"][0]["error"].AsString(), HasSubstr("holds the settings"));
+    EXPECT_EQ(all["ideSaveAll"]["ran"], false);
+    EXPECT_THAT(Fail("editor_close_file", TJson::Object({{"fileName", settings}})).Text,
+                HasSubstr("holds the settings"));
+    EXPECT_EQ(ReadBytes(settings), before);
 }
 
 } // namespace
