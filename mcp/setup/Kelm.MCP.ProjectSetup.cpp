@@ -2,7 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/setup/Kelm.MCP.AgentFiles.h"
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 #include "platform/os/FileWrite.h"
@@ -38,10 +38,10 @@ TJson& EnsureMember(TJson& AParent, std::string_view AName, const TJson& AEmpty 
     return *AParent.Find(AName);
 }
 
-void WriteMcpJson(TAgentFile AFile, const TConfig& AConfig)
+void WriteMcpJson(TAgentFile AFile, const TMCPServer& AServer)
 {
     TJson& server = EnsureMember(EnsureMember(AFile.Json, "mcpServers"), "delphi-ide");
-    const auto url = BuildServerUrl(server["url"].AsString(), AConfig.Port(), AConfig.Endpoint());
+    const auto url = BuildServerUrl(server["url"].AsString(), AServer.Port(), AServer.Endpoint());
     server.Replace("type", "http").Replace("url", url);
     SaveJsonFile(AFile.Json, AFile.Path);
     PluginLogInfo(Loc::Format("Setup.McpJsonWritten", "Project setup: .mcp.json written (server delphi-ide) - %s (%s)",
@@ -90,7 +90,7 @@ void RemoveBridgeSkill(const std::string& ASkillsFolder)
 
 } // namespace
 
-TSetupOutcome RunProjectSetup(const std::string& ARoot, const TConfig& AConfig)
+TSetupOutcome RunProjectSetup(const std::string& ARoot, const TMCPServer& AServer)
 {
     if (!DirectoryExists(ARoot)) {
         PluginLogError(Loc::Format("Setup.DirMissing", "Project setup: directory not found - %s", ARoot));
@@ -99,7 +99,7 @@ TSetupOutcome RunProjectSetup(const std::string& ARoot, const TConfig& AConfig)
     PluginLogInfo(Loc::Format("Setup.For", "Project setup for %s", ARoot));
     TAgentFile servers{CombinePath(ARoot, ".mcp.json")};
     TAgentFile settings{CombinePath(ARoot, ".claude/settings.json")};
-    WriteMcpJson(std::move(servers), AConfig);
+    WriteMcpJson(std::move(servers), AServer);
     WriteAgentSettings(std::move(settings));
     const bool placed = InstallAgentPlugin(ARoot, OwnVersionText());
     RemoveBridgeSkill(CombinePath(ARoot, ".claude/skills"));

@@ -6,12 +6,13 @@
 
 namespace Kelm::Mcp {
 
-class TConfig;
+class TMCPServer;
 
 enum TSetupOutcome { soFolderMissing, soWithoutPlugin, soComplete };
 
+/// Points the agent at the address on which AServer listens, which a port given on the command line may have changed.
 /// Throws, with nothing changed, if ".mcp.json" or ".claude/settings.json" exists but cannot be read.
-TSetupOutcome RunProjectSetup(const std::string& ARoot, const TConfig& AConfig);
+TSetupOutcome RunProjectSetup(const std::string& ARoot, const TMCPServer& AServer);
 
 /// The server's address with the scheme, user information and host of the one that was there before, if any.
 std::string BuildServerUrl(std::string_view AOldUrl, int APort, std::string_view AEndpoint);

@@ -3,7 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
-#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 #include "mcp/setup/Kelm.MCP.ProjectSetup.h"
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"
@@ -45,11 +45,14 @@ TSetupNote PluginNote(TSetupOutcome AOutcome, const std::string& AFolder)
 
 void SetUpProjectClick()
 {
+    const auto main = MainInstance();
+    if (!main)
+        return;
     const auto folder = SelectDirectory(
         Loc::Text("Setup.SelectRoot", "Select the workspace root (target for .mcp.json)"), GetActiveProjectDir());
     if (!folder)
         return;
-    const TSetupOutcome outcome = RunProjectSetup(*folder, Config());
+    const TSetupOutcome outcome = RunProjectSetup(*folder, main->GetServer());
     if (outcome == soFolderMissing) {
         MessageDlg(Loc::Format("Setup.DirNotFound", "Directory not found:\r\n%s", *folder), mtError);
         return;

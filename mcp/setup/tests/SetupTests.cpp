@@ -1,6 +1,7 @@
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
+#include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/setup/Kelm.MCP.ClaudePlugin.h"
 #include "mcp/setup/Kelm.MCP.ProjectSetup.h"
 #include "platform/os/Environment.h"
@@ -27,6 +28,7 @@ protected:
     Testing::TTestHost Host;
     Testing::TScratchFolder Root;
     TConfig Settings{ConfigDir() + "/mcp-config.json", {}};
+    TMCPServer Server{Settings, ""};
     const std::string Plugin = ".claude/skills/corvane-ide-mcp/";
 };
 
@@ -38,7 +40,7 @@ TEST_F(ProjectSetup, AddsItsEntriesAndKeepsTheUsers)
     Root.Write(".claude/skills/corvane/SKILL.md", "---\r\nname: corvane\r\n---\r\nSee corvane://skill");
     Root.Write(".claude/skills/SKILL.md", "name: corvane\nThe user's own");
     for (int run = 0; run < 2; ++run)
-        EXPECT_EQ(RunProjectSetup(Root.Path(), Settings), soComplete);
+        EXPECT_EQ(RunProjectSetup(Root.Path(), Server), soComplete);
 
     EXPECT_EQ(
         Json(".mcp.json").ToString(),
@@ -51,10 +53,19 @@ TEST_F(ProjectSetup, AddsItsEntriesAndKeepsTheUsers)
     EXPECT_THAT(Host.Log(), Not(testing::Contains(HasSubstr("secret"))));
 }
 
+TEST_F(ProjectSetup, NamesThePortTheServerUsesRatherThanTheSavedOne)
+{
+    TConfig config(ConfigDir() + "/mcp-config.json", {"--kelm-mcp-port:9123"});
+    config.SetEndpoint("/agents");
+    TMCPServer server(config, "");
+    RunProjectSetup(Root.Path(), server);
+    EXPECT_EQ(Json(".mcp.json")["mcpServers"]["delphi-ide"]["url"], "http://127.0.0.1:9123/agents");
+}
+
 TEST_F(ProjectSetup, ChangesNothingWhenAFileCannotBeRead)
 {
     Root.Write(".claude/settings.json", "{ // a comment");
-    EXPECT_THROW(RunProjectSetup(Root.Path(), Settings), Exception);
+    EXPECT_THROW(RunProjectSetup(Root.Path(), Server), Exception);
     EXPECT_EQ(Root.Read(".claude/settings.json"), "{ // a comment");
     EXPECT_FALSE(PathExists(Root.Path(".mcp.json")));
 }
