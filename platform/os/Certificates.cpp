@@ -1,0 +1,415 @@
+#include "platform/os/Certificates.h"
+
+#include "platform/os/Directory.h"
+#include "platform/os/Environment.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Hash.h"
+#include "platform/runtime/Text.h"
+
+#include <fmt/core.h>
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <p11-kit/p11-kit.h>
+
+#include <memory>
+
+namespace Kelm {
+namespace {
+
+template <auto AFree>
+struct TOpenSslFree
+{
+    template <typename T>
+    void operator()(T* APointer) const
+    {
+        AFree(APointer);
+    }
+};
+using TX509 = std::unique_ptr<X509, TOpenSslFree<X509_free>>;
+using TBio = std::unique_ptr<BIO, TOpenSslFree<BIO_free>>;
+using TKey = std::unique_ptr<EVP_PKEY, TOpenSslFree<EVP_PKEY_free>>;
+
+std::string HexOf(const unsigned char* ABytes, std::size_t ACount)
+{
+    std::string hex;
+    for (std::size_t index = 0; index < ACount; ++index)
+        hex += fmt::format("{:02X}", ABytes[index]);
+    return hex;
+}
+
+std::string NameText(const X509_NAME* AName)
+{
+    const int index = X509_NAME_get_index_by_NID(AName, NID_commonName, -1);
+    if (index >= 0) {
+        unsigned char* text = nullptr;
+        const int length = ASN1_STRING_to_UTF8(&text, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(AName, index)));
+        if (length >= 0) {
+            std::string result(reinterpret_cast<char*>(text), static_cast<std::size_t>(length));
+            OPENSSL_free(text);
+            return result;
+        }
+    }
+    char buffer[512];
+    return X509_NAME_oneline(AName, buffer, sizeof buffer) ? buffer : "";
+}
+
+std::optional<TDateTime> LocalTimeOf(const ASN1_TIME* ATime)
+{
+    tm parts{};
+    if (!ATime || ASN1_TIME_to_tm(ATime, &parts) != 1)
+        return std::nullopt;
+    return ToLocal(
+        FromUtc({parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec}));
+}
+
+std::string ObjectText(const ASN1_OBJECT* AObject)
+{
+    char buffer[128];
+    OBJ_obj2txt(buffer, sizeof buffer, AObject, 1);
+    return buffer;
+}
+
+std::vector<std::string> KeyUsageNames(X509* ACertificate)
+{
+    static constexpr std::pair<uint32_t, std::string_view> names[] = {{KU_DIGITAL_SIGNATURE, "digitalSignature"},
+                                                                      {KU_NON_REPUDIATION, "nonRepudiation"},
+                                                                      {KU_KEY_ENCIPHERMENT, "keyEncipherment"},
+                                                                      {KU_DATA_ENCIPHERMENT, "dataEncipherment"},
+                                                                      {KU_KEY_AGREEMENT, "keyAgreement"},
+                                                                      {KU_KEY_CERT_SIGN, "keyCertSign"},
+                                                                      {KU_CRL_SIGN, "cRLSign"},
+                                                                      {KU_ENCIPHER_ONLY, "encipherOnly"},
+                                                                      {KU_DECIPHER_ONLY, "decipherOnly"}};
+    std::vector<std::string> result;
+    if (!(X509_get_extension_flags(ACertificate) & EXFLAG_KUSAGE))
+        return result;
+    const uint32_t usage = X509_get_key_usage(ACertificate);
+    for (const auto& [bit, name] : names)
+        if (usage & bit)
+            result.emplace_back(name);
+    return result;
+}
+
+std::vector<std::string> ExtendedKeyUsages(X509* ACertificate)
+{
+    std::vector<std::string> result;
+    auto* usages =
+        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(ACertificate, NID_ext_key_usage, nullptr, nullptr));
+    for (int index = 0; usages && index < sk_ASN1_OBJECT_num(usages); ++index)
+        result.push_back(ObjectText(sk_ASN1_OBJECT_value(usages, index)));
+    sk_ASN1_OBJECT_pop_free(usages, ASN1_OBJECT_free);
+    return result;
+}
+
+void FillPublicKey(X509* ACertificate, TStoredCertificate& ARecord)
+{
+    const X509_PUBKEY* key = X509_get_X509_PUBKEY(ACertificate);
+    ASN1_OBJECT* algorithm = nullptr;
+    X509_PUBKEY_get0_param(&algorithm, nullptr, nullptr, nullptr, key);
+    const auto identifier = ObjectText(algorithm);
+    ARecord.PublicKeyAlgorithm = identifier == "1.2.840.113549.1.1.1" ? "RSA"
+                                 : identifier == "1.2.840.10045.2.1"  ? "EC"
+                                                                      : identifier;
+    if (const EVP_PKEY* parsed = X509_get0_pubkey(ACertificate))
+        ARecord.PublicKeyBits = static_cast<uint32_t>(EVP_PKEY_get_bits(parsed));
+}
+
+TStoredCertificate Describe(X509* ACertificate)
+{
+    TStoredCertificate record;
+    unsigned char* der = nullptr;
+    const int length = i2d_X509(ACertificate, &der);
+    record.Der.assign(reinterpret_cast<char*>(der), static_cast<std::size_t>(std::max(length, 0)));
+    OPENSSL_free(der);
+    record.Subject = NameText(X509_get_subject_name(ACertificate));
+    record.Issuer = NameText(X509_get_issuer_name(ACertificate));
+    record.Thumbprint = UpperCase(HashHex(haSha1, record.Der));
+    record.ValidFrom = LocalTimeOf(X509_get0_notBefore(ACertificate));
+    record.ValidTo = LocalTimeOf(X509_get0_notAfter(ACertificate));
+    const ASN1_INTEGER* serial = X509_get0_serialNumber(ACertificate);
+    record.SerialNumber = HexOf(ASN1_STRING_get0_data(serial), static_cast<std::size_t>(ASN1_STRING_length(serial)));
+    record.KeyUsage = KeyUsageNames(ACertificate);
+    record.ExtendedKeyUsage = ExtendedKeyUsages(ACertificate);
+    record.IsCodeSigning =
+        record.ExtendedKeyUsage.empty() ||
+        std::ranges::find(record.ExtendedKeyUsage, "1.3.6.1.5.5.7.3.3") != record.ExtendedKeyUsage.end();
+    FillPublicKey(ACertificate, record);
+    record.IsCA = X509_check_ca(ACertificate) > 0 && (X509_get_extension_flags(ACertificate) & EXFLAG_BCONS);
+    record.IsSelfIssued = X509_NAME_cmp(X509_get_subject_name(ACertificate), X509_get_issuer_name(ACertificate)) == 0;
+    return record;
+}
+
+TX509 ParseCertificate(std::string_view ABytes)
+{
+    const auto* start = reinterpret_cast<const unsigned char*>(ABytes.data());
+    if (TX509 der(d2i_X509(nullptr, &start, static_cast<long>(ABytes.size()))); der)
+        return der;
+    const TBio memory(BIO_new_mem_buf(ABytes.data(), static_cast<int>(ABytes.size())));
+    return TX509(PEM_read_bio_X509(memory.get(), nullptr, nullptr, nullptr));
+}
+
+// The folder store.
+
+bool IsCertificateFile(const std::string& APath)
+{
+    return MatchText(ExtractFileExt(APath), {".cer", ".crt", ".der", ".pem"});
+}
+
+void AddFolderCertificates(std::string_view AStoreName, std::vector<TStoredCertificate>& AList)
+{
+    for (const auto& path : ListFiles(CertificateStoreFolder(AStoreName))) {
+        if (!IsCertificateFile(path))
+            continue;
+        auto certificate = ReadCertificate(TryReadFileBytes(path).value_or(""));
+        if (!certificate)
+            continue;
+        if (const auto key = ChangeFileExt(path, ".key"); FileExists(key)) {
+            certificate->ProviderName = KeyFileProvider;
+            certificate->ContainerName = key;
+            certificate->HasPrivateKey = true;
+        }
+        AList.push_back(std::move(*certificate));
+    }
+}
+
+// The tokens.
+
+/// The modules that p11-kit registers for keys, initialised for as long as this lives. Trust modules, which hold the
+/// system's certification authorities, are no personal store.
+class TTokenModules
+{
+public:
+    TTokenModules() : FModules(p11_kit_modules_load_and_initialize(0)) {}
+    ~TTokenModules()
+    {
+        if (FModules)
+            p11_kit_modules_finalize_and_release(FModules);
+    }
+    TTokenModules(const TTokenModules&) = delete;
+    TTokenModules& operator=(const TTokenModules&) = delete;
+
+    std::vector<CK_FUNCTION_LIST*> KeyModules() const
+    {
+        std::vector<CK_FUNCTION_LIST*> result;
+        for (auto** module = FModules; module && *module; ++module) {
+            const auto trust = TakeText(p11_kit_config_option(*module, "trust-policy"));
+            if (!SameText(trust, "yes") && !SameText(trust, "true"))
+                result.push_back(*module);
+        }
+        return result;
+    }
+
+    static std::string TakeText(char* AText)
+    {
+        std::string text = AText ? AText : "";
+        free(AText);
+        return text;
+    }
+
+private:
+    CK_FUNCTION_LIST** FModules;
+};
+
+std::string ModuleName(CK_FUNCTION_LIST* AModule)
+{
+    return TTokenModules::TakeText(p11_kit_module_get_name(AModule));
+}
+
+std::string PaddedText(const CK_UTF8CHAR* AText, std::size_t ASize)
+{
+    return TrimRight(std::string_view(reinterpret_cast<const char*>(AText), ASize));
+}
+
+std::string UriEncoded(std::string_view AText)
+{
+    std::string result;
+    for (const unsigned char character : AText)
+        result += IsAsciiAlnum(static_cast<char>(character)) || character == '-' || character == '.' || character == '_'
+                      ? std::string(1, static_cast<char>(character))
+                      : fmt::format("%{:02X}", character);
+    return result;
+}
+
+/// A read-only session on one token; no login, so only public objects show.
+class TTokenSession
+{
+public:
+    TTokenSession(CK_FUNCTION_LIST* AModule, CK_SLOT_ID ASlot) : FModule(AModule)
+    {
+        if (FModule->C_OpenSession(ASlot, CKF_SERIAL_SESSION, nullptr, nullptr, &FSession) != CKR_OK)
+            FSession = CK_INVALID_HANDLE;
+    }
+    ~TTokenSession()
+    {
+        if (FSession != CK_INVALID_HANDLE)
+            FModule->C_CloseSession(FSession);
+    }
+    TTokenSession(const TTokenSession&) = delete;
+    TTokenSession& operator=(const TTokenSession&) = delete;
+
+    explicit operator bool() const { return FSession != CK_INVALID_HANDLE; }
+
+    std::vector<CK_OBJECT_HANDLE> Find(CK_OBJECT_CLASS AClass) const
+    {
+        CK_ATTRIBUTE filter{CKA_CLASS, &AClass, sizeof AClass};
+        std::vector<CK_OBJECT_HANDLE> found;
+        if (FModule->C_FindObjectsInit(FSession, &filter, 1) != CKR_OK)
+            return found;
+        CK_OBJECT_HANDLE objects[64];
+        CK_ULONG count = 0;
+        while (FModule->C_FindObjects(FSession, objects, std::size(objects), &count) == CKR_OK && count > 0)
+            found.insert(found.end(), objects, objects + count);
+        FModule->C_FindObjectsFinal(FSession);
+        return found;
+    }
+
+    std::string Attribute(CK_OBJECT_HANDLE AObject, CK_ATTRIBUTE_TYPE AType) const
+    {
+        CK_ATTRIBUTE query{AType, nullptr, 0};
+        if (FModule->C_GetAttributeValue(FSession, AObject, &query, 1) != CKR_OK ||
+            query.ulValueLen == CK_UNAVAILABLE_INFORMATION)
+            return {};
+        std::string value(query.ulValueLen, '\0');
+        query.pValue = value.data();
+        return FModule->C_GetAttributeValue(FSession, AObject, &query, 1) == CKR_OK ? value : std::string{};
+    }
+
+    /// The ids of the keys: public key objects, and private ones where the token shows them.
+    std::vector<std::string> KeyIds() const
+    {
+        std::vector<std::string> ids;
+        for (const auto keyClass : {CKO_PUBLIC_KEY, CKO_PRIVATE_KEY})
+            for (const auto object : Find(keyClass))
+                if (auto id = Attribute(object, CKA_ID); std::ranges::find(ids, id) == ids.end())
+                    ids.push_back(std::move(id));
+        return ids;
+    }
+
+private:
+    CK_FUNCTION_LIST* FModule;
+    CK_SESSION_HANDLE FSession = CK_INVALID_HANDLE;
+};
+
+struct TToken
+{
+    CK_FUNCTION_LIST* Module;
+    CK_SLOT_ID Slot;
+    std::string Label;
+
+    std::string KeyUri(std::string_view AId) const
+    {
+        std::string id;
+        for (const unsigned char byte : AId)
+            id += fmt::format("%{:02X}", byte);
+        return "pkcs11:token=" + UriEncoded(Label) + ";id=" + id;
+    }
+};
+
+std::vector<TToken> TokensOf(CK_FUNCTION_LIST* AModule)
+{
+    CK_ULONG count = 0;
+    if (AModule->C_GetSlotList(CK_TRUE, nullptr, &count) != CKR_OK)
+        return {};
+    std::vector<CK_SLOT_ID> slots(count);
+    if (AModule->C_GetSlotList(CK_TRUE, slots.data(), &count) != CKR_OK)
+        return {};
+    std::vector<TToken> tokens;
+    for (const auto slot : std::span(slots.data(), count)) {
+        CK_TOKEN_INFO info{};
+        if (AModule->C_GetTokenInfo(slot, &info) == CKR_OK && (info.flags & CKF_TOKEN_INITIALIZED))
+            tokens.push_back({AModule, slot, PaddedText(info.label, sizeof info.label)});
+    }
+    return tokens;
+}
+
+void AddTokenCertificates(std::vector<TStoredCertificate>& AList)
+{
+    const TTokenModules modules;
+    for (auto* module : modules.KeyModules())
+        for (const auto& token : TokensOf(module)) {
+            const TTokenSession session(module, token.Slot);
+            if (!session)
+                continue;
+            const auto keys = session.KeyIds();
+            for (const auto object : session.Find(CKO_CERTIFICATE)) {
+                auto certificate = ReadCertificate(session.Attribute(object, CKA_VALUE));
+                if (!certificate)
+                    continue;
+                const auto id = session.Attribute(object, CKA_ID);
+                if (std::ranges::find(keys, id) != keys.end()) {
+                    certificate->ProviderName = ModuleName(module);
+                    certificate->ContainerName = token.KeyUri(id);
+                    certificate->HasPrivateKey = true;
+                }
+                AList.push_back(std::move(*certificate));
+            }
+        }
+}
+
+} // namespace
+
+std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes)
+{
+    const auto certificate = ParseCertificate(ABytes);
+    if (!certificate)
+        return std::nullopt;
+    return Describe(certificate.get());
+}
+
+std::string CertificateStoreFolder(std::string_view AStoreName)
+{
+    return CombinePath(AppDataFolder(), "Kelm/Certificates", AStoreName);
+}
+
+std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreName)
+{
+    std::vector<TStoredCertificate> list;
+    AddFolderCertificates(AStoreName, list);
+    if (SameText(AStoreName, "MY"))
+        AddTokenCertificates(list);
+    return list;
+}
+
+std::vector<std::string> EnumKeyProviders()
+{
+    std::vector<std::string> names;
+    const TTokenModules modules;
+    for (auto* module : modules.KeyModules())
+        names.push_back(ModuleName(module));
+    names.emplace_back(KeyFileProvider);
+    return names;
+}
+
+std::vector<std::string> EnumProviderKeys(std::string_view AProviderName)
+{
+    std::vector<std::string> keys;
+    if (SameText(Trim(AProviderName), KeyFileProvider)) {
+        for (const auto& path : ListFiles(CertificateStoreFolder("MY"), "*.key"))
+            keys.push_back(path);
+        return keys;
+    }
+    const TTokenModules modules;
+    for (auto* module : modules.KeyModules()) {
+        if (!SameText(ModuleName(module), Trim(AProviderName)))
+            continue;
+        for (const auto& token : TokensOf(module))
+            if (const TTokenSession session(module, token.Slot); session)
+                for (const auto& id : session.KeyIds())
+                    keys.push_back(token.KeyUri(id));
+    }
+    return keys;
+}
+
+std::optional<std::string> KeyProviderModule(std::string_view AProviderName)
+{
+    const TTokenModules modules;
+    for (auto* module : modules.KeyModules())
+        if (SameText(ModuleName(module), Trim(AProviderName)))
+            return TTokenModules::TakeText(p11_kit_module_get_filename(module));
+    return std::nullopt;
+}
+
+} // namespace Kelm

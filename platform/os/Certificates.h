@@ -1,0 +1,60 @@
+// The certificate stores of this user, in place of the system's: a folder per store below the application-data
+// folder ("Kelm/Certificates/<store>"), and for the personal store "MY" also the tokens of the PKCS#11 modules that
+// p11-kit registers. Any thread; each call loads the modules anew and lets them go, so a token plugged in later shows.
+//
+// A folder holds certificate files (.cer, .crt, .der, .pem); a PEM key file of the same stem with the extension ".key"
+// is its private key. On a token, whose private keys stay hidden until login, a public key object with the
+// certificate's id marks a private key.
+#pragma once
+
+#include "platform/runtime/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelm {
+
+/// The provider name of the keys that lie in a store folder; their container is the key file.
+inline constexpr std::string_view KeyFileProvider = "Kelm Key Files";
+
+struct TStoredCertificate
+{
+    std::string Subject; ///< The common name, else the whole name.
+    std::string Issuer;
+    std::string Thumbprint;             ///< SHA-1, upper-case hexadecimal.
+    std::optional<TDateTime> ValidFrom; ///< Local time.
+    std::optional<TDateTime> ValidTo;
+    /// Where the private key lies: the PKCS#11 module's name and the key's URI, or KeyFileProvider and the key file.
+    std::string ProviderName;
+    std::string ContainerName;
+    bool HasPrivateKey = false;
+    bool IsCodeSigning = false; ///< No extended key usage, or one for code signing.
+    std::string SerialNumber;   ///< Upper-case hexadecimal, most significant byte first.
+    std::vector<std::string> KeyUsage;
+    std::vector<std::string> ExtendedKeyUsage; ///< Dotted identifiers.
+    std::string PublicKeyAlgorithm;            ///< "RSA", "EC" or the dotted identifier.
+    uint32_t PublicKeyBits = 0;
+    bool IsCA = false;
+    bool IsSelfIssued = false;
+    std::string Der;
+};
+
+/// Nothing when the bytes, DER or PEM, hold no certificate.
+std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes);
+
+std::string CertificateStoreFolder(std::string_view AStoreName);
+
+/// In the store's order: the folder sorted by name, then the tokens module by module.
+std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreName);
+
+/// The PKCS#11 modules by name, then KeyFileProvider.
+std::vector<std::string> EnumKeyProviders();
+/// The keys of one provider: their URIs on the provider's tokens, or the key files of the personal store.
+std::vector<std::string> EnumProviderKeys(std::string_view AProviderName);
+/// The module file of a PKCS#11 provider; nothing for any other name.
+std::optional<std::string> KeyProviderModule(std::string_view AProviderName);
+
+} // namespace Kelm

@@ -1,0 +1,79 @@
+#include "platform/os/Certificates.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "tests/support/SigningFixtures.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm {
+namespace {
+
+using ::testing::Contains;
+
+class Certificates : public ::testing::Test
+{
+protected:
+    Certificates() { Testing::UsePrivateUserFolders(FFolder); }
+
+    Testing::TScratchFolder FFolder;
+    Testing::TTestPki FPki{FFolder};
+};
+
+TEST_F(Certificates, DescribesACertificateFromDerAndPem)
+{
+    for (const auto& bytes :
+         {Testing::ReadBytes(FPki.Path("signer.der")), Testing::ReadBytes(FPki.SignerCertificate())}) {
+        const auto certificate = ReadCertificate(bytes);
+        ASSERT_TRUE(certificate);
+        EXPECT_EQ(certificate->Subject, "Kelm Test Signer");
+        EXPECT_EQ(certificate->Issuer, "Kelm Test Root");
+        EXPECT_EQ(certificate->Thumbprint, FPki.SignerThumbprint());
+        EXPECT_TRUE(certificate->IsCodeSigning);
+        EXPECT_THAT(certificate->ExtendedKeyUsage, ::testing::ElementsAre("1.3.6.1.5.5.7.3.3"));
+        EXPECT_THAT(certificate->KeyUsage, ::testing::ElementsAre("digitalSignature"));
+        EXPECT_EQ(certificate->PublicKeyAlgorithm, "RSA");
+        EXPECT_EQ(certificate->PublicKeyBits, 2048u);
+        EXPECT_FALSE(certificate->IsCA);
+        EXPECT_FALSE(certificate->IsSelfIssued);
+        EXPECT_TRUE(certificate->ValidFrom && certificate->ValidTo && *certificate->ValidFrom < *certificate->ValidTo);
+    }
+    const auto root = ReadCertificate(Testing::ReadBytes(FPki.RootCertificate()));
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->IsCA && root->IsSelfIssued);
+    EXPECT_FALSE(ReadCertificate("no certificate"));
+}
+
+TEST_F(Certificates, ListsTheFolderAndTheTokensWithTheirKeys)
+{
+    const auto folder = CertificateStoreFolder("MY");
+    ForceDirectories(folder);
+    CopyFile(FPki.SignerCertificate(), CombinePath(folder, "a-signer.crt"));
+    CopyFile(FPki.SignerKey(), CombinePath(folder, "a-signer.key"));
+    CopyFile(FPki.RootCertificate(), CombinePath(folder, "b-root.cer"));
+    EXPECT_TRUE(EnumStoredCertificates("Root").empty());
+    {
+        const auto list = EnumStoredCertificates("MY");
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0].ProviderName, KeyFileProvider);
+        EXPECT_EQ(list[0].ContainerName, CombinePath(folder, "a-signer.key"));
+        EXPECT_FALSE(list[1].HasPrivateKey);
+    }
+    const Testing::TSoftToken token(FFolder, FPki);
+    const auto list = EnumStoredCertificates("MY");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].Thumbprint, FPki.SignerThumbprint());
+    EXPECT_TRUE(list[2].HasPrivateKey);
+    EXPECT_EQ(list[2].ProviderName, "softhsm2");
+    EXPECT_EQ(list[2].ContainerName, "pkcs11:token=Kelm%20Test%20Token;id=%01");
+
+    EXPECT_THAT(EnumKeyProviders(), Contains("softhsm2"));
+    EXPECT_EQ(EnumKeyProviders().back(), KeyFileProvider);
+    EXPECT_THAT(EnumProviderKeys("SoftHSM2"), ::testing::ElementsAre("pkcs11:token=Kelm%20Test%20Token;id=%01"));
+    EXPECT_THAT(EnumProviderKeys(KeyFileProvider), ::testing::ElementsAre(CombinePath(folder, "a-signer.key")));
+    EXPECT_TRUE(EnumProviderKeys("no such provider").empty());
+    EXPECT_THAT(KeyProviderModule("softhsm2").value_or(""), ::testing::EndsWith("libsofthsm2.so"));
+    EXPECT_FALSE(KeyProviderModule(KeyFileProvider));
+}
+
+} // namespace
+} // namespace Kelm

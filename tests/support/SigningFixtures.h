@@ -1,0 +1,81 @@
+// What tests of code signing need: certificates made with openssl, a SoftHSM token, a loopback timestamp service and
+// a Windows program built with MinGW. Each lives in a scratch folder and is gone with it.
+#pragma once
+
+#include "tests/support/TestSupport.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Kelm::Testing {
+
+/// A root, a code-signing certificate issued by it (key, certificate, PFX), a timestamping certificate, and a
+/// self-signed code-signing PFX that nobody trusts. Both PFX files have the password PfxPassword.
+class TTestPki
+{
+public:
+    static constexpr std::string_view PfxPassword = "pfx \"geheim\" }}]";
+
+    explicit TTestPki(const TScratchFolder& AFolder);
+
+    std::string Path(std::string_view AName) const { return FFolder + "/" + std::string(AName); }
+    std::string RootCertificate() const { return Path("root.crt"); }
+    std::string SignerPfx() const { return Path("signer.pfx"); }
+    std::string SignerCertificate() const { return Path("signer.crt"); }
+    std::string SignerKey() const { return Path("signer.key"); }
+    std::string UntrustedPfx() const { return Path("untrusted.pfx"); }
+    /// Upper-case SHA-1 of the signer's certificate.
+    const std::string& SignerThumbprint() const { return FSignerThumbprint; }
+
+private:
+    std::string FFolder;
+    std::string FSignerThumbprint;
+};
+
+/// A SoftHSM token with the signer's key and certificate (id 01), reachable through p11-kit as module "softhsm2".
+/// Sets SOFTHSM2_CONF for this process and its children.
+class TSoftToken
+{
+public:
+    static constexpr std::string_view Label = "Kelm Test Token";
+    static constexpr std::string_view Pin = "12}}]34";
+
+    TSoftToken(const TScratchFolder& AFolder, const TTestPki& APki);
+};
+
+/// An RFC 3161 service on a loopback port: each request is answered by `openssl ts -reply`. Silent() gives an address
+/// whose service accepts and never answers; Refused() one where nobody listens.
+class TTimestampServer
+{
+public:
+    explicit TTimestampServer(const TTestPki& APki);
+    ~TTimestampServer();
+    TTimestampServer(const TTimestampServer&) = delete;
+    TTimestampServer& operator=(const TTimestampServer&) = delete;
+
+    std::string Url() const;
+    std::string Silent() const;
+    static std::string Refused();
+    int Requests() const { return FRequests; }
+
+private:
+    void Serve();
+    void Answer(int AConnection);
+
+    std::string FConfig, FKey, FCertificate, FChain, FFolder;
+    int FListener = -1, FSilentListener = -1;
+    int FPort = 0, FSilentPort = 0;
+    std::atomic<bool> FStopping = false;
+    std::atomic<int> FRequests = 0;
+    std::thread FThread;
+};
+
+/// A small Windows x64 program, built by MinGW.
+std::string BuildWindowsProgram(const TScratchFolder& AFolder, std::string_view AName);
+
+/// Runs a program and fails the test when it does not exit 0; its output.
+std::string RunChecked(const std::string& AProgram, const std::vector<std::string>& AArguments);
+
+} // namespace Kelm::Testing
