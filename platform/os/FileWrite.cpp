@@ -165,6 +165,28 @@ void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAcce
     replacement.Commit();
 }
 
+void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)
+{
+    const auto target = IsSymbolicLink(ATarget) ? RealPath(ATarget) : SystemPath(ATarget);
+    const auto finished = SystemPath(AFinished);
+    struct stat old
+    {};
+    if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        Fail<EInOutError>("replace file", ATarget, ENOENT);
+    {
+        const TFileDescriptor file(open(finished.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!file)
+            Fail<EInOutError>("replace file", ATarget);
+        [[maybe_unused]] const int owned = fchown(file.Get(), old.st_uid, old.st_gid);
+        if (fchmod(file.Get(), old.st_mode & PermissionBits) != 0 || !MayWrite(wsFlush, target) ||
+            fsync(file.Get()) != 0)
+            Fail<EWriteError>("flush file", AFinished);
+    }
+    if (!Rename(finished, target, TIfExists::ieReplace))
+        Fail<EInOutError>("replace file", ATarget);
+    FlushFolderOf(target);
+}
+
 bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess)
 {
     if (PathExists(APath))

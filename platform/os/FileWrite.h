@@ -47,6 +47,10 @@ private:
     TFileDescriptor FFile;
 };
 
+/// Moves a finished file over the target, which keeps its mode and owner: for content that a program wrote elsewhere.
+/// Both must lie on one file system.
+void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished);
+
 /// Creates the file with its whole content; false, with nothing changed, when the name is taken.
 bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess = TFileAccess::faDefault);
 

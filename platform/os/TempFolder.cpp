@@ -12,8 +12,8 @@
 
 namespace Kelm {
 
-TTempFolder::TTempFolder(std::string_view APrefix)
-    : FPath(CombinePath(RealPath(TemporaryFolder()), std::string(APrefix) + "-XXXXXX"))
+TTempFolder::TTempFolder(std::string_view APrefix, std::string_view AParent)
+    : FPath(CombinePath(RealPath(AParent.empty() ? TemporaryFolder() : AParent), std::string(APrefix) + "-XXXXXX"))
 {
     if (!mkdtemp(FPath.data()))
         Native::Fail<EInOutError>("create folder", FPath);

@@ -9,8 +9,8 @@ namespace Kelm {
 class TTempFolder
 {
 public:
-    /// Creates "<APrefix>-XXXXXX" in the temporary folder, for this user alone. Throws EInOutError.
-    explicit TTempFolder(std::string_view APrefix = "kelm");
+    /// Creates "<APrefix>-XXXXXX" in the temporary folder, or in AParent, for this user alone. Throws EInOutError.
+    explicit TTempFolder(std::string_view APrefix = "kelm", std::string_view AParent = {});
     /// Removes the folder with its content, past any write hook.
     ~TTempFolder();
     TTempFolder(const TTempFolder&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 #include "platform/os/WriteSeam.h"
 #include "tests/support/TestSupport.h"
@@ -79,6 +80,21 @@ TEST_F(FileWrite, ReplacingKeepsModeAndLink)
     EXPECT_EQ(fs::status(Folder / "copy").permissions(), fs::perms{0600});
 
     ReplaceFileBytes(Folder / std::string(255, 'n'), "the longest name");
+}
+
+TEST_F(FileWrite, AFinishedFileTakesTheTargetsPlaceModeAndLink)
+{
+    fs::permissions(Target, fs::perms{0751});
+    fs::create_symlink("target", Folder / "link");
+    const TTempFolder beside("signed", Folder.Path());
+    EXPECT_EQ(ExtractFileDir(beside.Path()), Folder.Path());
+    const auto finished = beside.Write("finished", "new");
+    ReplaceFileWith(Folder / "link", finished);
+    EXPECT_TRUE(fs::is_symlink(Folder / "link"));
+    EXPECT_EQ(ReadBytes(Target), "new");
+    EXPECT_EQ(fs::status(Target).permissions(), fs::perms{0751});
+    EXPECT_FALSE(fs::exists(finished));
+    EXPECT_THROW(ReplaceFileWith(Folder / "missing", beside.Write("other", "x")), EInOutError);
 }
 
 TEST_F(FileWrite, RefusesWhatMustNotBeReplaced)
