@@ -20,7 +20,7 @@ TColor LevelColor(TKelmLogLevel ALevel)
     return KelmThemeColor(ALevel == llDebug ? clGrayText : clWindowText);
 }
 
-class TKelmLogMessage : public TInterfacedObject<INTACustomDrawMessage>
+class TKelmLogMessage : public TInterfacedObject<INTACustomDrawMessage, INTADebugMessage>
 {
 public:
     explicit TKelmLogMessage(const TKelmLogLine& ALine) : FText(ALine.Text()), FLevel(ALine.Level) {}
@@ -29,6 +29,7 @@ public:
     std::string GetFileName() const override { return {}; }
     int GetLineNumber() const override { return 0; }
     int GetColumnNumber() const override { return 0; }
+    bool IsDebug() const override { return FLevel == TKelmLogLevel::llDebug; }
     TRect CalcRect(TCanvas& ACanvas) const override
     {
         return {0, 0, ACanvas.TextWidth(FText), ACanvas.TextHeight("Wp")};

@@ -11,6 +11,7 @@
 #include "workbench/branding/Splash.h"
 #include "workbench/messages/MessageList.h"
 #include "workbench/shell/WorkbenchForm.h"
+#include "workbench/testing/ChildWorkbench.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -98,6 +99,23 @@ TEST_F(HostPackage, ComesUpInBothLanguages)
         EXPECT_EQ(about.Title, expected.Title);
         EXPECT_FALSE(IsModuleMapped(Host.Path("Kelm_IdeHostForms.so")));
         Ide.reset();
+    }
+}
+
+TEST_F(HostPackage, AHeadlessRunPrintsItsDebugLinesOnlyWhenAsked)
+{
+    const TExample example;
+    const auto program = Host.Path("kelm-workbench");
+    CopyFile(BinPath("kelm-workbench"), program);
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> arguments{example.Project()};
+        if (verbose)
+            arguments.push_back("--verbose");
+        TChildWorkbench workbench(
+            {.Arguments = arguments, .Environment = {"LD_LIBRARY_PATH=" + BinPath("")}, .Program = program});
+        EXPECT_EQ(workbench.Stop(), 0);
+        EXPECT_THAT(workbench.Output(), HasSubstr("[Flinto] [Info] Flinto active"));
+        EXPECT_EQ(workbench.Output().find("[Flinto] [Debug] Watching file: ") != std::string::npos, verbose);
     }
 }
 

@@ -29,6 +29,13 @@ struct INTACustomDrawMessage : virtual IOTACustomMessage
     virtual void Draw(TCanvas& ACanvas, const TRect& ARect) const = 0;
 };
 
+/// Offered by a line that may only matter to someone looking for a fault. A headless IDE leaves such lines out of its
+/// standard output unless asked for them; the message view shows them all.
+struct INTADebugMessage : virtual IOTACustomMessage
+{
+    virtual bool IsDebug() const = 0;
+};
+
 struct IOTAMessageGroup : virtual IInterface
 {
     virtual std::string GetGroupName() const = 0;

@@ -13,6 +13,8 @@ void ApplyOption(const std::string& AOption, TCommandLine& AResult)
         AResult.Help = true;
     else if (AOption == "--headless")
         AResult.Headless = true;
+    else if (AOption == "--verbose")
+        AResult.Startup.EchoDebugMessages = true;
     else if (AOption == "--language=en" || AOption == "--language=de")
         AResult.Startup.Language = AOption.ends_with("de") ? TLanguage::lgGerman : TLanguage::lgEnglish;
     else if (AOption == "--theme=light" || AOption == "--theme=dark")
@@ -49,6 +51,8 @@ Options:
   --headless          Keep all windows off screen and copy the lines of the
                       message view to the standard output. Chosen by itself
                       when there is no display.
+  --verbose           Copy the add-ons' debug lines to the standard output
+                      too; the message view always shows them.
   --language=en|de    The language of the workbench and the add-ons.
   --theme=light|dark  The colours of all windows.
   --kelm-mcp-port:N   The port of the MCP server, for this run.

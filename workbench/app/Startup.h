@@ -26,6 +26,8 @@ struct TStartup
     std::optional<TTheme> Theme;
     /// Copies the lines of the message view to the standard output.
     bool EchoMessages = false;
+    /// Copies the add-ons' debug lines as well.
+    bool EchoDebugMessages = false;
 };
 
 struct TCommandLine

@@ -1,5 +1,6 @@
 #include "workbench/messages/MessageView.h"
 
+#include "platform/ide/Messages.h"
 #include "workbench/app/Workbench.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/messages/MessageViewForm.h"
@@ -25,7 +26,12 @@ TMessageView::TMessageView(TWorkbench& AWorkbench)
     });
     if (AWorkbench.Startup().EchoMessages)
         FEcho = AWorkbench.Messages().OnLineAdded.Connect(
-            [](TMessageGroup& AGroup) { std::cout << AGroup.Lines().back().Text << std::endl; });
+            [debug = AWorkbench.Startup().EchoDebugMessages](TMessageGroup& AGroup) {
+                const auto& line = AGroup.Lines().back();
+                const auto detail = Supports<INTADebugMessage>(line.Custom);
+                if (debug || !detail || !detail->IsDebug())
+                    std::cout << line.Text << std::endl;
+            });
 }
 
 TMessageView::~TMessageView() = default;
