@@ -41,4 +41,6 @@ if ! names_a_file "$@"; then
     set -- "$@" "$example/Examples.groupproj"
 fi
 report_mcp_address
+# Code signing looks for signtool on the search path, as on Windows.
+export PATH="$root/build/release/bin:$PATH"
 exec "$root/build/release/bin/kelm-workbench" "$@"

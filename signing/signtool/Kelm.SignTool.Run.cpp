@@ -1,0 +1,199 @@
+#include "signing/signtool/Kelm.SignTool.Run.h"
+
+#include "platform/os/Certificates.h"
+#include "platform/os/CommandLine.h"
+#include "platform/os/Directory.h"
+#include "platform/os/FileReader.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
+#include "signing/signtool/Kelm.SignTool.KeySource.h"
+
+#include <fmt/core.h>
+
+#include <cstdio>
+
+namespace Kelm::SignTool {
+namespace {
+
+constexpr std::string_view SystemBundle = "/etc/ssl/certs/ca-certificates.crt";
+
+void Print(std::string_view AText)
+{
+    std::fwrite(AText.data(), 1, AText.size(), stdout);
+    std::fflush(stdout);
+}
+
+void PrintError(std::string_view AMessage)
+{
+    Print(fmt::format("SignTool Error: {}\n", AMessage));
+}
+
+std::string Osslsigncode()
+{
+    const auto found = FindTool("osslsigncode");
+    if (!found)
+        throw ESignToolError("osslsigncode is not installed on this system.");
+    return *found;
+}
+
+/// osslsigncode with the secret, when there is one, readable from an inherited pipe.
+TProcessResult RunOsslsigncode(std::vector<std::string> AArguments, const std::optional<std::string>& ASecret)
+{
+    TProcessOptions options{.Program = Osslsigncode()};
+    if (ASecret) {
+        options.InheritedInputs.push_back(*ASecret);
+        AArguments.insert(AArguments.begin() + 1,
+                          {"-readpass", fmt::format("/dev/fd/{}", InheritedInputDescriptor(0))});
+    }
+    options.Arguments = std::move(AArguments);
+    return RunAndCapture(options);
+}
+
+bool IsElf(const std::string& AFile)
+{
+    const TFileReader reader(AFile);
+    return reader.ReadAt(0, 4) == "\x7F"
+                                  "ELF";
+}
+
+/// What osslsigncode said, less what a caller would take for a word on the timestamp service.
+std::string WithoutTimestampWords(std::string_view AOutput)
+{
+    std::string kept;
+    for (const auto& line : SplitLines(AOutput))
+        if (!ContainsText(line, "timestamp server"))
+            kept += line + "\n";
+    return kept;
+}
+
+void SignFile(const TSignRequest& ARequest, const std::string& AFile)
+{
+    if (!FileExists(AFile))
+        throw ESignToolError("File not found: " + AFile);
+    if (IsElf(AFile))
+        throw ESignToolError("This file format cannot be signed because it is not recognized: " + AFile);
+    const TTempFolder scratch("kelm-signtool");
+    const auto key = ResolveKey(ARequest, scratch);
+    // osslsigncode writes only to a new file, and gives it a mode of its own.
+    const TTempFolder beside("." + ExtractFileName(AFile) + ".signing", ExtractFileDir(RealPath(AFile)));
+    const auto signedCopy = beside / "signed";
+
+    std::vector<std::string> arguments{"sign"};
+    arguments.insert(arguments.end(), key.Arguments.begin(), key.Arguments.end());
+    arguments.insert(arguments.end(), {"-h", LowerCase(ARequest.Digest)});
+    if (!ARequest.Description.empty())
+        arguments.insert(arguments.end(), {"-n", ARequest.Description});
+    if (!ARequest.Url.empty())
+        arguments.insert(arguments.end(), {"-i", ARequest.Url});
+    if (!ARequest.TimestampUrl.empty())
+        arguments.insert(arguments.end(), {"-ts", ARequest.TimestampUrl});
+    arguments.insert(arguments.end(), {"-in", AFile, "-out", signedCopy});
+
+    const auto result = RunOsslsigncode(arguments, key.Secret);
+    if (result.ExitCode != 0 || !FileExists(signedCopy)) {
+        Print(WithoutTimestampWords(result.Output));
+        if (Contains(result.Output, "RFC 3161 timestamping failed"))
+            throw ESignToolError("The specified timestamp server either could not be reached or returned an "
+                                 "invalid response: " +
+                                 ARequest.TimestampUrl);
+        throw ESignToolError("An error occurred while signing: " + AFile);
+    }
+    ReplaceFileWith(AFile, signedCopy);
+    Print("Successfully signed: " + AFile + "\n");
+}
+
+int RunSign(const std::vector<std::string>& AArguments)
+{
+    const auto request = ReadSignRequest(AArguments);
+    Print("Done Adding Additional Store\n");
+    int failed = 0;
+    for (const auto& file : request.Files) {
+        try {
+            SignFile(request, file);
+        } catch (const Exception& error) {
+            PrintError(error.what());
+            ++failed;
+        }
+    }
+    Print(fmt::format("\nNumber of files successfully Signed: {}\nNumber of errors: {}\n",
+                      request.Files.size() - static_cast<std::size_t>(failed), failed));
+    return failed == 0 ? 0 : 1;
+}
+
+void VerifyFile(const TVerifyRequest& ARequest, const std::string& AFile, const std::string& ARoots)
+{
+    if (!FileExists(AFile))
+        throw ESignToolError("File not found: " + AFile);
+    Print("Verifying: " + AFile + "\n");
+    const auto result = RunOsslsigncode({"verify", "-CAfile", ARoots, "-TSA-CAfile", ARoots, "-in", AFile}, {});
+    Print(result.Output);
+    // osslsigncode also exits 0 for a signature without a timestamp, and for one whose timestamp does not verify.
+    if (result.ExitCode != 0 || !Contains(result.Output, "\nSignature verification: ok"))
+        throw ESignToolError("A certificate chain could not be built to a trusted root authority, or the signature "
+                             "is invalid: " +
+                             AFile);
+    if (ARequest.RequireTimestamp && !Contains(result.Output, "Timestamp Server Signature verification: ok"))
+        throw ESignToolError("The signature is not timestamped by a trusted timestamp authority: " + AFile);
+    Print("Successfully verified: " + AFile + "\n");
+}
+
+int RunVerify(const std::vector<std::string>& AArguments)
+{
+    const auto request = ReadVerifyRequest(AArguments);
+    const TTempFolder scratch("kelm-signtool");
+    const auto roots = scratch.Write("roots.pem", TrustedRootsPem());
+    int failed = 0;
+    for (const auto& file : request.Files) {
+        try {
+            VerifyFile(request, file, roots);
+        } catch (const Exception& error) {
+            PrintError(error.what());
+            ++failed;
+        }
+    }
+    Print(fmt::format("\nNumber of files successfully Verified: {}\nNumber of errors: {}\n",
+                      request.Files.size() - static_cast<std::size_t>(failed), failed));
+    return failed == 0 ? 0 : 1;
+}
+
+std::string PemOf(std::string_view ADer)
+{
+    std::string pem = "-----BEGIN CERTIFICATE-----\n";
+    const auto base64 = Base64Encode(ADer);
+    for (std::size_t at = 0; at < base64.size(); at += 64)
+        pem += base64.substr(at, 64) + "\n";
+    return pem + "-----END CERTIFICATE-----\n";
+}
+
+} // namespace
+
+std::string TrustedRootsPem()
+{
+    auto pem = TryReadFileBytes(SystemBundle).value_or("");
+    for (const auto& certificate : EnumStoredCertificates("Root"))
+        pem += PemOf(certificate.Der);
+    return pem;
+}
+
+int RunSignTool(const std::vector<std::string>& AArguments)
+{
+    try {
+        if (AArguments.empty())
+            throw ESignToolError("A command is required: sign or verify.");
+        const std::vector<std::string> rest(AArguments.begin() + 1, AArguments.end());
+        if (SameText(AArguments[0], "sign"))
+            return RunSign(rest);
+        if (SameText(AArguments[0], "verify"))
+            return RunVerify(rest);
+        throw ESignToolError("Unknown command: " + AArguments[0] + " - this signtool knows sign and verify.");
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return 1;
+    }
+}
+
+} // namespace Kelm::SignTool
