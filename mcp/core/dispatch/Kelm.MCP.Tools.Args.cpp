@@ -22,16 +22,40 @@ const TToolCall& CurrentCall()
     throw EArgumentException(fmt::format(R"(Invalid value for "{}": {} - {}.)", AName, AValue, AReason));
 }
 
+/// An argument as the getters see it: its name, for messages, and its value, null when not given.
+struct TGiven
+{
+    std::string_view Name;
+    const TJson& Value;
+};
+
+TGiven ByName(std::string_view AName)
+{
+    return {AName, CurrentArgs()[AName]};
+}
+
+TGiven ByMember(const TArgBase& AArg)
+{
+    return {AArg.Name(), AArg.Value()};
+}
+
+std::string TextOf(const TGiven& AArg, std::string_view ADefault)
+{
+    if (AArg.Value.IsNull())
+        return std::string(ADefault);
+    return AArg.Value.IsObject() || AArg.Value.IsArray() ? AArg.Value.ToString() : AArg.Value.Text();
+}
+
 /// Nothing for a missing or blank argument.
 template <typename T>
-std::optional<T> ParseArg(std::string_view AName, std::optional<T> (*AParse)(std::string_view), const char* AExpected)
+std::optional<T> ParseArg(const TGiven& AArg, std::optional<T> (*AParse)(std::string_view), const char* AExpected)
 {
-    const auto text = Trim(ArgString(AName));
+    const auto text = Trim(TextOf(AArg, {}));
     if (text.empty())
         return std::nullopt;
     const auto value = AParse(text);
     if (!value)
-        RefuseValue(AName, '"' + text + '"', fmt::format("expected {}", AExpected));
+        RefuseValue(AArg.Name, '"' + text + '"', fmt::format("expected {}", AExpected));
     return value;
 }
 
@@ -44,12 +68,32 @@ std::string DescribeBounds(int AMinimum, int AMaximum)
     return fmt::format("between {} and {}", AMinimum, AMaximum);
 }
 
-std::optional<int> BoundedArg(std::string_view AName, int AMinimum, int AMaximum)
+std::optional<int> BoundedArg(const TGiven& AArg, int AMinimum, int AMaximum)
 {
-    const auto value = ParseArg(AName, TryStrToInt, "a whole number");
+    const auto value = ParseArg(AArg, TryStrToInt, "a whole number");
     if (value && (*value < AMinimum || *value > AMaximum))
-        RefuseValue(AName, std::to_string(*value), "must be " + DescribeBounds(AMinimum, AMaximum));
+        RefuseValue(AArg.Name, std::to_string(*value), "must be " + DescribeBounds(AMinimum, AMaximum));
     return value;
+}
+
+int RequiredInt(const TGiven& AArg, int AMinimum, int AMaximum)
+{
+    if (const auto value = BoundedArg(AArg, AMinimum, AMaximum))
+        return *value;
+    throw EArgumentException(fmt::format(R"(Missing value for "{}" - this parameter is required.)", AArg.Name));
+}
+
+TStringArray StringList(const TGiven& AArg)
+{
+    const auto text = Trim(TextOf(AArg, {}));
+    const auto list = text.starts_with('[') ? TJson::TryParse(text) : TJson::Array({text});
+    if (!list)
+        RefuseValue(AArg.Name, text, "expected a list of strings");
+    TStringArray items;
+    for (const auto& element : list->Items())
+        if (auto item = Trim(element.Text()); !item.empty())
+            items.push_back(std::move(item));
+    return items;
 }
 
 } // namespace
@@ -86,6 +130,41 @@ const TJson& CurrentArgs()
     return CurrentCall().Args;
 }
 
+bool HasArg(const TArgBase& AArg)
+{
+    return !AArg.Value().IsNull();
+}
+
+std::string ArgString(const TArgBase& AArg, std::string_view ADefault)
+{
+    return TextOf(ByMember(AArg), ADefault);
+}
+
+int ArgInt(const TArg<int>& AArg, int ADefault, int AMinimum, int AMaximum)
+{
+    return BoundedArg(ByMember(AArg), AMinimum, AMaximum).value_or(ADefault);
+}
+
+int ArgIntRequired(const TArg<int>& AArg, int AMinimum, int AMaximum)
+{
+    return RequiredInt(ByMember(AArg), AMinimum, AMaximum);
+}
+
+int64_t ArgInt64(const TArg<int64_t>& AArg, int64_t ADefault)
+{
+    return ParseArg(ByMember(AArg), TryStrToInt64, "a whole number").value_or(ADefault);
+}
+
+bool ArgBool(const TArg<bool>& AArg, bool ADefault)
+{
+    return ParseArg(ByMember(AArg), TryParseBool, "true or false").value_or(ADefault);
+}
+
+TStringArray ArgStringList(const TArg<TStringArray>& AArg)
+{
+    return StringList(ByMember(AArg));
+}
+
 bool HasArg(std::string_view AName)
 {
     return !CurrentArgs()[AName].IsNull();
@@ -93,45 +172,32 @@ bool HasArg(std::string_view AName)
 
 std::string ArgString(std::string_view AName, std::string_view ADefault)
 {
-    const TJson& value = CurrentArgs()[AName];
-    if (value.IsNull())
-        return std::string(ADefault);
-    return value.IsObject() || value.IsArray() ? value.ToString() : value.Text();
+    return TextOf(ByName(AName), ADefault);
 }
 
 int ArgInt(std::string_view AName, int ADefault, int AMinimum, int AMaximum)
 {
-    return BoundedArg(AName, AMinimum, AMaximum).value_or(ADefault);
+    return BoundedArg(ByName(AName), AMinimum, AMaximum).value_or(ADefault);
 }
 
 int ArgIntRequired(std::string_view AName, int AMinimum, int AMaximum)
 {
-    if (const auto value = BoundedArg(AName, AMinimum, AMaximum))
-        return *value;
-    throw EArgumentException(fmt::format(R"(Missing value for "{}" - this parameter is required.)", AName));
+    return RequiredInt(ByName(AName), AMinimum, AMaximum);
 }
 
 int64_t ArgInt64(std::string_view AName, int64_t ADefault)
 {
-    return ParseArg(AName, TryStrToInt64, "a whole number").value_or(ADefault);
+    return ParseArg(ByName(AName), TryStrToInt64, "a whole number").value_or(ADefault);
 }
 
 bool ArgBool(std::string_view AName, bool ADefault)
 {
-    return ParseArg(AName, TryParseBool, "true or false").value_or(ADefault);
+    return ParseArg(ByName(AName), TryParseBool, "true or false").value_or(ADefault);
 }
 
 TStringArray ArgStringList(std::string_view AName)
 {
-    const auto text = Trim(ArgString(AName));
-    const auto list = text.starts_with('[') ? TJson::TryParse(text) : TJson::Array({text});
-    if (!list)
-        RefuseValue(AName, text, "expected a list of strings");
-    TStringArray items;
-    for (const auto& element : list->Items())
-        if (auto item = Trim(element.Text()); !item.empty())
-            items.push_back(std::move(item));
-    return items;
+    return StringList(ByName(AName));
 }
 
 std::optional<bool> TryParseBool(std::string_view AText)

@@ -1,5 +1,5 @@
 // The running tool call and its arguments. They belong to the worker thread of the call, and travel with the work
-// that it hands to the main thread. A getter throws `EArgumentException` for a value that it cannot accept.
+// that it hands to the main thread, so a body and the work that it hands over read them alike.
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
@@ -43,16 +43,28 @@ const std::string& CurrentSessionId();
 const std::string& CurrentClientName();
 const TJson& CurrentArgs();
 
+// The getters take a member of the running tool's declaration (Kelm.MCP.Tools.ArgDecl.h). A value that cannot be
+// accepted throws `EArgumentException`, with the argument's name and the reason.
+
 /// Whether the argument was given and is not null.
-bool HasArg(std::string_view AName);
+bool HasArg(const TArgBase& AArg);
 /// Numbers and Booleans as written, objects and arrays as their JSON text.
-std::string ArgString(std::string_view AName, std::string_view ADefault = {});
+std::string ArgString(const TArgBase& AArg, std::string_view ADefault = {});
 /// The default need not lie in the range.
+int ArgInt(const TArg<int>& AArg, int ADefault, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
+int ArgIntRequired(const TArg<int>& AArg, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
+int64_t ArgInt64(const TArg<int64_t>& AArg, int64_t ADefault = 0);
+bool ArgBool(const TArg<bool>& AArg, bool ADefault = false);
+/// The trimmed, non-empty elements of an array, or a single text as a list of one.
+TStringArray ArgStringList(const TArg<TStringArray>& AArg);
+
+// The same by name, for the tools that do not declare their arguments yet.
+bool HasArg(std::string_view AName);
+std::string ArgString(std::string_view AName, std::string_view ADefault = {});
 int ArgInt(std::string_view AName, int ADefault, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
 int ArgIntRequired(std::string_view AName, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
 int64_t ArgInt64(std::string_view AName, int64_t ADefault = 0);
 bool ArgBool(std::string_view AName, bool ADefault = false);
-/// The trimmed, non-empty elements of an array, or a single text as a list of one.
 TStringArray ArgStringList(std::string_view AName);
 
 /// The spellings that `ArgBool` accepts.

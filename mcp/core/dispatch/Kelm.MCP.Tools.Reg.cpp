@@ -2,16 +2,9 @@
 
 namespace Kelm::Mcp {
 
-TMCPToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues)
+void TToolRegistry::Add(TMCPToolDef ADefinition, TMcpToolResult (*ABody)())
 {
-    return {std::move(AName), std::move(ADescription), AType, true, std::move(AEnumValues)};
-}
-
-TMCPToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues)
-{
-    return {std::move(AName), std::move(ADescription), AType, false, std::move(AEnumValues)};
+    Add<TNoArgs>(std::move(ADefinition), [ABody](const TNoArgs&) { return ABody(); });
 }
 
 void TToolRegistry::Add(TMCPToolDef ADefinition)

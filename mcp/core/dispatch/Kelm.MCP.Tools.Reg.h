@@ -2,7 +2,7 @@
 // the tools; then any thread may read it.
 #pragma once
 
-#include "mcp/transport/Kelm.MCP.HostContract.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 
 #include <memory>
 
@@ -14,12 +14,6 @@ struct TAppWindowInfo;
 using TModalHandler = std::function<bool(const TAppWindowInfo&)>;
 
 using TMcpToolFunc = std::function<TMcpToolResult()>;
-using TMCPToolParam = TMcpParamDef;
-
-TMCPToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues = {});
-TMCPToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues = {});
 
 /// Written with designated initialisers, in this order.
 struct TMCPToolDef
@@ -46,6 +40,8 @@ struct TMCPToolDef
 
     /// Runs on a worker thread, and finds its arguments through Kelm.MCP.Tools.Args.h.
     TMcpToolFunc Func;
+    /// The members that `Func` may read; `TToolRegistry::Add` sets them, with `Params`, from the body's struct.
+    std::shared_ptr<const TArgDeclaration> Arguments;
 };
 
 using TToolRef = std::shared_ptr<const TMCPToolDef>;
@@ -53,6 +49,24 @@ using TToolRef = std::shared_ptr<const TMCPToolDef>;
 class TToolRegistry
 {
 public:
+    /// The tool whose body reads the members of TArgs (Kelm.MCP.Tools.ArgDecl.h); they make its `Params`.
+    template <typename TArgs, typename TBody>
+    void Add(TMCPToolDef ADefinition, TBody ABody)
+    {
+        auto declared = std::make_shared<const TDeclaredArgs<TArgs>>();
+        ADefinition.Params = declared->Params();
+        ADefinition.Func = [declared, body = std::move(ABody)] { return body(declared->Args); };
+        ADefinition.Arguments = std::move(declared);
+        Add(std::move(ADefinition));
+    }
+    template <typename TArgs>
+    void Add(TMCPToolDef ADefinition, TMcpToolResult (*ABody)(const TArgs&))
+    {
+        Add<TArgs, decltype(ABody)>(std::move(ADefinition), ABody);
+    }
+    /// A tool without arguments.
+    void Add(TMCPToolDef ADefinition, TMcpToolResult (*ABody)());
+    /// A tool whose `Func` and `Params` are already set.
     void Add(TMCPToolDef ADefinition);
 
     const std::vector<TToolRef>& Items() const { return FItems; }

@@ -15,12 +15,22 @@ void RegisterProjectTools(TToolRegistry& ARegistry)
     RegisterCleanTool(ARegistry);
 }
 
+namespace {
+
+constexpr char OpenProjectDescription[] =
+    "Project name or path (e.g. \"MyApp.dproj\"). Pass this explicitly to target the intended project - do not rely "
+    "on the active project (it may have been switched).";
+
+} // namespace
+
 TMCPToolParam OpenProjectParam()
 {
-    return Required(
-        "project", mptString,
-        "Project name or path (e.g. \"MyApp.dproj\"). Pass this explicitly to target the intended project - "
-        "do not rely on the active project (it may have been switched).");
+    return Required("project", mptString, OpenProjectDescription);
+}
+
+TArg<std::string> OpenProjectArg()
+{
+    return {"project", OpenProjectDescription, Required};
 }
 
 } // namespace Kelm::Mcp

@@ -20,5 +20,7 @@ void RegisterCleanTool(TToolRegistry& ARegistry);
 
 /// The parameter "project" with its usual description.
 TMCPToolParam OpenProjectParam();
+/// The argument "project" with its usual description, for a member: `TArg<std::string> Project = OpenProjectArg();`.
+TArg<std::string> OpenProjectArg();
 
 } // namespace Kelm::Mcp

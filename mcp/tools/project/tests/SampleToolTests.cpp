@@ -1,5 +1,5 @@
 // The tool that docs/adding-a-tool.md shows, called through the real dispatcher, and the check that the document shows
-// it as it stands here.
+// it as it stands here. MisspeltArgument.cmake checks that the same tool with a misspelt argument does not compile.
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -12,9 +12,14 @@
 namespace Kelm::Mcp {
 namespace {
 
-TMcpToolResult CountUnits()
+struct TCountUnitsArgs
 {
-    return WithOpenProject(ArgString("project"), [](IOTAProject& AProject) {
+    TArg<std::string> Project{"project", "Name or path of the project.", Required};
+};
+
+TMcpToolResult CountUnits(const TCountUnitsArgs& AArgs)
+{
+    return WithOpenProject(ArgString(AArgs.Project), [](IOTAProject& AProject) {
         return JsonResult(TJson::Object({{"units", AProject.GetModuleCount()}}));
     });
 }
@@ -23,10 +28,9 @@ void RegisterUnitTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_count_units",
                    .Description = "Counts the units of a project.",
-                   .Params = {Required("project", mptString, "Name or path of the project.")},
                    .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = CountUnits});
+                   .ReadOnly = true},
+                  CountUnits);
 }
 
 TEST(SampleTool, CountsTheUnitsOfTheNamedProject)
@@ -39,6 +43,8 @@ TEST(SampleTool, CountsTheUnitsOfTheNamedProject)
     TToolRegistry tools;
     RegisterUnitTools(tools);
     const auto& tool = *tools.Items()[0];
+    ASSERT_EQ(tool.Params.size(), 1);
+    EXPECT_TRUE(tool.Params[0].Required);
 
     EXPECT_EQ(Call(tool, R"({"project": "Invoice"})").Text, R"({"units":2})");
     const auto refused = Call(tool, R"({"project": "Ledger"})");

@@ -1,0 +1,64 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+// A plain pointer: a thread-local with a destructor would keep the module from unloading.
+constinit thread_local TArgDeclaration* Declaring = nullptr;
+
+} // namespace
+
+TMCPToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
+                       std::vector<std::string> AEnumValues)
+{
+    return {std::move(AName), std::move(ADescription), AType, true, std::move(AEnumValues)};
+}
+
+TMCPToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
+                       std::vector<std::string> AEnumValues)
+{
+    return {std::move(AName), std::move(ADescription), AType, false, std::move(AEnumValues)};
+}
+
+TArgDeclaration::TArgDeclaration() : FOuter(std::exchange(Declaring, this)) {}
+
+TArgDeclaration::~TArgDeclaration()
+{
+    EndDeclaring();
+}
+
+void TArgDeclaration::EndDeclaring()
+{
+    if (Declaring == this)
+        Declaring = FOuter;
+}
+
+void TArgDeclaration::Declare(TMCPToolParam AParam)
+{
+    if (std::ranges::find(FParams, AParam.Name, &TMCPToolParam::Name) != FParams.end())
+        throw EInvalidOpException(fmt::format(R"(The argument "{}" is declared twice.)", AParam.Name));
+    FParams.push_back(std::move(AParam));
+}
+
+TArgBase::TArgBase(TMCPToolParam AParam) : FName(AParam.Name), FOwner(Declaring)
+{
+    if (Declaring)
+        Declaring->Declare(std::move(AParam));
+}
+
+const TJson& TArgBase::Value() const
+{
+    const auto call = TCallScope::Current();
+    if (!call || !FOwner || call->Tool->Arguments.get() != FOwner)
+        throw EInvalidOpException(
+            fmt::format(R"({} reads the argument "{}", which is not one of the members that it declares.)",
+                        CurrentToolName(), FName));
+    return call->Args[FName];
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,150 @@
+// A tool's arguments, declared once as typed members of a struct. The members make the tool's schema, in the order
+// in which they are declared, and they are what the body reads:
+//
+//     struct TUnitArgs
+//     {
+//         TArg<std::string> Unit{"unit", "Name of the unit.", Required};
+//         TArg<int> Depth{"depth", "How many levels to show."};
+//         TArg<std::string> Mode{"mode", "What to show.", Optional, {"uses", "used-by"}};
+//     };
+//
+//     TMcpToolResult ShowUnit(const TUnitArgs& AArgs) { ... ArgString(AArgs.Unit) ... ArgInt(AArgs.Depth, 3, 1, 10) ...
+//     }
+//
+//     ARegistry.Add({.Name = "unit_show", .Description = "..."}, ShowUnit);
+//
+// The registry builds the struct once, when the tool is added; its members say which argument to read, and the getters
+// of Kelm.MCP.Tools.Args.h read it from the running call. A getter refuses a member of any other struct (another
+// tool's, or one made outside the registry): a misspelt member does not compile, a foreign one fails every call.
+//
+// Arguments that several tools share are declared once, as a function that returns the member, for example
+// `TArg<std::string> Project = OpenProjectArg();`, or as a struct of members that the tool's struct holds.
+#pragma once
+
+#include "mcp/transport/Kelm.MCP.HostContract.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kelm {
+class TJson;
+}
+
+namespace Kelm::Mcp {
+
+using TMCPToolParam = TMcpParamDef;
+
+TMCPToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
+                       std::vector<std::string> AEnumValues = {});
+TMCPToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
+                       std::vector<std::string> AEnumValues = {});
+
+/// `Required` or `Optional`.
+using TArgPresence = decltype(&Required);
+
+/// The arguments that one tool declares, in their order.
+class TArgDeclaration
+{
+public:
+    TArgDeclaration(const TArgDeclaration&) = delete;
+    TArgDeclaration& operator=(const TArgDeclaration&) = delete;
+
+    const std::vector<TMCPToolParam>& Params() const { return FParams; }
+
+protected:
+    /// The members constructed from here on, on this thread, until `EndDeclaring`, belong to this declaration.
+    TArgDeclaration();
+    ~TArgDeclaration();
+    void EndDeclaring();
+
+private:
+    friend class TArgBase;
+
+    void Declare(TMCPToolParam AParam);
+
+    std::vector<TMCPToolParam> FParams;
+    TArgDeclaration* FOuter;
+};
+
+/// What the getters need of a member, whatever its type.
+class TArgBase
+{
+public:
+    TArgBase(const TArgBase&) = delete;
+    TArgBase& operator=(const TArgBase&) = delete;
+
+    const std::string& Name() const { return FName; }
+    /// The running call's value, null when it is not given. Throws `EInvalidOpException` unless the running tool
+    /// declares this very member.
+    const TJson& Value() const;
+
+protected:
+    explicit TArgBase(TMCPToolParam AParam);
+    ~TArgBase() = default;
+
+private:
+    std::string FName;
+    const TArgDeclaration* FOwner;
+};
+
+template <typename T>
+struct TArgKind;
+template <>
+struct TArgKind<std::string>
+{
+    static constexpr TMcpParamType Value = mptString;
+};
+template <>
+struct TArgKind<int>
+{
+    static constexpr TMcpParamType Value = mptInteger;
+};
+template <>
+struct TArgKind<int64_t>
+{
+    static constexpr TMcpParamType Value = mptInteger;
+};
+template <>
+struct TArgKind<bool>
+{
+    static constexpr TMcpParamType Value = mptBoolean;
+};
+template <>
+struct TArgKind<std::vector<std::string>>
+{
+    static constexpr TMcpParamType Value = mptArrayOfStrings;
+};
+/// Any JSON value; `ArgString` gives its text.
+template <>
+struct TArgKind<TJson>
+{
+    static constexpr TMcpParamType Value = mptJson;
+};
+
+/// One argument. T picks the getter that reads it and the type that the schema announces.
+template <typename T>
+class TArg : public TArgBase
+{
+public:
+    TArg(std::string AName, std::string ADescription, TArgPresence APresence = Optional,
+         std::vector<std::string> AEnumValues = {})
+        : TArgBase(APresence(std::move(AName), TArgKind<T>::Value, std::move(ADescription), std::move(AEnumValues)))
+    {}
+};
+
+/// The declaration of a tool with the arguments TArgs.
+template <typename TArgs>
+class TDeclaredArgs final : public TArgDeclaration
+{
+public:
+    TDeclaredArgs() { EndDeclaring(); }
+
+    const TArgs Args{};
+};
+
+/// For a tool without arguments.
+struct TNoArgs
+{};
+
+} // namespace Kelm::Mcp
