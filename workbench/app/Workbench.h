@@ -6,7 +6,7 @@
 #include "workbench/app/Package.h"
 #include "workbench/app/Startup.h"
 #include "workbench/core/DesktopFile.h"
-#include "workbench/core/IdeModel.h"
+#include "workbench/model/IdeModel.h"
 
 #include <memory>
 #include <typeinfo>

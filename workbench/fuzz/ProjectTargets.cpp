@@ -6,7 +6,7 @@
 #include "workbench/builder/ProjectRequest.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/ProjectOptions.h"
-#include "workbench/core/IdeModel.h"
+#include "workbench/model/IdeModel.h"
 
 namespace Kelm::Fuzz {
 namespace {

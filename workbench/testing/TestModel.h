@@ -1,7 +1,7 @@
 // An IDE without windows, for tests that need only modules, editors, projects and messages. It links no Qt.
 #pragma once
 
-#include "workbench/core/IdeModel.h"
+#include "workbench/model/IdeModel.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "workbench/core/IdeModel.h"
+#include "workbench/model/IdeModel.h"
 
 namespace Kelm::Workbench {
 
