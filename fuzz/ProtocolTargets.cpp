@@ -36,10 +36,11 @@ void Http(std::string_view AInput)
 
     const TSignal stop;
     const TMcpLimits limits;
-    TRequestReader reader(server, stop, limits);
+    TBodyBudget bodies(limits.BodyBytesInFlight);
+    TRequestReader reader(server, stop, limits, bodies);
     TEndpoint endpoint(SampleServer(), "/mcp");
     try {
-        while (const auto request = reader.Read())
+        while (auto request = reader.Read())
             ToWire(endpoint.Handle(*request), reader.KeepAlive());
     } catch (const EHttpRefusal& refusal) {
         Require(refusal.Status >= 400, "a refusal with the status of a success");

@@ -51,7 +51,7 @@ TEndpoint::TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath
       FSessions(FCore->Options.Limits.Sessions)
 {}
 
-TResponse TEndpoint::Handle(const TMcpHttpRequest& ARequest)
+TResponse TEndpoint::Handle(TMcpHttpRequest& ARequest)
 {
     if (FCore->Options.OnAccess && !FCore->Options.OnAccess(ARequest))
         return PlainResponse(403);
@@ -93,14 +93,17 @@ void TEndpoint::EndStreams()
     FStreams.CloseAll();
 }
 
-TResponse TEndpoint::HandlePost(const TMcpHttpRequest& ARequest)
+TResponse TEndpoint::HandlePost(TMcpHttpRequest& ARequest)
 {
-    const auto message = TMcpMessage::Parse(ARequest.Body);
+    auto message = TMcpMessage::Parse(ARequest.Body);
     const auto& json = message.Json;
     try {
         auto context = ContextFor(ARequest, json);
         if (FCore->Options.OnMessage)
             FCore->Options.OnMessage(context, message);
+        // A large body would be held twice, as text and as parsed, while the call runs.
+        message.Text = {};
+        std::string().swap(ARequest.Body);
 
         if (!message.ParseError.empty())
             throw ERpcError(rpcParseError, "Parse error: " + message.ParseError);

@@ -14,7 +14,7 @@ class TEndpoint final : public IRequestHandler
 public:
     TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath);
 
-    TResponse Handle(const TMcpHttpRequest& ARequest) override;
+    TResponse Handle(TMcpHttpRequest& ARequest) override;
     void ConnectionEnded(const std::string& AReason) override;
     void Failed(const std::string& AMessage) override;
 
@@ -23,7 +23,7 @@ public:
     void EndStreams();
 
 private:
-    TResponse HandlePost(const TMcpHttpRequest& ARequest);
+    TResponse HandlePost(TMcpHttpRequest& ARequest);
     TResponse HandleSessionRequest(const TMcpHttpRequest& ARequest);
     TMcpRequestContext ContextFor(const TMcpHttpRequest& ARequest, const TJson& AMessage);
     TMcpRequestContext ContextFromHeaders(const TMcpHttpRequest& ARequest);

@@ -10,6 +10,9 @@ struct TMcpLimits
 {
     std::size_t HeaderBytes = 64 * 1024;
     std::size_t BodyBytes = 128 * 1024 * 1024;
+    // Of all requests that are read or answered at a time; a body that does not fit beside them gets 503. Two bodies of
+    // the largest size fit.
+    std::size_t BodyBytesInFlight = 256 * 1024 * 1024;
     std::size_t BatchMessages = 1000;
     // At the limit, the connection that has waited longest for a request makes room.
     std::size_t Connections = 512;

@@ -9,6 +9,11 @@
 
 namespace Kelm {
 
+void ReturnFreeHeap()
+{
+    malloc_trim(0);
+}
+
 void PreferHugeHeapPages()
 {
     // Address space only: a page is backed when it is first touched.

@@ -8,7 +8,7 @@
 namespace Kelm::McpServing {
 
 TConnectionTable::TConnectionTable(const TMcpLimits& ALimits, std::shared_ptr<IRequestHandler> AHandler)
-    : FLimits(ALimits), FHandler(std::move(AHandler))
+    : FLimits(ALimits), FBodies(ALimits.BodyBytesInFlight), FHandler(std::move(AHandler))
 {}
 
 std::shared_ptr<IRequestHandler> TConnectionTable::Handler() const
@@ -67,7 +67,7 @@ bool TConnectionTable::Move(const TSocket& ASocket, TSockets& AFrom, TSockets& A
 
 TConnection::TConnection(TFileDescriptor ADescriptor, std::shared_ptr<TConnectionTable> ATable)
     : FTable(std::move(ATable)), FSocket(std::move(ADescriptor)),
-      FReader(FSocket, FTable->Stopping(), FTable->Limits()), FAdmitted(FTable->Admit(FSocket))
+      FReader(FSocket, FTable->Stopping(), FTable->Limits(), FTable->Bodies()), FAdmitted(FTable->Admit(FSocket))
 {}
 
 TConnection::~TConnection()
@@ -95,7 +95,8 @@ void TConnection::Serve() noexcept
 // True when another request may follow.
 bool TConnection::ServeRequest()
 {
-    const auto request = FReader.Read();
+    const TScopeGuard release([this] { FReader.ReleaseBody(); }); // after the request and the answer are gone
+    auto request = FReader.Read();
     if (!request || !FTable->MarkBusy(FSocket))
         return false;
 
@@ -110,7 +111,7 @@ bool TConnection::ServeRequest()
     return keepAlive;
 }
 
-TResponse TConnection::Answer(const TMcpHttpRequest& ARequest) const
+TResponse TConnection::Answer(TMcpHttpRequest& ARequest) const
 {
     const auto handler = FTable->Handler();
     if (!handler)

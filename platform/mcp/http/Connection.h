@@ -17,6 +17,7 @@ public:
 
     const TMcpLimits& Limits() const { return FLimits; }
     const TSignal& Stopping() const { return FStopping; }
+    TBodyBudget& Bodies() { return FBodies; }
     // Null once stopped.
     std::shared_ptr<IRequestHandler> Handler() const;
     void Stop();
@@ -34,6 +35,7 @@ private:
 
     const TMcpLimits FLimits;
     TSignal FStopping;
+    TBodyBudget FBodies;
     mutable std::mutex FLock;
     std::shared_ptr<IRequestHandler> FHandler;
     TSockets FWaiting; // longest first
@@ -50,7 +52,7 @@ public:
 
 private:
     bool ServeRequest();
-    TResponse Answer(const TMcpHttpRequest& ARequest) const;
+    TResponse Answer(TMcpHttpRequest& ARequest) const;
     void Relay(const TResponse& AResponse) const;
     void Refuse(int AStatus);
     void Send(std::string_view AData) const;

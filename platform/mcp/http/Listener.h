@@ -17,7 +17,8 @@ namespace Kelm::McpServing {
 class IRequestHandler
 {
 public:
-    virtual TResponse Handle(const TMcpHttpRequest& ARequest) = 0;
+    // May take the body, which it no longer needs once it has read it.
+    virtual TResponse Handle(TMcpHttpRequest& ARequest) = 0;
     virtual void ConnectionEnded(const std::string& AReason) = 0;
     virtual void Failed(const std::string& AMessage) = 0;
 

@@ -25,7 +25,7 @@ using boost::beast::string_view;
 class TParser final : public http::basic_parser<true>
 {
 public:
-    TParser(TMcpHttpRequest& ARequest, const TMcpLimits& ALimits) : FRequest(ARequest)
+    TParser(TMcpHttpRequest& ARequest, const TMcpLimits& ALimits, TBodyShare& ABody) : FRequest(ARequest), FBody(ABody)
     {
         header_limit(static_cast<std::uint32_t>(ALimits.HeaderBytes));
         body_limit(ALimits.BodyBytes);
@@ -44,6 +44,8 @@ public:
             throw EHttpRefusal{431};
         if (error == http::error::body_limit)
             throw EHttpRefusal{413};
+        if (error == OverBudget)
+            throw EHttpRefusal{503};
         if (error && error != http::error::need_more)
             throw EHttpRefusal{400};
     }
@@ -61,8 +63,12 @@ private:
             FRequest.Headers.emplace_back(AName, AValue);
     }
 
-    std::size_t on_body_impl(string_view ABody, error_code&) override
+    std::size_t on_body_impl(string_view ABody, error_code& AError) override
     {
+        if (!FBody.GrowTo(FRequest.Body.size() + ABody.size())) {
+            AError = OverBudget;
+            return 0;
+        }
         FRequest.Body.append(ABody.data(), ABody.size());
         return ABody.size();
     }
@@ -74,11 +80,23 @@ private:
 
     void on_response_impl(int, string_view, int, error_code&) override {}
     void on_header_impl(error_code&) override {}
-    void on_body_init_impl(const boost::optional<std::uint64_t>&, error_code&) override {}
+    // A body of known length is held once, not also in the copies that growing would make.
+    void on_body_init_impl(const boost::optional<std::uint64_t>& ALength, error_code& AError) override
+    {
+        if (!ALength)
+            return;
+        if (!FBody.GrowTo(*ALength))
+            AError = OverBudget;
+        else
+            FRequest.Body.reserve(*ALength);
+    }
     void on_chunk_header_impl(std::uint64_t, string_view, error_code&) override {}
     void on_finish_impl(error_code&) override {}
 
+    static inline const error_code OverBudget = make_error_code(boost::system::errc::not_enough_memory);
+
     TMcpHttpRequest& FRequest;
+    TBodyShare& FBody;
 };
 
 bool AwaitsContinue(const TMcpHttpRequest& ARequest)
@@ -89,8 +107,9 @@ bool AwaitsContinue(const TMcpHttpRequest& ARequest)
 
 } // namespace
 
-TRequestReader::TRequestReader(const TSocket& ASocket, const TSignal& AStop, const TMcpLimits& ALimits)
-    : FSocket(ASocket), FStop(AStop), FLimits(ALimits), FPeer(ASocket.PeerAddress())
+TRequestReader::TRequestReader(const TSocket& ASocket, const TSignal& AStop, const TMcpLimits& ALimits,
+                               TBodyBudget& ABodies)
+    : FSocket(ASocket), FStop(AStop), FLimits(ALimits), FPeer(ASocket.PeerAddress()), FBody(ABodies)
 {}
 
 std::optional<TMcpHttpRequest> TRequestReader::Read()
@@ -100,7 +119,7 @@ std::optional<TMcpHttpRequest> TRequestReader::Read()
 
     TMcpHttpRequest request;
     request.RemoteAddress = FPeer;
-    TParser parser(request, FLimits);
+    TParser parser(request, FLimits, FBody);
     bool headerSeen = false;
     for (parser.Consume(FUnparsed); !parser.is_done(); parser.Consume(FUnparsed)) {
         // Beast bounds the header and the body, but not the lines between chunks.

@@ -3,6 +3,7 @@
 
 #include "platform/mcp/HttpRequest.h"
 #include "platform/mcp/Limits.h"
+#include "platform/mcp/http/BodyBudget.h"
 #include "platform/mcp/http/Socket.h"
 
 #include <optional>
@@ -18,10 +19,12 @@ struct EHttpRefusal
 class TRequestReader
 {
 public:
-    TRequestReader(const TSocket& ASocket, const TSignal& AStop, const TMcpLimits& ALimits);
+    TRequestReader(const TSocket& ASocket, const TSignal& AStop, const TMcpLimits& ALimits, TBodyBudget& ABodies);
 
     // Nothing when the client has left or stayed idle too long, or the server stops. Raises EHttpRefusal.
     std::optional<TMcpHttpRequest> Read();
+    // Once the request and its answer are gone, their bytes no longer count against the budget.
+    void ReleaseBody() { FBody.Release(); }
     // Whether the client of the last request wants to send another.
     bool KeepAlive() const { return FKeepAlive; }
     // Discards input for a moment: closing with unread input would reset the connection and lose our answer.
@@ -35,6 +38,7 @@ private:
     const TMcpLimits& FLimits;
     const std::string FPeer;
     std::string FUnparsed;
+    TBodyShare FBody;
     bool FKeepAlive = false;
 };
 

@@ -87,6 +87,29 @@ TEST_F(McpConnections, CarriesLargeBodiesBothWays)
     EXPECT_TRUE(Client().CallTool("echo", arguments).Json() == arguments);
 }
 
+TEST_F(McpConnections, BodiesInFlightShareABoundThatEachFreesWithItsAnswer)
+{
+    Start({.Limits = {.BodyBytesInFlight = 3000}});
+    const auto call = [](size_t ASize) {
+        const std::string head =
+            R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"echo","arguments":{"x":")";
+        return head + std::string(ASize - head.size() - 4, 'x') + "\"}}}";
+    };
+    const auto large = FormatRequest("POST", "/mcp", {}, call(2000));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Send(large).Status, 200);
+
+    TRawConnection holder(Port());
+    holder.Send(large.substr(0, large.size() - 1));
+    EXPECT_TRUE(WaitUntil([&] { return Send(large).Status == 503; }));
+    EXPECT_EQ(Send(PostHead + "Transfer-Encoding: chunked\r\n\r\n7d0\r\n" + std::string(2000, 'x')).Status, 503);
+    EXPECT_EQ(Send(FormatRequest("POST", "/mcp", {}, call(900))).Status, 200);
+
+    holder.Send(large.substr(large.size() - 1));
+    EXPECT_EQ(holder.ReadResponse().Status, 200);
+    EXPECT_EQ(Send(large).Status, 200);
+}
+
 TEST_F(McpConnections, DropsClientsThatStall)
 {
     Start({.Limits = {.StallTime = 20ms}});
