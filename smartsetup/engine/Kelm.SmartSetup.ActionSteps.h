@@ -1,0 +1,50 @@
+// What the products window can ask tms to do, and the command lines that each action runs. Any thread.
+#pragma once
+
+#include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
+
+#include <optional>
+
+namespace Kelm::SmartSetup {
+
+struct TActionStep
+{
+    TTmsArgs Args;
+    std::string Caption; ///< The masked command line.
+};
+
+enum class TSmartSetupAction {
+    saUpdateAll,
+    saInstall,
+    saBuild,
+    saBuildFull,
+    saUpdate,
+    saUninstall,
+    saSbom,
+    saSbomForce,
+    saPin,
+    saUnpin,
+    saSnapshot,
+    saRestore,
+    saRestoreSkipRegister,
+    saRestoreLatest,
+    saRestoreLatestSkipRegister,
+    saDoctor,
+};
+
+/// Ids are trimmed; blank ones are left out, and so are ids that may not reach tms as arguments (IsSafeProductId).
+std::vector<TActionStep> BuildActionSteps(TSmartSetupAction AAction, const std::vector<std::string>& AIds,
+                                          bool ASbomAfterBuild);
+TActionStep SbomStep(const std::vector<std::string>& AIds, bool AForce);
+/// The captions of the steps, one a line.
+std::string ActionPreview(TSmartSetupAction AAction, const std::vector<std::string>& AIds, bool ASbomAfterBuild);
+bool ActionChangesPackages(TSmartSetupAction AAction);
+bool ActionProducesSbom(TSmartSetupAction AAction, bool ASbomAfterBuild);
+std::vector<std::string> ActionSbomIds(TSmartSetupAction AAction, const std::vector<std::string>& AIds);
+/// Actions that need a product, or for the snapshot and restore actions a file.
+bool ActionNeedsTarget(TSmartSetupAction AAction);
+bool ActionTakesFile(TSmartSetupAction AAction);
+/// The action codes of the products window; 3 and 4 (documentation, help file) are no actions.
+std::optional<TSmartSetupAction> ActionFromUiCode(int ACode);
+
+} // namespace Kelm::SmartSetup

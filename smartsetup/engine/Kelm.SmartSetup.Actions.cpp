@@ -1,0 +1,257 @@
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Worker.h"
+
+#include <memory>
+#include <mutex>
+
+namespace Kelm::SmartSetup {
+namespace {
+
+using enum TSmartSetupAction;
+
+class TSmartSetupActions;
+
+class TActionWorker : public TTmsWorker
+{
+public:
+    TActionWorker(TSmartSetupActions& AOwner, std::string_view AFolder, std::vector<TActionStep> ASteps)
+        : TTmsWorker(AFolder), FOwner(AOwner), FSteps(std::move(ASteps))
+    {}
+
+private:
+    void Execute() override;
+    bool RunSteps();
+    /// False when the run must stop after this step.
+    bool RunStep(const TActionStep& AStep);
+
+    TSmartSetupActions& FOwner;
+    const std::vector<TActionStep> FSteps;
+};
+
+class TSmartSetupActions : public TInterfacedObject<ISmartSetupActions>
+{
+public:
+    ~TSmartSetupActions() override { JoinWorker(); }
+
+    bool Start(TSmartSetupAction AAction, std::string_view AFolder, const std::vector<std::string>& AIds,
+               bool ASbomAfterBuild) override
+    {
+        if (ActionNeedsTarget(AAction) && (AIds.empty() || TrimView(AIds.front()).empty()))
+            return Refuse(ActionTakesFile(AAction) ? Loc::Text("Action.NoFileName", "No file name given.")
+                                                   : Loc::Text("Action.NoProduct", "No product selected."));
+        auto steps = BuildActionSteps(AAction, AIds, ASbomAfterBuild);
+        if (steps.empty())
+            return Refuse(Loc::Text("Action.NothingToRun", "Nothing to run for this action."));
+        bool oldWorker = false;
+        {
+            const std::lock_guard lock(FLock);
+            if (FWorker && !FFinished)
+                return Refuse(Loc::Format("Action.Busy", "A run is already in progress: %s", FCurrentStep));
+            oldWorker = static_cast<bool>(FWorker);
+        }
+        if (oldWorker)
+            JoinWorker();
+        const auto firstCaption = steps.front().Caption;
+        auto worker = std::make_unique<TActionWorker>(*this, AFolder, std::move(steps));
+        const std::lock_guard lock(FLock);
+        FCancelled = false;
+        FFinished = false;
+        FChangesPackages = ActionChangesPackages(AAction);
+        FCurrentStep = firstCaption;
+        FWorker = std::move(worker);
+        try {
+            FWorker->Start();
+        } catch (...) {
+            FWorker.reset();
+            FCurrentStep.clear();
+            throw;
+        }
+        return true;
+    }
+
+    void Cancel() override
+    {
+        const std::lock_guard lock(FLock);
+        FCancelled = true;
+        if (FWorker)
+            FWorker->CancelRun();
+    }
+
+    bool IsRunning() const override
+    {
+        const std::lock_guard lock(FLock);
+        return FWorker && !FFinished;
+    }
+
+    bool TakeFinished() override
+    {
+        {
+            const std::lock_guard lock(FLock);
+            if (!std::exchange(FFinished, false))
+                return false;
+        }
+        JoinWorker();
+        return true;
+    }
+
+    std::string CurrentStep() const override
+    {
+        const std::lock_guard lock(FLock);
+        return FCurrentStep;
+    }
+
+    TSmartSetupRunOutcome Outcome() const override
+    {
+        const std::lock_guard lock(FLock);
+        return FOutcome;
+    }
+
+    std::vector<std::string> TakePending() override
+    {
+        const std::lock_guard lock(FLock);
+        return std::exchange(FPending, {});
+    }
+
+    // ---- for the worker thread
+
+    bool CancelRequested() const
+    {
+        const std::lock_guard lock(FLock);
+        return FCancelled;
+    }
+
+    void SetCurrentStep(const std::string& ACaption)
+    {
+        const std::lock_guard lock(FLock);
+        FCurrentStep = ACaption;
+    }
+
+    void AddPending(std::string ALine)
+    {
+        const std::lock_guard lock(FLock);
+        if (FPending.size() >= MaxPendingLines)
+            FPending.erase(FPending.begin(),
+                           FPending.begin() + static_cast<long>(FPending.size() - MaxPendingLines + 1));
+        FPending.push_back(std::move(ALine));
+    }
+
+    void Finish(bool AAllOk)
+    {
+        bool changesPackages = false;
+        {
+            const std::lock_guard lock(FLock);
+            FOutcome = AAllOk       ? TSmartSetupRunOutcome::roSucceeded
+                       : FCancelled ? TSmartSetupRunOutcome::roCancelled
+                                    : TSmartSetupRunOutcome::roFailed;
+            FFinished = true;
+            FCurrentStep.clear();
+            changesPackages = FChangesPackages;
+        }
+        if (AAllOk)
+            PluginLogInfo(Loc::Text("Action.RunFinished", "The run finished."));
+        else
+            PluginLogWarning(
+                Loc::Text("Action.RunIncomplete", "The run did not finish completely - see the messages above."));
+        if (changesPackages)
+            PluginLogInfo(Loc::Text("Common.RestartIde",
+                                    "The IDE should be restarted so it picks up the changed packages - until then it "
+                                    "keeps working with the ones loaded at startup."));
+    }
+
+private:
+    static bool Refuse(const std::string& AReason)
+    {
+        PluginLogWarning(AReason);
+        return false;
+    }
+
+    void JoinWorker() { JoinOutsideLock(FLock, FWorker); }
+
+    mutable std::mutex FLock;
+    std::unique_ptr<TActionWorker> FWorker;
+    bool FFinished = false;
+    std::string FCurrentStep;
+    bool FCancelled = false;
+    bool FChangesPackages = false;
+    std::vector<std::string> FPending;
+    TSmartSetupRunOutcome FOutcome = TSmartSetupRunOutcome::roSucceeded;
+};
+
+void TActionWorker::Execute()
+{
+    bool allOk = false;
+    try {
+        allOk = RunSteps();
+    } catch (const std::exception& error) {
+        const auto text = Loc::Text("Action.RunStopped", "The run stopped unexpectedly") +
+                          Format(" (%s): %s", ExceptionClassName(error), error.what());
+        PluginLogError(text);
+        FOwner.AddPending(text);
+    }
+    FOwner.Finish(allOk);
+}
+
+bool TActionWorker::RunSteps()
+{
+    bool first = true;
+    for (const auto& step : FSteps) {
+        if (Terminated() || FOwner.CancelRequested())
+            return false;
+        FOwner.SetCurrentStep(step.Caption);
+        if (!first)
+            FOwner.AddPending("");
+        FOwner.AddPending("> " + step.Caption);
+        first = false;
+        if (!RunStep(step))
+            return false;
+    }
+    return true;
+}
+
+bool TActionWorker::RunStep(const TActionStep& AStep)
+{
+    bool lineArrived = false;
+    const auto result = Cli().Run(AStep.Args, {}, [&](const std::string& ALine) {
+        lineArrived = true;
+        if (TrimView(ALine).empty())
+            return;
+        PluginLogInfo(ALine);
+        FOwner.AddPending(ALine);
+    });
+    if (result.EncodingFlawed)
+        PluginLogWarning(Loc::Format("Action.OutputEncodingFlawed",
+                                     "The output of %s contained bytes that are not valid UTF-8; they were replaced.",
+                                     AStep.Caption));
+    if (result.Cancelled) {
+        const auto text = Loc::Format("Action.StepCancelled", "%s was cancelled.", AStep.Caption);
+        PluginLogWarning(text);
+        FOwner.AddPending(text);
+        return false;
+    }
+    if (result.Succeeded()) {
+        PluginLogInfo(Loc::Format("Action.StepFinished", "%s finished.", AStep.Caption));
+        return true;
+    }
+    if (const auto output = Trim(result.Output); !lineArrived && !output.empty()) {
+        PluginLogError(output);
+        FOwner.AddPending(output);
+    }
+    const auto text = Loc::Format("Action.StepFailed", "%s failed (exit code %d).", AStep.Caption, result.ExitCode);
+    PluginLogError(text);
+    FOwner.AddPending(text);
+    return false;
+}
+
+} // namespace
+
+TRef<ISmartSetupActions> NewSmartSetupActions()
+{
+    return MakeRef<TSmartSetupActions>();
+}
+
+} // namespace Kelm::SmartSetup

@@ -1,0 +1,33 @@
+// Runs the steps of an action one after another on a worker thread, collects their output lines for the progress
+// window, logs every line and every step's end, and reports the outcome. The main thread starts and polls it; the
+// first step that fails or is cancelled ends the run.
+#pragma once
+
+#include "smartsetup/engine/Kelm.SmartSetup.ActionSteps.h"
+
+namespace Kelm::SmartSetup {
+
+enum class TSmartSetupRunOutcome { roSucceeded, roFailed, roCancelled };
+
+/// The most output lines that wait for the progress window; older ones are dropped.
+inline constexpr size_t MaxPendingLines = 500;
+
+struct ISmartSetupActions : virtual IInterface
+{
+    static constexpr TGuid Iid{"{9F41B6D2-08C7-4E53-A1B8-73D5E0F94C26}"};
+
+    /// False, with a warning in the log, when the action lacks its target, has no steps, or a run is busy.
+    virtual bool Start(TSmartSetupAction AAction, std::string_view AFolder, const std::vector<std::string>& AIds,
+                       bool ASbomAfterBuild) = 0;
+    virtual void Cancel() = 0;
+    virtual bool IsRunning() const = 0;
+    /// True once after each run has finished; joins its worker.
+    virtual bool TakeFinished() = 0;
+    virtual std::string CurrentStep() const = 0;
+    virtual TSmartSetupRunOutcome Outcome() const = 0;
+    virtual std::vector<std::string> TakePending() = 0;
+};
+
+TRef<ISmartSetupActions> NewSmartSetupActions();
+
+} // namespace Kelm::SmartSetup

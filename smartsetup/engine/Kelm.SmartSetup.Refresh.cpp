@@ -1,0 +1,250 @@
+#include "smartsetup/engine/Kelm.SmartSetup.Refresh.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/runtime/Text.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Worker.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace Kelm::SmartSetup {
+namespace {
+
+class TSmartSetupRefresher;
+
+/// One fetch: both list answers of tms, loaded into a new catalog. Once joined it delivers nothing.
+class TRefreshWorker : public TTmsWorker
+{
+public:
+    TRefreshWorker(TSmartSetupRefresher& AOwner, std::string_view AFolder) : TTmsWorker(AFolder), FOwner(AOwner) {}
+
+private:
+    void Execute() override;
+    TCatalogSnapshot Fetch();
+
+    TSmartSetupRefresher& FOwner;
+};
+
+class TSmartSetupRefresher : public TInterfacedObject<ISmartSetupRefresher>
+{
+public:
+    ~TSmartSetupRefresher() override { JoinWorker(); }
+
+    void Subscribe(const void* AOwner, TCatalogChangedProc AHandler) override
+    {
+        if (!AOwner || !AHandler)
+            return;
+        const std::lock_guard lock(FLock);
+        const auto found = std::find_if(FSubscriptions.begin(), FSubscriptions.end(),
+                                        [&](const auto& subscription) { return subscription.Owner == AOwner; });
+        if (found != FSubscriptions.end())
+            found->Handler = std::make_shared<TCatalogChangedProc>(std::move(AHandler));
+        else
+            FSubscriptions.push_back({AOwner, std::make_shared<TCatalogChangedProc>(std::move(AHandler))});
+    }
+
+    void Unsubscribe(const void* AOwner) override
+    {
+        const std::lock_guard lock(FLock);
+        std::erase_if(FSubscriptions, [&](const auto& subscription) { return subscription.Owner == AOwner; });
+    }
+
+    void Refresh(std::string_view AFolder) override
+    {
+        TCatalogSnapshot fetching;
+        {
+            const std::lock_guard lock(FLock);
+            if (FWorker)
+                return;
+            fetching = FSnapshot;
+        }
+        fetching.State = TCatalogState::csFetching;
+        fetching.Failure = TCatalogFailure::cfNone;
+        fetching.ErrorText.clear();
+        Publish(fetching);
+        auto worker = std::make_unique<TRefreshWorker>(*this, AFolder);
+        auto* started = worker.get();
+        {
+            const std::lock_guard lock(FLock);
+            FWorker = std::move(worker);
+        }
+        started->Start();
+    }
+
+    void Cancel() override
+    {
+        JoinWorker();
+        TCatalogSnapshot cancelled;
+        {
+            const std::lock_guard lock(FLock);
+            if (FSnapshot.State != TCatalogState::csFetching)
+                return;
+            cancelled = FSnapshot;
+        }
+        cancelled.State = TCatalogState::csFailed;
+        cancelled.Failure = TCatalogFailure::cfCancelled;
+        cancelled.ErrorText.clear();
+        Publish(cancelled);
+    }
+
+    bool IsRefreshing() const override
+    {
+        const std::lock_guard lock(FLock);
+        return static_cast<bool>(FWorker);
+    }
+
+    TCatalogSnapshot Snapshot() const override
+    {
+        const std::lock_guard lock(FLock);
+        return FSnapshot;
+    }
+
+    /// Worker thread: a failure keeps the catalog of the last success.
+    void Deliver(TCatalogSnapshot ASnapshot)
+    {
+        {
+            const std::lock_guard lock(FLock);
+            if (ASnapshot.State == TCatalogState::csFailed) {
+                ASnapshot.Catalog = FSnapshot.Catalog;
+                ASnapshot.Counts = FSnapshot.Counts;
+                ASnapshot.FetchedAt = FSnapshot.FetchedAt;
+                ASnapshot.InstalledJson = FSnapshot.InstalledJson;
+                ASnapshot.RemoteJson = FSnapshot.RemoteJson;
+            }
+            FWorkerDone = true;
+        }
+        Publish(std::move(ASnapshot));
+    }
+
+private:
+    struct TSubscription
+    {
+        const void* Owner;
+        std::shared_ptr<TCatalogChangedProc> Handler;
+    };
+
+    /// Any thread. One notification is on its way at a time and carries whatever is current when it arrives.
+    void Publish(TCatalogSnapshot ASnapshot)
+    {
+        {
+            const std::lock_guard lock(FLock);
+            FSnapshot = std::move(ASnapshot);
+            if (FPosted)
+                return;
+            FPosted = true;
+        }
+        FQueued.Queue([this] { Notified(); });
+    }
+
+    void Notified()
+    {
+        bool workerDone = false;
+        {
+            const std::lock_guard lock(FLock);
+            FPosted = false;
+            workerDone = std::exchange(FWorkerDone, false);
+        }
+        if (workerDone)
+            JoinWorker();
+        NotifySubscribers();
+    }
+
+    /// A handler may unsubscribe itself or others; one whose owner has gone by its turn is skipped.
+    void NotifySubscribers()
+    {
+        TCatalogSnapshot snapshot;
+        std::vector<TSubscription> subscriptions;
+        {
+            const std::lock_guard lock(FLock);
+            snapshot = FSnapshot;
+            subscriptions = FSubscriptions;
+        }
+        for (const auto& subscription : subscriptions) {
+            bool stillSubscribed = false;
+            {
+                const std::lock_guard lock(FLock);
+                stillSubscribed = std::any_of(FSubscriptions.begin(), FSubscriptions.end(),
+                                              [&](const auto& other) { return other.Owner == subscription.Owner; });
+            }
+            if (stillSubscribed)
+                (*subscription.Handler)(snapshot);
+        }
+    }
+
+    void JoinWorker() { JoinOutsideLock(FLock, FWorker); }
+
+    mutable std::mutex FLock;
+    std::vector<TSubscription> FSubscriptions;
+    TCatalogSnapshot FSnapshot;
+    bool FPosted = false;
+    bool FWorkerDone = false;
+    std::unique_ptr<TRefreshWorker> FWorker;
+    TQueuedCalls FQueued; // last, so that calls still waiting go before anything they use
+};
+
+void TRefreshWorker::Execute()
+{
+    TCatalogSnapshot snapshot;
+    try {
+        snapshot = Fetch();
+    } catch (const std::exception& error) {
+        snapshot = {};
+        snapshot.State = TCatalogState::csFailed;
+        snapshot.Failure = TCatalogFailure::cfReported;
+        snapshot.ErrorText = DescribeException(error);
+    }
+    if (!Terminated())
+        FOwner.Deliver(std::move(snapshot));
+}
+
+TCatalogSnapshot TRefreshWorker::Fetch()
+{
+    TCatalogSnapshot snapshot;
+    snapshot.State = TCatalogState::csFailed;
+    snapshot.Failure = TCatalogFailure::cfReported;
+    const auto installed = Cli().ListInstalled();
+    if (Terminated() || !installed.Succeeded()) {
+        snapshot.ErrorText = Trim(installed.Output);
+        return snapshot;
+    }
+    const auto remote = Cli().ListRemote();
+    if (Terminated() || !remote.Succeeded()) {
+        snapshot.ErrorText = Trim(remote.Output);
+        return snapshot;
+    }
+    auto catalog = NewSmartSetupCatalog();
+    catalog->LoadFromJson(installed.Output, remote.Output);
+    snapshot.State = TCatalogState::csReady;
+    snapshot.Failure = TCatalogFailure::cfNone;
+    snapshot.Counts = catalog->Counts();
+    snapshot.Catalog = std::move(catalog);
+    snapshot.FetchedAt = CurrentTime();
+    snapshot.InstalledJson = installed.Output;
+    snapshot.RemoteJson = remote.Output;
+    snapshot.EncodingFlawed = installed.EncodingFlawed || remote.EncodingFlawed;
+    return snapshot;
+}
+
+} // namespace
+
+TRef<ISmartSetupRefresher> NewSmartSetupRefresher()
+{
+    return MakeRef<TSmartSetupRefresher>();
+}
+
+std::string CatalogFailureText(const TCatalogSnapshot& ASnapshot)
+{
+    switch (ASnapshot.Failure) {
+    case TCatalogFailure::cfReported:
+        return ASnapshot.ErrorText;
+    case TCatalogFailure::cfCancelled:
+        return Loc::Text("Refresh.Cancelled", "The refresh was cancelled.");
+    case TCatalogFailure::cfNone:
+        break;
+    }
+    return {};
+}
+
+} // namespace Kelm::SmartSetup

@@ -1,0 +1,183 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/tests/support/TestHost.h"
+#include "platform/os/FileWrite.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
+#include "smartsetup/tests/support/TmsStandInFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Kelm::SmartSetup {
+namespace {
+
+using namespace std::chrono_literals;
+using enum TSmartSetupAction;
+using Kelm::Testing::SleepUntil;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using Testing::TTmsStandInFolder;
+using TIds = std::vector<std::string>;
+
+std::vector<TTmsArgs> ArgsOf(TSmartSetupAction AAction, const TIds& AIds, bool ASbomAfterBuild = false)
+{
+    std::vector<TTmsArgs> args;
+    for (const auto& step : BuildActionSteps(AAction, AIds, ASbomAfterBuild))
+        args.push_back(step.Args);
+    return args;
+}
+
+TEST(ActionSteps, BuildTheCommandLinesOfEachAction)
+{
+    EXPECT_THAT(ArgsOf(saUpdateAll, {"ignored"}, true),
+                ElementsAre(TTmsArgs{"self-update"}, TTmsArgs{"update"}, TTmsArgs{"sbom-generate", "*", "-force"}));
+    EXPECT_THAT(ArgsOf(saInstall, {"  a.b ", "c.d", " "}, true),
+                ElementsAre(TTmsArgs{"install", "a.b", "c.d"}, TTmsArgs{"sbom-generate", "a.b", "c.d", "-force"}));
+    EXPECT_THAT(ArgsOf(saInstall, {}), ElementsAre());
+    EXPECT_THAT(ArgsOf(saBuild, {}), ElementsAre(TTmsArgs{"build"}));
+    EXPECT_THAT(ArgsOf(saBuildFull, {"a"}), ElementsAre(TTmsArgs{"build", "a", "-full"}));
+    EXPECT_THAT(ArgsOf(saUninstall, {"a", "b"}), ElementsAre(TTmsArgs{"uninstall", "a"}));
+    EXPECT_THAT(ArgsOf(saUninstall, {" ", "b"}), ElementsAre());
+    EXPECT_THAT(ArgsOf(saSbom, {}), ElementsAre(TTmsArgs{"sbom-generate", "*"}));
+    EXPECT_THAT(ArgsOf(saSbomForce, {"a"}), ElementsAre(TTmsArgs{"sbom-generate", "a", "-force"}));
+    EXPECT_THAT(ArgsOf(saPin, {"a"}, true), ElementsAre(TTmsArgs{"pin", "a"}));
+    EXPECT_THAT(ArgsOf(saSnapshot, {"a.yaml", "b.yaml"}), ElementsAre());
+    EXPECT_THAT(ArgsOf(saRestore, {" my;state.yaml "}),
+                ElementsAre(TTmsArgs{"restore", "my;state.yaml", "-auto-register"}));
+    EXPECT_THAT(ArgsOf(saDoctor, {}), ElementsAre(TTmsArgs{"doctor"}));
+    const auto restore = BuildActionSteps(saRestoreLatestSkipRegister, {"my state.yaml"}, false);
+    ASSERT_EQ(restore.size(), 1u);
+    EXPECT_THAT(restore[0].Args, ElementsAre("restore", "my state.yaml", "-skip-register", "-latest"));
+    EXPECT_EQ(restore[0].Caption, "tms restore \"my state.yaml\" -skip-register -latest");
+    EXPECT_EQ(ActionPreview(saUpdateAll, {}, false), "tms self-update\r\ntms update");
+}
+
+TEST(ActionSteps, LeaveOutIdsThatTmsWouldReadAsOptionsOrPaths)
+{
+    EXPECT_THAT(ArgsOf(saInstall, {"-code:x", "a.b", "..", "x/y"}), ElementsAre(TTmsArgs{"install", "a.b"}));
+    EXPECT_THAT(ArgsOf(saUninstall, {"-rf"}), ElementsAre());
+    EXPECT_THAT(ArgsOf(saSbom, {"-force"}), ElementsAre(TTmsArgs{"sbom-generate", "*"}));
+}
+
+TEST(ActionSteps, KnowWhatEachActionDoes)
+{
+    for (const auto action : {saSbom, saSbomForce, saPin, saUnpin, saSnapshot, saDoctor})
+        EXPECT_FALSE(ActionChangesPackages(action));
+    for (const auto action : {saUpdateAll, saInstall, saUninstall, saRestoreLatest, static_cast<TSmartSetupAction>(40)})
+        EXPECT_TRUE(ActionChangesPackages(action));
+    EXPECT_TRUE(ActionProducesSbom(saSbom, false));
+    EXPECT_TRUE(ActionProducesSbom(saUpdate, true));
+    EXPECT_FALSE(ActionProducesSbom(saUpdate, false));
+    EXPECT_FALSE(ActionProducesSbom(saUninstall, true));
+    EXPECT_EQ(ActionFromUiCode(1), saUpdateAll);
+    EXPECT_EQ(ActionFromUiCode(17), saRestoreLatestSkipRegister);
+    EXPECT_EQ(ActionFromUiCode(18), saDoctor);
+    for (const int code : {0, 3, 4, 19})
+        EXPECT_FALSE(ActionFromUiCode(code)) << code;
+}
+
+class ActionRunTest : public ::testing::Test
+{
+protected:
+    ActionRunTest()
+    {
+        SetLogSource("SmartSetup");
+        FFolder.AddRemote("a.one");
+        FFolder.AddInstalled("a.one");
+    }
+    ~ActionRunTest() override { FActions->Cancel(); }
+
+    void WaitForEnd()
+    {
+        ASSERT_TRUE(SleepUntil([&] { return !FActions->IsRunning(); }));
+    }
+
+    std::vector<std::string> Warnings()
+    {
+        std::vector<std::string> warnings;
+        for (const auto& line : FHost.Log())
+            if (line.find("[Warning]") != std::string::npos)
+                warnings.push_back(line);
+        return warnings;
+    }
+
+    Kelm::Testing::TTestHost FHost;
+    TTmsStandInFolder FFolder;
+    const TRef<ISmartSetupActions> FActions = NewSmartSetupActions();
+};
+
+TEST_F(ActionRunTest, RefusesWhatItCannotRun)
+{
+    EXPECT_FALSE(FActions->Start(saPin, FFolder.Path(), {""}, false));
+    EXPECT_FALSE(FActions->Start(saRestore, FFolder.Path(), {}, false));
+    EXPECT_FALSE(FActions->Start(saSnapshot, FFolder.Path(), {"a", "b"}, false));
+    EXPECT_THAT(Warnings(),
+                ElementsAre("[SmartSetup] [Warning] No product selected.", "[SmartSetup] [Warning] No file name given.",
+                            "[SmartSetup] [Warning] Nothing to run for this action."));
+
+    FFolder.AddFault(TJson::Object({{"command", "update"}, {"hang", true}}));
+    ASSERT_TRUE(FActions->Start(saUpdate, FFolder.Path(), {"a.one"}, false));
+    EXPECT_FALSE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+    EXPECT_THAT(Warnings(), Contains("[SmartSetup] [Warning] A run is already in progress: tms update a.one"));
+    EXPECT_TRUE(FFolder.Runs().size() <= 1);
+}
+
+TEST_F(ActionRunTest, StopsAtTheFirstFailedStep)
+{
+    FFolder.AddFault(TJson::Object({{"command", "self-update"}, {"exit", 4}, {"output", "no network\n"}}));
+    ASSERT_TRUE(FActions->Start(saUpdateAll, FFolder.Path(), {}, false));
+    WaitForEnd();
+    EXPECT_THAT(FActions->TakePending(),
+                ElementsAre("> tms self-update", "no network", "tms self-update failed (exit code 4)."));
+    EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roFailed);
+    EXPECT_EQ(FFolder.RunLines(), std::vector<std::string>{"self-update"});
+    EXPECT_TRUE(FActions->TakeFinished());
+    EXPECT_FALSE(FActions->TakeFinished());
+    EXPECT_THAT(FHost.Log(), Contains("[SmartSetup] [Info] The IDE should be restarted so it picks up the changed "
+                                      "packages - until then it keeps working with the ones loaded at startup."));
+}
+
+TEST_F(ActionRunTest, ReportsWhatTmsSaysWhenItPrintedNoLine)
+{
+    DeleteFile(FFolder.ProgramPath());
+    ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+    WaitForEnd();
+    EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms doctor", "tms.exe not found: " + FFolder.Path("tms.exe"),
+                                                     "tms doctor failed (exit code -1)."));
+}
+
+TEST_F(ActionRunTest, CancelEndsTheRunningStep)
+{
+    FFolder.AddFault(TJson::Object({{"command", "update"}, {"hang", true}, {"ignoreTerm", true}}));
+    ASSERT_TRUE(FActions->Start(saUpdateAll, FFolder.Path(), {}, true));
+    ASSERT_TRUE(SleepUntil([&] { return FFolder.Runs().size() == 2; }));
+    EXPECT_EQ(FActions->CurrentStep(), "tms update");
+    FActions->Cancel();
+    WaitForEnd();
+    EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roCancelled);
+    const auto pending = FActions->TakePending();
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(pending.back(), "tms update was cancelled.");
+    EXPECT_EQ(FFolder.RunLines(), (std::vector<std::string>{"self-update", "update"}));
+    EXPECT_EQ(FActions->CurrentStep(), "");
+}
+
+TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindow)
+{
+    FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * 600}}));
+    ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+    WaitForEnd();
+    const auto pending = FActions->TakePending();
+    EXPECT_EQ(pending.size(), MaxPendingLines);
+    EXPECT_EQ(pending.front(), std::string(79, 'x'));
+    EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roSucceeded);
+    EXPECT_TRUE(FActions->TakePending().empty());
+
+    // A new run after a finished one that nobody took joins the old worker itself.
+    ASSERT_TRUE(FActions->Start(saPin, FFolder.Path(), {"a.one"}, false));
+    WaitForEnd();
+    EXPECT_THAT(FActions->TakePending(), ElementsAre("> tms pin a.one", "Pinned a.one"));
+    EXPECT_TRUE(FFolder.State()["installed"]["a.one"]["pinned"].AsBool());
+}
+
+} // namespace
+} // namespace Kelm::SmartSetup
