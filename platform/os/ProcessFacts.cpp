@@ -1,5 +1,6 @@
 #include "platform/os/ProcessFacts.h"
 
+#include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
 
 #include <cerrno>
@@ -7,13 +8,16 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <linux/futex.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace Kelm {
 
@@ -140,7 +144,8 @@ TWaitChain GetThreadWaitChain(int AThreadId, size_t AMaxNodes)
     return chain;
 }
 
-TProcessHandle::TProcessHandle(int AProcessId) : FHandle(static_cast<int>(syscall(SYS_pidfd_open, AProcessId, 0)))
+TProcessHandle::TProcessHandle(int AProcessId)
+    : FId(AProcessId), FHandle(static_cast<int>(syscall(SYS_pidfd_open, AProcessId, 0)))
 {
     if (!FHandle && errno == ENOSYS)
         FFallbackId = AProcessId;
@@ -151,6 +156,35 @@ bool TProcessHandle::Signal(int ASignal) const
     if (FFallbackId > 0)
         return ::kill(FFallbackId, ASignal) == 0;
     return FHandle && syscall(SYS_pidfd_send_signal, FHandle.Get(), ASignal, nullptr, 0) == 0;
+}
+
+bool TProcessHandle::WaitForEnd(std::chrono::milliseconds ATimeout) const
+{
+    if (FFallbackId > 0) {
+        std::this_thread::sleep_for(ATimeout);
+        return !IsProcessAlive(FFallbackId);
+    }
+    // A process handle becomes readable when its process ends.
+    pollfd handle{.fd = FHandle.Get(), .events = POLLIN, .revents = 0};
+    return !FHandle || ::poll(&handle, 1, static_cast<int>(ATimeout.count())) > 0;
+}
+
+std::string TProcessHandle::EndingSignal() const
+{
+    // Behind the name: the state, and 49 fields later the status that the parent will collect.
+    constexpr size_t StateField = 0;
+    constexpr size_t StatusField = 49;
+    const auto stat = ReadProcFile(FId, "stat");
+    const auto nameEnd = stat.rfind(") ");
+    // Once collected, the id may belong to a stranger, and the handle no longer lets a signal through.
+    if (nameEnd == std::string::npos || !Signal(0))
+        return {};
+    const auto fields = Split(Trim(stat.substr(nameEnd + 2)), ' ');
+    if (fields.size() <= StatusField || fields[StateField] != "Z")
+        return {};
+    const int status = StrToIntDef(fields[StatusField], 0);
+    const char* name = WIFSIGNALED(status) ? sigabbrev_np(WTERMSIG(status)) : nullptr;
+    return name ? std::string("SIG") + name : std::string();
 }
 
 } // namespace Kelm

@@ -4,6 +4,7 @@
 
 #include "platform/os/FileDescriptor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,8 +43,14 @@ public:
 
     /// False once that process has ended, also when another process has its id by now.
     bool Signal(int ASignal) const;
+    /// True once the process has ended, which it has also while its parent has not collected it yet.
+    bool WaitForEnd(std::chrono::milliseconds ATimeout) const;
+    /// The name of the signal that ended the process, such as "SIGKILL", as long as its parent has not collected it;
+    /// empty otherwise.
+    std::string EndingSignal() const;
 
 private:
+    int FId;
     TFileDescriptor FHandle;
     /// Set only on kernels without process handles, where nothing better than the id is to be had.
     int FFallbackId = 0;

@@ -222,6 +222,16 @@ void TEngine::Pause()
         FTarget.Process.Signal(SIGINT);
 }
 
+void TEngine::ProcessEnded()
+{
+    if (!std::exchange(FHalted, false))
+        return;
+    FStepper.Cancel();
+    auto signal = FTarget.Process.EndingSignal();
+    FEvents.OnEnded(signal.empty() ? TSessionEnd{.Failure = "The process ended while it was halted."}
+                                   : TSessionEnd{.Signal = std::move(signal)});
+}
+
 TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode)
 {
     try {

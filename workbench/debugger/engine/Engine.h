@@ -34,6 +34,8 @@ public:
     /// Lets an exception take its course; a step that it interrupted goes on to the handler.
     void PassException();
     void Pause();
+    /// The process has ended. gdb notices that only while it runs, so a halted one would seem to live on.
+    void ProcessEnded();
 
     /// Without AMayRunCode, `erDeferred` for a request that has to run some.
     TOTAEvaluation Evaluate(const TEvaluationRequest& ARequest, bool AMayRunCode);

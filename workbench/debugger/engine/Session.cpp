@@ -66,6 +66,7 @@ public:
             Engine.Breakpoints().Set(breakpoint);
         PublishBreakpoints();
         FWorker = std::jthread([this] { Work(); });
+        FWatcher = std::jthread([this](std::stop_token AStop) { WatchProcess(AStop); });
     }
 
     ~TImpl()
@@ -146,6 +147,15 @@ private:
         }
     }
 
+    void WatchProcess(std::stop_token AStop)
+    {
+        constexpr std::chrono::milliseconds Slice(100);
+        const TProcessHandle process(Engine.ProcessId());
+        while (!AStop.stop_requested())
+            if (process.WaitForEnd(Slice))
+                return Post([this] { Engine.ProcessEnded(); });
+    }
+
     void Failed(const std::exception& AError)
     {
         // gdb refuses commands once the process is gone; the report of that is on its way.
@@ -185,6 +195,7 @@ public:
 
 private:
     std::jthread FWorker;
+    std::jthread FWatcher;
 };
 
 TSession::TSession(const TLaunch& ALaunch, TSessionEvents AEvents)

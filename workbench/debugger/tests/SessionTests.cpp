@@ -232,6 +232,15 @@ TEST_F(Session, EndsWithAReasonAndNoProcessWhenGdbDies)
     EXPECT_TRUE(WaitUntil([&] { return !IsProcessAlive(Program.Session->ProcessId()); }));
 }
 
+TEST_F(Session, EndsAtOnceWhenTheProgramIsKilledWhileHalted)
+{
+    Program.RunTo("first");
+    const auto killed = std::chrono::steady_clock::now();
+    ::kill(Program.Session->ProcessId(), SIGKILL);
+    EXPECT_EQ(Program.WaitForEnd().Signal, "SIGKILL");
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(2));
+}
+
 TEST_F(Session, AnEvaluationHeldUpByAHungGdbIsAnsweredInTime)
 {
     Program.RunTo("first");

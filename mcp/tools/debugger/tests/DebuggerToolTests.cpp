@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace Kelm::Testing {
@@ -184,6 +185,23 @@ TEST_F(DebuggerTools, AStepThatEndsOnItsOwnLineIsNoticed)
     EXPECT_EQ(Call("debug_step_over"),
               TJson::Object({{"step", "step_over"}, {"currentFile", Example.Program()}, {"currentLine", 2}}));
     EXPECT_EQ(Value("N"), "2");
+}
+
+TEST_F(DebuggerTools, AProgramKilledWhileHaltedEndsTheSessionAtOnce)
+{
+    auto events = Client.Listen();
+    Call("debug_add_breakpoint", Place(Example.Program(), "PrintInvoice(Bill)"));
+    const auto pid = Run()["pid"].AsInt();
+    WaitForHalt();
+    EXPECT_EQ(events.WaitFor("debugger/process")["event"], "process_created");
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(events.WaitFor("debugger/process")["event"], "process_destroyed");
+    EXPECT_EQ(Status().ToString(), R"({"processCount":0,"running":false})");
+    EXPECT_THAT(Call("ide_get_event_log", R"({"limit": 1})")["lines"][0].AsString(),
+                StartsWith("Process Exit: killed by SIGKILL"));
+    EXPECT_EQ(Error("debug_get_call_stack"), "Error: No process running (start debugging first)");
+    for (const auto* tool : {"debug_continue", "debug_step_over"})
+        EXPECT_THAT(Error(tool), HasSubstr("No debug session active")) << tool;
 }
 
 TEST_F(DebuggerTools, AFailedBuildStartsNothingAndLeavesNoDialog)
