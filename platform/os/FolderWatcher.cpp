@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Native.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -253,7 +254,7 @@ private:
         pthread_setname_np(pthread_self(), "Folder watcher");
         for (;;) {
             pollfd watched[] = {{FStop.Get(), POLLIN, 0}, {FInotify.Get(), POLLIN, 0}};
-            poll(watched, std::size(watched), static_cast<int>(FolderVanishedCheck.Value().count()));
+            poll(watched, std::size(watched), static_cast<int>(TimeLimits::Os::FolderVanishedCheck.Value().count()));
             if (watched[0].revents)
                 return;
             const auto notices = ReadNotices(FInotify.Get());

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "platform/os/OsError.h"
-#include "platform/runtime/TimeLimit.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,10 +17,6 @@
 namespace Kelm {
 
 using TWatchId = std::uint64_t;
-
-/// How often the watcher looks for watched folders that have gone without a word from the kernel: it says nothing
-/// when an ancestor moves, or while somebody holds a deleted folder open.
-inline constexpr TTimeLimit FolderVanishedCheck{"os.folder-vanished-check", std::chrono::seconds(2)};
 
 enum class TFolderEventKind {
     feAdded,      ///< Created, or moved in from elsewhere.

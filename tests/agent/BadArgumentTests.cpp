@@ -1,8 +1,8 @@
 // Every tool that the server lists, with each argument in turn missing, of the wrong type, empty and huge. The other
 // arguments are sound, so that the bad one gets past the first check.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
 #include "tests/agent/AgentFixture.h"
 
 #include <filesystem>
@@ -38,7 +38,7 @@ class BadArguments : private TScratchWorkingFolder, public TAgentTest, public te
 {
 protected:
     // debug_run looks for the console program's window until this limit, for each bad value.
-    BadArguments() : TAgentTest({TimeLimitVariable({{Mcp::TimeLimits::RunStart, std::chrono::seconds(1)}})}) {}
+    BadArguments() : TAgentTest({TimeLimitVariable({{TimeLimits::Mcp::RunStart, std::chrono::seconds(1)}})}) {}
 
     TJson SoundValue(const std::string& AName, const TJson& ASchema) const
     {

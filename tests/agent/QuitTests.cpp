@@ -1,8 +1,8 @@
 // The workbench is told to quit while a call runs. Under the sanitizers a leak or a stray access changes the exit code.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "platform/mcp/testing/ServerProcess.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
 #include "tests/agent/AgentFixture.h"
 
 #include <fmt/format.h>
@@ -81,7 +81,7 @@ TEST_F(Quitting, DuringARequestThatIsNeverAnswered)
 /// The plug-in gives up waiting for the calls that run in its transport sooner.
 struct QuittingSoon : Quitting
 {
-    QuittingSoon() : Quitting({TimeLimitVariable({{Mcp::TimeLimits::Drain, std::chrono::milliseconds(300)}})}) {}
+    QuittingSoon() : Quitting({TimeLimitVariable({{TimeLimits::Mcp::Drain, std::chrono::milliseconds(300)}})}) {}
 };
 
 TEST_F(QuittingSoon, DuringAnEndlessQuery)

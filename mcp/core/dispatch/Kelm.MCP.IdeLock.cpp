@@ -1,9 +1,9 @@
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -119,7 +119,7 @@ TIdeLock::TIdeLock(const std::string& AToolName)
     const auto holder = Reservation.TryEnter(AToolName);
     if (!holder)
         return;
-    if (holder->Depth > 0 && holder->ElapsedMs > TimeLimits::StuckLock.Value().count())
+    if (holder->Depth > 0 && holder->ElapsedMs > TimeLimits::Mcp::StuckLock.Value().count())
         PluginLogWarning(fmt::format("IdeLock: \"{}\" holds the lock for {} ms - a tool may be stuck on the main "
                                      "thread (unhandled modal dialog?).",
                                      holder->OwnerTool, holder->ElapsedMs));

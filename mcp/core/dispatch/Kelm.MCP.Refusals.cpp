@@ -1,9 +1,9 @@
 #include "mcp/core/dispatch/Kelm.MCP.Refusals.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -92,7 +92,7 @@ TRefusal BusyInWorkWindow(const TDialogInfo& ADialog)
     if (WorkWindowKind(ADialog) == CancelOnlyButtonKind)
         hint += fmt::format(" Should it still be open after {} s, it is reported as an open dialog instead, and "
                             "cancelling it is up to you.",
-                            TimeLimits::CancelOnlyWork.SecondsText());
+                            TimeLimits::Mcp::CancelOnlyWork.SecondsText());
     return {fmt::format("IDE is busy: work is running in a window of its own, open for {} s: {}", ADialog.OpenMs / 1000,
                         RefusalTail(ADialog)),
             TJson::Object({{"busy", true}, {"elapsedMs", ADialog.OpenMs}, {"dialog", DescribeBlockingDialog(ADialog)}}),

@@ -158,7 +158,7 @@ bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view 
                  const std::function<bool()>& AGiveUp)
 {
     const auto start = TickCount();
-    const auto interval = TimeLimits::ProgressReport.Value();
+    const auto interval = TimeLimits::Mcp::ProgressReport.Value();
     auto nextReport = interval;
     const auto report = [&] {
         const auto elapsed = std::chrono::floor<std::chrono::seconds>(Since(start));

@@ -2,9 +2,9 @@
 // The work may outlive the call: it must capture by value. Kelm.MCP.Window.Wait.h adds waits that notice dialogs.
 #pragma once
 
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "platform/runtime/Interface.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <chrono>
 #include <exception>
@@ -54,7 +54,7 @@ bool WaitForToolWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout);
 TMcpToolResult MainThreadBusyResult(TMilliseconds ATimeout);
 
 /// Posts a read and waits for it; `MainThreadBusyResult` if it gets no turn in time.
-TMcpToolResult ReadOnMainThread(TMcpToolFunc AWork, TMilliseconds ATimeout = TimeLimits::MainThreadRead.Value());
+TMcpToolResult ReadOnMainThread(TMcpToolFunc AWork, TMilliseconds ATimeout = TimeLimits::Mcp::MainThreadRead.Value());
 
 /// The one wait loop of worker threads: asks ADone, at least once, until it is true or the time is up, and calls
 /// APause in between. Throws `EAbort` when the plug-in shuts down.
@@ -63,7 +63,7 @@ bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, cons
 bool PollUntil(TMilliseconds ATimeout, TMilliseconds AInterval, const std::function<bool()>& ADone);
 
 /// Waits until the work is done, AGiveUp says so or the time is up; true in the first case. Every ten seconds
-/// (`TimeLimits::ProgressReport`) it logs "<tool>: <AProgress> <seconds> s", unless AProgress is empty.
+/// (`TimeLimits::Mcp::ProgressReport`) it logs "<tool>: <AProgress> <seconds> s", unless AProgress is empty.
 bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view AProgress,
                  const std::function<bool()>& AGiveUp = {});
 

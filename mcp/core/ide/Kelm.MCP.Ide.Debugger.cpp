@@ -1,11 +1,11 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -168,7 +168,7 @@ TDebugSession DebugSessionStateNow()
 TDebugSession WaitForNoDebugSession()
 {
     TDebugSession session;
-    PollUntil(TimeLimits::SessionClose.Value(), 100ms, [&] {
+    PollUntil(TimeLimits::Mcp::SessionClose.Value(), 100ms, [&] {
         session = SyncOnMainThread(DebugSessionStateNow);
         return session.State != dssEnded;
     });
@@ -180,7 +180,7 @@ std::string DebugSessionRefusal(const TDebugSession& ASession)
     if (ASession.State == dssEnded)
         return fmt::format("The debugged process ({}) has ended, but the IDE has not closed its debug session within "
                            "{} s. debug_stop closes it; then retry.",
-                           ASession.Detail, TimeLimits::SessionClose.SecondsText());
+                           ASession.Detail, TimeLimits::Mcp::SessionClose.SecondsText());
     return fmt::format("Debugger is active ({}). Stop the debugger first (debug_stop), then retry.", ASession.Detail);
 }
 

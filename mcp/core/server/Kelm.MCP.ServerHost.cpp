@@ -1,11 +1,11 @@
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/core/server/Kelm.MCP.Transport.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -90,7 +90,7 @@ void TMCPServer::Stop(std::string_view AReason)
 
 void TMCPServer::Unload(const TTransportRef& ATransport)
 {
-    const auto limit = TimeLimits::Drain.Value();
+    const auto limit = TimeLimits::Mcp::Drain.Value();
     if (ATransport->Drain(limit)) {
         FLeftLoaded = nullptr;
         LogServerInfo(Loc::Text("Server.Unloaded", "Kelm_McpTransport.dll unloaded (FreeLibrary)"));
@@ -110,7 +110,7 @@ bool TMCPServer::Shutdown()
 {
     if (State().Transport)
         Stop("plugin shutdown");
-    else if (FLeftLoaded && FLeftLoaded->Drain(TimeLimits::Drain.Value()))
+    else if (FLeftLoaded && FLeftLoaded->Drain(TimeLimits::Mcp::Drain.Value()))
         FLeftLoaded = nullptr;
     return !FLeftLoaded;
 }

@@ -113,7 +113,7 @@ TEST_F(Dispatcher, ASecondCallerIsToldAtOnceWhoHasTheIde)
 
 TEST_F(Dispatcher, ALockHeldPastItsLimitIsReportedAsStuck)
 {
-    const TScopedTimeLimit stuck(TimeLimits::StuckLock, 0ms);
+    const TScopedTimeLimit stuck(TimeLimits::Mcp::StuckLock, 0ms);
     Call(JsonTool("first", [&] {
         return WithIde([&] {
             std::this_thread::sleep_for(2ms);
@@ -146,7 +146,7 @@ TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
 
 TEST_F(Dispatcher, AReadThatGetsNoTurnSaysSoAndLogsThatItWaits)
 {
-    const TScopedTimeLimit read(TimeLimits::MainThreadRead, 500ms), report(TimeLimits::ProgressReport, 0ms);
+    const TScopedTimeLimit read(TimeLimits::Mcp::MainThreadRead, 500ms), report(TimeLimits::Mcp::ProgressReport, 0ms);
     // Nobody serves the queue while `get` blocks, so the read gets no turn.
     const auto answer = Answer(StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); })).get());
     EXPECT_THAT(answer["error"].AsString(), StartsWith("read got no turn on the IDE main thread within 0.5 s"));

@@ -2,8 +2,8 @@
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
@@ -73,7 +73,7 @@ TDialogInfo DialogInfoOf(const TAppWindowInfo& AWindow)
     info.OpenMs = WindowOpenMs(AWindow.Handle);
     info.WorkWindow =
         info.Marked || IsCancellableProgress(info) ||
-        (info.CancelOnly && !info.MarkWithdrawn && info.OpenMs < TimeLimits::CancelOnlyWork.Value().count());
+        (info.CancelOnly && !info.MarkWithdrawn && info.OpenMs < TimeLimits::Mcp::CancelOnlyWork.Value().count());
     return info;
 }
 

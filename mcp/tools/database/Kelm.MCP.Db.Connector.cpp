@@ -1,6 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -16,7 +16,7 @@ std::string DefaultCharacterSet(std::string_view ADriverId)
 /// Zero would mean no limit at all.
 std::string LoginTimeoutSeconds()
 {
-    const auto limit = std::chrono::ceil<std::chrono::seconds>(TimeLimits::DbLogin.Value());
+    const auto limit = std::chrono::ceil<std::chrono::seconds>(TimeLimits::Mcp::DbLogin.Value());
     return std::to_string(std::max<std::int64_t>(1, limit.count()));
 }
 

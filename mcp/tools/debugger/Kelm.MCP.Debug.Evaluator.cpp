@@ -1,9 +1,9 @@
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
 
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@ public:
     /// Worker thread.
     std::optional<TOTAEvaluation> Await()
     {
-        if (WatchWaiter(*FWaiter, TimeLimits::DeferredResult.Value(), {}))
+        if (WatchWaiter(*FWaiter, TimeLimits::Mcp::DeferredResult.Value(), {}))
             return FResult;
         QueueOnMainThread([self = TRef(this)] { self->Detach(); });
         return std::nullopt;
@@ -88,7 +88,7 @@ std::string EvalOutcomeError(const TOTAEvaluation& AResult, std::string_view AWh
     case erDeferred:
         return fmt::format(
             "{} has not completed within {} s. The evaluator had to run code in the debuggee for it (a function call, a property with an access method, a string assignment), and its result has not arrived. It may still arrive - until then the evaluator may report busy. If the code stopped at a breakpoint or an exception, see debug_get_call_stack and ide_list_dialogs.",
-            AWhat, TimeLimits::DeferredResult.SecondsText());
+            AWhat, TimeLimits::Mcp::DeferredResult.SecondsText());
     case erBusy:
         return "The evaluator is busy with another operation - try again shortly";
     }

@@ -1,14 +1,15 @@
 // debug_evaluate and debug_set_value.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
 namespace {
 
-static_assert(TimeLimits::DeferredResult.Default() == std::chrono::seconds(10), "both descriptions name this limit");
+static_assert(TimeLimits::Mcp::DeferredResult.Default() == std::chrono::seconds(10),
+              "both descriptions name this limit");
 constexpr char EvaluateDescription[] =
     "Evaluates a Delphi expression in the context of the currently paused debugger (current stack frame) and "
     "returns its value as a string. Requires an active debug session halted at a breakpoint - use "

@@ -1,8 +1,8 @@
 // ide_get_event_log.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.EventLog.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <span>
 
@@ -58,7 +58,7 @@ TMcpToolResult GetEventLog()
     if (!first.Lines.empty())
         return JsonResult(PageFromTheEnd(first, limit, offset));
 
-    const auto delay = TimeLimits::EventLogReread.Value();
+    const auto delay = TimeLimits::Mcp::EventLogReread.Value();
     std::this_thread::sleep_for(delay);
     const auto second = SyncOnMainThread(ReadEventLogTree);
     const auto diagnostic = TJson::Object({{"firstReading", EventLogReadingToJson(first)},

@@ -1,7 +1,6 @@
 // debug_run. The build can take minutes and can raise questions, so the work is posted to the main thread and may
 // outlast the call; afterwards the call watches for the new process and its main window.
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
@@ -11,6 +10,7 @@
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 constexpr auto StartPollInterval = 100ms;
 constexpr size_t MostReportedErrors = 50;
 
-static_assert(TimeLimits::Build.Default() == std::chrono::seconds(240), "Description names this limit");
-static_assert(TimeLimits::SessionClose.Default() == std::chrono::seconds(10), "Description names this limit");
+static_assert(TimeLimits::Mcp::Build.Default() == std::chrono::seconds(240), "Description names this limit");
+static_assert(TimeLimits::Mcp::SessionClose.Default() == std::chrono::seconds(10), "Description names this limit");
 constexpr char Description[] =
     "Runs the project named in \"project\" in the Delphi IDE debugger (F9 / RunRunCommand); that project "
     "becomes the active one. If the build before the run fails, the call returns an error with the "
@@ -51,7 +51,7 @@ TMcpToolResult StillBuildingResult(const std::string& AProject)
     return JsonErrorResultWith(
         fmt::format(
             "The build before the run is still running after {} s - nothing was cancelled. It continues in the IDE and keeps it reserved until it ends: calls that need the IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. When the build succeeds, the program starts; the outcome is written to the Kelm tab of the IDE message window. Check the run with debug_list_threads or app_capture.",
-            TimeLimits::Build.SecondsText()),
+            TimeLimits::Mcp::Build.SecondsText()),
         TJson::Object({{"stillRunning", true}, {"project", AProject}}));
 }
 
@@ -92,10 +92,10 @@ TMcpToolResult NoProcessResult(const std::string& AStartWarning)
     if (AStartWarning.empty())
         return JsonErrorResult(fmt::format(
             "Error: no process was started within {} s - the program could not be started, or a build that ran in the background failed. The Event Log (ide_get_event_log) and the Build tab (ide_list_messages) hold the reason.",
-            TimeLimits::RunStart.SecondsText()));
+            TimeLimits::Mcp::RunStart.SecondsText()));
     return JsonErrorResult(fmt::format(
         "Error: the program was not started - the IDE reported \"{}\" while starting it, and no process came up within {} s. A debug session that had just ended may still have been closing; start again once debug_list_threads shows no process. The Event Log (ide_get_event_log) holds the details.",
-        AStartWarning, TimeLimits::RunStart.SecondsText()));
+        AStartWarning, TimeLimits::Mcp::RunStart.SecondsText()));
 }
 
 void ReportLateOutcome(const TRunOutcome& AOutcome)
@@ -128,7 +128,7 @@ std::optional<TDialogInfo> DialogThatStays(uint64_t ACallStartTick)
 {
     auto dialog = DialogOpenedDuringCall(ACallStartTick);
     if (dialog && SameText(dialog->WindowClass, DebuggerExceptionClass) &&
-        dialog->OpenMs < TimeLimits::ExceptionGrace.Value().count())
+        dialog->OpenMs < TimeLimits::Mcp::ExceptionGrace.Value().count())
         return std::nullopt;
     return dialog;
 }
@@ -136,7 +136,7 @@ std::optional<TDialogInfo> DialogThatStays(uint64_t ACallStartTick)
 TStartWatch WatchStart(int AStartsBefore, bool AWaitForWindow, uint64_t ACallStartTick)
 {
     TStartWatch watch;
-    PollUntil(TimeLimits::RunStart.Value(), StartPollInterval, [&] {
+    PollUntil(TimeLimits::Mcp::RunStart.Value(), StartPollInterval, [&] {
         SyncOnMainThread([&] {
             if (const auto pid = GetDebuggeeOSProcessId())
                 watch.Pid = pid;
@@ -218,7 +218,7 @@ TMcpToolResult RunApplication()
             return TMcpToolResult();
         },
         {.OnLateResult = [outcome](const TMcpToolResult&) { ReportLateOutcome(*outcome); }});
-    const auto wait = WaitForToolWork(*waiter, TimeLimits::Build.Value());
+    const auto wait = WaitForToolWork(*waiter, TimeLimits::Mcp::Build.Value());
     if (wait.Outcome == woDialog)
         return DialogWaitResult(wait.Dialog, request.Project);
     if (wait.Outcome == woTimedOut)

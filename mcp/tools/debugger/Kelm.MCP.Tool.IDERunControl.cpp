@@ -1,10 +1,10 @@
 // debug_stop, debug_pause, debug_continue and the three steps. None takes the IDE lock, so they also work while
 // debug_run still watches the start.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
@@ -93,7 +93,7 @@ struct TWatch
 TWatch WatchProcess(const std::function<bool(const TGlimpse&)>& AIsThere)
 {
     TWatch watch;
-    watch.TimedOut = !PollUntil(TimeLimits::Halt.Value(), HaltPollInterval, [&] {
+    watch.TimedOut = !PollUntil(TimeLimits::Mcp::Halt.Value(), HaltPollInterval, [&] {
         watch.Last = SyncOnMainThread(Glimpse);
         return watch.Last.Gone || AIsThere(watch.Last);
     });
@@ -167,7 +167,7 @@ TMcpToolResult Pause()
     auto answer = TJson::Object({{"paused", !timedOut}, {"alreadyPaused", already}});
     if (timedOut)
         answer.Add("timedOut", true)
-            .Add("timeoutMs", TimeLimits::Halt.Value().count())
+            .Add("timeoutMs", TimeLimits::Mcp::Halt.Value().count())
             .Add("processState", ProcessStateName(last.State));
     else
         answer.Add("threadId", last.ThreadId)

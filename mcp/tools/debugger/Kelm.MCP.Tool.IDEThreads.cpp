@@ -1,12 +1,12 @@
 // debug_get_call_stack, debug_list_threads and debug_set_current_thread.
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Threads.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
@@ -14,8 +14,9 @@ namespace {
 
 constexpr uint64_t NotablySlowMs = 1000;
 
-static_assert(TimeLimits::MainThreadRead.Default() == std::chrono::seconds(40), "the descriptions name this limit");
-static_assert(TimeLimits::WaitChains.Default() == std::chrono::seconds(5), "ListDescription names this limit");
+static_assert(TimeLimits::Mcp::MainThreadRead.Default() == std::chrono::seconds(40),
+              "the descriptions name this limit");
+static_assert(TimeLimits::Mcp::WaitChains.Default() == std::chrono::seconds(5), "ListDescription names this limit");
 constexpr char CallStackDescription[] =
     "Returns the current call stack of the debugged application. Only works when the debugger is stopped at "
     "a breakpoint or exception. Returns stack frames with function names, file paths, and line numbers. The "
@@ -56,7 +57,7 @@ TMcpToolResult ReadInTime(TMcpToolFunc ARead)
         PluginLogInfo(tool + ": the read in the IDE main thread finished after the call had returned.");
     };
     const auto waiter = PostToolWork(std::move(ARead), {.OnLateResult = logLate});
-    const auto limit = TimeLimits::MainThreadRead.Value();
+    const auto limit = TimeLimits::Mcp::MainThreadRead.Value();
     return WaitForToolWaiter(*waiter, limit) ? waiter->GetResult() : MainThreadBusyResult(limit);
 }
 
@@ -116,14 +117,14 @@ TMcpToolResult AddWaitChainsToAnswer(const TMcpToolResult& AResult)
     const auto start = TickCount();
     try {
         auto answer = TJson::Parse(AResult.Text);
-        const int skipped = AddThreadWaitChains(*answer.Find("threads"), TimeLimits::WaitChains.Value());
+        const int skipped = AddThreadWaitChains(*answer.Find("threads"), TimeLimits::Mcp::WaitChains.Value());
         if (skipped > 0)
             answer.Add("waitChainSkipped", skipped)
                 .Add(
                     "waitChainNote",
                     fmt::format(
                         "Wait-chain information was not queried for the last {} thread(s): querying took longer than {} s in total (Windows asks the debugged process for it). The other fields of those threads are complete.",
-                        skipped, TimeLimits::WaitChains.SecondsText()));
+                        skipped, TimeLimits::Mcp::WaitChains.SecondsText()));
         LogIfSlow(start, "wait-chain queries", fmt::format(" ({} thread(s) skipped)", skipped));
         return JsonResult(answer);
     } catch (const std::exception& error) {

@@ -1,16 +1,16 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/runtime/Unicode.h"
 
 namespace Kelm::Mcp {
 namespace {
 
-static_assert(TimeLimits::FileOpen.Default() == std::chrono::seconds(30), "Description names this limit");
+static_assert(TimeLimits::Mcp::FileOpen.Default() == std::chrono::seconds(30), "Description names this limit");
 constexpr char Description[] =
     "Opens a file in the Delphi IDE editor and brings it to focus. Supports any file type the IDE can open "
     "(.pas, .dfm, .dpr, .md, etc.). Returns the path that was opened - no content: opening a file does NOT "
@@ -80,11 +80,11 @@ TMcpToolResult OpenFile()
     const auto file = NonBlankArg("fileName", "Error: fileName parameter is required");
     const auto waiter =
         PostToolWork([file] { return DoOpenFile(file); }, {.Exclusive = true, .OnLateResult = LogLateResult});
-    const auto wait = WaitForToolWork(*waiter, TimeLimits::FileOpen.Value());
+    const auto wait = WaitForToolWork(*waiter, TimeLimits::Mcp::FileOpen.Value());
     if (wait.Outcome == woDialog)
         return OpenDialogResult(file, wait.Dialog);
     if (wait.Outcome == woTimedOut)
-        return ErrorResult(fmt::format(StillRunningPattern, file, TimeLimits::FileOpen.SecondsText()));
+        return ErrorResult(fmt::format(StillRunningPattern, file, TimeLimits::Mcp::FileOpen.SecondsText()));
     return waiter->GetResult();
 }
 

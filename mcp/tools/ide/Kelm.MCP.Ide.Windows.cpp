@@ -1,8 +1,8 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "platform/os/Process.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -98,7 +98,7 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
 
 std::optional<std::string> WhyMainThreadIsUnreachable()
 {
-    if (const auto limit = TimeLimits::IdeResponse.Value(); !WindowRegistry::Responds(GetIdeMainWindow(), limit))
+    if (const auto limit = TimeLimits::Mcp::IdeResponse.Value(); !WindowRegistry::Responds(GetIdeMainWindow(), limit))
         return fmt::format("the IDE main thread did not respond within {} ms", limit.count());
     // Every dialog that we can name is a form of ours, whose modal loop serves the queue.
     if (IsIdeBlocked() && !FindBlockingDialog())

@@ -1,14 +1,15 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
 namespace {
 
-static_assert(TimeLimits::CancelOnlyWork.Default() == std::chrono::seconds(30), "ListDescription names this limit");
+static_assert(TimeLimits::Mcp::CancelOnlyWork.Default() == std::chrono::seconds(30),
+              "ListDescription names this limit");
 constexpr char ListDescription[] =
     "Lists the dialogs currently open in the Delphi IDE with their visible texts and clickable buttons, and "
     "reports whether one of them is blocking the IDE (\"blockingHandle\" names one of the listed dialogs; "

@@ -1,6 +1,6 @@
-#include "platform/db/TimeLimits.h"
 #include "platform/db/drivers/Firebird.Api.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 
@@ -129,7 +129,7 @@ public:
 
     void Begin(TDbAccess AAccess) override
     {
-        const auto wait = std::chrono::ceil<std::chrono::seconds>(DbTimeLimits::FirebirdLockWait.Value());
+        const auto wait = std::chrono::ceil<std::chrono::seconds>(TimeLimits::Db::FirebirdLockWait.Value());
         const auto lockTimeoutSeconds = static_cast<char>(std::clamp<std::int64_t>(wait.count(), 1, 127));
         const char access = AAccess == TDbAccess::ReadOnly ? isc_tpb_read : isc_tpb_write;
         const char block[] = {isc_tpb_version3,     access, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,

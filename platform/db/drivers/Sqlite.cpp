@@ -1,5 +1,5 @@
-#include "platform/db/TimeLimits.h"
 #include "platform/db/drivers/Driver.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <sqlite3.h>
 
@@ -79,7 +79,7 @@ public:
         FDatabase.reset(database);
         Check(status);
         FApi.sqlite3_busy_timeout(database, StrToIntDef(ASetup.Params.Get("BusyTimeout"),
-                                                        static_cast<int>(DbTimeLimits::SqliteBusy.Value().count())));
+                                                        static_cast<int>(TimeLimits::Db::SqliteBusy.Value().count())));
         if (!SameText(ASetup.Params.Get("ForeignKeys"), "Off"))
             Command("PRAGMA foreign_keys = ON");
         // Opening reads nothing, and so would accept any file.

@@ -1,6 +1,6 @@
-#include "platform/db/TimeLimits.h"
 #include "platform/db/testing/TestEngine.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -190,7 +190,7 @@ TEST_P(Engine, DescribesItsTables)
 
 TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)
 {
-    const TScopedTimeLimit sqlite(DbTimeLimits::SqliteBusy, 200ms), firebird(DbTimeLimits::FirebirdLockWait, 200ms);
+    const TScopedTimeLimit sqlite(TimeLimits::Db::SqliteBusy, 200ms), firebird(TimeLimits::Db::FirebirdLockWait, 200ms);
     const std::pair<std::string, std::string> cases[] = {{"SQLite", "database is locked"},
                                                          {"FB", "update conflicts with concurrent update"}};
     for (const auto& [driver, error] : cases) {

@@ -2,6 +2,7 @@
 #include "platform/os/FolderWatcher.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/TimeLimits.h"
 #include "tests/support/TestSupport.h"
 
 #include <fmt/core.h>
@@ -19,7 +20,7 @@ using testing::Not;
 
 struct FolderWatcher : testing::Test
 {
-    const TScopedTimeLimit FrequentChecks{FolderVanishedCheck, std::chrono::milliseconds(50)};
+    const TScopedTimeLimit FrequentChecks{TimeLimits::Os::FolderVanishedCheck, std::chrono::milliseconds(50)};
     TTempFolder Folder;
     std::mutex Lock;
     std::vector<std::string> Seen;

@@ -87,7 +87,8 @@ public:
             done->set_value(true);
         });
         try {
-            return future.wait_for(TimeLimits::SessionWork.Value()) == std::future_status::ready && future.get();
+            return future.wait_for(TimeLimits::Debugger::SessionWork.Value()) == std::future_status::ready &&
+                   future.get();
         } catch (const std::future_error&) {
             return false;
         }

@@ -2,26 +2,13 @@
 #pragma once
 
 #include "platform/ide/Debugger.h"
-#include "platform/runtime/TimeLimit.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <chrono>
 #include <optional>
 #include <vector>
 
 namespace Kelm::Debug {
-
-namespace TimeLimits {
-
-using namespace std::chrono_literals;
-
-/// A gdb that is silent for longer counts as hung.
-inline constexpr TTimeLimit GdbAnswer{"debugger.gdb-answer", 30s};
-/// A routine that an expression calls is abandoned after this time.
-inline constexpr TTimeLimit Call{"debugger.call", 60s};
-/// For the session's thread to take on work that normally takes a moment, such as a breakpoint or an evaluation.
-inline constexpr TTimeLimit SessionWork{"debugger.session-work", 10s};
-
-} // namespace TimeLimits
 
 struct TBreakpointSpec
 {
@@ -46,8 +33,8 @@ struct TLaunch
     std::vector<TBreakpointSpec> Breakpoints{};
 
     std::string Gdb = "gdb";
-    std::chrono::milliseconds AnswerLimit = TimeLimits::GdbAnswer.Value();
-    std::chrono::milliseconds CallLimit = TimeLimits::Call.Value();
+    std::chrono::milliseconds AnswerLimit = TimeLimits::Debugger::GdbAnswer.Value();
+    std::chrono::milliseconds CallLimit = TimeLimits::Debugger::Call.Value();
 };
 
 struct TThreadSnapshot

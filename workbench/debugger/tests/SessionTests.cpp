@@ -247,7 +247,7 @@ TEST_F(Session, AnEvaluationHeldUpByAHungGdbIsAnsweredInTime)
     EXPECT_EQ(Program.Read("2 * 3"), "6") << "the removal of the breakpoint that RunTo posted is done now";
     const int gdb = GdbProcessId();
     {
-        const TScopedTimeLimit patience(TimeLimits::SessionWork, std::chrono::milliseconds(200));
+        const TScopedTimeLimit patience(TimeLimits::Debugger::SessionWork, std::chrono::milliseconds(200));
         ::kill(gdb, SIGSTOP);
         // Working this out needs no gdb: a breakpoint posted before it keeps the session waiting for gdb.
         Program.Session->SetBreakpoint(Program.BreakpointAt("first"));

@@ -1,5 +1,5 @@
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tools/database/tests/DbToolServer.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <gmock/gmock.h>
 
@@ -156,7 +156,7 @@ TEST_P(Servers, AKilledServerGivesAnErrorAndAReconnectWorks)
 
 TEST_P(Servers, AServerThatNeverAnswersIsGivenUpAtTheLoginLimit)
 {
-    const TScopedTimeLimit soon(TimeLimits::DbLogin, std::chrono::seconds(1));
+    const TScopedTimeLimit soon(TimeLimits::Mcp::DbLogin, std::chrono::seconds(1));
     const Testing::TSilentListener hung;
     Stored.Server = "127.0.0.1";
     Stored.Port = hung.Port();

@@ -1,9 +1,9 @@
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 #include "platform/ide/Debugger.h"
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <fmt/format.h>
@@ -102,7 +102,7 @@ struct DebuggerToolsOnEndlessCode : DebuggerTools
 {
     DebuggerToolsOnEndlessCode()
         : DebuggerTools(FlowProgram(),
-                        {TimeLimitVariable({{Mcp::TimeLimits::DeferredResult, 300ms}, {Mcp::TimeLimits::Halt, 300ms}})})
+                        {TimeLimitVariable({{TimeLimits::Mcp::DeferredResult, 300ms}, {TimeLimits::Mcp::Halt, 300ms}})})
     {}
 };
 
@@ -352,7 +352,7 @@ struct DebugRunInProcess : TMcpWorkbenchTest
 TEST_F(DebugRunInProcess, RefusesTheHostPackageAndWindowsPrograms)
 {
     // The IDE's refusal of a Win64 program is a warning of the start: the tool looks for a process until the limit.
-    const TScopedTimeLimit start(Mcp::TimeLimits::RunStart, 200ms);
+    const TScopedTimeLimit start(TimeLimits::Mcp::RunStart, 200ms);
     const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.Project()));
     Ide.Open(Example.Project());
     Ide.Workspace().ActiveProject()->SetCurrentPlatform("Win64");
@@ -375,7 +375,7 @@ TEST_F(DebugRunInProcess, ABuildThatOutlastsTheCallStartsTheProgramWhenItEnds)
     ASSERT_TRUE(AwaitLogLine("project_compile finished after the call had returned"));
 
     // Only now: the question above must be seen however long it takes to come up.
-    const TScopedTimeLimit soon(Mcp::TimeLimits::Build, 300ms);
+    const TScopedTimeLimit soon(TimeLimits::Mcp::Build, 300ms);
     const auto hold = Example.Write("Invoice/hold", "");
     RunAgent(Port, [&](TMcpClient& AAgent) {
         const auto answer = AAgent.CallTool("debug_run", R"({"project": "Invoice", "wait_for_window": false})");

@@ -1,4 +1,3 @@
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tools/editor/tests/EditorFixture.h"
 #include "platform/ide/IdeNotifier.h"
@@ -6,6 +5,7 @@
 #include "platform/ide/Module.h"
 #include "platform/ide/Services.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Dialogs.h"
 
 namespace Kelm::Testing {
@@ -65,7 +65,7 @@ TEST_F(EditorFileTools, AnOpenThatMeetsAQuestionReturnsAndGoesOn)
 
 TEST_F(EditorFileTools, AnOpenThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
 {
-    const TScopedTimeLimit soon(Mcp::TimeLimits::FileOpen, std::chrono::milliseconds(200));
+    const TScopedTimeLimit soon(TimeLimits::Mcp::FileOpen, std::chrono::milliseconds(200));
     auto call = Client.StartTool("editor_open_file", R"({"fileName":"Sample.pas"})");
     EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
                 StartsWith("Error: editor_open_file (Sample.pas) is still running in the IDE main thread after 0.2 s"));

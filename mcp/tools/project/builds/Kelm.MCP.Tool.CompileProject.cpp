@@ -1,6 +1,5 @@
 // project_compile. A build is never cancelled: one that outlasts the call keeps the IDE reserved and reports to the
 // log.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -13,6 +12,7 @@
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t MessageCap = 100;
 
-static_assert(TimeLimits::Build.Default() == std::chrono::seconds(240), "Description names this limit");
+static_assert(TimeLimits::Mcp::Build.Default() == std::chrono::seconds(240), "Description names this limit");
 constexpr char Description[] =
     "Compiles the given Delphi project and returns success status, error/warning/hint counts AND the "
     "detailed compiler messages (type, file, line, column, text) inline - no separate "
@@ -250,7 +250,7 @@ TMcpToolResult CompileStillRunningResult(const TCompileRequest& ARequest)
             "IDE answer busy meanwhile, and its progress dialog is acknowledged automatically. Its outcome is "
             "written to the Kelm tab of the IDE message window when it ends. To get the outcome as an answer, call "
             "project_compile with mode=make once the IDE is free - a make only redoes what is left.",
-            TimeLimits::Build.SecondsText()),
+            TimeLimits::Mcp::Build.SecondsText()),
         details);
 }
 
@@ -265,7 +265,7 @@ TMcpToolResult CompileProject()
     const auto waiter =
         PostToolWork([request, summary] { return CompileOnMainThread(request, *summary); },
                      {.OnLateResult = [summary](const TMcpToolResult& AResult) { LogLateOutcome(*summary, AResult); }});
-    const auto wait = WaitForToolWork(*waiter, TimeLimits::Build.Value());
+    const auto wait = WaitForToolWork(*waiter, TimeLimits::Mcp::Build.Value());
     if (wait.Outcome == woDialog)
         return DialogWaitResult(wait.Dialog, request.Project);
     return wait.Outcome == woTimedOut ? CompileStillRunningResult(request) : waiter->GetResult();

@@ -1,5 +1,4 @@
 // project_clean. The IDE does the cleaning; the tool adds the reason when that fails.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
@@ -14,6 +13,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
@@ -21,7 +21,7 @@ namespace {
 
 constexpr size_t MostErrorLines = 10;
 
-static_assert(TimeLimits::Clean.Default() == std::chrono::seconds(120), "Description names this limit");
+static_assert(TimeLimits::Mcp::Clean.Default() == std::chrono::seconds(120), "Description names this limit");
 constexpr char Description[] =
     "Cleans the Delphi project named by \"project\" (removes compiled output files). Run after external "
     "(non-IDE-buffer) edits before project_compile - the incremental build may otherwise skip changed units "
@@ -110,7 +110,7 @@ TMcpToolResult CleanProject()
     const TIdeLock lock;
     RefuseDuringDebugSession();
     const auto waiter = PostToolWork(CleanOnMainThread, {.OnLateResult = LogLateResult});
-    if (WatchWaiter(*waiter, TimeLimits::Clean.Value(), {}) ||
+    if (WatchWaiter(*waiter, TimeLimits::Mcp::Clean.Value(), {}) ||
         !waiter->HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()}))
         return waiter->GetResult();
     return TextErrorResult(fmt::format(
@@ -119,7 +119,7 @@ TMcpToolResult CleanProject()
         "acknowledged automatically. Its outcome is written to the Kelm tab of the IDE message window when it "
         "ends; project_clean is idempotent, so calling it again once the IDE is free gives the outcome as an "
         "answer.",
-        TimeLimits::Clean.SecondsText()));
+        TimeLimits::Mcp::Clean.SecondsText()));
 }
 
 } // namespace

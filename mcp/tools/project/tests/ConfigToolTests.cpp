@@ -1,8 +1,8 @@
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/os/FileWrite.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(WorkspaceTools, ARemovedProjectHandsOverToItsNeighbourWhichThenStays)
 
 TEST_F(WorkspaceTools, ARemovalThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
 {
-    const TScopedTimeLimit soon(Mcp::TimeLimits::GroupRemoval, std::chrono::milliseconds(200));
+    const TScopedTimeLimit soon(TimeLimits::Mcp::GroupRemoval, std::chrono::milliseconds(200));
     auto call = Client.StartTool("project_remove_from_group", R"({"project":"InvoiceTests"})");
     EXPECT_THAT(AnswerWhileTheIdeIsBusy(call).Text,
                 HasSubstr("project_remove_from_group (InvoiceTests) did not finish within 0.2 s"));

@@ -1,11 +1,11 @@
 // project_remove_from_group. Closing a project may raise a question, so the work is posted and the call watches for it.
-#include "mcp/core/dispatch/Kelm.MCP.TimeLimits.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
 
@@ -130,7 +130,7 @@ TMcpToolResult RemoveFromGroup()
 {
     const TIdeLock lock;
     const auto waiter = PostToolWork(RemoveProjectFromGroup, {.Exclusive = true, .OnLateResult = LogLateResult});
-    const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::GroupRemoval.Value());
+    const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::GroupRemoval.Value());
     if (wait.Outcome == woDone)
         return waiter->GetResult();
     if (wait.Outcome == woDialog)
@@ -139,7 +139,7 @@ TMcpToolResult RemoveFromGroup()
         "Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named as "
         "the cause. The removal may still complete - check the group with ide_list_open_modules; the outcome is "
         "written to the Kelm tab of the IDE message window.",
-        ArgString("project"), TimeLimits::GroupRemoval.SecondsText()));
+        ArgString("project"), TimeLimits::Mcp::GroupRemoval.SecondsText()));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/runtime/TimeLimit.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include "platform/runtime/Text.h"
 

@@ -1,0 +1,135 @@
+// Every time limit of the suite, the platform and the workbench, and the means for a test to shorten one, so that it
+// sees what happens when a limit passes without waiting out the value that users get. Any thread.
+//
+// A limit is declared once, below, as `TimeLimits::<Area>::<Name>` with the name "<area>.<name-in-words>" and the value
+// that users get, and read where the code waits. Tool descriptions and messages that promise a limit take its value
+// from here. A test shortens it in its own process with `TScopedTimeLimit`, which also reaches the modules that the
+// process has loaded, and in a program that it starts with `TimeLimitVariable`: the variable KELM_TIME_LIMITS is read
+// once, at the first look at any limit.
+#pragma once
+
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Kelm {
+
+inline constexpr char TimeLimitVariableName[] = "KELM_TIME_LIMITS";
+
+class TTimeLimit
+{
+public:
+    constexpr TTimeLimit(std::string_view AName, std::chrono::milliseconds AValue) : FName(AName), FDefault(AValue) {}
+
+    constexpr std::string_view Name() const { return FName; }
+    /// What users get.
+    constexpr std::chrono::milliseconds Default() const { return FDefault; }
+    /// `Default`, unless a test has shortened it.
+    std::chrono::milliseconds Value() const;
+    /// `Value` as `SecondsText` gives it.
+    std::string SecondsText() const;
+
+private:
+    std::string_view FName;
+    std::chrono::milliseconds FDefault;
+};
+
+/// In seconds as a message shows them: "10", or "0.2" for a shortened limit.
+std::string SecondsText(std::chrono::milliseconds ASpan);
+
+/// For tests: while it exists, the limit has the value given, in this process. Scopes may nest.
+class TScopedTimeLimit
+{
+public:
+    TScopedTimeLimit(const TTimeLimit& ALimit, std::chrono::milliseconds AValue);
+    ~TScopedTimeLimit();
+    TScopedTimeLimit(const TScopedTimeLimit&) = delete;
+    TScopedTimeLimit& operator=(const TScopedTimeLimit&) = delete;
+
+private:
+    std::string FName;
+    std::optional<std::chrono::milliseconds> FBefore;
+};
+
+/// For tests: "KELM_TIME_LIMITS=name=milliseconds;...", for the environment of a program that the test starts.
+std::string TimeLimitVariable(std::initializer_list<std::pair<const TTimeLimit&, std::chrono::milliseconds>> ALimits);
+
+namespace TimeLimits {
+
+using namespace std::chrono_literals;
+
+namespace Os {
+
+/// How often the folder watcher looks for watched folders that have gone without a word from the kernel: it says
+/// nothing when an ancestor moves, or while somebody holds a deleted folder open.
+inline constexpr TTimeLimit FolderVanishedCheck{"os.folder-vanished-check", 2s};
+
+} // namespace Os
+
+/// How long a statement waits for a lock that another connection holds, where the client library asks us. A
+/// connection's own parameter wins where there is one.
+namespace Db {
+
+/// Unless the parameter "BusyTimeout" gives milliseconds.
+inline constexpr TTimeLimit SqliteBusy{"db.sqlite-busy", 10s};
+/// In whole seconds, at least one: the engine counts no finer.
+inline constexpr TTimeLimit FirebirdLockWait{"db.firebird-lock-wait", 10s};
+
+} // namespace Db
+
+namespace Debugger {
+
+/// A gdb that is silent for longer counts as hung.
+inline constexpr TTimeLimit GdbAnswer{"debugger.gdb-answer", 30s};
+/// A routine that an expression calls is abandoned after this time.
+inline constexpr TTimeLimit Call{"debugger.call", 60s};
+/// For the session's thread to take on work that normally takes a moment, such as a breakpoint or an evaluation.
+inline constexpr TTimeLimit SessionWork{"debugger.session-work", 10s};
+
+} // namespace Debugger
+
+/// How long the MCP tools and server wait. Tool descriptions promise several of these values.
+namespace Mcp {
+
+/// A read that waits for its turn on the main thread.
+inline constexpr TTimeLimit MainThreadRead{"mcp.main-thread-read", 40s};
+/// Between two log lines saying that a call still waits.
+inline constexpr TTimeLimit ProgressReport{"mcp.progress-report", 10s};
+/// project_compile, and the build before debug_run.
+inline constexpr TTimeLimit Build{"mcp.build", 240s};
+inline constexpr TTimeLimit Clean{"mcp.clean", 120s};
+inline constexpr TTimeLimit GroupRemoval{"mcp.group-removal", 120s};
+inline constexpr TTimeLimit FileOpen{"mcp.file-open", 30s};
+/// For the debugged process to come up after its build.
+inline constexpr TTimeLimit RunStart{"mcp.run-start", 8s};
+/// The standing rule gets this long to continue the debugger's notification of an exception.
+inline constexpr TTimeLimit ExceptionGrace{"mcp.exception-grace", 3s};
+/// For a step or a pause to halt the process.
+inline constexpr TTimeLimit Halt{"mcp.halt", 8s};
+/// For the result of an evaluation that runs code in the debugged process.
+inline constexpr TTimeLimit DeferredResult{"mcp.deferred-result", 10s};
+/// For tracing which thread waits for which.
+inline constexpr TTimeLimit WaitChains{"mcp.wait-chains", 5s};
+/// Before the event log is read again when the first reading found it empty.
+inline constexpr TTimeLimit EventLogReread{"mcp.event-log-reread", 500ms};
+/// For the IDE's main window to answer before its windows are described from the registry alone.
+inline constexpr TTimeLimit IdeResponse{"mcp.ide-response", 500ms};
+/// For a debug session whose process has ended to close.
+inline constexpr TTimeLimit SessionClose{"mcp.session-close", 10s};
+/// A progress dialog that offers only Cancel counts as working, not as a question, for this long.
+inline constexpr TTimeLimit CancelOnlyWork{"mcp.cancel-only-work", 30s};
+/// An IDE lock held longer is reported as stuck.
+inline constexpr TTimeLimit StuckLock{"mcp.stuck-lock", 60s};
+/// For a database server to take a login; drivers count whole seconds.
+inline constexpr TTimeLimit DbLogin{"mcp.db-login", 5s};
+/// For the calls inside the transport to end before it is unloaded.
+inline constexpr TTimeLimit Drain{"mcp.drain", 10s};
+
+} // namespace Mcp
+
+} // namespace TimeLimits
+
+} // namespace Kelm
