@@ -55,6 +55,10 @@ std::string SysErrorMessage(int AErrorCode)
         return "The module could not be found";
     if (AErrorCode == ErrorInvalidData)
         return "The data is invalid";
+    if (AErrorCode == ErrorNotFound)
+        return "Element not found";
+    if (AErrorCode == ErrorNoSuchLogonSession)
+        return "A specified logon session does not exist. It may already have been terminated";
     if (AErrorCode & ApplicationBit)
         return std::generic_category().message(AErrorCode & ~ApplicationBit);
     const auto* found = std::ranges::find(Counterparts, AErrorCode, &TCounterpart::Code);

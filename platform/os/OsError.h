@@ -16,6 +16,8 @@ inline constexpr int ErrorFileExists = 80;
 inline constexpr int ErrorDiskFull = 112;
 inline constexpr int ErrorModuleNotFound = 126;
 inline constexpr int ErrorBadImageFormat = 193;
+inline constexpr int ErrorNotFound = 1168;
+inline constexpr int ErrorNoSuchLogonSession = 1312;
 
 /// The Windows number for an errno value. One without counterpart gets the bit that Windows leaves to applications.
 int Win32ErrorOf(int AErrorNumber);

@@ -221,6 +221,55 @@ void TTimestampServer::Answer(int AConnection)
     (void)!write(AConnection, answer.data(), answer.size());
 }
 
+TPrivateKeyring::TPrivateKeyring(const TScratchFolder& AFolder)
+    : FPreviousAddress(GetEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"))
+{
+    const auto data = AFolder.Path("keyring-data");
+    ForceDirectories(data);
+    SetEnvironmentVariable("XDG_DATA_HOME", data);
+    // The session lasts as long as its shell reads from us; the daemon belongs to it and goes with it.
+    FSession = std::make_unique<TChildProcess>(
+        TProcessOptions{.Program = "dbus-run-session",
+                        .Arguments = {"--", "sh", "-c",
+                                      "gnome-keyring-daemon --unlock --components=secrets <&3 >/dev/null; "
+                                      "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"},
+                        .SeparateErrors = true,
+                        .PipeInput = true,
+                        .InheritedInputs = {"keyring password"}});
+    std::string address;
+    while (!Contains(address, "\n"))
+        if (const auto piece = FSession->Read(std::chrono::seconds(10)); piece)
+            address += piece->Output;
+        else
+            break;
+    SetEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS", Trim(address));
+    // The daemon makes and unlocks its login keyring after it has answered.
+    const auto loginReady = [] {
+        const auto reply = RunAndCapture(
+            {.Program = "dbus-send",
+             .Arguments = {"--session", "--print-reply", "--dest=org.freedesktop.secrets",
+                           "/org/freedesktop/secrets/aliases/default", "org.freedesktop.DBus.Properties.Get",
+                           "string:org.freedesktop.Secret.Collection", "string:Locked"}});
+        return reply.ExitCode == 0 && Contains(reply.Output, "boolean false");
+    };
+    EXPECT_TRUE(SleepUntil(loginReady, std::chrono::seconds(10))) << "no login keyring";
+}
+
+TPrivateKeyring::~TPrivateKeyring()
+{
+    FSession->CloseInput();
+    FSession->Wait(std::chrono::seconds(10));
+    SetEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS",
+                           FPreviousAddress.empty() ? std::nullopt : std::optional(FPreviousAddress));
+}
+
+void TPrivateKeyring::Lock()
+{
+    RunChecked("dbus-send",
+               {"--session", "--print-reply", "--dest=org.freedesktop.secrets", "/org/freedesktop/secrets",
+                "org.freedesktop.Secret.Service.Lock", "array:objpath:/org/freedesktop/secrets/collection/login"});
+}
+
 std::string BuildWindowsProgram(const TScratchFolder& AFolder, std::string_view AName)
 {
     const auto source = AFolder.Write(std::string(AName) + ".c", "int main(void) { return 0; }\n");

@@ -2,6 +2,7 @@
 // a Windows program built with MinGW. Each lives in a scratch folder and is gone with it.
 #pragma once
 
+#include "platform/os/Process.h"
 #include "tests/support/TestSupport.h"
 
 #include <atomic>
@@ -70,6 +71,23 @@ private:
     std::atomic<bool> FStopping = false;
     std::atomic<int> FRequests = 0;
     std::thread FThread;
+};
+
+/// A session bus of its own (dbus-run-session) with an unlocked keyring of gnome-keyring-daemon, which this process
+/// and its children reach through DBUS_SESSION_BUS_ADDRESS. Its files lie in the scratch folder.
+class TPrivateKeyring
+{
+public:
+    explicit TPrivateKeyring(const TScratchFolder& AFolder);
+    ~TPrivateKeyring();
+    TPrivateKeyring(const TPrivateKeyring&) = delete;
+    TPrivateKeyring& operator=(const TPrivateKeyring&) = delete;
+
+    void Lock();
+
+private:
+    std::unique_ptr<TChildProcess> FSession;
+    std::string FPreviousAddress;
 };
 
 /// A small Windows x64 program, built by MinGW.

@@ -1,0 +1,188 @@
+#include "platform/os/Credentials.h"
+
+#include <libsecret/secret.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace Kelm {
+namespace {
+
+const SecretSchema* Schema()
+{
+    static const SecretSchema schema = {"org.kelm.Credential",
+                                        SECRET_SCHEMA_DONT_MATCH_NAME,
+                                        {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
+    return &schema;
+}
+
+struct TUnref
+{
+    void operator()(gpointer AObject) const { g_object_unref(AObject); }
+};
+using TService = std::unique_ptr<SecretService, TUnref>;
+
+struct TErrorFree
+{
+    void operator()(GError* AError) const { g_error_free(AError); }
+};
+
+[[noreturn]] void Fail(std::string_view AAction, std::string_view ATarget, GError* AError,
+                       int ACode = ErrorNoSuchLogonSession)
+{
+    const std::unique_ptr<GError, TErrorFree> owned(AError);
+    throw ECredentialError("Could not " + std::string(AAction) + " the credential " + std::string(ATarget) + ": " +
+                               (AError ? AError->message : "the keyring is locked"),
+                           ACode);
+}
+
+/// The service on the bus that the environment names now. GLib shares one connection per process, which would keep
+/// answering "closed" once its bus has ended: a new address, or a closed connection, makes a new one.
+TService Connect(std::string_view AAction, std::string_view ATarget)
+{
+    static std::mutex lock;
+    static std::string lastAddress;
+    const std::lock_guard guard(lock);
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if ((address ? address : "") != lastAddress) {
+        secret_service_disconnect();
+        lastAddress = address ? address : "";
+    }
+    GError* error = nullptr;
+    TService service(secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error));
+    if (service && g_dbus_connection_is_closed(g_dbus_proxy_get_connection(G_DBUS_PROXY(service.get())))) {
+        service.reset();
+        secret_service_disconnect();
+        service.reset(secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error));
+    }
+    if (!service)
+        Fail(AAction, ATarget, error);
+    return service;
+}
+
+GHashTable* Attributes(std::string_view ATarget)
+{
+    GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+    g_hash_table_insert(attributes, const_cast<char*>("target"), const_cast<char*>(ATarget.data()));
+    return attributes;
+}
+
+/// Whether the collection where new entries go is locked; a locked one hides nothing of its items but their secrets.
+/// Asked of the service itself, since a proxy's cached property can lag behind an unlock.
+bool DefaultCollectionLocked(SecretService* AService)
+{
+    GVariant* reply =
+        g_dbus_connection_call_sync(g_dbus_proxy_get_connection(G_DBUS_PROXY(AService)), "org.freedesktop.secrets",
+                                    "/org/freedesktop/secrets/aliases/default", "org.freedesktop.DBus.Properties",
+                                    "Get", g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
+                                    G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!reply)
+        return false;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool locked = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return locked;
+}
+
+/// The items of the target, locked ones included; the caller frees the list.
+GList* Find(SecretService* AService, const std::string& ATarget, SecretSearchFlags AFlags, std::string_view AAction)
+{
+    GHashTable* attributes = Attributes(ATarget);
+    GError* error = nullptr;
+    GList* items = secret_service_search_sync(
+        AService, Schema(), attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | AFlags), nullptr, &error);
+    g_hash_table_unref(attributes);
+    if (error)
+        Fail(AAction, ATarget, error);
+    return items;
+}
+
+void FreeItems(GList* AItems)
+{
+    g_list_free_full(AItems, g_object_unref);
+}
+
+} // namespace
+
+bool HasCredential(std::string_view ATarget)
+{
+    const std::string target(ATarget);
+    const auto service = Connect("read", target);
+    GList* items = Find(service.get(), target, SECRET_SEARCH_NONE, "read");
+    const bool found = items != nullptr;
+    FreeItems(items);
+    if (!found && DefaultCollectionLocked(service.get()))
+        Fail("read", target, nullptr, ErrorAccessDenied);
+    return found;
+}
+
+std::optional<std::string> ReadCredential(std::string_view ATarget)
+{
+    const std::string target(ATarget);
+    const auto service = Connect("read", target);
+    GList* items = Find(service.get(), target, SECRET_SEARCH_LOAD_SECRETS, "read");
+    std::optional<std::string> secret;
+    if (items) {
+        SecretValue* value = secret_item_get_secret(static_cast<SecretItem*>(items->data));
+        if (!value) {
+            FreeItems(items);
+            Fail("read", target, nullptr, ErrorAccessDenied);
+        }
+        gsize length = 0;
+        const gchar* bytes = secret_value_get(value, &length);
+        secret.emplace(bytes, length);
+        secret_value_unref(value);
+    } else if (DefaultCollectionLocked(service.get())) {
+        Fail("read", target, nullptr, ErrorAccessDenied);
+    }
+    FreeItems(items);
+    return secret;
+}
+
+void StoreCredential(std::string_view ATarget, std::string_view AUserName, std::string_view ASecret)
+{
+    const std::string target(ATarget), user(AUserName);
+    const auto service = Connect("store", target);
+    if (DefaultCollectionLocked(service.get()))
+        Fail("store", target, nullptr, ErrorAccessDenied);
+    GHashTable* attributes = Attributes(target);
+    g_hash_table_insert(attributes, const_cast<char*>("user"), const_cast<char*>(user.c_str()));
+    SecretValue* value = secret_value_new(ASecret.data(), static_cast<gssize>(ASecret.size()), "text/plain");
+    GError* error = nullptr;
+    const bool stored = secret_service_store_sync(service.get(), Schema(), attributes, SECRET_COLLECTION_DEFAULT,
+                                                  ("Kelm: " + target).c_str(), value, nullptr, &error);
+    secret_value_unref(value);
+    g_hash_table_unref(attributes);
+    if (!stored)
+        Fail("store", target, error);
+}
+
+bool DeleteCredential(std::string_view ATarget)
+{
+    const std::string target(ATarget);
+    const auto service = Connect("delete", target);
+    if (!HasCredential(target))
+        return false;
+    GHashTable* attributes = Attributes(target);
+    GError* error = nullptr;
+    const bool deleted = secret_service_clear_sync(service.get(), Schema(), attributes, nullptr, &error);
+    g_hash_table_unref(attributes);
+    if (error)
+        Fail("delete", target, error);
+    return deleted;
+}
+
+} // namespace Kelm

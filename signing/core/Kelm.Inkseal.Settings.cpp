@@ -1,0 +1,257 @@
+#include "signing/core/Kelm.Inkseal.Settings.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+#include "signing/core/Kelm.Inkseal.InksealServer.h"
+#include "signing/core/Kelm.Inkseal.Secrets.h"
+
+namespace Kelm::Inkseal {
+namespace {
+
+constexpr std::string_view PinDescription = "KELM Inkseal - token password";
+constexpr std::string_view PasswordDescription = "KELM Inkseal - file password";
+
+constexpr std::string_view ProviderNames[] = {"hardwareToken", "certificateFile", "azureTrustedSigning",
+                                              "inksealServer"};
+
+TInksealProvider ProviderOf(std::string_view AText)
+{
+    const auto text = Trim(AText);
+    for (const auto provider : {ispInksealServer, ispAzureTrustedSigning, ispCertificateFile})
+        if (SameText(text, ProviderNames[provider]))
+            return provider;
+    return ispHardwareToken;
+}
+
+/// A string member, or a number by its text; anything else leaves the field.
+void ReadText(const TJson& AObject, std::string_view AName, std::string& AField)
+{
+    if (const auto* value = AObject.Find(AName); value && (value->IsString() || value->IsNumber()))
+        AField = value->IsString() ? value->AsString() : value->Text();
+}
+
+void ReadInteger(const TJson& AObject, std::string_view AName, int& AField)
+{
+    if (const auto* value = AObject.Find(AName); value && value->IsNumber())
+        AField = value->AsInt(AField);
+}
+
+void ReadSettings(const TJson& AFile, TInksealSettings& ASettings)
+{
+    std::string provider, auth, pin, password;
+    ReadText(AFile, "provider", provider);
+    ASettings.Provider = ProviderOf(provider);
+    ReadText(AFile, "signToolPath", ASettings.SignToolPath);
+    ReadText(AFile, "timestampUrl", ASettings.TimestampUrl);
+    ReadText(AFile, "digestAlgorithm", ASettings.DigestAlgorithm);
+    ReadInteger(AFile, "timeoutSeconds", ASettings.TimeoutSeconds);
+    if (const auto* verify = AFile.Find("verifyAfterSign"); verify && verify->IsBool())
+        ASettings.VerifyAfterSign = verify->AsBool();
+    ReadText(AFile, "tokenCsp", ASettings.TokenCsp);
+    ReadText(AFile, "tokenContainer", ASettings.TokenContainer);
+    ReadText(AFile, "tokenCertFile", ASettings.TokenCertFile);
+    ReadText(AFile, "tokenSha1", ASettings.TokenSha1);
+    ReadText(AFile, "tokenPinProtected", pin);
+    ASettings.TokenPin = UnprotectString(pin);
+    ReadText(AFile, "certFilePasswordProtected", password);
+    ASettings.CertFilePassword = UnprotectString(password);
+    ReadText(AFile, "azureDlib", ASettings.AzureDlib);
+    ReadText(AFile, "azureMetadata", ASettings.AzureMetadata);
+    ReadText(AFile, "inksealServerUrl", ASettings.InksealServerUrl);
+    ReadText(AFile, "inksealServerAlias", ASettings.InksealServerAlias);
+    ReadInteger(AFile, "inksealServerTimeout", ASettings.InksealServerTimeout);
+    ReadText(AFile, "inksealServerAuth", auth);
+    ASettings.InksealServerAuth = SameText(Trim(auth), "clientCertificate") ? isaClientCertificate : isaToken;
+    ReadText(AFile, "inksealServerClientCert", ASettings.InksealServerClientCert);
+    ReadText(AFile, "additionalParams", ASettings.AdditionalParams);
+}
+
+TJson SettingsJson(const TInksealSettings& ASettings)
+{
+    return TJson::Object({
+        {"provider", ProviderNames[ASettings.Provider]},
+        {"signToolPath", ASettings.SignToolPath},
+        {"timestampUrl", ASettings.TimestampUrl},
+        {"digestAlgorithm", ASettings.DigestAlgorithm},
+        {"timeoutSeconds", ASettings.TimeoutSeconds},
+        {"verifyAfterSign", ASettings.VerifyAfterSign},
+        {"tokenCsp", ASettings.TokenCsp},
+        {"tokenContainer", ASettings.TokenContainer},
+        {"tokenCertFile", ASettings.TokenCertFile},
+        {"tokenSha1", ASettings.TokenSha1},
+        {"tokenPinProtected", ProtectString(ASettings.TokenPin, PinDescription)},
+        {"certFilePasswordProtected", ProtectString(ASettings.CertFilePassword, PasswordDescription)},
+        {"azureDlib", ASettings.AzureDlib},
+        {"azureMetadata", ASettings.AzureMetadata},
+        {"inksealServerUrl", ASettings.InksealServerUrl},
+        {"inksealServerAlias", ASettings.InksealServerAlias},
+        {"inksealServerTimeout", ASettings.InksealServerTimeout},
+        {"inksealServerAuth", ASettings.InksealServerAuth == isaClientCertificate ? "clientCertificate" : "token"},
+        {"inksealServerClientCert", ASettings.InksealServerClientCert},
+        {"additionalParams", ASettings.AdditionalParams},
+    });
+}
+
+bool Fails(std::string& AError, std::string AMessage)
+{
+    AError = std::move(AMessage);
+    return false;
+}
+
+} // namespace
+
+std::string SettingsFileName()
+{
+    return CombinePath(AppDataFolder(), "Quarnel Systems/KELM Delphi Tools/inkseal.json");
+}
+
+TInksealSettings TInksealSettings::Defaults()
+{
+    TInksealSettings settings;
+    settings.TimestampUrl = DefaultTimestampUrls;
+    settings.DigestAlgorithm = "sha256";
+    settings.TimeoutSeconds = 180;
+    settings.VerifyAfterSign = true;
+    return settings;
+}
+
+TInksealSettings LoadInksealSettings()
+{
+    auto settings = TInksealSettings::Defaults();
+    const auto file = SettingsFileName();
+    if (!FileExists(file))
+        return settings;
+    try {
+        const auto json = TJson::TryParse(ReadFileBytes(file));
+        if (!json || !json->IsObject()) {
+            PluginLogWarning("Configuration is not a JSON object: " + file);
+            return settings;
+        }
+        ReadSettings(*json, settings);
+    } catch (const std::exception& error) {
+        PluginLogWarning("Could not read the configuration (" + ExceptionClassName(error) + "): " + error.what());
+    }
+    return settings;
+}
+
+// Written whole to a temporary file that then takes the old one's place: an interrupted save must not lose the
+// settings and the secrets.
+void TInksealSettings::Save() const
+{
+    try {
+        ForceDirectories(ExtractFileDir(SettingsFileName()));
+        ReplaceFileBytes(SettingsFileName(), SettingsJson(*this).Format(2), TFileAccess::faOwnerOnly);
+    } catch (const std::exception& error) {
+        PluginLogError("Could not save the configuration (" + ExceptionClassName(error) + "): " + error.what());
+    }
+}
+
+std::vector<std::string> TInksealSettings::TimestampUrls() const
+{
+    std::vector<std::string> urls;
+    for (const auto& piece : Split(TimestampUrl, ';'))
+        if (auto url = Trim(piece); !url.empty())
+            urls.push_back(std::move(url));
+    return urls;
+}
+
+int TInksealSettings::EffectiveServerTimeout() const
+{
+    return InksealServerTimeout > 0 ? InksealServerTimeout : 120;
+}
+
+bool TInksealSettings::ValidateGeneral(std::string& AError) const
+{
+    AError.clear();
+    if (TimeoutSeconds <= 0)
+        return Fails(AError, Loc::Text("Settings.TimeoutPositive", "The timeout must be greater than 0 seconds."));
+    if (Trim(DigestAlgorithm).empty())
+        return Fails(AError, Loc::Text("Settings.NoDigest", "No hash algorithm is specified (e.g. sha256)."));
+    return true;
+}
+
+bool TInksealSettings::Validate(std::string& AError) const
+{
+    if (!ValidateGeneral(AError))
+        return false;
+    switch (Provider) {
+    case ispHardwareToken:
+        if (Trim(TokenSha1).empty())
+            return Fails(AError, Loc::Text("Settings.NoTokenCert",
+                                           "The certificate is missing for hardware token/HSM - please select it in "
+                                           "the list (its SHA1 thumbprint is stored)."));
+        break;
+    case ispCertificateFile:
+        if (Trim(TokenCertFile).empty())
+            return Fails(AError, Loc::Text("Settings.NoCertFile", "No certificate file is specified."));
+        break;
+    case ispAzureTrustedSigning:
+        if (Trim(AzureDlib).empty() || Trim(AzureMetadata).empty())
+            return Fails(AError, Loc::Text("Settings.NoAzure", "Azure Artifact Signing requires the signing library "
+                                                               "(dlib) and the metadata file."));
+        if (TimestampUrls().empty())
+            return Fails(AError, Loc::Text("Settings.AzureNoTimestamp",
+                                           "Azure Artifact Signing requires a timestamp service: its certificates "
+                                           "are valid for three days, and a signature without a timestamp would "
+                                           "become invalid with them."));
+        break;
+    case ispInksealServer:
+        return ValidateServerSource(*this, AError);
+    }
+    return true;
+}
+
+bool TInksealSettings::ValidateServerConnection(std::string& AError) const
+{
+    AError.clear();
+    const auto url = Trim(InksealServerUrl);
+    if (url.empty())
+        return Fails(AError, Loc::Text("Settings.NoServerUrl", "The address of the Kelm Inkseal Server is missing."));
+    if (!IsValidServerUrl(InksealServerUrl))
+        return Fails(AError, Loc::Format("Settings.ServerUrlInvalid",
+                                         "The server address must start with https:// - http:// is accepted for "
+                                         "localhost only (%s).",
+                                         url));
+    if (HasApiPath(InksealServerUrl))
+        return Fails(AError, Loc::Format("Settings.ServerUrlApiPath",
+                                         "Enter the server address without /api or /api/v1 - Brassquill.dll "
+                                         "appends the API path itself (%s).",
+                                         url));
+    if (InksealServerTimeout != 0 && (InksealServerTimeout < 10 || InksealServerTimeout > 3600))
+        return Fails(AError,
+                     Loc::Format("Settings.ServerTimeoutRange",
+                                 "The request timeout must be between %d and %d seconds (empty = %d).", 10, 3600, 120));
+    if (InksealServerAuth == isaClientCertificate) {
+        if (Trim(InksealServerClientCert).empty())
+            return Fails(AError, Loc::Text("Settings.NoClientCert", "Select the client certificate for the login "
+                                                                    "with a client certificate (mTLS)."));
+        if (IsPlainHttpUrl(InksealServerUrl))
+            return Fails(AError, Loc::Text("Settings.ClientCertNeedsTls",
+                                           "A client certificate needs an https:// server address."));
+    }
+    return true;
+}
+
+bool ValidateServerSource(const TInksealSettings& ASettings, std::string& AError)
+{
+    if (!ASettings.ValidateServerConnection(AError))
+        return false;
+    if (Trim(ASettings.InksealServerAlias).empty())
+        return Fails(AError, Loc::Text("Settings.NoServerAlias",
+                                       "The alias of the certificate on the Kelm Inkseal Server is missing."));
+    if (ASettings.EffectiveServerTimeout() >= ASettings.TimeoutSeconds)
+        return Fails(AError, Loc::Format("Settings.TimeoutBelowServer",
+                                         "The timeout of the signtool call (%d s) must be longer than the request "
+                                         "timeout of the server (%d s).",
+                                         ASettings.TimeoutSeconds, ASettings.EffectiveServerTimeout()));
+    return true;
+}
+
+} // namespace Kelm::Inkseal
