@@ -130,6 +130,18 @@ inline constexpr TTimeLimit Drain{"mcp.drain", 10s};
 
 } // namespace Mcp
 
+/// How long SmartSetup waits for its command-line program.
+namespace SmartSetup {
+
+/// For "tms info" when the folder is checked.
+inline constexpr TTimeLimit TmsInfo{"smartsetup.tms-info", 30s};
+/// For the products window's server or credential commands.
+inline constexpr TTimeLimit TmsRequest{"smartsetup.tms-request", 120s};
+/// For a killed tms to end.
+inline constexpr TTimeLimit TmsKillWait{"smartsetup.tms-kill-wait", 5s};
+
+} // namespace SmartSetup
+
 } // namespace TimeLimits
 
 } // namespace Kelm

@@ -143,7 +143,7 @@ public:
 
     TTmsResult ListInstalled() override { return Run({"list", "-json", "-detailed"}, {}, nullptr); }
     TTmsResult ListRemote() override { return Run({"list-remote", "-json"}, {}, nullptr); }
-    TTmsResult Info() override { return Run({"info"}, Limits::Info.Value(), nullptr); }
+    TTmsResult Info() override { return Run({"info"}, TimeLimits::SmartSetup::TmsInfo.Value(), nullptr); }
 
     bool Probe(std::string& AMessage) override
     {
@@ -157,7 +157,8 @@ public:
         }
         const auto result = Info();
         if (result.TimedOut) {
-            AMessage = Format("tms info did not finish within %s seconds and was stopped.", Limits::Info.SecondsText());
+            AMessage = Format("tms info did not finish within %s seconds and was stopped.",
+                              TimeLimits::SmartSetup::TmsInfo.SecondsText());
             return false;
         }
         AMessage = Trim(result.Output);
@@ -202,7 +203,7 @@ private:
     static int Kill(TChildProcess& AChild)
     {
         AChild.Kill();
-        return AChild.Wait(Limits::KillWait.Value()) ? 1 : StillActive;
+        return AChild.Wait(TimeLimits::SmartSetup::TmsKillWait.Value()) ? 1 : StillActive;
     }
 
     const std::string FFolder;

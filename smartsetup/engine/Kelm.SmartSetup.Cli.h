@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/runtime/Interface.h"
-#include "platform/runtime/TimeLimit.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <functional>
 #include <string>
@@ -17,15 +17,6 @@
 namespace Kelm::SmartSetup {
 
 using namespace std::chrono_literals;
-
-namespace Limits {
-/// How long "tms info" may take when the folder is checked.
-inline constexpr TTimeLimit Info{"smartsetup.tms-info", 30s};
-/// How long the products window waits for a server or credential command.
-inline constexpr TTimeLimit Request{"smartsetup.tms-request", 120s};
-/// How long a killed tms may take to end.
-inline constexpr TTimeLimit KillWait{"smartsetup.tms-kill-wait", 5s};
-} // namespace Limits
 
 /// Windows' exit code of a process that still runs, which a kill that did not take reports.
 inline constexpr int StillActive = 259;

@@ -100,7 +100,7 @@ bool TProductRequests::RunTmsRequest(std::string_view AFolder, const TTmsArgs& A
     AMessage.clear();
     if (AFolder.empty())
         return false;
-    const auto result = NewTmsCli(AFolder)->Run(AArgs, Limits::Request.Value(), nullptr);
+    const auto result = NewTmsCli(AFolder)->Run(AArgs, TimeLimits::SmartSetup::TmsRequest.Value(), nullptr);
     if (result.TimedOut) {
         AMessage = Loc::Text("Request.TimedOut", "tms did not answer in time.");
         PluginLogWarning(AMessage);

@@ -186,7 +186,7 @@ TEST(TmsRunner, StopsAHangingProgramAndAllItStartedOnATimeOut)
     TTmsStandInFolder folder;
     folder.AddFault(TJson::Object(
         {{"command", "info"}, {"hang", true}, {"ignoreTerm", true}, {"grandchild", true}, {"output", "started\n"}}));
-    const TScopedTimeLimit limit(Limits::Info, 300ms);
+    const TScopedTimeLimit limit(TimeLimits::SmartSetup::TmsInfo, 300ms);
     const auto cli = NewTmsCli(folder.Path());
     std::string message;
     EXPECT_FALSE(cli->Probe(message));

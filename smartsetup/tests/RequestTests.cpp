@@ -155,7 +155,7 @@ TEST_F(RequestHandlerTest, RefusesWhatItCannotServe)
 TEST_F(RequestHandlerTest, StopsATmsThatDoesNotAnswer)
 {
     FFolder.AddFault(TJson::Object({{"command", "server-list"}, {"hang", true}}));
-    const TScopedTimeLimit limit(Limits::Request, 200ms);
+    const TScopedTimeLimit limit(TimeLimits::SmartSetup::TmsRequest, 200ms);
     EXPECT_EQ(Answer(TJson::Object({{"cmd", "server-list"}})),
               R"({"ok":false,"message":"tms did not answer in time."})");
 }
