@@ -2,11 +2,6 @@
 
 namespace Kelm::Mcp {
 
-void TToolRegistry::Add(TMCPToolDef ADefinition, TMcpToolResult (*ABody)())
-{
-    Add<TNoArgs>(std::move(ADefinition), [ABody](const TNoArgs&) { return ABody(); });
-}
-
 void TToolRegistry::Add(TMCPToolDef ADefinition)
 {
     FItems.push_back(std::make_shared<const TMCPToolDef>(std::move(ADefinition)));

@@ -46,26 +46,71 @@ struct TMCPToolDef
 
 using TToolRef = std::shared_ptr<const TMCPToolDef>;
 
+namespace Detail {
+
+/// The struct of arguments that a tool's body takes: TNoArgs for a body without parameters.
+template <typename TBody>
+struct TBodyArgs;
+template <typename TResult>
+struct TBodyArgs<TResult (*)()>
+{
+    using Type = TNoArgs;
+};
+template <typename TResult, typename TArgs>
+struct TBodyArgs<TResult (*)(const TArgs&)>
+{
+    using Type = TArgs;
+};
+template <typename TClass, typename TResult>
+struct TBodyArgs<TResult (TClass::*)() const>
+{
+    using Type = TNoArgs;
+};
+template <typename TClass, typename TResult, typename TArgs>
+struct TBodyArgs<TResult (TClass::*)(const TArgs&) const>
+{
+    using Type = TArgs;
+};
+template <typename TBody>
+requires requires
+{
+    &TBody::operator();
+}
+struct TBodyArgs<TBody> : TBodyArgs<decltype(&TBody::operator())>
+{};
+
+template <typename TBody>
+concept CToolBody = requires
+{
+    typename TBodyArgs<TBody>::Type;
+};
+
+} // namespace Detail
+
 class TToolRegistry
 {
 public:
-    /// The tool whose body reads the members of TArgs (Kelm.MCP.Tools.ArgDecl.h); they make its `Params`.
+    /// A tool whose body takes the struct of its arguments (Kelm.MCP.Tools.ArgDecl.h), or nothing if it has none.
+    /// The members make its `Params`.
+    template <typename TBody>
+    requires Detail::CToolBody<TBody>
+    void Add(TMCPToolDef ADefinition, TBody ABody)
+    {
+        Add<typename Detail::TBodyArgs<TBody>::Type>(std::move(ADefinition), std::move(ABody));
+    }
+    /// The same, with the struct named: for a body that does not say it, such as a generic lambda.
     template <typename TArgs, typename TBody>
     void Add(TMCPToolDef ADefinition, TBody ABody)
     {
         auto declared = std::make_shared<const TDeclaredArgs<TArgs>>();
         ADefinition.Params = declared->Params();
-        ADefinition.Func = [declared, body = std::move(ABody)] { return body(declared->Args); };
+        if constexpr (std::is_invocable_v<const TBody&, const TArgs&>)
+            ADefinition.Func = [declared, body = std::move(ABody)] { return body(declared->Args); };
+        else
+            ADefinition.Func = std::move(ABody);
         ADefinition.Arguments = std::move(declared);
         Add(std::move(ADefinition));
     }
-    template <typename TArgs>
-    void Add(TMCPToolDef ADefinition, TMcpToolResult (*ABody)(const TArgs&))
-    {
-        Add<TArgs, decltype(ABody)>(std::move(ADefinition), ABody);
-    }
-    /// A tool without arguments.
-    void Add(TMCPToolDef ADefinition, TMcpToolResult (*ABody)());
     /// A tool whose `Func` and `Params` are already set.
     void Add(TMCPToolDef ADefinition);
 

@@ -19,12 +19,30 @@ struct TPlace
     int Line;
 };
 
-TPlace PlaceArguments()
+TArg<std::string> FileNameArg()
 {
-    const auto fileName = Trim(ArgString("fileName"));
+    return {"fileName", "Full path of the source file", Required};
+}
+
+struct TAddArgs
+{
+    TArg<std::string> FileName = FileNameArg();
+    TArg<int> LineNumber{"lineNumber", "Line number where to set the breakpoint", Required};
+    TArg<std::string> Condition{"condition", "Optional conditional expression for the breakpoint"};
+};
+
+struct TRemoveArgs
+{
+    TArg<std::string> FileName = FileNameArg();
+    TArg<int> LineNumber{"lineNumber", "Line number of the breakpoint to remove", Required};
+};
+
+TPlace PlaceArguments(const TArg<std::string>& AFileName, const TArg<int>& ALineNumber)
+{
+    const auto fileName = Trim(ArgString(AFileName));
     if (fileName.empty())
         throw EToolRefusal("Error: fileName is required");
-    return {fileName, ArgIntRequired("lineNumber", 1)};
+    return {fileName, ArgIntRequired(ALineNumber, 1)};
 }
 
 TMcpToolResult DoneAt(const TPlace& APlace)
@@ -55,19 +73,19 @@ TMcpToolResult List()
     return JsonResult(TJson::Object({{"breakpoints", breakpoints}}));
 }
 
-TMcpToolResult Add()
+TMcpToolResult Add(const TAddArgs& AArgs)
 {
-    const auto place = PlaceArguments();
+    const auto place = PlaceArguments(AArgs.FileName, AArgs.LineNumber);
     return SyncOnMainThread([&] {
-        if (!RequireDebugger()->NewSourceBreakpoint(place.FileName, place.Line, ArgString("condition")))
+        if (!RequireDebugger()->NewSourceBreakpoint(place.FileName, place.Line, ArgString(AArgs.Condition)))
             return JsonErrorResult("Error: Failed to create breakpoint");
         return DoneAt(place);
     });
 }
 
-TMcpToolResult RemoveOne()
+TMcpToolResult RemoveOne(const TRemoveArgs& AArgs)
 {
-    const auto place = PlaceArguments();
+    const auto place = PlaceArguments(AArgs.FileName, AArgs.LineNumber);
     return SyncOnMainThread([&] {
         const auto debugger = RequireDebugger();
         for (int index = debugger->GetSourceBkptCount() - 1; index >= 0; --index) {
@@ -94,29 +112,23 @@ TMcpToolResult RemoveAll()
 
 void RegisterBreakpointTools(TToolRegistry& ARegistry)
 {
-    const auto fileName = Required("fileName", mptString, "Full path of the source file");
-    ARegistry.Add({.Name = "debug_list_breakpoints",
-                   .Description = ListDescription,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = [] { return SyncOnMainThread(List); }});
+    ARegistry.Add(
+        {.Name = "debug_list_breakpoints", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        [] { return SyncOnMainThread(List); });
     ARegistry.Add({.Name = "debug_add_breakpoint",
                    .Description = "Adds a source breakpoint at the specified file and line number",
-                   .Params = {fileName, Required("lineNumber", mptInteger, "Line number where to set the breakpoint"),
-                              Optional("condition", mptString, "Optional conditional expression for the breakpoint")},
-                   .ReturnType = mrtJson,
-                   .Func = Add});
+                   .ReturnType = mrtJson},
+                  Add);
     ARegistry.Add({.Name = "debug_remove_breakpoint",
                    .Description = "Removes a source breakpoint at the specified file and line number",
-                   .Params = {fileName, Required("lineNumber", mptInteger, "Line number of the breakpoint to remove")},
                    .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = WithBareErrors(RemoveOne)});
+                   .Idempotent = true},
+                  WithBareErrors(RemoveOne));
     ARegistry.Add({.Name = "debug_remove_all_breakpoints",
                    .Description = "Removes all source breakpoints from the IDE. Returns the number removed.",
                    .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = [] { return SyncOnMainThread(RemoveAll); }});
+                   .Idempotent = true},
+                  [] { return SyncOnMainThread(RemoveAll); });
 }
 
 } // namespace Kelm::Mcp

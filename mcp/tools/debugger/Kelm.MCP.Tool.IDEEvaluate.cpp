@@ -37,6 +37,35 @@ constexpr char SetValueDescription[] =
     throw EToolRefusal("Error: " + AReason);
 }
 
+struct TEvaluateArgs
+{
+    TArg<std::string> Expression{"expression",
+                                 "The Delphi expression to evaluate (e.g. a variable name or expression).", Required};
+    TArg<bool> AllowSideEffects{
+        "allowSideEffects",
+        "Let the evaluator call functions and property access methods in the debuggee to compute the value - "
+        "such code can change the program state. Default false."};
+};
+
+struct TSetValueArgs
+{
+    TArg<std::string> Expression{
+        "expression",
+        "The variable or property path to assign to (e.g. \"lRetryCount\", \"Self.FCaption\"). Must be "
+        "assignable - check canModify via debug_evaluate if unsure.",
+        Required};
+    TArg<std::string> NewValue{
+        "newValue",
+        "The new value in IDE evaluator syntax (e.g. 0, True, 'text'). Note the camelCase spelling, matching "
+        "allowSideEffects on debug_evaluate.",
+        Required};
+    TArg<bool> AllowSideEffects{
+        "allowSideEffects",
+        "Passed to the evaluator for reading the expression before and after the assignment. An expression that "
+        "needs code to run for reading is refused either way, so this hardly matters; the assignment itself may "
+        "run code regardless (e.g. for a string). Default false."};
+};
+
 template <typename TResult>
 TResult RequireSuccess(TResult AResult, std::string_view AWhat)
 {
@@ -53,17 +82,17 @@ struct TReading
     TOTAEvaluation operator()(IOTAThread& AThread) const { return AThread.Evaluate(Expression, AllowSideEffects); }
 };
 
-TReading ReadingArguments()
+TReading ReadingArguments(const TArg<std::string>& AExpression, const TArg<bool>& AAllowSideEffects)
 {
-    const auto expression = ArgString("expression");
+    const auto expression = ArgString(AExpression);
     if (TrimView(expression).empty())
         Refuse("expression is required");
-    return {expression, ArgBool("allowSideEffects")};
+    return {expression, ArgBool(AAllowSideEffects)};
 }
 
-TMcpToolResult Evaluate()
+TMcpToolResult Evaluate(const TEvaluateArgs& AArgs)
 {
-    const auto reading = ReadingArguments();
+    const auto reading = ReadingArguments(AArgs.Expression, AArgs.AllowSideEffects);
     const auto result = RequireSuccess(RunEvaluatorStep(reading, dkEvaluate), "Evaluation");
     return JsonResult(TJson::Object({{"expression", reading.Expression},
                                      {"value", result.Text},
@@ -87,10 +116,10 @@ std::string ReadAssignable(const TReading& AReading, IOTAThread& AThread)
     return before.Text;
 }
 
-TMcpToolResult SetValue()
+TMcpToolResult SetValue(const TSetValueArgs& AArgs)
 {
-    const auto reading = ReadingArguments();
-    const auto newValue = ArgString("newValue");
+    const auto reading = ReadingArguments(AArgs.Expression, AArgs.AllowSideEffects);
+    const auto newValue = ArgString(AArgs.NewValue);
     if (newValue.empty())
         Refuse("newValue is required");
 
@@ -113,40 +142,18 @@ TMcpToolResult SetValue()
 
 void RegisterEvaluationTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "debug_evaluate",
-         .Description = EvaluateDescription,
-         .Params =
-             {Required("expression", mptString,
-                       "The Delphi expression to evaluate (e.g. a variable name or expression)."),
-              Optional(
-                  "allowSideEffects", mptBoolean,
-                  "Let the evaluator call functions and property access methods in the debuggee to compute the value - "
-                  "such code can change the program state. Default false.")},
-         .ReturnType = mrtJson,
-         .RefuseIfDialogOpen = true,
-         .Func = Evaluate});
-    ARegistry.Add(
-        {.Name = "debug_set_value",
-         .Description = SetValueDescription,
-         .Params =
-             {Required("expression", mptString,
-                       "The variable or property path to assign to (e.g. \"lRetryCount\", \"Self.FCaption\"). Must be "
-                       "assignable - check canModify via debug_evaluate if unsure."),
-              Required(
-                  "newValue", mptString,
-                  "The new value in IDE evaluator syntax (e.g. 0, True, 'text'). Note the camelCase spelling, matching "
-                  "allowSideEffects on debug_evaluate."),
-              Optional(
-                  "allowSideEffects", mptBoolean,
-                  "Passed to the evaluator for reading the expression before and after the assignment. An expression that "
-                  "needs code to run for reading is refused either way, so this hardly matters; the assignment itself may "
-                  "run code regardless (e.g. for a string). Default false.")},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = SetValue});
+    ARegistry.Add({.Name = "debug_evaluate",
+                   .Description = EvaluateDescription,
+                   .ReturnType = mrtJson,
+                   .RefuseIfDialogOpen = true},
+                  Evaluate);
+    ARegistry.Add({.Name = "debug_set_value",
+                   .Description = SetValueDescription,
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true},
+                  SetValue);
 }
 
 } // namespace Kelm::Mcp

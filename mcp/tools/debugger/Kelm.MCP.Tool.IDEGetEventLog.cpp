@@ -23,6 +23,13 @@ constexpr char Description[] =
     "adds a \"diagnostic\" block with both readings: line count, the tree's rootNodeCount and updateCount "
     "(open update brackets).";
 
+struct TEventLogArgs
+{
+    TArg<int> Limit{"limit", "Max lines, counted from the END (newest first). Pass 0 for all lines. Default: 200"};
+    TArg<int> Offset{"offset",
+                     "Skip N lines from the end (for paging back through history). Default: 0 (start from the newest)"};
+};
+
 TJson EventLogReadingToJson(const TEventLogReading& AReading)
 {
     const auto orNull = [](std::optional<int64_t> ANumber) { return ANumber ? TJson(*ANumber) : TJson(); };
@@ -48,10 +55,10 @@ TJson PageFromTheEnd(const TEventLogReading& AReading, int ALimit, int AOffset)
                           {"lines", TJson::ArrayOf(std::span(AReading.Lines).subspan(start, end - start))}});
 }
 
-TMcpToolResult GetEventLog()
+TMcpToolResult GetEventLog(const TEventLogArgs& AArgs)
 {
-    const int limit = ArgInt("limit", DefaultLimit, 0);
-    const int offset = ArgInt("offset", 0, 0);
+    const int limit = ArgInt(AArgs.Limit, DefaultLimit, 0);
+    const int offset = ArgInt(AArgs.Offset, 0, 0);
     const auto first = SyncOnMainThread(ReadEventLogTree);
     if (!first.Error.empty())
         return JsonErrorResult(first.Error);
@@ -72,18 +79,8 @@ TMcpToolResult GetEventLog()
 
 void RegisterEventLogTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "ide_get_event_log",
-         .Description = Description,
-         .Params =
-             {Optional("limit", mptInteger,
-                       "Max lines, counted from the END (newest first). Pass 0 for all lines. Default: 200"),
-              Optional(
-                  "offset", mptInteger,
-                  "Skip N lines from the end (for paging back through history). Default: 0 (start from the newest)")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetEventLog});
+    ARegistry.Add({.Name = "ide_get_event_log", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+                  GetEventLog);
 }
 
 } // namespace Kelm::Mcp

@@ -46,6 +46,19 @@ constexpr char Description[] =
     "(the project's Run > Parameters value) before the start. The response always reports runParameters - "
     "the effective command line (Debugger_RunParams) the application was started with.";
 
+struct TRunArgs
+{
+    TArg<std::string> Project = OpenProjectArg();
+    TArg<std::string> Parameters{
+        "parameters",
+        "Optional command-line parameters for the application. Written to the project's run parameters "
+        "(Debugger_RunParams, active configuration + platform) before the start - persists like the IDE's Run > "
+        "Parameters dialog, so it also applies to later runs until changed. Empty/omitted = run with the current "
+        "run parameters; clear them via project_set_options (option=runParams, mode=replace, value=\"\")."};
+    TArg<bool> WaitForWindow{"wait_for_window",
+                             "Wait for the application main window to appear and return it (default: true)."};
+};
+
 TMcpToolResult StillBuildingResult(const std::string& AProject)
 {
     return JsonErrorResultWith(
@@ -201,12 +214,12 @@ TMcpToolResult AnswerAfterStart(const TRunRequest& ARequest, const TRunOutcome& 
     }
 }
 
-TMcpToolResult RunApplication()
+TMcpToolResult RunApplication(const TRunArgs& AArgs)
 {
     const TIdeLock lock;
     const auto start = TickCount();
-    const bool waitForWindow = ArgBool("wait_for_window", true);
-    const TRunRequest request{ArgString("project"), Trim(ArgString("parameters"))};
+    const bool waitForWindow = ArgBool(AArgs.WaitForWindow, true);
+    const TRunRequest request{ArgString(AArgs.Project), Trim(ArgString(AArgs.Parameters))};
     if (const auto session = WaitForNoDebugSession(); session.State != dssNone)
         return JsonErrorResult("Error: " + DebugSessionRefusal(session));
 
@@ -233,23 +246,12 @@ TMcpToolResult RunApplication()
 
 void RegisterRunTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "debug_run",
-         .Description = Description,
-         .Params =
-             {OpenProjectParam(),
-              Optional(
-                  "parameters", mptString,
-                  "Optional command-line parameters for the application. Written to the project's run parameters "
-                  "(Debugger_RunParams, active configuration + platform) before the start - persists like the IDE's Run > "
-                  "Parameters dialog, so it also applies to later runs until changed. Empty/omitted = run with the current "
-                  "run parameters; clear them via project_set_options (option=runParams, mode=replace, value=\"\")."),
-              Optional("wait_for_window", mptBoolean,
-                       "Wait for the application main window to appear and return it (default: true).")},
-         .ReturnType = mrtJson,
-         .RefuseIfDialogOpen = true,
-         .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK"),
-         .Func = RunApplication});
+    ARegistry.Add({.Name = "debug_run",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .RefuseIfDialogOpen = true,
+                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")},
+                  RunApplication);
 }
 
 } // namespace Kelm::Mcp

@@ -205,22 +205,19 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
 
 void RegisterRunControlTools(TToolRegistry& ARegistry)
 {
-    const auto add = [&](TMCPToolDef ATool) {
+    const auto add = [&](TMCPToolDef ATool, TMcpToolFunc ABody) {
         ATool.ReturnType = mrtJson;
         ATool.RefuseIfDialogOpen = true;
-        ARegistry.Add(std::move(ATool));
+        ARegistry.Add(std::move(ATool), std::move(ABody));
     };
-    add({.Name = "debug_stop", .Description = StopDescription, .Idempotent = true, .Func = WithBareErrors([] {
-                                                                                       return SyncOnMainThread(Stop);
-                                                                                   })});
-    add({.Name = "debug_pause", .Description = PauseDescription, .Func = WithBareErrors(Pause)});
-    add({.Name = "debug_continue", .Description = ContinueDescription, .Func = WithBareErrors([] {
-                                                                           return SyncOnMainThread(Continue);
-                                                                       })});
+    add({.Name = "debug_stop", .Description = StopDescription, .Idempotent = true},
+        WithBareErrors([] { return SyncOnMainThread(Stop); }));
+    add({.Name = "debug_pause", .Description = PauseDescription}, WithBareErrors(Pause));
+    add({.Name = "debug_continue", .Description = ContinueDescription},
+        WithBareErrors([] { return SyncOnMainThread(Continue); }));
     for (const auto& step : StepTools)
-        add({.Name = step.ToolName, .Description = std::string(step.Description) + StepDescriptionEnd, .Func = [step] {
-                 return RunDebugStep(step.Action, step.StepName);
-             }});
+        add({.Name = step.ToolName, .Description = std::string(step.Description) + StepDescriptionEnd},
+            [step] { return RunDebugStep(step.Action, step.StepName); });
 }
 
 } // namespace Kelm::Mcp

@@ -45,6 +45,14 @@ constexpr char SwitchDescription[] =
     "contains the thread the IDE reports as current AFTER the switch, in the same field shape "
     "debug_list_threads uses, so the change can be verified rather than assumed.";
 
+struct TSwitchArgs
+{
+    TArg<int> ThreadId{
+        "threadId",
+        "OS thread id to switch to, as reported by debug_list_threads in the threadId field. An unknown id is an error and lists the ids the process actually has.",
+        Required};
+};
+
 void LogIfSlow(uint64_t AStartTick, std::string_view AWork, std::string_view ARemark = {})
 {
     if (const auto elapsed = TickCount() - AStartTick; elapsed >= NotablySlowMs)
@@ -164,9 +172,9 @@ TMcpToolResult SwitchTo(uint32_t AThreadId)
     return ResultForProcess(TJson::Object({{"thread", thread}}), lookup);
 }
 
-TMcpToolResult SetCurrentThread()
+TMcpToolResult SetCurrentThread(const TSwitchArgs& AArgs)
 {
-    const auto text = Trim(ArgString("threadId"));
+    const auto text = Trim(ArgString(AArgs.ThreadId));
     if (text.empty())
         return JsonErrorResult("threadId parameter is required (take it from debug_list_threads)");
     const auto id = TryStrToInt64(text);
@@ -179,25 +187,17 @@ TMcpToolResult SetCurrentThread()
 
 void RegisterThreadTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "debug_get_call_stack",
-                   .Description = CallStackDescription,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = [] { return ReadInTime(CallStackResult); }});
-    ARegistry.Add({.Name = "debug_list_threads",
-                   .Description = ListDescription,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = ListThreads});
     ARegistry.Add(
-        {.Name = "debug_set_current_thread",
-         .Description = SwitchDescription,
-         .Params = {Required(
-             "threadId", mptInteger,
-             "OS thread id to switch to, as reported by debug_list_threads in the threadId field. An unknown id is an error and lists the ids the process actually has.")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .Func = WithBareErrors(SetCurrentThread)});
+        {.Name = "debug_get_call_stack", .Description = CallStackDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        [] { return ReadInTime(CallStackResult); });
+    ARegistry.Add(
+        {.Name = "debug_list_threads", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        ListThreads);
+    ARegistry.Add({.Name = "debug_set_current_thread",
+                   .Description = SwitchDescription,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true},
+                  WithBareErrors(SetCurrentThread));
 }
 
 } // namespace Kelm::Mcp

@@ -15,22 +15,12 @@ void RegisterProjectTools(TToolRegistry& ARegistry)
     RegisterCleanTool(ARegistry);
 }
 
-namespace {
-
-constexpr char OpenProjectDescription[] =
-    "Project name or path (e.g. \"MyApp.dproj\"). Pass this explicitly to target the intended project - do not rely "
-    "on the active project (it may have been switched).";
-
-} // namespace
-
-TMCPToolParam OpenProjectParam()
-{
-    return Required("project", mptString, OpenProjectDescription);
-}
-
 TArg<std::string> OpenProjectArg()
 {
-    return {"project", OpenProjectDescription, Required};
+    return {"project",
+            "Project name or path (e.g. \"MyApp.dproj\"). Pass this explicitly to target the intended project - do "
+            "not rely on the active project (it may have been switched).",
+            Required};
 }
 
 } // namespace Kelm::Mcp

@@ -18,8 +18,6 @@ void RegisterCompileTool(TToolRegistry& ARegistry);
 void RegisterBuildResultTools(TToolRegistry& ARegistry);
 void RegisterCleanTool(TToolRegistry& ARegistry);
 
-/// The parameter "project" with its usual description.
-TMCPToolParam OpenProjectParam();
 /// The argument "project" with its usual description, for a member: `TArg<std::string> Project = OpenProjectArg();`.
 TArg<std::string> OpenProjectArg();
 

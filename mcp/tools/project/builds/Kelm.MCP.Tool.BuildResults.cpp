@@ -21,6 +21,15 @@ constexpr char LogDescription[] =
     "the compiler (build events, signing) and the result lines. Call after project_compile (or set "
     "includeBuildLog=true on project_compile to embed the full log).";
 
+struct TBuildLogArgs
+{
+    TArg<int> MaxLines{"maxLines",
+                       "Number of lines to return, counted from the END of the log (default: 100, 0 = the whole log)."};
+    TArg<int> Offset{
+        "offset",
+        "Lines to skip from the end before taking maxLines (default: 0) - to page backwards through a long log."};
+};
+
 TMcpToolResult ListCompilerMessages()
 {
     const auto messages = SyncToolOnMainThread([] {
@@ -30,12 +39,12 @@ TMcpToolResult ListCompilerMessages()
     return JsonResult(TJson::Object({{"messages", BuildMessagesToJson(messages)}}));
 }
 
-int ArgNonNegativeInt(std::string_view AName, int ADefault)
+int ArgNonNegativeInt(const TArg<int>& AArg, int ADefault)
 {
-    const auto text = Trim(ArgString(AName));
+    const auto text = Trim(ArgString(AArg));
     const int value = text.empty() ? ADefault : StrToIntDef(text, -1);
     if (value < 0)
-        throw EToolRefusal(fmt::format(R"(Error: {} must be an integer >= 0 (got "{}"))", AName, text));
+        throw EToolRefusal(fmt::format(R"(Error: {} must be an integer >= 0 (got "{}"))", AArg.Name(), text));
     return value;
 }
 
@@ -52,10 +61,10 @@ TJson LogWindow(const TStringArray& ALines, int AMaxLines, int AOffset)
                           {"truncated", start > 0 || end < total}});
 }
 
-TMcpToolResult GetBuildLog()
+TMcpToolResult GetBuildLog(const TBuildLogArgs& AArgs)
 {
-    const int maxLines = ArgNonNegativeInt("maxLines", 100);
-    const int offset = ArgNonNegativeInt("offset", 0);
+    const int maxLines = ArgNonNegativeInt(AArgs.MaxLines, 100);
+    const int offset = ArgNonNegativeInt(AArgs.Offset, 0);
     const auto log = SyncToolOnMainThread([] {
         if (const auto main = MainInstance())
             return main->GetBuildLog();
@@ -71,20 +80,11 @@ void RegisterBuildResultTools(TToolRegistry& ARegistry)
     ARegistry.Add({.Name = "project_list_compiler_messages",
                    .Description = MessagesDescription,
                    .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = ListCompilerMessages});
+                   .ReadOnly = true},
+                  ListCompilerMessages);
     ARegistry.Add(
-        {.Name = "project_get_build_log",
-         .Description = LogDescription,
-         .Params =
-             {Optional("maxLines", mptInteger,
-                       "Number of lines to return, counted from the END of the log (default: 100, 0 = the whole log)."),
-              Optional(
-                  "offset", mptInteger,
-                  "Lines to skip from the end before taking maxLines (default: 0) - to page backwards through a long log.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetBuildLog});
+        {.Name = "project_get_build_log", .Description = LogDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        GetBuildLog);
 }
 
 } // namespace Kelm::Mcp

@@ -93,9 +93,34 @@ struct TBuildSummary
     bool Failed = true;
 };
 
-TOTACompileMode ModeArgument()
+struct TCompileArgs
 {
-    const auto mode = Trim(ArgString("mode"));
+    TArg<std::string> Project = OpenProjectArg();
+    TArg<bool> IncludeMessages{
+        "includeMessages",
+        "Embed the detailed compiler messages (type/file/line/column/text) in the result. Default: true."};
+    TArg<bool> IncludeBuildLog{
+        "includeBuildLog",
+        "Embed the raw MSBuild log in the result. Large output - default: false. Use project_get_build_log for "
+        "paged access."};
+    TArg<std::string> Mode{"mode",
+                           "make (default) compiles what changed. build recompiles every unit regardless of "
+                           "timestamps - use it for a release, and to catch a stale DCU a make would reuse. Both "
+                           "report through the same messages."};
+    TArg<std::string> Platform{
+        "platform", "Platform to build, e.g. Win32 or Win64 (case-insensitive). It must be enabled in the "
+                    "project; otherwise nothing is built and the answer lists the enabled ones. Omitted = the "
+                    "active platform. Only this build uses it: the active platform is restored afterwards."};
+    TArg<std::string> Configuration{
+        "configuration", "Configuration to build, e.g. Debug or Release (case-insensitive). An unknown name is "
+                         "rejected with the list of the project's configurations and nothing is built. Omitted = "
+                         "the active configuration. Only this build uses it: the active configuration is restored "
+                         "afterwards."};
+};
+
+TOTACompileMode ModeArgument(const TCompileArgs& AArgs)
+{
+    const auto mode = Trim(ArgString(AArgs.Mode));
     if (!MatchText(mode, {"", "make", "build"}))
         throw EToolRefusal(fmt::format(
             R"(Error: unknown mode "{}". Available: make, build. Use project_clean to remove the compiled output.)",
@@ -103,14 +128,14 @@ TOTACompileMode ModeArgument()
     return SameText(mode, "build") ? cmOTABuild : cmOTAMake;
 }
 
-TCompileRequest ReadRequest()
+TCompileRequest ReadRequest(const TCompileArgs& AArgs)
 {
-    return {.Project = ArgString("project"),
-            .Platform = Trim(ArgString("platform")),
-            .Configuration = Trim(ArgString("configuration")),
-            .IncludeMessages = ArgBool("includeMessages", true),
-            .IncludeBuildLog = ArgBool("includeBuildLog"),
-            .Mode = ModeArgument()};
+    return {.Project = ArgString(AArgs.Project),
+            .Platform = Trim(ArgString(AArgs.Platform)),
+            .Configuration = Trim(ArgString(AArgs.Configuration)),
+            .IncludeMessages = ArgBool(AArgs.IncludeMessages, true),
+            .IncludeBuildLog = ArgBool(AArgs.IncludeBuildLog),
+            .Mode = ModeArgument(AArgs)};
 }
 
 /// A save during the build has stored the target that was meant for that build only. True if this had to be undone.
@@ -254,10 +279,10 @@ TMcpToolResult CompileStillRunningResult(const TCompileRequest& ARequest)
         details);
 }
 
-TMcpToolResult CompileProject()
+TMcpToolResult CompileProject(const TCompileArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto request = ReadRequest();
+    const auto request = ReadRequest(AArgs);
     if (const auto session = WaitForNoDebugSession(); session.State != dssNone)
         return JsonErrorResult("Error: " + DebugSessionRefusal(session));
 
@@ -275,35 +300,12 @@ TMcpToolResult CompileProject()
 
 void RegisterCompileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "project_compile",
-         .Description = Description,
-         .Params =
-             {OpenProjectParam(),
-              Optional(
-                  "includeMessages", mptBoolean,
-                  "Embed the detailed compiler messages (type/file/line/column/text) in the result. Default: true."),
-              Optional(
-                  "includeBuildLog", mptBoolean,
-                  "Embed the raw MSBuild log in the result. Large output - default: false. Use project_get_build_log for "
-                  "paged access."),
-              Optional("mode", mptString,
-                       "make (default) compiles what changed. build recompiles every unit regardless of "
-                       "timestamps - use it for a release, and to catch a stale DCU a make would reuse. Both "
-                       "report through the same messages."),
-              Optional("platform", mptString,
-                       "Platform to build, e.g. Win32 or Win64 (case-insensitive). It must be enabled in the "
-                       "project; otherwise nothing is built and the answer lists the enabled ones. Omitted = the "
-                       "active platform. Only this build uses it: the active platform is restored afterwards."),
-              Optional("configuration", mptString,
-                       "Configuration to build, e.g. Debug or Release (case-insensitive). An unknown name is "
-                       "rejected with the list of the project's configurations and nothing is built. Omitted = "
-                       "the active configuration. Only this build uses it: the active configuration is restored "
-                       "afterwards.")},
-         .ReturnType = mrtJson,
-         .RefuseIfDialogOpen = true,
-         .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK"),
-         .Func = CompileProject});
+    ARegistry.Add({.Name = "project_compile",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .RefuseIfDialogOpen = true,
+                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")},
+                  CompileProject);
 }
 
 } // namespace Kelm::Mcp

@@ -34,6 +34,11 @@ constexpr char Description[] =
     "- it keeps the IDE reserved until it ends, and its outcome is written to the Kelm tab of the IDE "
     "message window.";
 
+struct TCleanArgs
+{
+    TArg<std::string> Project = OpenProjectArg();
+};
+
 void DescribeOutputFile(const IOTAProject& AProject, TStringArray& ADetail)
 {
     std::string target;
@@ -77,10 +82,10 @@ std::string CleanFailureDetail(const IOTAProject& AProject)
     return CrLf + Join(detail, CrLf);
 }
 
-TMcpToolResult CleanOnMainThread()
+TMcpToolResult CleanOnMainThread(const TCleanArgs& AArgs)
 {
     RequireModuleServices();
-    const auto project = RequireOpenProject(ArgString("project"));
+    const auto project = RequireOpenProject(ArgString(AArgs.Project));
     if (IsHostPackageFile(project->GetFileName()))
         throw EToolRefusal(
             "Error: Refusing to clean the host base package Kelm_IdeHost (carries the running MCP infrastructure). "
@@ -105,11 +110,11 @@ void RefuseDuringDebugSession()
             "Stop it first (debug_stop), then retry.");
 }
 
-TMcpToolResult CleanProject()
+TMcpToolResult CleanProject(const TCleanArgs& AArgs)
 {
     const TIdeLock lock;
     RefuseDuringDebugSession();
-    const auto waiter = PostToolWork(CleanOnMainThread, {.OnLateResult = LogLateResult});
+    const auto waiter = PostToolWork([&AArgs] { return CleanOnMainThread(AArgs); }, {.OnLateResult = LogLateResult});
     if (WatchWaiter(*waiter, TimeLimits::Mcp::Clean.Value(), {}) ||
         !waiter->HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()}))
         return waiter->GetResult();
@@ -128,12 +133,11 @@ void RegisterCleanTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_clean",
                    .Description = Description,
-                   .Params = {OpenProjectParam()},
                    .Destructive = true,
                    .Idempotent = true,
                    .RefuseIfDialogOpen = true,
-                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK"),
-                   .Func = CleanProject});
+                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")},
+                  CleanProject);
 }
 
 } // namespace Kelm::Mcp

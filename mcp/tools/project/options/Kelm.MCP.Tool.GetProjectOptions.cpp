@@ -59,10 +59,25 @@ constexpr char CopyDiffersNote[] =
     "options dialog shows the nodes. Setting the event in Project > Options > Building > Build Events "
     "rewrites the copies.";
 
-/// A platform that was asked for must have a node. The active one need not: the chain then does without.
-std::string PlatformToRead(const IOTAProjectOptionsConfigurations& AConfigurations, std::string_view AConfiguration)
+struct TGetOptionsArgs
 {
-    const auto platform = Trim(ArgString("platform"));
+    TArg<std::string> Project{
+        "project",
+        "Project name or path (e.g. \"MyApp.dproj\"). Required - there is no fallback to the active project, "
+        "which the user may have switched.",
+        Required};
+    TArg<std::string> Config{
+        "config",
+        "Configuration to read (e.g. \"Debug\", \"Release\", or \"Base\" for the values shared by all of them). "
+        "Default: the active configuration."};
+    TArg<std::string> Platform{"platform", "Platform to read (Win32, Win64, ...). Default: the active platform."};
+};
+
+/// A platform that was asked for must have a node. The active one need not: the chain then does without.
+std::string PlatformToRead(const TGetOptionsArgs& AArgs, const IOTAProjectOptionsConfigurations& AConfigurations,
+                           std::string_view AConfiguration)
+{
+    const auto platform = Trim(ArgString(AArgs.Platform));
     return platform.empty() ? AConfigurations.GetActivePlatformName()
                             : ResolveBuildConfiguration(AConfigurations, AConfiguration, platform)->GetPlatform();
 }
@@ -90,13 +105,13 @@ std::string TargetExtension(const IOTAProject& AProject)
     return extension;
 }
 
-TJson DescribeOptions(const IOTAProject& AProject)
+TJson DescribeOptions(const TGetOptionsArgs& AArgs, const IOTAProject& AProject)
 {
     const auto configurations = RequireOptionsConfigurations(AProject);
-    const auto given = Trim(ArgString("config"));
+    const auto given = Trim(ArgString(AArgs.Config));
     const auto configuration = given.empty() ? configurations->GetActiveConfigurationName() : given;
     const auto node = ResolveBuildConfiguration(*configurations, configuration);
-    const auto platform = PlatformToRead(*configurations, configuration);
+    const auto platform = PlatformToRead(AArgs, *configurations, configuration);
     const auto copies = LoadResolvedCopies(AProject.GetFileName());
 
     auto details = TJson::Object();
@@ -116,32 +131,18 @@ TJson DescribeOptions(const IOTAProject& AProject)
     return answer.Add("targetExtension", TargetExtension(AProject));
 }
 
-TMcpToolResult GetProjectOptions()
+TMcpToolResult GetProjectOptions(const TGetOptionsArgs& AArgs)
 {
-    const auto project = ProjectArgument(NoProjectFallbackText);
-    return SyncToolOnMainThread([&] { return DescribeOptions(*RequireOpenProject(project)); }).Format();
+    const auto project = ProjectArgument(AArgs.Project, NoProjectFallbackText);
+    return SyncToolOnMainThread([&] { return DescribeOptions(AArgs, *RequireOpenProject(project)); }).Format();
 }
 
 } // namespace
 
 void RegisterGetOptionsTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "project_get_options",
-         .Description = Description,
-         .Params =
-             {Required(
-                  "project", mptString,
-                  "Project name or path (e.g. \"MyApp.dproj\"). Required - there is no fallback to the active project, "
-                  "which the user may have switched."),
-              Optional(
-                  "config", mptString,
-                  "Configuration to read (e.g. \"Debug\", \"Release\", or \"Base\" for the values shared by all of them). "
-                  "Default: the active configuration."),
-              Optional("platform", mptString, "Platform to read (Win32, Win64, ...). Default: the active platform.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetProjectOptions});
+    ARegistry.Add({.Name = "project_get_options", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+                  GetProjectOptions);
 }
 
 } // namespace Kelm::Mcp

@@ -24,10 +24,20 @@ constexpr char LibraryPathsDescription[] =
     "here before adding a search path with project_set_options; that tool skips directories this list "
     "already covers.";
 
-TMcpToolResult ListPlatforms()
+struct TPlatformsArgs
 {
-    return SyncOnMainThread([] {
-        const auto project = RequireOpenProject(ArgString("project"));
+    TArg<std::string> Project = OpenProjectArg();
+};
+
+struct TLibraryPathsArgs
+{
+    TArg<std::string> Platform{"platform", "Target platform (e.g. Win32, Win64). Defaults to Win32."};
+};
+
+TMcpToolResult ListPlatforms(const TPlatformsArgs& AArgs)
+{
+    return SyncOnMainThread([&] {
+        const auto project = RequireOpenProject(ArgString(AArgs.Project));
         return JsonResult(TJson::Object({{"project", ProjectFileName(*project)},
                                          {"currentPlatform", project->GetCurrentPlatform()},
                                          {"currentConfiguration", project->GetCurrentConfiguration()},
@@ -35,9 +45,9 @@ TMcpToolResult ListPlatforms()
     });
 }
 
-TMcpToolResult ListLibraryPaths()
+TMcpToolResult ListLibraryPaths(const TLibraryPathsArgs& AArgs)
 {
-    const auto given = Trim(ArgString("platform"));
+    const auto given = Trim(ArgString(AArgs.Platform));
     const auto platform = given.empty() ? "Win32" : given;
     return JsonResult(TJson::Object({{"platform", platform},
                                      {"browsingPaths", TJson::ArrayOf(TIDEPaths::GetBrowsingPaths(platform))},
@@ -48,19 +58,14 @@ TMcpToolResult ListLibraryPaths()
 
 void RegisterIdePathTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_list_platforms",
-                   .Description = PlatformsDescription,
-                   .Params = {OpenProjectParam()},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = ListPlatforms});
     ARegistry.Add(
-        {.Name = "ide_list_library_paths",
-         .Description = LibraryPathsDescription,
-         .Params = {Optional("platform", mptString, "Target platform (e.g. Win32, Win64). Defaults to Win32.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = ListLibraryPaths});
+        {.Name = "ide_list_platforms", .Description = PlatformsDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        ListPlatforms);
+    ARegistry.Add({.Name = "ide_list_library_paths",
+                   .Description = LibraryPathsDescription,
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true},
+                  ListLibraryPaths);
 }
 
 } // namespace Kelm::Mcp

@@ -10,9 +10,9 @@ inline constexpr char NoProjectFallbackText[] =
     "Error: \"project\" is required (name or path) - the active project is deliberately not used as a fallback.";
 
 /// The argument "project"; a blank one is refused with that text.
-inline std::string ProjectArgument(const char* ARefusal)
+inline std::string ProjectArgument(const TArg<std::string>& AProject, const char* ARefusal)
 {
-    auto name = ArgString("project");
+    auto name = ArgString(AProject);
     if (TrimView(name).empty())
         throw EToolRefusal(ARefusal);
     return name;

@@ -61,6 +61,71 @@ constexpr char RemoveDescription[] =
 constexpr char NoProjectText[] = R"(Error: "project" is required.)";
 constexpr std::string_view RefusedNameCharacters = R"('"$%@;<>()&*?|\/:)";
 
+TArg<std::string> ChangedProjectArg()
+{
+    return {"project", "Project name (e.g. \"MyApp.dproj\") or full file path.", Required};
+}
+
+struct TGetConfigArgs
+{
+    TArg<std::string> Project{
+        "project",
+        "Project name (e.g. \"MyApp.dproj\") or full file path. Pass it explicitly - do not rely on the active "
+        "project, it may have been switched.",
+        Required};
+};
+
+struct TSetConfigArgs
+{
+    TArg<std::string> Project = ChangedProjectArg();
+    TArg<std::string> Config{
+        "config",
+        "Configuration name, e.g. \"Debug\" or \"Release\". Case-insensitive; an unknown name is rejected with "
+        "the list of the ones this project defines. Optional since the platform can be switched on its own - but "
+        "config or platform must be given."};
+    TArg<std::string> Platform{
+        "platform",
+        "Platform name, e.g. \"Win32\" or \"Win64\". Case-insensitive; a platform that is not enabled in the "
+        "project is rejected with the list of enabled ones. Optional - but config or platform must be given."};
+};
+
+struct TSetPlatformsArgs
+{
+    TArg<std::string> Project = ChangedProjectArg();
+    TArg<std::string> Enable{
+        "enable",
+        "Platforms to enable, semicolon-separated, e.g. \"Win64\" or \"Win32;Win64\". Case-insensitive. Optional "
+        "- but enable or disable must be given."};
+    TArg<std::string> Disable{
+        "disable",
+        "Platforms to disable, semicolon-separated. The active platform cannot be disabled - switch it first "
+        "with project_set_config. Optional - but enable or disable must be given."};
+};
+
+struct TAddConfigArgs
+{
+    TArg<std::string> Project = ChangedProjectArg();
+    TArg<std::string> Name{"name",
+                           "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
+                           "(case-insensitive).",
+                           Required};
+    TArg<std::string> Parent{
+        "parent",
+        "Existing configuration the new one inherits from, e.g. \"Release\" or \"Base\". Case-insensitive; an "
+        "unknown name is rejected with the list of the ones the project defines.",
+        Required};
+};
+
+struct TRemoveConfigArgs
+{
+    TArg<std::string> Project = ChangedProjectArg();
+    TArg<std::string> Name{
+        "name",
+        "Name of the configuration to remove. Case-insensitive; an unknown name is rejected with the list of the "
+        "ones the project defines.",
+        Required};
+};
+
 TJson ConfigParentJson(const IOTABuildConfiguration& ANode)
 {
     const auto parent = ANode.GetParent();
@@ -91,38 +156,44 @@ TMcpToolResult SaveAndAnswer(IOTAProject& AProject, bool AChanged, TJson AAnswer
 }
 
 /// A tool that changes a project: ACheck sees the arguments first, then AChange runs on the main thread.
-TMcpToolFunc ChangingTool(void (*ACheck)(), TMcpToolResult (*AChange)(IOTAProject&))
+template <typename TArgs>
+auto ChangingTool(void (*ACheck)(const TArgs&), TMcpToolResult (*AChange)(const TArgs&, IOTAProject&))
 {
-    return [=] {
+    return [=](const TArgs& AArgs) {
         const TIdeLock lock;
-        const auto project = ProjectArgument(NoProjectText);
-        ACheck();
-        return WithOpenProject(project, AChange);
+        const auto project = ProjectArgument(AArgs.Project, NoProjectText);
+        ACheck(AArgs);
+        return WithOpenProject(project, [&](IOTAProject& AProject) { return AChange(AArgs, AProject); });
     };
 }
 
-std::string Argument(std::string_view AName)
+std::string Argument(const TArg<std::string>& AArg)
 {
-    return Trim(ArgString(AName));
+    return Trim(ArgString(AArg));
 }
 
-void RequireEither(std::string_view AFirst, std::string_view ASecond)
+void RequireEither(const TArg<std::string>& AFirst, const TArg<std::string>& ASecond)
 {
     if (Argument(AFirst).empty() && Argument(ASecond).empty())
-        throw EToolRefusal(fmt::format(R"(Error: pass "{}", "{}" or both.)", AFirst, ASecond));
+        throw EToolRefusal(fmt::format(R"(Error: pass "{}", "{}" or both.)", AFirst.Name(), ASecond.Name()));
 }
 
-TMcpToolResult GetConfig()
+TMcpToolResult GetConfig(const TGetConfigArgs& AArgs)
 {
-    const auto project = ProjectArgument(NoProjectText);
+    const auto project = ProjectArgument(AArgs.Project, NoProjectText);
     return SyncToolOnMainThread([&] { return BuildConfigState(*RequireOpenProject(project)); }).Format();
 }
 
-TMcpToolResult SetConfig(IOTAProject& AProject)
+void CheckTarget(const TSetConfigArgs& AArgs)
+{
+    RequireEither(AArgs.Config, AArgs.Platform);
+}
+
+TMcpToolResult SetConfig(const TSetConfigArgs& AArgs, IOTAProject& AProject)
 {
     RequireOptionsConfigurations(AProject);
     const bool changed =
-        SwitchBuildTarget(AProject, RequireBuildTarget(AProject, {Argument("config"), Argument("platform")}));
+        SwitchBuildTarget(AProject, RequireBuildTarget(AProject, {Argument(AArgs.Config), Argument(AArgs.Platform)}));
     auto answer = BuildConfigState(AProject).Add("changed", changed);
     if (!changed)
         answer.Add("note", "The requested configuration/platform is already active - nothing was switched or saved.");
@@ -130,10 +201,10 @@ TMcpToolResult SetConfig(IOTAProject& AProject)
 }
 
 /// The platforms of a list argument, as the IDE spells them.
-TStringArray PlatformsArgument(const IOTAProject& AProject, std::string_view AName)
+TStringArray PlatformsArgument(const IOTAProject& AProject, const TArg<std::string>& AArg)
 {
     const auto possible = AProject.GetSupportedPlatforms();
-    auto platforms = SplitListValue(ArgString(AName));
+    auto platforms = SplitListValue(ArgString(AArg));
     for (auto& platform : platforms) {
         const auto index = IndexOfText(possible, platform);
         if (!index)
@@ -145,13 +216,18 @@ TStringArray PlatformsArgument(const IOTAProject& AProject, std::string_view ANa
     return platforms;
 }
 
-TMcpToolResult SetPlatforms(IOTAProject& AProject)
+void CheckPlatforms(const TSetPlatformsArgs& AArgs)
+{
+    RequireEither(AArgs.Enable, AArgs.Disable);
+}
+
+TMcpToolResult SetPlatforms(const TSetPlatformsArgs& AArgs, IOTAProject& AProject)
 {
     const auto platforms = Supports<IOTAProjectPlatforms>(&AProject);
     if (!platforms)
         return JsonErrorResult("Error: this project does not expose its platforms (IOTAProjectPlatforms).");
-    const auto enable = PlatformsArgument(AProject, "enable");
-    const auto disable = PlatformsArgument(AProject, "disable");
+    const auto enable = PlatformsArgument(AProject, AArgs.Enable);
+    const auto disable = PlatformsArgument(AProject, AArgs.Disable);
     if (const auto active = IndexOfText(disable, AProject.GetCurrentPlatform()))
         return JsonErrorResult(fmt::format(
             "Error: \"{}\" is the active platform of {} and cannot be disabled - switch to another one with "
@@ -176,9 +252,9 @@ TMcpToolResult SetPlatforms(IOTAProject& AProject)
                                         {"disabled", TJson::ArrayOf(disabled)}}));
 }
 
-void CheckNewConfig()
+void CheckNewConfig(const TAddConfigArgs& AArgs)
 {
-    const auto name = Argument("name");
+    const auto name = Argument(AArgs.Name);
     if (name.empty())
         throw EToolRefusal(R"(Error: "name" is required - the name of the new configuration.)");
     const auto refused = [](unsigned char AChar) {
@@ -189,25 +265,25 @@ void CheckNewConfig()
             "Error: the configuration name \"{}\" contains a character that would break the .dproj (not allowed: {} "
             "and control characters). Nothing was added.",
             name, RefusedNameCharacters));
-    if (Argument("parent").empty())
+    if (Argument(AArgs.Parent).empty())
         throw EToolRefusal(
             R"(Error: "parent" is required - the configuration the new one inherits from, e.g. "Release".)");
 }
 
-TMcpToolResult AddConfig(IOTAProject& AProject)
+TMcpToolResult AddConfig(const TAddConfigArgs& AArgs, IOTAProject& AProject)
 {
     const auto configurations = RequireOptionsConfigurations(AProject);
-    const auto name = Argument("name");
+    const auto name = Argument(AArgs.Name);
     const auto file = ProjectFileName(AProject);
     if (FindBuildConfiguration(*configurations, name))
         return JsonErrorResult(
             fmt::format("Error: {} already has a configuration named \"{}\". Existing: {} - nothing was added.", file,
                         name, ConfigurationNamesText(*configurations)));
-    const auto parent = FindBuildConfiguration(*configurations, Argument("parent"));
+    const auto parent = FindBuildConfiguration(*configurations, Argument(AArgs.Parent));
     if (!parent)
         return JsonErrorResult(fmt::format(
             "Error: no configuration named \"{}\" in {} to inherit from. Available: {} - nothing was added.",
-            Argument("parent"), file, ConfigurationNamesText(*configurations)));
+            Argument(AArgs.Parent), file, ConfigurationNamesText(*configurations)));
 
     configurations->AddConfiguration(name, *parent);
     const auto added = FindBuildConfiguration(*configurations, name);
@@ -225,16 +301,17 @@ TMcpToolResult AddConfig(IOTAProject& AProject)
     return SaveAndAnswer(AProject, true, answer);
 }
 
-void CheckConfigToRemove()
+void CheckConfigToRemove(const TRemoveConfigArgs& AArgs)
 {
-    if (Argument("name").empty())
+    if (Argument(AArgs.Name).empty())
         throw EToolRefusal(R"(Error: "name" is required - the configuration to remove.)");
 }
 
 /// Returns the name as the IDE spells it.
-std::string RequireRemovable(const IOTAProject& AProject, const IOTAProjectOptionsConfigurations& AConfigurations)
+std::string RequireRemovable(const TRemoveConfigArgs& AArgs, const IOTAProject& AProject,
+                             const IOTAProjectOptionsConfigurations& AConfigurations)
 {
-    const auto node = RequireBuildConfiguration(AProject, Argument("name"), " - nothing was removed.");
+    const auto node = RequireBuildConfiguration(AProject, Argument(AArgs.Name), " - nothing was removed.");
     if (node == AConfigurations.GetBaseConfiguration())
         throw EToolRefusal(
             "Error: \"Base\" is the root every configuration inherits from and cannot be removed. Nothing was "
@@ -251,10 +328,10 @@ std::string RequireRemovable(const IOTAProject& AProject, const IOTAProjectOptio
     return node->GetName();
 }
 
-TMcpToolResult RemoveConfig(IOTAProject& AProject)
+TMcpToolResult RemoveConfig(const TRemoveConfigArgs& AArgs, IOTAProject& AProject)
 {
     const auto configurations = RequireOptionsConfigurations(AProject);
-    const auto name = RequireRemovable(AProject, *configurations);
+    const auto name = RequireRemovable(AArgs, AProject, *configurations);
     const auto before = ActiveBuildTarget(AProject);
     configurations->RemoveConfiguration(name);
     if (FindBuildConfiguration(*configurations, name))
@@ -280,90 +357,50 @@ TMcpToolResult RemoveConfig(IOTAProject& AProject)
     return SaveAndAnswer(AProject, true, answer);
 }
 
-TMCPToolParam ChangedProjectParam()
-{
-    return Required("project", mptString, "Project name (e.g. \"MyApp.dproj\") or full file path.");
-}
-
 void RegisterTargetTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "project_get_config",
-         .Description = GetDescription,
-         .Params = {Required(
-             "project", mptString,
-             "Project name (e.g. \"MyApp.dproj\") or full file path. Pass it explicitly - do not rely on the active "
-             "project, it may have been switched.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetConfig});
-    ARegistry.Add(
-        {.Name = "project_set_config",
-         .Description = SetDescription,
-         .Params =
-             {ChangedProjectParam(),
-              Optional(
-                  "config", mptString,
-                  "Configuration name, e.g. \"Debug\" or \"Release\". Case-insensitive; an unknown name is rejected with "
-                  "the list of the ones this project defines. Optional since the platform can be switched on its own - but "
-                  "config or platform must be given."),
-              Optional(
-                  "platform", mptString,
-                  "Platform name, e.g. \"Win32\" or \"Win64\". Case-insensitive; a platform that is not enabled in the "
-                  "project is rejected with the list of enabled ones. Optional - but config or platform must be given.")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = ChangingTool([] { RequireEither("config", "platform"); }, SetConfig)});
-    ARegistry.Add(
-        {.Name = "project_set_platforms",
-         .Description = PlatformsDescription,
-         .Params =
-             {ChangedProjectParam(),
-              Optional(
-                  "enable", mptString,
-                  "Platforms to enable, semicolon-separated, e.g. \"Win64\" or \"Win32;Win64\". Case-insensitive. Optional "
-                  "- but enable or disable must be given."),
-              Optional(
-                  "disable", mptString,
-                  "Platforms to disable, semicolon-separated. The active platform cannot be disabled - switch it first "
-                  "with project_set_config. Optional - but enable or disable must be given.")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = ChangingTool([] { RequireEither("enable", "disable"); }, SetPlatforms)});
+        {.Name = "project_get_config", .Description = GetDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        GetConfig);
+    ARegistry.Add<TSetConfigArgs>(
+        {
+            .Name = "project_set_config",
+            .Description = SetDescription,
+            .ReturnType = mrtJson,
+            .Idempotent = true,
+            .RefuseIfDialogOpen = true,
+        },
+        ChangingTool(CheckTarget, SetConfig));
+    ARegistry.Add<TSetPlatformsArgs>(
+        {
+            .Name = "project_set_platforms",
+            .Description = PlatformsDescription,
+            .ReturnType = mrtJson,
+            .Idempotent = true,
+            .RefuseIfDialogOpen = true,
+        },
+        ChangingTool(CheckPlatforms, SetPlatforms));
 }
 
 void RegisterTreeTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "project_add_config",
-         .Description = AddDescription,
-         .Params =
-             {ChangedProjectParam(),
-              Required("name", mptString,
-                       "Name of the new configuration, e.g. \"ReleaseSetup\". Must not exist in the project yet "
-                       "(case-insensitive)."),
-              Required(
-                  "parent", mptString,
-                  "Existing configuration the new one inherits from, e.g. \"Release\" or \"Base\". Case-insensitive; an "
-                  "unknown name is rejected with the list of the ones the project defines.")},
-         .ReturnType = mrtJson,
-         .RefuseIfDialogOpen = true,
-         .Func = ChangingTool(CheckNewConfig, AddConfig)});
-    ARegistry.Add(
-        {.Name = "project_remove_config",
-         .Description = RemoveDescription,
-         .Params =
-             {ChangedProjectParam(),
-              Required(
-                  "name", mptString,
-                  "Name of the configuration to remove. Case-insensitive; an unknown name is rejected with the list of the "
-                  "ones the project defines.")},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .RefuseIfDialogOpen = true,
-         .Func = ChangingTool(CheckConfigToRemove, RemoveConfig)});
+    ARegistry.Add<TAddConfigArgs>(
+        {
+            .Name = "project_add_config",
+            .Description = AddDescription,
+            .ReturnType = mrtJson,
+            .RefuseIfDialogOpen = true,
+        },
+        ChangingTool(CheckNewConfig, AddConfig));
+    ARegistry.Add<TRemoveConfigArgs>(
+        {
+            .Name = "project_remove_config",
+            .Description = RemoveDescription,
+            .ReturnType = mrtJson,
+            .Destructive = true,
+            .RefuseIfDialogOpen = true,
+        },
+        ChangingTool(CheckConfigToRemove, RemoveConfig));
 }
 
 } // namespace

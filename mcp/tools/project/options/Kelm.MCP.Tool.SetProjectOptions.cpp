@@ -148,9 +148,29 @@ struct TOptionRequest
     std::string Platform;
 };
 
-const TMcpProjectOption& OptionArgument()
+struct TSetOptionsArgs
 {
-    const auto name = Trim(ArgString("option"));
+    TArg<std::string> Project{
+        "project",
+        "Project name (e.g. \"MyApp.dproj\") or full file path. Required - there is no fallback to the active "
+        "project, because writing a search path into the wrong project only surfaces days later at build time.",
+        Required};
+    TArg<std::string> Option{"option", OptionDescription, Required};
+    TArg<std::string> Value{"value", ValueDescription, Required};
+    TArg<std::string> Mode{"mode", ModeDescription};
+    TArg<std::string> Config{
+        "config",
+        "Configuration to write to. Default \"Base\" - its values apply to every configuration. Pass \"Debug\" "
+        "or \"Release\" to write to one of them only."};
+    TArg<std::string> Platform{
+        "platform",
+        "Platform to write to (Win32, Win64, ...). Default empty = write to the configuration itself, which "
+        "applies to all its platforms."};
+};
+
+const TMcpProjectOption& OptionArgument(const TSetOptionsArgs& AArgs)
+{
+    const auto name = Trim(ArgString(AArgs.Option));
     if (name.empty())
         throw EToolRefusal(R"(Error: "option" is required. Available: )" + ProjectOptionNames());
     if (const auto* option = FindProjectOption(name))
@@ -158,9 +178,9 @@ const TMcpProjectOption& OptionArgument()
     throw EToolRefusal(fmt::format(R"(Error: unknown option "{}". Available: {})", name, ProjectOptionNames()));
 }
 
-TMcpOptionMode ModeArgument(const TMcpProjectOption& AOption)
+TMcpOptionMode ModeArgument(const TSetOptionsArgs& AArgs, const TMcpProjectOption& AOption)
 {
-    const auto name = Trim(ArgString("mode"));
+    const auto name = Trim(ArgString(AArgs.Mode));
     const auto mode = name.empty() ? DefaultOptionMode(AOption) : TryParseOptionMode(name);
     if (!mode)
         throw EToolRefusal(fmt::format(R"(Error: unknown mode "{}". Available: {})", name, OptionModeNames()));
@@ -171,18 +191,18 @@ TMcpOptionMode ModeArgument(const TMcpProjectOption& AOption)
     return *mode;
 }
 
-TOptionRequest ReadRequest()
+TOptionRequest ReadRequest(const TSetOptionsArgs& AArgs)
 {
-    const auto project = ProjectArgument(NoProjectFallbackText);
-    const auto& option = OptionArgument();
-    const auto mode = ModeArgument(option);
-    const auto value = ArgString("value");
+    const auto project = ProjectArgument(AArgs.Project, NoProjectFallbackText);
+    const auto& option = OptionArgument(AArgs);
+    const auto mode = ModeArgument(AArgs, option);
+    const auto value = ArgString(AArgs.Value);
     if (TrimView(value).empty() && mode != omReplace && mode != omInherit)
         throw EToolRefusal(
             "Error: \"value\" is required unless mode is \"replace\" (replace with an empty value clears the field) "
             "or \"inherit\" (which takes no value at all).");
     ValidateOptionValue(option, mode, value);
-    return {project, option, mode, value, Trim(ArgString("config")), Trim(ArgString("platform"))};
+    return {project, option, mode, value, Trim(ArgString(AArgs.Config)), Trim(ArgString(AArgs.Platform))};
 }
 
 std::string BuildMismatchText(const TOptionRequest& ARequest, const std::string& AConfiguration)
@@ -270,10 +290,10 @@ TMcpToolResult WriteOption(IOTAProject& AProject, const TOptionRequest& ARequest
     return {answer.Format(), answer.Has("error")};
 }
 
-TMcpToolResult SetProjectOptions()
+TMcpToolResult SetProjectOptions(const TSetOptionsArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto request = ReadRequest();
+    const auto request = ReadRequest(AArgs);
     return WithOpenProject(request.Project, [&](IOTAProject& AProject) { return WriteOption(AProject, request); });
 }
 
@@ -281,28 +301,12 @@ TMcpToolResult SetProjectOptions()
 
 void RegisterSetOptionsTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "project_set_options",
-         .Description = Description,
-         .Params =
-             {Required(
-                  "project", mptString,
-                  "Project name (e.g. \"MyApp.dproj\") or full file path. Required - there is no fallback to the active "
-                  "project, because writing a search path into the wrong project only surfaces days later at build time."),
-              Required("option", mptString, OptionDescription), Required("value", mptString, ValueDescription),
-              Optional("mode", mptString, ModeDescription),
-              Optional(
-                  "config", mptString,
-                  "Configuration to write to. Default \"Base\" - its values apply to every configuration. Pass \"Debug\" "
-                  "or \"Release\" to write to one of them only."),
-              Optional(
-                  "platform", mptString,
-                  "Platform to write to (Win32, Win64, ...). Default empty = write to the configuration itself, which "
-                  "applies to all its platforms.")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = SetProjectOptions});
+    ARegistry.Add({.Name = "project_set_options",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true},
+                  SetProjectOptions);
 }
 
 } // namespace Kelm::Mcp

@@ -39,6 +39,14 @@ constexpr char DialogHint[] =
     "Then check the group with ide_list_open_modules; the outcome is written to the Kelm tab of the IDE "
     "message window.";
 
+struct TRemoveArgs
+{
+    TArg<std::string> Project{
+        "project",
+        "Name or path of the project to remove (e.g. \"MyApp.dproj\"); it must be part of the open project group.",
+        Required};
+};
+
 std::optional<int> IndexInGroup(const IOTAProjectGroup& AGroup, const IOTAProject& AProject)
 {
     for (int i = 0; i < AGroup.GetProjectCount(); ++i)
@@ -89,13 +97,13 @@ TJson DescribeRemoval(const IOTAProjectGroup& AGroup, const std::string& AFile, 
     return answer.Add("pendingSave", unsaved ? TJson(*unsaved) : TJson()).Add("hint", SaveHint);
 }
 
-TMcpToolResult RemoveProjectFromGroup()
+TMcpToolResult RemoveProjectFromGroup(const TRemoveArgs& AArgs)
 {
     const auto modules = RequireModuleServices();
     const auto group = modules->GetMainProjectGroup();
     if (!group)
         return JsonErrorResult("Error: no project group is open - there is no group to remove a project from");
-    const auto project = RequireOpenProject(ArgString("project"));
+    const auto project = RequireOpenProject(ArgString(AArgs.Project));
     const auto file = project->GetFileName();
     const auto name = ExtractFileName(file);
     const auto groupName = ExtractFileName(group->GetFileName());
@@ -126,36 +134,33 @@ TMcpToolResult RemovalDialogResult(const TDialogInfo& ADialog, std::string_view 
         TJson::Object({{"dialogOpen", true}, {"dialog", DialogQuestionJson(ADialog, false)}, {"hint", DialogHint}}));
 }
 
-TMcpToolResult RemoveFromGroup()
+TMcpToolResult RemoveFromGroup(const TRemoveArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto waiter = PostToolWork(RemoveProjectFromGroup, {.Exclusive = true, .OnLateResult = LogLateResult});
+    const auto waiter = PostToolWork([&AArgs] { return RemoveProjectFromGroup(AArgs); },
+                                     {.Exclusive = true, .OnLateResult = LogLateResult});
     const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::GroupRemoval.Value());
     if (wait.Outcome == woDone)
         return waiter->GetResult();
     if (wait.Outcome == woDialog)
-        return RemovalDialogResult(wait.Dialog, ArgString("project"));
+        return RemovalDialogResult(wait.Dialog, ArgString(AArgs.Project));
     return JsonErrorResult(fmt::format(
         "Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named as "
         "the cause. The removal may still complete - check the group with ide_list_open_modules; the outcome is "
         "written to the Kelm tab of the IDE message window.",
-        ArgString("project"), TimeLimits::Mcp::GroupRemoval.SecondsText()));
+        ArgString(AArgs.Project), TimeLimits::Mcp::GroupRemoval.SecondsText()));
 }
 
 } // namespace
 
 void RegisterRemoveFromGroupTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "project_remove_from_group",
-         .Description = Description,
-         .Params = {Required(
-             "project", mptString,
-             "Name or path of the project to remove (e.g. \"MyApp.dproj\"); it must be part of the open project group.")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = RemoveFromGroup});
+    ARegistry.Add({.Name = "project_remove_from_group",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .RefuseIfDialogOpen = true},
+                  RemoveFromGroup);
 }
 
 } // namespace Kelm::Mcp

@@ -26,6 +26,26 @@ constexpr char OpenDescription[] =
     "group is saved (an autosave on compile included). To take a single project out of the group again, use "
     "project_remove_from_group.";
 
+struct TDescribeArgs
+{
+    TArg<std::string> Project = OpenProjectArg();
+};
+
+struct TSetActiveArgs
+{
+    TArg<std::string> Project{
+        "project", "Project name with or without extension (e.g. \"MyApp\" or \"MyApp.dproj\") or full file path",
+        Required};
+};
+
+struct TOpenArgs
+{
+    TArg<std::string> Path{"path", "Full path of the .dproj/.dpr/.groupproj to open.", Required};
+    TArg<bool> NewGroup{"newGroup",
+                        "True = close all open files and projects, then open the target as a new project group "
+                        "(refused while unsaved changes exist); false (default) = add to the current group."};
+};
+
 std::string OpenProjectNames()
 {
     TStringArray names;
@@ -34,10 +54,10 @@ std::string OpenProjectNames()
     return Join(names, ", ");
 }
 
-TMcpToolResult DescribeProject()
+TMcpToolResult DescribeOnMainThread(const TDescribeArgs& AArgs)
 {
     RequireModuleServices();
-    const auto project = RequireOpenProject(ArgString("project"));
+    const auto project = RequireOpenProject(ArgString(AArgs.Project));
     auto info = TJson::Object({{"name", ProjectFileName(*project)},
                                {"fileName", project->GetFileName()},
                                {"guid", project->GetProjectGUID().ToString()},
@@ -48,6 +68,11 @@ TMcpToolResult DescribeProject()
             info.Add("configuration", active->GetName());
     }
     return JsonResult(info);
+}
+
+TMcpToolResult DescribeProject(const TDescribeArgs& AArgs)
+{
+    return SyncToolOnMainThread([&] { return DescribeOnMainThread(AArgs); });
 }
 
 TMcpToolResult ActivateProject(const std::string& AName)
@@ -63,10 +88,10 @@ TMcpToolResult ActivateProject(const std::string& AName)
     return "Active project set to: " + ProjectFileName(*project);
 }
 
-TMcpToolResult SetActiveProject()
+TMcpToolResult SetActiveProject(const TSetActiveArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto name = ArgString("project");
+    const auto name = ArgString(AArgs.Project);
     if (TrimView(name).empty())
         return TextErrorResult(ProjectNotFoundText(name));
     return SyncToolOnMainThread([&] { return ActivateProject(name); });
@@ -122,13 +147,13 @@ TMcpToolResult OpenOnMainThread(const std::string& APath, bool ANewGroup)
     return "Opened project: " + name + " (new project group)";
 }
 
-TMcpToolResult OpenProject()
+TMcpToolResult OpenProject(const TOpenArgs& AArgs)
 {
     const TIdeLock lock;
-    if (TrimView(ArgString("path")).empty())
+    if (TrimView(ArgString(AArgs.Path)).empty())
         return TextErrorResult("Error: path is required");
-    const auto path = ResolveProjectPath(ArgString("path"));
-    const bool newGroup = ArgBool("newGroup");
+    const auto path = ResolveProjectPath(ArgString(AArgs.Path));
+    const bool newGroup = ArgBool(AArgs.NewGroup);
     return SyncToolOnMainThread([&] { return OpenOnMainThread(path, newGroup); });
 }
 
@@ -141,30 +166,17 @@ void RegisterWorkspaceTools(TToolRegistry& ARegistry)
          .Description =
              "Returns information about the Delphi project named by \"project\" (name, path, platform, configuration, "
              "GUID, module count)",
-         .Params = {OpenProjectParam()},
          .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = [] { return SyncToolOnMainThread(DescribeProject); }});
+         .ReadOnly = true},
+        DescribeProject);
     ARegistry.Add({.Name = "project_set_active",
                    .Description = "Sets the active project in the project group by name or file path",
-                   .Params = {Required(
-                       "project", mptString,
-                       "Project name with or without extension (e.g. \"MyApp\" or \"MyApp.dproj\") or full file path")},
                    .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = SetActiveProject});
+                   .RefuseIfDialogOpen = true},
+                  SetActiveProject);
     ARegistry.Add(
-        {.Name = "project_open",
-         .Description = OpenDescription,
-         .Params =
-             {Required("path", mptString, "Full path of the .dproj/.dpr/.groupproj to open."),
-              Optional(
-                  "newGroup", mptBoolean,
-                  "True = close all open files and projects, then open the target as a new project group (refused while "
-                  "unsaved changes exist); false (default) = add to the current group.")},
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = OpenProject});
+        {.Name = "project_open", .Description = OpenDescription, .Idempotent = true, .RefuseIfDialogOpen = true},
+        OpenProject);
 }
 
 } // namespace Kelm::Mcp
