@@ -26,9 +26,14 @@ TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& ATool
     // Without -n the system's fpc.cfg would take the defines DEBUG and RELEASE for orders.
     TStringArray switches{"-n", "-Mdelphi", ARequest.Target == ctWin64 ? "-Twin64" : "-Tlinux"};
     const auto& code = ARequest.Code;
-    // Only DWARF 3 keeps the letter case of names.
+    // Only DWARF 3 keeps the letter case of names. Free Pascal's debug information describes a variable that an
+    // optimised routine keeps in a register as if it lay in memory, and a routine whose frame it left out as if it had
+    // one, so a debugger would show stale values and lose the stack: with debug information it keeps both.
+    const bool debuggable = code.Optimize && code.DebugInformation;
     AddWanted(switches, {{code.DebugInformation, "-gw3"},
                          {code.Optimize, "-O2"},
+                         {debuggable, "-OoNOREGVAR"},
+                         {debuggable, "-OoNOSTACKFRAME"},
                          {code.Assertions, "-Sa"},
                          {code.RangeChecks, "-Cr"},
                          {code.OverflowChecks, "-Co"},

@@ -70,15 +70,20 @@ protected:
                     TJson::Object({{"project", "Invoice"}, {"parameters", AParameters}, {"wait_for_window", false}}));
     }
 
-    /// AProgram replaces the example's program source; AEnvironment is the workbench's.
-    explicit DebuggerTools(const std::string& AProgram = {}, std::vector<std::string> AEnvironment = {})
-        : Workbench(Prepare(AProgram, std::move(AEnvironment)))
+    /// AProgram replaces the example's program source; AEnvironment is the workbench's. AOptimised lets the Debug
+    /// configuration keep the default, which optimises.
+    explicit DebuggerTools(const std::string& AProgram = {}, std::vector<std::string> AEnvironment = {},
+                           bool AOptimised = false)
+        : Workbench(Prepare(AProgram, std::move(AEnvironment), AOptimised))
     {}
 
-    TChildOptions Prepare(const std::string& AProgram, std::vector<std::string> AEnvironment) const
+    TChildOptions Prepare(const std::string& AProgram, std::vector<std::string> AEnvironment, bool AOptimised) const
     {
         if (!AProgram.empty())
             WriteBytes(Example.Program(), AProgram);
+        if (AOptimised)
+            WriteBytes(Example.Project(),
+                       ReplaceAll(ReadBytes(Example.Project()), "<DCC_Optimize>false</DCC_Optimize>", ""));
         return {.Arguments = {Example.Group()}, .Environment = std::move(AEnvironment)};
     }
 
@@ -104,6 +109,37 @@ struct DebuggerToolsOnEndlessCode : DebuggerTools
         : DebuggerTools(FlowProgram(),
                         {TimeLimitVariable({{TimeLimits::Mcp::DeferredResult, 300ms}, {TimeLimits::Mcp::Halt, 300ms}})})
     {}
+};
+
+/// A global and locals that an optimising compiler would keep in registers, and routines it would give no frame.
+struct DebuggerToolsOnOptimisedCode : DebuggerTools
+{
+    DebuggerToolsOnOptimisedCode() : DebuggerTools(Program, {}, true) {}
+
+    static constexpr char Program[] = R"(program Invoice;
+var
+  Total, Index: Integer;
+function Twice(A: Integer): Integer;
+begin
+  Result := A * 2;
+end;
+procedure Sum;
+var
+  Item, Subtotal: Integer;
+begin
+  Subtotal := 0;
+  for Item := 1 to 20 do
+    Inc(Subtotal, Item);
+  WriteLn(Subtotal); // in the routine
+end;
+begin
+  Total := 0;
+  for Index := 1 to 41 do
+    Inc(Total);
+  Sum;
+  WriteLn(Twice(Total)); // in the program
+end.
+)";
 };
 
 TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
@@ -202,6 +238,25 @@ TEST_F(DebuggerTools, AProgramKilledWhileHaltedEndsTheSessionAtOnce)
     EXPECT_EQ(Error("debug_get_call_stack"), "Error: No process running (start debugging first)");
     for (const auto* tool : {"debug_continue", "debug_step_over"})
         EXPECT_THAT(Error(tool), HasSubstr("No debug session active")) << tool;
+}
+
+TEST_F(DebuggerToolsOnOptimisedCode, ShowTrueValues)
+{
+    Call("debug_add_breakpoint", Place(Example.Program(), "// in the routine"));
+    Run();
+    WaitForHalt();
+    EXPECT_EQ(Value("Subtotal"), "210");
+    EXPECT_EQ(Value("Item"), "20");
+    EXPECT_THAT(Call("debug_get_call_stack")["frames"][1]["header"].AsString(), StartsWith("Invoice"));
+    const auto inProgram = Place(Example.Program(), "// in the program");
+    Call("debug_add_breakpoint", inProgram);
+    Call("debug_continue");
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto stack = Client.CallTool("debug_get_call_stack");
+        return !stack.IsError && stack.Json()["frames"][0]["lineNumber"] == inProgram["lineNumber"];
+    }));
+    EXPECT_EQ(Value("Total"), "41");
+    EXPECT_EQ(Call("debug_evaluate", R"json({"expression": "Twice(3)", "allowSideEffects": true})json")["value"], "6");
 }
 
 TEST_F(DebuggerTools, AFailedBuildStartsNothingAndLeavesNoDialog)
