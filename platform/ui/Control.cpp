@@ -424,6 +424,8 @@ void TControl::Mirror() const
                      .Enabled = FEnabled,
                      .Minimized = FPeer->Widget->isMinimized(),
                      .Designing = Designing()};
+    if (FPeer->Widget->isWindow() && QGuiApplication::platformName() == "xcb")
+        info.NativeWindow = static_cast<std::uint32_t>(FPeer->Widget->internalWinId());
     if (FParent) {
         const auto origin = FParent->ScreenRect().TopLeft();
         info.Parent = FParent->FPeer->Handle;

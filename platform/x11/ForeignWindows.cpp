@@ -2,137 +2,160 @@
 
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/x11/Connection.h"
 
-#include <xcb/xcb.h>
-
-#include <cstring>
-#include <map>
-#include <memory>
+#include <ranges>
 
 namespace Kelm {
 
 namespace {
 
-/// A window manager puts a program's window into at most this many frames of its own.
-constexpr int MaxFrameDepth = 3;
-constexpr uint32_t MaxPropertyWords = 512;
+using X11::TConnection;
 
-template <typename T>
-using TReply = std::unique_ptr<T, decltype(&std::free)>;
+constexpr uint32_t IconicState = 3;
+constexpr uint32_t AllDesktops = 0xFFFFFFFF;
 
-template <typename T>
-TReply<T> Owned(T* AReply)
+bool HasAtom(TConnection& AX, xcb_window_t AWindow, const std::string& AProperty, const std::string& AAtom)
 {
-    return {AReply, std::free};
+    return std::ranges::count(AX.Numbers(AWindow, AProperty), AX.Atom(AAtom)) > 0;
 }
 
-/// A window may close at any moment, so every reply may be missing.
-class TDisplay
+TFrameExtents FrameOf(TConnection& AX, xcb_window_t AWindow)
 {
-public:
-    void Collect(xcb_window_t AParent, uint32_t AProcessId, int ADepth, std::vector<TForeignWindow>& AFound)
-    {
-        const auto tree = Owned(xcb_query_tree_reply(X(), xcb_query_tree(X(), AParent), nullptr));
-        for (int index = tree ? xcb_query_tree_children_length(tree.get()) : 0; index-- > 0;) {
-            const auto window = xcb_query_tree_children(tree.get())[index];
-            const auto state =
-                Owned(xcb_get_window_attributes_reply(X(), xcb_get_window_attributes(X(), window), nullptr));
-            if (!state || state->map_state != XCB_MAP_STATE_VIEWABLE)
-                continue;
-            const auto owner = Number(window, "_NET_WM_PID");
-            if (owner == AProcessId)
-                AFound.push_back(Describe(window, !state->override_redirect));
-            else if (owner == 0 && ADepth < MaxFrameDepth)
-                Collect(window, AProcessId, ADepth + 1, AFound);
-        }
+    const auto extents = AX.Numbers(AWindow, "_NET_FRAME_EXTENTS");
+    if (extents.size() < 4)
+        return {};
+    return {static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
+            static_cast<int>(extents[3])};
+}
+
+TForeignWindow Describe(TConnection& AX, xcb_window_t AWindow, bool AIsManaged)
+{
+    const auto title = AX.Property(AWindow, "_NET_WM_NAME");
+    // The instance's name, then the class's.
+    const auto names = Split(AX.Property(AWindow, "WM_CLASS"), '\0');
+    const auto type = AX.Number(AWindow, "_NET_WM_WINDOW_TYPE").value_or(0);
+    const auto desktop = AX.Number(AWindow, "_NET_WM_DESKTOP");
+    const auto current = AX.Number(AX.Root(), "_NET_CURRENT_DESKTOP");
+    TForeignWindow window{
+        .Handle = AWindow,
+        .ProcessId = AX.Number(AWindow, "_NET_WM_PID").value_or(0),
+        .Title = DecodeAnyText(title.empty() ? AX.Property(AWindow, "WM_NAME") : title),
+        .WindowClass = names.size() > 1 ? DecodeAnyText(names[1]) : "",
+        .Frame = FrameOf(AX, AWindow),
+        .HasOwner = AX.Number(AWindow, "WM_TRANSIENT_FOR").value_or(0) != 0,
+        .HasCaption = AIsManaged,
+        .ToolWindow = !AIsManaged || type == AX.Atom("_NET_WM_WINDOW_TYPE_UTILITY") ||
+                      type == AX.Atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
+        .Minimized = AX.Number(AWindow, "WM_STATE") == IconicState ||
+                     HasAtom(AX, AWindow, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"),
+        .Cloaked = desktop && current && *desktop != AllDesktops && *desktop != *current};
+    if (const auto place = AX.Geometry(AWindow)) {
+        window.Left = place->Left;
+        window.Top = place->Top;
+        window.Width = place->Width;
+        window.Height = place->Height;
     }
+    return window;
+}
 
-    /// 0 without a display.
-    xcb_window_t Root() const
-    {
-        if (xcb_connection_has_error(X()))
-            return 0;
-        auto screens = xcb_setup_roots_iterator(xcb_get_setup(X()));
-        for (int index = 0; index < FScreen; ++index)
-            xcb_screen_next(&screens);
-        return screens.data->root;
-    }
+bool IsOverrideRedirect(TConnection& AX, xcb_window_t AWindow)
+{
+    const auto state =
+        X11::Owned(xcb_get_window_attributes_reply(AX.X(), xcb_get_window_attributes(AX.X(), AWindow), nullptr));
+    return state && state->override_redirect;
+}
 
-private:
-    xcb_connection_t* X() const { return FConnection.get(); }
+bool IsOnScreen(TConnection& AX, xcb_window_t AWindow)
+{
+    const auto place = AX.Geometry(AWindow);
+    const auto screen = AX.Geometry(AX.Root());
+    return place && screen && place->Left + place->Width > 0 && place->Top + place->Height > 0 &&
+           place->Left < screen->Width && place->Top < screen->Height;
+}
 
-    xcb_atom_t Atom(const std::string& AName)
-    {
-        const auto [entry, isNew] = FAtoms.try_emplace(AName);
-        if (isNew)
-            if (const auto reply =
-                    Owned(xcb_intern_atom_reply(X(), xcb_intern_atom(X(), false, AName.size(), AName.data()), nullptr)))
-                entry->second = reply->atom;
-        return entry->second;
-    }
-
-    std::string Property(xcb_window_t AWindow, const std::string& AName)
-    {
-        const auto request = xcb_get_property(X(), false, AWindow, Atom(AName), XCB_ATOM_ANY, 0, MaxPropertyWords);
-        const auto reply = Owned(xcb_get_property_reply(X(), request, nullptr));
-        if (!reply)
-            return {};
-        return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                           xcb_get_property_value_length(reply.get()));
-    }
-
-    /// The first of a property's numbers; 0 without one.
-    uint32_t Number(xcb_window_t AWindow, const std::string& AName)
-    {
-        uint32_t number = 0;
-        if (const auto bytes = Property(AWindow, AName); bytes.size() >= sizeof number)
-            std::memcpy(&number, bytes.data(), sizeof number);
-        return number;
-    }
-
-    TForeignWindow Describe(xcb_window_t AWindow, bool AIsManaged)
-    {
-        const auto title = Property(AWindow, "_NET_WM_NAME");
-        // The instance's name, then the class's.
-        const auto names = Split(Property(AWindow, "WM_CLASS"), '\0');
-        const auto type = Number(AWindow, "_NET_WM_WINDOW_TYPE");
-        TForeignWindow window{.Handle = AWindow,
-                              .Title = DecodeAnyText(title.empty() ? Property(AWindow, "WM_NAME") : title),
-                              .WindowClass = names.size() > 1 ? DecodeAnyText(names[1]) : "",
-                              .HasOwner = Number(AWindow, "WM_TRANSIENT_FOR") != 0,
-                              .HasCaption = AIsManaged,
-                              .ToolWindow = !AIsManaged || type == Atom("_NET_WM_WINDOW_TYPE_UTILITY") ||
-                                            type == Atom("_NET_WM_WINDOW_TYPE_TOOLBAR")};
-
-        const auto size = Owned(xcb_get_geometry_reply(X(), xcb_get_geometry(X(), AWindow), nullptr));
-        const auto place =
-            Owned(xcb_translate_coordinates_reply(X(), xcb_translate_coordinates(X(), AWindow, Root(), 0, 0), nullptr));
-        if (size && place) {
-            window.Left = place->dst_x;
-            window.Top = place->dst_y;
-            window.Width = size->width;
-            window.Height = size->height;
-        }
+/// What a shown child of the root shows: the program's window in a frame, or a menu or hint of its own. Window
+/// managers keep windows of their own mapped off the screen.
+std::optional<TForeignWindow> DescribeTop(TConnection& AX, xcb_window_t ATop)
+{
+    if (!AX.IsViewable(ATop) || !IsOnScreen(AX, ATop))
+        return std::nullopt;
+    if (const auto client = AX.ClientOf(ATop)) {
+        auto window = Describe(AX, client, true);
+        // The frame may be larger than its extents say while the window manager is still placing it.
+        if (const auto frame = AX.Geometry(ATop); frame && ATop != client)
+            window.Frame = {window.Left - frame->Left, frame->Left + frame->Width - window.Left - window.Width,
+                            window.Top - frame->Top, frame->Top + frame->Height - window.Top - window.Height};
         return window;
     }
+    if (IsOverrideRedirect(AX, ATop))
+        return Describe(AX, ATop, false);
+    return std::nullopt;
+}
 
-    int FScreen = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> FConnection{xcb_connect(nullptr, &FScreen),
-                                                                                   xcb_disconnect};
-    std::map<std::string, xcb_atom_t> FAtoms;
-};
+void Collect(TConnection& AX, xcb_window_t AParent, uint32_t AProcessId, int ADepth, std::vector<TForeignWindow>& AFound)
+{
+    constexpr int MaxFrameDepth = 3;
+    for (const auto window : AX.Children(AParent) | std::views::reverse) {
+        if (!AX.IsViewable(window))
+            continue;
+        const auto owner = AX.Number(window, "_NET_WM_PID").value_or(0);
+        if (owner == AProcessId)
+            AFound.push_back(Describe(AX, window, !IsOverrideRedirect(AX, window)));
+        else if (owner == 0 && ADepth < MaxFrameDepth)
+            Collect(AX, window, AProcessId, ADepth + 1, AFound);
+    }
+}
+
+bool FrameHolds(const TForeignWindow& AWindow, int AX, int AY)
+{
+    return AX >= AWindow.Left - AWindow.Frame.Left && AX < AWindow.Left + AWindow.Width + AWindow.Frame.Right &&
+           AY >= AWindow.Top - AWindow.Frame.Top && AY < AWindow.Top + AWindow.Height + AWindow.Frame.Bottom;
+}
 
 } // namespace
 
 std::vector<TForeignWindow> ListProcessWindows(int AProcessId)
 {
     std::vector<TForeignWindow> windows;
-    if (AProcessId <= 0)
-        return windows;
-    TDisplay display;
-    if (const auto root = display.Root())
-        display.Collect(root, AProcessId, 0, windows);
+    TConnection x;
+    if (AProcessId > 0 && x)
+        Collect(x, x.Root(), AProcessId, 0, windows);
     return windows;
+}
+
+std::optional<TForeignWindow> DescribeForeignWindow(uint32_t AWindow)
+{
+    TConnection x;
+    if (!x || !x.Exists(AWindow) || x.TopOf(AWindow) == 0)
+        return std::nullopt;
+    return Describe(x, AWindow, !IsOverrideRedirect(x, x.TopOf(AWindow)));
+}
+
+std::vector<TForeignWindow> WindowsAbove(uint32_t AWindow)
+{
+    std::vector<TForeignWindow> above;
+    TConnection x;
+    const auto top = x ? x.TopOf(AWindow) : 0;
+    if (top == 0)
+        return above;
+    // The root's children come bottom first.
+    const auto stack = x.Children(x.Root());
+    for (auto window = std::ranges::find(stack, top); window != stack.end() && ++window != stack.end();)
+        if (auto shown = DescribeTop(x, *window))
+            above.insert(above.begin(), std::move(*shown));
+    return above;
+}
+
+std::optional<TForeignWindow> WindowAt(int AX, int AY)
+{
+    TConnection x;
+    if (!x)
+        return std::nullopt;
+    for (const auto window : x.Children(x.Root()) | std::views::reverse)
+        if (auto shown = DescribeTop(x, window); shown && !shown->Minimized && FrameHolds(*shown, AX, AY))
+            return shown;
+    return std::nullopt;
 }
 
 } // namespace Kelm

@@ -1,16 +1,28 @@
-// The top-level windows of other processes on the X11 display. Only the server is asked, so a program that hangs
-// delays nothing. Any thread.
+// The top-level windows of every process on the X11 display, as the server knows them. Only the server is asked, so
+// a program that hangs delays nothing. Any thread; without a display every answer is empty.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Kelm {
 
+/// What the window manager adds around a window: title bar and borders, in pixels.
+struct TFrameExtents
+{
+    int Left = 0;
+    int Right = 0;
+    int Top = 0;
+    int Bottom = 0;
+};
+
 struct TForeignWindow
 {
     uint32_t Handle = 0;
+    /// 0 when the program does not say.
+    uint32_t ProcessId = 0;
     std::string Title;
     std::string WindowClass;
     /// On the screen, without the window manager's frame.
@@ -18,14 +30,28 @@ struct TForeignWindow
     int Top = 0;
     int Width = 0;
     int Height = 0;
+    TFrameExtents Frame;
     /// It belongs to another window, as a dialog does.
     bool HasOwner = false;
     /// False for menus, hints and the like, which the window manager leaves alone.
     bool HasCaption = false;
     bool ToolWindow = false;
+    bool Minimized = false;
+    /// On another desktop of the window manager.
+    bool Cloaked = false;
 };
 
-/// The visible ones, topmost first. Empty without a display.
+/// X11 resource ids have 29 bits; handles of our own windows lie above them (WindowRegistry).
+inline constexpr uint64_t ForeignHandleLimit = uint64_t(1) << 29;
+
+/// The visible ones, topmost first.
 std::vector<TForeignWindow> ListProcessWindows(int AProcessId);
+/// A top-level window of any process, shown or not; nothing when there is no such window.
+std::optional<TForeignWindow> DescribeForeignWindow(uint32_t AWindow);
+/// The shown windows that the server stacks above this top-level window, the nearest first, whatever their
+/// process; menus and hints too.
+std::vector<TForeignWindow> WindowsAbove(uint32_t AWindow);
+/// The visible window of any process whose frame holds the point, the topmost; nothing over the bare desktop.
+std::optional<TForeignWindow> WindowAt(int AX, int AY);
 
 } // namespace Kelm

@@ -1,7 +1,9 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/Unicode.h"
+#include "platform/x11/ForeignWindows.h"
 
 namespace Kelm::Mcp {
 
@@ -83,6 +85,11 @@ TIdeWindow SelectByHandle(const TWindows& AWindows, TWindowHandle AHandle)
         return *listed;
     if (auto window = DescribeIdeWindow(AHandle))
         return *window;
+    if (const auto other = AHandle < FirstOwnWindowHandle ? DescribeForeignWindow(AHandle) : std::nullopt;
+        other && other->ProcessId != static_cast<uint32_t>(CurrentProcessId()))
+        Refuse(fmt::format(
+            "Window {} does not belong to the IDE process - for the running application use the app_* tools.",
+            AHandle));
     Refuse(fmt::format("Window {} does not exist (any more).", AHandle));
 }
 

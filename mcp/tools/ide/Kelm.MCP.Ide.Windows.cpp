@@ -5,6 +5,7 @@
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/x11/ForeignWindows.h"
 
 namespace Kelm::Mcp {
 
@@ -12,16 +13,43 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<TIdeWindowCover> FindCoveringWindows(const TRect& ARect, TWindowHandle ARoot)
+uint32_t OwnProcessId()
+{
+    return static_cast<uint32_t>(CurrentProcessId());
+}
+
+TRect FrameRect(const TForeignWindow& AWindow)
+{
+    return {AWindow.Left - AWindow.Frame.Left, AWindow.Top - AWindow.Frame.Top,
+            AWindow.Left + AWindow.Width + AWindow.Frame.Right, AWindow.Top + AWindow.Height + AWindow.Frame.Bottom};
+}
+
+/// A window of ours goes by its handle in the registry, also when the display server stacks it.
+TIdeWindowCover CoverOf(const TForeignWindow& AWindow, const std::vector<TWindowInfo>& AOwnWindows)
+{
+    if (AWindow.ProcessId == OwnProcessId())
+        for (const auto& own : AOwnWindows)
+            if (own.NativeWindow == AWindow.Handle)
+                return {own.Handle, own.ClassName, own.Title, AWindow.ProcessId};
+    return {AWindow.Handle, AWindow.WindowClass, AWindow.Title, AWindow.ProcessId};
+}
+
+/// Without a display server only our own windows are known, stacked as the registry remembers.
+std::vector<TIdeWindowCover> FindOwnCoveringWindows(TWindowHandle ARoot, const TRect& AArea)
 {
     std::vector<TIdeWindowCover> covers;
     for (const auto& above : WindowRegistry::TopLevelWindows()) {
         if (above.Handle == ARoot)
             break;
-        if (!above.Minimized && above.Rect.Intersects(ARect))
-            covers.insert(covers.begin(), {above.Handle, above.ClassName, above.Title});
+        if (!above.Minimized && above.Rect.Intersects(AArea))
+            covers.insert(covers.begin(), {above.Handle, above.ClassName, above.Title, OwnProcessId()});
     }
     return covers;
+}
+
+std::optional<TForeignWindow> NativeWindowOf(const TWindowInfo& ARoot)
+{
+    return ARoot.NativeWindow != 0 ? DescribeForeignWindow(ARoot.NativeWindow) : std::nullopt;
 }
 
 std::string DockSiteText(const TWinControl* AControl)
@@ -63,6 +91,21 @@ std::vector<TIdeWindow> DescribeAll(const TWindowHandles& AHandles)
 
 } // namespace
 
+std::vector<TIdeWindowCover> FindCoveringWindows(TWindowHandle ARoot, const TRect& AArea)
+{
+    const auto root = WindowRegistry::Find(ARoot);
+    if (!root || AArea.IsEmpty())
+        return {};
+    if (root->NativeWindow == 0)
+        return FindOwnCoveringWindows(ARoot, AArea);
+    const auto own = WindowRegistry::TopLevelWindows();
+    std::vector<TIdeWindowCover> covers;
+    for (const auto& above : WindowsAbove(root->NativeWindow))
+        if (!above.Minimized && !above.Cloaked && FrameRect(above).Intersects(AArea))
+            covers.push_back(CoverOf(above, own));
+    return covers;
+}
+
 TWindowHandles EnumIdeTopWindows()
 {
     TWindowHandles handles;
@@ -86,8 +129,12 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
                       .IsMain = AWindow == GetIdeMainWindow(),
                       .Minimized = root->Minimized,
                       .ControlClass = IsEditorOrDesignerWindow(AWindow) ? iccEditorDesigner : iccOther};
-    if (window.Visible && !window.Minimized)
-        window.CoveredBy = FindCoveringWindows(window.BoundsRect, root->Handle);
+    if (const auto native = NativeWindowOf(*root)) {
+        window.Minimized = window.Minimized || native->Minimized;
+        window.Cloaked = native->Cloaked;
+    }
+    if (window.Visible && !window.Minimized && !window.Cloaked)
+        window.CoveredBy = FindCoveringWindows(root->Handle, window.BoundsRect);
     if (const auto dialog =
             window.TopLevel && window.Visible && !window.IsMain ? GetDialogInfo(AWindow) : std::nullopt) {
         window.Modal = dialog->Modal;
@@ -172,8 +219,8 @@ TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers)
         return TJson::Object({{"hwnd", ACover.Handle},
                               {"className", ACover.WindowClass},
                               {"title", ACover.Title},
-                              {"processId", CurrentProcessId()},
-                              {"ideProcess", true}});
+                              {"processId", ACover.ProcessId},
+                              {"ideProcess", ACover.ProcessId == OwnProcessId()}});
     });
 }
 

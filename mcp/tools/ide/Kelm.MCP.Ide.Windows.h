@@ -12,12 +12,13 @@ inline constexpr char CoordinateSpaceText[] = "DPI-virtualized screen pixels (96
 
 using TWindowHandles = std::vector<TWindowHandle>;
 
-/// A window of the IDE that lies above another and overlaps it.
+/// A window of any process that lies above another and overlaps it.
 struct TIdeWindowCover
 {
     TWindowHandle Handle = 0;
     std::string WindowClass;
     std::string Title;
+    uint32_t ProcessId = 0;
 };
 
 /// What only the main thread can tell of a form.
@@ -41,6 +42,8 @@ struct TIdeWindow
     bool TopLevel = false;
     bool IsMain = false;
     bool Minimized = false;
+    /// Its root is on another desktop of the window manager.
+    bool Cloaked = false;
     bool Modal = false;
     TIdeControlClass ControlClass = iccOther;
     /// The nearest first; only for a window that shows.
@@ -50,6 +53,8 @@ struct TIdeWindow
 
 /// The main window first, then the other visible ones, topmost first.
 TWindowHandles EnumIdeTopWindows();
+/// The windows of every process above the top-level window that overlap the area, the nearest first.
+std::vector<TIdeWindowCover> FindCoveringWindows(TWindowHandle ARoot, const TRect& AArea);
 /// Without the details of its form; nothing if the window is gone.
 std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow);
 

@@ -25,7 +25,7 @@ struct TWindows
     std::unordered_map<TWindowHandle, TEntry> Entries;
     std::vector<TWindowHandle> ModalStack;
     TWindowHandle Main = 0;
-    TWindowHandle LastHandle = 0x10000;
+    TWindowHandle LastHandle = FirstOwnWindowHandle;
     std::uint64_t LastRaise = 0;
     void (*CommandHandler)(TWindowHandle, WindowMirror::TCommand) = nullptr;
 

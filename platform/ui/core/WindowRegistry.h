@@ -14,6 +14,9 @@ namespace Kelm {
 
 /// Never 0 and never given out twice.
 using TWindowHandle = std::uint64_t;
+/// Our handles lie above this, and the display server's 29-bit ids of other programs' windows below it, so that one
+/// number names one window of either kind.
+inline constexpr TWindowHandle FirstOwnWindowHandle = TWindowHandle(1) << 29;
 
 enum TWindowRole {
     wrOther,
@@ -53,6 +56,8 @@ struct TWindowInfo
     bool IsCancel = false;
     /// 0 clear, 1 checked, 2 grayed.
     int Checked = 0;
+    /// The display server's id of a top-level window; 0 without one, as off the screen.
+    std::uint32_t NativeWindow = 0;
 };
 
 struct TWindowContent

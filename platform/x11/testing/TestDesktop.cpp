@@ -1,0 +1,168 @@
+#include "platform/x11/testing/TestDesktop.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Process.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "platform/x11/Connection.h"
+#include "platform/x11/WindowManager.h"
+
+#include <filesystem>
+#include <list>
+
+namespace Kelm::Testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto StartLimit = 20s;
+
+/// The first line that the program prints, such as the number of its display or the address of its bus.
+std::string FirstLine(TChildProcess& AProgram, const std::string& AName)
+{
+    std::string printed;
+    const bool complete = SleepUntil(
+        [&] {
+            const auto piece = AProgram.Read(20ms);
+            if (!piece)
+                return true;
+            printed += piece->Output;
+            return printed.find('\n') != std::string::npos;
+        },
+        StartLimit);
+    if (!complete || printed.find('\n') == std::string::npos)
+        throw Exception(AName + " did not start: " + printed);
+    return Trim(printed.substr(0, printed.find('\n')));
+}
+
+TProcessResult AskBus(const std::vector<std::string>& AEnvironment, std::vector<std::string> AArguments)
+{
+    AArguments.insert(AArguments.begin(), {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"});
+    return RunAndCapture({.Program = "dbus-send", .Arguments = std::move(AArguments), .Environment = AEnvironment},
+                         {.Timeout = 5s});
+}
+
+/// Openbox names itself before it takes up the windows that are mapped, so only a window that it frames shows that
+/// it is ready.
+bool FramesAProbe()
+{
+    X11::TConnection x;
+    const auto* screen = xcb_setup_roots_iterator(xcb_get_setup(x.X())).data;
+    const auto probe = xcb_generate_id(x.X());
+    xcb_create_window(x.X(), XCB_COPY_FROM_PARENT, probe, x.Root(), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    xcb_map_window(x.X(), probe);
+    x.Flush();
+    const bool framed = SleepUntil([&] { return x.Parent(probe) != x.Root(); }, 2s);
+    xcb_destroy_window(x.X(), probe);
+    x.Flush();
+    // The next program gets the same ids as this connection had, so the window manager must have let go of it.
+    return SleepUntil([&] { return std::ranges::count(x.Numbers(x.Root(), "_NET_CLIENT_LIST"), probe) == 0; }, 2s) &&
+           framed;
+}
+
+} // namespace
+
+struct TTestDesktop::TImpl
+{
+    TScratchFolder Folder;
+    std::string Display;
+    std::string BusAddress;
+    std::list<TChildProcess> Programs;
+    std::list<TScopedEnvironmentVariable> Variables;
+
+    std::vector<std::string> Environment() const
+    {
+        std::vector<std::string> variables{"DISPLAY=" + Display, "XDG_RUNTIME_DIR=" + Folder.Path("run")};
+        variables.push_back(BusAddress.empty() ? "DBUS_SESSION_BUS_ADDRESS" : "DBUS_SESSION_BUS_ADDRESS=" + BusAddress);
+        return variables;
+    }
+
+    TChildProcess& Start(TProcessOptions AOptions)
+    {
+        AOptions.Environment = Environment();
+        AOptions.Environment.push_back("HOME=" + Folder.Path());
+        AOptions.Environment.push_back("XDG_CONFIG_HOME=" + Folder.Path("config"));
+        AOptions.Environment.push_back("XDG_CACHE_HOME=" + Folder.Path("cache"));
+        return Programs.emplace_back(AOptions);
+    }
+
+    void StartServer()
+    {
+        // Without -noreset the server starts anew when its last client leaves, and turns away whoever connects then.
+        auto& server = Start({.Program = "Xvfb",
+                              .Arguments = {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                                            "1280x1024x24"},
+                              .SeparateErrors = true});
+        Display = ":" + FirstLine(server, "Xvfb");
+        Variables.emplace_back("DISPLAY", Display);
+    }
+
+    void StartWindowManager()
+    {
+        Start({.Program = "openbox", .Arguments = {"--sm-disable"}});
+        if (!SleepUntil([] { return WindowManagerName().has_value() && FramesAProbe(); }, StartLimit))
+            throw Exception("openbox did not take over the display " + Display);
+    }
+
+    void StartBuses()
+    {
+        std::filesystem::create_directories(Folder.Path("run"));
+        std::filesystem::permissions(Folder.Path("run"), std::filesystem::perms::owner_all);
+        Variables.emplace_back("XDG_RUNTIME_DIR", Folder.Path("run"));
+        auto& bus = Start({.Program = "dbus-daemon",
+                           .Arguments = {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                                         "--address=unix:path=" + Folder.Path("run/bus")},
+                           .SeparateErrors = true});
+        BusAddress = FirstLine(bus, "dbus-daemon");
+        Variables.emplace_back("DBUS_SESSION_BUS_ADDRESS", BusAddress);
+
+        Start({.Program = "/usr/libexec/at-spi-bus-launcher", .Arguments = {"--launch-immediately"}});
+        if (!SleepUntil([&] { return AskBus(Environment(), {"org.a11y.Bus.GetAddress"}).Succeeded(); }, StartLimit))
+            throw Exception("the accessibility bus did not come up");
+        // Toolkits ask this switch before they offer their windows to assistive programs.
+        const auto enabled = AskBus(Environment(), {"org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                                                    "string:IsEnabled", "variant:boolean:true"});
+        if (!enabled.Succeeded())
+            throw Exception("accessibility could not be switched on: " + enabled.Errors);
+    }
+
+    ~TImpl()
+    {
+        Variables.clear();
+        // The bus launcher ends the buses it started; each program ends with the group it started.
+        while (!Programs.empty()) {
+            auto& program = Programs.back();
+            program.Interrupt();
+            (void)program.Wait(5s);
+            // Also what it started and left behind, such as the bus of the launcher.
+            program.Kill();
+            (void)program.Wait(5s);
+            Programs.pop_back();
+        }
+    }
+};
+
+TTestDesktop::TTestDesktop(const TDesktopOptions& AOptions) : FImpl(std::make_unique<TImpl>())
+{
+    FImpl->StartServer();
+    if (AOptions.WindowManager)
+        FImpl->StartWindowManager();
+    if (AOptions.Accessibility)
+        FImpl->StartBuses();
+}
+
+TTestDesktop::~TTestDesktop() = default;
+
+const std::string& TTestDesktop::Display() const
+{
+    return FImpl->Display;
+}
+
+std::vector<std::string> TTestDesktop::Environment() const
+{
+    return FImpl->Environment();
+}
+
+} // namespace Kelm::Testing

@@ -1,0 +1,39 @@
+// A desktop of a test's own: a virtual X server, a window manager, a private session bus with the accessibility bus
+// on it, and accessibility switched on. Each is started here and ended by its process id when the desktop goes.
+// The variables point this process at the desktop while it lives; a child takes them from Environment().
+#pragma once
+
+#include "tests/support/TestSupport.h"
+
+#include <memory>
+
+namespace Kelm::Testing {
+
+struct TDesktopOptions
+{
+    /// Without one, windows get no frames, and stacking and activation are the server's own.
+    bool WindowManager = true;
+    /// The session bus, the accessibility bus and its registry.
+    bool Accessibility = true;
+};
+
+class TTestDesktop
+{
+public:
+    /// Throws with what a program printed if it does not come up.
+    explicit TTestDesktop(const TDesktopOptions& AOptions = {});
+    ~TTestDesktop();
+    TTestDesktop(const TTestDesktop&) = delete;
+    TTestDesktop& operator=(const TTestDesktop&) = delete;
+
+    /// ":N".
+    const std::string& Display() const;
+    /// "NAME=value" for DISPLAY, the session bus and the runtime folder; for a child's environment.
+    std::vector<std::string> Environment() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+} // namespace Kelm::Testing
