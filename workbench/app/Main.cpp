@@ -46,10 +46,11 @@ void Run(const TCommandLine& ACommandLine)
 
     auto startup = ACommandLine.Startup;
     startup.Package = CombinePath(ExtractFileDir(ProgramPath()), "Kelm_IdeHost" + std::string(ModuleExtension));
-    startup.EchoMessages = application.Headless();
+    const bool echo = application.Headless() || ACommandLine.Echo;
+    startup.EchoMessages = echo;
     TWorkbench workbench(startup);
     OpenFiles(workbench.Workspace(), ACommandLine.Files);
-    if (application.Headless())
+    if (echo)
         MainThread::Queue([] { std::cout << ReadyLine << std::endl; });
     application.Run();
 

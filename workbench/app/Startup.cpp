@@ -13,6 +13,8 @@ void ApplyOption(const std::string& AOption, TCommandLine& AResult)
         AResult.Help = true;
     else if (AOption == "--headless")
         AResult.Headless = true;
+    else if (AOption == "--echo")
+        AResult.Echo = true;
     else if (AOption == "--verbose")
         AResult.Startup.EchoDebugMessages = true;
     else if (AOption == "--language=en" || AOption == "--language=de")
@@ -51,6 +53,8 @@ Options:
   --headless          Keep all windows off screen and copy the lines of the
                       message view to the standard output. Chosen by itself
                       when there is no display.
+  --echo              Copy those lines, and say when it is ready, also with
+                      the windows on the screen.
   --verbose           Copy the add-ons' debug lines to the standard output
                       too; the message view always shows them.
   --language=en|de    The language of the workbench and the add-ons.

@@ -34,6 +34,8 @@ struct TCommandLine
 {
     TStartup Startup;
     bool Headless = false;
+    /// What headless runs print, also with windows on the screen.
+    bool Echo = false;
     bool Help = false;
     std::vector<std::string> Files;
 };

@@ -36,10 +36,11 @@ TChildWorkbench::~TChildWorkbench()
 
 TProcessOptions TChildWorkbench::ProcessOptions(const TChildOptions& AOptions) const
 {
-    TProcessOptions options{.Program = AOptions.Program.empty() ? BinPath("kelm-workbench") : AOptions.Program,
-                            .Arguments = {"--headless", "--kelm-mcp-port:" + std::to_string(FPort)},
-                            .Environment = {"HOME=" + FUserFolder + "/HOME", "APPDATA=" + AppDataFolder(),
-                                            "ProgramData=" + FUserFolder + "/ProgramData"}};
+    TProcessOptions options{
+        .Program = AOptions.Program.empty() ? BinPath("kelm-workbench") : AOptions.Program,
+        .Arguments = {AOptions.OnScreen ? "--echo" : "--headless", "--kelm-mcp-port:" + std::to_string(FPort)},
+        .Environment = {"HOME=" + FUserFolder + "/HOME", "APPDATA=" + AppDataFolder(),
+                        "ProgramData=" + FUserFolder + "/ProgramData"}};
     std::ranges::copy(AOptions.Arguments, std::back_inserter(options.Arguments));
     std::ranges::copy(AOptions.Environment, std::back_inserter(options.Environment));
     return options;

@@ -20,6 +20,8 @@ struct TChildOptions
     /// Holds "HOME", "APPDATA" and "ProgramData". Empty gives a fresh folder; name one to prepare settings in it or
     /// to restart with them.
     std::string UserFolder;
+    /// Shows the windows on the display of the environment rather than off screen.
+    bool OnScreen = false;
     /// Empty for the built program. A copy elsewhere loads the host that lies beside the copy.
     std::string Program;
 };
