@@ -7,6 +7,7 @@
 #include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
 #include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/search/Kelm.MCP.Tool.Search.h"
@@ -14,6 +15,7 @@
 #include "mcp/tools/server/Kelm.MCP.Tool.IDEMessages.h"
 #include "mcp/tools/server/Kelm.MCP.Tool.Notifications.h"
 #include "mcp/tools/server/Kelm.MCP.Tool.ServerStatus.h"
+#include "mcp/tools/server/Kelm.MCP.Tool.ShowWindow.h"
 #include "mcp/tools/todo/Kelm.MCP.Tool.DravCriteria.h"
 #include "mcp/tools/todo/Kelm.MCP.Tool.DravItems.h"
 #include "mcp/tools/todo/Kelm.MCP.Tool.DravLinks.h"
@@ -25,6 +27,7 @@ namespace Kelm::Mcp {
 
 void RegisterTools(TToolRegistry& ARegistry)
 {
+    RegisterWindowTools(ARegistry);
     RegisterDialogTools(ARegistry);
     RegisterDebuggerTools(ARegistry);
     RegisterEditorTools(ARegistry);
@@ -42,6 +45,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterHttpRequestTool(ARegistry);
     RegisterHookCheckTool(ARegistry);
     RegisterServerStatusTool(ARegistry);
+    RegisterShowWindowTool(ARegistry);
     RegisterNotificationTools(ARegistry);
     RegisterMessageTools(ARegistry);
     RegisterDbTools(ARegistry);

@@ -84,9 +84,13 @@ TEST_F(DialogTools, AWindowIsSelectedInExactlyOneWay)
     first.SetCaption("Twin one");
     second.SetCaption("Twin one more");
     ShowAndWait(first);
-    TMCPToolDef tool{.ReturnType = mrtJson, .Func = [] { return WindowErrorResult("selected", SelectIdeWindow()); }};
-    AddWindowSelectParams(tool.Params);
-    const auto select = [&](const std::string& AArguments) { return TJson::Parse(Call(tool, AArguments).Text); };
+    TToolRegistry registry;
+    registry.Add<TWindowSelectArgs>({.ReturnType = mrtJson}, [](const TWindowSelectArgs& AArgs) {
+        return WindowErrorResult("selected", SelectIdeWindow(AArgs));
+    });
+    const auto select = [&](const std::string& AArguments) {
+        return TJson::Parse(Call(*registry.Items().front(), AArguments).Text);
+    };
 
     EXPECT_EQ(select(R"({"form":"tmessageviewform"})")["docked"], true);
     EXPECT_EQ(select(R"({"target":"main"})")["hwnd"], GetIdeMainWindow());

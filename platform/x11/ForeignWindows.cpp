@@ -37,19 +37,18 @@ TForeignWindow Describe(TConnection& AX, xcb_window_t AWindow, bool AIsManaged)
     const auto type = AX.Number(AWindow, "_NET_WM_WINDOW_TYPE").value_or(0);
     const auto desktop = AX.Number(AWindow, "_NET_WM_DESKTOP");
     const auto current = AX.Number(AX.Root(), "_NET_CURRENT_DESKTOP");
-    TForeignWindow window{
-        .Handle = AWindow,
-        .ProcessId = AX.Number(AWindow, "_NET_WM_PID").value_or(0),
-        .Title = DecodeAnyText(title.empty() ? AX.Property(AWindow, "WM_NAME") : title),
-        .WindowClass = names.size() > 1 ? DecodeAnyText(names[1]) : "",
-        .Frame = FrameOf(AX, AWindow),
-        .HasOwner = AX.Number(AWindow, "WM_TRANSIENT_FOR").value_or(0) != 0,
-        .HasCaption = AIsManaged,
-        .ToolWindow = !AIsManaged || type == AX.Atom("_NET_WM_WINDOW_TYPE_UTILITY") ||
-                      type == AX.Atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
-        .Minimized = AX.Number(AWindow, "WM_STATE") == IconicState ||
-                     HasAtom(AX, AWindow, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"),
-        .Cloaked = desktop && current && *desktop != AllDesktops && *desktop != *current};
+    TForeignWindow window{.Handle = AWindow,
+                          .ProcessId = AX.Number(AWindow, "_NET_WM_PID").value_or(0),
+                          .Title = DecodeAnyText(title.empty() ? AX.Property(AWindow, "WM_NAME") : title),
+                          .WindowClass = names.size() > 1 ? DecodeAnyText(names[1]) : "",
+                          .Frame = FrameOf(AX, AWindow),
+                          .HasOwner = AX.Number(AWindow, "WM_TRANSIENT_FOR").value_or(0) != 0,
+                          .HasCaption = AIsManaged,
+                          .ToolWindow = !AIsManaged || type == AX.Atom("_NET_WM_WINDOW_TYPE_UTILITY") ||
+                                        type == AX.Atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                          .Minimized = AX.Number(AWindow, "WM_STATE") == IconicState ||
+                                       HasAtom(AX, AWindow, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"),
+                          .Cloaked = desktop && current && *desktop != AllDesktops && *desktop != *current};
     if (const auto place = AX.Geometry(AWindow)) {
         window.Left = place->Left;
         window.Top = place->Top;
@@ -93,7 +92,8 @@ std::optional<TForeignWindow> DescribeTop(TConnection& AX, xcb_window_t ATop)
     return std::nullopt;
 }
 
-void Collect(TConnection& AX, xcb_window_t AParent, uint32_t AProcessId, int ADepth, std::vector<TForeignWindow>& AFound)
+void Collect(TConnection& AX, xcb_window_t AParent, uint32_t AProcessId, int ADepth,
+             std::vector<TForeignWindow>& AFound)
 {
     constexpr int MaxFrameDepth = 3;
     for (const auto window : AX.Children(AParent) | std::views::reverse) {

@@ -82,10 +82,12 @@ std::optional<TIdeControlClass> TryParseIdeControlClass(std::string_view AName)
     return std::nullopt;
 }
 
-TIdeControlClasses ReadAllowArgument()
+namespace {
+
+TIdeControlClasses ParseAllowNames(const TStringArray& ANames)
 {
     TIdeControlClasses allowed;
-    for (const auto& name : ArgStringList("allow")) {
+    for (const auto& name : ANames) {
         const auto named = TryParseIdeControlClass(name);
         if (!named)
             throw EToolRefusal(
@@ -94,6 +96,18 @@ TIdeControlClasses ReadAllowArgument()
         allowed.insert(*named);
     }
     return allowed;
+}
+
+} // namespace
+
+TIdeControlClasses ReadAllowArgument()
+{
+    return ParseAllowNames(ArgStringList("allow"));
+}
+
+TIdeControlClasses ReadAllowArgument(const TArg<TStringArray>& AAllow)
+{
+    return ParseAllowNames(ArgStringList(AAllow));
 }
 
 std::optional<std::string> CheckIdeControl(TIdeControlClass AClass, const TIdeControlClasses& AAllowed)

@@ -2,6 +2,7 @@
 // the call names it too. Any thread.
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 
 #include <set>
@@ -32,6 +33,7 @@ std::optional<TIdeControlClass> TryParseIdeControlClass(std::string_view AName);
 
 /// The classes that the current call's "allow" argument names. Throws `EToolRefusal` for an unknown name.
 TIdeControlClasses ReadAllowArgument();
+TIdeControlClasses ReadAllowArgument(const TArg<TStringArray>& AAllow);
 /// Nothing if the operation may go ahead; else which of the two permissions is missing.
 [[nodiscard]] std::optional<std::string> CheckIdeControl(TIdeControlClass AClass, const TIdeControlClasses& AAllowed);
 

@@ -95,27 +95,12 @@ TIdeWindow SelectByHandle(const TWindows& AWindows, TWindowHandle AHandle)
 
 } // namespace
 
-void AddWindowSelectParams(std::vector<TMCPToolParam>& AParams)
+TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs)
 {
-    AParams.push_back(Optional("hwnd", mptInteger, "Window handle from ide_list_open_windows or ide_list_dialogs."));
-    AParams.push_back(
-        Optional("form", mptString,
-                 "Name of a VCL form (e.g. \"ProjectManagerForm\") or its window class (e.g. \"TProjectManagerForm\"), "
-                 "case-insensitive."));
-    AParams.push_back(
-        Optional("caption", mptString,
-                 "Title of the window, case-insensitive; when no title matches exactly, a part of the title."));
-    AParams.push_back(Optional("target", mptString,
-                               R"("main" for the IDE main window, "dialog" for the dialog that blocks the IDE.)",
-                               {"main", "dialog"}));
-}
-
-TIdeWindow SelectIdeWindow()
-{
-    const auto hwnd = Trim(ArgString("hwnd"));
-    const auto form = Trim(ArgString("form"));
-    const auto caption = Trim(ArgString("caption"));
-    const auto target = Trim(ArgString("target"));
+    const auto hwnd = Trim(ArgString(AArgs.Hwnd));
+    const auto form = Trim(ArgString(AArgs.Form));
+    const auto caption = Trim(ArgString(AArgs.Caption));
+    const auto target = Trim(ArgString(AArgs.Target));
     if (!hwnd.empty() + !form.empty() + !caption.empty() + !target.empty() != 1)
         Refuse("Name the window with exactly one of hwnd, form, caption or target.");
 

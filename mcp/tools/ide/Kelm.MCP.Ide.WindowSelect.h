@@ -1,15 +1,27 @@
 // The four ways in which a call names one window of the IDE. For the worker thread of a call.
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"
 
 namespace Kelm::Mcp {
 
-/// Appends "hwnd", "form", "caption" and "target".
-void AddWindowSelectParams(std::vector<TMCPToolParam>& AParams);
+/// The members of a tool that names one window.
+struct TWindowSelectArgs
+{
+    TArg<int64_t> Hwnd{"hwnd", "Window handle from ide_list_open_windows or ide_list_dialogs."};
+    TArg<std::string> Form{"form", "Name of a VCL form (e.g. \"ProjectManagerForm\") or its window class (e.g. "
+                                   "\"TProjectManagerForm\"), case-insensitive."};
+    TArg<std::string> Caption{
+        "caption", "Title of the window, case-insensitive; when no title matches exactly, a part of the title."};
+    TArg<std::string> Target{"target",
+                             R"("main" for the IDE main window, "dialog" for the dialog that blocks the IDE.)",
+                             Optional,
+                             {"main", "dialog"}};
+};
 
-/// The window that the current call names. Throws `EToolRefusal` unless that is exactly one.
-TIdeWindow SelectIdeWindow();
+/// The window that the call names. Throws `EToolRefusal` unless that is exactly one.
+TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs);
 
 void AddWindowJson(TJson& AJson, const TIdeWindow& AWindow);
 TMcpToolResult WindowErrorResult(std::string_view AMessage, const TIdeWindow& AWindow);

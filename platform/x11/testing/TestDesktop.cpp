@@ -91,10 +91,10 @@ struct TTestDesktop::TImpl
     void StartServer()
     {
         // Without -noreset the server starts anew when its last client leaves, and turns away whoever connects then.
-        auto& server = Start({.Program = "Xvfb",
-                              .Arguments = {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                                            "1280x1024x24"},
-                              .SeparateErrors = true});
+        auto& server =
+            Start({.Program = "Xvfb",
+                   .Arguments = {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24"},
+                   .SeparateErrors = true});
         Display = ":" + FirstLine(server, "Xvfb");
         Variables.emplace_back("DISPLAY", Display);
     }

@@ -1,0 +1,164 @@
+#include "mcp/tests/support/McpWorkbench.h"
+#include "platform/os/Process.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/ui/Form.h"
+#include "platform/x11/testing/TestDesktop.h"
+#include "platform/x11/testing/TestWindow.h"
+#include "workbench/testing/ChildWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+
+/// The entry of the window with that handle or title; null without one.
+TJson ListedWindow(const TJson& AList, const TJson& AHandleOrTitle)
+{
+    for (const auto& window : AList["windows"].Items())
+        if (window["hwnd"] == AHandleOrTitle || window["title"] == AHandleOrTitle)
+            return window;
+    return TJson();
+}
+
+class WindowTools : public TMcpWorkbenchTest
+{
+protected:
+    WindowTools() : TMcpWorkbenchTest(TJson::Parse(R"({"ideWindowControl":{"sessionCommands":true}})")) {}
+
+    TJson Handle(const TForm& AForm) { return TJson(AForm.Handle()); }
+    std::string Arguments(const TForm& AForm, std::string_view AMore = "")
+    {
+        return fmt::format(R"({{"hwnd":{}{}}})", AForm.Handle(), AMore);
+    }
+};
+
+TEST_F(WindowTools, ListTheMainWindowFirstAndHiddenFormsOnlyWhenAsked)
+{
+    TForm hidden;
+    hidden.SetName("HiddenForm");
+    hidden.SetCaption("Hidden");
+    const auto list = Succeed("ide_list_open_windows").Json();
+    const auto& main = list["windows"][0];
+    EXPECT_EQ(main["isMain"], true);
+    EXPECT_EQ(main["windowClass"], "other");
+    EXPECT_EQ(main["covered"], false);
+    EXPECT_EQ(list["count"], list["windows"].Count());
+    EXPECT_EQ(list["vclDetails"], true);
+    EXPECT_EQ(list["coordinates"], "DPI-virtualized screen pixels (96 DPI)");
+    const auto messages = ListedWindow(list, "Messages");
+    EXPECT_EQ(messages["docked"], true) << list.ToString();
+    EXPECT_EQ(messages["topLevel"], false);
+    EXPECT_FALSE(messages.Has("isMain"));
+
+    EXPECT_TRUE(ListedWindow(list, Handle(hidden)).IsNull());
+    const auto all = Succeed("ide_list_open_windows", R"({"all":true})").Json();
+    EXPECT_EQ(ListedWindow(all, Handle(hidden))["formVisible"], false);
+    EXPECT_EQ(ListedWindow(all, Handle(hidden))["name"], "HiddenForm");
+}
+
+TEST_F(WindowTools, AFormAboveAnotherIsNamedAsItsCover)
+{
+    TForm lower, upper;
+    lower.SetCaption("Lower");
+    upper.SetCaption("Upper");
+    lower.SetBounds(100, 100, 300, 200);
+    upper.SetBounds(150, 150, 300, 200);
+    ShowAndWait(lower);
+    ShowAndWait(upper);
+    const auto list = Succeed("ide_list_open_windows").Json();
+    const auto covers = ListedWindow(list, Handle(lower))["coveredBy"];
+    ASSERT_EQ(covers.Count(), 1u) << list.ToString();
+    EXPECT_EQ(covers[0]["hwnd"], Handle(upper));
+    EXPECT_EQ(covers[0]["processId"], CurrentProcessId());
+    EXPECT_EQ(covers[0]["ideProcess"], true);
+}
+
+TEST_F(WindowTools, ShowAHiddenFormAndLeaveAShownOneAlone)
+{
+    TForm form;
+    form.SetCaption("Sometimes");
+    auto shown = Succeed("ide_show_window", Arguments(form)).Json();
+    EXPECT_EQ(shown["method"], "show");
+    EXPECT_EQ(shown["wasVisible"], false);
+    EXPECT_EQ(shown["shown"], true);
+    EXPECT_TRUE(form.Visible());
+
+    shown = Succeed("ide_show_window", R"({"caption":"sometimes"})").Json();
+    EXPECT_FALSE(shown.Has("method"));
+    EXPECT_EQ(shown["wasVisible"], true);
+    EXPECT_EQ(shown["hwnd"], Handle(form));
+}
+
+TEST_F(WindowTools, CloseReportsWhetherTheWindowWentOrOnlyHid)
+{
+    TForm kept;
+    kept.SetCaption("Kept");
+    ShowAndWait(kept);
+    auto answer = Succeed("ide_close_window", Arguments(kept)).Json();
+    EXPECT_EQ(answer["hidden"], true);
+    EXPECT_EQ(answer["closed"], false);
+    EXPECT_THAT(answer["hint"].AsString(), HasSubstr("ide_show_window"));
+    EXPECT_FALSE(kept.Visible());
+
+    auto* freed = new TForm;
+    freed->SetCaption("Freed");
+    freed->OnClose = [](TCloseAction& AAction) { AAction = caFree; };
+    ShowAndWait(*freed);
+    answer = Succeed("ide_close_window", R"({"caption":"Freed"})").Json();
+    EXPECT_EQ(answer["closed"], true);
+    EXPECT_EQ(answer["hint"], "The window closed.");
+}
+
+TEST_F(WindowTools, CloseRefusesTheMainWindowUnlessNamedAndWhatIsBelowADialog)
+{
+    EXPECT_THAT(Fail("ide_close_window", R"({"target":"main"})").Json()["error"].AsString(),
+                HasSubstr(R"(The command is of class "sessionCommands". Operating such commands is switched on, but)"));
+    EXPECT_THAT(Fail("ide_close_window", R"({"target":"main","waitMs":20000})").Json()["error"].AsString(),
+                HasSubstr(R"(Invalid value for "waitMs": 20000 - must be between 0 and 10000.)"));
+
+    TForm dialog;
+    dialog.SetCaption("Question");
+    MainThread::Queue([&] { dialog.ShowModal(); });
+    RunAgent(Port, [](TMcpClient& AAgent) {
+        EXPECT_TRUE(WaitUntil([&] { return AAgent.CallTool("ide_list_dialogs").Json().Has("blockingHandle"); }));
+        const auto refusal = AAgent.CallTool("ide_show_window", R"({"caption":"Messages"})");
+        EXPECT_THAT(refusal.Json()["error"].AsString(), HasSubstr("a modal dialog is open above it"));
+        EXPECT_FALSE(AAgent.CallTool("ide_close_window", R"({"caption":"Question"})").IsError);
+    });
+}
+
+TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    TChildWorkbench workbench({.Environment = desktop.Environment(), .OnScreen = true});
+    TMcpClient agent(workbench.Port());
+    TJson main;
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto list = agent.CallTool("ide_list_open_windows").Json();
+        main = list["windows"][0];
+        return main["rect"]["w"].AsInt64() > 0;
+    }));
+    const auto rect = main["rect"];
+    const TTestWindow cover(0, "Another program", rect["x"].AsInt64() + 20, rect["y"].AsInt64() + 20);
+    TJson covers;
+    EXPECT_TRUE(WaitUntil([&] {
+        covers = agent.CallTool("ide_list_open_windows").Json()["windows"][0]["coveredBy"];
+        return covers.Count() > 0;
+    }));
+    EXPECT_EQ(covers[0]["hwnd"], cover.Handle);
+    EXPECT_EQ(covers[0]["title"], "Another program");
+    EXPECT_EQ(covers[0]["processId"], CurrentProcessId());
+    EXPECT_EQ(covers[0]["ideProcess"], false);
+
+    EXPECT_EQ(agent.CallTool("ide_close_window", fmt::format(R"({{"hwnd":{}}})", cover.Handle)).Json()["error"],
+              fmt::format("Window {} does not belong to the IDE process - for the running application use the app_* "
+                          "tools.",
+                          cover.Handle));
+    workbench.Stop();
+}
+
+} // namespace
+} // namespace Kelm::Mcp

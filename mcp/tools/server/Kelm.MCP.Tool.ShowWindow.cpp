@@ -1,0 +1,33 @@
+#include "mcp/tools/server/Kelm.MCP.Tool.ShowWindow.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/ui/Kelm.MCP.DockForm.Server.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+TMcpToolResult ShowMcpServerWindow()
+{
+    return SyncOnMainThread([]() -> TMcpToolResult {
+        try {
+            ShowServerWindow();
+            return std::string("MCP Server window opened");
+        } catch (const std::exception& error) {
+            return TextErrorResult(std::string("Error: ") + error.what());
+        }
+    });
+}
+
+} // namespace
+
+void RegisterShowWindowTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "mcp_show_window",
+                   .Description = "Shows the MCP Server dock window in the Delphi IDE",
+                   .ReturnType = mrtString,
+                   .Idempotent = true},
+                  ShowMcpServerWindow);
+}
+
+} // namespace Kelm::Mcp

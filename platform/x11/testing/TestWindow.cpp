@@ -1,0 +1,66 @@
+#include "platform/x11/testing/TestWindow.h"
+
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace Kelm::Testing {
+
+TTestWindow::TTestWindow(uint32_t AProcessId, const std::string& ATitle, int AX, int AY, bool ATakesPing, int AWidth,
+                         int AHeight)
+    : FX(xcb_connect(nullptr, nullptr))
+{
+    const auto* screen = xcb_setup_roots_iterator(xcb_get_setup(FX)).data;
+    Handle = xcb_generate_id(FX);
+    const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_create_window(FX, XCB_COPY_FROM_PARENT, Handle, screen->root, AX, AY, AWidth, AHeight, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    SetText("_NET_WM_NAME", "UTF8_STRING", ATitle);
+    SetText("WM_CLASS", "STRING", std::string("client\0Client\0", 14));
+    SetNumbers("_NET_WM_PID", XCB_ATOM_CARDINAL, {AProcessId != 0 ? AProcessId : static_cast<uint32_t>(getpid())});
+    if (ATakesPing)
+        SetNumbers("WM_PROTOCOLS", XCB_ATOM_ATOM, {Atom("_NET_WM_PING")});
+    xcb_map_window(FX, Handle);
+    xcb_flush(FX);
+}
+
+TTestWindow::~TTestWindow()
+{
+    xcb_disconnect(FX);
+}
+
+void TTestWindow::AnswerPings()
+{
+    const auto root = xcb_setup_roots_iterator(xcb_get_setup(FX)).data->root;
+    while (auto* event = xcb_poll_for_event(FX)) {
+        if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+            auto message = *reinterpret_cast<xcb_client_message_event_t*>(event);
+            message.window = root;
+            xcb_send_event(FX, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char*>(&message));
+            xcb_flush(FX);
+        }
+        std::free(event);
+    }
+}
+
+uint32_t TTestWindow::Atom(const std::string& AName)
+{
+    auto* reply = xcb_intern_atom_reply(FX, xcb_intern_atom(FX, false, AName.size(), AName.data()), nullptr);
+    const uint32_t atom = reply ? reply->atom : uint32_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+void TTestWindow::SetText(const std::string& AName, const std::string& AType, const std::string& AText)
+{
+    xcb_change_property(FX, XCB_PROP_MODE_REPLACE, Handle, Atom(AName), Atom(AType), 8, AText.size(), AText.data());
+}
+
+void TTestWindow::SetNumbers(const std::string& AName, uint32_t AType, std::vector<uint32_t> ANumbers)
+{
+    xcb_change_property(FX, XCB_PROP_MODE_REPLACE, Handle, Atom(AName), AType, 32, ANumbers.size(), ANumbers.data());
+}
+
+} // namespace Kelm::Testing

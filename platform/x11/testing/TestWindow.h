@@ -1,0 +1,36 @@
+// A plain window on the test's display, made as another program would make it, with the process id that it claims.
+// It lives on a connection of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace Kelm::Testing {
+
+class TTestWindow
+{
+public:
+    /// Mapped at once; AProcessId 0 gives this process's id.
+    TTestWindow(uint32_t AProcessId, const std::string& ATitle, int AX, int AY, bool ATakesPing = false,
+                int AWidth = 200, int AHeight = 150);
+    ~TTestWindow();
+    TTestWindow(const TTestWindow&) = delete;
+    TTestWindow& operator=(const TTestWindow&) = delete;
+
+    /// Answers the pings that have come, as a program's event loop does.
+    void AnswerPings();
+
+    uint32_t Handle = 0;
+
+private:
+    uint32_t Atom(const std::string& AName);
+    void SetText(const std::string& AName, const std::string& AType, const std::string& AText);
+    void SetNumbers(const std::string& AName, uint32_t AType, std::vector<uint32_t> ANumbers);
+
+    xcb_connection_t* FX;
+};
+
+} // namespace Kelm::Testing
