@@ -7,6 +7,7 @@
 #include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
 #include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
@@ -29,6 +30,7 @@ void RegisterTools(TToolRegistry& ARegistry)
 {
     RegisterWindowTools(ARegistry);
     RegisterDialogTools(ARegistry);
+    RegisterIntrospectTool(ARegistry);
     RegisterDebuggerTools(ARegistry);
     RegisterEditorTools(ARegistry);
     RegisterProjectTools(ARegistry);

@@ -2,6 +2,7 @@
 #include "platform/os/Process.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -128,6 +129,40 @@ TEST_F(WindowTools, CloseRefusesTheMainWindowUnlessNamedAndWhatIsBelowADialog)
         EXPECT_THAT(refusal.Json()["error"].AsString(), HasSubstr("a modal dialog is open above it"));
         EXPECT_FALSE(AAgent.CallTool("ide_close_window", R"({"caption":"Question"})").IsError);
     });
+}
+
+TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
+{
+    TForm form;
+    form.SetName("CrowdedForm");
+    for (int index = 0; index < 80; ++index)
+        (new TMenuItem(&form))->SetName(fmt::format("Item{}", index));
+    (new TComponent(&form))->SetName("Plain");
+    const auto components = Succeed("ide_introspect", R"({"target":"components:TForm"})").Json();
+    EXPECT_EQ(components["form"], "CrowdedForm (TForm)") << "the first form of that class";
+    const auto crowded = Succeed("ide_introspect", R"({"target":"components:crowdedform"})").Json();
+    EXPECT_EQ(crowded["count"], 50);
+    EXPECT_EQ(crowded["totalComponents"], 81);
+    EXPECT_EQ(crowded["items"][3]["name"], "Item3");
+
+    EXPECT_EQ(Succeed("ide_introspect", R"({"target":"FORMS"})").Json()["type"], "forms");
+    const auto actions = Succeed("ide_introspect", R"({"target":"actions:SAVE"})").Json();
+    ASSERT_GT(actions["count"].AsInt64(), 0);
+    for (const auto& action : actions["items"].Items())
+        EXPECT_THAT(action["name"].AsString(), testing::ContainsRegex("[Ss]ave"));
+    EXPECT_GT(actions["totalActions"].AsInt64(), actions["count"].AsInt64());
+    EXPECT_EQ(Succeed("ide_introspect", R"({"target":"rtti:CrowdedForm"})").Json()["class"], "TForm");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"forms ", "Error: Unknown target: forms . Use: forms"},
+        {"popup:CrowdedForm", "Error: Format: popup:FormName.MenuComponentName"},
+        {"popup:CrowdedForm.Plain", "Error: Component is not a menu: TComponent"},
+        {"rtti:CrowdedForm.Nothing", "Error: Object not found: CrowdedForm.Nothing"},
+        {"children:Nowhere", "Error: Form not found: Nowhere"}};
+    for (const auto& [target, error] : refused)
+        EXPECT_THAT(Fail("ide_introspect", TJson::Object({{"target", target}})).Json()["error"].AsString(),
+                    testing::StartsWith(error))
+            << target;
 }
 
 TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
