@@ -6,6 +6,7 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Hash.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -86,6 +87,12 @@ std::optional<std::string> UnprotectData(std::string_view AProtectedBytes)
     std::string tag(body.substr(body.size() - TagSize));
     return RunCipher(dirDecrypt, *key, body.substr(0, NonceSize),
                      body.substr(NonceSize, body.size() - NonceSize - TagSize), tag);
+}
+
+void WipeBytes(std::string& ABytes)
+{
+    OPENSSL_cleanse(ABytes.data(), ABytes.size());
+    ABytes.clear();
 }
 
 } // namespace Kelm

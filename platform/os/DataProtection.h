@@ -12,6 +12,9 @@ namespace Kelm {
 
 /// Binary, and different at each call. Throws EOSError when the key cannot be read or made.
 std::string ProtectData(std::string_view APlainBytes);
+/// Overwrites the bytes in a way that the compiler keeps, before the text is emptied.
+void WipeBytes(std::string& ABytes);
+
 /// Nothing when the bytes were altered or were protected by another user or on another machine.
 std::optional<std::string> UnprotectData(std::string_view AProtectedBytes);
 

@@ -6,8 +6,6 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
-#include <openssl/crypto.h>
-
 namespace Kelm::Inkseal {
 namespace {
 
@@ -28,7 +26,7 @@ std::string FromUtf16LeBytes(std::string_view ABytes)
         units += static_cast<char16_t>(static_cast<unsigned char>(ABytes[at]) |
                                        static_cast<unsigned char>(ABytes[at + 1]) << 8);
     auto text = ToUtf8(units);
-    OPENSSL_cleanse(units.data(), units.size() * sizeof(char16_t));
+    std::fill(units.begin(), units.end(), u'\0');
     return text;
 }
 
@@ -36,8 +34,7 @@ std::string FromUtf16LeBytes(std::string_view ABytes)
 
 void WipeString(std::string& AText)
 {
-    OPENSSL_cleanse(AText.data(), AText.size());
-    AText.clear();
+    WipeBytes(AText);
 }
 
 std::string ProtectString(std::string_view AText, std::string_view /*ADescription*/)

@@ -1,0 +1,78 @@
+#include "signing/core/Kelm.Inkseal.ProjectSettings.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/ide/ProjectOptions.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+
+namespace Kelm::Inkseal {
+namespace {
+
+std::string ReadProjectOption(const IOTAProjectOptions& AOptions, const std::string& AName, const std::string& ADefault)
+{
+    try {
+        const auto value = AOptions.GetOptionValue(AName);
+        if (value && !Trim(*value).empty())
+            return Trim(*value);
+    } catch (const std::exception&) {
+    }
+    return ADefault;
+}
+
+} // namespace
+
+bool TInksealProjectSettings::AppliesToConfiguration(std::string_view AConfigName) const
+{
+    const auto name = Trim(AConfigName);
+    return std::ranges::any_of(SplitConfigurationList(Configurations),
+                               [&](const std::string& AEntry) { return SameText(AEntry, name); });
+}
+
+std::vector<std::string> SplitConfigurationList(std::string_view AList)
+{
+    std::vector<std::string> names;
+    for (const auto& piece : Split(AList, ';'))
+        if (auto name = Trim(piece); !name.empty())
+            names.push_back(std::move(name));
+    return names;
+}
+
+std::string JoinConfigurationList(const std::vector<std::string>& ANames)
+{
+    std::vector<std::string> kept;
+    for (const auto& name : ANames)
+        if (auto trimmed = Trim(name); !trimmed.empty())
+            kept.push_back(std::move(trimmed));
+    return Join(kept, ";");
+}
+
+TInksealProjectSettings ReadProjectSettings(IOTAProject* AProject)
+{
+    auto settings = TInksealProjectSettings::Defaults();
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    if (!options)
+        return settings;
+    settings.Enabled = SameText(ReadProjectOption(*options, "Inkseal_Enabled", "False"), "True");
+    settings.Description = ReadProjectOption(*options, "Inkseal_Description", settings.Description);
+    settings.Url = ReadProjectOption(*options, "Inkseal_Url", settings.Url);
+    settings.Configurations = ReadProjectOption(*options, "Inkseal_Configurations", settings.Configurations);
+    return settings;
+}
+
+void WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& ASettings)
+{
+    try {
+        const auto options = AProject.GetProjectOptions();
+        if (!options)
+            throw EInvalidOpException("the project has no options");
+        options->SetOptionValue("Inkseal_Enabled", ASettings.Enabled ? "True" : "False");
+        options->SetOptionValue("Inkseal_Description", Trim(ASettings.Description));
+        options->SetOptionValue("Inkseal_Url", Trim(ASettings.Url));
+        options->SetOptionValue("Inkseal_Configurations", Trim(ASettings.Configurations));
+        AProject.MarkModified();
+    } catch (const std::exception& error) {
+        PluginLogError("Could not save the project settings (" + ExceptionClassName(error) + "): " + error.what());
+    }
+}
+
+} // namespace Kelm::Inkseal

@@ -1,0 +1,33 @@
+// What is signed, per project: whether after a successful build, the description and address of the signature, and
+// the configurations whose builds are signed. Kept as option values of the project, which the IDE stores in the
+// project file. Main thread only.
+#pragma once
+
+#include "platform/ide/Project.h"
+
+#include <string>
+#include <vector>
+
+namespace Kelm::Inkseal {
+
+struct TInksealProjectSettings
+{
+    bool Enabled = false;
+    std::string Description;
+    std::string Url;
+    std::string Configurations = "Release";
+
+    static TInksealProjectSettings Defaults() { return {}; }
+    bool AppliesToConfiguration(std::string_view AConfigName) const;
+    bool operator==(const TInksealProjectSettings&) const = default;
+};
+
+std::vector<std::string> SplitConfigurationList(std::string_view AList);
+std::string JoinConfigurationList(const std::vector<std::string>& ANames);
+
+/// The defaults without a project or its options.
+TInksealProjectSettings ReadProjectSettings(IOTAProject* AProject);
+/// Marks the project modified; a failure is logged, and what was written stays.
+void WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& ASettings);
+
+} // namespace Kelm::Inkseal

@@ -1,0 +1,432 @@
+#include "signing/core/Kelm.Inkseal.SignTool.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/os/CommandLine.h"
+#include "platform/os/Directory.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileReader.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
+#include "signing/core/Kelm.Inkseal.Certificates.h"
+#include "signing/core/Kelm.Inkseal.InksealServer.h"
+
+#include <cstring>
+
+namespace Kelm::Inkseal {
+namespace {
+
+std::string NotFoundMessage()
+{
+    return Loc::Text("SignTool.NotFound",
+                     "signtool.exe was not found. RAD Studio 13 no longer installs the Windows SDK, which contains "
+                     "it. Install the Windows SDK with the component \"Windows SDK Signing Tools for Desktop Apps\", "
+                     "or the NuGet package Microsoft.Windows.SDK.BuildTools, or enter the path to signtool.exe under "
+                     "Tools > Options > Kelm > Inkseal.");
+}
+
+bool Fails(std::string& AError, std::string AMessage)
+{
+    AError = std::move(AMessage);
+    return false;
+}
+
+std::optional<std::string> ExistingTool(const std::string& APath)
+{
+    return LocateTool(APath);
+}
+
+/// The highest version folder below a kit's "bin" with an x64, else an x86 signtool.
+std::string FindSignToolInKit(const std::string& ABinFolder)
+{
+    std::string hit, hitVersion;
+    const auto folders = TryListDirectory(ABinFolder);
+    if (!folders)
+        return {};
+    for (const auto& entry : *folders) {
+        if (!entry.IsDirectory || (!hit.empty() && CompareVersionNames(entry.Name, hitVersion) <= 0))
+            continue;
+        for (const auto* architecture : {"x64", "x86"})
+            if (const auto tool = ExistingTool(CombinePath(entry.Path, architecture, "signtool.exe"))) {
+                hit = *tool;
+                hitVersion = entry.Name;
+                break;
+            }
+    }
+    return hit;
+}
+
+std::string FindInProgramFiles()
+{
+    auto programFiles = GetEnvironmentVariable("ProgramFiles(x86)");
+    if (programFiles.empty())
+        programFiles = GetEnvironmentVariable("ProgramFiles");
+    if (programFiles.empty())
+        return {};
+    const auto kits = CombinePath(programFiles, "Windows Kits");
+    for (const auto* version : {"10", "8.1"})
+        if (auto hit = FindSignToolInKit(CombinePath(kits, version, "bin")); !hit.empty())
+            return hit;
+    return ExistingTool(CombinePath(kits, "10", "App Certification Kit", "signtool.exe")).value_or("");
+}
+
+void AppendArgument(std::string& ALine, std::string_view APiece)
+{
+    const auto piece = Trim(APiece);
+    if (piece.empty())
+        return;
+    if (!ALine.empty())
+        ALine += ' ';
+    ALine += piece;
+}
+
+std::string Q(std::string_view AText)
+{
+    return QuoteArgument(Trim(AText));
+}
+
+std::string TokenContainerArgument(const TInksealSettings& ASettings)
+{
+    const auto container = Trim(ASettings.TokenContainer);
+    return Trim(ASettings.TokenPin).empty() ? container : "[{{" + ASettings.TokenPin + "}}]=" + container;
+}
+
+/// A token with a PIN is signed in the file form: the exported certificate, its provider and the decorated
+/// container, since signtool takes no password with /sha1.
+bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& APrepared, std::string& AError)
+{
+    APrepared = ASettings;
+    if (ASettings.Provider != ispHardwareToken || Trim(ASettings.TokenPin).empty())
+        return true;
+    TKelmCertificate certificate;
+    if (!FindCertificateByThumbprint(ASettings.TokenSha1, certificate))
+        return Fails(AError, Loc::Format("SignTool.CertNotFound",
+                                         "The selected certificate was not found in the certificate store - is the "
+                                         "token plugged in? (thumbprint %s)",
+                                         Trim(ASettings.TokenSha1)));
+    if (certificate.ProviderName.empty() || certificate.ContainerName.empty())
+        return Fails(AError, Loc::Text("SignTool.NoPrivateKey",
+                                       "No private key is associated with the certificate - without provider and "
+                                       "container the password cannot be passed on."));
+    const auto exported = NewTemporaryFileName(".cer");
+    if (!ExportCertificate(ASettings.TokenSha1, exported))
+        return Fails(AError,
+                     Loc::Format("SignTool.ExportFailed",
+                                 "The public part of the certificate could not be exported to \"%s\".", exported));
+    APrepared.Provider = ispCertificateFile;
+    APrepared.TokenCertFile = exported;
+    APrepared.TokenCsp = certificate.ProviderName;
+    APrepared.TokenContainer = certificate.ContainerName;
+    APrepared.CertFilePassword.clear();
+    return true;
+}
+
+std::string BuildSignArguments(const TInksealSettings& ASettings, const TSignTarget& ATarget,
+                               const std::string& AMetadataFile)
+{
+    std::string line;
+    AppendArgument(line, "sign");
+    AppendArgument(line, "/fd " + Q(ASettings.DigestAlgorithm));
+    if (const auto urls = ASettings.TimestampUrls(); !urls.empty()) {
+        AppendArgument(line, "/tr " + Q(urls.front()));
+        AppendArgument(line, "/td " + Q(ASettings.DigestAlgorithm));
+    }
+    switch (ASettings.Provider) {
+    case ispHardwareToken:
+        AppendArgument(line, "/sha1 " + Q(ASettings.TokenSha1));
+        break;
+    case ispCertificateFile:
+        AppendArgument(line, "/f " + Q(ASettings.TokenCertFile));
+        if (!Trim(ASettings.TokenCsp).empty())
+            AppendArgument(line, "/csp " + Q(ASettings.TokenCsp));
+        if (!Trim(ASettings.TokenContainer).empty())
+            AppendArgument(line, "/kc " + Q(TokenContainerArgument(ASettings)));
+        if (!Trim(ASettings.CertFilePassword).empty())
+            AppendArgument(line, "/p " + QuoteArgument(ASettings.CertFilePassword));
+        break;
+    case ispAzureTrustedSigning:
+        AppendArgument(line, "/dlib " + Q(ASettings.AzureDlib));
+        AppendArgument(line, "/dmdf " + Q(ASettings.AzureMetadata));
+        break;
+    case ispInksealServer:
+        AppendArgument(line, "/dlib " + Q(BrassquillLibraryPath()));
+        AppendArgument(line, "/dmdf " + Q(AMetadataFile));
+        break;
+    }
+    if (!Trim(ATarget.Description).empty())
+        AppendArgument(line, "/d " + Q(ATarget.Description));
+    if (!Trim(ATarget.Url).empty())
+        AppendArgument(line, "/du " + Q(ATarget.Url));
+    AppendArgument(line, ASettings.AdditionalParams);
+    AppendArgument(line, Q(ATarget.EffectiveFileName()));
+    return line;
+}
+
+bool CheckServerSourceReady(const TInksealSettings& ASettings, std::string& AError)
+{
+    const auto tool = FindSignTool(ASettings.SignToolPath);
+    if (!IsX64Executable(tool))
+        return Fails(AError, Loc::Format("SignTool.ServerNeedsX64",
+                                         "The Kelm Inkseal Server source needs the x64 signtool.exe, because "
+                                         "Brassquill.dll is a 64-bit library. In use: %s",
+                                         tool));
+    const auto library = BrassquillLibraryPath();
+    if (library.empty())
+        return Fails(AError, Loc::Text("SignTool.ServerNotInstalled",
+                                       "Brassquill.dll of the Kelm Inkseal Server is not installed on this machine. "
+                                       "Install the Kelm Inkseal Buildhost with its own setup."));
+    if (!FileExists(library))
+        return Fails(AError, Loc::Format("SignTool.ServerDllMissing",
+                                         "The Brassquill.dll registered by the Kelm Inkseal Buildhost was not "
+                                         "found: %s - repair or reinstall the Buildhost setup.",
+                                         library));
+    TServerLoginKind kind = slkNone;
+    if (!ServerLogin(ASettings, kind, AError))
+        return false;
+    if (kind == slkNone)
+        return Fails(AError, Loc::Format("SignTool.ServerNoToken",
+                                         "There is no sign token for %s. Store one under Tools > Options > Kelm > "
+                                         "Inkseal (\"Store token...\") or set the environment variable "
+                                         "KELM_INKSEAL_TOKEN.",
+                                         Trim(ASettings.InksealServerUrl)));
+    if (kind == slkClientCertificate)
+        return CheckClientCertificate(ASettings.InksealServerClientCert, AError);
+    return true;
+}
+
+/// The end of the quoted argument that begins before AFrom: its first quote not escaped by an odd run of backslashes.
+std::size_t ClosingQuote(std::string_view ALine, std::size_t AFrom)
+{
+    for (auto at = ALine.find('"', AFrom); at != std::string_view::npos; at = ALine.find('"', at + 1)) {
+        std::size_t backslashes = 0;
+        while (at > backslashes && ALine[at - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+void TSignCommand::DeleteTempFiles()
+{
+    for (const auto& file : TempFiles)
+        if (!file.empty()) {
+            try {
+                DeleteFile(file);
+            } catch (const std::exception&) {
+            }
+        }
+}
+
+int CompareVersionNames(std::string_view ALeft, std::string_view ARight)
+{
+    const auto left = Split(ALeft, '.'), right = Split(ARight, '.');
+    for (std::size_t index = 0; index < std::max(left.size(), right.size()); ++index) {
+        const auto part = [index](const TStringArray& AParts) {
+            return index < AParts.size() ? TryStrToInt(AParts[index]).value_or(0) : 0;
+        };
+        if (const int difference = part(left) - part(right); difference != 0)
+            return difference;
+    }
+    return 0;
+}
+
+std::string FindSignTool(const std::string& AConfiguredPath)
+{
+    if (const auto configured = Trim(AConfiguredPath); !configured.empty())
+        if (const auto tool = ExistingTool(configured))
+            return *tool;
+    if (auto kit = FindInProgramFiles(); !kit.empty())
+        return kit;
+    for (const auto& folder : SearchPathFolders())
+        if (const auto tool = ExistingTool(CombinePath(folder, "signtool.exe")))
+            return *tool;
+    return {};
+}
+
+bool IsX64Executable(const std::string& APath)
+{
+    try {
+        const TFileReader reader(APath);
+        const auto header = reader.ReadAt(0, 64);
+        if (header.size() < 20)
+            return false;
+        const auto word = [](std::string_view ABytes, std::size_t AAt) {
+            return static_cast<uint16_t>(static_cast<unsigned char>(ABytes[AAt]) |
+                                         static_cast<unsigned char>(ABytes[AAt + 1]) << 8);
+        };
+        if (header.starts_with("\x7F"
+                               "ELF"))
+            return header[4] == 2 && word(header, 18) == 62; // 64-bit, x86-64
+        if (header.size() < 64 || word(header, 0) != 0x5A4D)
+            return false;
+        uint32_t peOffset = 0;
+        std::memcpy(&peOffset, header.data() + 60, 4);
+        const auto pe = reader.ReadAt(peOffset, 24);
+        return pe.size() == 24 && pe.starts_with(std::string_view("PE\0\0", 4)) && word(pe, 4) == 0x8664;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CheckClientCertificate(const std::string& AThumbprint, std::string& AError)
+{
+    TKelmCertificate certificate;
+    if (!FindCertificateByThumbprint(AThumbprint, certificate) || !certificate.HasPrivateKey)
+        return Fails(AError, Loc::Format("SignTool.ClientCertNotFound",
+                                         "The client certificate for the Kelm Inkseal Server was not found with a "
+                                         "private key in the personal certificate store (thumbprint %s).",
+                                         Trim(AThumbprint)));
+    if (certificate.IsExpired())
+        return Fails(AError, Loc::Format("SignTool.ClientCertExpired",
+                                         "The client certificate for the Kelm Inkseal Server is outside its "
+                                         "validity period (%s).",
+                                         certificate.Subject));
+    return true;
+}
+
+bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError)
+{
+    AError.clear();
+    if (!ASettings.Validate(AError))
+        return false;
+    if (FindSignTool(ASettings.SignToolPath).empty())
+        return Fails(AError, NotFoundMessage());
+    switch (ASettings.Provider) {
+    case ispHardwareToken: {
+        TKelmCertificate certificate;
+        if (!FindCertificateByThumbprint(ASettings.TokenSha1, certificate))
+            return Fails(AError, Loc::Format("SignTool.CertNotFound",
+                                             "The selected certificate was not found in the certificate store - is "
+                                             "the token plugged in? (thumbprint %s)",
+                                             Trim(ASettings.TokenSha1)));
+        if (certificate.IsExpired())
+            return Fails(AError, Loc::Format("SignTool.CertExpired",
+                                             "The selected certificate is outside its validity period (%s).",
+                                             certificate.Subject));
+        return true;
+    }
+    case ispCertificateFile:
+        if (!FileExists(ASettings.TokenCertFile))
+            return Fails(AError, Loc::Format("SignTool.CertFileMissing", "The certificate file was not found: %s",
+                                             ASettings.TokenCertFile));
+        return true;
+    case ispAzureTrustedSigning:
+        for (const auto* file : {&ASettings.AzureDlib, &ASettings.AzureMetadata})
+            if (!FileExists(*file))
+                return Fails(AError,
+                             Loc::Format("SignTool.AzureFileMissing",
+                                         "The file configured for Azure Artifact Signing was not found: %s", *file));
+        return true;
+    case ispInksealServer:
+        return CheckServerSourceReady(ASettings, AError);
+    }
+    return true;
+}
+
+bool BuildToolCommandLine(const TInksealSettings& ASettings, const std::string& AArguments, std::string& ACommandLine,
+                          std::string& AError)
+{
+    const auto tool = FindSignTool(ASettings.SignToolPath);
+    if (tool.empty())
+        return Fails(AError, NotFoundMessage());
+    ACommandLine = "\"" + tool + "\" " + AArguments;
+    return true;
+}
+
+bool BuildSignCommand(const TInksealSettings& ASettings, const TSignTarget& ATarget, TSignCommand& ACommand,
+                      std::string& AError)
+{
+    ACommand = {};
+    const auto fail = [&](std::string AMessage) {
+        ACommand.DeleteTempFiles();
+        ACommand = {};
+        return Fails(AError, std::move(AMessage));
+    };
+    TInksealSettings prepared;
+    if (!PrepareTokenSettings(ASettings, prepared, AError))
+        return false;
+    if (ASettings.Provider == ispHardwareToken && prepared.Provider == ispCertificateFile)
+        ACommand.TempFiles.push_back(prepared.TokenCertFile);
+    std::string metadata;
+    if (prepared.Provider == ispInksealServer) {
+        TServerLoginKind kind = slkNone;
+        std::string error;
+        if (!ServerLogin(prepared, kind, error) ||
+            !WriteServerMetadataFile(prepared, kind, SignRequestLabel(ATarget), metadata, error))
+            return fail(error);
+        ACommand.TempFiles.push_back(metadata);
+        if (kind == slkTokenStored)
+            ACommand.RemovedVariables = {std::string(TokenVariable)};
+    }
+    std::string error;
+    if (!BuildToolCommandLine(prepared, BuildSignArguments(prepared, ATarget, metadata), ACommand.CommandLine, error))
+        return fail(error);
+    return true;
+}
+
+bool BuildVerifyCommandLine(const TInksealSettings& ASettings, const std::string& AFileName, std::string& ACommandLine,
+                            std::string& AError)
+{
+    const auto arguments =
+        std::string("verify /pa ") + (ASettings.TimestampUrls().empty() ? "" : "/tw ") + Q(AFileName);
+    return BuildToolCommandLine(ASettings, arguments, ACommandLine, AError);
+}
+
+std::string QuoteArgument(std::string_view AText)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char character : AText) {
+        if (character == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(character == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        quoted += character;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+// The PIN's mask ends at the last "}}]" of its own argument, not at the first: a PIN may hold "}}]" itself, and
+// would otherwise be logged in part.
+std::string MaskCommandLine(std::string_view ACommandLine)
+{
+    std::string line(ACommandLine);
+    if (const auto open = line.find("[{{"); open != std::string::npos) {
+        const auto end = ClosingQuote(line, open + 3);
+        const auto close = std::string_view(line).substr(0, end).rfind("}}]");
+        if (close != std::string::npos && close >= open + 3)
+            line.replace(open + 3, close - open - 3, "***");
+    }
+    if (const auto option = line.find(" /p \""); option != std::string::npos) {
+        const auto start = option + 5;
+        if (const auto end = ClosingQuote(line, start); end != std::string::npos)
+            line.replace(start, end - start, "***");
+    }
+    return line;
+}
+
+bool OutputMentionsTimestampServer(std::string_view AOutput)
+{
+    return Contains(LowerCase(AOutput), "timestamp server");
+}
+
+std::string SignRequestLabel(const TSignTarget& ATarget)
+{
+    std::string label = "Inkseal";
+    const auto runName = Trim(ATarget.RunName);
+    if (!runName.empty())
+        label += " " + runName;
+    const auto fileName = ExtractFileName(Trim(ATarget.FileName));
+    if (!fileName.empty() && !SameText(fileName, runName))
+        label += " " + fileName;
+    return label;
+}
+
+} // namespace Kelm::Inkseal

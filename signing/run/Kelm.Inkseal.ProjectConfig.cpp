@@ -1,0 +1,226 @@
+#include "signing/run/Kelm.Inkseal.ProjectConfig.h"
+
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "platform/ide/ProjectOptions.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Application.h"
+#include "signing/core/Kelm.Inkseal.ProjectSettings.h"
+#include "signing/run/Kelm.Inkseal.Signer.h"
+
+#include <filesystem>
+
+namespace Kelm::Inkseal {
+namespace {
+
+std::string ErrorJson(const std::string& AText)
+{
+    return TJson::Object({{"error", AText}}).ToString();
+}
+
+/// Paths compared as the file system names them: the same absolute, normalised text.
+std::string NormalPath(const std::string& APath)
+{
+    return std::filesystem::path(ToSlashes(APath)).lexically_normal().string();
+}
+
+std::string RelativeTo(const std::string& AFolder, const std::string& APath)
+{
+    return std::filesystem::path(ToSlashes(APath)).lexically_relative(ToSlashes(AFolder)).string();
+}
+
+TRef<IOTAProject> ResolveProject(const std::string& AProject, std::string& AError)
+{
+    const auto name = ReplaceAll(Trim(AProject), "/", "\\");
+    if (name.empty()) {
+        AError = "project is required - a project of the open project group (name, file name, path relative to the "
+                 "group or full path).";
+        return nullptr;
+    }
+    const auto modules = GetModuleServices();
+    const auto group = modules ? modules->GetMainProjectGroup() : nullptr;
+    if (!group) {
+        AError = "No project group is open.";
+        return nullptr;
+    }
+    const auto folder = ExtractFileDir(group->GetFileName());
+    const auto wanted = ToSlashes(name);
+    std::vector<TRef<IOTAProject>> projects;
+    for (int index = 0; index < group->GetProjectCount(); ++index)
+        if (auto project = group->GetProject(index))
+            projects.push_back(std::move(project));
+    for (const auto& project : projects) {
+        const auto file = project->GetFileName();
+        if (RelativeTo(folder, file) == wanted ||
+            NormalPath(IsAbsolutePath(wanted) ? wanted : CombinePath(folder, wanted)) == NormalPath(file))
+            return project;
+    }
+    std::vector<TRef<IOTAProject>> candidates;
+    std::vector<std::string> names;
+    for (const auto& project : projects) {
+        const auto file = project->GetFileName();
+        names.push_back(ExtractFileStem(file));
+        if (SameText(ExtractFileName(file), name) || SameText(ExtractFileStem(file), name))
+            candidates.push_back(project);
+    }
+    if (candidates.size() == 1)
+        return candidates.front();
+    if (candidates.empty()) {
+        AError = Format("Project \"%s\" is not in the open project group. Projects: %s", AProject, Join(names, ", "));
+        return nullptr;
+    }
+    std::vector<std::string> paths;
+    for (const auto& candidate : candidates)
+        paths.push_back(RelativeTo(folder, candidate->GetFileName()));
+    AError = Format("Project \"%s\" is ambiguous - pass the path: %s", AProject, Join(paths, ", "));
+    return nullptr;
+}
+
+std::string ConfigJson(IOTAProject& AProject, bool APendingSave)
+{
+    const auto settings = ReadProjectSettings(&AProject);
+    std::string reason;
+    const bool canSign = InksealIsConfigured(reason);
+    auto json = TJson::Object({
+        {"project", AProject.GetFileName()},
+        {"enabled", settings.Enabled},
+        {"description", settings.Description},
+        {"url", settings.Url},
+        {"configurations", TJson::ArrayOf(SplitConfigurationList(settings.Configurations))},
+        {"available", TJson::Object({{"configs", TJson::ArrayOf(BuildableConfigurationNames(AProject))}})},
+        {"canSign", canSign},
+        {"reason", reason},
+    });
+    if (APendingSave)
+        json.Add("pendingSave", true);
+    return json.ToString();
+}
+
+std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue, std::vector<std::string>& AProblems)
+{
+    if (!AValue.IsArray()) {
+        AProblems.push_back("\"configurations\" must be a list of configuration names.");
+        return {};
+    }
+    if (AValue.Count() == 0) {
+        AProblems.push_back("\"configurations\" must not be empty - the Inkseal would load an empty list as "
+                            "\"Release\". To switch signing off, set enabled=false.");
+        return {};
+    }
+    const auto buildable = BuildableConfigurationNames(AProject);
+    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
+    const auto base = configurations ? configurations->GetBaseConfiguration() : nullptr;
+    const auto baseName = base ? base->GetName() : std::string();
+    const auto buildableText = Join(buildable, ", ");
+    std::vector<std::string> names;
+    const auto problemsBefore = AProblems.size();
+    for (const auto& item : AValue.Items()) {
+        if (!item.IsString()) {
+            AProblems.push_back("\"configurations\" must contain names (text) only.");
+            continue;
+        }
+        const auto name = Trim(item.AsString());
+        const auto match =
+            std::ranges::find_if(buildable, [&](const std::string& AName) { return SameText(AName, name); });
+        if (match != buildable.end()) {
+            if (std::ranges::none_of(names, [&](const std::string& AName) { return SameText(AName, *match); }))
+                names.push_back(*match);
+        } else if (!baseName.empty() && SameText(baseName, name)) {
+            AProblems.push_back(Format("\"%s\" is the common base of all configurations and is not built on its own "
+                                       "(buildable: %s).",
+                                       name, buildableText));
+        } else {
+            AProblems.push_back(
+                Format("The project has no buildable configuration \"%s\" (buildable: %s).", name, buildableText));
+        }
+    }
+    return AProblems.size() == problemsBefore ? JoinConfigurationList(names) : std::string();
+}
+
+std::string RefusalJson(const std::vector<std::string>& AProblems)
+{
+    auto json =
+        TJson::Object({{"error", AProblems.size() == 1 ? "Nothing was changed: " + AProblems.front()
+                                                       : Format("Nothing was changed - %d problems, see \"errors\".",
+                                                                AProblems.size())}});
+    json.Add("errors", TJson::ArrayOf(AProblems));
+    return json.ToString();
+}
+
+bool ModalWindowOpen()
+{
+    return (HasApplication() && Application().ModalLevel() > 0) || Screen::MouseCaptured();
+}
+
+} // namespace
+
+std::string GetConfig(const std::string& AProject)
+{
+    try {
+        std::string error;
+        const auto project = ResolveProject(AProject, error);
+        return project ? ConfigJson(*project, false) : ErrorJson(error);
+    } catch (const std::exception& error) {
+        return ErrorJson(ExceptionClassName(error) + ": " + error.what());
+    }
+}
+
+std::string SetConfig(const std::string& AProject, const std::string& AChanges)
+{
+    try {
+        std::string error;
+        const auto project = ResolveProject(AProject, error);
+        if (!project)
+            return ErrorJson(error);
+        if (ModalWindowOpen())
+            return ErrorJson("A modal IDE dialog is open - an open Inkseal project dialog would overwrite the change "
+                             "when it closes. Close it and try again.");
+        const auto changes = TJson::TryParse(AChanges);
+        if (!changes || !changes->IsObject())
+            return ErrorJson("The changes must be a JSON object with at least one of enabled, description, url, "
+                             "configurations.");
+        auto settings = ReadProjectSettings(project.Get());
+        std::vector<std::string> problems;
+        if (changes->Count() == 0)
+            problems.push_back("Nothing to change - give at least one of enabled, description, url, configurations.");
+        for (const auto& member : changes->Members()) {
+            const auto& value = member.Value;
+            if (member.Name == "enabled") {
+                if (value.IsBool())
+                    settings.Enabled = value.AsBool();
+                else
+                    problems.push_back("\"enabled\" must be true or false.");
+            } else if (member.Name == "description") {
+                if (value.IsString())
+                    settings.Description = Trim(value.AsString());
+                else
+                    problems.push_back("\"description\" must be text (\"\" clears it).");
+            } else if (member.Name == "url") {
+                if (value.IsString())
+                    settings.Url = Trim(value.AsString());
+                else
+                    problems.push_back("\"url\" must be text (\"\" clears it).");
+            } else if (member.Name == "configurations") {
+                settings.Configurations = ValidateConfigurationList(*project, value, problems);
+            } else {
+                problems.push_back(Format("Unknown member \"%s\" - allowed: %s.", member.Name,
+                                          "enabled, description, url, configurations"));
+            }
+        }
+        if (!problems.empty())
+            return RefusalJson(problems);
+        WriteProjectSettings(*project, settings);
+        if (ReadProjectSettings(project.Get()) != settings)
+            return ErrorJson("The settings did not take effect in the project - see the Kelm tab of the IDE message "
+                             "window.");
+        return ConfigJson(*project, true);
+    } catch (const std::exception& error) {
+        return ErrorJson(ExceptionClassName(error) + ": " + error.what());
+    }
+}
+
+} // namespace Kelm::Inkseal

@@ -1,0 +1,407 @@
+#include "signing/run/Kelm.Inkseal.Signer.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/ide/ProjectOptions.h"
+#include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Guid.h"
+#include "platform/runtime/Text.h"
+#include "signing/core/Kelm.Inkseal.ProjectSettings.h"
+#include "signing/core/Kelm.Inkseal.SignTool.h"
+#include "signing/forms/Kelm.Inkseal.Form.Progress.h"
+
+namespace Kelm::Inkseal {
+namespace {
+
+class TInksealOutcomeEvent : public TInterfacedObject<IInksealOutcomeEvent>
+{
+public:
+    TInksealOutcomeEvent(std::string AFileName, std::string ARunName, TInksealOutcome AOutcome, std::string AReason,
+                         bool AUnattended)
+        : FFileName(std::move(AFileName)), FRunName(std::move(ARunName)), FOutcome(AOutcome),
+          FReason(std::move(AReason)), FUnattended(AUnattended)
+    {}
+
+    std::string GetFileName() const override { return FFileName; }
+    std::string GetRunName() const override { return FRunName; }
+    TInksealOutcome GetOutcome() const override { return FOutcome; }
+    std::string GetReason() const override { return FReason; }
+    bool GetUnattended() const override { return FUnattended; }
+
+private:
+    const std::string FFileName;
+    const std::string FRunName;
+    const TInksealOutcome FOutcome;
+    const std::string FReason;
+    const bool FUnattended;
+};
+
+std::string Described(const std::exception& AError)
+{
+    return ExceptionClassName(AError) + ": " + AError.what();
+}
+
+std::string WorkingCopyPrefix(const std::string& AFileName)
+{
+    return CombinePath(ExtractFileDir(AFileName), ExtractFileStem(AFileName) + ".signing-");
+}
+
+std::string NewWorkingCopyName(const std::string& AFileName)
+{
+    const auto digits = ReplaceAll(TGuid::New().ToBareString(), "-", "");
+    return WorkingCopyPrefix(AFileName) + digits.substr(0, 8) + ExtractFileExt(AFileName);
+}
+
+/// Only what a run names: eight hexadecimal digits, so that a user's own "Demo.signing-original.exe" stays.
+bool IsWorkingCopyOf(const std::string& AName, const std::string& AFileName)
+{
+    const auto prefix = ExtractFileStem(AFileName) + ".signing-";
+    const auto extension = ExtractFileExt(AFileName);
+    if (AName.size() != prefix.size() + 8 + extension.size() || !StartsWithText(AName, prefix) ||
+        !SameText(ExtractFileExt(AName), extension))
+        return false;
+    const auto digits = std::string_view(AName).substr(prefix.size(), 8);
+    return std::ranges::all_of(digits, [](char ACharacter) { return IsHexDigit(ACharacter); });
+}
+
+TInksealOutcome Refuse(const std::string& ARunName, std::string& AReason, std::string AMessage,
+                       TInksealOutcome AOutcome)
+{
+    AReason = std::move(AMessage);
+    PluginLogError(ARunName + ": " + AReason);
+    return AOutcome;
+}
+
+struct TRunFiles
+{
+    std::string WorkingCopy;
+    bool Replaced = false;
+};
+
+std::string FailureMessage(const TSignProgressOutcome& AProgress)
+{
+    const auto& sign = AProgress.SignResult;
+    if (!sign.ErrorMessage.empty())
+        return sign.ErrorMessage;
+    if (!sign.Diagnostic.empty())
+        return sign.Diagnostic;
+    if (!AProgress.FailedTimestampUrls.empty() && OutputMentionsTimestampServer(sign.Output))
+        return Format("no timestamp service responded (%s)", Join(AProgress.FailedTimestampUrls, ", "));
+    return Format("signtool exited with code %d", sign.ExitCode);
+}
+
+TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName, const TInksealSettings& ASettings,
+                       const TSignProgressOutcome& AProgress, TRunFiles& AFiles, std::string& AReason)
+{
+    if (AProgress.Cancelled) {
+        AReason = "signing was cancelled - the file is unchanged.";
+        PluginLogWarning(ARunName + ": " + AReason);
+        return isoCancelled;
+    }
+    if (!AProgress.Signed) {
+        const auto outcome =
+            Refuse(ARunName, AReason, FailureMessage(AProgress) + " - the file is unchanged.", isoFailed);
+        LogToolOutput(AProgress.SignResult.Output, true);
+        return outcome;
+    }
+    LogToolOutput(AProgress.SignResult.Output, false);
+    if (ASettings.VerifyAfterSign && !AProgress.VerifyRan)
+        return Refuse(ARunName, AReason, "the signature was not verified - the file is unchanged.", isoFailed);
+    if (AProgress.VerifyRan && !AProgress.VerifyResult.Success) {
+        const auto& message = AProgress.VerifyResult.ErrorMessage;
+        const auto outcome =
+            Refuse(ARunName, AReason,
+                   message.empty() ? "verifying the signature failed - the file is unchanged."
+                                   : "verifying the signature failed: " + message + " - the file is unchanged.",
+                   isoFailed);
+        LogToolOutput(AProgress.VerifyResult.Output, true);
+        return outcome;
+    }
+    try {
+        ReplaceFileWith(AFileName, AFiles.WorkingCopy);
+        AFiles.Replaced = true;
+    } catch (const EOSError& error) {
+        return Refuse(ARunName, AReason,
+                      Format("the working copy was signed, but replacing the file failed (%s) - the file is "
+                             "unchanged.",
+                             SysErrorMessage(error.ErrorCode)),
+                      isoFailed);
+    }
+    PluginLogInfo(ARunName + ": file signed.");
+    if (!AProgress.TimestampUrl.empty())
+        PluginLogInfo(ARunName + ": timestamp from " + AProgress.TimestampUrl);
+    if (AProgress.VerifyRan)
+        PluginLogInfo(ARunName + ": signature verified.");
+    AReason.clear();
+    return isoSigned;
+}
+
+void RemoveWorkingCopy(const std::string& ARunName, const TRunFiles& AFiles)
+{
+    if (AFiles.Replaced || AFiles.WorkingCopy.empty() || !FileExists(AFiles.WorkingCopy))
+        return;
+    try {
+        DeleteFile(AFiles.WorkingCopy);
+    } catch (const std::exception& error) {
+        PluginLogWarning(ARunName + ": could not remove the working copy " + AFiles.WorkingCopy + " (" +
+                         Described(error) + ")");
+    }
+}
+
+} // namespace
+
+void LogToolOutput(const std::string& AText, bool AAsError)
+{
+    if (Trim(AText).empty())
+        return;
+    for (const auto& line : SplitLines(AText))
+        if (const auto trimmed = Trim(line); !trimmed.empty())
+            (AAsError ? PluginLogError : PluginLogInfo)("  " + trimmed);
+}
+
+void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AFileName)
+{
+    std::vector<TDirectoryEntry> entries;
+    try {
+        entries = ListDirectory(ExtractFileDir(AFileName));
+    } catch (const std::exception& error) {
+        PluginLogWarning(ARunName + ": could not look for working copies of earlier runs (" + Described(error) + ")");
+        return;
+    }
+    for (const auto& entry : entries) {
+        if (!entry.IsFile || !IsWorkingCopyOf(entry.Name, AFileName))
+            continue;
+        try {
+            DeleteFile(entry.Path);
+            PluginLogInfo(ARunName + ": removed the working copy of an earlier run: " + entry.Path);
+        } catch (const std::exception& error) {
+            PluginLogWarning(ARunName + ": could not remove the working copy of an earlier run " + entry.Path + " (" +
+                             Described(error) + ")");
+        }
+    }
+}
+
+TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFileName, const std::string& ADescription,
+                           const std::string& AUrl, bool AUnattended, std::string& AReason)
+{
+    AReason.clear();
+    const auto settings = LoadInksealSettings();
+    std::string error;
+    if (!CheckSigningReady(settings, error))
+        return Refuse(ARunName, AReason, error, isoNotConfigured);
+    if (Trim(AFileName).empty())
+        return Refuse(ARunName, AReason, "no file to sign was given.", isoTargetMissing);
+    if (!FileExists(AFileName))
+        return Refuse(ARunName, AReason, "target file not found: " + AFileName, isoTargetMissing);
+    if (settings.TimestampUrls().empty())
+        PluginLogWarning(ARunName + ": no timestamp server is configured - the signature becomes invalid when the "
+                                    "certificate expires.");
+    PluginLogInfo(ARunName + ": signing " + AFileName);
+    RemoveStaleWorkingCopies(ARunName, AFileName);
+
+    TRunFiles files{.WorkingCopy = NewWorkingCopyName(AFileName)};
+    TInksealOutcome outcome = isoFailed;
+    try {
+        CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail);
+        const TSignTarget target{AFileName, files.WorkingCopy, ADescription, AUrl, ARunName};
+        const auto progress = ShowSignProgress(settings, ARunName, target, AUnattended);
+        PluginLogDebug("  " + progress.SignResult.CommandLine);
+        if (!progress.FailedTimestampUrls.empty())
+            PluginLogWarning(ARunName +
+                             ": timestamp service(s) did not respond: " + Join(progress.FailedTimestampUrls, ", "));
+        outcome = Decide(ARunName, AFileName, settings, progress, files, AReason);
+    } catch (const EOSError& copyError) {
+        if (FileExists(AFileName) && !FileExists(files.WorkingCopy))
+            outcome = Refuse(ARunName, AReason,
+                             Format("could not create the working copy %s (%s: %s) - the file is unchanged.",
+                                    files.WorkingCopy, ExceptionClassName(copyError), copyError.what()),
+                             isoFailed);
+        else {
+            RemoveWorkingCopy(ARunName, files);
+            throw;
+        }
+    } catch (...) {
+        RemoveWorkingCopy(ARunName, files);
+        throw;
+    }
+    RemoveWorkingCopy(ARunName, files);
+    return outcome;
+}
+
+void PublishInksealOutcome(const std::string& ARunName, const std::string& AFileName, TInksealOutcome AOutcome,
+                           const std::string& AReason, bool AUnattended)
+{
+    const auto bus = GetEventBus();
+    if (!bus) {
+        PluginLogError(ARunName + ": the host provides no event bus - the outcome of signing cannot be reported to "
+                                  "the caller (version mismatch: rebuild and reload the host and the plugins).");
+        return;
+    }
+    try {
+        bus->Publish(MakeRef<TInksealOutcomeEvent>(AFileName, ARunName, AOutcome, AReason, AUnattended));
+    } catch (const std::exception& error) {
+        PluginLogError(ARunName + ": could not publish the outcome of signing (" + Described(error) + ")");
+    }
+}
+
+TInksealOutcome RunSigningRequest(const std::string& ARunName, const std::string& AFileName,
+                                  const std::string& ADescription, const std::string& AUrl, bool AUnattended,
+                                  std::string& AReason)
+{
+    TInksealOutcome outcome = isoFailed;
+    try {
+        outcome = RunSigning(ARunName, AFileName, ADescription, AUrl, AUnattended, AReason);
+    } catch (const std::exception& error) {
+        AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
+        PublishInksealOutcome(ARunName, AFileName, isoFailed, AReason, AUnattended);
+        throw;
+    }
+    PublishInksealOutcome(ARunName, AFileName, outcome, AReason, AUnattended);
+    return outcome;
+}
+
+bool IsUnattendedRun(const std::string& ARunName, bool AInteractive)
+{
+    if (AInteractive)
+        return false;
+    const auto automation = GetAutomation();
+    if (!automation) {
+        PluginLogError(ARunName + ": the host provides no IKelmAutomation - it is older than this plugin (rebuild "
+                                  "and reload the host). The signing dialog is treated as started by a person and "
+                                  "stays open after a failure.");
+        return false;
+    }
+    if (!automation->IsAutomationActive())
+        return false;
+    PluginLogDebug(ARunName + ": the build was started by a tool - the signing dialog closes itself after a failure.");
+    return true;
+}
+
+std::string ProjectRunName(const IOTAProject& AProject)
+{
+    return ExtractFileStem(AProject.GetFileName());
+}
+
+TInksealOutcome SignProjectTarget(IOTAProject* AProject, bool AInteractive)
+{
+    if (!AProject)
+        return isoFailed;
+    try {
+        const auto runName = ProjectRunName(*AProject);
+        const auto settings = ReadProjectSettings(AProject);
+        if (!AInteractive) {
+            if (!settings.Enabled)
+                return isoSkipped;
+            const auto configuration = ActiveConfigurationName(*AProject);
+            if (!settings.AppliesToConfiguration(configuration)) {
+                PluginLogDebug(Format("%s: configuration \"%s\" is not set up for signing (%s)", runName, configuration,
+                                      settings.Configurations));
+                return isoSkipped;
+            }
+        }
+        const auto target = ProjectTargetFile(*AProject);
+        if (Trim(target).empty()) {
+            PluginLogError(runName + ": the IDE provides no target file for this project.");
+            return isoTargetMissing;
+        }
+        std::string reason;
+        return RunSigningRequest(runName, target, settings.Description, settings.Url,
+                                 IsUnattendedRun(runName, AInteractive), reason);
+    } catch (const std::exception& error) {
+        PluginLogError("Signing run aborted (" + ExceptionClassName(error) + "): " + error.what());
+        return isoFailed;
+    }
+}
+
+TInksealOutcome InksealSignFile(const std::string& AFileName, const std::string& ADescription, const std::string& AUrl)
+{
+    try {
+        std::string reason;
+        return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, false, reason);
+    } catch (const std::exception& error) {
+        PluginLogError("Signing run aborted (" + ExceptionClassName(error) + "): " + error.what());
+        return isoFailed;
+    }
+}
+
+TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const std::string& ADescription,
+                                          const std::string& AUrl, std::string& AReason)
+{
+    try {
+        return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, true, AReason);
+    } catch (const std::exception& error) {
+        AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
+        PluginLogError(AReason);
+        return isoFailed;
+    }
+}
+
+bool InksealIsConfigured(std::string& AReason)
+{
+    try {
+        return CheckSigningReady(LoadInksealSettings(), AReason);
+    } catch (const std::exception& error) {
+        AReason = "Signing readiness could not be determined (" + ExceptionClassName(error) + "): " + error.what();
+        return false;
+    }
+}
+
+std::string ProjectTargetFile(IOTAProject& AProject)
+{
+    try {
+        const auto options = AProject.GetProjectOptions();
+        return options ? options->GetTargetName() : std::string();
+    } catch (const std::exception& error) {
+        PluginLogError("Could not determine the target file of the project (" + ExceptionClassName(error) +
+                       "): " + error.what());
+        return {};
+    }
+}
+
+namespace {
+
+TRef<IOTAProjectOptionsConfigurations> ConfigurationsOf(IOTAProject& AProject)
+{
+    return Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
+}
+
+} // namespace
+
+std::string ActiveConfigurationName(IOTAProject& AProject)
+{
+    try {
+        const auto configurations = ConfigurationsOf(AProject);
+        const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
+        return active ? active->GetName() : std::string();
+    } catch (const std::exception& error) {
+        PluginLogError("Could not determine the active build configuration (" + ExceptionClassName(error) +
+                       "): " + error.what());
+        return {};
+    }
+}
+
+std::vector<std::string> BuildableConfigurationNames(IOTAProject& AProject)
+{
+    std::vector<std::string> names;
+    try {
+        const auto configurations = ConfigurationsOf(AProject);
+        if (!configurations)
+            return names;
+        const auto base = configurations->GetBaseConfiguration();
+        const auto baseName = base ? base->GetName() : std::string();
+        for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+            if (const auto configuration = configurations->GetConfiguration(index);
+                configuration && !SameText(configuration->GetName(), baseName))
+                names.push_back(configuration->GetName());
+    } catch (const std::exception& error) {
+        PluginLogError("Could not determine the build configurations (" + ExceptionClassName(error) +
+                       "): " + error.what());
+    }
+    return names;
+}
+
+} // namespace Kelm::Inkseal

@@ -1,0 +1,161 @@
+#include "platform/os/FileWrite.h"
+#include "platform/os/WriteSeam.h"
+#include "platform/runtime/Json.h"
+#include "signing/core/Kelm.Inkseal.InksealServer.h"
+#include "signing/core/Kelm.Inkseal.Secrets.h"
+#include "signing/core/Kelm.Inkseal.Settings.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Inkseal {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class Settings : public ::testing::Test
+{
+protected:
+    Settings() { Testing::UsePrivateUserFolders(FFolder); }
+
+    void WriteFile(std::string_view AText) { Testing::WriteBytes(SettingsFileName(), AText); }
+
+    Testing::TScratchFolder FFolder;
+};
+
+TEST_F(Settings, LoadsTheFileOverTheDefaults)
+{
+    EXPECT_EQ(LoadInksealSettings(), TInksealSettings::Defaults());
+    WriteFile(R"({"provider": "  AZURETRUSTEDSIGNING ", "timeoutSeconds": "300", "verifyAfterSign": 0,
+                  "tokenSha1": 12, "inksealServerAuth": "clientCertificate", "inksealServerTimeout": 60})");
+    const auto settings = LoadInksealSettings();
+    EXPECT_EQ(settings.Provider, ispAzureTrustedSigning);
+    EXPECT_EQ(settings.TimeoutSeconds, 180);
+    EXPECT_TRUE(settings.VerifyAfterSign);
+    EXPECT_EQ(settings.TokenSha1, "12");
+    EXPECT_EQ(settings.InksealServerAuth, isaClientCertificate);
+    EXPECT_EQ(settings.InksealServerTimeout, 60);
+    EXPECT_EQ(settings.TimestampUrl, DefaultTimestampUrls);
+    WriteFile(R"({"provider": "somethingElse"})");
+    EXPECT_EQ(LoadInksealSettings().Provider, ispHardwareToken);
+    WriteFile("[1, 2]");
+    EXPECT_EQ(LoadInksealSettings(), TInksealSettings::Defaults());
+}
+
+TEST_F(Settings, RoundTripsWithTheSecretsProtected)
+{
+    auto settings = TInksealSettings::Defaults();
+    settings.Provider = ispInksealServer;
+    settings.TokenPin = "pin \xC3\xA4 1234";
+    settings.CertFilePassword = " file password ";
+    settings.InksealServerUrl = "https://sign.example";
+    settings.InksealServerTimeout = 600;
+    settings.AdditionalParams = "/v";
+    settings.Save();
+    EXPECT_EQ(LoadInksealSettings(), settings);
+    const auto file = Testing::ReadBytes(SettingsFileName());
+    EXPECT_THAT(file, Not(HasSubstr("1234")));
+    EXPECT_THAT(file, Not(HasSubstr("file password")));
+    const auto json = TJson::Parse(file);
+    EXPECT_EQ(json.Members().size(), 20u);
+    EXPECT_EQ(json.Members().front().Name, "provider");
+    EXPECT_EQ(json["provider"].AsString(), "inksealServer");
+
+    EXPECT_EQ(ProtectString("", "x"), "");
+    EXPECT_EQ(UnprotectString("   "), "");
+    EXPECT_EQ(UnprotectString("not base64 !"), "");
+    EXPECT_EQ(UnprotectString(json["tokenPinProtected"].AsString()), settings.TokenPin);
+}
+
+TEST_F(Settings, AnInterruptedSaveKeepsTheOldFile)
+{
+    auto settings = TInksealSettings::Defaults();
+    settings.TokenPin = "old";
+    settings.Save();
+    const auto before = Testing::ReadBytes(SettingsFileName());
+    settings.TokenPin = "new";
+    for (int step = 1;; ++step) {
+        const TWriteFault fault(step);
+        settings.Save();
+        if (!fault.Fired())
+            break;
+        EXPECT_EQ(Testing::ReadBytes(SettingsFileName()), before) << "step " << step;
+    }
+    EXPECT_EQ(LoadInksealSettings().TokenPin, "new");
+}
+
+TEST(SettingsValidation, ChecksTheSourcesAndTheServer)
+{
+    const auto validate = [](auto AChange) {
+        auto settings = TInksealSettings::Defaults();
+        AChange(settings);
+        std::string error;
+        settings.Validate(error);
+        return error;
+    };
+    EXPECT_THAT(validate([](auto& s) { s.TimeoutSeconds = 0; }), HasSubstr("greater than 0"));
+    EXPECT_THAT(validate([](auto&) {}), HasSubstr("hardware token/HSM"));
+    EXPECT_EQ(validate([](auto& s) {
+                  s.TokenSha1 = "AB";
+                  s.TimestampUrl = "";
+              }),
+              "");
+    EXPECT_THAT(validate([](auto& s) {
+                    s.Provider = ispAzureTrustedSigning;
+                    s.AzureDlib = s.AzureMetadata = "x";
+                    s.TimestampUrl = " ; ";
+                }),
+                HasSubstr("requires a timestamp service"));
+    const auto server = [&](int ATimeout, int AServerTimeout, std::string AUrl = "https://s") {
+        return validate([&](auto& s) {
+            s.Provider = ispInksealServer;
+            s.InksealServerUrl = AUrl;
+            s.InksealServerAlias = "alias";
+            s.TimeoutSeconds = ATimeout;
+            s.InksealServerTimeout = AServerTimeout;
+        });
+    };
+    for (const int timeout : {9, 3601, -1})
+        EXPECT_THAT(server(4000, timeout), HasSubstr("between 10 and 3600")) << timeout;
+    for (const int timeout : {0, 10, 3600})
+        EXPECT_EQ(server(4000, timeout), "") << timeout;
+    EXPECT_THAT(server(120, 0), HasSubstr("must be longer"));
+    EXPECT_EQ(server(121, 0), "");
+    EXPECT_THAT(server(4000, 0, "https://s/base/api/v1/"), HasSubstr("without /api"));
+    EXPECT_THAT(validate([](auto& s) {
+                    s.Provider = ispInksealServer;
+                    s.InksealServerUrl = "http://localhost:8080";
+                    s.InksealServerAuth = isaClientCertificate;
+                    s.InksealServerClientCert = "AB";
+                }),
+                HasSubstr("needs an https://"));
+    EXPECT_EQ(TInksealSettings{.TimestampUrl = " http://a ;; http://b ;"}.TimestampUrls(),
+              (std::vector<std::string>{"http://a", "http://b"}));
+}
+
+TEST(ServerAddress, AdmitsPlainHttpOnlyToTheLoopbackHost)
+{
+    for (const auto* url : {"http://localhost:1", "HTTP://127.0.0.1/x", "http://[::1]:5/", "https://sign.example",
+                            "https://[::1]:443/path"})
+        EXPECT_TRUE(IsValidServerUrl(url)) << url;
+    // A host read before the "@" of user information would let the token leave the machine in clear.
+    for (const auto* url :
+         {"http://localhost:1@evil.example", "http://localhost@evil.example/", "http://user:pw@localhost",
+          "http://evil.example", "https://[::1", "https://:443", "ftp://localhost", ""})
+        EXPECT_FALSE(IsValidServerUrl(url)) << url;
+    for (const auto* url : {"https://s/api", "https://s/api/", "https://s/base/api/v1"})
+        EXPECT_TRUE(HasApiPath(url)) << url;
+    for (const auto* url : {"https://s/apis", "https://s", "https://api"})
+        EXPECT_FALSE(HasApiPath(url)) << url;
+    EXPECT_EQ(StripTrailingSlashes("  https://s/// "), "https://s");
+}
+
+TEST(ServerAddress, FindsTheLibrarysLastDiagnosticLine)
+{
+    EXPECT_EQ(LastBrassquillLine("a\n  brassquill: first\nBrassquill: last one \nother\n"), "Brassquill: last one");
+    EXPECT_EQ(LastBrassquillLine("nothing\n"), "");
+}
+
+} // namespace
+} // namespace Kelm::Inkseal

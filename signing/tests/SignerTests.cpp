@@ -1,0 +1,151 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/tests/support/TestHost.h"
+#include "platform/os/Certificates.h"
+#include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/ui/testing/UiTest.h"
+#include "signing/core/Kelm.Inkseal.Settings.h"
+#include "signing/run/Kelm.Inkseal.Service.h"
+#include "signing/run/Kelm.Inkseal.Signer.h"
+#include "tests/support/SigningFixtures.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Inkseal {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct TOutcomes
+{
+    TOutcomes() { SubscribeEventHandler<&TOutcomes::Heard>(this, "Heard"); }
+    ~TOutcomes() { UnsubscribeEventHandlers(this); }
+    void Heard(IInksealOutcomeEvent& AEvent)
+    {
+        Events.push_back({AEvent.GetRunName(), AEvent.GetOutcome(), AEvent.GetReason(), AEvent.GetUnattended()});
+    }
+
+    struct TEvent
+    {
+        std::string RunName;
+        TInksealOutcome Outcome;
+        std::string Reason;
+        bool Unattended;
+    };
+    std::vector<TEvent> Events;
+};
+
+class Signer : public Testing::TUiTest
+{
+protected:
+    Signer()
+    {
+        Testing::UsePrivateUserFolders(FFolder);
+        ForceDirectories(CertificateStoreFolder("Root"));
+        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
+        FSettings.Provider = ispCertificateFile;
+        FSettings.SignToolPath = Testing::BinPath("signtool");
+        FSettings.TokenCertFile = FPki.SignerPfx();
+        FSettings.CertFilePassword = std::string(Testing::TTestPki::PfxPassword);
+        FSettings.TimestampUrl = FTimestamps.Url();
+        FSettings.Save();
+        FProgram = Testing::BuildWindowsProgram(FFolder, "Demo");
+        FOriginal = Testing::ReadBytes(FProgram);
+    }
+
+    bool Verified()
+    {
+        return RunAndCapture({.Program = "osslsigncode",
+                              .Arguments = {"verify", "-CAfile", FPki.RootCertificate(), "-TSA-CAfile",
+                                            FPki.RootCertificate(), "-in", FProgram}})
+                   .ExitCode == 0;
+    }
+
+    std::vector<std::string> WorkingCopies() const { return ListFiles(FFolder.Path(), "Demo.signing-*"); }
+
+    Testing::TTestHost FHost;
+    Testing::TScratchFolder FFolder;
+    Testing::TTestPki FPki{FFolder};
+    Testing::TTimestampServer FTimestamps{FPki};
+    TInksealSettings FSettings = TInksealSettings::Defaults();
+    std::string FProgram;
+    std::string FOriginal;
+    TOutcomes FOutcomes;
+};
+
+TEST_F(Signer, SignsAWorkingCopyFallingOverToTheNextTimestampService)
+{
+    const auto refused = Testing::TTimestampServer::Refused();
+    FSettings.TimestampUrl = refused + ";" + FTimestamps.Url();
+    FSettings.Save();
+    std::string reason = "old";
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "Demo", "https://example.com", reason), isoSigned) << reason;
+    EXPECT_EQ(reason, "");
+    EXPECT_TRUE(Verified());
+    EXPECT_TRUE(WorkingCopies().empty());
+    ASSERT_EQ(FOutcomes.Events.size(), 1u);
+    EXPECT_EQ(FOutcomes.Events[0].RunName, "Demo.exe");
+    EXPECT_TRUE(FOutcomes.Events[0].Unattended);
+    const auto log = Join(FHost.Log(), "\n");
+    EXPECT_THAT(log, HasSubstr("timestamp service(s) did not respond: " + refused));
+    EXPECT_THAT(log, HasSubstr("Demo.exe: timestamp from " + FTimestamps.Url()));
+    EXPECT_THAT(log, ::testing::Not(HasSubstr(std::string(Testing::TTestPki::PfxPassword))));
+}
+
+TEST_F(Signer, AFailedVerificationLeavesTheFileAsItWas)
+{
+    FSettings.TokenCertFile = FPki.UntrustedPfx();
+    FSettings.Save();
+    std::string reason;
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
+    EXPECT_THAT(reason, HasSubstr("the file is unchanged."));
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
+    EXPECT_TRUE(WorkingCopies().empty());
+    ASSERT_EQ(FOutcomes.Events.size(), 1u);
+    EXPECT_EQ(FOutcomes.Events[0].Reason, reason);
+}
+
+TEST_F(Signer, RefusesBeforeAnyCopyWhenNotReadyOrWithoutTarget)
+{
+    std::string reason;
+    EXPECT_EQ(InksealSignFileUnattended(FFolder.Path("missing.exe"), "", "", reason), isoTargetMissing);
+    EXPECT_EQ(reason, "target file not found: " + FFolder.Path("missing.exe"));
+    FSettings.TokenCertFile = FFolder.Path("none.pfx");
+    FSettings.Save();
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
+    EXPECT_EQ(reason, "The certificate file was not found: " + FFolder.Path("none.pfx"));
+    EXPECT_FALSE(InksealIsConfigured(reason));
+    EXPECT_EQ(FOutcomes.Events.size(), 2u);
+    EXPECT_EQ(FOutcomes.Events[1].Outcome, isoNotConfigured);
+    EXPECT_TRUE(WorkingCopies().empty());
+}
+
+TEST_F(Signer, RemovesOnlyWorkingCopiesThatARunNamed)
+{
+    for (const auto* name : {"Demo.signing-1A2B3C4D.exe", "Demo.signing-original.exe", "Demo.signing-old.exe",
+                             "Demo.signing-1A2B3C4D.dll", "Demo.signing-1a2b3c4G.exe"})
+        FFolder.Write(name, "x");
+    RemoveStaleWorkingCopies("Demo", FProgram);
+    EXPECT_THAT(WorkingCopies(),
+                ElementsAre(FFolder.Path("Demo.signing-1A2B3C4D.dll"), FFolder.Path("Demo.signing-1a2b3c4G.exe"),
+                            FFolder.Path("Demo.signing-old.exe"), FFolder.Path("Demo.signing-original.exe")));
+}
+
+TEST_F(Signer, TheServiceAnswersAllThreeInterfaces)
+{
+    const auto service = NewInksealService();
+    const auto unattended = Supports<IInksealUnattended>(service);
+    const auto config = Supports<IInksealProjectConfig>(service);
+    ASSERT_TRUE(unattended && config);
+    std::string reason = "stale";
+    EXPECT_TRUE(service->IsConfigured(reason)) << reason;
+    EXPECT_EQ(reason, "");
+    EXPECT_EQ(unattended->SignFileUnattended(FFolder.Path("x.exe"), "", "", reason), isoTargetMissing);
+    EXPECT_THAT(config->GetConfig(""), HasSubstr("\"error\":\"project is required"));
+}
+
+} // namespace
+} // namespace Kelm::Inkseal
