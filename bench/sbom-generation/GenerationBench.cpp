@@ -94,7 +94,7 @@ int main()
     const auto ours = Generate(small, 5);
     const auto tools = MeasureProcess({"env", "-C", small.Path(), "sh", "-c",
                                        "sha256sum App/App && sha512sum App/App && wc -l libs/*/src/*.pas App/App.map"});
-    ReportAtMost({"5,000 units in 200 packages", ours.Milliseconds}, 2,
+    ReportAtMost({"5,000 units in 200 packages", ours.Milliseconds}, 1.2,
                  {"sha256sum, sha512sum and wc", tools.Milliseconds});
     ReportLimit({"peak memory", ours.PeakMiB}, 100, "MiB");
 

@@ -42,7 +42,7 @@ std::string PlatformOrDefault(const std::string& APlatform, const std::string& A
 {
     if (!APlatform.empty())
         return APlatform;
-    const auto platform = TPathResolver::GetDefaultPlatform(AProjectFile);
+    const auto platform = TPathResolver::GetDefaultPlatform(TProjectContext(AProjectFile));
     LOG.Log(Prefix + "no platform given - using the project's default platform " + platform);
     return platform;
 }

@@ -37,21 +37,24 @@ TFileVersionInfo ParseVersionKeys(std::string_view AKeys)
 
 void ReadDprojVersionInfo(TSBOMMetadata& AMetadata, const TBuiltProduct& AProduct)
 {
-    const auto& [project, binary, platform, config] = AProduct;
-    const auto included = TPathResolver::ReadEffectiveProperty(project, platform, config, "VerInfo_IncludeVerInfo");
+    const auto& project = AProduct.Project;
+    const auto& platform = project.Platform();
+    const auto& config = project.Config();
+    const auto included = TPathResolver::ReadEffectiveProperty(project, "VerInfo_IncludeVerInfo");
     if (!included || !SameText(included->Value, "true"))
         return LOG.Log(fmt::format("VersionInfo: the .dproj includes no version information for {}/{} "
                                    "(VerInfo_IncludeVerInfo) - version, company and copyright stay empty unless set in "
                                    "the SBOM settings",
                                    config, platform),
                        llWarning);
-    const auto keys = TPathResolver::ReadEffectiveProperty(project, platform, config, "VerInfo_Keys");
+    const auto keys = TPathResolver::ReadEffectiveProperty(project, "VerInfo_Keys");
     if (!keys || keys->Value.empty())
         return LOG.Log(fmt::format("VersionInfo: the .dproj has no VerInfo_Keys for {}/{}", config, platform),
                        llWarning);
 
     const auto version = ParseVersionKeys(TPathResolver::ExpandMacros(
-        keys->Value, {platform, config, ExtractFileDir(project), {{"MSBuildProjectName", ExtractFileStem(project)}}}));
+        keys->Value,
+        {platform, config, ExtractFileDir(project.File()), {{"MSBuildProjectName", ExtractFileStem(project.File())}}}));
     AMetadata.ProjectVersion = version.FileVersion;
     TakeStrings(AMetadata, version);
     LOG.Log(fmt::format("VersionInfo: {} v{} (from VerInfo_Keys of the .dproj, group {})", AMetadata.ProjectName,
@@ -88,7 +91,7 @@ void ReadVersionInfo(TSBOMMetadata& AMetadata, const TBuiltProduct& AProduct)
 
 TSBOMMetadata ReadProductMetadata(const TBuiltProduct& AProduct, const TSBOMGenerationSettings& ASettings)
 {
-    TSBOMMetadata metadata{.ProjectName = ExtractFileStem(AProduct.ProjectFile), .OutputFile = AProduct.Binary};
+    TSBOMMetadata metadata{.ProjectName = ExtractFileStem(AProduct.Project.File()), .OutputFile = AProduct.Binary};
     ReadVersionInfo(metadata, AProduct);
     if (!ASettings.NameFromFileInfo && !ASettings.ProjectName.empty())
         metadata.ProjectName = ASettings.ProjectName;

@@ -1,16 +1,15 @@
 // What the built product is called, which version it has and whose it is.
 #pragma once
 
+#include "sbom/engine/detection/paths/ProjectContext.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 
 namespace Kelm::Sbom {
 
 struct TBuiltProduct
 {
-    std::string ProjectFile;
+    TProjectContext Project;
     std::string Binary;
-    std::string Platform;
-    std::string Config;
 };
 
 /// From the binary's version resource, or from the project's version keys when it has none; the settings may override

@@ -20,9 +20,10 @@
 
 namespace Kelm::Sbom {
 
-TProject::TProject(const std::string& AFileName, TReportWriter AWriteReport) : FWriteReport(std::move(AWriteReport))
+TProject::TProject(const std::string& AFileName, TReportWriter AWriteReport)
+    : FWriteReport(std::move(AWriteReport)), FProject(ResolvePathCase(ExpandFileName(AFileName)))
 {
-    FBuild.ProjectFile = ResolvePathCase(ExpandFileName(AFileName));
+    FBuild.ProjectFile = FProject.File();
     FBuild.Kind = IsCppProject(AFileName) ? pkCpp : pkDelphi;
     LOG.Log(fmt::format("Create TProject ({}): {}", ProductNameOf(FBuild.Kind), FBuild.ProjectFile));
 }
@@ -40,13 +41,14 @@ TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const st
                                   APlatform, fmt::join(SupportedPlatforms, ", ")));
     }
 
-    LocateOutput(*platform, AConfig);
+    const auto project = FProject.For(*platform, AConfig);
+    LocateOutput(project);
     if (const auto refusal = CheckMapFile(*platform))
         return *refusal;
     if (const auto refusal = ReadMapFile())
         return *refusal;
 
-    const auto failure = Scan(*platform, AConfig);
+    const auto failure = Scan(project);
     if (failure.empty())
         return WriteFiles();
     const auto& binary = FBuild.Metadata.OutputFile;
@@ -61,7 +63,7 @@ TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const st
 
 void TProject::LoadSettings(const std::string& AConfig)
 {
-    FBuild.Settings = LoadSBOMSettingsFromDproj(FBuild.ProjectFile);
+    FBuild.Settings = LoadSBOMSettingsFromDproj(FProject);
     FBuild.SBOMEnabled = FBuild.Settings.EnabledFor(AConfig);
 
     auto& completeness = FBuild.Settings.DependencyCompleteness;
@@ -79,23 +81,23 @@ void TProject::PlaceSBOM(const std::string& AOutputDir)
     FBuild.SBOMFile = ResolvePathCase(CombinePath(folder, ExtractFileStem(FBuild.ProjectFile).append(SbomExtension)));
 }
 
-void TProject::LocateOutput(const std::string& APlatform, const std::string& AConfig)
+void TProject::LocateOutput(const TProjectContext& AProject)
 {
-    const auto& project = FBuild.ProjectFile;
-    const auto folder = TPathResolver::GetOutputPath(project, APlatform, AConfig);
-    const auto output = TPathResolver::GetProjectOutputInfo(project, APlatform);
+    const auto folder = TPathResolver::GetOutputPath(AProject);
+    const auto output = TPathResolver::GetProjectOutputInfo(AProject);
     PlaceSBOM(folder);
     FBuild.IsProgram = output.IsProgram();
-    FBuild.Modules.SearchPaths = TPathResolver::GetAllSearchPaths(project, APlatform, AConfig);
+    FBuild.Modules.SearchPaths = TPathResolver::GetAllSearchPaths(AProject);
 
     const auto binary = ResolvePathCase(CombinePath(folder, output.OutputFileName()));
-    FBuild.Metadata = ReadProductMetadata({project, binary, APlatform, AConfig}, FBuild.Settings);
+    FBuild.Metadata = ReadProductMetadata({AProject, binary}, FBuild.Settings);
     FBuild.Metadata.Timestamp = UtcTimestamp();
 
     // Some linkers name the map after the project, whatever prefix and suffix the binary has.
     FBuild.MapFile = ResolvePathCase(CombinePath(folder, output.MapFileName()));
     if (!FileExists(FBuild.MapFile))
-        FBuild.MapFile = LocateFile(CombinePath(folder, ExtractFileStem(project) + ".map")).value_or(FBuild.MapFile);
+        FBuild.MapFile =
+            LocateFile(CombinePath(folder, ExtractFileStem(AProject.File()) + ".map")).value_or(FBuild.MapFile);
     LOG.Log("MapFile: " + FBuild.MapFile);
 }
 
@@ -117,7 +119,7 @@ std::optional<TGenerationOutcome> TProject::CheckMapFile(const std::string& APla
 std::optional<TGenerationOutcome> TProject::ReadMapFile()
 {
     if (FBuild.Kind == pkDelphi)
-        FBuild.Modules.ProjectSource = TPathResolver::GetMainSourceFile(FBuild.ProjectFile);
+        FBuild.Modules.ProjectSource = TPathResolver::GetMainSourceFile(FProject);
     FBuild.Modules.LoadFromMap(FBuild.MapFile, FBuild.Kind);
     // Every program links at least its runtime, so an empty list means that the file is no map of this build.
     if (!FBuild.Modules.Modules.empty())
@@ -128,17 +130,16 @@ std::optional<TGenerationOutcome> TProject::ReadMapFile()
                               FBuild.MapFile));
 }
 
-std::string TProject::Scan(const std::string& APlatform, const std::string& AConfig)
+std::string TProject::Scan(const TProjectContext& AProject)
 {
-    const auto& project = FBuild.ProjectFile;
     const TVirtualSBOMIndex virtualSboms(GetVirtualSBOMDir());
-    FBuild.Packages.Scan(FBuild.Modules, {ExtractFileDir(project), FBuild.Kind, FBuild.SBOMFile}, virtualSboms);
+    FBuild.Packages.Scan(FBuild.Modules, {ExtractFileDir(AProject.File()), FBuild.Kind, FBuild.SBOMFile}, virtualSboms);
     LOG.Log(fmt::format("PackageList rebuilt: {} packages", FBuild.Packages.Packages().size()));
     if (FBuild.Kind == pkDelphi)
-        FBuild.Packages.AnalyseUses(FBuild.Modules, TPathResolver::GetUnitScopeNames(project, APlatform, AConfig));
+        FBuild.Packages.AnalyseUses(FBuild.Modules, TPathResolver::GetUnitScopeNames(AProject));
 
     const auto& binary = FBuild.Metadata.OutputFile;
-    auto imports = ScanBinaryImports(binary, ExtractFileDir(binary), APlatform, virtualSboms);
+    auto imports = ScanBinaryImports(binary, ExtractFileDir(binary), AProject.Platform(), virtualSboms);
     FBuild.Libraries = std::move(imports.Libraries);
     CollectGenerationGaps(FBuild, virtualSboms, FGaps);
     return imports.Failure;

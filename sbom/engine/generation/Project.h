@@ -42,11 +42,11 @@ public:
 private:
     void LoadSettings(const std::string& AConfig);
     void PlaceSBOM(const std::string& AOutputDir);
-    void LocateOutput(const std::string& APlatform, const std::string& AConfig);
+    void LocateOutput(const TProjectContext& AProject);
     std::optional<TGenerationOutcome> CheckMapFile(const std::string& APlatform) const;
     std::optional<TGenerationOutcome> ReadMapFile();
     /// Returns why the list of libraries may be incomplete.
-    std::string Scan(const std::string& APlatform, const std::string& AConfig);
+    std::string Scan(const TProjectContext& AProject);
     TGenerationOutcome Refuse(TGenerationOutcome AOutcome, const std::string& AReason) const;
     TGenerationOutcome WriteFiles();
     bool WriteSBOM();
@@ -54,6 +54,8 @@ private:
 
     TReportWriter FWriteReport;
     TScannedBuild FBuild;
+    /// The project file as this run reads it, once.
+    TProjectContext FProject;
     TGenerationGaps FGaps;
 };
 

@@ -132,18 +132,17 @@ void WriteSBOMSettings(const TSettings& ASettings,
             ASet(setting.Name, setting.StoredForm(ASettings.*setting.Text));
 }
 
-TSettings LoadSBOMSettingsFromDproj(const std::string& AProjectFile)
+TSettings LoadSBOMSettingsFromDproj(const TProjectContext& AProject)
 {
-    if (!FileExists(AProjectFile))
+    if (!FileExists(AProject.File()))
         return {};
     try {
-        const TProjectDocument project(AProjectFile);
-        for (const auto& group : project.PropertyGroups())
+        for (const auto& group : AProject.Document().PropertyGroups())
             if (HoldsSettings(group))
                 return ReadSBOMSettings([&](const std::string& AName) { return group.Child(AName).Text(); });
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("SBOM settings: cannot read {} ({}) - defaults used, SBOM generation is off", AProjectFile,
-                            error.what()),
+        LOG.Log(fmt::format("SBOM settings: cannot read {} ({}) - defaults used, SBOM generation is off",
+                            AProject.File(), error.what()),
                 llError);
     }
     return {};

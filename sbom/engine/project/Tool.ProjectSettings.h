@@ -2,6 +2,7 @@
 // project's options and the engine reads them from the saved file; both use the conversions here. Any thread.
 #pragma once
 
+#include "sbom/engine/detection/paths/ProjectContext.h"
 #include "sbom/engine/environment/SbomConfig.h"
 
 #include <functional>
@@ -57,7 +58,7 @@ TSBOMGenerationSettings ReadSBOMSettings(const std::function<std::string(const s
 void WriteSBOMSettings(const TSBOMGenerationSettings& ASettings,
                        const std::function<void(const std::string& AName, const std::string& AText)>& ASet);
 /// The defaults, which leave generation off, when the file is missing or (with an error in the log) unreadable.
-TSBOMGenerationSettings LoadSBOMSettingsFromDproj(const std::string& AProjectFile);
+TSBOMGenerationSettings LoadSBOMSettingsFromDproj(const TProjectContext& AProject);
 
 // Both return the names of the items they took from the user's defaults.
 /// Fills only what is empty.

@@ -19,11 +19,10 @@ std::string GetCppCompilerSuffix(const TProjectDocument& AProject, const std::st
     return SameText(APlatform, "Win32") && !SameText(classic, "true") ? "_Clang32" : "";
 }
 
-TMacroContext GetCppMacroContext(const TProjectDocument& AProject, const std::string& AProjectFile,
-                                 const std::string& APlatform, const std::string& AConfig)
+TMacroContext GetCppMacroContext(const TProjectContext& AProject)
 {
-    const auto suffix = Trim(AProject.ReadUnconditionalProperty("CC_Suffix"));
-    return {APlatform, AConfig, ProjectFolderOf(AProjectFile), {{"CC_Suffix", suffix}}};
+    const auto suffix = Trim(AProject.Document().ReadUnconditionalProperty("CC_Suffix"));
+    return {AProject.Platform(), AProject.Config(), ProjectFolderOf(AProject.File()), {{"CC_Suffix", suffix}}};
 }
 
 TStringArray GetIDECppPaths(const std::string& APlatform, const TStringArray& AElements, const std::string& ASuffix)
@@ -61,16 +60,16 @@ std::string GetCppBplOutputDir(const std::string& APlatform, const std::string& 
 
 } // namespace
 
-void AddCppSearchPaths(TPathList& APaths, const std::string& AProjectFile, const std::string& APlatform,
-                       const std::string& AConfig)
+void AddCppSearchPaths(TPathList& APaths, const TProjectContext& AProject)
 {
+    const auto& platform = AProject.Platform();
     std::string suffix;
     try {
-        if (ProjectFileExists(AProjectFile, ".cbproj")) {
-            const TProjectDocument project(AProjectFile);
-            const auto key = project.GetConfigKey(AConfig);
-            suffix = GetCppCompilerSuffix(project, APlatform, key);
-            const auto context = GetCppMacroContext(project, AProjectFile, APlatform, AConfig);
+        if (ProjectFileExists(AProject.File(), ".cbproj")) {
+            const auto& project = AProject.Document();
+            const auto key = project.GetConfigKey(AProject.Config());
+            suffix = GetCppCompilerSuffix(project, platform, key);
+            const auto context = GetCppMacroContext(AProject);
             const auto before = APaths.Count();
             for (const auto* name : {"IncludePath", "ILINK_LibraryPath"})
                 APaths.Add(project.ReadCppPathList(name, key, context));
@@ -80,32 +79,34 @@ void AddCppSearchPaths(TPathList& APaths, const std::string& AProjectFile, const
         LOG.Log(fmt::format("PathResolver: Error reading .cbproj: {}", error.what()), llError);
     }
     APaths.Add(
-        GetIDECppPaths(APlatform, {"CBuilderBrowsingPath", "CBuilderIncludePath", "CBuilderLibraryPath"}, suffix));
+        GetIDECppPaths(platform, {"CBuilderBrowsingPath", "CBuilderIncludePath", "CBuilderLibraryPath"}, suffix));
 }
 
-std::string GetCppOutputPath(const std::string& AProjectFile, const std::string& APlatform, const std::string& AConfig)
+std::string GetCppOutputPath(const TProjectContext& AProject)
 {
-    if (!ProjectFileExists(AProjectFile, ".cbproj"))
-        return ProjectFolderOf(AProjectFile);
-    const bool isPackage = TPathResolver::GetProjectOutputInfo(AProjectFile, APlatform).IsPackage;
+    const auto& file = AProject.File();
+    const auto& platform = AProject.Platform();
+    if (!ProjectFileExists(file, ".cbproj"))
+        return ProjectFolderOf(file);
+    const bool isPackage = TPathResolver::GetProjectOutputInfo(AProject).IsPackage;
     try {
-        const TProjectDocument project(AProjectFile);
-        const auto key = project.GetConfigKey(AConfig);
+        const auto& project = AProject.Document();
+        const auto key = project.GetConfigKey(AProject.Config());
         if (key.empty())
             LOG.Log(fmt::format("PathResolver: configuration \"{}\" not among the BuildConfiguration items of {} - "
                                 "config level skipped",
-                                AConfig, ExtractFileName(AProjectFile)),
+                                AProject.Config(), ExtractFileName(file)),
                     llWarning);
 
-        auto folder = Trim(project.ReadCppProperty("FinalOutputDir", APlatform, key));
+        auto folder = Trim(project.ReadCppProperty("FinalOutputDir", platform, key));
         if (folder.empty() && isPackage)
-            return GetCppBplOutputDir(APlatform, GetCppCompilerSuffix(project, APlatform, key));
+            return GetCppBplOutputDir(platform, GetCppCompilerSuffix(project, platform, key));
         if (folder.empty())
-            folder = Trim(project.ReadCppProperty("IntermediateOutputDir", APlatform, key));
-        return ResolveOutputFolder(folder, GetCppMacroContext(project, AProjectFile, APlatform, AConfig));
+            folder = Trim(project.ReadCppProperty("IntermediateOutputDir", platform, key));
+        return ResolveOutputFolder(folder, GetCppMacroContext(AProject));
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("PathResolver: Error reading FinalOutputDir: {}", error.what()), llError);
-        return ProjectFolderOf(AProjectFile);
+        return ProjectFolderOf(file);
     }
 }
 

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "sbom/engine/detection/paths/PathList.h"
+#include "sbom/engine/detection/paths/ProjectContext.h"
 
 namespace Kelm::Sbom {
 
 /// Adds the project's include and library folders, then the IDE's.
-void AddCppSearchPaths(TPathList& APaths, const std::string& AProjectFile, const std::string& APlatform,
-                       const std::string& AConfig);
+void AddCppSearchPaths(TPathList& APaths, const TProjectContext& AProject);
 
-std::string GetCppOutputPath(const std::string& AProjectFile, const std::string& APlatform, const std::string& AConfig);
+std::string GetCppOutputPath(const TProjectContext& AProject);
 
 } // namespace Kelm::Sbom

@@ -114,15 +114,15 @@ std::string CppAppTypeOf(const TProjectDocument& AProject)
     return stated.empty() ? "Application" : stated;
 }
 
-TProjectOutputInfo GetCppProjectOutputInfo(const std::string& AProjectFile)
+TProjectOutputInfo GetCppProjectOutputInfo(const TProjectContext& AProject)
 {
-    TProjectOutputInfo info{.OutputExt = ".exe", .OutputBaseName = ExtractFileStem(AProjectFile)};
-    if (!FileExists(AProjectFile)) {
-        LOG.Log("PathResolver: .cbproj not found for output info: " + AProjectFile, llWarning);
+    TProjectOutputInfo info{.OutputExt = ".exe", .OutputBaseName = ExtractFileStem(AProject.File())};
+    if (!FileExists(AProject.File())) {
+        LOG.Log("PathResolver: .cbproj not found for output info: " + AProject.File(), llWarning);
         return info;
     }
     try {
-        const TProjectDocument project(AProjectFile);
+        const auto& project = AProject.Document();
         info.AppType = CppAppTypeOf(project);
         const bool isStatic = SameText(info.AppType, "StaticLibrary");
         info.IsPackage = SameText(info.AppType, "Package");
@@ -144,23 +144,26 @@ std::string TProjectOutputInfo::MapFileName() const
     return (IsLinuxPlatform(Platform) ? OutputFileName() : OutputBaseName) + ".map";
 }
 
-TProjectOutputInfo TPathResolver::GetProjectOutputInfo(const std::string& AProjectFile, const std::string& APlatform)
+TProjectOutputInfo TPathResolver::GetProjectOutputInfo(const TProjectContext& AProject)
 {
-    if (IsCppProject(AProjectFile))
-        return GetCppProjectOutputInfo(AProjectFile);
+    const auto& file = AProject.File();
+    if (IsCppProject(file))
+        return GetCppProjectOutputInfo(AProject);
 
-    TProjectOutputInfo info{.OutputBaseName = ExtractFileStem(AProjectFile), .Platform = APlatform};
-    info.IsPackage = HasExtension(AProjectFile, ".dpk");
+    TProjectOutputInfo info{.OutputBaseName = ExtractFileStem(file), .Platform = AProject.Platform()};
+    info.IsPackage = HasExtension(file, ".dpk");
     info.AppType = info.IsPackage ? "Package" : "";
     info.OutputExt = WindowsExtensionOf(info);
 
-    const auto dproj = ResolvePathCase(ChangeFileExt(AProjectFile, ".dproj"));
+    const auto dproj = ResolvePathCase(ChangeFileExt(file, ".dproj"));
     if (!FileExists(dproj)) {
         LOG.Log("PathResolver: .dproj not found for output info: " + dproj, llWarning);
         return info;
     }
     try {
-        ApplyOutputOptions(info, ReadOutputOptions(TProjectDocument(dproj), APlatform));
+        // A ".dpr" or ".dpk" has its options in the project file beside it.
+        const auto& project = dproj == file ? AProject : TProjectContext(dproj);
+        ApplyOutputOptions(info, ReadOutputOptions(project.Document(), AProject.Platform()));
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("PathResolver: Error reading output info: {}", error.what()), llError);
     }

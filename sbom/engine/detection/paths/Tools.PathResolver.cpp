@@ -38,19 +38,21 @@ struct TProjectPathKind
     std::string_view ErrorPrefix;
 };
 
-TStringArray GetProjectPathList(const std::string& ADprojFile, const std::string& APlatform, const std::string& AConfig,
-                                const TProjectPathKind& AKind)
+TStringArray GetProjectPathList(const TProjectContext& AProject, const TProjectPathKind& AKind)
 {
-    if (!ProjectFileExists(ADprojFile, ".dproj"))
+    const auto& file = AProject.File();
+    const auto& platform = AProject.Platform();
+    const auto& config = AProject.Config();
+    if (!ProjectFileExists(file, ".dproj"))
         return {};
     try {
-        const auto list = TProjectDocument(ADprojFile)
-                              .ReadAccumulatedList(APlatform, AConfig, AKind.Element, TProjectDocument::lrPrepend);
-        const TPathList paths(ExpandPathList(list, {APlatform, AConfig, ProjectFolderOf(ADprojFile)}));
+        const auto list =
+            AProject.Document().ReadAccumulatedList(platform, config, AKind.Element, TProjectDocument::lrPrepend);
+        const TPathList paths(ExpandPathList(list, {platform, config, ProjectFolderOf(file)}));
         LOG.Log(fmt::format("PathResolver: {}: {}", AKind.Label, paths.Count()));
         return paths.Folders();
     } catch (const std::exception& error) {
-        LogReadError(fmt::format("{}{}", AKind.ErrorPrefix, ADprojFile), error);
+        LogReadError(fmt::format("{}{}", AKind.ErrorPrefix, file), error);
         return {};
     }
 }
@@ -63,10 +65,10 @@ std::string GetPackageOutputDir(const std::string& APlatform)
     return ResolveWrittenPath(TPathResolver::ExpandMacros(setting->Value, {.Platform = APlatform}));
 }
 
-std::string ReadMainSourceName(const std::string& ADprojFile)
+std::string ReadMainSourceName(const TProjectContext& AProject)
 {
     try {
-        return Trim(TProjectDocument(ADprojFile).ReadUnconditionalProperty("MainSource"));
+        return Trim(AProject.Document().ReadUnconditionalProperty("MainSource"));
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("PathResolver: MainSource not readable - {}", error.what()), llWarning);
         return {};
@@ -85,93 +87,86 @@ TStringArray TPathResolver::GetIDEBrowsingPaths(const std::string& APlatform)
     return GetIDEPathList(APlatform, {"DelphiBrowsingPath", "Browsing Path"}, "IDE browsing paths");
 }
 
-TStringArray TPathResolver::GetProjectPaths(const std::string& ADprojFile, const std::string& APlatform,
-                                            const std::string& AConfig)
+TStringArray TPathResolver::GetProjectPaths(const TProjectContext& AProject)
 {
-    return GetProjectPathList(ADprojFile, APlatform, AConfig, {"DCC_UnitSearchPath", "Project paths", ""});
+    return GetProjectPathList(AProject, {"DCC_UnitSearchPath", "Project paths", ""});
 }
 
-TStringArray TPathResolver::GetProjectBrowsingPaths(const std::string& ADprojFile, const std::string& APlatform,
-                                                    const std::string& AConfig)
+TStringArray TPathResolver::GetProjectBrowsingPaths(const TProjectContext& AProject)
 {
-    return GetProjectPathList(ADprojFile, APlatform, AConfig,
-                              {"DCC_BrowsingPath", "Project browsing paths", "DCC_BrowsingPath from "});
+    return GetProjectPathList(AProject, {"DCC_BrowsingPath", "Project browsing paths", "DCC_BrowsingPath from "});
 }
 
-TStringArray TPathResolver::GetAllSearchPaths(const std::string& AProjectFile, const std::string& APlatform,
-                                              const std::string& AConfig)
+TStringArray TPathResolver::GetAllSearchPaths(const TProjectContext& AProject)
 {
-    TPathList paths({ProjectFolderOf(AProjectFile)});
-    if (IsCppProject(AProjectFile)) {
-        AddCppSearchPaths(paths, AProjectFile, APlatform, AConfig);
+    TPathList paths({ProjectFolderOf(AProject.File())});
+    if (IsCppProject(AProject.File())) {
+        AddCppSearchPaths(paths, AProject);
     } else {
-        paths.Add(GetProjectPaths(AProjectFile, APlatform, AConfig));
-        paths.Add(GetProjectBrowsingPaths(AProjectFile, APlatform, AConfig));
+        paths.Add(GetProjectPaths(AProject));
+        paths.Add(GetProjectBrowsingPaths(AProject));
         // Browsing paths hold the sources, which say more about a unit than the compiled file on the library path.
-        paths.Add(GetIDEBrowsingPaths(APlatform));
-        paths.Add(GetIDEPaths(APlatform));
+        paths.Add(GetIDEBrowsingPaths(AProject.Platform()));
+        paths.Add(GetIDEPaths(AProject.Platform()));
     }
     LOG.Log(fmt::format("PathResolver: Total paths: {}", paths.Count()));
     return paths.Folders();
 }
 
-std::string TPathResolver::GetOutputPath(const std::string& AProjectFile, const std::string& APlatform,
-                                         const std::string& AConfig)
+std::string TPathResolver::GetOutputPath(const TProjectContext& AProject)
 {
-    if (IsCppProject(AProjectFile))
-        return GetCppOutputPath(AProjectFile, APlatform, AConfig);
-    const auto projectDir = ProjectFolderOf(AProjectFile);
-    if (!ProjectFileExists(AProjectFile, ".dproj"))
+    const auto& file = AProject.File();
+    const auto& platform = AProject.Platform();
+    const auto& config = AProject.Config();
+    if (IsCppProject(file))
+        return GetCppOutputPath(AProject);
+    const auto projectDir = ProjectFolderOf(file);
+    if (!ProjectFileExists(file, ".dproj"))
         return projectDir;
 
-    const bool isPackage = GetProjectOutputInfo(AProjectFile, "").IsPackage;
-    const auto folder =
-        ReadEffectiveProperty(AProjectFile, APlatform, AConfig, isPackage ? "DCC_BplOutput" : "DCC_ExeOutput");
+    const bool isPackage = GetProjectOutputInfo(AProject.For("", config)).IsPackage;
+    const auto folder = ReadEffectiveProperty(AProject, isPackage ? "DCC_BplOutput" : "DCC_ExeOutput");
     if (folder && !folder->Value.empty())
-        return ResolveOutputFolder(folder->Value, {APlatform, AConfig, projectDir});
-    return isPackage ? GetPackageOutputDir(APlatform) : projectDir;
+        return ResolveOutputFolder(folder->Value, {platform, config, projectDir});
+    return isPackage ? GetPackageOutputDir(platform) : projectDir;
 }
 
-std::optional<TEffectiveProperty> TPathResolver::ReadEffectiveProperty(const std::string& ADprojFile,
-                                                                       const std::string& APlatform,
-                                                                       const std::string& AConfig,
+std::optional<TEffectiveProperty> TPathResolver::ReadEffectiveProperty(const TProjectContext& AProject,
                                                                        std::string_view AElementName)
 {
     try {
-        if (FileExists(ADprojFile))
-            return TProjectDocument(ADprojFile).ReadEffectiveProperty(APlatform, AConfig, AElementName);
+        if (FileExists(AProject.File()))
+            return AProject.Document().ReadEffectiveProperty(AProject.Platform(), AProject.Config(), AElementName);
     } catch (const std::exception& error) {
-        LogReadError(fmt::format("{} from {}", AElementName, ADprojFile), error);
+        LogReadError(fmt::format("{} from {}", AElementName, AProject.File()), error);
     }
     return std::nullopt;
 }
 
-TStringArray TPathResolver::GetUnitScopeNames(const std::string& ADprojFile, const std::string& APlatform,
-                                              const std::string& AConfig)
+TStringArray TPathResolver::GetUnitScopeNames(const TProjectContext& AProject)
 {
-    if (!ProjectFileExists(ADprojFile, ".dproj"))
+    if (!ProjectFileExists(AProject.File(), ".dproj"))
         return {};
     try {
-        const TProjectDocument project(ADprojFile);
-        auto names = SplitTrimmed(
-            project.ReadAccumulatedList(APlatform, AConfig, "DCC_Namespace", TProjectDocument::lrReplace), ";");
+        auto names = SplitTrimmed(AProject.Document().ReadAccumulatedList(AProject.Platform(), AProject.Config(),
+                                                                          "DCC_Namespace", TProjectDocument::lrReplace),
+                                  ";");
         std::erase_if(names, [](const std::string& name) { return name.starts_with("$("); });
         return names;
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: cannot read the unit scope names of {}: {}", ADprojFile, error.what()),
+        LOG.Log(fmt::format("PathResolver: cannot read the unit scope names of {}: {}", AProject.File(), error.what()),
                 llWarning);
         return {};
     }
 }
 
-std::string TPathResolver::GetDefaultPlatform(const std::string& ADprojFile)
+std::string TPathResolver::GetDefaultPlatform(const TProjectContext& AProject)
 {
     constexpr auto fallback = "Win32";
-    if (!FileExists(ADprojFile))
+    if (!FileExists(AProject.File()))
         return fallback;
     try {
-        const TProjectDocument project(ADprojFile);
-        for (const auto& group : project.PropertyGroups())
+        for (const auto& group : AProject.Document().PropertyGroups())
             for (const auto& element : group.Children("Platform")) {
                 const auto condition = ReplaceAll(element.Attribute("Condition"), " ", "");
                 if (auto name = Trim(element.Text()); !name.empty() && SameText(condition, "'$(Platform)'==''"))
@@ -183,19 +178,20 @@ std::string TPathResolver::GetDefaultPlatform(const std::string& ADprojFile)
     return fallback;
 }
 
-std::string TPathResolver::GetMainSourceFile(const std::string& ADprojFile)
+std::string TPathResolver::GetMainSourceFile(const TProjectContext& AProject)
 {
-    if (!FileExists(ADprojFile))
+    const auto& dproj = AProject.File();
+    if (!FileExists(dproj))
         return {};
-    if (const auto name = ReadMainSourceName(ADprojFile); !name.empty()) {
-        const auto source = ResolveWrittenPath(name, ProjectFolderOf(ADprojFile));
+    if (const auto name = ReadMainSourceName(AProject); !name.empty()) {
+        const auto source = ResolveWrittenPath(name, ProjectFolderOf(dproj));
         if (FileExists(source))
             return source;
-        LOG.Log(fmt::format("PathResolver: the project source {} named in {} does not exist", source, ADprojFile),
+        LOG.Log(fmt::format("PathResolver: the project source {} named in {} does not exist", source, dproj),
                 llWarning);
     }
     for (const auto* extension : {".dpr", ".dpk"})
-        if (auto source = LocateFile(ExpandFileName(ChangeFileExt(ADprojFile, extension))))
+        if (auto source = LocateFile(ExpandFileName(ChangeFileExt(dproj, extension))))
             return *source;
     return {};
 }

@@ -1,11 +1,13 @@
 // Sees a saved project as the developer's IDE does: where the compiler searched, where the output went and what it is
-// called. Nothing here raises: a problem is logged and a default is returned. Files are read anew at each call.
+// called. Nothing here raises: a problem is logged and a default is returned. The project is read once for all the
+// questions that share its context; the IDE's settings are read anew at each call.
 //
 // Folders come back with '/' and spelled as on disk, whatever separator and letter case the project used. The IDE's
 // macro list is kept per module without a lock, so callers make one call at a time.
 #pragma once
 
 #include "platform/runtime/Text.h"
+#include "sbom/engine/detection/paths/ProjectContext.h"
 
 #include <optional>
 #include <string>
@@ -72,29 +74,22 @@ public:
 
     static TStringArray GetIDEPaths(const std::string& APlatform);
     static TStringArray GetIDEBrowsingPaths(const std::string& APlatform);
-    static TStringArray GetProjectPaths(const std::string& ADprojFile, const std::string& APlatform,
-                                        const std::string& AConfig);
-    static TStringArray GetProjectBrowsingPaths(const std::string& ADprojFile, const std::string& APlatform,
-                                                const std::string& AConfig);
+    static TStringArray GetProjectPaths(const TProjectContext& AProject);
+    static TStringArray GetProjectBrowsingPaths(const TProjectContext& AProject);
     /// The project's folder, its search and browsing paths, then the IDE's browsing and library paths; each once.
-    static TStringArray GetAllSearchPaths(const std::string& AProjectFile, const std::string& APlatform,
-                                          const std::string& AConfig);
+    static TStringArray GetAllSearchPaths(const TProjectContext& AProject);
 
-    static std::string GetOutputPath(const std::string& AProjectFile, const std::string& APlatform,
-                                     const std::string& AConfig);
+    static std::string GetOutputPath(const TProjectContext& AProject);
     /// Also takes a ".dpr" or ".dpk" beside its project file. An empty platform lets every platform's base count.
-    static TProjectOutputInfo GetProjectOutputInfo(const std::string& AProjectFile, const std::string& APlatform);
+    static TProjectOutputInfo GetProjectOutputInfo(const TProjectContext& AProject);
 
     /// The last value in the file among the groups that apply, trimmed; an empty element counts as a value.
-    static std::optional<TEffectiveProperty> ReadEffectiveProperty(const std::string& ADprojFile,
-                                                                   const std::string& APlatform,
-                                                                   const std::string& AConfig,
+    static std::optional<TEffectiveProperty> ReadEffectiveProperty(const TProjectContext& AProject,
                                                                    std::string_view AElementName);
-    static TStringArray GetUnitScopeNames(const std::string& ADprojFile, const std::string& APlatform,
-                                          const std::string& AConfig);
-    static std::string GetDefaultPlatform(const std::string& ADprojFile);
+    static TStringArray GetUnitScopeNames(const TProjectContext& AProject);
+    static std::string GetDefaultPlatform(const TProjectContext& AProject);
     /// The path of an existing main source file, or empty.
-    static std::string GetMainSourceFile(const std::string& ADprojFile);
+    static std::string GetMainSourceFile(const TProjectContext& AProject);
 
     /// The library folders of the SDK that the IDE links against by default.
     static TStringArray GetPlatformSdkLibraryDirs(const std::string& APlatform);

@@ -75,7 +75,7 @@ TEST_F(ProjectPaths, TheLastGroupOfTheConfigurationChainSetsAProperty)
         Group("Cfg_2", "<out> release </out><Blank/>") + Group("Cfg_2_Win64", "<Out>release64</Out>") +
         "<PropertyGroup Condition=\"'$(Config)'=='Base' or '$(Base)'!=''\"><Out>defining</Out></PropertyGroup>");
     const auto read = [&](const char* APlatform, const char* AConfig, const char* AName) {
-        const auto property = TPathResolver::ReadEffectiveProperty(project, APlatform, AConfig, AName);
+        const auto property = TPathResolver::ReadEffectiveProperty({project, APlatform, AConfig}, AName);
         return property ? property->Value + "@" + property->Source : "none";
     };
     EXPECT_EQ(read("Win64", "release", "Out"), "release64@Cfg_2_Win64");
@@ -93,8 +93,8 @@ TEST_F(ProjectPaths, OldAndOddConfigurationListsAreUnderstood)
         "Old.dproj", "<Project>" +
                          Group("Cfg_2", "<DCC_Define>RELEASE;$(DCC_Define)</DCC_Define><CfgParent>Cfg_2</CfgParent>") +
                          Group("Cfg_2_Win32", "<Out>found</Out>") + "</Project>");
-    EXPECT_EQ(TPathResolver::ReadEffectiveProperty(project, "Win32", "Release", "Out").value().Value, "found");
-    EXPECT_FALSE(TPathResolver::ReadEffectiveProperty(project, "Win32", "Debug", "Out"));
+    EXPECT_EQ(TPathResolver::ReadEffectiveProperty({project, "Win32", "Release"}, "Out").value().Value, "found");
+    EXPECT_FALSE(TPathResolver::ReadEffectiveProperty({project, "Win32", "Debug"}, "Out"));
 }
 
 TEST_F(ProjectPaths, SearchPathsComeInOrderOnceAndSpelledAsOnDisk)
@@ -110,10 +110,23 @@ TEST_F(ProjectPaths, SearchPathsComeInOrderOnceAndSpelledAsOnDisk)
         Project(Group("Base", "<DCC_UnitSearchPath>..\\LIBS\\json;.;$(DCC_UnitSearchPath)</DCC_UnitSearchPath>"
                               "<DCC_BrowsingPath>C:\\Elsewhere</DCC_BrowsingPath>") +
                 Group("Cfg_2", "<DCC_UnitSearchPath>$(Config)</DCC_UnitSearchPath>"));
-    EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths(project, "Win64", "Release")),
+    EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths({project, "Win64", "Release"})),
                 ElementsAre("~/App", "~/App/Release", "~/Libs/Json", "C:/Elsewhere", "~/Studio/37.0/source",
                             "~/Studio/37.0/lib/Win64", "relative"));
     EXPECT_THAT(TakeProblems(), IsEmpty());
+}
+
+TEST_F(ProjectPaths, AContextAndItsCopiesReadTheProjectOnce)
+{
+    const auto searchPath = [](const char* AFolder) {
+        return Group("Base", fmt::format("<DCC_UnitSearchPath>{}</DCC_UnitSearchPath>", AFolder));
+    };
+    const TProjectContext project(Project(searchPath("first")), "Win32", "Debug");
+    EXPECT_THAT(Short(TPathResolver::GetProjectPaths(project)), ElementsAre("~/App/first"));
+
+    Project(searchPath("second"));
+    EXPECT_THAT(Short(TPathResolver::GetProjectPaths(project.For("Win64", "Release"))), ElementsAre("~/App/first"));
+    EXPECT_THAT(Short(TPathResolver::GetProjectPaths({project.File(), "Win32", "Debug"})), ElementsAre("~/App/second"));
 }
 
 TEST_F(ProjectPaths, TheRegistryStandsInForAMissingSettingsFileButNotForANamedOne)
@@ -137,8 +150,8 @@ TEST_F(ProjectPaths, ScopeNamesAreInheritedOnlyOnRequest)
     const auto project = Project(Group("Base", "<DCC_Namespace>System; Data;$(Other)</DCC_Namespace>") +
                                  Group("Cfg_1", "<DCC_Namespace>Fmx</DCC_Namespace>") +
                                  Group("Cfg_2", "<DCC_Namespace>Vcl;$(DCC_Namespace)</DCC_Namespace>"));
-    EXPECT_THAT(TPathResolver::GetUnitScopeNames(project, "Win32", "Release"), ElementsAre("Vcl", "System", "Data"));
-    EXPECT_THAT(TPathResolver::GetUnitScopeNames(project, "Win32", "Debug"), ElementsAre("Fmx"));
+    EXPECT_THAT(TPathResolver::GetUnitScopeNames({project, "Win32", "Release"}), ElementsAre("Vcl", "System", "Data"));
+    EXPECT_THAT(TPathResolver::GetUnitScopeNames({project, "Win32", "Debug"}), ElementsAre("Fmx"));
 }
 
 TEST_F(ProjectPaths, OutputIsNamedByTypePlatformAndAffixes)
@@ -161,10 +174,10 @@ TEST_F(ProjectPaths, OutputIsNamedByTypePlatformAndAffixes)
         {Group("Base_Win64", "<DllSuffix>64</DllSuffix>") + Group("Cfg_1", "<DllSuffix>d</DllSuffix>"), "",
          "App64.exe App64.map"}};
     for (const auto& [groups, platform, expected] : cases) {
-        const auto info = TPathResolver::GetProjectOutputInfo(Project(groups), platform);
+        const auto info = TPathResolver::GetProjectOutputInfo({Project(groups), platform, ""});
         EXPECT_EQ(info.OutputFileName() + " " + info.MapFileName(), expected);
     }
-    EXPECT_EQ(TPathResolver::GetProjectOutputInfo(FTemp / "Lone.dpk", "Win32").OutputFileName(), "Lone.bpl");
+    EXPECT_EQ(TPathResolver::GetProjectOutputInfo({FTemp / "Lone.dpk", "Win32", ""}).OutputFileName(), "Lone.bpl");
 }
 
 TEST_F(ProjectPaths, OutputFolderFollowsTheProjectThenTheIde)
@@ -172,7 +185,7 @@ TEST_F(ProjectPaths, OutputFolderFollowsTheProjectThenTheIde)
     InstallIde();
     ForceDirectories(FTemp / "App/win64/RELEASE");
     const auto output = [&](std::string_view AGroups) {
-        return Short(TPathResolver::GetOutputPath(Project(AGroups), "Win64", "Release"));
+        return Short(TPathResolver::GetOutputPath({Project(AGroups), "Win64", "Release"}));
     };
     const std::string package = "<PropertyGroup><AppType>Package</AppType></PropertyGroup>";
     EXPECT_EQ(output(""), "~/App");
@@ -189,18 +202,18 @@ TEST_F(ProjectPaths, DefaultPlatformAndMainSourceHaveFallbacks)
     FTemp.Write("App/APP.DPR", "");
     const auto project = Project("<PropertyGroup><MainSource>Gone.dpr</MainSource>"
                                  "<Platform Condition=\"'$(Platform)' == ''\"> Win64 </Platform></PropertyGroup>");
-    EXPECT_EQ(TPathResolver::GetDefaultPlatform(project), "Win64");
-    EXPECT_EQ(Short(TPathResolver::GetMainSourceFile(project)), "~/App/APP.DPR");
+    EXPECT_EQ(TPathResolver::GetDefaultPlatform(TProjectContext(project)), "Win64");
+    EXPECT_EQ(Short(TPathResolver::GetMainSourceFile(TProjectContext(project))), "~/App/APP.DPR");
     EXPECT_THAT(TakeProblems(), ElementsAre(HasSubstr("the project source ~/App/Gone.dpr named in ~/App/App.dproj")));
 }
 
 TEST_F(ProjectPaths, ABrokenProjectFileGivesDefaultsAndMessages)
 {
     const auto project = FTemp.Write("App/App.dproj", "<Project><PropertyGroup>");
-    EXPECT_EQ(TPathResolver::GetDefaultPlatform(project), "Win32");
-    EXPECT_THAT(TPathResolver::GetProjectPaths(project, "Win32", "Debug"), IsEmpty());
-    EXPECT_THAT(TPathResolver::GetUnitScopeNames(project, "Win32", "Debug"), IsEmpty());
-    EXPECT_EQ(Short(TPathResolver::GetOutputPath(project, "Win32", "Debug")), "~/App");
+    EXPECT_EQ(TPathResolver::GetDefaultPlatform(TProjectContext(project)), "Win32");
+    EXPECT_THAT(TPathResolver::GetProjectPaths({project, "Win32", "Debug"}), IsEmpty());
+    EXPECT_THAT(TPathResolver::GetUnitScopeNames({project, "Win32", "Debug"}), IsEmpty());
+    EXPECT_EQ(Short(TPathResolver::GetOutputPath({project, "Win32", "Debug"})), "~/App");
     EXPECT_THAT(TakeProblems(),
                 ElementsAre(HasSubstr("default platform not readable"), HasSubstr("Error reading ~/App/App.dproj: "),
                             HasSubstr("cannot read the unit scope names"), HasSubstr("Error reading output info"),
@@ -224,16 +237,16 @@ TEST_F(ProjectPaths, CppBuilderProjectsHaveTheirOwnRules)
             Group("Cfg_2", "<IncludePath>/C;$(IncludePath)</IncludePath>"),
         "App/App.cbproj");
 
-    EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths(project, "Win32", "Release")),
+    EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths({project, "Win32", "Release"})),
                 ElementsAre("~/App", "/C", "/A", "/B", "~/App/libc", "/clang", "/both"));
-    EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths(project, "Win32", "Debug")),
+    EXPECT_THAT(Short(TPathResolver::GetAllSearchPaths({project, "Win32", "Debug"})),
                 ElementsAre("~/App", "/D", "~/App/libc", "/classic", "/both"));
-    EXPECT_EQ(TPathResolver::GetProjectOutputInfo(project, "Linux64").OutputFileName(), "App370.bpl");
-    EXPECT_EQ(Short(TPathResolver::GetOutputPath(project, "Win32", "Debug")), "~/App/Win32/Debug");
-    EXPECT_EQ(TPathResolver::GetOutputPath(project, "Win32", "Release"), "/bpl");
+    EXPECT_EQ(TPathResolver::GetProjectOutputInfo({project, "Linux64", ""}).OutputFileName(), "App370.bpl");
+    EXPECT_EQ(Short(TPathResolver::GetOutputPath({project, "Win32", "Debug"})), "~/App/Win32/Debug");
+    EXPECT_EQ(TPathResolver::GetOutputPath({project, "Win32", "Release"}), "/bpl");
     EXPECT_THAT(TakeProblems(), IsEmpty());
 
-    EXPECT_EQ(Short(TPathResolver::GetOutputPath(project, "Win64", "Other")), "~/Common/Bpl");
+    EXPECT_EQ(Short(TPathResolver::GetOutputPath({project, "Win64", "Other"})), "~/Common/Bpl");
     EXPECT_THAT(TakeProblems(), ElementsAre(HasSubstr("configuration \"Other\" not among the BuildConfiguration items"),
                                             HasSubstr("No IDE C++ paths for platform Win64")));
 }

@@ -12,7 +12,7 @@ using ProjectSettings = TDetectionTest;
 TEST_F(ProjectSettings, OnlyTheBaseGroupThatHasTheSwitchIsRead)
 {
     const auto load = [&](const std::string& AGroups) {
-        return LoadSBOMSettingsFromDproj(FTemp.Write("App.dproj", ProjectXml(AGroups)));
+        return LoadSBOMSettingsFromDproj(TProjectContext(FTemp.Write("App.dproj", ProjectXml(AGroups))));
     };
     const std::string enabled = "<SBOM_Enabled> true </SBOM_Enabled>";
     const auto others =
