@@ -39,7 +39,7 @@ public:
         const TDispatchScope scope(widget);
         // An input event whose handler failed goes no further.
         bool consumed = AEvent->isInputEvent();
-        Guarded([&] { consumed = TControlPeer::Route(widget, *AEvent); });
+        Guarded([&] { consumed = TControlPeer::Route(widget, *AEvent); }, ControlOf(&widget));
         return consumed || QApplication::notify(AReceiver, AEvent);
     }
 };
@@ -256,13 +256,13 @@ int TApplication::ModalLevel() const
     return WindowRegistry::ModalLevel();
 }
 
-void TApplication::HandleException(std::exception_ptr AException)
+void TApplication::HandleException(std::exception_ptr AException, const TComponent* ASender)
 {
     const auto text = TextOf(AException);
     if (!text)
         return;
     if (OnException)
-        return Fire(OnException, AException);
+        return Fire(OnException, ASender, AException);
     // A timer or a paint handler fails again and again while its dialog is open.
     if (!FImpl->ErrorsShown.insert(text->Details).second)
         return;

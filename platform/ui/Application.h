@@ -45,12 +45,14 @@ public:
     int ModalLevel() const;
 
     /// Passes the exception to OnException, or else shows it in an error dialog once the running handler has returned.
-    void HandleException(std::exception_ptr AException = std::current_exception());
+    /// ASender is the control, menu item or timer whose event raised it, where that is known.
+    void HandleException(std::exception_ptr AException = std::current_exception(), const TComponent* ASender = nullptr);
 
     /// The language of the layer's own buttons and titles.
     bool German = false;
 
-    std::function<void(std::exception_ptr)> OnException;
+    /// A handler that takes the place of another keeps it, to pass on what is not its own.
+    std::function<void(const TComponent* ASender, std::exception_ptr)> OnException;
     /// The program became the active one (true) or ceased to be.
     TSignal<bool> ActiveChanged;
     /// Shortly after input or other work, when the actions of visible controls have been updated.

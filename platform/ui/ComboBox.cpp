@@ -27,7 +27,7 @@ public:
     void showPopup() override
     {
         if (const auto* combo = dynamic_cast<TComboBox*>(ControlOf(this)))
-            Guarded([&] { Fire(combo->OnDropDown); });
+            Guarded([&] { Fire(combo->OnDropDown); }, combo);
         QComboBox::showPopup();
     }
 };

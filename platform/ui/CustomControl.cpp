@@ -69,7 +69,7 @@ private:
     void WithControl(const std::function<void(TCustomControl&)>& AWork)
     {
         if (auto* control = dynamic_cast<TCustomControl*>(ControlOf(this)); control && !control->Destroying())
-            Guarded([&] { AWork(*control); });
+            Guarded([&] { AWork(*control); }, control);
     }
 };
 

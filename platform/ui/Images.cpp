@@ -1,7 +1,9 @@
 #include "platform/ui/Images.h"
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -160,6 +162,37 @@ int TImageList::Add(const TBitmap& ABitmap)
 {
     FImages.emplace_back([ABitmap](TCanvas& canvas, const TRect& rect) { canvas.StretchDraw(rect, ABitmap); });
     return Count() - 1;
+}
+
+int TImageCollection::Add(const std::string& AName, std::vector<TBitmap> ASizes)
+{
+    std::sort(ASizes.begin(), ASizes.end(), [](const TBitmap& A, const TBitmap& B) { return A.Width() < B.Width(); });
+    FEntries.push_back({AName, std::move(ASizes)});
+    return Count() - 1;
+}
+
+int TImageCollection::IndexOf(std::string_view AName) const
+{
+    const auto found =
+        std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& AEntry) { return AEntry.Name == AName; });
+    return found == FEntries.end() ? -1 : static_cast<int>(found - FEntries.begin());
+}
+
+const TBitmap& TImageCollection::Best(int AIndex, int APixels) const
+{
+    const auto& sizes = FEntries.at(AIndex).Sizes;
+    if (sizes.empty())
+        throw EInvalidOpException("The picture " + Name(AIndex) + " has no size");
+    for (const auto& size : sizes)
+        if (size.Width() >= APixels && size.Height() >= APixels)
+            return size;
+    return sizes.back();
+}
+
+void TImageList::AddCollection(const TImageCollection& ACollection)
+{
+    for (int i = 0; i < ACollection.Count(); ++i)
+        Add(ACollection.Best(i, std::max(Width, Height)));
 }
 
 int TImageList::Add(TStockIcon AIcon, TColor AColor)

@@ -51,6 +51,31 @@ enum TStockIcon {
 void DrawStockIcon(TCanvas& ACanvas, const TRect& ARect, TStockIcon AIcon, TColor AColor = clDefault);
 TBitmap StockIconBitmap(TStockIcon AIcon, int ASize = 16, TColor AColor = clDefault);
 
+/// Named pictures, each in several sizes, such as 16 and 32 pixels from PNG resources. A list that takes them draws
+/// the size that fits its own best.
+class TImageCollection : public TComponent
+{
+public:
+    using TComponent::TComponent;
+
+    /// Returns the new index; each bitmap is one size of the picture.
+    int Add(const std::string& AName, std::vector<TBitmap> ASizes);
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    /// -1 for a name that is not there; compared exactly.
+    int IndexOf(std::string_view AName) const;
+    const std::string& Name(int AIndex) const { return FEntries.at(AIndex).Name; }
+    /// The smallest size that covers a square of APixels, else the largest.
+    const TBitmap& Best(int AIndex, int APixels) const;
+
+private:
+    struct TEntry
+    {
+        std::string Name;
+        std::vector<TBitmap> Sizes;
+    };
+    std::vector<TEntry> FEntries;
+};
+
 class TImageList : public TComponent
 {
 public:
@@ -60,6 +85,8 @@ public:
     /// Both return the new index. A stock icon follows the theme.
     int Add(const TBitmap& ABitmap);
     int Add(TStockIcon AIcon, TColor AColor = clDefault);
+    /// Adds every picture of the collection, in its order, each drawn in the size that fits best.
+    void AddCollection(const TImageCollection& ACollection);
     int Count() const { return static_cast<int>(FImages.size()); }
     void Clear() { FImages.clear(); }
 

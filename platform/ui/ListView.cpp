@@ -430,6 +430,17 @@ void TListView::BlankClicked()
     ClearSelection();
 }
 
+void TListView::PaintHeading(TCanvas& ACanvas, int ARow, const TRowShape& AShape)
+{
+    auto* group = RowData(ARow).Group;
+    if (!OnDrawGroupHeader || !group)
+        return TRowControl::PaintHeading(ACanvas, ARow, AShape);
+    const TCanvasState state(ACanvas);
+    auto row = RowRect(ARow);
+    ACanvas.Clip(row);
+    Fire(OnDrawGroupHeader, *group, ACanvas, row);
+}
+
 void TListView::PaintCell(int ARow, TCellPaint& ACell)
 {
     auto& item = *RowData(ARow).Item;

@@ -153,6 +153,8 @@ public:
     /// Before and after a cell's text is drawn.
     std::function<void(TListItem&, TCellPaint&)> OnDrawCell;
     std::function<void(TListItem&, TCellPaint&)> OnAfterDrawCell;
+    /// Draws a group's heading in place of the list: over the whole row, with the list's font on the canvas.
+    std::function<void(TListGroup&, TCanvas&, const TRect&)> OnDrawGroupHeader;
 
 protected:
     int RowCount() const override;
@@ -169,6 +171,7 @@ protected:
     void ToggleExpanded(int ARow) override;
     void BlankClicked() override;
     void PaintCell(int ARow, TCellPaint& ACell) override;
+    void PaintHeading(TCanvas& ACanvas, int ARow, const TRowShape& AShape) override;
 
 private:
     friend class TListItem;

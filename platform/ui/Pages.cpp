@@ -56,7 +56,7 @@ TCustomTabControl::TCustomTabControl(TComponent* AOwner, bool AFramed) : TWinCon
         Choose(wanted);
     });
     QObject::connect(&bar, &QTabBar::tabCloseRequested, &Peer(),
-                     [this](int index) { Guarded([&] { Fire(OnCloseTab, index); }); });
+                     [this](int index) { Guarded([&] { Fire(OnCloseTab, index); }, this); });
 }
 
 void TCustomTabControl::SetTabPosition(TTabPosition AValue)

@@ -88,6 +88,8 @@ protected:
     virtual void BlankClicked() {}
     virtual void MovedByKey() {}
     virtual void PaintCell(int ARow, TCellPaint& ACell);
+    /// A group's heading, across the row.
+    virtual void PaintHeading(TCanvas& ACanvas, int ARow, const TRowShape& AShape);
 
     /// Call it when rows or columns came or went; the work is put off until it is needed.
     void RowsChanged();
@@ -131,7 +133,6 @@ private:
     void UpdateScrollSize();
     void PaintHeader(TCanvas& ACanvas, const std::vector<THeaderSection>& ASections);
     void PaintRow(TCanvas& ACanvas, int ARow, const std::vector<THeaderSection>& ASections);
-    void PaintHeading(TCanvas& ACanvas, int ARow, const TRowShape& AShape);
     void PaintLeadingParts(TCanvas& ACanvas, const TRowShape& AShape, const TLeadingParts& AParts);
     int DividerAt(TPoint APos) const;
     void PressHeader(const TMouseEvent& AEvent);

@@ -50,7 +50,7 @@ void TTimer::Tick()
         SetEnabled(false);
     const TComponentRef self(this);
     FFiring = true;
-    Guarded([this] { Fire(OnTimer); });
+    Guarded([this] { Fire(OnTimer); }, this);
     WakeMessageLoop();
     if (!self)
         return;

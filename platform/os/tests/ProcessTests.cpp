@@ -3,6 +3,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Process.h"
 #include "platform/os/ProcessFacts.h"
+#include "platform/os/ShellOpen.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/Text.h"
 #include "tests/support/TestSupport.h"
@@ -73,6 +74,20 @@ TEST(Environment, AnswersWindowsNames)
     EXPECT_EQ(AppDataFolder(), "/xdg");
     SetEnvironmentVariable("APPDATA", "/roaming");
     EXPECT_EQ(AppDataFolder(), "/roaming");
+}
+
+TEST(ShellOpen, HandsTheTargetToTheDesktopsOpenerAndReturnsAtOnce)
+{
+    const Testing::TScratchFolder folder;
+    const auto handler = folder.Write("handler", "#!/bin/sh\nsleep 1\necho \"$1\" > \"$0.seen\"\n");
+    SetFileExecutable(handler);
+    const TScopedEnvironmentVariable browser("BROWSER", handler);
+    const TScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GT(ShellOpen("https://example.com/a b?c=1&d"), 32);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << "the opener is not waited for";
+    ASSERT_TRUE(Testing::SleepUntil([&] { return FileExists(handler + ".seen"); }));
+    EXPECT_EQ(Testing::ReadBytes(handler + ".seen"), "https://example.com/a b?c=1&d\n");
 }
 
 TEST(Process, GetsArgumentsFolderAndEnvironmentVerbatim)

@@ -19,12 +19,12 @@ bool IsLetterOrDigit(int AKey)
 
 } // namespace
 
-void Guarded(const std::function<void()>& AWork) noexcept
+void Guarded(const std::function<void()>& AWork, const TComponent* ASender) noexcept
 {
     try {
         AWork();
     } catch (...) {
-        Application().HandleException();
+        Application().HandleException(std::current_exception(), ASender);
     }
 }
 

@@ -55,8 +55,9 @@ TControl* ControlOf(const QWidget* AWidget);
 /// Makes AChild a child in the model only, for a container that places the child's widget itself (a dock widget).
 void AdoptControl(TWinControl* AParent, TControl& AChild);
 
-/// Every call from Qt into handlers goes through here: no exception may cross Qt.
-void Guarded(const std::function<void()>& AWork) noexcept;
+/// Every call from Qt into handlers goes through here: no exception may cross Qt. ASender is the component whose
+/// event runs, for the application's exception handler.
+void Guarded(const std::function<void()>& AWork, const TComponent* ASender = nullptr) noexcept;
 
 QString ToQt(std::string_view AText);
 std::string FromQt(const QString& AText);

@@ -50,7 +50,7 @@ QAction* MakeCommand(QMenu& AMenu, TMenuItem& AItem)
     QObject::connect(action, &QAction::triggered, [item = TComponentRef(&AItem)] {
         QTimer::singleShot(0, qApp, [item] {
             if (item)
-                Guarded([&] { item->Click(); });
+                Guarded([&] { item->Click(); }, item.Get());
             NoteActivity();
         });
     });
@@ -73,7 +73,7 @@ QMenu* MakeSubMenu(QWidget& AParent, TMenuItem& AItem)
     auto* menu = new QMenu(&AParent);
     QObject::connect(menu, &QMenu::aboutToShow, [menu, item = TComponentRef(&AItem)] {
         if (item)
-            Guarded([&] { item->Open(); });
+            Guarded([&] { item->Open(); }, item.Get());
         if (item)
             Fill(*menu, *item);
     });

@@ -31,7 +31,7 @@ public:
     {
         connect(&ASender, ASignal, this, [this, AHandler] {
             if (!Control.Destroying())
-                Guarded(TNotifyEvent(AHandler));
+                Guarded(TNotifyEvent(AHandler), &Control);
         });
     }
 

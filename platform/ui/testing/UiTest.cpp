@@ -25,7 +25,7 @@ class TApplicationRelease : public ::testing::EmptyTestEventListener
     void OnTestProgramEnd(const ::testing::UnitTest&) override { OwnApplication.reset(); }
 };
 
-void FailTest(std::exception_ptr AException)
+void FailTest(const TComponent*, std::exception_ptr AException)
 {
     try {
         std::rethrow_exception(AException);

@@ -3,6 +3,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
@@ -32,6 +33,31 @@ TEST_F(Controls, EveryRegisteredClassHasItsDefaultsAndTakesItsOwnValuesBack)
     }
     SetPropValue(Form, "Font.Size", std::int64_t{14});
     EXPECT_EQ(Form.Font().Size, 14);
+}
+
+TEST_F(Controls, AnImageCollectionGivesAListThePictureThatFitsBest)
+{
+    const auto square = [](int ASize, TColor AColor) {
+        TBitmap bitmap(ASize, ASize);
+        bitmap.Canvas().FillRect({0, 0, ASize, ASize}, AColor);
+        return *TBitmap::FromBytes(bitmap.ToPng());
+    };
+    TImageCollection collection;
+    EXPECT_EQ(collection.Add("state", {square(32, clBlue), square(16, clRed)}), 0);
+    EXPECT_EQ(collection.Add("other", {square(16, clGreen)}), 1);
+    EXPECT_EQ(collection.IndexOf("other"), 1);
+    EXPECT_EQ(collection.IndexOf("Other"), -1);
+    EXPECT_EQ(collection.Best(0, 16).Width(), 16);
+    EXPECT_EQ(collection.Best(0, 24).Width(), 32);
+    EXPECT_EQ(collection.Best(1, 32).Width(), 16);
+    TImageList small;
+    small.AddCollection(collection);
+    TImageList large;
+    large.Width = large.Height = 32;
+    large.AddCollection(collection);
+    ASSERT_EQ(small.Count(), 2);
+    EXPECT_EQ(small.GetBitmap(0).Pixel(8, 8), clRed);
+    EXPECT_EQ(large.GetBitmap(0).Pixel(16, 16), clBlue);
 }
 
 TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)

@@ -1,5 +1,6 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Containers.h"
@@ -120,6 +121,61 @@ TEST_F(Forms, TerminatingFromAnotherThreadEndsNestedDialogs)
     EXPECT_EQ(outer.ShowModal(), mrCancel);
     EXPECT_EQ(outer.ShowModal(), mrCancel);
     EXPECT_EQ(Application().ModalLevel(), 0);
+}
+
+TEST_F(Forms, AWindowShownWhileAModalOneRunsStaysUsableAndOutlivesIt)
+{
+    TForm main;
+    Application().SetMainForm(&main);
+    ShowAndWait(main);
+    TfrmLogin earlier;
+    earlier.Position = poDesigned;
+    ShowAndWait(earlier);
+    TfrmLogin progress;
+    auto modal = std::make_unique<TForm>();
+    int clicks = 0;
+    progress.btnCancel.OnClick = [&] { ++clicks; };
+    const auto enabled = [](const TForm& AForm) { return WindowRegistry::Find(AForm.Handle())->Enabled; };
+    Defer(*modal, [&] {
+        ShowAndWait(progress);
+        EXPECT_TRUE(enabled(progress));
+        EXPECT_FALSE(enabled(earlier));
+        ClickOn(progress.btnCancel);
+        EXPECT_EQ(clicks, 1);
+        const TModalAnswer answer(
+            [&](TForm&) { EXPECT_FALSE(enabled(progress)) << "a modal form that comes later blocks it"; });
+        EXPECT_EQ(MessageDlg("Later", mtInformation), mrCancel);
+        EXPECT_TRUE(enabled(progress));
+        modal->Close();
+    });
+    EXPECT_EQ(modal->ShowModal(), mrCancel);
+    modal.reset();
+    Pump();
+    EXPECT_TRUE(progress.Showing());
+    EXPECT_TRUE(enabled(progress));
+    ClickOn(progress.btnCancel);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Forms, TheExceptionHandlerLearnsWhichControlRaised)
+{
+    TfrmLogin form;
+    ShowAndWait(form);
+    const TComponent* sender = nullptr;
+    const auto previous = std::exchange(Application().OnException,
+                                        [&](const TComponent* ASender, std::exception_ptr) { sender = ASender; });
+    const TScopeGuard restore([&] { Application().OnException = previous; });
+    form.btnOk.OnClick = [] { throw Exception("Disk full"); };
+    ClickOn(form.btnOk);
+    EXPECT_EQ(sender, &form.btnOk);
+    TTimer timer(&form);
+    timer.SetInterval(1);
+    timer.OnTimer = [&] {
+        timer.SetEnabled(false);
+        throw Exception("Late");
+    };
+    timer.SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return sender == &timer; }));
 }
 
 TEST_F(Forms, AFailingHandlerEndsInOneErrorDialog)

@@ -84,6 +84,23 @@ TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)
     EXPECT_TRUE(List.Item(2).DisplayRect().IsEmpty());
 }
 
+TEST_F(ListView, TheFormMayDrawTheGroupHeadings)
+{
+    List.AddGroup("Even", 0);
+    List.AddGroup("Odd", 1);
+    for (int i = 0; i < List.Count(); ++i)
+        List.Item(i).SetGroupID(i % 2);
+    List.OnDrawGroupHeader = [&](TListGroup& AGroup, TCanvas& ACanvas, const TRect& ARect) {
+        Log.push_back(AGroup.Header());
+        ACanvas.FillRect(ARect, clRed);
+    };
+    Pump();
+    const auto picture = List.Screenshot();
+    EXPECT_THAT(Log, testing::IsSupersetOf({"Even", "Odd"}));
+    const auto heading = List.Item(0).DisplayRect().Top - List.ItemHeight() / 2;
+    EXPECT_EQ(picture.Pixel(List.Width() / 2, heading), clRed);
+}
+
 TEST_F(ListView, DraggingDropsTheWholeSelectionWhereItIsWelcome)
 {
     List.MultiSelect = true;
