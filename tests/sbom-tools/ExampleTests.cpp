@@ -5,6 +5,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "workbench/builder/IdeInstallation.h"
+#include "workbench/compiler/Toolchain.h"
 #include "workbench/tests/ExampleProject.h"
 
 namespace Kelm::Workbench {
@@ -64,14 +65,41 @@ protected:
                     ElementsAre(OutputOf("sha256sum", {Binary()}).substr(0, 64),
                                 OutputOf("sha512sum", {Binary()}).substr(0, 128)));
 
-        const auto runtime = "pkg:generic/FreePascal@" + Trim(OutputOf("fpc", {"-iV"}));
+        const auto version = Trim(OutputOf("fpc", {"-iV"}));
+        const auto runtime = "pkg:generic/FreePascal@" + version;
         const std::string library = "pkg:generic/TinyMoney@1.2.0";
         EXPECT_THAT(MembersOf(sbom["components"], "purl"), IsSupersetOf({runtime, library}));
         EXPECT_THAT(sbom["dependencies"].Items(),
                     testing::Contains(TJson::Object({{"ref", library}, {"dependsOn", TJson::Array({runtime})}})));
+        ExpectWhatReallyBuiltIt(sbom, version);
     }
 
-    TIdeInstallation FInstallation;
+    /// The workbench and the compiler, and the runtime as the system's package describes it.
+    static void ExpectWhatReallyBuiltIt(const TJson& ASbom, const std::string& AVersion)
+    {
+        const auto& tools = ASbom["metadata"]["tools"]["components"];
+        EXPECT_THAT(MembersOf(tools, "name"),
+                    ElementsAre("KELM SBOM Generator", "Kelm Workbench", "Free Pascal Compiler"));
+        EXPECT_EQ(tools[1]["publisher"], "Quarnel Systems");
+        EXPECT_THAT(tools[2]["version"].AsString(), StartsWith(AVersion));
+        EXPECT_THAT(ASbom.ToString(), Not(AnyOf(HasSubstr("Delphi 37"), HasSubstr("Embarcadero"))));
+
+        const auto& components = ASbom["components"].Items();
+        const auto runtime =
+            std::ranges::find(components, TJson("FreePascal"), [](auto& item) { return item["name"]; });
+        ASSERT_NE(runtime, components.end());
+        const auto units = TToolchain::Installed().UnitPath(ctLinux64);
+        const auto owner = OutputOf("dpkg-query", {"-S", ExtractFileDir(units) + "/rtl/system.ppu"});
+        const auto package = owner.substr(0, owner.find(':'));
+        const auto copyright = ReadFileBytes("/usr/share/doc/" + package + "/copyright");
+        const auto licence = (*runtime)["licenses"][0]["license"]["name"].AsString();
+        EXPECT_THAT(copyright, HasSubstr("\nLicense: " + licence + "\n")) << runtime->ToString();
+        EXPECT_NE(licence, "");
+        EXPECT_THAT(OutputOf("dpkg-query", {"-W", "-f=${Maintainer}", package}),
+                    StartsWith((*runtime)["supplier"]["name"].AsString() + " <"));
+    }
+
+    TIdeInstallation FInstallation{Testing::BinPath("kelm-workbench")};
 };
 
 TEST_F(ExampleSbom, TheLinuxBuildLeavesNoGap)

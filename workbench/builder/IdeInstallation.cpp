@@ -2,6 +2,8 @@
 
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/os/ProcessFacts.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/Xml.h"
 #include "workbench/compiler/BuildTools.h"
@@ -79,11 +81,12 @@ void PublishPaths()
 
 } // namespace
 
-TIdeInstallation::TIdeInstallation() : FRoot(RootFolder()), FRootVariable("BDS", FRoot)
+TIdeInstallation::TIdeInstallation(std::string AProgram) : FRoot(RootFolder()), FRootVariable("BDS", FRoot)
 {
     try {
         ForceDirectories(FRoot);
         Register(BaseRegistryKey, "RootDir", FRoot);
+        Register(BaseRegistryKey, "App", AProgram.empty() ? ProcessImagePath(CurrentProcessId()) : AProgram);
         PublishPaths();
     } catch (const Exception& error) {
         FProblem = error.what();

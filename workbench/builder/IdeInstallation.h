@@ -10,7 +10,8 @@ class TIdeInstallation
 {
 public:
     /// Sets BDS for its own lifetime, unless that is set already. What the user has entered in the settings stays.
-    TIdeInstallation();
+    /// AProgram is registered as the IDE's program, whose version facts name it in SBOMs; by default it is ours.
+    explicit TIdeInstallation(std::string AProgram = {});
 
     /// Why the settings could not be written; empty when they were.
     const std::string& Problem() const { return FProblem; }

@@ -1,5 +1,7 @@
 #include "workbench/compiler/Toolchain.h"
 
+#include "workbench/compiler/RuntimeSbom.h"
+
 #include "platform/os/Directory.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
@@ -7,6 +9,7 @@
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/RuntimeSbom.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -178,6 +181,9 @@ void TToolchain::PrepareBrowsingFolder(TCompilerTarget ATarget) const
         link(ListFiles(ATarget == ctLinux64 ? FLinuxUnits : UnitPath(ATarget), "*.o", TSearchDepth::sdRecursive),
              ".dcu");
     });
+    // The folder of both is the package that the SBOM engine finds the units in.
+    if (const auto sbom = CombinePath(CacheFolder(), "FreePascal.cdx.json"); !FileExists(sbom))
+        ReplaceFileBytes(sbom, RuntimeSbomText(FVersion, CombinePath(FLinuxUnits, "rtl/system.ppu")));
 }
 
 } // namespace Kelm::Workbench

@@ -143,4 +143,15 @@ TLibraryRegistryValue ReadLibraryRegistryValue(std::string_view APlatform, std::
     return {};
 }
 
+std::string GetIdeProgram()
+{
+    if (GetBDSRoot().empty())
+        return {};
+    const auto path = fmt::format("{}\\{}", BdsKey, GetBDSVersion());
+    for (const auto& hive : Hives)
+        if (const auto key = ReadRegistryKey(hive.Root, path))
+            return key->ReadString("App").value_or("");
+    return {};
+}
+
 } // namespace Kelm::Sbom

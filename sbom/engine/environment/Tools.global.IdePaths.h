@@ -27,4 +27,7 @@ struct TLibraryRegistryValue
 // A value of the IDE's library settings for a platform.
 TLibraryRegistryValue ReadLibraryRegistryValue(std::string_view APlatform, std::string_view AValueName);
 
+// The program file of the IDE, as it registers itself beside its root; empty when it does not.
+std::string GetIdeProgram();
+
 } // namespace Kelm::Sbom

@@ -1,5 +1,6 @@
 #include "sbom/engine/environment/Tools.global.Identity.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/VersionResource.h"
@@ -10,9 +11,35 @@ namespace Kelm::Sbom {
 
 namespace {
 
-TJson ToolEntry(std::string_view AName, std::string_view APublisher)
+std::optional<TToolIdentity> ProgramIdentity(const std::string& AProgram)
 {
-    return TJson::Object({{"type", "application"}, {"name", AName}, {"publisher", APublisher}});
+    const auto facts = ReadVersionResource(AProgram);
+    auto name = facts.Value("ProductName");
+    if (name.empty())
+        return std::nullopt;
+    const auto version = facts.Value("ProductVersion");
+    return TToolIdentity{std::move(name), version.empty() ? facts.FileVersionText() : version,
+                         facts.Value("CompanyName")};
+}
+
+/// Free Pascal puts "FPC <version> [<date>] for <processor> - <system>" into every program and library.
+std::optional<std::string> FreePascalStamp(std::string_view ABytes)
+{
+    constexpr std::string_view Mark = "FPC ";
+    constexpr size_t DateLength = std::string_view("[2021/05/16]").size();
+    for (auto at = ABytes.find(Mark); at != std::string_view::npos; at = ABytes.find(Mark, at + 1)) {
+        const auto rest = ABytes.substr(at + Mark.size());
+        const auto end = rest.find(' ');
+        if (end == std::string_view::npos || end == 0 || !IsAsciiDigit(rest.front()))
+            continue;
+        const auto version = rest.substr(0, end);
+        const auto tail = rest.substr(end + 1);
+        if (std::ranges::all_of(version, [](char AChar) { return AChar > ' ' && AChar < 0x7F; }) &&
+            tail.starts_with('[') && tail.size() > DateLength && tail[DateLength - 1] == ']' &&
+            tail.substr(DateLength).starts_with(" for "))
+            return std::string(version);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -52,15 +79,44 @@ std::string IdeToolName()
 
 void AddGeneratorTool(TJson& ATools)
 {
-    auto tool = ToolEntry("KELM SBOM Generator", "Quarnel Systems");
-    if (const auto version = GetEngineFileVersion(); !version.empty())
-        tool.Add("version", version);
-    ATools.Append(std::move(tool));
+    AddTool(ATools, {"KELM SBOM Generator", GetEngineFileVersion(), "Quarnel Systems"});
+}
+
+TToolIdentity IdeIdentity()
+{
+    if (const auto program = GetIdeProgram(); !program.empty())
+        if (auto identity = ProgramIdentity(program))
+            return std::move(*identity);
+    return {IdeToolName(), "", "Embarcadero Technologies"};
+}
+
+std::optional<TToolIdentity> CompilerOf(const std::string& ABinary)
+{
+    const auto bytes = TryReadFileBytes(ABinary);
+    const auto version = bytes ? FreePascalStamp(*bytes) : std::nullopt;
+    if (!version)
+        return std::nullopt;
+    return TToolIdentity{"Free Pascal Compiler", *version, "Free Pascal development team"};
+}
+
+std::string FrameworkName(const std::optional<TToolIdentity>& ACompiler)
+{
+    return ACompiler ? "Free Pascal " + ACompiler->Version : IdeToolName();
+}
+
+void AddTool(TJson& ATools, const TToolIdentity& ATool)
+{
+    auto entry = TJson::Object({{"type", "application"}, {"name", ATool.Name}});
+    if (!ATool.Publisher.empty())
+        entry.Add("publisher", ATool.Publisher);
+    if (!ATool.Version.empty())
+        entry.Add("version", ATool.Version);
+    ATools.Append(std::move(entry));
 }
 
 void AddIdeTool(TJson& ATools)
 {
-    ATools.Append(ToolEntry(IdeToolName(), "Embarcadero Technologies"));
+    AddTool(ATools, IdeIdentity());
 }
 
 } // namespace Kelm::Sbom

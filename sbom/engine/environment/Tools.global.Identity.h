@@ -20,8 +20,23 @@ std::string GetEngineFileVersion();
 // "Delphi", with the version when the installation is known.
 std::string IdeToolName();
 
+struct TToolIdentity
+{
+    std::string Name;
+    std::string Version; ///< May be empty.
+    std::string Publisher;
+};
+
+// The IDE that registered its program beside the installation's root, else the one that the root's name tells.
+TToolIdentity IdeIdentity();
+// The compiler that stamped its name into the binary, if it is one that does.
+std::optional<TToolIdentity> CompilerOf(const std::string& ABinary);
+// The compiler and its version, else the IDE's name.
+std::string FrameworkName(const std::optional<TToolIdentity>& ACompiler);
+
 // Append an entry to the array metadata.tools.components.
 void AddGeneratorTool(TJson& ATools);
 void AddIdeTool(TJson& ATools);
+void AddTool(TJson& ATools, const TToolIdentity& ATool);
 
 } // namespace Kelm::Sbom

@@ -93,7 +93,11 @@ void CompleteMetadata(TJson& AMetadata, const TScannedBuild& ABuild)
     AddEntity(AMetadata, "manufacturer", author);
     AddEntity(AMetadata, "supplier", SupplierOf(ABuild));
     AMetadata.Add("component", MainComponent(ABuild));
-    AddPropertyOnce(EnsurePropertiesArray(AMetadata), PropertyFramework, IdeToolName());
+    // What built the program may be another compiler than the IDE's own.
+    const auto compiler = CompilerOf(ABuild.Metadata.OutputFile);
+    if (compiler)
+        AddTool(*AMetadata.Find("tools")->Find("components"), *compiler);
+    AddPropertyOnce(EnsurePropertiesArray(AMetadata), PropertyFramework, FrameworkName(compiler));
 }
 
 TJson LibraryComponent(const TDLLInfo& ALibrary, bool ABsiProfile)

@@ -11,6 +11,7 @@
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/tests/EngineFixture.h"
 #include "sbom/engine/tests/JsonText.h"
+#include "tests/support/TestSupport.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -112,6 +113,31 @@ TEST_F(SbomEnvironment, FindsTheNewestInstallationThatExists)
     EXPECT_EQ(TakeLog(), (TStringArray{"BDS root from the environment variable BDS does not exist: ~/gone",
                                        "BDS root ~/37.0 (RootDir in " + key + "37.0) does not exist",
                                        "BDS root: ~/23.0 (HKCU\\" + key + "23.0)"}));
+}
+
+TEST_F(SbomEnvironment, TheToolsAreTheIdeThatRegisteredItsProgramAndTheCompilerThatStampedTheBinary)
+{
+    const std::string key = R"(Software\Embarcadero\BDS\37.0)";
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, key, "RootDir", FTemp / "37.0");
+    ForceDirectories(FTemp / "37.0");
+    EXPECT_EQ(IdeIdentity().Name, "Delphi 37.0") << "no program is registered";
+    EXPECT_EQ(IdeIdentity().Publisher, "Embarcadero Technologies");
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, key, "App", Testing::BinPath("kelmsbom"));
+    const auto ide = IdeIdentity();
+    EXPECT_EQ(ide.Name + " " + ide.Publisher, "KELM SBOM Generator Quarnel Systems");
+    EXPECT_NE(ide.Version, "");
+
+    const auto stamp = [&](const std::string& AContent) { return CompilerOf(FTemp.Write("App", AContent)); };
+    EXPECT_EQ(stamp("\x01"
+                    "FPC 3.2.2+dfsg-20 [2023/03/30] for x86_64 - Linux")
+                  .value_or(TToolIdentity())
+                  .Version,
+              "3.2.2+dfsg-20");
+    EXPECT_EQ(stamp("FPC 1 FPC 3.2.2 [2021/05/16] for x86_64 - Win64").value_or(TToolIdentity()).Name,
+              "Free Pascal Compiler");
+    for (const auto* content : {"", "FPC 3.2.2", "FPC version [2021/05/16] for", "FPC 3.2 (2021) for x86_64"})
+        EXPECT_FALSE(stamp(content)) << content;
+    EXPECT_EQ(FrameworkName(CompilerOf("/bin/true")), "Delphi 37.0");
 }
 
 TEST_F(SbomEnvironment, MissingInstallationIsReportedOnce)
