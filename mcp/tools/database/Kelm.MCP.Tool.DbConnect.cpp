@@ -34,6 +34,17 @@ constexpr char ConnectedToServerMessage[] =
     "Connected without a database. db_sql and db_schema are available; use fully qualified names or CREATE "
     "DATABASE to start a new schema.";
 
+struct TConnectArgs
+{
+    TArg<std::string> Connection{"connection", R"(Name of the connection as shown in the "DB-Connections" tab.)",
+                                 Required};
+    TArg<std::string> Database{
+        "database",
+        "One of the database names stored on that connection. Omit for a connection without a database (required "
+        "to create a new schema)."};
+    TArg<std::string> Mode{"mode", "readonly (default) | readwrite | full. Gates what db_sql will execute."};
+};
+
 TJson ConnectionEntryJson(const TDbConnection& AConn)
 {
     auto entry = TJson::Object({{"name", AConn.Name},
@@ -131,18 +142,18 @@ TMcpToolResult ConnectedAnswer(const TDbSessionInfo& ASession)
     return JsonResult(answer);
 }
 
-TMcpToolResult Connect()
+TMcpToolResult Connect(const TConnectArgs& AArgs)
 {
-    const std::string name = Trim(ArgString("connection"));
+    const std::string name = Trim(ArgString(AArgs.Connection));
     if (name.empty())
         return InventoryAnswer();
-    const std::string modeText = Trim(ArgString("mode"));
+    const std::string modeText = Trim(ArgString(AArgs.Mode));
     const auto mode = TryParseAccessMode(modeText);
     if (!mode)
         return JsonErrorResult(fmt::format(R"(Error: unknown mode "{}". Use readonly, readwrite or full.)", modeText));
 
     const TDbConnection connection = RequireEnabledConnection(name);
-    const std::string database = RequireStoredDatabase(connection, Trim(ArgString("database")));
+    const std::string database = RequireStoredDatabase(connection, Trim(ArgString(AArgs.Database)));
     try {
         return ConnectedAnswer(OpenDbSession(connection, database, *mode));
     } catch (const EDatabaseError& error) {
@@ -154,20 +165,12 @@ TMcpToolResult Connect()
 
 void RegisterDbConnectTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "db_connect",
-         .Description = Description,
-         .Params =
-             {Required("connection", mptString, R"(Name of the connection as shown in the "DB-Connections" tab.)"),
-              Optional(
-                  "database", mptString,
-                  "One of the database names stored on that connection. Omit for a connection without a database (required "
-                  "to create a new schema)."),
-              Optional("mode", mptString, "readonly (default) | readwrite | full. Gates what db_sql will execute.")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .OpenWorld = true,
-         .Func = Connect});
+    ARegistry.Add({.Name = "db_connect",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true,
+                   .OpenWorld = true},
+                  Connect);
 }
 
 } // namespace Kelm::Mcp

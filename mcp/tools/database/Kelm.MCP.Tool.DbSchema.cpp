@@ -25,9 +25,18 @@ TStringArray Actions()
     return {"list_tables", "describe", "indexes", "foreign_keys", "ddl"};
 }
 
-std::string ResolveSchemaName(const TDbSessionLease& ASession)
+struct TSchemaArgs
 {
-    std::string schema = Trim(ArgString("schema"));
+    TArg<std::string> Action{"action", Join(Actions(), " | "), Required, Actions()};
+    TArg<std::string> Table{"table", "Table or view name. Required for every action except list_tables."};
+    TArg<std::string> Schema{
+        "schema",
+        "Schema (database) to inspect. Defaults to the database of the session; required if the session has none."};
+};
+
+std::string ResolveSchemaName(const TArg<std::string>& ASchema, const TDbSessionLease& ASession)
+{
+    std::string schema = Trim(ArgString(ASchema));
     if (schema.empty() && ASession.Info.Database.empty())
         throw EToolRefusal(
             "Error: the session is connected without a database. Pass \"schema\", or reconnect with db_connect and a database.");
@@ -40,9 +49,9 @@ std::string ResolveSchemaName(const TDbSessionLease& ASession)
     return schema;
 }
 
-std::string RequireTableName(const std::string& AAction)
+std::string RequireTableName(const TArg<std::string>& ATable, const std::string& AAction)
 {
-    std::string table = Trim(ArgString("table"));
+    std::string table = Trim(ArgString(ATable));
     if (table.empty())
         throw EToolRefusal(fmt::format(R"(Error: "table" is required for action "{}".)", AAction));
     if (!IsUsableIdentifier(table))
@@ -73,16 +82,16 @@ void AddObjectFacts(TJson& AAnswer, TDbSchemaProvider& AProvider, const std::str
             ADriverId));
 }
 
-TMcpToolResult ExploreSchema()
+TMcpToolResult ExploreSchema(const TSchemaArgs& AArgs)
 {
-    const std::string action = LowerCase(Trim(ArgString("action")));
+    const std::string action = LowerCase(Trim(ArgString(AArgs.Action)));
     if (action.empty())
         return JsonErrorResult(fmt::format(R"(Error: "action" is required. {})", UseAnAction));
     const TDbSessionLease session = AcquireDbSession();
     if (!IndexOfText(Actions(), action))
         return JsonErrorResult(fmt::format(R"(Error: unknown action "{}". {})", action, UseAnAction));
 
-    const std::string schema = ResolveSchemaName(session);
+    const std::string schema = ResolveSchemaName(AArgs.Schema, session);
     const std::string& driverId = session.Info.DriverId;
     const auto provider = CreateSchemaProvider(driverId, session.Connection);
     auto answer = TJson::Object(
@@ -90,7 +99,7 @@ TMcpToolResult ExploreSchema()
     if (action == "list_tables")
         answer.Add("tables", provider->ListTables(schema));
     else
-        AddObjectFacts(answer, *provider, action, {schema, RequireTableName(action)}, driverId);
+        AddObjectFacts(answer, *provider, action, {schema, RequireTableName(AArgs.Table, action)}, driverId);
     return JsonResult(answer);
 }
 
@@ -99,18 +108,8 @@ TMcpToolResult ExploreSchema()
 void RegisterDbSchemaTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "db_schema",
-         .Description = Description,
-         .Params =
-             {Required("action", mptString, Join(Actions(), " | "), Actions()),
-              Optional("table", mptString, "Table or view name. Required for every action except list_tables."),
-              Optional(
-                  "schema", mptString,
-                  "Schema (database) to inspect. Defaults to the database of the session; required if the session has none.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .OpenWorld = true,
-         .Func = ExploreSchema});
+        {.Name = "db_schema", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true, .OpenWorld = true},
+        ExploreSchema);
 }
 
 } // namespace Kelm::Mcp

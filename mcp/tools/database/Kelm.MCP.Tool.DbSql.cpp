@@ -34,6 +34,26 @@ constexpr std::pair<TSqlDialectFlag, const char*> AmbiguityHints[] = {
     {sdDashComment,
      " -- starts a comment in PostgreSQL even without a space after it, in MySQL only with one (1--1 is 1 - -1 there): write \"-- \" with a space for a comment and put a space between minus signs (1 - -1)."}};
 
+struct TSqlArgs
+{
+    TArg<std::string> Sql{
+        "sql", "The SQL statement. With script=true: several statements separated by the current delimiter.", Required};
+    TArg<TJson> Params{
+        "params",
+        "JSON object with named bind parameters, e.g. {\"id\": 42}. Names match :id in the SQL. Unknown names "
+        "are ignored."};
+    TArg<int> MaxRows{
+        "maxRows",
+        "Row cap for result sets (default 200, allowed 1..10000). \"truncated\" in the result tells you whether "
+        "more rows exist."};
+    TArg<bool> Script{
+        "script", "Execute several statements (default false). Requires access mode full. DELIMITER is honoured, so "
+                  "procedures and triggers can be created."};
+    TArg<bool> StopOnError{"stopOnError", "Script only: stop at the first failing statement (default true)."};
+    TArg<bool> Transaction{"transaction",
+                           "Script only: run everything in one transaction and roll back on error (default false)."};
+};
+
 std::string DialectAmbiguityMessage(TSqlDialectFlags AFlags)
 {
     std::string message =
@@ -44,13 +64,13 @@ std::string DialectAmbiguityMessage(TSqlDialectFlags AFlags)
     return message;
 }
 
-TSqlOptions ReadOptions()
+TSqlOptions ReadOptions(const TSqlArgs& AArgs)
 {
     TSqlOptions options;
-    options.StopOnError = ArgBool("stopOnError", true);
-    options.Transaction = ArgBool("transaction");
-    options.MaxRows = ArgInt("maxRows", DefaultMaxRows, 1, HighestMaxRows);
-    if (const std::string text = Trim(ArgString("params")); !text.empty()) {
+    options.StopOnError = ArgBool(AArgs.StopOnError, true);
+    options.Transaction = ArgBool(AArgs.Transaction);
+    options.MaxRows = ArgInt(AArgs.MaxRows, DefaultMaxRows, 1, HighestMaxRows);
+    if (const std::string text = Trim(ArgString(AArgs.Params)); !text.empty()) {
         const auto object = TJson::TryParse(text);
         if (!object || !object->IsObject())
             throw EToolRefusal(R"(Error: "params" must be a JSON object.)");
@@ -106,15 +126,15 @@ TJson RunScript(const std::string& ASql, const TDbSessionLease& ASession, const 
     return ExecuteSqlScript(ASession.Connection, statements, AOptions);
 }
 
-TMcpToolResult RunSql()
+TMcpToolResult RunSql(const TSqlArgs& AArgs)
 {
-    const std::string sql = ArgString("sql");
+    const std::string sql = ArgString(AArgs.Sql);
     if (TrimView(sql).empty())
         return JsonErrorResult(R"(Error: "sql" is required.)");
     // Held from the checks to the end, so that no reconnect can slip another mode in between.
     const TDbSessionLease session = AcquireDbSession();
-    const bool isScript = ArgBool("script");
-    const TSqlOptions options = ReadOptions();
+    const bool isScript = ArgBool(AArgs.Script);
+    const TSqlOptions options = ReadOptions(AArgs);
     if (const TSqlDialectFlags ambiguity = DialectAmbiguity(sql))
         return JsonErrorResult(DialectAmbiguityMessage(ambiguity));
     return JsonResult(isScript ? RunScript(sql, session, options) : RunSingle(sql, session, options));
@@ -125,30 +145,8 @@ TMcpToolResult RunSql()
 void RegisterDbSqlTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "db_sql",
-         .Description = Description,
-         .Params =
-             {Required("sql", mptString,
-                       "The SQL statement. With script=true: several statements separated by the current delimiter."),
-              Optional(
-                  "params", mptJson,
-                  "JSON object with named bind parameters, e.g. {\"id\": 42}. Names match :id in the SQL. Unknown names "
-                  "are ignored."),
-              Optional(
-                  "maxRows", mptInteger,
-                  "Row cap for result sets (default 200, allowed 1..10000). \"truncated\" in the result tells you whether "
-                  "more rows exist."),
-              Optional(
-                  "script", mptBoolean,
-                  "Execute several statements (default false). Requires access mode full. DELIMITER is honoured, so "
-                  "procedures and triggers can be created."),
-              Optional("stopOnError", mptBoolean, "Script only: stop at the first failing statement (default true)."),
-              Optional("transaction", mptBoolean,
-                       "Script only: run everything in one transaction and roll back on error (default false).")},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .OpenWorld = true,
-         .Func = RunSql});
+        {.Name = "db_sql", .Description = Description, .ReturnType = mrtJson, .Destructive = true, .OpenWorld = true},
+        RunSql);
 }
 
 } // namespace Kelm::Mcp

@@ -63,14 +63,15 @@ const TAnchorMatch* NearestMatch(const TAnchorMatches& AMatches, int ALine)
 
 } // namespace
 
-TAnchorOptions ParseAnchorOptions()
+TAnchorOptions ParseAnchorOptions(const TArg<std::string>& AOccurrence, const TArg<std::string>& AMatchMode,
+                                  const TArg<int>& ANearLine)
 {
-    const auto occurrence = Trim(ArgString("occurrence"));
+    const auto occurrence = Trim(ArgString(AOccurrence));
     const bool all = SameText(occurrence, "all");
-    return {.MatchMode = ParseMatchMode(Trim(ArgString("matchMode"))),
+    return {.MatchMode = ParseMatchMode(Trim(ArgString(AMatchMode))),
             .Occurrence = all ? 0 : ParseOccurrence(occurrence),
             .AllOccurrences = all,
-            .NearLine = ArgInt("nearLine", 0, 0)};
+            .NearLine = ArgInt(ANearLine, 0, 0)};
 }
 
 int TextLineCount(std::string_view AText)

@@ -2,6 +2,7 @@
 // earlier edits have shifted the file. One final line break of an anchor is ignored. Any thread.
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
 
 namespace Kelm::Mcp {
@@ -33,8 +34,9 @@ struct TAnchorMatch
 };
 using TAnchorMatches = std::vector<TAnchorMatch>;
 
-/// Reads "matchMode", "occurrence" and "nearLine" of the current call; throws for a value that it cannot accept.
-TAnchorOptions ParseAnchorOptions();
+/// Reads "occurrence", "matchMode" and "nearLine" of the current call; throws for a value that it cannot accept.
+TAnchorOptions ParseAnchorOptions(const TArg<std::string>& AOccurrence, const TArg<std::string>& AMatchMode,
+                                  const TArg<int>& ANearLine);
 
 int TextLineCount(std::string_view AText);
 /// The lines of the text joined by CR LF, without a final break, and with the indentation before each that is not

@@ -25,12 +25,12 @@ void RegisterOpenModulesTool(TToolRegistry& ARegistry);
 
 inline constexpr char NoEditView[] = "Error: No edit view available";
 
-/// The "file" parameter, as most of the tools declare it.
-TMCPToolParam FileParam();
+/// The "file" argument, as most of the tools declare it: `TArg<std::string> File = EditorFileArg();`.
+TArg<std::string> EditorFileArg();
 /// The argument, untrimmed. A blank one is refused with the text.
-std::string NonBlankArg(std::string_view AName, const char* ARefusal);
+std::string NonBlankArg(const TArg<std::string>& AArg, const char* ARefusal);
 /// The "file" argument; a blank one is refused.
-std::string FileArg();
+std::string FileArg(const TArg<std::string>& AFile);
 
 // The rest is for the main thread.
 

@@ -21,23 +21,22 @@ void RegisterEditorTools(TToolRegistry& ARegistry)
     RegisterOpenModulesTool(ARegistry);
 }
 
-TMCPToolParam FileParam()
+TArg<std::string> EditorFileArg()
 {
-    return Required("file", mptString,
-                    "Full path or unit name of the target file (must be open in the IDE). Required.");
+    return {"file", "Full path or unit name of the target file (must be open in the IDE). Required.", Required};
 }
 
-std::string NonBlankArg(std::string_view AName, const char* ARefusal)
+std::string NonBlankArg(const TArg<std::string>& AArg, const char* ARefusal)
 {
-    auto value = ArgString(AName);
+    auto value = ArgString(AArg);
     if (TrimView(value).empty())
         throw EToolRefusal(ARefusal);
     return value;
 }
 
-std::string FileArg()
+std::string FileArg(const TArg<std::string>& AFile)
 {
-    return NonBlankArg("file", "Error: file is required");
+    return NonBlankArg(AFile, "Error: file is required");
 }
 
 TRef<IOTAEditView> RequireEditView(const TRef<IOTASourceEditor>& AEditor, const std::string& ARefusal)

@@ -53,6 +53,13 @@ constexpr TModuleKind GroupKind{"project group", "Closed project group (with all
 
 enum TClosePhase { cpSave, cpClose };
 
+struct TCloseArgs
+{
+    TArg<std::string> FileName{"fileName", FileNameHelp, Required};
+    TArg<bool> ForceSave{"forceSave", ForceSaveHelp};
+    TArg<bool> CloseProject{"closeProject", CloseProjectHelp};
+};
+
 const TModuleKind& KindOf(const TRef<IOTAModule>& AModule)
 {
     return Supports<IOTAProjectGroup>(AModule) ? GroupKind : Supports<IOTAProject>(AModule) ? ProjectKind : FileKind;
@@ -153,12 +160,12 @@ TMcpToolResult Close(const std::string& AFile, bool AForceSave, bool ACloseProje
     }
 }
 
-TMcpToolResult CloseFile()
+TMcpToolResult CloseFile(const TCloseArgs& AArgs)
 {
     const TIdeLock lock;
-    const bool forceSave = ArgBool("forceSave", true);
-    const bool closeProject = ArgBool("closeProject");
-    return SyncToolOnMainThread([&] { return Close(ArgString("fileName"), forceSave, closeProject); });
+    const bool forceSave = ArgBool(AArgs.ForceSave, true);
+    const bool closeProject = ArgBool(AArgs.CloseProject);
+    return SyncToolOnMainThread([&] { return Close(ArgString(AArgs.FileName), forceSave, closeProject); });
 }
 
 } // namespace
@@ -166,13 +173,8 @@ TMcpToolResult CloseFile()
 void RegisterCloseFileTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "editor_close_file",
-         .Description = Description,
-         .Params = {Required("fileName", mptString, FileNameHelp), Optional("forceSave", mptBoolean, ForceSaveHelp),
-                    Optional("closeProject", mptBoolean, CloseProjectHelp)},
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = CloseFile});
+        {.Name = "editor_close_file", .Description = Description, .Idempotent = true, .RefuseIfDialogOpen = true},
+        CloseFile);
 }
 
 } // namespace Kelm::Mcp

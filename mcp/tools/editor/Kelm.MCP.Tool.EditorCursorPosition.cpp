@@ -3,15 +3,27 @@
 namespace Kelm::Mcp {
 namespace {
 
-TRef<IOTAEditView> NamedView(bool AShow)
+struct TGetCursorArgs
 {
-    return RequireEditView(FindFileSourceEditor(ArgString("file"), AShow), "Error: No active editor view");
+    TArg<std::string> File = EditorFileArg();
+};
+
+struct TSetCursorArgs
+{
+    TArg<std::string> File = EditorFileArg();
+    TArg<int> Line{"line", "Line number (1-based)", Required};
+    TArg<int> Col{"col", "Column number (1-based). Pass 0 for column 1.", Required};
+};
+
+TRef<IOTAEditView> NamedView(const TArg<std::string>& AFile, bool AShow)
+{
+    return RequireEditView(FindFileSourceEditor(ArgString(AFile), AShow), "Error: No active editor view");
 }
 
-TMcpToolResult GetCursor()
+TMcpToolResult GetCursor(const TGetCursorArgs& AArgs)
 {
-    return SyncToolOnMainThread([] {
-        const auto view = NamedView(false);
+    return SyncToolOnMainThread([&] {
+        const auto view = NamedView(AArgs.File, false);
         const auto cursor = view->GetCursorPos();
         const auto buffer = view->GetBuffer();
         return JsonResult(TJson::Object(
@@ -19,12 +31,12 @@ TMcpToolResult GetCursor()
     });
 }
 
-TMcpToolResult SetCursor()
+TMcpToolResult SetCursor(const TSetCursorArgs& AArgs)
 {
-    const int line = ArgIntRequired("line", 1);
-    const int col = std::max(1, ArgIntRequired("col", 0));
+    const int line = ArgIntRequired(AArgs.Line, 1);
+    const int col = std::max(1, ArgIntRequired(AArgs.Col, 0));
     SyncToolOnMainThread([&] {
-        const auto view = NamedView(true);
+        const auto view = NamedView(AArgs.File, true);
         view->SetCursorPos({col, line});
         view->MoveViewToCursor();
         view->Paint();
@@ -41,17 +53,14 @@ void RegisterCursorTools(TToolRegistry& ARegistry)
          .Description =
              "Returns the current cursor position (line, column) and file name of the file given by the \"file\" "
              "parameter",
-         .Params = {FileParam()},
          .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetCursor});
+         .ReadOnly = true},
+        GetCursor);
     ARegistry.Add(
         {.Name = "editor_set_cursor_position",
          .Description = "Sets the cursor to a specific line and column in the file given by the \"file\" parameter",
-         .Params = {FileParam(), Required("line", mptInteger, "Line number (1-based)"),
-                    Required("col", mptInteger, "Column number (1-based). Pass 0 for column 1.")},
-         .Idempotent = true,
-         .Func = SetCursor});
+         .Idempotent = true},
+        SetCursor);
 }
 
 } // namespace Kelm::Mcp

@@ -27,6 +27,15 @@ constexpr char OccurrenceHelp[] =
 constexpr char MatchModeHelp[] =
     R"("exact" (default) compares lines byte for byte. "ignore-indent" compares them without leading whitespace.)";
 
+struct TDeleteArgs
+{
+    TArg<std::string> File{"file", FileHelp, Required};
+    TArg<std::string> OldText{"oldText", OldTextHelp, Required};
+    TArg<std::string> Occurrence{"occurrence", OccurrenceHelp};
+    TArg<int> NearLine{"nearLine", OldTextNearLineHelp};
+    TArg<std::string> MatchMode{"matchMode", MatchModeHelp};
+};
+
 TMcpToolResult Delete(const TRef<IOTASourceEditor>& AEditor, const TAnchorMatches& AMatches)
 {
     ApplyBufferEdits(AEditor, DeletionEdits(AMatches));
@@ -40,14 +49,14 @@ TMcpToolResult Delete(const TRef<IOTASourceEditor>& AEditor, const TAnchorMatche
                                      {"blocks", blocks}}));
 }
 
-TMcpToolResult DeleteBlock()
+TMcpToolResult DeleteBlock(const TDeleteArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = FileArg();
-    const auto oldText = ArgString("oldText");
+    const auto file = FileArg(AArgs.File);
+    const auto oldText = ArgString(AArgs.OldText);
     if (oldText.empty())
         return ErrorResult("Error: oldText is required");
-    const auto options = ParseAnchorOptions();
+    const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);
         return Delete(buffer.Editor, SelectOldBlocks(buffer.Bytes, oldText, options, "deleted"));
@@ -60,14 +69,10 @@ void RegisterDeleteBlockTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "editor_delete_block",
                    .Description = Description,
-                   .Params = {Required("file", mptString, FileHelp), Required("oldText", mptString, OldTextHelp),
-                              Optional("occurrence", mptString, OccurrenceHelp),
-                              Optional("nearLine", mptInteger, OldTextNearLineHelp),
-                              Optional("matchMode", mptString, MatchModeHelp)},
                    .ReturnType = mrtJson,
                    .Destructive = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = DeleteBlock});
+                   .RefuseIfDialogOpen = true},
+                  DeleteBlock);
 }
 
 } // namespace Kelm::Mcp

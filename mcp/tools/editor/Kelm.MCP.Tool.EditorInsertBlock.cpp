@@ -47,10 +47,10 @@ constexpr char MatchModeHelp[] =
 
 struct TInsertPosition
 {
-    std::string AfterText = ArgString("afterText");
-    std::string BeforeText = ArgString("beforeText");
-    bool AtEnd = ArgBool("atEnd");
-    bool AtStart = ArgBool("atStart");
+    std::string AfterText;
+    std::string BeforeText;
+    bool AtEnd = false;
+    bool AtStart = false;
 };
 
 struct TInsertPlace
@@ -63,9 +63,25 @@ struct TInsertPlace
     std::string Indent;
 };
 
-TInsertPosition ParseInsertPosition()
+struct TInsertArgs
 {
-    TInsertPosition position;
+    TArg<std::string> File{"file", FileHelp, Required};
+    TArg<std::string> Text{"text", TextHelp, Required};
+    TArg<std::string> AfterText{"afterText", AfterTextHelp};
+    TArg<std::string> BeforeText{"beforeText", BeforeTextHelp};
+    TArg<bool> AtEnd{"atEnd", AtEndHelp};
+    TArg<bool> AtStart{"atStart", AtStartHelp};
+    TArg<std::string> Occurrence{"occurrence", OccurrenceHelp};
+    TArg<int> NearLine{"nearLine", NearLineHelp};
+    TArg<std::string> MatchMode{"matchMode", MatchModeHelp};
+};
+
+TInsertPosition ParseInsertPosition(const TInsertArgs& AArgs)
+{
+    const TInsertPosition position{.AfterText = ArgString(AArgs.AfterText),
+                                   .BeforeText = ArgString(AArgs.BeforeText),
+                                   .AtEnd = ArgBool(AArgs.AtEnd),
+                                   .AtStart = ArgBool(AArgs.AtStart)};
     const int given = !position.AfterText.empty() + !position.BeforeText.empty() + position.AtEnd + position.AtStart;
     if (given == 0)
         throw EToolRefusal(
@@ -113,15 +129,15 @@ TMcpToolResult Insert(const TRef<IOTASourceEditor>& AEditor, const TInsertPlace&
     return JsonResult(answer);
 }
 
-TMcpToolResult InsertBlock()
+TMcpToolResult InsertBlock(const TInsertArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = FileArg();
-    const auto text = ArgString("text");
+    const auto file = FileArg(AArgs.File);
+    const auto text = ArgString(AArgs.Text);
     if (text.empty())
         return ErrorResult("Error: text is required");
-    const auto position = ParseInsertPosition();
-    const auto options = ParseAnchorOptions();
+    const auto position = ParseInsertPosition(AArgs);
+    const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     if (options.AllOccurrences)
         return ErrorResult(
             "Error: occurrence=\"all\" is not supported for insert - name the anchor occurrence explicitly");
@@ -136,16 +152,8 @@ TMcpToolResult InsertBlock()
 void RegisterInsertBlockTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "editor_insert_block",
-         .Description = Description,
-         .Params = {Required("file", mptString, FileHelp), Required("text", mptString, TextHelp),
-                    Optional("afterText", mptString, AfterTextHelp), Optional("beforeText", mptString, BeforeTextHelp),
-                    Optional("atEnd", mptBoolean, AtEndHelp), Optional("atStart", mptBoolean, AtStartHelp),
-                    Optional("occurrence", mptString, OccurrenceHelp), Optional("nearLine", mptInteger, NearLineHelp),
-                    Optional("matchMode", mptString, MatchModeHelp)},
-         .ReturnType = mrtJson,
-         .RefuseIfDialogOpen = true,
-         .Func = InsertBlock});
+        {.Name = "editor_insert_block", .Description = Description, .ReturnType = mrtJson, .RefuseIfDialogOpen = true},
+        InsertBlock);
 }
 
 } // namespace Kelm::Mcp

@@ -31,10 +31,30 @@ constexpr std::pair<const char*, TCodeEditorLineFlag> LineFlagMembers[] = {
     {"hasInvalidBreakpoint", lfInvalidBreakpoint},
     {"hasDisabledBreakpoint", lfDisabledBreakpoint}};
 
-TMcpToolResult GetLineCount()
+struct TFileArgs
+{
+    TArg<std::string> File = EditorFileArg();
+};
+
+struct TRangeArgs
+{
+    TArg<std::string> File = EditorFileArg();
+    TArg<int> StartLine{"startLine",
+                        "Start line number (1-based). Pass 0 or omit to start from the beginning of the file."};
+    TArg<int> EndLine{"endLine",
+                      "End line number (1-based, inclusive). Pass 0 or omit to read to the end of the file."};
+};
+
+struct TLineStateArgs
+{
+    TArg<std::string> File = EditorFileArg();
+    TArg<int> Line{"line", "Logical line number (1-based)", Required};
+};
+
+TMcpToolResult GetLineCount(const TFileArgs& AArgs)
 {
     return {std::to_string(
-        SyncToolOnMainThread([] { return FindFileSourceEditor(ArgString("file"))->GetLinesInBuffer(); }))};
+        SyncToolOnMainThread([&] { return FindFileSourceEditor(ArgString(AArgs.File))->GetLinesInBuffer(); }))};
 }
 
 /// An AEnd of 0 is the last line.
@@ -58,11 +78,11 @@ TJson LinesRangeJson(const std::string& AFileName, std::string_view ABuffer, int
     return answer;
 }
 
-TMcpToolResult GetLinesRange()
+TMcpToolResult GetLinesRange(const TRangeArgs& AArgs)
 {
-    const int start = std::max(1, ArgInt("startLine", 0, 0));
-    const int end = ArgInt("endLine", 0, 0);
-    const auto [fileName, buffer] = SyncToolOnMainThread([file = FileArg()] {
+    const int start = std::max(1, ArgInt(AArgs.StartLine, 0, 0));
+    const int end = ArgInt(AArgs.EndLine, 0, 0);
+    const auto [fileName, buffer] = SyncToolOnMainThread([file = FileArg(AArgs.File)] {
         const auto editor = FindFileSourceEditor(file);
         return std::pair(editor->GetFileName(), ReadEditorUtf8(editor));
     });
@@ -70,10 +90,10 @@ TMcpToolResult GetLinesRange()
     return JsonResult(LinesRangeJson(fileName, buffer, start, end));
 }
 
-TMcpToolResult GetVisibleRange()
+TMcpToolResult GetVisibleRange(const TFileArgs& AArgs)
 {
-    return SyncToolOnMainThread([] {
-        const auto editor = FindFileSourceEditor(ArgString("file"));
+    return SyncToolOnMainThread([&] {
+        const auto editor = FindFileSourceEditor(ArgString(AArgs.File));
         const auto view = RequireEditView(editor, NoEditView);
         return JsonResult(TJson::Object({{"topLine", view->GetTopRow()},
                                          {"bottomLine", view->GetBottomRow()},
@@ -94,10 +114,10 @@ TCodeEditorLineState ReadLineState(const std::string& AFile, int ALine)
     throw EToolRefusal(fmt::format("Error: Line {} not accessible", ALine));
 }
 
-TMcpToolResult GetLineState()
+TMcpToolResult GetLineState(const TLineStateArgs& AArgs)
 {
-    const int line = ArgIntRequired("line", 1);
-    const auto state = SyncToolOnMainThread([&] { return ReadLineState(ArgString("file"), line); });
+    const int line = ArgIntRequired(AArgs.Line, 1);
+    const auto state = SyncToolOnMainThread([&] { return ReadLineState(ArgString(AArgs.File), line); });
     auto answer = TJson::Object(
         {{"line", line}, {"logicalLine", state.LogicalLine}, {"text", state.Text}, {"isElided", state.IsElided}});
     for (const auto& [name, flag] : LineFlagMembers)
@@ -111,37 +131,28 @@ void RegisterLineTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "editor_get_line_count",
                    .Description = "Returns the total number of lines in the file given by the \"file\" parameter",
-                   .Params = {FileParam()},
-                   .ReadOnly = true,
-                   .Func = GetLineCount});
-    ARegistry.Add(
-        {.Name = "editor_get_lines_range",
-         .Description = LinesRangeDescription,
-         .Params = {FileParam(),
-                    Optional("startLine", mptInteger,
-                             "Start line number (1-based). Pass 0 or omit to start from the beginning of the file."),
-                    Optional("endLine", mptInteger,
-                             "End line number (1-based, inclusive). Pass 0 or omit to read to the end of the file.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetLinesRange});
+                   .ReadOnly = true},
+                  GetLineCount);
+    ARegistry.Add({.Name = "editor_get_lines_range",
+                   .Description = LinesRangeDescription,
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true},
+                  GetLinesRange);
     ARegistry.Add({.Name = "editor_get_visible_range",
                    .Description =
                        "Returns the currently visible line range in the file given by the \"file\" parameter (topLine, "
                        "bottomLine, totalLines)",
-                   .Params = {FileParam()},
                    .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = GetVisibleRange});
+                   .ReadOnly = true},
+                  GetVisibleRange);
     ARegistry.Add(
         {.Name = "editor_get_line_state",
          .Description =
              "Returns the state of a specific line (breakpoint, error, execution point, compiled status) in the file "
              "given by the \"file\" parameter",
-         .Params = {FileParam(), Required("line", mptInteger, "Logical line number (1-based)")},
          .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetLineState});
+         .ReadOnly = true},
+        GetLineState);
 }
 
 } // namespace Kelm::Mcp

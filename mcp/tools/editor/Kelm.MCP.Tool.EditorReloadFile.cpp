@@ -14,6 +14,11 @@ constexpr char Description[] =
     "mangled unit names on next save. Prefer IDE editor tools (editor_replace_block, editor_insert_block) "
     "over external write + reload.";
 
+struct TReloadArgs
+{
+    TArg<std::string> FileName{"fileName", "Full path of the file to reload", Required};
+};
+
 TMcpToolResult Reload(const std::string& APath)
 {
     if (!RequireIdeService<IOTAModuleServices>("IOTAModuleServices not available")->FindModule(APath))
@@ -23,9 +28,9 @@ TMcpToolResult Reload(const std::string& APath)
     return JsonResult(TJson::Object({{"file", APath}, {"reloaded", true}}));
 }
 
-TMcpToolResult ReloadFile()
+TMcpToolResult ReloadFile(const TReloadArgs& AArgs)
 {
-    const auto path = ResolveProjectPath(NonBlankArg("fileName", "fileName parameter is required"));
+    const auto path = ResolveProjectPath(NonBlankArg(AArgs.FileName, "fileName parameter is required"));
     if (!FileExists(path))
         return ErrorResult("File not found: " + path);
     return SyncToolOnMainThread(WithBareErrors([&] { return Reload(path); }));
@@ -35,12 +40,8 @@ TMcpToolResult ReloadFile()
 
 void RegisterReloadFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_reload_file",
-                   .Description = Description,
-                   .Params = {Required("fileName", mptString, "Full path of the file to reload")},
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = ReloadFile});
+    ARegistry.Add({.Name = "editor_reload_file", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+                  ReloadFile);
 }
 
 } // namespace Kelm::Mcp

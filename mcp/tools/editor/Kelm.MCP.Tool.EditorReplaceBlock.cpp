@@ -48,6 +48,17 @@ constexpr char UnchangedNote[] =
     "newText equals the matched lines - the buffer is unchanged. One trailing line break of oldText and "
     "newText is ignored; a second one stands for an empty line.";
 
+struct TReplaceArgs
+{
+    TArg<std::string> File{"file", FileHelp, Required};
+    TArg<std::string> OldText{"oldText", OldTextHelp};
+    TArg<std::string> NewText{"newText", NewTextHelp, Required};
+    TArg<std::string> Occurrence{"occurrence", OccurrenceHelp};
+    TArg<int> NearLine{"nearLine", OldTextNearLineHelp};
+    TArg<std::string> MatchMode{"matchMode", MatchModeHelp};
+    TArg<bool> WholeFile{"wholeFile", WholeFileHelp};
+};
+
 TAnchorMatch WholeFileMatch(std::string_view ABuffer)
 {
     return {.StartPos = Utf8BomLength(ABuffer),
@@ -117,16 +128,16 @@ TMcpToolResult ReplaceWholeFile(const TGuardedBuffer& ABuffer, std::string_view 
     return Replace(ABuffer, {WholeFileMatch(ABuffer.Bytes)}, hasMark ? WithoutUtf8Bom(ANewText) : ANewText);
 }
 
-TMcpToolResult ReplaceBlock()
+TMcpToolResult ReplaceBlock(const TReplaceArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = FileArg();
-    const auto oldText = ArgString("oldText");
-    const auto newText = ArgString("newText");
-    const bool wholeFile = ArgBool("wholeFile");
+    const auto file = FileArg(AArgs.File);
+    const auto oldText = ArgString(AArgs.OldText);
+    const auto newText = ArgString(AArgs.NewText);
+    const bool wholeFile = ArgBool(AArgs.WholeFile);
     if (!wholeFile && oldText.empty())
         return ErrorResult("Error: oldText is required (or pass wholeFile=true to replace the entire file)");
-    const auto options = ParseAnchorOptions();
+    const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);
         return wholeFile ? ReplaceWholeFile(buffer, newText)
@@ -139,15 +150,8 @@ TMcpToolResult ReplaceBlock()
 void RegisterReplaceBlockTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "editor_replace_block",
-         .Description = Description,
-         .Params = {Required("file", mptString, FileHelp), Optional("oldText", mptString, OldTextHelp),
-                    Required("newText", mptString, NewTextHelp), Optional("occurrence", mptString, OccurrenceHelp),
-                    Optional("nearLine", mptInteger, OldTextNearLineHelp),
-                    Optional("matchMode", mptString, MatchModeHelp), Optional("wholeFile", mptBoolean, WholeFileHelp)},
-         .ReturnType = mrtJson,
-         .RefuseIfDialogOpen = true,
-         .Func = ReplaceBlock});
+        {.Name = "editor_replace_block", .Description = Description, .ReturnType = mrtJson, .RefuseIfDialogOpen = true},
+        ReplaceBlock);
 }
 
 } // namespace Kelm::Mcp

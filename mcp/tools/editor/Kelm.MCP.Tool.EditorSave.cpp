@@ -26,6 +26,11 @@ constexpr char FileHelp[] =
     "Full path or unit name of the target file (must be open in the IDE), or the .dproj/.groupproj of an "
     "open project or project group to save it as a whole. Required.";
 
+struct TSaveArgs
+{
+    TArg<std::string> File{"file", FileHelp, Required};
+};
+
 std::string RaisedWhileSaving(const std::string& AMessage, const std::string& AFileName)
 {
     return fmt::format(R"(editor_save_current_file: the IDE raised "{}" while saving {})", AMessage, AFileName);
@@ -139,9 +144,9 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
     return {fmt::format("Saved: {}{}.{}{}", name, DescribeWrittenFiles(snapshots), others, warning)};
 }
 
-TMcpToolResult SaveCurrentFile()
+TMcpToolResult SaveCurrentFile(const TSaveArgs& AArgs)
 {
-    const auto file = ArgString("file");
+    const auto file = ArgString(AArgs.File);
     return WithIde([&] { return IsProjectFileName(file) ? SaveProjectFile(file) : SaveSourceFile(file); });
 }
 
@@ -151,10 +156,9 @@ void RegisterSaveCurrent(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "editor_save_current_file",
                    .Description = Description,
-                   .Params = {Required("file", mptString, FileHelp)},
                    .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = SaveCurrentFile});
+                   .RefuseIfDialogOpen = true},
+                  SaveCurrentFile);
 }
 
 } // namespace Kelm::Mcp

@@ -152,8 +152,8 @@ void RegisterSaveAll(TToolRegistry& ARegistry)
                    .Description = Description,
                    .ReturnType = mrtJson,
                    .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .Func = [] { return WithIde(WithBareErrors(SaveEverything)); }});
+                   .RefuseIfDialogOpen = true},
+                  [] { return WithIde(WithBareErrors(SaveEverything)); });
 }
 
 } // namespace Kelm::Mcp

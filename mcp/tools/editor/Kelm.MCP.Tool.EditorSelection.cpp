@@ -24,14 +24,33 @@ constexpr char ReplaceSelectionDescription[] =
     "the user's - so it neither requires a prior read of the file nor checks one; to change text you have "
     "read, use editor_replace_block.";
 
+struct TGetSelectionArgs
+{
+    TArg<std::string> File = EditorFileArg();
+};
+
+struct TInsertTextArgs
+{
+    TArg<std::string> File = EditorFileArg();
+    TArg<std::string> Text{"text", "The text to insert at cursor position (line endings are written as CRLF)",
+                           Required};
+};
+
+struct TReplaceSelectionArgs
+{
+    TArg<std::string> File = EditorFileArg();
+    TArg<std::string> Text{"text", "The replacement text (line endings are written as CRLF)", Required};
+};
+
 size_t OffsetOf(const IOTAEditView& AView, TOTAEditPos APosition)
 {
     return AView.CharPosToPos({APosition.Col - 1, APosition.Line});
 }
 
-TMcpToolResult WriteText(const TRef<IOTASourceEditor>& AEditor, size_t AStart, size_t AEnd, std::string_view AVerb)
+TMcpToolResult WriteText(const TArg<std::string>& AText, const TRef<IOTASourceEditor>& AEditor, size_t AStart,
+                         size_t AEnd, std::string_view AVerb)
 {
-    const auto text = NormalizeLineBreaks(ArgString("text"));
+    const auto text = NormalizeLineBreaks(ArgString(AText));
     ApplyBufferEdits(AEditor, {{AStart, AEnd, text}});
     auto answer = fmt::format("{} {} characters", AVerb, Utf16Length(text));
     if (const auto converted = ConvertBufferToCrlf(AEditor))
@@ -42,10 +61,10 @@ TMcpToolResult WriteText(const TRef<IOTASourceEditor>& AEditor, size_t AStart, s
     return {answer};
 }
 
-TMcpToolResult GetSelection()
+TMcpToolResult GetSelection(const TGetSelectionArgs& AArgs)
 {
-    const auto block = SyncToolOnMainThread([] {
-        const auto view = RequireEditView(FindFileSourceEditor(ArgString("file")), NoEditView);
+    const auto block = SyncToolOnMainThread([&] {
+        const auto view = RequireEditView(FindFileSourceEditor(ArgString(AArgs.File)), NoEditView);
         return view->GetBlock().value_or(TOTAEditBlock{.Start = {0, 0}, .End = {0, 0}});
     });
     return JsonResult(TJson::Object({{"text", block.Text},
@@ -55,20 +74,20 @@ TMcpToolResult GetSelection()
                                      {"endCol", block.End.Col}}));
 }
 
-TMcpToolResult InsertText()
+TMcpToolResult InsertText(const TInsertTextArgs& AArgs)
 {
-    return WithIde([] {
-        const auto editor = FindEditableSourceEditor(ArgString("file"));
+    return WithIde([&] {
+        const auto editor = FindEditableSourceEditor(ArgString(AArgs.File));
         const auto view = RequireEditView(editor, NoEditView);
         const size_t cursor = OffsetOf(*view, view->GetCursorPos());
-        return WriteText(editor, cursor, cursor, "Inserted");
+        return WriteText(AArgs.Text, editor, cursor, cursor, "Inserted");
     });
 }
 
-TMcpToolResult ReplaceSelection()
+TMcpToolResult ReplaceSelection(const TReplaceSelectionArgs& AArgs)
 {
-    return WithIde([] {
-        const auto editor = FindEditableSourceEditor(ArgString("file"));
+    return WithIde([&] {
+        const auto editor = FindEditableSourceEditor(ArgString(AArgs.File));
         const auto view = RequireEditView(editor, NoEditView);
         const auto block = view->GetBlock();
         if (!block)
@@ -79,7 +98,7 @@ TMcpToolResult ReplaceSelection()
         if (end < start || Decode(editor->CreateReader()->GetText(start, end - start), encUtf8) != block->Text)
             return ErrorResult("Error: the selection is not one continuous run of text. Nothing was changed - use "
                                "editor_replace_block.");
-        return WriteText(editor, start, end, "Replaced selection with");
+        return WriteText(AArgs.Text, editor, start, end, "Replaced selection with");
     });
 }
 
@@ -91,23 +110,14 @@ void RegisterSelectionTools(TToolRegistry& ARegistry)
         {.Name = "editor_get_selection",
          .Description =
              "Returns the currently selected text in the file given by the \"file\" parameter with position info",
-         .Params = {FileParam()},
          .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetSelection});
+         .ReadOnly = true},
+        GetSelection);
+    ARegistry.Add({.Name = "editor_insert_text", .Description = InsertTextDescription, .RefuseIfDialogOpen = true},
+                  InsertText);
     ARegistry.Add(
-        {.Name = "editor_insert_text",
-         .Description = InsertTextDescription,
-         .Params = {FileParam(), Required("text", mptString,
-                                          "The text to insert at cursor position (line endings are written as CRLF)")},
-         .RefuseIfDialogOpen = true,
-         .Func = InsertText});
-    ARegistry.Add({.Name = "editor_replace_selection",
-                   .Description = ReplaceSelectionDescription,
-                   .Params = {FileParam(),
-                              Required("text", mptString, "The replacement text (line endings are written as CRLF)")},
-                   .RefuseIfDialogOpen = true,
-                   .Func = ReplaceSelection});
+        {.Name = "editor_replace_selection", .Description = ReplaceSelectionDescription, .RefuseIfDialogOpen = true},
+        ReplaceSelection);
 }
 
 } // namespace Kelm::Mcp

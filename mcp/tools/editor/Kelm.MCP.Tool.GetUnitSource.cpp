@@ -18,6 +18,11 @@ constexpr char Description[] =
     "editor_get_lines_range, then edit. Returns the raw source without line numbers; use "
     "editor_get_lines_range when you want the lines anchored to their numbers.";
 
+struct TUnitSourceArgs
+{
+    TArg<std::string> FileName{"fileName", "File name or full path of the unit to read", Required};
+};
+
 /// The file on disk for a path, a file name or a unit name.
 std::string ResolveUnitFile(const std::string& AFile)
 {
@@ -51,9 +56,9 @@ TMcpToolResult ReadUnit(const std::string& AFile)
     }
 }
 
-TMcpToolResult GetUnitSource()
+TMcpToolResult GetUnitSource(const TUnitSourceArgs& AArgs)
 {
-    const auto file = NonBlankArg("fileName", "Error: fileName parameter is required");
+    const auto file = NonBlankArg(AArgs.FileName, "Error: fileName parameter is required");
     if (const auto refusal = FormFileRefusal(file); !refusal.empty())
         return ErrorResult(refusal + " To read the form file from disk, use file_read.");
     return SyncToolOnMainThread([&] { return ReadUnit(file); });
@@ -63,11 +68,7 @@ TMcpToolResult GetUnitSource()
 
 void RegisterUnitSourceTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_get_unit_source",
-                   .Description = Description,
-                   .Params = {Required("fileName", mptString, "File name or full path of the unit to read")},
-                   .ReadOnly = true,
-                   .Func = GetUnitSource});
+    ARegistry.Add({.Name = "editor_get_unit_source", .Description = Description, .ReadOnly = true}, GetUnitSource);
 }
 
 } // namespace Kelm::Mcp

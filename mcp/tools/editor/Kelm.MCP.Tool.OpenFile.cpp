@@ -34,6 +34,12 @@ constexpr char DialogPattern[] =
     "its outcome is written to the Kelm tab of the IDE message window. An IDE error message is the user's to "
     "acknowledge. Afterwards check with ide_list_open_modules whether the file is open.";
 
+struct TOpenArgs
+{
+    TArg<std::string> FileName{
+        "fileName", "Full path of the file to open, or a path relative to the active project directory.", Required};
+};
+
 std::string OpenStateNote(const std::string& APath)
 {
     std::string note;
@@ -74,10 +80,10 @@ TMcpToolResult OpenDialogResult(const std::string& AFileName, const TDialogInfo&
                                    Join(buttons, ", "), ADialog.Handle));
 }
 
-TMcpToolResult OpenFile()
+TMcpToolResult OpenFile(const TOpenArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = NonBlankArg("fileName", "Error: fileName parameter is required");
+    const auto file = NonBlankArg(AArgs.FileName, "Error: fileName parameter is required");
     const auto waiter =
         PostToolWork([file] { return DoOpenFile(file); }, {.Exclusive = true, .OnLateResult = LogLateResult});
     const auto wait = WaitForToolWork(*waiter, TimeLimits::Mcp::FileOpen.Value());
@@ -93,13 +99,8 @@ TMcpToolResult OpenFile()
 void RegisterOpenFileTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
-        {.Name = "editor_open_file",
-         .Description = Description,
-         .Params = {Required("fileName", mptString,
-                             "Full path of the file to open, or a path relative to the active project directory.")},
-         .Idempotent = true,
-         .RefuseIfDialogOpen = true,
-         .Func = OpenFile});
+        {.Name = "editor_open_file", .Description = Description, .Idempotent = true, .RefuseIfDialogOpen = true},
+        OpenFile);
 }
 
 } // namespace Kelm::Mcp

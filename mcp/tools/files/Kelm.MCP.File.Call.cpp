@@ -15,22 +15,23 @@ TStringArray BomChoices()
     return {"auto", "true", "false"};
 }
 
-TFileEncodingChoice RequestedEncoding(const std::string& APath)
+TFileEncodingChoice RequestedEncoding(const TArg<std::string>& AEncoding, const TArg<std::string>& ABom,
+                                      const std::string& APath)
 {
-    return ResolveFileEncoding(ArgString("encoding"), ArgString("bom"), APath, true);
+    return ResolveFileEncoding(ArgString(AEncoding), ArgString(ABom), APath, true);
 }
 
-std::string NonEmptyArg(std::string_view AName)
+std::string NonEmptyArg(const TArg<std::string>& AArg)
 {
-    auto value = ArgString(AName);
+    auto value = ArgString(AArg);
     if (value.empty())
-        throw EToolRefusal(fmt::format("Error: {} is required", AName));
+        throw EToolRefusal(fmt::format("Error: {} is required", AArg.Name()));
     return value;
 }
 
-std::string PathArg(std::string_view AName)
+std::string PathArg(const TArg<std::string>& AArg)
 {
-    return ResolveProjectPath(NonEmptyArg(AName));
+    return ResolveProjectPath(NonEmptyArg(AArg));
 }
 
 std::string RequireFile(std::string APath)

@@ -13,12 +13,13 @@ namespace Kelm::Mcp {
 TStringArray EncodingNames();
 TStringArray BomChoices();
 /// What these two ask for the file.
-TFileEncodingChoice RequestedEncoding(const std::string& APath);
+TFileEncodingChoice RequestedEncoding(const TArg<std::string>& AEncoding, const TArg<std::string>& ABom,
+                                      const std::string& APath);
 
 /// The argument as it is; refuses an empty one.
-std::string NonEmptyArg(std::string_view AName);
+std::string NonEmptyArg(const TArg<std::string>& AArg);
 /// The same as a path, taken from the active project's folder if it is relative.
-std::string PathArg(std::string_view AName);
+std::string PathArg(const TArg<std::string>& AArg);
 /// The path, if it names a file.
 std::string RequireFile(std::string APath);
 

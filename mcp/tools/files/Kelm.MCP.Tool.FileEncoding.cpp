@@ -23,6 +23,21 @@ constexpr char Description[] =
     "in the IDE with unsaved changes is refused for fix/encoding/bom - save or close it first, rewriting would drop "
     "the unsaved changes.";
 
+struct TEncodingArgs
+{
+    TArg<std::string> FilePath{
+        "filePath",
+        "Full or relative path to the file to check (relative resolves against the active project directory)",
+        Required};
+    TArg<bool> Fix{"fix", "If true, convert LF to CRLF and save (default: false)"};
+    TArg<std::string> Encoding{
+        "encoding",
+        "If set, rewrite the file in this encoding family (utf-8, utf-8-bom, utf-16le, utf-16be; any other value is rejected). Without it, the existing encoding is preserved."};
+    TArg<std::string> Bom{
+        "bom",
+        "Byte-order mark: auto (preserve; utf-16 always gets a BOM), true, false. With encoding/bom set, the file is rewritten accordingly (even without fix)."};
+};
+
 TJson Report(const std::string& APath, const TTextFileAnalysis& AFile, bool AWasFixed)
 {
     auto report = TJson::Object({{"file", APath},
@@ -86,17 +101,17 @@ void Rewrite(const std::string& APath, bool AFix, TFileEncodingChoice AEncoding)
         throw EToolRefusal("Error: cannot rewrite file: " + failure->Message);
 }
 
-TMcpToolResult CheckEncoding()
+TMcpToolResult CheckEncoding(const TEncodingArgs& AArgs)
 {
-    const auto path = RequireFile(PathArg("filePath"));
-    const bool fix = ArgBool("fix");
+    const auto path = RequireFile(PathArg(AArgs.FilePath));
+    const bool fix = ArgBool(AArgs.Fix);
     const auto analyze = [&] { return AnalyzeTextFile(path); };
     auto file = FailingAs("cannot read file", analyze);
     const bool converts = fix && file.Breaks.LoneLf > 0;
-    if (converts || !ArgString("encoding").empty() || !ArgString("bom").empty()) {
+    if (converts || !ArgString(AArgs.Encoding).empty() || !ArgString(AArgs.Bom).empty()) {
         RefuseIfAny(ConfigFileRefusal(path));
         RefuseIfAny(RewriteRefusal(path, file));
-        Rewrite(path, fix, RequestedEncoding(path));
+        Rewrite(path, fix, RequestedEncoding(AArgs.Encoding, AArgs.Bom, path));
         file = FailingAs("file was rewritten but re-reading it failed", analyze);
     }
     return JsonResult(Report(path, file, converts));
@@ -106,23 +121,8 @@ TMcpToolResult CheckEncoding()
 
 void RegisterFileEncodingTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "file_encoding",
-         .Description = Description,
-         .Params =
-             {Required(
-                  "filePath", mptString,
-                  "Full or relative path to the file to check (relative resolves against the active project directory)"),
-              Optional("fix", mptBoolean, "If true, convert LF to CRLF and save (default: false)"),
-              Optional(
-                  "encoding", mptString,
-                  "If set, rewrite the file in this encoding family (utf-8, utf-8-bom, utf-16le, utf-16be; any other value is rejected). Without it, the existing encoding is preserved."),
-              Optional(
-                  "bom", mptString,
-                  "Byte-order mark: auto (preserve; utf-16 always gets a BOM), true, false. With encoding/bom set, the file is rewritten accordingly (even without fix).")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .Func = CheckEncoding});
+    ARegistry.Add({.Name = "file_encoding", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+                  CheckEncoding);
 }
 
 } // namespace Kelm::Mcp

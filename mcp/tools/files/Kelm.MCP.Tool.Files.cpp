@@ -49,6 +49,48 @@ constexpr char DeleteDescription[] =
     "for the kind of file (editor_close_file for a unit, project_remove_from_group for the files of an open project). "
     "Refuses the settings file of the MCP server (mcp-config.json).";
 
+struct TReadArgs
+{
+    TArg<std::string> FilePath{"filePath", "Full or relative path to the file to read", Required};
+    TArg<int> StartLine{"startLine", "First line to read (1-based, default: 1; 0 counts as 1)"};
+    TArg<int> EndLine{"endLine", "Last line to read (1-based; 0 or omitted: to the end)"};
+};
+
+struct TWriteArgs
+{
+    TArg<std::string> FilePath{"filePath", "Full or relative path to the file to write", Required};
+    TArg<std::string> Content{"content", "The text content to write to the file", Required};
+    TArg<std::string> Encoding{
+        "encoding",
+        "Output encoding family: auto (default; preserve an existing file's encoding, extension-default for a new file), utf-8, utf-8-bom, utf-16le, utf-16be. Any other value is rejected.",
+        Optional, EncodingNames()};
+    TArg<std::string> Bom{
+        "bom",
+        "Write a byte-order mark: auto (default; preserve existing, or by extension for a new file - .pas/.dpr/.dpk/.inc get a BOM, a .dfm none; utf-16 always gets a BOM), true, false. Any other value is rejected.",
+        Optional, BomChoices()};
+};
+
+struct TExistsArgs
+{
+    TArg<std::string> FilePath{"filePath", "Full or relative path to check", Required};
+};
+
+struct TCreateDirectoryArgs
+{
+    TArg<std::string> Path{"path", "Full or relative path of the directory to create", Required};
+};
+
+struct TMoveArgs
+{
+    TArg<std::string> SourcePath{"sourcePath", "Full or relative path of the source file", Required};
+    TArg<std::string> TargetPath{"targetPath", "Full or relative path of the target file", Required};
+};
+
+struct TDeleteArgs
+{
+    TArg<std::string> FilePath{"filePath", "Full or relative path of the file to delete", Required};
+};
+
 void CreateParentFolders(const std::string& APath)
 {
     if (const auto folder = ExtractFileDir(APath); !folder.empty())
@@ -60,11 +102,11 @@ uint64_t SizeOf(const std::string& APath)
     return GetFileFacts(APath).value_or(TFileFacts()).Size;
 }
 
-TMcpToolResult Read()
+TMcpToolResult Read(const TReadArgs& AArgs)
 {
-    const auto path = RequireFile(PathArg("filePath"));
-    const int first = std::max(ArgInt("startLine", 1, 0), 1);
-    const int last = ArgInt("endLine", 0, 0);
+    const auto path = RequireFile(PathArg(AArgs.FilePath));
+    const int first = std::max(ArgInt(AArgs.StartLine, 1, 0), 1);
+    const int last = ArgInt(AArgs.EndLine, 0, 0);
     if (const auto tooLarge = WholeFileLimitError(path); !tooLarge.empty() && first == 1 && last == 0)
         return JsonErrorResult("Error: " + tooLarge + ". Pass startLine/endLine to read a part of it.");
 
@@ -75,13 +117,13 @@ TMcpToolResult Read()
     return JsonResult(answer.Add("content", std::move(range.Listing)));
 }
 
-TMcpToolResult Write()
+TMcpToolResult Write(const TWriteArgs& AArgs)
 {
-    const auto path = PathArg("filePath");
+    const auto path = PathArg(AArgs.FilePath);
     RefuseIfAny(FileChangeRefusal(path, foWrite));
     CreateParentFolders(path);
-    const auto content = ArgString("content");
-    const auto encoding = RequestedEncoding(path);
+    const auto content = ArgString(AArgs.Content);
+    const auto encoding = RequestedEncoding(AArgs.Encoding, AArgs.Bom, path);
     WriteTextFileEncoded(path, NormalizeLineBreaks(content), encoding);
     return JsonResult(TJson::Object({{"file", path},
                                      {"written", true},
@@ -90,9 +132,9 @@ TMcpToolResult Write()
                                      {"encoding", FileEncodingName(encoding)}}));
 }
 
-TMcpToolResult Exists()
+TMcpToolResult Exists(const TExistsArgs& AArgs)
 {
-    const auto path = PathArg("filePath");
+    const auto path = PathArg(AArgs.FilePath);
     const auto facts = GetFileFacts(path).value_or(TFileFacts());
     auto answer = TJson::Object({{"path", path},
                                  {"exists", facts.IsRegular || facts.IsDirectory},
@@ -103,21 +145,21 @@ TMcpToolResult Exists()
     return JsonResult(answer);
 }
 
-TMcpToolResult CreateDirectory()
+TMcpToolResult CreateDirectory(const TCreateDirectoryArgs& AArgs)
 {
-    const auto path = PathArg("path");
+    const auto path = PathArg(AArgs.Path);
     const bool exists = DirectoryExists(path);
     if (!exists)
         ForceDirectories(path);
     return JsonResult(TJson::Object({{"path", path}, {"created", !exists}, {"alreadyExists", exists}}));
 }
 
-TMcpToolResult Move()
+TMcpToolResult Move(const TMoveArgs& AArgs)
 {
-    if (ArgString("sourcePath").empty() || ArgString("targetPath").empty())
+    if (ArgString(AArgs.SourcePath).empty() || ArgString(AArgs.TargetPath).empty())
         return JsonErrorResult("Error: sourcePath and targetPath are required");
-    const auto source = PathArg("sourcePath");
-    const auto target = PathArg("targetPath");
+    const auto source = PathArg(AArgs.SourcePath);
+    const auto target = PathArg(AArgs.TargetPath);
     if (!FileExists(source))
         return JsonErrorResult("Error: source file not found: " + source);
     RefuseIfAny(ConfigFileRefusal(source));
@@ -136,77 +178,41 @@ TMcpToolResult Move()
     return JsonResult(TJson::Object({{"source", source}, {"target", target}, {"moved", true}}));
 }
 
-TMcpToolResult Delete()
+TMcpToolResult Delete(const TDeleteArgs& AArgs)
 {
-    const auto path = RequireFile(PathArg("filePath"));
+    const auto path = RequireFile(PathArg(AArgs.FilePath));
     RefuseIfAny(FileChangeRefusal(path, foDelete));
     const auto size = SizeOf(path);
     DeleteFile(path);
     return JsonResult(TJson::Object({{"file", path}, {"deleted", true}, {"size", size}}));
 }
 
-TMCPToolDef WriteTool()
-{
-    return {
-        .Name = "file_write",
-        .Description = WriteDescription,
-        .Params =
-            {Required("filePath", mptString, "Full or relative path to the file to write"),
-             Required("content", mptString, "The text content to write to the file"),
-             Optional(
-                 "encoding", mptString,
-                 "Output encoding family: auto (default; preserve an existing file's encoding, extension-default for a new file), utf-8, utf-8-bom, utf-16le, utf-16be. Any other value is rejected.",
-                 EncodingNames()),
-             Optional(
-                 "bom", mptString,
-                 "Write a byte-order mark: auto (default; preserve existing, or by extension for a new file - .pas/.dpr/.dpk/.inc get a BOM, a .dfm none; utf-16 always gets a BOM), true, false. Any other value is rejected.",
-                 BomChoices())},
-        .ReturnType = mrtJson,
-        .Destructive = true,
-        .Idempotent = true,
-        .Func = Write};
-}
-
 } // namespace
 
 void RegisterFileTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "file_read",
-         .Description = ReadDescription,
-         .Params = {Required("filePath", mptString, "Full or relative path to the file to read"),
-                    Optional("startLine", mptInteger, "First line to read (1-based, default: 1; 0 counts as 1)"),
-                    Optional("endLine", mptInteger, "Last line to read (1-based; 0 or omitted: to the end)")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = Read});
-    ARegistry.Add(WriteTool());
-    ARegistry.Add({.Name = "file_exists",
-                   .Description = ExistsDescription,
-                   .Params = {Required("filePath", mptString, "Full or relative path to check")},
+    ARegistry.Add({.Name = "file_read", .Description = ReadDescription, .ReturnType = mrtJson, .ReadOnly = true}, Read);
+    ARegistry.Add({.Name = "file_write",
+                   .Description = WriteDescription,
                    .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = Exists});
+                   .Destructive = true,
+                   .Idempotent = true},
+                  Write);
+    ARegistry.Add({.Name = "file_exists", .Description = ExistsDescription, .ReturnType = mrtJson, .ReadOnly = true},
+                  Exists);
     ARegistry.Add({.Name = "file_create_directory",
                    .Description = CreateDirectoryDescription,
-                   .Params = {Required("path", mptString, "Full or relative path of the directory to create")},
                    .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = CreateDirectory});
-    ARegistry.Add({.Name = "file_move",
-                   .Description = MoveDescription,
-                   .Params = {Required("sourcePath", mptString, "Full or relative path of the source file"),
-                              Required("targetPath", mptString, "Full or relative path of the target file")},
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Func = Move});
+                   .Idempotent = true},
+                  CreateDirectory);
+    ARegistry.Add({.Name = "file_move", .Description = MoveDescription, .ReturnType = mrtJson, .Destructive = true},
+                  Move);
     ARegistry.Add({.Name = "file_delete",
                    .Description = DeleteDescription,
-                   .Params = {Required("filePath", mptString, "Full or relative path of the file to delete")},
                    .ReturnType = mrtJson,
                    .Destructive = true,
-                   .Idempotent = true,
-                   .Func = Delete});
+                   .Idempotent = true},
+                  Delete);
 }
 
 } // namespace Kelm::Mcp

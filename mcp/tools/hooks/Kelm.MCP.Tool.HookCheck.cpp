@@ -21,11 +21,20 @@ constexpr char Description[] =
     "hook decision JSON ({\"hookSpecificOutput\":{\"permissionDecision\":\"deny\",...}}) for a refused call and {} "
     "otherwise. Reads nothing from the IDE.";
 
-TMcpToolResult CheckHook()
+struct THookArgs
 {
-    const auto tool = ArgString("tool");
-    const auto path = ArgString("path");
-    const auto decision = HookDecision(tool, path, ArgString("command"), !path.empty() && LocateFile(path));
+    TArg<std::string> Tool{
+        "tool",
+        "tool_name of the checked call: Write, Edit, MultiEdit, Bash or PowerShell. Other names get no decision."};
+    TArg<std::string> Path{"path", "tool_input.file_path of a Write/Edit/MultiEdit call."};
+    TArg<std::string> Command{"command", "tool_input.command of a Bash/PowerShell call."};
+};
+
+TMcpToolResult CheckHook(const THookArgs& AArgs)
+{
+    const auto tool = ArgString(AArgs.Tool);
+    const auto path = ArgString(AArgs.Path);
+    const auto decision = HookDecision(tool, path, ArgString(AArgs.Command), !path.empty() && LocateFile(path));
     if (decision != HookAllowJson)
         PluginLogInfo(path.empty() ? Loc::Format("HookCheck.RefusedShell", "hook_check: %s refused (shell build)", tool)
                                    : Loc::Format("HookCheck.RefusedFile", "hook_check: %s on %s refused", tool, path));
@@ -37,20 +46,13 @@ TMcpToolResult CheckHook()
 
 void RegisterHookCheckTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "hook_check",
-         .Title = "Guard check for Claude Code hooks",
-         .Description = Description,
-         .Params =
-             {Optional(
-                  "tool", mptString,
-                  "tool_name of the checked call: Write, Edit, MultiEdit, Bash or PowerShell. Other names get no decision."),
-              Optional("path", mptString, "tool_input.file_path of a Write/Edit/MultiEdit call."),
-              Optional("command", mptString, "tool_input.command of a Bash/PowerShell call.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Idempotent = true,
-         .Func = CheckHook});
+    ARegistry.Add({.Name = "hook_check",
+                   .Title = "Guard check for Claude Code hooks",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Idempotent = true},
+                  CheckHook);
 }
 
 } // namespace Kelm::Mcp

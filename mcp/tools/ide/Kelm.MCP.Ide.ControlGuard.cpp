@@ -100,11 +100,6 @@ TIdeControlClasses ParseAllowNames(const TStringArray& ANames)
 
 } // namespace
 
-TIdeControlClasses ReadAllowArgument()
-{
-    return ParseAllowNames(ArgStringList("allow"));
-}
-
 TIdeControlClasses ReadAllowArgument(const TArg<TStringArray>& AAllow)
 {
     return ParseAllowNames(ArgStringList(AAllow));

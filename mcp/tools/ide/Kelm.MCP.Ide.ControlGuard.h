@@ -32,7 +32,6 @@ std::string IdeControlClassName(TIdeControlClass AClass);
 std::optional<TIdeControlClass> TryParseIdeControlClass(std::string_view AName);
 
 /// The classes that the current call's "allow" argument names. Throws `EToolRefusal` for an unknown name.
-TIdeControlClasses ReadAllowArgument();
 TIdeControlClasses ReadAllowArgument(const TArg<TStringArray>& AAllow);
 /// Nothing if the operation may go ahead; else which of the two permissions is missing.
 [[nodiscard]] std::optional<std::string> CheckIdeControl(TIdeControlClass AClass, const TIdeControlClasses& AAllowed);

@@ -60,6 +60,26 @@ constexpr char AllowDescription[] =
     "options page, which only a person can enable. Name a class only when the user asked for exactly this. "
     "Other windows need no allow.";
 
+struct TListDialogsArgs
+{
+    TArg<bool> All{
+        "all", "Include non-modal top-level windows (floating tool windows, undocked views) as well. Default: false - "
+               "only windows that actually block the IDE."};
+};
+
+struct TClickArgs
+{
+    TArg<std::string> Button{
+        "button",
+        "Exact caption of the button, as reported by ide_list_dialogs. Case-insensitive; the accelerator \"&\" "
+        "may be omitted.",
+        Required};
+    TArg<int> Handle{"handle",
+                     "Window handle of the dialog (from ide_list_dialogs). Omit to target the dialog that is currently "
+                     "blocking the IDE."};
+    TArg<TStringArray> Allow{"allow", AllowDescription};
+};
+
 TJson ButtonToJson(const TDialogButton& AButton)
 {
     auto json =
@@ -93,9 +113,9 @@ std::string UnidentifiedNote(bool AAllListed)
                        AAllListed ? R"(; "dialogs" lists)" : ". Retry with all=true to list");
 }
 
-TMcpToolResult ListIdeDialogs()
+TMcpToolResult ListIdeDialogs(const TListDialogsArgs& AArgs)
 {
-    const bool all = ArgBool("all");
+    const bool all = ArgBool(AArgs.All);
     // Asked before the list is taken, so that a dialog which opens in between is not reported as unidentified.
     const bool wasBlocked = IsIdeBlocked();
     const auto dialogs = ListDialogs(all);
@@ -110,9 +130,9 @@ TMcpToolResult ListIdeDialogs()
     return answer.Add("dialogs", TJson::ArrayOf(dialogs, DialogInfoToJson)).Format();
 }
 
-TWindowHandle TargetDialog()
+TWindowHandle TargetDialog(const TArg<int>& AHandle)
 {
-    const auto text = Trim(ArgString("handle"));
+    const auto text = Trim(ArgString(AHandle));
     if (text.empty()) {
         if (const auto dialog = FindBlockingDialog())
             return dialog->Handle;
@@ -133,13 +153,13 @@ TIdeControlClass ClassOfTarget(TWindowHandle AWindow)
     return dialog ? ClassifyIdeDialog(*dialog) : iccOther;
 }
 
-TMcpToolResult ClickIdeDialog()
+TMcpToolResult ClickIdeDialog(const TClickArgs& AArgs)
 {
-    const auto button = Trim(ArgString("button"));
+    const auto button = Trim(ArgString(AArgs.Button));
     if (button.empty())
         return JsonErrorResult(R"(Parameter "button" is required - see ide_list_dialogs for the available captions.)");
-    const auto allowed = ReadAllowArgument();
-    const TWindowHandle window = TargetDialog();
+    const auto allowed = ReadAllowArgument(AArgs.Allow);
+    const TWindowHandle window = TargetDialog(AArgs.Handle);
     const TIdeControlClass windowClass = ClassOfTarget(window);
     if (const auto refusal = CheckIdeControl(windowClass, allowed))
         return JsonErrorResult(*refusal);
@@ -158,32 +178,11 @@ TMcpToolResult ClickIdeDialog()
 
 void RegisterDialogTools(TToolRegistry& ARegistry)
 {
+    ARegistry.Add({.Name = "ide_list_dialogs", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
+                  ListIdeDialogs);
     ARegistry.Add(
-        {.Name = "ide_list_dialogs",
-         .Description = ListDescription,
-         .Params = {Optional(
-             "all", mptBoolean,
-             "Include non-modal top-level windows (floating tool windows, undocked views) as well. Default: false - "
-             "only windows that actually block the IDE.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = ListIdeDialogs});
-    ARegistry.Add(
-        {.Name = "ide_click_dialog",
-         .Description = ClickDescription,
-         .Params =
-             {Required(
-                  "button", mptString,
-                  "Exact caption of the button, as reported by ide_list_dialogs. Case-insensitive; the accelerator \"&\" "
-                  "may be omitted."),
-              Optional(
-                  "handle", mptInteger,
-                  "Window handle of the dialog (from ide_list_dialogs). Omit to target the dialog that is currently "
-                  "blocking the IDE."),
-              Optional("allow", mptArrayOfStrings, AllowDescription)},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .Func = ClickIdeDialog});
+        {.Name = "ide_click_dialog", .Description = ClickDescription, .ReturnType = mrtJson, .Destructive = true},
+        ClickIdeDialog);
 }
 
 } // namespace Kelm::Mcp

@@ -39,19 +39,33 @@ private:
     std::string FBytes;
 };
 
-std::string ReadMethod()
+struct THttpArgs
 {
-    const auto method = UpperCase(TrimView(ArgString("method")));
+    TArg<std::string> Url{"url", "The URL to request", Required};
+    TArg<std::string> Method{
+        "method",
+        "HTTP method: GET (default), POST, PUT, DELETE. Any other value is rejected with the list of valid values.",
+        Optional,
+        {"GET", "POST", "PUT", "DELETE"}};
+    TArg<std::string> Body{"body", "Request body - only sent with POST/PUT; a body with GET or DELETE is rejected"};
+    TArg<std::string> ContentType{"contentType", "Content-Type header (default: application/json)"};
+    TArg<std::string> Headers{"headers",
+                              "Additional headers as JSON object {\"key\":\"value\"}; any other JSON is rejected"};
+};
+
+std::string ReadMethod(const TArg<std::string>& AMethod)
+{
+    const auto method = UpperCase(TrimView(ArgString(AMethod)));
     if (!MatchText(method, {"", "GET", "POST", "PUT", "DELETE"}))
         throw EToolRefusal(fmt::format(
             R"(Error: method "{}" is not supported - nothing was sent. Valid values: GET, POST, PUT, DELETE)",
-            ArgString("method")));
+            ArgString(AMethod)));
     return method.empty() ? "GET" : method;
 }
 
-std::vector<THttpHeader> ReadHeaders()
+std::vector<THttpHeader> ReadHeaders(const TArg<std::string>& AHeaders)
 {
-    const auto text = ArgString("headers");
+    const auto text = ArgString(AHeaders);
     const auto object = text.empty() ? TJson::Object() : TJson::TryParse(text).value_or(nullptr);
     if (!object.IsObject())
         throw EToolRefusal(R"(Error: headers must be a JSON object {"key":"value"} - nothing was sent)");
@@ -61,19 +75,19 @@ std::vector<THttpHeader> ReadHeaders()
     return headers;
 }
 
-THttpRequest ReadRequest()
+THttpRequest ReadRequest(const THttpArgs& AArgs)
 {
-    THttpRequest request{.Url = Trim(ArgString("url"))};
+    THttpRequest request{.Url = Trim(ArgString(AArgs.Url))};
     if (request.Url.empty())
         throw EToolRefusal("Error: url is required");
-    request.Method = ReadMethod();
+    request.Method = ReadMethod(AArgs.Method);
     if (MatchText(request.Method, {"POST", "PUT"}))
-        request.Body = ArgString("body");
-    else if (!ArgString("body").empty())
+        request.Body = ArgString(AArgs.Body);
+    else if (!ArgString(AArgs.Body).empty())
         throw EToolRefusal(
             R"(Error: a body is only sent with POST or PUT - nothing was sent. Remove "body" or use POST/PUT)");
-    request.ContentType = ArgString("contentType", "application/json");
-    request.Headers = ReadHeaders();
+    request.ContentType = ArgString(AArgs.ContentType, "application/json");
+    request.Headers = ReadHeaders(AArgs.Headers);
     return request;
 }
 
@@ -92,9 +106,9 @@ TJson DescribeResponse(const THttpResponse& AResponse, const std::string& ABody,
                           {"body", shown.size() < text.size() ? shown + "... (truncated)" : shown}});
 }
 
-TMcpToolResult SendRequest()
+TMcpToolResult SendRequest(const THttpArgs& AArgs)
 {
-    auto request = ReadRequest();
+    auto request = ReadRequest(AArgs);
     TLimitedBodyStream body;
     int64_t announced = -1;
     request.OnBody = [&](std::string_view ABytes) { body.Write(ABytes); };
@@ -117,24 +131,12 @@ TMcpToolResult SendRequest()
 
 void RegisterHttpRequestTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "net_http_request",
-         .Description = Description,
-         .Params =
-             {Required("url", mptString, "The URL to request"),
-              Optional(
-                  "method", mptString,
-                  "HTTP method: GET (default), POST, PUT, DELETE. Any other value is rejected with the list of valid values.",
-                  {"GET", "POST", "PUT", "DELETE"}),
-              Optional("body", mptString,
-                       "Request body - only sent with POST/PUT; a body with GET or DELETE is rejected"),
-              Optional("contentType", mptString, "Content-Type header (default: application/json)"),
-              Optional("headers", mptString,
-                       "Additional headers as JSON object {\"key\":\"value\"}; any other JSON is rejected")},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .OpenWorld = true,
-         .Func = SendRequest});
+    ARegistry.Add({.Name = "net_http_request",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .OpenWorld = true},
+                  SendRequest);
 }
 
 } // namespace Kelm::Mcp

@@ -36,21 +36,49 @@ constexpr char TextSearchDescription[] =
 constexpr char ServerIsStopping[] = "Error: the MCP server is stopping - the search was aborted";
 constexpr char EnumerationFailed[] = "file enumeration failed";
 
-/// Unlike the paths of the file tools, a relative one is not taken from the project's folder.
-std::string SearchPath()
+struct TFileSearchArgs
 {
-    const auto path = ArgString("path");
+    TArg<std::string> Pattern{"pattern", "Glob pattern to match files (e.g. \"*.pas\", \"*.dfm\", \"Test*.pas\")",
+                              Required};
+    TArg<std::string> Path{"path", "Directory to search in (default: active project directory)"};
+    TArg<bool> Recursive{"recursive", "Search subdirectories (default: true)"};
+    TArg<int> MaxResults{"maxResults", "Maximum number of results (default: 100)"};
+};
+
+struct TTextSearchArgs
+{
+    TArg<std::string> Pattern{
+        "pattern", "Text to search for - a literal substring, or a regular expression when regex=true", Required};
+    TArg<bool> Regex{"regex",
+                     "Treat pattern as a regular expression (PCRE) instead of a literal substring (default: false)"};
+    TArg<std::string> FilePattern{"filePattern",
+                                  "Glob pattern for files to search (e.g. \"*.pas\", default: \"*.pas\")"};
+    TArg<std::string> Path{
+        "path",
+        "Directory to search in (default: active project directory). A single file is accepted too - it is then the only file searched and filePattern is ignored."};
+    TArg<int> ContextLines{"contextLines", "Number of context lines before and after match (default: 0)"};
+    TArg<int> MaxResults{"maxResults", "Maximum number of matching lines (default: 50)"};
+    TArg<bool> CaseSensitive{"caseSensitive", "Case-sensitive search (default: false)"};
+    TArg<int> TimeoutSeconds{
+        "timeoutSeconds",
+        "Time limit for the whole search in seconds (default: 30, at least 1). When it is reached, the search stops and reports timedOut: true with the matches found so far."};
+};
+
+/// Unlike the paths of the file tools, a relative one is not taken from the project's folder.
+std::string SearchPath(const TArg<std::string>& APath)
+{
+    const auto path = ArgString(APath);
     return path.empty() ? GetActiveProjectDir() : ResolvePathCase(path);
 }
 
-TMcpToolResult SearchFiles()
+TMcpToolResult SearchFiles(const TFileSearchArgs& AArgs)
 {
-    const auto pattern = NonEmptyArg("pattern");
-    const auto folder = SearchPath();
+    const auto pattern = NonEmptyArg(AArgs.Pattern);
+    const auto folder = SearchPath(AArgs.Path);
     if (!DirectoryExists(folder))
         return JsonErrorResult("Error: search path not found or empty: " + folder);
-    const auto depth = ArgBool("recursive", true) ? TSearchDepth::sdRecursive : TSearchDepth::sdTopOnly;
-    const size_t maxResults = ArgInt("maxResults", 100, 1);
+    const auto depth = ArgBool(AArgs.Recursive, true) ? TSearchDepth::sdRecursive : TSearchDepth::sdTopOnly;
+    const size_t maxResults = ArgInt(AArgs.MaxResults, 100, 1);
 
     auto matches = TJson::Array();
     size_t found = 0;
@@ -80,11 +108,11 @@ TTextSearch StartSearch(const TTextQuery& AQuery)
     }
 }
 
-TMcpToolResult SearchText()
+TMcpToolResult SearchText(const TTextSearchArgs& AArgs)
 {
-    TTextQuery query{.Pattern = NonEmptyArg("pattern"), .IsWanted = IsMcpServerRunning};
-    const auto mask = ArgString("filePattern", "*.pas");
-    const auto path = SearchPath();
+    TTextQuery query{.Pattern = NonEmptyArg(AArgs.Pattern), .IsWanted = IsMcpServerRunning};
+    const auto mask = ArgString(AArgs.FilePattern, "*.pas");
+    const auto path = SearchPath(AArgs.Path);
     if (path.empty())
         return JsonErrorResult(
             "Error: no path given and there is no active project directory to fall back on - pass path explicitly");
@@ -92,11 +120,11 @@ TMcpToolResult SearchText()
     if (!isFolder && !FileExists(path))
         return JsonErrorResult("Error: search path not found: " + path);
 
-    query.ContextLines = ArgInt("contextLines", 0, 0);
-    query.MaxResults = ArgInt("maxResults", 50, 1);
-    query.CaseSensitive = ArgBool("caseSensitive");
-    query.IsRegex = ArgBool("regex");
-    const uint64_t timeoutSeconds = ArgInt("timeoutSeconds", 30, 1);
+    query.ContextLines = ArgInt(AArgs.ContextLines, 0, 0);
+    query.MaxResults = ArgInt(AArgs.MaxResults, 50, 1);
+    query.CaseSensitive = ArgBool(AArgs.CaseSensitive);
+    query.IsRegex = ArgBool(AArgs.Regex);
+    const uint64_t timeoutSeconds = ArgInt(AArgs.TimeoutSeconds, 30, 1);
     query.Deadline = TickCount() + timeoutSeconds * 1000;
 
     auto search = StartSearch(query);
@@ -119,38 +147,12 @@ TMcpToolResult SearchText()
 
 void RegisterSearchTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "file_search",
-                   .Description = FileSearchDescription,
-                   .Params = {Required("pattern", mptString,
-                                       "Glob pattern to match files (e.g. \"*.pas\", \"*.dfm\", \"Test*.pas\")"),
-                              Optional("path", mptString, "Directory to search in (default: active project directory)"),
-                              Optional("recursive", mptBoolean, "Search subdirectories (default: true)"),
-                              Optional("maxResults", mptInteger, "Maximum number of results (default: 100)")},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = SearchFiles});
     ARegistry.Add(
-        {.Name = "text_search",
-         .Description = TextSearchDescription,
-         .Params =
-             {Required("pattern", mptString,
-                       "Text to search for - a literal substring, or a regular expression when regex=true"),
-              Optional("regex", mptBoolean,
-                       "Treat pattern as a regular expression (PCRE) instead of a literal substring (default: false)"),
-              Optional("filePattern", mptString,
-                       "Glob pattern for files to search (e.g. \"*.pas\", default: \"*.pas\")"),
-              Optional(
-                  "path", mptString,
-                  "Directory to search in (default: active project directory). A single file is accepted too - it is then the only file searched and filePattern is ignored."),
-              Optional("contextLines", mptInteger, "Number of context lines before and after match (default: 0)"),
-              Optional("maxResults", mptInteger, "Maximum number of matching lines (default: 50)"),
-              Optional("caseSensitive", mptBoolean, "Case-sensitive search (default: false)"),
-              Optional(
-                  "timeoutSeconds", mptInteger,
-                  "Time limit for the whole search in seconds (default: 30, at least 1). When it is reached, the search stops and reports timedOut: true with the matches found so far.")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = SearchText});
+        {.Name = "file_search", .Description = FileSearchDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        SearchFiles);
+    ARegistry.Add(
+        {.Name = "text_search", .Description = TextSearchDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        SearchText);
 }
 
 } // namespace Kelm::Mcp

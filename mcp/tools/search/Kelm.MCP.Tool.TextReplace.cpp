@@ -27,6 +27,28 @@ constexpr size_t MostListedOccurrences = 12;
 
 using TOffsets = std::vector<size_t>;
 
+struct TReplaceArgs
+{
+    TArg<std::string> FilePath{
+        "filePath", "Full or relative path to the file (relative resolves against the active project directory)",
+        Required};
+    TArg<std::string> OldText{"oldText", "Text to search for", Required};
+    TArg<std::string> NewText{"newText", "Replacement text", Required};
+    TArg<bool> ReplaceAll{"replaceAll",
+                          "Replace every occurrence (default: false). Mutually exclusive with occurrence."};
+    TArg<int> Occurrence{
+        "occurrence",
+        "Replace exactly this occurrence (1-based) when oldText is not unique. Mutually exclusive with replaceAll."};
+    TArg<std::string> Encoding{
+        "encoding",
+        "Output encoding family: auto (default; preserve the file's existing encoding), utf-8, utf-8-bom, utf-16le, utf-16be. Any other value is rejected.",
+        Optional, EncodingNames()};
+    TArg<std::string> Bom{
+        "bom",
+        "Write a byte-order mark: auto (default; preserve the file's existing BOM; utf-16 always gets a BOM), true, false. Any other value is rejected.",
+        Optional, BomChoices()};
+};
+
 /// They never overlap.
 TOffsets FindOccurrences(std::string_view AText, std::string_view APart)
 {
@@ -74,15 +96,15 @@ TTextFileAnalysis ReadForRewriting(const std::string& APath)
     return file;
 }
 
-TMcpToolResult ReplaceText()
+TMcpToolResult ReplaceText(const TReplaceArgs& AArgs)
 {
-    const auto givenPath = NonEmptyArg("filePath");
-    const auto oldText = NormalizeLineBreaks(NonEmptyArg("oldText"));
-    const auto newText = NormalizeLineBreaks(ArgString("newText"));
+    const auto givenPath = NonEmptyArg(AArgs.FilePath);
+    const auto oldText = NormalizeLineBreaks(NonEmptyArg(AArgs.OldText));
+    const auto newText = NormalizeLineBreaks(ArgString(AArgs.NewText));
     const auto path = RequireFile(ResolveProjectPath(givenPath));
     RefuseIfAny(FileChangeRefusal(path, foWrite));
-    const bool replaceAll = ArgBool("replaceAll");
-    const int occurrence = ArgInt("occurrence", 0, 1);
+    const bool replaceAll = ArgBool(AArgs.ReplaceAll);
+    const int occurrence = ArgInt(AArgs.Occurrence, 0, 1);
     if (replaceAll && occurrence > 0)
         return JsonErrorResult("Error: replaceAll and occurrence are mutually exclusive");
 
@@ -96,7 +118,7 @@ TMcpToolResult ReplaceText()
     else
         text.replace(PickOccurrence(path, text, offsets, occurrence), oldText.size(), newText);
 
-    const auto encoding = RequestedEncoding(path);
+    const auto encoding = RequestedEncoding(AArgs.Encoding, AArgs.Bom, path);
     FailingAs("cannot write file", [&] { WriteTextFileEncoded(path, text, encoding); });
     return JsonResult(TJson::Object({{"file", path},
                                      {"replaced", replaceAll ? offsets.size() : 1},
@@ -109,29 +131,8 @@ TMcpToolResult ReplaceText()
 
 void RegisterTextReplaceTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "text_replace",
-         .Description = Description,
-         .Params =
-             {Required("filePath", mptString,
-                       "Full or relative path to the file (relative resolves against the active project directory)"),
-              Required("oldText", mptString, "Text to search for"), Required("newText", mptString, "Replacement text"),
-              Optional("replaceAll", mptBoolean,
-                       "Replace every occurrence (default: false). Mutually exclusive with occurrence."),
-              Optional(
-                  "occurrence", mptInteger,
-                  "Replace exactly this occurrence (1-based) when oldText is not unique. Mutually exclusive with replaceAll."),
-              Optional(
-                  "encoding", mptString,
-                  "Output encoding family: auto (default; preserve the file's existing encoding), utf-8, utf-8-bom, utf-16le, utf-16be. Any other value is rejected.",
-                  EncodingNames()),
-              Optional(
-                  "bom", mptString,
-                  "Write a byte-order mark: auto (default; preserve the file's existing BOM; utf-16 always gets a BOM), true, false. Any other value is rejected.",
-                  BomChoices())},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .Func = ReplaceText});
+    ARegistry.Add({.Name = "text_replace", .Description = Description, .ReturnType = mrtJson, .Destructive = true},
+                  ReplaceText);
 }
 
 } // namespace Kelm::Mcp

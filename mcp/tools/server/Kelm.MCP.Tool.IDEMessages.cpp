@@ -19,6 +19,23 @@ constexpr char ListDescription[] =
     "the 200 most recent lines per tab. Lines within a slice are returned in chronological order (oldest of the slice "
     "first).";
 
+struct TAddMessageArgs
+{
+    TArg<std::string> Message{"message", "The message text to display", Required};
+    TArg<std::string> Prefix{"prefix", "Optional prefix/group for the message (default: MCP)"};
+};
+
+struct TListMessagesArgs
+{
+    TArg<std::string> Tab{
+        "tab",
+        "Tab filter: component name (e.g. \"MessageTreeView0\"), short index (e.g. \"0\", \"1\"). Default: all tabs"};
+    TArg<int> Limit{"limit",
+                    "Max lines per tab, counted from the END (newest first). Pass 0 for all lines. Default: 200"};
+    TArg<int> Offset{"offset",
+                     "Skip N lines from the end (for paging back through history). Default: 0 (start from the newest)"};
+};
+
 /// Brings the message window into view and changes it.
 TMcpToolResult ChangeMessages(const std::function<void(IOTAMessageServices&)>& AChange)
 {
@@ -32,10 +49,10 @@ TMcpToolResult ChangeMessages(const std::function<void(IOTAMessageServices&)>& A
     return JsonResult(TJson::Object({{"success", true}}));
 }
 
-TMcpToolResult AddMessage()
+TMcpToolResult AddMessage(const TAddMessageArgs& AArgs)
 {
-    const auto prefix = ArgString("prefix");
-    const auto line = fmt::format("[{}] {}", prefix.empty() ? "MCP" : prefix, ArgString("message"));
+    const auto prefix = ArgString(AArgs.Prefix);
+    const auto line = fmt::format("[{}] {}", prefix.empty() ? "MCP" : prefix, ArgString(AArgs.Message));
     return ChangeMessages([&](IOTAMessageServices& AMessages) { AMessages.AddTitleMessage(line); });
 }
 
@@ -88,12 +105,12 @@ TJson DescribeTabs(const std::string& AFilter, TPage APage)
     return tabs;
 }
 
-TMcpToolResult ListMessages()
+TMcpToolResult ListMessages(const TListMessagesArgs& AArgs)
 {
-    const auto filter = Trim(ArgString("tab"));
+    const auto filter = Trim(ArgString(AArgs.Tab));
     TPage page;
-    page.Limit = ArgInt("limit", 200, 0);
-    page.Offset = ArgInt("offset", 0, 0);
+    page.Limit = ArgInt(AArgs.Limit, 200, 0);
+    page.Offset = ArgInt(AArgs.Offset, 0, 0);
     return JsonResult(TJson::Object().Add("tabs", SyncOnMainThread([&] { return DescribeTabs(filter, page); })));
 }
 
@@ -101,32 +118,17 @@ TMcpToolResult ListMessages()
 
 void RegisterMessageTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_add_message",
-                   .Description = "Adds a message to the IDE Messages window",
-                   .Params = {Required("message", mptString, "The message text to display"),
-                              Optional("prefix", mptString, "Optional prefix/group for the message (default: MCP)")},
-                   .ReturnType = mrtJson,
-                   .Func = AddMessage});
+    ARegistry.Add(
+        {.Name = "ide_add_message", .Description = "Adds a message to the IDE Messages window", .ReturnType = mrtJson},
+        AddMessage);
     ARegistry.Add({.Name = "ide_clear_messages",
                    .Description = "Clears all messages from the IDE Messages window",
                    .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = ClearMessages});
+                   .Idempotent = true},
+                  ClearMessages);
     ARegistry.Add(
-        {.Name = "ide_list_messages",
-         .Description = ListDescription,
-         .Params =
-             {Optional(
-                  "tab", mptString,
-                  "Tab filter: component name (e.g. \"MessageTreeView0\"), short index (e.g. \"0\", \"1\"). Default: all tabs"),
-              Optional("limit", mptInteger,
-                       "Max lines per tab, counted from the END (newest first). Pass 0 for all lines. Default: 200"),
-              Optional(
-                  "offset", mptInteger,
-                  "Skip N lines from the end (for paging back through history). Default: 0 (start from the newest)")},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = ListMessages});
+        {.Name = "ide_list_messages", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        ListMessages);
 }
 
 } // namespace Kelm::Mcp

@@ -23,9 +23,20 @@ constexpr char NotSubscribed[] =
     "hours without subscribe or fetch; with 32 clients subscribed, a new one displaces the least recently "
     "used).";
 
-std::string RequireClientId()
+struct TSubscribeArgs
 {
-    auto id = ArgString("clientId");
+    TArg<std::string> ClientId{"clientId", "Unique client identifier (e.g. \"claude-code-1\")", Required};
+    TArg<bool> Enabled{"enabled", "true to subscribe (default), false to unsubscribe"};
+};
+
+struct TFetchArgs
+{
+    TArg<std::string> ClientId{"clientId", "Client identifier used during subscribe", Required};
+};
+
+std::string RequireClientId(const TArg<std::string>& AClientId)
+{
+    auto id = ArgString(AClientId);
     if (id.empty())
         throw EToolRefusal("Error: clientId must not be empty");
     return id;
@@ -39,10 +50,10 @@ TRef<IMain> RequireMain()
     return main;
 }
 
-TMcpToolResult Subscribe()
+TMcpToolResult Subscribe(const TSubscribeArgs& AArgs)
 {
-    const auto id = RequireClientId();
-    const bool enabled = ArgBool("enabled", true);
+    const auto id = RequireClientId(AArgs.ClientId);
+    const bool enabled = ArgBool(AArgs.Enabled, true);
     const auto main = RequireMain();
     auto& queues = main->GetServer().NotifyManager();
     auto answer = TJson::Object({{"subscribed", enabled}, {"clientId", id}});
@@ -62,9 +73,9 @@ TJson DescribeItem(const TMCPNotifyItem& AItem)
     return item;
 }
 
-TMcpToolResult Fetch()
+TMcpToolResult Fetch(const TFetchArgs& AArgs)
 {
-    const auto id = RequireClientId();
+    const auto id = RequireClientId(AArgs.ClientId);
     const auto items = RequireMain()->GetServer().NotifyManager().FetchClient(id);
     if (!items)
         return JsonErrorResult(NotSubscribed);
@@ -78,16 +89,10 @@ void RegisterNotificationTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "mcp_notifications_subscribe",
                    .Description = SubscribeDescription,
-                   .Params = {Required("clientId", mptString, "Unique client identifier (e.g. \"claude-code-1\")"),
-                              Optional("enabled", mptBoolean, "true to subscribe (default), false to unsubscribe")},
                    .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = Subscribe});
-    ARegistry.Add({.Name = "mcp_notifications_fetch",
-                   .Description = FetchDescription,
-                   .Params = {Required("clientId", mptString, "Client identifier used during subscribe")},
-                   .ReturnType = mrtJson,
-                   .Func = Fetch});
+                   .Idempotent = true},
+                  Subscribe);
+    ARegistry.Add({.Name = "mcp_notifications_fetch", .Description = FetchDescription, .ReturnType = mrtJson}, Fetch);
 }
 
 } // namespace Kelm::Mcp

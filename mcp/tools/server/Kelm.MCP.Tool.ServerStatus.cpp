@@ -59,6 +59,15 @@ constexpr char Description[] =
     "returns while it is declared, and \"refused\" each skill it leaves out with the reason (problems, limits, a file "
     "resources/read cannot deliver). A refused skill stays readable as a resource.";
 
+struct TStatusArgs
+{
+    TArg<std::string> Frontmatter{
+        "frontmatter",
+        "How to report each skill frontmatter: \"keys\" (default) lists the keys in file order, \"values\" gives the whole frontmatter as a JSON object. Values can be long - a skill description alone may run to a thousand characters.",
+        Optional,
+        {"keys", "values"}};
+};
+
 int64_t SecondsSince(TTimePoint ATime)
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::abs(CurrentTime() - ATime)).count();
@@ -124,10 +133,10 @@ TJson DescribeClient(const TMCPNotifyClientInfo& AClient)
                           {"idleSeconds", SecondsSince(AClient.LastAccess)}});
 }
 
-TJson DescribeSkill(const TSkillManifest& ASkill)
+TJson DescribeSkill(const TSkillManifest& ASkill, const TArg<std::string>& AFrontmatter)
 {
     const auto& fields = ASkill.Frontmatter.Fields;
-    const bool showsValues = SameText(ArgString("frontmatter"), "values") && fields.Count() > 0;
+    const bool showsValues = SameText(ArgString(AFrontmatter), "values") && fields.Count() > 0;
     auto skill =
         TJson::Object({{"name", ASkill.Name},
                        {"uri", ASkill.Uri()},
@@ -140,7 +149,7 @@ TJson DescribeSkill(const TSkillManifest& ASkill)
     return skill;
 }
 
-TMcpToolResult GetStatus()
+TMcpToolResult GetStatus(const TStatusArgs& AArgs)
 {
     const auto main = MainInstance();
     if (!main)
@@ -159,7 +168,9 @@ TMcpToolResult GetStatus()
     status.Add("kelmPlugins", BuildPluginsInfo());
     status.Add("inkseal", BuildInksealInfo());
     status.Add("anvilor", BuildAnvilorInfo());
-    status.Add("skills", TJson::ArrayOf(skills, DescribeSkill));
+    status.Add("skills", TJson::ArrayOf(skills, [&](const TSkillManifest& ASkill) {
+                   return DescribeSkill(ASkill, AArgs.Frontmatter);
+               }));
     status.Add("skillsExtension", SkillsExtensionStateJson(server.Catalog().Extensions, skills));
     return JsonResult(status);
 }
@@ -168,16 +179,8 @@ TMcpToolResult GetStatus()
 
 void RegisterServerStatusTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "mcp_server_status",
-         .Description = Description,
-         .Params = {Optional(
-             "frontmatter", mptString,
-             "How to report each skill frontmatter: \"keys\" (default) lists the keys in file order, \"values\" gives the whole frontmatter as a JSON object. Values can be long - a skill description alone may run to a thousand characters.",
-             {"keys", "values"})},
-         .ReturnType = mrtJson,
-         .ReadOnly = true,
-         .Func = GetStatus});
+    ARegistry.Add({.Name = "mcp_server_status", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+                  GetStatus);
 }
 
 } // namespace Kelm::Mcp

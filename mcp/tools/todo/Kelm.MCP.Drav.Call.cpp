@@ -2,26 +2,25 @@
 
 namespace Kelm::Mcp {
 
-TMCPToolParam ProjectParam()
+TArg<std::string> TodoProjectArg()
 {
-    return Required(
-        "project", mptString,
-        "Name or path of the project whose todos are addressed. Must be the ACTIVE project (name with or without "
-        "extension, or full path); the call is refused otherwise.");
+    return {"project",
+            "Name or path of the project whose todos are addressed. Must be the ACTIVE project (name with or without "
+            "extension, or full path); the call is refused otherwise.",
+            Required};
 }
 
-TMCPToolParam TodoIdParam()
+TArg<std::string> TodoIdArg()
 {
-    return Required("id", mptString, "The todo item ID");
+    return {"id", "The todo item ID", Required};
 }
 
-TMCPToolParam RevisionParam()
+TArg<std::string> RevisionArg()
 {
-    return Optional(
-        "expectedRevision", mptString,
-        "Optional: the \"revision\" from drav_get (or from the answer of the last write) that this change is "
-        "based on. If the todo changed since - fields or notes, by the user or another agent - the call is "
-        "refused and nothing is written.");
+    return {"expectedRevision",
+            "Optional: the \"revision\" from drav_get (or from the answer of the last write) that this change is "
+            "based on. If the todo changed since - fields or notes, by the user or another agent - the call is "
+            "refused and nothing is written."};
 }
 
 TStringArray TodoStatuses()
@@ -32,14 +31,6 @@ TStringArray TodoStatuses()
 TStringArray TodoPriorities()
 {
     return {"low", "normal", "high", "critical"};
-}
-
-TMcpToolFunc OnActiveProject(TMcpToolFunc ABody)
-{
-    return [body = std::move(ABody)] {
-        RequireActiveProject(ArgString("project"));
-        return body();
-    };
 }
 
 TRef<IDravService> RequireDravService()
@@ -57,16 +48,17 @@ TRef<IDravService> RequireShownDravService()
     return service;
 }
 
-void BeginTodoChange(IDravService& AService, const std::string& AId)
+void BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId)
 {
-    CheckTodoRevision(AService, AId, ArgString("expectedRevision"));
+    CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
     ShowDravWindow();
 }
 
-TMcpToolResult ChangeTodo(const std::string& AId, const std::function<std::string(IDravService&)>& AChange)
+TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
+                          const std::function<std::string(IDravService&)>& AChange)
 {
     const auto service = RequireDravService();
-    BeginTodoChange(*service, AId);
+    BeginTodoChange(*service, AExpectedRevision, AId);
     return WithTodoRevision(*service, AId, DravJsonResult(AChange(*service)));
 }
 
@@ -79,11 +71,11 @@ std::string WithLeftovers(const std::string& AErrorReply, std::string_view ANote
     return answer.ToString();
 }
 
-std::string RequiredArg(std::string_view AName)
+std::string RequiredArg(const TArg<std::string>& AArg)
 {
-    auto value = Trim(ArgString(AName));
+    auto value = Trim(ArgString(AArg));
     if (value.empty())
-        throw EToolRefusal(fmt::format("{} is required", AName));
+        throw EToolRefusal(fmt::format("{} is required", AArg.Name()));
     return value;
 }
 

@@ -9,29 +9,38 @@ namespace Kelm::Mcp {
 
 using Drav::IDravService;
 
-TMCPToolParam ProjectParam();
-TMCPToolParam TodoIdParam();
-TMCPToolParam RevisionParam();
+// The arguments that most of the tools declare, for members: `TArg<std::string> Project = TodoProjectArg();`.
+TArg<std::string> TodoProjectArg();
+TArg<std::string> TodoIdArg();
+TArg<std::string> RevisionArg();
 TStringArray TodoStatuses();
 TStringArray TodoPriorities();
 
-/// The body, behind the check that "project" names the active project.
-TMcpToolFunc OnActiveProject(TMcpToolFunc ABody);
+/// The body, behind the check that the member `Project` names the active project.
+template <typename TArgs>
+auto OnActiveProject(TMcpToolResult (*ABody)(const TArgs&))
+{
+    return [ABody](const TArgs& AArgs) {
+        RequireActiveProject(ArgString(AArgs.Project));
+        return ABody(AArgs);
+    };
+}
 
 TRef<IDravService> RequireDravService();
 /// The same, after showing the to-do window, so that the user sees what the agent does.
 TRef<IDravService> RequireShownDravService();
 
 /// Refuses a stale "expectedRevision", then shows the window.
-void BeginTodoChange(IDravService& AService, const std::string& AId);
+void BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId);
 /// `BeginTodoChange`, the change, and the service's reply to it with the new "revision".
-TMcpToolResult ChangeTodo(const std::string& AId, const std::function<std::string(IDravService&)>& AChange);
+TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
+                          const std::function<std::string(IDravService&)>& AChange);
 
 /// The reply of a call that failed halfway, made to tell what it has written nevertheless: ANote follows its "error",
 /// and ADetails its members.
 std::string WithLeftovers(const std::string& AErrorReply, std::string_view ANote, const TJson& ADetails);
 
 /// The trimmed argument; refuses a blank one.
-std::string RequiredArg(std::string_view AName);
+std::string RequiredArg(const TArg<std::string>& AArg);
 
 } // namespace Kelm::Mcp

@@ -34,36 +34,31 @@ TStringArray CriterionKinds()
     return {"build", "test", "debug", "review", "user", "custom"};
 }
 
-void AddCriterionParams(TMCPToolDef& ATool, bool AIsNew)
+TCriterionArgs::TCriterionArgs(TArgPresence AEssential)
+    : Text{"text", "What must hold, one line (e.g. \"OK with an empty title shows a message\").", AEssential},
+      Kind{
+          "kind",
+          "How the criterion is proven: build (a clean build), test (a test or test bench passes), debug (seen in the debugger or the running application), review (a code review), user (checked by a person at the IDE), custom (an own kind, named in kindName).",
+          AEssential, CriterionKinds()},
+      Required{
+          "required",
+          "true = the todo counts as verified only when this criterion is met; false = optional. A new criterion is required unless you pass false."},
+      KindName{"kindName", "Name of the own kind; only with kind custom, and required there."}
+{}
+
+bool HasCriterionArgs(const TCriterionArgs& AArgs)
 {
-    const auto essential = AIsNew ? Required : Optional;
-    ATool.Params.insert(
-        ATool.Params.end(),
-        {essential("text", mptString, "What must hold, one line (e.g. \"OK with an empty title shows a message\").",
-                   {}),
-         essential(
-             "kind", mptString,
-             "How the criterion is proven: build (a clean build), test (a test or test bench passes), debug (seen in the debugger or the running application), review (a code review), user (checked by a person at the IDE), custom (an own kind, named in kindName).",
-             CriterionKinds()),
-         Optional(
-             "required", mptBoolean,
-             "true = the todo counts as verified only when this criterion is met; false = optional. A new criterion is required unless you pass false."),
-         Optional("kindName", mptString, "Name of the own kind; only with kind custom, and required there.")});
+    return IsArgGiven(AArgs.Text) || IsArgGiven(AArgs.Kind) || IsArgGiven(AArgs.Required) || IsArgGiven(AArgs.KindName);
 }
 
-bool HasCriterionArgs()
+TDravCriterion ApplyCriterionArgs(const TCriterionArgs& AArgs, TDravCriterion ABase)
 {
-    return std::ranges::any_of(FieldNames, IsArgGiven);
-}
-
-TDravCriterion ApplyCriterionArgs(TDravCriterion ABase)
-{
-    ApplyArg("text", ABase.Text);
-    ApplyArg("kind", ABase.Kind);
-    if (IsArgGiven("kind") && !SameText(TrimView(ABase.Kind), "custom"))
+    ApplyArg(AArgs.Text, ABase.Text);
+    ApplyArg(AArgs.Kind, ABase.Kind);
+    if (IsArgGiven(AArgs.Kind) && !SameText(TrimView(ABase.Kind), "custom"))
         ABase.KindName.clear();
-    ApplyArg("kindName", ABase.KindName);
-    ABase.Required = ArgBool("required", ABase.Required);
+    ApplyArg(AArgs.KindName, ABase.KindName);
+    ABase.Required = ArgBool(AArgs.Required, ABase.Required);
     return ABase;
 }
 

@@ -7,12 +7,20 @@ namespace Kelm::Mcp {
 
 TStringArray CriterionKinds();
 
-/// Appends a criterion's fields. A new criterion needs its text and kind.
-void AddCriterionParams(TMCPToolDef& ATool, bool AIsNew);
+/// A criterion's fields, for a tool's struct of arguments to hold. A new criterion needs its text and kind: `Required`.
+struct TCriterionArgs
+{
+    explicit TCriterionArgs(TArgPresence AEssential);
 
-bool HasCriterionArgs();
+    TArg<std::string> Text;
+    TArg<std::string> Kind;
+    TArg<bool> Required;
+    TArg<std::string> KindName;
+};
+
+bool HasCriterionArgs(const TCriterionArgs& AArgs);
 /// The fields that the call gives, laid over ABase.
-Drav::TDravCriterion ApplyCriterionArgs(Drav::TDravCriterion ABase);
+Drav::TDravCriterion ApplyCriterionArgs(const TCriterionArgs& AArgs, Drav::TDravCriterion ABase);
 /// Checks the form only; the service judges the values.
 Drav::TDravCriteria ParseCriteriaArg(std::string_view AText);
 

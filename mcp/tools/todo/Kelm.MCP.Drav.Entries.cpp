@@ -2,15 +2,15 @@
 
 namespace Kelm::Mcp {
 
-bool IsArgGiven(std::string_view AName)
+bool IsArgGiven(const TArgBase& AArg)
 {
-    return !ArgString(AName).empty();
+    return !ArgString(AArg).empty();
 }
 
-void ApplyArg(std::string_view AName, std::string& AField)
+void ApplyArg(const TArg<std::string>& AArg, std::string& AField)
 {
-    if (IsArgGiven(AName))
-        AField = ArgString(AName);
+    if (IsArgGiven(AArg))
+        AField = ArgString(AArg);
 }
 
 TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& AEntryId, std::string_view ANotFound)
@@ -23,13 +23,14 @@ TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& 
     throw EToolRefusal(std::string(ANotFound) + AEntryId);
 }
 
-TMcpToolResult UpdateEntry(const std::string& AId, const TEntryUpdate& AUpdate)
+TMcpToolResult UpdateEntry(const TArg<std::string>& ABefore, const TArg<std::string>& AExpectedRevision,
+                           const std::string& AId, const TEntryUpdate& AUpdate)
 {
-    const auto before = Trim(ArgString("before"));
+    const auto before = Trim(ArgString(ABefore));
     if (!AUpdate.HasFields && before.empty())
         return JsonErrorResult(AUpdate.NothingToChange);
 
-    return ChangeTodo(AId, [&](IDravService& AService) {
+    return ChangeTodo(AExpectedRevision, AId, [&](IDravService& AService) {
         if (AUpdate.HasFields)
             if (auto written = AUpdate.WriteFields(AService); before.empty() || DravJsonResult(written).IsError)
                 return written;

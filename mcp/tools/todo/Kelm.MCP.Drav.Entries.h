@@ -7,9 +7,9 @@
 namespace Kelm::Mcp {
 
 /// An empty argument counts as not given.
-bool IsArgGiven(std::string_view AName);
+bool IsArgGiven(const TArgBase& AArg);
 /// Replaces the field if the argument is given.
-void ApplyArg(std::string_view AName, std::string& AField);
+void ApplyArg(const TArg<std::string>& AArg, std::string& AField);
 
 /// The entry with that id among the array AList of the service's reply. Refuses with the reply's error, or with
 /// ANotFound and the id.
@@ -27,6 +27,7 @@ struct TEntryUpdate
 };
 
 /// Writes the fields, if any, then moves the entry if "before" is given.
-TMcpToolResult UpdateEntry(const std::string& AId, const TEntryUpdate& AUpdate);
+TMcpToolResult UpdateEntry(const TArg<std::string>& ABefore, const TArg<std::string>& AExpectedRevision,
+                           const std::string& AId, const TEntryUpdate& AUpdate);
 
 } // namespace Kelm::Mcp

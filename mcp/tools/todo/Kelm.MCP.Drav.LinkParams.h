@@ -7,12 +7,24 @@ namespace Kelm::Mcp {
 
 TStringArray LinkTypes();
 
-/// Appends a link's fields. A new link needs its type and target.
-void AddLinkParams(TMCPToolDef& ATool, bool AIsNew);
+/// A link's fields, for a tool's struct of arguments to hold. A new link needs its type and target: `Required`.
+struct TLinkArgs
+{
+    explicit TLinkArgs(TArgPresence AEssential);
 
-bool HasLinkArgs();
+    TArg<std::string> Type;
+    TArg<std::string> Target;
+    TArg<std::string> Kind;
+    TArg<std::string> File;
+    TArg<int> Line;
+    TArg<std::string> Scope;
+    TArg<std::string> Label;
+    TArg<std::string> Note;
+};
+
+bool HasLinkArgs(const TLinkArgs& AArgs);
 /// The fields that the call gives, laid over ABase.
-Drav::TDravLink ApplyLinkArgs(Drav::TDravLink ABase);
+Drav::TDravLink ApplyLinkArgs(const TLinkArgs& AArgs, Drav::TDravLink ABase);
 
 Drav::TDravLink FindLink(IDravService& AService, const std::string& AId, const std::string& ALinkId);
 

@@ -51,124 +51,130 @@ constexpr char VerifyDescription[] =
     "ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos "
     "cannot land in another repository.";
 
-TMcpToolResult AddCriterion()
+struct TAddCriterionArgs
 {
-    const auto id = RequiredArg("id");
-    const auto criterion = ApplyCriterionArgs({});
-    RequiredArg("text");
-    RequiredArg("kind");
-    return ChangeTodo(
-        id, [&](IDravService& AService) { return AService.AddCriterion(id, criterion, Trim(ArgString("before"))); });
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TCriterionArgs Criterion{Required};
+    TArg<std::string> Before{"before",
+                             "Id of the criterion the new one is placed before (e.g. \"C2\"); omit to append."};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TUpdateCriterionArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> CriterionId{"criterionId", "Id of the criterion to change (e.g. \"C2\"), as drav_get shows it.",
+                                  Required};
+    TCriterionArgs Criterion{Optional};
+    TArg<std::string> Before{
+        "before",
+        "Move the criterion before this criterion id; \"end\" moves it to the end. Omit to keep its position."};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TRemoveCriterionArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> CriterionId{"criterionId", "Id of the criterion to remove (e.g. \"C2\"), as drav_get shows it.",
+                                  Required};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TVerifyCriterionArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> CriterionId{"criterionId", "Id of the criterion (e.g. \"C2\"), as drav_get shows it.", Required};
+    TArg<std::string> State{
+        "state",
+        "passed (met), failed (not met), not_applicable (does not apply here; counts as met) or open (reset, removes the record).",
+        Required,
+        {"passed", "failed", "not_applicable", "open"}};
+    TArg<std::string> By{"by", "Added to the client name in the record, e.g. your role or session name."};
+    TArg<std::string> Note{"note", "One-line note on how it was checked. Not with state open."};
+    TArg<std::string> Evidence{
+        "evidence",
+        "Proof: a link id of the todo (\"L2\") or free text such as a test name or a commit. Not with state open."};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+TMcpToolResult AddCriterion(const TAddCriterionArgs& AArgs)
+{
+    const auto id = RequiredArg(AArgs.Id);
+    const auto criterion = ApplyCriterionArgs(AArgs.Criterion, {});
+    RequiredArg(AArgs.Criterion.Text);
+    RequiredArg(AArgs.Criterion.Kind);
+    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+        return AService.AddCriterion(id, criterion, Trim(ArgString(AArgs.Before)));
+    });
 }
 
-TMcpToolResult UpdateCriterion()
+TMcpToolResult UpdateCriterion(const TUpdateCriterionArgs& AArgs)
 {
-    const auto id = RequiredArg("id");
-    const auto criterionId = RequiredArg("criterionId");
+    const auto id = RequiredArg(AArgs.Id);
+    const auto criterionId = RequiredArg(AArgs.CriterionId);
     const auto write = [&](IDravService& AService) {
-        return AService.UpdateCriterion(id, ApplyCriterionArgs(FindCriterion(AService, id, criterionId)));
+        return AService.UpdateCriterion(id,
+                                        ApplyCriterionArgs(AArgs.Criterion, FindCriterion(AService, id, criterionId)));
     };
     const auto move = [&](IDravService& AService, const std::string& ABeforeId) {
         return AService.MoveCriterion(id, criterionId, ABeforeId);
     };
-    return UpdateEntry(id, {HasCriterionArgs(),
-                            "Nothing to change: pass at least one of text, kind, required, kindName or before.", write,
-                            move});
+    return UpdateEntry(AArgs.Before, AArgs.ExpectedRevision, id,
+                       {HasCriterionArgs(AArgs.Criterion),
+                        "Nothing to change: pass at least one of text, kind, required, kindName or before.", write,
+                        move});
 }
 
-TMcpToolResult RemoveCriterion()
+TMcpToolResult RemoveCriterion(const TRemoveCriterionArgs& AArgs)
 {
-    const auto id = RequiredArg("id");
-    const auto criterionId = RequiredArg("criterionId");
-    return ChangeTodo(id, [&](IDravService& AService) { return AService.RemoveCriterion(id, criterionId); });
+    const auto id = RequiredArg(AArgs.Id);
+    const auto criterionId = RequiredArg(AArgs.CriterionId);
+    return ChangeTodo(AArgs.ExpectedRevision, id,
+                      [&](IDravService& AService) { return AService.RemoveCriterion(id, criterionId); });
 }
 
-TMcpToolResult VerifyCriterion()
+TMcpToolResult VerifyCriterion(const TVerifyCriterionArgs& AArgs)
 {
-    const auto id = RequiredArg("id");
-    const auto criterionId = RequiredArg("criterionId");
-    const auto state = RequiredArg("state");
-    const auto by = RecordedByText(CurrentClientName(), ArgString("by"));
-    return ChangeTodo(id, [&](IDravService& AService) {
-        return AService.VerifyCriterion(id, criterionId, state, by, ArgString("note"), ArgString("evidence"));
+    const auto id = RequiredArg(AArgs.Id);
+    const auto criterionId = RequiredArg(AArgs.CriterionId);
+    const auto state = RequiredArg(AArgs.State);
+    const auto by = RecordedByText(CurrentClientName(), ArgString(AArgs.By));
+    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+        return AService.VerifyCriterion(id, criterionId, state, by, ArgString(AArgs.Note), ArgString(AArgs.Evidence));
     });
-}
-
-TMCPToolDef AddTool()
-{
-    TMCPToolDef tool{.Name = "drav_add_criterion",
-                     .Title = "Add an acceptance criterion to a project todo",
-                     .Description = AddDescription,
-                     .Params = {ProjectParam(), TodoIdParam()},
-                     .ReturnType = mrtJson,
-                     .Func = OnActiveProject(AddCriterion)};
-    AddCriterionParams(tool, true);
-    tool.Params.push_back(Optional("before", mptString,
-                                   "Id of the criterion the new one is placed before (e.g. \"C2\"); omit to append."));
-    tool.Params.push_back(RevisionParam());
-    return tool;
-}
-
-TMCPToolDef UpdateTool()
-{
-    TMCPToolDef tool{.Name = "drav_update_criterion",
-                     .Title = "Change or move an acceptance criterion of a project todo",
-                     .Description = UpdateDescription,
-                     .Params = {ProjectParam(), TodoIdParam(),
-                                Required("criterionId", mptString,
-                                         "Id of the criterion to change (e.g. \"C2\"), as drav_get shows it.")},
-                     .ReturnType = mrtJson,
-                     .Idempotent = true,
-                     .Func = OnActiveProject(UpdateCriterion)};
-    AddCriterionParams(tool, false);
-    tool.Params.push_back(Optional(
-        "before", mptString,
-        "Move the criterion before this criterion id; \"end\" moves it to the end. Omit to keep its position."));
-    tool.Params.push_back(RevisionParam());
-    return tool;
-}
-
-TMCPToolDef VerifyTool()
-{
-    return {
-        .Name = "drav_verify_criterion",
-        .Title = "Record the result of an acceptance criterion",
-        .Description = VerifyDescription,
-        .Params =
-            {ProjectParam(), TodoIdParam(),
-             Required("criterionId", mptString, "Id of the criterion (e.g. \"C2\"), as drav_get shows it."),
-             Required(
-                 "state", mptString,
-                 "passed (met), failed (not met), not_applicable (does not apply here; counts as met) or open (reset, removes the record).",
-                 {"passed", "failed", "not_applicable", "open"}),
-             Optional("by", mptString, "Added to the client name in the record, e.g. your role or session name."),
-             Optional("note", mptString, "One-line note on how it was checked. Not with state open."),
-             Optional(
-                 "evidence", mptString,
-                 "Proof: a link id of the todo (\"L2\") or free text such as a test name or a commit. Not with state open."),
-             RevisionParam()},
-        .ReturnType = mrtJson,
-        .Func = OnActiveProject(VerifyCriterion)};
 }
 
 } // namespace
 
 void RegisterTodoCriterionTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(AddTool());
-    ARegistry.Add(UpdateTool());
+    ARegistry.Add({.Name = "drav_add_criterion",
+                   .Title = "Add an acceptance criterion to a project todo",
+                   .Description = AddDescription,
+                   .ReturnType = mrtJson},
+                  OnActiveProject(AddCriterion));
+    ARegistry.Add({.Name = "drav_update_criterion",
+                   .Title = "Change or move an acceptance criterion of a project todo",
+                   .Description = UpdateDescription,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true},
+                  OnActiveProject(UpdateCriterion));
     ARegistry.Add({.Name = "drav_remove_criterion",
                    .Title = "Remove an acceptance criterion from a project todo",
                    .Description = RemoveDescription,
-                   .Params = {ProjectParam(), TodoIdParam(),
-                              Required("criterionId", mptString,
-                                       "Id of the criterion to remove (e.g. \"C2\"), as drav_get shows it."),
-                              RevisionParam()},
                    .ReturnType = mrtJson,
                    .Destructive = true,
-                   .Idempotent = true,
-                   .Func = OnActiveProject(RemoveCriterion)});
-    ARegistry.Add(VerifyTool());
+                   .Idempotent = true},
+                  OnActiveProject(RemoveCriterion));
+    ARegistry.Add({.Name = "drav_verify_criterion",
+                   .Title = "Record the result of an acceptance criterion",
+                   .Description = VerifyDescription,
+                   .ReturnType = mrtJson},
+                  OnActiveProject(VerifyCriterion));
 }
 
 } // namespace Kelm::Mcp

@@ -56,6 +56,81 @@ constexpr char SetNotesDescription[] =
     "carries the new \"revision\". Operates on the ACTIVE Delphi project: the required \"project\" parameter must "
     "name it, otherwise the call is refused - so todos cannot land in another repository.";
 
+struct TAddArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Title{
+        "title",
+        "What is done or fixed, as a short phrase; no ID (the tool assigns it). A todo for an issue of an external tracker starts with the tracker's key, e.g. \"#123 Fix ...\".",
+        Required};
+    TArg<std::string> Description{
+        "description",
+        "One or two plain sentences, no markdown: what and why. Details and steps go into note, acceptance criteria into criteria."};
+    TArg<std::string> Priority{
+        "priority",
+        "Priority (default: normal). An invalid value is rejected with the list of valid values, and nothing is created.",
+        Optional, TodoPriorities()};
+    TArg<std::string> Category{
+        "category",
+        "Free tag for grouping. Without a project convention: bugfix, feature, refactor, test or docs; one tag for everything of one plan. Reuse the exact spelling of the categories in use (the short items of a drav_list query show them)."};
+    TArg<std::string> Owner{"owner", "Owner/assignee of the task"};
+    TArg<std::string> Status{
+        "status",
+        "Initial status (default: open). An invalid value is rejected with the list of valid values, and nothing is created. The rules of the project (drav_get_workflow) apply as to drav_update, with the notes already written: a rejected status answers with \"violations\", and nothing is created.",
+        Optional, TodoStatuses()};
+    TArg<std::string> Note{
+        "note",
+        "Markdown notes for the .md sidecar file: goal or finding, approach, open questions. Give every new todo notes. Creates the notes file in the same call - same effect as a follow-up drav_set_notes."};
+    TArg<TJson> Criteria{
+        "criteria",
+        "First acceptance criteria as a JSON array of objects: text (one line, required), kind (build, test, debug, review, user or custom), required (true by default), kindName (only with kind custom). They start open; record results with drav_verify_criterion, add more with drav_add_criterion. An invalid criterion is rejected and nothing is created. Example: [{\"text\": \"Builds without hints\", \"kind\": \"build\"}, {\"text\": \"Dialog checked\", \"kind\": \"user\"}]."};
+};
+
+struct TUpdateArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> Title{"title",
+                            "New title: what is done or fixed, as a short phrase; no ID (leave empty to keep current)"};
+    TArg<std::string> Description{
+        "description",
+        "New description: one or two plain sentences, no markdown; the details belong in the notes (leave empty to keep current)"};
+    TArg<std::string> Status{
+        "status",
+        "New status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext",
+        Optional, TodoStatuses()};
+    TArg<std::string> Priority{
+        "priority",
+        "New priority (leave empty to keep current). An invalid value is rejected with the list of valid values, and nothing is written.",
+        Optional, TodoPriorities()};
+    TArg<std::string> Category{
+        "category",
+        "New category: a free tag; reuse the exact spelling of the categories in use (leave empty to keep current)"};
+    TArg<std::string> Owner{"owner", "New owner/assignee"};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TDeleteArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id{"id", "The todo item ID to delete", Required};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TClearDoneArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+};
+
+struct TSetNotesArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> Content{"content", "Markdown content for the notes file (line endings are written as CRLF)",
+                              Required};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
 /// Empty if the reply tells of a success.
 std::string ErrorOf(std::string AReply)
 {
@@ -77,21 +152,22 @@ std::string RollBack(IDravService& AService, const std::string& AId, const std::
         TJson::Object({{"createdId", AId}}));
 }
 
-TMcpToolResult AddTodo()
+TMcpToolResult AddTodo(const TAddArgs& AArgs)
 {
-    const auto criteria = ParseCriteriaArg(ArgString("criteria"));
+    const auto criteria = ParseCriteriaArg(ArgString(AArgs.Criteria));
     const auto service = RequireShownDravService();
-    auto result = DravJsonResult(service->AddTodo(ArgString("title"), ArgString("description"), ArgString("priority"),
-                                                  ArgString("category"), ArgString("owner"), criteria, Drav::dcsMcp));
+    auto result =
+        DravJsonResult(service->AddTodo(ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Priority),
+                                        ArgString(AArgs.Category), ArgString(AArgs.Owner), criteria, Drav::dcsMcp));
     const auto id = TJson::Parse(result.Text)["id"].AsString();
     if (result.IsError || id.empty())
         return result;
 
     // The notes come first, because a rule may ask for them before a to-do leaves "open".
-    const auto note = NormalizeLineBreaks(ArgString("note"));
+    const auto note = NormalizeLineBreaks(ArgString(AArgs.Note));
     const auto noteError = note.empty() ? "" : ErrorOf(service->SetNotes(id, note));
 
-    if (const auto status = Trim(ArgString("status")); !status.empty() && !SameText(status, "open")) {
+    if (const auto status = Trim(ArgString(AArgs.Status)); !status.empty() && !SameText(status, "open")) {
         result = DravJsonResult(service->UpdateTodo(id, "", "", status, "", "", "", Drav::dcsMcp, false));
         if (result.IsError)
             return DravJsonResult(RollBack(*service, id, result.Text));
@@ -101,129 +177,59 @@ TMcpToolResult AddTodo()
     return WithTodoRevision(*service, id, std::move(result));
 }
 
-TMcpToolResult UpdateTodo()
+TMcpToolResult UpdateTodo(const TUpdateArgs& AArgs)
 {
-    const auto id = ArgString("id");
-    return ChangeTodo(id, [&](IDravService& AService) {
-        return AService.UpdateTodo(id, ArgString("title"), ArgString("description"), ArgString("status"),
-                                   ArgString("priority"), ArgString("category"), ArgString("owner"), Drav::dcsMcp,
-                                   false);
+    const auto id = ArgString(AArgs.Id);
+    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+        return AService.UpdateTodo(id, ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Status),
+                                   ArgString(AArgs.Priority), ArgString(AArgs.Category), ArgString(AArgs.Owner),
+                                   Drav::dcsMcp, false);
     });
 }
 
-TMcpToolResult DeleteTodo()
+TMcpToolResult DeleteTodo(const TDeleteArgs& AArgs)
 {
-    const auto id = ArgString("id");
+    const auto id = ArgString(AArgs.Id);
     const auto service = RequireDravService();
-    BeginTodoChange(*service, id);
+    BeginTodoChange(*service, AArgs.ExpectedRevision, id);
     return DravJsonResult(service->DeleteTodo(id));
 }
 
-TMcpToolResult ClearDone()
+TMcpToolResult ClearDone(const TClearDoneArgs&)
 {
     return DravJsonResult(RequireShownDravService()->ClearDone());
 }
 
-TMcpToolResult SetNotes()
+TMcpToolResult SetNotes(const TSetNotesArgs& AArgs)
 {
-    const auto id = ArgString("id");
-    return ChangeTodo(
-        id, [&](IDravService& AService) { return AService.SetNotes(id, NormalizeLineBreaks(ArgString("content"))); });
-}
-
-TMCPToolDef AddTool()
-{
-    return {
-        .Name = "drav_add",
-        .Description = AddDescription,
-        .Params =
-            {ProjectParam(),
-             Required(
-                 "title", mptString,
-                 "What is done or fixed, as a short phrase; no ID (the tool assigns it). A todo for an issue of an external tracker starts with the tracker's key, e.g. \"#123 Fix ...\"."),
-             Optional(
-                 "description", mptString,
-                 "One or two plain sentences, no markdown: what and why. Details and steps go into note, acceptance criteria into criteria."),
-             Optional(
-                 "priority", mptString,
-                 "Priority (default: normal). An invalid value is rejected with the list of valid values, and nothing is created.",
-                 TodoPriorities()),
-             Optional(
-                 "category", mptString,
-                 "Free tag for grouping. Without a project convention: bugfix, feature, refactor, test or docs; one tag for everything of one plan. Reuse the exact spelling of the categories in use (the short items of a drav_list query show them)."),
-             Optional("owner", mptString, "Owner/assignee of the task"),
-             Optional(
-                 "status", mptString,
-                 "Initial status (default: open). An invalid value is rejected with the list of valid values, and nothing is created. The rules of the project (drav_get_workflow) apply as to drav_update, with the notes already written: a rejected status answers with \"violations\", and nothing is created.",
-                 TodoStatuses()),
-             Optional(
-                 "note", mptString,
-                 "Markdown notes for the .md sidecar file: goal or finding, approach, open questions. Give every new todo notes. Creates the notes file in the same call - same effect as a follow-up drav_set_notes."),
-             Optional(
-                 "criteria", mptJson,
-                 "First acceptance criteria as a JSON array of objects: text (one line, required), kind (build, test, debug, review, user or custom), required (true by default), kindName (only with kind custom). They start open; record results with drav_verify_criterion, add more with drav_add_criterion. An invalid criterion is rejected and nothing is created. Example: [{\"text\": \"Builds without hints\", \"kind\": \"build\"}, {\"text\": \"Dialog checked\", \"kind\": \"user\"}].")},
-        .ReturnType = mrtJson,
-        .Func = OnActiveProject(AddTodo)};
-}
-
-TMCPToolDef UpdateTool()
-{
-    return {
-        .Name = "drav_update",
-        .Description = UpdateDescription,
-        .Params =
-            {ProjectParam(), TodoIdParam(),
-             Optional("title", mptString,
-                      "New title: what is done or fixed, as a short phrase; no ID (leave empty to keep current)"),
-             Optional(
-                 "description", mptString,
-                 "New description: one or two plain sentences, no markdown; the details belong in the notes (leave empty to keep current)"),
-             Optional(
-                 "status", mptString,
-                 "New status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext",
-                 TodoStatuses()),
-             Optional(
-                 "priority", mptString,
-                 "New priority (leave empty to keep current). An invalid value is rejected with the list of valid values, and nothing is written.",
-                 TodoPriorities()),
-             Optional(
-                 "category", mptString,
-                 "New category: a free tag; reuse the exact spelling of the categories in use (leave empty to keep current)"),
-             Optional("owner", mptString, "New owner/assignee"), RevisionParam()},
-        .ReturnType = mrtJson,
-        .Idempotent = true,
-        .Func = OnActiveProject(UpdateTodo)};
+    const auto id = ArgString(AArgs.Id);
+    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+        return AService.SetNotes(id, NormalizeLineBreaks(ArgString(AArgs.Content)));
+    });
 }
 
 } // namespace
 
 void RegisterTodoItemTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(AddTool());
-    ARegistry.Add(UpdateTool());
+    ARegistry.Add({.Name = "drav_add", .Description = AddDescription, .ReturnType = mrtJson}, OnActiveProject(AddTodo));
+    ARegistry.Add({.Name = "drav_update", .Description = UpdateDescription, .ReturnType = mrtJson, .Idempotent = true},
+                  OnActiveProject(UpdateTodo));
     ARegistry.Add({.Name = "drav_delete",
                    .Description = DeleteDescription,
-                   .Params = {ProjectParam(), Required("id", mptString, "The todo item ID to delete"), RevisionParam()},
                    .ReturnType = mrtJson,
                    .Destructive = true,
-                   .Idempotent = true,
-                   .Func = OnActiveProject(DeleteTodo)});
+                   .Idempotent = true},
+                  OnActiveProject(DeleteTodo));
     ARegistry.Add({.Name = "drav_clear_done",
                    .Description = ClearDoneDescription,
-                   .Params = {ProjectParam()},
                    .ReturnType = mrtJson,
                    .Destructive = true,
-                   .Idempotent = true,
-                   .Func = OnActiveProject(ClearDone)});
-    ARegistry.Add({.Name = "drav_set_notes",
-                   .Description = SetNotesDescription,
-                   .Params = {ProjectParam(), TodoIdParam(),
-                              Required("content", mptString,
-                                       "Markdown content for the notes file (line endings are written as CRLF)"),
-                              RevisionParam()},
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = OnActiveProject(SetNotes)});
+                   .Idempotent = true},
+                  OnActiveProject(ClearDone));
+    ARegistry.Add(
+        {.Name = "drav_set_notes", .Description = SetNotesDescription, .ReturnType = mrtJson, .Idempotent = true},
+        OnActiveProject(SetNotes));
 }
 
 } // namespace Kelm::Mcp

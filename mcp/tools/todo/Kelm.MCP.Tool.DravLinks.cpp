@@ -39,87 +39,90 @@ constexpr char RemoveDescription[] =
     "ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos "
     "cannot land in another repository.";
 
-TMcpToolResult AddLink()
+struct TAddLinkArgs
 {
-    const auto id = RequiredArg("id");
-    const auto link = ApplyLinkArgs({});
-    RequiredArg("type");
-    RequiredArg("target");
-    return ChangeTodo(id,
-                      [&](IDravService& AService) { return AService.AddLink(id, link, Trim(ArgString("before"))); });
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TLinkArgs Link{Required};
+    TArg<std::string> Before{"before", "Id of the link the new one is placed before (e.g. \"L2\"); omit to append."};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TUpdateLinkArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> LinkId{"linkId", "Id of the link to change (e.g. \"L2\"), as drav_get shows it.", Required};
+    TLinkArgs Link{Optional};
+    TArg<std::string> Before{
+        "before", "Move the link before this link id; \"end\" moves it to the end. Omit to keep its position."};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+struct TRemoveLinkArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+    TArg<std::string> LinkId{"linkId", "Id of the link to remove (e.g. \"L2\"), as drav_get shows it.", Required};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+TMcpToolResult AddLink(const TAddLinkArgs& AArgs)
+{
+    const auto id = RequiredArg(AArgs.Id);
+    const auto link = ApplyLinkArgs(AArgs.Link, {});
+    RequiredArg(AArgs.Link.Type);
+    RequiredArg(AArgs.Link.Target);
+    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+        return AService.AddLink(id, link, Trim(ArgString(AArgs.Before)));
+    });
 }
 
-TMcpToolResult UpdateLink()
+TMcpToolResult UpdateLink(const TUpdateLinkArgs& AArgs)
 {
-    const auto id = RequiredArg("id");
-    const auto linkId = RequiredArg("linkId");
+    const auto id = RequiredArg(AArgs.Id);
+    const auto linkId = RequiredArg(AArgs.LinkId);
     const auto write = [&](IDravService& AService) {
-        return AService.UpdateLink(id, ApplyLinkArgs(FindLink(AService, id, linkId)));
+        return AService.UpdateLink(id, ApplyLinkArgs(AArgs.Link, FindLink(AService, id, linkId)));
     };
     const auto move = [&](IDravService& AService, const std::string& ABeforeId) {
         return AService.MoveLink(id, linkId, ABeforeId);
     };
-    return UpdateEntry(id, {HasLinkArgs(), "Nothing to change: pass at least one link field or before.", write, move});
+    return UpdateEntry(
+        AArgs.Before, AArgs.ExpectedRevision, id,
+        {HasLinkArgs(AArgs.Link), "Nothing to change: pass at least one link field or before.", write, move});
 }
 
-TMcpToolResult RemoveLink()
+TMcpToolResult RemoveLink(const TRemoveLinkArgs& AArgs)
 {
-    const auto id = RequiredArg("id");
-    const auto linkId = RequiredArg("linkId");
-    return ChangeTodo(id, [&](IDravService& AService) { return AService.RemoveLink(id, linkId); });
-}
-
-TMCPToolDef AddTool()
-{
-    TMCPToolDef tool{.Name = "drav_add_link",
-                     .Title = "Add a link to a project todo",
-                     .Description = AddDescription,
-                     .Params = {ProjectParam(), TodoIdParam()},
-                     .ReturnType = mrtJson,
-                     .Func = OnActiveProject(AddLink)};
-    AddLinkParams(tool, true);
-    tool.Params.push_back(
-        Optional("before", mptString, "Id of the link the new one is placed before (e.g. \"L2\"); omit to append."));
-    tool.Params.push_back(RevisionParam());
-    return tool;
-}
-
-TMCPToolDef UpdateTool()
-{
-    TMCPToolDef tool{
-        .Name = "drav_update_link",
-        .Title = "Change or move a link of a project todo",
-        .Description = UpdateDescription,
-        .Params = {ProjectParam(), TodoIdParam(),
-                   Required("linkId", mptString, "Id of the link to change (e.g. \"L2\"), as drav_get shows it.")},
-        .ReturnType = mrtJson,
-        .Idempotent = true,
-        .Func = OnActiveProject(UpdateLink)};
-    AddLinkParams(tool, false);
-    tool.Params.push_back(
-        Optional("before", mptString,
-                 "Move the link before this link id; \"end\" moves it to the end. Omit to keep its position."));
-    tool.Params.push_back(RevisionParam());
-    return tool;
+    const auto id = RequiredArg(AArgs.Id);
+    const auto linkId = RequiredArg(AArgs.LinkId);
+    return ChangeTodo(AArgs.ExpectedRevision, id,
+                      [&](IDravService& AService) { return AService.RemoveLink(id, linkId); });
 }
 
 } // namespace
 
 void RegisterTodoLinkTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(AddTool());
-    ARegistry.Add(UpdateTool());
-    ARegistry.Add(
-        {.Name = "drav_remove_link",
-         .Title = "Remove a link from a project todo",
-         .Description = RemoveDescription,
-         .Params = {ProjectParam(), TodoIdParam(),
-                    Required("linkId", mptString, "Id of the link to remove (e.g. \"L2\"), as drav_get shows it."),
-                    RevisionParam()},
-         .ReturnType = mrtJson,
-         .Destructive = true,
-         .Idempotent = true,
-         .Func = OnActiveProject(RemoveLink)});
+    ARegistry.Add({.Name = "drav_add_link",
+                   .Title = "Add a link to a project todo",
+                   .Description = AddDescription,
+                   .ReturnType = mrtJson},
+                  OnActiveProject(AddLink));
+    ARegistry.Add({.Name = "drav_update_link",
+                   .Title = "Change or move a link of a project todo",
+                   .Description = UpdateDescription,
+                   .ReturnType = mrtJson,
+                   .Idempotent = true},
+                  OnActiveProject(UpdateLink));
+    ARegistry.Add({.Name = "drav_remove_link",
+                   .Title = "Remove a link from a project todo",
+                   .Description = RemoveDescription,
+                   .ReturnType = mrtJson,
+                   .Destructive = true,
+                   .Idempotent = true},
+                  OnActiveProject(RemoveLink));
 }
 
 } // namespace Kelm::Mcp

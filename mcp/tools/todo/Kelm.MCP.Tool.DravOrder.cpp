@@ -55,70 +55,75 @@ Drav::TDravRelationKind ParseRelationKind(const std::string& AKind)
     throw EToolRefusal(fmt::format(R"(Invalid kind: "{}". Valid values: blocked_by, relates_to, duplicate_of)", AKind));
 }
 
-TMcpToolResult MoveTodo()
+struct TMoveArgs
 {
-    const auto before = ArgString("before_id");
-    const auto after = ArgString("after_id");
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> TodoId{"todo_id", "The todo item ID to move", Required};
+    TArg<std::string> BeforeId{
+        "before_id",
+        "ID of the todo that should be immediately BEFORE the moved item (empty = the one that now precedes after_id)"};
+    TArg<std::string> AfterId{
+        "after_id",
+        "ID of the todo that should be immediately AFTER the moved item (empty = the one that now follows before_id)"};
+};
+
+struct TRebalanceArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+};
+
+struct TSetRelationsArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id{"id", "The todo item ID whose relations are set", Required};
+    TArg<std::string> Kind{"kind", R"(Relation kind: "blocked_by", "relates_to", or "duplicate_of")", Required,
+                           RelationKinds()};
+    TArg<std::string> Ids{
+        "ids",
+        "Comma-separated todo IDs (e.g. \"A0003,A0007\") - plain ids, not a JSON array. Empty string clears this relation kind; \"[]\" does NOT - it is read as an id. Every id must exist; unknown ids are rejected and named in the error. For duplicate_of only the first id is used, but all are checked."};
+    TArg<std::string> ExpectedRevision = RevisionArg();
+};
+
+TMcpToolResult MoveTodo(const TMoveArgs& AArgs)
+{
+    const auto before = ArgString(AArgs.BeforeId);
+    const auto after = ArgString(AArgs.AfterId);
     if (TrimView(before).empty() && TrimView(after).empty())
         return JsonErrorResult(
             "Error: give before_id, after_id or both - the todo goes directly after before_id and/or directly before "
             "after_id.");
-    return DravJsonResult(RequireShownDravService()->MoveTodo(ArgString("todo_id"), before, after));
+    return DravJsonResult(RequireShownDravService()->MoveTodo(ArgString(AArgs.TodoId), before, after));
 }
 
-TMcpToolResult RebalanceOrder()
+TMcpToolResult RebalanceOrder(const TRebalanceArgs&)
 {
     return DravJsonResult(RequireShownDravService()->RebalanceOrder());
 }
 
-TMcpToolResult SetRelations()
+TMcpToolResult SetRelations(const TSetRelationsArgs& AArgs)
 {
     const auto service = RequireDravService();
-    const auto kind = ParseRelationKind(ArgString("kind"));
-    const auto id = ArgString("id");
-    BeginTodoChange(*service, id);
+    const auto kind = ParseRelationKind(ArgString(AArgs.Kind));
+    const auto id = ArgString(AArgs.Id);
+    BeginTodoChange(*service, AArgs.ExpectedRevision, id);
     return WithTodoRevision(*service, id,
-                            DravJsonResult(service->SetRelations(id, kind, SplitTrimmed(ArgString("ids"), ","))));
+                            DravJsonResult(service->SetRelations(id, kind, SplitTrimmed(ArgString(AArgs.Ids), ","))));
 }
 
 } // namespace
 
 void RegisterTodoOrderTools(TToolRegistry& ARegistry)
 {
+    ARegistry.Add({.Name = "drav_move", .Description = MoveDescription, .ReturnType = mrtJson, .Idempotent = true},
+                  OnActiveProject(MoveTodo));
     ARegistry.Add(
-        {.Name = "drav_move",
-         .Description = MoveDescription,
-         .Params =
-             {ProjectParam(), Required("todo_id", mptString, "The todo item ID to move"),
-              Optional(
-                  "before_id", mptString,
-                  "ID of the todo that should be immediately BEFORE the moved item (empty = the one that now precedes after_id)"),
-              Optional(
-                  "after_id", mptString,
-                  "ID of the todo that should be immediately AFTER the moved item (empty = the one that now follows before_id)")},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .Func = OnActiveProject(MoveTodo)});
-    ARegistry.Add({.Name = "drav_rebalance",
-                   .Description = RebalanceDescription,
-                   .Params = {ProjectParam()},
+        {.Name = "drav_rebalance", .Description = RebalanceDescription, .ReturnType = mrtJson, .Destructive = true},
+        OnActiveProject(RebalanceOrder));
+    ARegistry.Add({.Name = "drav_set_relations",
+                   .Description = SetRelationsDescription,
                    .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Func = OnActiveProject(RebalanceOrder)});
-    ARegistry.Add(
-        {.Name = "drav_set_relations",
-         .Description = SetRelationsDescription,
-         .Params =
-             {ProjectParam(), Required("id", mptString, "The todo item ID whose relations are set"),
-              Required("kind", mptString, R"(Relation kind: "blocked_by", "relates_to", or "duplicate_of")",
-                       RelationKinds()),
-              Optional(
-                  "ids", mptString,
-                  "Comma-separated todo IDs (e.g. \"A0003,A0007\") - plain ids, not a JSON array. Empty string clears this relation kind; \"[]\" does NOT - it is read as an id. Every id must exist; unknown ids are rejected and named in the error. For duplicate_of only the first id is used, but all are checked."),
-              RevisionParam()},
-         .ReturnType = mrtJson,
-         .Idempotent = true,
-         .Func = OnActiveProject(SetRelations)});
+                   .Idempotent = true},
+                  OnActiveProject(SetRelations));
 }
 
 } // namespace Kelm::Mcp

@@ -81,28 +81,104 @@ constexpr char WorkflowDescription[] =
     "Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos cannot "
     "land in another repository.";
 
+TStringArray StatusFilters()
+{
+    auto filters = TodoStatuses();
+    filters.insert(filters.begin(), "all");
+    return filters;
+}
+
+struct TQueryArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Status{
+        "status",
+        "Filter by status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext - or \"all\" (same as omitting it) for every item. Any other value is rejected with the list of valid values.",
+        Optional, StatusFilters()};
+    TArg<std::string> Category{"category", "Filter by category (case-insensitive)."};
+    TArg<TStringArray> Readiness{"readiness",
+                                 "Filter by computed readiness, any of: ready, blocked, inactive, closed."};
+    TArg<TStringArray> Priority{"priority", "Filter by priority, any of: critical, high, normal, low."};
+    TArg<std::string> Owner{"owner", "Filter by owner (case-insensitive)."};
+    TArg<std::string> Text{"text", "Case-insensitive substring searched in title, description and notes."};
+    TArg<std::string> LinkType{
+        "linkType",
+        "Only todos with a link of this type (see drav_add_link); combines with linkTarget on the same link.", Optional,
+        LinkTypes()};
+    TArg<std::string> LinkTarget{
+        "linkTarget",
+        "Only todos with a link whose target or file contains this text (case-insensitive, / and \\ are the same), e.g. \"Kelm.Drav.Manager\" or \"customers\"."};
+    TArg<std::string> PendingKind{
+        "pendingKind",
+        "Only todos with an open required acceptance criterion of this kind (see drav_add_criterion); failed criteria do not count as open.",
+        Optional, CriterionKinds()};
+    TArg<std::string> View{
+        "view",
+        "Predefined view: ready, blocked, needs_review (status testing), recently_changed (updated within changedWithinDays, default 7), next (first ready items by priority with a reason, default limit 5), unverified (status testing or done with an open or failed required acceptance criterion, or a stored state that breaks the project rules). Combines with the other filters.",
+        Optional,
+        {"ready", "blocked", "needs_review", "recently_changed", "next", "unverified"}};
+    TArg<std::string> Sort{
+        "sort",
+        "Order: order (manual order, the default), priority (then manual order), updated (newest first), id. Default depends on the view.",
+        Optional,
+        {"order", "priority", "updated", "id"}};
+    TArg<int> ChangedWithinDays{"changedWithinDays",
+                                "Only items updated within this many days; 0 = no limit (recently_changed: 7)."};
+    TArg<int> Limit{"limit", "Maximum number of items; 0 = all (next: 5). \"total\" still counts every match."};
+    TArg<bool> Full{"full", "Return every item in full instead of the short form (default: false)."};
+};
+
+struct TTodoArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id = TodoIdArg();
+};
+
+struct TProjectArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+};
+
 TMcpToolResult ObjectResult(const TJson& AReply, std::string_view AIfMissing)
 {
     return AReply.IsObject() ? JsonResult(AReply, AReply.Has("error")) : JsonErrorResult(AIfMissing);
 }
 
-/// The arguments of the running call.
-struct TListArgs
+/// What the running call asks for.
+struct TListQuery
 {
-    std::string Status = Trim(ArgString("status"));
-    std::string Category = ArgString("category");
-    std::string Owner = ArgString("owner");
-    std::string Text = ArgString("text");
-    std::string LinkType = Trim(ArgString("linkType"));
-    std::string LinkTarget = Trim(ArgString("linkTarget"));
-    std::string PendingKind = Trim(ArgString("pendingKind"));
-    std::string View = Trim(ArgString("view"));
-    std::string Sort = Trim(ArgString("sort"));
-    int ChangedWithinDays = ArgInt("changedWithinDays", 0, 0);
-    int Limit = ArgInt("limit", 0, 0);
-    bool Full = ArgBool("full");
-    TStringArray Readiness = ArgStringList("readiness");
-    TStringArray Priorities = ArgStringList("priority");
+    std::string Status;
+    std::string Category;
+    std::string Owner;
+    std::string Text;
+    std::string LinkType;
+    std::string LinkTarget;
+    std::string PendingKind;
+    std::string View;
+    std::string Sort;
+    int ChangedWithinDays = 0;
+    int Limit = 0;
+    bool Full = false;
+    TStringArray Readiness;
+    TStringArray Priorities;
+
+    static TListQuery Read(const TQueryArgs& AArgs)
+    {
+        return {.Status = Trim(ArgString(AArgs.Status)),
+                .Category = ArgString(AArgs.Category),
+                .Owner = ArgString(AArgs.Owner),
+                .Text = ArgString(AArgs.Text),
+                .LinkType = Trim(ArgString(AArgs.LinkType)),
+                .LinkTarget = Trim(ArgString(AArgs.LinkTarget)),
+                .PendingKind = Trim(ArgString(AArgs.PendingKind)),
+                .View = Trim(ArgString(AArgs.View)),
+                .Sort = Trim(ArgString(AArgs.Sort)),
+                .ChangedWithinDays = ArgInt(AArgs.ChangedWithinDays, 0, 0),
+                .Limit = ArgInt(AArgs.Limit, 0, 0),
+                .Full = ArgBool(AArgs.Full),
+                .Readiness = ArgStringList(AArgs.Readiness),
+                .Priorities = ArgStringList(AArgs.Priority)};
+    }
 
     /// A status and a category alone ask for the plain list.
     bool IsQuery() const
@@ -121,11 +197,11 @@ struct TListArgs
     }
 };
 
-TMcpToolResult ListTodos()
+TMcpToolResult ListTodos(const TQueryArgs& AArgs)
 {
-    const TListArgs args;
-    RequireActiveProject(ArgString("project"));
-    return ObjectResult(args.Ask(*RequireShownDravService()), "Error: the Drav service returned no list");
+    const auto query = TListQuery::Read(AArgs);
+    RequireActiveProject(ArgString(AArgs.Project));
+    return ObjectResult(query.Ask(*RequireShownDravService()), "Error: the Drav service returned no list");
 }
 
 void AddLinks(TJson& ATodo, const TJson& AReply)
@@ -148,10 +224,10 @@ void AddCriteria(TJson& ATodo, const TJson& AReply)
     }
 }
 
-TMcpToolResult GetTodo()
+TMcpToolResult GetTodo(const TTodoArgs& AArgs)
 {
     const auto service = RequireShownDravService();
-    const auto id = ArgString("id");
+    const auto id = ArgString(AArgs.Id);
     auto stored = DravJsonResult(service->GetTodo(id));
     if (stored.IsError)
         return stored;
@@ -166,89 +242,29 @@ TMcpToolResult GetTodo()
     return {todo.Add("revision", TodoRevisionOf(stored.Text)).Format(), false};
 }
 
-TMcpToolResult CheckModified()
+TMcpToolResult CheckModified(const TProjectArgs&)
 {
     return DravJsonResult(RequireShownDravService()->CheckModified());
 }
 
-TMcpToolResult GetWorkflow()
+TMcpToolResult GetWorkflow(const TProjectArgs&)
 {
     return ObjectResult(RequireDravService()->GetWorkflow(), "Error: the Drav service returned no rules");
-}
-
-TStringArray StatusFilters()
-{
-    auto filters = TodoStatuses();
-    filters.insert(filters.begin(), "all");
-    return filters;
-}
-
-std::vector<TMCPToolParam> ListParams()
-{
-    return {
-        ProjectParam(),
-        Optional(
-            "status", mptString,
-            "Filter by status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext - or \"all\" (same as omitting it) for every item. Any other value is rejected with the list of valid values.",
-            StatusFilters()),
-        Optional("category", mptString, "Filter by category (case-insensitive)."),
-        Optional("readiness", mptArrayOfStrings,
-                 "Filter by computed readiness, any of: ready, blocked, inactive, closed."),
-        Optional("priority", mptArrayOfStrings, "Filter by priority, any of: critical, high, normal, low."),
-        Optional("owner", mptString, "Filter by owner (case-insensitive)."),
-        Optional("text", mptString, "Case-insensitive substring searched in title, description and notes."),
-        Optional("linkType", mptString,
-                 "Only todos with a link of this type (see drav_add_link); combines with linkTarget on the same link.",
-                 LinkTypes()),
-        Optional(
-            "linkTarget", mptString,
-            "Only todos with a link whose target or file contains this text (case-insensitive, / and \\ are the same), e.g. \"Kelm.Drav.Manager\" or \"customers\"."),
-        Optional(
-            "pendingKind", mptString,
-            "Only todos with an open required acceptance criterion of this kind (see drav_add_criterion); failed criteria do not count as open.",
-            CriterionKinds()),
-        Optional(
-            "view", mptString,
-            "Predefined view: ready, blocked, needs_review (status testing), recently_changed (updated within changedWithinDays, default 7), next (first ready items by priority with a reason, default limit 5), unverified (status testing or done with an open or failed required acceptance criterion, or a stored state that breaks the project rules). Combines with the other filters.",
-            {"ready", "blocked", "needs_review", "recently_changed", "next", "unverified"}),
-        Optional(
-            "sort", mptString,
-            "Order: order (manual order, the default), priority (then manual order), updated (newest first), id. Default depends on the view.",
-            {"order", "priority", "updated", "id"}),
-        Optional("changedWithinDays", mptInteger,
-                 "Only items updated within this many days; 0 = no limit (recently_changed: 7)."),
-        Optional("limit", mptInteger,
-                 "Maximum number of items; 0 = all (next: 5). \"total\" still counts every match."),
-        Optional("full", mptBoolean, "Return every item in full instead of the short form (default: false).")};
 }
 
 } // namespace
 
 void RegisterTodoQueryTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_list",
-                   .Description = ListDescription,
-                   .Params = ListParams(),
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = ListTodos});
-    ARegistry.Add({.Name = "drav_get",
-                   .Description = GetDescription,
-                   .Params = {ProjectParam(), TodoIdParam()},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = OnActiveProject(GetTodo)});
-    ARegistry.Add({.Name = "drav_check_modified",
-                   .Description = CheckModifiedDescription,
-                   .Params = {ProjectParam()},
-                   .ReturnType = mrtJson,
-                   .Func = OnActiveProject(CheckModified)});
-    ARegistry.Add({.Name = "drav_get_workflow",
-                   .Description = WorkflowDescription,
-                   .Params = {ProjectParam()},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = OnActiveProject(GetWorkflow)});
+    ARegistry.Add({.Name = "drav_list", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
+                  ListTodos);
+    ARegistry.Add({.Name = "drav_get", .Description = GetDescription, .ReturnType = mrtJson, .ReadOnly = true},
+                  OnActiveProject(GetTodo));
+    ARegistry.Add({.Name = "drav_check_modified", .Description = CheckModifiedDescription, .ReturnType = mrtJson},
+                  OnActiveProject(CheckModified));
+    ARegistry.Add(
+        {.Name = "drav_get_workflow", .Description = WorkflowDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        OnActiveProject(GetWorkflow));
 }
 
 } // namespace Kelm::Mcp

@@ -18,15 +18,26 @@ constexpr char GetSelectedDescription[] =
     "the ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so "
     "todos cannot land in another repository.";
 
-TMcpToolResult ShowTodo()
+struct TShowArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+    TArg<std::string> Id{"id", "The todo item ID to select and show", Required};
+};
+
+struct TSelectedArgs
+{
+    TArg<std::string> Project = TodoProjectArg();
+};
+
+TMcpToolResult ShowTodo(const TShowArgs& AArgs)
 {
     const auto service = RequireDravService();
-    const auto id = ArgString("id");
+    const auto id = ArgString(AArgs.Id);
     service->ShowAndSelect(id);
     return JsonResult(TJson::Object({{"shown", id}, {"project", service->ProjectName()}}));
 }
 
-TMcpToolResult GetSelected()
+TMcpToolResult GetSelected(const TSelectedArgs&)
 {
     const auto service = RequireDravService();
     const auto ids = service->GetSelectedIds();
@@ -50,18 +61,11 @@ TMcpToolResult GetSelected()
 
 void RegisterTodoWindowTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_show",
-                   .Description = ShowDescription,
-                   .Params = {ProjectParam(), Required("id", mptString, "The todo item ID to select and show")},
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .Func = OnActiveProject(ShowTodo)});
-    ARegistry.Add({.Name = "drav_get_selected",
-                   .Description = GetSelectedDescription,
-                   .Params = {ProjectParam()},
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Func = OnActiveProject(GetSelected)});
+    ARegistry.Add({.Name = "drav_show", .Description = ShowDescription, .ReturnType = mrtJson, .Idempotent = true},
+                  OnActiveProject(ShowTodo));
+    ARegistry.Add(
+        {.Name = "drav_get_selected", .Description = GetSelectedDescription, .ReturnType = mrtJson, .ReadOnly = true},
+        OnActiveProject(GetSelected));
 }
 
 } // namespace Kelm::Mcp
