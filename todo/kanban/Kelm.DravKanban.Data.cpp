@@ -12,26 +12,27 @@ namespace Kelm::Drav {
 
 namespace {
 
+/// A member that is no text and reads as empty (missing, null) gives the default.
+void DefaultIfMissing(std::string& AField, const TJson& AValue, const char* ADefault)
+{
+    if (!AValue.IsString() && AField.empty())
+        AField = ADefault;
+}
+
 TKanbanTodo ReadTodo(const TStoredTodo& AStored)
 {
     const TJson& json = AStored.Json;
-    const auto text = [&](const char* AName, const std::string& ADefault = {}) {
-        const TJson& value = json[AName];
-        return value.IsString() || !value.Text().empty() ? value.Text() : ADefault;
-    };
-    const auto criteria = TDravCriteriaCodec::Summary(TDravCriteriaCodec::ReadCriteria(json));
+    TKanbanTodo todo{ReadTodoRow(json)};
     // The service knows a to-do by its file, so a copied file whose "id" is stale must not move the original.
-    return {.Id = SameText(text("id"), AStored.File.Id) ? text("id") : AStored.File.Id,
-            .Title = text("title", "(untitled)"),
-            .Status = text("status", "open"),
-            .Priority = text("priority"),
-            .Category = text("category"),
-            .Owner = text("owner"),
-            .SortKey = SortKeyOf(json),
-            .BlockedBy = ReadRelation(json, drkBlockedBy),
-            .LinkCount = static_cast<int>(std::ranges::count_if(json["links"].Items(), &TJson::IsObject)),
-            .CriteriaText = TDravCriteriaCodec::SummaryText(criteria),
-            .CriteriaFailed = criteria.RequiredFailed};
+    if (!SameText(todo.Id, AStored.File.Id))
+        todo.Id = AStored.File.Id;
+    DefaultIfMissing(todo.Title, json["title"], "(untitled)");
+    DefaultIfMissing(todo.Status, json["status"], "open");
+    const auto criteria = TDravCriteriaCodec::Summary(TDravCriteriaCodec::ReadCriteria(json));
+    todo.LinkCount = static_cast<int>(std::ranges::count_if(json["links"].Items(), &TJson::IsObject));
+    todo.CriteriaText = TDravCriteriaCodec::SummaryText(criteria);
+    todo.CriteriaFailed = criteria.RequiredFailed;
+    return todo;
 }
 
 } // namespace

@@ -4,19 +4,13 @@
 
 #include "todo/contract/Kelm.DravKanban.Contract.h"
 #include "todo/kanban/Kelm.DravKanban.Settings.h"
+#include "todo/model/Kelm.Drav.TodoRow.h"
 
 namespace Kelm::Drav {
 
-struct TKanbanTodo
+/// Its id is the file's, and a missing title and status read as "(untitled)" and "open".
+struct TKanbanTodo : TTodoRow
 {
-    std::string Id;
-    std::string Title;
-    std::string Status;
-    std::string Priority;
-    std::string Category;
-    std::string Owner;
-    std::string SortKey;
-    TStringArray BlockedBy;
     int LinkCount = 0;
     /// "2/3" of the required criteria; empty when none is required.
     std::string CriteriaText;

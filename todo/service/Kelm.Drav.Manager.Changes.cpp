@@ -5,6 +5,7 @@
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.LexoRank.h"
 #include "todo/model/Kelm.Drav.Links.h"
+#include "todo/model/Kelm.Drav.TodoRow.h"
 #include "todo/service/Kelm.Drav.Relations.h"
 #include "todo/service/Kelm.Drav.StatusChange.h"
 
@@ -13,15 +14,17 @@
 namespace Kelm::Drav {
 namespace {
 
-struct TTodoFields
+/// What a form gives for a whole to-do.
+TTodoRow FormFields(const std::string& ATitle, const std::string& ADescription, const std::string& AStatus,
+                    const std::string& APriority, const std::string& ACategory, const std::string& AOwner)
 {
-    std::string Title;
-    std::string Description;
-    std::string Status;
-    std::string Priority;
-    std::string Category;
-    std::string Owner;
-};
+    return {.Title = ATitle,
+            .Description = ADescription,
+            .Status = AStatus,
+            .Priority = APriority,
+            .Category = ACategory,
+            .Owner = AOwner};
+}
 
 TProblem ValidateStatus(const std::string& AStatus)
 {
@@ -38,7 +41,7 @@ TProblem ValidatePriority(const std::string& APriority, const std::string& AStor
     return InvalidValueText("priority", APriority, Priorities);
 }
 
-TProblem ValidateReplaceFields(const TJson& ATodo, const TTodoFields& AFields)
+TProblem ValidateReplaceFields(const TJson& ATodo, const TTodoRow& AFields)
 {
     const auto problem = ValidateStatus(AFields.Status);
     return problem ? problem : ValidatePriority(AFields.Priority, ATodo["priority"].Text());
@@ -64,7 +67,7 @@ void SetStatus(TJson& ATodo, const std::string& AStatus)
         ATodo.Replace("completedAt", completedAt);
 }
 
-void ApplyReplaceFields(TJson& ATodo, const TTodoFields& AFields)
+void ApplyReplaceFields(TJson& ATodo, const TTodoRow& AFields)
 {
     ATodo.Replace("title", AFields.Title)
         .Replace("description", AFields.Description)
@@ -86,7 +89,7 @@ TDravCriteria CheckedNewCriteria(const TDravCriteria& ACriteria)
 }
 
 /// The id is set when the file is created.
-TJson NewTodo(const TTodoFields& AFields, const std::string& ASortKey, TDravCriteria ACriteria)
+TJson NewTodo(const TTodoRow& AFields, const std::string& ASortKey, TDravCriteria ACriteria)
 {
     const auto now = NowStamp();
     auto todo = TJson::Object({{"id", ""},
@@ -132,7 +135,8 @@ std::string TDravikManager::AddTodo(const std::string& ATitle, const std::string
                                     const std::string& AOwner, const TDravCriteria& ACriteria,
                                     TDravChangeSource ASource)
 {
-    const TTodoFields fields{ATitle, ADescription, "open", APriority.empty() ? "normal" : APriority, ACategory, AOwner};
+    const auto fields =
+        FormFields(ATitle, ADescription, "open", APriority.empty() ? "normal" : APriority, ACategory, AOwner);
     return Write("AddTodo", [&](TDravOperation& AOperation) {
         RefuseOn(ValidatePriority(fields.Priority, ""));
         auto criteria = CheckedNewCriteria(ACriteria);
@@ -177,7 +181,7 @@ std::string TDravikManager::ReplaceTodo(const std::string& AId, const std::strin
                                         const std::string& APriority, const std::string& ACategory,
                                         const std::string& AOwner, TDravChangeSource ASource, bool AOverride)
 {
-    const TTodoFields fields{ATitle, ADescription, AStatus, APriority, ACategory, AOwner};
+    const auto fields = FormFields(ATitle, ADescription, AStatus, APriority, ACategory, AOwner);
     return Write("ReplaceTodo", [&](TDravOperation& AOperation) {
         auto todo = AOperation.RequireTodo(AId);
         RefuseOn(ValidateReplaceFields(todo.Json, fields));
@@ -197,7 +201,7 @@ std::string TDravikManager::SaveTodo(const std::string& AId, const std::string& 
                                      const TDravLinks& ALoadedLinks, const TDravCriteria& ACriteria,
                                      const TDravCriteria& ALoadedCriteria, bool AOverride)
 {
-    const TTodoFields fields{ATitle, ADescription, AStatus, APriority, ACategory, AOwner};
+    const auto fields = FormFields(ATitle, ADescription, AStatus, APriority, ACategory, AOwner);
     const std::pair<TDravRelationKind, TStringArray> relations[] = {
         {drkBlockedBy, ABlockedBy},
         {drkRelatesTo, ARelatesTo},

@@ -11,19 +11,8 @@ namespace {
 TTodoFileEntry MakeEntry(const TTodoFile& AFile, const TJson& ATodo, const TTodoFolder& AFolder,
                          const TDravWorkflow& ARules)
 {
-    TTodoFileEntry entry{.File = AFile,
-                         .SortKey = SortKeyOf(ATodo),
-                         .Id = ATodo["id"].Text(),
-                         .Title = ATodo["title"].Text(),
-                         .Status = ATodo["status"].Text(),
-                         .Priority = ATodo["priority"].Text(),
-                         .Category = ATodo["category"].Text(),
-                         .Owner = ATodo["owner"].Text(),
-                         .UpdatedAt = ATodo["updatedAt"].Text(),
-                         .BlockedBy = ReadRelation(ATodo, drkBlockedBy),
-                         .Links = TDravLinkCodec::ReadLinks(ATodo),
-                         .Criteria = TDravCriteriaCodec::ReadCriteria(ATodo),
-                         .Violations = {}};
+    TTodoFileEntry entry{
+        ReadTodoRow(ATodo), AFile, TDravLinkCodec::ReadLinks(ATodo), TDravCriteriaCodec::ReadCriteria(ATodo), {}};
     if (ARules.Active()) {
         const bool hasNotes = !ARules.LeaveOpenRequiresNotes() || AFolder.HasNotes(AFile);
         entry.Violations = ARules.CheckState(entry.Status, ReadStatusStamp(ATodo), entry.Criteria, hasNotes);

@@ -3,6 +3,7 @@
 
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Readiness.h"
+#include "todo/model/Kelm.Drav.TodoRow.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 #include "todo/windows/Kelm.Drav.DockFilter.h"
@@ -11,19 +12,9 @@
 
 namespace Kelm::Drav {
 
-struct TTodoFileEntry
+struct TTodoFileEntry : TTodoRow
 {
     TTodoFile File;
-    std::string SortKey;
-    /// The member, which may be empty or differ from the file's name. Never make a path of it.
-    std::string Id;
-    std::string Title;
-    std::string Status;
-    std::string Priority;
-    std::string Category;
-    std::string Owner;
-    std::string UpdatedAt;
-    TStringArray BlockedBy;
     TDravLinks Links;
     TDravCriteria Criteria;
     TDravViolations Violations;
