@@ -73,6 +73,7 @@ private:
     void StartStage(TSignStage AStage)
     {
         FStage = AStage;
+        FProcess.reset(); // its output is in the completed text already
         std::string commandLine, error;
         std::vector<std::string> removed;
         bool prepared = false;
@@ -142,6 +143,7 @@ private:
     void FinishStage()
     {
         const auto result = FProcess->ResultInfo();
+        FProcess.reset();
         FCompleted += result.Output;
         if (!FCompleted.empty() && !FCompleted.ends_with('\n'))
             FCompleted += "\r\n";

@@ -1,0 +1,143 @@
+#include "signing/dialogs/Kelm.Inkseal.Form.ProjectOptions.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Pages.h"
+#include "signing/core/Kelm.Inkseal.ProjectSettings.h"
+#include "signing/run/Kelm.Inkseal.Signer.h"
+
+namespace Kelm::Inkseal {
+namespace {
+
+class TfrmInksealProjectOptions : public TBaseForm
+{
+public:
+    explicit TfrmInksealProjectOptions(IOTAProject& AProject) : FProject(AProject)
+    {
+        SetName("frmInksealProjectOptions");
+        SetCaption("Code signing - project settings");
+        SetBorderStyle(bsDialog);
+        Position = poMainFormCenter;
+        lblTarget.SetWordWrap(true);
+        lblTarget.SetShowAccelChar(false);
+        lblProject.SetShowAccelChar(false);
+        lblSignHint.SetWordWrap(true);
+        lblHint.SetWordWrap(true);
+        edtDescription.SetTextHint("e.g. product name - shown in User Account Control");
+        edtUrl.SetTextHint("https://www.example.com/product");
+        btnOK.MakeDefault(mrOk);
+        btnCancel.MakeCancel();
+        tsGeneral.SetLayout(Column({Grid(2, {lblProjectCaption, lblProject, lblTargetCaption, lblTarget}), chkEnabled,
+                                    lblConfigurationsCaption, Grow(clbConfigurations), lblDescriptionCaption,
+                                    edtDescription, lblUrlCaption, edtUrl, lblSignHint, lblHint}));
+        SetLayout(Column({Grow(pcPages), Row({Stretch(), btnOK, btnCancel})}));
+        SetClientSize(520, 518);
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+        Fill();
+    }
+
+    bool NothingTickedWhileEnabled() const
+    {
+        for (int index = 0; index < clbConfigurations.Items().Count(); ++index)
+            if (clbConfigurations.Checked(index))
+                return false;
+        return chkEnabled.Checked();
+    }
+
+    void Store()
+    {
+        auto settings = ReadProjectSettings(&FProject);
+        settings.Enabled = chkEnabled.Checked();
+        settings.Description = Trim(edtDescription.Text());
+        settings.Url = Trim(edtUrl.Text());
+        std::vector<std::string> ticked;
+        for (int index = 0; index < clbConfigurations.Items().Count(); ++index)
+            if (clbConfigurations.Checked(index))
+                ticked.push_back(clbConfigurations.Items()[index]);
+        settings.Configurations = JoinConfigurationList(ticked);
+        WriteProjectSettings(FProject, settings);
+    }
+
+private:
+    void Fill()
+    {
+        lblProject.SetCaption(ExtractFileName(FProject.GetFileName()));
+        const auto target = ProjectTargetFile(FProject);
+        lblTarget.SetCaption(Trim(target).empty() ? Loc::Text("ProjectOptions.NoTarget",
+                                                              "(the IDE provides no target file for this project)")
+                                                  : target);
+        const auto settings = ReadProjectSettings(&FProject);
+        chkEnabled.SetChecked(settings.Enabled);
+        edtDescription.SetText(settings.Description);
+        edtUrl.SetText(settings.Url);
+        auto listed = BuildableConfigurationNames(FProject);
+        for (const auto& name : listed)
+            Add(name, settings.AppliesToConfiguration(name));
+        // A configuration that no longer exists stays visible and selected.
+        for (const auto& stored : SplitConfigurationList(settings.Configurations))
+            if (std::ranges::none_of(listed, [&](const std::string& AName) { return SameText(AName, stored); }))
+                Add(stored, true);
+    }
+
+    void Add(const std::string& AName, bool AChecked)
+    {
+        clbConfigurations.Items().Add(AName);
+        clbConfigurations.SetChecked(clbConfigurations.Items().Count() - 1, AChecked);
+    }
+
+    IOTAProject& FProject;
+    TPageControl& pcPages = Make<TPageControl>("pcPages");
+    TTabSheet& tsGeneral = pcPages.AddPage("tsGeneral", "General");
+    TLabel& lblProjectCaption = Make<TLabel>("lblProjectCaption", "Project:");
+    TLabel& lblProject = Make<TLabel>("lblProject");
+    TLabel& lblTargetCaption = Make<TLabel>("lblTargetCaption", "Target file:");
+    TLabel& lblTarget = Make<TLabel>("lblTarget");
+    TCheckBox& chkEnabled = Make<TCheckBox>("chkEnabled", "Sign after a successful build");
+    TLabel& lblConfigurationsCaption = Make<TLabel>("lblConfigurationsCaption", "Configurations:");
+    TCheckListBox& clbConfigurations = Make<TCheckListBox>("clbConfigurations");
+    TLabel& lblDescriptionCaption = Make<TLabel>("lblDescriptionCaption", "Description:");
+    TEdit& edtDescription = Make<TEdit>("edtDescription");
+    TLabel& lblUrlCaption = Make<TLabel>("lblUrlCaption", "Address (URL):");
+    TEdit& edtUrl = Make<TEdit>("edtUrl");
+    TLabel& lblSignHint = Make<TLabel>(
+        "lblSignHint", "Description (signtool /d) and address (signtool /du) appear in the User Account Control "
+                       "prompt when the signed program is started. Fields left empty are not passed on.");
+    TLabel& lblHint = Make<TLabel>(
+        "lblHint", "How signing is done (signature source, certificate, timestamp) is configured under Tools > "
+                   "Options > Kelm > Inkseal and applies to this machine. This page only defines what applies to this "
+                   "project - it is stored in the .dproj.");
+    TButton& btnOK = Make<TButton>("btnOK", "OK");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+};
+
+} // namespace
+
+bool ShowProjectOptions(IOTAProject* AProject)
+{
+    if (!AProject)
+        return false;
+    TfrmInksealProjectOptions form(*AProject);
+    for (;;) {
+        if (form.ShowModal() != mrOk)
+            return false;
+        if (!form.NothingTickedWhileEnabled())
+            break;
+        MessageDlg(Loc::Text("ProjectOptions.NoConfiguration",
+                             "Select at least one configuration, or switch signing after the build off."),
+                   mtWarning);
+    }
+    form.Store();
+    return true;
+}
+
+} // namespace Kelm::Inkseal

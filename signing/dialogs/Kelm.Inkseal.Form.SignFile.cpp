@@ -1,0 +1,106 @@
+#include "signing/dialogs/Kelm.Inkseal.Form.SignFile.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "signing/run/Kelm.Inkseal.Signer.h"
+
+namespace Kelm::Inkseal {
+namespace {
+
+constexpr std::string_view UacHint = "e.g. product name - shown in User Account Control";
+
+class TfrmInksealSignFile : public TBaseForm
+{
+public:
+    TfrmInksealSignFile()
+    {
+        SetName("frmInksealSignFile");
+        SetCaption("Sign file");
+        SetBorderStyle(bsDialog);
+        Position = poMainFormCenter;
+        edtFile.SetTextHint("the file to be signed");
+        edtDescription.SetTextHint(std::string(UacHint));
+        edtUrl.SetTextHint("https://www.example.com/product");
+        lblSignHint.SetWordWrap(true);
+        lblStatus.SetWordWrap(true);
+        btnOK.MakeDefault(mrOk);
+        btnCancel.MakeCancel();
+        SetLayout(Column({Grid(2, {lblFileCaption, Row({Grow(edtFile), btnBrowse}), lblDescriptionCaption,
+                                   edtDescription, lblUrlCaption, edtUrl}),
+                          lblSignHint, bvlStatus, lblStatus, Stretch(), Row({Stretch(), btnOK, btnCancel})}));
+        SetClientSize(520, 268);
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+        std::string reason;
+        lblStatus.SetCaption(InksealIsConfigured(reason)
+                                 ? Loc::Text("SignFile.Ready", "Signing is configured on this machine.")
+                                 : Loc::Format("SignFile.NotReady", "Signing is not possible right now: %s", reason));
+        edtFile.OnChange = [this] { UpdateButtons(); };
+        btnBrowse.OnClick = [this] { Browse(); };
+        UpdateButtons();
+    }
+
+    std::string FileName() const { return Trim(edtFile.Text()); }
+    std::string Description() const { return Trim(edtDescription.Text()); }
+    std::string Url() const { return Trim(edtUrl.Text()); }
+
+    TEdit& edtFile = Make<TEdit>("edtFile");
+
+private:
+    void UpdateButtons() { btnOK.SetEnabled(!FileName().empty()); }
+
+    void Browse()
+    {
+        TFileDialogOptions options{
+            .Filter =
+                Loc::Text("SignFile.Filter", "Signable files|*.exe;*.dll;*.bpl;*.ocx;*.sys;*.msi;*.cab|All files|*.*")};
+        if (const auto file = FileName(); !file.empty()) {
+            options.FileName = file;
+            if (const auto folder = ExtractFileDir(file); !folder.empty() && DirectoryExists(folder))
+                options.InitialDir = folder;
+        }
+        if (const auto chosen = PromptOpenFile(options))
+            edtFile.SetText(*chosen);
+    }
+
+    TLabel& lblFileCaption = Make<TLabel>("lblFileCaption", "File:");
+    TButton& btnBrowse = Make<TButton>("btnBrowse", "...");
+    TLabel& lblDescriptionCaption = Make<TLabel>("lblDescriptionCaption", "Description:");
+    TEdit& edtDescription = Make<TEdit>("edtDescription");
+    TLabel& lblUrlCaption = Make<TLabel>("lblUrlCaption", "Address (URL):");
+    TEdit& edtUrl = Make<TEdit>("edtUrl");
+    TLabel& lblSignHint = Make<TLabel>(
+        "lblSignHint", "Description (signtool /d) and address (signtool /du) appear in the User Account Control "
+                       "prompt when the signed program is started. Fields left empty are not passed on.");
+    TBevel& bvlStatus = Make<TBevel>("bvlStatus");
+    TLabel& lblStatus = Make<TLabel>("lblStatus");
+    TButton& btnOK = Make<TButton>("btnOK", "Sign");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+};
+
+} // namespace
+
+bool ShowSignFileDialog(std::string& AFileName, std::string& ADescription, std::string& AUrl)
+{
+    AFileName.clear();
+    ADescription.clear();
+    AUrl.clear();
+    TfrmInksealSignFile form;
+    if (form.ShowModal() != mrOk)
+        return false;
+    AFileName = form.FileName();
+    ADescription = form.Description();
+    AUrl = form.Url();
+    return !AFileName.empty();
+}
+
+} // namespace Kelm::Inkseal

@@ -1,0 +1,513 @@
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.BaseFrame.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.Options.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "signing/core/Kelm.Inkseal.Certificates.h"
+#include "signing/core/Kelm.Inkseal.InksealServer.h"
+#include "signing/core/Kelm.Inkseal.Secrets.h"
+#include "signing/core/Kelm.Inkseal.SignTool.h"
+#include "signing/core/Kelm.Inkseal.TokenStore.h"
+#include "signing/dialogs/Kelm.Inkseal.Form.ServerCheck.h"
+#include "signing/dialogs/Kelm.Inkseal.Form.Token.h"
+#include "signing/options/Kelm.Inkseal.Options.Hints.h"
+#include "signing/options/Kelm.Inkseal.Options.h"
+
+namespace Kelm::Inkseal {
+namespace {
+
+namespace Hints = OptionHints;
+
+/// An item of the list when it is one, ignoring case; otherwise the text, so a value this machine does not know stays.
+void SetComboText(TComboBox& ACombo, const std::string& AText)
+{
+    for (int index = 0; index < ACombo.Items().Count(); ++index)
+        if (SameText(ACombo.Items()[index], AText)) {
+            ACombo.SetItemIndex(index);
+            return;
+        }
+    ACombo.SetText(AText);
+}
+
+class TfrmInksealFrame : public TBaseFrame, public IKelmOptionsFrame
+{
+public:
+    explicit TfrmInksealFrame(TComponent* AOwner) : TBaseFrame(AOwner)
+    {
+        SetName("frmInksealFrame");
+        PrepareControls();
+        LayOut();
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+        Wire();
+    }
+
+    void LoadSettings() override
+    {
+        const auto settings = LoadInksealSettings();
+        (settings.Provider == ispCertificateFile       ? rbProviderCertFile
+         : settings.Provider == ispAzureTrustedSigning ? rbProviderAzure
+         : settings.Provider == ispInksealServer       ? rbProviderServer
+                                                       : rbProviderToken)
+            .SetChecked(true);
+        edtSignTool.SetText(settings.SignToolPath);
+        edtTimestamp.SetText(settings.TimestampUrl);
+        edtTimeout.SetText(std::to_string(settings.TimeoutSeconds));
+        chkVerify.SetChecked(settings.VerifyAfterSign);
+        edtCertFile.SetText(settings.TokenCertFile);
+        edtPin.SetText(settings.TokenPin);
+        edtFilePassword.SetText(settings.CertFilePassword);
+        edtAzureDlib.SetText(settings.AzureDlib);
+        edtAzureMetadata.SetText(settings.AzureMetadata);
+        edtServerUrl.SetText(settings.InksealServerUrl);
+        edtServerAlias.SetText(settings.InksealServerAlias);
+        FSelectedThumbprint = settings.TokenSha1;
+        (settings.InksealServerAuth == isaClientCertificate ? rbAuthClientCert : rbAuthToken).SetChecked(true);
+        FSelectedClientCert = settings.InksealServerClientCert;
+        edtServerTimeout.SetText(settings.InksealServerTimeout > 0 ? std::to_string(settings.InksealServerTimeout)
+                                                                   : "");
+        edtAdditional.SetText(settings.AdditionalParams);
+        FillCertificates();
+        FillProviders();
+        SetComboText(cbxCsp, settings.TokenCsp);
+        FillContainers();
+        SetComboText(cbxContainer, settings.TokenContainer);
+        FillClientCertificates();
+        const auto digest = cbxDigest.Items().IndexOf(LowerCase(Trim(settings.DigestAlgorithm)));
+        cbxDigest.SetItemIndex(digest >= 0 ? digest : 0);
+        UpdateSourceGroups();
+    }
+
+    void SaveSettings() override { SettingsFromControls().Save(); }
+
+    bool ValidateContents(std::string& AError) override
+    {
+        if (!TryStrToInt(Trim(edtTimeout.Text()))) {
+            AError = Loc::Text("Options.TimeoutNotNumber", "The timeout must be a number of seconds.");
+            return false;
+        }
+        if (rbProviderServer.Checked() && !Trim(edtServerTimeout.Text()).empty() &&
+            !TryStrToInt(Trim(edtServerTimeout.Text()))) {
+            AError = Loc::Text("Options.ServerTimeoutNotNumber",
+                               "The request timeout must be a number of seconds, or empty.");
+            return false;
+        }
+        const auto settings = SettingsFromControls();
+        if (settings.Provider == ispInksealServer && !IsServerSetupInstalled())
+            return settings.ValidateGeneral(AError);
+        return settings.Validate(AError);
+    }
+
+private:
+    void PrepareControls()
+    {
+        for (auto* combo : {&cbxCertificate, &cbxClientCert, &cbxDigest})
+            combo->SetStyle(csDropDownList);
+        cbxDigest.Items().Assign(std::vector<std::string>{"sha256", "sha384", "sha512"});
+        edtPin.SetPasswordChar('*');
+        edtPin.SetTextHint("empty = the provider asks");
+        edtFilePassword.SetPasswordChar('*');
+        edtFilePassword.SetTextHint("empty = the file needs none");
+        edtServerUrl.SetTextHint("https://sign.example.com");
+        edtServerTimeout.SetTextHint("seconds, empty = 120");
+        edtSignTool.SetTextHint("empty = search the Windows SDK");
+        for (auto* label : {&lblLoginState, &lblBrassquill, &lblServerNotInstalled})
+            label->SetWordWrap(true);
+        const std::pair<TControl*, const char*> hints[] = {{&rbProviderToken, Hints::ProviderToken},
+                                                           {&rbProviderCertFile, Hints::ProviderCertFile},
+                                                           {&rbProviderAzure, Hints::ProviderAzure},
+                                                           {&rbProviderServer, Hints::ProviderServer},
+                                                           {&cbxCertificate, Hints::Certificate},
+                                                           {&edtPin, Hints::Pin},
+                                                           {&edtCertFile, Hints::CertFile},
+                                                           {&cbxCsp, Hints::Csp},
+                                                           {&cbxContainer, Hints::Container},
+                                                           {&edtFilePassword, Hints::FilePassword},
+                                                           {&edtAzureDlib, Hints::AzureDlib},
+                                                           {&edtAzureMetadata, Hints::AzureMetadata},
+                                                           {&edtServerUrl, Hints::ServerUrl},
+                                                           {&edtServerAlias, Hints::ServerAlias},
+                                                           {&rbAuthToken, Hints::AuthToken},
+                                                           {&rbAuthClientCert, Hints::AuthClientCert},
+                                                           {&btnStoreToken, Hints::StoreToken},
+                                                           {&btnRemoveToken, Hints::RemoveToken},
+                                                           {&cbxClientCert, Hints::ClientCert},
+                                                           {&lblLoginState, Hints::LoginState},
+                                                           {&edtServerTimeout, Hints::ServerTimeout},
+                                                           {&btnSelectAlias, Hints::SelectAlias},
+                                                           {&btnCheckConnection, Hints::CheckConnection},
+                                                           {&edtSignTool, Hints::SignTool},
+                                                           {&edtTimestamp, Hints::Timestamp},
+                                                           {&cbxDigest, Hints::Digest},
+                                                           {&edtTimeout, Hints::Timeout},
+                                                           {&chkVerify, Hints::Verify},
+                                                           {&edtAdditional, Hints::Additional}};
+        for (const auto& [control, hint] : hints)
+            control->SetHint(hint);
+    }
+
+    void LayOut()
+    {
+        gbProvider.SetLayout(Row({rbProviderToken, rbProviderCertFile, rbProviderAzure, rbProviderServer, Stretch()}));
+        gbToken.SetLayout(
+            Grid(2, {lblCertificate, Row({Grow(cbxCertificate), btnRefreshCertificates}), lblPin, edtPin}));
+        gbCertFile.SetLayout(Grid(2, {lblCertFile, Row({Grow(edtCertFile), btnCertFile}), lblCsp, cbxCsp, lblContainer,
+                                      cbxContainer, lblFilePassword, edtFilePassword}));
+        gbAzure.SetLayout(Grid(2, {lblDlib, Row({Grow(edtAzureDlib), btnAzureDlib}), lblMetadata,
+                                   Row({Grow(edtAzureMetadata), btnAzureMetadata})}));
+        gbInksealServer.SetLayout(
+            Grid(2, {lblServerUrl, Row({Grow(edtServerUrl), btnCheckConnection}), lblServerAlias,
+                     Row({Grow(edtServerAlias), btnSelectAlias}), lblServerAuth,
+                     Row({rbAuthToken, rbAuthClientCert, Stretch()}), lblServerToken,
+                     Row({btnStoreToken, btnRemoveToken, Stretch()}), lblClientCert, cbxClientCert, Space(),
+                     lblLoginState, lblServerTimeout, AtLeft(edtServerTimeout), Space(), lblBrassquill}));
+        gbServerNotInstalled.SetLayout(Column({lblServerNotInstalled}));
+        gbGeneral.SetLayout(Grid(2, {lblSignTool, Row({Grow(edtSignTool), btnSignTool}), lblTimestamp, edtTimestamp,
+                                     lblDigest, AtLeft(cbxDigest), lblTimeout, Row({edtTimeout, chkVerify, Stretch()}),
+                                     lblAdditional, edtAdditional}));
+        SetLayout(
+            Column({gbProvider, gbToken, gbCertFile, gbAzure, gbInksealServer, gbServerNotInstalled, Grow(gbGeneral)}));
+    }
+
+    void Wire()
+    {
+        for (auto* radio : {&rbProviderToken, &rbProviderCertFile, &rbProviderAzure, &rbProviderServer})
+            radio->OnClick = [this] { UpdateSourceGroups(); };
+        for (auto* radio : {&rbAuthToken, &rbAuthClientCert})
+            radio->OnClick = [this] { UpdateServerGroup(); };
+        edtServerUrl.OnChange = [this] { UpdateServerGroup(); };
+        cbxCertificate.OnSelect = [this] {
+            if (const auto index = cbxCertificate.ItemIndex();
+                index >= 0 && index < static_cast<int>(FCertificates.size()))
+                FSelectedThumbprint = FCertificates[static_cast<std::size_t>(index)].Thumbprint;
+        };
+        cbxClientCert.OnSelect = [this] {
+            if (const auto index = cbxClientCert.ItemIndex();
+                index >= 0 && index < static_cast<int>(FClientCertificates.size()))
+                FSelectedClientCert = FClientCertificates[static_cast<std::size_t>(index)].Thumbprint;
+            UpdateServerGroup();
+        };
+        cbxCsp.OnChange = [this] { FillContainers(); };
+        btnRefreshCertificates.OnClick = [this] {
+            FillCertificates();
+            FillProviders();
+            FillContainers();
+        };
+        BrowseWith(btnSignTool, edtSignTool, "Filter.Programs", "Programs (*.exe)|*.exe|All files (*.*)|*.*");
+        BrowseWith(btnCertFile, edtCertFile, "Filter.Certificates",
+                   "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)|*.cer;*.crt;*.spc;*.pfx;*.p12|All files (*.*)|*.*");
+        BrowseWith(btnAzureDlib, edtAzureDlib, "Filter.Libraries", "Libraries (*.dll)|*.dll|All files (*.*)|*.*");
+        BrowseWith(btnAzureMetadata, edtAzureMetadata, "Filter.Metadata",
+                   "Metadata (*.json)|*.json|All files (*.*)|*.*");
+        btnCheckConnection.OnClick = [this] { CheckServerConnection(SettingsFromControls()); };
+        btnSelectAlias.OnClick = [this] {
+            std::string alias = Trim(edtServerAlias.Text());
+            if (SelectServerCertificate(SettingsFromControls(), alias))
+                edtServerAlias.SetText(alias);
+        };
+        btnStoreToken.OnClick = [this] { StoreTokenClicked(); };
+        btnRemoveToken.OnClick = [this] { RemoveTokenClicked(); };
+    }
+
+    void BrowseWith(TButton& AButton, TEdit& AEdit, std::string_view AKey, std::string_view AFilter)
+    {
+        AButton.OnClick = [this, &AEdit, AKey, AFilter] {
+            if (const auto file = PromptOpenFile({.Filter = Loc::Text(AKey, AFilter), .FileName = AEdit.Text()}))
+                AEdit.SetText(*file);
+        };
+    }
+
+    TInksealSettings SettingsFromControls() const
+    {
+        auto settings = TInksealSettings::Defaults();
+        settings.Provider = rbProviderCertFile.Checked() ? ispCertificateFile
+                            : rbProviderAzure.Checked()  ? ispAzureTrustedSigning
+                            : rbProviderServer.Checked() ? ispInksealServer
+                                                         : ispHardwareToken;
+        settings.SignToolPath = Trim(edtSignTool.Text());
+        settings.TimestampUrl = Trim(edtTimestamp.Text());
+        settings.DigestAlgorithm = Trim(cbxDigest.Text());
+        if (const auto timeout = TryStrToInt(Trim(edtTimeout.Text())))
+            settings.TimeoutSeconds = *timeout;
+        settings.VerifyAfterSign = chkVerify.Checked();
+        settings.TokenCsp = Trim(cbxCsp.Text());
+        settings.TokenContainer = Trim(cbxContainer.Text());
+        settings.TokenCertFile = Trim(edtCertFile.Text());
+        settings.TokenSha1 = FSelectedThumbprint;
+        settings.TokenPin = edtPin.Text();
+        settings.CertFilePassword = edtFilePassword.Text();
+        settings.AzureDlib = Trim(edtAzureDlib.Text());
+        settings.AzureMetadata = Trim(edtAzureMetadata.Text());
+        settings.InksealServerUrl = Trim(edtServerUrl.Text());
+        settings.InksealServerAlias = Trim(edtServerAlias.Text());
+        const auto serverTimeout = Trim(edtServerTimeout.Text());
+        settings.InksealServerTimeout = serverTimeout.empty() ? 0 : TryStrToInt(serverTimeout).value_or(-1);
+        settings.InksealServerAuth = rbAuthClientCert.Checked() ? isaClientCertificate : isaToken;
+        settings.InksealServerClientCert = FSelectedClientCert;
+        settings.AdditionalParams = Trim(edtAdditional.Text());
+        return settings;
+    }
+
+    void UpdateSourceGroups()
+    {
+        gbToken.SetVisible(rbProviderToken.Checked());
+        gbCertFile.SetVisible(rbProviderCertFile.Checked());
+        gbAzure.SetVisible(rbProviderAzure.Checked());
+        const bool installed = IsServerSetupInstalled();
+        gbInksealServer.SetVisible(rbProviderServer.Checked() && installed);
+        gbServerNotInstalled.SetVisible(rbProviderServer.Checked() && !installed);
+        if (gbInksealServer.Visible())
+            UpdateServerGroup();
+    }
+
+    void UpdateServerGroup()
+    {
+        const auto settings = SettingsFromControls();
+        const bool clientCert = settings.InksealServerAuth == isaClientCertificate;
+        for (TControl* control : std::initializer_list<TControl*>{&lblServerToken, &btnStoreToken, &btnRemoveToken})
+            control->SetVisible(!clientCert);
+        lblClientCert.SetVisible(clientCert);
+        cbxClientCert.SetVisible(clientCert);
+        const bool usable = IsValidServerUrl(settings.InksealServerUrl) && !HasApiPath(settings.InksealServerUrl);
+        TServerLoginKind kind = slkNone;
+        std::string loginError;
+        const bool loginRead = usable && ServerLogin(settings, kind, loginError);
+        for (auto* button : {&btnStoreToken, &btnSelectAlias, &btnCheckConnection})
+            button->SetEnabled(usable);
+        btnRemoveToken.SetEnabled(loginRead && kind == slkTokenStored);
+        std::string error;
+        if (!settings.ValidateServerConnection(error))
+            lblLoginState.SetCaption(error);
+        else if (!loginRead)
+            lblLoginState.SetCaption(loginError);
+        else
+            lblLoginState.SetCaption(LoginText(settings, kind));
+        const auto library = BrassquillLibraryPath();
+        lblBrassquill.SetCaption(
+            library.empty()
+                ? Loc::Text("Options.BrassquillMissing", "The Kelm Inkseal Buildhost is installed, but registers no "
+                                                         "Brassquill.dll - repair or reinstall the Buildhost.")
+            : FileExists(library)
+                ? Loc::Format("Options.BrassquillFound", "Brassquill.dll: %s", library)
+                : Loc::Format("Options.BrassquillNotFound",
+                              "The Brassquill.dll registered by the Buildhost setup was not found: %s", library));
+    }
+
+    static std::string LoginText(const TInksealSettings& ASettings, TServerLoginKind AKind)
+    {
+        switch (AKind) {
+        case slkClientCertificate: {
+            std::string error;
+            if (!CheckClientCertificate(ASettings.InksealServerClientCert, error))
+                return error;
+            TKelmCertificate certificate;
+            FindCertificateByThumbprint(ASettings.InksealServerClientCert, certificate);
+            return Loc::Format("Options.LoginClientCert",
+                               "Login with the client certificate \"%s\" - no token is read. The server address must "
+                               "be the mTLS port of the server.",
+                               certificate.DisplayName());
+        }
+        case slkTokenStored:
+            return Loc::Format("Options.TokenStored", "Token stored for %s", Trim(ASettings.InksealServerUrl));
+        case slkTokenFromEnvironment:
+            return Loc::Text("Options.TokenFromEnvironment", "Token from environment variable KELM_INKSEAL_TOKEN");
+        default:
+            return Loc::Text("Options.NoToken", "No token");
+        }
+    }
+
+    void FillCertificates()
+    {
+        const auto shown = cbxCertificate.Text();
+        FCertificates = EnumCertificates("MY", true, true);
+        std::vector<std::string> names;
+        for (const auto& certificate : FCertificates)
+            names.push_back(certificate.DisplayName());
+        cbxCertificate.Items().Assign(names);
+        cbxCertificate.SetItemIndex(cbxCertificate.Items().IndexOf(shown));
+        for (std::size_t index = 0; index < FCertificates.size(); ++index)
+            if (SameText(FCertificates[index].Thumbprint, Trim(FSelectedThumbprint)))
+                cbxCertificate.SetItemIndex(static_cast<int>(index));
+    }
+
+    void FillProviders()
+    {
+        const auto shown = cbxCsp.Text();
+        std::vector<std::string> names;
+        for (const auto& provider : EnumCryptoProviders())
+            names.push_back(provider.Name);
+        cbxCsp.Items().Assign(names);
+        SetComboText(cbxCsp, shown);
+    }
+
+    void FillContainers()
+    {
+        const auto shown = cbxContainer.Text();
+        cbxContainer.Items().Assign(KeyContainersOf(cbxCsp.Text(), false));
+        SetComboText(cbxContainer, shown);
+    }
+
+    void FillClientCertificates()
+    {
+        FClientCertificates = EnumCertificates("MY", false, true);
+        std::vector<std::string> names;
+        for (const auto& certificate : FClientCertificates)
+            names.push_back(certificate.DisplayName());
+        cbxClientCert.Items().Assign(names);
+        cbxClientCert.SetItemIndex(-1);
+        if (Trim(FSelectedClientCert).empty())
+            return;
+        for (std::size_t index = 0; index < FClientCertificates.size(); ++index)
+            if (SameText(FClientCertificates[index].Thumbprint, Trim(FSelectedClientCert))) {
+                cbxClientCert.SetItemIndex(static_cast<int>(index));
+                return;
+            }
+        cbxClientCert.Items().Add(
+            Loc::Text("Options.ClientCertMissing", "(stored certificate not found in the personal store)"));
+        cbxClientCert.SetItemIndex(cbxClientCert.Items().Count() - 1);
+    }
+
+    void StoreTokenClicked()
+    {
+        const auto address = Trim(edtServerUrl.Text());
+        if (!IsValidServerUrl(address) || HasApiPath(address))
+            return;
+        std::string token;
+        if (!AskSignToken(address, token))
+            return;
+        try {
+            StoreToken(address, token);
+        } catch (const ETokenStoreError& error) {
+            MessageDlg(Loc::Format("Server.StoreFailed",
+                                   "The sign token could not be stored in the Windows Credential Manager as %s: %s",
+                                   error.Target, SysErrorMessage(static_cast<int>(error.ErrorCode))),
+                       mtError);
+        }
+        WipeString(token);
+        UpdateServerGroup();
+    }
+
+    void RemoveTokenClicked()
+    {
+        const auto address = Trim(edtServerUrl.Text());
+        if (address.empty())
+            return;
+        if (!Confirm(Loc::Format("Options.ConfirmRemoveToken",
+                                 "Remove the sign token %s from the Windows Credential Manager?",
+                                 TokenTargetName(address))))
+            return;
+        try {
+            DeleteToken(address);
+        } catch (const ETokenStoreError& error) {
+            MessageDlg(Loc::Format("Server.DeleteFailed",
+                                   "The Windows Credential Manager entry %s could not be removed: %s", error.Target,
+                                   SysErrorMessage(static_cast<int>(error.ErrorCode))),
+                       mtError);
+        }
+        UpdateServerGroup();
+    }
+
+    std::vector<TKelmCertificate> FCertificates;
+    std::string FSelectedThumbprint;
+    std::vector<TKelmCertificate> FClientCertificates;
+    std::string FSelectedClientCert;
+
+    TGroupBox& gbProvider = Make<TGroupBox>("gbProvider", "Signature source");
+    TRadioButton& rbProviderToken = Make<TRadioButton>("rbProviderToken", "Hardware token / HSM");
+    TRadioButton& rbProviderCertFile = Make<TRadioButton>("rbProviderCertFile", "Certificate file");
+    TRadioButton& rbProviderAzure = Make<TRadioButton>("rbProviderAzure", "Azure Artifact Signing");
+    TRadioButton& rbProviderServer = Make<TRadioButton>("rbProviderServer", "Kelm Inkseal Server");
+    TGroupBox& gbToken = Make<TGroupBox>("gbToken", "Hardware token / HSM");
+    TLabel& lblCertificate = Make<TLabel>("lblCertificate", "Certificate:");
+    TComboBox& cbxCertificate = Make<TComboBox>("cbxCertificate");
+    TButton& btnRefreshCertificates = Make<TButton>("btnRefreshCertificates", "Reload");
+    TLabel& lblPin = Make<TLabel>("lblPin", "Token password:");
+    TEdit& edtPin = Make<TEdit>("edtPin");
+    TGroupBox& gbCertFile = Make<TGroupBox>("gbCertFile", "Certificate file");
+    TLabel& lblCertFile = Make<TLabel>("lblCertFile", "Certificate file:");
+    TEdit& edtCertFile = Make<TEdit>("edtCertFile");
+    TButton& btnCertFile = Make<TButton>("btnCertFile", "...");
+    TLabel& lblCsp = Make<TLabel>("lblCsp", "Crypto provider (CSP):");
+    TComboBox& cbxCsp = Make<TComboBox>("cbxCsp");
+    TLabel& lblContainer = Make<TLabel>("lblContainer", "Key container:");
+    TComboBox& cbxContainer = Make<TComboBox>("cbxContainer");
+    TLabel& lblFilePassword = Make<TLabel>("lblFilePassword", "File password:");
+    TEdit& edtFilePassword = Make<TEdit>("edtFilePassword");
+    TGroupBox& gbAzure = Make<TGroupBox>("gbAzure", "Azure Artifact Signing (prepared)");
+    TLabel& lblDlib = Make<TLabel>("lblDlib", "Signing library:");
+    TEdit& edtAzureDlib = Make<TEdit>("edtAzureDlib");
+    TButton& btnAzureDlib = Make<TButton>("btnAzureDlib", "...");
+    TLabel& lblMetadata = Make<TLabel>("lblMetadata", "Metadata file:");
+    TEdit& edtAzureMetadata = Make<TEdit>("edtAzureMetadata");
+    TButton& btnAzureMetadata = Make<TButton>("btnAzureMetadata", "...");
+    TGroupBox& gbInksealServer = Make<TGroupBox>("gbInksealServer", "Kelm Inkseal Server");
+    TLabel& lblServerUrl = Make<TLabel>("lblServerUrl", "Server address:");
+    TEdit& edtServerUrl = Make<TEdit>("edtServerUrl");
+    TButton& btnCheckConnection = Make<TButton>("btnCheckConnection", "Check connection...");
+    TLabel& lblServerAlias = Make<TLabel>("lblServerAlias", "Certificate alias:");
+    TEdit& edtServerAlias = Make<TEdit>("edtServerAlias");
+    TButton& btnSelectAlias = Make<TButton>("btnSelectAlias", "Select...");
+    TLabel& lblServerAuth = Make<TLabel>("lblServerAuth", "Login with:");
+    TRadioButton& rbAuthToken = Make<TRadioButton>("rbAuthToken", "Sign token");
+    TRadioButton& rbAuthClientCert = Make<TRadioButton>("rbAuthClientCert", "Client certificate (mTLS)");
+    TLabel& lblServerToken = Make<TLabel>("lblServerToken", "Sign token:");
+    TButton& btnStoreToken = Make<TButton>("btnStoreToken", "Store token...");
+    TButton& btnRemoveToken = Make<TButton>("btnRemoveToken", "Remove token");
+    TLabel& lblClientCert = Make<TLabel>("lblClientCert", "Client certificate:");
+    TComboBox& cbxClientCert = Make<TComboBox>("cbxClientCert");
+    TLabel& lblLoginState = Make<TLabel>("lblLoginState");
+    TLabel& lblServerTimeout = Make<TLabel>("lblServerTimeout", "Request timeout:");
+    TEdit& edtServerTimeout = Make<TEdit>("edtServerTimeout");
+    TLabel& lblBrassquill = Make<TLabel>("lblBrassquill");
+    TGroupBox& gbServerNotInstalled = Make<TGroupBox>("gbServerNotInstalled", "Kelm Inkseal Server");
+    TLabel& lblServerNotInstalled = Make<TLabel>(
+        "lblServerNotInstalled", "Signing via the Kelm Inkseal Server needs the Kelm Inkseal Buildhost on this "
+                                 "computer, and it is not installed. Once it is, the settings for the server appear "
+                                 "here.");
+    TGroupBox& gbGeneral = Make<TGroupBox>("gbGeneral", "General");
+    TLabel& lblSignTool = Make<TLabel>("lblSignTool", "signtool.exe:");
+    TEdit& edtSignTool = Make<TEdit>("edtSignTool");
+    TButton& btnSignTool = Make<TButton>("btnSignTool", "...");
+    TLabel& lblTimestamp = Make<TLabel>("lblTimestamp", "Timestamp services:");
+    TEdit& edtTimestamp = Make<TEdit>("edtTimestamp");
+    TLabel& lblDigest = Make<TLabel>("lblDigest", "Hash algorithm:");
+    TComboBox& cbxDigest = Make<TComboBox>("cbxDigest");
+    TLabel& lblTimeout = Make<TLabel>("lblTimeout", "Timeout (sec.):");
+    TEdit& edtTimeout = Make<TEdit>("edtTimeout");
+    TCheckBox& chkVerify = Make<TCheckBox>("chkVerify", "Verify the signature after signing");
+    TLabel& lblAdditional = Make<TLabel>("lblAdditional", "Extra parameters:");
+    TEdit& edtAdditional = Make<TEdit>("edtAdditional");
+};
+
+class TInksealOptionsPage : public TKelmOptionsPageBase
+{
+public:
+    TFrameClass GetFrameClass() override { return FrameClassOf<TfrmInksealFrame>; }
+    std::string PageCaption() override { return "Inkseal"; }
+};
+
+} // namespace
+
+void RegisterInksealOptionsPage()
+{
+    if (!RegisterOptionsPage(MakeRef<TInksealOptionsPage>()))
+        PluginLogError("Could not register the options page - the IDE options service was not reachable.");
+}
+
+void UnregisterInksealOptionsPage()
+{
+    if (!UnregisterOptionsPages())
+        PluginLogError("Could not unregister the options page - the IDE options service was not reachable; the page "
+                       "stays registered and unloading the plugin is not safe.");
+}
+
+} // namespace Kelm::Inkseal

@@ -1,0 +1,122 @@
+// The built plug-in in a running workbench: a Win64 Release build of the example is signed and verified.
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Project.h"
+#include "platform/ide/ProjectOptions.h"
+#include "platform/ide/Services.h"
+#include "platform/os/Certificates.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/UiTest.h"
+#include "signing/core/Kelm.Inkseal.Settings.h"
+#include "tests/support/SigningFixtures.h"
+#include "workbench/testing/Example.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TMenuItem* FindItem(const TMenuItem& AParent, const std::string& ACaption)
+{
+    for (int index = 0; index < AParent.Count(); ++index) {
+        auto& item = AParent.Item(index);
+        if (item.Caption() == ACaption)
+            return &item;
+        if (auto* found = FindItem(item, ACaption))
+            return found;
+    }
+    return nullptr;
+}
+
+class InksealPlugin : public TUiTest
+{
+protected:
+    InksealPlugin()
+    {
+        UsePrivateUserFolders(FFolder);
+        ForceDirectories(CertificateStoreFolder("Root"));
+        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
+        auto settings = Inkseal::TInksealSettings::Defaults();
+        settings.Provider = Inkseal::ispCertificateFile;
+        settings.TokenCertFile = FPki.SignerPfx();
+        settings.CertFilePassword = std::string(TTestPki::PfxPassword);
+        settings.TimestampUrl = FTimestamps.Url();
+        settings.Save();
+    }
+
+    TMenuItem* MenuItem(const std::string& ACaption) const
+    {
+        return FindItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+    }
+
+    TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }
+
+    const TScopedEnvironmentVariable FPath{"PATH", BinPath("") + ":" + GetEnvironmentVariable("PATH")};
+    TScratchFolder FFolder;
+    TTestPki FPki{FFolder};
+    TTimestampServer FTimestamps{FPki};
+    const TExample FExample;
+    const THostInstallation FHost{{"Kelm_InksealPlugin"}};
+    TTestWorkbench FIde{{.Package = FHost.Package()}};
+};
+
+TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
+{
+    ASSERT_TRUE(MenuItem("Sign file..."));
+    ASSERT_TRUE(MenuItem("Sign the active project now"));
+    EXPECT_FALSE(MenuItem("Sign the active project now")->Enabled());
+    FIde.Open(FExample.Group());
+    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
+    EXPECT_TRUE(MenuItem("Code signing for this project...")->Enabled());
+
+    auto options = Project()->GetProjectOptions();
+    options->SetOptionValue("Inkseal_Enabled", "True");
+    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(options);
+    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+        if (configurations->GetConfiguration(index)->GetName() == "Release")
+            configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
+    Project()->SetCurrentPlatform("Win64");
+
+    // The signing dialog opens inside the build's own modal window and closes itself after a success.
+    std::string shown;
+    bool photographed = false;
+    TTimer watch;
+    watch.SetInterval(20);
+    watch.OnTimer = [&] {
+        for (auto* form : Screen::Forms())
+            if (form->ClassName() == "TfrmInksealProgress" && form->Visible()) {
+                const auto text = Named<TMemo>(*form, "memOutput").Text();
+                if (Contains(text, "Successfully signed") && !photographed) {
+                    shown = text;
+                    SaveScreenshot(*form, "inkseal-progress");
+                    photographed = true;
+                }
+            }
+    };
+    watch.SetEnabled(true);
+    ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
+        << Join(FIde.MessageLines("Build"), "\n") << Join(FIde.MessageLines("Kelm"), "\n");
+    EXPECT_TRUE(photographed);
+    const auto target = FExample.Path("Invoice/Win64/Release/Invoice.exe");
+    EXPECT_THAT(shown, HasSubstr("/p \"***\""));
+    EXPECT_THAT(shown, Not(HasSubstr(std::string(TTestPki::PfxPassword))));
+    const auto verified = RunAndCapture({.Program = "osslsigncode",
+                                         .Arguments = {"verify", "-CAfile", FPki.RootCertificate(), "-TSA-CAfile",
+                                                       FPki.RootCertificate(), "-in", target}});
+    EXPECT_EQ(verified.ExitCode, 0) << verified.Output;
+    EXPECT_THAT(verified.Output, HasSubstr("Timestamp Server Signature verification: ok"));
+    EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
+}
+
+} // namespace
+} // namespace Kelm::Testing
