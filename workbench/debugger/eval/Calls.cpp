@@ -15,10 +15,14 @@ TValue PointerTo(uint64_t AAddress)
     return OrdinalValue(BuiltInType("Pointer"), AAddress);
 }
 
-/// The result is among the parameters, or has no place of its own, when the caller provides its memory.
+/// The result is among the parameters, or has no place of its own, when the caller provides its memory. A number
+/// comes back in a register, so if it has no place, the routine was optimised to keep it in one.
 bool IsResultParameter(const TVariable& AVariable)
 {
-    return AVariable.Name == ResultName && (AVariable.Indirect || AVariable.Storage == stNone);
+    if (AVariable.Name != ResultName)
+        return false;
+    const bool inRegister = AVariable.Type && (IsOrdinal(*AVariable.Type) || IsNumber(*AVariable.Type));
+    return AVariable.Indirect || (AVariable.Storage == stNone && !inRegister);
 }
 
 class TCall

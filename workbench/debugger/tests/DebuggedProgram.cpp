@@ -8,12 +8,14 @@ namespace Kelm::Debug {
 
 using namespace Testing;
 
-TDebuggedProgram::TDebuggedProgram(const std::string& AFixture, const std::string& AFolder)
+TDebuggedProgram::TDebuggedProgram(const std::string& AFixture, const std::string& AFolder,
+                                   const std::string& ASwitches)
     : Source(Folder.Write(AFolder + "/" + AFixture + ".pas",
                           ReadBytes(SourcePath("workbench/debugger/tests/fixtures/" + AFixture + ".pas"))))
 {
-    const auto result = RunAndCapture(
-        {.Program = "fpc", .Arguments = {"-gw3", "-O-", AFixture + ".pas"}, .WorkingFolder = ExtractFileDir(Source)});
+    const auto result = RunAndCapture({.Program = "fpc",
+                                       .Arguments = {"-gw3", ASwitches, AFixture + ".pas"},
+                                       .WorkingFolder = ExtractFileDir(Source)});
     if (!result.Succeeded())
         throw Exception(result.Output);
     Launch.Program = ChangeFileExt(Source, "");

@@ -9,8 +9,9 @@ namespace Kelm::Debug {
 class TDebuggedProgram
 {
 public:
-    /// The program lies in AFolder below a scratch folder.
-    explicit TDebuggedProgram(const std::string& AFixture, const std::string& AFolder = "src");
+    /// The program lies in AFolder below a scratch folder; ASwitches choose how the compiler optimises it.
+    explicit TDebuggedProgram(const std::string& AFixture, const std::string& AFolder = "src",
+                              const std::string& ASwitches = "-O-");
 
     /// The number of the line that ends in that comment.
     int Line(const std::string& AComment) const;

@@ -210,6 +210,16 @@ TEST_F(Evaluation, ACallThatFailsLeavesTheProgramSound)
     RunToTheEnd();
 }
 
+TEST(OptimisedEvaluation, ShowsTrueValuesOrSaysWhyNot)
+{
+    TDebuggedProgram program("Registers", "src", "-O2");
+    program.RunTo("summed");
+    for (const auto* variable : {"Subtotal", "Item"})
+        EXPECT_THAT(program.Read(variable), AnyOf("210", "20", HasSubstr("inaccessible here due to optimization")))
+            << variable;
+    EXPECT_EQ(program.Evaluate({.Expression = "Twice(3)", .AllowSideEffects = true}), "deferred: 6");
+}
+
 } // namespace
 
 } // namespace Kelm::Debug

@@ -114,32 +114,15 @@ struct DebuggerToolsOnEndlessCode : DebuggerTools
 /// A global and locals that an optimising compiler would keep in registers, and routines it would give no frame.
 struct DebuggerToolsOnOptimisedCode : DebuggerTools
 {
-    DebuggerToolsOnOptimisedCode() : DebuggerTools(Program, {}, true) {}
+    DebuggerToolsOnOptimisedCode() : DebuggerTools(Program(), {}, true) {}
 
-    static constexpr char Program[] = R"(program Invoice;
-var
-  Total, Index: Integer;
-function Twice(A: Integer): Integer;
-begin
-  Result := A * 2;
-end;
-procedure Sum;
-var
-  Item, Subtotal: Integer;
-begin
-  Subtotal := 0;
-  for Item := 1 to 20 do
-    Inc(Subtotal, Item);
-  WriteLn(Subtotal); // in the routine
-end;
-begin
-  Total := 0;
-  for Index := 1 to 41 do
-    Inc(Total);
-  Sum;
-  WriteLn(Twice(Total)); // in the program
-end.
-)";
+    /// Without the fixture's own demand for register variables, which no switch can override.
+    static std::string Program()
+    {
+        const auto fixture = ReadBytes(SourcePath("workbench/debugger/tests/fixtures/Registers.pas"));
+        return ReplaceAll(ReplaceAll(fixture, "{$optimization regvar}\n", ""), "program Registers;",
+                          "program Invoice;");
+    }
 };
 
 TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
@@ -242,20 +225,20 @@ TEST_F(DebuggerTools, AProgramKilledWhileHaltedEndsTheSessionAtOnce)
 
 TEST_F(DebuggerToolsOnOptimisedCode, ShowTrueValues)
 {
-    Call("debug_add_breakpoint", Place(Example.Program(), "// in the routine"));
+    Call("debug_add_breakpoint", Place(Example.Program(), "// summed"));
     Run();
     WaitForHalt();
     EXPECT_EQ(Value("Subtotal"), "210");
     EXPECT_EQ(Value("Item"), "20");
     EXPECT_THAT(Call("debug_get_call_stack")["frames"][1]["header"].AsString(), StartsWith("Invoice"));
-    const auto inProgram = Place(Example.Program(), "// in the program");
-    Call("debug_add_breakpoint", inProgram);
+    const auto printed = Place(Example.Program(), "// printed");
+    Call("debug_add_breakpoint", printed);
     Call("debug_continue");
     ASSERT_TRUE(WaitUntil([&] {
         const auto stack = Client.CallTool("debug_get_call_stack");
-        return !stack.IsError && stack.Json()["frames"][0]["lineNumber"] == inProgram["lineNumber"];
+        return !stack.IsError && stack.Json()["frames"][0]["lineNumber"] == printed["lineNumber"];
     }));
-    EXPECT_EQ(Value("Total"), "41");
+    EXPECT_EQ(Value("Total"), "210");
     EXPECT_EQ(Call("debug_evaluate", R"json({"expression": "Twice(3)", "allowSideEffects": true})json")["value"], "6");
 }
 
