@@ -115,9 +115,10 @@ TMcpToolResult TRefusal::ToResult(TMcpReturnType AForm) const
 
 std::optional<TRefusal> RefuseUnknownParams()
 {
-    const auto& params = TCallScope::Current()->Tool->Params;
+    const auto call = TCallScope::Current();
+    const auto& params = call->Tool->Params;
     TStringArray unknown;
-    for (const auto& argument : CurrentArgs().Members())
+    for (const auto& argument : call->Args.Members())
         if (std::ranges::find(params, argument.Name, &TMCPToolParam::Name) == params.end())
             unknown.push_back(argument.Name);
     if (unknown.empty())

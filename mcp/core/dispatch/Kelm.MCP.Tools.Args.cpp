@@ -22,40 +22,24 @@ const TToolCall& CurrentCall()
     throw EArgumentException(fmt::format(R"(Invalid value for "{}": {} - {}.)", AName, AValue, AReason));
 }
 
-/// An argument as the getters see it: its name, for messages, and its value, null when not given.
-struct TGiven
+std::string TextOf(const TArgBase& AArg, std::string_view ADefault)
 {
-    std::string_view Name;
-    const TJson& Value;
-};
-
-TGiven ByName(std::string_view AName)
-{
-    return {AName, CurrentArgs()[AName]};
-}
-
-TGiven ByMember(const TArgBase& AArg)
-{
-    return {AArg.Name(), AArg.Value()};
-}
-
-std::string TextOf(const TGiven& AArg, std::string_view ADefault)
-{
-    if (AArg.Value.IsNull())
+    const TJson& value = AArg.Value();
+    if (value.IsNull())
         return std::string(ADefault);
-    return AArg.Value.IsObject() || AArg.Value.IsArray() ? AArg.Value.ToString() : AArg.Value.Text();
+    return value.IsObject() || value.IsArray() ? value.ToString() : value.Text();
 }
 
 /// Nothing for a missing or blank argument.
 template <typename T>
-std::optional<T> ParseArg(const TGiven& AArg, std::optional<T> (*AParse)(std::string_view), const char* AExpected)
+std::optional<T> ParseArg(const TArgBase& AArg, std::optional<T> (*AParse)(std::string_view), const char* AExpected)
 {
     const auto text = Trim(TextOf(AArg, {}));
     if (text.empty())
         return std::nullopt;
     const auto value = AParse(text);
     if (!value)
-        RefuseValue(AArg.Name, '"' + text + '"', fmt::format("expected {}", AExpected));
+        RefuseValue(AArg.Name(), '"' + text + '"', fmt::format("expected {}", AExpected));
     return value;
 }
 
@@ -68,27 +52,27 @@ std::string DescribeBounds(int AMinimum, int AMaximum)
     return fmt::format("between {} and {}", AMinimum, AMaximum);
 }
 
-std::optional<int> BoundedArg(const TGiven& AArg, int AMinimum, int AMaximum)
+std::optional<int> BoundedArg(const TArgBase& AArg, int AMinimum, int AMaximum)
 {
     const auto value = ParseArg(AArg, TryStrToInt, "a whole number");
     if (value && (*value < AMinimum || *value > AMaximum))
-        RefuseValue(AArg.Name, std::to_string(*value), "must be " + DescribeBounds(AMinimum, AMaximum));
+        RefuseValue(AArg.Name(), std::to_string(*value), "must be " + DescribeBounds(AMinimum, AMaximum));
     return value;
 }
 
-int RequiredInt(const TGiven& AArg, int AMinimum, int AMaximum)
+int RequiredInt(const TArgBase& AArg, int AMinimum, int AMaximum)
 {
     if (const auto value = BoundedArg(AArg, AMinimum, AMaximum))
         return *value;
-    throw EArgumentException(fmt::format(R"(Missing value for "{}" - this parameter is required.)", AArg.Name));
+    throw EArgumentException(fmt::format(R"(Missing value for "{}" - this parameter is required.)", AArg.Name()));
 }
 
-TStringArray StringList(const TGiven& AArg)
+TStringArray StringList(const TArgBase& AArg)
 {
     const auto text = Trim(TextOf(AArg, {}));
     const auto list = text.starts_with('[') ? TJson::TryParse(text) : TJson::Array({text});
     if (!list)
-        RefuseValue(AArg.Name, text, "expected a list of strings");
+        RefuseValue(AArg.Name(), text, "expected a list of strings");
     TStringArray items;
     for (const auto& element : list->Items())
         if (auto item = Trim(element.Text()); !item.empty())
@@ -125,11 +109,6 @@ const std::string& CurrentClientName()
     return CurrentCall().ClientName;
 }
 
-const TJson& CurrentArgs()
-{
-    return CurrentCall().Args;
-}
-
 bool HasArg(const TArgBase& AArg)
 {
     return !AArg.Value().IsNull();
@@ -137,67 +116,32 @@ bool HasArg(const TArgBase& AArg)
 
 std::string ArgString(const TArgBase& AArg, std::string_view ADefault)
 {
-    return TextOf(ByMember(AArg), ADefault);
+    return TextOf(AArg, ADefault);
 }
 
 int ArgInt(const TArg<int>& AArg, int ADefault, int AMinimum, int AMaximum)
 {
-    return BoundedArg(ByMember(AArg), AMinimum, AMaximum).value_or(ADefault);
+    return BoundedArg(AArg, AMinimum, AMaximum).value_or(ADefault);
 }
 
 int ArgIntRequired(const TArg<int>& AArg, int AMinimum, int AMaximum)
 {
-    return RequiredInt(ByMember(AArg), AMinimum, AMaximum);
+    return RequiredInt(AArg, AMinimum, AMaximum);
 }
 
 int64_t ArgInt64(const TArg<int64_t>& AArg, int64_t ADefault)
 {
-    return ParseArg(ByMember(AArg), TryStrToInt64, "a whole number").value_or(ADefault);
+    return ParseArg(AArg, TryStrToInt64, "a whole number").value_or(ADefault);
 }
 
 bool ArgBool(const TArg<bool>& AArg, bool ADefault)
 {
-    return ParseArg(ByMember(AArg), TryParseBool, "true or false").value_or(ADefault);
+    return ParseArg(AArg, TryParseBool, "true or false").value_or(ADefault);
 }
 
 TStringArray ArgStringList(const TArg<TStringArray>& AArg)
 {
-    return StringList(ByMember(AArg));
-}
-
-bool HasArg(std::string_view AName)
-{
-    return !CurrentArgs()[AName].IsNull();
-}
-
-std::string ArgString(std::string_view AName, std::string_view ADefault)
-{
-    return TextOf(ByName(AName), ADefault);
-}
-
-int ArgInt(std::string_view AName, int ADefault, int AMinimum, int AMaximum)
-{
-    return BoundedArg(ByName(AName), AMinimum, AMaximum).value_or(ADefault);
-}
-
-int ArgIntRequired(std::string_view AName, int AMinimum, int AMaximum)
-{
-    return RequiredInt(ByName(AName), AMinimum, AMaximum);
-}
-
-int64_t ArgInt64(std::string_view AName, int64_t ADefault)
-{
-    return ParseArg(ByName(AName), TryStrToInt64, "a whole number").value_or(ADefault);
-}
-
-bool ArgBool(std::string_view AName, bool ADefault)
-{
-    return ParseArg(ByName(AName), TryParseBool, "true or false").value_or(ADefault);
-}
-
-TStringArray ArgStringList(std::string_view AName)
-{
-    return StringList(ByName(AName));
+    return StringList(AArg);
 }
 
 std::optional<bool> TryParseBool(std::string_view AText)

@@ -41,7 +41,6 @@ private:
 const std::string& CurrentToolName();
 const std::string& CurrentSessionId();
 const std::string& CurrentClientName();
-const TJson& CurrentArgs();
 
 // The getters take a member of the running tool's declaration (Kelm.MCP.Tools.ArgDecl.h). A value that cannot be
 // accepted throws `EArgumentException`, with the argument's name and the reason.
@@ -57,15 +56,6 @@ int64_t ArgInt64(const TArg<int64_t>& AArg, int64_t ADefault = 0);
 bool ArgBool(const TArg<bool>& AArg, bool ADefault = false);
 /// The trimmed, non-empty elements of an array, or a single text as a list of one.
 TStringArray ArgStringList(const TArg<TStringArray>& AArg);
-
-// The same by name, for the tools that do not declare their arguments yet.
-bool HasArg(std::string_view AName);
-std::string ArgString(std::string_view AName, std::string_view ADefault = {});
-int ArgInt(std::string_view AName, int ADefault, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
-int ArgIntRequired(std::string_view AName, int AMinimum = INT_MIN, int AMaximum = INT_MAX);
-int64_t ArgInt64(std::string_view AName, int64_t ADefault = 0);
-bool ArgBool(std::string_view AName, bool ADefault = false);
-TStringArray ArgStringList(std::string_view AName);
 
 /// The spellings that `ArgBool` accepts.
 std::optional<bool> TryParseBool(std::string_view AText);

@@ -22,6 +22,13 @@ protected:
     {
         return {.Name = AName, .ReturnType = mrtJson, .Func = std::move(ABody)};
     }
+    /// The tool as the registry makes it, with its declared arguments.
+    static TMCPToolDef Declared(TMCPToolDef ATool, auto ABody)
+    {
+        TToolRegistry tools;
+        tools.Add(std::move(ATool), std::move(ABody));
+        return *tools.Items()[0];
+    }
 
     static TJson Answer(const TMcpToolResult& AResult) { return TJson::Parse(AResult.Text); }
     static TMcpToolResult UseTheIde()
@@ -46,14 +53,23 @@ TEST_F(Dispatcher, RefusesUnknownParametersBeforeAnythingRuns)
     EXPECT_THAT(result.Text, EndsWith(R"(path.","unknownParameters":["Path"],"validParameters":["path"]})"));
 }
 
+struct TNumberArgs
+{
+    TArg<int> N{"n", ""};
+};
+
 TEST_F(Dispatcher, ShapesEveryFailureAsTheToolAnswers)
 {
-    const std::tuple<TProc, const char*, const char*> cases[] = {
-        {[] { ArgIntRequired("n"); }, R"(Error: Missing value for "n" - this parameter is required.)", nullptr},
-        {[] { throw EConvertError(""); }, "Error: EConvertError", nullptr},
-        {[] { throw EToolRefusal("no such thing"); }, "Error: no such thing", "no such thing"}};
+    using TFailure = std::function<void(const TNumberArgs&)>;
+    const std::tuple<TFailure, const char*, const char*> cases[] = {
+        {[](const TNumberArgs& AArgs) { ArgIntRequired(AArgs.N); },
+         R"(Error: Missing value for "n" - this parameter is required.)", nullptr},
+        {[](const TNumberArgs&) { throw EConvertError(""); }, "Error: EConvertError", nullptr},
+        {[](const TNumberArgs&) { throw EToolRefusal("no such thing"); }, "Error: no such thing", "no such thing"}};
     for (const auto& [failure, text, jsonError] : cases) {
-        auto tool = JsonTool("t", [&, &failure = failure] { return WithIde(failure), TMcpToolResult(); });
+        auto tool = Declared({.Name = "t", .ReturnType = mrtJson}, [&, &failure = failure](const TNumberArgs& AArgs) {
+            return WithIde([&] { failure(AArgs); }), TMcpToolResult();
+        });
         EXPECT_EQ(Answer(Call(tool))["error"], jsonError ? jsonError : text);
         tool.ReturnType = mrtString;
         const auto result = Call(tool);
@@ -81,15 +97,23 @@ TEST_F(Dispatcher, OnlyToolsThatActAsAnAgentHoldTheAutomationCounter)
     }
 }
 
+struct TTextArgs
+{
+    TArg<std::string> A{"a", "", Required};
+};
+
 TEST_F(Dispatcher, TheCallTravelsToTheMainThread)
 {
-    const auto describe = [] {
-        return TMcpToolResult(fmt::format("{} {} {}", MainThread::IsCurrent(), ArgString("a"), CurrentSessionId()));
+    using TBody = std::function<TMcpToolResult(const TTextArgs&)>;
+    const auto describe = [](const TTextArgs& AArgs) {
+        return [args = &AArgs] {
+            return TMcpToolResult(
+                fmt::format("{} {} {}", MainThread::IsCurrent(), ArgString(args->A), CurrentSessionId()));
+        };
     };
-    for (TMcpToolFunc body :
-         {TMcpToolFunc([&] { return WithIde(describe); }), TMcpToolFunc([&] { return ReadOnMainThread(describe); })})
-        EXPECT_EQ(Call({.Params = {Required("a", mptString, "")}, .Func = body}, R"({"a":"x"})").Text,
-                  "true x session");
+    for (const TBody& body : {TBody([&](const TTextArgs& AArgs) { return WithIde(describe(AArgs)); }),
+                              TBody([&](const TTextArgs& AArgs) { return ReadOnMainThread(describe(AArgs)); })})
+        EXPECT_EQ(Call(Declared({}, body), R"({"a":"x"})").Text, "true x session");
     EXPECT_EQ(CurrentSessionId(), "");
 }
 
