@@ -47,7 +47,9 @@ std::vector<uint32_t> TConnection::Numbers(xcb_window_t AWindow, const std::stri
 {
     const auto bytes = Property(AWindow, AName);
     std::vector<uint32_t> numbers(bytes.size() / sizeof(uint32_t));
-    std::memcpy(numbers.data(), bytes.data(), numbers.size() * sizeof(uint32_t));
+    // An absent property has no words, and memcpy may not be handed an empty vector's null pointer.
+    if (!numbers.empty())
+        std::memcpy(numbers.data(), bytes.data(), numbers.size() * sizeof(uint32_t));
     return numbers;
 }
 
