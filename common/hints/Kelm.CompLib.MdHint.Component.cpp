@@ -2,6 +2,8 @@
 
 #include "platform/runtime/DateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/core/WindowRegistry.h"
 
 #include <algorithm>
 
@@ -13,6 +15,14 @@ constexpr int Opaque = 255;
 TControl* ControlUnderCursor()
 {
     return FindControlAt(Screen::CursorPos());
+}
+
+/// A modal form blocks every other window, and a hint from one of those would cover it.
+bool BlockedByModalForm(const TControl& AControl)
+{
+    const auto modal = WindowRegistry::ActiveModalWindow();
+    const auto* form = AControl.ParentForm();
+    return modal != 0 && (!form || WindowRegistry::RootOf(form->Handle()) != modal);
 }
 
 void StartOnce(TTimer& ATimer, int AMilliseconds)
@@ -72,7 +82,9 @@ TControl* TKelmMdHint::HintOwnerOf(TControl* AControl) const
 {
     if (AControl && AControl->Hint().empty() && AControl->Parent() && AControl->Parent()->InheritsFrom("TRadioGroup"))
         AControl = AControl->Parent();
-    return Serves(AControl) && !AControl->Hint().empty() && !AControl->Designing() ? AControl : nullptr;
+    return Serves(AControl) && !AControl->Hint().empty() && !AControl->Designing() && !BlockedByModalForm(*AControl)
+               ? AControl
+               : nullptr;
 }
 
 void TKelmMdHint::Check()
@@ -85,7 +97,8 @@ void TKelmMdHint::Check()
     if (FExpired != control && FExpired != raw)
         FExpired = nullptr;
 
-    if (FShown.Control && (FExplicit ? FShown.Control != raw : !FShown.Matches(control)))
+    if (FShown.Control &&
+        (FExplicit ? FShown.Control != raw || BlockedByModalForm(*FShown.Control) : !FShown.Matches(control)))
         Hide();
     if (!FShown.Control) {
         if (!control || control == FExpired)
@@ -123,7 +136,8 @@ void TKelmMdHint::DelayElapsed()
 
 void TKelmMdHint::ShowAt(TControl& AControl, const std::string& AMarkdown, const TRect& AScreenRect)
 {
-    Show(AControl, AMarkdown, AScreenRect);
+    if (!BlockedByModalForm(AControl))
+        Show(AControl, AMarkdown, AScreenRect);
 }
 
 void TKelmMdHint::Show(TControl& AControl, std::string AMarkdown, std::optional<TRect> AScreenRect)

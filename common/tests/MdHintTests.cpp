@@ -98,6 +98,25 @@ TEST_F(MdHint, NeverCoversAnOpenMenu)
     EXPECT_TRUE(ShowsHintOf(nullptr));
 }
 
+TEST_F(MdHint, NeverCoversAModalForm)
+{
+    HoverOver(*Button.Get(), {5, 5});
+    ASSERT_TRUE(ShowsHintOf(Button));
+    bool hidden = false;
+    bool refused = false;
+    const Testing::TModalAnswer person([&](TForm&) {
+        hidden = ShowsHintOf(nullptr) && !Hint.Window()->Visible();
+        Hint.ShowAt(*Button.Get(), "### Row", Button->ScreenRect());
+        refused = !Hint.ShownControl();
+    });
+    TForm dialog;
+    dialog.SetClientSize(200, 100);
+    dialog.ShowModal();
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(ShowsHintOf(Button));
+}
+
 TEST_F(MdHint, AnExpiredHintStaysAwayUntilTheMouseHasLeft)
 {
     Hint.HideAfter = 0;
