@@ -17,6 +17,11 @@ void SetGerman(bool AValue)
     German = AValue;
 }
 
+const TNumberFormat& Numbers()
+{
+    return German ? GermanNumbers : EnglishNumbers;
+}
+
 std::string Text(std::string_view AKey, std::string_view ADefault)
 {
     const auto translation = German ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;

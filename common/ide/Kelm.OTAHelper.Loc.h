@@ -7,6 +7,8 @@
 namespace Kelm::Loc {
 
 void SetGerman(bool AValue);
+/// German texts write "0,5" and "1.234".
+const TNumberFormat& Numbers();
 
 /// In both languages the two characters "\n" become CR LF.
 std::string Text(std::string_view AKey, std::string_view ADefault);
@@ -15,7 +17,7 @@ std::string Text(std::string_view AKey, std::string_view ADefault);
 template <typename... TArguments>
 std::string Format(std::string_view AKey, std::string_view ADefault, const TArguments&... AArguments)
 {
-    return Kelm::Format(Text(AKey, ADefault), AArguments...);
+    return Kelm::FormatIn(Numbers(), Text(AKey, ADefault), AArguments...);
 }
 
 } // namespace Kelm::Loc

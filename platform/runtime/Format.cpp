@@ -65,6 +65,13 @@ std::string WithThousandsSeparators(std::string ANumber)
     return ANumber;
 }
 
+std::string WithSeparators(std::string ANumber, const TNumberFormat& ANumbers)
+{
+    for (auto& c : ANumber)
+        c = c == '.' ? ANumbers.DecimalSeparator : c == ',' ? ANumbers.ThousandSeparator : c;
+    return ANumber;
+}
+
 // Each Render gives nothing if the specifier does not suit the value.
 
 std::optional<std::string> Render(const TSpecifier& ASpecifier, std::string_view AText)
@@ -109,7 +116,8 @@ std::optional<std::string> Render(const TSpecifier& ASpecifier, std::integral au
 
 } // namespace
 
-std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments)
+std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments,
+                       const TNumberFormat& ANumbers)
 {
     const std::span arguments(AArguments);
     std::string result;
@@ -126,7 +134,9 @@ std::string FormatList(std::string_view APattern, std::initializer_list<TFormatA
         next = specifier.Index.value_or(next);
         if (next >= arguments.size())
             throw EConvertError(fmt::format("No argument for format '{}'", APattern));
-        const auto text = std::visit([&](auto AValue) { return Render(specifier, AValue); }, arguments[next++].Value);
+        auto text = std::visit([&](auto AValue) { return Render(specifier, AValue); }, arguments[next++].Value);
+        if (text && !std::holds_alternative<std::string_view>(arguments[next - 1].Value))
+            text = WithSeparators(std::move(*text), ANumbers);
         if (!text)
             throw EConvertError(fmt::format("Format '{}' invalid or incompatible with argument", APattern));
         if (specifier.Width == 0)

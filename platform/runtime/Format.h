@@ -1,7 +1,8 @@
 // Formatting with patterns known only at run time, as translated texts are. Any thread.
 //
 // A specifier is %[index:][-][width][.precision]type. The types are s, d, u, x (upper-case digits), f, g and
-// n (with thousands separators); the precision of an integer pads it with zeros; "%%" is a percent sign.
+// n (with thousands separators); the precision of an integer pads it with zeros; "%%" is a percent sign. Numbers are
+// written as in English unless a number format says otherwise, which only texts for people should ask for.
 #pragma once
 
 #include <concepts>
@@ -26,13 +27,30 @@ struct TFormatArg
     std::variant<std::string_view, int64_t, uint64_t, double> Value;
 };
 
+/// The separators of f, g and n.
+struct TNumberFormat
+{
+    char DecimalSeparator = '.';
+    char ThousandSeparator = ',';
+};
+
+inline constexpr TNumberFormat EnglishNumbers{};
+inline constexpr TNumberFormat GermanNumbers{',', '.'};
+
 /// Throws `EConvertError` for a malformed pattern, a missing argument, or text given to a numeric specifier.
-std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments);
+std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments,
+                       const TNumberFormat& ANumbers = EnglishNumbers);
 
 template <typename... TArguments>
 std::string Format(std::string_view APattern, const TArguments&... AArguments)
 {
     return FormatList(APattern, {TFormatArg(AArguments)...});
+}
+
+template <typename... TArguments>
+std::string FormatIn(const TNumberFormat& ANumbers, std::string_view APattern, const TArguments&... AArguments)
+{
+    return FormatList(APattern, {TFormatArg(AArguments)...}, ANumbers);
 }
 
 } // namespace Kelm

@@ -86,7 +86,7 @@ void TBuildLog::Finish(bool ASucceeded)
     AddLine(ASucceeded            ? Tr("Success", "Erfolg")
             : FProgress.Cancelled ? Tr("Cancelled", "Abgebrochen")
                                   : Tr("Failed", "Misslungen"));
-    AddLine(Format(Tr("Elapsed time: %.1f s", "Verstrichene Zeit: %.1f s"), elapsed.count()));
+    AddLine(TrFormat("Elapsed time: %.1f s", "Verstrichene Zeit: %.1f s", elapsed.count()));
     if (FProgress.Errors + FProgress.Warnings + FProgress.Hints > 0)
         FMessages.Reveal(FMessages.BuildGroup());
     FProgress.Succeeded = ASucceeded;

@@ -1,6 +1,8 @@
 // The workbench's own texts, each written with its translation where it is used. Main thread only.
 #pragma once
 
+#include "platform/runtime/Format.h"
+
 #include <string>
 
 namespace Kelm::Workbench {
@@ -13,5 +15,13 @@ TLanguage Language();
 
 /// The text in the language of this run.
 std::string Tr(const char* AEnglish, const char* AGerman);
+
+/// Fills the text in the language of this run, with numbers as that language writes them.
+template <typename... TArguments>
+std::string TrFormat(const char* AEnglish, const char* AGerman, const TArguments&... AArguments)
+{
+    return FormatIn(Language() == TLanguage::lgGerman ? GermanNumbers : EnglishNumbers, Tr(AEnglish, AGerman),
+                    AArguments...);
+}
 
 } // namespace Kelm::Workbench

@@ -23,15 +23,32 @@ public:
         ThemeBox.Items().Assign({Tr("Light", "Hell"), Tr("Dark", "Dunkel")});
         LanguageBox.Items().Assign({"English", "Deutsch"});
         auto& note = Make<TLabel>("RestartNote", Tr("Takes effect at the next start.", "Gilt ab dem nächsten Start."));
-        note.SetFontColor(clGrayText);
+        for (auto* label : {&note, &SwitchNote}) {
+            label->SetFontColor(clGrayText);
+            label->SetWordWrap(true);
+        }
+        SwitchNote.SetVisible(false);
         SetLayout(
             Column({Grid(3, {Make<TLabel>("ThemeLabel", Tr("Theme:", "Farbschema:")), ThemeBox, Space(),
                              Make<TLabel>("LanguageLabel", Tr("Language:", "Sprache:")), LanguageBox, Grow(note)}),
-                    Stretch()}));
+                    SwitchNote, Stretch()}));
+    }
+
+    /// The box shows the stored language, which a switch on the command line may have set aside for this run.
+    void ShowLanguage(bool AStoredGerman)
+    {
+        LanguageBox.SetItemIndex(AStoredGerman ? 1 : 0);
+        const bool german = Language() == TLanguage::lgGerman;
+        SwitchNote.SetCaption(german ? Tr("This run is in German, as --language=de asks.",
+                                          "Dieser Lauf ist deutsch, weil --language=de es verlangt.")
+                                     : Tr("This run is in English, as --language=en asks.",
+                                          "Dieser Lauf ist englisch, weil --language=en es verlangt."));
+        SwitchNote.SetVisible(german != AStoredGerman);
     }
 
     TComboBox& ThemeBox = Make<TComboBox>("ThemeBox");
     TComboBox& LanguageBox = Make<TComboBox>("LanguageBox");
+    TLabel& SwitchNote = Make<TLabel>("SwitchNote");
 };
 
 class TAppearancePage : public TInterfacedObject<INTAAddInOptions>
@@ -50,7 +67,7 @@ public:
     {
         FFrame = static_cast<TAppearanceFrame*>(AFrame);
         FFrame->ThemeBox.SetItemIndex(CurrentTheme());
-        FFrame->LanguageBox.SetItemIndex(FWorkbench.Desktop().ReadString(SettingsSection, "Language") == "de" ? 1 : 0);
+        FFrame->ShowLanguage(FWorkbench.Desktop().ReadString(SettingsSection, "Language") == "de");
     }
 
     void DialogClosed(bool AAccepted) override

@@ -265,6 +265,10 @@ TEST_F(WorkbenchAddOns, TheChosenThemeReachesNotifiersAndSurvivesARestart)
         IdeService<IOTAIDEThemingServices>()->AddNotifier(watcher);
         const TModalAnswer answer([](TForm& ADialog) {
             Named<TComboBox>(ADialog, "ThemeBox").Choose(thDark);
+            EXPECT_EQ(Named<TComboBox>(ADialog, "LanguageBox").Text(), "English");
+            EXPECT_EQ(Named<TLabel>(ADialog, "SwitchNote").Caption(),
+                      "Dieser Lauf ist deutsch, weil --language=de es verlangt.");
+            EXPECT_TRUE(Named<TLabel>(ADialog, "SwitchNote").Showing());
             SaveScreenshot(ADialog, "workbench-options");
             Named<TButton>(ADialog, "OKButton").Click();
         });

@@ -99,6 +99,8 @@ TEST(Format, FillsPatternsAtRunTime)
     EXPECT_EQ(Format("[%-3s][%5.1f][%.0n]", "ä", 2.26, 1234567), "[ä  ][  2.3][1,234,567]");
     EXPECT_EQ(Format("%1:s %0:s %s %s", "a", "b", 'c'), "b a b c");
     EXPECT_THROW(Format("%s %s", "one"), EConvertError);
+    EXPECT_EQ(FormatIn(GermanNumbers, "%s: %.1f s, %.0n, %g, %d", "a.b,c", 0.14, 1234567, 2.5, 1000),
+              "a.b,c: 0,1 s, 1.234.567, 2,5, 1000");
     EXPECT_THROW(Format("%d", "text"), EConvertError);
 }
 
