@@ -65,7 +65,7 @@ TfrmKelmAboutModern::TfrmKelmAboutModern(TComponent* AOwner, const TKelmAboutInf
     tabPlugins.SetLayout(Column({sbPlugins}).Margin(0));
     sbPlugins.OnMouseWheel = [this](TMouseEvent& event) { MouseWheel(event); };
     Logo.SetFixedSize(278, 300);
-    Logo.SetColor(Rgb(248, 248, 248));
+    Logo.SetColor(clWindow);
     Logo.SetLook({.Depth = 50, .LightAzimuthDeg = 30, .LightElevationDeg = 50});
     SetLayout(Column({pnlHeader, Row({Grow(Column({pgcContent}).Margin(8)), Logo}).Spacing(0), pnlFooter})
                   .Margin(0)

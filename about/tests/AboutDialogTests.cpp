@@ -91,6 +91,17 @@ TEST_F(AboutDialog, OpensOnlyWebAndMailAddresses)
     EXPECT_THAT(opened, testing::ElementsAre("HTTPS://example.org/?a&b", "mailto:info@quarnel.example"));
 }
 
+TEST_F(AboutDialog, TheLogoStandsOnTheGroundOfTheTheme)
+{
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        Show(nullptr, [&](TForm& form) {
+            EXPECT_EQ(ColorToRGB(Named<TControl>(form, "Logo").Color()), ColorToRGB(form.Color())) << theme;
+            Testing::SaveScreenshot(form, theme == thDark ? "about-dark" : "about-light");
+        });
+    }
+}
+
 TEST_F(AboutDialog, TheWheelScrollsThePluginsOnlyWhileTheyAreInFront)
 {
     TBitmap icon(48, 48);

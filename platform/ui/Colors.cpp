@@ -12,6 +12,9 @@
 #include <QStyleOption>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Kelm {
 namespace {
 
@@ -31,7 +34,7 @@ constexpr TSystemColor SystemColors[] = {
     {clHighlightText, "clHighlightText", 0xFFFFFF, 0xFFFFFF},
     {clBtnFace, "clBtnFace", 0xF1F2F4, 0x2E3136},
     {clBtnShadow, "clBtnShadow", 0xC3C7CD, 0x4A4E55},
-    {clGrayText, "clGrayText", 0x757A82, 0x8E939B},
+    {clGrayText, "clGrayText", 0x666B73, 0x9AA0A8},
     {clBtnText, "clBtnText", 0x1B1D20, 0xE2E4E8},
     {clBtnHighlight, "clBtnHighlight", 0xFFFFFF, 0x41454C},
     {clInfoText, "clInfoText", 0x1B1D20, 0xE2E4E8},
@@ -235,6 +238,41 @@ TColor BlendColors(TColor AFrom, TColor ATo, double AShare)
 {
     const auto mix = [&](int (*part)(TColor)) { return qRound(part(AFrom) * (1 - AShare) + part(ATo) * AShare); };
     return Rgb(mix(RedOf), mix(GreenOf), mix(BlueOf));
+}
+
+namespace {
+
+double RelativeLuminance(TColor AColor)
+{
+    const auto linear = [](int APart) {
+        const double value = APart / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(AColor)) + 0.7152 * linear(GreenOf(AColor)) + 0.0722 * linear(BlueOf(AColor));
+}
+
+} // namespace
+
+double ContrastRatio(TColor AColor, TColor ABackground)
+{
+    const double one = RelativeLuminance(AColor);
+    const double other = RelativeLuminance(ABackground);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum)
+{
+    const TColor away = RelativeLuminance(ABackground) < 0.18 ? clWhite : clBlack;
+    constexpr int Steps = 20;
+    TColor color = ColorToRGB(AColor);
+    for (int step = 1; step <= Steps && ContrastRatio(color, ABackground) < AMinimum; ++step)
+        color = BlendColors(AColor, away, step / double(Steps));
+    return color;
+}
+
+TColor TextColorOn(TColor ABackground)
+{
+    return ContrastRatio(clBlack, ABackground) >= ContrastRatio(clWhite, ABackground) ? clBlack : clWhite;
 }
 
 TTheme CurrentTheme()

@@ -63,6 +63,15 @@ int GreenOf(TColor AColor);
 int BlueOf(TColor AColor);
 /// AShare (0 to 1) of ATo, the rest of AFrom.
 TColor BlendColors(TColor AFrom, TColor ATo, double AShare);
+/// As accessibility guidelines measure it: 1 for one colour on itself, 21 for black on white.
+double ContrastRatio(TColor AColor, TColor ABackground);
+/// What body text needs by those guidelines.
+inline constexpr double ReadableContrast = 4.5;
+/// The colour if it reads on the background, else the colour nearest to it, towards white on a dark ground and
+/// towards black on a light one, that does. For colours that mean something, such as a status, in either theme.
+TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum = ReadableContrast);
+/// Black or white, whichever reads better.
+TColor TextColorOn(TColor ABackground);
 
 enum TTheme { thLight, thDark };
 

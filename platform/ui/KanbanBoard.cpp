@@ -17,12 +17,6 @@ constexpr int Corner = 8;
 /// A drag this near to an edge scrolls the board.
 constexpr int ScrollZone = 24;
 
-TColor ReadableOn(TColor ABackground)
-{
-    const int brightness = (299 * RedOf(ABackground) + 587 * GreenOf(ABackground) + 114 * BlueOf(ABackground)) / 1000;
-    return brightness > 150 ? clBlack : clWhite;
-}
-
 void FillRounded(TCanvas& ACanvas, const TRect& ARect, TColor AFill, TColor AOutline, int AOutlineWidth = 1)
 {
     ACanvas.Brush = {AFill};
@@ -30,16 +24,62 @@ void FillRounded(TCanvas& ACanvas, const TRect& ARect, TColor AFill, TColor AOut
     ACanvas.RoundRect(ARect, Corner, Corner);
 }
 
-void PaintLine(TCanvas& ACanvas, TRect ARect, const std::vector<TCardText>& ALine)
+void UsePieceFont(TCanvas& ACanvas, const TCardText& APiece, TColor ABackground = clWindow)
 {
+    ACanvas.Font.Style = APiece.Bold ? TFontStyles{fsBold} : TFontStyles{};
+    ACanvas.Font.Color = LegibleOn(APiece.Color, ABackground);
+}
+
+struct TPlacedPiece
+{
+    const TCardText* Piece;
+    std::string_view Text;
+    int Left;
+    int Row;
+};
+
+/// A piece that does not fit behind the others starts a row of its own, so that a long translation wraps instead of
+/// being cut. A piece wider than the whole row is cut.
+std::vector<TPlacedPiece> PlaceLine(TCanvas& ACanvas, const std::vector<TCardText>& ALine, int AWidth)
+{
+    std::vector<TPlacedPiece> placed;
+    int left = 0;
+    int row = 0;
     for (const auto& piece : ALine) {
-        if (ARect.IsEmpty())
-            return;
-        ACanvas.Font.Style = piece.Bold ? TFontStyles{fsBold} : TFontStyles{};
-        ACanvas.Font.Color = piece.Color;
-        ACanvas.TextRect(ARect, piece.Text, {.Ellipsis = true});
-        ARect.Left += ACanvas.TextWidth(piece.Text);
+        UsePieceFont(ACanvas, piece);
+        std::string_view text = piece.Text;
+        if (left > 0 && left + ACanvas.TextWidth(text) > AWidth) {
+            left = 0;
+            ++row;
+            text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        }
+        placed.push_back({&piece, text, left, row});
+        left += ACanvas.TextWidth(text);
     }
+    return placed;
+}
+
+int RowsOf(TCanvas& ACanvas, const std::vector<std::vector<TCardText>>& ALines, int AWidth)
+{
+    int rows = 0;
+    for (const auto& line : ALines)
+        rows += line.empty() ? 1 : PlaceLine(ACanvas, line, AWidth).back().Row + 1;
+    return rows;
+}
+
+/// Returns the top of the row after the line.
+int PaintLine(TCanvas& ACanvas, const TRect& AText, int ATop, int ARowHeight, const std::vector<TCardText>& ALine,
+              TColor ABackground)
+{
+    int rows = 1;
+    for (const auto& placed : PlaceLine(ACanvas, ALine, AText.Width())) {
+        UsePieceFont(ACanvas, *placed.Piece, ABackground);
+        const int top = ATop + placed.Row * ARowHeight;
+        ACanvas.TextRect({AText.Left + placed.Left, top, AText.Right, top + ARowHeight}, std::string(placed.Text),
+                         {.Ellipsis = true});
+        rows = placed.Row + 1;
+    }
+    return ATop + rows * ARowHeight;
 }
 
 } // namespace
@@ -94,18 +134,23 @@ void TKanbanBoard::Arrange()
         auto& tops = FTops.emplace_back(1, Gap + HeaderHeight + Gap);
         for (const auto& card : column.Cards)
             tops.push_back(tops.back() + 2 * Padding + TitleHeight(measure, card.Title) +
-                           static_cast<int>(card.Lines.size()) * FLineHeight + Gap);
+                           RowsOf(measure, card.Lines, TextWidth()) * FLineHeight + Gap);
         bottom = std::max(bottom, tops.back());
     }
     SetScrollSize({Gap + count * (width + Gap), bottom + Gap});
     Invalidate();
 }
 
+int TKanbanBoard::TextWidth() const
+{
+    return FColumnWidth - 2 * Gap - 2 * Padding - MarkWidth;
+}
+
 int TKanbanBoard::TitleHeight(const TCanvas& ACanvas, const std::string& ATitle)
 {
     const auto [entry, isNew] = FTitleHeights.try_emplace(ATitle);
     if (isNew) {
-        const int wrapped = ACanvas.MeasureText(ATitle, FColumnWidth - 2 * Gap - 2 * Padding - MarkWidth).Height;
+        const int wrapped = ACanvas.MeasureText(ATitle, TextWidth()).Height;
         entry->second = std::min(wrapped, MostTitleLines * ACanvas.TextHeight()) + 2;
     }
     return entry->second;
@@ -283,7 +328,7 @@ void TKanbanBoard::PaintColumn(TCanvas& ACanvas, int AColumn) const
         column.HeaderColor == clNone ? BlendColors(lane, clWindowText, 0.12) : column.HeaderColor;
     FillRounded(ACanvas, header, headerColor, headerColor);
     ACanvas.Font.Style = {fsBold};
-    ACanvas.Font.Color = ReadableOn(headerColor);
+    ACanvas.Font.Color = TextColorOn(headerColor);
     ACanvas.TextRect(header.Inflated(-Padding, 0), column.HeaderText, {.Layout = tlCenter, .Ellipsis = true});
 
     ACanvas.Clip({whole.Left, header.Bottom, whole.Right, whole.Bottom});
@@ -298,21 +343,19 @@ void TKanbanBoard::PaintCard(TCanvas& ACanvas, TPlace APlace) const
     const TRect rect = RectOf(APlace);
     const bool selected = card.Key == FSelectedKey;
     const TColor usualStroke = selected ? clHighlight : BlendColors(clWindow, clWindowText, 0.18);
-    FillRounded(ACanvas, rect, selected ? BlendColors(clWindow, clHighlight, 0.18) : clWindow,
-                card.Stroke == clNone ? usualStroke : card.Stroke);
+    const TColor fill = selected ? BlendColors(clWindow, clHighlight, 0.18) : clWindow;
+    FillRounded(ACanvas, rect, fill, card.Stroke == clNone ? usualStroke : card.Stroke);
     if (card.Mark != clNone)
         ACanvas.FillRect({rect.Left + 1, rect.Top + 3, rect.Left + 1 + MarkWidth, rect.Bottom - 3}, card.Mark);
 
     TRect text = rect.Inflated(-Padding, -Padding);
     text.Left += MarkWidth;
-    int y = text.Bottom - static_cast<int>(card.Lines.size()) * FLineHeight;
+    int y = text.Bottom - RowsOf(ACanvas, card.Lines, text.Width()) * FLineHeight;
     ACanvas.Font.Style = {fsBold};
     ACanvas.Font.Color = clWindowText;
     ACanvas.TextRect({text.Left, text.Top, text.Right, y}, card.Title, {.WordWrap = true, .Ellipsis = true});
-    for (const auto& line : card.Lines) {
-        PaintLine(ACanvas, {text.Left, y, text.Right, y + FLineHeight}, line);
-        y += FLineHeight;
-    }
+    for (const auto& line : card.Lines)
+        y = PaintLine(ACanvas, text, y, FLineHeight, line, fill);
 }
 
 void TKanbanBoard::PaintDropMark(TCanvas& ACanvas, TPlace AGap) const

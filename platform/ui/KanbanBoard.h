@@ -87,6 +87,8 @@ private:
     };
 
     void Arrange();
+    /// The width of a card's text.
+    int TextWidth() const;
     int TitleHeight(const TCanvas& ACanvas, const std::string& ATitle);
     TRect ColumnRect(int AColumn) const;
     TRect RectOf(TPlace APlace) const;

@@ -58,11 +58,6 @@ TColor Lightened(TColor AColor)
     return Rgb(lighten(RedOf(AColor)), lighten(GreenOf(AColor)), lighten(BlueOf(AColor)));
 }
 
-TColor ContrastTextColor(TColor AColor)
-{
-    return (299 * RedOf(AColor) + 587 * GreenOf(AColor) + 114 * BlueOf(AColor)) / 1000 <= 150 ? clWhite : clBlack;
-}
-
 template <class T>
 void PublishOption(TClassBuilder<TKelmSegmentBar, TCustomControl>& AClass, const char* AName,
                    T TKelmSegmentBarOptions::*AOption)
@@ -296,7 +291,7 @@ void TKelmSegmentBar::PaintSegment(TCanvas& ACanvas, int AIndex, const TRect& AR
     if (ACanvas.TextWidth(text) > ARect.Width() - 4 || ACanvas.TextHeight() > ARect.Height())
         return;
     if (FOptions.AutoTextColor)
-        ACanvas.Font.Color = ContrastTextColor(color);
+        ACanvas.Font.Color = TextColorOn(color);
     ACanvas.TextRect(ARect, text, {taCenter, tlCenter});
 }
 

@@ -26,13 +26,21 @@ std::string EmptyValueTitle(TKanbanAxis AAxis)
                                : Loc::Text("Kanban.NoStatus", "(no status)");
 }
 
+/// A title that the settings took from the defaults is shown in the user's language; one written by hand as it is.
+std::string ShownTitle(const TKanbanColumn& AColumn)
+{
+    const TKanbanColumn* standard = DefaultKanbanSettings().Views[kaStatus].Find(AColumn.Value);
+    return standard && standard->Title == AColumn.Title ? Loc::Text("Kanban.Status." + AColumn.Value, AColumn.Title)
+                                                        : AColumn.Title;
+}
+
 /// The configured titles are used for statuses only.
 std::string ColumnTitle(const TKanbanSettings& ASettings, const std::string& AValue)
 {
     if (AValue.empty())
         return EmptyValueTitle(ASettings.GroupBy);
     const TKanbanColumn* configured = ASettings.GroupBy == kaStatus ? ASettings.Views[kaStatus].Find(AValue) : nullptr;
-    return configured ? configured->Title : AValue;
+    return configured ? ShownTitle(*configured) : AValue;
 }
 
 std::string Heading(const TKanbanSettings& ASettings, const TBoardColumn& AColumn)
@@ -86,11 +94,11 @@ public:
             if (!AValue.empty())
                 card.Lines.push_back({{ALabel + " ", true, clGrayText}, {AValue}});
         };
-        addLine("Prio:", ATodo.Priority);
-        addLine("Owner:", ATodo.Owner);
-        addLine("Cat:", ATodo.Category);
-        addLine("Status:", ATodo.Status);
-        addLine("Links:", ATodo.LinkCount > 0 ? std::to_string(ATodo.LinkCount) : "");
+        addLine(Loc::Text("Kanban.CardPriority", "Prio:"), ATodo.Priority);
+        addLine(Loc::Text("Kanban.CardOwner", "Owner:"), ATodo.Owner);
+        addLine(Loc::Text("Kanban.CardCategory", "Cat:"), ATodo.Category);
+        addLine(Loc::Text("Kanban.CardStatus", "Status:"), ATodo.Status);
+        addLine(Loc::Text("Kanban.CardLinks", "Links:"), ATodo.LinkCount > 0 ? std::to_string(ATodo.LinkCount) : "");
         addLine(FCriteriaLabel, ATodo.CriteriaText);
         if (ATodo.CriteriaFailed > 0)
             card.Lines.back().push_back(

@@ -169,9 +169,9 @@ void TfrmDravFrame::DrawCell(const TListItem& ARow, TCellPaint& ACell) const
     if (ACell.Selected)
         return;
     if (ACell.Column == tcStatus)
-        ACell.Canvas.Font.Color = StatusColor(entry.Status);
+        ACell.Canvas.Font.Color = LegibleOn(StatusColor(entry.Status), clWindow);
     else if (ACell.Column == tcCriteria && FModel.CriteriaSummaryOf(entry.Id).RequiredFailed > 0)
-        ACell.Canvas.Font.Color = FailedCriteriaColor;
+        ACell.Canvas.Font.Color = LegibleOn(FailedCriteriaColor, clWindow);
 }
 
 void TfrmDrav::ShowAndSelect(const std::string& AId)

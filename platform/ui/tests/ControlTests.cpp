@@ -4,6 +4,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/KanbanBoard.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
@@ -58,6 +59,42 @@ TEST_F(Controls, AnImageCollectionGivesAListThePictureThatFitsBest)
     ASSERT_EQ(small.Count(), 2);
     EXPECT_EQ(small.GetBitmap(0).Pixel(8, 8), clRed);
     EXPECT_EQ(large.GetBitmap(0).Pixel(16, 16), clBlue);
+}
+
+TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
+{
+    const TColor meaningful[] = {HtmlColor(0x9C27B0), HtmlColor(0xD32F2F), HtmlColor(0x1976D2), HtmlColor(0xE91E63),
+                                 HtmlColor(0xF9A825), HtmlColor(0x888888), clGrayText};
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        for (const auto background : {clWindow, clBtnFace})
+            for (const auto color : meaningful)
+                EXPECT_GE(ContrastRatio(LegibleOn(color, background), background), ReadableContrast)
+                    << theme << " " << std::hex << color << " on " << background;
+        EXPECT_GE(ContrastRatio(clGrayText, clBtnFace), ReadableContrast) << theme;
+    }
+    SetTheme(thLight);
+    EXPECT_NEAR(ContrastRatio(clBlack, clWhite), 21, 0.01);
+    EXPECT_EQ(LegibleOn(HtmlColor(0x1B5E20), clWhite), HtmlColor(0x1B5E20)) << "a colour that reads stays";
+    EXPECT_EQ(TextColorOn(HtmlColor(0xF9A825)), clBlack);
+    EXPECT_EQ(TextColorOn(HtmlColor(0x1976D2)), clWhite);
+}
+
+TEST_F(Controls, ACardLineThatIsTooLongWrapsBetweenItsPieces)
+{
+    auto& board = Shown<TKanbanBoard>();
+    const auto card = [](std::string AKey, std::vector<TCardText> ALine) {
+        return TBoardCard{.Key = std::move(AKey), .Title = "Title", .Lines = {std::move(ALine)}};
+    };
+    const std::vector<TCardText> criteria{{"Kriterien: ", true}, {"1/3"}};
+    auto failed = criteria;
+    failed.push_back({" 1 verfehlt, 1 offen, 1 nicht zutreffend", false, clRed});
+    // Three columns leave a card no more than the narrowest width.
+    board.SetColumns(
+        {{.Name = "testing", .Cards = {card("short", criteria), card("long", failed)}}, {.Name = "a"}, {.Name = "b"}});
+    const int shortHeight = board.CardRect("short").Height();
+    EXPECT_GT(board.CardRect("long").Height(), shortHeight + board.Font().Size);
+    SaveScreenshot(board, "kanban-wrapped-line");
 }
 
 TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)

@@ -59,6 +59,8 @@ private:
         combo.SetStyle(csDropDownList);
         combo.Items().SetText("Debug\nRelease");
         combo.SetItemIndex(1);
+        auto& history = Make<TComboBox>();
+        history.SetStyle(csDropDown);
         auto& progress = Make<TProgressBar>();
         progress.SetPosition(60);
         auto& note = Make<TLabel>(
@@ -66,8 +68,9 @@ private:
         note.SetWordWrap(true);
         auto& box = Make<TGroupBox>({}, "Fields");
         box.SetLayout(Grid(2, {Make<TLabel>({}, "&Name:"), Make<TEdit>({}, "Grüße"), Make<TLabel>({}, "Find:"), search,
-                               Make<TLabel>({}, "Configuration:"), combo, Make<TLabel>({}, "Port:"),
-                               AtLeft(Make<TSpinEdit>({}, "8080")), Span(progress, 2), Span(note, 2)}));
+                               Make<TLabel>({}, "Configuration:"), combo, Make<TLabel>({}, "Target:"), history,
+                               Make<TLabel>({}, "Port:"), AtLeft(Make<TSpinEdit>({}, "8080")), Span(progress, 2),
+                               Span(note, 2)}));
         return box;
     }
 

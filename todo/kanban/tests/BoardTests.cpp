@@ -177,5 +177,21 @@ TEST_F(KanbanBoardInGerman, ReportsUnreadableSettingsAndLeavesThem)
     SaveScreenshot(Window(), "kanban-de");
 }
 
+TEST_F(KanbanBoardInGerman, SpeaksGermanOnItsCardsAndHeadings)
+{
+    std::vector<std::string> headings;
+    std::string lines;
+    for (const auto& column : Board().Columns()) {
+        headings.push_back(column.HeaderText.substr(0, column.HeaderText.find("  (")));
+        for (const auto& card : column.Cards)
+            for (const auto& line : card.Lines)
+                for (const auto& piece : line)
+                    lines += piece.Text;
+    }
+    EXPECT_THAT(headings, ElementsAre("Backlog", "Zu klären", "In Arbeit", "Im Test", "Zurückgestellt", "Extern"));
+    EXPECT_THAT(lines, HasSubstr("Zuständig: ada"));
+    EXPECT_THAT(lines, HasSubstr("Kriterien: 0/1 1 verfehlt"));
+}
+
 } // namespace
 } // namespace Kelm::Drav
