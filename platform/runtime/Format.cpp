@@ -116,10 +116,8 @@ std::optional<std::string> Render(const TSpecifier& ASpecifier, std::integral au
 
 } // namespace
 
-std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments,
-                       const TNumberFormat& ANumbers)
+std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AArguments, const TNumberFormat& ANumbers)
 {
-    const std::span arguments(AArguments);
     std::string result;
     std::string_view rest = APattern;
     size_t next = 0;
@@ -132,10 +130,10 @@ std::string FormatList(std::string_view APattern, std::initializer_list<TFormatA
         }
         const TSpecifier specifier = ReadSpecifier(rest);
         next = specifier.Index.value_or(next);
-        if (next >= arguments.size())
+        if (next >= AArguments.size())
             throw EConvertError(fmt::format("No argument for format '{}'", APattern));
-        auto text = std::visit([&](auto AValue) { return Render(specifier, AValue); }, arguments[next++].Value);
-        if (text && !std::holds_alternative<std::string_view>(arguments[next - 1].Value))
+        auto text = std::visit([&](auto AValue) { return Render(specifier, AValue); }, AArguments[next++].Value);
+        if (text && !std::holds_alternative<std::string_view>(AArguments[next - 1].Value))
             text = WithSeparators(std::move(*text), ANumbers);
         if (!text)
             throw EConvertError(fmt::format("Format '{}' invalid or incompatible with argument", APattern));

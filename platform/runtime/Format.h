@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,8 +39,13 @@ inline constexpr TNumberFormat EnglishNumbers{};
 inline constexpr TNumberFormat GermanNumbers{',', '.'};
 
 /// Throws `EConvertError` for a malformed pattern, a missing argument, or text given to a numeric specifier.
-std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments,
+std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AArguments,
                        const TNumberFormat& ANumbers = EnglishNumbers);
+inline std::string FormatList(std::string_view APattern, std::initializer_list<TFormatArg> AArguments,
+                              const TNumberFormat& ANumbers = EnglishNumbers)
+{
+    return FormatList(APattern, std::span(AArguments.begin(), AArguments.size()), ANumbers);
+}
 
 template <typename... TArguments>
 std::string Format(std::string_view APattern, const TArguments&... AArguments)

@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 namespace Kelm::Drav {
@@ -22,9 +23,7 @@ TRef<IDravService> RequireService()
 
 bool ConfirmRuleOverride(const TDravRuleRejection& ARejection)
 {
-    std::string reasons;
-    for (const auto& violation : ARejection.Violations)
-        reasons += "- " + violation.Reason + CrLf;
+    const auto reasons = ReasonLines(ARejection.Violations, "- ") + CrLf;
     const auto question =
         Loc::Format("Edit.RulesRejected",
                     "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\n"

@@ -1,9 +1,9 @@
 #include "todo/model/Kelm.Drav.Workflow.h"
 
+#include "platform/runtime/Format.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Members.h"
-
-#include <fmt/core.h>
+#include "todo/model/Kelm.Drav.Reasons.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -52,11 +52,9 @@ TDravViolations TDravWorkflow::CheckTransition(std::string_view AFrom, std::stri
 
     CheckAllowedTarget(violations, from, to);
     if (ASource == dcsMcp && IsIdeOnly(to))
-        violations.push_back(
-            {"ide_only", fmt::format("status {} is set only in the IDE, not through the MCP", to), to});
+        violations.push_back({"ide_only", Format(Reasons::IdeOnly.English, to), to});
     if (FLeaveOpenRequiresNotes && (from == Open || from == NewStatus) && to != Open && !AHasNotes)
-        violations.push_back(
-            {"notes", fmt::format("a todo leaves {} only with notes, and its notes are empty", Open), to});
+        violations.push_back({"notes", Format(Reasons::NotesBeforeLeaving.English, Open), to});
     CheckCriteria(violations, to, ACriteria);
     return violations;
 }
@@ -71,14 +69,11 @@ TDravViolations TDravWorkflow::CheckState(std::string_view AStatus, const std::o
     const auto status = StatusOr(AStatus, Open);
     if (const auto stamped = AStamp ? NormalizeWord(AStamp->Status) : status; stamped != status) {
         violations.push_back(
-            {"bypass",
-             fmt::format("the status was changed from {} to {} outside the todo service (last set at {} through {})",
-                         stamped, status, AStamp->At, AStamp->Source),
-             status});
+            {"bypass", Format(Reasons::Bypass.English, stamped, status, AStamp->At, AStamp->Source), status});
         CheckAllowedTarget(violations, stamped, status);
     }
     if (FLeaveOpenRequiresNotes && status != Open && !AHasNotes)
-        violations.push_back({"notes", fmt::format("the todo left {} without notes", Open), status});
+        violations.push_back({"notes", Format(Reasons::LeftWithoutNotes.English, Open), status});
     CheckCriteria(violations, status, ACriteria);
     return violations;
 }
@@ -89,10 +84,9 @@ void TDravWorkflow::CheckAllowedTarget(TDravViolations& AViolations, const std::
     const auto allowed = AllowedTargets(AFrom);
     if (!allowed || IndexOfText(*allowed, ATo))
         return;
-    AViolations.push_back({"transition",
-                           fmt::format("{0} -> {1} is not an allowed status change (allowed from {0}: {2})", AFrom, ATo,
-                                       allowed->empty() ? "none" : Join(*allowed, ", ")),
-                           ATo});
+    AViolations.push_back(
+        {"transition",
+         Format(Reasons::Transition.English, AFrom, ATo, allowed->empty() ? "none" : Join(*allowed, ", ")), ATo});
 }
 
 void TDravWorkflow::CheckCriteria(TDravViolations& AViolations, const std::string& AStatus,
@@ -103,11 +97,10 @@ void TDravWorkflow::CheckCriteria(TDravViolations& AViolations, const std::strin
     for (const auto& criterion : ACriteria) {
         if (!criterion.Required || IsCriterionMet(criterion) || !(all || IndexOfText(kinds, criterion.Kind)))
             continue;
-        AViolations.push_back(
-            {"criteria",
-             fmt::format("{} needs criterion {}, which is {}", AStatus, TDravCriteriaCodec::DisplayText(criterion),
-                         criterion.State.empty() ? Open : criterion.State),
-             criterion.Id});
+        AViolations.push_back({"criteria",
+                               Format(Reasons::Criterion.English, AStatus, TDravCriteriaCodec::DisplayText(criterion),
+                                      criterion.State.empty() ? Open : criterion.State),
+                               criterion.Id});
     }
 }
 

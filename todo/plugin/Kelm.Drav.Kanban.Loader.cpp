@@ -14,6 +14,7 @@
 #include "todo/contract/Kelm.DravKanban.Contract.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +40,7 @@ TUpdateOutcome SetField(IDravService& AService, const std::string& AId, const st
                                            dcsIde, AOverride);
     if (const auto rejection = ParseRuleRejection(reply);
         rejection && rejection->Overridable && !rejection->Violations.empty())
-        return {"- " + TrimRight(JoinViolationReasons(rejection->Violations, "\r\n- ")), true};
+        return {ReasonLines(rejection->Violations, "- "), true};
     return {ServiceErrorText(reply)};
 }
 

@@ -1,4 +1,5 @@
 #include "todo/model/Kelm.Drav.Criteria.h"
+#include "todo/model/Kelm.Drav.Reasons.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
 
 #include <gmock/gmock.h>
@@ -144,6 +145,31 @@ TEST(Rules, TheAcceptanceTemplateJudgesChangesAndStates)
         "in_progress -> done is not an allowed status change (allowed from in_progress: testing, tbd, open, deferred, cancelled)\n"
         "the todo left open without notes");
     EXPECT_THAT(rules.CheckState("", std::nullopt, criteria, false), IsEmpty());
+}
+
+TEST(RuleReasons, GiveBackTheValuesTheyWereWordedWith)
+{
+    const std::tuple<const TDravReasonWording*, std::string, TStringArray> cases[] = {
+        {&Reasons::Transition,
+         "open -> done is not an allowed status change (allowed from open: tbd, deferred)",
+         {"open", "done", "tbd, deferred"}},
+        {&Reasons::Criterion,
+         "done needs criterion C1 holds (test), which is open",
+         {"done", "C1 holds (test)", "open"}},
+        {&Reasons::Bypass,
+         "the status was changed from a to b outside the todo service (last set at noon through mcp)",
+         {"a", "b", "noon", "mcp"}},
+        {&Reasons::LeftWithoutNotes, "the todo left open without notes", {"open"}},
+    };
+    for (const auto& [wording, reason, values] : cases) {
+        const auto parts = ReadReason(reason);
+        ASSERT_TRUE(parts) << reason;
+        EXPECT_EQ(parts->Wording, wording) << reason;
+        EXPECT_EQ(parts->Values, values) << reason;
+    }
+    for (const auto* other :
+         {"a -> b is not an allowed status change (allowed from c: d)", "the todo left open", "someone's own words"})
+        EXPECT_FALSE(ReadReason(other)) << other;
 }
 
 } // namespace

@@ -204,6 +204,12 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     TModalAnswer no(GetParam() ? "Nein" : "No");
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "open");
+    EXPECT_THAT(no.Texts, Contains(HasSubstr(GetParam() ? "- open -> done ist kein erlaubter Statuswechsel (erlaubt ab "
+                                                          "open: tbd)\r\n- done verlangt das Kriterium C1 Sums "
+                                                          "match (test), dessen Zustand failed ist"
+                                                        : "- open -> done is not an allowed status change (allowed "
+                                                          "from open: tbd)\r\n- done needs criterion C1 Sums match "
+                                                          "(test), which is failed")));
     TModalAnswer yes(GetParam() ? "Ja" : "Yes");
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "done");

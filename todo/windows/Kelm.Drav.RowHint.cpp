@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Links.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -52,13 +53,14 @@ std::string RelatedTodoLine(const std::string& AId, const TDravListModel& AModel
 
 void AddFields(TStringArray& ALines, const TTodoFileEntry& AEntry)
 {
-    const std::pair<const char*, std::string> fields[] = {
-        {"Status", AEntry.Status},
-        {"Priority", AEntry.Priority},
-        {"Category", AEntry.Category},
-        {"Owner", AEntry.Owner},
-        {"Updated", AEntry.UpdatedAt},
-        {"Criteria", TDravCriteriaCodec::SummaryText(TDravCriteriaCodec::Summary(AEntry.Criteria))}};
+    const std::pair<std::string, std::string> fields[] = {
+        {Loc::Text("Dock.HintStatus", "Status"), AEntry.Status},
+        {Loc::Text("Dock.HintPriority", "Priority"), AEntry.Priority},
+        {Loc::Text("Dock.HintCategory", "Category"), AEntry.Category},
+        {Loc::Text("Dock.HintOwner", "Owner"), AEntry.Owner},
+        {Loc::Text("Dock.HintUpdated", "Updated"), AEntry.UpdatedAt},
+        {Loc::Text("Dock.HintCriteria", "Criteria"),
+         TDravCriteriaCodec::SummaryText(TDravCriteriaCodec::Summary(AEntry.Criteria))}};
     for (const auto& [label, value] : fields)
         if (!value.empty())
             ALines.push_back(Format("- **%s:** %s", label, value));
@@ -113,7 +115,7 @@ std::string TodoHint(const TTodoFileEntry& AEntry, const TDravListModel& AModel,
                    return Format("- `%s` %s", criterion.State, TDravCriteriaCodec::DisplayText(criterion));
                });
     AddSection(lines, Loc::Text("Dock.RuleViolations", "Rule violations:"), AEntry.Violations,
-               [](const TDravViolation& violation) { return "- " + violation.Reason; });
+               [](const TDravViolation& violation) { return "- " + ReasonText(violation.Reason); });
 
     if (const auto notes = ReadNotesPreview(AFolder, AEntry.File); !notes.empty())
         lines.insert(lines.end(), {"", "---", "", notes});

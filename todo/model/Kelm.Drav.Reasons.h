@@ -1,0 +1,41 @@
+// The wordings of the reasons that the status rules give. Replies, logs and stored overrides carry the English
+// reason; windows show it in the user's language, which they do by reading its values back out of it. Any thread.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+#include <optional>
+#include <string_view>
+
+namespace Kelm::Drav {
+
+/// The key of a wording's translation and its English pattern, with Format's placeholders.
+struct TDravReasonWording
+{
+    std::string_view Key;
+    std::string_view English;
+};
+
+namespace Reasons {
+inline constexpr TDravReasonWording Transition{
+    "Rule.Transition", "%0:s -> %1:s is not an allowed status change (allowed from %0:s: %2:s)"};
+inline constexpr TDravReasonWording IdeOnly{"Rule.IdeOnly", "status %s is set only in the IDE, not through the MCP"};
+inline constexpr TDravReasonWording NotesBeforeLeaving{"Rule.NotesBeforeLeaving",
+                                                       "a todo leaves %s only with notes, and its notes are empty"};
+inline constexpr TDravReasonWording LeftWithoutNotes{"Rule.LeftWithoutNotes", "the todo left %s without notes"};
+inline constexpr TDravReasonWording Bypass{
+    "Rule.Bypass", "the status was changed from %s to %s outside the todo service (last set at %s through %s)"};
+inline constexpr TDravReasonWording Criterion{"Rule.Criterion", "%s needs criterion %s, which is %s"};
+} // namespace Reasons
+
+struct TDravReasonParts
+{
+    const TDravReasonWording* Wording;
+    TStringArray Values;
+};
+
+/// The wording that a reason follows and the values that it names, in the order of the placeholders' indexes;
+/// nothing for a reason worded otherwise, such as one that an older version stored.
+std::optional<TDravReasonParts> ReadReason(std::string_view AReason);
+
+} // namespace Kelm::Drav
