@@ -17,6 +17,7 @@
 #include "mcp/tools/server/Kelm.MCP.Tool.Notifications.h"
 #include "mcp/tools/server/Kelm.MCP.Tool.ServerStatus.h"
 #include "mcp/tools/server/Kelm.MCP.Tool.ShowWindow.h"
+#include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
 #include "mcp/tools/todo/Kelm.MCP.Tool.DravCriteria.h"
 #include "mcp/tools/todo/Kelm.MCP.Tool.DravItems.h"
 #include "mcp/tools/todo/Kelm.MCP.Tool.DravLinks.h"
@@ -51,6 +52,9 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterNotificationTools(ARegistry);
     RegisterMessageTools(ARegistry);
     RegisterDbTools(ARegistry);
+    RegisterInksealSignFileTool(ARegistry);
+    RegisterInksealGetConfigTool(ARegistry);
+    RegisterInksealSetConfigTool(ARegistry);
 }
 
 } // namespace Kelm::Mcp

@@ -1,12 +1,19 @@
-// How the signing that follows a build gets into the compile tool's answer. Main thread only.
+// The tools' way to the code-signing plug-in: how the signing that follows a build gets into the compile tool's
+// answer (main thread only), and the calls of its project settings (any thread).
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "platform/runtime/Json.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
+
+#include <functional>
 
 namespace Kelm::Mcp {
 
 std::string InksealOutcomeName(Inkseal::TInksealOutcome AOutcome);
+
+/// Runs the call against the plug-in's project settings on the main thread; tells a missing plug-in from an old one.
+TMcpToolResult CallInksealConfig(const std::function<std::string(Inkseal::IInksealProjectConfig&)>& ACall);
 
 /// Keeps the last outcome of the named run that is published while it exists. It never waits for one.
 class TInksealOutcomeCollector

@@ -1,0 +1,87 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+#include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Inkseal;
+
+struct TInksealFileArgs
+{
+    TArg<std::string> FilePath{"filePath",
+                               "Full path of the file to sign; a relative path is resolved against the active project "
+                               "directory",
+                               Required};
+    TArg<std::string> Description{"description", "Optional description of the signed content (signtool /d); Windows "
+                                                 "shows it in the User Account Control prompt"};
+    TArg<std::string> Url{"url", "Optional address with more information about the content (signtool /du)"};
+};
+
+constexpr const char* Description =
+    "Signs any file with signtool, using the machine-wide code signing configuration of the Kelm Inkseal plugin "
+    "(Tools > Options > Kelm > Inkseal). The signing settings of a project are read and changed with "
+    "inkseal_get_config / inkseal_set_config. Needs that plugin loaded - mcp_server_status reports under \"inkseal\" "
+    "whether it is there and whether this machine can sign at all. Unlike signing after a build this asks for neither "
+    "the project switch nor the build configuration: the given file is signed. Returns \"outcome\" as one of signed / "
+    "notConfigured / targetMissing / cancelled / failed, plus \"signed\" as a boolean; on failure the signtool output "
+    "is in the \"Kelm\" tab of the IDE message window. Shows a modal progress dialog in the IDE and blocks until the "
+    "run is over. When signing fails, the dialog closes by itself and \"reason\" names the cause. A hardware token may "
+    "ask for its password in a dialog of its own.";
+
+TMcpToolResult OutcomeAnswer(TInksealOutcome AOutcome, const std::string& AFilePath, const std::string& AReason)
+{
+    auto answer = TJson::Object(
+        {{"outcome", InksealOutcomeName(AOutcome)}, {"signed", AOutcome == isoSigned}, {"filePath", AFilePath}});
+    if (!AReason.empty())
+        answer.Add("reason", AReason);
+    if (AOutcome != isoSigned)
+        answer.Add("hint", "The full signtool output is in the \"Kelm\" tab of the IDE message window.");
+    return JsonResult(answer);
+}
+
+TMcpToolResult SignFile(const TInksealFileArgs& AArgs)
+{
+    const auto filePath = Trim(ArgString(AArgs.FilePath));
+    const auto description = Trim(ArgString(AArgs.Description));
+    const auto url = Trim(ArgString(AArgs.Url));
+    if (filePath.empty())
+        return JsonErrorResult("filePath is required");
+    const auto resolved = ResolveProjectPath(filePath);
+    if (!FileExists(resolved))
+        return OutcomeAnswer(isoTargetMissing, resolved, "File not found");
+    const auto service = GetHostService<IInksealService>();
+    if (!service)
+        return JsonErrorResult("The Kelm Inkseal plugin is not loaded in this IDE - no signing service available.");
+    std::string reason;
+    if (!service->IsConfigured(reason))
+        return OutcomeAnswer(isoNotConfigured, resolved, reason);
+    const auto unattended = Supports<IInksealUnattended>(service);
+    if (!unattended)
+        return JsonErrorResult("The loaded Kelm Inkseal plugin does not match this MCP (IInksealUnattended missing) - "
+                               "rebuild and reload both plugins.");
+    auto outcome = isoFailed;
+    SyncToolOnMainThread([&] {
+        try {
+            outcome = unattended->SignFileUnattended(resolved, description, url, reason);
+        } catch (const std::exception& error) {
+            outcome = isoFailed;
+            reason = ExceptionClassName(error) + ": " + error.what();
+        }
+    });
+    return OutcomeAnswer(outcome, resolved, reason);
+}
+
+} // namespace
+
+void RegisterInksealSignFileTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "inkseal_sign_file", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+                  SignFile);
+}
+
+} // namespace Kelm::Mcp

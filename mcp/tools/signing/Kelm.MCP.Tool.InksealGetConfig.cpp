@@ -1,0 +1,46 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+#include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+struct TInksealGetConfigArgs
+{
+    TArg<std::string> Project{"project",
+                              "Project of the open project group - name without extension, file name, path relative to "
+                              "the group or full path. Required; an empty value is refused.",
+                              Required};
+};
+
+constexpr const char* Description =
+    "Returns the code signing settings of a project, as the Kelm Inkseal plugin keeps them in the .dproj: "
+    "{\"project\":<.dproj path>, \"enabled\" (sign after a successful build), \"description\" (signtool /d), \"url\" "
+    "(signtool /du), \"configurations\" (build configurations after whose build the project is signed), "
+    "\"available\":{\"configs\"} (the project's buildable configurations), \"canSign\" and \"reason\" (whether this "
+    "machine can sign at all)}. \"available\", \"canSign\" and \"reason\" are information only; the machine-wide "
+    "signing configuration itself is not part of the answer. Change the settings with inkseal_set_config. Needs the "
+    "Kelm Inkseal plugin; mcp_server_status reports under \"inkseal\" whether it is loaded and whether this machine "
+    "can sign.";
+
+TMcpToolResult GetConfig(const TInksealGetConfigArgs& AArgs)
+{
+    const auto project = Trim(ArgString(AArgs.Project));
+    if (project.empty())
+        return JsonErrorResult("project is required - a project of the open project group.");
+    return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.GetConfig(project); });
+}
+
+} // namespace
+
+void RegisterInksealGetConfigTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "inkseal_get_config",
+                   .Description = Description,
+                   .ReturnType = mrtJson,
+                   .ReadOnly = true,
+                   .Idempotent = true},
+                  GetConfig);
+}
+
+} // namespace Kelm::Mcp

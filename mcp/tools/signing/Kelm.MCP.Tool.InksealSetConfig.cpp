@@ -1,0 +1,77 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
+#include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+/// Tells an absent argument from an empty one.
+const std::string Absent(1, '\0');
+
+struct TInksealSetConfigArgs
+{
+    TArg<std::string> Project{"project",
+                              "Project of the open project group - name without extension, file name, path relative to "
+                              "the group or full path. Required; an empty value is refused.",
+                              Required};
+    TArg<bool> Enabled{"enabled", "Sign after each successful build of a listed configuration."};
+    TArg<std::string> Description{"description", "Description of the signed content (signtool /d); Windows shows it "
+                                                 "in the User Account Control prompt. \"\" clears it."};
+    TArg<std::string> Url{"url", "Address with more information about the content (signtool /du). \"\" clears it."};
+    TArg<TStringArray> Configurations{"configurations",
+                                      "Build configurations after whose build the project is signed, e.g. "
+                                      "[\"ReleaseSetup\"]; replaces the whole list, must not be empty."};
+};
+
+constexpr const char* Description =
+    "Changes the code signing settings of a project - only the parameters passed change, at least one is needed. "
+    "enabled=true signs the build output after each successful build of a listed configuration; description and url "
+    "go to signtool /d and /du (\"\" clears them); configurations replaces the whole list and must name buildable "
+    "configurations of the project (not the common base \"Base\"). An empty list is refused, because the Inkseal "
+    "would load it as \"Release\" - switch signing off with enabled=false. All findings come back together in "
+    "\"errors\" and nothing is written. On success the answer is the settings as stored (like inkseal_get_config) "
+    "plus \"pendingSave\": true - the .dproj is marked modified and written with the IDE's next save "
+    "(editor_save_current_file with that .dproj writes just it now, editor_save_all everything). Refused while a "
+    "modal IDE dialog is open (an open Inkseal project dialog would overwrite the change). Builds started by "
+    "project_compile trigger the signing like a build from the IDE (verified); the Anvilor uses the same build call. "
+    "Needs the Kelm Inkseal plugin; mcp_server_status reports under \"inkseal\" whether it is loaded and whether "
+    "this machine can sign.";
+
+TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
+{
+    const auto project = Trim(ArgString(AArgs.Project));
+    const bool hasEnabled = !Trim(ArgString(AArgs.Enabled)).empty();
+    const bool enabled = hasEnabled && ArgBool(AArgs.Enabled, false);
+    const auto description = ArgString(AArgs.Description, Absent);
+    const auto url = ArgString(AArgs.Url, Absent);
+    const auto configurations = ArgString(AArgs.Configurations, Absent);
+    if (project.empty())
+        return JsonErrorResult("project is required - a project of the open project group.");
+    auto changes = TJson::Object();
+    if (hasEnabled)
+        changes.Add("enabled", enabled);
+    if (description != Absent)
+        changes.Add("description", description);
+    if (url != Absent)
+        changes.Add("url", url);
+    if (configurations != Absent) {
+        auto list = TJson::TryParse(configurations);
+        if (!list || !list->IsArray())
+            return JsonErrorResult("configurations must be a list of configuration names, e.g. [\"ReleaseSetup\"].");
+        changes.Add("configurations", std::move(*list));
+    }
+    if (changes.Count() == 0)
+        return JsonErrorResult("Nothing to change - pass at least one of enabled, description, url, configurations.");
+    const auto text = changes.ToString();
+    return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.SetConfig(project, text); });
+}
+
+} // namespace
+
+void RegisterInksealSetConfigTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "inkseal_set_config", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+                  SetConfig);
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,134 @@
+// The signing tools through the real registry, with the code-signing plug-in and our signtool behind them.
+#include "mcp/tests/support/ProjectFixture.h"
+#include "platform/os/Certificates.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "signing/core/Kelm.Inkseal.Settings.h"
+#include "tests/support/SigningFixtures.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class InksealTools : public TProjectToolTest
+{
+protected:
+    InksealTools()
+    {
+        Ide.Open(Example.Group());
+        ForceDirectories(CertificateStoreFolder("Root"));
+        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
+        FSettings.Provider = Inkseal::ispCertificateFile;
+        FSettings.SignToolPath = BinPath("signtool");
+        FSettings.TokenCertFile = FPki.SignerPfx();
+        FSettings.CertFilePassword = std::string(TTestPki::PfxPassword);
+        FSettings.TimestampUrl = FTimestamps.Url();
+        FSettings.Save();
+    }
+
+    bool Verified(const std::string& AFile) const
+    {
+        return RunAndCapture({.Program = "osslsigncode",
+                              .Arguments = {"verify", "-CAfile", FPki.RootCertificate(), "-TSA-CAfile",
+                                            FPki.RootCertificate(), "-in", AFile}})
+                   .ExitCode == 0;
+    }
+
+    TScratchFolder FFolder;
+    TTestPki FPki{FFolder};
+    TTimestampServer FTimestamps{FPki};
+    Inkseal::TInksealSettings FSettings = Inkseal::TInksealSettings::Defaults();
+    const std::string FProgram = BuildWindowsProgram(FFolder, "Tool");
+};
+
+TEST_F(InksealTools, SignFileAnswersTheOutcome)
+{
+    const auto missing = Answer("inkseal_sign_file", TJson::Object({{"filePath", "Win64/none.exe"}}));
+    EXPECT_EQ(missing["outcome"].AsString(), "targetMissing");
+    EXPECT_FALSE(missing["signed"].AsBool());
+    EXPECT_EQ(missing["filePath"].AsString(), Path("Win64/none.exe"));
+    EXPECT_EQ(missing["reason"].AsString(), "File not found");
+    EXPECT_TRUE(missing.Has("hint"));
+
+    FSettings.TimestampUrl = TTimestampServer::Refused() + ";" + FTimestamps.Url();
+    FSettings.Save();
+    const auto signedFile =
+        Answer("inkseal_sign_file", TJson::Object({{"filePath", FProgram}, {"description", "Tool"}}));
+    EXPECT_EQ(signedFile.ToString(),
+              TJson::Object({{"outcome", "signed"}, {"signed", true}, {"filePath", FProgram}}).ToString());
+    EXPECT_TRUE(Verified(FProgram));
+
+    const auto untouched = BuildWindowsProgram(FFolder, "Other");
+    const auto before = ReadBytes(untouched);
+    FSettings.TokenCertFile = FPki.UntrustedPfx();
+    FSettings.Save();
+    const auto failed = Answer("inkseal_sign_file", TJson::Object({{"filePath", untouched}}));
+    EXPECT_EQ(failed["outcome"].AsString(), "failed");
+    EXPECT_THAT(failed["reason"].AsString(), HasSubstr("verifying the signature failed"));
+    EXPECT_EQ(ReadBytes(untouched), before);
+
+    FSettings.TokenCertFile = FFolder.Path("gone.pfx");
+    FSettings.Save();
+    const auto notConfigured = Answer("inkseal_sign_file", TJson::Object({{"filePath", untouched}}));
+    EXPECT_EQ(notConfigured["outcome"].AsString(), "notConfigured");
+    EXPECT_EQ(notConfigured["reason"].AsString(), "The certificate file was not found: " + FFolder.Path("gone.pfx"));
+}
+
+TEST_F(InksealTools, SignFileSignsFromATokenWithItsStoredPin)
+{
+    const TSoftToken token(FFolder, FPki);
+    FSettings.Provider = Inkseal::ispHardwareToken;
+    FSettings.TokenSha1 = FPki.SignerThumbprint();
+    FSettings.TokenPin = std::string(TSoftToken::Pin);
+    FSettings.Save();
+    const auto answer = Answer("inkseal_sign_file", TJson::Object({{"filePath", FProgram}}));
+    EXPECT_EQ(answer["outcome"].AsString(), "signed") << answer.ToString();
+    EXPECT_TRUE(Verified(FProgram));
+    EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), ::testing::Not(HasSubstr("12}}]34")));
+}
+
+TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
+{
+    const auto config = Answer("inkseal_get_config", TJson::Object({{"project", "Invoice"}}));
+    EXPECT_EQ(config["enabled"].ToString(), "false");
+    EXPECT_EQ(config["configurations"].ToString(), "[\"Release\"]");
+    EXPECT_EQ(config["available"]["configs"].ToString(), "[\"Debug\",\"Release\"]");
+    EXPECT_TRUE(config["canSign"].AsBool()) << config.ToString();
+
+    const auto changed =
+        Answer("inkseal_set_config", TJson::Object({{"project", "Invoice"},
+                                                    {"enabled", true},
+                                                    {"description", ""},
+                                                    {"configurations", TJson::Array({"release", "Debug"})}}));
+    EXPECT_TRUE(changed["pendingSave"].AsBool());
+    EXPECT_EQ(changed["configurations"].ToString(), "[\"Release\",\"Debug\"]");
+    EXPECT_EQ(Answer("inkseal_get_config", TJson::Object({{"project", "Invoice.dproj"}}))["enabled"].ToString(),
+              "true");
+
+    EXPECT_THAT(Refusal("inkseal_set_config", TJson::Object({{"project", "Invoice"}})), HasSubstr("Nothing to change"));
+    EXPECT_THAT(Refusal("inkseal_set_config", TJson::Object({{"project", "Invoice"}, {"configurations", "Release"}})),
+                HasSubstr("must be a list of configuration names"));
+    const auto several =
+        Fail("inkseal_set_config",
+             TJson::Object({{"project", "Invoice"}, {"configurations", TJson::Array({"Base", "Nope"})}}))
+            .Json();
+    EXPECT_EQ(several["error"].AsString(), "Nothing was changed - 2 problems, see \"errors\".");
+    EXPECT_EQ(several["errors"].Count(), 2u);
+    EXPECT_THAT(Refusal("inkseal_get_config", TJson::Object({{"project", " "}})), HasSubstr("project is required"));
+}
+
+TEST_F(InksealTools, ACompiledReleaseIsSignedAndTheAnswerSaysSo)
+{
+    Answer("inkseal_set_config", TJson::Object({{"project", "Invoice"}, {"enabled", true}}));
+    const auto answer =
+        Answer("project_compile",
+               TJson::Object({{"project", "Invoice"}, {"platform", "Win64"}, {"configuration", "Release"}}));
+    EXPECT_EQ(answer["inksealing"]["outcome"].AsString(), "signed") << answer.ToString();
+    EXPECT_TRUE(answer["inksealing"]["unattended"].AsBool());
+    EXPECT_TRUE(Verified(Path("Win64/Release/Invoice.exe")));
+}
+
+} // namespace
+} // namespace Kelm::Testing
