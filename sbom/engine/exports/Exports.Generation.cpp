@@ -1,5 +1,6 @@
 // The export that writes the SBOM of a built project.
 #include "platform/os/CaseBlind.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/exports/ExportFrame.h"
 #include "sbom/engine/generation/Project.h"
@@ -38,11 +39,11 @@ TEngineResult ResultOf(TGenerationOutcome AOutcome)
     return erSbomNotWritten;
 }
 
-std::string PlatformOrDefault(const std::string& APlatform, const std::string& AProjectFile)
+std::string PlatformOrDefault(const std::string& APlatform, const TProjectContext& AProject)
 {
     if (!APlatform.empty())
         return APlatform;
-    const auto platform = TPathResolver::GetDefaultPlatform(TProjectContext(AProjectFile));
+    const auto platform = TPathResolver::GetDefaultPlatform(AProject);
     LOG.Log(Prefix + "no platform given - using the project's default platform " + platform);
     return platform;
 }
@@ -88,9 +89,10 @@ std::int32_t SBOM_GenerateFromProject(const char16_t* AProjectFile, const char16
                                                         "classification and packages for C++ are pending: " +
                                                         *file);
 
-        const auto platform = PlatformOrDefault(ToUtf8(APlatform), *file);
+        const TProjectContext project(ResolvePathCase(ExpandFileName(*file)));
+        const auto platform = PlatformOrDefault(ToUtf8(APlatform), project);
         const auto config = AConfig && *AConfig ? ToUtf8(AConfig) : "Release";
-        TProject run(*file, SBOMReportProc);
+        TProject run(project, SBOMReportProc);
         const auto outcome = run.AfterCompile(platform, config);
 
         HandOutPath(run.SBOMFile(), APathBuffer, APathCapacity);

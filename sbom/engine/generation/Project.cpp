@@ -21,10 +21,14 @@
 namespace Kelm::Sbom {
 
 TProject::TProject(const std::string& AFileName, TReportWriter AWriteReport)
-    : FWriteReport(std::move(AWriteReport)), FProject(ResolvePathCase(ExpandFileName(AFileName)))
+    : TProject(TProjectContext(ResolvePathCase(ExpandFileName(AFileName))), std::move(AWriteReport))
+{}
+
+TProject::TProject(TProjectContext AProject, TReportWriter AWriteReport)
+    : FWriteReport(std::move(AWriteReport)), FProject(std::move(AProject))
 {
     FBuild.ProjectFile = FProject.File();
-    FBuild.Kind = IsCppProject(AFileName) ? pkCpp : pkDelphi;
+    FBuild.Kind = IsCppProject(FProject.File()) ? pkCpp : pkDelphi;
     LOG.Log(fmt::format("Create TProject ({}): {}", ProductNameOf(FBuild.Kind), FBuild.ProjectFile));
 }
 

@@ -30,6 +30,8 @@ class TProject
 {
 public:
     explicit TProject(const std::string& AFileName, TReportWriter AWriteReport = {});
+    /// For a caller that has asked the project something already; its file is an absolute path as on disk.
+    explicit TProject(TProjectContext AProject, TReportWriter AWriteReport = {});
 
     /// Runs with the settings of the saved project file; call it once. Only an unforeseen error raises.
     TGenerationOutcome AfterCompile(const std::string& APlatform, const std::string& AConfig);
