@@ -69,14 +69,19 @@ inline constexpr TTimeLimit FolderVanishedCheck{"os.folder-vanished-check", 2s};
 
 } // namespace Os
 
-/// How long a statement waits for a lock that another connection holds, where the client library asks us. A
-/// connection's own parameter wins where there is one.
+/// How long a statement waits for a lock that another connection holds, where the client library asks us, and how long
+/// a client waits for a server that does not answer. A connection's own parameter wins where there is one.
 namespace Db {
 
 /// Unless the parameter "BusyTimeout" gives milliseconds.
 inline constexpr TTimeLimit SqliteBusy{"db.sqlite-busy", 10s};
 /// In whole seconds, at least one: the engine counts no finer.
 inline constexpr TTimeLimit FirebirdLockWait{"db.firebird-lock-wait", 10s};
+/// For a server to take a login, unless the parameter "LoginTimeout" gives seconds. PostgreSQL waits at least 2 s.
+inline constexpr TTimeLimit ServerLogin{"db.server-login", 15s};
+/// For a server to answer while a statement runs; then the connection is closed. MySQL counts whole seconds and takes
+/// "ReadTimeout" and "WriteTimeout" where they are given.
+inline constexpr TTimeLimit ServerAnswer{"db.server-answer", 30s};
 
 } // namespace Db
 

@@ -118,6 +118,30 @@ TDataSet TDbDriver::QueryCatalog(std::string_view ASql, const std::string& ASche
     return CollectRows([&](TResultSink& ASink) { Run(Bind(ASql, {{"s", ASchema}, {"t", ATable}}), ASink); });
 }
 
+TAnswerLimit TAnswerLimit::Of(const TConnectionParams& AParams, const char* AParam, const TTimeLimit& ADefault)
+{
+    const int seconds = StrToIntDef(AParams.Get(AParam), 0);
+    return {seconds > 0 ? std::chrono::seconds(seconds) : ADefault.Value()};
+}
+
+int TAnswerLimit::Seconds() const
+{
+    return static_cast<int>(std::max<std::int64_t>(1, std::chrono::ceil<std::chrono::seconds>(Span).count()));
+}
+
+void TAnswerLimit::ThrowForStatement() const
+{
+    throw EDatabaseError(fmt::format(
+        "The server did not answer within {} s. The connection was closed; the statement may or may not have taken "
+        "effect.",
+        SecondsText(Span)));
+}
+
+void TAnswerLimit::ThrowForLogin() const
+{
+    throw EDatabaseError(fmt::format("The server did not take the login within {} s.", SecondsText(Span)));
+}
+
 void* RequireFunction(const TModule& ALibrary, const char* AName)
 {
     if (void* address = ALibrary.FindAddress(AName))

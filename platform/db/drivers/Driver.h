@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/Module.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm {
 
@@ -104,6 +105,19 @@ struct TDriverSetup
 
 using TDriverFactory = std::unique_ptr<TDbDriver>(const TDriverSetup&);
 TDriverFactory ConnectFirebird, ConnectMySql, ConnectOdbc, ConnectPostgres, ConnectSqlite, ConnectSqlServer;
+
+/// How long the server may be silent, and the limit's own name for it when it fires.
+struct TAnswerLimit
+{
+    std::chrono::milliseconds Span;
+
+    /// A parameter in whole seconds, if it is given, else the default limit.
+    static TAnswerLimit Of(const TConnectionParams& AParams, const char* AParam, const TTimeLimit& ADefault);
+    /// Rounded up, and at least one, since zero means no limit to the client libraries.
+    int Seconds() const;
+    [[noreturn]] void ThrowForStatement() const;
+    [[noreturn]] void ThrowForLogin() const;
+};
 
 /// Throws when the library lacks the function.
 void* RequireFunction(const TModule& ALibrary, const char* AName);

@@ -1,7 +1,9 @@
 #include "platform/db/drivers/Driver.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
+#include <mariadb/errmsg.h>
 #include <mariadb/mysql.h>
 
 #include <mutex>
@@ -60,9 +62,27 @@ constexpr std::pair<const char*, mysql_option> TextOptions[] = {{"CharacterSet",
                                                                 {"SSL_ca", MYSQL_OPT_SSL_CA},
                                                                 {"SSL_cert", MYSQL_OPT_SSL_CERT},
                                                                 {"SSL_key", MYSQL_OPT_SSL_KEY}};
-constexpr std::pair<const char*, mysql_option> SecondsOptions[] = {{"LoginTimeout", MYSQL_OPT_CONNECT_TIMEOUT},
-                                                                   {"ReadTimeout", MYSQL_OPT_READ_TIMEOUT},
-                                                                   {"WriteTimeout", MYSQL_OPT_WRITE_TIMEOUT}};
+struct TSecondsOption
+{
+    const char* Param;
+    mysql_option Option;
+    const TTimeLimit& Default;
+};
+
+constexpr TSecondsOption SecondsOptions[] = {{"LoginTimeout", MYSQL_OPT_CONNECT_TIMEOUT, TimeLimits::Db::ServerLogin},
+                                             {"ReadTimeout", MYSQL_OPT_READ_TIMEOUT, TimeLimits::Db::ServerAnswer},
+                                             {"WriteTimeout", MYSQL_OPT_WRITE_TIMEOUT, TimeLimits::Db::ServerAnswer}};
+
+/// What the library counts, in whole seconds.
+TAnswerLimit LimitOf(const TConnectionParams& AParams, const TSecondsOption& AOption)
+{
+    return {std::chrono::seconds(TAnswerLimit::Of(AParams, AOption.Param, AOption.Default).Seconds())};
+}
+
+bool IsConnectionLost(unsigned AError)
+{
+    return AError == CR_SERVER_LOST || AError == CR_SERVER_GONE_ERROR;
+}
 
 constexpr std::string_view CatalogQueries[] = {
     R"(SELECT TABLE_SCHEMA AS SCHEMA_NAME, TABLE_NAME AS TABLE_NAME,
@@ -139,7 +159,8 @@ struct TColumnBuffer
 class TMySqlDriver final : public TDbDriver
 {
 public:
-    explicit TMySqlDriver(const TDriverSetup& ASetup) : FApi{ASetup.Library}
+    explicit TMySqlDriver(const TDriverSetup& ASetup)
+        : FApi{ASetup.Library}, FAnswer(LimitOf(ASetup.Params, SecondsOptions[1]))
     {
         {
             // The first call sets the library up, which no two threads may do at once.
@@ -154,9 +175,15 @@ public:
             return found == params.Items().end() ? nullptr : found->second.c_str();
         };
         // Without CLIENT_MULTI_STATEMENTS the server refuses a text of several statements.
-        if (!FApi.mysql_real_connect(Handle(), text("Server"), text("User_Name"), text("Password"), text("Database"),
-                                     StrToIntDef(params.Get("Port"), 0), text("Socket"), CLIENT_MULTI_RESULTS))
-            throw EDatabaseError(FApi.mysql_error(Handle()));
+        const auto start = std::chrono::steady_clock::now();
+        if (FApi.mysql_real_connect(Handle(), text("Server"), text("User_Name"), text("Password"), text("Database"),
+                                    StrToIntDef(params.Get("Port"), 0), text("Socket"), CLIENT_MULTI_RESULTS))
+            return;
+        // The library waits for the greeting as long as for any answer.
+        const auto login = LimitOf(params, SecondsOptions[0]);
+        if (std::chrono::steady_clock::now() - start >= std::min(login.Span, FAnswer.Span))
+            login.ThrowForLogin();
+        throw EDatabaseError(FApi.mysql_error(Handle()));
     }
 
     bool Connected() const override { return !FLost; }
@@ -208,9 +235,9 @@ private:
         for (const auto& [name, option] : TextOptions)
             if (const auto value = AParams.Get(name); !value.empty())
                 SetOption(name, option, value.c_str());
-        for (const auto& [name, option] : SecondsOptions)
-            if (const unsigned seconds = std::max(StrToIntDef(AParams.Get(name), 0), 0))
-                SetOption(name, option, &seconds);
+        for (const auto& option : SecondsOptions)
+            if (const unsigned seconds = LimitOf(AParams, option).Seconds())
+                SetOption(option.Param, option.Option, &seconds);
         // For "localhost" the library would take the default socket, and ignore the port.
         if (const unsigned tcp = MYSQL_PROTOCOL_TCP; !AParams.Get("Port").empty() && AParams.Get("Socket").empty())
             SetOption("Port", MYSQL_OPT_PROTOCOL, &tcp);
@@ -228,9 +255,15 @@ private:
     /// The ping also brings the transaction's state up to date, which an error message does not carry.
     void Guarded(const std::function<void()>& AWork)
     {
+        const auto start = std::chrono::steady_clock::now();
         try {
             AWork();
         } catch (const EDatabaseError&) {
+            if (IsConnectionLost(FApi.mysql_errno(Handle())) &&
+                std::chrono::steady_clock::now() - start >= FAnswer.Span) {
+                FLost = true;
+                FAnswer.ThrowForStatement();
+            }
             FLost = FApi.mysql_ping(Handle()) != 0;
             throw;
         }
@@ -358,6 +391,7 @@ private:
     }
 
     const TMySqlApi FApi;
+    const TAnswerLimit FAnswer;
     std::unique_ptr<MYSQL, decltype(&mysql_close)> FConnection{nullptr, FApi.mysql_close};
     bool FLost = false;
     bool FBegun = false;

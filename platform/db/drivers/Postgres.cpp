@@ -1,8 +1,10 @@
 #include "platform/db/drivers/Driver.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
+#include <poll.h>
 #include <postgresql/libpq-fe.h>
 
 namespace Kelm {
@@ -18,6 +20,11 @@ struct TPostgresApi
     KELM_DB_IMPORT(PQtransactionStatus);
     KELM_DB_IMPORT(PQerrorMessage);
     KELM_DB_IMPORT(PQsetNoticeProcessor);
+    KELM_DB_IMPORT(PQsetnonblocking);
+    KELM_DB_IMPORT(PQsocket);
+    KELM_DB_IMPORT(PQflush);
+    KELM_DB_IMPORT(PQconsumeInput);
+    KELM_DB_IMPORT(PQisBusy);
     KELM_DB_IMPORT(PQsendQueryParams);
     KELM_DB_IMPORT(PQsetSingleRowMode);
     KELM_DB_IMPORT(PQgetResult);
@@ -106,9 +113,12 @@ std::map<std::string, std::string> KeywordsOf(TConnectionParams AParams)
 class TPostgresDriver final : public TDbDriver
 {
 public:
-    explicit TPostgresDriver(const TDriverSetup& ASetup) : FApi{ASetup.Library}
+    explicit TPostgresDriver(const TDriverSetup& ASetup)
+        : FApi{ASetup.Library}, FAnswer{TimeLimits::Db::ServerAnswer.Value()}
     {
-        const auto keywords = KeywordsOf(ASetup.Params);
+        const auto login = TAnswerLimit::Of(ASetup.Params, "LoginTimeout", TimeLimits::Db::ServerLogin);
+        auto keywords = KeywordsOf(ASetup.Params);
+        keywords["connect_timeout"] = std::to_string(login.Seconds());
         std::vector<const char*> names, values;
         for (const auto& [name, value] : keywords) {
             names.push_back(name.c_str());
@@ -116,9 +126,14 @@ public:
         }
         names.push_back(nullptr);
         values.push_back(nullptr);
+        const auto start = std::chrono::steady_clock::now();
         FConnection.reset(FApi.PQconnectdbParams(names.data(), values.data(), false));
+        if (!Connected() && std::chrono::steady_clock::now() - start >= login.Span)
+            login.ThrowForLogin();
         if (!Connected())
             ThrowConnectionError();
+        // So that a server that stops reading cannot hold a large statement in the middle of its sending.
+        FApi.PQsetnonblocking(FConnection.get(), 1);
         FApi.PQsetNoticeProcessor(
             FConnection.get(), [](void*, const char*) {}, nullptr);
         Command("SET DateStyle = ISO");
@@ -228,17 +243,52 @@ private:
                                     pointers.data(), nullptr, nullptr, 0))
             ThrowConnectionError();
         FApi.PQsetSingleRowMode(FConnection.get());
+        Flush();
 
         const bool commits = MatchText(FirstWord(BlankSql(ASql, {PostgresDialect})), {"COMMIT", "END"});
+        // After an error the rest is read and dropped; a server that falls silent then is given up as well.
         const TScopeGuard drain([&] {
-            while (Connected() && NextResult()) {
+            try {
+                while (Connected() && NextResult()) {
+                }
+            } catch (const EDatabaseError&) {
             }
         });
         while (const TResult result = NextResult())
             Receive(result.get(), commits, ASink);
     }
 
-    TResult NextResult() const { return {FApi.PQgetResult(FConnection.get()), FApi.PQclear}; }
+    void Flush()
+    {
+        while (const int pending = FApi.PQflush(FConnection.get())) {
+            if (pending < 0)
+                ThrowConnectionError();
+            AwaitSocket(POLLIN | POLLOUT);
+            if (!FApi.PQconsumeInput(FConnection.get()))
+                ThrowConnectionError();
+        }
+    }
+
+    TResult NextResult()
+    {
+        while (FApi.PQisBusy(FConnection.get())) {
+            AwaitSocket(POLLIN);
+            if (!FApi.PQconsumeInput(FConnection.get()))
+                ThrowConnectionError();
+        }
+        return {FApi.PQgetResult(FConnection.get()), FApi.PQclear};
+    }
+
+    /// A server that stays silent for the limit is given up, and so is the connection.
+    void AwaitSocket(short AEvents)
+    {
+        pollfd watched{FApi.PQsocket(FConnection.get()), AEvents, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(FAnswer.Span.count()));
+        if (ready > 0 || (ready < 0 && errno == EINTR))
+            return;
+        FConnection.reset();
+        FAnswer.ThrowForStatement();
+    }
 
     void Receive(PGresult* AResult, bool ACommits, TResultSink& ASink)
     {
@@ -279,6 +329,7 @@ private:
     }
 
     const TPostgresApi FApi;
+    const TAnswerLimit FAnswer;
     std::unique_ptr<PGconn, decltype(&PQfinish)> FConnection{nullptr, FApi.PQfinish};
     /// The open transaction is one of `Begin`.
     bool FUndoesSingly = false;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace Kelm::Testing {
@@ -95,6 +96,7 @@ public:
     }
 
     void Kill() override { FServer.reset(); }
+    int ServerProcess() const override { return FServer ? FServer->Id() : 0; }
 
     void Restart() override
     {
@@ -155,6 +157,11 @@ public:
             FServer->Interrupt();
             FServer->Wait(1min);
         }
+    }
+
+    int ProcessServing(TFDConnection& AConnection) const override
+    {
+        return static_cast<int>(std::get<int64_t>(AConnection.QueryAll("SELECT pg_backend_pid()").Rows.at(0).at(0)));
     }
 
 private:
@@ -225,6 +232,17 @@ TTestEngine& TTestEngine::Of(const std::string& ADriverId)
                                                                    {"FB", Instance<TFirebirdEngine>},
                                                                    {"ODBC", Instance<TOdbcEngine>}};
     return engines.at(ADriverId)();
+}
+
+TPausedProcess::TPausedProcess(int AProcessId) : FProcessId(AProcessId)
+{
+    if (AProcessId <= 0 || kill(AProcessId, SIGSTOP) != 0)
+        throw Exception(fmt::format("Cannot stop process {}", AProcessId));
+}
+
+TPausedProcess::~TPausedProcess()
+{
+    kill(FProcessId, SIGCONT);
 }
 
 void CreateSampleTables(TFDConnection& AConnection)

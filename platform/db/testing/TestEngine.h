@@ -23,6 +23,23 @@ public:
     // For the engines that have a server.
     virtual void Kill() {}
     virtual void Restart() {}
+    /// The process that takes logins.
+    virtual int ServerProcess() const { return 0; }
+    /// The process that answers the connection's statements: for PostgreSQL one of its own, for MariaDB the server.
+    virtual int ProcessServing(TFDConnection&) const { return ServerProcess(); }
+};
+
+/// Stops a process as SIGSTOP does, until it goes: its connections stay open, and nothing on them is answered.
+class TPausedProcess
+{
+public:
+    explicit TPausedProcess(int AProcessId);
+    ~TPausedProcess();
+    TPausedProcess(const TPausedProcess&) = delete;
+    TPausedProcess& operator=(const TPausedProcess&) = delete;
+
+private:
+    int FProcessId;
 };
 
 /// `customer` (id, name) with the rows Ann, Bob and Cy, `item` (id, customer_id, pos) with a foreign key and a unique

@@ -206,6 +206,37 @@ TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)
     }
 }
 
+class SilentServer : public testing::TestWithParam<std::string>
+{
+protected:
+    Testing::TTestEngine& Server = Testing::TTestEngine::Of(GetParam());
+    const TConnectionParams Params = Server.NewDatabase();
+};
+
+INSTANTIATE_TEST_SUITE_P(, SilentServer, testing::Values("PG", "MySQL"), [](const auto& AInfo) { return AInfo.param; });
+
+TEST_P(SilentServer, IsGivenUpAtTheLimitWhileOtherConnectionsGoOn)
+{
+    const TScopedTimeLimit answer(TimeLimits::Db::ServerAnswer, 1s), login(TimeLimits::Db::ServerLogin, 2s);
+    TFDConnection stuck(GetParam(), Params), other(GetParam(), Params);
+    const auto giveUpTime = [](const auto& AWork, const std::string& AError) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT(AWork, FailsWith(AError));
+        return std::chrono::steady_clock::now() - start;
+    };
+    {
+        const Testing::TPausedProcess paused(Server.ProcessServing(stuck));
+        EXPECT_LT(giveUpTime([&] { stuck.QueryAll("SELECT 1"); }, "The server did not answer within 1 s"), 5s);
+        EXPECT_FALSE(stuck.Connected());
+    }
+    {
+        const Testing::TPausedProcess paused(Server.ServerProcess());
+        EXPECT_LT(giveUpTime([&] { TFDConnection(GetParam(), Params); }, "did not take the login within 2 s"), 6s);
+    }
+    EXPECT_EQ(Lines(other.QueryAll("SELECT 7")), TStringArray{"7"});
+    EXPECT_EQ(Lines(TFDConnection(GetParam(), Params).QueryAll("SELECT 8")), TStringArray{"8"});
+}
+
 TEST(ClientLibrary, AMissingOrWrongOneIsNamed)
 {
     const auto connect = [] { TFDConnection("sqlite", {}); };

@@ -165,6 +165,28 @@ TEST_P(Servers, AServerThatNeverAnswersIsGivenUpAtTheLoginLimit)
     EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
 }
 
+TEST_P(Servers, AServerThatStopsAnsweringHoldsTheSessionOnlyUpToTheLimit)
+{
+    const TScopedTimeLimit soon(TimeLimits::Db::ServerAnswer, std::chrono::seconds(1));
+    Connect("readonly");
+    const int serving =
+        GetParam() == "PG"
+            ? static_cast<int>(Call("db_sql", Sql("SELECT pg_backend_pid() AS p"))["rows"][0]["p"].AsInt())
+            : Engine.ServerProcess();
+    {
+        const Testing::TPausedProcess paused(serving);
+        // Whichever comes first meets the silence; the other waits for it, and then finds no session.
+        auto first = Client.StartTool("db_sql", Sql("SELECT 1"));
+        auto second = Client.StartTool("db_schema", R"({"action": "list_tables"})");
+        const auto answers = first.AwaitTool().Text + second.AwaitTool().Text;
+        EXPECT_THAT(answers, HasSubstr("The server did not answer within 1 s"));
+        EXPECT_THAT(answers, HasSubstr(NoSession));
+    }
+    EXPECT_EQ(Error("db_sql", Sql("SELECT 1")), NoSession);
+    Connect("readonly");
+    EXPECT_EQ(Call("db_sql", Sql("SELECT 1"))["rowCount"], 1);
+}
+
 TEST_P(Servers, CanBeUsedWithoutADatabaseButNotWithoutThePassword)
 {
     EXPECT_THAT(Call("db_connect", R"({"connection": "test", "mode": "FULL"})")["message"].Text(),
