@@ -95,18 +95,21 @@ void TConnection::Serve() noexcept
 // True when another request may follow.
 bool TConnection::ServeRequest()
 {
-    const TScopeGuard release([this] { FReader.ReleaseBody(); }); // after the request and the answer are gone
+    const TScopeGuard release([this] { FReader.ReleaseBody(); }); // should the request fail
     auto request = FReader.Read();
     if (!request || !FTable->MarkBusy(FSocket))
         return false;
 
     const auto response = Answer(*request);
+    // The answer to HEAD would have to omit its body; it is always a refusal, so closing serves as well.
+    const bool keepAlive = FReader.KeepAlive() && request->Method != "HEAD" && FTable->Handler();
+    // Before the client hears the answer, or its next request could find the bytes still taken.
+    request.reset();
+    FReader.ReleaseBody();
     if (response.Stream) {
         Relay(response);
         return false;
     }
-    // The answer to HEAD would have to omit its body; it is always a refusal, so closing serves as well.
-    const bool keepAlive = FReader.KeepAlive() && request->Method != "HEAD" && FTable->Handler();
     Send(ToWire(response, keepAlive));
     return keepAlive;
 }

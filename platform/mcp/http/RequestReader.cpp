@@ -79,17 +79,19 @@ private:
     }
 
     void on_response_impl(int, string_view, int, error_code&) override {}
-    void on_header_impl(error_code&) override {}
-    // A body of known length is held once, not also in the copies that growing would make.
-    void on_body_init_impl(const boost::optional<std::uint64_t>& ALength, error_code& AError) override
+    // A body of known length is counted before it comes, so that a client that waits for "100 Continue" sends none
+    // that finds no room, and held once, not also in the copies that growing would make.
+    void on_header_impl(error_code& AError) override
     {
-        if (!ALength)
+        const auto length = content_length();
+        if (!length)
             return;
-        if (!FBody.GrowTo(*ALength))
+        if (!FBody.GrowTo(*length))
             AError = OverBudget;
         else
-            FRequest.Body.reserve(*ALength);
+            FRequest.Body.reserve(*length);
     }
+    void on_body_init_impl(const boost::optional<std::uint64_t>&, error_code&) override {}
     void on_chunk_header_impl(std::uint64_t, string_view, error_code&) override {}
     void on_finish_impl(error_code&) override {}
 

@@ -100,8 +100,10 @@ TEST_F(McpConnections, BodiesInFlightShareABoundThatEachFreesWithItsAnswer)
         EXPECT_EQ(Send(large).Status, 200);
 
     TRawConnection holder(Port());
-    holder.Send(large.substr(0, large.size() - 1));
-    EXPECT_TRUE(WaitUntil([&] { return Send(large).Status == 503; }));
+    const auto headEnd = large.find("\r\n\r\n") + 2;
+    EXPECT_EQ(holder.Exchange(large.substr(0, headEnd) + "Expect: 100-continue\r\n\r\n").Status, 100);
+    holder.Send(large.substr(headEnd + 2, large.size() - headEnd - 3));
+    EXPECT_EQ(Send(large).Status, 503);
     EXPECT_EQ(Send(PostHead + "Transfer-Encoding: chunked\r\n\r\n7d0\r\n" + std::string(2000, 'x')).Status, 503);
     EXPECT_EQ(Send(FormatRequest("POST", "/mcp", {}, call(900))).Status, 200);
 
