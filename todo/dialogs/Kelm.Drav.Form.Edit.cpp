@@ -149,7 +149,7 @@ void TfrmDravEdit::SetLoaded(bool ALoaded)
 void TfrmDravEdit::LoadPagingOrder()
 {
     FAllTodos = LoadTodosForPicker(FTodoDir);
-    const auto current = std::ranges::find(FAllTodos, FId, &TTodoDisplayItem::Id);
+    const auto current = std::ranges::find(FAllTodos, FId, &TTodoRow::Id);
     FCurIndex = current == FAllTodos.end() ? -1 : static_cast<int>(current - FAllTodos.begin());
     bLastToDo.SetEnabled(FCurIndex > 0);
     bNextToDo.SetEnabled(FCurIndex >= 0 && FCurIndex + 1 < std::ssize(FAllTodos));

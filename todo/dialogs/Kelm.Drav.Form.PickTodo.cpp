@@ -101,13 +101,13 @@ TTodoDisplayItems LoadTodosForPicker(const std::string& ATodoDir)
     TTodoDisplayItems items;
     for (const auto& file : TTodoFolder(ATodoDir).List()) {
         try {
-            if (const auto todo = ReadTodoJson(file.Path).value_or(TJson()); !todo["id"].Text().empty())
-                items.push_back({todo["id"].Text(), todo["title"].Text(), todo["status"].Text()});
+            if (auto item = ReadTodoRow(ReadTodoJson(file.Path).value_or(TJson())); !item.Id.empty())
+                items.push_back(std::move(item));
         } catch (const std::exception& error) {
             PluginLogError("Todo file skipped: " + file.Path + ": " + error.what());
         }
     }
-    std::ranges::stable_sort(items, TTextLess(), &TTodoDisplayItem::Id);
+    std::ranges::stable_sort(items, TTextLess(), &TTodoRow::Id);
     return items;
 }
 
@@ -115,7 +115,7 @@ TTodoDisplayItems ShowPickTodoDialog(const std::string& ATodoDir, const TStringA
                                      const std::string& ACaption)
 {
     auto items = LoadTodosForPicker(ATodoDir);
-    std::erase_if(items, [&](const TTodoDisplayItem& item) { return IndexOfText(AExcludedIds, item.Id).has_value(); });
+    std::erase_if(items, [&](const TTodoRow& item) { return IndexOfText(AExcludedIds, item.Id).has_value(); });
     TfrmPickTodo form(std::move(items), AMultiSelect, ACaption);
     return form.ShowModal() == mrOk ? form.GetPickedItems() : TTodoDisplayItems();
 }

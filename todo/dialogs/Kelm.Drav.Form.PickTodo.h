@@ -1,18 +1,11 @@
 // The dialog for choosing to-dos to relate to. Main thread only.
 #pragma once
 
-#include "platform/runtime/Text.h"
+#include "todo/model/Kelm.Drav.TodoRow.h"
 
 namespace Kelm::Drav {
 
-struct TTodoDisplayItem
-{
-    std::string Id;
-    std::string Title;
-    std::string Status;
-};
-
-using TTodoDisplayItems = std::vector<TTodoDisplayItem>;
+using TTodoDisplayItems = std::vector<TTodoRow>;
 
 /// The to-dos whose file has an id, sorted by it.
 TTodoDisplayItems LoadTodosForPicker(const std::string& ATodoDir);

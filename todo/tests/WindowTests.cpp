@@ -11,6 +11,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
+#include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -129,6 +130,19 @@ TEST_F(TodoWindows, AFailedLoadCannotBeSaved)
         });
         Service()->ShowEditor(id);
     }
+}
+
+TEST(TodoPicker, OffersTheTodosThatHaveAnIdInTheOrderOfTheirIds)
+{
+    const TScratchFolder folder;
+    folder.Write("A0002.json", R"({"id": "A0002", "title": "Second", "status": "done"})");
+    folder.Write("a0001.json", R"({"id": "a0001", "title": "First"})");
+    folder.Write("A0003.json", R"({"title": "No id"})");
+    folder.Write("A0004.json", "[]");
+    std::vector<std::string> offered;
+    for (const auto& todo : LoadTodosForPicker(folder.Path()))
+        offered.push_back(todo.Id + " " + todo.Title + " " + todo.Status);
+    EXPECT_THAT(offered, ElementsAre("a0001 First ", "A0002 Second done"));
 }
 
 class TodoWindowsInEachLook : public TodoWindows, public WithParamInterface<bool>
