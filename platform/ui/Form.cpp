@@ -157,6 +157,11 @@ void TForm::SetText(const std::string& AText)
     WidgetOf(*this).setWindowTitle(ToQt(AText));
 }
 
+TRect TForm::FrameRect() const
+{
+    return FromQt(WidgetOf(*this).frameGeometry());
+}
+
 TForm* TForm::OwnerForm() const
 {
     for (auto* form : AllForms)

@@ -57,6 +57,8 @@ public:
 
     /// 0 leaves that direction to the layout.
     void SetClientSize(int AWidth, int AHeight);
+    /// With the frame that the window manager puts around it, once it has told; BoundsRect until then.
+    TRect FrameRect() const;
     /// Gives a form that is shown already the size that its layout asks for now.
     void FitToContent();
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }

@@ -1,6 +1,7 @@
 #include "workbench/docking/DockSite.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/qt/Bridge.h"
 
 #include <QDockWidget>
@@ -30,8 +31,16 @@ public:
     using QDockWidget::QDockWidget;
 
     std::function<void()> OnClosing;
+    std::function<void()> OnResized;
 
 protected:
+    void resizeEvent(QResizeEvent* AEvent) override
+    {
+        QDockWidget::resizeEvent(AEvent);
+        if (OnResized)
+            Guarded(OnResized);
+    }
+
     void closeEvent(QCloseEvent* AEvent) override
     {
         if (OnClosing)
@@ -87,8 +96,12 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide)
     if (!remembered)
         Area().addDockWidget(Sides[ASide].Area, dock);
     dock->hide();
-    FPanes.push_back(
-        {&AForm, dock, ASide, remembered, AForm.Freed.Connect([this, form = &AForm] { RemovePane(form); })});
+    auto& pane = FPanes.emplace_back(&AForm, dock, ASide, remembered,
+                                     AForm.Freed.Connect([this, form = &AForm] { RemovePane(form); }));
+    dock->OnResized = [this, &pane] {
+        if (!FAreaResizing && !pane.Dock->isFloating())
+            pane.Wanted = ExtentOf(pane);
+    };
 }
 
 void TDockSite::Reveal(TForm& AForm)
@@ -157,9 +170,53 @@ void TDockSite::GiveDefaultSizes()
     }
 }
 
+bool TDockSite::Beside(const TPane& APane) const
+{
+    const auto area = Area().dockWidgetArea(APane.Dock);
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+int TDockSite::ExtentOf(const TPane& APane) const
+{
+    return Beside(APane) ? APane.Dock->width() : APane.Dock->height();
+}
+
+// The main window gives all that it loses to its docked panes and all that it gains to the editors, so a pane that a
+// small window squeezed would stay narrow for good.
+void TDockSite::Resize()
+{
+    TWinControl::Resize();
+    const TSize size{Width(), Height()};
+    const bool grew = size.Width > FSize.Width || size.Height > FSize.Height;
+    FSize = size;
+    FAreaResizing = true;
+    Defer(*this, [this, grew] {
+        FAreaResizing = false;
+        if (grew)
+            RegrowPanes();
+    });
+}
+
+void TDockSite::RegrowPanes()
+{
+    for (const bool beside : {true, false}) {
+        QList<QDockWidget*> docks;
+        QList<int> extents;
+        for (const auto& pane : FPanes)
+            if (!pane.Dock->isHidden() && !pane.Dock->isFloating() && Beside(pane) == beside &&
+                ExtentOf(pane) < pane.Wanted) {
+                docks.push_back(pane.Dock);
+                extents.push_back(pane.Wanted);
+            }
+        if (!docks.empty())
+            Area().resizeDocks(docks, extents, beside ? Qt::Horizontal : Qt::Vertical);
+    }
+}
+
 void TDockSite::RemovePane(const TForm* AForm)
 {
     const auto pane = std::ranges::find(FPanes, AForm, &TPane::Form);
+    static_cast<TDockWidget*>(pane->Dock)->OnResized = nullptr;
     // The form may be going from within one of the dock's own events.
     pane->Dock->hide();
     Area().removeDockWidget(pane->Dock);

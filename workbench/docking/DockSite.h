@@ -37,6 +37,9 @@ public:
     /// A pane is being closed, by the user or by `Conceal`.
     TSignal<TForm&> OnConcealing;
 
+protected:
+    void Resize() override;
+
 private:
     struct TPane
     {
@@ -45,15 +48,23 @@ private:
         TDockSide Side;
         bool HasSize = false;
         THook FormFreed;
+        /// Across the main window's direction, as the user or the layout made it, not as a small window squeezed it.
+        int Wanted = 0;
     };
 
     QMainWindow& Area() const;
     const TPane& PaneOf(const TForm& AForm) const;
     QDockWidget* OpenNeighbour(const TPane& APane) const;
     void GiveDefaultSizes();
+    /// Whether it lies beside the editors rather than below them.
+    bool Beside(const TPane& APane) const;
+    int ExtentOf(const TPane& APane) const;
+    void RegrowPanes();
     void RemovePane(const TForm* AForm);
 
     std::list<TPane> FPanes;
+    TSize FSize;
+    bool FAreaResizing = false;
 };
 
 } // namespace Kelm::Workbench

@@ -13,6 +13,8 @@ namespace {
 
 constexpr char Section[] = "MainWindow";
 constexpr TSize DefaultSize{1240, 800};
+/// Left, title bar, right and bottom.
+constexpr TRect UnknownFrame{2, 32, 2, 8};
 
 } // namespace
 
@@ -37,17 +39,33 @@ void TWorkbenchForm::SetStatus(TStatusField AField, const std::string& AText)
     FStatusBar.Panels()[AField].SetText(AText);
 }
 
+/// The window where it was, with the frame that the window manager drew around it last time inside the screen, so
+/// that neither its title bar nor its status bar lies beyond an edge. Without a stored place it is centred.
 void TWorkbenchForm::ShowWithLayout(const TCustomIniFile& ADesktop)
 {
-    TSize size{ADesktop.ReadInteger(Section, "Width", DefaultSize.Width),
-               ADesktop.ReadInteger(Section, "Height", DefaultSize.Height)};
-    if (!Application().Headless()) {
-        const auto screen = Screen::WorkArea();
-        size = {std::min(size.Width, screen.Width()), std::min(size.Height, screen.Height())};
+    const auto read = [&](const char* AName, int ADefault) { return ADesktop.ReadInteger(Section, AName, ADefault); };
+    const bool placed = ADesktop.ValueExists(Section, "Left") && ADesktop.ValueExists(Section, "Top");
+    const TSize size{read("Width", DefaultSize.Width), read("Height", DefaultSize.Height)};
+    if (Application().Headless()) {
+        if (placed) {
+            SetBounds(read("Left", 0), read("Top", 0), size.Width, size.Height);
+        } else {
+            SetWidth(size.Width);
+            SetHeight(size.Height);
+        }
+    } else {
+        // Until a frame has been seen, room for a usual one.
+        const TRect frame{read("FrameLeft", UnknownFrame.Left), read("FrameTop", UnknownFrame.Top),
+                          read("FrameRight", UnknownFrame.Right), read("FrameBottom", UnknownFrame.Bottom)};
+        const TSize outerSize{size.Width + frame.Left + frame.Right, size.Height + frame.Top + frame.Bottom};
+        const auto area = Screen::WorkArea(placed ? TPoint{read("Left", 0), read("Top", 0)} : TPoint{});
+        const TPoint corner =
+            placed ? TPoint{read("Left", 0) - frame.Left, read("Top", 0) - frame.Top}
+                   : TPoint{area.CenterPoint().X - outerSize.Width / 2, area.CenterPoint().Y - outerSize.Height / 2};
+        const auto outer = TRect::At(corner, outerSize).FittedInto(area);
+        SetBounds(outer.Left + frame.Left, outer.Top + frame.Top, outer.Width() - frame.Left - frame.Right,
+                  outer.Height() - frame.Top - frame.Bottom);
     }
-    // A size alone, so that the form still centres itself: a position would put the title bar above the screen.
-    SetWidth(size.Width);
-    SetHeight(size.Height);
     if (ADesktop.ReadBool(Section, "Maximized", false))
         SetWindowState(wsMaximized);
     Show();
@@ -58,8 +76,17 @@ void TWorkbenchForm::SaveLayout(TCustomIniFile& ADesktop) const
 {
     ADesktop.WriteBool(Section, "Maximized", WindowState() == wsMaximized);
     if (WindowState() == wsNormal) {
-        ADesktop.WriteInteger(Section, "Width", Width());
-        ADesktop.WriteInteger(Section, "Height", Height());
+        const auto bounds = BoundsRect();
+        const auto frame = FrameRect();
+        for (const auto& [name, value] : {std::pair{"Left", bounds.Left},
+                                          {"Top", bounds.Top},
+                                          {"Width", bounds.Width()},
+                                          {"Height", bounds.Height()},
+                                          {"FrameLeft", bounds.Left - frame.Left},
+                                          {"FrameTop", bounds.Top - frame.Top},
+                                          {"FrameRight", frame.Right - bounds.Right},
+                                          {"FrameBottom", frame.Bottom - bounds.Bottom}})
+            ADesktop.WriteInteger(Section, name, value);
     }
     ADesktop.WriteString(Section, "Docks", FDocks.Layout());
 }

@@ -281,6 +281,19 @@ TEST_F(WorkbenchAddOns, TheChosenThemeReachesNotifiersAndSurvivesARestart)
     EXPECT_EQ(Language(), TLanguage::lgEnglish) << "the command line's language is for one run";
 }
 
+TEST_F(WorkbenchAddOns, TheMainWindowComesBackWhereItWas)
+{
+    const TRect place{37, 45, 37 + 900, 45 + 600};
+    {
+        const TTestWorkbench ide;
+        Application().MainForm()->SetBounds(place.Left, place.Top, place.Width(), place.Height());
+    }
+    const TTestWorkbench ide;
+    const auto bounds = Application().MainForm()->BoundsRect();
+    EXPECT_EQ(std::tuple(bounds.Left, bounds.Top, bounds.Width(), bounds.Height()),
+              std::tuple(place.Left, place.Top, place.Width(), place.Height()));
+}
+
 TEST_F(WorkbenchAddOns, WelcomeTilesLiveAsLongAsThePageAndTheirRegistration)
 {
     const auto tile = MakeRef<TSampleTile>();

@@ -1,4 +1,6 @@
 #include "platform/os/FileWrite.h"
+#include "platform/x11/ForeignWindows.h"
+#include "platform/x11/testing/TestDesktop.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -42,6 +44,43 @@ TEST_F(WorkbenchProgram, RunsWithoutItsPackageAndSaysSo)
     const TChildWorkbench workbench(
         {.Arguments = {"--language=de", Folder.Group()}, .Environment = {Libraries}, .Program = Program});
     EXPECT_THAT(workbench.Output(), ContainsRegex("nicht geladen.*Kelm_IdeHost.so"));
+}
+
+TEST_F(WorkbenchProgram, KeepsItsWindowWithItsFrameOnTheScreen)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    auto environment = desktop.Environment();
+    environment.push_back(Libraries);
+    const TScratchFolder user;
+    // As large as the screen, which leaves no room for the title bar; then where it was last time.
+    for (const auto* stored : {R"({"MainWindow":{"Width":"1280","Height":"1024"}})",
+                               R"({"MainWindow":{"Left":"300","Top":"200","Width":"900","Height":"700",
+                                  "FrameLeft":"1","FrameTop":"20","FrameRight":"1","FrameBottom":"5"}})"}) {
+        user.Write("APPDATA/Kelm/workbench.json", stored);
+        TChildWorkbench workbench({.Arguments = {Folder.Group()},
+                                   .Environment = environment,
+                                   .UserFolder = user.Path(),
+                                   .OnScreen = true,
+                                   .Program = Program});
+        std::optional<TForeignWindow> window;
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto windows = ListProcessWindows(workbench.ProcessId());
+            const auto main = std::ranges::find_if(windows, [](const auto& AWindow) { return AWindow.HasCaption; });
+            if (main != windows.end() && main->Frame.Top > 0)
+                window = *main;
+            return window.has_value();
+        }));
+        const auto& frame = window->Frame;
+        EXPECT_GE(window->Top - frame.Top, 0) << stored;
+        EXPECT_GE(window->Left - frame.Left, 0) << stored;
+        EXPECT_LE(window->Top + window->Height + frame.Bottom, 1024) << stored;
+        EXPECT_LE(window->Left + window->Width + frame.Right, 1280) << stored;
+        if (window->Width == 900) {
+            EXPECT_EQ(std::pair(window->Left, window->Top), std::pair(300, 200));
+        }
+        EXPECT_EQ(workbench.Stop(), 0);
+    }
+    EXPECT_THAT(user.Read("APPDATA/Kelm/workbench.json"), ContainsRegex(R"("FrameTop": ?"2[0-9]")"));
 }
 
 TEST_F(WorkbenchProgram, ASignalEndsItInOrderWhileADialogIsOpen)

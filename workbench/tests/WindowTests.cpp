@@ -40,6 +40,20 @@ protected:
     TTestWorkbench Ide;
 };
 
+TEST_F(WorkbenchWindow, APaneThatASmallWindowSqueezedGrowsBackWithIt)
+{
+    Ide.Open(Example.Group());
+    Pump();
+    auto& main = *Application().MainForm();
+    const auto& pane = *Projects().ParentForm();
+    const int width = pane.Width();
+    main.SetBounds(main.Left(), main.Top(), 300, 500);
+    Pump();
+    ASSERT_LT(pane.Width(), width) << main.Width();
+    main.SetBounds(main.Left(), main.Top(), 1240, 800);
+    ASSERT_TRUE(PumpUntil([&] { return pane.Width() == width; }, std::chrono::seconds(2))) << pane.Width();
+}
+
 TEST_F(WorkbenchWindow, AUnitIsOpenedTypedInUndoneAndSavedWithItsOtherBytesUntouched)
 {
     const std::string head = "\xEF\xBB\xBFunit Odd;\r\n  // \xE4\xFF\n";

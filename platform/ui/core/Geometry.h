@@ -1,6 +1,8 @@
 // Points, sizes and rectangles in pixels. Plain values; any thread.
 #pragma once
 
+#include <algorithm>
+
 namespace Kelm {
 
 struct TPoint
@@ -53,6 +55,14 @@ struct TRect
     }
     TRect Moved(int ADx, int ADy) const { return {Left + ADx, Top + ADy, Right + ADx, Bottom + ADy}; }
     TRect Inflated(int ADx, int ADy) const { return {Left - ADx, Top - ADy, Right + ADx, Bottom + ADy}; }
+    /// Shrunk to the area's size where it is larger, then moved into it.
+    TRect FittedInto(const TRect& AArea) const
+    {
+        const TSize size{std::min(Width(), AArea.Width()), std::min(Height(), AArea.Height())};
+        const int left = std::clamp(Left, AArea.Left, AArea.Right - size.Width);
+        const int top = std::clamp(Top, AArea.Top, AArea.Bottom - size.Height);
+        return {left, top, left + size.Width, top + size.Height};
+    }
 };
 
 struct TPointF
