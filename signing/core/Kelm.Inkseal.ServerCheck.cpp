@@ -1,7 +1,7 @@
 #include "signing/core/Kelm.Inkseal.ServerCheck.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "platform/os/Files.h"
+#include "platform/os/CommandLine.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
@@ -66,7 +66,8 @@ bool BuildServerCliCommand(const TInksealSettings& ASettings, TServerCliCommand 
         return Fails(AError, Loc::Text("ServerCheck.CliNotInstalled",
                                        "InksealConfigCLI is not installed on this machine. Install the Kelm Inkseal "
                                        "Buildhost with its own setup."));
-    if (!FileExists(tool))
+    const auto located = LocateTool(tool);
+    if (!located)
         return Fails(AError, Loc::Format("ServerCheck.CliMissing",
                                          "The InksealConfigCLI registered by the Kelm Inkseal Buildhost was not "
                                          "found: %s - repair or reinstall the Buildhost setup.",
@@ -74,7 +75,7 @@ bool BuildServerCliCommand(const TInksealSettings& ASettings, TServerCliCommand 
     std::string server, alias, thumbprint;
     if (!Quoted(Trim(ASettings.InksealServerUrl), server, AError))
         return false;
-    auto line = "\"" + tool + "\" " + (ACommand == sccCheck ? "check" : "certificates") + " --server " + server;
+    auto line = "\"" + *located + "\" " + (ACommand == sccCheck ? "check" : "certificates") + " --server " + server;
     if (ACommand == sccCheck && !Trim(ASettings.InksealServerAlias).empty()) {
         if (!Quoted(Trim(ASettings.InksealServerAlias), alias, AError))
             return false;

@@ -76,8 +76,6 @@ bool IsPkcs12(const std::string& AFile)
 
 TKeyArguments ResolveKey(const TSignRequest& ARequest, const TTempFolder& AScratch)
 {
-    if (!ARequest.Library.empty())
-        throw ESignToolError("Signing through the library " + ARequest.Library + " is not available on this system.");
     if (!ARequest.Sha1.empty())
         return StoreKey(ARequest.Sha1, AScratch);
     const auto& file = ARequest.CertificateFile;

@@ -6,6 +6,7 @@
 #include "platform/os/FileReader.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Encoding.h"
@@ -70,17 +71,49 @@ std::string WithoutTimestampWords(std::string_view AOutput)
     return kept;
 }
 
-void SignFile(const TSignRequest& ARequest, const std::string& AFile)
+void FailOsslsigncode(const TProcessResult& AResult, const TSignRequest& ARequest, const std::string& AFile)
 {
-    if (!FileExists(AFile))
-        throw ESignToolError("File not found: " + AFile);
-    if (IsElf(AFile))
-        throw ESignToolError("This file format cannot be signed because it is not recognized: " + AFile);
-    const TTempFolder scratch("kelm-signtool");
-    const auto key = ResolveKey(ARequest, scratch);
-    // osslsigncode writes only to a new file, and gives it a mode of its own.
-    const TTempFolder beside("." + ExtractFileName(AFile) + ".signing", ExtractFileDir(RealPath(AFile)));
-    const auto signedCopy = beside / "signed";
+    Print(WithoutTimestampWords(AResult.Output));
+    if (Contains(AResult.Output, "RFC 3161 timestamping failed"))
+        throw ESignToolError("The specified timestamp server either could not be reached or returned an invalid "
+                             "response: " +
+                             ARequest.TimestampUrl);
+    throw ESignToolError("An error occurred while signing: " + AFile);
+}
+
+void RunStep(const std::vector<std::string>& AArguments, const TSignRequest& ARequest, const std::string& AFile)
+{
+    if (const auto result = RunOsslsigncode(AArguments, std::nullopt); result.ExitCode != 0)
+        FailOsslsigncode(result, ARequest, AFile);
+}
+
+/// Through a library that has the signature made elsewhere: osslsigncode writes the request, the library gets it
+/// signed, and osslsigncode attaches the signature and then the timestamp.
+void SignThroughLibrary(const TSignRequest& ARequest, const std::string& AFile, const TTempFolder& AScratch,
+                        const std::string& ASignedCopy)
+{
+    using TSign = int(const char*, const char*, const char*);
+    auto library = TModule::TryLoad(ARequest.Library);
+    auto* sign = library ? library->Find<TSign>("BrassquillSign") : nullptr;
+    if (!sign)
+        throw ESignToolError("The signing library cannot be used on this system: " + ARequest.Library +
+                             " (Azure Artifact Signing and other Windows libraries are not available here).");
+    const auto request = AScratch / "request.p7", signature = AScratch / "signature.p7";
+    RunStep({"extract-data", "-h", LowerCase(ARequest.Digest), "-in", AFile, "-out", request}, ARequest, AFile);
+    if (sign(ARequest.LibraryMetadata.c_str(), request.c_str(), signature.c_str()) != 0)
+        throw ESignToolError("The signing library failed: " + ARequest.Library);
+    const auto roots = AScratch.Write("roots.pem", TrustedRootsPem());
+    const auto attached = ARequest.TimestampUrl.empty() ? ASignedCopy : AScratch / "attached";
+    RunStep({"attach-signature", "-CAfile", roots, "-sigin", signature, "-in", AFile, "-out", attached}, ARequest,
+            AFile);
+    if (!ARequest.TimestampUrl.empty())
+        RunStep({"add", "-ts", ARequest.TimestampUrl, "-in", attached, "-out", ASignedCopy}, ARequest, AFile);
+}
+
+void SignWithKey(const TSignRequest& ARequest, const std::string& AFile, const TTempFolder& AScratch,
+                 const std::string& ASignedCopy)
+{
+    const auto key = ResolveKey(ARequest, AScratch);
 
     std::vector<std::string> arguments{"sign"};
     arguments.insert(arguments.end(), key.Arguments.begin(), key.Arguments.end());
@@ -91,17 +124,27 @@ void SignFile(const TSignRequest& ARequest, const std::string& AFile)
         arguments.insert(arguments.end(), {"-i", ARequest.Url});
     if (!ARequest.TimestampUrl.empty())
         arguments.insert(arguments.end(), {"-ts", ARequest.TimestampUrl});
-    arguments.insert(arguments.end(), {"-in", AFile, "-out", signedCopy});
+    arguments.insert(arguments.end(), {"-in", AFile, "-out", ASignedCopy});
+    if (const auto result = RunOsslsigncode(arguments, key.Secret); result.ExitCode != 0)
+        FailOsslsigncode(result, ARequest, AFile);
+}
 
-    const auto result = RunOsslsigncode(arguments, key.Secret);
-    if (result.ExitCode != 0 || !FileExists(signedCopy)) {
-        Print(WithoutTimestampWords(result.Output));
-        if (Contains(result.Output, "RFC 3161 timestamping failed"))
-            throw ESignToolError("The specified timestamp server either could not be reached or returned an "
-                                 "invalid response: " +
-                                 ARequest.TimestampUrl);
+void SignFile(const TSignRequest& ARequest, const std::string& AFile)
+{
+    if (!FileExists(AFile))
+        throw ESignToolError("File not found: " + AFile);
+    if (IsElf(AFile))
+        throw ESignToolError("This file format cannot be signed because it is not recognized: " + AFile);
+    const TTempFolder scratch("kelm-signtool");
+    // osslsigncode writes only to a new file, and gives it a mode of its own.
+    const TTempFolder beside("." + ExtractFileName(AFile) + ".signing", ExtractFileDir(RealPath(AFile)));
+    const auto signedCopy = beside / "signed";
+    if (ARequest.Library.empty())
+        SignWithKey(ARequest, AFile, scratch, signedCopy);
+    else
+        SignThroughLibrary(ARequest, AFile, scratch, signedCopy);
+    if (!FileExists(signedCopy))
         throw ESignToolError("An error occurred while signing: " + AFile);
-    }
     ReplaceFileWith(AFile, signedCopy);
     Print("Successfully signed: " + AFile + "\n");
 }

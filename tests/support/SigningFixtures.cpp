@@ -2,8 +2,12 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/os/Registry.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Hash.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 
 #include <fmt/core.h>
@@ -124,52 +128,107 @@ int ListenOnLoopback(int& APort)
     return listener;
 }
 
-std::string ReadRequest(int AConnection)
+std::string HeaderValue(std::string_view AHead, std::string_view AName)
 {
-    std::string request;
+    const auto at = FindText(AHead, std::string(AName) + ":");
+    if (at == std::string::npos)
+        return {};
+    const auto end = AHead.find("\r\n", at);
+    return Trim(AHead.substr(at + AName.size() + 1, end - at - AName.size() - 1));
+}
+
+std::optional<TLoopbackRequest> ReadHttpRequest(int AConnection)
+{
+    std::string bytes;
     char buffer[4096];
     for (;;) {
-        const auto headerEnd = request.find("\r\n\r\n");
-        if (headerEnd != std::string::npos) {
-            const auto lengthAt = FindText(request.substr(0, headerEnd), "content-length:");
-            const auto length = lengthAt == std::string::npos
-                                    ? 0
-                                    : std::stoul(request.substr(lengthAt + 15, headerEnd - lengthAt - 15));
-            if (request.size() >= headerEnd + 4 + length)
-                return request.substr(headerEnd + 4, length);
+        if (const auto headEnd = bytes.find("\r\n\r\n"); headEnd != std::string::npos) {
+            const auto head = std::string_view(bytes).substr(0, headEnd);
+            const auto length = TryStrToInt64(HeaderValue(head, "content-length")).value_or(0);
+            if (bytes.size() >= headEnd + 4 + static_cast<std::size_t>(length)) {
+                const auto firstLine = head.substr(0, head.find("\r\n"));
+                const auto parts = Split(firstLine, ' ');
+                if (parts.size() < 2)
+                    return std::nullopt;
+                return TLoopbackRequest{parts[0], parts[1], HeaderValue(head, "authorization"),
+                                        bytes.substr(headEnd + 4, static_cast<std::size_t>(length))};
+            }
         }
         pollfd ready{AConnection, POLLIN, 0};
         if (poll(&ready, 1, 10'000) <= 0)
-            return {};
+            return std::nullopt;
         const auto count = read(AConnection, buffer, sizeof buffer);
         if (count <= 0)
-            return {};
-        request.append(buffer, static_cast<std::size_t>(count));
+            return std::nullopt;
+        bytes.append(buffer, static_cast<std::size_t>(count));
     }
 }
 
 } // namespace
 
-TTimestampServer::TTimestampServer(const TTestPki& APki)
-    : FConfig(APki.Path("tsa.cnf")), FKey(APki.Path("tsa.key")), FCertificate(APki.Path("tsa.crt")),
-      FChain(APki.RootCertificate()), FFolder(APki.Path(""))
+TLoopbackHttpServer::TLoopbackHttpServer(THandler AHandler) : FHandler(std::move(AHandler))
 {
     FListener = ListenOnLoopback(FPort);
-    FSilentListener = ListenOnLoopback(FSilentPort);
     FThread = std::thread([this] { Serve(); });
+}
+
+TLoopbackHttpServer::~TLoopbackHttpServer()
+{
+    FStopping = true;
+    FThread.join();
+    close(FListener);
+}
+
+std::string TLoopbackHttpServer::Url() const
+{
+    return fmt::format("http://127.0.0.1:{}", FPort);
+}
+
+void TLoopbackHttpServer::Serve()
+{
+    while (!FStopping) {
+        pollfd ready{FListener, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0)
+            continue;
+        const int connection = accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        TLoopbackResponse response{.Status = 400};
+        if (const auto request = ReadHttpRequest(connection))
+            response = FHandler(*request);
+        ++FRequests;
+        const auto answer = fmt::format("HTTP/1.0 {} Status\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
+                                        "Connection: close\r\n\r\n",
+                                        response.Status, response.ContentType, response.Body.size()) +
+                            response.Body;
+        (void)!write(connection, answer.data(), answer.size());
+        close(connection);
+    }
+}
+
+TTimestampServer::TTimestampServer(const TTestPki& APki)
+    : FServer([&APki, folder = APki.Path("")](const TLoopbackRequest& ARequest) {
+          const auto queryFile = folder + "/query.tsq", replyFile = folder + "/reply.tsr";
+          WriteBytes(queryFile, ARequest.Body);
+          const auto result =
+              RunAndCapture({.Program = "openssl",
+                             .Arguments = {"ts", "-reply", "-config", APki.Path("tsa.cnf"), "-queryfile", queryFile,
+                                           "-inkey", APki.Path("tsa.key"), "-signer", APki.Path("tsa.crt"), "-chain",
+                                           APki.RootCertificate(), "-out", replyFile}});
+          if (result.ExitCode != 0)
+              return TLoopbackResponse{.Status = 500, .Body = result.Output};
+          return TLoopbackResponse{.Body = ReadBytes(replyFile), .ContentType = "application/timestamp-reply"};
+      })
+{
+    FSilentListener = ListenOnLoopback(FSilentPort);
+    FSilentThread = std::thread([this] { HoldSilentCallers(); });
 }
 
 TTimestampServer::~TTimestampServer()
 {
     FStopping = true;
-    FThread.join();
-    close(FListener);
+    FSilentThread.join();
     close(FSilentListener);
-}
-
-std::string TTimestampServer::Url() const
-{
-    return fmt::format("http://127.0.0.1:{}/tsa", FPort);
 }
 
 std::string TTimestampServer::Silent() const
@@ -184,41 +243,71 @@ std::string TTimestampServer::Refused()
     return fmt::format("http://127.0.0.1:{}/", port);
 }
 
-void TTimestampServer::Serve()
+void TTimestampServer::HoldSilentCallers()
 {
-    std::vector<int> held; // the silent service's callers wait until the test ends
+    std::vector<int> held; // they wait until the test ends
     while (!FStopping) {
-        pollfd ready[] = {{FListener, POLLIN, 0}, {FSilentListener, POLLIN, 0}};
-        if (poll(ready, 2, 50) <= 0)
-            continue;
-        if (ready[1].revents)
+        pollfd ready{FSilentListener, POLLIN, 0};
+        if (poll(&ready, 1, 50) > 0)
             held.push_back(accept4(FSilentListener, nullptr, nullptr, SOCK_CLOEXEC));
-        if (ready[0].revents)
-            if (const int connection = accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC); connection >= 0) {
-                Answer(connection);
-                close(connection);
-            }
     }
     for (const int connection : held)
         close(connection);
 }
 
-void TTimestampServer::Answer(int AConnection)
+TSigningServer::TSigningServer(const TTestPki& APki)
+    : FPki(APki), FServer([this](const TLoopbackRequest& ARequest) { return Answer(ARequest); })
+{}
+
+void TSigningServer::Register() const
 {
-    const auto query = ReadRequest(AConnection);
-    const auto queryFile = FFolder + "/query.tsq", replyFile = FFolder + "/reply.tsr";
-    WriteBytes(queryFile, query);
-    const auto result =
-        RunAndCapture({.Program = "openssl",
-                       .Arguments = {"ts", "-reply", "-config", FConfig, "-queryfile", queryFile, "-inkey", FKey,
-                                     "-signer", FCertificate, "-chain", FChain, "-out", replyFile}});
-    const auto reply = result.ExitCode == 0 ? ReadBytes(replyFile) : std::string();
-    const auto answer = fmt::format("HTTP/1.0 {}\r\nContent-Type: application/timestamp-reply\r\n"
-                                    "Content-Length: {}\r\nConnection: close\r\n\r\n",
-                                    reply.empty() ? "500 Internal Server Error" : "200 OK", reply.size()) +
-                        reply;
-    ++FRequests;
-    (void)!write(AConnection, answer.data(), answer.size());
+    constexpr std::string_view key = "Software\\Quarnel Systems\\Kelm Inkseal";
+    WriteRegistryString(TRegistryRoot::rrLocalMachine, key, "BrassquillDll",
+                        CombinePath(ExtractFileDir(BinPath("")), "../tests/modules/Brassquill.so"));
+    WriteRegistryString(TRegistryRoot::rrLocalMachine, key, "InstallDir",
+                        CombinePath(ExtractFileDir(BinPath("")), "../tests/buildhost"));
+    WriteRegistryString(TRegistryRoot::rrLocalMachine, key, "Version", "1.0 (test)");
+}
+
+TLoopbackResponse TSigningServer::Answer(const TLoopbackRequest& ARequest) const
+{
+    if (ARequest.Target == "/api/v1/info")
+        return {.Body = TJson::Object({{"name", "Kelm Inkseal Server (test)"},
+                                       {"time", FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss\"Z\"", NowUtc())}})
+                            .ToString()};
+    if (ARequest.Authorization != "Bearer " + std::string(Token))
+        return {.Status = 401, .Body = "The sign token is not valid."};
+    if (ARequest.Target == "/api/v1/certificates") {
+        const auto entry = [&](std::string_view AAlias, TJson ARights) {
+            return TJson::Object({{"alias", AAlias},
+                                  {"subject", "Kelm Test Signer"},
+                                  {"issuer", "Kelm Test Root"},
+                                  {"sha1", FPki.SignerThumbprint()},
+                                  {"validTo", "in 30 days"},
+                                  {"keyType", "software"},
+                                  {"rights", std::move(ARights)}});
+        };
+        return {.Body =
+                    TJson::Object({{"certificates", TJson::Array({entry(Alias, TJson::Array({"discover", "sign"})),
+                                                                  entry("Kelm-Audit", TJson::Array({"discover"}))})}})
+                        .ToString()};
+    }
+    const bool ours = ARequest.Target.ends_with("?certificate=" + std::string(Alias));
+    if (ARequest.Target.starts_with("/api/v1/sign-test"))
+        return ours ? TLoopbackResponse{.Body = "{\"signed\":true}"} : TLoopbackResponse{.Status = 403};
+    if (!ARequest.Target.starts_with("/api/v1/sign?"))
+        return {.Status = 404, .Body = "No such API."};
+    if (!ours)
+        return {.Status = 403, .Body = "The login has no right to sign with this alias."};
+    const TTempFolder work("kelm-signing-server");
+    const auto request = work.Write("request.p7", ARequest.Body);
+    const auto result = RunAndCapture({.Program = "osslsigncode",
+                                       .Arguments = {"sign", "-pkcs12", FPki.SignerPfx(), "-readpass", "/dev/fd/3",
+                                                     "-h", "sha256", "-in", request, "-out", work / "signature.p7"},
+                                       .InheritedInputs = {std::string(TTestPki::PfxPassword)}});
+    if (result.ExitCode != 0)
+        return {.Status = 500, .Body = result.Output};
+    return {.Body = ReadBytes(work / "signature.p7")};
 }
 
 TPrivateKeyring::TPrivateKeyring(const TScratchFolder& AFolder)

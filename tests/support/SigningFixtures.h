@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -46,6 +47,47 @@ public:
     TSoftToken(const TScratchFolder& AFolder, const TTestPki& APki);
 };
 
+struct TLoopbackRequest
+{
+    std::string Method;
+    std::string Target; ///< Path and query.
+    std::string Authorization;
+    std::string Body;
+};
+
+struct TLoopbackResponse
+{
+    int Status = 200;
+    std::string Body;
+    std::string ContentType = "application/octet-stream";
+};
+
+/// A small HTTP/1.0 server on a free loopback port, one request at a time, each answered by the handler on the
+/// server's thread.
+class TLoopbackHttpServer
+{
+public:
+    using THandler = std::function<TLoopbackResponse(const TLoopbackRequest&)>;
+
+    explicit TLoopbackHttpServer(THandler AHandler);
+    ~TLoopbackHttpServer();
+    TLoopbackHttpServer(const TLoopbackHttpServer&) = delete;
+    TLoopbackHttpServer& operator=(const TLoopbackHttpServer&) = delete;
+
+    std::string Url() const;
+    int Requests() const { return FRequests; }
+
+private:
+    void Serve();
+
+    THandler FHandler;
+    int FListener = -1;
+    int FPort = 0;
+    std::atomic<bool> FStopping = false;
+    std::atomic<int> FRequests = 0;
+    std::thread FThread;
+};
+
 /// An RFC 3161 service on a loopback port: each request is answered by `openssl ts -reply`. Silent() gives an address
 /// whose service accepts and never answers; Refused() one where nobody listens.
 class TTimestampServer
@@ -56,21 +98,41 @@ public:
     TTimestampServer(const TTimestampServer&) = delete;
     TTimestampServer& operator=(const TTimestampServer&) = delete;
 
-    std::string Url() const;
+    std::string Url() const { return FServer.Url() + "/tsa"; }
     std::string Silent() const;
     static std::string Refused();
-    int Requests() const { return FRequests; }
+    int Requests() const { return FServer.Requests(); }
 
 private:
-    void Serve();
-    void Answer(int AConnection);
+    void HoldSilentCallers();
 
-    std::string FConfig, FKey, FCertificate, FChain, FFolder;
-    int FListener = -1, FSilentListener = -1;
-    int FPort = 0, FSilentPort = 0;
+    TLoopbackHttpServer FServer;
+    int FSilentListener = -1;
+    int FSilentPort = 0;
     std::atomic<bool> FStopping = false;
-    std::atomic<int> FRequests = 0;
-    std::thread FThread;
+    std::thread FSilentThread;
+};
+
+/// The test's Kelm Inkseal Server on a loopback port: it takes one sign token, knows the alias Alias, whose signatures
+/// osslsigncode makes with the signer's PFX, and an alias that the login may only see. Register() makes the stand-in
+/// client (signing/testing) the installed one, as the Buildhost setup would.
+class TSigningServer
+{
+public:
+    static constexpr std::string_view Token = "kelm-test.s3cret";
+    static constexpr std::string_view Alias = "Kelm-Test";
+
+    explicit TSigningServer(const TTestPki& APki);
+
+    std::string Url() const { return FServer.Url(); }
+    int Requests() const { return FServer.Requests(); }
+    void Register() const;
+
+private:
+    TLoopbackResponse Answer(const TLoopbackRequest& ARequest) const;
+
+    const TTestPki& FPki;
+    TLoopbackHttpServer FServer;
 };
 
 /// A session bus of its own (dbus-run-session) with an unlocked keyring of gnome-keyring-daemon, which this process
