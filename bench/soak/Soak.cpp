@@ -1,6 +1,7 @@
-// The soak: 16 clients call a mix of tools while files change on disk, dialogs open and the server restarts. It fails
-// on a crash, a hang, a lost write to a file or a database row, or growth of memory, descriptors or windows. The
-// argument is its length in seconds.
+// The soak: 16 clients call a mix of tools while files change on disk, dialogs open and the server restarts. Beside
+// them one client begins a new session for each call and never ends one, and one sends large bodies. It fails on a
+// crash, a hang, a lost write to a file or a database row, or growth of memory, descriptors or windows. The argument
+// is its length in seconds.
 //
 // The workbench runs in this process, because only a person can start a stopped server.
 #include "bench/soak/SoakAgent.h"
@@ -33,6 +34,7 @@ constexpr int AgentCount = 16;
 constexpr int RoundCount = 10;
 constexpr double AllowedGrowthMiB = 2;
 constexpr int AllowedDescriptorGrowth = 2;
+constexpr size_t LargeBodyMiB = 40;
 
 std::chrono::milliseconds Duration = 5min;
 
@@ -118,6 +120,8 @@ protected:
         std::vector<std::future<void>> threads;
         for (auto& agent : FAgents)
             threads.push_back(std::async(std::launch::async, [&] { Drive(agent, end); }));
+        threads.push_back(std::async(std::launch::async, [&] { CallOnNewSessions(end); }));
+        threads.push_back(std::async(std::launch::async, [&] { SendLargeBodies(end); }));
         const auto isOver = [](const auto& AThread) { return AThread.wait_for(0s) == std::future_status::ready; };
         EXPECT_TRUE(PumpUntil([&] { return std::ranges::all_of(threads, isOver); }, Duration + 5min));
 
@@ -151,6 +155,10 @@ protected:
             EXPECT_GT(sum.Done, 0) << tool << " never got through";
         }
         fmt::print("{} file changes, {} dialogs, {} restarts\n", FFileChanges, FDialogs, FServerChanges / 2);
+        fmt::print("{} calls on sessions of their own, {} bodies of {} MiB\n", FCallsOnNewSessions.load(),
+                   FLargeBodies.load(), LargeBodyMiB);
+        EXPECT_GT(FCallsOnNewSessions, 0);
+        EXPECT_GT(FLargeBodies, 0);
     }
 
 private:
@@ -235,6 +243,40 @@ private:
         AAgent.Disconnect();
     }
 
+    /// Calls until the end, excused only by a restart, as `Drive` is.
+    void CallUntil(TSteadyClock::time_point AEnd, const std::function<void()>& ACall)
+    {
+        while (TSteadyClock::now() < AEnd) {
+            const int changes = FServerChanges;
+            try {
+                ACall();
+            } catch (const std::exception& error) {
+                EXPECT_TRUE(changes % 2 == 1 || changes != FServerChanges) << error.what();
+                std::this_thread::sleep_for(20ms);
+            }
+        }
+    }
+
+    /// Each of its sessions is left to the server's bounds.
+    void CallOnNewSessions(TSteadyClock::time_point AEnd)
+    {
+        CallUntil(AEnd, [this] {
+            TMcpClient(Port).CallTool("ide_list_dialogs");
+            ++FCallsOnNewSessions;
+        });
+    }
+
+    /// The tool refuses the filler, once the server has read, parsed and handed on all of it.
+    void SendLargeBodies(TSteadyClock::time_point AEnd)
+    {
+        const auto filler = TJson::Object({{"filler", std::string(LargeBodyMiB << 20, 'x')}});
+        CallUntil(AEnd, [&] {
+            EXPECT_THAT(TMcpClient(Port).CallTool("ide_list_dialogs", filler).Text, testing::HasSubstr("filler"));
+            ++FLargeBodies;
+            std::this_thread::sleep_for(100ms);
+        });
+    }
+
     void ChangeFiles()
     {
         const int serial = ++FFileChanges;
@@ -272,6 +314,8 @@ private:
     std::atomic<bool> FIsAsking = false;
     int FFileChanges = 0;
     int FDialogs = 0;
+    std::atomic<int64_t> FCallsOnNewSessions = 0;
+    std::atomic<int64_t> FLargeBodies = 0;
     int FDaysPassed = 0;
 };
 
