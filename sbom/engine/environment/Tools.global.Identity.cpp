@@ -1,6 +1,6 @@
 #include "sbom/engine/environment/Tools.global.Identity.h"
 
-#include "platform/os/Files.h"
+#include "platform/os/FileReader.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/VersionResource.h"
@@ -40,6 +40,31 @@ std::optional<std::string> FreePascalStamp(std::string_view ABytes)
             return std::string(version);
     }
     return std::nullopt;
+}
+
+/// Reads the file in blocks, each searched together with the end of the one before, so that a large binary is never
+/// held whole. The stamp is a few dozen bytes, far shorter than that overlap.
+std::optional<std::string> FreePascalStampOf(const std::string& ABinary)
+{
+    constexpr size_t BlockSize = 1024 * 1024;
+    constexpr size_t Overlap = 4096;
+    try {
+        TFileReader reader(ABinary);
+        std::string window;
+        for (;;) {
+            const auto kept = window.size();
+            window.resize(kept + BlockSize);
+            const auto count = reader.Read({window.data() + kept, BlockSize});
+            window.resize(kept + count);
+            if (count == 0)
+                return std::nullopt;
+            if (auto stamp = FreePascalStamp(window))
+                return stamp;
+            window.erase(0, window.size() - std::min(window.size(), Overlap));
+        }
+    } catch (const EOSError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -92,8 +117,7 @@ TToolIdentity IdeIdentity()
 
 std::optional<TToolIdentity> CompilerOf(const std::string& ABinary)
 {
-    const auto bytes = TryReadFileBytes(ABinary);
-    const auto version = bytes ? FreePascalStamp(*bytes) : std::nullopt;
+    const auto version = FreePascalStampOf(ABinary);
     if (!version)
         return std::nullopt;
     return TToolIdentity{"Free Pascal Compiler", *version, "Free Pascal development team"};

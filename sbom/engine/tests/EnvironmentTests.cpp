@@ -138,6 +138,14 @@ TEST_F(SbomEnvironment, TheToolsAreTheIdeThatRegisteredItsProgramAndTheCompilerT
     for (const auto* content : {"", "FPC 3.2.2", "FPC version [2021/05/16] for", "FPC 3.2 (2021) for x86_64"})
         EXPECT_FALSE(stamp(content)) << content;
     EXPECT_EQ(FrameworkName(CompilerOf("/bin/true")), "Delphi 37.0");
+
+    // A large binary is read in blocks of a mebibyte; a stamp across the seam of two is found too.
+    const std::string stampText = "FPC 3.2.2 [2021/05/16] for x86_64 - Linux";
+    for (const size_t start : {size_t(1 << 20) - 12, size_t(3 << 20) + 5})
+        EXPECT_EQ(
+            stamp(std::string(start, '\0') + stampText + std::string(100, '\0')).value_or(TToolIdentity()).Version,
+            "3.2.2")
+            << start;
 }
 
 TEST_F(SbomEnvironment, MissingInstallationIsReportedOnce)
