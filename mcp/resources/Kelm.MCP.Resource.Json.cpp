@@ -5,9 +5,9 @@
 
 namespace Kelm::Mcp {
 
-TMCPResourceDef JsonResource(std::string AName, std::string AUri, std::string ADescription, TDocumentBuilder ABuild)
+TResourceDef JsonResource(std::string AName, std::string AUri, std::string ADescription, TDocumentBuilder ABuild)
 {
-    TMCPResourceDef resource{
+    TResourceDef resource{
         .Name = std::move(AName), .Description = std::move(ADescription), .MimeType = "application/json"};
     (Contains(AUri, "{") ? resource.URITemplate : resource.URI) = AUri;
     resource.Loader = [build = std::move(ABuild)](const std::string& ARequested) -> TMcpResourceResult {

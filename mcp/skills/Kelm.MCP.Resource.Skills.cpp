@@ -33,13 +33,13 @@ TStringArray ListSkillFiles(const std::string& AFolder)
 }
 
 /// ABelow is the path below the skill's folder.
-TMCPResourceDef NameFile(const std::string& ASkill, const std::string& ABelow)
+TResourceDef NameFile(const std::string& ASkill, const std::string& ABelow)
 {
     const auto name = ASkill + "/" + ABelow;
     return {.Name = name, .URI = "corvane://skill/" + name, .FilePath = CombinePath(SkillsFolder, name)};
 }
 
-TMCPResourceDef DescribeCompanion(TMCPResourceDef AFile, const std::string& ASkill, const std::string& APath)
+TResourceDef DescribeCompanion(TResourceDef AFile, const std::string& ASkill, const std::string& APath)
 {
     AFile.Description = Loc::Format("Resource.SkillCompanion", R"(Companion file of the "%s" skill.)", ASkill);
     AFile.MimeType = SkillMimeType(APath);
@@ -47,7 +47,7 @@ TMCPResourceDef DescribeCompanion(TMCPResourceDef AFile, const std::string& ASki
 }
 
 /// Also gives the manifest its front matter.
-TMCPResourceDef ReadEntry(TMCPResourceDef AFile, TSkillManifest& ASkill, const std::string& APath)
+TResourceDef ReadEntry(TResourceDef AFile, TSkillManifest& ASkill, const std::string& APath)
 {
     ASkill.Frontmatter = ReadSkillFrontmatter(APath);
     ASkill.Problems = ValidateSkillFrontmatter(ASkill.Frontmatter, ASkill.Name);

@@ -63,7 +63,7 @@ std::string SkillMimeType(const std::string& APath)
     return IsTextFile(APath) ? "text/plain" : "application/octet-stream";
 }
 
-TMCPResourceDef WithSkillFileDigest(TMCPResourceDef AResource, const std::string& APath)
+TResourceDef WithSkillFileDigest(TResourceDef AResource, const std::string& APath)
 {
     try {
         const auto delivered = TResourceRegistry::DeliveredBytes(AResource);

@@ -9,6 +9,6 @@ namespace Kelm::Mcp {
 std::string SkillMimeType(const std::string& APath);
 
 /// The resource with the digest and size of the bytes that a client receives; without a digest if it receives none.
-TMCPResourceDef WithSkillFileDigest(TMCPResourceDef AResource, const std::string& APath);
+TResourceDef WithSkillFileDigest(TResourceDef AResource, const std::string& APath);
 
 } // namespace Kelm::Mcp

@@ -21,10 +21,10 @@ struct TToolAdapter
     TMcpToolCall Func;
     TSharedLog Log;
 
-    TMcpToolAnswer operator()(const TMcpRequestContext& AContext, const std::string& AArgumentsJson) const
+    TMcpToolAnswer operator()(const TMcpRequestContext& AContext, const TJson& AArguments) const
     {
         const TActiveCall active;
-        auto result = Call(AContext, AArgumentsJson);
+        auto result = Call(AContext, AArguments.ToString());
         if (!ReturnsJson)
             return {std::move(result.Text), result.IsError};
         if (auto json = TJson::TryParse(result.Text))

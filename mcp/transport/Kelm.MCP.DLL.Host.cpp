@@ -92,13 +92,9 @@ void TMcpHost::AddTool(const TMcpToolDef& ADef)
     TMcpTool tool{.Name = ADef.Name,
                   .Description = ADef.Description,
                   .Title = ADef.Title,
-                  .ReadOnlyHint = ADef.ReadOnlyHint,
-                  .DestructiveHint = ADef.DestructiveHint,
-                  .IdempotentHint = ADef.IdempotentHint,
-                  .OpenWorldHint = ADef.OpenWorldHint,
+                  .Annotations = {ADef.ReadOnlyHint, ADef.DestructiveHint, ADef.IdempotentHint, ADef.OpenWorldHint},
                   .Method = MakeToolMethod(ADef, FLog)};
-    for (const auto& param : ADef.Params)
-        tool.Properties.push_back(PropertyOf(param));
+    std::ranges::transform(ADef.Params, std::back_inserter(tool.Properties), PropertyOf);
     FServer.Catalog().AddTool(std::move(tool));
     FLog->Debug("Registered tool: " + ADef.Name);
 }

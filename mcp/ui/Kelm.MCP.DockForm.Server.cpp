@@ -132,7 +132,7 @@ private:
     void RefreshTools()
     {
         const auto addRow = [this](const TToolRef& ATool) -> TListItem& {
-            return FTools.List.Add(ATool->Name, {OneLine(ATool->Description), std::to_string(ATool->Params.size()),
+            return FTools.List.Add(ATool->Name, {OneLine(ATool->Description), std::to_string(ATool->Params().size()),
                                                  ATool->ReadOnly ? "R" : "R/W"});
         };
         if (const auto main = MainInstance())

@@ -24,7 +24,7 @@ std::string List(std::string_view AHeading, const auto& AItems, auto ADescribe)
     return items.empty() ? "" : Paragraph(fmt::format("**{}**", AHeading)) + items + CrLf;
 }
 
-std::string DescribeParameter(const TMCPToolParam& AParam)
+std::string DescribeParameter(const TToolParam& AParam)
 {
     return fmt::format("`{}` *({})*{}{}", AParam.Name, AParam.Required ? "required" : "optional",
                        AParam.Description.empty() ? "" : " - ", AParam.Description);
@@ -40,10 +40,10 @@ std::string DescribeField(const TJsonMember& AField)
 
 } // namespace
 
-std::string ToolItemHint(const TMCPToolDef& ATool)
+std::string ToolItemHint(const TToolDef& ATool)
 {
     return Paragraph("##### " + ATool.Name) + Paragraph(ATool.Description) +
-           List("Parameters", ATool.Params, DescribeParameter) +
+           List("Parameters", ATool.Params(), DescribeParameter) +
            (ATool.ReadOnly      ? "**Read-only**"
             : ATool.Destructive ? "**Destructive**"
                                 : "");

@@ -7,10 +7,10 @@
 namespace Kelm::Mcp {
 
 class TMCPSession;
-struct TMCPToolDef;
+struct TToolDef;
 struct TSkillManifest;
 
-std::string ToolItemHint(const TMCPToolDef& ATool);
+std::string ToolItemHint(const TToolDef& ATool);
 std::string SessionItemHint(const TMCPSession& ASession);
 std::string SkillItemHint(const TSkillManifest& ASkill);
 

@@ -63,7 +63,8 @@ TJson WithOneItem(const char* AMember, TJson AItem)
 TMcpToolAnswer Run(const TMcpTool& ATool, const TMcpRequestContext& AContext, const TJson& AArguments)
 {
     try {
-        return ATool.Method(AContext, AArguments.IsNull() ? "{}" : AArguments.ToString());
+        static const TJson none = TJson::Object();
+        return ATool.Method(AContext, AArguments.IsNull() ? none : AArguments);
     } catch (const std::exception& error) {
         return {std::string(error.what()), true};
     } catch (...) {

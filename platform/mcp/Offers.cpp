@@ -74,10 +74,11 @@ TJson Describe(const TMcpTool& ATool)
     AddUnlessEmpty(entry, "title", ATool.Title);
     entry.Add("description", ATool.Description);
     entry.Add("inputSchema", InputSchemaOf(ATool));
-    entry.Add("annotations", TJson::Object({{"readOnlyHint", ATool.ReadOnlyHint},
-                                            {"destructiveHint", ATool.DestructiveHint},
-                                            {"idempotentHint", ATool.IdempotentHint},
-                                            {"openWorldHint", ATool.OpenWorldHint}}));
+    const auto& hints = ATool.Annotations;
+    entry.Add("annotations", TJson::Object({{"readOnlyHint", hints.ReadOnly},
+                                            {"destructiveHint", hints.Destructive},
+                                            {"idempotentHint", hints.Idempotent},
+                                            {"openWorldHint", hints.OpenWorld}}));
     return entry;
 }
 

@@ -38,19 +38,25 @@ struct TMcpToolAnswer
     bool IsError = false;
 };
 
-/// The arguments are an object's text, in the client's order and not checked against the properties.
-/// An exception becomes an error result with its message.
-using TMcpToolMethod = std::function<TMcpToolAnswer(const TMcpRequestContext&, const std::string& AArgumentsJson)>;
+/// The arguments are an object, empty when the client sends none, in the client's order and not checked against the
+/// properties. An exception becomes an error result with its message.
+using TMcpToolMethod = std::function<TMcpToolAnswer(const TMcpRequestContext&, const TJson& AArguments)>;
+
+/// What a client may take for granted about a tool; "tools/list" says it as the tool's "annotations".
+struct TMcpToolAnnotations
+{
+    bool ReadOnly = false;
+    bool Destructive = false;
+    bool Idempotent = false;
+    bool OpenWorld = false;
+};
 
 struct TMcpTool
 {
     std::string Name;
     std::string Description{};
     std::string Title{};
-    bool ReadOnlyHint = false;
-    bool DestructiveHint = false;
-    bool IdempotentHint = false;
-    bool OpenWorldHint = false;
+    TMcpToolAnnotations Annotations{};
     std::vector<TMcpProperty> Properties{};
     TMcpToolMethod Method{};
 };

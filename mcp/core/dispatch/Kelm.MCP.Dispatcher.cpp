@@ -25,7 +25,7 @@ struct TOutcome
     bool Busy = false;
 };
 
-TOutcome OutcomeOf(const TRefusal& ARefusal, const TMCPToolDef& ATool)
+TOutcome OutcomeOf(const TRefusal& ARefusal, const TToolDef& ATool)
 {
     return {ARefusal.ToResult(ATool.ReturnType), ARefusal.Text, ARefusal.Busy};
 }
@@ -40,23 +40,23 @@ TMCPSessionCall NoteSession(const std::string& ASessionId, TMcpSessionProtocol* 
     return session;
 }
 
-std::optional<TRefusal> FindRefusal(const TMCPToolDef& ATool)
+std::optional<TRefusal> FindRefusal(const TToolDef& ATool)
 {
     if (auto refusal = RefuseUnknownParams())
         return refusal;
-    if (ATool.RefuseIfDialogOpen && (!ATool.RefuseIfDialogOpenWhen || ATool.RefuseIfDialogOpenWhen()))
+    if (ATool.RefuseIfDialogOpen)
         return RefuseOpenDialog();
     return std::nullopt;
 }
 
-TMcpToolResult RunBody(const TMCPToolDef& ATool)
+TMcpToolResult RunBody(const TToolDef& ATool)
 {
     const TCallRuleScope rule(ATool.Name, ATool.ModalHandler);
     const auto automation = ATool.ReadOnly || ATool.ActsAsPerson ? nullptr : BeginAutomationHold();
     return ATool.Func();
 }
 
-TOutcome Run(const TMCPToolDef& ATool)
+TOutcome Run(const TToolDef& ATool)
 {
     try {
         if (const auto refusal = FindRefusal(ATool))

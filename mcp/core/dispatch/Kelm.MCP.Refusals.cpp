@@ -116,16 +116,16 @@ TMcpToolResult TRefusal::ToResult(TMcpReturnType AForm) const
 std::optional<TRefusal> RefuseUnknownParams()
 {
     const auto call = TCallScope::Current();
-    const auto& params = call->Tool->Params;
+    const auto& params = call->Tool->Params();
     TStringArray unknown;
     for (const auto& argument : call->Args.Members())
-        if (std::ranges::find(params, argument.Name, &TMCPToolParam::Name) == params.end())
+        if (std::ranges::find(params, argument.Name, &TToolParam::Name) == params.end())
             unknown.push_back(argument.Name);
     if (unknown.empty())
         return std::nullopt;
 
     TStringArray valid;
-    std::ranges::transform(params, std::back_inserter(valid), &TMCPToolParam::Name);
+    std::ranges::transform(params, std::back_inserter(valid), &TToolParam::Name);
     return TRefusal{
         fmt::format("Error: {} does not know the parameter(s) {}. Nothing was executed - an unknown "
                     "parameter would be ignored and the call would silently run with defaults. Valid "

@@ -13,14 +13,14 @@ constinit thread_local TArgDeclaration* Declaring = nullptr;
 
 } // namespace
 
-TMCPToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues)
+TToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
+                    std::vector<std::string> AEnumValues)
 {
     return {std::move(AName), std::move(ADescription), AType, true, std::move(AEnumValues)};
 }
 
-TMCPToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues)
+TToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
+                    std::vector<std::string> AEnumValues)
 {
     return {std::move(AName), std::move(ADescription), AType, false, std::move(AEnumValues)};
 }
@@ -38,14 +38,14 @@ void TArgDeclaration::EndDeclaring()
         Declaring = FOuter;
 }
 
-void TArgDeclaration::Declare(TMCPToolParam AParam)
+void TArgDeclaration::Declare(TToolParam AParam)
 {
-    if (std::ranges::find(FParams, AParam.Name, &TMCPToolParam::Name) != FParams.end())
+    if (std::ranges::find(FParams, AParam.Name, &TToolParam::Name) != FParams.end())
         throw EInvalidOpException(fmt::format(R"(The argument "{}" is declared twice.)", AParam.Name));
     FParams.push_back(std::move(AParam));
 }
 
-TArgBase::TArgBase(TMCPToolParam AParam) : FName(AParam.Name), FOwner(Declaring)
+TArgBase::TArgBase(TToolParam AParam) : FName(AParam.Name), FOwner(Declaring)
 {
     if (Declaring)
         Declaring->Declare(std::move(AParam));

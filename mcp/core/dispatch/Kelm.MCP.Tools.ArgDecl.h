@@ -33,12 +33,12 @@ class TJson;
 
 namespace Kelm::Mcp {
 
-using TMCPToolParam = TMcpParamDef;
+using TToolParam = TMcpParamDef;
 
-TMCPToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues = {});
-TMCPToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
-                       std::vector<std::string> AEnumValues = {});
+TToolParam Required(std::string AName, TMcpParamType AType, std::string ADescription,
+                    std::vector<std::string> AEnumValues = {});
+TToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
+                    std::vector<std::string> AEnumValues = {});
 
 /// `Required` or `Optional`.
 using TArgPresence = decltype(&Required);
@@ -50,7 +50,7 @@ public:
     TArgDeclaration(const TArgDeclaration&) = delete;
     TArgDeclaration& operator=(const TArgDeclaration&) = delete;
 
-    const std::vector<TMCPToolParam>& Params() const { return FParams; }
+    const std::vector<TToolParam>& Params() const { return FParams; }
 
 protected:
     /// The members constructed from here on, on this thread, until `EndDeclaring`, belong to this declaration.
@@ -61,9 +61,9 @@ protected:
 private:
     friend class TArgBase;
 
-    void Declare(TMCPToolParam AParam);
+    void Declare(TToolParam AParam);
 
-    std::vector<TMCPToolParam> FParams;
+    std::vector<TToolParam> FParams;
     TArgDeclaration* FOuter;
 };
 
@@ -80,7 +80,7 @@ public:
     const TJson& Value() const;
 
 protected:
-    explicit TArgBase(TMCPToolParam AParam);
+    explicit TArgBase(TToolParam AParam);
     ~TArgBase() = default;
 
 private:

@@ -12,7 +12,7 @@ constinit thread_local const TCallScope* InnermostScope = nullptr;
 /// Stays valid while the scope does.
 const TToolCall& CurrentCall()
 {
-    static const TToolCall none{std::make_shared<TMCPToolDef>()};
+    static const TToolCall none{std::make_shared<TToolDef>()};
     const auto call = TCallScope::Current();
     return call ? *call : none;
 }

@@ -2,9 +2,15 @@
 
 namespace Kelm::Mcp {
 
-void TToolRegistry::Add(TMCPToolDef ADefinition)
+const std::vector<TToolParam>& TToolDef::Params() const
 {
-    FItems.push_back(std::make_shared<const TMCPToolDef>(std::move(ADefinition)));
+    static const std::vector<TToolParam> none;
+    return Arguments ? Arguments->Params() : none;
+}
+
+void TToolRegistry::Add(TToolDef ADefinition)
+{
+    FItems.push_back(std::make_shared<const TToolDef>(std::move(ADefinition)));
 }
 
 } // namespace Kelm::Mcp

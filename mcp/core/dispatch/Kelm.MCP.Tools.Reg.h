@@ -15,13 +15,12 @@ using TModalHandler = std::function<bool(const TAppWindowInfo&)>;
 
 using TMcpToolFunc = std::function<TMcpToolResult()>;
 
-/// Written with designated initialisers, in this order.
-struct TMCPToolDef
+/// A tool as the plug-in knows it. Written with designated initialisers, in this order.
+struct TToolDef
 {
     std::string Name;
     std::string Title;
     std::string Description;
-    std::vector<TMCPToolParam> Params;
     /// A JSON tool answers with an object, also when it fails or is refused.
     TMcpReturnType ReturnType = mrtString;
 
@@ -34,17 +33,18 @@ struct TMCPToolDef
     bool ActsAsPerson = false;
 
     bool RefuseIfDialogOpen = false;
-    /// Narrows `RefuseIfDialogOpen`; it may read the call's arguments.
-    std::function<bool()> RefuseIfDialogOpenWhen;
     TModalHandler ModalHandler;
 
     /// Runs on a worker thread, and finds its arguments through Kelm.MCP.Tools.Args.h.
     TMcpToolFunc Func;
-    /// The members that `Func` may read; `TToolRegistry::Add` sets them, with `Params`, from the body's struct.
+    /// The members that `Func` may read; `TToolRegistry::Add` makes them from the body's struct.
     std::shared_ptr<const TArgDeclaration> Arguments;
+
+    /// The schema, as the members declare it.
+    const std::vector<TToolParam>& Params() const;
 };
 
-using TToolRef = std::shared_ptr<const TMCPToolDef>;
+using TToolRef = std::shared_ptr<const TToolDef>;
 
 namespace Detail {
 
@@ -94,16 +94,15 @@ public:
     /// The members make its `Params`.
     template <typename TBody>
     requires Detail::CToolBody<TBody>
-    void Add(TMCPToolDef ADefinition, TBody ABody)
+    void Add(TToolDef ADefinition, TBody ABody)
     {
         Add<typename Detail::TBodyArgs<TBody>::Type>(std::move(ADefinition), std::move(ABody));
     }
     /// The same, with the struct named: for a body that does not say it, such as a generic lambda.
     template <typename TArgs, typename TBody>
-    void Add(TMCPToolDef ADefinition, TBody ABody)
+    void Add(TToolDef ADefinition, TBody ABody)
     {
         auto declared = std::make_shared<const TDeclaredArgs<TArgs>>();
-        ADefinition.Params = declared->Params();
         if constexpr (std::is_invocable_v<const TBody&, const TArgs&>)
             ADefinition.Func = [declared, body = std::move(ABody)] { return body(declared->Args); };
         else
@@ -111,8 +110,8 @@ public:
         ADefinition.Arguments = std::move(declared);
         Add(std::move(ADefinition));
     }
-    /// A tool whose `Func` and `Params` are already set.
-    void Add(TMCPToolDef ADefinition);
+    /// A tool whose `Func` and `Arguments` are already set.
+    void Add(TToolDef ADefinition);
 
     const std::vector<TToolRef>& Items() const { return FItems; }
     size_t Count() const { return FItems.size(); }

@@ -31,7 +31,7 @@ void PushTools(const TToolRegistry& ATools, const TTransport& ATransport)
                                .IdempotentHint = tool->Idempotent,
                                .OpenWorldHint = tool->OpenWorld,
                                .ReturnType = tool->ReturnType,
-                               .Params = tool->Params,
+                               .Params = tool->Params(),
                                .Func = MakeToolFunc(tool, ATransport.McpSessionProtocol)});
     LogServerInfo(fmt::format("Pushed {} tools", ATools.Count()));
 }

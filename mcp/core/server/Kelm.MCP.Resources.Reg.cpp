@@ -27,7 +27,7 @@ TMcpResourceResult Unreadable(std::string AMessage)
     return TMcpResourceResult::FromError(McpErrorResourceUnreadable, std::move(AMessage));
 }
 
-TMcpResourceResult ReadContentFile(const TMCPResourceDef& ADefinition, const std::string& APath)
+TMcpResourceResult ReadContentFile(const TResourceDef& ADefinition, const std::string& APath)
 {
     if (IsTextMimeType(ADefinition.MimeType))
         return ReadAllText(APath);
@@ -48,18 +48,18 @@ bool IsTextMimeType(std::string_view AMimeType)
                             "application/javascript", "application/x-yaml"});
 }
 
-TResourceRef TResourceRegistry::Add(TMCPResourceDef ADefinition)
+TResourceRef TResourceRegistry::Add(TResourceDef ADefinition)
 {
     const std::lock_guard lock(FLock);
-    return FItems.emplace_back(std::make_shared<const TMCPResourceDef>(std::move(ADefinition)));
+    return FItems.emplace_back(std::make_shared<const TResourceDef>(std::move(ADefinition)));
 }
 
-TResourceRef TResourceRegistry::Put(TMCPResourceDef ADefinition)
+TResourceRef TResourceRegistry::Put(TResourceDef ADefinition)
 {
     const std::lock_guard lock(FLock);
-    const auto found = std::ranges::find(FItems, ADefinition.URI, &TMCPResourceDef::URI);
+    const auto found = std::ranges::find(FItems, ADefinition.URI, &TResourceDef::URI);
     auto& slot = found == FItems.end() ? FItems.emplace_back() : *found;
-    return slot = std::make_shared<const TMCPResourceDef>(std::move(ADefinition));
+    return slot = std::make_shared<const TResourceDef>(std::move(ADefinition));
 }
 
 bool TResourceRegistry::Remove(std::string_view AUri)
@@ -110,7 +110,7 @@ std::string TResourceRegistry::ResourceBaseProblem()
            "ref\\ from the repository).";
 }
 
-TMcpResourceResult TResourceRegistry::LoadContent(const TMCPResourceDef& ADefinition, const std::string& ABasePath)
+TMcpResourceResult TResourceRegistry::LoadContent(const TResourceDef& ADefinition, const std::string& ABasePath)
 {
     const auto& relative = ADefinition.FilePath;
     if (relative.empty())
@@ -129,7 +129,7 @@ TMcpResourceResult TResourceRegistry::LoadContent(const TMCPResourceDef& ADefini
     }
 }
 
-std::string TResourceRegistry::DeliveredBytes(const TMCPResourceDef& ADefinition)
+std::string TResourceRegistry::DeliveredBytes(const TResourceDef& ADefinition)
 {
     auto content = LoadContent(ADefinition, ResourceBasePath());
     if (content.ErrorCode != 0)

@@ -10,7 +10,7 @@
 
 namespace Kelm::Mcp {
 
-struct TMCPResourceDef
+struct TResourceDef
 {
     std::string Name;
     std::string URI;
@@ -30,7 +30,7 @@ struct TMCPResourceDef
     std::int64_t Size = 0;
 };
 
-using TResourceRef = std::shared_ptr<const TMCPResourceDef>;
+using TResourceRef = std::shared_ptr<const TResourceDef>;
 
 /// Whether content of that type travels as text rather than Base64.
 bool IsTextMimeType(std::string_view AMimeType);
@@ -39,9 +39,9 @@ class TResourceRegistry
 {
 public:
     /// A running server hears of a change through `TMCPServer::AddResourceLive` and `RemoveResourceLive`.
-    TResourceRef Add(TMCPResourceDef ADefinition);
+    TResourceRef Add(TResourceDef ADefinition);
     /// Takes the place of the resource with exactly that URI, or else is added.
-    TResourceRef Put(TMCPResourceDef ADefinition);
+    TResourceRef Put(TResourceDef ADefinition);
     /// Removes the latest resource with that URI, in any letter case; templates stay.
     bool Remove(std::string_view AUri);
     /// In the order of registration.
@@ -54,9 +54,9 @@ public:
     /// Why no skills or file resources can be served; empty when they can.
     static std::string ResourceBaseProblem();
 
-    static TMcpResourceResult LoadContent(const TMCPResourceDef& ADefinition, const std::string& ABasePath);
+    static TMcpResourceResult LoadContent(const TResourceDef& ADefinition, const std::string& ABasePath);
     /// The bytes that a client ends up with. Throws, with the message that it would get instead.
-    static std::string DeliveredBytes(const TMCPResourceDef& ADefinition);
+    static std::string DeliveredBytes(const TResourceDef& ADefinition);
 
 private:
     mutable std::mutex FLock;

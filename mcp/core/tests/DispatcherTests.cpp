@@ -18,12 +18,12 @@ using testing::StartsWith;
 class Dispatcher : public testing::Test
 {
 protected:
-    static TMCPToolDef JsonTool(const char* AName, TMcpToolFunc ABody)
+    static TToolDef JsonTool(const char* AName, TMcpToolFunc ABody)
     {
         return {.Name = AName, .ReturnType = mrtJson, .Func = std::move(ABody)};
     }
     /// The tool as the registry makes it, with its declared arguments.
-    static TMCPToolDef Declared(TMCPToolDef ATool, auto ABody)
+    static TToolDef Declared(TToolDef ATool, auto ABody)
     {
         TToolRegistry tools;
         tools.Add(std::move(ATool), std::move(ABody));
@@ -40,14 +40,19 @@ protected:
     std::optional<THandOverScope> HandOver{std::in_place};
 };
 
+struct TPathArgs
+{
+    TArg<std::string> Path{"path", ""};
+};
+
 TEST_F(Dispatcher, RefusesUnknownParametersBeforeAnythingRuns)
 {
-    TMCPToolDef tool{.Name = "t", .Func = []() -> TMcpToolResult { throw Exception("it ran"); }};
+    TToolDef tool{.Name = "t", .Func = []() -> TMcpToolResult { throw Exception("it ran"); }};
     EXPECT_THAT(Call(tool, R"({"a":1,"b":2})").Text,
                 AllOf(StartsWith("Error: t does not know the parameter(s) a, b."), EndsWith("parameters: (none).")));
 
-    tool.Params = {Optional("path", mptString, "")};
-    tool.ReturnType = mrtJson;
+    tool = Declared({.Name = "t", .ReturnType = mrtJson},
+                    [](const TPathArgs&) -> TMcpToolResult { throw Exception("it ran"); });
     const auto result = Call(tool, R"({"Path":1})");
     EXPECT_TRUE(result.IsError);
     EXPECT_THAT(result.Text, EndsWith(R"(path.","unknownParameters":["Path"],"validParameters":["path"]})"));
@@ -90,7 +95,7 @@ TEST_F(Dispatcher, OnlyToolsThatActAsAnAgentHoldTheAutomationCounter)
 {
     const auto probe = JsonTool("t", [] { return JsonResult(GetAutomation()->IsAutomationActive()); });
     EXPECT_EQ(Call(probe).Text, "true");
-    for (auto flag : {&TMCPToolDef::ReadOnly, &TMCPToolDef::ActsAsPerson}) {
+    for (auto flag : {&TToolDef::ReadOnly, &TToolDef::ActsAsPerson}) {
         auto tool = probe;
         tool.*flag = true;
         EXPECT_EQ(Call(tool).Text, "false");

@@ -10,9 +10,9 @@ namespace Kelm::Mcp {
 
 using TRunningCall = std::future<TMcpToolResult>;
 
-inline TRunningCall StartCall(TMCPToolDef ATool, std::string AArguments = "{}")
+inline TRunningCall StartCall(TToolDef ATool, std::string AArguments = "{}")
 {
-    return std::async(std::launch::async, MakeToolFunc(std::make_shared<TMCPToolDef>(std::move(ATool))),
+    return std::async(std::launch::async, MakeToolFunc(std::make_shared<TToolDef>(std::move(ATool))),
                       std::move(AArguments), "session", "client");
 }
 
@@ -29,7 +29,7 @@ inline TMcpToolResult Finish(TRunningCall ACall)
     return ACall.get();
 }
 
-inline TMcpToolResult Call(TMCPToolDef ATool, std::string AArguments = "{}")
+inline TMcpToolResult Call(TToolDef ATool, std::string AArguments = "{}")
 {
     return Finish(StartCall(std::move(ATool), std::move(AArguments)));
 }

@@ -205,7 +205,7 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
 
 void RegisterRunControlTools(TToolRegistry& ARegistry)
 {
-    const auto add = [&](TMCPToolDef ATool, TMcpToolFunc ABody) {
+    const auto add = [&](TToolDef ATool, TMcpToolFunc ABody) {
         ATool.ReturnType = mrtJson;
         ATool.RefuseIfDialogOpen = true;
         ARegistry.Add(std::move(ATool), std::move(ABody));

@@ -29,8 +29,8 @@ protected:
         AOptions.Name = "test";
         FServer.emplace(std::move(AOptions));
         FServer->Catalog().SetVersion("1.2");
-        FServer->Catalog().AddTool({.Name = "echo", .Method = [](const auto&, const std::string& AArguments) {
-                                        return TMcpToolAnswer{AArguments};
+        FServer->Catalog().AddTool({.Name = "echo", .Method = [](const auto&, const TJson& AArguments) {
+                                        return TMcpToolAnswer{AArguments.ToString()};
                                     }});
         FServer->Catalog().AddTool({.Name = "wait", .Method = [gate = FGate](const auto&, const auto&) {
                                         ++gate->Waiting;

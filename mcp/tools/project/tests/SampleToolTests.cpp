@@ -43,8 +43,8 @@ TEST(SampleTool, CountsTheUnitsOfTheNamedProject)
     TToolRegistry tools;
     RegisterUnitTools(tools);
     const auto& tool = *tools.Items()[0];
-    ASSERT_EQ(tool.Params.size(), 1);
-    EXPECT_TRUE(tool.Params[0].Required);
+    ASSERT_EQ(tool.Params().size(), 1);
+    EXPECT_TRUE(tool.Params()[0].Required);
 
     EXPECT_EQ(Call(tool, R"({"project": "Invoice"})").Text, R"({"units":2})");
     const auto refused = Call(tool, R"({"project": "Ledger"})");
