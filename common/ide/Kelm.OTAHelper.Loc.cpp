@@ -17,6 +17,11 @@ void SetGerman(bool AValue)
     German = AValue;
 }
 
+bool IsGerman()
+{
+    return German;
+}
+
 const TNumberFormat& Numbers()
 {
     return German ? GermanNumbers : EnglishNumbers;

@@ -7,6 +7,7 @@
 namespace Kelm::Loc {
 
 void SetGerman(bool AValue);
+bool IsGerman();
 /// German texts write "0,5" and "1.234".
 const TNumberFormat& Numbers();
 

@@ -170,17 +170,6 @@ TEST(TmsRunner, GivesTheExitCodeAndOutputOfAFailedProgram)
     EXPECT_THAT(result.Output, HasSubstr("usage: tms"));
 }
 
-int RunningCopies(const std::string& AProgram)
-{
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::error_code error;
-        const auto target = std::filesystem::read_symlink(entry.path() / "exe", error);
-        count += !error && target == AProgram && IsProcessAlive(std::stoi(entry.path().filename()));
-    }
-    return count;
-}
-
 TEST(TmsRunner, StopsAHangingProgramAndAllItStartedOnATimeOut)
 {
     TTmsStandInFolder folder;
@@ -196,7 +185,7 @@ TEST(TmsRunner, StopsAHangingProgramAndAllItStartedOnATimeOut)
     EXPECT_TRUE(result.TimedOut);
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Output, "started\n");
-    EXPECT_EQ(RunningCopies(folder.ProgramPath()), 0);
+    EXPECT_EQ(folder.RunningCopies(), 0);
 }
 
 TEST(TmsRunner, EndsWhenTheProgramEndsThoughADescendantHoldsThePipe)
@@ -208,7 +197,7 @@ TEST(TmsRunner, EndsWhenTheProgramEndsThoughADescendantHoldsThePipe)
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.Output, "done\n");
     EXPECT_LT(TickCount() - start, 10'000u);
-    EXPECT_EQ(RunningCopies(folder.ProgramPath()), 0);
+    EXPECT_EQ(folder.RunningCopies(), 0);
 }
 
 TEST(TmsRunner, TheClockDecidesTheTimeOut)

@@ -2,7 +2,10 @@
 
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
+
+#include <filesystem>
 
 namespace Kelm::SmartSetup::Testing {
 
@@ -97,6 +100,17 @@ std::vector<TRecordedRun> TTmsStandInFolder::Runs() const
         runs.push_back(std::move(recorded));
     }
     return runs;
+}
+
+int TTmsStandInFolder::RunningCopies() const
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path() / "exe", error);
+        count += !error && target == ProgramPath() && IsProcessAlive(std::stoi(entry.path().filename()));
+    }
+    return count;
 }
 
 std::vector<std::string> TTmsStandInFolder::RunLines() const

@@ -43,6 +43,8 @@ public:
     void AddFault(TJson AFault);
 
     std::vector<TRecordedRun> Runs() const;
+    /// The copies of this folder's stand-in that run now.
+    int RunningCopies() const;
     /// The argument vectors of the runs, each joined with blanks.
     std::vector<std::string> RunLines() const;
 

@@ -1,0 +1,152 @@
+// The built plug-in, loaded by the host into a running workbench, against the stand-in for tms.
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/Services.h"
+#include "platform/os/Process.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
+#include "smartsetup/tests/support/TmsStandInFolder.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace Kelm::SmartSetup {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Kelm::Testing;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Testing::TTmsStandInFolder;
+
+class SmartSetupPlugin : public TUiTest
+{
+protected:
+    SmartSetupPlugin()
+    {
+        UsePrivateUserFolders(Home);
+        NewSmartSetupSettings()->SetFolder(Tms.Path());
+        Tms.AddRemote("tms.biz.aurelius", TJson::Object({{"name", "TMS Aurelius"}, {"version", "5.2"}}));
+        Tms.AddRemote("tms.biz.sparkle", TJson::Object({{"name", "TMS Sparkle"}}));
+        Tms.AddRemote("solo", TJson::Object({{"server", "community"}}));
+        Tms.AddInstalled("tms.biz.aurelius", TJson::Object({{"version", "5.1"}, {"name", "TMS Aurelius"}}));
+    }
+
+    static TMenuItem& ProductsItem()
+    {
+        const auto& menus = IdeService<INTAServices>()->GetMainMenu()->Items();
+        return menus.Item(menus.Count() - 2).Item(0);
+    }
+
+    static TForm* FindForm(std::string_view AClassName)
+    {
+        for (auto* form : Screen::Forms())
+            if (form->ClassName() == AClassName)
+                return form;
+        return nullptr;
+    }
+
+    /// The products window shows the catalog.
+    static TListView& ShownProducts(TForm& AWindow, int ARows)
+    {
+        auto& list = Named<TListView>(AWindow, "lvProducts");
+        EXPECT_TRUE(PumpUntil([&] { return list.Count() == ARows; })) << list.Count();
+        return list;
+    }
+
+    static TListItem& Row(TListView& AList, std::string_view ACaption)
+    {
+        for (int i = 0; i < AList.Count(); ++i)
+            if (AList.Item(i).Caption() == ACaption)
+                return AList.Item(i);
+        throw Exception("No row " + std::string(ACaption));
+    }
+
+    /// Clicks the button and confirms the question that follows; returns what it said.
+    static std::string Confirm(TControl& AButton)
+    {
+        TModalAnswer answer("Yes");
+        ClickOn(AButton);
+        EXPECT_TRUE(PumpUntil([&] { return !answer.Texts.empty(); }));
+        return answer.Texts.empty() ? "" : answer.Texts.front();
+    }
+
+    bool Logs(const std::string& AText) const
+    {
+        return PumpUntil([&] {
+            const auto lines = Ide.MessageLines("Kelm");
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const auto& line) { return Kelm::Contains(line, AText); });
+        });
+    }
+
+    TScratchFolder Home;
+    TTmsStandInFolder Tms;
+    const THostInstallation Host{{"Kelm_SmartSetupPlugin"}};
+    TTestWorkbench Ide{{.Package = Host.Package()}};
+};
+
+TEST_F(SmartSetupPlugin, GroupsTheProductsAndInstallsWithTheCommandLinesItShowed)
+{
+    const TModalAnswer window([&](TForm& AWindow) {
+        auto& list = ShownProducts(AWindow, 3);
+        ASSERT_EQ(list.Groups().Count(), 2);
+        EXPECT_EQ(list.Groups()[0].Header(), "(no prefix)");
+        EXPECT_EQ(list.Groups()[1].Header(), "tms.biz");
+        EXPECT_EQ(Row(list, "aurelius").Cell(5), "update available");
+        EXPECT_THAT(Named<TLabel>(AWindow, "lblStatus").Caption(), HasSubstr("3 of 3 products shown - data as of "));
+        SaveScreenshot(AWindow, "smartsetup-products");
+
+        Row(list, "sparkle").SetChecked(true);
+        Row(list, "solo").SetChecked(true);
+        EXPECT_EQ(Named<TLabel>(AWindow, "lblSelected").Caption(), "2 selected");
+        const auto question = Confirm(Named<TToolButton>(AWindow, "tbaInstall"));
+        EXPECT_THAT(question, HasSubstr("\r\n\r\ntms install solo tms.biz.sparkle\r\n\r\nFolder: " + Tms.Path()));
+
+        TForm* progress = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (progress = FindForm("TfrmSmartSetupProgress")) != nullptr; }));
+        auto& step = Named<TLabel>(*progress, "lblStep");
+        ASSERT_TRUE(PumpUntil([&] { return StartsWithText(step.Caption(), "Finished."); })) << step.Caption();
+        EXPECT_THAT(Named<TMemo>(*progress, "memOutput").Lines().ToVector(),
+                    testing::IsSupersetOf({"> tms install solo tms.biz.sparkle", "Installed solo"}));
+        SaveScreenshot(*progress, "smartsetup-progress");
+        EXPECT_TRUE(PumpUntil([&] { return Row(list, "solo").Cell(3) == "1.0.0"; })) << "refreshed after the run";
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_THAT(Tms.RunLines(), Contains("install solo tms.biz.sparkle"));
+    EXPECT_TRUE(Logs("[Info] > tms install solo tms.biz.sparkle"));
+}
+
+TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProductsWindowStaysOpen)
+{
+    Tms.AddFault(TJson::Object({{"command", "update"}, {"hang", true}, {"ignoreTerm", true}}));
+    const TModalAnswer window([&](TForm& AWindow) {
+        auto& list = ShownProducts(AWindow, 3);
+        Row(list, "aurelius").SetChecked(true);
+        Confirm(Named<TToolButton>(AWindow, "tbaUpdate"));
+        TForm* progress = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (progress = FindForm("TfrmSmartSetupProgress")) != nullptr; }));
+        ASSERT_TRUE(PumpUntil([&] { return Tms.Runs().size() >= 3; }));
+        EXPECT_TRUE(Named<TButton>(*progress, "btnCancel").Enabled());
+        ClickOn(Named<TButton>(*progress, "btnCancel"));
+        auto& step = Named<TLabel>(*progress, "lblStep");
+        ASSERT_TRUE(PumpUntil([&] { return StartsWithText(step.Caption(), "Cancelled."); })) << step.Caption();
+        EXPECT_TRUE(AWindow.Showing());
+        EXPECT_TRUE(PumpUntil([&] { return Tms.RunningCopies() == 0; })) << "the follow-up refresh ends";
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_TRUE(Logs("[Warning] Cancelling the run at the user request."));
+    EXPECT_TRUE(Logs("[Warning] tms update tms.biz.aurelius was cancelled."));
+}
+
+} // namespace
+} // namespace Kelm::SmartSetup

@@ -1,0 +1,248 @@
+// The windows of the plug-in, linked into the test, with the host's log and the stand-in for tms.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "host/tests/support/TestHost.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/testing/UiTest.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
+#include "smartsetup/plugin/Kelm.SmartSetup.Options.Frame.h"
+#include "smartsetup/plugin/frame.SmartSetupWelcome.h"
+#include "smartsetup/tests/support/TmsStandInFolder.h"
+#include "smartsetup/window/Kelm.SmartSetup.Colors.h"
+#include "smartsetup/window/Kelm.SmartSetup.Symbols.h"
+#include "smartsetup/window/Kelm.SmartSetup.UIHost.h"
+#include "smartsetup/window/Kelm.SmartSetup.UIRequest.h"
+#include "smartsetup/window/form.SmartSetupProducts.h"
+#include "smartsetup/window/form.SmartSetupProgress.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::SmartSetup {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Kelm::Testing;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Testing::TTmsStandInFolder;
+
+constexpr char Installed[] = R"({"a.b.x": {"version": "1.0"}, "solo": {"version": "2.0"}})";
+constexpr char Remote[] = R"({"a.b.x": {"version": "1.1", "server": "tms"}, "a.b.y": {"version": "1.0"},
+                              "solo": {"version": "2.0", "server": "TMS"}})";
+
+class SmartSetupWindows : public TUiTest
+{
+protected:
+    SmartSetupWindows() { SetLogSource("SmartSetup"); }
+    ~SmartSetupWindows() override
+    {
+        CloseSmartSetupProgress();
+        Loader->CloseWindow();
+        Loc::SetGerman(false);
+    }
+
+    TForm& OpenWindow()
+    {
+        EXPECT_TRUE(Loader->Open("en"));
+        Loader->ShowCatalog(Installed, Remote, "today");
+        return *ProductsWindow();
+    }
+
+    TTestHost Host;
+    const TRef<ISmartSetupUILoader> Loader = NewSmartSetupUILoader();
+};
+
+TEST_F(SmartSetupWindows, GroupTheRowsByThePrefixOfTheirIds)
+{
+    auto& window = OpenWindow();
+    EXPECT_TRUE(Loader->Open("en")) << "a second Open keeps the one window";
+    auto& list = Named<TListView>(window, "lvProducts");
+    ASSERT_EQ(list.Count(), 3);
+    ASSERT_EQ(list.Groups().Count(), 2);
+    EXPECT_EQ(list.Groups()[0].Header(), "a.b");
+    EXPECT_EQ(list.Groups()[1].Header(), "(no prefix)");
+    EXPECT_EQ(list.Item(0).Caption(), "x");
+    auto& nav = Named<TListView>(window, "lvNav");
+    std::vector<std::string> rows;
+    for (int i = 0; i < nav.Count(); ++i)
+        rows.push_back(nav.Item(i).Caption() + "|" + nav.Item(i).Cell(1));
+    EXPECT_THAT(rows, ElementsAre("All|3", "Installed|2", "Updates|1", "Servers|", "    tms|2", "    TMS|2"));
+}
+
+TEST_F(SmartSetupWindows, CountSelectedProductsThatTheFilterHides)
+{
+    auto& window = OpenWindow();
+    auto& list = Named<TListView>(window, "lvProducts");
+    for (int i = 0; i < list.Count(); ++i)
+        list.Item(i).SetChecked(true);
+    auto& nav = Named<TListView>(window, "lvNav");
+    nav.SetSelected(&nav.Item(2));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(Named<TLabel>(window, "lblStatus").Caption(),
+              "1 of 3 products shown - 3 selected (2 of them hidden by the filter) - data as of today");
+    Loader->ShowCatalog("{}", R"({"a.b.x": {}})", "later");
+    EXPECT_THAT(Named<TLabel>(window, "lblStatus").Caption(),
+                HasSubstr("  (2 selected products are no longer in the catalog)"));
+}
+
+TEST_F(SmartSetupWindows, TakeOnlyTheLastActionOfAnInterval)
+{
+    std::vector<std::string> actions;
+    Loader->SetOnActionRequested(
+        [&](int ACode, const std::string& AText) { actions.push_back(std::to_string(ACode) + ":" + AText); });
+    auto& window = OpenWindow();
+    auto& list = Named<TListView>(window, "lvProducts");
+    list.Item(1).SetChecked(true);
+    Pump();
+    ClickOn(Named<TToolButton>(window, "tbUpdateAll"));
+    ClickOn(Named<TToolButton>(window, "tbaInstall"));
+    EXPECT_TRUE(PumpUntil([&] { return !actions.empty(); }));
+    Pump();
+    EXPECT_THAT(actions, ElementsAre("2:a.b.y"));
+}
+
+TEST_F(SmartSetupWindows, ReportAFailingControlWithTheStepTheWindowWasIn)
+{
+    auto& window = OpenWindow();
+    Named<TToolButton>(window, "tbSelectNone").OnClick = [] { throw EConvertError("no number"); };
+    ClickOn(Named<TToolButton>(window, "tbSelectNone"));
+    EXPECT_THAT(Named<TLabel>(window, "lblStatus").Caption(),
+                ::testing::StartsWith("EConvertError: no number  [last: "));
+    EXPECT_TRUE(PumpUntil([&] {
+        const auto& log = Host.Log();
+        return std::any_of(log.begin(), log.end(), [](const std::string& ALine) {
+            return ALine.starts_with("[SmartSetup] [Error] The product window reported a problem: EConvertError: no "
+                                     "number  [last: ");
+        });
+    }));
+}
+
+TEST_F(SmartSetupWindows, TurnAFailingRequestHandlerIntoAFailedAnswer)
+{
+    Loader->SetRequestHandler([](const std::string&) -> std::string { throw EConvertError("bad"); });
+    std::string message;
+    EXPECT_FALSE(RequestServerRemove("x", message));
+    EXPECT_EQ(message, "EConvertError");
+    EXPECT_THAT(Host.Log(), Contains("[SmartSetup] [Error] A request from the product window failed: bad"));
+    Loader->SetRequestHandler(nullptr);
+    EXPECT_FALSE(HasUIRequestHandler());
+}
+
+TForm& ProgressForm()
+{
+    for (auto* form : Screen::Forms())
+        if (form->ClassName() == "TfrmSmartSetupProgress")
+            return *form;
+    throw Exception("no progress window");
+}
+
+TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
+{
+    ShowSmartSetupProgress("tms update", 0, true);
+    auto& form = ProgressForm();
+    auto& output = Named<TMemo>(form, "memOutput");
+    for (int i = 0; i < 2001; ++i)
+        AppendSmartSetupProgressLine("line " + std::to_string(i));
+    EXPECT_EQ(output.Lines().Count(), 1502);
+    EXPECT_THAT(output.Lines()[0], HasSubstr("Earlier lines are no longer shown here"));
+    EXPECT_EQ(output.Lines()[1], "line 500");
+    for (int i = 0; i < 500; ++i)
+        AppendSmartSetupProgressLine("more");
+    EXPECT_THAT(output.Lines()[0], HasSubstr("Earlier lines")) << "the note stays on top";
+    EXPECT_THAT(output.Lines()[1], "line 1000");
+
+    ClickOn(Named<TButton>(form, "btnCancel"));
+    EXPECT_TRUE(SmartSetupProgressCancelRequested());
+    EXPECT_FALSE(SmartSetupProgressCancelRequested());
+    SetSmartSetupProgressStep("tms update next", true);
+    EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(), "Cancelling - waiting for the current step to stop...");
+    form.Close();
+    EXPECT_TRUE(form.Visible()) << "no closing while the run goes on";
+    FinishSmartSetupProgress(TSmartSetupRunOutcome::roSucceeded);
+    EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(),
+              "Finished.   The IDE should be restarted so it picks up the changed packages - until then it keeps "
+              "working with the ones loaded at startup.");
+    EXPECT_THAT(output.Lines().ToVector().back(), HasSubstr("should be restarted"));
+
+    ShowSmartSetupProgress("tms doctor", 0, false);
+    EXPECT_EQ(output.Lines().Count(), 0) << "a new run starts with an empty output";
+    EXPECT_TRUE(Named<TButton>(form, "btnCancel").Enabled());
+}
+
+TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
+{
+    TSmartSetupSummary summary{.HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "noon"};
+    RegisterSmartSetupWelcome([&] { return summary; }, [](TComponent*) {}, nullptr);
+    TfrmSmartSetupWelcome tile(nullptr);
+    EXPECT_EQ(tile.lblHeadline.Caption(), "3 updates available");
+    EXPECT_EQ(tile.lblCounts.Caption(), "76 products known, 48 installed");
+    EXPECT_EQ(tile.lblAsOf.Caption(), "As of noon.");
+    EXPECT_TRUE(tile.tmrPulse.Enabled());
+    EXPECT_TRUE(tile.btnOpen.Enabled());
+    EXPECT_FALSE(tile.btnRefresh.Enabled());
+
+    summary.Updatable = 0;
+    summary.Pinned = 2;
+    summary.ErrorText = "offline";
+    RefreshSmartSetupWelcomeTiles();
+    EXPECT_EQ(tile.lblHeadline.Caption(), "Everything is up to date");
+    EXPECT_EQ(tile.lblCounts.Caption(), "76 products known, 48 installed, 2 with a pinned version");
+    EXPECT_EQ(tile.lblAsOf.Caption(), "Last fetch failed - figures are from noon.");
+    EXPECT_FALSE(tile.tmrPulse.Enabled());
+
+    summary = {.Fetching = true};
+    Loc::SetGerman(true);
+    RefreshSmartSetupWelcomeTiles();
+    EXPECT_EQ(tile.lblHeadline.Caption(), "Die Produktliste wird geholt...");
+    UnregisterSmartSetupWelcome();
+    RefreshSmartSetupWelcomeTiles();
+    EXPECT_EQ(tile.lblHeadline.Caption(), "Die Produktliste steht nicht zur Verfuegung.");
+    EXPECT_FALSE(tile.btnOpen.Enabled());
+}
+
+TEST_F(SmartSetupWindows, TheOptionsPageChecksTheFolderWithTms)
+{
+    TScratchFolder home;
+    UsePrivateUserFolders(home);
+    TTmsStandInFolder tms;
+    TfrmSmartSetupOptions page(nullptr);
+    page.LoadSettings();
+    page.edtFolder.SetText(" " + tms.Path() + " ");
+    ClickOn(page.btnProbe);
+    EXPECT_EQ(page.lblProbe.Caption(),
+              "Usable. tms stand-in 3.2.1 / Folder: " + tms.Path() + " / Products installed: 0");
+    std::string error;
+    EXPECT_TRUE(page.ValidateContents(error));
+    page.chkSbomAfterBuild.SetChecked(true);
+    page.SaveSettings();
+    EXPECT_EQ(NewSmartSetupSettings()->Folder(), tms.Path());
+    EXPECT_TRUE(NewSmartSetupSettings()->SbomAfterBuild());
+
+    page.edtFolder.SetText(tms.Path("none"));
+    EXPECT_FALSE(page.ValidateContents(error));
+    EXPECT_EQ(error, "This folder does not exist: " + tms.Path("none"));
+    ClickOn(page.btnProbe);
+    EXPECT_EQ(page.lblProbe.Caption(), "Not usable: Folder does not exist: " + tms.Path("none"));
+    ClickOn(page.btnDetect);
+    EXPECT_EQ(page.lblProbe.Caption(), "No TMS SmartSetup folder found in the IDE library path.");
+    EXPECT_EQ(page.edtFolder.Text(), tms.Path("none"));
+}
+
+TEST(SmartSetupLook, NamesSymbolsAndBlendsColours)
+{
+    EXPECT_EQ(SymbolResourceName("state-notinstalled"), "SYM_STATE_NOTINSTALLED");
+    EXPECT_EQ(SymbolIndex("restart-needed"), 16);
+    EXPECT_EQ(SymbolIndex("missing"), -1);
+    EXPECT_EQ(SmartSetup::BlendColors(clBlack, clWhite, 0.5), Rgb(128, 128, 128));
+    EXPECT_EQ(ContrastTextColor(Rgb(140, 140, 140)), clBlack);
+    EXPECT_EQ(ContrastTextColor(Rgb(139, 139, 139)), clWhite);
+    EXPECT_EQ(AccentColor(clWindowText), FallbackAccent) << "without the IDE's services";
+}
+
+} // namespace
+} // namespace Kelm::SmartSetup

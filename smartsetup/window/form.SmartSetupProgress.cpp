@@ -1,0 +1,187 @@
+#include "smartsetup/window/form.SmartSetupProgress.h"
+
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+
+#include <memory>
+
+namespace Kelm::SmartSetup {
+namespace {
+
+constexpr int MaxShownLines = 2000;
+constexpr int LinesTrimmedAtOnce = 500;
+
+std::string RestartText()
+{
+    return Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed packages - until "
+                                          "then it keeps working with the ones loaded at startup.");
+}
+
+class TfrmSmartSetupProgress : public TBaseForm
+{
+public:
+    explicit TfrmSmartSetupProgress(TForm* AAbove)
+    {
+        SetCaption("TMS SmartSetup - running");
+        Position = poScreenCenter;
+        SetClientSize(624, 441);
+        if (AAbove)
+            SetPopupParent(AAbove);
+        lblStep.SetMinSize(0, 33);
+        lblStep.SetLayout(tlCenter);
+        lblStep.SetWordWrap(true);
+        memOutput.SetReadOnly(true);
+        memOutput.SetWordWrap(false);
+        memOutput.SetFontName("Consolas");
+        btnClose.SetEnabled(false);
+        btnCancel.OnClick = [this] { CancelClicked(); };
+        btnClose.OnClick = [this] { Close(); };
+        OnCloseQuery = [this](bool& ACanClose) { ACanClose = !FRunning; };
+        SetLayout(Column({lblStep, Grow(memOutput), Row({Stretch(), btnCancel, btnClose})}));
+        LocalizeComponents(*this);
+    }
+
+    void SetStep(const std::string& AStep, bool AChangesPackages)
+    {
+        if (AStep.empty())
+            return;
+        FChangesPackages = AChangesPackages;
+        if (FRunning && AStep == FStep)
+            return;
+        if (!FRunning) {
+            FRunning = true;
+            memOutput.Lines().Clear();
+            FTrimmed = FCancelling = FCancelRequested = false;
+            btnCancel.SetEnabled(true);
+            btnClose.SetEnabled(false);
+        }
+        FStep = AStep;
+        if (!FCancelling)
+            lblStep.SetCaption(AStep);
+    }
+
+    void BringForward()
+    {
+        if (!Visible())
+            Show();
+        BringToFront();
+    }
+
+    void AppendLine(const std::string& ALine)
+    {
+        auto& lines = memOutput.Lines();
+        if (lines.Count() >= MaxShownLines) {
+            auto kept = lines.ToVector();
+            if (!std::exchange(FTrimmed, true))
+                kept.insert(kept.begin(),
+                            Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the complete "
+                                                          "output is in the Kelm tab of the message window.)"));
+            kept.erase(kept.begin() + 1, kept.begin() + 1 + LinesTrimmedAtOnce);
+            kept.push_back(ALine);
+            lines.Assign(std::move(kept));
+        } else {
+            lines.Add(ALine);
+        }
+        const auto length = static_cast<int>(memOutput.Text().size());
+        memOutput.Select(length, 0);
+    }
+
+    void Finish(TSmartSetupRunOutcome AOutcome)
+    {
+        if (!FRunning)
+            return;
+        FRunning = false;
+        FStep.clear();
+        btnCancel.SetEnabled(false);
+        btnClose.SetEnabled(true);
+        BringForward();
+        const auto outcome = AOutcome == TSmartSetupRunOutcome::roSucceeded ? Loc::Text("Progress.Done", "Finished.")
+                             : AOutcome == TSmartSetupRunOutcome::roFailed
+                                 ? Loc::Text("Progress.Failed", "Failed - the output above has the details.")
+                                 : Loc::Text("Progress.Cancelled", "Cancelled.");
+        AppendLine("");
+        AppendLine(outcome);
+        if (FChangesPackages) {
+            lblStep.SetCaption(outcome + "   " + RestartText());
+            AppendLine(RestartText());
+        } else {
+            lblStep.SetCaption(outcome);
+        }
+    }
+
+    bool TakeCancelRequest() { return std::exchange(FCancelRequested, false); }
+
+    TLabel& lblStep = Make<TLabel>("lblStep", "Starting...");
+    TMemo& memOutput = Make<TMemo>("memOutput");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+    TButton& btnClose = Make<TButton>("btnClose", "Close");
+
+private:
+    void CancelClicked()
+    {
+        FCancelRequested = true;
+        FCancelling = true;
+        btnCancel.SetEnabled(false);
+        lblStep.SetCaption(Loc::Text("Progress.Cancelling", "Cancelling - waiting for the current step to stop..."));
+    }
+
+    bool FRunning = false;
+    bool FCancelRequested = false;
+    bool FChangesPackages = false;
+    std::string FStep;
+    bool FCancelling = false;
+    bool FTrimmed = false;
+};
+
+std::unique_ptr<TfrmSmartSetupProgress> Progress;
+TWindowHandle ProgressOwner = 0;
+
+} // namespace
+
+void ShowSmartSetupProgress(const std::string& AStep, TWindowHandle AOwnerWnd, bool AChangesPackages)
+{
+    if (AStep.empty())
+        return;
+    if (!Progress) {
+        ProgressOwner = AOwnerWnd;
+        Progress = std::make_unique<TfrmSmartSetupProgress>(dynamic_cast<TForm*>(FindControl(AOwnerWnd)));
+    }
+    Progress->SetStep(AStep, AChangesPackages);
+    Progress->BringForward();
+}
+
+void SetSmartSetupProgressStep(const std::string& AStep, bool AChangesPackages)
+{
+    if (Progress)
+        Progress->SetStep(AStep, AChangesPackages);
+}
+
+void FinishSmartSetupProgress(TSmartSetupRunOutcome AOutcome)
+{
+    if (Progress)
+        Progress->Finish(AOutcome);
+}
+
+void AppendSmartSetupProgressLine(const std::string& ALine)
+{
+    if (Progress)
+        Progress->AppendLine(ALine);
+}
+
+bool SmartSetupProgressCancelRequested()
+{
+    return Progress && Progress->TakeCancelRequest();
+}
+
+void CloseSmartSetupProgress()
+{
+    Progress.reset();
+    ProgressOwner = 0;
+}
+
+} // namespace Kelm::SmartSetup

@@ -1,0 +1,20 @@
+// The one window that shows a running action: its step, its output as it comes, Cancel, and at the end the outcome.
+// It is not modal, so it stays usable above the products window and outlives it. The plug-in drives it through the
+// routines below from its timer. Main thread only.
+#pragma once
+
+#include "platform/ui/core/WindowRegistry.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
+
+namespace Kelm::SmartSetup {
+
+/// An empty step does nothing. The first call makes the window, above AOwnerWnd.
+void ShowSmartSetupProgress(const std::string& AStep, TWindowHandle AOwnerWnd, bool AChangesPackages);
+void SetSmartSetupProgressStep(const std::string& AStep, bool AChangesPackages);
+void FinishSmartSetupProgress(TSmartSetupRunOutcome AOutcome);
+void AppendSmartSetupProgressLine(const std::string& ALine);
+/// Whether Cancel was pressed since the last call.
+bool SmartSetupProgressCancelRequested();
+void CloseSmartSetupProgress();
+
+} // namespace Kelm::SmartSetup

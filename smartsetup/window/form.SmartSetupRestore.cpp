@@ -1,0 +1,77 @@
+#include "smartsetup/window/form.SmartSetupRestore.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+
+namespace Kelm::SmartSetup {
+namespace {
+
+class TfrmSmartSetupRestore : public TBaseForm
+{
+public:
+    explicit TfrmSmartSetupRestore(TComponent* AOwner) : TBaseForm(AOwner)
+    {
+        SetName("frmSmartSetupRestore");
+        SetCaption("Restore a saved product state");
+        SetBorderStyle(bsDialog);
+        SetClientSize(520, 190);
+        Position = poOwnerFormCenter;
+        edtFile.SetTextHint("Path to a tms snapshot (*.yaml)");
+        chkRegister.SetChecked(true);
+        btnOk.MakeDefault(mrOk);
+        btnOk.SetEnabled(false);
+        btnCancel.MakeCancel();
+        edtFile.OnChange = [this] { btnOk.SetEnabled(!Trim(edtFile.Text()).empty()); };
+        btnBrowse.OnClick = [this] { Browse(); };
+        SetLayout(Column({lblFile, Row({Grow(edtFile), btnBrowse}), chkLatest, chkRegister, Stretch(),
+                          Row({Stretch(), btnOk, btnCancel})}));
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+    }
+
+    TLabel& lblFile = Make<TLabel>("lblFile", "Saved state file");
+    TEdit& edtFile = Make<TEdit>("edtFile");
+    TButton& btnBrowse = Make<TButton>("btnBrowse", "...");
+    TCheckBox& chkLatest = Make<TCheckBox>("chkLatest", "Restore at the latest versions instead of the saved ones");
+    TCheckBox& chkRegister = Make<TCheckBox>("chkRegister", "Register the packages in the IDE afterwards");
+    TButton& btnOk = Make<TButton>("btnOk", "OK");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+
+private:
+    void Browse()
+    {
+        const auto file = PromptOpenFile(
+            {.Title = Loc::Text("Restore.Title", "Restore a saved product state"),
+             .Filter = Loc::Text("Snapshot.Filter", "TMS SmartSetup snapshot (*.yaml)|*.yaml|All files (*.*)|*.*"),
+             .FileName = Trim(edtFile.Text())});
+        if (file)
+            edtFile.SetText(*file);
+    }
+};
+
+} // namespace
+
+bool ShowRestoreDialog(TComponent* AOwner, std::string& AFileName, bool& ALatest, bool& ARegister)
+{
+    AFileName.clear();
+    ALatest = false;
+    ARegister = true;
+    TfrmSmartSetupRestore dialog(AOwner);
+    if (auto* form = dynamic_cast<TForm*>(AOwner))
+        dialog.SetPopupParent(form);
+    if (dialog.ShowModal() != mrOk)
+        return false;
+    AFileName = Trim(dialog.edtFile.Text());
+    ALatest = dialog.chkLatest.Checked();
+    ARegister = dialog.chkRegister.Checked();
+    return !AFileName.empty();
+}
+
+} // namespace Kelm::SmartSetup

@@ -1,0 +1,15 @@
+// The dialog that asks for a saved product state and how to restore it. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace Kelm {
+class TComponent;
+}
+
+namespace Kelm::SmartSetup {
+
+/// True with the trimmed file name when the user confirmed one.
+bool ShowRestoreDialog(TComponent* AOwner, std::string& AFileName, bool& ALatest, bool& ARegister);
+
+} // namespace Kelm::SmartSetup
