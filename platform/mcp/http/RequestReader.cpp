@@ -25,7 +25,8 @@ using boost::beast::string_view;
 class TParser final : public http::basic_parser<true>
 {
 public:
-    TParser(TMcpHttpRequest& ARequest, const TMcpLimits& ALimits, TBodyShare& ABody) : FRequest(ARequest), FBody(ABody)
+    TParser(TMcpHttpRequest& ARequest, const TMcpLimits& ALimits, TBodyShare& ABody)
+        : FRequest(ARequest), FBody(ABody), FHeaderBytesLeft(ALimits.HeaderBytes)
     {
         header_limit(static_cast<std::uint32_t>(ALimits.HeaderBytes));
         body_limit(ALimits.BodyBytes);
@@ -57,8 +58,15 @@ private:
         FRequest.Target = ATarget;
     }
 
-    void on_field_impl(http::field, string_view AName, string_view AValue, error_code&) override
+    // Beast misses a header of many short fields, so each is counted here, trailers too, as the line it came in.
+    void on_field_impl(http::field, string_view AName, string_view AValue, error_code& AError) override
     {
+        const auto size = AName.size() + AValue.size() + std::size(": \r\n") - 1;
+        if (size > FHeaderBytesLeft) {
+            AError = http::error::header_limit;
+            return;
+        }
+        FHeaderBytesLeft -= size;
         if (!is_header_done()) // The trailers of a chunked body must not pass for headers.
             FRequest.Headers.emplace_back(AName, AValue);
     }
@@ -99,6 +107,7 @@ private:
 
     TMcpHttpRequest& FRequest;
     TBodyShare& FBody;
+    std::size_t FHeaderBytesLeft;
 };
 
 bool AwaitsContinue(const TMcpHttpRequest& ARequest)

@@ -50,6 +50,7 @@ TEST_F(McpConnections, RefusesBadHttpAndGoesOn)
         {PostHead + "X: " + std::string(200'000, 'x') + "\r\n\r\n", 431},
         {chunked + "1;" + std::string(200'000, 'x'), 431},
         {FormatRequest("POST", "/mcp", THeaderList(10'000, {"X-Small", "value"}), Ping), 431},
+        {FormatRequest("POST", "/mcp", THeaderList(12'000, {"a", "b"}), Ping), 431},
         {PostHead + "Content-Length: 134217729\r\n\r\n", 413},
         {chunked + "8000001\r\n", 413},
         {FormatRequest("POST", "/mcpx", {}, Ping), 404},
