@@ -7,6 +7,8 @@
 #include "workbench/builder/ProgressForm.h"
 #include "workbench/builder/ProjectOptionsDialog.h"
 #include "workbench/core/Texts.h"
+#include "workbench/messages/MessageList.h"
+#include "workbench/modules/SourceEditor.h"
 #include "workbench/projects/ProjectManager.h"
 #include "workbench/shell/WorkbenchForm.h"
 
@@ -119,10 +121,37 @@ bool TBuildCommands::AskToTrust(const std::string& AProjectFile, const TStringAr
 
 void TBuildCommands::Watch(TBuildProgress& AProgress, bool AWait)
 {
+    RemoveErrorMark();
     TProgressForm(AProgress, AWait).ShowModal();
-    if (AProgress.Succeeded.has_value())
-        FWorkbench.Window().SetStatus(sfActivity,
-                                      *AProgress.Succeeded ? Tr("Success", "Erfolg") : Tr("Failed", "Misslungen"));
+    if (!AProgress.Succeeded.has_value())
+        return;
+    FWorkbench.Window().SetStatus(sfActivity,
+                                  *AProgress.Succeeded ? Tr("Success", "Erfolg") : Tr("Failed", "Misslungen"));
+    if (!*AProgress.Succeeded)
+        ShowFirstError();
+}
+
+void TBuildCommands::ShowFirstError()
+{
+    const auto& lines = FWorkbench.Messages().BuildGroup().Lines();
+    const auto first = std::ranges::find_if(lines, [](const TMessageLine& ALine) {
+        return (ALine.Kind == otamkError || ALine.Kind == otamkFatal) && !ALine.FileName.empty() && ALine.Line > 0;
+    });
+    if (first == lines.end())
+        return;
+    // By value: opening the file may add messages, which moves the lines.
+    const TMessageLine error = *first;
+    if (auto* editor = FWorkbench.Modules().ShowSource(error.FileName, error.Line, error.Column)) {
+        editor->Marks().Add(lfError, error.Line);
+        FMarkedFile = error.FileName;
+    }
+}
+
+void TBuildCommands::RemoveErrorMark()
+{
+    if (auto* editor = FWorkbench.Modules().FindEditor(FMarkedFile))
+        editor->Marks().RemoveAll(lfError);
+    FMarkedFile.clear();
 }
 
 } // namespace Kelm::Workbench

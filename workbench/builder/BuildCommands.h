@@ -24,10 +24,15 @@ private:
 
     bool AskToTrust(const std::string& AProjectFile, const TStringArray& ACommands) override;
     void Watch(TBuildProgress& AProgress, bool AWait) override;
+    /// After a failure, as IDEs do: the editor at the first error that has a place, with the line marked.
+    void ShowFirstError();
+    void RemoveErrorMark();
 
     TWorkbench& FWorkbench;
     TIdeInstallation FInstallation;
     std::optional<TSelectionBar> FSelectionBar;
+    /// The file whose line the last failure marked.
+    std::string FMarkedFile;
 };
 
 } // namespace Kelm::Workbench

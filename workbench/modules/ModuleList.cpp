@@ -1,9 +1,11 @@
 #include "workbench/modules/ModuleList.h"
 
 #include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "workbench/core/Guarded.h"
 #include "workbench/core/Texts.h"
 
 #include <algorithm>
@@ -58,6 +60,16 @@ TRef<TIdeModule> TModuleList::OpenText(const std::string& APath)
     auto module = MakeRef<TIdeModule>(*this, path);
     Add(module);
     return module;
+}
+
+TSourceEditor* TModuleList::ShowSource(const std::string& APath, int ALine, int ACol)
+{
+    if (!FindEditor(APath) && FileExists(APath))
+        CallGuarded([&] { OpenText(APath); });
+    auto* editor = FindEditor(APath);
+    if (editor)
+        editor->ShowAt(ALine, ACol);
+    return editor;
 }
 
 void TModuleList::AnnounceOpening(const std::string& APath)

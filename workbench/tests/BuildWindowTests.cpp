@@ -84,6 +84,13 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
         button.Click();
     });
     ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+    auto* editor = Ide.Modules().CurrentEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->File().Path(), report);
+    EXPECT_TRUE(editor->Marks().FlagsAt(46)[lfError]);
+    EXPECT_EQ(IdeService<IOTAEditorServices>()->GetTopView()->GetCursorPos().Line, 46);
+    Ide.Screenshot("build-error-mark");
+    IdeService<IOTAEditorServices>()->GetTopView()->SetCursorPos({.Col = 1, .Line = 1});
 
     auto& tree = Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView0");
     auto* line = tree.GetFirst();
@@ -98,6 +105,11 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
     EXPECT_EQ(Ide.Modules().CurrentEditor()->File().Path(), report);
     EXPECT_EQ(view->GetCursorPos().Line, 46);
     Ide.Screenshot("build-message");
+
+    WriteBytes(report, ReplaceAll(ReadBytes(report), "Lost;", "PrintTax(AInvoice);"));
+    editor->Reload();
+    ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+    EXPECT_FALSE(editor->Marks().FlagsAt(46)[lfError]);
 }
 
 TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)

@@ -99,13 +99,7 @@ void TDebugWindows::ShowExecutionPoint(const TDebugThread* AThread)
 
 TSourceEditor* TDebugWindows::OpenSource(const TOTACallFrame& AFrame)
 {
-    auto& modules = FWorkbench.Modules();
-    if (!modules.FindEditor(AFrame.FileName) && FileExists(AFrame.FileName))
-        CallGuarded([&] { modules.OpenText(AFrame.FileName); });
-    auto* editor = modules.FindEditor(AFrame.FileName);
-    if (editor)
-        editor->ShowAt(AFrame.LineNumber);
-    return editor;
+    return FWorkbench.Modules().ShowSource(AFrame.FileName, AFrame.LineNumber);
 }
 
 void TDebugWindows::AddOutput(const TStringArray& ALines)
