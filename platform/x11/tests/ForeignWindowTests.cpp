@@ -1,5 +1,7 @@
 #include "platform/os/Environment.h"
 #include "platform/x11/ForeignWindows.h"
+#include "platform/x11/Input.h"
+#include "platform/x11/WindowImage.h"
 #include "platform/x11/WindowManager.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
@@ -69,6 +71,28 @@ TEST(ForeignWindowsWithoutDisplay, AnswerNothing)
     EXPECT_TRUE(ListProcessWindows(1).empty());
     EXPECT_FALSE(DescribeForeignWindow(1));
     EXPECT_FALSE(WindowManagerName());
+}
+
+TEST_F(ForeignWindows, ACoveredWindowIsActivatedAndReadWholeWithItsFrame)
+{
+    TTestWindow lower(4242, "Lower", 100, 100);
+    ASSERT_TRUE(SleepUntil([&] { return Framed(lower.Handle); }, 10s));
+    TTestWindow upper(4343, "Upper", 120, 120);
+    ASSERT_TRUE(SleepUntil([&] { return Framed(upper.Handle) && WindowsAbove(lower.Handle).size() == 1; }, 10s));
+
+    const auto window = DescribeForeignWindow(lower.Handle).value();
+    const auto image = ReadWindowImage(lower.Handle);
+    EXPECT_EQ(image.Left, window.Left - window.Frame.Left);
+    EXPECT_EQ(image.Top, window.Top - window.Frame.Top);
+    EXPECT_EQ(image.Width, window.Width + window.Frame.Left + window.Frame.Right);
+    EXPECT_EQ(image.Height, window.Height + window.Frame.Top + window.Frame.Bottom);
+    EXPECT_EQ(image.Pixels.size(), size_t(image.Width) * size_t(image.Height));
+
+    EXPECT_TRUE(ActivateForeignWindow(lower.Handle, 5s));
+    EXPECT_EQ(ActiveForeignWindow(), lower.Handle);
+    EXPECT_TRUE(WindowsAbove(lower.Handle).empty());
+    EXPECT_THROW(ReadWindowImage(0x1fffffff), EWindowImage);
+    EXPECT_THROW(PostClick(0x1fffffff, 1, 1, TPointerButton::Left, false), EForeignInput);
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// The accessibility bus of the desktop, spoken to directly: what toolkits tell assistive programs about the
+// controls of their windows, and the actions they offer. Any thread but a program's own main thread; each object is
+// one connection of its own for one call, used on one thread.
+//
+// A request is a message to the program, answered by its main thread, so a program that hangs answers nothing: every
+// request has a time-out. Only single properties are asked for, because some toolkits crash on a request for all
+// properties of an object, or for its description.
+#pragma once
+
+#include "platform/runtime/Exceptions.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelm {
+
+/// An object of a program on the bus.
+struct TAccessibleRef
+{
+    std::string Bus;
+    std::string Path;
+
+    bool operator==(const TAccessibleRef&) const = default;
+};
+
+struct TAccessibleRect
+{
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+/// The bus's numbers for roles and states that callers look at.
+namespace AccessibleRole {
+inline constexpr uint32_t CheckBox = 7, ComboBox = 11, Dialog = 16, Filler = 20, Frame = 23, Label = 29, List = 31,
+                          ListItem = 32, MenuItem = 35, PageTab = 37, PageTabList = 38, Panel = 39, PasswordText = 40,
+                          PushButton = 43, RadioButton = 44, StatusBar = 54, Text = 61, ToggleButton = 62, ToolBar = 63,
+                          Tree = 65, TreeTable = 66, Window = 69, Entry = 79, DocumentFrame = 82, Link = 88,
+                          TreeItem = 91, ListBox = 98, Static = 116;
+}
+namespace AccessibleState {
+inline constexpr int Checked = 4, Enabled = 8, Indeterminate = 32, Selected = 23, Sensitive = 24;
+}
+
+struct TAccessibleFacts
+{
+    std::optional<std::string> Name;
+    std::optional<uint32_t> Role;
+    /// On the screen.
+    std::optional<TAccessibleRect> Extents;
+    /// One bit for each state, numbered as AccessibleState.
+    std::optional<uint64_t> States;
+    std::vector<TAccessibleRef> Children;
+    /// A request ran out of time; the members it would have filled are empty.
+    bool TimedOut = false;
+
+    bool Has(int AState) const { return States && (*States >> AState & 1) != 0; }
+};
+
+/// A request that failed; the text says which and why.
+struct EAccessibility : Exception
+{
+    EAccessibility(const std::string& AMessage, bool ATimedOut) : Exception(AMessage), TimedOut(ATimedOut) {}
+    bool TimedOut;
+};
+
+class TAccessibilityBus
+{
+public:
+    /// Connects to the session bus and through it to the accessibility bus, each step within ASetupTimeout. Requests
+    /// to programs wait ARequestTimeout each, or the bus library's default. Throws EAccessibility without a bus, or
+    /// when one does not answer.
+    TAccessibilityBus(std::chrono::milliseconds ASetupTimeout,
+                      std::optional<std::chrono::milliseconds> ARequestTimeout = std::nullopt);
+    ~TAccessibilityBus();
+    TAccessibilityBus(const TAccessibilityBus&) = delete;
+    TAccessibilityBus& operator=(const TAccessibilityBus&) = delete;
+
+    /// The top-level object of the program's that bears the title; nothing when the program offers none.
+    std::optional<TAccessibleRef> FindWindow(uint32_t AProcessId, const std::string& ATitle);
+
+    /// Name, role, extents, states and children, asked at once. Never throws.
+    TAccessibleFacts Describe(const TAccessibleRef& AObject);
+
+    /// These throw EAccessibility.
+    std::string Name(const TAccessibleRef& AObject);
+    std::vector<TAccessibleRef> Children(const TAccessibleRef& AObject);
+    uint64_t States(const TAccessibleRef& AObject);
+    std::vector<std::string> Interfaces(const TAccessibleRef& AObject);
+    std::vector<std::string> ActionNames(const TAccessibleRef& AObject);
+    /// Whether the program says that it did it.
+    bool DoAction(const TAccessibleRef& AObject, int AIndex);
+    bool SetText(const TAccessibleRef& AObject, const std::string& AText);
+    TAccessibleRef Parent(const TAccessibleRef& AObject);
+    int IndexInParent(const TAccessibleRef& AObject);
+    bool SelectChild(const TAccessibleRef& AParent, int AIndex);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+} // namespace Kelm
