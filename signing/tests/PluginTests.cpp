@@ -9,9 +9,14 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "tests/support/SigningFixtures.h"
@@ -41,7 +46,8 @@ TMenuItem* FindItem(const TMenuItem& AParent, const std::string& ACaption)
 class InksealPlugin : public TUiTest
 {
 protected:
-    InksealPlugin()
+    explicit InksealPlugin(Workbench::TLanguage ALanguage = Workbench::TLanguage::lgEnglish)
+        : FIde{{.Package = FHost.Package(), .Language = ALanguage}}
     {
         UsePrivateUserFolders(FFolder);
         ForceDirectories(CertificateStoreFolder("Root"));
@@ -67,7 +73,13 @@ protected:
     TTimestampServer FTimestamps{FPki};
     const TExample FExample;
     const THostInstallation FHost{{"Kelm_InksealPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package()}};
+    TTestWorkbench FIde;
+};
+
+class InksealPluginInGerman : public InksealPlugin
+{
+protected:
+    InksealPluginInGerman() : InksealPlugin(Workbench::TLanguage::lgGerman) {}
 };
 
 TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
@@ -116,6 +128,67 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
     EXPECT_EQ(verified.ExitCode, 0) << verified.Output;
     EXPECT_THAT(verified.Output, HasSubstr("Timestamp Server Signature verification: ok"));
     EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
+}
+
+TEST_F(InksealPlugin, TheOptionsPageSavesTheSettingsWithTheSecretsProtected)
+{
+    std::remove(Inkseal::SettingsFileName().c_str());
+    const TModalAnswer answer([&](TForm& ADialog) {
+        auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
+        for (auto* node = tree.GetFirst(); node; node = node->GetNext())
+            if (node->Text() == "Inkseal")
+                tree.SetSelected(node);
+        Pump();
+        ClickOn(Named<TRadioButton>(ADialog, "rbProviderCertFile"));
+        Named<TEdit>(ADialog, "edtCertFile").SetText(FPki.SignerPfx());
+        Named<TEdit>(ADialog, "edtFilePassword").SetText("typed password");
+        Named<TEdit>(ADialog, "edtTimestamp").SetText(FTimestamps.Url());
+        EXPECT_FALSE(Named<TGroupBox>(ADialog, "gbToken").Visible());
+        EXPECT_TRUE(Named<TGroupBox>(ADialog, "gbCertFile").Visible());
+        SaveScreenshot(ADialog, "inkseal-options");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    FIde.Execute("ToolsOptionsCommand");
+    const auto settings = Inkseal::LoadInksealSettings();
+    EXPECT_EQ(settings.Provider, Inkseal::ispCertificateFile);
+    EXPECT_EQ(settings.TokenCertFile, FPki.SignerPfx());
+    EXPECT_EQ(settings.CertFilePassword, "typed password");
+    EXPECT_EQ(settings.TimestampUrl, FTimestamps.Url());
+    EXPECT_THAT(ReadBytes(Inkseal::SettingsFileName()), Not(HasSubstr("typed password")));
+}
+
+TEST_F(InksealPlugin, TheMenuDialogsShowTheProjectAndWhetherTheMachineCanSign)
+{
+    FIde.Open(FExample.Group());
+    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Code signing for this project...")->Enabled(); }));
+    const TModalAnswer project([](TForm& AForm) {
+        EXPECT_EQ(Named<TCheckListBox>(AForm, "clbConfigurations").Items().Count(), 2);
+        SaveScreenshot(AForm, "inkseal-project-options");
+    });
+    MenuItem("Code signing for this project...")->Click();
+    const TModalAnswer file([](TForm& AForm) {
+        auto& sign = Named<TButton>(AForm, "btnOK");
+        EXPECT_FALSE(sign.Enabled());
+        Named<TEdit>(AForm, "edtFile").SetText("  ");
+        EXPECT_FALSE(sign.Enabled());
+        Named<TEdit>(AForm, "edtFile").SetText("/tmp/x.exe");
+        EXPECT_TRUE(sign.Enabled());
+        EXPECT_EQ(Named<TLabel>(AForm, "lblStatus").Caption(), "Signing is configured on this machine.");
+        SaveScreenshot(AForm, "inkseal-sign-file");
+    });
+    MenuItem("Sign file...")->Click();
+}
+
+TEST_F(InksealPluginInGerman, SpeaksGerman)
+{
+    ASSERT_TRUE(MenuItem("Datei signieren..."));
+    const TModalAnswer file([](TForm& AForm) {
+        EXPECT_EQ(AForm.Caption(), "Datei signieren");
+        EXPECT_EQ(Named<TButton>(AForm, "btnOK").Caption(), "Signieren");
+        EXPECT_EQ(Named<TLabel>(AForm, "lblStatus").Caption(), "Das Signieren ist auf diesem Rechner eingerichtet.");
+        SaveScreenshot(AForm, "inkseal-sign-file-de");
+    });
+    MenuItem("Datei signieren...")->Click();
 }
 
 } // namespace
