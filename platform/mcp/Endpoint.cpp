@@ -99,6 +99,7 @@ TResponse TEndpoint::HandlePost(TMcpHttpRequest& ARequest)
     const auto& json = message.Json;
     try {
         auto context = ContextFor(ARequest, json);
+        const TSessions::TUse use(FSessions, context.SessionId);
         if (FCore->Options.OnMessage)
             FCore->Options.OnMessage(context, message);
         // A large body would be held twice, as text and as parsed, while the call runs.

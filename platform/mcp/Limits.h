@@ -20,7 +20,8 @@ struct TMcpLimits
     std::size_t Streams = 128;
     // A stream whose client falls this far behind is ended.
     std::size_t StreamBacklogBytes = 4 * 1024 * 1024;
-    // At the limit, the session that has been silent longest is ended, one without a stream first.
+    // At the limit, the session that has been silent longest is ended: one whose request runs last, then one with a
+    // stream.
     std::size_t Sessions = 1024;
 
     std::chrono::milliseconds IdleTime = std::chrono::minutes(10);      // between two requests of a connection

@@ -35,6 +35,21 @@ bool TSessions::TSession::Declines(std::string_view AMethod, const TJson& AParam
     return AMethod == "notifications/resources/updated" && Unsubscribed.contains(HashOf(AParams["uri"].AsString()));
 }
 
+TSessions::TUse::TUse(TSessions& ASessions, std::string AId) : FSessions(ASessions), FId(std::move(AId))
+{
+    const std::lock_guard lock(FSessions.FLock);
+    if (auto* session = FSessions.Find(FId))
+        ++session->Requests;
+}
+
+// A session that has ended meanwhile is gone, or begun anew by nobody: ids are not reused.
+TSessions::TUse::~TUse()
+{
+    const std::lock_guard lock(FSessions.FLock);
+    if (auto* session = FSessions.Find(FId))
+        --session->Requests;
+}
+
 std::string TSessions::Begin(std::string_view AProtocolVersion)
 {
     auto id = HexEncode(RandomBytes(SessionIdBytes));
@@ -111,8 +126,9 @@ TSessions::TSession* TSessions::Find(const std::string& AId)
 TSessions::TTable::iterator TSessions::LeastMissed()
 {
     return std::ranges::min_element(FSessions, {}, [](const auto& AEntry) {
-        const bool listens = !std::ranges::all_of(AEntry.second.Streams, IsOver);
-        return std::pair(listens, AEntry.second.LastUse);
+        const auto& session = AEntry.second;
+        const bool listens = !std::ranges::all_of(session.Streams, IsOver);
+        return std::tuple(session.Requests > 0, listens, session.LastUse);
     });
 }
 

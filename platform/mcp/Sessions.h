@@ -14,6 +14,21 @@ class TSessions
 public:
     explicit TSessions(std::size_t ALimit) : FLimit(ALimit) {}
 
+    /// While it lives, the session counts as in use, and is not ended to make room for new ones. An unknown or empty
+    /// id is no session, and nothing happens.
+    class TUse
+    {
+    public:
+        TUse(TSessions& ASessions, std::string AId);
+        ~TUse();
+        TUse(const TUse&) = delete;
+        TUse& operator=(const TUse&) = delete;
+
+    private:
+        TSessions& FSessions;
+        const std::string FId;
+    };
+
     /// Returns the new session's id.
     std::string Begin(std::string_view AProtocolVersion);
     void End(const std::string& AId);
@@ -35,6 +50,7 @@ private:
     {
         std::string ProtocolVersion;
         std::uint64_t LastUse = 0;
+        int Requests = 0; ///< running
         std::vector<TStreamRef> Streams{};
         std::size_t LogLevel = 0;
         std::set<std::size_t> Unsubscribed{}; // hashes, so that long URIs cost nothing

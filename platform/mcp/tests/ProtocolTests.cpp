@@ -188,5 +188,18 @@ TEST_F(McpProtocol, AtTheLimitTheSilentSessionWithoutAStreamEnds)
     EXPECT_EQ(active.Request("ping").Status, 200);
 }
 
+TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseCallRuns)
+{
+    Start({.Limits = {.Sessions = 2}});
+    auto busy = Client();
+    auto call = busy.StartTool("wait");
+    ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 1; }));
+    for (int i = 0; i < 5; ++i)
+        Client();
+    FGate->Open = true;
+    EXPECT_EQ(call.AwaitTool().Text, "true");
+    EXPECT_EQ(busy.Request("ping").Status, 200);
+}
+
 } // namespace
 } // namespace Kelm::Testing
