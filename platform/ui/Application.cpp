@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/StandardClasses.h"
 #include "platform/ui/core/WindowMirror.h"
+#include "platform/ui/qt/LostWindows.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/Style.h"
 
@@ -161,6 +162,7 @@ struct TApplication::TImpl
     QTimer Idle{nullptr};
     TComponentRef<TForm> MainForm;
     std::set<std::string> ErrorsShown;
+    std::optional<TLostWindows> LostWindows;
 };
 
 TApplication::TApplication(const TApplicationOptions& AOptions)
@@ -173,6 +175,8 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
     QApplication::setApplicationName(ToQt(AOptions.Title));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallStyle();
+    if (!FImpl->Headless)
+        FImpl->LostWindows.emplace();
     RegisterStandardClasses();
     WindowMirror::SetCommandHandler(RunWindowCommand);
     MainThread::SetExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
