@@ -18,20 +18,13 @@ using TMcpToolFunc = std::function<TMcpToolResult()>;
 /// A tool as the plug-in knows it. Written with designated initialisers, in this order.
 struct TToolDef
 {
-    std::string Name;
-    std::string Title;
-    std::string Description;
+    std::string Name, Title, Description;
     /// A JSON tool answers with an object, also when it fails or is refused.
     TMcpReturnType ReturnType = mrtString;
-
-    /// Also spares the call the automation hold.
-    bool ReadOnly = false;
-    bool Destructive = false;
-    bool Idempotent = false;
-    bool OpenWorld = false;
+    /// What a client may take for granted. A read-only call is also spared the automation hold.
+    bool ReadOnly = false, Destructive = false, Idempotent = false, OpenWorld = false;
     /// Other plug-ins shall treat what it does as done by a person.
     bool ActsAsPerson = false;
-
     bool RefuseIfDialogOpen = false;
     TModalHandler ModalHandler;
 
