@@ -19,6 +19,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
+/// U+FFFD, which stands for bytes that were not UTF-8.
+constexpr std::string_view ReplacementUtf8 = "\xEF\xBF\xBD";
+
 /// How long a run waits for output before it looks at the cancel flag and the clock again.
 constexpr milliseconds PollWait = 40ms;
 
@@ -34,6 +37,14 @@ void NotifyObserver(const std::string& ALogged)
     }
     if (observer)
         (*observer)(ALogged);
+}
+
+/// Well-formed output needs no decoding; a U+FFFD in it still counts as a flaw.
+std::string TakeValidOutput(std::string&& ABytes, bool& AFlawed)
+{
+    if (ABytes.find(ReplacementUtf8) != std::string::npos)
+        AFlawed = true;
+    return std::move(ABytes);
 }
 
 /// Why the arguments cannot reach tms unchanged, or nothing.
@@ -63,35 +74,51 @@ public:
         if (!FOnLine)
             return;
         // Only the new bytes are searched, so that one long line costs no more than many short ones.
-        const auto lineFeed = FBuffer.rfind('\n');
-        const bool found = lineFeed != std::string::npos && lineFeed >= FScanned;
+        const auto fresh = std::string_view(FBuffer).substr(FScanned).rfind('\n');
+        const auto lineFeed = fresh == std::string_view::npos ? fresh : FScanned + fresh;
         FScanned = FBuffer.size();
-        if (!found)
+        if (lineFeed == std::string::npos)
             return;
-        const auto text =
-            DecodeTmsOutput(std::string_view(FBuffer).substr(FConsumed, lineFeed + 1 - FConsumed), FFlawed);
+        const auto bytes = std::string_view(FBuffer).substr(FConsumed, lineFeed + 1 - FConsumed);
         FConsumed = lineFeed + 1;
-        for (const auto line : SplitLineFeeds(text))
-            FOnLine(TrimRight(line));
+        if (IsValidUtf8(bytes))
+            return HandOver(bytes);
+        HandOver(DecodeTmsOutput(bytes, FFlawed));
     }
 
-    /// At the end: a last line without line feed, also when it is empty after trimming.
-    void Finish()
+    /// At the end: a last line without line feed, also when it is empty after trimming. AAllValid: the whole output
+    /// is UTF-8, and so then is its last line.
+    void Finish(bool AAllValid)
     {
-        if (FOnLine && FConsumed < FBuffer.size())
-            FOnLine(TrimRight(DecodeTmsOutput(std::string_view(FBuffer).substr(FConsumed), FFlawed)));
+        if (!FOnLine || FConsumed >= FBuffer.size())
+            return;
+        const auto rest = std::string_view(FBuffer).substr(FConsumed);
+        if (!AAllValid)
+            FLine = TrimmedRight(DecodeTmsOutput(rest, FFlawed));
+        else if (FConsumed == 0 && TrimmedRight(rest).size() == rest.size())
+            return FOnLine(FBuffer); // output of one line, as large as it may be, is not copied
+        else
+            FLine.assign(TrimmedRight(rest));
+        FOnLine(FLine);
     }
 
 private:
-    static std::vector<std::string_view> SplitLineFeeds(std::string_view AText)
+    /// Each line ends in a line feed.
+    void HandOver(std::string_view AText)
     {
-        std::vector<std::string_view> lines;
         for (size_t start = 0; start < AText.size();) {
             const auto end = AText.find('\n', start);
-            lines.push_back(AText.substr(start, end - start));
+            FLine.assign(TrimmedRight(AText.substr(start, end - start)));
+            FOnLine(FLine);
             start = end + 1;
         }
-        return lines;
+    }
+
+    static std::string_view TrimmedRight(std::string_view ALine)
+    {
+        while (!ALine.empty() && static_cast<unsigned char>(ALine.back()) <= ' ')
+            ALine.remove_suffix(1);
+        return ALine;
     }
 
     const std::string& FBuffer;
@@ -99,6 +126,7 @@ private:
     bool& FFlawed;
     size_t FConsumed = 0;
     size_t FScanned = 0;
+    std::string FLine; ///< Reused, so that many short lines cost no allocation each.
 };
 
 class TTmsCli : public TInterfacedObject<ITmsCli>
@@ -195,8 +223,10 @@ private:
             }
         }
         AResult.ExitCode = exitCode.value_or(-1);
-        AResult.Output = DecodeTmsOutput(buffer, AResult.EncodingFlawed);
-        lines.Finish();
+        const bool valid = IsValidUtf8(buffer);
+        lines.Finish(valid);
+        AResult.Output = valid ? TakeValidOutput(std::move(buffer), AResult.EncodingFlawed)
+                               : DecodeTmsOutput(buffer, AResult.EncodingFlawed);
     }
 
     /// Ends tms and all it has started. Reported as Windows reports a process terminated with exit code 1.
@@ -229,8 +259,7 @@ std::string DecodeTmsOutput(std::string_view ABytes, bool& AFlawed)
     if (ABytes.empty())
         return {};
     auto text = Decode(ABytes, encUtf8);
-    // U+FFFD in UTF-8
-    if (text.find("\xEF\xBF\xBD") != std::string::npos)
+    if (text.find(ReplacementUtf8) != std::string::npos)
         AFlawed = true;
     return text;
 }

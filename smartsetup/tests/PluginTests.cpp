@@ -2,6 +2,8 @@
 #include "host/tests/support/HostInstallation.h"
 #include "platform/ide/Services.h"
 #include "platform/os/Process.h"
+#include "platform/os/Registry.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -26,6 +28,13 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Testing::TTmsStandInFolder;
 
+/// "TMS SmartSetup" in the Kelm menu, the one item there of the one plug-in.
+TMenuItem& ProductsItem()
+{
+    const auto& menus = IdeService<INTAServices>()->GetMainMenu()->Items();
+    return menus.Item(menus.Count() - 2).Item(0);
+}
+
 class SmartSetupPlugin : public TUiTest
 {
 protected:
@@ -37,12 +46,6 @@ protected:
         Tms.AddRemote("tms.biz.sparkle", TJson::Object({{"name", "TMS Sparkle"}}));
         Tms.AddRemote("solo", TJson::Object({{"server", "community"}}));
         Tms.AddInstalled("tms.biz.aurelius", TJson::Object({{"version", "5.1"}, {"name", "TMS Aurelius"}}));
-    }
-
-    static TMenuItem& ProductsItem()
-    {
-        const auto& menus = IdeService<INTAServices>()->GetMainMenu()->Items();
-        return menus.Item(menus.Count() - 2).Item(0);
     }
 
     static TForm* FindForm(std::string_view AClassName)
@@ -146,6 +149,100 @@ TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProdu
     ProductsItem().Click();
     EXPECT_TRUE(Logs("[Warning] Cancelling the run at the user request."));
     EXPECT_TRUE(Logs("[Warning] tms update tms.biz.aurelius was cancelled."));
+}
+
+TEST_F(SmartSetupPlugin, RunsNoTmsBeforeTheWindowOpensAndOneRefreshWhenItDoes)
+{
+    Pump();
+    EXPECT_TRUE(Tms.Runs().empty()) << "the refresh at start is off";
+    const TModalAnswer window([&](TForm& AWindow) {
+        ShownProducts(AWindow, 3);
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_EQ(Tms.RunLines(), (std::vector<std::string>{"list -json -detailed", "list-remote -json"}));
+}
+
+TEST_F(SmartSetupPlugin, TheCheckOfTheInstallationStartsWithoutAQuestion)
+{
+    const TModalAnswer window([&](TForm& AWindow) {
+        ShownProducts(AWindow, 3);
+        Named<TMenuItem>(AWindow, "miMngDoctor").Click();
+        EXPECT_TRUE(Logs("[Info] Checking only - nothing is changed. To apply the fixes, run \"tms doctor -fix\" in a "
+                         "console in " +
+                         Tms.Path()));
+        EXPECT_TRUE(PumpUntil([&] { return Kelm::Contains(Join(Tms.RunLines(), ","), "doctor"); }));
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+}
+
+/// A home whose settings name no folder, and an IDE library path that leads to the stand-in.
+class SmartSetupDetection : public TUiTest
+{
+protected:
+    SmartSetupDetection()
+    {
+        UsePrivateUserFolders(Home);
+        Tms.AddRemote("solo");
+        WriteRegistryString(TRegistryRoot::rrCurrentUser, "Software\\Embarcadero\\BDS\\37.0\\Library\\Win32",
+                            "Search Path", "$(BDSLIB)\\$(Platform);" + Tms.Path("Products/solo/Lib/Win32"));
+    }
+
+    TScratchFolder Home;
+    TTmsStandInFolder Tms;
+    const THostInstallation Host{{"Kelm_SmartSetupPlugin"}};
+};
+
+TEST_F(SmartSetupDetection, TheFirstRefreshStoresTheFolderOfTheLibraryPath)
+{
+    TTestWorkbench ide{{.Package = Host.Package()}};
+    for (int i = 0; i < 2; ++i) {
+        const TModalAnswer window([&](TForm& AWindow) {
+            Named<TToolButton>(AWindow, "tbRefresh").Click();
+            EXPECT_TRUE(PumpUntil([&] { return Named<TListView>(AWindow, "lvProducts").Count() == 1; }));
+            AWindow.Close();
+        });
+        ProductsItem().Click();
+    }
+    EXPECT_EQ(NewSmartSetupSettings()->Folder(), Tms.Path());
+    const auto lines = ide.MessageLines("Kelm");
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& ALine) { return Kelm::Contains(ALine, "taken from the IDE library path"); }),
+              1);
+}
+
+TEST_F(SmartSetupDetection, LeavesASettingsFileItCannotReadAsItIs)
+{
+    const std::string broken = "{\"folder\": \"mine\", \"sbomAfterBuild\": tru";
+    WriteBytes(SmartSetupSettingsPath(), broken);
+    TTestWorkbench ide{{.Package = Host.Package()}};
+    const TModalAnswer window([&](TForm& AWindow) {
+        EXPECT_TRUE(PumpUntil([&] { return Named<TListView>(AWindow, "lvProducts").Count() == 1; }))
+            << "the detected folder serves";
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_EQ(ReadBytes(SmartSetupSettingsPath()), broken);
+}
+
+TEST_F(SmartSetupDetection, ClosingTheWorkbenchDuringARunEndsTms)
+{
+    NewSmartSetupSettings()->SetFolder(Tms.Path());
+    Tms.AddFault(TJson::Object({{"command", "doctor"}, {"hang", true}, {"ignoreTerm", true}, {"grandchild", true}}));
+    {
+        TTestWorkbench ide{{.Package = Host.Package()}};
+        const TModalAnswer window([&](TForm& AWindow) {
+            ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(AWindow, "lvProducts").Count() == 1; }));
+            Named<TMenuItem>(AWindow, "miMngDoctor").Click();
+            ASSERT_TRUE(PumpUntil([&] { return Tms.RunningCopies() >= 1; }));
+            AWindow.Close();
+        });
+        ProductsItem().Click();
+        EXPECT_GE(Tms.RunningCopies(), 1) << "the run outlives the window";
+    }
+    EXPECT_TRUE(SleepUntil([&] { return Tms.RunningCopies() == 0; }, 10s));
 }
 
 } // namespace

@@ -4,20 +4,25 @@
 #include "host/tests/support/TestHost.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
 #include "smartsetup/plugin/Kelm.SmartSetup.Options.Frame.h"
+#include "smartsetup/plugin/Kelm.SmartSetup.Requests.h"
 #include "smartsetup/plugin/frame.SmartSetupWelcome.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
 #include "smartsetup/window/Kelm.SmartSetup.Colors.h"
 #include "smartsetup/window/Kelm.SmartSetup.Symbols.h"
 #include "smartsetup/window/Kelm.SmartSetup.UIHost.h"
 #include "smartsetup/window/Kelm.SmartSetup.UIRequest.h"
+#include "smartsetup/window/form.SmartSetupCredentials.h"
 #include "smartsetup/window/form.SmartSetupProducts.h"
 #include "smartsetup/window/form.SmartSetupProgress.h"
+#include "smartsetup/window/form.SmartSetupRestore.h"
+#include "smartsetup/window/form.SmartSetupServers.h"
 
 #include <gmock/gmock.h>
 
@@ -231,6 +236,128 @@ TEST_F(SmartSetupWindows, TheOptionsPageChecksTheFolderWithTms)
     ClickOn(page.btnDetect);
     EXPECT_EQ(page.lblProbe.Caption(), "No TMS SmartSetup folder found in the IDE library path.");
     EXPECT_EQ(page.edtFolder.Text(), tms.Path("none"));
+}
+
+class SmartSetupDialogs : public SmartSetupWindows
+{
+protected:
+    SmartSetupDialogs()
+    {
+        UsePrivateUserFolders(Home);
+        NewSmartSetupSettings()->SetFolder(Tms.Path());
+        Tms.AddServer("tms", "api", "https://api.example", true);
+        Tms.AddServer("mirror", "zipfile", "file:///srv/mirror", false);
+        Tms.SetCredentials("tms", "me@example.com", "secret");
+        Loader->SetRequestHandler([this](const std::string& ARequest) { return Requests.HandleRequest(ARequest); });
+    }
+
+    TScratchFolder Home;
+    TTmsStandInFolder Tms;
+    TProductRequests Requests{NewSmartSetupRefresher(), NewSmartSetupActions(), [this] { return Tms.Path(); }};
+};
+
+TEST_F(SmartSetupDialogs, ServersAreListedAddedAndSwitched)
+{
+    TForm owner;
+    const TModalAnswer answer([&](TForm& ADialog) {
+        auto& list = Named<TListView>(ADialog, "lvServers");
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list.Item(1).Cell(3), "no");
+        EXPECT_THAT(Named<TComboBox>(ADialog, "cmbType").Items().ToVector(), ElementsAre("api", "zipfile"));
+        ClickOn(Named<TButton>(ADialog, "btnAdd"));
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Please enter a name.");
+        Named<TEdit>(ADialog, "edtName").SetText("local");
+        Named<TComboBox>(ADialog, "cmbType").SetText("zipfile");
+        Named<TEdit>(ADialog, "edtUrl").SetText("file:///tmp/x");
+        ClickOn(Named<TButton>(ADialog, "btnAdd"));
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Server local was added.");
+        EXPECT_EQ(list.Count(), 3);
+        EXPECT_FALSE(Named<TButton>(ADialog, "btnToggle").Enabled());
+        list.SetSelected(&list.Item(1));
+        ClickOn(Named<TButton>(ADialog, "btnToggle"));
+        EXPECT_EQ(list.Item(1).Cell(3), "yes");
+        SaveScreenshot(ADialog, "smartsetup-servers");
+    });
+    ShowServersDialog(&owner);
+    EXPECT_THAT(Tms.RunLines(), Contains("server-add local zipfile file:///tmp/x true"));
+    EXPECT_THAT(Tms.RunLines(), Contains("server-enable mirror true"));
+}
+
+TEST_F(SmartSetupDialogs, CredentialsShowOnlyWhetherACodeIsStored)
+{
+    TForm owner;
+    const TModalAnswer answer([&](TForm& ADialog) {
+        EXPECT_EQ(Named<TComboBox>(ADialog, "cmbServer").Text(), "tms");
+        EXPECT_EQ(Named<TEdit>(ADialog, "edtEmail").Text(), "me@example.com");
+        EXPECT_EQ(Named<TEdit>(ADialog, "edtCode").Text(), "");
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblCodeState").Caption(),
+                  "A code is stored. Leave the field empty to keep it.");
+        Named<TEdit>(ADialog, "edtCode").SetText("n3w-code");
+        Named<TCheckBox>(ADialog, "chkCheck").SetChecked(false);
+        ClickOn(Named<TButton>(ADialog, "btnSave"));
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Saved for tms. Credentials saved for tms.");
+        EXPECT_EQ(Named<TEdit>(ADialog, "edtCode").Text(), "");
+        SaveScreenshot(ADialog, "smartsetup-credentials");
+    });
+    ShowCredentialsDialog(&owner, "");
+    EXPECT_EQ(Tms.State()["credentials"]["tms"]["code"].AsString(), "n3w-code");
+    EXPECT_THAT(Tms.RunLines(), Contains("credentials -server:tms -email:me@example.com -code:n3w-code"));
+}
+
+TEST_F(SmartSetupDialogs, RestoreHandsBackTheTrimmedFileAndItsOptions)
+{
+    Loc::SetGerman(true);
+    TForm owner;
+    const TModalAnswer answer([&](TForm& ADialog) {
+        auto& ok = Named<TButton>(ADialog, "btnOk");
+        EXPECT_FALSE(ok.Enabled());
+        Named<TEdit>(ADialog, "edtFile").SetText("  ");
+        EXPECT_FALSE(ok.Enabled());
+        Named<TEdit>(ADialog, "edtFile").SetText(" state.yaml ");
+        Named<TCheckBox>(ADialog, "chkLatest").SetChecked(true);
+        SaveScreenshot(ADialog, "smartsetup-restore-de");
+        ClickOn(ok);
+    });
+    std::string file;
+    bool latest = false;
+    bool registerPackages = false;
+    EXPECT_TRUE(ShowRestoreDialog(&owner, file, latest, registerPackages));
+    EXPECT_EQ(file, "state.yaml");
+    EXPECT_TRUE(latest);
+    EXPECT_TRUE(registerPackages);
+}
+
+TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
+{
+    ASSERT_TRUE(Loader->Open("de"));
+    Loader->ShowCatalog(Installed, Remote, "heute");
+    auto& window = *ProductsWindow();
+    EXPECT_EQ(window.Caption(), "Produkte von TMS SmartSetup");
+    EXPECT_EQ(Named<TListView>(window, "lvProducts").Columns()[0].Caption(), "Produkt");
+    window.SetClientSize(900, 400);
+    Loader->SetRestartPending(true);
+    ShowAndWait(window);
+    SaveScreenshot(window, "smartsetup-products-de");
+    window.Hide();
+}
+
+TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
+{
+    TSmartSetupSummary summary{
+        .HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "noon", .RestartPending = true};
+    RegisterSmartSetupWelcome([&] { return summary; }, [](TComponent*) {}, [](TComponent*) {});
+    TForm host;
+    auto& tile = host.Make<TfrmSmartSetupWelcome>();
+    host.SetLayout(tile);
+    ShowAndWait(host);
+    SaveScreenshot(host, "smartsetup-tile");
+    UnregisterSmartSetupWelcome();
+    TForm options;
+    auto& page = options.Make<TfrmSmartSetupOptions>();
+    options.SetLayout(page);
+    ShowAndWait(options);
+    page.lblProbe.SetCaption("Usable. tms stand-in 3.2.1 / Folder: /opt/tms");
+    SaveScreenshot(options, "smartsetup-options");
 }
 
 TEST(SmartSetupLook, NamesSymbolsAndBlendsColours)

@@ -160,7 +160,7 @@ private:
     int SbomImageIndex(const TProductInfo& AProduct) const;
     static int StateImageIndex(const TProductInfo& AProduct);
     static std::string StatusText(TProductStatus AStatus);
-    bool PassesFilter(const TProductInfo& AProduct) const;
+    bool PassesFilter(const TProductInfo& AProduct, std::string_view ASearch) const;
     int GroupIdFor(const std::string& APath, std::map<std::string, int>& AMap);
     void RebuildNav();
     void AddNavRow(const std::string& ACaption, std::optional<int> ACount, int AView, const std::string& AServer);
@@ -481,7 +481,7 @@ std::string TfrmSmartSetupProducts::StatusText(TProductStatus AStatus)
     return Loc::Text("Status.UnknownVersion", "not in repository");
 }
 
-bool TfrmSmartSetupProducts::PassesFilter(const TProductInfo& AProduct) const
+bool TfrmSmartSetupProducts::PassesFilter(const TProductInfo& AProduct, std::string_view ASearch) const
 {
     switch (FNavView) {
     case TNavView::nvInstalled:
@@ -503,8 +503,7 @@ bool TfrmSmartSetupProducts::PassesFilter(const TProductInfo& AProduct) const
     case TNavView::nvAll:
         break;
     }
-    const auto search = Trim(edtSearch.Text());
-    return search.empty() || ContainsText(AProduct.Id, search) || ContainsText(AProduct.Name, search);
+    return ASearch.empty() || ContainsText(AProduct.Id, ASearch) || ContainsText(AProduct.Name, ASearch);
 }
 
 int TfrmSmartSetupProducts::GroupIdFor(const std::string& APath, std::map<std::string, int>& AMap)
@@ -584,14 +583,14 @@ void TfrmSmartSetupProducts::UpdateSelectionPanel()
     bool installed = false;
     bool notInstalled = false;
     bool updatable = false;
-    if (FCatalog)
-        for (const auto& product : FCatalog->All())
-            if (product.Selected) {
-                ++count;
-                installed |= product.Installed;
-                notInstalled |= !product.Installed;
-                updatable |= product.Status() == TProductStatus::psUpdateAvailable;
-            }
+    TProductInfo product;
+    for (const auto& id : FCatalog ? FCatalog->SelectedIds() : std::vector<std::string>{})
+        if (FCatalog->TryGetProduct(id, product)) {
+            ++count;
+            installed |= product.Installed;
+            notInstalled |= !product.Installed;
+            updatable |= product.Status() == TProductStatus::psUpdateAvailable;
+        }
     pnlSelection.SetVisible(count > 0);
     if (count == 0)
         return;
@@ -636,9 +635,10 @@ void TfrmSmartSetupProducts::RebuildTree()
         SetMark("RebuildTree: list catalog");
         std::map<std::string, int> groups;
         const auto all = FCatalog->All();
+        const auto search = Trim(edtSearch.Text());
         int added = 0;
         for (const auto& product : all) {
-            if (!PassesFilter(product)) {
+            if (!PassesFilter(product, search)) {
                 FHiddenSelected += product.Selected;
                 continue;
             }
