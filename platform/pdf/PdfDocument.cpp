@@ -5,6 +5,8 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
+
 #include <array>
 #include <utility>
 
@@ -57,6 +59,7 @@ struct TPdfDocument::TState
 {
     std::array<TTypeface, 3> Typefaces{TTypeface(pfsRegular), TTypeface(pfsBold), TTypeface(pfsItalic)};
     std::string Bytes;
+    std::vector<std::string> Undrawn;
     THandle<cairo_surface_t, cairo_surface_destroy> Surface;
     THandle<cairo_t, cairo_destroy> Canvas;
 };
@@ -99,17 +102,26 @@ void TPdfDocument::DrawText(std::string_view AText, const TPdfFont& AFont, const
     SetColor(canvas, AFont.Color);
 
     std::string run;
+    bool missing = false;
     const auto showRun = [&] { cairo_show_text(canvas, std::exchange(run, {}).c_str()); };
     for (std::size_t offset = 0; offset < AText.size();) {
         const char32_t character = NextPrintable(AText, offset);
-        auto* face = FState->Typefaces[AFont.Style].GlyphOf(character).Face;
-        if (face != cairo_get_font_face(canvas)) {
+        const auto& glyph = FState->Typefaces[AFont.Style].GlyphOf(character);
+        missing |= glyph.Missing;
+        if (glyph.Face != cairo_get_font_face(canvas)) {
             showRun();
-            cairo_set_font_face(canvas, face);
+            cairo_set_font_face(canvas, glyph.Face);
         }
         AppendUtf8(run, character);
     }
     showRun();
+    if (auto& undrawn = FState->Undrawn; missing && std::ranges::find(undrawn, AText) == undrawn.end())
+        undrawn.emplace_back(AText);
+}
+
+const std::vector<std::string>& TPdfDocument::UndrawnTexts() const
+{
+    return FState->Undrawn;
 }
 
 void TPdfDocument::DrawLine(TPdfPoint AFrom, TPdfPoint ATo, double AWidth, TPdfColor AColor)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelm {
 
@@ -61,6 +62,9 @@ public:
     /// One line, centred in the box's height and not clipped. Control characters show as blanks.
     void DrawText(std::string_view AText, const TPdfFont& AFont, const TPdfBox& ABox,
                   TPdfAlignment AAlignment = palLeft);
+    /// The texts drawn so far that hold characters which no installed font has, each once: the reader sees empty
+    /// boxes in their place.
+    const std::vector<std::string>& UndrawnTexts() const;
     void DrawLine(TPdfPoint AFrom, TPdfPoint ATo, double AWidth, TPdfColor AColor);
 
     /// Ends the document and returns the bytes of its file. Throws EPdfError if anything has gone wrong so far.

@@ -34,17 +34,19 @@ const TGlyph& TTypeface::GlyphOf(char32_t ACharacter)
 {
     auto& glyph = FGlyphs[ACharacter];
     if (!glyph.Face) {
-        auto* font = MeasuringFont(FontWith(ACharacter));
+        const auto index = FontWith(ACharacter);
+        // The best font draws its box for a character that no font has.
+        auto* font = MeasuringFont(index.value_or(0));
         std::string text;
         AppendUtf8(text, ACharacter);
         cairo_text_extents_t extents{};
         cairo_scaled_font_text_extents(font, text.c_str(), &extents);
-        glyph = {cairo_scaled_font_get_font_face(font), extents.x_advance / MeasuringSize};
+        glyph = {cairo_scaled_font_get_font_face(font), extents.x_advance / MeasuringSize, !index};
     }
     return glyph;
 }
 
-int TTypeface::FontWith(char32_t ACharacter) const
+std::optional<int> TTypeface::FontWith(char32_t ACharacter) const
 {
     for (int index = 0; index < FFonts->nfont; ++index) {
         FcCharSet* characters = nullptr;
@@ -52,7 +54,7 @@ int TTypeface::FontWith(char32_t ACharacter) const
             FcCharSetHasChar(characters, ACharacter))
             return index;
     }
-    return 0; // which draws its box for missing characters
+    return std::nullopt;
 }
 
 cairo_scaled_font_t* TTypeface::MeasuringFont(int AIndex)

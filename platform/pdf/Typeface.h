@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace Kelm::Pdf {
@@ -26,6 +27,8 @@ struct TGlyph
 {
     cairo_font_face_t* Face = nullptr;
     double Advance = 0; ///< At size 1.
+    /// No installed font has the character, so the face's box for a missing one stands in for it.
+    bool Missing = false;
 };
 
 class TTypeface
@@ -36,7 +39,7 @@ public:
     const TGlyph& GlyphOf(char32_t ACharacter);
 
 private:
-    int FontWith(char32_t ACharacter) const;
+    std::optional<int> FontWith(char32_t ACharacter) const;
     cairo_scaled_font_t* MeasuringFont(int AIndex);
 
     THandle<FcFontSet, FcFontSetDestroy> FFonts;

@@ -3,6 +3,7 @@
 #include "platform/runtime/Unicode.h"
 #include "sbom/cli/SBOM.CLIUtils.h"
 #include "sbom/engine/contract/EngineContract.h"
+#include "sbom/engine/log/SbomLog.h"
 
 namespace Kelm::Sbom::Cli {
 namespace {
@@ -59,6 +60,16 @@ int RunSpdxExport(const std::string& AInput, const std::string& AOutput)
     return ecSuccess;
 }
 
+/// A warning of the report tells of a flaw in the file that was written, such as texts that no installed font can
+/// draw, which a build script should see apart from the progress.
+void ReportLog(std::int32_t ALevel, const char16_t* AMessage)
+{
+    if (ALevel == llWarning)
+        PrintToErrorStream(std::string(LogLevelPrefix(ALevel)) + ToUtf8(AMessage));
+    else
+        ConsoleLog(ALevel, AMessage);
+}
+
 int RunReportCommandLine(const TArguments& AArguments)
 {
     const auto input = AArguments.InputPath("sbom");
@@ -74,7 +85,7 @@ int RunReportCommandLine(const TArguments& AArguments)
     if (isSpdx && !profile.empty())
         throw EUsageError("-profile applies to -format=pdf only");
 
-    SBOM_SetLogCallback(ConsoleLog);
+    SBOM_SetLogCallback(isSpdx ? ConsoleLog : ReportLog);
     PrintLine("Engine: v" + EngineVersion());
     PrintLine("Input: " + input);
     PrintIfGiven("Profile: ", profile);

@@ -218,5 +218,14 @@ TEST_F(SbomTools, KelmreportWritesBothFormats)
     EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));
 }
 
+TEST_F(SbomTools, KelmreportNamesTheTextsThatNoFontCanDraw)
+{
+    FSbom.Find("metadata")->Find("component")->Set("name", "山田 \U0010FFFD");
+    FFolder.Write("Odd.cdx.json", FSbom.ToString());
+    Expect({{"kelmreport -sbom=Odd.cdx.json", 0, "Created ~/Odd.cdx.pdf",
+             "Warning: SBOMReport: no installed font has every character of 2 text(s), which show empty boxes in the "
+             "report: \"CycloneDX 1.7 SBOM - 山田 \U0010FFFD v4.2.0\", \"山田 \U0010FFFD\""}});
+}
+
 } // namespace
 } // namespace Kelm

@@ -37,5 +37,13 @@ TEST(PdfDocument, AReaderGetsItsTextBackFromEmbeddedFonts)
     EXPECT_THAT(fonts, testing::Not(HasSubstr(" no ")));
 }
 
+TEST(PdfDocument, NamesTheTextsThatNoInstalledFontCanDraw)
+{
+    TPdfDocument document(595, 842);
+    for (const auto* text : {"山田 太郎", "Privat \U0010FFFD", "plain", "Privat \U0010FFFD"})
+        document.DrawText(text, {}, {50, 50, 400, 12});
+    EXPECT_THAT(document.UndrawnTexts(), testing::ElementsAre("Privat \U0010FFFD"));
+}
+
 } // namespace
 } // namespace Kelm

@@ -98,6 +98,7 @@ public:
 
     /// The bytes of the PDF file.
     std::string Finish() { return FDocument.Finish(); }
+    const std::vector<std::string>& UndrawnTexts() const { return FDocument.UndrawnTexts(); }
 
 private:
     void DrawHeaderAndFooter();

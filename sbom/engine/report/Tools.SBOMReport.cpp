@@ -18,6 +18,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <ranges>
 
 namespace Kelm::Sbom {
 namespace {
@@ -116,11 +117,29 @@ public:
         DrawComponentTable(FPages, FComponents);
         DrawSummaries();
         DrawFindings();
+        ReportUndrawnTexts();
         return FPages.Finish();
     }
 
 private:
     const std::string& Product(std::string_view AMember) const { return JsonGetStr(FProduct, AMember); }
+
+    /// Without a font for them, a name in Chinese or Japanese shows as boxes, and the reader could not tell why.
+    void ReportUndrawnTexts() const
+    {
+        constexpr size_t MostNamed = 10;
+        const auto& texts = FPages.UndrawnTexts();
+        if (texts.empty())
+            return;
+        TStringArray named;
+        for (const auto& text : texts | std::views::take(MostNamed))
+            named.push_back("\"" + text + "\"");
+        const auto more = texts.size() > MostNamed ? fmt::format(" and {} more", texts.size() - MostNamed) : "";
+        LOG.Log(fmt::format("SBOMReport: no installed font has every character of {} text(s), which show empty boxes "
+                            "in the report: {}{}",
+                            texts.size(), Join(named, ", "), more),
+                llWarning);
+    }
 
     void DrawTitle()
     {
