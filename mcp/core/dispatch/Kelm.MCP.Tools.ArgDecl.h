@@ -8,8 +8,7 @@
 //         TArg<std::string> Mode{"mode", "What to show.", Optional, {"uses", "used-by"}};
 //     };
 //
-//     TMcpToolResult ShowUnit(const TUnitArgs& AArgs) { ... ArgString(AArgs.Unit) ... ArgInt(AArgs.Depth, 3, 1, 10) ...
-//     }
+//     TMcpToolResult ShowUnit(const TUnitArgs& AArgs)   // reads ArgString(AArgs.Unit), ArgInt(AArgs.Depth, 3, 1, 10)
 //
 //     ARegistry.Add({.Name = "unit_show", .Description = "..."}, ShowUnit);
 //
@@ -18,7 +17,12 @@
 // tool's, or one made outside the registry): a misspelt member does not compile, a foreign one fails every call.
 //
 // Arguments that several tools share are declared once, as a function that returns the member, for example
-// `TArg<std::string> Project = OpenProjectArg();`, or as a struct of members that the tool's struct holds.
+// `TArg<std::string> Project = OpenProjectArg();`, or as a struct of members that the tool's struct holds; a helper
+// that several tools call takes the member it reads. `Add` learns the struct from the body's parameter; a generic
+// lambda names it, `ARegistry.Add<TUnitArgs>(...)`.
+//
+// Declaring and reading are for any thread. The struct lives as long as the tool, so work handed to the main thread
+// may refer to it; the value it reads is that of the call the work belongs to.
 #pragma once
 
 #include "mcp/transport/Kelm.MCP.HostContract.h"
