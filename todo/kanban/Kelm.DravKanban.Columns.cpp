@@ -29,7 +29,8 @@ std::string EmptyValueTitle(TKanbanAxis AAxis)
 /// A title that the settings took from the defaults is shown in the user's language; one written by hand as it is.
 std::string ShownTitle(const TKanbanColumn& AColumn)
 {
-    const TKanbanColumn* standard = DefaultKanbanSettings().Views[kaStatus].Find(AColumn.Value);
+    const auto defaults = DefaultKanbanSettings();
+    const TKanbanColumn* standard = defaults.Views[kaStatus].Find(AColumn.Value);
     return standard && standard->Title == AColumn.Title ? Loc::Text("Kanban.Status." + AColumn.Value, AColumn.Title)
                                                         : AColumn.Title;
 }
