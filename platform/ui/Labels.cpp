@@ -95,6 +95,35 @@ void TLabel::Describe(TWindowInfo& AInfo) const
     AInfo.Role = wrLabel;
 }
 
+TLinkLabel::TLinkLabel(TComponent* AOwner) : TControl(AOwner, {new QLabel, nullptr, 0, true})
+{
+    auto& label = WidgetAs<QLabel>(*this);
+    label.setTextFormat(Qt::RichText);
+    label.setOpenExternalLinks(false);
+    label.setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QObject::connect(&label, &QLabel::linkActivated, &label, [this](const QString&) { ClickLink(); });
+}
+
+void TLinkLabel::SetLink(const std::string& ABefore, const std::string& ALinkText, const std::string& AUrl)
+{
+    FUrl = AUrl;
+    TControl::SetText(ABefore + ALinkText);
+    WidgetAs<QLabel>(*this).setText(ToQt(ABefore).toHtmlEscaped() + "<a href=\"" + ToQt(AUrl).toHtmlEscaped() + "\">" +
+                                    ToQt(ALinkText).toHtmlEscaped() + "</a>");
+}
+
+void TLinkLabel::ClickLink()
+{
+    if (OnLinkClick)
+        OnLinkClick(FUrl);
+}
+
+void TLinkLabel::Describe(TWindowInfo& AInfo) const
+{
+    TControl::Describe(AInfo);
+    AInfo.Role = wrLabel;
+}
+
 TBevel::TBevel(TComponent* AOwner) : TControl(AOwner, {new QWidget})
 {
     SetFixedSize(0, 1);

@@ -49,6 +49,29 @@ private:
     bool FShowAccelChar = true;
 };
 
+/// Plain text that ends in one link. A click on the link opens nothing by itself: it calls OnLinkClick with the
+/// address, so the owner decides what may be opened.
+class TLinkLabel : public TControl
+{
+public:
+    KELM_PUBLISHED
+    explicit TLinkLabel(TComponent* AOwner = nullptr);
+
+    /// The caption is ABefore followed by ALinkText, which is the link.
+    void SetLink(const std::string& ABefore, const std::string& ALinkText, const std::string& AUrl);
+    const std::string& Url() const { return FUrl; }
+    /// As a click on the link does.
+    void ClickLink();
+
+    std::function<void(const std::string& AUrl)> OnLinkClick;
+
+protected:
+    void Describe(TWindowInfo& AInfo) const override;
+
+private:
+    std::string FUrl;
+};
+
 /// A horizontal dividing line.
 class TBevel : public TControl
 {

@@ -30,10 +30,10 @@ void RegisterClasses()
 void RegisterStandardClasses()
 {
     RegisterClasses<TAction, TActionList, TBevel, TButton, TCheckBox, TCheckListBox, TComboBox, TDataModule, TEdit,
-                    TForm, TFrame, TGroupBox, TImage, TImageList, TLabel, TListBox, TListView, TMainMenu, TMemo,
-                    TMenuItem, TPageControl, TPaintBox, TPanel, TPopupMenu, TProgressBar, TRadioButton, TRadioGroup,
-                    TScrollBox, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet, TTabSheet, TTimer,
-                    TToolBar, TToolButton, TTreeView>();
+                    TForm, TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox, TListView, TMainMenu,
+                    TMemo, TMenuItem, TPageControl, TPaintBox, TPanel, TPopupMenu, TProgressBar, TRadioButton,
+                    TRadioGroup, TScrollBox, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet,
+                    TTabSheet, TTimer, TToolBar, TToolButton, TTreeView>();
 }
 
 } // namespace Kelm

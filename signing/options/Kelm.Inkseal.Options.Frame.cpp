@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
@@ -119,6 +120,7 @@ private:
         edtFilePassword.SetTextHint("empty = the file needs none");
         edtServerUrl.SetTextHint("https://sign.example.com");
         edtServerTimeout.SetTextHint("seconds, empty = 120");
+        edtServerTimeout.SetMinSize(170, 0);
         edtSignTool.SetTextHint("empty = search the Windows SDK");
         for (auto* label : {&lblLoginState, &lblBrassquill, &lblServerNotInstalled})
             label->SetWordWrap(true);
@@ -164,18 +166,18 @@ private:
                                       cbxContainer, lblFilePassword, edtFilePassword}));
         gbAzure.SetLayout(Grid(2, {lblDlib, Row({Grow(edtAzureDlib), btnAzureDlib}), lblMetadata,
                                    Row({Grow(edtAzureMetadata), btnAzureMetadata})}));
-        gbInksealServer.SetLayout(
-            Grid(2, {lblServerUrl, Row({Grow(edtServerUrl), btnCheckConnection}), lblServerAlias,
-                     Row({Grow(edtServerAlias), btnSelectAlias}), lblServerAuth,
-                     Row({rbAuthToken, rbAuthClientCert, Stretch()}), lblServerToken,
-                     Row({btnStoreToken, btnRemoveToken, Stretch()}), lblClientCert, cbxClientCert, Space(),
-                     lblLoginState, lblServerTimeout, AtLeft(edtServerTimeout), Space(), lblBrassquill}));
-        gbServerNotInstalled.SetLayout(Column({lblServerNotInstalled}));
+        gbInksealServer.SetLayout(Grid(
+            2, {lblServerUrl, Row({Grow(edtServerUrl), btnCheckConnection}), lblServerAlias,
+                Row({Grow(edtServerAlias), btnSelectAlias}), lblServerAuth,
+                Row({rbAuthToken, rbAuthClientCert, Stretch()}), lblServerToken,
+                Row({btnStoreToken, btnRemoveToken, Stretch()}), lblClientCert, cbxClientCert, Space(), lblLoginState,
+                lblServerTimeout, AtLeft(edtServerTimeout), Space(), lnkServerProduct, Space(), lblBrassquill}));
+        gbServerNotInstalled.SetLayout(Column({lblServerNotInstalled, lnkServerNotInstalledProduct}));
         gbGeneral.SetLayout(Grid(2, {lblSignTool, Row({Grow(edtSignTool), btnSignTool}), lblTimestamp, edtTimestamp,
                                      lblDigest, AtLeft(cbxDigest), lblTimeout, Row({edtTimeout, chkVerify, Stretch()}),
                                      lblAdditional, edtAdditional}));
-        SetLayout(
-            Column({gbProvider, gbToken, gbCertFile, gbAzure, gbInksealServer, gbServerNotInstalled, Grow(gbGeneral)}));
+        SetLayout(Column(
+            {gbProvider, gbToken, gbCertFile, gbAzure, gbInksealServer, gbServerNotInstalled, gbGeneral, Stretch()}));
     }
 
     void Wire()
@@ -214,6 +216,14 @@ private:
             if (SelectServerCertificate(SettingsFromControls(), alias))
                 edtServerAlias.SetText(alias);
         };
+        for (auto* link : {&lnkServerProduct, &lnkServerNotInstalledProduct}) {
+            link->SetLink(Loc::Text("Options.ProductInformation", "Product information: "), Hints::ProductUrl,
+                          Hints::ProductUrl);
+            link->OnLinkClick = [](const std::string& AUrl) {
+                if (StartsWithText(AUrl, "https://"))
+                    OpenWithDesktop(AUrl);
+            };
+        }
         btnStoreToken.OnClick = [this] { StoreTokenClicked(); };
         btnRemoveToken.OnClick = [this] { RemoveTokenClicked(); };
     }
@@ -467,12 +477,14 @@ private:
     TLabel& lblLoginState = Make<TLabel>("lblLoginState");
     TLabel& lblServerTimeout = Make<TLabel>("lblServerTimeout", "Request timeout:");
     TEdit& edtServerTimeout = Make<TEdit>("edtServerTimeout");
+    TLinkLabel& lnkServerProduct = Make<TLinkLabel>("lnkServerProduct");
     TLabel& lblBrassquill = Make<TLabel>("lblBrassquill");
     TGroupBox& gbServerNotInstalled = Make<TGroupBox>("gbServerNotInstalled", "Kelm Inkseal Server");
     TLabel& lblServerNotInstalled = Make<TLabel>(
         "lblServerNotInstalled", "Signing via the Kelm Inkseal Server needs the Kelm Inkseal Buildhost on this "
                                  "computer, and it is not installed. Once it is, the settings for the server appear "
                                  "here.");
+    TLinkLabel& lnkServerNotInstalledProduct = Make<TLinkLabel>("lnkServerNotInstalledProduct");
     TGroupBox& gbGeneral = Make<TGroupBox>("gbGeneral", "General");
     TLabel& lblSignTool = Make<TLabel>("lblSignTool", "signtool.exe:");
     TEdit& edtSignTool = Make<TEdit>("edtSignTool");

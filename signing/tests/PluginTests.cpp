@@ -157,6 +157,42 @@ TEST_F(InksealPlugin, TheOptionsPageSavesTheSettingsWithTheSecretsProtected)
     EXPECT_THAT(ReadBytes(Inkseal::SettingsFileName()), Not(HasSubstr("typed password")));
 }
 
+TEST_F(InksealPlugin, TheServerGroupShowsTheLoginThatTheLibraryWillUse)
+{
+    const TPrivateKeyring keyring(FFolder);
+    const TSigningServer server(FPki);
+    server.Register();
+    const TScopedEnvironmentVariable token("KELM_INKSEAL_TOKEN", "from.environment");
+    const TModalAnswer answer([&](TForm& ADialog) {
+        auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
+        for (auto* node = tree.GetFirst(); node; node = node->GetNext())
+            if (node->Text() == "Inkseal")
+                tree.SetSelected(node);
+        Pump();
+        ClickOn(Named<TRadioButton>(ADialog, "rbProviderServer"));
+        EXPECT_TRUE(Named<TGroupBox>(ADialog, "gbInksealServer").Visible());
+        auto& url = Named<TEdit>(ADialog, "edtServerUrl");
+        auto& login = Named<TLabel>(ADialog, "lblLoginState");
+        url.SetText(server.Url() + "/api/v1");
+        EXPECT_FALSE(Named<TButton>(ADialog, "btnCheckConnection").Enabled());
+        EXPECT_FALSE(Named<TButton>(ADialog, "btnStoreToken").Enabled());
+        EXPECT_THAT(login.Caption(), HasSubstr("without /api or /api/v1"));
+        url.SetText(server.Url());
+        EXPECT_TRUE(Named<TButton>(ADialog, "btnCheckConnection").Enabled());
+        EXPECT_EQ(login.Caption(), "Token from environment variable KELM_INKSEAL_TOKEN");
+        EXPECT_FALSE(Named<TButton>(ADialog, "btnRemoveToken").Enabled());
+        EXPECT_EQ(Named<TLinkLabel>(ADialog, "lnkServerProduct").Url(),
+                  "https://www.quarnel.example/kelm-inkseal-server");
+        Named<TEdit>(ADialog, "edtServerAlias").SetText(std::string(TSigningServer::Alias));
+        SaveScreenshot(ADialog, "inkseal-options-server");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    FIde.Execute("ToolsOptionsCommand");
+    const auto settings = Inkseal::LoadInksealSettings();
+    EXPECT_EQ(settings.Provider, Inkseal::ispInksealServer);
+    EXPECT_EQ(settings.InksealServerUrl, server.Url());
+}
+
 TEST_F(InksealPlugin, TheMenuDialogsShowTheProjectAndWhetherTheMachineCanSign)
 {
     FIde.Open(FExample.Group());

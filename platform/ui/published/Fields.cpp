@@ -59,6 +59,12 @@ const TClassInfo& TLabel::StaticClass()
     return info;
 }
 
+const TClassInfo& TLinkLabel::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TLinkLabel, TControl>("TLinkLabel");
+    return info;
+}
+
 const TClassInfo& TBevel::StaticClass()
 {
     static const TClassInfo info =

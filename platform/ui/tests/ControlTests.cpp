@@ -5,6 +5,7 @@
 #include "platform/ui/Hints.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/KanbanBoard.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
@@ -107,6 +108,19 @@ TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)
     edit.SetText("12");
     edit.SetText("long");
     EXPECT_THAT(Log, ElementsAre("1", "12", "long"));
+}
+
+TEST_F(Controls, ALinkLabelHandsAClickedLinkToItsOwner)
+{
+    auto& link = Shown<TLinkLabel>();
+    link.SetLink("Product <information>: ", "example & more", "https://example.com/?a=1&b=2");
+    EXPECT_EQ(link.Caption(), "Product <information>: example & more");
+    SaveScreenshot(link, "link-label");
+    link.OnLinkClick = [&](const std::string& AUrl) { Log.push_back(AUrl); };
+    ClickOn(link);
+    Pump();
+    link.ClickLink();
+    EXPECT_THAT(Log, ::testing::Contains("https://example.com/?a=1&b=2"));
 }
 
 TEST_F(Controls, AMemoKeepsEmptyLinesAndSpecialBlanks)
