@@ -6,6 +6,7 @@
 #include "mcp/tools/files/Kelm.MCP.Tool.FileEncoding.h"
 #include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
 #include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDECaptureWindow.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
@@ -30,6 +31,7 @@ namespace Kelm::Mcp {
 void RegisterTools(TToolRegistry& ARegistry)
 {
     RegisterWindowTools(ARegistry);
+    RegisterCaptureWindowTool(ARegistry);
     RegisterDialogTools(ARegistry);
     RegisterIntrospectTool(ARegistry);
     RegisterDebuggerTools(ARegistry);

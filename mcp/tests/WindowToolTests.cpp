@@ -1,4 +1,7 @@
+#include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
+#include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/Form.h"
@@ -8,6 +11,8 @@
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace Kelm::Mcp {
 namespace {
@@ -163,6 +168,71 @@ TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
         EXPECT_THAT(Fail("ide_introspect", TJson::Object({{"target", target}})).Json()["error"].AsString(),
                     testing::StartsWith(error))
             << target;
+}
+
+bool IsPngFile(const std::string& APath)
+{
+    return ReadFileBytes(APath).starts_with("\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(WindowTools, CaptureAFormAsItDrawsItselfAndADockedOneCutFromItsRoot)
+{
+    const auto main = Succeed("ide_capture_window", R"({"target":"main"})").Json();
+    EXPECT_EQ(main["method"], "printWindow");
+    EXPECT_EQ(main["origin"], "window");
+    EXPECT_EQ(main["screenshot"]["width"], main["windowRect"]["w"]);
+    EXPECT_TRUE(IsPngFile(main["screenshot"]["path"].AsString()));
+    EXPECT_THAT(main["screenshot"]["path"].AsString(), testing::StartsWith(CaptureFolder() + "/kelm_mcp_ide_"));
+    EXPECT_EQ(main["coordinates"], "DPI-virtualized screen pixels (96 DPI)");
+
+    const auto messages = Succeed("ide_capture_window", R"({"caption":"Messages"})").Json();
+    EXPECT_EQ(messages["method"], "printWindowRoot");
+    EXPECT_EQ(messages["topLevel"], false);
+    EXPECT_EQ(messages["screenshot"]["height"], messages["windowRect"]["h"]);
+    EXPECT_LT(messages["windowRect"]["h"].AsInt64(), main["windowRect"]["h"].AsInt64());
+
+    const auto client = Succeed("ide_capture_window", R"({"target":"main","part":"client"})").Json();
+    EXPECT_EQ(client["origin"], "client");
+    EXPECT_EQ(client["clientRect"]["x"], 0);
+    EXPECT_EQ(client["clientRect"]["y"], 0);
+    EXPECT_EQ(client["clientRect"]["w"], client["windowRect"]["w"]);
+    EXPECT_EQ(Succeed("ide_capture_window", R"({"target":"main","part":"frame"})").Json()["origin"], "window");
+
+    TForm blank;
+    blank.SetCaption("Blank");
+    ShowAndWait(blank);
+    const auto uniform = Succeed("ide_capture_window", R"({"caption":"Blank"})").Json();
+    EXPECT_EQ(uniform["uniform"], true);
+    EXPECT_EQ(uniform["note"], "PrintWindow gave an image of a single colour") << "off the screen it stands";
+    blank.Hide();
+    EXPECT_THAT(Fail("ide_capture_window", R"({"caption":"Blank"})").Json()["error"].AsString(),
+                testing::StartsWith("The window is not visible"));
+}
+
+TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages)
+{
+    const auto relative = Succeed("ide_capture_window", R"({"target":"main","path":"shots/here/main.png"})").Json();
+    const auto written = CaptureFolder() + "/shots/here/main.png";
+    EXPECT_EQ(relative["screenshot"]["path"], written);
+    EXPECT_TRUE(IsPngFile(written));
+    std::filesystem::remove_all(CaptureFolder() + "/shots");
+
+    EXPECT_THAT(Fail("ide_capture_window", R"({"target":"main","path":"../outside.png"})").Json()["error"].AsString(),
+                HasSubstr("leads out of the temporary folder"));
+
+    const TScratchFolder folder;
+    const auto source = folder.Write("Unit1.pas", "unit Unit1;");
+    std::filesystem::create_symlink(source, folder.Path("link.png"));
+    for (const auto& path : {source, folder.Path("link.png")}) {
+        const auto refusal = Fail("ide_capture_window", TJson::Object({{"target", "main"}, {"path", path}})).Json();
+        EXPECT_THAT(refusal["error"].AsString(), HasSubstr("is no PNG image; it is left alone")) << path;
+        EXPECT_EQ(refusal["hwnd"], TJson(GetIdeMainWindow()));
+    }
+    EXPECT_EQ(folder.Read("Unit1.pas"), "unit Unit1;");
+
+    const auto image = folder.Write("earlier.png", "\x89PNG\r\n\x1a\nold");
+    Succeed("ide_capture_window", TJson::Object({{"target", "main"}, {"path", image}}));
+    EXPECT_GT(ReadFileBytes(image).size(), 100u);
 }
 
 TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)

@@ -6,11 +6,30 @@
 #include "platform/os/Path.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace Kelm {
+
+std::string UserTemporaryFolder()
+{
+    const auto path = CombinePath(RealPath(TemporaryFolder()), fmt::format("kelm-{}", getuid()));
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        Native::Fail<EInOutError>("create folder", path);
+    const TFileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat facts
+    {};
+    if (!folder || fstat(folder.Get(), &facts) != 0)
+        Native::Fail<EInOutError>("open folder", path);
+    if (facts.st_uid != getuid())
+        throw EInOutError(fmt::format("The folder \"{}\" belongs to another user", path), ErrorAccessDenied);
+    if ((facts.st_mode & 077) != 0 && fchmod(folder.Get(), 0700) != 0)
+        Native::Fail<EInOutError>("close folder to others", path);
+    return path;
+}
 
 TTempFolder::TTempFolder(std::string_view APrefix, std::string_view AParent)
     : FPath(CombinePath(RealPath(AParent.empty() ? TemporaryFolder() : AParent), std::string(APrefix) + "-XXXXXX"))

@@ -6,6 +6,11 @@
 
 namespace Kelm {
 
+/// "kelm-<uid>" in the temporary folder: this user's alone (mode 0700), created when missing, where files of fixed
+/// names may go without another user placing a link there first. Throws EInOutError when the name is taken by a link,
+/// a file or a folder of someone else's; a folder of ours that others may enter is closed to them.
+std::string UserTemporaryFolder();
+
 class TTempFolder
 {
 public:

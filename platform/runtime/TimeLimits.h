@@ -122,6 +122,8 @@ inline constexpr TTimeLimit WaitChains{"mcp.wait-chains", 5s};
 inline constexpr TTimeLimit EventLogReread{"mcp.event-log-reread", 500ms};
 /// For the IDE's main window to answer before its windows are described from the registry alone.
 inline constexpr TTimeLimit IdeResponse{"mcp.ide-response", 500ms};
+/// For a window of the IDE to draw itself for a capture, once it has answered.
+inline constexpr TTimeLimit WindowDrawing{"mcp.window-drawing", 5s};
 /// For a debug session whose process has ended to close.
 inline constexpr TTimeLimit SessionClose{"mcp.session-close", 10s};
 /// A progress dialog that offers only Cancel counts as working, not as a question, for this long.

@@ -41,6 +41,16 @@ TBitmap FromQt(const QImage& AImage)
 
 TBitmap::TBitmap() : FImpl(std::make_unique<TImpl>()) {}
 
+TBitmap TBitmap::FromRgb(int AWidth, int AHeight, std::span<const std::uint32_t> APixels)
+{
+    if (AWidth <= 0 || AHeight <= 0 || APixels.size() != std::size_t(AWidth) * std::size_t(AHeight))
+        throw Exception(fmt::format("{} pixels make no picture of {} x {}", APixels.size(), AWidth, AHeight));
+    const QImage view(reinterpret_cast<const uchar*>(APixels.data()), AWidth, AHeight, AWidth * 4,
+                      QImage::Format_RGB32);
+    // The view borrows the pixels; Assign converts, and so copies them.
+    return FromQt(view);
+}
+
 TBitmap::TBitmap(int AWidth, int AHeight) : TBitmap()
 {
     SetSize(AWidth, AHeight);

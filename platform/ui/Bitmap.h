@@ -4,7 +4,9 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/core/Geometry.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace Kelm {
@@ -24,6 +26,8 @@ public:
     /// Reads PNG, BMP, JPEG, GIF or ICO; nothing when the data is no picture.
     static std::optional<TBitmap> FromBytes(std::string_view ABytes);
     static std::optional<TBitmap> FromFile(const std::string& APath);
+    /// Opaque pixels 0xRRGGBB, row by row from the top; there must be AWidth times AHeight of them.
+    static TBitmap FromRgb(int AWidth, int AHeight, std::span<const std::uint32_t> APixels);
     std::string ToPng() const;
     /// Raises an exception when the file cannot be written.
     void SaveToPng(const std::string& APath) const;

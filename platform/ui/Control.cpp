@@ -420,6 +420,7 @@ void TControl::Mirror() const
                      .ClassName = ClassName(),
                      .Name = Name(),
                      .Rect = ScreenRect(),
+                     .ClientRect = TRect::At(ClientToScreen({}), ClientRect().Size()),
                      .Visible = Showing(),
                      .Enabled = FEnabled,
                      .Minimized = FPeer->Widget->isMinimized(),
@@ -430,6 +431,7 @@ void TControl::Mirror() const
         const auto origin = FParent->ScreenRect().TopLeft();
         info.Parent = FParent->FPeer->Handle;
         info.Rect = info.Rect.Moved(-origin.X, -origin.Y);
+        info.ClientRect = info.ClientRect.Moved(-origin.X, -origin.Y);
     }
     Describe(info);
     if (info.Title.size() > MirroredTextLimit)

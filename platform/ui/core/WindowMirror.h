@@ -8,7 +8,7 @@ namespace Kelm::WindowMirror {
 enum TCommand { wcClick, wcClose };
 
 TWindowHandle Add();
-/// Here Rect is relative to the parent and Enabled is the control's own flag; Modal is ignored.
+/// Here Rect and ClientRect are relative to the parent and Enabled is the control's own flag; Modal is ignored.
 void Update(TWindowInfo AInfo);
 void Remove(TWindowHandle AWindow);
 void Raise(TWindowHandle AWindow);

@@ -61,6 +61,7 @@ struct TWindows
         const auto* root = &AEntry;
         while (const auto* parent = Find(root->Info.Parent)) {
             info.Rect = info.Rect.Moved(parent->Info.Rect.Left, parent->Info.Rect.Top);
+            info.ClientRect = info.ClientRect.Moved(parent->Info.Rect.Left, parent->Info.Rect.Top);
             info.Enabled = info.Enabled && parent->Info.Enabled;
             root = parent;
         }

@@ -42,6 +42,8 @@ struct TWindowInfo
     std::string Title;
     /// Screen pixels.
     TRect Rect;
+    /// The part inside it that the control fills itself (without menu bar, borders or scroll bars), like Rect.
+    TRect ClientRect;
     /// Really shown, which takes its parents too.
     bool Visible = false;
     /// False also below a disabled parent, and in every form that a modal form blocks.

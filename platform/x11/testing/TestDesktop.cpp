@@ -45,9 +45,8 @@ TProcessResult AskBus(const std::vector<std::string>& AEnvironment, std::vector<
 
 /// Openbox names itself before it takes up the windows that are mapped, so only a window that it frames shows that
 /// it is ready.
-bool FramesAProbe()
+bool FramesAProbe(X11::TConnection& x)
 {
-    X11::TConnection x;
     const auto* screen = xcb_setup_roots_iterator(xcb_get_setup(x.X())).data;
     const auto probe = xcb_generate_id(x.X());
     xcb_create_window(x.X(), XCB_COPY_FROM_PARENT, probe, x.Root(), 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -57,7 +56,8 @@ bool FramesAProbe()
     const bool framed = SleepUntil([&] { return x.Parent(probe) != x.Root(); }, 2s);
     xcb_destroy_window(x.X(), probe);
     x.Flush();
-    // The next program gets the same ids as this connection had, so the window manager must have let go of it.
+    // The window manager lets go of a window after it is gone, and would then move a window of the same id that a
+    // later connection has made; the caller keeps this connection, and so its ids, for as long as the desktop lives.
     return SleepUntil([&] { return std::ranges::count(x.Numbers(x.Root(), "_NET_CLIENT_LIST"), probe) == 0; }, 2s) &&
            framed;
 }
@@ -71,6 +71,7 @@ struct TTestDesktop::TImpl
     std::string BusAddress;
     std::list<TChildProcess> Programs;
     std::list<TScopedEnvironmentVariable> Variables;
+    std::optional<X11::TConnection> Probe;
 
     std::vector<std::string> Environment() const
     {
@@ -102,7 +103,7 @@ struct TTestDesktop::TImpl
     void StartWindowManager()
     {
         Start({.Program = "openbox", .Arguments = {"--sm-disable"}});
-        if (!SleepUntil([] { return WindowManagerName().has_value() && FramesAProbe(); }, StartLimit))
+        if (!SleepUntil([&] { return WindowManagerName().has_value() && FramesAProbe(Probe.emplace()); }, StartLimit))
             throw Exception("openbox did not take over the display " + Display);
     }
 

@@ -25,6 +25,21 @@ TTestWindow::TTestWindow(uint32_t AProcessId, const std::string& ATitle, int AX,
     xcb_flush(FX);
 }
 
+void TTestWindow::Fill(uint32_t AColor)
+{
+    xcb_change_window_attributes(FX, Handle, XCB_CW_BACK_PIXEL, &AColor);
+    xcb_clear_area(FX, 0, Handle, 0, 0, 0, 0);
+    // A round trip, so that the server has painted when this returns.
+    std::free(xcb_get_input_focus_reply(FX, xcb_get_input_focus(FX), nullptr));
+}
+
+void TTestWindow::Move(int AX, int AY)
+{
+    const uint32_t place[] = {static_cast<uint32_t>(AX), static_cast<uint32_t>(AY)};
+    xcb_configure_window(FX, Handle, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(FX);
+}
+
 TTestWindow::~TTestWindow()
 {
     xcb_disconnect(FX);

@@ -20,6 +20,10 @@ public:
     TTestWindow(const TTestWindow&) = delete;
     TTestWindow& operator=(const TTestWindow&) = delete;
 
+    /// Asks the window manager to put it there, as a program moves its own window.
+    void Move(int AX, int AY);
+    /// Paints it all in one colour, 0xRRGGBB, now and whenever the server shows it again.
+    void Fill(uint32_t AColor);
     /// Answers the pings that have come, as a program's event loop does.
     void AnswerPings();
 

@@ -1,0 +1,199 @@
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDECaptureWindow.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/windows/Kelm.MCP.App.Capture.h"
+#include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "platform/runtime/DateTime.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char Description[] =
+    "Captures a window of the Delphi IDE itself into a PNG file and returns its path - open screenshot.path with the "
+    "Read tool to view it. Works for the main window, floating tool windows, dialogs (also a modal one that blocks the "
+    "IDE) and docked windows (the root window is captured and cropped). Name the window with exactly one of hwnd "
+    "(from ide_list_open_windows), form (VCL form name or window class), caption, or target (\"main\", or \"dialog\" "
+    "for the dialog that blocks the IDE); when several windows match, the answer lists them as \"candidates\". "
+    "Changes nothing: no focus change, no restore, no tab switch - a docked window in a tab that is not in front "
+    "(bring it forward with ide_show_window), a minimized IDE or a window hidden by Windows is reported as an error. "
+    "\"method\" says how the image was made: \"printWindow\" (the window draws itself, also behind other windows), "
+    "\"printWindowRoot\" (the root window draws itself, cropped to the docked window) or \"screen\" (a copy of the "
+    "screen, used only when the window's thread does not respond or its own image has a single colour, and only when "
+    "nothing covers it - otherwise the error lists \"coveredBy\"). \"uniform\": true marks an image of a single "
+    "colour. \"windowRect\" is the screen area the image shows, \"clientRect\" the client area inside the image. "
+    "Capturing is allowed for every window class. For the running application use app_capture, for a form in the "
+    "designer designer_screenshot.";
+
+struct TCaptureArgs
+{
+    TWindowSelectArgs Window;
+    TArg<std::string> Part{"part",
+                           R"("window" (default) for the whole window, "client" for its client area.)",
+                           Optional,
+                           {"window", "client"}};
+    TArg<std::string> Path{
+        "path",
+        "Target PNG path. Optional - defaults to a unique file in %TEMP%; a relative path is taken below %TEMP%."};
+};
+
+/// A refusal that describes the window, as every answer of this tool does.
+struct EWindowRefusal
+{
+    std::string Message;
+};
+
+struct TCaptureArea
+{
+    TRect Rect;
+    /// In screen pixels; nothing when it cannot be read.
+    std::optional<TRect> Client;
+};
+
+TCaptureArea AreaOf(const TIdeWindow& AWindow, const TWindowInfo& AInfo, bool AClientOnly)
+{
+    std::optional<TRect> client;
+    if (!AInfo.ClientRect.IsEmpty() || AInfo.Rect.IsEmpty())
+        client = AInfo.ClientRect;
+    if (AClientOnly) {
+        if (!client)
+            throw EWindowRefusal{"The client area of the window cannot be read."};
+        return {*client, client};
+    }
+    if (AWindow.BoundsRect.IsEmpty() && AInfo.Rect.IsEmpty())
+        throw EWindowRefusal{"The rectangle of the window cannot be read."};
+    return {AWindow.BoundsRect, client};
+}
+
+void CheckDrawn(const TIdeWindow& AWindow)
+{
+    if (AWindow.Minimized)
+        throw EWindowRefusal{"The IDE window is minimized, so nothing is drawn. Restore it first."};
+    if (AWindow.Cloaked)
+        throw EWindowRefusal{
+            "Windows hides the window (cloaked, for example on another virtual desktop), so nothing is drawn."};
+    if (!AWindow.Visible)
+        throw EWindowRefusal{"The window is not visible: it is docked in a tab that is not in front, or hidden. Bring "
+                             "it to the front first (ide_show_window)."};
+}
+
+struct TCapture
+{
+    std::optional<TRectCaptureResult> Image;
+    std::string Method;
+    std::string Note;
+};
+
+TCapture DrawnByItsRoot(const TIdeWindow& AWindow, TWindowHandle ARoot, const TRect& ARect, const std::string& APath)
+{
+    TCapture capture;
+    const auto limit = TimeLimits::Mcp::IdeResponse.Value();
+    if (!WindowRegistry::Responds(ARoot, limit)) {
+        capture.Note = fmt::format("the window's thread did not respond within {} ms, so the window cannot draw itself",
+                                   limit.count());
+        return capture;
+    }
+    TRectCaptureResult image;
+    std::string error;
+    if (!TAppCapture::TryCaptureRectToPng(ARoot, cmPrintWindow, ARect, APath, image, error)) {
+        capture.Note = "PrintWindow failed (" + error + ")";
+        return capture;
+    }
+    capture.Image = image;
+    capture.Method = ARoot == AWindow.Handle ? "printWindow" : "printWindowRoot";
+    if (image.Uniform)
+        capture.Note = "PrintWindow gave an image of a single colour";
+    return capture;
+}
+
+/// The screen shows other windows' pixels where they cover the target, so it is read only while none does.
+TMcpToolResult FromScreenInstead(TCapture& ACapture, const TIdeWindow& AWindow, TWindowHandle ARoot, const TRect& ARect,
+                                 const std::string& APath)
+{
+    if (const auto covers = FindCoveringWindows(ARoot, ARect); !covers.empty()) {
+        if (ACapture.Image)
+            return {};
+        auto extra = TJson::Object({{"coveredBy", CoversToJson(covers)}});
+        AddWindowJson(extra, AWindow);
+        return JsonErrorResultWith(
+            ACapture.Note + ", and a copy of the screen would show the windows that cover it (coveredBy).", extra);
+    }
+    TRectCaptureResult image;
+    std::string error;
+    const auto root = WindowRegistry::Find(ARoot);
+    // A window off the display's screen, as in a headless run, would show whatever the screen has there.
+    if (!root || root->NativeWindow == 0)
+        error = "the window is not on the display's screen";
+    else if (TAppCapture::TryCaptureRectToPng(0, cmScreen, ARect, APath, image, error)) {
+        ACapture = {image, "screen", ACapture.Note + " - copied from the screen instead"};
+        return {};
+    }
+    if (ACapture.Image)
+        return {};
+    return WindowErrorResult(ACapture.Note + ", and the copy from the screen failed too (" + error + ").", AWindow);
+}
+
+TJson ClientJson(const TRect& AClient, const TRect& ACaptured)
+{
+    return TJson::Object({{"x", AClient.Left - ACaptured.Left},
+                          {"y", AClient.Top - ACaptured.Top},
+                          {"w", AClient.Width()},
+                          {"h", AClient.Height()}});
+}
+
+TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly, const std::string& APath)
+{
+    CheckDrawn(AWindow);
+    const auto info = WindowRegistry::Find(AWindow.Handle);
+    if (!info)
+        throw EWindowRefusal{"The rectangle of the window cannot be read."};
+    const auto area = AreaOf(AWindow, *info, AClientOnly);
+    if (area.Rect.IsEmpty())
+        throw EWindowRefusal{"The window has no area."};
+    const auto path = CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()));
+    const TWindowHandle root = WindowRegistry::RootOf(AWindow.Handle);
+
+    auto capture = DrawnByItsRoot(AWindow, root, area.Rect, path);
+    if (!capture.Image || capture.Image->Uniform)
+        if (auto refusal = FromScreenInstead(capture, AWindow, root, area.Rect, path); !refusal.Text.empty())
+            return refusal;
+
+    const auto& image = *capture.Image;
+    auto answer = TJson::Object(
+        {{"screenshot", TJson::Object({{"path", image.FilePath}, {"width", image.Width}, {"height", image.Height}})},
+         {"windowRect", RectToJson(area.Rect)}});
+    if (area.Client)
+        answer.Add("clientRect", ClientJson(*area.Client, area.Rect));
+    answer.Add("origin", AClientOnly ? "client" : "window").Add("method", capture.Method);
+    if (image.Uniform)
+        answer.Add("uniform", true);
+    if (!capture.Note.empty())
+        answer.Add("note", capture.Note);
+    AddWindowJson(answer, AWindow);
+    return answer.Add("coordinates", CoordinateSpaceText).Format();
+}
+
+TMcpToolResult CaptureWindow(const TCaptureArgs& AArgs)
+{
+    const bool clientOnly = SameText(Trim(ArgString(AArgs.Part)), "client");
+    const auto path = Trim(ArgString(AArgs.Path));
+    const auto window = SelectIdeWindow(AArgs.Window);
+    try {
+        return CaptureIdeWindowToPng(window, clientOnly, path);
+    } catch (const EWindowRefusal& refusal) {
+        return WindowErrorResult(refusal.Message, window);
+    } catch (const std::exception& failure) {
+        return WindowErrorResult(failure.what(), window);
+    }
+}
+
+} // namespace
+
+void RegisterCaptureWindowTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "ide_capture_window", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+                  CaptureWindow);
+}
+
+} // namespace Kelm::Mcp
