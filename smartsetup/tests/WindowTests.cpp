@@ -12,6 +12,7 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
 #include "smartsetup/plugin/Kelm.SmartSetup.Options.Frame.h"
 #include "smartsetup/plugin/Kelm.SmartSetup.Requests.h"
+#include "smartsetup/plugin/Kelm.SmartSetupPlugin.h"
 #include "smartsetup/plugin/frame.SmartSetupWelcome.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
 #include "smartsetup/window/Kelm.SmartSetup.Colors.h"
@@ -358,6 +359,78 @@ TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
     ShowAndWait(options);
     page.lblProbe.SetCaption("Usable. tms stand-in 3.2.1 / Folder: /opt/tms");
     SaveScreenshot(options, "smartsetup-options");
+}
+
+/// The plug-in object itself, without an IDE around it.
+class SmartSetupActionRequests : public SmartSetupDialogs
+{
+protected:
+    SmartSetupActionRequests()
+    {
+        Tms.AddRemote("tms.biz.aurelius");
+        Tms.AddRemote("solo");
+        Tms.AddInstalled("tms.biz.aurelius");
+        Plugin.Init();
+        Plugin.StartRefresh();
+        EXPECT_TRUE(PumpUntil([&] { return Plugin.Refresher()->Snapshot().HasCatalog(); }));
+    }
+    ~SmartSetupActionRequests() override { Plugin.Done(); }
+
+    /// What the confirmation said; it is answered with No.
+    std::string Question(int ACode, const std::string& AText, std::string* ADefault = nullptr)
+    {
+        std::string question;
+        const TModalAnswer answer([&](TForm& ABox) {
+            const auto content = WindowRegistry::ReadContent(ABox.Handle());
+            question = Join(content.Texts, "\n");
+            for (const auto& button : content.Buttons)
+                if (button.IsDefault && ADefault)
+                    *ADefault = button.Title;
+        });
+        Plugin.ActionRequested(ACode, AText);
+        return question;
+    }
+
+    bool Logged(const std::string& ALine) { return std::ranges::count(Host.Log(), ALine) > 0; }
+
+    TSmartSetupPlugin Plugin;
+};
+
+TEST_F(SmartSetupActionRequests, AskWithTheCommandLinesAndTheWarningsOfTheAction)
+{
+    std::string defaultButton;
+    const auto uninstall = Question(8, "tms.biz.aurelius", &defaultButton);
+    EXPECT_THAT(uninstall, HasSubstr("tms uninstall tms.biz.aurelius"));
+    EXPECT_THAT(uninstall, ::testing::EndsWith("This DELETES the product files from disk and unregisters the product "
+                                               "from the IDEs."));
+    EXPECT_EQ(defaultButton, "&No");
+    EXPECT_TRUE(Logged("[SmartSetup] [Info] The run was not started."));
+    EXPECT_THAT(Question(7, ""), HasSubstr("This rebuilds every installed product"));
+    EXPECT_THAT(Question(6, ""), ::testing::Not(HasSubstr("This rebuilds every installed product")));
+    EXPECT_THAT(Question(2, "tms.biz.aurelius;;solo"), HasSubstr("tms install tms.biz.aurelius solo"));
+    EXPECT_THAT(Question(13, "/tmp/a;b.yaml"), HasSubstr("tms snapshot /tmp/a;b.yaml"));
+    Tms.Scratch().Write("state.yaml", "products:\n  - solo:\n      version: 1.0.0\n  - other:\n      version: 2\n");
+    EXPECT_THAT(Question(16, Tms.Path("state.yaml")),
+                HasSubstr("The file lists 2 products, 2 of which are not installed here."));
+    EXPECT_TRUE(Tms.RunLines().size() == 2) << "nothing but the refresh ran";
+}
+
+TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)
+{
+    Plugin.ActionRequested(19, "");
+    EXPECT_TRUE(Logged("[SmartSetup] [Error] The product window asked for action 19, which this plugin does not know - "
+                       "nothing was run. This is a programming error in the plugin: the action has no assignment."));
+    Plugin.ActionRequested(3, "solo");
+    EXPECT_TRUE(Logged("[SmartSetup] [Warning] Nothing to open for solo: it has no tmsbuild.yaml - only installed "
+                       "products have one"));
+    Plugin.ActionRequested(4, "unknown");
+    EXPECT_TRUE(Logged("[SmartSetup] [Warning] Nothing to open for unknown: the product is not in the product list"));
+
+    Tms.AddFault(TJson::Object({{"command", "doctor"}, {"hang", true}}));
+    Plugin.ActionRequested(18, "");
+    EXPECT_TRUE(Plugin.Actions()->IsRunning());
+    Plugin.ActionRequested(11, "solo");
+    EXPECT_TRUE(Logged("[SmartSetup] [Warning] A run is already in progress: tms doctor"));
 }
 
 TEST(SmartSetupLook, NamesSymbolsAndBlendsColours)
