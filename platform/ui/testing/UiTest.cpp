@@ -34,14 +34,6 @@ void FailTest(const TComponent*, std::exception_ptr AException)
     }
 }
 
-void PressButton(TForm& AForm, const std::string& ACaption)
-{
-    for (const auto& button : WindowRegistry::ReadContent(AForm.Handle()).Buttons)
-        if (StripHotkey(button.Title) == ACaption)
-            return ClickOn(*FindControl(button.Handle));
-    ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
-}
-
 TComponent* FindBelow(const TComponent& ARoot, std::string_view AName)
 {
     if (auto* found = ARoot.FindComponent(AName))
@@ -138,6 +130,14 @@ void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo)
     SendMouse(ASource, msMove, {(AFrom.X + to.X) / 2, (AFrom.Y + to.Y) / 2});
     SendMouse(ASource, msMove, to);
     SendMouse(ASource, msUp, to);
+}
+
+void PressButton(TForm& AForm, const std::string& ACaption)
+{
+    for (const auto& button : WindowRegistry::ReadContent(AForm.Handle()).Buttons)
+        if (StripHotkey(button.Title) == ACaption)
+            return ClickOn(*FindControl(button.Handle));
+    ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
 }
 
 TModalAnswer::TModalAnswer(std::function<void(TForm&)> AAnswer) : FAnswer(std::move(AAnswer))

@@ -44,6 +44,9 @@ void HoverOver(TControl& AControl, TPoint APos);
 /// Presses, moves and releases the left button.
 void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo);
 
+/// Presses the form's button of that caption, written without "&"; fails the test when there is none.
+void PressButton(TForm& AForm, const std::string& ACaption);
+
 /// Answers the next modal form that opens while it lives, and fails the test if none does. A form that the answer
 /// leaves open is cancelled. Several take their turns in the order they were made.
 class TModalAnswer

@@ -96,7 +96,10 @@ TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
 {
     Example.Write(FileOf("_workflow"), R"({"version":1,"transitions":{"open":["tbd"]}})");
     for (const std::string answer : {"No", "Yes"}) {
-        const TModalAnswer person(answer);
+        const TModalAnswer person([answer](TForm& AQuestion) {
+            SaveScreenshot(AQuestion, "kanban-question");
+            PressButton(AQuestion, answer);
+        });
         DropBelow("A0001", "A0003");
         ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
         EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("The move breaks the rules of the project")));
@@ -175,6 +178,20 @@ TEST_F(KanbanBoardInGerman, ReportsUnreadableSettingsAndLeavesThem)
     EXPECT_EQ(person.Owner, Window().Handle());
     EXPECT_EQ(Example.Read(FileOf("_kanban")), "{");
     SaveScreenshot(Window(), "kanban-de");
+}
+
+TEST_F(KanbanBoardInGerman, AsksInGermanWithTheRulesReasons)
+{
+    Example.Write(FileOf("_workflow"), R"({"version":1,"transitions":{"open":["tbd"]}})");
+    const TModalAnswer person([](TForm& AQuestion) {
+        SaveScreenshot(AQuestion, "kanban-question-de");
+        PressButton(AQuestion, "Nein");
+    });
+    DropBelow("A0001", "A0003");
+    ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
+    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("- open -> testing ist kein erlaubter Statuswechsel (erlaubt ab "
+                                                    "open: tbd)\r\n\r\nTrotzdem setzen?")));
+    EXPECT_EQ(person.Owner, Window().Handle());
 }
 
 TEST_F(KanbanBoardInGerman, SpeaksGermanOnItsCardsAndHeadings)
