@@ -11,6 +11,11 @@ namespace Kelm {
 
 std::string FormatFloat(std::string_view APattern, double AValue)
 {
+    return FormatFloat(APattern, AValue, *nl_langinfo(RADIXCHAR));
+}
+
+std::string FormatFloat(std::string_view APattern, double AValue, char ADecimalSeparator)
+{
     const auto first = APattern.find_first_of("0#.");
     if (first == APattern.npos || !std::isfinite(AValue))
         return FloatToStr(AValue);
@@ -28,7 +33,8 @@ std::string FormatFloat(std::string_view APattern, double AValue)
         fraction.pop_back();
 
     return fmt::format("{}{}{}{}{}{}", AValue < 0 && scaled != 0 ? "-" : "", APattern.substr(0, first), whole,
-                       fraction.empty() ? "" : nl_langinfo(RADIXCHAR), fraction, APattern.substr(end));
+                       fraction.empty() ? std::string_view() : std::string_view(&ADecimalSeparator, 1), fraction,
+                       APattern.substr(end));
 }
 
 } // namespace Kelm

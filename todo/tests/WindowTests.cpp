@@ -14,6 +14,7 @@
 #include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
 #include "workbench/testing/TestWorkbench.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Drav {
@@ -212,8 +213,13 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     const auto stored = Service()->GetWorkflow()["rules"];
     EXPECT_EQ(stored["transitions"].ToString(), R"({"open":["tbd"]})");
     EXPECT_EQ(stored["conditions"].ToString(), R"({"done":{"criteria":["*"]}})");
+    for (const auto* status : {"tbd", "in_progress", "testing", "ext"})
+        Example.Write(fmt::format("Invoice/.todo/{}.json", status),
+                      fmt::format(R"({{"id":"{0}","title":"A todo in {0}","status":"{0}"}})", status));
+    ASSERT_TRUE(PumpUntil([&] { return List().Count() == 6; }));
     Service()->ShowAndSelect("A0002");
     Shoot(Main(), "list");
+    EXPECT_EQ(List().Columns()[2].Caption(), GetParam() ? "Priorität" : "Priority");
 
     TModalAnswer no(GetParam() ? "Nein" : "No");
     Choose("miComplete");

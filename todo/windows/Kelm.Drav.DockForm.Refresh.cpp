@@ -31,11 +31,18 @@ TStringArray CellsOf(const TTodoFileEntry& AEntry, const TTodoFolder& AFolder)
             TDravCriteriaCodec::SummaryText(TDravCriteriaCodec::Summary(AEntry.Criteria))};
 }
 
+std::string StatusCaption(const TStatusLook& ALook)
+{
+    const auto status = ALook.Status == StatusLooks[std::size(StatusLooks) - 1].Status ? "unknown" : ALook.Status;
+    return Loc::Text("Dock.Status." + std::string(status), ALook.Caption);
+}
+
 std::string SegmentHintText(const TStatusLook& ALook, int ACount, int ATotal)
 {
     return Loc::Format("Dock.StatusSegmentHint",
-                       "### %0:s\r\n\r\n**%1:d** of %2:d todos (%3:s %%)\r\n\r\nStatus `%4:s`", ALook.Caption, ACount,
-                       ATotal, FormatFloat("0.#", ACount * 100.0 / ATotal), ALook.Status);
+                       "### %0:s\r\n\r\n**%1:d** of %2:d todos (%3:s %%)\r\n\r\nStatus `%4:s`", StatusCaption(ALook),
+                       ACount, ATotal, FormatFloat("0.#", ACount * 100.0 / ATotal, Loc::Numbers().DecimalSeparator),
+                       ALook.Status);
 }
 
 } // namespace
@@ -104,7 +111,7 @@ void TfrmDravFrame::UpdateSegmentBar()
     segments.Clear();
     for (size_t index = 0; index < counts.size(); ++index)
         if (const auto& look = StatusLooks[index]; counts[index] > 0)
-            segments.AddSegment(std::string(look.Caption), counts[index], look.Color,
+            segments.AddSegment(StatusCaption(look), counts[index], look.Color,
                                 SegmentHintText(look, counts[index], total));
 }
 
