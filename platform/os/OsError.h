@@ -9,6 +9,7 @@ namespace Kelm {
 
 inline constexpr int ErrorFileNotFound = 2;
 inline constexpr int ErrorPathNotFound = 3;
+inline constexpr int ErrorTooManyOpenFiles = 4;
 inline constexpr int ErrorAccessDenied = 5;
 inline constexpr int ErrorInvalidData = 13;
 inline constexpr int ErrorSharingViolation = 32;

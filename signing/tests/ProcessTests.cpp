@@ -5,6 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
+#include <filesystem>
+
 namespace Kelm::Inkseal {
 namespace {
 
@@ -43,6 +47,21 @@ TEST(SignToolProcess, ReportsExitCodesAndTheMergedOutput)
     EXPECT_THAT(missing.ResultInfo().ErrorMessage, HasSubstr("Could not start signtool"));
     EXPECT_FALSE(missing.Poll());
     EXPECT_FALSE(missing.Running());
+}
+
+TEST(SignToolProcess, SaysSoWhenNoPipeCanBeMade)
+{
+    rlimit previous{};
+    getrlimit(RLIMIT_NOFILE, &previous);
+    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit exhausted = previous;
+    exhausted.rlim_cur = static_cast<rlim_t>(open);
+    setrlimit(RLIMIT_NOFILE, &exhausted);
+    TSignToolProcess process("signtool");
+    const bool started = process.Start(R"("/bin/true")", 10);
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_FALSE(started);
+    EXPECT_THAT(process.ResultInfo().ErrorMessage, ::testing::StartsWith("Could not create the output pipe: "));
 }
 
 TEST(SignToolProcess, HandsTheSecretsOverThroughAPipeAlone)

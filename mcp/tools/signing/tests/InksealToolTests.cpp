@@ -89,6 +89,15 @@ TEST_F(InksealTools, SignFileSignsFromATokenWithItsStoredPin)
     EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), ::testing::Not(HasSubstr("12}}]34")));
 }
 
+TEST_F(InksealTools, TheStatusToolReportsWhetherThisMachineCanSign)
+{
+    EXPECT_EQ(Answer("mcp_server_status")["inkseal"].ToString(), R"({"available":true,"canSign":true})");
+    FSettings.TokenCertFile.clear();
+    FSettings.Save();
+    EXPECT_EQ(Answer("mcp_server_status")["inkseal"].ToString(),
+              R"({"available":true,"canSign":false,"reason":"No certificate file is specified."})");
+}
+
 TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
 {
     const auto config = Answer("inkseal_get_config", TJson::Object({{"project", "Invoice"}}));
