@@ -5,6 +5,9 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
@@ -24,6 +27,7 @@
 #include "smartsetup/window/form.SmartSetupProgress.h"
 #include "smartsetup/window/form.SmartSetupRestore.h"
 #include "smartsetup/window/form.SmartSetupServers.h"
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -110,6 +114,52 @@ TEST_F(SmartSetupWindows, TakeOnlyTheLastActionOfAnInterval)
     EXPECT_TRUE(PumpUntil([&] { return !actions.empty(); }));
     Pump();
     EXPECT_THAT(actions, ElementsAre("2:a.b.y"));
+}
+
+TEST_F(SmartSetupWindows, HoldBackRequestsWhileABoxAboveTheWindowIsOpen)
+{
+    std::vector<int> codes;
+    Loader->SetOnActionRequested([&](int ACode, const std::string&) { codes.push_back(ACode); });
+    auto& window = OpenWindow();
+    const TModalAnswer box([&](TForm&) {
+        Named<TToolButton>(window, "tbUpdateAll").Click();
+        EXPECT_FALSE(PumpUntil([&] { return !codes.empty(); }, 1s)) << "no tick runs inside the box's loop";
+    });
+    MessageDlg("Above the window", mtInformation);
+    EXPECT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+    EXPECT_THAT(codes, ElementsAre(1));
+}
+
+TEST_F(SmartSetupWindows, WaitForTheFirstListAndPulseForARestart)
+{
+    ASSERT_TRUE(Loader->Open("en"));
+    auto& window = *ProductsWindow();
+    auto& wait = Named<TLabel>(window, "lblWait");
+    Loader->SetFetching(true);
+    ShowAndWait(window);
+    EXPECT_TRUE(Named<TPanel>(window, "pnlWait").Visible());
+    std::set<std::string> captions;
+    EXPECT_TRUE(PumpUntil([&] {
+        captions.insert(wait.Caption());
+        return captions.size() == 4;
+    }));
+    EXPECT_THAT(captions, ElementsAre("Fetching the product list", "Fetching the product list.",
+                                      "Fetching the product list..", "Fetching the product list..."));
+    Loader->ShowCatalog(Installed, Remote, "now");
+    EXPECT_FALSE(Named<TPanel>(window, "pnlWait").Visible());
+    Loader->SetFetching(true);
+    EXPECT_FALSE(Named<TPanel>(window, "pnlWait").Visible()) << "a list is there already";
+
+    Loader->SetRestartPending(true);
+    auto& banner = Named<TPanel>(window, "pnlRestart");
+    EXPECT_TRUE(banner.Visible());
+    EXPECT_EQ(ColorToRGB(banner.Color()), FallbackAccent) << "the banner starts at the full accent";
+    std::set<TColor> colours;
+    EXPECT_TRUE(PumpUntil([&] {
+        colours.insert(ColorToRGB(banner.Color()));
+        return colours.size() >= 8;
+    }));
+    window.Hide();
 }
 
 TEST_F(SmartSetupWindows, ReportAFailingControlWithTheStepTheWindowWasIn)
