@@ -7,6 +7,7 @@
 #include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
 #include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDECaptureWindow.h"
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDEControls.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
@@ -32,6 +33,7 @@ void RegisterTools(TToolRegistry& ARegistry)
 {
     RegisterWindowTools(ARegistry);
     RegisterCaptureWindowTool(ARegistry);
+    RegisterControlTools(ARegistry);
     RegisterDialogTools(ARegistry);
     RegisterIntrospectTool(ARegistry);
     RegisterDebuggerTools(ARegistry);

@@ -100,6 +100,19 @@ TIdeControlClasses ParseAllowNames(const TStringArray& ANames)
 
 } // namespace
 
+TArg<TStringArray> AllowArg(std::string_view AMore)
+{
+    std::string description =
+        "Window classes this call may operate although they need an option: \"ideFault\" (an error dialog of the IDE "
+        "itself), \"workWindow\" (a window of running work - its button usually cancels that work), \"editorDesigner\" "
+        "(the code editor and forms in the form designer - prefer the editor_* and designer_* tools, which keep source "
+        "and form in sync). Operating such a window also needs the option on the MCP options page, which only a person "
+        "can enable. Name a class only when the user asked for exactly this. Other windows need no allow.";
+    if (!AMore.empty())
+        description += " " + std::string(AMore);
+    return {"allow", description};
+}
+
 TIdeControlClasses ReadAllowArgument(const TArg<TStringArray>& AAllow)
 {
     return ParseAllowNames(ArgStringList(AAllow));

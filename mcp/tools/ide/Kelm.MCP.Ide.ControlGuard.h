@@ -31,6 +31,8 @@ inline constexpr TIdeControlClass GuardedClasses[] = {iccIdeFault,        iccWor
 std::string IdeControlClassName(TIdeControlClass AClass);
 std::optional<TIdeControlClass> TryParseIdeControlClass(std::string_view AName);
 
+/// The "allow" argument of the tools that operate windows; AMore is said after the common text.
+TArg<TStringArray> AllowArg(std::string_view AMore = {});
 /// The classes that the current call's "allow" argument names. Throws `EToolRefusal` for an unknown name.
 TIdeControlClasses ReadAllowArgument(const TArg<TStringArray>& AAllow);
 /// Nothing if the operation may go ahead; else which of the two permissions is missing.

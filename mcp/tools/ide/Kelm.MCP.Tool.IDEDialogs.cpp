@@ -52,14 +52,6 @@ constexpr char ClickDescription[] =
     "names it in allow; the answer says which of the two is missing. To close a dialog without a fitting "
     "button use ide_close_window, for other controls ide_control_action.";
 
-constexpr char AllowDescription[] =
-    "Window classes this call may operate although they need an option: \"ideFault\" (an error dialog of the "
-    "IDE itself), \"workWindow\" (a window of running work - its button usually cancels that work), "
-    "\"editorDesigner\" (the code editor and forms in the form designer - prefer the editor_* and designer_* "
-    "tools, which keep source and form in sync). Operating such a window also needs the option on the MCP "
-    "options page, which only a person can enable. Name a class only when the user asked for exactly this. "
-    "Other windows need no allow.";
-
 struct TListDialogsArgs
 {
     TArg<bool> All{
@@ -77,7 +69,7 @@ struct TClickArgs
     TArg<int> Handle{"handle",
                      "Window handle of the dialog (from ide_list_dialogs). Omit to target the dialog that is currently "
                      "blocking the IDE."};
-    TArg<TStringArray> Allow{"allow", AllowDescription};
+    TArg<TStringArray> Allow = AllowArg();
 };
 
 TJson ButtonToJson(const TDialogButton& AButton)

@@ -61,14 +61,7 @@ struct TListArgs
 struct TCloseArgs
 {
     TWindowSelectArgs Window;
-    TArg<TStringArray> Allow{
-        "allow",
-        "Window classes this call may operate although they need an option: \"ideFault\" (an error dialog of the IDE "
-        "itself), \"workWindow\" (a window of running work - its button usually cancels that work), \"editorDesigner\" "
-        "(the code editor and forms in the form designer - prefer the editor_* and designer_* tools, which keep source "
-        "and form in sync). Operating such a window also needs the option on the MCP options page, which only a person "
-        "can enable. Name a class only when the user asked for exactly this. Other windows need no allow. Closing the "
-        "IDE main window ends the IDE and counts as \"sessionCommands\"."};
+    TArg<TStringArray> Allow = AllowArg("Closing the IDE main window ends the IDE and counts as \"sessionCommands\".");
     TArg<int> WaitMs{"waitMs", fmt::format("How long to wait for the window to close, in milliseconds (default {}, 0 "
                                            "to {}).",
                                            DefaultCloseWaitMs, MaxCloseWaitMs)};

@@ -1,0 +1,227 @@
+#include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "mcp/tests/support/McpWorkbench.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/TreeView.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Mcp {
+namespace {
+
+using namespace Testing;
+using testing::HasSubstr;
+
+/// A dialog of the IDE with a control of every kind that the tools tell apart.
+class TOptionsForm : public TForm
+{
+public:
+    TOptionsForm()
+    {
+        SetName("OptionsForm");
+        SetCaption("Options");
+        SetBounds(100, 100, 600, 400);
+        Pages.SetName("Pages");
+        Pages.SetParent(this);
+        Pages.SetBounds(0, 0, 600, 300);
+        auto& general = Pages.AddPage("GeneralSheet", "&General");
+        auto& hidden = Pages.AddPage("AdvancedSheet", "Advanced");
+        Secret.SetParent(&hidden);
+        Secret.SetName("SecretBox");
+        for (auto* control : std::initializer_list<TControl*>{&Title, &Password, &Lines, &Tree, &Projects, &Apply,
+                                                              &First, &Second, &Locked})
+            control->SetParent(&general);
+        Title.SetName("TitleEdit");
+        Title.SetBounds(0, 0, 100, 20);
+        Password.SetName("PasswordEdit");
+        Password.SetPasswordChar('*');
+        Password.SetText("hidden text");
+        Password.SetBounds(0, 25, 100, 20);
+        Lines.SetName("Lines");
+        Lines.SetBounds(110, 0, 100, 80);
+        for (const char* line : {"One", "7", "Three"})
+            Lines.Items().Add(line);
+        Tree.SetName("UnitTree");
+        Tree.SetBounds(220, 0, 150, 120);
+        auto& unit = Tree.Add("Units");
+        Tree.AddChild(&unit, "Main.pas");
+        Projects.SetName("ProjectTree");
+        Projects.SetBounds(380, 0, 150, 150);
+        auto& group = Projects.Add("Group");
+        Projects.AddChild(&Projects.AddChild(&group, "Example"), "Invoice");
+        Apply.SetName("ApplyButton");
+        Apply.SetCaption("Apply");
+        Apply.SetBounds(0, 200, 80, 25);
+        Apply.OnClick = [this] { ++Applied; };
+        First.SetName("FirstRadio");
+        First.SetBounds(100, 200, 80, 20);
+        Second.SetName("SecondRadio");
+        Second.SetBounds(100, 225, 80, 20);
+        Locked.SetName("LockedBox");
+        Locked.SetBounds(200, 200, 80, 20);
+        Locked.SetEnabled(false);
+    }
+
+    TPageControl Pages{this};
+    TCheckBox Secret{this};
+    TEdit Title{this};
+    TEdit Password{this};
+    TListBox Lines{this};
+    TTreeView Tree{this};
+    TVirtualStringTree Projects{this};
+    TButton Apply{this};
+    TRadioButton First{this};
+    TRadioButton Second{this};
+    TCheckBox Locked{this};
+    int Applied = 0;
+};
+
+class ControlTools : public TMcpWorkbenchTest
+{
+protected:
+    ControlTools() { ShowAndWait(Form); }
+
+    TJson Act(std::string_view AControl, std::string_view AAction, std::string_view AValue = {})
+    {
+        auto arguments = TJson::Object({{"form", "OptionsForm"}, {"control", AControl}, {"action", AAction}});
+        if (!AValue.empty())
+            arguments.Add("value", AValue);
+        return Client.CallTool("ide_control_action", arguments).Json();
+    }
+
+    TOptionsForm Form;
+};
+
+TJson Child(const TJson& ANode, std::string_view AName)
+{
+    for (const auto& child : ANode["children"].Items())
+        if (child["name"] == AName)
+            return child;
+    return TJson();
+}
+
+TEST_F(ControlTools, DescribeTheControlsWithTheirStateAndNeverAPassword)
+{
+    const auto answer = Succeed("ide_get_controls", R"({"form":"OptionsForm"})").Json();
+    EXPECT_EQ(answer["source"], "vcl");
+    EXPECT_EQ(answer["window"]["name"], "OptionsForm");
+    const auto pages = Child(answer["tree"], "Pages");
+    EXPECT_EQ(pages["activePage"], "GeneralSheet");
+    EXPECT_EQ(pages["tabs"][0]["caption"], "General");
+    EXPECT_EQ(Child(Child(pages, "AdvancedSheet"), "SecretBox")["showing"], false);
+    const auto general = Child(pages, "GeneralSheet");
+    EXPECT_EQ(Child(general, "PasswordEdit")["masked"], true);
+    EXPECT_FALSE(Child(general, "PasswordEdit").Has("text"));
+    EXPECT_EQ(Child(general, "Lines")["items"][1], "7");
+    const auto projects = Child(general, "ProjectTree");
+    EXPECT_EQ(projects["virtualTree"], true);
+    EXPECT_EQ(projects["nodes"][0]["path"], "Group");
+    EXPECT_EQ(projects["nodes"][0]["hasChildren"], true);
+    EXPECT_EQ(Child(general, "LockedBox")["enabled"], false);
+
+    const auto shallow = Succeed("ide_get_controls", R"({"form":"OptionsForm","control":"Pages","depth":0})").Json();
+    EXPECT_EQ(shallow["tree"]["childCount"], 2);
+    EXPECT_EQ(shallow["tree"]["nodeCount"], 1);
+    const auto cut = Succeed("ide_get_controls", R"({"form":"OptionsForm","maxNodes":1})").Json();
+    EXPECT_EQ(cut["tree"]["truncated"], true);
+    EXPECT_THAT(Fail("ide_get_controls", R"({"form":"OptionsForm","control":"Nothing"})").Json()["error"].AsString(),
+                HasSubstr(R"(No control named "Nothing" in this window)"));
+}
+
+TEST_F(ControlTools, OperateAsAPersonWouldAndReadTheStateBack)
+{
+    auto answer = Act("ApplyButton", "click");
+    EXPECT_EQ(answer["started"], true);
+    EXPECT_EQ(answer["finished"], true);
+    EXPECT_EQ(answer["hint"], "The action ran; \"state\" shows the control afterwards.");
+    EXPECT_EQ(Form.Applied, 1);
+
+    EXPECT_EQ(Act("TitleEdit", "set_text", "Grüße")["state"]["text"], "Grüße");
+    EXPECT_EQ(Form.Title.Text(), "Grüße");
+    EXPECT_EQ(Act("Lines", "select_item", "7")["state"]["selected"], "7") << "the text before the index";
+    EXPECT_EQ(Act("Lines", "select_item", "2")["state"]["selected"], "Three");
+    EXPECT_EQ(Act("UnitTree", "select_item", "Units|Main.pas")["state"]["selectedPath"], "Units|Main.pas");
+    EXPECT_EQ(Act("SecondRadio", "check")["state"]["checked"], true);
+
+    answer = Act("ProjectTree", "select_item", "Group|Example|Invoice");
+    EXPECT_FALSE(answer.Has("actionError")) << answer.ToString();
+    EXPECT_EQ(answer["state"]["selectedPath"], "Group|Example|Invoice") << "by a posted click, parents expanded";
+    EXPECT_EQ(Act("ProjectTree", "select_item", "Invoice")["state"]["selectedPath"], "Group|Example|Invoice");
+
+    EXPECT_EQ(Act("Pages", "select_tab", "advanced")["state"]["activePage"], "AdvancedSheet");
+    EXPECT_EQ(Act("SecretBox", "check")["state"]["checked"], true) << "now its page is in front";
+}
+
+TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
+{
+    const std::pair<std::array<const char*, 3>, const char*> refused[] = {
+        {{"SecretBox", "check", ""}, "the control is not shown: it is hidden, or on a tab page that is not in front"},
+        {{"LockedBox", "check", ""}, "the control is disabled"},
+        {{"FirstRadio", "check", "false"}, "a radio button is cleared by selecting another one of its group"},
+        {{"PasswordEdit", "set_text", "x"}, "the control is a password field - a person enters passwords"},
+        {{"Lines", "select_item", "Four"}, R"(the list box has no entry "Four")"},
+        {{"ProjectTree", "select_item", "Group|Nothing"}, R"(no node "Nothing" below "Group" - available: "Example")"},
+        {{"Pages", "select_tab", "Missing"}, R"(the page control has no tab "Missing")"},
+        {{"ApplyButton", "select_item", "x"}, "select_item needs a list box, combo box, list view or tree view"},
+        {{"General.ApplyButton", "click", ""}, R"(No control named "General.ApplyButton")"},
+        {{"ApplyButton", "jump", ""}, R"(Unknown action "jump" - the actions are "click", "check", "set_text")"}};
+    for (const auto& [call, error] : refused)
+        EXPECT_THAT(Act(call[0], call[1], call[2])["error"].AsString(), HasSubstr(error)) << call[0] << " " << call[1];
+    EXPECT_FALSE(Form.Secret.Checked());
+
+    ReserveForPerson(Form.Title.Handle());
+    EXPECT_THAT(Act("TitleEdit", "set_text", "x")["error"].AsString(),
+                HasSubstr("the control is changed only by a person, not by a tool"));
+    EXPECT_THAT(Fail("ide_control_action",
+                     R"({"form":"OptionsForm","control":"ApplyButton","element":"Apply","action":"click"})")
+                    .Json()["error"]
+                    .AsString(),
+                HasSubstr("Name the control with exactly one of control, automationId or element."));
+    EXPECT_EQ(Form.Applied, 0);
+}
+
+TEST_F(ControlTools, NameAControlOfAFrameByItsPath)
+{
+    TForm form;
+    form.SetName("FramedForm");
+    TFrame left(&form), right(&form);
+    left.SetName("LeftFrame");
+    right.SetName("RightFrame");
+    left.SetParent(&form);
+    right.SetParent(&form);
+    TButton leftOk(&left), rightOk(&right);
+    leftOk.SetName("OkButton");
+    rightOk.SetName("OkButton");
+    leftOk.SetParent(&left);
+    rightOk.SetParent(&right);
+    ShowAndWait(form);
+    const auto refusal = Fail("ide_get_controls", R"({"form":"FramedForm","control":"OkButton"})").Json();
+    EXPECT_THAT(refusal["error"].AsString(),
+                HasSubstr(R"(Several controls are named "OkButton": "LeftFrame.OkButton", "RightFrame.OkButton")"));
+    const auto one = Succeed("ide_get_controls", R"({"form":"FramedForm","control":"rightframe.okbutton"})").Json();
+    EXPECT_EQ(one["tree"]["path"], "RightFrame.OkButton");
+}
+
+TEST_F(ControlTools, AnActionThatOpensADialogReportsItAndDoesNotWaitForIt)
+{
+    TForm question;
+    question.SetCaption("Really?");
+    Form.Apply.OnClick = [&] { question.ShowModal(); };
+    RunAgent(Port, [](TMcpClient& AAgent) {
+        const auto answer =
+            AAgent.CallTool("ide_control_action", R"({"form":"OptionsForm","control":"ApplyButton","action":"click"})")
+                .Json();
+        EXPECT_EQ(answer["started"], true);
+        EXPECT_EQ(answer["finished"], false);
+        ASSERT_EQ(answer["newWindows"].Count(), 1u) << answer.ToString();
+        EXPECT_EQ(answer["newWindows"][0]["title"], "Really?");
+        EXPECT_THAT(answer["hint"].AsString(), HasSubstr("A new IDE window appeared"));
+        EXPECT_FALSE(AAgent.CallTool("ide_close_window", R"({"caption":"Really?"})").IsError);
+    });
+}
+
+} // namespace
+} // namespace Kelm::Mcp

@@ -1,0 +1,582 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/SyntheticInput.h"
+#include "platform/ui/TreeView.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+
+namespace Kelm::Mcp {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* ActionNames[] = {"click", "check", "set_text", "select_tab", "select_item", "double_click"};
+constexpr int TextLimit = 1000;
+constexpr int ListedEntries = 50;
+constexpr int ListedAmbiguous = 10;
+
+const TForm* ControlForm(const TControl& AControl)
+{
+    if (const auto* form = dynamic_cast<const TForm*>(&AControl))
+        return form;
+    return AControl.ParentForm();
+}
+
+void CollectControls(const TWinControl& AParent, std::vector<TControl*>& AControls)
+{
+    for (auto* child : AParent.Controls()) {
+        AControls.push_back(child);
+        if (const auto* container = dynamic_cast<const TWinControl*>(child))
+            CollectControls(*container, AControls);
+    }
+}
+
+/// An entry whose text, without its "&" marks, is the value; else the value read as an index.
+int IndexOfEntry(const std::vector<std::string>& AEntries, std::string_view AValue)
+{
+    for (size_t index = 0; index < AEntries.size(); ++index)
+        if (UnicodeSameText(StripHotkey(AEntries[index]), AValue))
+            return static_cast<int>(index);
+    const auto number = TryStrToInt(Trim(AValue));
+    return number && *number >= 0 && *number < std::ssize(AEntries) ? *number : -1;
+}
+
+std::vector<std::string> EntriesOf(const TStringList& AList)
+{
+    std::vector<std::string> entries;
+    for (int index = 0; index < AList.Count(); ++index)
+        entries.push_back(AList.Get(index));
+    return entries;
+}
+
+TTabSheet* FindPage(const TPageControl& APages, std::string_view AValue)
+{
+    for (int index = 0; index < APages.PageCount(); ++index)
+        if (auto& page = APages.Page(index);
+            SameText(page.Name(), AValue) || UnicodeSameText(StripHotkey(page.Caption()), AValue))
+            return &page;
+    const auto number = TryStrToInt(Trim(AValue));
+    return number && *number >= 0 && *number < APages.PageCount() ? &APages.Page(*number) : nullptr;
+}
+
+int PageIndex(const TPageControl& APages, const TTabSheet& APage)
+{
+    for (int index = 0; index < APages.PageCount(); ++index)
+        if (&APages.Page(index) == &APage)
+            return index;
+    return -1;
+}
+
+TListItem* FindListItem(const TListView& AList, std::string_view AValue)
+{
+    for (int index = 0; index < AList.Count(); ++index)
+        if (UnicodeSameText(AList.Item(index).Caption(), AValue))
+            return &AList.Item(index);
+    const auto number = TryStrToInt(Trim(AValue));
+    return number && *number >= 0 && *number < AList.Count() ? &AList.Item(*number) : nullptr;
+}
+
+bool IsPasswordField(const TControl& AControl)
+{
+    const auto* edit = dynamic_cast<const TEdit*>(&AControl);
+    return edit && edit->PasswordChar() != 0;
+}
+
+bool IsControlEnabled(const TControl& AControl)
+{
+    for (const TControl* control = &AControl; control; control = control->Parent())
+        if (!control->Enabled())
+            return false;
+    return true;
+}
+
+/// A later sibling lies above it; one that holds the whole control hides it.
+const TControl* CoveringControl(const TControl& AControl)
+{
+    for (const TControl* control = &AControl; control->Parent(); control = control->Parent()) {
+        const auto& siblings = control->Parent()->Controls();
+        const auto rect = control->BoundsRect();
+        for (auto above = std::ranges::find(siblings, control); above != siblings.end(); ++above)
+            if (*above != control && (*above)->Showing() && !rect.IsEmpty() && (*above)->BoundsRect().Contains(rect))
+                return *above;
+    }
+    return nullptr;
+}
+
+std::string ControlLabel(const TControl& AControl)
+{
+    return AControl.Name().empty() ? AControl.ClassName() : AControl.Name();
+}
+
+TJson TabTexts(const std::vector<std::string>& ATabs)
+{
+    auto tabs = TJson::Array();
+    for (size_t index = 0; index < ATabs.size() && index < ListedEntries; ++index)
+        tabs.Append(TJson(StripHotkey(ATabs[index])));
+    return tabs;
+}
+
+void AddEntries(TJson& AJson, const std::vector<std::string>& AEntries, int AItemIndex)
+{
+    AJson.Add("itemCount", AEntries.size()).Add("itemIndex", AItemIndex);
+    if (AItemIndex >= 0 && AItemIndex < std::ssize(AEntries))
+        AJson.Add("selected", AEntries[size_t(AItemIndex)]);
+    AJson.Add("items", TabTexts(AEntries));
+    if (AEntries.size() > ListedEntries)
+        AJson.Add("itemsTruncated", true);
+}
+
+void AddKindState(TJson& AJson, TControl& AControl)
+{
+    if (const auto* box = dynamic_cast<const TCheckBox*>(&AControl)) {
+        AJson.Add("checked", box->State() == cbChecked);
+        if (box->State() == cbGrayed)
+            AJson.Add("grayed", true);
+    } else if (const auto* radio = dynamic_cast<const TRadioButton*>(&AControl))
+        AJson.Add("checked", radio->Checked());
+    else if (const auto* pages = dynamic_cast<const TPageControl*>(&AControl)) {
+        auto tabs = TJson::Array();
+        for (int index = 0; index < pages->PageCount(); ++index) {
+            const auto& page = pages->Page(index);
+            auto tab = TJson::Object({{"name", page.Name()}, {"caption", StripHotkey(page.Caption())}});
+            if (!page.TabVisible())
+                tab.Add("tabVisible", false);
+            if (&page == pages->ActivePage())
+                tab.Add("active", true);
+            tabs.Append(std::move(tab));
+        }
+        AJson.Add("tabs", std::move(tabs));
+        if (const auto* active = pages->ActivePage())
+            AJson.Add("activePage", active->Name());
+    } else if (auto* tabs = dynamic_cast<TTabControl*>(&AControl))
+        AJson.Add("tabs", TabTexts(EntriesOf(tabs->Tabs()))).Add("tabIndex", tabs->TabIndex());
+    else if (auto* list = dynamic_cast<TListBox*>(&AControl))
+        AddEntries(AJson, EntriesOf(list->Items()), list->ItemIndex());
+    else if (auto* combo = dynamic_cast<TComboBox*>(&AControl))
+        AddEntries(AJson, EntriesOf(combo->Items()), combo->ItemIndex());
+    else if (const auto* view = dynamic_cast<const TListView*>(&AControl)) {
+        AJson.Add("itemCount", view->Count());
+        if (const auto* selected = view->Selected())
+            AJson.Add("selected", selected->Caption());
+    } else if (const auto* tree = AsTree(&AControl))
+        AddTreeState(AJson, *tree);
+}
+
+TJson ControlJson(TControl& AControl, const TForm* AForm)
+{
+    auto json = TJson::Object({{"name", AControl.Name()}});
+    if (const auto path = ControlPath(AControl, AForm); path != AControl.Name())
+        json.Add("path", path);
+    json.Add("class", AControl.ClassName());
+    if (IsPasswordField(AControl))
+        json.Add("masked", true);
+    else if (const auto text = AControl.Text(); !text.empty()) {
+        const bool cut = Utf16Length(text) > TextLimit;
+        json.Add("text", cut ? Utf16Left(text, TextLimit) : text);
+        if (cut)
+            json.Add("textTruncated", true);
+    }
+    const auto* cover = AControl.Showing() ? CoveringControl(AControl) : nullptr;
+    json.Add("visible", AControl.Visible()).Add("showing", AControl.Showing() && !cover);
+    if (cover)
+        json.Add("coveredBy", ControlLabel(*cover));
+    json.Add("enabled", IsControlEnabled(AControl)).Add("rect", RectToJson(AControl.ScreenRect()));
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl)) {
+        json.Add("hwnd", windowed->Handle());
+        if (windowed->Focused())
+            json.Add("focused", true);
+    }
+    AddKindState(json, AControl);
+    return json;
+}
+
+struct TTreeWalk
+{
+    const TForm* Form;
+    int MaxDepth;
+    int MaxNodes;
+    int Count = 0;
+
+    TJson Describe(TControl& AControl, int ADepth)
+    {
+        ++Count;
+        auto json = ControlJson(AControl, Form);
+        const auto* container = dynamic_cast<const TWinControl*>(&AControl);
+        if (!container || container->Controls().empty())
+            return json;
+        if (ADepth >= MaxDepth || Count >= MaxNodes)
+            return json.Add("childCount", container->Controls().size());
+        auto children = TJson::Array();
+        for (auto* child : container->Controls()) {
+            if (Count >= MaxNodes)
+                break;
+            children.Append(Describe(*child, ADepth + 1));
+        }
+        return json.Add("children", std::move(children));
+    }
+};
+
+bool IsEditField(const TControl& AControl)
+{
+    return dynamic_cast<const TCustomEdit*>(&AControl) != nullptr;
+}
+
+std::optional<std::string> CheckSelectTab(TControl& AControl, std::string_view AValue)
+{
+    if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl)) {
+        if (!sheet->PageControl())
+            return "the tab sheet belongs to no page control";
+        if (!sheet->TabVisible())
+            return "the tab of this page is hidden";
+        return std::nullopt;
+    }
+    if (Trim(AValue).empty())
+        return "select_tab needs value: the name, caption or index of the tab";
+    if (const auto* pages = dynamic_cast<const TPageControl*>(&AControl)) {
+        const auto* page = FindPage(*pages, Trim(AValue));
+        if (!page)
+            return fmt::format(R"(the page control has no tab "{}")", AValue);
+        if (!page->TabVisible())
+            return fmt::format(R"(the tab "{}" is hidden)", AValue);
+        return std::nullopt;
+    }
+    if (auto* tabs = dynamic_cast<TTabControl*>(&AControl)) {
+        if (IndexOfEntry(EntriesOf(tabs->Tabs()), Trim(AValue)) < 0)
+            return fmt::format(dynamic_cast<TTabSet*>(tabs) ? fmt::runtime(R"(the tab set has no tab "{}")")
+                                                            : fmt::runtime(R"(the tab control has no tab "{}")"),
+                               AValue);
+        return std::nullopt;
+    }
+    return "select_tab needs a page control, a tab control, a tab set or a tab sheet";
+}
+
+std::optional<std::string> CheckSelectItem(TControl& AControl, std::string_view AValue, bool ADouble)
+{
+    const auto value = Trim(AValue);
+    if (const auto* tree = AsTree(&AControl)) {
+        const auto refusal = CheckTreeItem(*tree, AValue);
+        return refusal.empty() ? std::nullopt : std::optional(refusal);
+    }
+    if (auto* list = dynamic_cast<TListBox*>(&AControl)) {
+        if (list->MultiSelect && !ADouble)
+            return "the list box allows several selected entries; select_item handles single selection only";
+        if (IndexOfEntry(EntriesOf(list->Items()), value) < 0)
+            return fmt::format(R"(the list box has no entry "{}")", value);
+        return std::nullopt;
+    }
+    if (auto* combo = dynamic_cast<TComboBox*>(&AControl); combo && !ADouble) {
+        if (IndexOfEntry(EntriesOf(combo->Items()), value) < 0)
+            return fmt::format(R"(the combo box has no entry "{}")", value);
+        return std::nullopt;
+    }
+    if (const auto* view = dynamic_cast<const TListView*>(&AControl)) {
+        if (!FindListItem(*view, value))
+            return fmt::format(R"(the list view has no entry "{}")", value);
+        return std::nullopt;
+    }
+    if (ADouble)
+        return "double_click with value needs a list box, list view or tree view (also the IDE's Virtual Treeview "
+               "trees); without value it double-clicks the control itself";
+    return "select_item needs a list box, combo box, list view or tree view (also the IDE's Virtual Treeview trees)";
+}
+
+void SelectTab(TControl& AControl, std::string_view AValue)
+{
+    auto* sheet = dynamic_cast<TTabSheet*>(&AControl);
+    if (auto* pages = sheet ? sheet->PageControl() : dynamic_cast<TPageControl*>(&AControl)) {
+        auto* page = sheet ? sheet : FindPage(*pages, Trim(AValue));
+        if (page != pages->ActivePage() && !pages->Choose(PageIndex(*pages, *page)))
+            throw EAbort("the page control refused the change (OnChanging)");
+        return;
+    }
+    auto& tabs = dynamic_cast<TTabControl&>(AControl);
+    const int index = IndexOfEntry(EntriesOf(tabs.Tabs()), Trim(AValue));
+    if (dynamic_cast<TTabSet*>(&tabs))
+        tabs.SetTabIndex(index);
+    else if (index != tabs.TabIndex() && !tabs.Choose(index))
+        throw EAbort("the tab control refused the change (OnChanging)");
+}
+
+void SelectItem(TControl& AControl, std::string_view AValue)
+{
+    const auto value = Trim(AValue);
+    if (auto* tree = AsTree(&AControl))
+        SelectTreeItem(*tree, AValue);
+    else if (auto* list = dynamic_cast<TListBox*>(&AControl))
+        list->Choose(IndexOfEntry(EntriesOf(list->Items()), value));
+    else if (auto* combo = dynamic_cast<TComboBox*>(&AControl))
+        combo->Choose(IndexOfEntry(EntriesOf(combo->Items()), value));
+    else if (auto* view = dynamic_cast<TListView*>(&AControl)) {
+        auto* item = FindListItem(*view, value);
+        view->SetSelected(item);
+        item->MakeVisible();
+    }
+}
+
+/// Posted like a person's double-click, so that a dialog it opens does not run inside this step.
+void PostDoubleClick(TControl& AControl, TPoint APoint)
+{
+    MainThread::Queue([control = TComponentRef<TControl>(&AControl), APoint] {
+        if (control)
+            SendMouseDoubleClick(*control.Get(), APoint);
+    });
+}
+
+void DoubleClickControl(TControl& AControl, std::string_view AValue)
+{
+    const auto value = Trim(AValue);
+    if (value.empty())
+        PostDoubleClick(AControl, AControl.ClientRect().CenterPoint());
+    else if (auto* tree = AsTree(&AControl))
+        DoubleClickTreeItem(*tree, AValue);
+    else if (auto* list = dynamic_cast<TListBox*>(&AControl)) {
+        const int index = IndexOfEntry(EntriesOf(list->Items()), value);
+        list->Choose(index);
+        PostDoubleClick(*list, list->ItemRect(index).CenterPoint());
+    } else if (auto* view = dynamic_cast<TListView*>(&AControl)) {
+        auto* item = FindListItem(*view, value);
+        item->MakeVisible();
+        const auto rect = item->DisplayRect();
+        if (rect.IsEmpty())
+            throw Exception(fmt::format(R"(the entry "{}" has no place in the visible area)", value));
+        PostDoubleClick(*view, rect.CenterPoint());
+    }
+}
+
+void Act(TControl& AControl, TControlActionKind AKind, const std::string& AValue)
+{
+    switch (AKind) {
+    case cakClick:
+        AControl.Click();
+        break;
+    case cakCheck: {
+        const bool checked = !SameText(Trim(AValue), "false");
+        if (auto* box = dynamic_cast<TCheckBox*>(&AControl))
+            box->SetChecked(checked);
+        else
+            dynamic_cast<TRadioButton&>(AControl).SetChecked(checked);
+        break;
+    }
+    case cakSetText:
+        AControl.SetText(AValue);
+        break;
+    case cakSelectTab:
+        SelectTab(AControl, AValue);
+        break;
+    case cakSelectItem:
+        SelectItem(AControl, AValue);
+        break;
+    case cakDoubleClick:
+        DoubleClickControl(AControl, AValue);
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<TControlActionKind> ParseControlAction(std::string_view AName)
+{
+    for (size_t index = 0; index < std::size(ActionNames); ++index)
+        if (SameText(Trim(AName), ActionNames[index]))
+            return static_cast<TControlActionKind>(index);
+    return std::nullopt;
+}
+
+std::string ControlActionName(TControlActionKind AKind)
+{
+    return ActionNames[AKind];
+}
+
+std::string ControlActionNames()
+{
+    TStringArray names;
+    for (const char* name : ActionNames)
+        names.push_back(fmt::format("\"{}\"", name));
+    return Join(names, ", ");
+}
+
+std::string ControlPath(const TControl& AControl, const TForm* AForm)
+{
+    if (AControl.Name().empty())
+        return "";
+    std::string path = AControl.Name();
+    for (const TComponent* owner = AControl.Owner(); owner && owner != AForm && owner != &Application();
+         owner = owner->Owner())
+        if (!owner->Name().empty())
+            path = owner->Name() + "." + path;
+    return path;
+}
+
+TWinControl* WindowControl(TWindowHandle AWindow)
+{
+    return FindControl(AWindow);
+}
+
+TControl* FindControlByName(TWinControl& AWindowControl, std::string_view ASelector, std::string& AError)
+{
+    const auto selector = Trim(ASelector);
+    const auto* form = ControlForm(AWindowControl);
+    std::vector<TControl*> all;
+    CollectControls(AWindowControl, all);
+    const auto named = [&](auto AMatches) {
+        std::vector<TControl*> found;
+        for (auto* control : all)
+            if (!control->Name().empty() && AMatches(*control))
+                found.push_back(control);
+        return found;
+    };
+    auto found = named([&](const TControl& AControl) { return SameText(ControlPath(AControl, form), selector); });
+    if (found.empty() && selector.find('.') == std::string::npos)
+        found = named([&](const TControl& AControl) { return SameText(AControl.Name(), selector); });
+    if (found.size() == 1)
+        return found.front();
+    if (found.empty()) {
+        AError =
+            fmt::format(R"(No control named "{}" in this window - read the names with ide_get_controls.)", selector);
+        return nullptr;
+    }
+    TStringArray paths;
+    for (size_t index = 0; index < found.size() && index < ListedAmbiguous; ++index)
+        paths.push_back("\"" + ControlPath(*found[index], form) + "\"");
+    AError = fmt::format(R"(Several controls are named "{}": {}{} - name one by its path.)", selector,
+                         Join(paths, ", "), found.size() > ListedAmbiguous ? ", ..." : "");
+    return nullptr;
+}
+
+TJson ControlStateJson(TWinControl& AWindowControl, TControl& AControl)
+{
+    return ControlJson(AControl, ControlForm(AWindowControl));
+}
+
+TJson ControlsTreeJson(TWinControl& AWindowControl, TControl& AStart, int AMaxDepth, int AMaxNodes)
+{
+    TTreeWalk walk{ControlForm(AWindowControl), AMaxDepth, AMaxNodes};
+    auto tree = walk.Describe(AStart, 0);
+    tree.Add("nodeCount", walk.Count);
+    if (walk.Count >= AMaxNodes)
+        tree.Add("truncated", true);
+    return tree;
+}
+
+TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClass AWindowClass)
+{
+    if (AWindowClass != iccOther)
+        return AWindowClass;
+    const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
+    if (!windowed)
+        windowed = AControl.Parent();
+    const bool inEditor = AControl.Designing() || (windowed && IsEditorOrDesignerWindow(windowed->Handle()));
+    return inEditor ? iccEditorDesigner : iccOther;
+}
+
+std::optional<std::string> CheckControlAction(TControl& AControl, TControlActionKind AKind, std::string_view AValue)
+{
+    TControl* shown = &AControl;
+    if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab && sheet->PageControl())
+        shown = sheet->PageControl();
+    if (!shown->Showing())
+        return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
+    if (const auto* cover = CoveringControl(*shown))
+        return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"
+                           R"(view of another tab, e.g. in Messages) - bring its tab to the front first (select_tab))",
+                           ControlLabel(*cover));
+    if (!IsControlEnabled(AControl))
+        return "the control is disabled";
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
+        windowed && IsReservedForPerson(windowed->Handle()))
+        return "the control is changed only by a person, not by a tool";
+    switch (AKind) {
+    case cakClick:
+        return std::nullopt;
+    case cakCheck:
+        if (dynamic_cast<TRadioButton*>(&AControl) && SameText(Trim(AValue), "false"))
+            return "a radio button is cleared by selecting another one of its group";
+        if (!dynamic_cast<TCheckBox*>(&AControl) && !dynamic_cast<TRadioButton*>(&AControl))
+            return "check needs a check box or a radio button";
+        return std::nullopt;
+    case cakSetText:
+        if (!IsEditField(AControl))
+            return "set_text needs an edit field (edit, memo and similar); choose from a combo box with select_item";
+        if (IsPasswordField(AControl))
+            return "the control is a password field - a person enters passwords";
+        if (dynamic_cast<TCustomEdit&>(AControl).ReadOnly())
+            return "the edit field is read-only";
+        return std::nullopt;
+    case cakSelectTab:
+        return CheckSelectTab(AControl, AValue);
+    case cakSelectItem:
+        if (Trim(AValue).empty())
+            return "select_item needs value: the text or index of the entry";
+        return CheckSelectItem(AControl, AValue, false);
+    case cakDoubleClick:
+        if (!Trim(AValue).empty())
+            return CheckSelectItem(AControl, AValue, true);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void PerformControlAction(TControl& AControl, TControlActionKind AKind, const std::string& AValue,
+                          const TProc& AMarkStarted)
+{
+    if (const auto refusal = CheckControlAction(AControl, AKind, AValue))
+        throw Exception(*refusal + " (checked again when the action was due)");
+    TControl* target = &AControl;
+    if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab)
+        target = sheet->PageControl();
+    if (auto* windowed = dynamic_cast<TWinControl*>(target); windowed && windowed->CanFocus())
+        windowed->SetFocus();
+    AMarkStarted();
+    Act(AControl, AKind, AValue);
+}
+
+bool EndDragIfDragging(TControl& AControl)
+{
+    for (TControl* control = &AControl; control; control = control->Parent())
+        if (control->Dragging()) {
+            control->EndDrag(false);
+            return true;
+        }
+    return false;
+}
+
+TPostedWork WaitForPostedWork(IPostedJob& AJob, const TWindowHandles& ABaseline, TMilliseconds ATimeout,
+                              TWindowHandle ARoot)
+{
+    // The marker runs after everything that the action posted, so its end means that all of it has been handled.
+    TRef<IPostedJob> marker;
+    auto rootDisabled = std::make_shared<std::atomic<bool>>(false);
+    TPostedWork work;
+    work.NewWindows = WaitForNewWindows(ABaseline, ATimeout, [&] {
+        if (!AJob.Finished())
+            return false;
+        if (!marker)
+            marker = PostIdeJob([ARoot, rootDisabled](const TProc&) {
+                const auto root = WindowRegistry::Find(ARoot);
+                *rootDisabled = root && !root->Enabled;
+            });
+        return marker->Finished();
+    });
+    work.Finished = AJob.Finished() && marker && marker->Finished();
+    work.InModal = work.Finished && *rootDisabled;
+    return work;
+}
+
+} // namespace Kelm::Mcp
