@@ -43,6 +43,15 @@ TMenuItem* FindItem(const TMenuItem& AParent, const std::string& ACaption)
     return nullptr;
 }
 
+void TurnToInksealPage(TForm& AOptionsDialog)
+{
+    auto& tree = Named<TVirtualStringTree>(AOptionsDialog, "PageTree");
+    for (auto* node = tree.GetFirst(); node; node = node->GetNext())
+        if (node->Text() == "Inkseal")
+            tree.SetSelected(node);
+    Pump();
+}
+
 class InksealPlugin : public TUiTest
 {
 protected:
@@ -134,11 +143,7 @@ TEST_F(InksealPlugin, TheOptionsPageSavesTheSettingsWithTheSecretsProtected)
 {
     std::remove(Inkseal::SettingsFileName().c_str());
     const TModalAnswer answer([&](TForm& ADialog) {
-        auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
-        for (auto* node = tree.GetFirst(); node; node = node->GetNext())
-            if (node->Text() == "Inkseal")
-                tree.SetSelected(node);
-        Pump();
+        TurnToInksealPage(ADialog);
         ClickOn(Named<TRadioButton>(ADialog, "rbProviderCertFile"));
         Named<TEdit>(ADialog, "edtCertFile").SetText(FPki.SignerPfx());
         Named<TEdit>(ADialog, "edtFilePassword").SetText("typed password");
@@ -164,11 +169,7 @@ TEST_F(InksealPlugin, TheServerGroupShowsTheLoginThatTheLibraryWillUse)
     server.Register();
     const TScopedEnvironmentVariable token("KELM_INKSEAL_TOKEN", "from.environment");
     const TModalAnswer answer([&](TForm& ADialog) {
-        auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
-        for (auto* node = tree.GetFirst(); node; node = node->GetNext())
-            if (node->Text() == "Inkseal")
-                tree.SetSelected(node);
-        Pump();
+        TurnToInksealPage(ADialog);
         ClickOn(Named<TRadioButton>(ADialog, "rbProviderServer"));
         EXPECT_TRUE(Named<TGroupBox>(ADialog, "gbInksealServer").Visible());
         auto& url = Named<TEdit>(ADialog, "edtServerUrl");

@@ -7,10 +7,7 @@ namespace {
 
 struct TInksealGetConfigArgs
 {
-    TArg<std::string> Project{"project",
-                              "Project of the open project group - name without extension, file name, path relative to "
-                              "the group or full path. Required; an empty value is refused.",
-                              Required};
+    TArg<std::string> Project = InksealProjectArg();
 };
 
 constexpr const char* Description =
@@ -25,9 +22,7 @@ constexpr const char* Description =
 
 TMcpToolResult GetConfig(const TInksealGetConfigArgs& AArgs)
 {
-    const auto project = Trim(ArgString(AArgs.Project));
-    if (project.empty())
-        return JsonErrorResult("project is required - a project of the open project group.");
+    const auto project = RequireInksealProject(AArgs.Project);
     return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.GetConfig(project); });
 }
 

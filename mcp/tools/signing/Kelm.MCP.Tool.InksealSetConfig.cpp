@@ -10,10 +10,7 @@ const std::string Absent(1, '\0');
 
 struct TInksealSetConfigArgs
 {
-    TArg<std::string> Project{"project",
-                              "Project of the open project group - name without extension, file name, path relative to "
-                              "the group or full path. Required; an empty value is refused.",
-                              Required};
+    TArg<std::string> Project = InksealProjectArg();
     TArg<bool> Enabled{"enabled", "Sign after each successful build of a listed configuration."};
     TArg<std::string> Description{"description", "Description of the signed content (signtool /d); Windows shows it "
                                                  "in the User Account Control prompt. \"\" clears it."};

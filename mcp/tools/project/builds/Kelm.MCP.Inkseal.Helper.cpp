@@ -3,6 +3,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
 namespace Kelm::Mcp {
@@ -25,6 +26,22 @@ std::string InksealOutcomeName(TInksealOutcome AOutcome)
     default:
         return "failed";
     }
+}
+
+TArg<std::string> InksealProjectArg()
+{
+    return {"project",
+            "Project of the open project group - name without extension, file name, path relative to the group or "
+            "full path. Required; an empty value is refused.",
+            Required};
+}
+
+std::string RequireInksealProject(const TArg<std::string>& AProject)
+{
+    auto project = Trim(ArgString(AProject));
+    if (project.empty())
+        throw EToolRefusal("project is required - a project of the open project group.");
+    return project;
 }
 
 TMcpToolResult CallInksealConfig(const std::function<std::string(IInksealProjectConfig&)>& ACall)

@@ -2,6 +2,7 @@
 // answer (main thread only), and the calls of its project settings (any thread).
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "platform/runtime/Json.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
@@ -11,6 +12,11 @@
 namespace Kelm::Mcp {
 
 std::string InksealOutcomeName(Inkseal::TInksealOutcome AOutcome);
+
+/// The "project" argument of the tools for a project's signing settings.
+TArg<std::string> InksealProjectArg();
+/// The project named by it, trimmed; refuses an empty one.
+std::string RequireInksealProject(const TArg<std::string>& AProject);
 
 /// Runs the call against the plug-in's project settings on the main thread; tells a missing plug-in from an old one.
 TMcpToolResult CallInksealConfig(const std::function<std::string(Inkseal::IInksealProjectConfig&)>& ACall);
