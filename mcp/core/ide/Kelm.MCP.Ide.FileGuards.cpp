@@ -122,4 +122,12 @@ std::string SettingsModuleRefusal(const TRef<IOTAModule>& AModule)
     return "";
 }
 
+std::string UnsavedSettingsRefusal()
+{
+    for (const auto& module : GetOpenModules())
+        if (auto refusal = SettingsModuleRefusal(module); !refusal.empty() && ModuleHasModifiedEditor(module))
+            return refusal;
+    return "";
+}
+
 } // namespace Kelm::Mcp

@@ -31,5 +31,8 @@ std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation)
 TRef<IOTASourceEditor> FindEditableSourceEditor(const std::string& AFile);
 /// Empty unless the module or one of its files is the settings file, which a tool saves neither. Main thread only.
 std::string SettingsModuleRefusal(const TRef<IOTAModule>& AModule);
+/// Empty unless the settings file is open with unsaved changes, which the IDE's Save All, and a build before it
+/// starts, would write. Main thread only.
+std::string UnsavedSettingsRefusal();
 
 } // namespace Kelm::Mcp

@@ -1,6 +1,7 @@
 // debug_run. The build can take minutes and can raise questions, so the work is posted to the main thread and may
 // outlast the call; afterwards the call watches for the new process and its main window.
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
@@ -222,6 +223,8 @@ TMcpToolResult RunApplication(const TRunArgs& AArgs)
     const TRunRequest request{ArgString(AArgs.Project), Trim(ArgString(AArgs.Parameters))};
     if (const auto session = WaitForNoDebugSession(); session.State != dssNone)
         return JsonErrorResult("Error: " + DebugSessionRefusal(session));
+    if (auto refusal = SyncOnMainThread(UnsavedSettingsRefusal); !refusal.empty())
+        return JsonErrorResult(refusal);
 
     ArmStandingRule(CurrentToolName(), ModalHandlers::ContinueDebuggerException());
     const auto outcome = std::make_shared<TRunOutcome>();

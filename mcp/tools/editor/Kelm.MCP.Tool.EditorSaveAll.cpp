@@ -100,19 +100,10 @@ TStringArray UnnamedModules(const TModules& AModules)
     return names;
 }
 
-// The IDE's command would write the settings file too, which a tool may not.
-std::string SettingsSaveRefusal(const TModules& AModules)
-{
-    for (const auto& module : AModules)
-        if (auto refusal = SettingsModuleRefusal(module); !refusal.empty() && ModuleHasModifiedEditor(module))
-            return refusal;
-    return "";
-}
-
 TJson RunIdeSaveAll()
 {
     const auto modules = GetOpenModules();
-    if (auto refusal = SettingsSaveRefusal(modules); !refusal.empty())
+    if (auto refusal = UnsavedSettingsRefusal(); !refusal.empty())
         return TJson::Object({{"ran", false}, {"reason", std::move(refusal)}, {"unsavedRemaining", true}});
     if (const auto unnamed = UnnamedModules(modules); !unnamed.empty())
         return TJson::Object({{"ran", false},

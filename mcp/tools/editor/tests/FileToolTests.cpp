@@ -139,6 +139,9 @@ TEST_F(EditorFileTools, TheSettingsFileIsReadButNeitherChangedNorSaved)
     EXPECT_EQ(all["ideSaveAll"]["ran"], false);
     EXPECT_THAT(Fail("editor_close_file", TJson::Object({{"fileName", settings}})).Text,
                 HasSubstr("holds the settings"));
+    // A build would save it first.
+    for (auto tool : {"project_compile", "debug_run"})
+        EXPECT_THAT(Refusal(tool, R"({"project": "Invoice"})"), HasSubstr("holds the settings")) << tool;
     EXPECT_EQ(ReadBytes(settings), before);
 }
 

@@ -2,6 +2,7 @@
 // log.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
@@ -285,6 +286,8 @@ TMcpToolResult CompileProject(const TCompileArgs& AArgs)
     const auto request = ReadRequest(AArgs);
     if (const auto session = WaitForNoDebugSession(); session.State != dssNone)
         return JsonErrorResult("Error: " + DebugSessionRefusal(session));
+    if (auto refusal = SyncOnMainThread(UnsavedSettingsRefusal); !refusal.empty())
+        return JsonErrorResult(refusal);
 
     const auto summary = std::make_shared<TBuildSummary>();
     const auto waiter =
