@@ -13,6 +13,8 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -316,12 +318,18 @@ TPrivateKeyring::TPrivateKeyring(const TScratchFolder& AFolder)
     const auto data = AFolder.Path("keyring-data");
     ForceDirectories(data);
     SetEnvironmentVariable("XDG_DATA_HOME", data);
+    // The daemon's control socket lies in the runtime folder: a shared one would let a keyring of a test beside this
+    // one take our password and leave our bus without a secret service.
+    const auto runtime = AFolder.Path("keyring-runtime");
+    ForceDirectories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     // The session lasts as long as its shell reads from us; the daemon belongs to it and goes with it.
     FSession = std::make_unique<TChildProcess>(
         TProcessOptions{.Program = "dbus-run-session",
                         .Arguments = {"--", "sh", "-c",
                                       "gnome-keyring-daemon --unlock --components=secrets <&3 >/dev/null; "
                                       "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"},
+                        .Environment = {"XDG_RUNTIME_DIR=" + std::string(runtime)},
                         .SeparateErrors = true,
                         .PipeInput = true,
                         .InheritedInputs = {"keyring password"}});
