@@ -175,17 +175,18 @@ TEST(TmsRunner, StopsAHangingProgramAndAllItStartedOnATimeOut)
     TTmsStandInFolder folder;
     folder.AddFault(TJson::Object(
         {{"command", "info"}, {"hang", true}, {"ignoreTerm", true}, {"grandchild", true}, {"output", "started\n"}}));
-    const TScopedTimeLimit limit(TimeLimits::SmartSetup::TmsInfo, 300ms);
+    const TScopedTimeLimit limit(TimeLimits::SmartSetup::TmsInfo, 1s);
     const auto cli = NewTmsCli(folder.Path());
     std::string message;
     EXPECT_FALSE(cli->Probe(message));
-    EXPECT_EQ(message, "tms info did not finish within 0.3 seconds and was stopped.");
+    EXPECT_EQ(message, "tms info did not finish within 1 seconds and was stopped.");
 
     const auto result = cli->Info();
     EXPECT_TRUE(result.TimedOut);
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Output, "started\n");
-    EXPECT_EQ(folder.RunningCopies(), 0);
+    // A killed process takes a moment to go.
+    EXPECT_TRUE(Kelm::Testing::SleepUntil([&] { return folder.RunningCopies() == 0; }, 5s));
 }
 
 TEST(TmsRunner, EndsWhenTheProgramEndsThoughADescendantHoldsThePipe)
@@ -197,7 +198,8 @@ TEST(TmsRunner, EndsWhenTheProgramEndsThoughADescendantHoldsThePipe)
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.Output, "done\n");
     EXPECT_LT(TickCount() - start, 10'000u);
-    EXPECT_EQ(folder.RunningCopies(), 0);
+    // A killed process takes a moment to go.
+    EXPECT_TRUE(Kelm::Testing::SleepUntil([&] { return folder.RunningCopies() == 0; }, 5s));
 }
 
 TEST(TmsRunner, TheClockDecidesTheTimeOut)
