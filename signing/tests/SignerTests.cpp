@@ -1,10 +1,14 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/Certificates.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/run/Kelm.Inkseal.Service.h"
@@ -120,6 +124,50 @@ TEST_F(Signer, RefusesBeforeAnyCopyWhenNotReadyOrWithoutTarget)
     EXPECT_FALSE(InksealIsConfigured(reason));
     EXPECT_EQ(FOutcomes.Events.size(), 2u);
     EXPECT_EQ(FOutcomes.Events[1].Outcome, isoNotConfigured);
+    EXPECT_TRUE(WorkingCopies().empty());
+}
+
+TEST_F(Signer, AnAttendedFailureWaitsWithItsMarkWithdrawn)
+{
+    FSettings.TokenCertFile = FPki.UntrustedPfx();
+    FSettings.Save();
+    bool sawWork = false;
+    const Testing::TModalAnswer answer([&](TForm& AForm) {
+        sawWork = IsWorkWindow(AForm.Handle());
+        auto& close = Testing::Named<TButton>(AForm, "btnCancel");
+        ASSERT_TRUE(Testing::PumpUntil([&] { return close.Caption() == "Close"; }));
+        EXPECT_TRUE(IsWithdrawnWorkWindow(AForm.Handle()));
+        EXPECT_FALSE(IsWorkWindow(AForm.Handle()));
+        EXPECT_EQ(Testing::Named<TLabel>(AForm, "lblStep").Caption(),
+                  "Verifying the signature failed - the file is unchanged.");
+        Testing::SaveScreenshot(AForm, "inkseal-progress-failed");
+        close.Click();
+    });
+    EXPECT_EQ(InksealSignFile(FProgram, "", ""), isoFailed);
+    EXPECT_TRUE(sawWork);
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
+}
+
+TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
+{
+    FSettings.TimestampUrl = FTimestamps.Silent() + ";" + FTimestamps.Url();
+    FSettings.TimeoutSeconds = 2;
+    FSettings.Save();
+    std::string reason;
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
+    EXPECT_EQ(reason, "signtool was aborted after 2 seconds. - the file is unchanged.") << "a time-out falls not over";
+    EXPECT_EQ(FTimestamps.Requests(), 0);
+
+    FSettings.TimeoutSeconds = 180;
+    FSettings.Save();
+    const Testing::TModalAnswer cancel([](TForm& AForm) {
+        auto& output = Testing::Named<TMemo>(AForm, "memOutput");
+        ASSERT_TRUE(Testing::PumpUntil([&] { return Contains(output.Text(), "sign /fd"); }));
+        Testing::Named<TButton>(AForm, "btnCancel").Click();
+    });
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoCancelled);
+    EXPECT_EQ(reason, "signing was cancelled - the file is unchanged.");
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
     EXPECT_TRUE(WorkingCopies().empty());
 }
 
