@@ -355,6 +355,27 @@ TEST_F(SmartSetupDialogs, CredentialsShowOnlyWhetherACodeIsStored)
     EXPECT_THAT(Tms.RunLines(), Contains("credentials -server:tms -email:me@example.com -code:n3w-code"));
 }
 
+TEST_F(SmartSetupDialogs, CredentialsOfferTmsWhenTheServerListFailsAndRemovalAsksFirst)
+{
+    Tms.AddFault(TJson::Object({{"command", "server-list"}, {"exit", 1}, {"output", "no config\n"}, {"times", 1}}));
+    TForm owner;
+    const TModalAnswer credentials(
+        [&](TForm& ADialog) { EXPECT_EQ(Named<TComboBox>(ADialog, "cmbServer").Text(), "tms"); });
+    ShowCredentialsDialog(&owner, "");
+
+    const TModalAnswer servers([&](TForm& ADialog) {
+        auto& list = Named<TListView>(ADialog, "lvServers");
+        list.SetSelected(&list.Item(0));
+        const TModalAnswer question("No");
+        ClickOn(Named<TButton>(ADialog, "btnRemove"));
+        EXPECT_TRUE(PumpUntil([&] { return !question.Texts.empty(); }));
+        EXPECT_THAT(question.Texts, Contains("Remove the server tms from the configuration?"));
+        EXPECT_EQ(list.Selected(), &list.Item(0)) << "the selection stays";
+    });
+    ShowServersDialog(&owner);
+    EXPECT_THAT(Tms.RunLines(), ::testing::Not(Contains(HasSubstr("server-remove"))));
+}
+
 TEST_F(SmartSetupDialogs, RestoreHandsBackTheTrimmedFileAndItsOptions)
 {
     Loc::SetGerman(true);
