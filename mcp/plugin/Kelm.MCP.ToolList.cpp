@@ -1,5 +1,6 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
+#include "mcp/tools/app/Kelm.MCP.AppTools.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
@@ -37,6 +38,9 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterDialogTools(ARegistry);
     RegisterIntrospectTool(ARegistry);
     RegisterDebuggerTools(ARegistry);
+    RegisterAppUiTreeTool(ARegistry);
+    RegisterAppInvokeTool(ARegistry);
+    RegisterAppInputTool(ARegistry);
     RegisterEditorTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterTodoQueryTools(ARegistry);

@@ -115,6 +115,11 @@ bool FrameHolds(const TForeignWindow& AWindow, int AX, int AY)
 
 } // namespace
 
+bool HasDisplay()
+{
+    return static_cast<bool>(TConnection());
+}
+
 std::vector<TForeignWindow> ListProcessWindows(int AProcessId)
 {
     std::vector<TForeignWindow> windows;

@@ -44,6 +44,9 @@ struct TForeignWindow
 /// X11 resource ids have 29 bits; handles of our own windows lie above them (WindowRegistry).
 inline constexpr uint64_t ForeignHandleLimit = uint64_t(1) << 29;
 
+/// Whether an X server answers on DISPLAY.
+bool HasDisplay();
+
 /// The visible ones, topmost first.
 std::vector<TForeignWindow> ListProcessWindows(int AProcessId);
 /// A top-level window of any process, shown or not; nothing when there is no such window.

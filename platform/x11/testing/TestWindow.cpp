@@ -60,6 +60,22 @@ void TTestWindow::AnswerPings()
     }
 }
 
+void TTestWindow::KeepAbove()
+{
+    const auto root = xcb_setup_roots_iterator(xcb_get_setup(FX)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = Handle;
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = 1; // add
+    message.data.data32[1] = Atom("_NET_WM_STATE_ABOVE");
+    message.data.data32[3] = 1; // from a program
+    xcb_send_event(FX, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(FX);
+}
+
 uint32_t TTestWindow::Atom(const std::string& AName)
 {
     auto* reply = xcb_intern_atom_reply(FX, xcb_intern_atom(FX, false, AName.size(), AName.data()), nullptr);

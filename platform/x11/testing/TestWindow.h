@@ -24,6 +24,8 @@ public:
     void Move(int AX, int AY);
     /// Paints it all in one colour, 0xRRGGBB, now and whenever the server shows it again.
     void Fill(uint32_t AColor);
+    /// Asks the window manager to stack it above all others, also above the active window.
+    void KeepAbove();
     /// Answers the pings that have come, as a program's event loop does.
     void AnswerPings();
 

@@ -1,0 +1,247 @@
+#include "mcp/tools/app/Kelm.MCP.App.UIA.h"
+
+#include "platform/atspi/Accessibility.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
+#include "platform/x11/ForeignWindows.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr int DefaultDepth = 6;
+constexpr int MaxNodes = 1500;
+/// No window has more; a search stops there rather than follow a program whose tree never ends.
+constexpr int MaxSearchedNodes = 20000;
+/// What the bus library waits for each answer when told no time of its own.
+constexpr int DefaultRequestTimeoutMs = 25000;
+
+namespace Role = AccessibleRole;
+
+/// The control types that agents know, with their numbers for the rest.
+std::string ControlTypeName(uint32_t ARole)
+{
+    static const std::map<uint32_t, std::string> names{{Role::PushButton, "Button"},
+                                                       {Role::ToggleButton, "Button"},
+                                                       {Role::CheckBox, "CheckBox"},
+                                                       {Role::ComboBox, "ComboBox"},
+                                                       {Role::Text, "Edit"},
+                                                       {Role::Entry, "Edit"},
+                                                       {Role::PasswordText, "Edit"},
+                                                       {Role::Link, "Hyperlink"},
+                                                       {Role::ListItem, "ListItem"},
+                                                       {Role::List, "List"},
+                                                       {Role::ListBox, "List"},
+                                                       {Role::MenuItem, "MenuItem"},
+                                                       {8, "MenuItem"},
+                                                       {45, "MenuItem"},
+                                                       {Role::RadioButton, "RadioButton"},
+                                                       {Role::StatusBar, "StatusBar"},
+                                                       {Role::PageTabList, "Tab"},
+                                                       {Role::PageTab, "TabItem"},
+                                                       {Role::Label, "Text"},
+                                                       {Role::Static, "Text"},
+                                                       {Role::ToolBar, "ToolBar"},
+                                                       {Role::Tree, "Tree"},
+                                                       {Role::TreeTable, "Tree"},
+                                                       {Role::TreeItem, "TreeItem"},
+                                                       {Role::Panel, "Group"},
+                                                       {Role::DocumentFrame, "Document"},
+                                                       {Role::Frame, "Window"},
+                                                       {Role::Dialog, "Window"},
+                                                       {Role::Window, "Window"},
+                                                       {Role::Filler, "Pane"},
+                                                       {49, "Pane"},
+                                                       {53, "Pane"},
+                                                       {68, "Pane"}};
+    static const std::map<uint32_t, int> numbers{{48, 50014}, {51, 50015}, {52, 50016}, {42, 50012}, {33, 50009},
+                                                 {41, 50009}, {34, 50010}, {27, 50006}, {26, 50006}, {64, 50022},
+                                                 {55, 50036}, {56, 50029}, {50, 50038}, {10, 50035}, {57, 50035}};
+    if (const auto name = names.find(ARole); name != names.end())
+        return name->second;
+    const auto number = numbers.find(ARole);
+    return fmt::format("ControlType({})", number != numbers.end() ? number->second : 50025);
+}
+
+TJson RectJson(const TAccessibleRect& ARect)
+{
+    return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width}, {"h", ARect.Height}});
+}
+
+struct TTreeRead
+{
+    TAccessibilityBus& Bus;
+    int MaxDepth;
+    int Count = 0;
+    bool TimedOut = false;
+
+    TJson Node(const TAccessibleRef& AObject, int ADepth)
+    {
+        ++Count;
+        const auto facts = Bus.Describe(AObject);
+        TimedOut = TimedOut || facts.TimedOut;
+        auto node = TJson::Object({{"name", facts.Name.value_or("")}});
+        // The window's element is the frame, whatever its toolkit calls it.
+        if (ADepth == 0)
+            node.Add("type", "Window");
+        else if (facts.Role)
+            node.Add("type", ControlTypeName(*facts.Role));
+        node.Add("automationId", "");
+        if (facts.Extents)
+            node.Add("rect", RectJson(*facts.Extents));
+        if (facts.States)
+            node.Add("enabled", facts.Has(AccessibleState::Enabled));
+        if (facts.Role == Role::PasswordText)
+            node.Add("masked", true);
+        auto children = TJson::Array();
+        for (const auto& child : facts.Children) {
+            if (ADepth >= MaxDepth || Count >= MaxNodes)
+                break;
+            children.Append(Node(child, ADepth + 1));
+        }
+        if (children.Count() > 0)
+            node.Add("children", std::move(children));
+        return node;
+    }
+};
+
+std::string BusError(const EAccessibility& AError)
+{
+    return AError.TimedOut ? fmt::format("UIA: {} - no answer within {} ms, the window's thread is busy", AError.what(),
+                                         DefaultRequestTimeoutMs)
+                           : fmt::format("UIA: {}", AError.what());
+}
+
+/// The window's element: the top-level object of its process that bears its title.
+std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AHandle)
+{
+    const auto window =
+        AHandle < ForeignHandleLimit ? DescribeForeignWindow(static_cast<uint32_t>(AHandle)) : std::nullopt;
+    if (!window || window->ProcessId == 0)
+        return std::nullopt;
+    return ABus.FindWindow(window->ProcessId, window->Title);
+}
+
+TAccessibilityBus Connect()
+{
+    return TAccessibilityBus(TimeLimits::Mcp::AccessibilityBus.Value());
+}
+
+std::optional<TAccessibleRef> FindByName(TAccessibilityBus& ABus, const TAccessibleRef& ARoot, const std::string& AName,
+                                         int& ASearched)
+{
+    for (const auto& child : ABus.Children(ARoot)) {
+        if (++ASearched > MaxSearchedNodes)
+            return std::nullopt;
+        if (ABus.Name(child) == AName)
+            return child;
+        if (auto found = FindByName(ABus, child, AName, ASearched))
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ActionIndex(TAccessibilityBus& ABus, const TAccessibleRef& AElement,
+                               std::initializer_list<std::string_view> ANames)
+{
+    const auto actions = ABus.ActionNames(AElement);
+    for (const auto name : ANames)
+        for (size_t index = 0; index < actions.size(); ++index)
+            if (SameText(actions[index], name))
+                return static_cast<int>(index);
+    return std::nullopt;
+}
+
+bool Offers(TAccessibilityBus& ABus, const TAccessibleRef& AElement, std::string_view AInterface)
+{
+    const auto interfaces = ABus.Interfaces(AElement);
+    return std::ranges::find(interfaces, AInterface) != interfaces.end();
+}
+
+/// A failed action is an error: the element was found and offers the action, but the program did not do it.
+std::string Refused(bool ADone, std::string_view AAction)
+{
+    return ADone ? std::string() : fmt::format("UIA: the application did not carry out \"{}\" on the element", AAction);
+}
+
+std::string RunAction(TAccessibilityBus& ABus, const TAccessibleRef& AElement, const std::string& AAction,
+                      const std::string& AValue)
+{
+    if (AAction == "invoke") {
+        const auto press = ActionIndex(ABus, AElement, {"Press", "Click", "Activate"});
+        return press ? Refused(ABus.DoAction(AElement, *press), AAction)
+                     : "UIA: element does not support InvokePattern";
+    }
+    if (AAction == "setvalue")
+        return Offers(ABus, AElement, "org.a11y.atspi.EditableText") ? Refused(ABus.SetText(AElement, AValue), AAction)
+                                                                     : "UIA: element does not support ValuePattern";
+    if (AAction == "toggle") {
+        const auto toggle = ActionIndex(ABus, AElement, {"Toggle"});
+        return toggle ? Refused(ABus.DoAction(AElement, *toggle), AAction)
+                      : "UIA: element does not support TogglePattern";
+    }
+    if (AAction == "select") {
+        const auto parent = ABus.Parent(AElement);
+        if (Offers(ABus, parent, "org.a11y.atspi.Selection"))
+            return Refused(ABus.SelectChild(parent, ABus.IndexInParent(AElement)), AAction);
+        // Some toolkits let an entry of a list switch its own selection instead.
+        const auto toggle = ActionIndex(ABus, AElement, {"Select", "Toggle"});
+        if (!toggle || !ABus.Children(AElement).empty())
+            return "UIA: element does not support SelectionItemPattern";
+        if (TAccessibleFacts{.States = ABus.States(AElement)}.Has(AccessibleState::Selected))
+            return {};
+        return Refused(ABus.DoAction(AElement, *toggle), AAction);
+    }
+    return fmt::format("UIA: unknown action \"{}\" (expected invoke|setvalue|toggle|select)", AAction);
+}
+
+} // namespace
+
+TJson TAppUIA::GetUiTree(uint64_t AHandle, int AMaxDepth)
+{
+    try {
+        auto bus = Connect();
+        const auto window = WindowElement(bus, AHandle);
+        if (!window)
+            return TJson::Object({{"error", "UIA: could not resolve element from window handle"}});
+        TTreeRead read{bus, AMaxDepth > 0 ? AMaxDepth : DefaultDepth};
+        auto tree = read.Node(*window, 0);
+        if (read.Count >= MaxNodes)
+            tree.Add("truncated", true);
+        if (read.TimedOut)
+            tree.Add("incomplete", fmt::format("UI Automation did not answer within {} ms for part of the tree",
+                                               DefaultRequestTimeoutMs));
+        return tree;
+    } catch (const EAccessibility& AError) {
+        return TJson::Object({{"error", BusError(AError)}});
+    }
+}
+
+std::string TAppUIA::InvokeElement(uint64_t AHandle, const std::string& AAutomationId, const std::string& AName,
+                                   const std::string& AAction, const std::string& AValue, std::string& AFoundName)
+{
+    AFoundName.clear();
+    try {
+        auto bus = Connect();
+        const auto window = WindowElement(bus, AHandle);
+        if (!window)
+            return "UIA: could not resolve element from window handle";
+        if (AAutomationId.empty() && AName.empty())
+            return "UIA: selector required (automationId or name)";
+        // No element carries an automation id on the bus.
+        int searched = 0;
+        const auto element = AAutomationId.empty() ? FindByName(bus, *window, AName, searched) : std::nullopt;
+        if (!element)
+            return "UIA: no element matched the selector";
+        AFoundName = bus.Name(*element);
+        return RunAction(bus, *element, LowerCase(Trim(AAction)), AValue);
+    } catch (const EAccessibility& AError) {
+        return BusError(AError);
+    }
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,26 @@
+// The control tree of a window of the program under the debugger, and actions on its controls, read from the
+// accessibility bus. Worker threads only: every request is answered by the program's main thread, which may hang, so
+// each waits at most the bus library's default time-out. Each call opens a connection of its own.
+//
+// The bus knows no automation ids, so "automationId" stays empty and selects nothing; names select.
+#pragma once
+
+#include "platform/runtime/Json.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kelm::Mcp {
+
+struct TAppUIA
+{
+    /// The tree below the window, AMaxDepth levels (6 when 0 or less) and at most 1500 elements; an object with
+    /// "error" when the window's element cannot be found.
+    static TJson GetUiTree(uint64_t AHandle, int AMaxDepth);
+    /// Applies the action ("invoke", "setvalue", "toggle", "select") to the first element below the window whose
+    /// name is ANAme (exactly); the error text, or empty with AFoundName set.
+    static std::string InvokeElement(uint64_t AHandle, const std::string& AAutomationId, const std::string& AName,
+                                     const std::string& AAction, const std::string& AValue, std::string& AFoundName);
+};
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,177 @@
+#include "platform/mcp/testing/McpClient.h"
+#include "platform/runtime/Text.h"
+#include "platform/x11/testing/TestDesktop.h"
+#include "platform/x11/testing/TestWindow.h"
+#include "workbench/testing/ChildWorkbench.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace Kelm::Testing {
+
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+
+/// The element of the tree that bears the name, depth first; null when there is none.
+TJson Element(const TJson& ANode, std::string_view AName)
+{
+    if (ANode["name"] == AName)
+        return ANode;
+    for (const auto& child : ANode["children"].Items())
+        if (auto found = Element(child, AName); !found.IsNull())
+            return found;
+    return {};
+}
+
+/// The example's program replaced by a window of Qt widgets whose handlers are Pascal, its widget library beside the
+/// program that the build makes, on a desktop with the accessibility bus, and the workbench showing its windows there.
+class AppTools : public Test
+{
+protected:
+    AppTools() : Workbench(Prepare()) {}
+
+    TChildOptions Prepare()
+    {
+        WriteBytes(Example.Program(), ReadBytes(SourcePath("mcp/tools/app/tests/fixtures/Widgets.pas")));
+        const auto output = Example.Path("Invoice/Linux64/Debug");
+        std::filesystem::create_directories(output);
+        std::filesystem::copy_file(BinPath("../tests/FixtureWidgets.so"), output + "/FixtureWidgets.so");
+        return {.Arguments = {Example.Group()}, .Environment = Desktop.Environment(), .OnScreen = true};
+    }
+
+    TJson Call(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        const auto reply = Client.CallTool(ATool, AArguments);
+        EXPECT_FALSE(reply.IsError) << ATool << ": " << reply.Text;
+        return reply.Json();
+    }
+    std::string Error(std::string_view ATool, const TJsonArgument& AArguments = {})
+    {
+        const auto reply = Client.CallTool(ATool, AArguments);
+        EXPECT_TRUE(reply.IsError) << ATool << ": " << reply.Text;
+        return reply.Json()["error"].AsString();
+    }
+
+    /// Starts the fixture and waits until its controls are on the bus.
+    void Run()
+    {
+        Call("debug_run", R"({"project": "Invoice"})");
+        ASSERT_TRUE(WaitUntil([&] { return !Element(Tree(), "Count").IsNull(); })) << Tree().ToString();
+    }
+    TJson Tree() { return Client.CallTool("app_get_ui_tree").Json()["tree"]; }
+    bool TreeShows(std::string_view AName)
+    {
+        return WaitUntil([&] { return !Element(Tree(), AName).IsNull(); });
+    }
+
+    TTestDesktop Desktop;
+    TExample Example;
+    TChildWorkbench Workbench;
+    TMcpClient Client{Workbench.Port()};
+};
+
+TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
+{
+    Run();
+    const auto tree = Tree();
+    EXPECT_EQ(tree["type"], "Window");
+    EXPECT_EQ(tree["name"], "Widgets");
+    const auto button = Element(tree, "Count");
+    EXPECT_EQ(button["type"], "Button");
+    EXPECT_EQ(button["automationId"], "");
+    EXPECT_EQ(button["enabled"], true);
+    EXPECT_EQ(Element(tree, "Entry")["type"], "Edit");
+    EXPECT_EQ(Element(tree, "Option")["type"], "CheckBox");
+    EXPECT_EQ(Element(tree, "Entry 2")["type"], "ListItem");
+
+    EXPECT_EQ(Call("app_invoke", R"({"name": "Count", "action": " Invoke "})")["foundName"], "Count");
+    EXPECT_TRUE(TreeShows("Count: 1"));
+
+    const auto rect = button["rect"];
+    const auto click = Call("app_input", TJson::Object({{"action", "click"},
+                                                        {"origin", "screen"},
+                                                        {"x", rect["x"].AsInt() + rect["w"].AsInt() / 2},
+                                                        {"y", rect["y"].AsInt() + rect["h"].AsInt() / 2}}));
+    EXPECT_EQ(click["success"], true);
+    EXPECT_TRUE(TreeShows("Count: 2"));
+
+    const auto edit = Element(Tree(), "Entry")["rect"];
+    Call("app_input", TJson::Object({{"action", "click"},
+                                     {"origin", "screen"},
+                                     {"x", edit["x"].AsInt() + 10},
+                                     {"y", edit["y"].AsInt() + edit["h"].AsInt() / 2}}));
+    EXPECT_EQ(Call("app_input", R"({"action": "type", "text": "Grüße"})")["length"], 5);
+    EXPECT_TRUE(TreeShows("Text: Grüße"));
+    Call("app_input", R"({"action": "keys", "keys": "ctrl + a"})");
+    Call("app_input", R"({"action": "keys", "keys": "BackSpace"})");
+    EXPECT_TRUE(TreeShows("Text: "));
+
+    Call("app_invoke", R"({"name": "Entry", "action": "setvalue", "value": "set"})");
+    EXPECT_TRUE(TreeShows("Text: set"));
+    Call("app_invoke", R"({"name": "Option", "action": "toggle"})");
+    EXPECT_TRUE(TreeShows("Checked: yes"));
+    Call("app_invoke", R"({"name": "Entry 2", "action": "select"})");
+}
+
+TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
+{
+    EXPECT_EQ(Error("app_get_ui_tree"), "No application is currently running");
+    EXPECT_EQ(Error("app_input", R"({"action": "foreground"})"), "No application is currently running");
+    EXPECT_EQ(Error("app_invoke", R"({"name": "Count", "action": "invoke"})"), "No application is currently running");
+    Run();
+
+    const TTestWindow foreign(4242, "Foreign", 900, 700);
+    const auto cases = std::vector<std::pair<std::string, std::string>>{
+        {R"({"action": "click", "x": "1", "y": "2"})", "Parameter \"origin\" is required for click/double_click"},
+        {R"({"action": "click", "x": "1", "origin": "client"})", "Parameters \"x\" and \"y\" are required"},
+        {R"({"action": "click", "x": 1, "y": 2, "origin": "paper"})", "Unknown origin \"paper\""},
+        {R"({"action": "keys", "keys": "  "})", "Parameter \"keys\" is required for action \"keys\""},
+        {R"({"action": "keys", "keys": "Ctrl+Plus"})", "Unknown key: Plus"},
+        {R"({"action": "keys", "keys": "Hyper+A"})", "Unknown modifier: Hyper"},
+        {R"({"action": "paint"})", "Unknown action \"paint\" (expected click|double_click|type|keys|foreground)"},
+        {R"({"action": "click", "x": -5, "y": 3, "origin": "window"})", "resolves to screen"},
+        {R"({"action": "click", "x": 0, "y": 0, "origin": "window", "method": "postmessage"})",
+         "lies in the non-client area"},
+        {R"({"action": "foreground", "hwnd": 536870000})", "Window handle 536870000 does not exist (any more)"},
+        {fmt::format(R"({{"action": "foreground", "hwnd": {}}})", foreign.Handle),
+         fmt::format("Window handle {} belongs to process 4242, not to the debugged application", foreign.Handle)}};
+    for (const auto& [arguments, error] : cases)
+        EXPECT_THAT(Error("app_input", arguments), HasSubstr(error)) << arguments;
+
+    EXPECT_EQ(Error("app_invoke", R"({"name": "count", "action": "invoke"})"), "UIA: no element matched the selector");
+    EXPECT_EQ(Error("app_invoke", R"({"name": "Count", "action": "click"})"),
+              "UIA: unknown action \"click\" (expected invoke|setvalue|toggle|select)");
+    EXPECT_EQ(Error("app_invoke", R"({"name": "Count: 0", "action": "toggle"})"),
+              "UIA: element does not support TogglePattern");
+    EXPECT_THAT(Error("app_get_ui_tree", fmt::format(R"({{"hwnd": {}}})", foreign.Handle)),
+                HasSubstr("belongs to process 4242"));
+    EXPECT_TRUE(TreeShows("Count: 0")) << "nothing was clicked";
+}
+
+TEST_F(AppTools, InputIsNotFakedWhereAWindowOfAnotherProgramLiesAbove)
+{
+    Run();
+    const auto rect = Element(Tree(), "Count")["rect"];
+    const int x = rect["x"].AsInt() + rect["w"].AsInt() / 2;
+    const int y = rect["y"].AsInt() + rect["h"].AsInt() / 2;
+    TTestWindow cover(4242, "Cover", x - 20, y - 20, false, 60, 60);
+    cover.KeepAbove();
+    const auto click = TJson::Object({{"action", "click"}, {"origin", "screen"}, {"x", x}, {"y", y}});
+    std::string error;
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto reply = Client.CallTool("app_input", click);
+        error = reply.Json()["error"].AsString();
+        return reply.IsError;
+    })) << "the cover did not come over the button";
+    // Whether the window manager hands the cover the focus or only the point decides which check refuses.
+    EXPECT_THAT(error, AllOf(StartsWith("No input was sent: the "), HasSubstr("process 4242")));
+    EXPECT_FALSE(Element(Tree(), "Count: 0").IsNull());
+}
+
+} // namespace
+
+} // namespace Kelm::Testing
