@@ -12,6 +12,7 @@
 #include "signing/core/Kelm.Inkseal.SignTool.h"
 #include "signing/core/Kelm.Inkseal.TokenStore.h"
 #include "signing/dialogs/Kelm.Inkseal.Form.ServerCheck.h"
+#include "signing/dialogs/Kelm.Inkseal.Form.Token.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
 #include "tests/support/SigningFixtures.h"
 
@@ -134,6 +135,14 @@ TEST_F(SigningServer, BuildsTheToolsCommandLine)
     EXPECT_TRUE(report.HasWarnings);
     EXPECT_EQ(report.Stages[1].Status, sssFailed);
     EXPECT_EQ(StageDisplayName(report.FailedStage), "TLS");
+}
+
+TEST(SignToken, IsWellFormedWithTextOnBothSidesOfItsFirstPoint)
+{
+    for (const auto* token : {"a.b", " id.secret ", "a.b.c"})
+        EXPECT_TRUE(IsWellFormedToken(token)) << token;
+    for (const auto* token : {"nodot", ".secret", "id.", "", " . "})
+        EXPECT_FALSE(IsWellFormedToken(token)) << token;
 }
 
 TEST_F(SigningServer, TheCheckDialogShowsTheStages)
