@@ -6,6 +6,7 @@
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/TreeView.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -157,6 +158,20 @@ TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
         EXPECT_THAT(action["name"].AsString(), testing::ContainsRegex("[Ss]ave"));
     EXPECT_GT(actions["totalActions"].AsInt64(), actions["count"].AsInt64());
     EXPECT_EQ(Succeed("ide_introspect", R"({"target":"rtti:CrowdedForm"})").Json()["class"], "TForm");
+    TTreeView tree(&form);
+    tree.SetName("Tree");
+    const auto methods = Succeed("ide_introspect", R"({"target":"rtti:CrowdedForm.Tree"})").Json()["items"];
+    EXPECT_EQ(methods[0], TJson::Parse(R"({"name":"Create","kind":"mkConstructor","visibility":"mvPublic",)"
+                                       R"("paramCount":1})"));
+    const auto named = [&](std::string_view AName) {
+        for (const auto& method : methods.Items())
+            if (method["name"] == AName)
+                return method;
+        return TJson();
+    };
+    EXPECT_EQ(named("GetFirst")["kind"], "mkFunction");
+    EXPECT_EQ(named("ClearSelection")["kind"], "mkProcedure");
+    EXPECT_EQ(named("GetNext")["paramCount"], 1);
 
     const std::pair<const char*, const char*> refused[] = {
         {"forms ", "Error: Unknown target: forms . Use: forms"},

@@ -168,12 +168,18 @@ TJson ListMethods(const std::string& APath)
         throw EToolRefusal("Error: Object not found: " + APath);
     const auto& type = object->ClassInfo();
     TEntries entries;
-    // The class tables hold the published methods, each a procedure or a function.
+    const auto describe = [&](std::string_view AName, TMethodKind AKind, TMemberVisibility AVisibility,
+                              size_t AParamCount) {
+        entries.Add(TJson::Object({{"name", AName},
+                                   {"kind", TypeInfoOf(AKind).NameOf(AKind).value_or("")},
+                                   {"visibility", TypeInfoOf(AVisibility).NameOf(AVisibility).value_or("")},
+                                   {"paramCount", AParamCount}}));
+    };
+    // The table makes a component from its owner, as the class's constructor does.
+    if (type.Create)
+        describe("Create", mkConstructor, mvPublic, 1);
     for (const auto& method : type.Methods)
-        entries.Add(TJson::Object({{"name", method.Name},
-                                   {"kind", method.HasResult ? "mkFunction" : "mkProcedure"},
-                                   {"visibility", "mvPublished"},
-                                   {"paramCount", method.Parameters.size()}}));
+        describe(method.Name, method.Kind, method.Visibility, method.Parameters.size());
     return entries.Answer().Add("class", type.Name).Add("type", "rtti");
 }
 

@@ -130,7 +130,8 @@ TMethodInfo Describe(std::string AName, TResult (*AMethod)(TClass&, TParams...))
             [AMethod](TPersistent& object, const std::vector<TValue>& arguments) {
                 return Call<TClass, TResult, TParams...>(AMethod, object, arguments,
                                                          std::index_sequence_for<TParams...>());
-            }};
+            },
+            std::is_void_v<TResult> ? mkProcedure : mkFunction};
 }
 
 } // namespace Published
@@ -204,9 +205,10 @@ public:
     }
 
     /// Methods and the accessors of indexed properties are closures without captures that take the object first.
-    TClassBuilder& Method(const char* AName, auto AMethod)
+    TClassBuilder& Method(const char* AName, auto AMethod, TMemberVisibility AVisibility = mvPublic)
     {
         FInfo.Methods.push_back(Published::Describe(AName, +AMethod));
+        FInfo.Methods.back().Visibility = AVisibility;
         return *this;
     }
 

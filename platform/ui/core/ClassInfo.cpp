@@ -58,6 +58,19 @@ TTypeInfo TTypeInfo::Ordinals(TTypeKind AKind, std::string AName, std::initializ
     return type;
 }
 
+TTypeInfo TypeInfoOf(TMethodKind)
+{
+    return TTypeInfo::Ordinals(
+        tkEnumeration, "TMethodKind",
+        {"mkProcedure", "mkFunction", "mkConstructor", "mkDestructor", "mkClassProcedure", "mkClassFunction"});
+}
+
+TTypeInfo TypeInfoOf(TMemberVisibility)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TMemberVisibility",
+                               {"mvPrivate", "mvProtected", "mvPublic", "mvPublished"});
+}
+
 std::optional<std::int64_t> TTypeInfo::ValueOf(std::string_view AName) const
 {
     const auto* found = FindNamed(Names, AName);

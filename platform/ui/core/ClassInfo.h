@@ -66,6 +66,11 @@ struct TPropertyInfo
     std::function<void(TPersistent&, const TValue&)> Set;
 };
 
+enum TMethodKind { mkProcedure, mkFunction, mkConstructor, mkDestructor, mkClassProcedure, mkClassFunction };
+enum TMemberVisibility { mvPrivate, mvProtected, mvPublic, mvPublished };
+TTypeInfo TypeInfoOf(TMethodKind);
+TTypeInfo TypeInfoOf(TMemberVisibility);
+
 struct TMethodInfo
 {
     std::string Name;
@@ -73,6 +78,9 @@ struct TMethodInfo
     bool HasResult = false;
     /// Missing trailing arguments are zero.
     std::function<TValue(TPersistent&, const std::vector<TValue>&)> Invoke;
+    TMethodKind Kind = mkProcedure;
+    /// Tools may call a method by name only from outside the class, so a table holds public ones unless said.
+    TMemberVisibility Visibility = mvPublic;
 };
 
 struct TIndexedPropertyInfo
