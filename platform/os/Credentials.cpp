@@ -68,6 +68,8 @@ TService Connect(std::string_view AAction, std::string_view ATarget)
     }
     if (!service)
         Fail(AAction, ATarget, error);
+    // GLib ends the whole process when the session bus goes away; a credential store must not.
+    g_dbus_connection_set_exit_on_close(g_dbus_proxy_get_connection(G_DBUS_PROXY(service.get())), FALSE);
     return service;
 }
 

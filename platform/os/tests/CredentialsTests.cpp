@@ -45,6 +45,8 @@ TEST(Credentials, AnUnreachableOrLockedStoreIsAnErrorAndNeverNoEntry)
         }
         EXPECT_THROW(StoreCredential("Kelm:other", "token", "t"), ECredentialError);
     }
+    // The bus has gone; GLib's way would be to end this process for it.
+    EXPECT_FALSE(Testing::SleepUntil([] { return false; }, std::chrono::seconds(1)));
     const TScopedEnvironmentVariable noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.Path("no-bus"));
     try {
         HasCredential("Kelm:kept");
