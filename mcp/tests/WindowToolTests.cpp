@@ -15,6 +15,12 @@
 
 #include <filesystem>
 
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace Kelm::Mcp {
 namespace {
 
@@ -277,6 +283,64 @@ TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
               fmt::format("Window {} does not belong to the IDE process - for the running application use the app_* "
                           "tools.",
                           cover.Handle));
+    workbench.Stop();
+}
+
+/// Stops only the main thread of a process, as a long operation of the IDE holds it; its other threads go on.
+class TStalledMainThread
+{
+public:
+    explicit TStalledMainThread(int AProcessId) : FThread(AProcessId)
+    {
+        EXPECT_EQ(ptrace(PTRACE_SEIZE, FThread, nullptr, nullptr), 0) << std::strerror(errno);
+        EXPECT_EQ(ptrace(PTRACE_INTERRUPT, FThread, nullptr, nullptr), 0) << std::strerror(errno);
+        int status = 0;
+        EXPECT_EQ(waitpid(FThread, &status, __WALL), FThread);
+    }
+    ~TStalledMainThread() { ptrace(PTRACE_DETACH, FThread, nullptr, nullptr); }
+    TStalledMainThread(const TStalledMainThread&) = delete;
+    TStalledMainThread& operator=(const TStalledMainThread&) = delete;
+
+private:
+    int FThread;
+};
+
+TEST(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCoversIt)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    TChildWorkbench workbench({.Environment = desktop.Environment(), .OnScreen = true});
+    TMcpClient agent(workbench.Port());
+    TJson drawn;
+    ASSERT_TRUE(WaitUntil([&] {
+        drawn = agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+        return drawn["method"] == "printWindow" && !drawn.Has("uniform");
+    })) << drawn.ToString();
+    const auto rect = drawn["windowRect"];
+    EXPECT_EQ(drawn["screenshot"]["width"], rect["w"]);
+
+    {
+        const TStalledMainThread stalled(workbench.ProcessId());
+        EXPECT_EQ(agent.CallTool("ide_list_open_windows").Json()["vclDetails"], false);
+        const auto screen = agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+        EXPECT_EQ(screen["method"], "screen") << screen.ToString();
+        EXPECT_THAT(screen["note"].AsString(),
+                    testing::StartsWith("the window's thread did not respond within 500 ms, so the window cannot draw "
+                                        "itself - copied from the screen instead"));
+        EXPECT_EQ(screen["screenshot"]["height"], rect["h"]);
+
+        TTestWindow cover(0, "Another program", 0, 0);
+        cover.Move(static_cast<int>(rect["x"].AsInt64()) + 40, static_cast<int>(rect["y"].AsInt64()) + 40);
+        TJson refusal;
+        EXPECT_TRUE(WaitUntil([&] {
+            refusal = agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+            return refusal.Has("coveredBy");
+        })) << refusal.ToString();
+        EXPECT_THAT(refusal["error"].AsString(),
+                    HasSubstr("and a copy of the screen would show the windows that cover it (coveredBy)."));
+        EXPECT_EQ(refusal["coveredBy"][0]["title"], "Another program");
+        EXPECT_EQ(refusal["coveredBy"][0]["ideProcess"], false);
+        EXPECT_EQ(refusal["hwnd"], drawn["hwnd"]);
+    }
     workbench.Stop();
 }
 
