@@ -6,6 +6,7 @@
 #include "todo/dialogs/Kelm.Drav.Form.Link.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Members.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -62,7 +63,7 @@ TStringArray LinkCells(const TDravLink& ALink, const std::string& AProjectDir)
     const auto resolution = TDravLinkCodec(AProjectDir).Resolve(ALink);
     const std::string state(LinkStateNames[resolution.State]);
     return {ALink.LinkType, TDravLinkCodec::DisplayText(ALink),
-            resolution.Reason.empty() ? state : state + ": " + resolution.Reason};
+            resolution.Reason.empty() ? state : state + ": " + ReasonText(resolution.Reason)};
 }
 
 } // namespace
@@ -154,7 +155,8 @@ void TfrmDravEdit::OpenSelectedLink()
         return;
     const auto link = *FLinks.Selected();
     if (const auto resolution = TDravLinkCodec(FProjectDir).Resolve(link); resolution.State == dlsMissing) {
-        MessageDlg(Loc::Format("Link.CannotOpen", "The link cannot be opened: %s", resolution.Reason), mtWarning);
+        MessageDlg(Loc::Format("Link.CannotOpen", "The link cannot be opened: %s", ReasonText(resolution.Reason)),
+                   mtWarning);
     } else if (SaveIfValid()) {
         FLinkToOpen = link;
         SetModalResult(mrOk);

@@ -4,8 +4,8 @@
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
-
-#include <fmt/core.h>
+#include "platform/runtime/Format.h"
+#include "todo/model/Kelm.Drav.Reasons.h"
 
 namespace Kelm::Drav {
 namespace {
@@ -19,7 +19,7 @@ TDravLinkResolution Missing(std::string AReason, std::string APath)
 
 TDravLinkResolution MissingFormFile(const std::string& AUnit)
 {
-    return Missing("form file (.dfm/.fmx) not found next to " + AUnit, AUnit);
+    return Missing(Format(Reasons::NoFormFile.English, AUnit), AUnit);
 }
 
 struct TTargetFile
@@ -39,15 +39,15 @@ TTargetFile ReadTarget(const std::string& APath, int ALine = 0)
 {
     const auto path = ResolvePathCase(APath);
     if (!FileExists(path))
-        return {Missing("file not found: " + path, path)};
+        return {Missing(Format(Reasons::NoFile.English, path), path)};
     std::string text;
     try {
         text = ReadAllText(path);
     } catch (const std::exception& error) {
-        return {Missing(fmt::format("file not readable: {} ({})", path, error.what()), path)};
+        return {Missing(Format(Reasons::Unreadable.English, path, error.what()), path)};
     }
     if (const int lines = LineCount(text); ALine > lines)
-        return {Missing(fmt::format("line {} beyond end of {} ({} lines)", ALine, path, lines), path)};
+        return {Missing(Format(Reasons::BeyondEnd.English, ALine, path, lines), path)};
     return {{dlsOk, "", path}, std::move(text)};
 }
 
@@ -94,23 +94,24 @@ std::optional<std::string_view> DeclaredName(std::string_view ALine)
     return TrimView(rest.substr(0, rest.find(':')));
 }
 
-TDravLinkResolution FindInUnit(const std::string& AFile, int ALine, std::string_view AWhat, std::string_view AWord)
+TDravLinkResolution FindInUnit(const std::string& AFile, int ALine, const TDravReasonWording& AMissing,
+                               std::string_view AWord)
 {
     const auto unit = ReadTarget(UnitOf(AFile), ALine);
     const auto& path = unit.Resolution.ResolvedPath;
     if (unit.IsOk() && FindWholeWord(unit.Text, AWord) == NotFound)
-        return Missing(fmt::format("{} {} not found in {}", AWhat, AWord, path), path);
+        return Missing(Format(AMissing.English, AWord, path), path);
     return unit.Resolution;
 }
 
 TDravLinkResolution ResolveSymbol(const TDravLink& ALink, const std::string& AFile)
 {
-    return FindInUnit(AFile, ALink.Line, "identifier", LastNamePart(ALink.Target));
+    return FindInUnit(AFile, ALink.Line, Reasons::NoIdentifier, LastNamePart(ALink.Target));
 }
 
 TDravLinkResolution ResolveForm(const TDravLink& ALink, const std::string& AFile)
 {
-    const auto resolution = FindInUnit(AFile, 0, "class", ALink.Target);
+    const auto resolution = FindInUnit(AFile, 0, Reasons::NoClass, ALink.Target);
     if (resolution.State == dlsOk && !FileExists(FormFileOf(AFile).value_or("")))
         return MissingFormFile(resolution.ResolvedPath);
     return resolution;
@@ -126,11 +127,11 @@ TDravLinkResolution ResolveComponent(const TDravLink& ALink, const std::string& 
     if (!form.IsOk())
         return form.Resolution;
     if (!DeclaredName(form.Text))
-        return {dlsUnchecked, "form file is not in text format: " + *formFile, unit};
+        return {dlsUnchecked, Format(Reasons::FormNotText.English, *formFile), unit};
     for (const auto line : SplitLineViews(form.Text))
         if (const auto name = DeclaredName(line); name && SameText(*name, ALink.Target))
             return {dlsOk, "", unit};
-    return Missing(fmt::format("component {} not found in {}", ALink.Target, *formFile), unit);
+    return Missing(Format(Reasons::NoComponent.English, ALink.Target, *formFile), unit);
 }
 
 /// The types whose target is looked for in the link's file.
@@ -153,10 +154,10 @@ TDravLinkResolution TDravLinkCodec::Resolve(const TDravLink& ALink) const
         if (type != resolvable)
             continue;
         if (ALink.FileName.empty())
-            return {dlsUnchecked, "no file given"};
+            return {dlsUnchecked, std::string(Reasons::NoFileGiven.English)};
         return resolve(ALink, ExpandFileName(ALink.FileName, FBaseDir));
     }
-    return {dlsUnchecked, IsLinkType(type) ? "" : "unknown link type: " + ALink.LinkType};
+    return {dlsUnchecked, IsLinkType(type) ? "" : Format(Reasons::UnknownType.English, ALink.LinkType)};
 }
 
 int TDravLinkCodec::SymbolLine(std::string_view AText, std::string_view ASymbol)

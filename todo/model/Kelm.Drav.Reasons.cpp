@@ -5,9 +5,12 @@
 namespace Kelm::Drav {
 namespace {
 
-constexpr const TDravReasonWording* Wordings[] = {
-    &Reasons::Transition,       &Reasons::IdeOnly, &Reasons::NotesBeforeLeaving,
-    &Reasons::LeftWithoutNotes, &Reasons::Bypass,  &Reasons::Criterion};
+using namespace Reasons;
+
+constexpr const TDravReasonWording* Wordings[] = {&Transition,  &IdeOnly,     &NotesBeforeLeaving, &LeftWithoutNotes,
+                                                  &Bypass,      &Criterion,   &NoFormFile,         &NoFile,
+                                                  &Unreadable,  &BeyondEnd,   &NoIdentifier,       &NoClass,
+                                                  &NoComponent, &FormNotText, &NoFileGiven,        &UnknownType};
 
 /// A pattern's text before a placeholder, and that placeholder's index; the last piece has no placeholder.
 struct TPiece

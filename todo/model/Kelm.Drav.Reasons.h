@@ -1,5 +1,6 @@
-// The wordings of the reasons that the status rules give. Replies, logs and stored overrides carry the English
-// reason; windows show it in the user's language, which they do by reading its values back out of it. Any thread.
+// The wordings of the reasons that the status rules and the link checks give. Replies, logs and stored overrides carry
+// the English reason; windows show it in the user's language, which they do by reading its values back out of it.
+// Any thread.
 #pragma once
 
 #include "platform/runtime/Text.h"
@@ -26,6 +27,17 @@ inline constexpr TDravReasonWording LeftWithoutNotes{"Rule.LeftWithoutNotes", "t
 inline constexpr TDravReasonWording Bypass{
     "Rule.Bypass", "the status was changed from %s to %s outside the todo service (last set at %s through %s)"};
 inline constexpr TDravReasonWording Criterion{"Rule.Criterion", "%s needs criterion %s, which is %s"};
+
+inline constexpr TDravReasonWording NoFormFile{"Link.NoFormFile", "form file (.dfm/.fmx) not found next to %s"};
+inline constexpr TDravReasonWording NoFile{"Link.NoFile", "file not found: %s"};
+inline constexpr TDravReasonWording Unreadable{"Link.Unreadable", "file not readable: %s (%s)"};
+inline constexpr TDravReasonWording BeyondEnd{"Link.BeyondEnd", "line %s beyond end of %s (%s lines)"};
+inline constexpr TDravReasonWording NoIdentifier{"Link.NoIdentifier", "identifier %s not found in %s"};
+inline constexpr TDravReasonWording NoClass{"Link.NoClass", "class %s not found in %s"};
+inline constexpr TDravReasonWording NoComponent{"Link.NoComponent", "component %s not found in %s"};
+inline constexpr TDravReasonWording FormNotText{"Link.FormNotText", "form file is not in text format: %s"};
+inline constexpr TDravReasonWording NoFileGiven{"Link.NoFileGiven", "no file given"};
+inline constexpr TDravReasonWording UnknownType{"Link.UnknownType", "unknown link type: %s"};
 } // namespace Reasons
 
 struct TDravReasonParts

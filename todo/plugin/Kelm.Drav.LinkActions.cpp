@@ -1,5 +1,7 @@
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
 
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
+
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "platform/ide/EditView.h"
@@ -148,7 +150,7 @@ TDravOpenResult TDravLinkActions::OpenInIde(const TDravLink& ALink, std::string_
     const auto resolution = FCodec.Resolve(ALink);
     const auto& path = resolution.ResolvedPath;
     if (resolution.State == dlsMissing || path.empty())
-        return Failure("Link.CannotOpen", "The link cannot be opened: %s", resolution.Reason);
+        return Failure("Link.CannotOpen", "The link cannot be opened: %s", ReasonText(resolution.Reason));
     if (AType == "form" || AType == "component")
         return OpenForm(path, AType == "component" ? ALink.Target : "");
     if (AType == "symbol" && ALink.Line == 0)

@@ -147,7 +147,7 @@ TEST(Rules, TheAcceptanceTemplateJudgesChangesAndStates)
     EXPECT_THAT(rules.CheckState("", std::nullopt, criteria, false), IsEmpty());
 }
 
-TEST(RuleReasons, GiveBackTheValuesTheyWereWordedWith)
+TEST(Reasons, GiveBackTheValuesTheyWereWordedWith)
 {
     const std::tuple<const TDravReasonWording*, std::string, TStringArray> cases[] = {
         {&Reasons::Transition,
@@ -160,6 +160,8 @@ TEST(RuleReasons, GiveBackTheValuesTheyWereWordedWith)
          "the status was changed from a to b outside the todo service (last set at noon through mcp)",
          {"a", "b", "noon", "mcp"}},
         {&Reasons::LeftWithoutNotes, "the todo left open without notes", {"open"}},
+        {&Reasons::BeyondEnd, "line 9 beyond end of /a b.pas (3 lines)", {"9", "/a b.pas", "3"}},
+        {&Reasons::NoFileGiven, "no file given", {}},
     };
     for (const auto& [wording, reason, values] : cases) {
         const auto parts = ReadReason(reason);

@@ -68,7 +68,7 @@ TEST_F(LinkActions, AMissingTargetIsReportedInTheUsersLanguage)
     const TScopeGuard restore([] { Loc::SetGerman(false); });
     const Testing::TModalAnswer box("OK");
     EXPECT_FALSE(Actions.OpenAndReport({"", "log", "gone.log"}));
-    EXPECT_THAT(box.Texts, testing::Contains("Die Verknuepfung laesst sich nicht oeffnen: file not found: " +
+    EXPECT_THAT(box.Texts, testing::Contains("Die Verknuepfung laesst sich nicht oeffnen: Datei nicht gefunden: " +
                                              Project.Path("gone.log")));
 }
 
