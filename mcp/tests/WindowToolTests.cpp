@@ -105,6 +105,17 @@ TEST_F(WindowTools, ShowAHiddenFormAndLeaveAShownOneAlone)
     EXPECT_EQ(shown["hwnd"], Handle(form));
 }
 
+TEST_F(WindowTools, ShowTheServerWindowThroughItsOwnTool)
+{
+    EXPECT_TRUE(ListedWindow(Succeed("ide_list_open_windows").Json(), "MCP Server").IsNull());
+    EXPECT_EQ(Succeed("mcp_show_window").Text, "MCP Server window opened");
+    Pump();
+    const auto server = ListedWindow(Succeed("ide_list_open_windows").Json(), "MCP Server");
+    EXPECT_EQ(server["visible"], true) << server.ToString();
+    EXPECT_EQ(server["docked"], true);
+    EXPECT_EQ(Succeed("mcp_show_window").Text, "MCP Server window opened") << "again, with nothing to do";
+}
+
 TEST_F(WindowTools, CloseReportsWhetherTheWindowWentOrOnlyHid)
 {
     TForm kept;
