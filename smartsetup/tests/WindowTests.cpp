@@ -2,6 +2,9 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/tests/support/TestHost.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/UiTest.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
 #include "smartsetup/plugin/Kelm.SmartSetup.Options.Frame.h"
 #include "smartsetup/plugin/Kelm.SmartSetup.Requests.h"
@@ -484,6 +488,21 @@ TEST_F(SmartSetupActionRequests, AskWithTheCommandLinesAndTheWarningsOfTheAction
     EXPECT_THAT(Question(16, Tms.Path("state.yaml")),
                 HasSubstr("The file lists 2 products, 2 of which are not installed here."));
     EXPECT_TRUE(Tms.RunLines().size() == 2) << "nothing but the refresh ran";
+}
+
+TEST_F(SmartSetupActionRequests, OpenTheDocumentationOfAnInstalledProductWithTheDesktop)
+{
+    ASSERT_TRUE(NewTmsCli(Tms.Path())->Run({"install", "solo"}, {}, nullptr).Succeeded());
+    Plugin.StartRefresh();
+    ASSERT_TRUE(PumpUntil([&] { return !Plugin.Refresher()->IsRefreshing(); }));
+    const auto handler = Home.Write("opener", "#!/bin/sh\necho \"$1\" > \"$0.seen\"\n");
+    SetFileExecutable(handler);
+    const TScopedEnvironmentVariable browser("BROWSER", handler);
+    const TScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    Plugin.ActionRequested(3, "solo");
+    EXPECT_TRUE(Logged("[SmartSetup] [Info] Opening: https://example.com/solo"));
+    ASSERT_TRUE(SleepUntil([&] { return !TryReadFileBytes(handler + ".seen").value_or("").empty(); }));
+    EXPECT_EQ(ReadBytes(handler + ".seen"), "https://example.com/solo\n");
 }
 
 TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)

@@ -86,7 +86,7 @@ TEST(ShellOpen, HandsTheTargetToTheDesktopsOpenerAndReturnsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_GT(ShellOpen("https://example.com/a b?c=1&d"), 32);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << "the opener is not waited for";
-    ASSERT_TRUE(Testing::SleepUntil([&] { return FileExists(handler + ".seen"); }));
+    ASSERT_TRUE(Testing::SleepUntil([&] { return !TryReadFileBytes(handler + ".seen").value_or("").empty(); }));
     EXPECT_EQ(Testing::ReadBytes(handler + ".seen"), "https://example.com/a b?c=1&d\n");
 }
 
