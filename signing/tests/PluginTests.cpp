@@ -10,6 +10,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
@@ -226,6 +227,14 @@ TEST_F(InksealPluginInGerman, SpeaksGerman)
         SaveScreenshot(AForm, "inkseal-sign-file-de");
     });
     MenuItem("Datei signieren...")->Click();
+
+    const TModalAnswer options([&](TForm& ADialog) {
+        TurnToInksealPage(ADialog);
+        EXPECT_EQ(Named<TRadioButton>(ADialog, "rbProviderCertFile").Caption(), "Zertifikatsdatei");
+        EXPECT_THAT(Named<TComboBox>(ADialog, "cbxDigest").Hint(), ::testing::StartsWith("### Hash-Algorithmus"));
+        SaveScreenshot(ADialog, "inkseal-options-de");
+    });
+    FIde.Execute("ToolsOptionsCommand");
 }
 
 } // namespace
