@@ -14,13 +14,10 @@ using namespace McpServing;
 std::shared_ptr<TServerCore> SampleServer()
 {
     auto core = std::make_shared<TServerCore>(TMcpServerOptions{.Name = "fuzz"});
-    core->Catalog.AddTool({.Name = "echo",
-                           .Properties = {{.Name = "text", .Required = true}},
-                           .Method = [](auto&, auto& AArguments) { return TMcpToolAnswer{AArguments}; }});
-    core->Catalog.AddResource(
-        {.Name = "item", .Uri = "kelm://items/{id}", .IsTemplate = true, .Reader = [](auto&, auto& AUri) {
-             return TMcpResourceContent{AUri};
-         }});
+    core->Catalog.AddTool({{.Name = "echo", .Params = {{.Name = "text", .ParamType = mptString, .Required = true}}},
+                           [](auto&, auto& AArguments) { return TMcpToolAnswer{AArguments}; }});
+    core->Catalog.AddResource({{.Name = "item", .URITemplate = "kelm://items/{id}"},
+                               [](auto&, auto& AUri) { return TMcpResourceContent{AUri}; }});
     return core;
 }
 

@@ -40,14 +40,6 @@ TMcpServerOptions ServerOptions(const TSharedLog& ALog)
     };
 }
 
-TMcpProperty PropertyOf(const TMcpParamDef& AParam)
-{
-    static_assert(static_cast<TMcpPropertyType>(mptArrayOfBooleans) == TMcpPropertyType::ArrayOfBooleans,
-                  "both enumerations list the types in the same order");
-    return {AParam.Name, AParam.Description, static_cast<TMcpPropertyType>(AParam.ParamType), AParam.Required,
-            AParam.EnumValues};
-}
-
 // Null for any other text.
 TJson ObjectIn(const std::string& AText)
 {
@@ -89,27 +81,13 @@ bool TMcpHost::Init(const TMcpLogSinks& ALog, std::int32_t AContractVersion)
 
 void TMcpHost::AddTool(const TMcpToolDef& ADef)
 {
-    TMcpTool tool{.Name = ADef.Name,
-                  .Description = ADef.Description,
-                  .Title = ADef.Title,
-                  .Annotations = {ADef.ReadOnlyHint, ADef.DestructiveHint, ADef.IdempotentHint, ADef.OpenWorldHint},
-                  .Method = MakeToolMethod(ADef, FLog)};
-    std::ranges::transform(ADef.Params, std::back_inserter(tool.Properties), PropertyOf);
-    FServer.Catalog().AddTool(std::move(tool));
+    FServer.Catalog().AddTool({ADef, MakeToolMethod(ADef, FLog)});
     FLog->Debug("Registered tool: " + ADef.Name);
 }
 
 void TMcpHost::AddResource(const TMcpResourceDef& ADef)
 {
-    const bool isTemplate = !ADef.URITemplate.empty();
-    FServer.Catalog().AddResource({.Name = ADef.Name,
-                                   .Uri = isTemplate ? ADef.URITemplate : ADef.URI,
-                                   .IsTemplate = isTemplate,
-                                   .Description = ADef.Description,
-                                   .MimeType = ADef.MimeType,
-                                   .Title = ADef.Title,
-                                   .Size = ADef.Size,
-                                   .Reader = MakeResourceMethod(ADef.Loader, FLog)});
+    FServer.Catalog().AddResource({ADef, MakeResourceMethod(ADef.Loader, FLog)});
     FLog->Debug("Registered resource: " + ADef.Name);
 }
 

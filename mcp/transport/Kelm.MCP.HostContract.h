@@ -1,9 +1,12 @@
 // What crosses between the MCP plug-in and Kelm_McpTransport: records, callables, error codes and the exports.
-// Both modules compile this header; any change to a layout or an enumerator's order needs a new contract version.
+// Both modules compile this header; any change to a layout or an enumerator's order, here or in
+// platform/mcp/Records.h, needs a new contract version.
 //
 // The exports are called on the IDE main thread; McpSessionProtocol, McpIsRunning and McpActiveCalls on any thread.
 // The callables run on the transport's worker threads, several at once.
 #pragma once
+
+#include "platform/mcp/Records.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,21 +30,6 @@ constexpr std::int32_t ResourceErrorCode(std::int32_t ACode, bool ANewestProtoco
     return ACode == McpErrorResourceNotFound && ANewestProtocol ? McpErrorInvalidParams : ACode;
 }
 
-enum TMcpParamType {
-    mptInteger,
-    mptString,
-    mptFloat,
-    mptBoolean,
-    mptDateTime,
-    mptJson,
-    mptObject,
-    mptArrayOfObjects,
-    mptArrayOfStrings,
-    mptArrayOfIntegers,
-    mptArrayOfFloats,
-    mptArrayOfBooleans
-};
-enum TMcpReturnType { mrtString, mrtJson };
 enum TMcpResourceKind { mrkText, mrkBlob };
 
 struct TMcpToolResult
@@ -88,40 +76,19 @@ using TMcpResourceFunc = std::function<TMcpResourceResult(const std::string& AUr
 using TMcpMethodFunc = std::function<TMcpMethodResult(const std::string& AParamsJson, const std::string& ASessionId)>;
 using TMcpLogMsgProc = std::function<void(const std::string& AMsg)>;
 
-struct TMcpParamDef
+// The records of Records.h with the plug-in's callables; the transport passes them on to its server as they stand.
+// The callable directly follows the record, as it followed the record's last member in earlier builds.
+struct TMcpToolDef : TMcpToolInfo
 {
-    std::string Name{};
-    std::string Description{};
-    TMcpParamType ParamType = mptInteger;
-    bool Required = false;
-    std::vector<std::string> EnumValues{}; // Empty allows any value.
-};
-
-struct TMcpToolDef
-{
-    std::string Name{};
-    std::string Description{};
-    std::string Title{};
-    bool ReadOnlyHint = false;
-    bool DestructiveHint = false;
-    bool IdempotentHint = false;
-    bool OpenWorldHint = false;
-    TMcpReturnType ReturnType = mrtString;
-    std::vector<TMcpParamDef> Params{};
     TMcpToolCall Func{};
 };
+static_assert(sizeof(TMcpToolDef) == sizeof(TMcpToolInfo) + sizeof(TMcpToolCall));
 
-struct TMcpResourceDef
+struct TMcpResourceDef : TMcpResourceInfo
 {
-    std::string Name{};
-    std::string URI{};
-    std::string URITemplate{}; // When set, the resource is a template and URI is not used.
-    std::string Description{};
-    std::string MimeType{};
-    std::string Title{};
-    std::int64_t Size = -1; // -1 leaves the size unannounced.
     TMcpResourceFunc Loader{};
 };
+static_assert(sizeof(TMcpResourceDef) == sizeof(TMcpResourceInfo) + sizeof(TMcpResourceFunc));
 
 // Lines of a level whose sink is empty are dropped.
 struct TMcpLogSinks

@@ -65,7 +65,7 @@ void TMcpCatalog::AddTool(TMcpTool ATool)
 void TMcpCatalog::AddResource(TMcpResource AResource)
 {
     const std::lock_guard lock(FLock);
-    auto& entries = AResource.IsTemplate ? FOffers.Templates : FOffers.Resources;
+    auto& entries = AResource.IsTemplate() ? FOffers.Templates : FOffers.Resources;
     entries[++FLastSerial] = std::make_shared<TMcpResource>(std::move(AResource));
 }
 
@@ -74,7 +74,7 @@ bool TMcpCatalog::RemoveResource(std::string_view AUri)
 {
     TEntries<TMcpResource>::node_type removed;
     const std::lock_guard lock(FLock);
-    const auto found = FindEntry(FOffers.Resources, [&](const auto& AResource) { return AResource.Uri == AUri; });
+    const auto found = FindEntry(FOffers.Resources, [&](const auto& AResource) { return AResource.URI == AUri; });
     if (found != FOffers.Resources.end())
         removed = FOffers.Resources.extract(found);
     return !removed.empty();
@@ -127,13 +127,13 @@ std::shared_ptr<const TMcpTool> TMcpCatalog::FindTool(std::string_view AName) co
 std::shared_ptr<const TMcpResource> TMcpCatalog::FindResource(std::string_view AUri) const
 {
     std::unique_lock lock(FLock);
-    if (auto direct = Lookup(FOffers.Resources, [&](const auto& AResource) { return AResource.Uri == AUri; }))
+    if (auto direct = Lookup(FOffers.Resources, [&](const auto& AResource) { return AResource.URI == AUri; }))
         return direct;
     // Matching takes as long as the client's URI is; nobody else should wait for that.
     const auto templates = FOffers.Templates;
     lock.unlock();
     return Lookup(templates,
-                  [&](const auto& ATemplate) { return McpServing::MatchesUriTemplate(ATemplate.Uri, AUri); });
+                  [&](const auto& ATemplate) { return McpServing::MatchesUriTemplate(ATemplate.URITemplate, AUri); });
 }
 
 std::shared_ptr<const TMcpMethodHandler> TMcpCatalog::FindMethod(const std::string& AName) const

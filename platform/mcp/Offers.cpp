@@ -12,7 +12,7 @@ struct TSchemaType
     std::string_view Format{};
 };
 
-// In the order of TMcpPropertyType.
+// In the order of TMcpParamType.
 constexpr TSchemaType SchemaTypes[] = {
     {"integer"},
     {"string"},
@@ -29,25 +29,25 @@ constexpr TSchemaType SchemaTypes[] = {
 };
 
 // A value given as "1" for an integer must be listed as 1, or nothing could satisfy the schema.
-TJson AllowedValues(const TMcpProperty& AProperty, const TSchemaType& AType)
+TJson AllowedValues(const TMcpParamDef& AParam, const TSchemaType& AType)
 {
     const bool textual = AType.Name == "string" || AType.Name.empty();
-    return TJson::ArrayOf(AProperty.AllowedValues, [textual](const std::string& AValue) {
+    return TJson::ArrayOf(AParam.EnumValues, [textual](const std::string& AValue) {
         return textual ? TJson(AValue) : TJson::TryParse(AValue).value_or(AValue);
     });
 }
 
-TJson SchemaOf(const TMcpProperty& AProperty)
+TJson SchemaOf(const TMcpParamDef& AParam)
 {
-    const auto& type = SchemaTypes[static_cast<std::size_t>(AProperty.Type)];
+    const auto& type = SchemaTypes[static_cast<std::size_t>(AParam.ParamType)];
     auto schema = TJson::Object();
     AddUnlessEmpty(schema, "type", type.Name);
     AddUnlessEmpty(schema, "format", type.Format);
-    if (!AProperty.AllowedValues.empty())
-        schema.Add("enum", AllowedValues(AProperty, type));
+    if (!AParam.EnumValues.empty())
+        schema.Add("enum", AllowedValues(AParam, type));
     if (type.IsArray)
         schema = TJson::Object({{"type", "array"}, {"items", schema}});
-    AddUnlessEmpty(schema, "description", AProperty.Description);
+    AddUnlessEmpty(schema, "description", AParam.Description);
     return schema;
 }
 
@@ -55,10 +55,10 @@ TJson InputSchemaOf(const TMcpTool& ATool)
 {
     auto properties = TJson::Object();
     auto required = TJson::Array();
-    for (const auto& property : ATool.Properties) {
-        properties.Add(property.Name, SchemaOf(property));
-        if (property.Required)
-            required.Append(property.Name);
+    for (const auto& param : ATool.Params) {
+        properties.Add(param.Name, SchemaOf(param));
+        if (param.Required)
+            required.Append(param.Name);
     }
     auto schema = TJson::Object({{"type", "object"}, {"properties", properties}});
     if (required.Count() > 0)
@@ -84,12 +84,12 @@ TJson Describe(const TMcpTool& ATool)
 
 TJson Describe(const TMcpResource& AResource)
 {
-    auto entry =
-        TJson::Object({{AResource.IsTemplate ? "uriTemplate" : "uri", AResource.Uri}, {"name", AResource.Name}});
+    auto entry = TJson::Object(
+        {{AResource.IsTemplate() ? "uriTemplate" : "uri", AResource.Address()}, {"name", AResource.Name}});
     AddUnlessEmpty(entry, "title", AResource.Title);
     AddUnlessEmpty(entry, "description", AResource.Description);
     AddUnlessEmpty(entry, "mimeType", AResource.MimeType);
-    if (!AResource.IsTemplate && AResource.Size >= 0)
+    if (!AResource.IsTemplate() && AResource.Size >= 0)
         entry.Add("size", AResource.Size);
     return entry;
 }

@@ -2,35 +2,12 @@
 #pragma once
 
 #include "platform/mcp/Protocol.h"
+#include "platform/mcp/Records.h"
 
 #include <functional>
 #include <variant>
 
 namespace Kelm {
-
-enum class TMcpPropertyType {
-    Integer,
-    String,
-    Float,
-    Boolean,
-    DateTime,
-    Json,
-    Object,
-    ArrayOfObjects,
-    ArrayOfStrings,
-    ArrayOfIntegers,
-    ArrayOfFloats,
-    ArrayOfBooleans
-};
-
-struct TMcpProperty
-{
-    std::string Name;
-    std::string Description{};
-    TMcpPropertyType Type = TMcpPropertyType::String;
-    bool Required = false;
-    std::vector<std::string> AllowedValues{};
-};
 
 struct TMcpToolAnswer
 {
@@ -39,25 +16,11 @@ struct TMcpToolAnswer
 };
 
 /// The arguments are an object, empty when the client sends none, in the client's order and not checked against the
-/// properties. An exception becomes an error result with its message.
+/// parameters. An exception becomes an error result with its message.
 using TMcpToolMethod = std::function<TMcpToolAnswer(const TMcpRequestContext&, const TJson& AArguments)>;
 
-/// What a client may take for granted about a tool; "tools/list" says it as the tool's "annotations".
-struct TMcpToolAnnotations
+struct TMcpTool : TMcpToolInfo
 {
-    bool ReadOnly = false;
-    bool Destructive = false;
-    bool Idempotent = false;
-    bool OpenWorld = false;
-};
-
-struct TMcpTool
-{
-    std::string Name;
-    std::string Description{};
-    std::string Title{};
-    TMcpToolAnnotations Annotations{};
-    std::vector<TMcpProperty> Properties{};
     TMcpToolMethod Method{};
 };
 
@@ -69,15 +32,8 @@ struct TMcpResourceContent
 
 using TMcpResourceReader = std::function<TMcpResourceContent(const TMcpRequestContext&, const std::string& AUri)>;
 
-struct TMcpResource
+struct TMcpResource : TMcpResourceInfo
 {
-    std::string Name;
-    std::string Uri;
-    bool IsTemplate = false; ///< Uri has placeholders such as "{id}".
-    std::string Description{};
-    std::string MimeType{};
-    std::string Title{};
-    std::int64_t Size = -1; ///< Not announced when negative.
     TMcpResourceReader Reader{};
 };
 

@@ -23,16 +23,13 @@ constexpr char SkillsHeading[] =
 void PushTools(const TToolRegistry& ATools, const TTransport& ATransport)
 {
     for (const auto& tool : ATools.Items())
-        ATransport.McpAddTool({.Name = tool->Name,
-                               .Description = WithIdePrefix(tool->Description),
-                               .Title = tool->Title,
-                               .ReadOnlyHint = tool->ReadOnly,
-                               .DestructiveHint = tool->Destructive,
-                               .IdempotentHint = tool->Idempotent,
-                               .OpenWorldHint = tool->OpenWorld,
-                               .ReturnType = tool->ReturnType,
-                               .Params = tool->Params(),
-                               .Func = MakeToolFunc(tool, ATransport.McpSessionProtocol)});
+        ATransport.McpAddTool({{.Name = tool->Name,
+                                .Description = WithIdePrefix(tool->Description),
+                                .Title = tool->Title,
+                                .Annotations = {tool->ReadOnly, tool->Destructive, tool->Idempotent, tool->OpenWorld},
+                                .ReturnType = tool->ReturnType,
+                                .Params = tool->Params()},
+                               MakeToolFunc(tool, ATransport.McpSessionProtocol)});
     LogServerInfo(fmt::format("Pushed {} tools", ATools.Count()));
 }
 
@@ -115,14 +112,14 @@ TMcpResourceDef ToTransportResource(const TResourceRef& AResource)
     const auto loadFile = [AResource, base = TResourceRegistry::ResourceBasePath()](const std::string&) {
         return TResourceRegistry::LoadContent(*AResource, base);
     };
-    return {.Name = AResource->Name,
-            .URI = AResource->URI,
-            .URITemplate = AResource->URITemplate,
-            .Description = AResource->Description,
-            .MimeType = AResource->MimeType,
-            .Title = AResource->Title,
-            .Size = AResource->Loader || AResource->Digest.empty() ? -1 : AResource->Size,
-            .Loader = AResource->Loader ? AResource->Loader : loadFile};
+    return {{.Name = AResource->Name,
+             .URI = AResource->URI,
+             .URITemplate = AResource->URITemplate,
+             .Description = AResource->Description,
+             .MimeType = AResource->MimeType,
+             .Title = AResource->Title,
+             .Size = AResource->Loader || AResource->Digest.empty() ? -1 : AResource->Size},
+            AResource->Loader ? AResource->Loader : loadFile};
 }
 
 std::string WithIdePrefix(const std::string& ADescription)

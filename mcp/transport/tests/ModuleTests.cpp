@@ -120,7 +120,8 @@ TEST_F(McpTransport, IntroducesItselfWithWhatItWasGiven)
 
 TEST_F(McpTransport, ListsToolsWithTheirSchemas)
 {
-    TMcpToolDef tool{.Name = "t", .Description = "D", .Title = "T", .ReadOnlyHint = true, .OpenWorldHint = true};
+    TMcpToolDef tool{
+        {.Name = "t", .Description = "D", .Title = "T", .Annotations = {.ReadOnly = true, .OpenWorld = true}}};
     for (int type = mptInteger; type <= mptArrayOfBooleans; ++type)
         tool.Params.push_back({.Name = std::to_string(type), .ParamType = static_cast<TMcpParamType>(type)});
     tool.Params[mptInteger].EnumValues = tool.Params[mptArrayOfStrings].EnumValues = {"1"};
@@ -145,7 +146,7 @@ TEST_F(McpTransport, ListsToolsWithTheirSchemas)
 
 TEST_F(McpTransport, AToolLearnsItsCallerAndIsCounted)
 {
-    AddTool({.Name = "who", .Func = [this](const auto& AArgs, const auto& ASession, const auto& AClient) {
+    AddTool({{.Name = "who"}, [this](const auto& AArgs, const auto& ASession, const auto& AClient) {
                  return fmt::format("{}|{}|{}|{}|{}", AArgs, ASession, SessionProtocol(ASession), AClient,
                                     ActiveCalls());
              }});
@@ -166,15 +167,15 @@ TEST_F(McpTransport, ShapesToolResults)
         TMcpToolDef Tool;
         std::string Content, Rest;
     } cases[] = {
-        {{.Name = "bytes", .Func = text("a\xFF", true)}, "a\xEF\xBF\xBD", R"("isError":true)"},
-        {{.Name = "list", .ReturnType = mrtJson, .Func = text("[1, 2]")}, "[1,2]", R"("isError":false)"},
-        {{.Name = "object", .ReturnType = mrtJson, .Func = text("{}", true)},
+        {{{.Name = "bytes"}, text("a\xFF", true)}, "a\xEF\xBF\xBD", R"("isError":true)"},
+        {{{.Name = "list", .ReturnType = mrtJson}, text("[1, 2]")}, "[1,2]", R"("isError":false)"},
+        {{{.Name = "object", .ReturnType = mrtJson}, text("{}", true)},
          "{}",
          R"("structuredContent":{},"isError":true)"},
-        {{.Name = "prose", .ReturnType = mrtJson, .Func = text("abc")},
+        {{{.Name = "prose", .ReturnType = mrtJson}, text("abc")},
          R"({"error":"tool prose returned a non-JSON payload"})",
          R"("structuredContent":{"error":"tool prose returned a non-JSON payload"},"isError":true)"},
-        {{.Name = "raises", .Func = [](const auto&...) -> TMcpToolResult { throw Exception("no"); }},
+        {{{.Name = "raises"}, [](const auto&...) -> TMcpToolResult { throw Exception("no"); }},
          "no",
          R"("isError":true)"},
     };
@@ -192,8 +193,8 @@ TEST_F(McpTransport, ShapesToolResults)
 TEST_F(McpTransport, ServesResourcesAndTheirErrors)
 {
     const int port = Start();
-    AddResource({.Name = "e", .URI = "x://empty", .MimeType = "text/plain", .Title = "T", .Size = 0});
-    AddResource({.Name = "t", .URITemplate = "x://t/{how}", .Loader = [](const std::string& AUri) {
+    AddResource({{.Name = "e", .URI = "x://empty", .MimeType = "text/plain", .Title = "T", .Size = 0}});
+    AddResource({{.Name = "t", .URITemplate = "x://t/{how}"}, [](const std::string& AUri) {
                      if (AUri == "x://t/raise")
                          throw 1;
                      return AUri == "x://t/blob" ? TMcpResourceResult("AAE=", mrkBlob)
@@ -254,7 +255,7 @@ TEST_F(McpTransport, BroadcastsOnlyAnObjectAsParameters)
 TEST_F(McpTransport, NothingIsFreedOrUnloadedUnderARunningRead)
 {
     std::atomic<bool> reading = false;
-    AddResource({.Name = "r", .URI = "x://r", .Loader = [&reading, text = std::string(100, 'x')](const auto&) {
+    AddResource({{.Name = "r", .URI = "x://r"}, [&reading, text = std::string(100, 'x')](const auto&) {
                      reading = true;
                      MainThread::Synchronize([] {});
                      return text;
@@ -304,8 +305,7 @@ TEST(McpTransportModule, SurvivesAHundredLivesUnderTraffic)
         TLoadedTransport transport;
         transport.Init({.Info = [](const auto&) {}}, McpContractVersion);
         transport.AddTool(
-            {.Name = "t",
-             .Func = [protocolOf = transport.SessionProtocol](const auto&, const auto& ASession, const auto&) {
+            {{.Name = "t"}, [protocolOf = transport.SessionProtocol](const auto&, const auto& ASession, const auto&) {
                  return protocolOf(ASession);
              }});
         const int port = transport.Start();
@@ -315,7 +315,7 @@ TEST(McpTransportModule, SurvivesAHundredLivesUnderTraffic)
 
         EXPECT_TRUE(WaitUntil([&] {
             transport.RemoveResource("x://r");
-            transport.AddResource({.Name = "r", .URI = "x://r", .Loader = [](const auto& AUri) { return AUri; }});
+            transport.AddResource({{.Name = "r", .URI = "x://r"}, [](const auto& AUri) { return AUri; }});
             transport.Broadcast("notifications/resources/list_changed", "");
             return rounds >= 6;
         }));

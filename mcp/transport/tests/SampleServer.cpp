@@ -16,7 +16,7 @@ void AddTools(const TLoadedTransport& ATransport)
     const auto add = [&](const char* AName, TMcpToolCall AFunc, std::vector<TMcpParamDef> AParams = {},
                          TMcpReturnType AType = mrtString) {
         ATransport.AddTool(
-            {.Name = AName, .Description = "A sample.", .ReturnType = AType, .Params = AParams, .Func = AFunc});
+            {{.Name = AName, .Description = "A sample.", .ReturnType = AType, .Params = AParams}, AFunc});
     };
     const auto broadcasting = [&](const char* AMethod) {
         return [&ATransport, AMethod](const std::string& AArgs, const auto&, const auto&) {
@@ -43,21 +43,17 @@ void AddTools(const TLoadedTransport& ATransport)
 void AddResources(const TLoadedTransport& ATransport)
 {
     const auto add = [&](const std::string& AUri, const char* AMimeType, const TMcpResourceResult& AContent) {
-        ATransport.AddResource({.Name = AUri,
-                                .URI = AUri,
-                                .Description = "A sample.",
-                                .MimeType = AMimeType,
-                                .Loader = [AContent](const auto&) { return AContent; }});
+        ATransport.AddResource({{.Name = AUri, .URI = AUri, .Description = "A sample.", .MimeType = AMimeType},
+                                [AContent](const auto&) { return AContent; }});
     };
     add("test://static-text", "text/plain", "This is the content of the static text resource.");
     add("test://static-binary", "image/png", {Base64Encode("\x89PNG\r\n\x1A\n"), mrkBlob});
     add("test://watched-resource", "text/plain", "watched");
     for (int i = 0; i < 450; ++i)
         add("test://numbered/" + std::to_string(i), "text/plain", std::to_string(i));
-    ATransport.AddResource({.Name = "by-id",
-                            .URITemplate = "test://template/{id}/data",
-                            .MimeType = "application/json",
-                            .Loader = [](const std::string& AUri) { return QuoteJson(AUri); }});
+    ATransport.AddResource(
+        {{.Name = "by-id", .URITemplate = "test://template/{id}/data", .MimeType = "application/json"},
+         [](const std::string& AUri) { return QuoteJson(AUri); }});
 }
 
 int Serve()

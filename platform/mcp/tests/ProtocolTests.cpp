@@ -169,7 +169,7 @@ TEST_F(McpProtocol, PrefersAResourceToTheTemplatesThatMatchIt)
     };
     for (const auto& [uri, expected] : cases) {
         const auto found = FServer->Catalog().FindResource(uri);
-        EXPECT_EQ(found ? found->Uri : "", expected) << uri;
+        EXPECT_EQ(found ? found->Address() : "", expected) << uri;
     }
 }
 

@@ -29,10 +29,10 @@ protected:
         AOptions.Name = "test";
         FServer.emplace(std::move(AOptions));
         FServer->Catalog().SetVersion("1.2");
-        FServer->Catalog().AddTool({.Name = "echo", .Method = [](const auto&, const TJson& AArguments) {
+        FServer->Catalog().AddTool({{.Name = "echo"}, [](const auto&, const TJson& AArguments) {
                                         return TMcpToolAnswer{AArguments.ToString()};
                                     }});
-        FServer->Catalog().AddTool({.Name = "wait", .Method = [gate = FGate](const auto&, const auto&) {
+        FServer->Catalog().AddTool({{.Name = "wait"}, [gate = FGate](const auto&, const auto&) {
                                         ++gate->Waiting;
                                         return TMcpToolAnswer{TJson(WaitUntil([&] { return gate->Open.load(); }))};
                                     }});
@@ -41,11 +41,10 @@ protected:
 
     void AddResource(const std::string& AUri)
     {
+        const bool isTemplate = AUri.find('{') != std::string::npos;
         FServer->Catalog().AddResource(
-            {.Name = AUri,
-             .Uri = AUri,
-             .IsTemplate = AUri.find('{') != std::string::npos,
-             .Reader = [AUri](const auto&, const auto&) { return TMcpResourceContent{AUri}; }});
+            {{.Name = AUri, .URI = isTemplate ? "" : AUri, .URITemplate = isTemplate ? AUri : ""},
+             [AUri](const auto&, const auto&) { return TMcpResourceContent{AUri}; }});
     }
 
     int Port() const { return FServer->Port(); }
