@@ -41,6 +41,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterAppUiTreeTool(ARegistry);
     RegisterAppInvokeTool(ARegistry);
     RegisterAppInputTool(ARegistry);
+    RegisterAppCaptureTool(ARegistry);
     RegisterEditorTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterTodoQueryTools(ARegistry);

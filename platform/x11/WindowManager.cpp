@@ -44,8 +44,9 @@ std::optional<bool> ForeignWindowResponds(uint32_t AWindow, std::chrono::millise
     TConnection x;
     if (!x || !x.Exists(AWindow) || !TakesPing(x, AWindow))
         return std::nullopt;
-    // The program sends its answer to the root, where we listen beside the window manager.
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The program sends its answer to the root, where we listen beside the window manager. Toolkits differ in the
+    // mask they send it with: Qt names the structure of the root itself, others that of its children.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.X(), x.Root(), XCB_CW_EVENT_MASK, &mask);
     static std::atomic<uint32_t> lastStamp = 1;
     const uint32_t stamp = ++lastStamp;

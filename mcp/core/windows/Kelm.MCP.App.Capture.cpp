@@ -2,10 +2,14 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
+#include "platform/x11/ForeignWindows.h"
 #include "platform/x11/ScreenImage.h"
+#include "platform/x11/WindowImage.h"
+#include "platform/x11/WindowManager.h"
 
 #include <fmt/format.h>
 
@@ -63,7 +67,58 @@ TPicture FromScreen(const TRect& ARect)
     }
 }
 
+/// As long as a program may take to answer before it counts as hung.
+constexpr std::chrono::milliseconds AnswerLimit{1000};
+
+TRect OuterRect(const TForeignWindow& AWindow)
+{
+    return TRect::At({AWindow.Left - AWindow.Frame.Left, AWindow.Top - AWindow.Frame.Top},
+                     {AWindow.Width + AWindow.Frame.Left + AWindow.Frame.Right,
+                      AWindow.Height + AWindow.Frame.Top + AWindow.Frame.Bottom});
+}
+
+/// The frame as the server keeps it, or the screen where it lies.
+TBitmap WindowPicture(uint32_t AWindow, const TRect& AOuter, bool AAllowScreenFallback)
+{
+    try {
+        const auto image = ReadWindowImage(AWindow);
+        return TBitmap::FromRgb(image.Width, image.Height, image.Pixels);
+    } catch (const EWindowImage&) {
+        if (!AAllowScreenFallback)
+            throw Exception("Capture failed (PrintWindow returned false; screen fallback disabled)");
+    }
+    try {
+        const auto screen = ReadScreenArea(AOuter.Left, AOuter.Top, AOuter.Width(), AOuter.Height());
+        return TBitmap::FromRgb(screen.Width, screen.Height, screen.Pixels);
+    } catch (const EScreenImage&) {
+        throw Exception("Capture failed (PrintWindow and BitBlt both returned false)");
+    }
+}
+
 } // namespace
+
+TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::string& AFilePath,
+                                                  bool AAllowScreenFallback)
+{
+    const auto window =
+        AHandle != 0 && AHandle < ForeignHandleLimit ? DescribeForeignWindow(uint32_t(AHandle)) : std::nullopt;
+    if (!window)
+        throw Exception("Invalid window handle");
+    if (ForeignWindowResponds(window->Handle, AnswerLimit) == false)
+        throw Exception("Target window is not responding");
+    const auto outer = OuterRect(*window);
+    if (outer.IsEmpty())
+        throw Exception("Window has empty bounds");
+    const auto picture = WindowPicture(window->Handle, outer, AAllowScreenFallback);
+    const auto path =
+        CaptureFilePath(AFilePath, fmt::format("kelm_mcp_shot_{}_{}.png", window->ProcessId, TickCount()));
+    WriteCaptureFile(path, picture.ToPng());
+    return {.FilePath = path,
+            .Width = picture.Width(),
+            .Height = picture.Height(),
+            .WindowRect = outer,
+            .ClientRect = TRect::At({window->Frame.Left, window->Frame.Top}, {window->Width, window->Height})};
+}
 
 bool TAppCapture::TryCaptureRectToPng(TWindowHandle ASource, TCaptureMethod AMethod, const TRect& ARect,
                                       const std::string& AFilePath, TRectCaptureResult& AResult, std::string& AError)

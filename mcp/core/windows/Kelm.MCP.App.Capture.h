@@ -22,8 +22,28 @@ struct TRectCaptureResult
     bool Uniform = false;
 };
 
+/// A whole window of another process, with its frame.
+struct TAppCaptureResult
+{
+    std::string FilePath;
+    /// The frame's outer size, which is the image's.
+    int Width = 0;
+    int Height = 0;
+    /// On the screen.
+    TRect WindowRect;
+    /// In the image: it starts where the frame's border and title bar end.
+    TRect ClientRect;
+};
+
 struct TAppCapture
 {
+    /// Writes the top-level window AHandle of another process with its frame to AFilePath (a file of its own in the
+    /// capture folder when empty), also where others cover it; with AAllowScreenFallback from the screen when the
+    /// server keeps no pixels of it apart. Throws with the reason when nothing was captured, before a file is
+    /// written; a file that cannot be written, or may not be replaced, throws as well.
+    static TAppCaptureResult CaptureWindowToPng(uint64_t AHandle, const std::string& AFilePath,
+                                                bool AAllowScreenFallback);
+
     /// Writes the screen rectangle ARect to AFilePath: with cmPrintWindow cut out of the image that the top-level
     /// window ASource draws of itself, with cmScreen copied from the screen (ASource unused). False, with the reason
     /// in AError, when no image came about; a file that cannot be written, or may not be replaced, throws.

@@ -1,5 +1,6 @@
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/runtime/Text.h"
+#include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -25,6 +26,18 @@ TJson Element(const TJson& ANode, std::string_view AName)
         if (auto found = Element(child, AName); !found.IsNull())
             return found;
     return {};
+}
+
+/// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::string& APath)
+{
+    const auto bytes = ReadBytes(APath);
+    EXPECT_TRUE(bytes.starts_with("\x89PNG")) << APath;
+    const auto number = [&](size_t AOffset) {
+        return int(uint8_t(bytes.at(AOffset))) << 24 | int(uint8_t(bytes[AOffset + 1])) << 16 |
+               int(uint8_t(bytes[AOffset + 2])) << 8 | int(uint8_t(bytes[AOffset + 3]));
+    };
+    return {number(16), number(20)};
 }
 
 /// The example's program replaced by a window of Qt widgets whose handlers are Pascal, its widget library beside the
@@ -117,11 +130,47 @@ TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
     Call("app_invoke", R"({"name": "Entry 2", "action": "select"})");
 }
 
+TEST_F(AppTools, ACaptureIsTheWholeFrameUntilTheProgramStopsAnswering)
+{
+    Run();
+    Call("app_invoke", R"({"name": "Count", "action": "invoke"})");
+    ASSERT_TRUE(TreeShows("Count: 1"));
+    const auto view = Call("app_capture");
+    ASSERT_EQ(view["windows"].Count(), 1u) << view.ToString();
+    const auto& window = view["windows"][0];
+    EXPECT_EQ(window["title"], "Widgets");
+    EXPECT_EQ(window["isMain"], true);
+    const auto& shot = view["screenshot"];
+    EXPECT_EQ(shot["hwnd"], window["hwnd"]) << view.ToString();
+    EXPECT_EQ(shot["origin"], "window");
+    EXPECT_EQ(PngSize(shot["path"].AsString()), std::pair(shot["width"].AsInt(), shot["height"].AsInt()));
+    EXPECT_EQ(shot["windowRect"]["w"], shot["width"]);
+    EXPECT_EQ(shot["clientRect"]["w"], window["rect"]["w"]);
+    EXPECT_GT(shot["clientRect"]["y"].AsInt(), shot["clientRect"]["x"].AsInt()) << "below the title bar";
+    EXPECT_EQ(shot["windowRect"]["x"].AsInt() + shot["clientRect"]["x"].AsInt(), window["rect"]["x"].AsInt());
+    if (const char* keep = std::getenv("KELM_KEEP_CAPTURE"))
+        std::filesystem::copy_file(shot["path"].AsString(), keep, std::filesystem::copy_options::overwrite_existing);
+
+    const auto notes = Example.Write("notes.txt", "not an image");
+    const auto refused = Call("app_capture", TJson::Object({{"path", notes}}));
+    EXPECT_TRUE(refused["screenshot"].IsNull());
+    EXPECT_THAT(refused["screenshotError"].AsString(), HasSubstr("PNG"));
+    EXPECT_EQ(ReadBytes(notes), "not an image");
+    EXPECT_TRUE(Call("app_capture", R"({"capture": false})")["screenshot"].IsNull());
+
+    Call("debug_pause");
+    const auto stalled = Call("app_capture");
+    EXPECT_TRUE(stalled["screenshot"].IsNull());
+    EXPECT_EQ(stalled["screenshotError"], "Target window is not responding");
+    Call("debug_stop");
+}
+
 TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
 {
     EXPECT_EQ(Error("app_get_ui_tree"), "No application is currently running");
     EXPECT_EQ(Error("app_input", R"({"action": "foreground"})"), "No application is currently running");
     EXPECT_EQ(Error("app_invoke", R"({"name": "Count", "action": "invoke"})"), "No application is currently running");
+    EXPECT_EQ(Error("app_capture"), "No application is currently running");
     Run();
 
     const TTestWindow foreign(4242, "Foreign", 900, 700);
@@ -147,8 +196,9 @@ TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
               "UIA: unknown action \"click\" (expected invoke|setvalue|toggle|select)");
     EXPECT_EQ(Error("app_invoke", R"({"name": "Count: 0", "action": "toggle"})"),
               "UIA: element does not support TogglePattern");
-    EXPECT_THAT(Error("app_get_ui_tree", fmt::format(R"({{"hwnd": {}}})", foreign.Handle)),
-                HasSubstr("belongs to process 4242"));
+    for (const auto* tool : {"app_get_ui_tree", "app_capture"})
+        EXPECT_THAT(Error(tool, fmt::format(R"({{"hwnd": {}}})", foreign.Handle)), HasSubstr("belongs to process 4242"))
+            << tool;
     EXPECT_TRUE(TreeShows("Count: 0")) << "nothing was clicked";
 }
 
@@ -158,15 +208,15 @@ TEST_F(AppTools, InputIsNotFakedWhereAWindowOfAnotherProgramLiesAbove)
     const auto rect = Element(Tree(), "Count")["rect"];
     const int x = rect["x"].AsInt() + rect["w"].AsInt() / 2;
     const int y = rect["y"].AsInt() + rect["h"].AsInt() / 2;
-    TTestWindow cover(4242, "Cover", x - 20, y - 20, false, 60, 60);
+    TTestWindow cover(4242, "Cover", 0, 0, false, 60, 60);
+    cover.Move(x - 20, y - 20);
     cover.KeepAbove();
-    const auto click = TJson::Object({{"action", "click"}, {"origin", "screen"}, {"x", x}, {"y", y}});
-    std::string error;
     ASSERT_TRUE(WaitUntil([&] {
-        const auto reply = Client.CallTool("app_input", click);
-        error = reply.Json()["error"].AsString();
-        return reply.IsError;
+        const auto top = WindowAt(x, y);
+        return top && top->Handle == cover.Handle;
     })) << "the cover did not come over the button";
+    const auto error =
+        Error("app_input", TJson::Object({{"action", "click"}, {"origin", "screen"}, {"x", x}, {"y", y}}));
     // Whether the window manager hands the cover the focus or only the point decides which check refuses.
     EXPECT_THAT(error, AllOf(StartsWith("No input was sent: the "), HasSubstr("process 4242")));
     EXPECT_FALSE(Element(Tree(), "Count: 0").IsNull());
