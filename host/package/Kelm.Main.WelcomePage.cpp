@@ -1,6 +1,7 @@
 #include "host/package/Kelm.Main.WelcomePage.h"
 
 #include "common/ide/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.OTAHelper.WelcomeTile.h"
 #include "host/package/Kelm.Main.VersionInfo.h"
 #include "platform/ide/WelcomePage.h"
 #include "platform/runtime/Failure.h"
@@ -97,46 +98,18 @@ private:
     TLabel& lblCopyright = Make<TLabel>("lblCopyright", GetKelmVersionInfo().Copyright);
 };
 
-class TKelmWelcomePagePluginCreator
-    : public TInterfacedObject<INTAWelcomePagePlugin, INTAWelcomePageContentPluginCreator>
-{
-public:
-    explicit TKelmWelcomePagePluginCreator(TGetWelcomePagePlugins AProvider) : FProvider(std::move(AProvider)) {}
-
-    std::string GetPluginID() override { return PluginID; }
-    std::string GetPluginName() override { return SuiteName; }
-    bool GetPluginVisible() override { return true; }
-    int GetIconIndex() override { return FIconIndex; }
-    void SetIconIndex(int AIndex) override { FIconIndex = AIndex; }
-    TFrame* GetView() override { return FView.get(); }
-    void DestroyView() override { FView.reset(); }
-
-    TFrame* CreateView() override
-    {
-        const auto page = WelcomePagePluginService();
-        if (FView || !page)
-            return GetView();
-        FView.reset(page->CreateCaptionFrame(GetPluginID(), GetPluginName()));
-        if (auto* tile = dynamic_cast<INTAWelcomePageCaptionFrame*>(GetView())) {
-            tile->SetCaptionFrame(FView->Make<TKelmWelcomePageCaptionFrame>());
-            auto plugins = FProvider ? FProvider() : std::vector<TKelmWelcomePagePlugin>();
-            tile->SetClientFrame(*new TKelmWelcomePageFrame(GetView(), std::move(plugins)));
-        }
-        return GetView();
-    }
-
-private:
-    const TGetWelcomePagePlugins FProvider;
-    std::unique_ptr<TFrame> FView;
-    int FIconIndex = -1;
-};
-
 } // namespace
 
 void RegisterKelmWelcomePage(TGetWelcomePagePlugins AProvider)
 {
     if (const auto page = WelcomePagePluginService())
-        page->RegisterPluginCreator(MakeRef<TKelmWelcomePagePluginCreator>(std::move(AProvider)));
+        page->RegisterPluginCreator(MakeRef<TWelcomeTileCreator>(
+            PluginID, [] { return std::string(SuiteName); },
+            [AProvider](TFrame& ATile) -> TFrame& {
+                return *new TKelmWelcomePageFrame(&ATile,
+                                                  AProvider ? AProvider() : std::vector<TKelmWelcomePagePlugin>());
+            },
+            [](TFrame& ATile) -> TFrame& { return ATile.Make<TKelmWelcomePageCaptionFrame>(); }));
 }
 
 void UnregisterKelmWelcomePage()

@@ -3,6 +3,7 @@
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.WelcomeTile.h"
 #include "platform/ide/WelcomePage.h"
 #include "smartsetup/window/Kelm.SmartSetup.Colors.h"
 #include "smartsetup/window/Kelm.SmartSetup.Symbols.h"
@@ -23,33 +24,6 @@ struct TTileState
     TSmartSetupTileAction Refresh;
     std::vector<TfrmSmartSetupWelcome*> Frames;
 } Tiles;
-
-class TSmartSetupWelcomeCreator : public TInterfacedObject<INTAWelcomePagePlugin, INTAWelcomePageContentPluginCreator>
-{
-public:
-    std::string GetPluginID() override { return PluginId; }
-    std::string GetPluginName() override { return Loc::Text("Tile.Name", "TMS SmartSetup"); }
-    bool GetPluginVisible() override { return true; }
-    int GetIconIndex() override { return FIconIndex; }
-    void SetIconIndex(int AIndex) override { FIconIndex = AIndex; }
-    TFrame* GetView() override { return FView.get(); }
-    void DestroyView() override { FView.reset(); }
-
-    TFrame* CreateView() override
-    {
-        const auto page = WelcomePagePluginService();
-        if (FView || !page)
-            return GetView();
-        FView.reset(page->CreateCaptionFrame(GetPluginID(), GetPluginName()));
-        if (auto* tile = dynamic_cast<INTAWelcomePageCaptionFrame*>(GetView()))
-            tile->SetClientFrame(*new TfrmSmartSetupWelcome(GetView()));
-        return GetView();
-    }
-
-private:
-    std::unique_ptr<TFrame> FView;
-    int FIconIndex = -1;
-};
 
 std::string RestartText()
 {
@@ -182,7 +156,9 @@ void RegisterSmartSetupWelcome(TSmartSetupSummaryProvider AProvider, TSmartSetup
     Tiles.Open = std::move(AOpen);
     Tiles.Refresh = std::move(ARefresh);
     if (const auto page = WelcomePagePluginService())
-        page->RegisterPluginCreator(MakeRef<TSmartSetupWelcomeCreator>());
+        page->RegisterPluginCreator(MakeRef<TWelcomeTileCreator>(
+            PluginId, [] { return Loc::Text("Tile.Name", "TMS SmartSetup"); },
+            [](TFrame& ATile) -> TFrame& { return *new TfrmSmartSetupWelcome(&ATile); }));
 }
 
 void UnregisterSmartSetupWelcome()
