@@ -1,5 +1,6 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
@@ -181,6 +182,25 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
                     .AsString(),
                 HasSubstr("Name the control with exactly one of control, automationId or element."));
     EXPECT_EQ(Form.Applied, 0);
+}
+
+TEST_F(ControlTools, AControlOfTheMainFormActsOnTheSessionAndOneOfADockedFormOnThatForm)
+{
+    auto& main = *Application().MainForm();
+    TButton probe(&main);
+    probe.SetName("ProbeButton");
+    probe.SetParent(&main);
+    probe.SetBounds(0, 0, 10, 10);
+    Pump();
+    const auto refusal =
+        Client.CallTool("ide_control_action", R"({"target":"main","control":"ProbeButton","action":"click"})").Json();
+    EXPECT_THAT(refusal["error"].AsString(), HasSubstr(R"(The command is of class "sessionCommands")"));
+
+    const auto docked =
+        Client
+            .CallTool("ide_control_action", R"({"target":"main","control":"ProjectTree","action":"click","waitMs":0})")
+            .Json();
+    EXPECT_EQ(docked["windowClass"], "other") << docked.ToString();
 }
 
 TEST_F(ControlTools, NameAControlOfAFrameByItsPath)

@@ -475,6 +475,14 @@ TJson ControlsTreeJson(TWinControl& AWindowControl, TControl& AStart, int AMaxDe
     return tree;
 }
 
+TIdeControlClass WindowClassOf(const TControl& AControl, const TIdeWindow& AWindow)
+{
+    if (!AWindow.IsMain)
+        return AWindow.ControlClass;
+    const auto* form = ControlForm(AControl);
+    return form && form->Handle() == AWindow.Handle ? iccSessionCommands : iccOther;
+}
+
 TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClass AWindowClass)
 {
     if (AWindowClass != iccOther)

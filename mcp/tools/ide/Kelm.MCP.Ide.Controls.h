@@ -33,6 +33,9 @@ TJson ControlStateJson(TWinControl& AWindowControl, TControl& AControl);
 /// With "nodeCount", and "truncated" when the limit cut the tree.
 TJson ControlsTreeJson(TWinControl& AWindowControl, TControl& AStart, int AMaxDepth, int AMaxNodes);
 
+/// The class by which the control of that window is checked: the control of the main form itself acts on the whole
+/// session, one of a form docked in it counts as that form's.
+TIdeControlClass WindowClassOf(const TControl& AControl, const TIdeWindow& AWindow);
 /// The window's class, or for an ordinary window the code editor's and designer's when the control lies there.
 TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClass AWindowClass);
 

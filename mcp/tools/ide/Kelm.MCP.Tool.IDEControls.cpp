@@ -175,7 +175,7 @@ TActionCheck CheckOnMainThread(const TIdeWindow& AWindow, const std::string& ASe
     auto* control = FindControlByName(*windowControl, ASelector, check.Error);
     if (!control)
         return check;
-    check.EffectiveClass = EffectiveControlClass(*control, AWindow.ControlClass);
+    check.EffectiveClass = EffectiveControlClass(*control, WindowClassOf(*control, AWindow));
     if (const auto refusal = CheckControlAction(*control, AKind, AValue))
         check.Error = *refusal;
     else if (const auto* tree = AsTree(control); tree && AKind == cakSelectItem)
