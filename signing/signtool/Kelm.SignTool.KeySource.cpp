@@ -1,7 +1,6 @@
 #include "signing/signtool/Kelm.SignTool.KeySource.h"
 
 #include "platform/os/Certificates.h"
-#include "platform/os/Environment.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
@@ -16,16 +15,6 @@ std::string Thumbprint(std::string_view AText)
         if (IsHexDigit(character))
             digits += UpperCase(character);
     return digits;
-}
-
-std::string EnginePath()
-{
-    const auto configured = GetEnvironmentVariable("OPENSSL_ENGINES");
-    for (const auto& folder : {configured, std::string("/usr/lib/x86_64-linux-gnu/engines-3"),
-                               std::string("/usr/lib/aarch64-linux-gnu/engines-3"), std::string("/usr/lib/engines-3")})
-        if (!folder.empty() && FileExists(CombinePath(folder, "pkcs11.so")))
-            return CombinePath(folder, "pkcs11.so");
-    throw ESignToolError("The PKCS#11 engine of OpenSSL is not installed (package libengine-pkcs11-openssl).");
 }
 
 std::string PrivateKeyUri(const std::string& AContainer)
@@ -43,9 +32,8 @@ TKeyArguments ProviderKey(const std::string& AProvider, const std::string& ACont
     const auto module = KeyProviderModule(AProvider);
     if (!module)
         throw ESignToolError("The crypto provider was not found: " + AProvider);
-    return {{"-pkcs11engine", EnginePath(), "-pkcs11module", *module, "-certs", ACertificate, "-key",
-             PrivateKeyUri(Trim(AContainer))},
-            APin};
+    // osslsigncode finds the PKCS#11 engine by its name; naming its file breaks version 2.5.
+    return {{"-pkcs11module", *module, "-certs", ACertificate, "-key", PrivateKeyUri(Trim(AContainer))}, APin};
 }
 
 std::optional<TStoredCertificate> FindWithKey(std::string_view AThumbprint)

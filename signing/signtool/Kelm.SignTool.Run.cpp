@@ -99,7 +99,13 @@ void SignThroughLibrary(const TSignRequest& ARequest, const std::string& AFile, 
         throw ESignToolError("The signing library cannot be used on this system: " + ARequest.Library +
                              " (Azure Artifact Signing and other Windows libraries are not available here).");
     const auto request = AScratch / "request.p7", signature = AScratch / "signature.p7";
-    RunStep({"extract-data", "-h", LowerCase(ARequest.Digest), "-in", AFile, "-out", request}, ARequest, AFile);
+    const auto extracted = RunOsslsigncode(
+        {"extract-data", "-h", LowerCase(ARequest.Digest), "-in", AFile, "-out", request}, std::nullopt);
+    if (extracted.ExitCode != 0 && Contains(extracted.Output, "Usage:"))
+        throw ESignToolError("This osslsigncode cannot sign through a library: that needs its command extract-data, "
+                             "which came with version 2.6.");
+    if (extracted.ExitCode != 0)
+        FailOsslsigncode(extracted, ARequest, AFile);
     if (sign(ARequest.LibraryMetadata.c_str(), request.c_str(), signature.c_str()) != 0)
         throw ESignToolError("The signing library failed: " + ARequest.Library);
     const auto roots = AScratch.Write("roots.pem", TrustedRootsPem());
