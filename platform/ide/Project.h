@@ -20,8 +20,14 @@ struct TOTAModuleInfo
     bool operator==(const TOTAModuleInfo&) const = default;
 };
 
+/// The languages a project can be written in.
+inline constexpr std::string_view DelphiPersonality = "Delphi.Personality";
+inline constexpr std::string_view CppBuilderPersonality = "CPlusPlusBuilder.Personality";
+
 struct IOTAProject : virtual IOTAModule
 {
+    /// `DelphiPersonality` or `CppBuilderPersonality`.
+    virtual std::string GetPersonality() const = 0;
     virtual TGuid GetProjectGUID() const = 0;
     virtual int GetModuleCount() const = 0;
     /// Throws for an index out of range.

@@ -33,6 +33,8 @@ public:
 
     TModuleRefs Dependents() const override;
     void MarkModified() override;
+    /// The workbench builds Delphi projects only.
+    std::string GetPersonality() const override { return std::string(DelphiPersonality); }
     TGuid GetProjectGUID() const override;
     int GetModuleCount() const override { return static_cast<int>(Units().size()); }
     TOTAModuleInfo GetModule(int AIndex) const override { return Units().at(static_cast<std::size_t>(AIndex)); }

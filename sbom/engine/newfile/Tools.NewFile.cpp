@@ -50,11 +50,13 @@ TSBOMNewFile::TSBOMNewFile(std::string_view APath)
     const bool isFile = HasExtension(APath, SbomExtension);
     Directory = isFile ? ExtractFileDir(APath) : ExcludeTrailingPathDelimiter(APath);
     FileName = isFile ? SbomBaseName(APath) : ExtractFileName(Directory);
+    // The file chosen is the file written: another one beside it that differs only in case stays untouched.
+    Extension = isFile ? std::string(APath.substr(APath.size() - SbomExtension.size())) : std::string(SbomExtension);
 }
 
 std::string TSBOMNewFile::FilePath() const
 {
-    return CombinePath(Directory, FileName + std::string(SbomExtension));
+    return CombinePath(Directory, FileName + Extension);
 }
 
 TJson TSBOMNewFile::BuildRoot() const

@@ -38,6 +38,7 @@ struct TSBOMNewFile
 
     std::string Directory;
     std::string FileName;         ///< Without ".cdx.json".
+    std::string Extension;        ///< ".cdx.json" in the letter case of the path given.
     TSBOMMainComponent Component; ///< Named after the file unless it has a name.
     TSBOMSupplier Manufacturer;   ///< The author of the SBOM.
     std::vector<TSBOMExternalRef> ExternalRefs;

@@ -1,0 +1,42 @@
+// Runs on every build in the IDE: before a project is compiled it makes the build write the MAP file that the SBOM
+// engine needs; after a successful compile of an enabled configuration it has the engine write the project's SBOM.
+// Every decision is logged, and a failure is kept per project, platform and configuration.
+//
+// The IDE calls both events on its main thread, and generation runs there synchronously: its caller, be it the menu
+// or an MCP tool, finds the SBOM written when the build returns.
+#pragma once
+
+#include "platform/ide/Compile.h"
+#include "platform/ide/Project.h"
+#include "platform/runtime/MainThread.h"
+#include "sbom/plugin/SBOM.DLLClient.h"
+
+namespace Kelm::Sbom {
+
+class TSBOMCompileNotifier : public TInterfacedObject<IOTACompileNotifier>
+{
+public:
+    using TEngineSource = TSBOMEngine& (*)();
+    /// The engine is asked for when a generation is due, so that a plug-in that builds nothing loads none.
+    explicit TSBOMCompileNotifier(TEngineSource AEngine = &GetEngine) : FEngine(AEngine) {}
+
+    void ProjectCompileStarted(IOTAProject& AProject, TOTACompileMode AMode) override;
+    void ProjectCompileFinished(IOTAProject& AProject, TOTACompileResult AResult) override;
+
+private:
+    void GenerateAfterBuild(IOTAProject& AProject, TOTACompileResult AResult, std::string& AConfigName,
+                            std::string& APlatform);
+    void QueueOpenFile(const std::string& APath);
+
+    // Reopening waits until the compile event has returned; it is dropped when the notifier goes first.
+    TQueuedCalls FQueued;
+    TEngineSource FEngine;
+};
+
+/// Where the plug-in expects the project's SBOM: the settings' folder, else the build's output folder.
+std::string SbomFileFor(const IOTAProject& AProject, const std::string& AOutputDir, const std::string& APlatform,
+                        const std::string& AConfig);
+/// "failed", "succeeded" or "background".
+std::string_view CompileResultName(TOTACompileResult AResult);
+
+} // namespace Kelm::Sbom

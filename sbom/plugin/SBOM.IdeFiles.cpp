@@ -1,0 +1,19 @@
+#include "sbom/plugin/SBOM.IdeFiles.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/ide/Module.h"
+#include "sbom/engine/log/SbomLog.h"
+
+namespace Kelm::Sbom {
+
+bool OpenFileInIde(const std::string& AFileName)
+{
+    const auto actions = GetHostService<IOTAActionServices>();
+    if (!actions) {
+        LOG.Log("Not opened in the IDE - the IDE does not provide IOTAActionServices: " + AFileName, llError);
+        return false;
+    }
+    return actions->OpenFile(AFileName);
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,11 @@
+// Opening files in the IDE's editor for the SBOM plug-in. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace Kelm::Sbom {
+
+/// False, with a line in the log, when the IDE cannot open files.
+bool OpenFileInIde(const std::string& AFileName);
+
+} // namespace Kelm::Sbom

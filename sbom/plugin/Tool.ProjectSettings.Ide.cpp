@@ -1,0 +1,73 @@
+#include "sbom/plugin/Tool.ProjectSettings.Ide.h"
+
+namespace Kelm::Sbom {
+
+TSBOMGenerationSettings InitDefaults()
+{
+    return {};
+}
+
+std::string ReadOptionValue(const IOTAProjectOptions& AOptions, const std::string& AName, const std::string& ADefault)
+{
+    try {
+        const auto value = AOptions.GetOptionValue(AName);
+        if (!value || Trim(*value).empty())
+            return ADefault;
+        return *value;
+    } catch (const std::exception&) {
+        return ADefault;
+    }
+}
+
+TSBOMGenerationSettings LoadSBOMSettings(const IOTAProject* AProject)
+{
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    if (!options)
+        return InitDefaults();
+    // The conversion passes no default of its own: a blank text reads as the field's default there.
+    return ReadSBOMSettings([&](const std::string& AName) { return ReadOptionValue(*options, AName, ""); });
+}
+
+void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings)
+{
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    if (!options)
+        return;
+    WriteSBOMSettings(
+        ASettings, [&](const std::string& AName, const std::string& AText) { options->SetOptionValue(AName, AText); });
+}
+
+bool IsSBOMEnabled(const IOTAProject* AProject)
+{
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    return options && SameText(ReadOptionValue(*options, "SBOM_Enabled", "False"), "True");
+}
+
+std::string ReadSBOMConfigurations(const IOTAProject* AProject)
+{
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    return options ? Trim(ReadOptionValue(*options, "SBOM_Configurations", "")) : std::string();
+}
+
+TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject* AProject)
+{
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    return options ? Supports<IOTAProjectOptionsConfigurations>(options) : nullptr;
+}
+
+TStringArray ProjectConfigurationNames(const IOTAProject* AProject)
+{
+    TStringArray names;
+    const auto configurations = ProjectConfigurations(AProject);
+    if (!configurations)
+        return names;
+    const auto base = configurations->GetBaseConfiguration();
+    const auto baseName = base ? base->GetName() : std::string();
+    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+        if (const auto configuration = configurations->GetConfiguration(index))
+            if (!SameText(configuration->GetName(), baseName))
+                names.push_back(configuration->GetName());
+    return names;
+}
+
+} // namespace Kelm::Sbom

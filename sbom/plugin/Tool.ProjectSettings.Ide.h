@@ -1,0 +1,26 @@
+// A project's SBOM settings as the IDE holds them: its option values, which reach the project file when the project
+// is saved. Reading never throws: a value that is missing or cannot be read counts as its default. Main thread only.
+#pragma once
+
+#include "platform/ide/Project.h"
+#include "platform/ide/ProjectOptions.h"
+#include "sbom/engine/project/Tool.ProjectSettings.h"
+
+namespace Kelm::Sbom {
+
+TSBOMGenerationSettings InitDefaults();
+TSBOMGenerationSettings LoadSBOMSettings(const IOTAProject* AProject);
+/// Into the options only; saving the project is the caller's choice. A new value goes to the base configuration,
+/// where the engine reads it.
+void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings);
+bool IsSBOMEnabled(const IOTAProject* AProject);
+std::string ReadSBOMConfigurations(const IOTAProject* AProject);
+/// In the IDE's order, without the base configuration.
+TStringArray ProjectConfigurationNames(const IOTAProject* AProject);
+/// The value untrimmed; ADefault when it is missing, blank or unreadable.
+std::string ReadOptionValue(const IOTAProjectOptions& AOptions, const std::string& AName, const std::string& ADefault);
+
+/// The project's build configurations, when its options offer them.
+TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject* AProject);
+
+} // namespace Kelm::Sbom
