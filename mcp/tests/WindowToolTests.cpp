@@ -1,3 +1,4 @@
+#include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 #include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
 #include "mcp/tests/support/McpWorkbench.h"
@@ -239,6 +240,24 @@ TEST_F(WindowTools, CaptureAFormAsItDrawsItselfAndADockedOneCutFromItsRoot)
     blank.Hide();
     EXPECT_THAT(Fail("ide_capture_window", R"({"caption":"Blank"})").Json()["error"].AsString(),
                 testing::StartsWith("The window is not visible"));
+}
+
+TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
+{
+    TForm form;
+    form.SetCaption("Drawn");
+    form.SetBounds(50, 50, 220, 140);
+    ShowAndWait(form);
+    const auto rect = WindowRegistry::Find(form.Handle())->Rect;
+    const auto path = CaptureFilePath("unit/drawn.png", "");
+    TRectCaptureResult result;
+    std::string error;
+    ASSERT_TRUE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, rect, path, result, error)) << error;
+    EXPECT_EQ(result.Width, rect.Width());
+    EXPECT_TRUE(IsPngFile(path));
+    EXPECT_FALSE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, {}, path, result, error));
+    EXPECT_EQ(error, "the area to capture is empty");
+    std::filesystem::remove_all(CaptureFolder() + "/unit");
 }
 
 TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages)

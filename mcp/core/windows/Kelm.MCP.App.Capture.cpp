@@ -3,6 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/MainThread.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
@@ -27,9 +28,13 @@ struct TPicture
 };
 
 /// The window draws itself on the main thread. A main thread that does not get to it in time leaves the caller
-/// waiting no longer; the late picture is dropped.
+/// waiting no longer; the late picture is dropped. On the main thread itself it draws at once.
 TPicture DrawnBy(TWindowHandle AWindow)
 {
+    if (MainThread::IsCurrent()) {
+        const auto* control = FindControl(AWindow);
+        return control ? TPicture{control->Screenshot(), ""} : TPicture{{}, "the window is gone"};
+    }
     auto picture = std::make_shared<TBitmap>();
     const auto waiter = PostToolWork([AWindow, picture] {
         const auto* control = FindControl(AWindow);
