@@ -225,14 +225,14 @@ struct TAccessibilityBus::TImpl
             while (!dbus_pending_call_get_completed(FCall)) {
                 const auto left = duration_cast<milliseconds>(FDeadline - steady_clock::now()).count();
                 if (left <= 0)
-                    throw EAccessibility(std::string(AWhat) + ": no answer in time", true);
+                    throw EAccessibility(std::string(AWhat) + ": no answer in time", true, AWhat);
                 if (!dbus_connection_read_write_dispatch(FConnection, static_cast<int>(std::min<long>(left, 50))))
                     throw EAccessibility(std::string(AWhat) + ": the bus closed the connection", false);
             }
             TMessage reply(dbus_pending_call_steal_reply(FCall));
             dbus_pending_call_unref(std::exchange(FCall, nullptr));
             if (!reply)
-                throw EAccessibility(std::string(AWhat) + ": no answer", true);
+                throw EAccessibility(std::string(AWhat) + ": no answer", true, AWhat);
             if (dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_ERROR) {
                 const char* text = nullptr;
                 dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);

@@ -65,8 +65,12 @@ struct TAccessibleFacts
 /// A request that failed; the text says which and why.
 struct EAccessibility : Exception
 {
-    EAccessibility(const std::string& AMessage, bool ATimedOut) : Exception(AMessage), TimedOut(ATimedOut) {}
+    EAccessibility(const std::string& AMessage, bool ATimedOut, std::string ARequest = {})
+        : Exception(AMessage), TimedOut(ATimedOut), Request(std::move(ARequest))
+    {}
     bool TimedOut;
+    /// What was asked, such as "listing children".
+    std::string Request;
 };
 
 class TAccessibilityBus
