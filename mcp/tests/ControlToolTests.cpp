@@ -165,6 +165,8 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
         {{"PasswordEdit", "set_text", "x"}, "the control is a password field - a person enters passwords"},
         {{"Lines", "select_item", "Four"}, R"(the list box has no entry "Four")"},
         {{"ProjectTree", "select_item", "Group|Nothing"}, R"(no node "Nothing" below "Group" - available: "Example")"},
+        {{"ProjectTree", "select_item", "Nothing"}, R"(the tree has no node "Nothing" - top-level nodes: "Group";)"},
+        {{"UnitTree", "select_item", "9"}, R"(the tree view has no node "9" - top-level nodes: "Units";)"},
         {{"Pages", "select_tab", "Missing"}, R"(the page control has no tab "Missing")"},
         {{"ApplyButton", "select_item", "x"}, "select_item needs a list box, combo box, list view or tree view"},
         {{"General.ApplyButton", "click", ""}, R"(No control named "General.ApplyButton")"},

@@ -104,9 +104,10 @@ TTreeNode* FindByText(const TCustomTree& ATree, std::string_view AValue, std::st
             if (node)
                 return node;
         }
-    AError = fmt::format(R"(the {} has no node "{}" - top-level nodes: {}; name a node below them by its path, e.g. )"
-                         R"("parent|child")",
-                         IsVirtualTree(ATree) ? "tree" : "tree view", AValue, TopLevelSegments(ATree));
+    const auto hint = fmt::format(R"( - top-level nodes: {}; name a node below them by its path, e.g. "parent|child")",
+                                  TopLevelSegments(ATree));
+    AError = IsVirtualTree(ATree) ? fmt::format(R"(the tree has no node "{}"{})", AValue, hint)
+                                  : fmt::format(R"(the tree view has no node "{}"{})", AValue, hint);
     return nullptr;
 }
 
@@ -142,12 +143,16 @@ TTreeNode& NodeOrThrow(const TCustomTree& ATree, std::string_view AValue)
 }
 
 /// The centre of the node's row, scrolled into view; throws when it has no place there.
-TPoint ClickPoint(TTreeNode& ANode, std::string_view AValue)
+TPoint ClickPoint(const TCustomTree& ATree, TTreeNode& ANode, std::string_view AValue, bool ADouble)
 {
     ANode.MakeVisible();
     const auto rect = ANode.DisplayRect(false);
     if (rect.IsEmpty())
-        throw Exception(fmt::format(R"(the node "{}" has no place in the visible area of the tree)", Trim(AValue)));
+        throw Exception(ADouble
+                            ? fmt::format(R"(the node "{}" has no place in the visible area of the tree)", Trim(AValue))
+                            : std::string("the node has no place on screen (hidden, or a parent stays collapsed)"));
+    if (!ATree.ClientRect().Contains(rect.CenterPoint()))
+        throw Exception("the node stays outside the visible area of the tree after scrolling");
     return rect.CenterPoint();
 }
 
@@ -240,13 +245,13 @@ void SelectTreeItem(TCustomTree& ATree, std::string_view AValue)
         ATree.SetSelected(&node);
         return;
     }
-    PostClick(ATree, ClickPoint(node, AValue), false);
+    PostClick(ATree, ClickPoint(ATree, node, AValue, false), false);
 }
 
 void DoubleClickTreeItem(TCustomTree& ATree, std::string_view AValue)
 {
     auto& node = NodeOrThrow(ATree, AValue);
-    PostClick(ATree, ClickPoint(node, AValue), true);
+    PostClick(ATree, ClickPoint(ATree, node, AValue, true), true);
 }
 
 } // namespace Kelm::Mcp
