@@ -14,6 +14,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "mcp/tools/sbom/Kelm.MCP.Tool.Sbom.h"
 #include "mcp/tools/search/Kelm.MCP.Tool.Search.h"
 #include "mcp/tools/search/Kelm.MCP.Tool.TextReplace.h"
 #include "mcp/tools/server/Kelm.MCP.Tool.IDEMessages.h"
@@ -64,6 +65,8 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterInksealSignFileTool(ARegistry);
     RegisterInksealGetConfigTool(ARegistry);
     RegisterInksealSetConfigTool(ARegistry);
+    RegisterSbomGetConfigTool(ARegistry);
+    RegisterSbomSetConfigTool(ARegistry);
 }
 
 } // namespace Kelm::Mcp

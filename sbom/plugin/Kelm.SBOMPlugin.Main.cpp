@@ -8,6 +8,7 @@
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
+#include "sbom/plugin/SBOM.ProjectConfig.h"
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
 
 namespace Kelm::Sbom {
@@ -30,11 +31,18 @@ public:
             throw Exception("The SBOM plug-in needs the host's main functions");
         FRootMenu.reset(host->AddMenuItem("SBOM"));
         FRootMenu->Add("NewFile", Loc::Text("Menu.NewFile", "New SBOM File..."), &NewSBOMFileCommand);
+        FProjectConfig = NewSBOMProjectConfig();
+        host->RegisterInterface(FProjectConfig);
         PluginLogInfo("SBOM plugin loaded");
     }
 
     void Done() override
     {
+        if (FProjectConfig) {
+            if (const auto host = GetMainFunctions())
+                host->UnregisterInterface(FProjectConfig);
+            FProjectConfig = nullptr;
+        }
         if (FCompileNotifierIdx != -1)
             if (const auto compiler = GetHostService<IOTACompileServices>())
                 compiler->RemoveNotifier(std::exchange(FCompileNotifierIdx, -1));
@@ -48,6 +56,7 @@ private:
     std::unique_ptr<TMenuItem> FRootMenu;
     TRef<TSBOMCompileNotifier> FCompileNotifier;
     int FCompileNotifierIdx = -1;
+    TRef<IInterface> FProjectConfig;
 };
 
 const TPluginRegistration<TSBOMPlugin> Registration;

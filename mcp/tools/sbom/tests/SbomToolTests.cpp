@@ -1,0 +1,139 @@
+// The SBOM settings tools through the real registry, with the SBOM plug-in behind them and the saved project checked.
+#include "mcp/tests/support/ProjectFixture.h"
+#include "platform/ide/Module.h"
+#include "platform/ide/Project.h"
+#include "platform/ide/ProjectOptions.h"
+#include "sbom/engine/environment/SbomConfig.h"
+#include "sbom/engine/project/Tool.ProjectSettings.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SbomTools : public TMcpWorkbenchTest
+{
+protected:
+    SbomTools()
+    {
+        Sbom::TConfig config;
+        auto defaults = config.ProjectDefaults();
+        defaults.License = "Apache-2.0";
+        config.SetProjectDefaults(defaults);
+        config.SaveConfig();
+        Ide.Open(Example.Group());
+    }
+
+    TJson Set(const TJson& AData, std::string_view AProject = "InvoiceTests")
+    {
+        return Succeed("sbom_set_config", TJson::Object({{"project", AProject}, {"data", AData}})).Json();
+    }
+
+    TJson Refused(const TJson& AData, std::string_view AProject = "InvoiceTests")
+    {
+        return Fail("sbom_set_config", TJson::Object({{"project", AProject}, {"data", AData}})).Json();
+    }
+
+    Sbom::TSBOMGenerationSettings Saved() const
+    {
+        return Sbom::LoadSBOMSettingsFromDproj(Sbom::TProjectContext(Example.SecondProject()));
+    }
+};
+
+TEST_F(SbomTools, EnablingTakesTheDefaultsSwitchesTheMapFileOnAndSavesTheProject)
+{
+    const auto before = Succeed("sbom_get_config", TJson::Object({{"project", "invoicetests"}})).Json();
+    EXPECT_EQ(before["project"].AsString(), Example.SecondProject());
+    EXPECT_FALSE(before["enabled"].AsBool());
+    EXPECT_EQ(before["mapFile"].Count(), 0u);
+    EXPECT_EQ(before["available"]["configs"].ToString(), TJson::Array({"Debug", "Release"}).ToString());
+
+    const auto answer = Set(TJson::Object({{"enabled", true}, {"configurations", TJson::Array({"Release"})}}));
+    EXPECT_TRUE(answer["saved"].AsBool());
+    EXPECT_EQ(answer["license"].AsString(), "Apache-2.0");
+    EXPECT_EQ(answer["configurations"].ToString(), TJson::Array({"Release"}).ToString());
+    TStringArray marked;
+    for (const auto& entry : answer["mapFile"].Items()) {
+        EXPECT_EQ(entry["configuration"].AsString(), "Release");
+        if (entry["set"].AsBool())
+            marked.push_back(entry["platform"].AsString() + "=" + entry["value"].AsString() + "@" +
+                             entry["source"].AsString());
+    }
+    EXPECT_EQ(Join(marked, " "), "Linux64=-G@Cfg_2_Linux64 Win64=1@Cfg_2") << answer.ToString();
+
+    const auto saved = Saved();
+    EXPECT_TRUE(saved.Enabled);
+    EXPECT_EQ(saved.License, "Apache-2.0");
+    EXPECT_EQ(saved.Configurations, "Release");
+    EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(Example.SecondProject())->IsModified());
+    EXPECT_TRUE(AwaitLogLine("SBOM settings changed via ISBOMProjectConfig: " + Example.SecondProject()));
+}
+
+TEST_F(SbomTools, RefusesAChangeWithAnyProblemWholeAndWritesNothing)
+{
+    const auto file = ReadBytes(Example.SecondProject());
+    const auto answer = Refused(
+        TJson::Object({{"enabled", "true"},
+                       {"license", nullptr},
+                       {"dependencyCompleteness", "Complete"},
+                       {"configurations", TJson::Array({"release", "RELEASE", "Base"})},
+                       {"securityUrl", "ftp://example.org"},
+                       {"externalReferences",
+                        TJson::Array({TJson::Object({{"type", "Security-Contact"}, {"url", "https://x.org"}})})},
+                       {"supplier", TJson::Object({{"contacts", TJson::Array({TJson::Object({{"email", "a@b.c"}})})}})},
+                       {"mapFile", TJson::Array()}}));
+    const TStringArray expected = {
+        "\"enabled\" must be true or false.",
+        "\"license\" must be text (\"\" clears it).",
+        "\"dependencyCompleteness\" must be one of: unknown, incomplete, complete.",
+        "\"Base\" is the common base of all configurations and is not built on its own (buildable: Debug, Release).",
+        "\"externalReferences\": type \"Security-Contact\" has its own members - use securityEmail and securityUrl "
+        "(security-contact) or securityTxt (rfc-9116).",
+        "\"supplier.contacts\": every contact needs a name.",
+        "Unknown member \"mapFile\" - allowed: enabled, includeEvidence, bsiProfile, referenceModuleSboms, autoOpen, "
+        "nameFromFileInfo, versionFromFileInfo, copyrightFromFileInfo, companyFromFileInfo, configurations, "
+        "dependencyCompleteness, outputDir, projectName, projectVersion, copyright, companyName, description, "
+        "namespace, publisher, license, ecosystem, securityEmail, securityUrl, securityTxt, supplier, manufacturer, "
+        "externalReferences, externalPackages.",
+        "The web address of the security contact must start with https:// or http://.",
+    };
+    EXPECT_EQ(answer["errors"].ToString(), TJson::ArrayOf(expected).ToString());
+    EXPECT_EQ(answer["error"].AsString(), "Nothing was changed - 8 problems, see \"errors\".");
+    EXPECT_EQ(ReadBytes(Example.SecondProject()), file);
+
+    const auto empty = Refused(TJson::Object());
+    EXPECT_THAT(empty["error"].AsString(), HasSubstr("Nothing was changed: Nothing to change - give at least one of: "
+                                                     "enabled, includeEvidence,"));
+    EXPECT_EQ(empty["errors"].Count(), 1u);
+    EXPECT_THAT(Refused(TJson::Object({{"enabled", true}}), "Nowhere")["error"].AsString(),
+                HasSubstr("Project \"Nowhere\" is not in the open project group. Projects: Invoice, InvoiceTests"));
+    EXPECT_EQ(Fail("sbom_set_config", TJson::Object({{"project", " "}, {"data", "{}"}})).Json()["error"].AsString(),
+              "project is required - a project of the open project group.");
+    EXPECT_EQ(
+        Fail("sbom_set_config", TJson::Object({{"project", "Invoice"}, {"data", "  "}})).Json()["error"].AsString(),
+        "data is required - a JSON object with the members to change.");
+}
+
+TEST_F(SbomTools, StoresTextsAndListsInTheFormTheEngineReads)
+{
+    const auto answer = Set(TJson::Object(
+        {{"securityEmail", " MAILTO:security@example.org "},
+         {"dependencyCompleteness", " complete "},
+         {"configurations", TJson::Array({"release", "RELEASE"})},
+         {"externalReferences", TJson::Array({TJson::Object({{"type", "website"}, {"url", "https://x.org/a;b"}})})},
+         {"supplier", TJson::Object({{"name", "Quill"}, {"urls", TJson::Array({"https://quill.example"})}})}}));
+    EXPECT_EQ(answer["securityEmail"].AsString(), "security@example.org");
+    EXPECT_EQ(answer["dependencyCompleteness"].AsString(), "complete");
+    EXPECT_EQ(answer["configurations"].ToString(), TJson::Array({"Release"}).ToString());
+    EXPECT_EQ(answer["externalReferences"][0]["url"].AsString(), "https://x.org/a%3Bb");
+    const auto saved = Saved();
+    EXPECT_EQ(saved.ExternalRefs, "website=https://x.org/a%3Bb");
+    EXPECT_EQ(saved.SupplierName, "Quill");
+
+    Set(TJson::Object({{"supplier", TJson::Object({{"urls", TJson::Array()}})}}));
+    EXPECT_EQ(Saved().SupplierName, "Quill");
+    EXPECT_EQ(Saved().SupplierURLs, "");
+}
+
+} // namespace
+} // namespace Kelm::Testing

@@ -1,0 +1,563 @@
+#include "sbom/plugin/SBOM.ProjectConfig.h"
+
+#include "common/ide/Kelm.OTAHelper.GroupProject.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Json.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "sbom/engine/detection/paths/Tools.PathResolver.h"
+#include "sbom/engine/environment/SbomConfig.h"
+#include "sbom/engine/project/SecurityContact.h"
+#include "sbom/plugin/SBOM.MapOption.h"
+#include "sbom/plugin/Tool.ProjectSettings.Ide.h"
+
+#include <algorithm>
+
+namespace Kelm::Sbom {
+
+namespace {
+
+using TSettings = TSBOMGenerationSettings;
+
+struct TBoolMember
+{
+    std::string_view Name;
+    bool TSettings::*Field;
+};
+
+struct TTextMember
+{
+    std::string_view Name;
+    std::string TSettings::*Field;
+};
+
+constexpr TBoolMember BoolMembers[] = {
+    {"enabled", &TSettings::Enabled},
+    {"includeEvidence", &TSettings::IncludeEvidence},
+    {"bsiProfile", &TSettings::BsiProfile},
+    {"referenceModuleSboms", &TSettings::ReferenceModuleSboms},
+    {"autoOpen", &TSettings::AutoOpen},
+    {"nameFromFileInfo", &TSettings::NameFromFileInfo},
+    {"versionFromFileInfo", &TSettings::VersionFromFileInfo},
+    {"copyrightFromFileInfo", &TSettings::CopyrightFromFileInfo},
+    {"companyFromFileInfo", &TSettings::CompanyFromFileInfo},
+};
+
+constexpr TTextMember TextMembers[] = {
+    {"dependencyCompleteness", &TSettings::DependencyCompleteness},
+    {"outputDir", &TSettings::OutputDir},
+    {"projectName", &TSettings::ProjectName},
+    {"projectVersion", &TSettings::ProjectVersion},
+    {"copyright", &TSettings::Copyright},
+    {"companyName", &TSettings::CompanyName},
+    {"description", &TSettings::Description},
+    {"namespace", &TSettings::Namespace},
+    {"publisher", &TSettings::Publisher},
+    {"license", &TSettings::License},
+    {"ecosystem", &TSettings::Ecosystem},
+    {"securityEmail", &TSettings::SecurityEmail},
+    {"securityUrl", &TSettings::SecurityUrl},
+    {"securityTxt", &TSettings::SecurityTxt},
+};
+
+struct TPartyFields
+{
+    std::string_view Name;
+    std::string TSettings::*PartyName;
+    std::string TSettings::*URLs;
+    std::string TSettings::*Contacts;
+};
+
+constexpr TPartyFields Parties[] = {
+    {"supplier", &TSettings::SupplierName, &TSettings::SupplierURLs, &TSettings::SupplierContacts},
+    {"manufacturer", &TSettings::ManufacturerName, &TSettings::ManufacturerURLs, &TSettings::ManufacturerContacts},
+};
+
+std::string KnownMembers()
+{
+    TStringArray names;
+    for (const auto& member : BoolMembers)
+        names.emplace_back(member.Name);
+    names.emplace_back("configurations");
+    for (const auto& member : TextMembers)
+        names.emplace_back(member.Name);
+    for (const auto* name : {"supplier", "manufacturer", "externalReferences", "externalPackages"})
+        names.emplace_back(name);
+    return Join(names, ", ");
+}
+
+std::string ErrorAnswer(const std::string& AMessage)
+{
+    return TJson::Object({{"error", AMessage}}).ToString();
+}
+
+std::string ProblemsAnswer(const TStringArray& AProblems)
+{
+    const auto error = AProblems.size() == 1
+                           ? "Nothing was changed: " + AProblems.front()
+                           : Format("Nothing was changed - %d problems, see \"errors\".", int(AProblems.size()));
+    return TJson::Object({{"error", error}, {"errors", TJson::ArrayOf(AProblems)}}).ToString();
+}
+
+TStringArray StoredList(std::string_view AText)
+{
+    TStringArray items;
+    for (const auto& item : Split(AText, ';'))
+        if (auto trimmed = Trim(item); !trimmed.empty())
+            items.push_back(std::move(trimmed));
+    return items;
+}
+
+std::string NormalList(std::string_view AText)
+{
+    return Join(StoredList(AText), ";");
+}
+
+/// Stored contacts keep an item whose name is empty, which the engine's parser would drop.
+TJson ContactsToJson(std::string_view AText)
+{
+    auto contacts = TJson::Array();
+    for (const auto& item : StoredList(AText)) {
+        const auto equals = item.find('=');
+        contacts.Append(TJson::Object({{"name", Trim(item.substr(0, equals))},
+                                       {"email", equals == item.npos ? "" : Trim(item.substr(equals + 1))}}));
+    }
+    return contacts;
+}
+
+std::string NormalContacts(std::string_view AText)
+{
+    TStringArray items;
+    for (const auto& contact : ContactsToJson(AText).Items())
+        items.push_back(contact["name"].AsString() + "=" + contact["email"].AsString());
+    return Join(items, ";");
+}
+
+TJson PartyToJson(const TSettings& ASettings, const TPartyFields& AParty)
+{
+    return TJson::Object({{"name", ASettings.*AParty.PartyName},
+                          {"urls", TJson::ArrayOf(StoredList(ASettings.*AParty.URLs))},
+                          {"contacts", ContactsToJson(ASettings.*AParty.Contacts)}});
+}
+
+bool IsSameKey(const TMapOptionResult& AResult, const std::string& AConfig, const std::string& APlatform)
+{
+    return SameText(AResult.Config, AConfig) && SameText(AResult.Platform, APlatform);
+}
+
+TJson MapFileStatus(IOTAProject& AProject, const TSettings& ASettings, const std::vector<TMapOptionResult>& AResults)
+{
+    auto status = TJson::Array();
+    if (!ASettings.Enabled || !SameText(AProject.GetPersonality(), DelphiPersonality))
+        return status;
+    const TDelphiMapOption option(&AProject);
+    const auto platforms = option.Platforms();
+    for (const auto& config : option.SbomConfigurations(ASettings))
+        for (const auto& platform : platforms) {
+            const auto property = MapPropertyFor(platform);
+            const auto saved = TPathResolver::ReadEffectiveProperty(
+                TProjectContext(AProject.GetFileName(), platform, config), property);
+            auto entry = TJson::Object({{"configuration", config},
+                                        {"platform", platform},
+                                        {"property", property},
+                                        {"value", saved ? saved->Value : ""},
+                                        {"source", saved ? saved->Source : ""}});
+            if (std::any_of(AResults.begin(), AResults.end(), [&](const TMapOptionResult& AResult) {
+                    return IsSameKey(AResult, config, platform) && !AResult.WrittenTo.empty();
+                }))
+                entry.Add("set", true);
+            status.Append(std::move(entry));
+        }
+    return status;
+}
+
+std::string ConfigToJson(IOTAProject& AProject, const TSettings& ASettings, bool ASaved,
+                         const std::vector<TMapOptionResult>& AResults = {})
+{
+    auto json = TJson::Object({{"project", AProject.GetFileName()}});
+    for (const auto& member : BoolMembers)
+        json.Add(std::string(member.Name), ASettings.*member.Field);
+    json.Add("configurations", TJson::ArrayOf(StoredList(ASettings.Configurations)));
+    for (const auto& member : TextMembers)
+        json.Add(std::string(member.Name), ASettings.*member.Field);
+    for (const auto& party : Parties)
+        json.Add(std::string(party.Name), PartyToJson(ASettings, party));
+    json.Add("externalReferences", ExternalRefsToJson(ParseExternalRefs(ASettings.ExternalRefs)));
+    json.Add("externalPackages", TJson::ArrayOf(StoredList(ASettings.ExternalPackages)));
+    json.Add("mapFile", MapFileStatus(AProject, ASettings, AResults));
+    json.Add("available", TJson::Object({{"configs", TJson::ArrayOf(ProjectConfigurationNames(&AProject))}}));
+    if (ASaved)
+        json.Add("saved", true);
+    return json.ToString();
+}
+
+/// Walks the changes once, applying each member to the settings and collecting every problem.
+class TChangeReader
+{
+public:
+    TChangeReader(IOTAProject& AProject, TSettings& ASettings) : FProject(AProject), FSettings(ASettings) {}
+
+    TStringArray Apply(const TJson& AChanges)
+    {
+        bool securityDue = false;
+        for (const auto& [name, value] : AChanges.Members()) {
+            securityDue = securityDue || name == "securityEmail" || name == "securityUrl" || name == "securityTxt";
+            ApplyMember(name, value);
+        }
+        if (securityDue)
+            for (const auto problem :
+                 SecurityContactProblems({FSettings.SecurityEmail, FSettings.SecurityUrl, FSettings.SecurityTxt}))
+                FProblems.emplace_back(SecurityContactProblemText(problem));
+        return FProblems;
+    }
+
+private:
+    void Problem(std::string AText) { FProblems.push_back(std::move(AText)); }
+
+    void ApplyMember(const std::string& AName, const TJson& AValue)
+    {
+        for (const auto& member : BoolMembers)
+            if (member.Name == AName) {
+                if (AValue.IsBool())
+                    FSettings.*member.Field = AValue.AsBool();
+                else
+                    Problem(Format("\"%s\" must be true or false.", AName));
+                return;
+            }
+        for (const auto& member : TextMembers)
+            if (member.Name == AName) {
+                ApplyText(member, AValue);
+                return;
+            }
+        for (const auto& party : Parties)
+            if (party.Name == AName) {
+                ApplyParty(party, AValue);
+                return;
+            }
+        if (AName == "configurations")
+            FSettings.Configurations = Configurations(AValue);
+        else if (AName == "externalPackages")
+            FSettings.ExternalPackages = TextList(AValue, AName);
+        else if (AName == "externalReferences")
+            FSettings.ExternalRefs = References(AValue);
+        else
+            Problem(Format("Unknown member \"%s\" - allowed: %s.", AName, KnownMembers()));
+    }
+
+    void ApplyText(const TTextMember& AMember, const TJson& AValue)
+    {
+        const std::string name(AMember.Name);
+        if (!AValue.IsString()) {
+            Problem(Format("\"%s\" must be text (\"\" clears it).", name));
+            return;
+        }
+        const auto text = Trim(AValue.AsString());
+        if (name == "dependencyCompleteness" && !IsDependencyCompletenessValue(text)) {
+            Problem(Format("\"%s\" must be one of: %s.", name, "unknown, incomplete, complete"));
+            return;
+        }
+        FSettings.*AMember.Field = name == "securityEmail" ? NormalizeSecurityEmail(text) : text;
+    }
+
+    std::string TextList(const TJson& AValue, const std::string& AName)
+    {
+        if (!AValue.IsArray()) {
+            Problem(Format("\"%s\" must be a list of texts.", AName));
+            return {};
+        }
+        TStringArray items;
+        for (const auto& item : AValue.Items()) {
+            if (!item.IsString()) {
+                Problem(Format("\"%s\" must contain texts only.", AName));
+                continue;
+            }
+            auto text = Trim(item.AsString());
+            if (text.empty())
+                continue;
+            if (Contains(text, ";"))
+                Problem(Format("\"%s\": \"%s\" contains a semicolon - the settings store the list with \";\" as "
+                               "separator.",
+                               AName, text));
+            items.push_back(std::move(text));
+        }
+        return Join(items, ";");
+    }
+
+    std::string Configurations(const TJson& AValue)
+    {
+        if (!AValue.IsArray()) {
+            Problem("\"configurations\" must be a list of configuration names (an empty list means every "
+                    "configuration).");
+            return {};
+        }
+        const auto buildable = ProjectConfigurationNames(&FProject);
+        const auto configurations = ProjectConfigurations(&FProject);
+        const auto base = configurations ? configurations->GetBaseConfiguration() : nullptr;
+        TStringArray names;
+        for (const auto& item : AValue.Items()) {
+            if (!item.IsString()) {
+                Problem("\"configurations\" must contain names (text) only.");
+                continue;
+            }
+            const auto name = Trim(item.AsString());
+            const auto found = IndexOfText(buildable, name);
+            if (!found) {
+                Problem(Format(base && SameText(base->GetName(), name)
+                                   ? "\"%s\" is the common base of all configurations and is not built on its own "
+                                     "(buildable: %s)."
+                                   : "The project has no buildable configuration \"%s\" (buildable: %s).",
+                               name, Join(buildable, ", ")));
+                continue;
+            }
+            if (!IndexOfText(names, buildable[*found]))
+                names.push_back(buildable[*found]);
+        }
+        return Join(names, ";");
+    }
+
+    void ApplyParty(const TPartyFields& AParty, const TJson& AValue)
+    {
+        const std::string party(AParty.Name);
+        if (!AValue.IsObject()) {
+            Problem(Format("\"%s\" must be an object with name, urls and/or contacts.", party));
+            return;
+        }
+        for (const auto& [name, value] : AValue.Members()) {
+            if (name == "name") {
+                if (value.IsString())
+                    FSettings.*AParty.PartyName = Trim(value.AsString());
+                else
+                    Problem(Format("\"%s.name\" must be text (\"\" clears it).", party));
+            } else if (name == "urls") {
+                FSettings.*AParty.URLs = TextList(value, party + ".urls");
+            } else if (name == "contacts") {
+                FSettings.*AParty.Contacts = Contacts(value, party);
+            } else {
+                Problem(Format("\"%s\": unknown member \"%s\" - allowed: name, urls, contacts.", party, name));
+            }
+        }
+    }
+
+    /// The members of one element of a list of objects, checked against the names allowed; values come trimmed.
+    std::optional<std::pair<std::string, std::string>> Pair(const TJson& AElement, const std::string& AList,
+                                                            std::string_view AFirst, std::string_view ASecond)
+    {
+        std::string first, second;
+        bool good = true;
+        for (const auto& [name, value] : AElement.Members()) {
+            if (name != AFirst && name != ASecond) {
+                Problem(Format("\"%s\": unknown member \"%s\" - allowed: %s, %s.", AList, name, AFirst, ASecond));
+                good = false;
+            } else if (!value.IsString()) {
+                Problem(Format("\"%s\": \"%s\" must be text.", AList, name));
+                good = false;
+            } else {
+                (name == AFirst ? first : second) = Trim(value.AsString());
+            }
+        }
+        if (!good)
+            return std::nullopt;
+        return std::pair{first, second};
+    }
+
+    std::string Contacts(const TJson& AValue, const std::string& AParty)
+    {
+        const auto list = AParty + ".contacts";
+        if (!AValue.IsArray()) {
+            Problem(Format("\"%s\" must be a list of {\"name\", \"email\"} objects.", list));
+            return {};
+        }
+        TStringArray items;
+        for (const auto& element : AValue.Items()) {
+            if (!element.IsObject()) {
+                Problem(Format("\"%s\" must contain {\"name\", \"email\"} objects only.", list));
+                continue;
+            }
+            const auto contact = Pair(element, list, "name", "email");
+            if (!contact)
+                continue;
+            const auto& [name, email] = *contact;
+            if (name.empty()) {
+                Problem(Format("\"%s\": every contact needs a name.", list));
+                continue;
+            }
+            if (name.find_first_of(";=") != name.npos || Contains(email, ";")) {
+                Problem(Format("\"%s\": \"%s\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" "
+                               "(separators of the stored list).",
+                               list, name));
+                continue;
+            }
+            items.push_back(name + "=" + email);
+        }
+        return Join(items, ";");
+    }
+
+    std::string References(const TJson& AValue)
+    {
+        const std::string list = "externalReferences";
+        if (!AValue.IsArray()) {
+            Problem(Format("\"%s\" must be a list of {\"type\", \"url\"} objects.", list));
+            return {};
+        }
+        std::vector<TSBOMExternalRef> refs;
+        for (const auto& element : AValue.Items()) {
+            if (!element.IsObject()) {
+                Problem(Format("\"%s\" must contain {\"type\", \"url\"} objects only.", list));
+                continue;
+            }
+            const auto ref = Pair(element, list, "type", "url");
+            if (!ref)
+                continue;
+            const auto& [type, url] = *ref;
+            if (type.empty() || url.empty())
+                Problem(Format("\"%s\": every reference needs a type and a url.", list));
+            else if (type.find_first_of(";=") != type.npos)
+                Problem(Format("\"%s\": type \"%s\" must not contain \";\" or \"=\" (separators of the stored list).",
+                               list, type));
+            else if (IsSecurityRefType(type))
+                Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or %s "
+                               "(rfc-9116).",
+                               list, type, "securityEmail", "securityUrl", "securityTxt"));
+            else
+                refs.push_back({type, url});
+        }
+        return ExternalRefsToText(refs);
+    }
+
+    IOTAProject& FProject;
+    TSettings& FSettings;
+    TStringArray FProblems;
+};
+
+TStringArray ChangedMembers(const TSettings& AOld, const TSettings& ANew)
+{
+    TStringArray changed;
+    for (const auto& member : BoolMembers)
+        if (AOld.*member.Field != ANew.*member.Field)
+            changed.emplace_back(member.Name);
+    for (const auto& member : TextMembers)
+        if (Trim(AOld.*member.Field) != Trim(ANew.*member.Field))
+            changed.emplace_back(member.Name);
+    if (NormalList(AOld.Configurations) != NormalList(ANew.Configurations))
+        changed.emplace_back("configurations");
+    if (NormalList(AOld.ExternalPackages) != NormalList(ANew.ExternalPackages))
+        changed.emplace_back("externalPackages");
+    for (const auto& party : Parties)
+        if (Trim(AOld.*party.PartyName) != Trim(ANew.*party.PartyName) ||
+            NormalList(AOld.*party.URLs) != NormalList(ANew.*party.URLs) ||
+            NormalContacts(AOld.*party.Contacts) != NormalContacts(ANew.*party.Contacts))
+            changed.emplace_back(party.Name);
+    if (ExternalRefsToText(ParseExternalRefs(AOld.ExternalRefs)) !=
+        ExternalRefsToText(ParseExternalRefs(ANew.ExternalRefs)))
+        changed.emplace_back("externalReferences");
+    return changed;
+}
+
+bool ModalWindowOpen()
+{
+    return (HasApplication() && Application().ModalLevel() > 0) || Screen::MouseCaptured();
+}
+
+TRef<IOTAProject> FindProject(const std::string& AProject, std::string& AError)
+{
+    const auto modules = GetModuleServices();
+    return FindGroupProject(modules ? modules->GetMainProjectGroup().Get() : nullptr, AProject, AError);
+}
+
+class TSBOMProjectConfig : public TInterfacedObject<ISBOMProjectConfig>
+{
+public:
+    std::string GetConfig(const std::string& AProject) override
+    {
+        return Guarded([&] {
+            std::string error;
+            const auto project = FindProject(AProject, error);
+            return project ? ConfigToJson(*project, LoadSBOMSettings(project.Get()), false) : ErrorAnswer(error);
+        });
+    }
+
+    std::string SetConfig(const std::string& AProject, const std::string& AChanges) override
+    {
+        return Guarded([&] { return Change(AProject, AChanges); });
+    }
+
+private:
+    template <typename TCall>
+    static std::string Guarded(TCall&& ACall)
+    {
+        try {
+            return ACall();
+        } catch (const std::exception& error) {
+            return ErrorAnswer(ExceptionClassName(error) + ": " + error.what());
+        }
+    }
+
+    static std::string Change(const std::string& AProject, const std::string& AChanges)
+    {
+        std::string error;
+        const auto project = FindProject(AProject, error);
+        if (!project)
+            return ErrorAnswer(error);
+        if (ModalWindowOpen())
+            return ErrorAnswer("A modal IDE dialog is open - an open SBOM project settings dialog would overwrite the "
+                               "change when it closes. Close it and try again.");
+        const auto changes = TJson::TryParse(AChanges);
+        if (!changes || !changes->IsObject())
+            return ErrorAnswer("The changes must be a JSON object with at least one of: " + KnownMembers() + ".");
+        TStringArray problems;
+        if (changes->Count() == 0)
+            problems.push_back("Nothing to change - give at least one of: " + KnownMembers() + ".");
+        auto settings = LoadSBOMSettings(project.Get());
+        TStringArray defaultsFilled;
+        if (const auto* enabled = changes->Find("enabled");
+            !settings.Enabled && enabled && enabled->IsBool() && enabled->AsBool())
+            defaultsFilled = ApplyProjectDefaults(settings, Sbom::GetConfig().ProjectDefaults());
+        const auto found = TChangeReader(*project, settings).Apply(*changes);
+        problems.insert(problems.end(), found.begin(), found.end());
+        if (!problems.empty())
+            return ProblemsAnswer(problems);
+
+        SaveSBOMSettings(project.Get(), settings);
+        TDelphiMapOption mapOption(project);
+        const auto mapResults = mapOption.EnsureForSettings(settings);
+        const auto file = project->GetFileName();
+        if (!project->Save(false, true))
+            return ErrorAnswer("The settings were set in the project, but saving the project file failed: " + file);
+        if (const auto differences = ChangedMembers(settings, LoadSBOMSettings(project.Get())); !differences.empty())
+            return ErrorAnswer("The settings did not take effect in the project: " + Join(differences, ", ") + ".");
+        const auto fromFile = LoadSBOMSettingsFromDproj(TProjectContext(file));
+        if (const auto differences = ChangedMembers(settings, fromFile); !differences.empty())
+            return ErrorAnswer("The saved project file does not carry the settings (" + Join(differences, ", ") +
+                               ") - engine and command line would not see them: " + file);
+        if (const auto mapProblems = mapOption.SavedProblems(mapResults); !mapProblems.empty())
+            return ErrorAnswer("The SBOM settings were saved, but the MAP option does not take effect: " +
+                               Join(mapProblems, " "));
+        for (const auto& result : mapResults)
+            if (!result.WrittenTo.empty())
+                PluginLogInfo("MAP option set for SBOM generation: " + result.AsText());
+        if (!defaultsFilled.empty())
+            PluginLogInfo("SBOM project defaults applied: " + Join(defaultsFilled, ", "));
+        PluginLogInfo("SBOM settings changed via ISBOMProjectConfig: " + file);
+        return ConfigToJson(*project, fromFile, true, mapResults);
+    }
+};
+
+} // namespace
+
+std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs)
+{
+    TStringArray items;
+    for (const auto& ref : ARefs)
+        if (const auto url = Trim(ref.URL); !url.empty())
+            items.push_back(Trim(ref.RefType) + "=" + ReplaceAll(url, ";", "%3B"));
+    return Join(items, ";");
+}
+
+TRef<ISBOMProjectConfig> NewSBOMProjectConfig()
+{
+    return MakeRef<TSBOMProjectConfig>();
+}
+
+} // namespace Kelm::Sbom
