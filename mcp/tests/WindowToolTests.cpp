@@ -106,6 +106,17 @@ TEST_F(WindowTools, ShowAHiddenFormAndLeaveAShownOneAlone)
     EXPECT_EQ(shown["hwnd"], Handle(form));
 }
 
+TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
+{
+    EXPECT_EQ(Succeed("ide_close_window", R"({"caption":"Projects"})").Json()["hidden"], true);
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), "Projects")["visible"], false);
+    const auto shown = Succeed("ide_show_window", R"({"caption":"Projects"})").Json();
+    EXPECT_EQ(shown["method"], "forceShow") << shown.ToString();
+    EXPECT_EQ(shown["tabSelected"], true);
+    EXPECT_EQ(shown["shown"], true);
+    EXPECT_EQ(shown["docked"], true);
+}
+
 TEST_F(WindowTools, ShowTheServerWindowThroughItsOwnTool)
 {
     EXPECT_TRUE(ListedWindow(Succeed("ide_list_open_windows").Json(), "MCP Server").IsNull());

@@ -1,6 +1,7 @@
 #include "workbench/docking/DockSite.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/DockableForm.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Bridge.h"
 
@@ -86,6 +87,13 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide)
     dock->setObjectName(ToQt(AForm.Name()));
     AdoptControl(this, AForm);
     dock->setWidget(&WidgetOf(AForm));
+    if (auto* dockable = dynamic_cast<TDockableForm*>(&AForm))
+        dockable->OnForceShow = [site = TComponentRef<TDockSite>(this)](TDockableForm& AShown) {
+            // Closing the pane hid the form in it.
+            AShown.Show();
+            if (site)
+                site->Reveal(AShown);
+        };
     AForm.Show();
     dock->OnClosing = [site = TComponentRef<TDockSite>(this), form = TComponentRef<TForm>(&AForm)] {
         if (site && form)

@@ -2,7 +2,7 @@
 // "MessageTreeView1", ... in the order of the tabs. A line is in its tree as soon as it is added. Main thread only.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DockableForm.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
@@ -11,7 +11,7 @@
 
 namespace Kelm::Workbench {
 
-class TMessageViewForm : public TForm, public TEditTarget
+class TMessageViewForm : public TDockableForm, public TEditTarget
 {
 public:
     explicit TMessageViewForm(TMessageList& AMessages);

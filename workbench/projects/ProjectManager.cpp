@@ -3,6 +3,7 @@
 #include "platform/ide/LocalMenu.h"
 #include "platform/os/Path.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/DockableForm.h"
 #include "platform/ui/Menus.h"
 #include "workbench/app/Workbench.h"
 #include "workbench/docking/DockSite.h"
@@ -15,7 +16,7 @@ namespace Kelm::Workbench {
 namespace {
 
 /// Add-ons know the window by this class name.
-class TProjectManagerForm : public TForm
+class TProjectManagerForm : public TDockableForm
 {};
 
 class TLocalMenuItem : public TMenuItem, public TInterfacedObject<IOTALocalMenu>

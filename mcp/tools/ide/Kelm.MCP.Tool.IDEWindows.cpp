@@ -4,6 +4,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/core/ClassInfo.h"
 
 namespace Kelm::Mcp {
 
@@ -100,8 +101,17 @@ struct TShowOutcome
 {
     std::optional<std::string> Method;
     std::optional<std::string> Error;
+    bool TabSelected = false;
     bool ForegroundChanged = false;
 };
+
+/// The form's own way to the front, found by name as add-ons find it: a dockable form opens its pane and brings its
+/// tab forward.
+const TMethodInfo* ForceShowOf(const TForm& AForm)
+{
+    const auto* method = AForm.ClassInfo().FindMethod("ForceShow");
+    return method && method->Parameters.empty() ? method : nullptr;
+}
 
 /// Main thread. Only a form of ours can be shown; any other window that shows is left as it is.
 TShowOutcome ShowOnMainThread(TWindowHandle AWindow, bool AWasVisible)
@@ -111,7 +121,11 @@ TShowOutcome ShowOnMainThread(TWindowHandle AWindow, bool AWasVisible)
     auto* form = dynamic_cast<TForm*>(FindControl(AWindow));
     if (!form && !AWasVisible)
         outcome.Error = "The window is no VCL form of the IDE; only such forms can be shown.";
-    else if (form && !AWasVisible) {
+    else if (const auto* forceShow = form && !AWasVisible ? ForceShowOf(*form) : nullptr) {
+        forceShow->Invoke(*form, {});
+        outcome.Method = "forceShow";
+        outcome.TabSelected = form->Parent() != nullptr && form->Showing();
+    } else if (form && !AWasVisible) {
         form->Show();
         outcome.Method = "show";
     }
@@ -139,6 +153,8 @@ TMcpToolResult ShowWindow(const TWindowSelectArgs& AArgs)
     auto answer = TJson::Object({{"shown", shown}, {"wasVisible", wasVisible}});
     if (outcome.Method)
         answer.Add("method", *outcome.Method);
+    if (outcome.TabSelected)
+        answer.Add("tabSelected", true);
     answer.Add("foregroundChanged", outcome.ForegroundChanged);
     if (!shown)
         answer.Add("hint", "The form did not become visible.");
