@@ -1,5 +1,6 @@
 #include "workbench/docking/AddInWindows.h"
 
+#include "platform/ui/DockableForm.h"
 #include "workbench/core/Guarded.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/editor/EditTarget.h"
@@ -19,7 +20,8 @@ std::string AsComponentName(std::string AIdentifier)
     return AIdentifier.empty() || IsAsciiDigit(AIdentifier.front()) ? "_" + AIdentifier : AIdentifier;
 }
 
-class TDockableForm : public TForm, public TEditTarget
+/// Add-ons know their window by this class name.
+class TDockableForm : public Kelm::TDockableForm, public TEditTarget
 {
 public:
     explicit TDockableForm(INTACustomDockableForm& AAddIn) : FAddIn(AAddIn)

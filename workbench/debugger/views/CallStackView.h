@@ -2,13 +2,13 @@
 #pragma once
 
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DockableForm.h"
 #include "platform/ui/ListView.h"
 #include "workbench/debugger/services/Debugger.h"
 
 namespace Kelm::Workbench {
 
-class TCallStackView : public TForm
+class TCallStackView : public TDockableForm
 {
 public:
     explicit TCallStackView(TDebugger& ADebugger);

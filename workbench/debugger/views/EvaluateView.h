@@ -2,13 +2,13 @@
 #pragma once
 
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DockableForm.h"
 #include "platform/ui/Edits.h"
-#include "platform/ui/Form.h"
 #include "workbench/debugger/services/Debugger.h"
 
 namespace Kelm::Workbench {
 
-class TEvaluateView : public TForm
+class TEvaluateView : public TDockableForm
 {
 public:
     /// AFrame tells the frame that the user has picked in the call stack.

@@ -1,12 +1,12 @@
 // The debugger's event log. Add-ons read it by its names: the class, and the tree "LogTree". Main thread only.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DockableForm.h"
 #include "platform/ui/TreeView.h"
 
 namespace Kelm::Workbench {
 
-class TDebugLogView : public TForm
+class TDebugLogView : public TDockableForm
 {
 public:
     TDebugLogView();
