@@ -141,7 +141,7 @@ std::string SbomFileFor(const IOTAProject& AProject, const std::string& AOutputD
 void TSBOMCompileNotifier::ProjectCompileStarted(IOTAProject& AProject, TOTACompileMode /*AMode*/)
 {
     try {
-        const auto settings = LoadSBOMSettings(&AProject);
+        const auto settings = LoadSBOMSwitches(&AProject);
         const auto configurations = ProjectConfigurations(&AProject);
         const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
         if (!active || !settings.EnabledFor(active->GetName()))
@@ -177,8 +177,9 @@ void TSBOMCompileNotifier::ProjectCompileFinished(IOTAProject& AProject, TOTACom
 void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompileResult AResult,
                                               std::string& AConfigName, std::string& APlatform)
 {
-    const auto settings = LoadSBOMSettings(&AProject);
-    if (!settings.Enabled)
+    // The rest of the settings counts only for a build that gets an SBOM.
+    const auto switches = LoadSBOMSwitches(&AProject);
+    if (!switches.Enabled)
         return;
     const auto projectFile = AProject.GetFileName();
     const auto configurations = ProjectConfigurations(&AProject);
@@ -191,11 +192,11 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     AConfigName = active->GetName();
     const auto& platform = APlatform;
     const auto& config = AConfigName;
-    if (!settings.AppliesToConfiguration(config)) {
+    if (!switches.AppliesToConfiguration(config)) {
         LOG.Log(
             fmt::format("SBOM generation skipped - configuration \"{}\" is not among the SBOM configurations of the "
                         "project ({}): {}",
-                        config, settings.Configurations, projectFile));
+                        config, switches.Configurations, projectFile));
         return;
     }
     const auto personality = AProject.GetPersonality();
@@ -209,6 +210,7 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
         LOG.Log("SBOM generation skipped - compile result: " + std::string(CompileResultName(AResult)));
         return;
     }
+    const auto settings = LoadSBOMSettings(&AProject);
     const auto sbomPath = SbomFileFor(AProject, settings.OutputDir, platform, config);
     if (!IsSupportedPlatform(platform)) {
         RecordFailure(AProject, platform, config, fmt::format("platform {} is not supported yet", platform),

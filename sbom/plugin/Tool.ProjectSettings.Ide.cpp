@@ -28,6 +28,17 @@ TSBOMGenerationSettings LoadSBOMSettings(const IOTAProject* AProject)
     return ReadSBOMSettings([&](const std::string& AName) { return ReadOptionValue(*options, AName, ""); });
 }
 
+TSBOMGenerationSettings LoadSBOMSwitches(const IOTAProject* AProject)
+{
+    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
+    if (!options)
+        return InitDefaults();
+    return ReadSBOMSettings([&](const std::string& AName) {
+        return AName == "SBOM_Enabled" || AName == "SBOM_Configurations" ? ReadOptionValue(*options, AName, "")
+                                                                         : std::string();
+    });
+}
+
 void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings)
 {
     const auto options = AProject ? AProject->GetProjectOptions() : nullptr;

@@ -10,6 +10,8 @@ namespace Kelm::Sbom {
 
 TSBOMGenerationSettings InitDefaults();
 TSBOMGenerationSettings LoadSBOMSettings(const IOTAProject* AProject);
+/// Only whether generation is on and for which configurations, the rest at its defaults: what every build asks.
+TSBOMGenerationSettings LoadSBOMSwitches(const IOTAProject* AProject);
 /// Into the options only; saving the project is the caller's choice. A new value goes to the base configuration,
 /// where the engine reads it.
 void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings);

@@ -6,10 +6,14 @@
 #include "platform/ide/Module.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
+#include "platform/ide/Services.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
@@ -26,6 +30,18 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+TMenuItem* FindItem(const TMenuItem& AParent, const std::string& ACaption)
+{
+    for (int index = 0; index < AParent.Count(); ++index) {
+        auto& item = AParent.Item(index);
+        if (item.Caption() == ACaption)
+            return &item;
+        if (auto* found = FindItem(item, ACaption))
+            return found;
+    }
+    return nullptr;
+}
 
 /// Lets this program's own copy of the plug-in's code find the IDE's services, as the host lets the plug-in's.
 class TIdeLookup
@@ -189,6 +205,24 @@ TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
                                              Sbom()));
     EXPECT_TRUE(module->IsModified());
     EXPECT_EQ(IdeService<IOTAModuleServices>()->FindModule(Sbom()), module);
+}
+
+TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)
+{
+    const auto other = FExample.Write("Product.cdx.json", "{}");
+    const auto typed = FExample.Path("Product.CDX.JSON");
+    const TModalAnswer save([&](TForm& ADialog) {
+        Named<TEdit>(ADialog, "edtFileName").SetText(typed);
+        Named<TButton>(ADialog, "btnOk").Click();
+    });
+    auto* item = FindItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "New SBOM File...");
+    ASSERT_TRUE(item);
+    item->Click();
+    EXPECT_EQ(ReadBytes(other), "{}");
+    const auto written = TJson::Parse(ReadBytes(typed));
+    EXPECT_EQ(written["metadata"]["component"]["name"].AsString(), "Product");
+    EXPECT_EQ(written["metadata"]["component"]["version"].AsString(), "0.0.0");
+    EXPECT_TRUE(IdeService<IOTAModuleServices>()->FindModule(typed));
 }
 
 } // namespace
