@@ -1,0 +1,121 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
+#include "platform/ide/LocalMenu.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/testing/UiTest.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace Kelm::Testing {
+
+namespace {
+
+using namespace Mcp;
+using namespace testing;
+
+class TVerbItem : public TMenuItem, public TInterfacedObject<IOTALocalMenu>
+{
+public:
+    TVerbItem(TComponent* AOwner, std::string AVerb) : TMenuItem(AOwner), Verb(std::move(AVerb)) {}
+    std::string GetVerb() const override { return Verb; }
+    std::string Verb;
+};
+
+/// View > Events... filled when View opens, Project > Compile as a command, and a menu of verb-carrying entries.
+struct MenuModel : TUiTest
+{
+    MenuModel()
+    {
+        // A submenu that fills itself when it opens shows a placeholder until then.
+        auto& view = Root.Add("ViewMenu", "&View", [this] {
+            ++ViewOpened;
+            Root.Item(0).Clear();
+            Root.Item(0).Add("ViewEventsItem", "&Events...");
+        });
+        view.Add("ViewPlaceholderItem", "(empty)");
+        Compile.SetName("ProjectCompileCommand");
+        Compile.SetCaption("&Compile");
+        auto& project = Root.Add("ProjectMenu", "&Project");
+        project.Add(Compile, "ProjectCompileItem");
+        Compile.OnExecute = [this] { ++Compiled; };
+        Exit.SetName("FileExitCommand");
+        Exit.SetCaption("E&xit");
+        project.Add(Exit, "FileExitItem");
+        auto& local = Root.Add("LocalMenu", "Local");
+        for (const auto* verb : {"Make", "Install", "CommitParent", "Rename", "Open", "Frobnicate", ""}) {
+            auto* item = new TVerbItem(&Owner, verb);
+            item->SetName(fmt::format("LocalItem{}", local.Count()));
+            item->SetCaption(std::string("Do ") + verb);
+            local.Add(*item);
+        }
+        local.Item(0).Add("MakeDetailItem", "Detail");
+        local.Add("ForeignItem", "From elsewhere");
+    }
+
+    TComponent Owner;
+    TMenuItem Root{&Owner};
+    TAction Compile{&Owner};
+    TAction Exit{&Owner};
+    int ViewOpened = 0;
+    int Compiled = 0;
+
+    std::string Found(TMenuSelectorKind AKind, const std::string& AValue)
+    {
+        TMenuItem* entry = nullptr;
+        std::string error;
+        return FindMenuEntry(Root, {AKind, AValue}, entry, error) ? entry->Name() : "error: " + error;
+    }
+};
+
+TEST_F(MenuModel, APathOpensSubmenusAsAPersonDoesButRunsNoCommandOnItsWay)
+{
+    EXPECT_EQ(Found(mskPath, " view | EVENTS "), "ViewEventsItem");
+    EXPECT_EQ(ViewOpened, 1);
+    EXPECT_EQ(Found(mskPath, "Project|Compile"), "ProjectCompileItem") << "its action's caption";
+    EXPECT_EQ(Found(mskPath, "Project|Compile|Deeper"),
+              "error: no entry \"Deeper\" below \"Project|Compile\" - available: ");
+    EXPECT_EQ(Compiled, 0);
+    EXPECT_EQ(Found(mskPath, "Tools"),
+              "error: no top-level menu entry \"Tools\" - available: \"View\", \"Project\", \"Local\"");
+    EXPECT_EQ(Found(mskPath, "  "), "error: the path is empty");
+    EXPECT_EQ(Found(mskPath, "Local|make"), "LocalItem0") << "by its verb";
+}
+
+TEST_F(MenuModel, FindsEntriesByNameAndByAction)
+{
+    EXPECT_EQ(Found(mskName, " fileexititem "), "FileExitItem");
+    EXPECT_EQ(Found(mskAction, "ProjectCompileCommand"), "ProjectCompileItem");
+    EXPECT_EQ(Found(mskName, "ViewEventsItem"), "error: no menu entry named \"ViewEventsItem\"") << "not opened";
+    EXPECT_EQ(Found(mskAction, "Nothing"), "error: no menu entry uses the action \"Nothing\"");
+}
+
+TEST_F(MenuModel, ClassifiesByActionAndVerbAndLocksWhatNoRuleCovers)
+{
+    EXPECT_EQ(ClassifyMenuCommand(Root.Item(1).Item(0)).CommandClass, iccBuildCommands);
+    EXPECT_EQ(ClassifyMenuCommand(Root.Item(1).Item(1)).CommandClass, iccSessionCommands);
+    EXPECT_EQ(ClassifyMenuCommand(Root.Item(0)).CommandClass, iccOther);
+
+    auto& local = Root.Item(2);
+    const std::vector<TIdeControlClass> classes{iccBuildCommands, iccSessionCommands, iccVcsCommands,
+                                                iccProjectCommands, iccOther};
+    for (size_t index = 0; index < classes.size(); ++index) {
+        const auto command = ClassifyMenuCommand(local.Item(int(index)));
+        EXPECT_EQ(command.CommandClass, classes[index]) << command.Verb;
+        EXPECT_TRUE(command.ByVerb && command.Locked.empty()) << command.Verb;
+    }
+    EXPECT_THAT(ClassifyMenuCommand(local.Item(5)).Locked, StartsWith("no rule classifies the verb \"Frobnicate\""));
+    EXPECT_THAT(ClassifyMenuCommand(local.Item(6)).Locked, StartsWith("the entry carries no verb"));
+    EXPECT_THAT(ClassifyMenuCommand(local.Item(7)).Locked, StartsWith("the entry carries no verb"));
+    EXPECT_EQ(ClassifyMenuCommand(local.Item(0).Item(0)).Verb, "Make") << "a plain entry below takes its parent's";
+}
+
+TEST(MenuCaption, LosesAcceleratorsAndATrailingEllipsis)
+{
+    EXPECT_EQ(StripMenuCaption(" &Options... "), "Options...");
+    for (const auto* caption : {"&Options...", "Options\u2026", " options "})
+        EXPECT_EQ(NormalizeMenuCaption(caption), "options") << caption;
+}
+
+} // namespace
+
+} // namespace Kelm::Testing

@@ -1,0 +1,237 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
+
+#include "platform/ide/LocalMenu.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Menus.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+using TNames = std::span<const std::string_view>;
+
+constexpr std::array<std::string_view, 5> SessionActions{"FileExitCommand", "FileCloseCommand", "FileCloseAllCommand",
+                                                         "ComponentInstallPackagesCommand",
+                                                         "ComponentAddtoPackageCommand"};
+constexpr std::array<std::string_view, 17> BuildActions{
+    "ProjectCompileCommand", "ProjectBuildCommand",   "ProjectCompileAllCommand", "ProjectBuildAllCommand",
+    "ProjectCleanCommand",   "ProjectSyntaxCommand",  "ProjectStopBuildCommand",  "RunRunCommand",
+    "RunRunNoDebugCommand",  "RunStepOverCommand",    "RunTraceIntoCommand",      "RunTraceToSourceCommand",
+    "RunGotoCursorCommand",  "RunUntilReturnCommand", "RunResetCommand",          "RunPauseCommand",
+    "RunDetachCommand"};
+constexpr std::array<std::string_view, 12> BuildVerbs{"Make",
+                                                      "Build",
+                                                      "Clean",
+                                                      "FromHere",
+                                                      "CompileFromHere",
+                                                      "BuildFromHere",
+                                                      "CleanFromHere",
+                                                      "Run",
+                                                      "Run Without Debugging",
+                                                      "CompileAll",
+                                                      "BuildAll",
+                                                      "CleanAll"};
+constexpr std::array<std::string_view, 2> SessionVerbs{"Install", "Uninstall"};
+constexpr std::array<std::string_view, 14> VcsVerbs{
+    "CommitParent",     "UpdateParent",   "GitCleanParent",   "GitPushParent", "RootDirCommit",
+    "ProjectDirCommit", "UpdateRootDir",  "UpdateProjectDir", "RootDirClean",  "ProjectDirClean",
+    "RootDirPush",      "ProjectDirPush", "Commit",           "Revert"};
+constexpr std::array<std::string_view, 5> ProjectVerbs{"RemoveFile", "RemoveProjectsFromGroup", "Rename", "RemoveItem",
+                                                       "RenameGroup"};
+constexpr std::array<std::string_view, 35> NeutralVerbs{"BuildSooner",
+                                                        "BuildLater",
+                                                        "Add",
+                                                        "AddNew",
+                                                        "AddReference",
+                                                        "Save",
+                                                        "SaveAs",
+                                                        "Activate",
+                                                        "Sort",
+                                                        "SortName",
+                                                        "SortModified",
+                                                        "SortType",
+                                                        "SortPath",
+                                                        "SortAuto",
+                                                        "GitParent",
+                                                        "SvnLogParent",
+                                                        "RootDirLog",
+                                                        "ProjectDirLog",
+                                                        "ShowInExplorer",
+                                                        "CopyFilePath",
+                                                        "ViewSource",
+                                                        "Dependencies",
+                                                        "Compare",
+                                                        "Options",
+                                                        "Open",
+                                                        "OpenIn",
+                                                        "AddNewProject",
+                                                        "AddExistingProject",
+                                                        "SaveGroup",
+                                                        "SaveGroupAs",
+                                                        "NewConfiguration",
+                                                        "NewOptionSet",
+                                                        "Apply",
+                                                        "Edit",
+                                                        "AddPlatform"};
+
+constexpr char NoVerbLock[] = "the entry carries no verb (it comes from another extension), so what it does cannot be "
+                              "classified; a tool may not trigger it - ask the user to do it";
+
+/// Exact names, compared without regard to case and in full.
+bool Lists(TNames ANames, std::string_view AName)
+{
+    return std::ranges::any_of(ANames, [&](std::string_view AMember) { return SameText(AMember, AName); });
+}
+
+bool Matches(TMenuItem& AEntry, const std::string& ASegment)
+{
+    if (NormalizeMenuCaption(AEntry.Caption()) == NormalizeMenuCaption(ASegment) || SameText(AEntry.Name(), ASegment))
+        return true;
+    const auto verb = MenuVerbText(AEntry);
+    return !verb.empty() && SameText(verb, ASegment);
+}
+
+std::string AvailableList(const TMenuItem& AParent)
+{
+    std::vector<std::string> captions;
+    for (auto* item : AParent.Items())
+        if (!item->IsLine())
+            captions.push_back("\"" + StripMenuCaption(item->Caption()) + "\"");
+    return Join(captions, ", ");
+}
+
+TMenuItem* FindByName(TMenuItem& AParent, const std::string& AValue, bool AByAction)
+{
+    for (auto* item : AParent.Items()) {
+        const auto* action = item->Action();
+        if (AByAction ? action && SameText(action->Name(), AValue) : SameText(item->Name(), AValue))
+            return item;
+        if (auto* found = FindByName(*item, AValue, AByAction))
+            return found;
+    }
+    return nullptr;
+}
+
+bool FindByPath(TMenuItem& ARoot, const std::string& APath, TMenuItem*& AEntry, std::string& AError)
+{
+    auto* current = &ARoot;
+    std::vector<std::string> walked;
+    for (const auto& raw : Split(APath, '|')) {
+        const auto segment = Trim(raw);
+        // Opening an entry clicks it; a command is no submenu, so a path never runs it on its way down.
+        if (current != &ARoot && current->Count() > 0)
+            current->Open();
+        TMenuItem* next = nullptr;
+        if (current == &ARoot || current->Count() > 0)
+            for (auto* item : current->Items())
+                if (!item->IsLine() && Matches(*item, segment)) {
+                    next = item;
+                    break;
+                }
+        if (!next) {
+            AError = walked.empty() ? fmt::format("no top-level menu entry \"{}\" - available: {}", segment,
+                                                  AvailableList(*current))
+                                    : fmt::format("no entry \"{}\" below \"{}\" - available: {}", segment,
+                                                  Join(walked, "|"), AvailableList(*current));
+            return false;
+        }
+        walked.push_back(StripMenuCaption(next->Caption()));
+        current = next;
+    }
+    AEntry = current;
+    return true;
+}
+
+} // namespace
+
+std::string StripMenuCaption(std::string_view ACaption)
+{
+    return Trim(StripHotkey(ACaption));
+}
+
+std::string NormalizeMenuCaption(std::string_view ACaption)
+{
+    auto caption = StripMenuCaption(ACaption);
+    if (caption.ends_with("..."))
+        caption.resize(caption.size() - 3);
+    else if (caption.ends_with("\u2026"))
+        caption.resize(caption.size() - std::string_view("\u2026").size());
+    return LowerCase(Trim(caption));
+}
+
+IOTALocalMenu* MenuVerbObject(TMenuItem& AEntry)
+{
+    return dynamic_cast<IOTALocalMenu*>(&AEntry);
+}
+
+std::string MenuVerbText(TMenuItem& AEntry)
+{
+    const auto* verb = MenuVerbObject(AEntry);
+    return verb ? verb->GetVerb() : std::string();
+}
+
+bool FindMenuEntry(TMenuItem& ARoot, const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError)
+{
+    AEntry = nullptr;
+    AError.clear();
+    const auto value = Trim(ASelector.Value);
+    if (ASelector.Kind == mskPath) {
+        if (value.empty()) {
+            AError = "the path is empty";
+            return false;
+        }
+        return FindByPath(ARoot, ASelector.Value, AEntry, AError);
+    }
+    AEntry = FindByName(ARoot, value, ASelector.Kind == mskAction);
+    if (!AEntry)
+        AError = ASelector.Kind == mskAction ? fmt::format("no menu entry uses the action \"{}\"", value)
+                                             : fmt::format("no menu entry named \"{}\"", value);
+    return AEntry != nullptr;
+}
+
+TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry)
+{
+    TMenuCommand command;
+    auto* verbObject = MenuVerbObject(AEntry);
+    if (!verbObject && typeid(AEntry) == typeid(TMenuItem) && AEntry.Parent())
+        verbObject = MenuVerbObject(*AEntry.Parent());
+    const auto* parent = AEntry.Parent();
+    if (!verbObject && parent &&
+        std::ranges::any_of(parent->Items(), [](TMenuItem* AItem) { return MenuVerbObject(*AItem) != nullptr; })) {
+        command.ByVerb = true;
+        command.Locked = NoVerbLock;
+        return command;
+    }
+    if (verbObject) {
+        command.ByVerb = true;
+        command.Verb = verbObject->GetVerb();
+        if (command.Verb.empty())
+            command.Locked = NoVerbLock;
+        else if (Lists(BuildVerbs, command.Verb))
+            command.CommandClass = iccBuildCommands;
+        else if (Lists(SessionVerbs, command.Verb))
+            command.CommandClass = iccSessionCommands;
+        else if (Lists(VcsVerbs, command.Verb))
+            command.CommandClass = iccVcsCommands;
+        else if (Lists(ProjectVerbs, command.Verb))
+            command.CommandClass = iccProjectCommands;
+        else if (!Lists(NeutralVerbs, command.Verb))
+            command.Locked = fmt::format("no rule classifies the verb \"{}\", so a tool may not trigger the entry - "
+                                         "ask the user to do it",
+                                         command.Verb);
+        return command;
+    }
+    if (const auto* action = AEntry.Action()) {
+        if (Lists(SessionActions, action->Name()))
+            command.CommandClass = iccSessionCommands;
+        else if (Lists(BuildActions, action->Name()))
+            command.CommandClass = iccBuildCommands;
+    }
+    return command;
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,51 @@
+// The IDE's menus as the menu tools see them: finding an entry by name, action or a path of captions, and what
+// command class of the operation guard the entry's command falls in. Entries whose command no rule covers are locked,
+// so that no tool triggers them. Main thread only; nothing is kept between calls.
+#pragma once
+
+#include "mcp/tools/ide/Kelm.MCP.Ide.ControlGuard.h"
+
+#include <string>
+
+namespace Kelm {
+class TMenuItem;
+struct IOTALocalMenu;
+} // namespace Kelm
+
+namespace Kelm::Mcp {
+
+enum TMenuSelectorKind { mskName, mskAction, mskPath };
+
+struct TMenuSelector
+{
+    TMenuSelectorKind Kind = mskName;
+    /// A component name, an action's name, or captions separated by "|".
+    std::string Value;
+};
+
+struct TMenuCommand
+{
+    TIdeControlClass CommandClass = iccOther;
+    std::string Verb;
+    /// The entry lies in a menu of entries that carry verbs, as the Project Manager's do.
+    bool ByVerb = false;
+    /// Empty, or why no tool may trigger the entry.
+    std::string Locked;
+};
+
+/// Without "&" accelerators, trimmed.
+std::string StripMenuCaption(std::string_view ACaption);
+/// Also without a trailing "..." or "…", in lower case: how path segments are compared.
+std::string NormalizeMenuCaption(std::string_view ACaption);
+
+/// The entry's command object when it carries a verb, else null.
+IOTALocalMenu* MenuVerbObject(TMenuItem& AEntry);
+std::string MenuVerbText(TMenuItem& AEntry);
+
+/// The entry below ARoot, or nothing with the reason in AError. A path opens each entry it passes as a person opens
+/// it, but only entries that have sub-entries: a command is never run by a path that goes on below it.
+bool FindMenuEntry(TMenuItem& ARoot, const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError);
+
+TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry);
+
+} // namespace Kelm::Mcp
