@@ -140,6 +140,28 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
     EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
 }
 
+TEST_F(InksealPlugin, SignNowSignsAProjectWhoseSigningIsOff)
+{
+    FIde.Open(FExample.Group());
+    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(Project()->GetProjectOptions());
+    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+        if (configurations->GetConfiguration(index)->GetName() == "Release")
+            configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
+    Project()->SetCurrentPlatform("Win64");
+    ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false));
+    const auto target = FExample.Path("Invoice/Win64/Release/Invoice.exe");
+    const auto verify = [&] {
+        return RunAndCapture({.Program = "osslsigncode",
+                              .Arguments = {"verify", "-CAfile", FPki.RootCertificate(), "-in", target}})
+            .ExitCode;
+    };
+    EXPECT_NE(verify(), 0) << "signing after the build is off";
+    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
+    MenuItem("Sign the active project now")->Click();
+    EXPECT_EQ(verify(), 0);
+    EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
+}
+
 TEST_F(InksealPlugin, TheOptionsPageSavesTheSettingsWithTheSecretsProtected)
 {
     std::remove(Inkseal::SettingsFileName().c_str());
