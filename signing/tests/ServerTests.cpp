@@ -4,7 +4,9 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
@@ -143,6 +145,25 @@ TEST(SignToken, IsWellFormedWithTextOnBothSidesOfItsFirstPoint)
         EXPECT_TRUE(IsWellFormedToken(token)) << token;
     for (const auto* token : {"nodot", ".secret", "id.", "", " . "})
         EXPECT_FALSE(IsWellFormedToken(token)) << token;
+}
+
+TEST_F(SigningServer, TheTokenDialogStoresOnlyAWellFormedToken)
+{
+    const Testing::TModalAnswer answer([](TForm& AForm) {
+        auto& token = Testing::Named<TEdit>(AForm, "edtToken");
+        auto& store = Testing::Named<TButton>(AForm, "btnOK");
+        EXPECT_FALSE(store.Enabled());
+        token.SetText("no-point");
+        EXPECT_FALSE(store.Enabled());
+        token.SetText(" id.secret ");
+        EXPECT_TRUE(store.Enabled());
+        EXPECT_THAT(Testing::Named<TLabel>(AForm, "lblInfo").Caption(), HasSubstr("KelmInkseal:http://127.0.0.1:"));
+        Testing::SaveScreenshot(AForm, "inkseal-token");
+        store.Click();
+    });
+    std::string token;
+    EXPECT_TRUE(AskSignToken(FServer.Url() + "/", token));
+    EXPECT_EQ(token, "id.secret");
 }
 
 TEST_F(SigningServer, TheCheckDialogShowsTheStages)
