@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
 #include "platform/ide/LocalMenu.h"
+#include "platform/runtime/Json.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
 
@@ -41,6 +42,7 @@ struct MenuModel : TUiTest
         Exit.SetName("FileExitCommand");
         Exit.SetCaption("E&xit");
         project.Add(Exit, "FileExitItem");
+        project.AddSeparator("ProjectLine");
         auto& local = Root.Add("LocalMenu", "Local");
         for (const auto* verb : {"Make", "Install", "CommitParent", "Rename", "Open", "Frobnicate", ""}) {
             auto* item = new TVerbItem(&Owner, verb);
@@ -107,6 +109,27 @@ TEST_F(MenuModel, ClassifiesByActionAndVerbAndLocksWhatNoRuleCovers)
     EXPECT_THAT(ClassifyMenuCommand(local.Item(6)).Locked, StartsWith("the entry carries no verb"));
     EXPECT_THAT(ClassifyMenuCommand(local.Item(7)).Locked, StartsWith("the entry carries no verb"));
     EXPECT_EQ(ClassifyMenuCommand(local.Item(0).Item(0)).Verb, "Make") << "a plain entry below takes its parent's";
+}
+
+TEST_F(MenuModel, DescribesEntriesWithTheirStateClassAndFilledSubmenus)
+{
+    Compile.SetShortCut(ShortCut('F', {ssCtrl}));
+    EXPECT_EQ(MenuEntryJson(Root.Item(1), 0).ToString(),
+              R"({"caption":"Project","name":"ProjectMenu","enabled":true,"visible":true,"hasSubmenu":true,)"
+              R"("itemCount":3})");
+    EXPECT_EQ(MenuEntryJson(Root.Item(0), 1).ToString(),
+              R"({"caption":"View","name":"ViewMenu","enabled":true,"visible":true,"hasSubmenu":true,"dynamic":true,)"
+              R"("items":[{"caption":"Events...","name":"ViewEventsItem","enabled":true,"visible":true}]})");
+    EXPECT_EQ(ViewOpened, 1);
+    const auto project = MenuEntryJson(Root.Item(1), 1);
+    EXPECT_EQ(project["items"].Count(), 2u) << "no separator";
+    EXPECT_EQ(project["items"][0].ToString(),
+              R"({"caption":"Compile","name":"ProjectCompileItem","action":"ProjectCompileCommand","enabled":true,)"
+              R"("visible":true,"shortcut":"Ctrl+F","commandClass":"buildCommands"})");
+    EXPECT_EQ(Compiled, 0);
+    const auto local = MenuEntryJson(Root.Item(2), 1)["items"];
+    EXPECT_EQ(local[0]["verb"], "Make");
+    EXPECT_THAT(local[5]["locked"].AsString(), HasSubstr("Frobnicate"));
 }
 
 TEST(MenuCaption, LosesAcceleratorsAndATrailingEllipsis)

@@ -1,6 +1,9 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
 
+#include "platform/ide/IdeServices.h"
 #include "platform/ide/LocalMenu.h"
+#include "platform/ide/Services.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Menus.h"
 
@@ -232,6 +235,62 @@ TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry)
             command.CommandClass = iccBuildCommands;
     }
     return command;
+}
+
+TMainMenu* IdeMainMenu()
+{
+    const auto services = IdeService<INTAServices>();
+    return services ? services->GetMainMenu() : nullptr;
+}
+
+bool FindMainMenuEntry(const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError)
+{
+    auto* menu = IdeMainMenu();
+    if (!menu) {
+        AEntry = nullptr;
+        AError = "the main menu of the IDE is not available";
+        return false;
+    }
+    return FindMenuEntry(menu->Items(), ASelector, AEntry, AError);
+}
+
+TJson MenuEntryJson(TMenuItem& AEntry, int ADepth)
+{
+    AEntry.InitiateAction();
+    auto entry = TJson::Object({{"caption", StripMenuCaption(AEntry.Caption())}});
+    if (!AEntry.Name().empty())
+        entry.Add("name", AEntry.Name());
+    if (const auto* action = AEntry.Action())
+        entry.Add("action", action->Name());
+    if (const auto verb = MenuVerbText(AEntry); !verb.empty())
+        entry.Add("verb", verb);
+    entry.Add("enabled", AEntry.Enabled()).Add("visible", AEntry.Visible());
+    if (AEntry.Checked())
+        entry.Add("checked", true);
+    if (AEntry.ShortCut() != 0)
+        entry.Add("shortcut", ShortCutToText(AEntry.ShortCut()));
+    const auto command = ClassifyMenuCommand(AEntry);
+    if (!command.Locked.empty())
+        entry.Add("locked", command.Locked);
+    else if (command.CommandClass != iccOther)
+        entry.Add("commandClass", IdeControlClassName(command.CommandClass));
+    if (AEntry.Count() == 0)
+        return entry;
+    entry.Add("hasSubmenu", true);
+    if (AEntry.OnClick)
+        entry.Add("dynamic", true);
+    if (ADepth <= 0)
+        return entry.Add("itemCount", AEntry.Count());
+    try {
+        AEntry.Open();
+    } catch (const Exception& AError) {
+        entry.Add("expandError", AError.ClassName() + ": " + AError.Message());
+    }
+    auto items = TJson::Array();
+    for (auto* item : AEntry.Items())
+        if (!item->IsLine())
+            items.Append(MenuEntryJson(*item, ADepth - 1));
+    return entry.Add("items", std::move(items));
 }
 
 } // namespace Kelm::Mcp

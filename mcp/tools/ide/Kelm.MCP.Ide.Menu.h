@@ -8,6 +8,8 @@
 #include <string>
 
 namespace Kelm {
+class TJson;
+class TMainMenu;
 class TMenuItem;
 struct IOTALocalMenu;
 } // namespace Kelm
@@ -46,6 +48,14 @@ std::string MenuVerbText(TMenuItem& AEntry);
 /// it, but only entries that have sub-entries: a command is never run by a path that goes on below it.
 bool FindMenuEntry(TMenuItem& ARoot, const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError);
 
+/// The IDE's main menu; null without the service.
+TMainMenu* IdeMainMenu();
+bool FindMainMenuEntry(const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError);
+
 TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry);
+
+/// The entry as the menu tools describe it, with ADepth levels of sub-entries; each submenu on the way is opened as
+/// a person opens it. With a depth of 0 or less a submenu only says how many entries it holds.
+TJson MenuEntryJson(TMenuItem& AEntry, int ADepth);
 
 } // namespace Kelm::Mcp
