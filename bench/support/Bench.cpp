@@ -1,5 +1,6 @@
 #include "bench/support/Bench.h"
 
+#include "platform/os/Heap.h"
 #include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -7,13 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <malloc.h>
 #include <unistd.h>
-
-#ifdef __SANITIZE_ADDRESS__
-// GCC ships the runtime without its header.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace Kelm::Bench {
 
@@ -58,12 +53,7 @@ double ResidentMiB(int AProcessId)
 
 double HeapMiB()
 {
-#ifdef __SANITIZE_ADDRESS__
-    const double bytes = __sanitizer_get_current_allocated_bytes();
-#else
-    const double bytes = mallinfo2().uordblks;
-#endif
-    return bytes / (1024 * 1024);
+    return double(AllocatedHeapBytes()) / (1024 * 1024);
 }
 
 void ReportAtMost(TFigure AOurs, double AFactor, TFigure AYardstick, std::string_view AUnit)

@@ -7,7 +7,21 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// GCC ships the runtime without its header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace Kelm {
+
+std::size_t AllocatedHeapBytes()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 void ReturnFreeHeap()
 {

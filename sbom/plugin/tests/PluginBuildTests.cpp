@@ -8,6 +8,8 @@
 #include "platform/ide/ProjectOptions.h"
 #include "platform/ide/Services.h"
 #include "platform/os/Files.h"
+#include "platform/os/Heap.h"
+#include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -17,6 +19,8 @@
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
+#include "sbom/plugin/SBOM.MapOption.h"
+#include "sbom/plugin/Tool.ProjectSettings.Ide.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -52,6 +56,40 @@ public:
 
 private:
     TRef<IInterface> Find(const TGuid& AIid) { return QueryInterface(BorlandIDEServices(), AIid); }
+};
+
+/// A project of the workbench that says it is written in C++, which the workbench cannot build.
+class TCppBuilderProject : public TInterfacedObject<IOTAProject>
+{
+public:
+    explicit TCppBuilderProject(TRef<IOTAProject> AProject) : FProject(std::move(AProject)) {}
+
+    std::string GetPersonality() const override { return std::string(CppBuilderPersonality); }
+    std::string GetFileName() const override { return FProject->GetFileName(); }
+    int GetModuleFileCount() const override { return FProject->GetModuleFileCount(); }
+    TRef<IOTAEditor> GetModuleFileEditor(int AIndex) const override { return FProject->GetModuleFileEditor(AIndex); }
+    TRef<IOTAEditor> GetCurrentEditor() const override { return FProject->GetCurrentEditor(); }
+    void Show() override { FProject->Show(); }
+    bool IsModified() const override { return FProject->IsModified(); }
+    void MarkModified() override { FProject->MarkModified(); }
+    bool Save(bool AChangeName, bool AForceSave) override { return FProject->Save(AChangeName, AForceSave); }
+    bool CloseModule(bool AForceClosed) override { return FProject->CloseModule(AForceClosed); }
+    void Refresh(bool AForceRefresh) override { FProject->Refresh(AForceRefresh); }
+    int AddNotifier(TRef<IOTAModuleNotifier> ANotifier) override { return FProject->AddNotifier(std::move(ANotifier)); }
+    void RemoveNotifier(int AIndex) override { FProject->RemoveNotifier(AIndex); }
+    TGuid GetProjectGUID() const override { return FProject->GetProjectGUID(); }
+    int GetModuleCount() const override { return FProject->GetModuleCount(); }
+    TOTAModuleInfo GetModule(int AIndex) const override { return FProject->GetModule(AIndex); }
+    std::vector<std::string> GetCompleteFileList() const override { return FProject->GetCompleteFileList(); }
+    TRef<IOTAProjectOptions> GetProjectOptions() const override { return FProject->GetProjectOptions(); }
+    TRef<IOTAProjectBuilder> GetProjectBuilder() override { return FProject->GetProjectBuilder(); }
+    std::string GetCurrentConfiguration() const override { return FProject->GetCurrentConfiguration(); }
+    std::string GetCurrentPlatform() const override { return FProject->GetCurrentPlatform(); }
+    void SetCurrentPlatform(const std::string& APlatform) override { FProject->SetCurrentPlatform(APlatform); }
+    std::vector<std::string> GetSupportedPlatforms() const override { return FProject->GetSupportedPlatforms(); }
+
+private:
+    TRef<IOTAProject> FProject;
 };
 
 class SbomPlugin : public TUiTest
@@ -205,6 +243,61 @@ TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
                                              Sbom()));
     EXPECT_TRUE(module->IsModified());
     EXPECT_EQ(IdeService<IOTAModuleServices>()->FindModule(Sbom()), module);
+}
+
+TEST_F(SbomPlugin, ACppBuilderProjectGetsTheLinkerMapOptionsButNoSbom)
+{
+    Enable();
+    Select("Release", "Linux64");
+    const auto project = MakeRef<TCppBuilderProject>(Project());
+    std::vector<std::string> lines;
+    Sbom::LOG.SetSink([&](Sbom::TLogLevel, std::string_view AText) { lines.emplace_back(AText); });
+    const TScopeGuard quiet([] { Sbom::LOG.SetSink(nullptr); });
+    const TIdeLookup lookup;
+    const auto notifier = MakeRef<Sbom::TSBOMCompileNotifier>();
+
+    notifier->ProjectCompileStarted(*project, cmOTABuild);
+    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(Options());
+    const auto target = configurations->GetActiveConfiguration()->GetPlatformConfiguration("Linux64");
+    EXPECT_EQ(target->GetValue("ILINK_MapFileType"), "DetailedSegments");
+    EXPECT_EQ(target->GetValue("ILINK_GenerateMapFile"), "true");
+    EXPECT_EQ(target->GetValue("DCC_AdditionalSwitches"), "");
+    EXPECT_THAT(lines, ::testing::Contains("MAP options set for C++Builder (Release/Linux64): "
+                                           "ILINK_MapFileType=DetailedSegments, ILINK_GenerateMapFile=true"));
+    lines.clear();
+    notifier->ProjectCompileStarted(*project, cmOTABuild);
+    EXPECT_TRUE(lines.empty()) << Join(lines, "\n");
+
+    notifier->ProjectCompileFinished(*project, crOTASucceeded);
+    EXPECT_THAT(lines, ::testing::Contains("SBOM generation skipped - CPlusPlusBuilder.Personality projects are not "
+                                           "enabled yet in the engine (SBOM_ERR_UNSUPPORTED_PROJECT): " +
+                                           FExample.SecondProject()));
+    EXPECT_FALSE(FileExists(Sbom()));
+    auto settings = Sbom::LoadSBOMSettings(project.Get());
+    EXPECT_TRUE(Sbom::TDelphiMapOption(project).EnsureForSettings(settings).empty());
+}
+
+TEST_F(SbomPlugin, AHundredGenerationsUnloadTheEngineEachTimeAndLeaveTheHeapAsItWas)
+{
+    Enable();
+    Select("Release", "Linux64");
+    ASSERT_TRUE(Build()) << Log();
+    const auto path = BinPath("Plugins/Kelm_SBOM_Engine.so");
+    Sbom::TSBOMEngine engine(path);
+    Sbom::LOG.SetSink([](Sbom::TLogLevel, std::string_view) {});
+    const TScopeGuard quiet([] { Sbom::LOG.SetSink(nullptr); });
+    const auto generate = [&] {
+        std::string sbom;
+        EXPECT_EQ(engine.GenerateFromProject(FExample.SecondProject(), "Linux64", "Release", sbom), 0);
+        EXPECT_FALSE(IsModuleMapped(path));
+    };
+    for (int round = 0; round < 5; ++round)
+        generate();
+    const auto before = AllocatedHeapBytes();
+    for (int round = 0; round < 100; ++round)
+        generate();
+    const auto after = AllocatedHeapBytes();
+    EXPECT_LT(after, before + 256 * 1024) << before << " bytes in use before, " << after << " after";
 }
 
 TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)
