@@ -126,6 +126,12 @@ TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
     EXPECT_EQ(several["error"].AsString(), "Nothing was changed - 2 problems, see \"errors\".");
     EXPECT_EQ(several["errors"].Count(), 2u);
     EXPECT_THAT(Refusal("inkseal_get_config", TJson::Object({{"project", " "}})), HasSubstr("project is required"));
+    for (const auto* name : {"Invoice\\Invoice.dproj", "Invoice/Invoice.dproj", "invoice"})
+        EXPECT_EQ(Answer("inkseal_get_config", TJson::Object({{"project", name}}))["project"].AsString(),
+                  Example.Project())
+            << name;
+    EXPECT_EQ(Refusal("inkseal_get_config", TJson::Object({{"project", "Nope"}})),
+              "Project \"Nope\" is not in the open project group. Projects: Invoice, InvoiceTests");
 }
 
 TEST_F(InksealTools, ACompiledReleaseIsSignedAndTheAnswerSaysSo)
