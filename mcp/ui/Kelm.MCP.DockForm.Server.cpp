@@ -132,8 +132,8 @@ private:
     void RefreshTools()
     {
         const auto addRow = [this](const TToolRef& ATool) -> TListItem& {
-            return FTools.List.Add(ATool->Name, {OneLine(ATool->Description), std::to_string(ATool->Params().size()),
-                                                 ATool->ReadOnly ? "R" : "R/W"});
+            return FTools.List.Add(ATool->Name, {OneLine(ATool->Description), std::to_string(ATool->Params.size()),
+                                                 ATool->Annotations.ReadOnly ? "R" : "R/W"});
         };
         if (const auto main = MainInstance())
             FTools.Fill(main->GetServer().Catalog().Tools.Items(), addRow,

@@ -43,10 +43,10 @@ std::string DescribeField(const TJsonMember& AField)
 std::string ToolItemHint(const TToolDef& ATool)
 {
     return Paragraph("##### " + ATool.Name) + Paragraph(ATool.Description) +
-           List("Parameters", ATool.Params(), DescribeParameter) +
-           (ATool.ReadOnly      ? "**Read-only**"
-            : ATool.Destructive ? "**Destructive**"
-                                : "");
+           List("Parameters", ATool.Params, DescribeParameter) +
+           (ATool.Annotations.ReadOnly      ? "**Read-only**"
+            : ATool.Annotations.Destructive ? "**Destructive**"
+                                            : "");
 }
 
 std::string SessionItemHint(const TMCPSession& ASession)

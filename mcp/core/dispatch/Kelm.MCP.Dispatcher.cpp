@@ -52,7 +52,7 @@ std::optional<TRefusal> FindRefusal(const TToolDef& ATool)
 TMcpToolResult RunBody(const TToolDef& ATool)
 {
     const TCallRuleScope rule(ATool.Name, ATool.ModalHandler);
-    const auto automation = ATool.ReadOnly || ATool.ActsAsPerson ? nullptr : BeginAutomationHold();
+    const auto automation = ATool.Annotations.ReadOnly || ATool.ActsAsPerson ? nullptr : BeginAutomationHold();
     return ATool.Func();
 }
 

@@ -116,7 +116,7 @@ TMcpToolResult TRefusal::ToResult(TMcpReturnType AForm) const
 std::optional<TRefusal> RefuseUnknownParams()
 {
     const auto call = TCallScope::Current();
-    const auto& params = call->Tool->Params();
+    const auto& params = call->Tool->Params;
     TStringArray unknown;
     for (const auto& argument : call->Args.Members())
         if (std::ranges::find(params, argument.Name, &TToolParam::Name) == params.end())

@@ -2,14 +2,10 @@
 
 namespace Kelm::Mcp {
 
-const std::vector<TToolParam>& TToolDef::Params() const
-{
-    static const std::vector<TToolParam> none;
-    return Arguments ? Arguments->Params() : none;
-}
-
 void TToolRegistry::Add(TToolDef ADefinition)
 {
+    if (ADefinition.Arguments)
+        ADefinition.Params = ADefinition.Arguments->Params();
     FItems.push_back(std::make_shared<const TToolDef>(std::move(ADefinition)));
 }
 

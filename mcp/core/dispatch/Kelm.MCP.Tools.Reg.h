@@ -15,26 +15,24 @@ using TModalHandler = std::function<bool(const TAppWindowInfo&)>;
 
 using TMcpToolFunc = std::function<TMcpToolResult()>;
 
-/// A tool as the plug-in knows it. Written with designated initialisers, in this order.
-struct TToolDef
+/// What the dispatcher does around a tool's body, beyond what a client is told.
+struct TToolDispatch
 {
-    std::string Name, Title, Description;
-    /// A JSON tool answers with an object, also when it fails or is refused.
-    TMcpReturnType ReturnType = mrtString;
-    /// What a client may take for granted. A read-only call is also spared the automation hold.
-    bool ReadOnly = false, Destructive = false, Idempotent = false, OpenWorld = false;
     /// Other plug-ins shall treat what it does as done by a person.
     bool ActsAsPerson = false;
     bool RefuseIfDialogOpen = false;
-    TModalHandler ModalHandler;
+    TModalHandler ModalHandler{};
+};
 
+/// A tool as the plug-in knows it: the record that the transport is handed (a read-only call is also spared the
+/// automation hold; a JSON tool answers with an object, also when it fails or is refused), what dispatch adds, and the
+/// body. `TToolRegistry::Add` makes it.
+struct TToolDef : TMcpToolInfo, TToolDispatch
+{
     /// Runs on a worker thread, and finds its arguments through Kelm.MCP.Tools.Args.h.
-    TMcpToolFunc Func;
-    /// The members that `Func` may read; `TToolRegistry::Add` makes them from the body's struct.
-    std::shared_ptr<const TArgDeclaration> Arguments;
-
-    /// The schema, as the members declare it.
-    const std::vector<TToolParam>& Params() const;
+    TMcpToolFunc Func{};
+    /// The members that `Func` may read; `Params` is made from them.
+    std::shared_ptr<const TArgDeclaration> Arguments{};
 };
 
 using TToolRef = std::shared_ptr<const TToolDef>;
@@ -84,26 +82,26 @@ class TToolRegistry
 {
 public:
     /// A tool whose body takes the struct of its arguments (Kelm.MCP.Tools.ArgDecl.h), or nothing if it has none.
-    /// The members make its `Params`.
+    /// The members make the record's `Params`. Written with designated initialisers, in the record's order.
     template <typename TBody>
     requires Detail::CToolBody<TBody>
-    void Add(TToolDef ADefinition, TBody ABody)
+    void Add(TMcpToolInfo ARecord, TBody ABody, TToolDispatch ADispatch = {})
     {
-        Add<typename Detail::TBodyArgs<TBody>::Type>(std::move(ADefinition), std::move(ABody));
+        Add<typename Detail::TBodyArgs<TBody>::Type>(std::move(ARecord), std::move(ABody), std::move(ADispatch));
     }
     /// The same, with the struct named: for a body that does not say it, such as a generic lambda.
     template <typename TArgs, typename TBody>
-    void Add(TToolDef ADefinition, TBody ABody)
+    void Add(TMcpToolInfo ARecord, TBody ABody, TToolDispatch ADispatch = {})
     {
         auto declared = std::make_shared<const TDeclaredArgs<TArgs>>();
+        TMcpToolFunc func;
         if constexpr (std::is_invocable_v<const TBody&, const TArgs&>)
-            ADefinition.Func = [declared, body = std::move(ABody)] { return body(declared->Args); };
+            func = [declared, body = std::move(ABody)] { return body(declared->Args); };
         else
-            ADefinition.Func = std::move(ABody);
-        ADefinition.Arguments = std::move(declared);
-        Add(std::move(ADefinition));
+            func = std::move(ABody);
+        Add({std::move(ARecord), std::move(ADispatch), std::move(func), std::move(declared)});
     }
-    /// A tool whose `Func` and `Arguments` are already set.
+    /// A tool whose `Func` and `Arguments` are already set; `Params` is made from `Arguments`.
     void Add(TToolDef ADefinition);
 
     const std::vector<TToolRef>& Items() const { return FItems; }

@@ -22,14 +22,11 @@ constexpr char SkillsHeading[] =
 
 void PushTools(const TToolRegistry& ATools, const TTransport& ATransport)
 {
-    for (const auto& tool : ATools.Items())
-        ATransport.McpAddTool({{.Name = tool->Name,
-                                .Description = WithIdePrefix(tool->Description),
-                                .Title = tool->Title,
-                                .Annotations = {tool->ReadOnly, tool->Destructive, tool->Idempotent, tool->OpenWorld},
-                                .ReturnType = tool->ReturnType,
-                                .Params = tool->Params()},
-                               MakeToolFunc(tool, ATransport.McpSessionProtocol)});
+    for (const auto& tool : ATools.Items()) {
+        TMcpToolDef pushed{*tool, MakeToolFunc(tool, ATransport.McpSessionProtocol)};
+        pushed.Description = WithIdePrefix(pushed.Description);
+        ATransport.McpAddTool(pushed);
+    }
     LogServerInfo(fmt::format("Pushed {} tools", ATools.Count()));
 }
 

@@ -37,7 +37,7 @@ protected:
 private:
     std::shared_ptr<const TDeclaredArgs<TProbeArgs>> FDeclared = std::make_shared<TDeclaredArgs<TProbeArgs>>();
     TCallScope FScope{std::make_shared<TToolCall>(
-        std::make_shared<TToolDef>(TToolDef{.Name = "probe", .Arguments = FDeclared}),
+        std::make_shared<TToolDef>(TToolDef{{.Name = "probe"}, {}, {}, FDeclared}),
         TJson::Parse(R"({"n":12,"quoted":" 7 ","yes":"Yes ","word":"maybe","number":"maybe","null":null,
                          "nothing":null,"object":{"a": 1},"list":[" a","",3],"broken":"[a","commas":"a,b"})"))};
 };
@@ -75,7 +75,7 @@ TEST_F(Arguments, MakeTheSchemaInTheirOrder)
 {
     TToolRegistry tools;
     tools.Add<TProbeArgs>({.Name = "probe"}, [](const TProbeArgs&) { return TMcpToolResult(); });
-    const auto& params = tools.Items()[0]->Params();
+    const auto& params = tools.Items()[0]->Params;
     ASSERT_EQ(params.size(), 13);
     EXPECT_EQ(params[0].Name, "n");
     EXPECT_EQ(params[0].Description, "A number.");

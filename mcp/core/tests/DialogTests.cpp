@@ -64,8 +64,7 @@ protected:
     static TJson CallGuardedTool()
     {
         return TJson::Parse(
-            Call({.Name = "guarded", .ReturnType = mrtJson, .RefuseIfDialogOpen = true, .Func = [] { return "{}"; }})
-                .Text);
+            Call({{.Name = "guarded", .ReturnType = mrtJson}, {.RefuseIfDialogOpen = true}, [] { return "{}"; }}).Text);
     }
 
     Testing::TTestHost Host;
@@ -111,7 +110,7 @@ TEST_F(Dialogs, ACancelOnlyWindowCountsAsWorkForHalfAMinuteUnlessItIsMarked)
 TEST_F(Dialogs, AToolsHandlerAnswersTheWindowsThatOpenDuringItsCall)
 {
     const auto result =
-        Call({.Name = "asker", .ModalHandler = ModalHandlers::ClickButton("tquestionform", "Yes"), .Func = [] {
+        Call({{.Name = "asker"}, {.ModalHandler = ModalHandlers::ClickButton("tquestionform", "Yes")}, [] {
                   return WithIde([] { return JsonResult(TQuestionForm().ShowModal() == mrYes); });
               }});
     EXPECT_EQ(result.Text, "true");
@@ -122,7 +121,7 @@ TEST_F(Dialogs, AToolsHandlerAnswersTheWindowsThatOpenDuringItsCall)
 TEST_F(Dialogs, WorkThatStopsAtAQuestionIsReportedAndKeepsTheIde)
 {
     TQuestionForm form;
-    auto call = StartCall({.Name = "build", .ReturnType = mrtJson, .Func = [&] {
+    auto call = StartCall({{.Name = "build", .ReturnType = mrtJson}, {}, [&] {
                                const TIdeLock lock;
                                const auto waiter = PostToolWork([&] { return JsonResult(form.ShowModal() == mrYes); });
                                return DialogWaitResult(WaitForToolWork(*waiter, 1h).Dialog, "App");

@@ -20,10 +20,10 @@ class Dispatcher : public testing::Test
 protected:
     static TToolDef JsonTool(const char* AName, TMcpToolFunc ABody)
     {
-        return {.Name = AName, .ReturnType = mrtJson, .Func = std::move(ABody)};
+        return {{.Name = AName, .ReturnType = mrtJson}, {}, std::move(ABody)};
     }
     /// The tool as the registry makes it, with its declared arguments.
-    static TToolDef Declared(TToolDef ATool, auto ABody)
+    static TToolDef Declared(TMcpToolInfo ATool, auto ABody)
     {
         TToolRegistry tools;
         tools.Add(std::move(ATool), std::move(ABody));
@@ -47,7 +47,7 @@ struct TPathArgs
 
 TEST_F(Dispatcher, RefusesUnknownParametersBeforeAnythingRuns)
 {
-    TToolDef tool{.Name = "t", .Func = []() -> TMcpToolResult { throw Exception("it ran"); }};
+    TToolDef tool{{.Name = "t"}, {}, []() -> TMcpToolResult { throw Exception("it ran"); }};
     EXPECT_THAT(Call(tool, R"({"a":1,"b":2})").Text,
                 AllOf(StartsWith("Error: t does not know the parameter(s) a, b."), EndsWith("parameters: (none).")));
 
@@ -95,9 +95,10 @@ TEST_F(Dispatcher, OnlyToolsThatActAsAnAgentHoldTheAutomationCounter)
 {
     const auto probe = JsonTool("t", [] { return JsonResult(GetAutomation()->IsAutomationActive()); });
     EXPECT_EQ(Call(probe).Text, "true");
-    for (auto flag : {&TToolDef::ReadOnly, &TToolDef::ActsAsPerson}) {
+    for (const auto mark : {+[](TToolDef& ATool) { ATool.Annotations.ReadOnly = true; },
+                            +[](TToolDef& ATool) { ATool.ActsAsPerson = true; }}) {
         auto tool = probe;
-        tool.*flag = true;
+        mark(tool);
         EXPECT_EQ(Call(tool).Text, "false");
     }
 }

@@ -37,8 +37,8 @@ TEST_F(ServerHost, ServesTheCatalogAndUnloadsTheTransportWhenStopped)
 {
     Testing::WriteBytes(TResourceRegistry::ResourcePath("ref/instructions.md"), " Be careful.\n");
     Testing::WriteBytes(TResourceRegistry::ResourcePath("ref/s.md"), "# Skill");
-    Catalog.Tools.Add({.Name = "who", .Description = "Tells who calls. Not Delphi.", .Func = CurrentClientName});
-    Catalog.Tools.Add({.Name = "other", .Description = "Asks RAD Studio. Really."});
+    Catalog.Tools.Add({{.Name = "who", .Description = "Tells who calls. Not Delphi."}, {}, CurrentClientName});
+    Catalog.Tools.Add({{.Name = "other", .Description = "Asks RAD Studio. Really."}});
     Catalog.Resources.Add(
         {.Name = "s", .URI = "x://s", .Description = "Does it", .FilePath = "ref/s.md", .IsSkillEntry = true});
     const TMCPMethodDef failing{"x/fail", [](auto&&...) -> TMcpMethodResult { throw EConvertError("no"); }};
@@ -119,7 +119,7 @@ TEST_F(ServerHost, AStuckCallKeepsTheTransportLoadedAndTheServerRestartable)
     TFakeClock clock(CurrentTime());
     std::latch entered(1);
     std::atomic<bool> released = false;
-    Catalog.Tools.Add({.Name = "stuck", .Func = [&] {
+    Catalog.Tools.Add({{.Name = "stuck"}, {}, [&] {
                            entered.count_down();
                            for (; !released; std::this_thread::sleep_for(1ms))
                                clock.Advance(1s);

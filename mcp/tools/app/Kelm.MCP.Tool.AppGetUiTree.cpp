@@ -37,7 +37,10 @@ TMcpToolResult GetUiTree(const TUiTreeArgs& AArgs)
 
 void RegisterAppUiTreeTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "app_get_ui_tree", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "app_get_ui_tree",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   WithBareErrors(GetUiTree));
 }
 

@@ -195,9 +195,8 @@ void RegisterAppInputTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "app_input",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = false,
-                   .Destructive = false},
+                   .Annotations = {.ReadOnly = false, .Destructive = false},
+                   .ReturnType = mrtJson},
                   WithBareErrors(AppInput));
 }
 

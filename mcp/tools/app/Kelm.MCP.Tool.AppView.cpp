@@ -109,8 +109,9 @@ TMcpToolResult CaptureApp(const TAppCaptureArgs& AArgs)
 
 void RegisterAppCaptureTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "app_capture", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
-                  WithBareErrors(CaptureApp));
+    ARegistry.Add(
+        {.Name = "app_capture", .Description = Description, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
+        WithBareErrors(CaptureApp));
 }
 
 } // namespace Kelm::Mcp

@@ -167,9 +167,8 @@ void RegisterDbConnectTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "db_connect",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .OpenWorld = true},
+                   .Annotations = {.Idempotent = true, .OpenWorld = true},
+                   .ReturnType = mrtJson},
                   Connect);
 }
 

@@ -107,9 +107,11 @@ TMcpToolResult ExploreSchema(const TSchemaArgs& AArgs)
 
 void RegisterDbSchemaTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "db_schema", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true, .OpenWorld = true},
-        ExploreSchema);
+    ARegistry.Add({.Name = "db_schema",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true, .OpenWorld = true},
+                   .ReturnType = mrtJson},
+                  ExploreSchema);
 }
 
 } // namespace Kelm::Mcp

@@ -144,9 +144,11 @@ TMcpToolResult RunSql(const TSqlArgs& AArgs)
 
 void RegisterDbSqlTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "db_sql", .Description = Description, .ReturnType = mrtJson, .Destructive = true, .OpenWorld = true},
-        RunSql);
+    ARegistry.Add({.Name = "db_sql",
+                   .Description = Description,
+                   .Annotations = {.Destructive = true, .OpenWorld = true},
+                   .ReturnType = mrtJson},
+                  RunSql);
 }
 
 } // namespace Kelm::Mcp

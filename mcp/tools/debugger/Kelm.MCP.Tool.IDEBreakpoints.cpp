@@ -112,22 +112,24 @@ TMcpToolResult RemoveAll()
 
 void RegisterBreakpointTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "debug_list_breakpoints", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        [] { return SyncOnMainThread(List); });
+    ARegistry.Add({.Name = "debug_list_breakpoints",
+                   .Description = ListDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  [] { return SyncOnMainThread(List); });
     ARegistry.Add({.Name = "debug_add_breakpoint",
                    .Description = "Adds a source breakpoint at the specified file and line number",
                    .ReturnType = mrtJson},
                   Add);
     ARegistry.Add({.Name = "debug_remove_breakpoint",
                    .Description = "Removes a source breakpoint at the specified file and line number",
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   WithBareErrors(RemoveOne));
     ARegistry.Add({.Name = "debug_remove_all_breakpoints",
                    .Description = "Removes all source breakpoints from the IDE. Returns the number removed.",
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   [] { return SyncOnMainThread(RemoveAll); });
 }
 

@@ -142,18 +142,13 @@ TMcpToolResult SetValue(const TSetValueArgs& AArgs)
 
 void RegisterEvaluationTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "debug_evaluate",
-                   .Description = EvaluateDescription,
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true},
-                  Evaluate);
+    ARegistry.Add({.Name = "debug_evaluate", .Description = EvaluateDescription, .ReturnType = mrtJson}, Evaluate,
+                  {.RefuseIfDialogOpen = true});
     ARegistry.Add({.Name = "debug_set_value",
                    .Description = SetValueDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true},
-                  SetValue);
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
+                  SetValue, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

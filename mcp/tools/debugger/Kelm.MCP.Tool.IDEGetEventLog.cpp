@@ -79,7 +79,10 @@ TMcpToolResult GetEventLog(const TEventLogArgs& AArgs)
 
 void RegisterEventLogTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_get_event_log", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "ide_get_event_log",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   GetEventLog);
 }
 

@@ -249,12 +249,8 @@ TMcpToolResult RunApplication(const TRunArgs& AArgs)
 
 void RegisterRunTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "debug_run",
-                   .Description = Description,
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true,
-                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")},
-                  RunApplication);
+    ARegistry.Add({.Name = "debug_run", .Description = Description, .ReturnType = mrtJson}, RunApplication,
+                  {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")});
 }
 
 } // namespace Kelm::Mcp

@@ -205,12 +205,11 @@ TMcpToolResult RunDebugStep(const std::string& AActionName, const std::string& A
 
 void RegisterRunControlTools(TToolRegistry& ARegistry)
 {
-    const auto add = [&](TToolDef ATool, TMcpToolFunc ABody) {
+    const auto add = [&](TMcpToolInfo ATool, TMcpToolFunc ABody) {
         ATool.ReturnType = mrtJson;
-        ATool.RefuseIfDialogOpen = true;
-        ARegistry.Add(std::move(ATool), std::move(ABody));
+        ARegistry.Add(std::move(ATool), std::move(ABody), {.RefuseIfDialogOpen = true});
     };
-    add({.Name = "debug_stop", .Description = StopDescription, .Idempotent = true},
+    add({.Name = "debug_stop", .Description = StopDescription, .Annotations = {.Idempotent = true}},
         WithBareErrors([] { return SyncOnMainThread(Stop); }));
     add({.Name = "debug_pause", .Description = PauseDescription}, WithBareErrors(Pause));
     add({.Name = "debug_continue", .Description = ContinueDescription},

@@ -187,16 +187,20 @@ TMcpToolResult SetCurrentThread(const TSwitchArgs& AArgs)
 
 void RegisterThreadTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "debug_get_call_stack", .Description = CallStackDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        [] { return ReadInTime(CallStackResult); });
-    ARegistry.Add(
-        {.Name = "debug_list_threads", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        ListThreads);
+    ARegistry.Add({.Name = "debug_get_call_stack",
+                   .Description = CallStackDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  [] { return ReadInTime(CallStackResult); });
+    ARegistry.Add({.Name = "debug_list_threads",
+                   .Description = ListDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  ListThreads);
     ARegistry.Add({.Name = "debug_set_current_thread",
                    .Description = SwitchDescription,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   WithBareErrors(SetCurrentThread));
 }
 

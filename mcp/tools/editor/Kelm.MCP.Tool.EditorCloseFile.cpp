@@ -172,9 +172,8 @@ TMcpToolResult CloseFile(const TCloseArgs& AArgs)
 
 void RegisterCloseFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "editor_close_file", .Description = Description, .Idempotent = true, .RefuseIfDialogOpen = true},
-        CloseFile);
+    ARegistry.Add({.Name = "editor_close_file", .Description = Description, .Annotations = {.Idempotent = true}},
+                  CloseFile, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

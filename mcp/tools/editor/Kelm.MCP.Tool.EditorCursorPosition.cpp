@@ -53,13 +53,13 @@ void RegisterCursorTools(TToolRegistry& ARegistry)
          .Description =
              "Returns the current cursor position (line, column) and file name of the file given by the \"file\" "
              "parameter",
-         .ReturnType = mrtJson,
-         .ReadOnly = true},
+         .Annotations = {.ReadOnly = true},
+         .ReturnType = mrtJson},
         GetCursor);
     ARegistry.Add(
         {.Name = "editor_set_cursor_position",
          .Description = "Sets the cursor to a specific line and column in the file given by the \"file\" parameter",
-         .Idempotent = true},
+         .Annotations = {.Idempotent = true}},
         SetCursor);
 }
 

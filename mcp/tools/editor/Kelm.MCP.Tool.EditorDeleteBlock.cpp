@@ -69,10 +69,9 @@ void RegisterDeleteBlockTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "editor_delete_block",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .RefuseIfDialogOpen = true},
-                  DeleteBlock);
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
+                  DeleteBlock, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

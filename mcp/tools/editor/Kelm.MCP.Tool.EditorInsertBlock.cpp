@@ -151,9 +151,8 @@ TMcpToolResult InsertBlock(const TInsertArgs& AArgs)
 
 void RegisterInsertBlockTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "editor_insert_block", .Description = Description, .ReturnType = mrtJson, .RefuseIfDialogOpen = true},
-        InsertBlock);
+    ARegistry.Add({.Name = "editor_insert_block", .Description = Description, .ReturnType = mrtJson}, InsertBlock,
+                  {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

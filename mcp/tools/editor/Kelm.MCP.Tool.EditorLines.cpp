@@ -131,27 +131,27 @@ void RegisterLineTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "editor_get_line_count",
                    .Description = "Returns the total number of lines in the file given by the \"file\" parameter",
-                   .ReadOnly = true},
+                   .Annotations = {.ReadOnly = true}},
                   GetLineCount);
     ARegistry.Add({.Name = "editor_get_lines_range",
                    .Description = LinesRangeDescription,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true},
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   GetLinesRange);
     ARegistry.Add({.Name = "editor_get_visible_range",
                    .Description =
                        "Returns the currently visible line range in the file given by the \"file\" parameter (topLine, "
                        "bottomLine, totalLines)",
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true},
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   GetVisibleRange);
     ARegistry.Add(
         {.Name = "editor_get_line_state",
          .Description =
              "Returns the state of a specific line (breakpoint, error, execution point, compiled status) in the file "
              "given by the \"file\" parameter",
-         .ReturnType = mrtJson,
-         .ReadOnly = true},
+         .Annotations = {.ReadOnly = true},
+         .ReturnType = mrtJson},
         GetLineState);
 }
 

@@ -40,7 +40,10 @@ TMcpToolResult ReloadFile(const TReloadArgs& AArgs)
 
 void RegisterReloadFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_reload_file", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "editor_reload_file",
+                   .Description = Description,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   ReloadFile);
 }
 

@@ -149,9 +149,8 @@ TMcpToolResult ReplaceBlock(const TReplaceArgs& AArgs)
 
 void RegisterReplaceBlockTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "editor_replace_block", .Description = Description, .ReturnType = mrtJson, .RefuseIfDialogOpen = true},
-        ReplaceBlock);
+    ARegistry.Add({.Name = "editor_replace_block", .Description = Description, .ReturnType = mrtJson}, ReplaceBlock,
+                  {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

@@ -154,11 +154,8 @@ TMcpToolResult SaveCurrentFile(const TSaveArgs& AArgs)
 
 void RegisterSaveCurrent(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_save_current_file",
-                   .Description = Description,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true},
-                  SaveCurrentFile);
+    ARegistry.Add({.Name = "editor_save_current_file", .Description = Description, .Annotations = {.Idempotent = true}},
+                  SaveCurrentFile, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

@@ -141,10 +141,9 @@ void RegisterSaveAll(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "editor_save_all",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true},
-                  [] { return WithIde(WithBareErrors(SaveEverything)); });
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
+                  [] { return WithIde(WithBareErrors(SaveEverything)); }, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

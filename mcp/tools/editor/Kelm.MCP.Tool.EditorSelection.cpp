@@ -110,14 +110,13 @@ void RegisterSelectionTools(TToolRegistry& ARegistry)
         {.Name = "editor_get_selection",
          .Description =
              "Returns the currently selected text in the file given by the \"file\" parameter with position info",
-         .ReturnType = mrtJson,
-         .ReadOnly = true},
+         .Annotations = {.ReadOnly = true},
+         .ReturnType = mrtJson},
         GetSelection);
-    ARegistry.Add({.Name = "editor_insert_text", .Description = InsertTextDescription, .RefuseIfDialogOpen = true},
-                  InsertText);
-    ARegistry.Add(
-        {.Name = "editor_replace_selection", .Description = ReplaceSelectionDescription, .RefuseIfDialogOpen = true},
-        ReplaceSelection);
+    ARegistry.Add({.Name = "editor_insert_text", .Description = InsertTextDescription}, InsertText,
+                  {.RefuseIfDialogOpen = true});
+    ARegistry.Add({.Name = "editor_replace_selection", .Description = ReplaceSelectionDescription}, ReplaceSelection,
+                  {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

@@ -68,7 +68,8 @@ TMcpToolResult GetUnitSource(const TUnitSourceArgs& AArgs)
 
 void RegisterUnitSourceTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "editor_get_unit_source", .Description = Description, .ReadOnly = true}, GetUnitSource);
+    ARegistry.Add({.Name = "editor_get_unit_source", .Description = Description, .Annotations = {.ReadOnly = true}},
+                  GetUnitSource);
 }
 
 } // namespace Kelm::Mcp

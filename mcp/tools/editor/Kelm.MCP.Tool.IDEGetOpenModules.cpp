@@ -17,9 +17,11 @@ constexpr char Description[] =
 
 void RegisterOpenModulesTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "ide_list_open_modules", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
-        [] { return JsonResult(SyncOnMainThread(OpenModulesJson)); });
+    ARegistry.Add({.Name = "ide_list_open_modules",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  [] { return JsonResult(SyncOnMainThread(OpenModulesJson)); });
 }
 
 } // namespace Kelm::Mcp

@@ -98,9 +98,8 @@ TMcpToolResult OpenFile(const TOpenArgs& AArgs)
 
 void RegisterOpenFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "editor_open_file", .Description = Description, .Idempotent = true, .RefuseIfDialogOpen = true},
-        OpenFile);
+    ARegistry.Add({.Name = "editor_open_file", .Description = Description, .Annotations = {.Idempotent = true}},
+                  OpenFile, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

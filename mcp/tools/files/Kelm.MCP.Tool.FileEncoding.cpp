@@ -121,7 +121,10 @@ TMcpToolResult CheckEncoding(const TEncodingArgs& AArgs)
 
 void RegisterFileEncodingTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "file_encoding", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "file_encoding",
+                   .Description = Description,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   CheckEncoding);
 }
 

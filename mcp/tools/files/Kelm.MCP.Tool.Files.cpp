@@ -191,27 +191,33 @@ TMcpToolResult Delete(const TDeleteArgs& AArgs)
 
 void RegisterFileTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "file_read", .Description = ReadDescription, .ReturnType = mrtJson, .ReadOnly = true}, Read);
+    ARegistry.Add(
+        {.Name = "file_read", .Description = ReadDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
+        Read);
     ARegistry.Add({.Name = "file_write",
                    .Description = WriteDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true},
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   Write);
-    ARegistry.Add({.Name = "file_exists", .Description = ExistsDescription, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "file_exists",
+                   .Description = ExistsDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   Exists);
     ARegistry.Add({.Name = "file_create_directory",
                    .Description = CreateDirectoryDescription,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   CreateDirectory);
-    ARegistry.Add({.Name = "file_move", .Description = MoveDescription, .ReturnType = mrtJson, .Destructive = true},
+    ARegistry.Add({.Name = "file_move",
+                   .Description = MoveDescription,
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
                   Move);
     ARegistry.Add({.Name = "file_delete",
                    .Description = DeleteDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true},
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   Delete);
 }
 

@@ -47,11 +47,10 @@ TMcpToolResult CheckHook(const THookArgs& AArgs)
 void RegisterHookCheckTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "hook_check",
-                   .Title = "Guard check for Claude Code hooks",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Idempotent = true},
+                   .Title = "Guard check for Claude Code hooks",
+                   .Annotations = {.ReadOnly = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   CheckHook);
 }
 

@@ -192,7 +192,10 @@ TMcpToolResult CaptureWindow(const TCaptureArgs& AArgs)
 
 void RegisterCaptureWindowTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_capture_window", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "ide_capture_window",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   CaptureWindow);
 }
 

@@ -329,14 +329,16 @@ TMcpToolResult ControlAction(const TActionArgs& AArgs)
 
 void RegisterControlTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_get_controls", .Description = GetDescription, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "ide_get_controls",
+                   .Description = GetDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   GetControls);
     ARegistry.Add({.Name = "ide_control_action",
                    .Description = ActionDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .ActsAsPerson = true},
-                  ControlAction);
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
+                  ControlAction, {.ActsAsPerson = true});
 }
 
 } // namespace Kelm::Mcp

@@ -170,11 +170,16 @@ TMcpToolResult ClickIdeDialog(const TClickArgs& AArgs)
 
 void RegisterDialogTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_list_dialogs", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "ide_list_dialogs",
+                   .Description = ListDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   ListIdeDialogs);
-    ARegistry.Add(
-        {.Name = "ide_click_dialog", .Description = ClickDescription, .ReturnType = mrtJson, .Destructive = true},
-        ClickIdeDialog);
+    ARegistry.Add({.Name = "ide_click_dialog",
+                   .Description = ClickDescription,
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
+                  ClickIdeDialog);
 }
 
 } // namespace Kelm::Mcp

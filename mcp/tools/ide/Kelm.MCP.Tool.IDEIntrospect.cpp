@@ -251,7 +251,10 @@ TMcpToolResult Introspect(const TIntrospectArgs& AArgs)
 
 void RegisterIntrospectTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "ide_introspect", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "ide_introspect",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   Introspect);
 }
 

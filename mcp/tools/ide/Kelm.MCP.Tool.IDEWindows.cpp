@@ -236,18 +236,21 @@ TJson IdeWindowToJson(const TIdeWindow& AWindow)
 
 void RegisterWindowTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "ide_list_open_windows", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        ListOpenWindows);
-    ARegistry.Add(
-        {.Name = "ide_show_window", .Description = ShowDescription, .ReturnType = mrtJson, .Idempotent = true},
-        ShowWindow);
+    ARegistry.Add({.Name = "ide_list_open_windows",
+                   .Description = ListDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  ListOpenWindows);
+    ARegistry.Add({.Name = "ide_show_window",
+                   .Description = ShowDescription,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
+                  ShowWindow);
     ARegistry.Add({.Name = "ide_close_window",
                    .Description = CloseDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .ActsAsPerson = true},
-                  CloseWindow);
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
+                  CloseWindow, {.ActsAsPerson = true});
 }
 
 } // namespace Kelm::Mcp

@@ -133,9 +133,8 @@ void RegisterHttpRequestTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "net_http_request",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .OpenWorld = true},
+                   .Annotations = {.Destructive = true, .OpenWorld = true},
+                   .ReturnType = mrtJson},
                   SendRequest);
 }
 

@@ -147,12 +147,16 @@ TMcpToolResult SearchText(const TTextSearchArgs& AArgs)
 
 void RegisterSearchTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "file_search", .Description = FileSearchDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        SearchFiles);
-    ARegistry.Add(
-        {.Name = "text_search", .Description = TextSearchDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        SearchText);
+    ARegistry.Add({.Name = "file_search",
+                   .Description = FileSearchDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  SearchFiles);
+    ARegistry.Add({.Name = "text_search",
+                   .Description = TextSearchDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  SearchText);
 }
 
 } // namespace Kelm::Mcp

@@ -131,7 +131,10 @@ TMcpToolResult ReplaceText(const TReplaceArgs& AArgs)
 
 void RegisterTextReplaceTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "text_replace", .Description = Description, .ReturnType = mrtJson, .Destructive = true},
+    ARegistry.Add({.Name = "text_replace",
+                   .Description = Description,
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
                   ReplaceText);
 }
 

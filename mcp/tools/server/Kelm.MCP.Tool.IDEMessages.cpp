@@ -123,12 +123,14 @@ void RegisterMessageTools(TToolRegistry& ARegistry)
         AddMessage);
     ARegistry.Add({.Name = "ide_clear_messages",
                    .Description = "Clears all messages from the IDE Messages window",
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   ClearMessages);
-    ARegistry.Add(
-        {.Name = "ide_list_messages", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        ListMessages);
+    ARegistry.Add({.Name = "ide_list_messages",
+                   .Description = ListDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  ListMessages);
 }
 
 } // namespace Kelm::Mcp

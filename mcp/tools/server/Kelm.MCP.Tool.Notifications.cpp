@@ -89,8 +89,8 @@ void RegisterNotificationTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "mcp_notifications_subscribe",
                    .Description = SubscribeDescription,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   Subscribe);
     ARegistry.Add({.Name = "mcp_notifications_fetch", .Description = FetchDescription, .ReturnType = mrtJson}, Fetch);
 }

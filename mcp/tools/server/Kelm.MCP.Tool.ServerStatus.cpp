@@ -179,7 +179,10 @@ TMcpToolResult GetStatus(const TStatusArgs& AArgs)
 
 void RegisterServerStatusTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "mcp_server_status", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "mcp_server_status",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   GetStatus);
 }
 

@@ -25,8 +25,8 @@ void RegisterShowWindowTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "mcp_show_window",
                    .Description = "Shows the MCP Server dock window in the Delphi IDE",
-                   .ReturnType = mrtString,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtString},
                   ShowMcpServerWindow);
 }
 

@@ -80,7 +80,10 @@ TMcpToolResult SignFile(const TInksealFileArgs& AArgs)
 
 void RegisterInksealSignFileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "inkseal_sign_file", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "inkseal_sign_file",
+                   .Description = Description,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   SignFile);
 }
 

@@ -32,9 +32,8 @@ void RegisterInksealGetConfigTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "inkseal_get_config",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Idempotent = true},
+                   .Annotations = {.ReadOnly = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   GetConfig);
 }
 

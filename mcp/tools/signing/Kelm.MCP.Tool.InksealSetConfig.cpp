@@ -67,7 +67,10 @@ TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 
 void RegisterInksealSetConfigTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "inkseal_set_config", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "inkseal_set_config",
+                   .Description = Description,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   SetConfig);
 }
 

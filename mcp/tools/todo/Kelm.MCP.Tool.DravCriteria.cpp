@@ -153,26 +153,25 @@ TMcpToolResult VerifyCriterion(const TVerifyCriterionArgs& AArgs)
 void RegisterTodoCriterionTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "drav_add_criterion",
-                   .Title = "Add an acceptance criterion to a project todo",
                    .Description = AddDescription,
+                   .Title = "Add an acceptance criterion to a project todo",
                    .ReturnType = mrtJson},
                   OnActiveProject(AddCriterion));
     ARegistry.Add({.Name = "drav_update_criterion",
-                   .Title = "Change or move an acceptance criterion of a project todo",
                    .Description = UpdateDescription,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Title = "Change or move an acceptance criterion of a project todo",
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(UpdateCriterion));
     ARegistry.Add({.Name = "drav_remove_criterion",
-                   .Title = "Remove an acceptance criterion from a project todo",
                    .Description = RemoveDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true},
+                   .Title = "Remove an acceptance criterion from a project todo",
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(RemoveCriterion));
     ARegistry.Add({.Name = "drav_verify_criterion",
-                   .Title = "Record the result of an acceptance criterion",
                    .Description = VerifyDescription,
+                   .Title = "Record the result of an acceptance criterion",
                    .ReturnType = mrtJson},
                   OnActiveProject(VerifyCriterion));
 }

@@ -213,23 +213,26 @@ TMcpToolResult SetNotes(const TSetNotesArgs& AArgs)
 void RegisterTodoItemTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "drav_add", .Description = AddDescription, .ReturnType = mrtJson}, OnActiveProject(AddTodo));
-    ARegistry.Add({.Name = "drav_update", .Description = UpdateDescription, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "drav_update",
+                   .Description = UpdateDescription,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(UpdateTodo));
     ARegistry.Add({.Name = "drav_delete",
                    .Description = DeleteDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true},
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(DeleteTodo));
     ARegistry.Add({.Name = "drav_clear_done",
                    .Description = ClearDoneDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true},
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(ClearDone));
-    ARegistry.Add(
-        {.Name = "drav_set_notes", .Description = SetNotesDescription, .ReturnType = mrtJson, .Idempotent = true},
-        OnActiveProject(SetNotes));
+    ARegistry.Add({.Name = "drav_set_notes",
+                   .Description = SetNotesDescription,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
+                  OnActiveProject(SetNotes));
 }
 
 } // namespace Kelm::Mcp

@@ -106,22 +106,21 @@ TMcpToolResult RemoveLink(const TRemoveLinkArgs& AArgs)
 void RegisterTodoLinkTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "drav_add_link",
-                   .Title = "Add a link to a project todo",
                    .Description = AddDescription,
+                   .Title = "Add a link to a project todo",
                    .ReturnType = mrtJson},
                   OnActiveProject(AddLink));
     ARegistry.Add({.Name = "drav_update_link",
-                   .Title = "Change or move a link of a project todo",
                    .Description = UpdateDescription,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Title = "Change or move a link of a project todo",
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(UpdateLink));
     ARegistry.Add({.Name = "drav_remove_link",
-                   .Title = "Remove a link from a project todo",
                    .Description = RemoveDescription,
-                   .ReturnType = mrtJson,
-                   .Destructive = true,
-                   .Idempotent = true},
+                   .Title = "Remove a link from a project todo",
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(RemoveLink));
 }
 

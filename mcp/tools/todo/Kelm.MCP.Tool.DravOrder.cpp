@@ -114,15 +114,20 @@ TMcpToolResult SetRelations(const TSetRelationsArgs& AArgs)
 
 void RegisterTodoOrderTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_move", .Description = MoveDescription, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "drav_move",
+                   .Description = MoveDescription,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(MoveTodo));
-    ARegistry.Add(
-        {.Name = "drav_rebalance", .Description = RebalanceDescription, .ReturnType = mrtJson, .Destructive = true},
-        OnActiveProject(RebalanceOrder));
+    ARegistry.Add({.Name = "drav_rebalance",
+                   .Description = RebalanceDescription,
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
+                  OnActiveProject(RebalanceOrder));
     ARegistry.Add({.Name = "drav_set_relations",
                    .Description = SetRelationsDescription,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true},
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(SetRelations));
 }
 

@@ -256,15 +256,19 @@ TMcpToolResult GetWorkflow(const TProjectArgs&)
 
 void RegisterTodoQueryTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_list", .Description = ListDescription, .ReturnType = mrtJson, .ReadOnly = true},
-                  ListTodos);
-    ARegistry.Add({.Name = "drav_get", .Description = GetDescription, .ReturnType = mrtJson, .ReadOnly = true},
-                  OnActiveProject(GetTodo));
+    ARegistry.Add(
+        {.Name = "drav_list", .Description = ListDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
+        ListTodos);
+    ARegistry.Add(
+        {.Name = "drav_get", .Description = GetDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
+        OnActiveProject(GetTodo));
     ARegistry.Add({.Name = "drav_check_modified", .Description = CheckModifiedDescription, .ReturnType = mrtJson},
                   OnActiveProject(CheckModified));
-    ARegistry.Add(
-        {.Name = "drav_get_workflow", .Description = WorkflowDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        OnActiveProject(GetWorkflow));
+    ARegistry.Add({.Name = "drav_get_workflow",
+                   .Description = WorkflowDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  OnActiveProject(GetWorkflow));
 }
 
 } // namespace Kelm::Mcp

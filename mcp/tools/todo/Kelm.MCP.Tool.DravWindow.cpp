@@ -61,11 +61,16 @@ TMcpToolResult GetSelected(const TSelectedArgs&)
 
 void RegisterTodoWindowTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_show", .Description = ShowDescription, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "drav_show",
+                   .Description = ShowDescription,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   OnActiveProject(ShowTodo));
-    ARegistry.Add(
-        {.Name = "drav_get_selected", .Description = GetSelectedDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        OnActiveProject(GetSelected));
+    ARegistry.Add({.Name = "drav_get_selected",
+                   .Description = GetSelectedDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  OnActiveProject(GetSelected));
 }
 
 } // namespace Kelm::Mcp

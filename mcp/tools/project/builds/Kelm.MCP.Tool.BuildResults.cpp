@@ -79,12 +79,14 @@ void RegisterBuildResultTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_list_compiler_messages",
                    .Description = MessagesDescription,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true},
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   ListCompilerMessages);
-    ARegistry.Add(
-        {.Name = "project_get_build_log", .Description = LogDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        GetBuildLog);
+    ARegistry.Add({.Name = "project_get_build_log",
+                   .Description = LogDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  GetBuildLog);
 }
 
 } // namespace Kelm::Mcp

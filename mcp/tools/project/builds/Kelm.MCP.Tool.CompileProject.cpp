@@ -303,12 +303,8 @@ TMcpToolResult CompileProject(const TCompileArgs& AArgs)
 
 void RegisterCompileTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "project_compile",
-                   .Description = Description,
-                   .ReturnType = mrtJson,
-                   .RefuseIfDialogOpen = true,
-                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")},
-                  CompileProject);
+    ARegistry.Add({.Name = "project_compile", .Description = Description, .ReturnType = mrtJson}, CompileProject,
+                  {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")});
 }
 
 } // namespace Kelm::Mcp

@@ -131,13 +131,10 @@ TMcpToolResult CleanProject(const TCleanArgs& AArgs)
 
 void RegisterCleanTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "project_clean",
-                   .Description = Description,
-                   .Destructive = true,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true,
-                   .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")},
-                  CleanProject);
+    ARegistry.Add(
+        {.Name = "project_clean", .Description = Description, .Annotations = {.Destructive = true, .Idempotent = true}},
+        CleanProject,
+        {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")});
 }
 
 } // namespace Kelm::Mcp

@@ -141,7 +141,10 @@ TMcpToolResult GetProjectOptions(const TGetOptionsArgs& AArgs)
 
 void RegisterGetOptionsTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "project_get_options", .Description = Description, .ReturnType = mrtJson, .ReadOnly = true},
+    ARegistry.Add({.Name = "project_get_options",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   GetProjectOptions);
 }
 

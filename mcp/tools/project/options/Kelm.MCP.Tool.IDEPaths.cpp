@@ -58,13 +58,15 @@ TMcpToolResult ListLibraryPaths(const TLibraryPathsArgs& AArgs)
 
 void RegisterIdePathTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "ide_list_platforms", .Description = PlatformsDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        ListPlatforms);
+    ARegistry.Add({.Name = "ide_list_platforms",
+                   .Description = PlatformsDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  ListPlatforms);
     ARegistry.Add({.Name = "ide_list_library_paths",
                    .Description = LibraryPathsDescription,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true},
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   ListLibraryPaths);
 }
 

@@ -359,48 +359,32 @@ TMcpToolResult RemoveConfig(const TRemoveConfigArgs& AArgs, IOTAProject& AProjec
 
 void RegisterTargetTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add(
-        {.Name = "project_get_config", .Description = GetDescription, .ReturnType = mrtJson, .ReadOnly = true},
-        GetConfig);
-    ARegistry.Add<TSetConfigArgs>(
-        {
-            .Name = "project_set_config",
-            .Description = SetDescription,
-            .ReturnType = mrtJson,
-            .Idempotent = true,
-            .RefuseIfDialogOpen = true,
-        },
-        ChangingTool(CheckTarget, SetConfig));
-    ARegistry.Add<TSetPlatformsArgs>(
-        {
-            .Name = "project_set_platforms",
-            .Description = PlatformsDescription,
-            .ReturnType = mrtJson,
-            .Idempotent = true,
-            .RefuseIfDialogOpen = true,
-        },
-        ChangingTool(CheckPlatforms, SetPlatforms));
+    ARegistry.Add({.Name = "project_get_config",
+                   .Description = GetDescription,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  GetConfig);
+    ARegistry.Add<TSetConfigArgs>({.Name = "project_set_config",
+                                   .Description = SetDescription,
+                                   .Annotations = {.Idempotent = true},
+                                   .ReturnType = mrtJson},
+                                  ChangingTool(CheckTarget, SetConfig), {.RefuseIfDialogOpen = true});
+    ARegistry.Add<TSetPlatformsArgs>({.Name = "project_set_platforms",
+                                      .Description = PlatformsDescription,
+                                      .Annotations = {.Idempotent = true},
+                                      .ReturnType = mrtJson},
+                                     ChangingTool(CheckPlatforms, SetPlatforms), {.RefuseIfDialogOpen = true});
 }
 
 void RegisterTreeTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add<TAddConfigArgs>(
-        {
-            .Name = "project_add_config",
-            .Description = AddDescription,
-            .ReturnType = mrtJson,
-            .RefuseIfDialogOpen = true,
-        },
-        ChangingTool(CheckNewConfig, AddConfig));
-    ARegistry.Add<TRemoveConfigArgs>(
-        {
-            .Name = "project_remove_config",
-            .Description = RemoveDescription,
-            .ReturnType = mrtJson,
-            .Destructive = true,
-            .RefuseIfDialogOpen = true,
-        },
-        ChangingTool(CheckConfigToRemove, RemoveConfig));
+    ARegistry.Add<TAddConfigArgs>({.Name = "project_add_config", .Description = AddDescription, .ReturnType = mrtJson},
+                                  ChangingTool(CheckNewConfig, AddConfig), {.RefuseIfDialogOpen = true});
+    ARegistry.Add<TRemoveConfigArgs>({.Name = "project_remove_config",
+                                      .Description = RemoveDescription,
+                                      .Annotations = {.Destructive = true},
+                                      .ReturnType = mrtJson},
+                                     ChangingTool(CheckConfigToRemove, RemoveConfig), {.RefuseIfDialogOpen = true});
 }
 
 } // namespace

@@ -303,10 +303,9 @@ void RegisterSetOptionsTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_set_options",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true},
-                  SetProjectOptions);
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
+                  SetProjectOptions, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

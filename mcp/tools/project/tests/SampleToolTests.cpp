@@ -28,8 +28,8 @@ void RegisterUnitTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_count_units",
                    .Description = "Counts the units of a project.",
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true},
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
                   CountUnits);
 }
 
@@ -43,8 +43,8 @@ TEST(SampleTool, CountsTheUnitsOfTheNamedProject)
     TToolRegistry tools;
     RegisterUnitTools(tools);
     const auto& tool = *tools.Items()[0];
-    ASSERT_EQ(tool.Params().size(), 1);
-    EXPECT_TRUE(tool.Params()[0].Required);
+    ASSERT_EQ(tool.Params.size(), 1);
+    EXPECT_TRUE(tool.Params[0].Required);
 
     EXPECT_EQ(Call(tool, R"({"project": "Invoice"})").Text, R"({"units":2})");
     const auto refused = Call(tool, R"({"project": "Ledger"})");

@@ -157,10 +157,9 @@ void RegisterRemoveFromGroupTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_remove_from_group",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true},
-                  RemoveFromGroup);
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
+                  RemoveFromGroup, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp

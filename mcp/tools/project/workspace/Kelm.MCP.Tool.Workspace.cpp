@@ -166,17 +166,15 @@ void RegisterWorkspaceTools(TToolRegistry& ARegistry)
          .Description =
              "Returns information about the Delphi project named by \"project\" (name, path, platform, configuration, "
              "GUID, module count)",
-         .ReturnType = mrtJson,
-         .ReadOnly = true},
+         .Annotations = {.ReadOnly = true},
+         .ReturnType = mrtJson},
         DescribeProject);
     ARegistry.Add({.Name = "project_set_active",
                    .Description = "Sets the active project in the project group by name or file path",
-                   .Idempotent = true,
-                   .RefuseIfDialogOpen = true},
-                  SetActiveProject);
-    ARegistry.Add(
-        {.Name = "project_open", .Description = OpenDescription, .Idempotent = true, .RefuseIfDialogOpen = true},
-        OpenProject);
+                   .Annotations = {.Idempotent = true}},
+                  SetActiveProject, {.RefuseIfDialogOpen = true});
+    ARegistry.Add({.Name = "project_open", .Description = OpenDescription, .Annotations = {.Idempotent = true}},
+                  OpenProject, {.RefuseIfDialogOpen = true});
 }
 
 } // namespace Kelm::Mcp
