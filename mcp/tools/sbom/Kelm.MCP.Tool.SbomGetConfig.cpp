@@ -50,9 +50,8 @@ void RegisterSbomGetConfigTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "sbom_get_config",
                    .Description = Description,
-                   .ReturnType = mrtJson,
-                   .ReadOnly = true,
-                   .Idempotent = true},
+                   .Annotations = {.ReadOnly = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
                   GetConfig);
 }
 

@@ -60,7 +60,10 @@ TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 
 void RegisterSbomSetConfigTool(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "sbom_set_config", .Description = Description, .ReturnType = mrtJson, .Idempotent = true},
+    ARegistry.Add({.Name = "sbom_set_config",
+                   .Description = Description,
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtJson},
                   SetConfig);
 }
 
