@@ -11,6 +11,7 @@
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "workbench/testing/ChildWorkbench.h"
+#include "workbench/testing/MainMenu.h"
 
 #include <gmock/gmock.h>
 
@@ -115,6 +116,22 @@ TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
     EXPECT_EQ(shown["tabSelected"], true);
     EXPECT_EQ(shown["shown"], true);
     EXPECT_EQ(shown["docked"], true);
+}
+
+TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
+{
+    ClickMenuEntry("Events");
+    Pump();
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], false)
+        << "the event log lies in front of it";
+    EXPECT_THAT(Fail("ide_capture_window", R"({"caption":"Messages"})").Json()["error"].AsString(),
+                testing::StartsWith("The window is not visible: it is docked in a tab that is not in front"));
+    const auto shown = Succeed("ide_show_window", R"({"caption":"Messages"})").Json();
+    EXPECT_EQ(shown["method"], "forceShow");
+    EXPECT_EQ(shown["tabSelected"], true);
+    Pump();
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], true);
+    EXPECT_EQ(Succeed("ide_capture_window", R"({"caption":"Messages"})").Json()["method"], "printWindowRoot");
 }
 
 TEST_F(WindowTools, ShowTheServerWindowThroughItsOwnTool)
