@@ -158,6 +158,13 @@ void TXmlElement::SetAttribute(std::string_view AName, std::string_view AValue) 
     attribute.set_value(markup.c_str());
 }
 
+void TXmlElement::Clear() const
+{
+    TNode node = EditableNodeOf(*this);
+    node.remove_children();
+    node.remove_attributes();
+}
+
 TXmlElement TXmlElement::AddChild(std::string_view AName) const
 {
     TNode node = EditableNodeOf(*this);

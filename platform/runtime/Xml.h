@@ -47,6 +47,8 @@ public:
     /// Replaces everything in the element.
     void SetText(std::string_view AText) const;
     void SetAttribute(std::string_view AName, std::string_view AValue) const;
+    /// Removes every attribute and everything inside.
+    void Clear() const;
     TXmlElement AddChild(std::string_view AName) const;
     /// The first child of that name, added if there is none.
     TXmlElement EnsureChild(std::string_view AName) const;
