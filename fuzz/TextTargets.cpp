@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/core/BinaryForm.h"
+#include "platform/ui/core/FormDocument.h"
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/spdx/Tools.SpdxExport.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
@@ -103,10 +104,24 @@ void Sql(std::string_view AInput)
             Require(!statement.empty() && AInput.find(statement) != AInput.npos, "a statement that the script lacks");
 }
 
+/// What one write gives must read back and write again to the same bytes, in both formats.
+void RequireFormFixpoint(const TFormObject& AForm)
+{
+    const auto binary = WriteBinaryForm(AForm);
+    Require(WriteBinaryForm(ReadBinaryForm(binary)) == binary, "a binary form that changes when read and written");
+    const auto text = WriteFormText(AForm);
+    Require(WriteFormText(ReadFormText(text)) == text, "a form text that changes when read and written");
+}
+
 void Form(std::string_view AInput)
 {
     if (IsBinaryForm(AInput))
-        ObjectBinaryToText(AInput);
+        RequireFormFixpoint(ReadBinaryForm(AInput));
+}
+
+void FormText(std::string_view AInput)
+{
+    RequireFormFixpoint(ReadFormText(AInput));
 }
 
 } // namespace
@@ -121,7 +136,8 @@ TTargets TextTargets()
             {"pascal", Pascal},
             {"sbom", SbomDocument},
             {"sql", Sql},
-            {"form", Form}};
+            {"form", Form},
+            {"formtext", FormText}};
 }
 
 } // namespace Kelm::Fuzz

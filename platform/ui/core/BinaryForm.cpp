@@ -2,197 +2,160 @@
 
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
+#include "platform/ui/core/FormDocument.h"
 
 #include <fmt/format.h>
 
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace Kelm {
 
 namespace {
 
+using enum TFormValueType;
+
 constexpr std::string_view Signature = "TPF0";
 constexpr int MaxDepth = 200;
-
-/// The byte before each value. The numbers are part of the format.
-enum TValueType : uint8_t {
-    vaNull,
-    vaList,
-    vaInt8,
-    vaInt16,
-    vaInt32,
-    vaExtended,
-    vaString,
-    vaIdent,
-    vaFalse,
-    vaTrue,
-    vaBinary,
-    vaSet,
-    vaLString,
-    vaNil,
-    vaCollection,
-    vaSingle,
-    vaCurrency,
-    vaDate,
-    vaWString,
-    vaInt64,
-    vaUtf8String,
-    vaDouble
-};
+constexpr size_t ExtendedSize = 10;
 
 /// The low bits of an object's optional prefix byte.
 enum TObjectFlag : uint8_t { ofInherited = 1, ofChildPosition = 2, ofInline = 4 };
 
-/// A Pascal literal: printable ASCII in quotes, everything else as #code.
-std::string QuoteLiteral(std::string_view AText)
-{
-    std::string literal;
-    bool quoted = false;
-    for (char16_t unit : ToUtf16(AText)) {
-        const bool plain = unit >= ' ' && unit < 0x7F && unit != '\'';
-        if (std::exchange(quoted, plain) != plain)
-            literal += '\'';
-        literal += plain ? std::string(1, static_cast<char>(unit)) : fmt::format("#{}", static_cast<int>(unit));
-    }
-    return AText.empty() ? "''" : quoted ? literal + '\'' : literal;
-}
-
 class TBinaryFormReader
 {
 public:
-    explicit TBinaryFormReader(std::string_view ABytes) : FRest(ABytes) {}
+    explicit TBinaryFormReader(std::string_view AData) : FData(AData), FRest(AData.substr(Signature.size())) {}
 
-    std::string ReadObject(int ALevel)
+    TFormObject ReadObject(int ALevel)
     {
+        TFormObject object;
         const uint8_t flags = (Peek() & 0xF0) == 0xF0 ? Read<uint8_t>() & 0x0F : 0;
-        const auto position = flags & ofChildPosition ? " [" + ReadValue(ALevel) + "]" : "";
-        const auto className = ShortString();
-        const auto name = ShortString();
-        auto text = fmt::format("{} {}{}{}{}",
-                                flags & ofInherited ? "inherited"
-                                : flags & ofInline  ? "inline"
-                                                    : "object",
-                                name, name.empty() ? "" : ": ", className, position);
-        text += ReadProperties(ALevel + 1);
+        object.Kind = flags & ofInherited ? okInherited : flags & ofInline ? okInline : okObject;
+        if (flags & ofChildPosition)
+            object.ChildPosition = ReadInteger(ALevel);
+        object.ClassName = ShortString();
+        object.Name = ShortString();
+        object.Properties = ReadProperties(ALevel);
         while (!SkipEndOfList())
-            text += NewLine(ALevel + 1) + ReadObject(Deeper(ALevel));
-        return text + NewLine(ALevel) + "end";
+            object.Children.push_back(ReadObject(Deeper(ALevel)));
+        return object;
     }
 
 private:
-    std::string ReadProperties(int ALevel)
+    std::vector<TFormProperty> ReadProperties(int ALevel)
     {
-        std::string text;
+        std::vector<TFormProperty> properties;
         while (!SkipEndOfList()) {
-            text += NewLine(ALevel) + ShortString() + " = ";
-            text += ReadValue(ALevel);
+            auto name = ShortString();
+            properties.push_back({std::move(name), ReadValue(ALevel)});
         }
-        return text;
+        return properties;
     }
 
-    std::string ReadValue(int ALevel)
+    std::int64_t ReadInteger(int ALevel)
     {
-        switch (Read<uint8_t>()) {
-        case vaNull:
-            return "Null";
-        case vaNil:
-            return "nil";
-        case vaFalse:
-            return "False";
-        case vaTrue:
-            return "True";
-        case vaIdent:
-            return ShortString();
-        case vaInt8:
-            return std::to_string(Read<int8_t>());
-        case vaInt16:
-            return std::to_string(Read<int16_t>());
-        case vaInt32:
-            return std::to_string(Read<int32_t>());
-        case vaInt64:
-            return std::to_string(Read<int64_t>());
-        case vaExtended:
-            return fmt::format("{:.18f}", Read<long double>(10));
-        case vaDouble:
-            return fmt::format("{:.18f}", Read<double>());
-        case vaSingle:
-            return FloatToStr(Read<float>()) + 's';
-        case vaCurrency:
-            return std::to_string(Read<int64_t>()) + 'c';
-        case vaDate:
-            return FloatToStr(Read<double>()) + 'd';
-        case vaString:
-            return QuoteLiteral(Decode(Take(Read<uint8_t>()), encAnsi));
-        case vaLString:
-            return QuoteLiteral(Decode(Take(Read<uint32_t>()), encAnsi));
-        case vaUtf8String:
-            return QuoteLiteral(Take(Read<uint32_t>()));
-        case vaWString:
-            return QuoteLiteral(Decode(Take(size_t{2} * Read<uint32_t>()), encUtf16LE));
-        case vaSet:
-            return ReadSet();
-        case vaList:
-            return ReadList(Deeper(ALevel));
-        case vaBinary:
-            return ReadBinary(Deeper(ALevel));
-        case vaCollection:
-            return ReadCollection(Deeper(ALevel));
+        const auto value = ReadValue(ALevel);
+        if (!value.IsInteger())
+            Fail("an integer expected");
+        return value.Integer;
+    }
+
+    TFormValue ReadValue(int ALevel)
+    {
+        const auto at = Offset();
+        TFormValue value;
+        value.Type = static_cast<TFormValueType>(Read<uint8_t>());
+        switch (value.Type) {
+        case Null:
+        case Nil:
+        case False:
+        case True:
+            break;
+        case Ident:
+            value.Text = ShortString();
+            break;
+        case Int8:
+            value.Integer = Read<int8_t>();
+            break;
+        case Int16:
+            value.Integer = Read<int16_t>();
+            break;
+        case Int32:
+            value.Integer = Read<int32_t>();
+            break;
+        case Int64:
+        case Currency:
+            value.Integer = Read<int64_t>();
+            break;
+        case Extended:
+            value.Float = Read<long double>(ExtendedSize);
+            break;
+        case Double:
+        case Date:
+            value.Float = Read<double>();
+            break;
+        case Single:
+            value.Float = Read<float>();
+            break;
+        case String:
+            value.Text = Decode(Take(Read<uint8_t>()), encAnsi);
+            break;
+        case LString:
+            value.Text = Decode(Take(Read<uint32_t>()), encAnsi);
+            break;
+        case Utf8String:
+            value.Text = Decode(Take(Read<uint32_t>()), encUtf8);
+            break;
+        case WString:
+            value.Text = Decode(Take(size_t{2} * Read<uint32_t>()), encUtf16LE);
+            break;
+        case Binary:
+            value.Text = std::string(Take(Read<uint32_t>()));
+            break;
+        case Set:
+            while (!SkipEndOfList())
+                value.Names.push_back(ShortString());
+            break;
+        case List:
+            while (!SkipEndOfList())
+                value.Values.push_back(ReadValue(Deeper(ALevel)));
+            break;
+        case Collection:
+            while (!SkipEndOfList())
+                value.Items.push_back(ReadItem(Deeper(ALevel)));
+            break;
         default:
-            Fail();
+            FailAt(at, "an unknown type of value");
         }
+        return value;
     }
 
-    std::string ReadSet()
+    TFormItem ReadItem(int ALevel)
     {
-        TStringArray members;
-        while (!SkipEndOfList())
-            members.push_back(ShortString());
-        return '[' + Join(members, ", ") + ']';
+        TFormItem item;
+        if (Peek() != static_cast<uint8_t>(List))
+            item.Index = ReadInteger(ALevel);
+        if (Read<uint8_t>() != static_cast<uint8_t>(List))
+            Fail("a collection item expected");
+        item.Properties = ReadProperties(ALevel);
+        return item;
     }
 
-    std::string ReadList(int ALevel)
+    size_t Offset() const { return FData.size() - FRest.size(); }
+    int Deeper(int ALevel) const { return ALevel < MaxDepth ? ALevel + 1 : (Fail("nested too deeply"), 0); }
+    [[noreturn]] void Fail(std::string_view AWhat) const { FailAt(Offset(), AWhat); }
+    [[noreturn]] static void FailAt(size_t AOffset, std::string_view AWhat)
     {
-        std::string text = "(";
-        while (!SkipEndOfList())
-            text += NewLine(ALevel) + ReadValue(ALevel);
-        return text + ')';
+        throw EConvertError(fmt::format("The binary form is damaged at offset {}: {}", AOffset, AWhat));
     }
-
-    std::string ReadBinary(int ALevel)
-    {
-        constexpr size_t BytesPerLine = 32;
-        const auto bytes = Take(Read<uint32_t>());
-        std::string text = "{";
-        for (size_t i = 0; i < bytes.size(); i += BytesPerLine)
-            text += (bytes.size() < BytesPerLine ? "" : NewLine(ALevel)) +
-                    UpperCase(HexEncode(bytes.substr(i, BytesPerLine)));
-        return text + '}';
-    }
-
-    std::string ReadCollection(int ALevel)
-    {
-        std::string text = "<";
-        while (!SkipEndOfList()) {
-            text += NewLine(ALevel) + "item";
-            if (Peek() != vaList)
-                text += " [" + ReadValue(ALevel) + "]";
-            if (Read<uint8_t>() != vaList)
-                Fail();
-            text += ReadProperties(ALevel + 1) + NewLine(ALevel) + "end";
-        }
-        return text + '>';
-    }
-
-    static std::string NewLine(int ALevel) { return CrLf + std::string(2 * ALevel, ' '); }
-    static int Deeper(int ALevel) { return ALevel < MaxDepth ? ALevel + 1 : (Fail(), 0); }
-    [[noreturn]] static void Fail() { throw EConvertError("The binary form is damaged"); }
 
     std::string_view Take(size_t ACount)
     {
         if (ACount > FRest.size())
-            Fail();
+            Fail("the data ends too early");
         return std::exchange(FRest, FRest.substr(ACount)).substr(0, ACount);
     }
 
@@ -204,14 +167,187 @@ private:
         return value;
     }
 
-    uint8_t Peek() const { return TBinaryFormReader(FRest).Read<uint8_t>(); }
-    std::string ShortString() { return std::string(Take(Read<uint8_t>())); }
-    bool SkipEndOfList() { return Peek() == vaNull && Read<uint8_t>() == vaNull; }
+    uint8_t Peek()
+    {
+        if (FRest.empty())
+            Fail("the data ends too early");
+        return static_cast<uint8_t>(FRest.front());
+    }
 
+    std::string ShortString() { return std::string(Take(Read<uint8_t>())); }
+    bool SkipEndOfList() { return Peek() == static_cast<uint8_t>(Null) && Read<uint8_t>() == 0; }
+
+    std::string_view FData;
     std::string_view FRest;
 };
 
+class TBinaryFormWriter
+{
+public:
+    std::string Write(const TFormObject& AObject)
+    {
+        FData = Signature;
+        WriteObject(AObject);
+        return std::move(FData);
+    }
+
+private:
+    void WriteObject(const TFormObject& AObject)
+    {
+        const uint8_t flags = (AObject.Kind == okInherited ? ofInherited : 0) |
+                              (AObject.Kind == okInline ? ofInline : 0) | (AObject.ChildPosition ? ofChildPosition : 0);
+        // A class name of 240 bytes or more would begin like the prefix, so it always gets one.
+        if (flags || AObject.ClassName.size() >= 0xF0)
+            Put<uint8_t>(0xF0 | flags);
+        if (AObject.ChildPosition)
+            WriteValue(TFormValue::OfInteger(*AObject.ChildPosition));
+        ShortString(AObject.ClassName);
+        ShortString(AObject.Name);
+        WriteProperties(AObject.Properties);
+        for (const auto& child : AObject.Children)
+            WriteObject(child);
+        EndOfList();
+    }
+
+    void WriteProperties(const std::vector<TFormProperty>& AProperties)
+    {
+        for (const auto& property : AProperties) {
+            ShortString(property.Name);
+            WriteValue(property.Value);
+        }
+        EndOfList();
+    }
+
+    void WriteValue(const TFormValue& AValue)
+    {
+        if (AValue.IsInteger())
+            return WriteInteger(AValue);
+        if (AValue.IsString())
+            return WriteString(AValue);
+        Put(AValue.Type);
+        switch (AValue.Type) {
+        case Ident:
+            return ShortString(AValue.Text);
+        case Currency:
+            return Put(AValue.Integer);
+        case Extended:
+            FData.append(reinterpret_cast<const char*>(&AValue.Float), ExtendedSize);
+            return;
+        case Double:
+        case Date:
+            return Put(static_cast<double>(AValue.Float));
+        case Single:
+            return Put(static_cast<float>(AValue.Float));
+        case Binary:
+            Put(static_cast<uint32_t>(AValue.Text.size()));
+            FData += AValue.Text;
+            return;
+        case Set:
+            for (const auto& name : AValue.Names)
+                ShortString(name);
+            return EndOfList();
+        case List:
+            for (const auto& value : AValue.Values)
+                WriteValue(value);
+            return EndOfList();
+        case Collection:
+            for (const auto& item : AValue.Items)
+                WriteItem(item);
+            return EndOfList();
+        default:
+            return;
+        }
+    }
+
+    void WriteItem(const TFormItem& AItem)
+    {
+        if (AItem.Index)
+            WriteValue(TFormValue::OfInteger(*AItem.Index));
+        Put(List);
+        WriteProperties(AItem.Properties);
+    }
+
+    /// A value read from text carries no size, and one changed in place may have outgrown the stored one.
+    void WriteInteger(const TFormValue& AValue)
+    {
+        const auto holds = [&AValue]<typename T>(T) {
+            return AValue.Integer >= std::numeric_limits<T>::min() && AValue.Integer <= std::numeric_limits<T>::max();
+        };
+        const bool fits = AValue.Type == Int64 || (AValue.Type == Int32 && holds(int32_t{})) ||
+                          (AValue.Type == Int16 && holds(int16_t{})) || (AValue.Type == Int8 && holds(int8_t{}));
+        const auto type = fits ? AValue.Type : TFormValue::OfInteger(AValue.Integer).Type;
+        Put(type);
+        switch (type) {
+        case Int8:
+            return Put(static_cast<int8_t>(AValue.Integer));
+        case Int16:
+            return Put(static_cast<int16_t>(AValue.Integer));
+        case Int32:
+            return Put(static_cast<int32_t>(AValue.Integer));
+        default:
+            return Put(AValue.Integer);
+        }
+    }
+
+    /// ANSI types fall back to UTF-16 for text that Windows-1252 lacks.
+    void WriteString(const TFormValue& AValue)
+    {
+        auto type = AValue.Type;
+        std::optional<std::string> bytes;
+        if (type == String || type == LString) {
+            bytes = EncodeStrict(AValue.Text, encAnsi);
+            if (bytes && type == String && bytes->size() > 255)
+                type = LString;
+        }
+        if (!bytes && type != Utf8String)
+            type = WString;
+        Put(type);
+        if (type == String) {
+            Put(static_cast<uint8_t>(bytes->size()));
+            FData += *bytes;
+        } else if (type == LString || type == Utf8String) {
+            const auto& text = type == Utf8String ? AValue.Text : *bytes;
+            Put(static_cast<uint32_t>(text.size()));
+            FData += text;
+        } else {
+            const auto units = Encode(AValue.Text, encUtf16LE);
+            Put(static_cast<uint32_t>(units.size() / 2));
+            FData += units;
+        }
+    }
+
+    void ShortString(std::string_view AText)
+    {
+        if (AText.size() > 255)
+            throw EConvertError(fmt::format("The name is too long for the binary form: {}", AText.substr(0, 64)));
+        Put(static_cast<uint8_t>(AText.size()));
+        FData += AText;
+    }
+
+    void EndOfList() { Put(Null); }
+
+    template <typename T>
+    void Put(T AValue)
+    {
+        FData.append(reinterpret_cast<const char*>(&AValue), sizeof(T));
+    }
+
+    std::string FData;
+};
+
 } // namespace
+
+TFormObject ReadBinaryForm(std::string_view AData)
+{
+    if (!IsBinaryForm(AData))
+        throw EConvertError("The data is not a binary form");
+    return TBinaryFormReader(AData).ReadObject(0);
+}
+
+std::string WriteBinaryForm(const TFormObject& AObject)
+{
+    return TBinaryFormWriter().Write(AObject);
+}
 
 bool IsBinaryForm(std::string_view ABytes)
 {
@@ -220,9 +356,12 @@ bool IsBinaryForm(std::string_view ABytes)
 
 std::string ObjectBinaryToText(std::string_view ABytes)
 {
-    if (!IsBinaryForm(ABytes))
-        throw EConvertError("The data is not a binary form");
-    return TBinaryFormReader(ABytes.substr(Signature.size())).ReadObject(0) + CrLf;
+    return WriteFormText(ReadBinaryForm(ABytes));
+}
+
+std::string ObjectTextToBinary(std::string_view AText)
+{
+    return WriteBinaryForm(ReadFormText(AText));
 }
 
 } // namespace Kelm

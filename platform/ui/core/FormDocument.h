@@ -1,0 +1,124 @@
+// A stored form as a tree of objects and their property values, as form text and the binary form hold it.
+// It knows no registered class, so classes and properties that nothing here knows pass through a load and a save
+// unchanged. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelm {
+
+/// How the binary form stores a value; the numbers are part of the format. Form text keeps the kind apart from
+/// the size: an integer read from text takes the smallest type that holds it.
+enum class TFormValueType : std::uint8_t {
+    Null,
+    List,
+    Int8,
+    Int16,
+    Int32,
+    Extended,
+    String,
+    Ident,
+    False,
+    True,
+    Binary,
+    Set,
+    LString,
+    Nil,
+    Collection,
+    Single,
+    Currency,
+    Date,
+    WString,
+    Int64,
+    Utf8String,
+    Double
+};
+
+struct TFormProperty;
+struct TFormValue;
+
+struct TFormItem
+{
+    std::optional<std::int64_t> Index;
+    std::vector<TFormProperty> Properties;
+};
+
+struct TFormValue
+{
+    TFormValueType Type = TFormValueType::Null;
+    /// Of the integer types; of Currency, the amount times 10,000.
+    std::int64_t Integer = 0;
+    /// Of Extended, Double, Single and Date.
+    long double Float = 0;
+    /// Of the string types as UTF-8; of Ident the name; of Binary the bytes.
+    std::string Text;
+    /// Of a number read from form text, its spelling, which is written again unless the value changes.
+    std::string Spelling;
+    /// Of Set its members, of List its values, of Collection its items.
+    std::vector<std::string> Names;
+    std::vector<TFormValue> Values;
+    std::vector<TFormItem> Items;
+
+    static TFormValue OfInteger(std::int64_t AValue);
+    static TFormValue OfBoolean(bool AValue);
+    /// A string of the smallest type that holds it: ASCII up to 255 bytes, longer ASCII, else UTF-16.
+    static TFormValue OfString(std::string AText);
+    static TFormValue OfIdent(std::string AName);
+
+    bool IsInteger() const;
+    bool IsString() const;
+    bool IsFloat() const;
+};
+
+struct TFormProperty
+{
+    /// Dotted where it reaches into a part: "Font.Style".
+    std::string Name;
+    TFormValue Value;
+};
+
+enum TFormObjectKind { okObject, okInherited, okInline };
+
+struct TFormObject
+{
+    /// Inherited: the object comes from an ancestor form and these are its changes. Inline: an embedded frame.
+    TFormObjectKind Kind = okObject;
+    std::string Name;
+    std::string ClassName;
+    /// Where an inherited child moved among its siblings.
+    std::optional<std::int64_t> ChildPosition;
+    std::vector<TFormProperty> Properties;
+    std::vector<TFormObject> Children;
+
+    const TFormProperty* FindProperty(std::string_view AName) const;
+    const TFormObject* FindChild(std::string_view AName) const;
+};
+
+enum TFormFormat { ffText, ffBinary };
+
+/// A form remembers the format it was read in, so that it is written back in that format.
+struct TFormDocument
+{
+    TFormFormat Format = ffText;
+    TFormObject Root;
+};
+
+/// The names of all readers and writers are compared without regard to case. Each reader throws EConvertError
+/// for damaged input, saying at which line (text) or byte offset (binary) it stopped.
+TFormObject ReadFormText(std::string_view AText);
+/// CR LF line breaks, two blanks an indent; strings as ASCII with every other character as #code.
+std::string WriteFormText(const TFormObject& AObject);
+/// AData begins with "TPF0".
+TFormObject ReadBinaryForm(std::string_view AData);
+/// Each value keeps its stored type where it holds the value; throws EConvertError for a name of over 255 bytes.
+std::string WriteBinaryForm(const TFormObject& AObject);
+
+/// By the "TPF0" signature; text may begin with a UTF-8 byte-order mark.
+TFormDocument ReadForm(std::string_view AData);
+std::string WriteForm(const TFormDocument& ADocument);
+
+} // namespace Kelm

@@ -1,0 +1,661 @@
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/core/FormDocument.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace Kelm {
+
+namespace {
+
+using enum TFormValueType;
+
+constexpr int MaxDepth = 200;
+
+enum TTokenKind { tkEnd, tkName, tkNumber, tkString, tkSymbol };
+
+/// Letters beyond ASCII count, as they do in names of the language.
+bool IsNameStart(char AChar)
+{
+    return (AChar >= 'A' && AChar <= 'Z') || (AChar >= 'a' && AChar <= 'z') || AChar == '_' ||
+           static_cast<unsigned char>(AChar) >= 0x80;
+}
+
+bool IsDigit(char AChar)
+{
+    return AChar >= '0' && AChar <= '9';
+}
+
+/// Names with a dot between parts where ADotted allows it; what the scanner reads as one name.
+bool IsFormName(std::string_view AName, bool ADotted)
+{
+    if (AName.empty() || !IsValidUtf8(AName))
+        return false;
+    for (const auto& part : Split(AName, '.'))
+        if (part.empty() || !IsNameStart(part.front()) ||
+            !std::ranges::all_of(part, [](char AChar) { return IsNameStart(AChar) || IsDigit(AChar); }))
+            return false;
+    return ADotted || AName.find('.') == AName.npos;
+}
+
+struct TToken
+{
+    TTokenKind Kind = tkEnd;
+    std::string Text;
+    int Line = 1;
+    /// Blanks or a line break stand before it, which end a string unless a "+" joins the next piece.
+    bool Spaced = false;
+};
+
+/// Splits form text into names (dotted ones whole), numbers with their suffix, string pieces and symbols.
+class TFormTextScanner
+{
+public:
+    explicit TFormTextScanner(std::string_view AText) : FText(AText) { Advance(); }
+
+    const TToken& Current() const { return FCurrent; }
+
+    TToken Next() { return std::exchange(FCurrent, Scan()); }
+
+    [[noreturn]] void Fail(std::string_view AWhat) const { FailAt(FCurrent.Line, AWhat); }
+
+    /// For a token that has been taken already.
+    [[noreturn]] static void FailAt(int ALine, std::string_view AWhat)
+    {
+        throw EConvertError(fmt::format("The form text does not read at line {}: {}", ALine, AWhat));
+    }
+
+private:
+    void Advance() { FCurrent = Scan(); }
+
+    TToken Scan()
+    {
+        const auto before = FPos;
+        SkipBlanks();
+        TToken token{tkEnd, {}, FLine, FPos != before};
+        if (FPos >= FText.size())
+            return token;
+        const auto start = FPos;
+        const char c = FText[FPos];
+        if (IsNameStart(c)) {
+            token.Kind = tkName;
+            while (FPos < FText.size() &&
+                   (IsNameStart(FText[FPos]) || IsDigit(FText[FPos]) ||
+                    (FText[FPos] == '.' && FPos + 1 < FText.size() && IsNameStart(FText[FPos + 1]))))
+                ++FPos;
+        } else if (IsDigit(c) || c == '$' ||
+                   ((c == '-' || c == '+') && FPos + 1 < FText.size() &&
+                    (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
+            token.Kind = tkNumber;
+            ScanNumber();
+        } else if (c == '\'' || c == '#') {
+            token.Kind = tkString;
+            ScanString();
+        } else {
+            token.Kind = tkSymbol;
+            ++FPos;
+        }
+        token.Text = FText.substr(start, FPos - start);
+        return token;
+    }
+
+    void ScanNumber()
+    {
+        if (FText[FPos] == '-' || FText[FPos] == '+')
+            ++FPos;
+        if (FText[FPos] == '$') {
+            ++FPos;
+            while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])))
+                ++FPos;
+            return;
+        }
+        SkipDigits();
+        if (At('.')) {
+            ++FPos;
+            SkipDigits();
+        }
+        if (At('E') || At('e')) {
+            ++FPos;
+            if (At('+') || At('-'))
+                ++FPos;
+            SkipDigits();
+        }
+        if (At('s') || At('S') || At('c') || At('C') || At('d') || At('D'))
+            ++FPos;
+    }
+
+    /// One quoted piece or one #code; the parser joins neighbours.
+    void ScanString()
+    {
+        if (FText[FPos] == '#') {
+            ++FPos;
+            if (At('$'))
+                ++FPos;
+            while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])))
+                ++FPos;
+            return;
+        }
+        for (++FPos;; ++FPos) {
+            if (FPos >= FText.size() || FText[FPos] == '\n')
+                Fail("a string without its closing quote");
+            if (FText[FPos] == '\'') {
+                if (!(FPos + 1 < FText.size() && FText[FPos + 1] == '\''))
+                    break;
+                ++FPos;
+            }
+        }
+        ++FPos;
+    }
+
+    void SkipBlanks()
+    {
+        while (FPos < FText.size() && static_cast<unsigned char>(FText[FPos]) <= ' ') {
+            if (FText[FPos] == '\n')
+                ++FLine;
+            ++FPos;
+        }
+    }
+
+    void SkipDigits()
+    {
+        while (FPos < FText.size() && IsDigit(FText[FPos]))
+            ++FPos;
+    }
+
+    bool At(char AChar) const { return FPos < FText.size() && FText[FPos] == AChar; }
+
+    std::string_view FText;
+    size_t FPos = 0;
+    int FLine = 1;
+    TToken FCurrent;
+};
+
+class TFormTextReader
+{
+public:
+    explicit TFormTextReader(std::string_view AText) : FScanner(AText) {}
+
+    TFormObject ReadRoot()
+    {
+        auto root = ReadObject(0);
+        if (FScanner.Current().Kind != tkEnd)
+            FScanner.Fail("text after the form's end");
+        return root;
+    }
+
+private:
+    TFormObject ReadObject(int ALevel)
+    {
+        TFormObject object;
+        const auto keyword = ExpectName("object");
+        object.Kind = SameText(keyword, "inherited") ? okInherited : SameText(keyword, "inline") ? okInline : okObject;
+        if (object.Kind == okObject && !SameText(keyword, "object"))
+            FScanner.Fail(fmt::format("\"object\" expected, not \"{}\"", keyword));
+        object.ClassName = ExpectName("class name");
+        if (IsSymbol(':')) {
+            FScanner.Next();
+            object.Name = std::exchange(object.ClassName, ExpectName("class name"));
+        }
+        if (IsSymbol('[')) {
+            FScanner.Next();
+            object.ChildPosition = ReadInteger();
+            ExpectSymbol(']');
+        }
+        while (!IsName("end") && !StartsObject())
+            object.Properties.push_back(ReadProperty(ALevel));
+        while (StartsObject())
+            object.Children.push_back(ReadObject(Deeper(ALevel)));
+        ExpectKeyword("end");
+        return object;
+    }
+
+    TFormProperty ReadProperty(int ALevel)
+    {
+        TFormProperty property;
+        property.Name = ExpectName("property name");
+        ExpectSymbol('=');
+        property.Value = ReadValue(ALevel);
+        return property;
+    }
+
+    TFormValue ReadValue(int ALevel)
+    {
+        const auto& token = FScanner.Current();
+        switch (token.Kind) {
+        case tkString:
+            return TFormValue::OfString(ReadString());
+        case tkNumber:
+            return ReadNumber(FScanner.Next());
+        case tkName:
+            return NamedValue(FScanner.Next().Text);
+        case tkSymbol:
+            break;
+        case tkEnd:
+            FScanner.Fail("a value expected, not the end of the text");
+        }
+        const char symbol = FScanner.Next().Text.front();
+        switch (symbol) {
+        case '[':
+            return ReadSet();
+        case '(':
+            return ReadList(Deeper(ALevel));
+        case '{':
+            return ReadBinary();
+        case '<':
+            return ReadCollection(Deeper(ALevel));
+        default:
+            FScanner.Fail(fmt::format("a value expected, not \"{}\"", symbol));
+        }
+    }
+
+    static TFormValue NamedValue(std::string AName)
+    {
+        if (SameText(AName, "True") || SameText(AName, "False"))
+            return TFormValue::OfBoolean(SameText(AName, "True"));
+        TFormValue value;
+        value.Type = SameText(AName, "nil") ? Nil : SameText(AName, "Null") ? Null : Ident;
+        if (value.Type == Ident)
+            value.Text = std::move(AName);
+        return value;
+    }
+
+    /// Quoted pieces, #codes in UTF-16 units, and "+" between them across lines.
+    std::string ReadString()
+    {
+        std::u16string units;
+        for (;;) {
+            const auto token = FScanner.Next();
+            const auto& piece = token.Text;
+            if (piece.front() == '#')
+                units += CharCode(token);
+            else
+                units += ToUtf16(ReplaceAll(piece.substr(1, piece.size() - 2), "''", "'"));
+            if (IsSymbol('+')) {
+                FScanner.Next();
+                if (FScanner.Current().Kind != tkString)
+                    FScanner.Fail("a string expected after \"+\"");
+            } else if (FScanner.Current().Kind != tkString || FScanner.Current().Spaced)
+                return ToUtf8(units);
+        }
+    }
+
+    static char16_t CharCode(const TToken& AToken)
+    {
+        const auto code = TryStrToInt64(std::string_view(AToken.Text).substr(1));
+        if (!code || *code < 0 || *code > 0xFFFF)
+            TFormTextScanner::FailAt(AToken.Line, fmt::format("no character code: {}", AToken.Text));
+        return static_cast<char16_t>(*code);
+    }
+
+    static TFormValue ReadNumber(const TToken& AToken)
+    {
+        const auto& spelling = AToken.Text;
+        const auto fail = [&AToken](std::string_view AWhat) {
+            TFormTextScanner::FailAt(AToken.Line, fmt::format("{}: {}", AWhat, AToken.Text));
+        };
+        const bool hexadecimal = spelling.find('$') != spelling.npos;
+        const char suffix =
+            hexadecimal ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(spelling.back())));
+        const bool suffixed = suffix == 's' || suffix == 'c' || suffix == 'd';
+        const auto digits = std::string_view(spelling).substr(0, spelling.size() - (suffixed ? 1 : 0));
+        if (hexadecimal || (!suffixed && digits.find_first_of(".eE") == digits.npos)) {
+            const auto integer = TryStrToInt64(digits);
+            if (!integer)
+                fail("no integer");
+            return TFormValue::OfInteger(*integer);
+        }
+        char* end = nullptr;
+        const std::string number(digits);
+        TFormValue value;
+        value.Float = std::strtold(number.c_str(), &end);
+        if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(value.Float))
+            fail("no number");
+        value.Type = suffix == 's' ? Single : suffix == 'c' ? Currency : suffix == 'd' ? Date : Extended;
+        if (value.Type == Currency) {
+            if (std::fabs(value.Float) >= 9.2e14L)
+                fail("an amount out of range");
+            value.Integer = std::llroundl(value.Float * 10000);
+            value.Float = 0;
+        }
+        value.Spelling = spelling;
+        return value;
+    }
+
+    TFormValue ReadSet()
+    {
+        TFormValue value;
+        value.Type = Set;
+        while (!IsSymbol(']')) {
+            if (!value.Names.empty())
+                ExpectSymbol(',');
+            const auto& token = FScanner.Current();
+            if (token.Kind != tkName && token.Kind != tkNumber)
+                FScanner.Fail("a set member expected");
+            value.Names.push_back(FScanner.Next().Text);
+        }
+        FScanner.Next();
+        return value;
+    }
+
+    TFormValue ReadList(int ALevel)
+    {
+        TFormValue value;
+        value.Type = List;
+        while (!IsSymbol(')'))
+            value.Values.push_back(ReadValue(ALevel));
+        FScanner.Next();
+        return value;
+    }
+
+    /// Hexadecimal digits in pairs, with line breaks anywhere between pairs.
+    TFormValue ReadBinary()
+    {
+        std::string digits;
+        const auto line = FScanner.Current().Line;
+        while (!IsSymbol('}')) {
+            const auto& token = FScanner.Current();
+            if (token.Kind == tkEnd)
+                FScanner.Fail("binary data without its closing brace");
+            digits += FScanner.Next().Text;
+        }
+        FScanner.Next();
+        auto bytes = HexDecode(digits);
+        if (!bytes || digits.size() % 2 != 0)
+            TFormTextScanner::FailAt(line, "binary data that is not hexadecimal");
+        TFormValue value;
+        value.Type = Binary;
+        value.Text = std::move(*bytes);
+        return value;
+    }
+
+    TFormValue ReadCollection(int ALevel)
+    {
+        TFormValue value;
+        value.Type = Collection;
+        while (!IsSymbol('>')) {
+            ExpectKeyword("item");
+            TFormItem item;
+            if (IsSymbol('[')) {
+                FScanner.Next();
+                item.Index = ReadInteger();
+                ExpectSymbol(']');
+            }
+            while (!IsName("end"))
+                item.Properties.push_back(ReadProperty(Deeper(ALevel)));
+            FScanner.Next();
+            value.Items.push_back(std::move(item));
+        }
+        FScanner.Next();
+        return value;
+    }
+
+    std::int64_t ReadInteger()
+    {
+        if (FScanner.Current().Kind != tkNumber)
+            FScanner.Fail("an integer expected");
+        const auto value = ReadNumber(FScanner.Next());
+        if (!value.IsInteger())
+            FScanner.Fail("an integer expected");
+        return value.Integer;
+    }
+
+    bool StartsObject() const { return IsName("object") || IsName("inherited") || IsName("inline"); }
+
+    bool IsName(std::string_view AName) const
+    {
+        return FScanner.Current().Kind == tkName && SameText(FScanner.Current().Text, AName);
+    }
+
+    bool IsSymbol(char ASymbol) const
+    {
+        return FScanner.Current().Kind == tkSymbol && FScanner.Current().Text.front() == ASymbol;
+    }
+
+    std::string ExpectName(std::string_view AWhat)
+    {
+        if (FScanner.Current().Kind != tkName)
+            FScanner.Fail(fmt::format("{} expected, not {}", Quoted(AWhat), Shown(FScanner.Current())));
+        return FScanner.Next().Text;
+    }
+
+    void ExpectKeyword(std::string_view AKeyword)
+    {
+        if (!IsName(AKeyword))
+            FScanner.Fail(fmt::format("\"{}\" expected, not {}", AKeyword, Shown(FScanner.Current())));
+        FScanner.Next();
+    }
+
+    void ExpectSymbol(char ASymbol)
+    {
+        if (!IsSymbol(ASymbol))
+            FScanner.Fail(fmt::format("\"{}\" expected, not {}", ASymbol, Shown(FScanner.Current())));
+        FScanner.Next();
+    }
+
+    static std::string Quoted(std::string_view AWhat)
+    {
+        return AWhat.find(' ') == AWhat.npos ? fmt::format("\"{}\"", AWhat) : std::string(AWhat);
+    }
+
+    static std::string Shown(const TToken& AToken)
+    {
+        return AToken.Kind == tkEnd ? "the end of the text" : fmt::format("\"{}\"", AToken.Text.substr(0, 40));
+    }
+
+    int Deeper(int ALevel) const { return ALevel < MaxDepth ? ALevel + 1 : (FScanner.Fail("nested too deeply"), 0); }
+
+    TFormTextScanner FScanner;
+};
+
+/// A Pascal literal: printable ASCII in quotes, everything else as #code.
+std::string QuoteLiteral(std::string_view AText)
+{
+    std::string literal;
+    bool quoted = false;
+    for (char16_t unit : ToUtf16(AText)) {
+        const bool plain = unit >= ' ' && unit < 0x7F && unit != '\'';
+        if (std::exchange(quoted, plain) != plain)
+            literal += '\'';
+        literal += plain ? std::string(1, static_cast<char>(unit)) : fmt::format("#{}", static_cast<int>(unit));
+    }
+    return AText.empty() ? "''" : quoted ? literal + '\'' : literal;
+}
+
+/// The amount with no more decimals than it needs.
+std::string CurrencyText(std::int64_t AScaled)
+{
+    const auto magnitude = AScaled < 0 ? 0 - static_cast<std::uint64_t>(AScaled) : static_cast<std::uint64_t>(AScaled);
+    auto text = fmt::format("{}{}.{:04}", AScaled < 0 ? "-" : "", magnitude / 10000, magnitude % 10000);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+class TFormTextWriter
+{
+public:
+    std::string Write(const TFormObject& AObject)
+    {
+        WriteObject(AObject, 0);
+        return std::move(FText) + CrLf;
+    }
+
+private:
+    void WriteObject(const TFormObject& AObject, int ALevel)
+    {
+        Require(IsFormName(AObject.ClassName, true) && (AObject.Name.empty() || IsFormName(AObject.Name, false)),
+                AObject.ClassName + ' ' + AObject.Name);
+        FText += AObject.Kind == okInherited ? "inherited " : AObject.Kind == okInline ? "inline " : "object ";
+        FText += AObject.Name.empty() ? AObject.ClassName : AObject.Name + ": " + AObject.ClassName;
+        if (AObject.ChildPosition)
+            FText += fmt::format(" [{}]", *AObject.ChildPosition);
+        WriteProperties(AObject.Properties, ALevel + 1);
+        for (const auto& child : AObject.Children) {
+            NewLine(ALevel + 1);
+            WriteObject(child, ALevel + 1);
+        }
+        NewLine(ALevel);
+        FText += "end";
+    }
+
+    void WriteProperties(const std::vector<TFormProperty>& AProperties, int ALevel)
+    {
+        for (const auto& property : AProperties) {
+            Require(IsFormName(property.Name, true), property.Name);
+            NewLine(ALevel);
+            FText += property.Name + " = ";
+            WriteValue(property.Value, ALevel);
+        }
+    }
+
+    void WriteValue(const TFormValue& AValue, int ALevel)
+    {
+        if (AValue.IsInteger()) {
+            FText += std::to_string(AValue.Integer);
+            return;
+        }
+        if (AValue.IsString()) {
+            FText += QuoteLiteral(AValue.Text);
+            return;
+        }
+        if (AValue.IsFloat() || AValue.Type == Currency) {
+            FText += NumberText(AValue);
+            return;
+        }
+        switch (AValue.Type) {
+        case Null:
+            FText += "Null";
+            return;
+        case Nil:
+            FText += "nil";
+            return;
+        case False:
+            FText += "False";
+            return;
+        case True:
+            FText += "True";
+            return;
+        case Ident:
+            Require(IsFormName(AValue.Text, true), AValue.Text);
+            FText += AValue.Text;
+            return;
+        case Set:
+            for (const auto& name : AValue.Names)
+                Require(IsFormName(name, false) || (!name.empty() && std::ranges::all_of(name, IsDigit)), name);
+            FText += '[' + Join(AValue.Names, ", ") + ']';
+            return;
+        case List:
+            FText += '(';
+            for (const auto& value : AValue.Values) {
+                NewLine(ALevel + 1);
+                WriteValue(value, ALevel + 1);
+            }
+            FText += ')';
+            return;
+        case Binary:
+            WriteBinary(AValue.Text, ALevel + 1);
+            return;
+        case Collection:
+            WriteCollection(AValue.Items, ALevel + 1);
+            return;
+        default:
+            return;
+        }
+    }
+
+    static std::string NumberText(const TFormValue& AValue)
+    {
+        if (!AValue.Spelling.empty() && Reads(AValue.Spelling, AValue))
+            return AValue.Spelling;
+        if (AValue.Type == Currency)
+            return CurrencyText(AValue.Integer) + 'c';
+        if (!std::isfinite(AValue.Float))
+            throw EConvertError("Form text cannot hold a number that is not finite");
+        switch (AValue.Type) {
+        case Single:
+            return FloatToStr(static_cast<float>(AValue.Float)) + 's';
+        case Date:
+            return FloatToStr(static_cast<double>(AValue.Float)) + 'd';
+        default:
+            return fmt::format("{:.18f}", AValue.Float);
+        }
+    }
+
+    /// Whether the spelling still stands for the value, which may have been changed since it was read.
+    static bool Reads(const std::string& ASpelling, const TFormValue& AValue)
+    {
+        try {
+            const auto spelled = TFormTextReader("object T X = " + ASpelling + " end").ReadRoot().Properties[0].Value;
+            return spelled.Type == AValue.Type && spelled.Integer == AValue.Integer && spelled.Float == AValue.Float;
+        } catch (const EConvertError&) {
+            return false;
+        }
+    }
+
+    void WriteBinary(std::string_view ABytes, int ALevel)
+    {
+        constexpr size_t BytesPerLine = 32;
+        FText += '{';
+        for (size_t i = 0; i < ABytes.size(); i += BytesPerLine) {
+            if (ABytes.size() >= BytesPerLine)
+                NewLine(ALevel);
+            FText += UpperCase(HexEncode(ABytes.substr(i, BytesPerLine)));
+        }
+        FText += '}';
+    }
+
+    void WriteCollection(const std::vector<TFormItem>& AItems, int ALevel)
+    {
+        FText += '<';
+        for (const auto& item : AItems) {
+            NewLine(ALevel);
+            FText += "item";
+            if (item.Index)
+                FText += fmt::format(" [{}]", *item.Index);
+            WriteProperties(item.Properties, ALevel + 1);
+            NewLine(ALevel);
+            FText += "end";
+        }
+        FText += '>';
+    }
+
+    /// A binary form may hold names that form text cannot.
+    static void Require(bool AWritable, std::string_view AName)
+    {
+        if (!AWritable)
+            throw EConvertError(fmt::format("Form text cannot hold the name \"{}\"", AName.substr(0, 64)));
+    }
+
+    void NewLine(int ALevel)
+    {
+        FText += CrLf;
+        FText.append(2 * static_cast<size_t>(ALevel), ' ');
+    }
+
+    std::string FText;
+};
+
+} // namespace
+
+TFormObject ReadFormText(std::string_view AText)
+{
+    if (IsValidUtf8(AText))
+        return TFormTextReader(AText).ReadRoot();
+    return TFormTextReader(Decode(AText, encAnsi)).ReadRoot();
+}
+
+std::string WriteFormText(const TFormObject& AObject)
+{
+    return TFormTextWriter().Write(AObject);
+}
+
+} // namespace Kelm

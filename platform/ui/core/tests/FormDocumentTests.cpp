@@ -1,0 +1,176 @@
+#include "platform/runtime/Exceptions.h"
+#include "platform/ui/core/BinaryForm.h"
+#include "platform/ui/core/FormDocument.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Kelm {
+namespace {
+
+using testing::HasSubstr;
+
+/// Form.bin was made from Form.dfm by another implementation of the format; Dialog.dfm is an inherited form with an
+/// embedded frame and a class that nothing here registers.
+std::string Fixture(const std::string& AName)
+{
+    return Testing::ReadBytes(Testing::SourcePath("platform/ui/core/tests/fixtures/" + AName));
+}
+
+TEST(FormDocument, WritesWhatItReadToTheSameBytesInEitherFormat)
+{
+    for (const auto name : {"Form.dfm", "Dialog.dfm"}) {
+        const auto text = Fixture(name);
+        EXPECT_EQ(WriteFormText(ReadFormText(text)), text) << name;
+        EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text) << name;
+    }
+    const auto binary = Fixture("Form.bin");
+    EXPECT_EQ(WriteBinaryForm(ReadBinaryForm(binary)), binary);
+    EXPECT_EQ(ObjectTextToBinary(Fixture("Form.dfm")), binary);
+}
+
+TEST(FormDocument, IsWrittenInTheFormatItWasReadIn)
+{
+    const auto binary = Fixture("Form.bin");
+    const auto fromBinary = ReadForm(binary);
+    EXPECT_EQ(fromBinary.Format, ffBinary);
+    EXPECT_EQ(WriteForm(fromBinary), binary);
+
+    const auto text = Fixture("Dialog.dfm");
+    const auto fromText = ReadForm("\xEF\xBB\xBF" + text);
+    EXPECT_EQ(fromText.Format, ffText);
+    EXPECT_EQ(WriteForm(fromText), text);
+}
+
+TEST(FormDocument, KeepsInheritedObjectsFramesAndUnknownClasses)
+{
+    const auto dialog = ReadFormText(Fixture("Dialog.dfm"));
+    EXPECT_EQ(dialog.Kind, okInherited);
+    EXPECT_EQ(dialog.ClassName, "TAddressDialog");
+    EXPECT_EQ(dialog.FindProperty("caption")->Value.Text, "Adresse \u00E4ndern \u2013 Gr\u00F6\u00DFe");
+    EXPECT_EQ(dialog.FindProperty("Tag")->Value.Type, TFormValueType::Int64);
+
+    const auto* frame = dialog.FindChild("AddressFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Kind, okInline);
+    EXPECT_EQ(frame->ChildPosition, 0);
+    EXPECT_EQ(frame->Children.at(0).Kind, okInherited);
+    EXPECT_EQ(frame->Children.at(0).FindProperty("Text")->Value.Text, "\U0001F600");
+
+    const auto* gauge = dialog.FindChild("Gauge");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->FindProperty("Needle.Color")->Value.Text, "clRed");
+    EXPECT_EQ(gauge->FindProperty("Zones")->Value.Items.size(), 2u);
+    EXPECT_EQ(gauge->FindProperty("Price")->Value.Integer, 125000);
+    EXPECT_EQ(gauge->FindProperty("Glyph")->Value.Text.size(), 33u);
+    EXPECT_EQ(gauge->Children.at(0).Name, "");
+    EXPECT_EQ(gauge->Children.at(0).ClassName, "TLegend");
+}
+
+TEST(FormDocument, ReadsOtherSpellingsOfTheSameValues)
+{
+    const struct
+    {
+        const char* Value;
+        const char* Written;
+    } cases[] = {
+        {"'It''s'", "'It'#39's'"},
+        {"'one' +\n    'two' + #$20AC", "'onetwo'#8364"},
+        {"'caf\xC3\xA9'", "'caf'#233"},
+        {"$FF", "255"},
+        {"-$10", "-16"},
+        {"true", "True"},
+        {"[ fsBold,fsItalic ]", "[fsBold, fsItalic]"},
+        {"{00 ff\n 10}", "{00FF10}"},
+    };
+    for (const auto& [value, written] : cases) {
+        const auto form = ReadFormText(std::string("object F: TF\n  X = ") + value + "\nend\n");
+        EXPECT_EQ(WriteFormText(form), std::string("object F: TF\r\n  X = ") + written + "\r\nend\r\n") << value;
+    }
+}
+
+TEST(FormDocument, StoresStringsInTheSmallestTypeThatHoldsThem)
+{
+    const auto typeOf = [](const std::string& AText) {
+        return ReadBinaryForm(WriteBinaryForm({.Properties = {{"S", TFormValue::OfString(AText)}}}))
+            .Properties[0]
+            .Value.Type;
+    };
+    EXPECT_EQ(typeOf("plain"), TFormValueType::String);
+    EXPECT_EQ(typeOf(std::string(300, 'x')), TFormValueType::LString);
+    EXPECT_EQ(typeOf("Gr\u00F6\u00DFe"), TFormValueType::WString);
+
+    // An ANSI string that is given a character Windows-1252 lacks becomes UTF-16.
+    TFormValue ansi;
+    ansi.Type = TFormValueType::String;
+    ansi.Text = "\u20AC and \u4E2D";
+    const auto read = ReadBinaryForm(WriteBinaryForm({.Properties = {{"S", ansi}}})).Properties[0].Value;
+    EXPECT_EQ(read.Type, TFormValueType::WString);
+    EXPECT_EQ(read.Text, ansi.Text);
+}
+
+TEST(FormDocument, RewritesANumberWhoseValueChanged)
+{
+    auto form = ReadFormText("object F: TF\r\n  X = 1.50s\r\n  Y = 2.5c\r\nend\r\n");
+    EXPECT_THAT(WriteFormText(form), HasSubstr("X = 1.50s"));
+    form.Properties[0].Value.Float = 0.25;
+    form.Properties[1].Value.Integer = -10001;
+    EXPECT_THAT(WriteFormText(form), HasSubstr("X = 0.25s\r\n  Y = -1.0001c"));
+}
+
+TEST(FormDocument, SaysAtWhichLineDamagedTextStops)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Where;
+    } cases[] = {
+        {"object F: TF\n  Caption = 'open\nend\n", "line 2: a string without its closing quote"},
+        {"object F: TF\n  Left 3\nend\n", "line 2: \"=\" expected, not \"3\""},
+        {"object F: TF\n  Left = 3\n", "line 3: property name expected, not the end of the text"},
+        {"object F: TF\n\n  Left = 99999999999999999999\nend\n", "line 3: no integer"},
+        {"object F: TF\n  Data = {0F1}\nend\n", "line 2: binary data that is not hexadecimal"},
+        {"object F: TF\n  Code = #70000\nend\n", "line 2: no character code"},
+        {"object F: TF\n  X = 1\nend\nend\n", "line 4: text after the form's end"},
+        {"thing F: TF\nend\n", "line 1: \"object\" expected, not \"thing\""},
+        {"object F: TF\n  Items = <\n    object\n  >\nend\n", "line 3: \"item\" expected"},
+    };
+    for (const auto& [text, where] : cases) {
+        try {
+            ReadFormText(text);
+            ADD_FAILURE() << text;
+        } catch (const EConvertError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(where)) << text;
+        }
+    }
+    EXPECT_THROW(ReadFormText(std::string(100'000, '(')), EConvertError);
+    EXPECT_THROW(ReadFormText("object F: TF\n  X = " + std::string(100'000, '(')), EConvertError);
+}
+
+TEST(FormDocument, SaysAtWhichOffsetDamagedBinaryStops)
+{
+    auto binary = Fixture("Form.bin");
+    const auto at = binary.find("Width") + 5;
+    binary[at] = '\x7F';
+    try {
+        ReadBinaryForm(binary);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(fmt::format("offset {}: an unknown type of value", at)));
+    }
+    EXPECT_THAT([] { ReadBinaryForm("TPF0\x06TForm1"); },
+                testing::ThrowsMessage<EConvertError>(HasSubstr("offset 11: the data ends too early")));
+}
+
+TEST(FormDocument, RefusesToWriteWhatItsFormatCannotHold)
+{
+    EXPECT_THROW(WriteBinaryForm({.ClassName = std::string(256, 'T')}), EConvertError);
+    TFormValue infinite;
+    infinite.Type = TFormValueType::Extended;
+    infinite.Float = std::numeric_limits<long double>::infinity();
+    EXPECT_THROW(WriteFormText({.Properties = {{"X", infinite}}}), EConvertError);
+}
+
+} // namespace
+} // namespace Kelm
