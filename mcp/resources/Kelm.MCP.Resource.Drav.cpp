@@ -100,11 +100,12 @@ void RegisterDravResources(TResourceRegistry& AResources)
     add("drav-todo", "todos/{id}", OneTodo,
         R"(Single project todo by ID as JSON (includes the markdown notes as "notes" field if present).)");
     AResources.Add(
-        {.Name = "drav-notes",
-         .URITemplate = Current + "notes/{id}",
-         .Description = "Markdown notes of a project todo by ID (detailed requirements and acceptance criteria).",
-         .MimeType = "text/markdown",
-         .Loader = LoadNotes});
+        {{.Name = "drav-notes",
+          .URITemplate = Current + "notes/{id}",
+          .Description = "Markdown notes of a project todo by ID (detailed requirements and acceptance criteria).",
+          .MimeType = "text/markdown"},
+         {},
+         LoadNotes});
     add("drav-info", "info", Info,
         "Project todo context of the active Delphi project: project name/dirs, timestamps, todo counts (total and by "
         "status).");

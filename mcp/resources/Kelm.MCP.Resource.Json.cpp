@@ -8,7 +8,7 @@ namespace Kelm::Mcp {
 TResourceDef JsonResource(std::string AName, std::string AUri, std::string ADescription, TDocumentBuilder ABuild)
 {
     TResourceDef resource{
-        .Name = std::move(AName), .Description = std::move(ADescription), .MimeType = "application/json"};
+        {.Name = std::move(AName), .Description = std::move(ADescription), .MimeType = "application/json"}};
     (Contains(AUri, "{") ? resource.URITemplate : resource.URI) = AUri;
     resource.Loader = [build = std::move(ABuild)](const std::string& ARequested) -> TMcpResourceResult {
         try {

@@ -36,7 +36,7 @@ TStringArray ListSkillFiles(const std::string& AFolder)
 TResourceDef NameFile(const std::string& ASkill, const std::string& ABelow)
 {
     const auto name = ASkill + "/" + ABelow;
-    return {.Name = name, .URI = "corvane://skill/" + name, .FilePath = CombinePath(SkillsFolder, name)};
+    return {{.Name = name, .URI = "corvane://skill/" + name}, CombinePath(SkillsFolder, name)};
 }
 
 TResourceDef DescribeCompanion(TResourceDef AFile, const std::string& ASkill, const std::string& APath)
@@ -87,7 +87,7 @@ int64_t TSkillManifest::TotalBytes() const
 {
     int64_t total = 0;
     for (const auto& file : Files)
-        total += file->Size;
+        total += std::max<int64_t>(file->Size, 0);
     return total;
 }
 

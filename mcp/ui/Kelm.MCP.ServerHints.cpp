@@ -70,7 +70,8 @@ std::string SkillItemHint(const TSkillManifest& ASkill)
         hint += Paragraph("**Problem:** " + problem);
     return hint + List("Frontmatter", ASkill.Frontmatter.Fields.Members(), DescribeField) +
            List("Files", ASkill.Files, [](const TResourceRef& AFile) {
-               return fmt::format("`{}` ({}, {})", AFile->URI, FormatByteSize(AFile->Size), AFile->Digest);
+               return fmt::format("`{}` ({}, {})", AFile->URI, FormatByteSize(std::max<std::int64_t>(AFile->Size, 0)),
+                                  AFile->Digest);
            });
 }
 

@@ -109,14 +109,10 @@ TMcpResourceDef ToTransportResource(const TResourceRef& AResource)
     const auto loadFile = [AResource, base = TResourceRegistry::ResourceBasePath()](const std::string&) {
         return TResourceRegistry::LoadContent(*AResource, base);
     };
-    return {{.Name = AResource->Name,
-             .URI = AResource->URI,
-             .URITemplate = AResource->URITemplate,
-             .Description = AResource->Description,
-             .MimeType = AResource->MimeType,
-             .Title = AResource->Title,
-             .Size = AResource->Loader || AResource->Digest.empty() ? -1 : AResource->Size},
-            AResource->Loader ? AResource->Loader : loadFile};
+    TMcpResourceDef pushed{*AResource, AResource->Loader ? AResource->Loader : loadFile};
+    if (AResource->Loader || AResource->Digest.empty())
+        pushed.Size = -1;
+    return pushed;
 }
 
 std::string WithIdePrefix(const std::string& ADescription)

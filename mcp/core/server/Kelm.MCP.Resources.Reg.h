@@ -10,24 +10,17 @@
 
 namespace Kelm::Mcp {
 
-struct TResourceDef
+/// A resource as the plug-in knows it: the record that the transport is handed, and where its content comes from.
+struct TResourceDef : TMcpResourceInfo
 {
-    std::string Name;
-    std::string URI;
-    /// Makes it a template resource.
-    std::string URITemplate;
-    std::string Title;
-    std::string Description;
-    std::string MimeType;
     /// Relative to the resource folder; for resources without a loader.
-    std::string FilePath;
+    std::string FilePath{};
     /// Runs on a worker thread.
-    TMcpResourceFunc Loader;
+    TMcpResourceFunc Loader{};
     /// The entry file of a skill, which the server's instructions list.
     bool IsSkillEntry = false;
-    /// Set where the content is known. The size is announced only with a digest.
-    std::string Digest;
-    std::int64_t Size = 0;
+    /// Set with `Size` where the content is known. The size is announced only with a digest.
+    std::string Digest{};
 };
 
 using TResourceRef = std::shared_ptr<const TResourceDef>;

@@ -39,8 +39,7 @@ TEST_F(ServerHost, ServesTheCatalogAndUnloadsTheTransportWhenStopped)
     Testing::WriteBytes(TResourceRegistry::ResourcePath("ref/s.md"), "# Skill");
     Catalog.Tools.Add({{.Name = "who", .Description = "Tells who calls. Not Delphi."}, {}, CurrentClientName});
     Catalog.Tools.Add({{.Name = "other", .Description = "Asks RAD Studio. Really."}});
-    Catalog.Resources.Add(
-        {.Name = "s", .URI = "x://s", .Description = "Does it", .FilePath = "ref/s.md", .IsSkillEntry = true});
+    Catalog.Resources.Add({{.Name = "s", .URI = "x://s", .Description = "Does it"}, "ref/s.md", {}, true});
     const TMCPMethodDef failing{"x/fail", [](auto&&...) -> TMcpMethodResult { throw EConvertError("no"); }};
     Catalog.Extensions.RegisterExtension("x/on", "{}", nullptr, {failing});
     Catalog.Extensions.RegisterExtension("x/off", "{}", [] { return false; }, {});
@@ -100,7 +99,7 @@ TEST_F(ServerHost, StoppingLetsAReadThatWaitsForTheMainThreadFinish)
 {
     std::latch reading(1);
     bool finished = false;
-    Catalog.Resources.Add({.Name = "r", .URI = "x://r", .Loader = [&](const std::string&) {
+    Catalog.Resources.Add({{.Name = "r", .URI = "x://r"}, {}, [&](const std::string&) {
                                reading.count_down();
                                SyncOnMainThread([&] { finished = true; });
                                return TMcpResourceResult("text");

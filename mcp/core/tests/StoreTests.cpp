@@ -85,7 +85,7 @@ TEST(FileResources, TravelAsTextOrAsABoundedBlob)
     base.Write("small", "\x89PNG");
     base.Write("large", std::string(9 * 1024 * 1024, 'x'));
     const auto load = [&](const char* AFile, const char* AType) {
-        return TResourceRegistry::LoadContent({.MimeType = AType, .FilePath = AFile}, base.Path());
+        return TResourceRegistry::LoadContent({{.MimeType = AType}, AFile}, base.Path());
     };
     EXPECT_EQ(load("small", "image/png").Data, "iVBORw==");
     EXPECT_EQ(load("large", " Text/Markdown ").Kind, mrkText);
