@@ -3,6 +3,8 @@
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "platform/ide/Compile.h"
+#include "platform/ide/FileFilters.h"
+#include "platform/ide/Project.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/Menus.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -23,6 +25,7 @@ public:
         ApplyUILanguage();
         FCompileNotifierIdx = -1;
         LOG.SetSink(&ForwardEngineLog);
+        AddFileFilters();
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
         if (const auto compiler = GetHostService<IOTACompileServices>())
             FCompileNotifierIdx = compiler->AddNotifier(FCompileNotifier);
@@ -49,10 +52,45 @@ public:
         FCompileNotifier = nullptr;
         LOG.SetSink(nullptr);
         FRootMenu.reset();
+        RemoveFileFilters();
         PluginLogInfo("SBOM plugin unloaded");
     }
 
 private:
+    static constexpr std::string_view FilterName = "SBOM Files";
+    static constexpr std::string_view FilterMask = "*.cdx.json";
+
+    /// Delphi always, C++Builder when the IDE has it.
+    static TStringArray FilterPersonalities(const IOTAFileFilterServices& AFilters)
+    {
+        TStringArray personalities{std::string(DelphiPersonality)};
+        if (AFilters.PersonalityExists(std::string(CppBuilderPersonality)))
+            personalities.emplace_back(CppBuilderPersonality);
+        return personalities;
+    }
+
+    static void AddFileFilters()
+    {
+        const auto filters = GetHostService<IOTAFileFilterServices>();
+        if (!filters)
+            return;
+        for (const auto& personality : FilterPersonalities(*filters)) {
+            filters->AddFilter(personality, std::string(FilterName));
+            filters->AddMask(personality, std::string(FilterName), std::string(FilterMask));
+        }
+    }
+
+    static void RemoveFileFilters()
+    {
+        const auto filters = GetHostService<IOTAFileFilterServices>();
+        if (!filters)
+            return;
+        for (const auto& personality : FilterPersonalities(*filters)) {
+            filters->RemoveMask(personality, std::string(FilterName), std::string(FilterMask));
+            filters->RemoveFilter(personality, std::string(FilterName));
+        }
+    }
+
     std::unique_ptr<TMenuItem> FRootMenu;
     TRef<TSBOMCompileNotifier> FCompileNotifier;
     int FCompileNotifierIdx = -1;

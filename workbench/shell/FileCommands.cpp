@@ -13,6 +13,7 @@ namespace Kelm::Workbench {
 
 TFileCommands::TFileCommands(TWorkbench& AWorkbench) : FWorkbench(AWorkbench)
 {
+    AWorkbench.Services().Add(&FFilters);
     AddOpening();
     AddSaving();
     AddClosing();
@@ -112,8 +113,9 @@ void TFileCommands::NewUnit()
 
 void TFileCommands::OpenFiles()
 {
+    const auto added = FFilters.DialogFilter();
     const auto filter = Tr("Pascal files", "Pascal-Dateien") + "|*.pas;*.inc;*.dpr;*.dpk;*.dproj;*.groupproj|" +
-                        Tr("All files", "Alle Dateien") + "|*.*";
+                        (added.empty() ? "" : added + "|") + Tr("All files", "Alle Dateien") + "|*.*";
     for (const auto& path :
          PromptOpenFiles({.Title = Tr("Open", "Öffnen"), .Filter = filter, .InitialDir = CurrentFolder()}))
         FWorkbench.Workspace().Open(path);

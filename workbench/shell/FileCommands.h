@@ -2,6 +2,7 @@
 #pragma once
 
 #include "workbench/app/Feature.h"
+#include "workbench/shell/FileFilters.h"
 
 #include <string>
 
@@ -26,6 +27,7 @@ private:
     std::string CurrentFolder() const;
 
     TWorkbench& FWorkbench;
+    TFileFilters FFilters;
 };
 
 } // namespace Kelm::Workbench

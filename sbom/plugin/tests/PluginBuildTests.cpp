@@ -14,6 +14,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
@@ -298,6 +299,20 @@ TEST_F(SbomPlugin, AHundredGenerationsUnloadTheEngineEachTimeAndLeaveTheHeapAsIt
         generate();
     const auto after = AllocatedHeapBytes();
     EXPECT_LT(after, before + 256 * 1024) << before << " bytes in use before, " << after << " after";
+}
+
+TEST_F(SbomPlugin, FileOpenOffersSbomFiles)
+{
+    std::vector<std::string> filters;
+    const TModalAnswer open([&](TForm& ADialog) {
+        const auto& items = Named<TComboBox>(ADialog, "cmbFilter").Items();
+        for (int index = 0; index < items.Count(); ++index)
+            filters.push_back(items[index]);
+        ADialog.SetModalResult(mrCancel);
+    });
+    FIde.Execute("FileOpenCommand");
+    EXPECT_THAT(filters, ::testing::Contains("SBOM Files (*.cdx.json)"));
+    EXPECT_EQ(filters.back(), "All files");
 }
 
 TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)
