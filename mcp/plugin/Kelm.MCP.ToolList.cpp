@@ -10,6 +10,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDECaptureWindow.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEControls.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDEGetMenu.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
@@ -41,6 +42,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterDebuggerTools(ARegistry);
     RegisterAppUiTreeTool(ARegistry);
     RegisterAppInvokeTool(ARegistry);
+    RegisterGetMenuTool(ARegistry);
     RegisterAppInputTool(ARegistry);
     RegisterAppCaptureTool(ARegistry);
     RegisterEditorTools(ARegistry);

@@ -5,7 +5,9 @@
 #include "platform/ide/Services.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/TreeView.h"
 
 #include <fmt/format.h>
 
@@ -291,6 +293,65 @@ TJson MenuEntryJson(TMenuItem& AEntry, int ADepth)
         if (!item->IsLine())
             items.Append(MenuEntryJson(*item, ADepth - 1));
     return entry.Add("items", std::move(items));
+}
+
+bool FindContextMenu(TControl& AControl, TContextMenu& AMenu, std::string& AError)
+{
+    AMenu = {};
+    AError.clear();
+    const auto handles = [](const TControl& AOne) { return static_cast<bool>(AOne.OnContextPopup); };
+    if (auto* tree = dynamic_cast<TCustomTree*>(&AControl); tree && tree->OnGetPopupMenu && tree->Selected())
+        if (auto* menu = tree->OnGetPopupMenu(*tree->Selected())) {
+            AMenu = {menu, tree, "OnGetPopupMenu",
+                     tree->ClientToScreen(tree->Selected()->DisplayRect(false).CenterPoint()),
+                     handles(*tree) ? tree : nullptr};
+            return true;
+        }
+    for (TControl* control = &AControl; control; control = control->Parent()) {
+        if (!AMenu.ContextPopupHandler && handles(*control))
+            AMenu.ContextPopupHandler = control;
+        if (auto* menu = control->PopupMenu(); menu && menu->AutoPopup) {
+            AMenu.Menu = menu;
+            AMenu.Holder = control;
+            AMenu.Source = "PopupMenu";
+            AMenu.ScreenPoint = control->ClientToScreen({0, 0});
+            return true;
+        }
+    }
+    AMenu = {};
+    AError = "the control has no context menu: neither it nor a parent has a popup menu that opens with the context "
+             "menu key";
+    return false;
+}
+
+void OpenContextMenu(const TContextMenu& AMenu)
+{
+    AMenu.Menu->PopupComponent = AMenu.Holder;
+    AMenu.Menu->PopupPoint = AMenu.ScreenPoint;
+    AMenu.Menu->DoPopup();
+}
+
+void CloseContextMenu(const TContextMenu& AMenu)
+{
+    AMenu.Menu->DoClose();
+}
+
+TJson ContextMenuJson(const TContextMenu& AMenu)
+{
+    auto menu = TJson::Object({{"name", AMenu.Menu->Name()},
+                               {"class", AMenu.Menu->ClassName()},
+                               {"source", AMenu.Source},
+                               {"holder", AMenu.Holder->Name()},
+                               {"holderClass", AMenu.Holder->ClassName()},
+                               {"filledOnOpen", static_cast<bool>(AMenu.Menu->OnPopup)}});
+    // Handlers here are closures, which name no module.
+    if (AMenu.Menu->OnPopup)
+        menu.Add("onPopupModule", "");
+    if (AMenu.ContextPopupHandler)
+        menu.Add("contextPopupHandler", AMenu.ContextPopupHandler->Name())
+            .Add("contextPopupNote", "The control handles OnContextPopup, which runs before the menu opens for a "
+                                     "person; it was not run, so the menu may differ from what a person sees.");
+    return menu;
 }
 
 } // namespace Kelm::Mcp

@@ -7,10 +7,14 @@
 
 #include <string>
 
+#include "platform/ui/core/Geometry.h"
+
 namespace Kelm {
+class TControl;
 class TJson;
 class TMainMenu;
 class TMenuItem;
+class TPopupMenu;
 struct IOTALocalMenu;
 } // namespace Kelm
 
@@ -35,6 +39,20 @@ struct TMenuCommand
     std::string Locked;
 };
 
+/// The context menu of a control, as a person gets it with the context menu key.
+struct TContextMenu
+{
+    TPopupMenu* Menu = nullptr;
+    /// The control the menu belongs to: the control itself or the parent that carries it.
+    TControl* Holder = nullptr;
+    /// "OnGetPopupMenu" or "PopupMenu": how it was found.
+    std::string Source;
+    /// Where a person's menu would open.
+    TPoint ScreenPoint;
+    /// The first control on the way that handles OnContextPopup; it is never run.
+    TControl* ContextPopupHandler = nullptr;
+};
+
 /// Without "&" accelerators, trimmed.
 std::string StripMenuCaption(std::string_view ACaption);
 /// Also without a trailing "..." or "…", in lower case: how path segments are compared.
@@ -53,6 +71,14 @@ TMainMenu* IdeMainMenu();
 bool FindMainMenuEntry(const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError);
 
 TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry);
+
+/// A tree's menu for its focused node, else the first popup menu that opens with the context menu key on the way up
+/// from the control.
+bool FindContextMenu(TControl& AControl, TContextMenu& AMenu, std::string& AError);
+/// Fills the menu as opening it does, without showing it; the control's OnContextPopup is not run.
+void OpenContextMenu(const TContextMenu& AMenu);
+void CloseContextMenu(const TContextMenu& AMenu);
+TJson ContextMenuJson(const TContextMenu& AMenu);
 
 /// The entry as the menu tools describe it, with ADepth levels of sub-entries; each submenu on the way is opened as
 /// a person opens it. With a depth of 0 or less a submenu only says how many entries it holds.
