@@ -177,9 +177,10 @@ void RelayEngineLog(std::int32_t ALevel, const char16_t* AText)
     LOG.Log(AText ? ToUtf8(AText) : std::string(), static_cast<TLogLevel>(ClampLogLevel(ALevel)));
 }
 
-bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDataFile, const std::string& AProfile)
+bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDataFile, const std::string& AProfile,
+                      TSBOMEngine& AEngine)
 {
-    auto& engine = GetEngine();
+    auto& engine = AEngine;
     if (!engine.IsLoaded())
         return false;
     const auto result = engine.GenerateReport(ASbomFile, "", ABuildDataFile, AProfile);
@@ -188,9 +189,9 @@ bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDat
     return result == erDone;
 }
 
-bool EditorSpdxHook(const std::string& ASbomFile)
+bool EditorSpdxHook(const std::string& ASbomFile, TSBOMEngine& AEngine)
 {
-    auto& engine = GetEngine();
+    auto& engine = AEngine;
     if (!engine.IsLoaded()) {
         LOG.Log(
             fmt::format("SPDX NOT written: the SBOM engine {} is not loaded - see the earlier lines of this log: {}",

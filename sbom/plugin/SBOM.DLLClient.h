@@ -72,9 +72,10 @@ TSBOMEngine& GetEngine();
 /// The engine's lines, into the plug-in's log.
 void RelayEngineLog(std::int32_t ALevel, const char16_t* AText);
 
-/// For the SBOM editor: a PDF report beside the SBOM. True when it was written.
-bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDataFile, const std::string& AProfile);
+/// For the SBOM editor: a PDF report beside the SBOM. True when it was written, so that the editor can tell.
+bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDataFile, const std::string& AProfile,
+                      TSBOMEngine& AEngine = GetEngine());
 /// For the SBOM editor: an SPDX export beside the SBOM. True when it was written.
-bool EditorSpdxHook(const std::string& ASbomFile);
+bool EditorSpdxHook(const std::string& ASbomFile, TSBOMEngine& AEngine = GetEngine());
 
 } // namespace Kelm::Sbom

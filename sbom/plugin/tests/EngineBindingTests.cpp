@@ -1,9 +1,11 @@
 // The engine binding against the built engine and two engines that it must refuse.
 #include "platform/os/Directory.h"
+#include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/newfile/Tools.NewFile.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "tests/support/TestSupport.h"
@@ -129,6 +131,24 @@ TEST_F(EngineBinding, LogsAProblemAgainThatComesBackAfterASuccessfulLoad)
     std::remove(path.c_str());
     EXPECT_FALSE(engine.IsLoaded());
     EXPECT_THAT(Errors(), ::testing::Contains("SBOM Engine DLL not found: " + path).Times(2));
+}
+
+TEST_F(EngineBinding, TheEditorsHooksTellAWrittenReportAndExportFromAFailedOne)
+{
+    TSBOMEngine engine(Engine());
+    const auto sbom = FFolder.Path("Product.cdx.json");
+    ASSERT_TRUE(TSBOMNewFile(sbom).Save());
+    EXPECT_TRUE(EditorReportHook(sbom, "", "", engine)) << ::testing::PrintToString(Errors());
+    EXPECT_TRUE(FileExists(FFolder.Path("Product.cdx.pdf")));
+    EXPECT_TRUE(EditorSpdxHook(sbom, engine)) << ::testing::PrintToString(Errors());
+
+    const auto missing = FFolder.Path("Missing.cdx.json");
+    EXPECT_FALSE(EditorReportHook(missing, "", "", engine));
+    EXPECT_FALSE(EditorSpdxHook(missing, engine));
+    EXPECT_THAT(Errors(), ElementsAre("SBOM report NOT generated (code -1): " + missing,
+                                      "SPDX NOT written (code -1, project file not found): " + missing));
+    TSBOMEngine none(FFolder.Path("none.so"));
+    EXPECT_FALSE(EditorReportHook(sbom, "", "", none));
 }
 
 TEST(EngineLog, ClampsUnknownLevelsToInformation)
