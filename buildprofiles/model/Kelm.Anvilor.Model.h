@@ -5,7 +5,7 @@
 // Names of profiles, platforms, configurations and project paths match when equal after trimming, ignoring case.
 #pragma once
 
-#include "Kelm.Anvilor.Scheme.h"
+#include "Kelm.Anvilor.Model.Scheme.h"
 
 #include <memory>
 #include <string>

@@ -42,14 +42,6 @@ std::optional<int> ParseWholeNumber(std::string_view AText)
     return static_cast<int>(value);
 }
 
-std::optional<TCountBuild> ParseCount(std::string_view AText)
-{
-    for (TCountBuild count : {TCountBuild::cbNone, TCountBuild::cbPerRun, TCountBuild::cbPerStep})
-        if (SameText(AText, CountBuildName(count)))
-            return count;
-    return std::nullopt;
-}
-
 std::string_view BooleanText(bool AValue)
 {
     return AValue ? "true" : "false";
@@ -124,18 +116,6 @@ void StartSection(const TProfileSettings& ASettings, const TXmlElement& ASection
 
 } // namespace
 
-std::string_view CountBuildName(TCountBuild ACount)
-{
-    switch (ACount) {
-    case TCountBuild::cbPerRun:
-        return "PerRun";
-    case TCountBuild::cbPerStep:
-        return "PerStep";
-    default:
-        return "None";
-    }
-}
-
 void TSettingsXml::Add(TFindingKind AKind, TStringList AArgs)
 {
     FFindings.push_back(TFinding::New(AKind, std::move(AArgs)));
@@ -185,7 +165,7 @@ TCountBuild TSettingsXml::ReadCount(const TXmlElement& AElement, std::string_vie
     const auto text = AttributeText(AElement, AName);
     if (!text)
         return TCountBuild::cbNone;
-    if (const auto count = ParseCount(*text))
+    if (const auto count = CountBuildFromName(*text))
         return *count;
     Add(fkXmlUnknownCount, {*text});
     return TCountBuild::cbNone;

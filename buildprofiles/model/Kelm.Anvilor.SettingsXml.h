@@ -48,6 +48,4 @@ private:
     TFindings FFindings;
 };
 
-std::string_view CountBuildName(TCountBuild ACount);
-
 } // namespace Kelm::Anvilor

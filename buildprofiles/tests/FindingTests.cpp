@@ -1,4 +1,4 @@
-#include "buildprofiles/model/Kelm.Anvilor.Findings.h"
+#include "buildprofiles/model/Kelm.Anvilor.Model.Findings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The finding of the EAnvilorError that an action throws; a test failure when it throws none.
 #pragma once
 
-#include "buildprofiles/model/Kelm.Anvilor.Findings.h"
+#include "buildprofiles/model/Kelm.Anvilor.Model.Findings.h"
 
 #include <gtest/gtest.h>
 

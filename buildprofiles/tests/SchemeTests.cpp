@@ -1,4 +1,4 @@
-#include "buildprofiles/model/Kelm.Anvilor.Scheme.h"
+#include "buildprofiles/model/Kelm.Anvilor.Model.Scheme.h"
 #include "buildprofiles/tests/RaisedFinding.h"
 
 #include <gtest/gtest.h>

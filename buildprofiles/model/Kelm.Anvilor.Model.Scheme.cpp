@@ -1,4 +1,4 @@
-#include "Kelm.Anvilor.Scheme.h"
+#include "Kelm.Anvilor.Model.Scheme.h"
 
 #include "platform/os/VersionResource.h"
 #include "platform/runtime/Text.h"
@@ -129,6 +129,26 @@ std::string TBuildVersion::ToString() const
 {
     return std::to_string(Major) + '.' + std::to_string(Minor) + '.' + std::to_string(Release) + '.' +
            std::to_string(Build);
+}
+
+std::string_view CountBuildName(TCountBuild ACount)
+{
+    switch (ACount) {
+    case TCountBuild::cbPerRun:
+        return "PerRun";
+    case TCountBuild::cbPerStep:
+        return "PerStep";
+    default:
+        return "None";
+    }
+}
+
+std::optional<TCountBuild> CountBuildFromName(std::string_view AName)
+{
+    for (TCountBuild count : {TCountBuild::cbNone, TCountBuild::cbPerRun, TCountBuild::cbPerStep})
+        if (SameText(AName, CountBuildName(count)))
+            return count;
+    return std::nullopt;
 }
 
 bool TVersionPattern::TryParse(std::string_view AText, TVersionPattern& APattern, TFinding& AError)

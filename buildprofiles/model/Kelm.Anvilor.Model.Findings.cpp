@@ -1,4 +1,4 @@
-#include "Kelm.Anvilor.Findings.h"
+#include "Kelm.Anvilor.Model.Findings.h"
 
 #include "platform/runtime/Format.h"
 

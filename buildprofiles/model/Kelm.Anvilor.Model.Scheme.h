@@ -2,7 +2,7 @@
 // the version resource with their placeholders. Values only; no IDE objects. Main thread.
 #pragma once
 
-#include "Kelm.Anvilor.Findings.h"
+#include "Kelm.Anvilor.Model.Findings.h"
 
 #include <array>
 #include <optional>
@@ -60,6 +60,11 @@ struct TVersionPattern
 };
 
 enum class TCountBuild { cbNone, cbPerRun, cbPerStep };
+
+/// "None", "PerRun", "PerStep".
+std::string_view CountBuildName(TCountBuild ACount);
+/// Ignoring case.
+std::optional<TCountBuild> CountBuildFromName(std::string_view AName);
 
 struct TVersionVariable
 {

@@ -1,0 +1,446 @@
+#include "Kelm.Anvilor.Json.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+
+#include <cmath>
+#include <optional>
+
+namespace Kelm::Anvilor {
+
+namespace {
+
+constexpr std::string_view CountNames = "None, PerRun, PerStep";
+
+/// The list's own spelling of the trimmed text, ignoring case.
+std::optional<std::string> NameInList(std::string_view AText, const TStringList& AList)
+{
+    if (const auto index = IndexOfText(AList, Trim(AText)))
+        return AList[*index];
+    return std::nullopt;
+}
+
+/// The working copies that an apply changes and writes back only when all is well.
+struct TSchemeDraft
+{
+    TVersionPattern Pattern;
+    bool DisableIdeAutoInc = false;
+    TVersionVariables Variables;
+    TVerInfoValues VerInfo;
+
+    explicit TSchemeDraft(const TProfileSettings& ASettings) : Pattern(ASettings.Pattern())
+    {
+        Variables.Assign(ASettings.Variables());
+        VerInfo.Assign(ASettings.VerInfo());
+    }
+
+    void WriteTo(TProfileSettings& ASettings) const
+    {
+        ASettings.SetPattern(Pattern);
+        ASettings.Variables().Assign(Variables);
+        ASettings.VerInfo().Assign(VerInfo);
+    }
+};
+
+class TDataReader
+{
+public:
+    explicit TDataReader(TStringList& AErrors) : FErrors(AErrors) {}
+
+    template <typename... TArguments>
+    void Error(std::string_view APattern, const TArguments&... AArguments)
+    {
+        FErrors.push_back(Format(APattern, AArguments...));
+    }
+
+    bool HasErrors() const { return !FErrors.empty(); }
+    size_t ErrorCount() const { return FErrors.size(); }
+
+    void CheckMembers(const TJson& AObject, std::string_view AContext, const TStringList& AAllowed)
+    {
+        for (const TJsonMember& member : AObject.Members())
+            if (std::find(AAllowed.begin(), AAllowed.end(), member.Name) == AAllowed.end())
+                Error("%s: unknown member \"%s\" (allowed: %s).", AContext, member.Name, Join(AAllowed, ", "));
+    }
+
+    std::optional<std::string> OptionalString(const TJson& AObject, std::string_view AContext, std::string_view AName)
+    {
+        const TJson* value = AObject.Find(AName);
+        if (!value)
+            return std::nullopt;
+        if (!value->IsString()) {
+            Error("%s.%s must be a string.", AContext, AName);
+            return std::nullopt;
+        }
+        return value->AsString();
+    }
+
+    std::optional<std::string> RequiredString(const TJson& AObject, std::string_view AContext, std::string_view AName)
+    {
+        if (!AObject.Has(AName)) {
+            Error("%s: \"%s\" is missing.", AContext, AName);
+            return std::nullopt;
+        }
+        return OptionalString(AObject, AContext, AName);
+    }
+
+    std::optional<bool> OptionalBoolean(const TJson& AObject, std::string_view AContext, std::string_view AName)
+    {
+        const TJson* value = AObject.Find(AName);
+        if (!value)
+            return std::nullopt;
+        if (!value->IsBool()) {
+            Error("%s.%s must be true or false.", AContext, AName);
+            return std::nullopt;
+        }
+        return value->AsBool();
+    }
+
+    std::optional<TCountBuild> Count(const TJson& AObject, std::string_view AContext, std::string_view AName)
+    {
+        const auto text = OptionalString(AObject, AContext, AName);
+        if (!text)
+            return std::nullopt;
+        if (const auto count = CountBuildFromName(Trim(*text)))
+            return count;
+        Error("%s.%s \"%s\" is not valid (allowed: %s).", AContext, AName, *text, CountNames);
+        return std::nullopt;
+    }
+
+    void CheckAddress(const TJson& AData, std::string_view AScope, std::string_view AProfile)
+    {
+        if (const auto scope = OptionalString(AData, "data", "scope"); scope && !SameText(Trim(*scope), AScope))
+            Error("data.scope is \"%s\", but the call addresses a %s profile.", *scope, AScope);
+        if (const auto profile = OptionalString(AData, "data", "profile");
+            profile && !SameText(Trim(*profile), Trim(AProfile)))
+            Error("data.profile \"%s\" differs from the addressed profile \"%s\" - a profile is renamed with its own "
+                  "call, not through data.",
+                  *profile, AProfile);
+    }
+
+    void ReadVersion(const TJson& AVersion, TSchemeDraft& ADraft, bool AProjectForm)
+    {
+        if (!AVersion.IsObject()) {
+            Error("data.version must be an object.");
+            return;
+        }
+        const std::string_view context = "data.version";
+        CheckMembers(AVersion, context,
+                     AProjectForm ? TStringList{"pattern", "disableIdeAutoInc", "variables"}
+                                  : TStringList{"pattern", "variables"});
+        if (const auto text = OptionalString(AVersion, context, "pattern")) {
+            TVersionPattern pattern;
+            TFinding error;
+            if (TVersionPattern::TryParse(*text, pattern, error))
+                ADraft.Pattern = pattern;
+            else
+                Error("data.version.pattern: %s", error.Text());
+        }
+        if (AProjectForm)
+            if (const auto flag = OptionalBoolean(AVersion, context, "disableIdeAutoInc"))
+                ADraft.DisableIdeAutoInc = *flag;
+        if (const TJson* variables = AVersion.Find("variables"))
+            ReadVariables(*variables, ADraft.Variables);
+    }
+
+    void ReadVersionInfo(const TJson& AInfo, TVerInfoValues& AValues)
+    {
+        if (!AInfo.IsObject()) {
+            Error("data.versionInfo must be an object.");
+            return;
+        }
+        for (const TJsonMember& member : AInfo.Members()) {
+            const std::string key = Trim(member.Name);
+            const std::string context = "data.versionInfo." + key;
+            if (member.Value.IsNull()) {
+                AValues.SetValue(key, "");
+                continue;
+            }
+            if (!member.Value.IsString()) {
+                Error("%s must be a string (or null to stop managing the key).", context);
+                continue;
+            }
+            const std::string value = Trim(member.Value.AsString());
+            if (value.empty())
+                AValues.SetValue(key, "");
+            else if (const TFindings problems = CheckVerInfoEntry(key, value); !problems.empty())
+                Error("%s: %s", context, problems.front().Text());
+            else
+                AValues.SetValue(key, value);
+        }
+    }
+
+private:
+    void ReadVariables(const TJson& AVariables, TVersionVariables& ATarget)
+    {
+        if (!AVariables.IsObject()) {
+            Error("data.version.variables must be an object: name -> variable or null.");
+            return;
+        }
+        for (const TJsonMember& member : AVariables.Members()) {
+            const std::string name = Trim(member.Name);
+            const std::string context = "data.version.variables." + name;
+            if (member.Value.IsNull())
+                ATarget.Remove(name);
+            else if (member.Value.IsObject())
+                ReadVariable(member.Value, context, name, ATarget);
+            else
+                Error("%s must be an object (or null to remove the variable).", context);
+        }
+    }
+
+    void ReadVariable(const TJson& AObject, const std::string& AContext, const std::string& AName,
+                      TVersionVariables& ATarget)
+    {
+        CheckMembers(AObject, AContext, {"value", "count", "onlyOnBuild", "resets"});
+        TVersionVariable variable;
+        if (!ATarget.Find(AName, variable))
+            variable.Name = AName;
+        if (const TJson* value = AObject.Find("value"))
+            ReadValue(*value, AContext, variable);
+        if (const auto count = Count(AObject, AContext, "count"))
+            variable.Count = *count;
+        if (const auto flag = OptionalBoolean(AObject, AContext, "onlyOnBuild"))
+            variable.OnlyOnBuild = *flag;
+        if (const TJson* resets = AObject.Find("resets"))
+            ReadResets(*resets, AContext, variable);
+        try {
+            ATarget.Put(std::move(variable));
+        } catch (const EAnvilorError& error) {
+            Error("%s: %s", AContext, error.Message());
+        }
+    }
+
+    // A number is range-checked as sent, before it is narrowed: 4294967301 must not become 5.
+    void ReadValue(const TJson& AValue, const std::string& AContext, TVersionVariable& AVariable)
+    {
+        const std::optional<int64_t> whole = AValue.IsNumber() ? AValue.ToInt64() : std::nullopt;
+        if (!whole && !IsWholeBeyondRange(AValue)) {
+            Error("%s.value must be a whole number.", AContext);
+            return;
+        }
+        if (!whole || *whole < 0 || *whole > MaxVersionPart) {
+            const TFinding range = TFinding::New(TFindingKind::fkVariableValueRange,
+                                                 {AVariable.Name, AValue.Text(), std::string(MaxVersionPartText)});
+            Error("%s: %s", AContext, range.Text());
+            return;
+        }
+        AVariable.Value = static_cast<int>(*whole);
+    }
+
+    static bool IsWholeBeyondRange(const TJson& AValue)
+    {
+        if (!AValue.IsNumber())
+            return false;
+        const auto number = TryStrToFloat(AValue.Text());
+        return number && std::isfinite(*number) && std::trunc(*number) == *number;
+    }
+
+    void ReadResets(const TJson& AResets, const std::string& AContext, TVersionVariable& AVariable)
+    {
+        if (!AResets.IsArray()) {
+            Error("%s.resets must be a list of variable names.", AContext);
+            return;
+        }
+        AVariable.Resets.clear();
+        for (const TJson& entry : AResets.Items()) {
+            if (entry.IsString())
+                AVariable.Resets.push_back(entry.AsString());
+            else
+                Error("%s.resets must list variable names.", AContext);
+        }
+    }
+
+    TStringList& FErrors;
+};
+
+std::optional<std::vector<TBuildCell>> ReadCells(TDataReader& AReader, const TJson& ACells, const TProjectOffer& AOffer)
+{
+    if (!ACells.IsArray()) {
+        AReader.Error("data.cells must be an array of {\"platform\", \"config\"} objects.");
+        return std::nullopt;
+    }
+    const size_t errorsBefore = AReader.ErrorCount();
+    std::vector<TBuildCell> cells;
+    for (size_t index = 0; index < ACells.Count(); ++index) {
+        const TJson& element = ACells[index];
+        const std::string context = Format("data.cells[%d]", index);
+        if (!element.IsObject()) {
+            AReader.Error("%s must be an object with \"platform\" and \"config\".", context);
+            continue;
+        }
+        AReader.CheckMembers(element, context, {"platform", "config"});
+        const auto platformText = AReader.RequiredString(element, context, "platform");
+        const auto configText = AReader.RequiredString(element, context, "config");
+        if (!platformText || !configText)
+            continue;
+        const auto platform = NameInList(*platformText, AOffer.Platforms);
+        if (!platform)
+            AReader.Error("%s: platform \"%s\" is not enabled in the project (enabled: %s).", context, *platformText,
+                          JoinOrNone(AOffer.Platforms));
+        const auto config = NameInList(*configText, AOffer.Configs);
+        if (!config && SameText(Trim(*configText), AOffer.BaseConfig))
+            AReader.Error("%s: \"%s\" is the common base of all configurations and is not built on its own "
+                          "(buildable: %s).",
+                          context, *configText, JoinOrNone(AOffer.Configs));
+        else if (!config)
+            AReader.Error("%s: configuration \"%s\" does not exist in the project (buildable: %s).", context,
+                          *configText, JoinOrNone(AOffer.Configs));
+        if (platform && config)
+            cells.push_back(TBuildCell::Create(*platform, *config));
+    }
+    if (AReader.ErrorCount() != errorsBefore)
+        return std::nullopt;
+    return cells;
+}
+
+std::optional<std::vector<TGroupItem>> ReadItems(TDataReader& AReader, const TJson& AItems,
+                                                 const TGroupProjectOffers& AOffers)
+{
+    if (!AItems.IsArray()) {
+        AReader.Error("data.items must be an array of {\"project\", \"profile\"} objects.");
+        return std::nullopt;
+    }
+    const size_t errorsBefore = AReader.ErrorCount();
+    std::vector<TGroupItem> items;
+    TStringList named;
+    for (size_t index = 0; index < AItems.Count(); ++index) {
+        const TJson& element = AItems[index];
+        const std::string context = Format("data.items[%d]", index);
+        if (!element.IsObject()) {
+            AReader.Error("%s must be an object with \"project\" and \"profile\".", context);
+            continue;
+        }
+        AReader.CheckMembers(element, context, {"project", "profile"});
+        const auto project = AReader.RequiredString(element, context, "project");
+        if (!project)
+            continue;
+        const TJson* profileValue = element.Find("profile");
+        if (!profileValue) {
+            AReader.Error("%s: \"profile\" is missing (use \"\" for none).", context);
+            continue;
+        }
+        if (!profileValue->IsNull() && !profileValue->IsString()) {
+            AReader.Error("%s.%s must be a string.", context, "profile");
+            continue;
+        }
+        const std::string profile = profileValue->AsString();
+        int found = -1;
+        switch (ResolveGroupProject(*project, AOffers, found)) {
+        case TProjectLookup::plNotFound:
+            AReader.Error("%s: project \"%s\" is not part of the project group.", context, *project);
+            continue;
+        case TProjectLookup::plAmbiguous:
+            AReader.Error("%s: project \"%s\" is ambiguous - give its path.", context, *project);
+            continue;
+        case TProjectLookup::plFound:
+            break;
+        }
+        const TGroupProjectOffer& offer = AOffers[static_cast<size_t>(found)];
+        if (IndexOfText(named, offer.Path)) {
+            AReader.Error("%s: project \"%s\" is listed more than once.", context, offer.Path);
+            continue;
+        }
+        named.push_back(offer.Path);
+        if (Trim(profile).empty())
+            continue;
+        if (const auto stored = NameInList(profile, offer.Profiles))
+            items.push_back({offer.Path, *stored});
+        else
+            AReader.Error("%s: project \"%s\" has no profile \"%s\" (profiles: %s).", context, offer.Path, profile,
+                          JoinOrNone(offer.Profiles));
+    }
+    if (AReader.ErrorCount() != errorsBefore)
+        return std::nullopt;
+    return items;
+}
+
+void AddSchemeProblems(TDataReader& AReader, const TSchemeDraft& ADraft, bool AIsGroup)
+{
+    if (AReader.HasErrors())
+        return;
+    for (const TFinding& finding : CheckScheme(ADraft.Pattern, ADraft.Variables, ADraft.VerInfo, AIsGroup))
+        AReader.Error("%s", finding.Text());
+}
+
+void ReadScheme(TDataReader& AReader, const TJson& AData, TSchemeDraft& ADraft, bool AProjectForm)
+{
+    if (const TJson* version = AData.Find("version"))
+        AReader.ReadVersion(*version, ADraft, AProjectForm);
+    if (const TJson* info = AData.Find("versionInfo"))
+        AReader.ReadVersionInfo(*info, ADraft.VerInfo);
+}
+
+} // namespace
+
+bool TProfileJson::ApplyProjectProfile(const TJson& AData, TProjectSettings& ASettings, std::string_view AName,
+                                       const TProjectOffer& AOffer)
+{
+    FErrors.clear();
+    TDataReader reader(FErrors);
+    reader.CheckMembers(AData, "data",
+                        {"scope", "project", "profile", "cells", "versionOnly", "version", "versionInfo", "available",
+                         "notes", "pendingSave"});
+    reader.CheckAddress(AData, "project", AName);
+    std::optional<std::vector<TBuildCell>> cells;
+    if (const TJson* list = AData.Find("cells"))
+        cells = ReadCells(reader, *list, AOffer);
+    const auto versionOnly = reader.OptionalBoolean(AData, "data", "versionOnly");
+    TSchemeDraft draft(ASettings);
+    draft.DisableIdeAutoInc = ASettings.DisableIdeAutoInc();
+    ReadScheme(reader, AData, draft, true);
+    AddSchemeProblems(reader, draft, false);
+    if (reader.HasErrors())
+        return false;
+
+    TProjectProfile* profile = ASettings.FindProfile(AName);
+    if (!profile)
+        profile = &ASettings.AddProfile(AName);
+    if (cells) {
+        for (const TBuildCell& cell : std::vector<TBuildCell>(profile->Cells()))
+            profile->SetCell(cell.Platform, cell.Config, false);
+        for (const TBuildCell& cell : *cells)
+            profile->SetCell(cell.Platform, cell.Config, true);
+    }
+    if (versionOnly)
+        profile->SetVersionOnly(*versionOnly);
+    draft.WriteTo(ASettings);
+    ASettings.SetDisableIdeAutoInc(draft.DisableIdeAutoInc);
+    return true;
+}
+
+bool TProfileJson::ApplyGroupProfile(const TJson& AData, TGroupSettings& ASettings, std::string_view AName,
+                                     const TGroupProjectOffers& AOffers)
+{
+    FErrors.clear();
+    TDataReader reader(FErrors);
+    reader.CheckMembers(AData, "data",
+                        {"scope", "group", "profile", "hotkey", "items", "version", "versionInfo", "available", "notes",
+                         "pendingSave"});
+    reader.CheckAddress(AData, "group", AName);
+    const auto hotkey = reader.OptionalString(AData, "data", "hotkey");
+    std::optional<std::vector<TGroupItem>> items;
+    if (const TJson* list = AData.Find("items"))
+        items = ReadItems(reader, *list, AOffers);
+    TSchemeDraft draft(ASettings);
+    ReadScheme(reader, AData, draft, false);
+    AddSchemeProblems(reader, draft, true);
+    if (reader.HasErrors())
+        return false;
+
+    TGroupProfile* profile = ASettings.FindProfile(AName);
+    if (!profile)
+        profile = &ASettings.AddProfile(AName);
+    if (hotkey)
+        profile->SetHotkey(Trim(*hotkey));
+    if (items) {
+        for (const TGroupItem& item : std::vector<TGroupItem>(profile->Items()))
+            profile->SetProfileFor(item.ProjectPath, "");
+        for (const TGroupItem& item : *items)
+            profile->SetProfileFor(item.ProjectPath, item.ProfileName);
+    }
+    draft.WriteTo(ASettings);
+    return true;
+}
+
+} // namespace Kelm::Anvilor
