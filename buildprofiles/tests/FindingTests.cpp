@@ -1,4 +1,5 @@
 #include "buildprofiles/model/Kelm.Anvilor.Model.Findings.h"
+#include "platform/os/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,28 @@ TEST(Finding, AddFindingKeepsOneOfEachText)
     EXPECT_EQ(FindingTexts(findings, nullptr),
               (TStringList{"the version pattern uses {x}, but there is no such variable.",
                            "the version pattern uses {y}, but there is no such variable."}));
+}
+
+TEST(Finding, EveryKindHasAGermanTextWithTheSamePlaces)
+{
+    const auto places = [](std::string_view AText) {
+        int count = 0;
+        for (size_t at = AText.find("%s"); at != std::string_view::npos; at = AText.find("%s", at + 2))
+            ++count;
+        return count;
+    };
+    for (int index = 0; index < FindingKindCount; ++index) {
+        const auto kind = static_cast<TFindingKind>(index);
+        const auto german = Kelm::OwnResources().Find("DE.Finding." + FindingKindName(kind));
+        ASSERT_TRUE(german) << FindingKindName(kind);
+        EXPECT_EQ(places(*german), places(FindingEnglishText(kind))) << FindingKindName(kind);
+    }
+    const TFindingTranslator fromResources = [](std::string_view AKey, std::string_view AEnglish) {
+        return std::string(Kelm::OwnResources().Find("DE." + std::string(AKey)).value_or(AEnglish));
+    };
+    EXPECT_EQ(TFinding::New(fkXmlPatternIgnored)
+                  .WithDetail(TFinding::New(fkPatternPartCount, {"1.2"}))
+                  .Translated(fromResources),
+              "<VersionScheme>: Ein Versionsmuster hat vier Stellen, getrennt durch \".\" (z. B. 1.1.{x}.*), nicht "
+              "\"1.2\". Es gilt \"*.*.*.*\".");
 }
