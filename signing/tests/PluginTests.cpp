@@ -32,18 +32,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TMenuItem* FindItem(const TMenuItem& AParent, const std::string& ACaption)
-{
-    for (int index = 0; index < AParent.Count(); ++index) {
-        auto& item = AParent.Item(index);
-        if (item.Caption() == ACaption)
-            return &item;
-        if (auto* found = FindItem(item, ACaption))
-            return found;
-    }
-    return nullptr;
-}
-
 void TurnToInksealPage(TForm& AOptionsDialog)
 {
     auto& tree = Named<TVirtualStringTree>(AOptionsDialog, "PageTree");
@@ -72,7 +60,7 @@ protected:
 
     TMenuItem* MenuItem(const std::string& ACaption) const
     {
-        return FindItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+        return FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
     }
 
     TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }

@@ -4,6 +4,7 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "tests/support/TestSupport.h"
 
@@ -138,6 +139,18 @@ void PressButton(TForm& AForm, const std::string& ACaption)
         if (StripHotkey(button.Title) == ACaption)
             return ClickOn(*FindControl(button.Handle));
     ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
+}
+
+TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption)
+{
+    for (int index = 0; index < AParent.Count(); ++index) {
+        auto& item = AParent.Item(index);
+        if (item.Caption() == ACaption)
+            return &item;
+        if (auto* found = FindMenuItem(item, ACaption))
+            return found;
+    }
+    return nullptr;
 }
 
 TModalAnswer::TModalAnswer(std::function<void(TForm&)> AAnswer) : FAnswer(std::move(AAnswer))

@@ -9,6 +9,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+namespace Kelm {
+class TMenuItem;
+}
+
 namespace Kelm::Testing {
 
 /// The off-screen application of this test program, made on first use. An exception that leaves an event handler
@@ -46,6 +50,9 @@ void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo);
 
 /// Presses the form's button of that caption, written without "&"; fails the test when there is none.
 void PressButton(TForm& AForm, const std::string& ACaption);
+
+/// The first item of that caption anywhere below AParent, depth first; null if there is none.
+TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption);
 
 /// Answers the next modal form that opens while it lives, and fails the test if none does. A form that the answer
 /// leaves open is cancelled. Several take their turns in the order they were made.

@@ -36,18 +36,6 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TMenuItem* FindItem(const TMenuItem& AParent, const std::string& ACaption)
-{
-    for (int index = 0; index < AParent.Count(); ++index) {
-        auto& item = AParent.Item(index);
-        if (item.Caption() == ACaption)
-            return &item;
-        if (auto* found = FindItem(item, ACaption))
-            return found;
-    }
-    return nullptr;
-}
-
 /// Lets this program's own copy of the plug-in's code find the IDE's services, as the host lets the plug-in's.
 class TIdeLookup
 {
@@ -323,7 +311,7 @@ TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)
         Named<TEdit>(ADialog, "edtFileName").SetText(typed);
         Named<TButton>(ADialog, "btnOk").Click();
     });
-    auto* item = FindItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "New SBOM File...");
+    auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "New SBOM File...");
     ASSERT_TRUE(item);
     item->Click();
     EXPECT_EQ(ReadBytes(other), "{}");
