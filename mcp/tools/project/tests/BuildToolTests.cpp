@@ -70,7 +70,7 @@ TEST_F(BuildTools, AnotherTargetIsBuiltWithItsVersionAndDoesNotBecomeTheActiveOn
     const auto program = Example.Path("Invoice/Win64/Release/Invoice.exe");
     EXPECT_THAT(RunAndCapture({"x86_64-w64-mingw32-windres", {"-O", "rc", program}}).Output,
                 HasSubstr("FILEVERSION 2, 3, 1, 313"));
-    EXPECT_EQ(Compile(R"({"configuration":"Release"})")["projectResaved"], false);
+    EXPECT_EQ(Compile(R"({"platform":"Win64","configuration":"Release"})")["projectResaved"], false);
 }
 
 TEST_F(BuildTools, MessagesAreCappedAndTheLogIsPagedFromItsEnd)
