@@ -13,6 +13,7 @@ TTargets AllTargets()
     auto targets = ProtocolTargets();
     targets.merge(TextTargets());
     targets.merge(FileTargets());
+    targets.merge(BuildProfileTargets());
     targets.merge(WorkbenchTargets());
     targets.merge(DebuggerTargets());
     return targets;

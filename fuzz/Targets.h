@@ -18,6 +18,7 @@ using TTargets = std::map<std::string, TTarget>;
 TTargets ProtocolTargets();
 TTargets TextTargets();
 TTargets FileTargets();
+TTargets BuildProfileTargets();
 // The workbench's own readers have their targets beside them, in workbench/fuzz.
 TTargets WorkbenchTargets();
 TTargets DebuggerTargets();
