@@ -29,9 +29,9 @@ TProjectSettings SampleProject()
 
 TGroupProjectOffers GroupOffers()
 {
-    return {{"app\\App.dproj", "/work/group/app/App.dproj", {"All", "Release"}},
-            {"lib\\Lib.dproj", "/work/group/lib/Lib.dproj", {"Debug"}},
-            {"other\\Lib.dproj", "/work/group/other/Lib.dproj", {}}};
+    return {{"app\\App.dproj", "/home/ann/group/app/App.dproj", {"All", "Release"}},
+            {"lib\\Lib.dproj", "/home/ann/group/lib/Lib.dproj", {"Debug"}},
+            {"other\\Lib.dproj", "/home/ann/group/other/Lib.dproj", {}}};
 }
 
 /// The errors of applying AData, or "applied".
@@ -251,7 +251,7 @@ TEST(ProfileJson, AppliesGroupItems)
     EXPECT_EQ(
         ApplyGroup(
             settings,
-            R"({"scope":"group","hotkey":" Ctrl+N ","items":[{"project":"app/app.dproj","profile":"release"},{"project":"/work/group/other/Lib.dproj","profile":null}],"version":{"variables":{"g":{"resets":["projectvar"]}}}})"),
+            R"({"scope":"group","hotkey":" Ctrl+N ","items":[{"project":"app/app.dproj","profile":"release"},{"project":"/home/ann/group/other/Lib.dproj","profile":null}],"version":{"variables":{"g":{"resets":["projectvar"]}}}})"),
         "applied");
     const TGroupProfile& profile = *settings.FindProfile("Nightly");
     EXPECT_EQ(profile.Items(), (std::vector<TGroupItem>{{"app\\App.dproj", "Release"}}));
@@ -299,8 +299,8 @@ TEST(ProfileJson, ResolvesAProjectOfTheGroup)
     };
     const TCase cases[] = {
         {" APP/App.dproj ", TProjectLookup::plFound, 0},
-        {"/work/group/lib/../lib/Lib.dproj", TProjectLookup::plFound, 1},
-        {"\\work\\group\\other\\lib.dproj", TProjectLookup::plFound, 2},
+        {"/home/ann/group/lib/../lib/Lib.dproj", TProjectLookup::plFound, 1},
+        {"\\home\\ann\\group\\other\\lib.dproj", TProjectLookup::plFound, 2},
         {"app", TProjectLookup::plFound, 0},
         {"App.DPROJ", TProjectLookup::plFound, 0},
         {"Lib.dproj", TProjectLookup::plAmbiguous, -1},
