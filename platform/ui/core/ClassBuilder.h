@@ -11,9 +11,13 @@
 // An enumeration or set type takes part through an overload `TTypeInfo TypeInfoOf(TType)` beside it.
 #pragma once
 
+#include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
+#include "platform/ui/core/Errors.h"
+#include "platform/ui/core/PropertyTypes.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace Kelm {
@@ -33,18 +37,29 @@ concept EnumSet = requires(T set)
 };
 
 template <class T>
+concept PublishedAlias = requires(T value)
+{
+    T::TypeName;
+    value.Value;
+};
+
+template <class T>
 constexpr TTypeKind KindOf()
 {
-    return std::is_same_v<T, bool>          ? tkBoolean
-           : std::is_same_v<T, char>        ? tkChar
-           : std::is_integral_v<T>          ? tkInteger
-           : std::is_floating_point_v<T>    ? tkFloat
-           : std::is_enum_v<T>              ? tkEnumeration
-           : EnumSet<T>                     ? tkSet
-           : std::is_same_v<T, std::string> ? tkString
-           : ObjectPointer<T>               ? tkClass
-           : std::is_pointer_v<T>           ? tkPointer
-                                            : tkRecord;
+    if constexpr (PublishedAlias<T>)
+        return KindOf<typename T::TStorageType>();
+    else
+        return std::is_same_v<T, bool>                   ? tkBoolean
+               : std::is_same_v<T, char>                 ? tkChar
+               : std::is_integral_v<T> && sizeof(T) == 8 ? tkInt64
+               : std::is_integral_v<T>                   ? tkInteger
+               : std::is_floating_point_v<T>             ? tkFloat
+               : std::is_enum_v<T>                       ? tkEnumeration
+               : EnumSet<T>                              ? tkSet
+               : std::is_same_v<T, std::string>          ? tkString
+               : ObjectPointer<T>                        ? tkClass
+               : std::is_pointer_v<T>                    ? tkPointer
+                                                         : tkRecord;
 }
 
 TTypeInfo SimpleType(TTypeKind AKind);
@@ -52,16 +67,22 @@ TTypeInfo SimpleType(TTypeKind AKind);
 template <class T>
 TTypeInfo TypeOf()
 {
-    if constexpr (std::is_enum_v<T> || EnumSet<T>)
+    if constexpr (std::is_enum_v<T> || EnumSet<T>) {
         return TypeInfoOf(T{});
-    else
+    } else if constexpr (PublishedAlias<T>) {
+        auto type = SimpleType(KindOf<T>());
+        type.Name = T::TypeName;
+        return type;
+    } else
         return SimpleType(KindOf<T>());
 }
 
 template <class T>
 TValue Pack(const T& AValue)
 {
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (PublishedAlias<T>)
+        return Pack(AValue.Value);
+    else if constexpr (std::is_same_v<T, bool>)
         return AValue;
     else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
         return static_cast<std::int64_t>(AValue);
@@ -88,7 +109,9 @@ T Expect(const TValue& AValue)
 template <class T>
 T Unpack(const TValue& AValue)
 {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (PublishedAlias<T>) {
+        return T{Unpack<typename T::TStorageType>(AValue)};
+    } else if constexpr (std::is_same_v<T, bool>) {
         return Expect<bool>(AValue);
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         return static_cast<T>(Expect<std::int64_t>(AValue));
@@ -202,6 +225,17 @@ public:
                         return const_cast<void*>(HandlerAddress(static_cast<TClass&>(object).*AEvent));
                     },
                     {}});
+    }
+
+    /// Marks a property added before as one that a stored form leaves out.
+    TClassBuilder& NotStored(const char* AName)
+    {
+        auto found = std::ranges::find_if(FInfo.Properties,
+                                          [AName](const auto& AProperty) { return SameText(AProperty.Name, AName); });
+        if (found == FInfo.Properties.end())
+            throw EPropertyError(std::string("Property ") + AName + " does not exist");
+        found->Stored = false;
+        return *this;
     }
 
     /// Methods and the accessors of indexed properties are closures without captures that take the object first.

@@ -170,6 +170,8 @@ TTypeInfo SimpleType(TTypeKind AKind)
         return {AKind, "Double"};
     case tkString:
         return {AKind, "string"};
+    case tkInt64:
+        return {AKind, "Int64"};
     default:
         return {AKind, "Integer"};
     }

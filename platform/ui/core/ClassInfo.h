@@ -26,7 +26,9 @@ enum TTypeKind {
     tkClass,
     tkMethod,
     tkPointer,
-    tkRecord
+    tkRecord,
+    /// 64-bit integers; tkInteger holds 32 bits.
+    tkInt64
 };
 
 struct TNamedOrdinal
@@ -64,6 +66,8 @@ struct TPropertyInfo
     std::function<TValue(TPersistent&)> Get;
     /// Empty for parts, events and read-only properties. Raises EPropertyError for a value of another kind.
     std::function<void(TPersistent&, const TValue&)> Set;
+    /// False when a stored form leaves the property out, because it follows from what is stored.
+    bool Stored = true;
 };
 
 enum TMethodKind { mkProcedure, mkFunction, mkConstructor, mkDestructor, mkClassProcedure, mkClassFunction };

@@ -1,9 +1,11 @@
 #include "platform/ui/core/Collection.h"
 
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Errors.h"
 #include "platform/ui/core/Strings.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Kelm {
 
@@ -27,7 +29,9 @@ void TCollectionItem::Changed()
 
 const TClassInfo& TCollection::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TCollection, TPersistent>("TCollection");
+    static const TClassInfo info = TClassBuilder<TCollection, TPersistent>("TCollection")
+                                       .Property("Count", &TCollection::Count, &TCollection::SetCount)
+                                       .NotStored("Count");
     return info;
 }
 
@@ -49,6 +53,18 @@ void TCollection::Delete(int AIndex)
 {
     CheckListIndex(AIndex, FItems.size());
     FItems.erase(FItems.begin() + AIndex);
+    Changed.Emit();
+}
+
+void TCollection::SetCount(int ACount)
+{
+    if (ACount < 0)
+        throw EListError(fmt::format("A collection cannot hold {} items", ACount));
+    if (ACount == Count())
+        return;
+    while (Count() < ACount)
+        FItems.emplace_back(CreateItem())->FCollection = this;
+    FItems.resize(ACount);
     Changed.Emit();
 }
 

@@ -36,6 +36,9 @@ class TCollection : public TPersistent
 public:
     KELM_PUBLISHED
     int Count() const { return static_cast<int>(FItems.size()); }
+    /// Adds items at the end or deletes them from there; published, so that a path such as "Columns.Count" can size
+    /// a collection, and never stored, since a stored form holds the items themselves.
+    void SetCount(int ACount);
     TCollectionItem& Item(int AIndex) const;
     TCollectionItem& AddItem();
     void Delete(int AIndex);

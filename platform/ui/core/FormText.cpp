@@ -19,7 +19,7 @@ using enum TFormValueType;
 
 constexpr int MaxDepth = 200;
 
-enum TTokenKind { tkEnd, tkName, tkNumber, tkString, tkSymbol };
+enum TTokenKind { ttEnd, ttName, ttNumber, ttString, ttSymbol };
 
 /// Letters beyond ASCII count, as they do in names of the language.
 bool IsNameStart(char AChar)
@@ -47,7 +47,7 @@ bool IsFormName(std::string_view AName, bool ADotted)
 
 struct TToken
 {
-    TTokenKind Kind = tkEnd;
+    TTokenKind Kind = ttEnd;
     std::string Text;
     int Line = 1;
     /// Blanks or a line break stand before it, which end a string unless a "+" joins the next piece.
@@ -79,13 +79,13 @@ private:
     {
         const auto before = FPos;
         SkipBlanks();
-        TToken token{tkEnd, {}, FLine, FPos != before};
+        TToken token{ttEnd, {}, FLine, FPos != before};
         if (FPos >= FText.size())
             return token;
         const auto start = FPos;
         const char c = FText[FPos];
         if (IsNameStart(c)) {
-            token.Kind = tkName;
+            token.Kind = ttName;
             while (FPos < FText.size() &&
                    (IsNameStart(FText[FPos]) || IsDigit(FText[FPos]) ||
                     (FText[FPos] == '.' && FPos + 1 < FText.size() && IsNameStart(FText[FPos + 1]))))
@@ -93,13 +93,13 @@ private:
         } else if (IsDigit(c) || c == '$' ||
                    ((c == '-' || c == '+') && FPos + 1 < FText.size() &&
                     (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
-            token.Kind = tkNumber;
+            token.Kind = ttNumber;
             ScanNumber();
         } else if (c == '\'' || c == '#') {
-            token.Kind = tkString;
+            token.Kind = ttString;
             ScanString();
         } else {
-            token.Kind = tkSymbol;
+            token.Kind = ttSymbol;
             ++FPos;
         }
         token.Text = FText.substr(start, FPos - start);
@@ -185,7 +185,7 @@ public:
     TFormObject ReadRoot()
     {
         auto root = ReadObject(0);
-        if (FScanner.Current().Kind != tkEnd)
+        if (FScanner.Current().Kind != ttEnd)
             FScanner.Fail("text after the form's end");
         return root;
     }
@@ -229,15 +229,15 @@ private:
     {
         const auto& token = FScanner.Current();
         switch (token.Kind) {
-        case tkString:
+        case ttString:
             return TFormValue::OfString(ReadString());
-        case tkNumber:
+        case ttNumber:
             return ReadNumber(FScanner.Next());
-        case tkName:
+        case ttName:
             return NamedValue(FScanner.Next().Text);
-        case tkSymbol:
+        case ttSymbol:
             break;
-        case tkEnd:
+        case ttEnd:
             FScanner.Fail("a value expected, not the end of the text");
         }
         const char symbol = FScanner.Next().Text.front();
@@ -279,9 +279,9 @@ private:
                 units += ToUtf16(ReplaceAll(piece.substr(1, piece.size() - 2), "''", "'"));
             if (IsSymbol('+')) {
                 FScanner.Next();
-                if (FScanner.Current().Kind != tkString)
+                if (FScanner.Current().Kind != ttString)
                     FScanner.Fail("a string expected after \"+\"");
-            } else if (FScanner.Current().Kind != tkString || FScanner.Current().Spaced)
+            } else if (FScanner.Current().Kind != ttString || FScanner.Current().Spaced)
                 return ToUtf8(units);
         }
     }
@@ -336,7 +336,7 @@ private:
             if (!value.Names.empty())
                 ExpectSymbol(',');
             const auto& token = FScanner.Current();
-            if (token.Kind != tkName && token.Kind != tkNumber)
+            if (token.Kind != ttName && token.Kind != ttNumber)
                 FScanner.Fail("a set member expected");
             value.Names.push_back(FScanner.Next().Text);
         }
@@ -361,7 +361,7 @@ private:
         const auto line = FScanner.Current().Line;
         while (!IsSymbol('}')) {
             const auto& token = FScanner.Current();
-            if (token.Kind == tkEnd)
+            if (token.Kind == ttEnd)
                 FScanner.Fail("binary data without its closing brace");
             digits += FScanner.Next().Text;
         }
@@ -398,7 +398,7 @@ private:
 
     std::int64_t ReadInteger()
     {
-        if (FScanner.Current().Kind != tkNumber)
+        if (FScanner.Current().Kind != ttNumber)
             FScanner.Fail("an integer expected");
         const auto value = ReadNumber(FScanner.Next());
         if (!value.IsInteger())
@@ -410,17 +410,17 @@ private:
 
     bool IsName(std::string_view AName) const
     {
-        return FScanner.Current().Kind == tkName && SameText(FScanner.Current().Text, AName);
+        return FScanner.Current().Kind == ttName && SameText(FScanner.Current().Text, AName);
     }
 
     bool IsSymbol(char ASymbol) const
     {
-        return FScanner.Current().Kind == tkSymbol && FScanner.Current().Text.front() == ASymbol;
+        return FScanner.Current().Kind == ttSymbol && FScanner.Current().Text.front() == ASymbol;
     }
 
     std::string ExpectName(std::string_view AWhat)
     {
-        if (FScanner.Current().Kind != tkName)
+        if (FScanner.Current().Kind != ttName)
             FScanner.Fail(fmt::format("{} expected, not {}", Quoted(AWhat), Shown(FScanner.Current())));
         return FScanner.Next().Text;
     }
@@ -446,7 +446,7 @@ private:
 
     static std::string Shown(const TToken& AToken)
     {
-        return AToken.Kind == tkEnd ? "the end of the text" : fmt::format("\"{}\"", AToken.Text.substr(0, 40));
+        return AToken.Kind == ttEnd ? "the end of the text" : fmt::format("\"{}\"", AToken.Text.substr(0, 40));
     }
 
     int Deeper(int ALevel) const { return ALevel < MaxDepth ? ALevel + 1 : (FScanner.Fail("nested too deeply"), 0); }

@@ -1,5 +1,6 @@
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Collection.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/Strings.h"
 
@@ -35,6 +36,62 @@ const TClassInfo& TPet::StaticClass()
                                        .Field("Mate", &TPet::Mate)
                                        .Part("Tricks", &TPet::Tricks)
                                        .Method("Add", [](TPet&, int left, int right) { return left + right; });
+    return info;
+}
+
+class TBook : public TCollectionItem
+{
+public:
+    KELM_PUBLISHED
+    std::string Title;
+};
+
+const TClassInfo& TBook::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TBook, TCollectionItem>("TBook").Field("Title", &TBook::Title);
+    return info;
+}
+
+class TShelf : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    using TComponent::TComponent;
+
+    TCollectionOf<TBook> Books;
+};
+
+const TClassInfo& TShelf::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TShelf, TComponent>("TShelf").Part("Books", &TShelf::Books);
+    return info;
+}
+
+class TDiary : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    using TComponent::TComponent;
+
+    std::int64_t Pages = 0;
+    TByteBool Locked;
+    TWordBool Shared;
+    TLongBool Signed;
+    TDateValue Begun;
+    TTimeValue Alarm;
+    TDateTimeValue Saved;
+};
+
+const TClassInfo& TDiary::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TDiary, TComponent>("TDiary")
+                                       .Field("Pages", &TDiary::Pages)
+                                       .Field("Locked", &TDiary::Locked)
+                                       .Field("Shared", &TDiary::Shared)
+                                       .Field("Signed", &TDiary::Signed, TLongBool{true})
+                                       .Field("Begun", &TDiary::Begun)
+                                       .Field("Alarm", &TDiary::Alarm)
+                                       .Field("Saved", &TDiary::Saved);
     return info;
 }
 
@@ -130,6 +187,59 @@ TEST(ClassInfo, MakesRegisteredClassesByName)
     EXPECT_EQ(FindClass("tpet")->Create(&owner)->ClassName(), "TPet");
     UnregisterClass(TPet::StaticClass());
     EXPECT_EQ(FindClass("TPet"), nullptr);
+}
+
+TEST(Published, KeepsPascalTypesApartThatShareTheirStorage)
+{
+    const struct
+    {
+        const char* Property;
+        TTypeKind Kind;
+        const char* TypeName;
+        TValue Value;
+    } cases[] = {
+        {"Pages", tkInt64, "Int64", std::int64_t{5'000'000'000}},
+        {"Tag", tkInt64, "Int64", std::int64_t{-1}},
+        {"Locked", tkBoolean, "ByteBool", true},
+        {"Shared", tkBoolean, "WordBool", true},
+        {"Signed", tkBoolean, "LongBool", false},
+        {"Begun", tkFloat, "TDate", 46000.0},
+        {"Alarm", tkFloat, "TTime", 0.75},
+        {"Saved", tkFloat, "TDateTime", 46000.75},
+    };
+    TDiary diary;
+    for (const auto& [name, kind, typeName, value] : cases) {
+        const auto* property = diary.ClassInfo().FindProperty(name);
+        ASSERT_NE(property, nullptr) << name;
+        EXPECT_EQ(property->Type.Kind, kind) << name;
+        EXPECT_EQ(property->Type.Name, typeName) << name;
+        SetPropValue(diary, name, value);
+        EXPECT_EQ(GetPropValue(diary, name), value) << name;
+        EXPECT_THROW(SetPropValue(diary, name, std::string("x")), EPropertyError) << name;
+    }
+    EXPECT_EQ(diary.ClassInfo().FindProperty("Signed")->Default, TValue(true));
+    EXPECT_EQ(diary.Saved.Value, 46000.75);
+}
+
+TEST(Published, SizesACollectionByItsCountWhichIsNeverStored)
+{
+    TShelf shelf;
+    shelf.Books.Add().Title = "first";
+    int changes = 0;
+    const auto hook = shelf.Books.Changed.Connect([&changes] { ++changes; });
+
+    SetPropValue(shelf, "Books.Count", std::int64_t{3});
+    EXPECT_EQ(shelf.Books.Count(), 3);
+    EXPECT_EQ(shelf.Books[0].Title, "first");
+    EXPECT_EQ(shelf.Books[2].Index(), 2);
+    SetPropValue(shelf, "Books.Count", std::int64_t{1});
+    EXPECT_EQ(GetPropValue(shelf, "Books.Count"), TValue(std::int64_t{1}));
+    EXPECT_EQ(shelf.Books[0].Title, "first");
+    EXPECT_EQ(changes, 2);
+    EXPECT_THROW(SetPropValue(shelf, "Books.Count", std::int64_t{-1}), EListError);
+
+    EXPECT_FALSE(shelf.Books.ClassInfo().FindProperty("Count")->Stored);
+    EXPECT_TRUE(TBook::StaticClass().FindProperty("Title")->Stored);
 }
 
 } // namespace
