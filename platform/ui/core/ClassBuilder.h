@@ -227,6 +227,13 @@ public:
                     {}});
     }
 
+    TClassBuilder& InUnit(const char* AUnitName, TClassGroup AGroup)
+    {
+        FInfo.UnitName = AUnitName;
+        FInfo.Group = AGroup;
+        return *this;
+    }
+
     /// Marks a property added before as one that a stored form leaves out.
     TClassBuilder& NotStored(const char* AName)
     {

@@ -20,6 +20,26 @@ std::vector<const TClassInfo*>& Registry()
     return classes;
 }
 
+TClassGroup& ActiveGroup()
+{
+    static TClassGroup group = cgVcl;
+    return group;
+}
+
+bool SharesGroup(const TClassInfo& AClass, TClassGroup AGroup)
+{
+    return AClass.Group == cgCommon || AGroup == cgCommon || AClass.Group == AGroup;
+}
+
+const TClassInfo* FindRegistered(std::string_view AName, auto AVisible)
+{
+    const auto found = std::ranges::find_if(Registry(), [&](const TClassInfo* AClass) {
+        return AVisible(*AClass) && (SameText(AClass->Name, AName) ||
+                                     (!AClass->UnitName.empty() && SameText(AClass->QualifiedName(), AName)));
+    });
+    return found == Registry().end() ? nullptr : *found;
+}
+
 struct TBoundProperty
 {
     TPersistent& Object;
@@ -83,6 +103,11 @@ std::optional<std::string> TTypeInfo::NameOf(std::int64_t AValue) const
     return found == Names.end() ? std::nullopt : std::optional(found->Name);
 }
 
+std::string TClassInfo::QualifiedName() const
+{
+    return UnitName.empty() ? Name : UnitName + '.' + Name;
+}
+
 bool TClassInfo::InheritsFrom(std::string_view AClassName) const
 {
     return SameText(Name, AClassName) || (Parent && Parent->InheritsFrom(AClassName));
@@ -129,7 +154,8 @@ TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName)
 
 void RegisterClass(const TClassInfo& AClass)
 {
-    const auto* known = FindClass(AClass.Name);
+    const auto* known =
+        FindRegistered(AClass.Name, [&AClass](const TClassInfo& AOther) { return SharesGroup(AOther, AClass.Group); });
     if (known && known != &AClass)
         throw EComponentError(fmt::format("A class named {} already exists", AClass.Name));
     if (!known)
@@ -143,8 +169,19 @@ void UnregisterClass(const TClassInfo& AClass)
 
 const TClassInfo* FindClass(std::string_view AName)
 {
-    const auto found = std::ranges::find_if(Registry(), [&](const auto* info) { return SameText(info->Name, AName); });
-    return found == Registry().end() ? nullptr : *found;
+    const auto qualified = AName.find('.') != AName.npos;
+    return FindRegistered(
+        AName, [qualified](const TClassInfo& AClass) { return qualified || SharesGroup(AClass, ActiveGroup()); });
+}
+
+TClassGroup ActiveClassGroup()
+{
+    return ActiveGroup();
+}
+
+void ActivateClassGroup(TClassGroup AGroup)
+{
+    ActiveGroup() = AGroup;
 }
 
 std::vector<const TClassInfo*> RegisteredClasses()

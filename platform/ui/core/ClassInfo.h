@@ -95,6 +95,10 @@ struct TIndexedPropertyInfo
     std::optional<TMethodInfo> Write;
 };
 
+/// The two class libraries whose classes share names: a form is read with the group of its library active. Classes
+/// of neither, such as TComponent, belong to both.
+enum TClassGroup { cgCommon, cgVcl, cgFmx };
+
 struct TClassInfo
 {
     std::string Name;
@@ -105,7 +109,12 @@ struct TClassInfo
     std::vector<TPropertyInfo> Properties;
     std::vector<TMethodInfo> Methods;
     std::vector<TIndexedPropertyInfo> IndexedProperties;
+    /// The unit that declares the class, "Vcl.StdCtrls"; empty for classes that only the user's source declares.
+    std::string UnitName = {};
+    TClassGroup Group = cgCommon;
 
+    /// "Vcl.StdCtrls.TButton", or the bare name without a unit.
+    std::string QualifiedName() const;
     bool InheritsFrom(std::string_view AClassName) const;
     const TPropertyInfo* FindProperty(std::string_view AName) const;
     const TMethodInfo* FindMethod(std::string_view AName) const;
@@ -119,10 +128,15 @@ void SetPropValue(TPersistent& AObject, std::string_view APath, const TValue& AV
 std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view AName);
 TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName);
 
-/// A module unregisters its classes before it is unloaded.
+/// A module unregisters its classes before it is unloaded. Raises EComponentError for a name that a class of the
+/// same group, or of the common one, has already.
 void RegisterClass(const TClassInfo& AClass);
 void UnregisterClass(const TClassInfo& AClass);
+/// By qualified name in any group; by bare name among the common classes and those of the active group.
 const TClassInfo* FindClass(std::string_view AName);
+/// The VCL group is active until another is chosen.
+TClassGroup ActiveClassGroup();
+void ActivateClassGroup(TClassGroup AGroup);
 std::vector<const TClassInfo*> RegisteredClasses();
 
 } // namespace Kelm

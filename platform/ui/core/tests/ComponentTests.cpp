@@ -1,4 +1,5 @@
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/core/ClassBuilder.h"
 #include "platform/ui/core/Collection.h"
 #include "platform/ui/core/Errors.h"
@@ -240,6 +241,59 @@ TEST(Published, SizesACollectionByItsCountWhichIsNeverStored)
 
     EXPECT_FALSE(shelf.Books.ClassInfo().FindProperty("Count")->Stored);
     EXPECT_TRUE(TBook::StaticClass().FindProperty("Title")->Stored);
+}
+
+class TVclKnob : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    using TComponent::TComponent;
+};
+
+class TFmxKnob : public TComponent
+{
+public:
+    KELM_PUBLISHED
+    using TComponent::TComponent;
+};
+
+const TClassInfo& TVclKnob::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TVclKnob, TComponent>("TKnob").InUnit("Vcl.Knobs", cgVcl);
+    return info;
+}
+
+const TClassInfo& TFmxKnob::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TFmxKnob, TComponent>("TKnob").InUnit("FMX.Knobs", cgFmx);
+    return info;
+}
+
+TEST(ClassRegistry, FindsABareNameInTheActiveGroupAndAQualifiedOneInAny)
+{
+    RegisterClass(TVclKnob::StaticClass());
+    RegisterClass(TFmxKnob::StaticClass());
+    RegisterClass(TPet::StaticClass());
+    const TScopeGuard restore([] {
+        ActivateClassGroup(cgVcl);
+        UnregisterClass(TVclKnob::StaticClass());
+        UnregisterClass(TFmxKnob::StaticClass());
+        UnregisterClass(TPet::StaticClass());
+    });
+
+    EXPECT_EQ(TVclKnob::StaticClass().QualifiedName(), "Vcl.Knobs.TKnob");
+    EXPECT_EQ(FindClass("TKnob"), &TVclKnob::StaticClass());
+    EXPECT_EQ(FindClass("fmx.knobs.tknob"), &TFmxKnob::StaticClass());
+    EXPECT_EQ(FindClass("TPet"), &TPet::StaticClass());
+    ActivateClassGroup(cgFmx);
+    EXPECT_EQ(FindClass("TKnob"), &TFmxKnob::StaticClass());
+    EXPECT_EQ(FindClass("Vcl.Knobs.TKnob"), &TVclKnob::StaticClass());
+    EXPECT_EQ(FindClass("TPet"), &TPet::StaticClass());
+    EXPECT_EQ(FindClass("Knobs.TKnob"), nullptr);
+
+    // A class of the common group would be ambiguous in both.
+    static const TClassInfo common = TClassBuilder<TVclKnob, TComponent>("TKnob");
+    EXPECT_THROW(RegisterClass(common), EComponentError);
 }
 
 } // namespace
