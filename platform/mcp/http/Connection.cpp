@@ -65,8 +65,9 @@ bool TConnectionTable::Move(const TSocket& ASocket, TSockets& AFrom, TSockets& A
     return true;
 }
 
-TConnection::TConnection(TFileDescriptor ADescriptor, std::shared_ptr<TConnectionTable> ATable)
-    : FTable(std::move(ATable)), FSocket(std::move(ADescriptor)),
+TConnection::TConnection(TFileDescriptor ADescriptor, std::shared_ptr<TConnectionTable> ATable,
+                         std::shared_ptr<TConnectionPhase> APhase)
+    : FTable(std::move(ATable)), FPhase(std::move(APhase)), FSocket(std::move(ADescriptor)),
       FReader(FSocket, FTable->Stopping(), FTable->Limits(), FTable->Bodies()), FAdmitted(FTable->Admit(FSocket))
 {}
 
@@ -107,6 +108,7 @@ bool TConnection::ServeRequest()
     request.reset();
     FReader.ReleaseBody();
     if (response.Stream) {
+        FPhase->InCall = true;
         Relay(response);
         return false;
     }
@@ -116,6 +118,9 @@ bool TConnection::ServeRequest()
 
 TResponse TConnection::Answer(TMcpHttpRequest& ARequest) const
 {
+    // Raised before the handler is fetched, so that a listener that stops meanwhile sees the call coming.
+    FPhase->InCall = true;
+    const TScopeGuard answered([this] { FPhase->InCall = false; });
     const auto handler = FTable->Handler();
     if (!handler)
         return PlainResponse(503);

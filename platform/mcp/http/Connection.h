@@ -4,6 +4,7 @@
 #include "platform/mcp/http/Listener.h"
 #include "platform/mcp/http/RequestReader.h"
 
+#include <atomic>
 #include <list>
 #include <mutex>
 
@@ -42,10 +43,21 @@ private:
     TSockets FBusy;
 };
 
+// What the listener needs to know of a connection's thread when it stops. Any thread.
+struct TConnectionPhase
+{
+    // From before the handler is looked up until it has answered, and while a stream that it answered with runs: the
+    // server ends streams only after the listener.
+    std::atomic<bool> InCall = false;
+    // The connection is closed and its thread about to return.
+    std::atomic<bool> Ended = false;
+};
+
 class TConnection
 {
 public:
-    TConnection(TFileDescriptor ADescriptor, std::shared_ptr<TConnectionTable> ATable);
+    TConnection(TFileDescriptor ADescriptor, std::shared_ptr<TConnectionTable> ATable,
+                std::shared_ptr<TConnectionPhase> APhase);
     ~TConnection();
 
     void Serve() noexcept;
@@ -58,6 +70,7 @@ private:
     void Send(std::string_view AData) const;
 
     const std::shared_ptr<TConnectionTable> FTable;
+    const std::shared_ptr<TConnectionPhase> FPhase;
     const TSocket FSocket;
     TRequestReader FReader;
     const bool FAdmitted;

@@ -13,6 +13,11 @@ TListener::~TListener()
 {
     FConnections->Stop();
     FAcceptThread.join();
+    for (auto& serving : FServing)
+        if (serving.Phase->InCall && !serving.Phase->Ended)
+            serving.Thread.detach();
+        else
+            serving.Thread.join();
 }
 
 void TListener::AcceptConnections()
@@ -20,9 +25,8 @@ void TListener::AcceptConnections()
     for (bool failing = false; FConnections->Handler();) {
         try {
             if (auto accepted = FAcceptor.Accept(FConnections->Stopping()))
-                std::thread([connection = std::make_unique<TConnection>(std::move(accepted), FConnections)] {
-                    connection->Serve();
-                }).detach();
+                Serve(std::move(accepted));
+            JoinEnded();
             failing = false;
         } catch (const std::exception& error) {
             // The process is out of descriptors or threads, which passes; say so once and do not spin.
@@ -31,6 +35,28 @@ void TListener::AcceptConnections()
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
+}
+
+void TListener::Serve(TFileDescriptor AAccepted)
+{
+    auto phase = std::make_shared<TConnectionPhase>();
+    auto connection = std::make_unique<TConnection>(std::move(AAccepted), FConnections, phase);
+    std::thread thread([connection = std::move(connection), phase]() mutable {
+        connection->Serve();
+        connection.reset();
+        phase->Ended = true;
+    });
+    FServing.push_back({std::move(thread), std::move(phase)});
+}
+
+void TListener::JoinEnded()
+{
+    std::erase_if(FServing, [](TServingThread& AServing) {
+        if (!AServing.Phase->Ended)
+            return false;
+        AServing.Thread.join();
+        return true;
+    });
 }
 
 } // namespace Kelm::McpServing

@@ -9,6 +9,7 @@
 #include "platform/mcp/http/Response.h"
 #include "platform/mcp/http/Socket.h"
 
+#include <list>
 #include <thread>
 
 namespace Kelm::McpServing {
@@ -27,23 +28,36 @@ protected:
 };
 
 class TConnectionTable;
+struct TConnectionPhase;
 
 class TListener
 {
 public:
     // Raises std::system_error when the port cannot be had.
     TListener(int APort, const TMcpLimits& ALimits, std::shared_ptr<IRequestHandler> AHandler);
-    // Frees the port and waits for no connection. Only those that are inside the handler still hold on to it; they
-    // deliver their answer and end.
+    // Frees the port and waits for the threads of the connections that are not in a call. Those that are still hold
+    // on to the handler; they deliver their answer and end. A thread that ended in the middle of the process's
+    // exit would run its thread-local destructors, those of client libraries included, beside the exit handlers.
     ~TListener();
 
     int Port() const { return FAcceptor.Port(); }
 
 private:
+    struct TServingThread
+    {
+        std::thread Thread;
+        std::shared_ptr<TConnectionPhase> Phase;
+    };
+
     void AcceptConnections();
+    void Serve(TFileDescriptor AAccepted);
+    // Joins the threads whose connections have ended.
+    void JoinEnded();
 
     TLoopbackAcceptor FAcceptor;
     std::shared_ptr<TConnectionTable> FConnections;
+    // The accept thread's, and the destructor's once that has ended.
+    std::list<TServingThread> FServing;
     std::thread FAcceptThread;
 };
 

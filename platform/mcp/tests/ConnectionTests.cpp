@@ -1,6 +1,8 @@
 #include "platform/mcp/tests/ServerFixture.h"
 
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace Kelm::Testing {
 namespace {
@@ -177,6 +179,33 @@ TEST_F(McpConnections, AtTheLimitIdleConnectionsYieldAndBusyOnesDoNot)
     second.Send(wait);
     ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 2; }));
     EXPECT_EQ(Post(Ping).Status, 503);
+}
+
+/// Ends slowly, as the thread state of a client library does.
+struct TSlowThreadState
+{
+    ~TSlowThreadState() { std::this_thread::sleep_for(100ms); }
+};
+
+TEST_F(McpConnections, AStoppedServerHasEndedTheThreadsOfIdleConnections)
+{
+    Start();
+    std::mutex lock;
+    std::vector<std::string> threads;
+    FServer->Catalog().AddTool({{.Name = "thread"}, [&](const auto&, const auto&) {
+                                    thread_local TSlowThreadState state;
+                                    const std::lock_guard guard(lock);
+                                    threads.push_back(fmt::format("/proc/self/task/{}", gettid()));
+                                    return TMcpToolAnswer{std::string("noted")};
+                                }});
+    auto keptOpen = Client();
+    keptOpen.CallTool("thread");
+    Client().CallTool("thread");
+    FServer.reset();
+    // Had they ended later, they could have run their thread-local destructors beside the exit handlers.
+    ASSERT_EQ(threads.size(), 2u);
+    for (const auto& thread : threads)
+        EXPECT_FALSE(std::filesystem::exists(thread)) << thread;
 }
 
 TEST_F(McpConnections, ARunningCallOutlivesTheServerAndStillAnswers)
