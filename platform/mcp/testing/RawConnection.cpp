@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace Kelm::Testing {
@@ -51,7 +52,18 @@ std::string TRawResponse::Header(std::string_view AName) const
 
 int FreePort()
 {
-    return BindToLoopback(TFileDescriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)));
+    // A port given up again could go to a test of another process before our server listens on it, and that test's
+    // server would then answer our clients. Bound, though not listening, it goes to nobody else while this process
+    // lives; a server that sets SO_REUSEADDR, as ours and the database servers do, can still listen on it.
+    static std::mutex lock;
+    static std::vector<TFileDescriptor> reserved;
+    TFileDescriptor reservation(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int on = 1;
+    Check(setsockopt(reservation.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0, "setsockopt");
+    const int port = BindToLoopback(reservation);
+    const std::lock_guard guard(lock);
+    reserved.push_back(std::move(reservation));
+    return port;
 }
 
 TSilentListener::TSilentListener()

@@ -25,7 +25,7 @@ struct TRawResponse
     std::string Header(std::string_view AName) const;
 };
 
-/// A port that nobody listened on a moment ago.
+/// A port that nobody listens on, held for this process: only a server that sets SO_REUSEADDR can listen on it.
 int FreePort();
 
 /// Listens on a loopback port and accepts nobody, as a hung server would: clients connect, send, and wait.

@@ -1,5 +1,8 @@
 #include "platform/mcp/tests/ServerFixture.h"
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -38,6 +41,23 @@ TEST_F(McpConnections, ListensOnLoopbackOnlyAndRestartsAtOnce)
     FServer->Start(port, "/mcp");
     EXPECT_EQ(Post(Ping).Status, 200);
     EXPECT_EQ(Post(Ping, {{McpHeader::SessionId, connected.SessionId()}}).Status, 404);
+}
+
+TEST(FreePorts, GoToNoOtherProgramWhileOurServerCanListenOnThem)
+{
+    const int port = FreePort();
+    EXPECT_NE(FreePort(), port);
+    // What another test's process would do with a port that the system had chosen for it.
+    const TFileDescriptor other(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(bind(other.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    TMcpHttpServer server({.Name = "test"});
+    server.Start(port, "/mcp");
+    EXPECT_EQ(TRawConnection(port).Exchange(FormatRequest("POST", "/mcp", {}, Ping)).Status, 200);
 }
 
 TEST_F(McpConnections, RefusesBadHttpAndGoesOn)
