@@ -290,6 +290,11 @@ bool HasApplication()
     return Instance != nullptr;
 }
 
+bool ModalOrCaptureActive()
+{
+    return (HasApplication() && Application().ModalLevel() > 0) || Screen::MouseCaptured();
+}
+
 void NoteActivity()
 {
     if (IdleTimer && !IdleTimer->isActive())

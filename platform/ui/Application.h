@@ -66,6 +66,8 @@ private:
 
 TApplication& Application();
 bool HasApplication();
+/// A modal form runs or the mouse is captured: the moment when work that would open windows of its own waits.
+bool ModalOrCaptureActive();
 
 namespace Screen {
 

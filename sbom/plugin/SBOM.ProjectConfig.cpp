@@ -455,11 +455,6 @@ TStringArray ChangedMembers(const TSettings& AOld, const TSettings& ANew)
     return changed;
 }
 
-bool ModalWindowOpen()
-{
-    return (HasApplication() && Application().ModalLevel() > 0) || Screen::MouseCaptured();
-}
-
 TRef<IOTAProject> FindProject(const std::string& AProject, std::string& AError)
 {
     const auto modules = GetModuleServices();
@@ -500,7 +495,7 @@ private:
         const auto project = FindProject(AProject, error);
         if (!project)
             return ErrorAnswer(error);
-        if (ModalWindowOpen())
+        if (ModalOrCaptureActive())
             return ErrorAnswer("A modal IDE dialog is open - an open SBOM project settings dialog would overwrite the "
                                "change when it closes. Close it and try again.");
         const auto changes = TJson::TryParse(AChanges);

@@ -98,11 +98,6 @@ std::string RefusalJson(const std::vector<std::string>& AProblems)
     return json.ToString();
 }
 
-bool ModalWindowOpen()
-{
-    return (HasApplication() && Application().ModalLevel() > 0) || Screen::MouseCaptured();
-}
-
 } // namespace
 
 std::string GetConfig(const std::string& AProject)
@@ -123,7 +118,7 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
         const auto project = ResolveProject(AProject, error);
         if (!project)
             return ErrorJson(error);
-        if (ModalWindowOpen())
+        if (ModalOrCaptureActive())
             return ErrorJson("A modal IDE dialog is open - an open Inkseal project dialog would overwrite the change "
                              "when it closes. Close it and try again.");
         const auto changes = TJson::TryParse(AChanges);
