@@ -68,6 +68,22 @@ TRef<IOTAProject> RequireOpenProject(std::string_view AText)
     throw EToolRefusal(ProjectNotFoundText(AText));
 }
 
+TArg<std::string> GroupProjectArg()
+{
+    return {"project",
+            "Project of the open project group - name without extension, file name, path relative to the group or "
+            "full path. Required; an empty value is refused.",
+            Required};
+}
+
+std::string RequireGroupProject(const TArg<std::string>& AProject)
+{
+    auto project = Trim(ArgString(AProject));
+    if (project.empty())
+        throw EToolRefusal("project is required - a project of the open project group.");
+    return project;
+}
+
 std::string GetActiveProjectDir()
 {
     return SyncOnMainThread([] {

@@ -1,6 +1,7 @@
 // Finding and saving the projects that are open in the IDE. Main thread only unless noted.
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "platform/ide/Project.h"
 #include "platform/os/Files.h"
@@ -29,6 +30,11 @@ auto WithOpenProject(std::string_view AText, auto AWork)
 {
     return WithIde([&] { return AWork(*RequireOpenProject(AText)); });
 }
+
+/// The "project" argument of the tools for one project's settings in the open group: a name, file name or path.
+TArg<std::string> GroupProjectArg();
+/// Any thread. The project named by it, trimmed; refuses an empty one.
+std::string RequireGroupProject(const TArg<std::string>& AProject);
 
 /// Any thread. Empty without an active project.
 std::string GetActiveProjectDir();

@@ -7,22 +7,6 @@
 
 namespace Kelm::Mcp {
 
-TArg<std::string> SbomProjectArg()
-{
-    return {"project",
-            "Project of the open project group - name without extension, file name, path relative to the group or "
-            "full path. Required; an empty value is refused.",
-            Required};
-}
-
-std::string RequireSbomProject(const TArg<std::string>& AProject)
-{
-    auto project = Trim(ArgString(AProject));
-    if (project.empty())
-        throw EToolRefusal("project is required - a project of the open project group.");
-    return project;
-}
-
 TMcpToolResult CallSbomConfig(const std::function<std::string(Sbom::ISBOMProjectConfig&)>& ACall)
 {
     std::string failure;

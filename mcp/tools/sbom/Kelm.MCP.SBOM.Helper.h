@@ -9,11 +9,6 @@
 
 namespace Kelm::Mcp {
 
-/// The "project" argument of both tools.
-TArg<std::string> SbomProjectArg();
-/// The project named by it, trimmed; refuses an empty one.
-std::string RequireSbomProject(const TArg<std::string>& AProject);
-
 /// Passes the service's answer through; tells a plug-in that is missing or too old.
 TMcpToolResult CallSbomConfig(const std::function<std::string(Sbom::ISBOMProjectConfig&)>& ACall);
 

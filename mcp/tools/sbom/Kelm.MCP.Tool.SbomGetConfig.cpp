@@ -1,4 +1,5 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/sbom/Kelm.MCP.SBOM.Helper.h"
 #include "mcp/tools/sbom/Kelm.MCP.Tool.Sbom.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 struct TSbomGetConfigArgs
 {
-    TArg<std::string> Project = SbomProjectArg();
+    TArg<std::string> Project = GroupProjectArg();
 };
 
 constexpr const char* Description =
@@ -40,7 +41,7 @@ constexpr const char* Description =
 
 TMcpToolResult GetConfig(const TSbomGetConfigArgs& AArgs)
 {
-    const auto project = RequireSbomProject(AArgs.Project);
+    const auto project = RequireGroupProject(AArgs.Project);
     return CallSbomConfig([&](Sbom::ISBOMProjectConfig& AConfig) { return AConfig.GetConfig(project); });
 }
 

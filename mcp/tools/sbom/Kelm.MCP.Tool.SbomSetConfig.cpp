@@ -1,4 +1,5 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/sbom/Kelm.MCP.SBOM.Helper.h"
 #include "mcp/tools/sbom/Kelm.MCP.Tool.Sbom.h"
 #include "platform/runtime/Text.h"
@@ -8,7 +9,7 @@ namespace {
 
 struct TSbomSetConfigArgs
 {
-    TArg<std::string> Project = SbomProjectArg();
+    TArg<std::string> Project = GroupProjectArg();
     TArg<TJson> Data{"data",
                      "JSON object with the members to change, in the form sbom_get_config returns them, e.g. "
                      "{\"enabled\": true, \"configurations\": [\"ReleaseSetup\"]}.",
@@ -48,7 +49,7 @@ constexpr const char* Description =
 
 TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 {
-    const auto project = RequireSbomProject(AArgs.Project);
+    const auto project = RequireGroupProject(AArgs.Project);
     // The service parses the changes and explains what is wrong with them.
     const auto data = ArgString(AArgs.Data);
     if (Trim(data).empty())

@@ -1,4 +1,5 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 #include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 struct TInksealGetConfigArgs
 {
-    TArg<std::string> Project = InksealProjectArg();
+    TArg<std::string> Project = GroupProjectArg();
 };
 
 constexpr const char* Description =
@@ -22,7 +23,7 @@ constexpr const char* Description =
 
 TMcpToolResult GetConfig(const TInksealGetConfigArgs& AArgs)
 {
-    const auto project = RequireInksealProject(AArgs.Project);
+    const auto project = RequireGroupProject(AArgs.Project);
     return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.GetConfig(project); });
 }
 

@@ -1,4 +1,5 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 #include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
 
@@ -10,7 +11,7 @@ const std::string Absent(1, '\0');
 
 struct TInksealSetConfigArgs
 {
-    TArg<std::string> Project = InksealProjectArg();
+    TArg<std::string> Project = GroupProjectArg();
     TArg<bool> Enabled{"enabled", "Sign after each successful build of a listed configuration."};
     TArg<std::string> Description{"description", "Description of the signed content (signtool /d); Windows shows it "
                                                  "in the User Account Control prompt. \"\" clears it."};

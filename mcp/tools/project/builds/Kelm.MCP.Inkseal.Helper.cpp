@@ -28,22 +28,6 @@ std::string InksealOutcomeName(TInksealOutcome AOutcome)
     }
 }
 
-TArg<std::string> InksealProjectArg()
-{
-    return {"project",
-            "Project of the open project group - name without extension, file name, path relative to the group or "
-            "full path. Required; an empty value is refused.",
-            Required};
-}
-
-std::string RequireInksealProject(const TArg<std::string>& AProject)
-{
-    auto project = Trim(ArgString(AProject));
-    if (project.empty())
-        throw EToolRefusal("project is required - a project of the open project group.");
-    return project;
-}
-
 TMcpToolResult CallInksealConfig(const std::function<std::string(IInksealProjectConfig&)>& ACall)
 {
     struct

@@ -13,11 +13,6 @@ namespace Kelm::Mcp {
 
 std::string InksealOutcomeName(Inkseal::TInksealOutcome AOutcome);
 
-/// The "project" argument of the tools for a project's signing settings.
-TArg<std::string> InksealProjectArg();
-/// The project named by it, trimmed; refuses an empty one.
-std::string RequireInksealProject(const TArg<std::string>& AProject);
-
 /// Runs the call against the plug-in's project settings on the main thread; tells a missing plug-in from an old one.
 TMcpToolResult CallInksealConfig(const std::function<std::string(Inkseal::IInksealProjectConfig&)>& ACall);
 
