@@ -21,11 +21,14 @@ class DialogTools : public TMcpWorkbenchTest
 protected:
     DialogTools() : TMcpWorkbenchTest(TJson::Parse(R"({"ideWindowControl":{"ideFault":true}})")) {}
 
+    /// The registry lists a modal form as it opens, and its texts a moment later; its class is judged by them.
     static TJson AwaitDialog(TMcpClient& AAgent)
     {
         TJson listing;
-        EXPECT_TRUE(
-            WaitUntil([&] { return (listing = AAgent.CallTool("ide_list_dialogs").Json()).Has("blockingHandle"); }));
+        EXPECT_TRUE(WaitUntil([&] {
+            listing = AAgent.CallTool("ide_list_dialogs").Json();
+            return listing.Has("blockingHandle") && listing["dialogs"][0]["texts"].Count() > 0;
+        }));
         return listing["dialogs"][0];
     }
 
