@@ -139,7 +139,9 @@ struct IOTADebuggerNotifier : virtual IOTANotifier
 
 struct IOTADebuggerServices : virtual IInterface
 {
-    static constexpr TGuid Iid{"{7D3B5A16-92C4-4E0F-8B61-3FA7C0D9E254}"};
+    static constexpr TGuid Iid{"{587EAFAE-B8B2-4007-A233-BE09052BB67A}"};
+    /// What the workbench answered before it took the IDE's own GUID; add-ons built then still ask for it.
+    static constexpr TGuid FormerIid{"{7D3B5A16-92C4-4E0F-8B61-3FA7C0D9E254}"};
 
     virtual int AddNotifier(TRef<IOTADebuggerNotifier> ANotifier) = 0;
     virtual void RemoveNotifier(int AIndex) = 0;

@@ -47,7 +47,8 @@ struct IOTABuildConfiguration : virtual IInterface
     /// `GetValue` as it would be without the node's own value.
     virtual std::string InheritedValue(const std::string& AProperty) const = 0;
 
-    /// Stores the text as it is, so the node is merged only if the text holds the marker.
+    /// Stores the text as it is, so the node is merged only if the text holds the marker. A platform node drops a text
+    /// that equals its `InheritedValue`, and its own value with it.
     virtual void SetValue(const std::string& AProperty, const std::string& AValue) = 0;
     /// Puts the marker at the end of the node's own value, or takes it out.
     virtual void SetMerged(const std::string& AProperty, bool AMerged) = 0;

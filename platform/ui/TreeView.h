@@ -1,8 +1,8 @@
 // Trees. Main thread only. Changes are cheap and drawn later; stepping from node to node takes constant time.
 //
 // Every tree can also be walked through its class table: the methods GetFirst, GetNext, GetFirstChild, GetNextSibling,
-// GetDisplayRect, ScrollIntoView, ClearSelection, FocusedNode and SelectedCount, and the indexed properties Text,
-// NodeParent, IsVisible, HasChildren, Expanded and Selected.
+// GetDisplayRect, ScrollIntoView, ClearSelection, FocusedNode and SelectedCount (a string tree also ZombieGetText), and
+// the indexed properties Text, NodeParent, IsVisible, HasChildren, Expanded and Selected.
 #pragma once
 
 #include "platform/ui/RowControl.h"

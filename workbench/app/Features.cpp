@@ -5,6 +5,7 @@
 #include "workbench/branding/AboutBox.h"
 #include "workbench/branding/Splash.h"
 #include "workbench/builder/BuildCommands.h"
+#include "workbench/builder/PlatformSdks.h"
 #include "workbench/debugger/views/RunCommands.h"
 #include "workbench/editor/EditCommands.h"
 #include "workbench/editor/Editors.h"
@@ -30,6 +31,7 @@ void AddFeatures(TWorkbench& AWorkbench)
     AWorkbench.Add<TProjectManager>();
     AWorkbench.Add<TMessageView>();
     AWorkbench.Add<TBuildCommands>();
+    AWorkbench.Add<TPlatformSdks>();
     AWorkbench.Add<TRunCommands>();
     AWorkbench.Add<TWelcomeService>();
     AWorkbench.Add<TAboutBox>();

@@ -130,6 +130,12 @@ std::string TBuildConfiguration::InheritedValue(const std::string& AProperty) co
 
 void TBuildConfiguration::SetValue(const std::string& AProperty, const std::string& AValue)
 {
+    // As the IDE does: a platform node keeps no value that equals what it inherits in the IDE's view, although a
+    // build, which does not see the platform nodes of the ancestors, would have needed it.
+    if (!FId.Platform.empty() && AValue == InheritedValue(AProperty)) {
+        Remove(AProperty);
+        return;
+    }
     Tree().SetOwnValue(FId, AProperty, AValue);
     Written(AProperty);
 }

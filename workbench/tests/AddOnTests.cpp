@@ -1,14 +1,18 @@
 // The places where add-ons put windows of their own.
 #include "platform/ide/Branding.h"
+#include "platform/ide/Debugger.h"
 #include "platform/ide/DockableForm.h"
 #include "platform/ide/Options.h"
+#include "platform/ide/PlatformSdk.h"
 #include "platform/ide/Services.h"
 #include "platform/ide/Theming.h"
 #include "platform/ide/WelcomePage.h"
+#include "platform/os/Registry.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/TreeView.h"
+#include "workbench/configurations/IdeSettings.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -179,6 +183,33 @@ TEST_F(WorkbenchAddOns, ADockableWindowMayBeFreedByEitherSide)
     services->UnregisterDockableForm(window);
     EXPECT_FALSE(window->Frame);
     EXPECT_FALSE(services->CreateDockableForm(window));
+}
+
+TEST_F(WorkbenchAddOns, LinuxHasTheNativeSdkAndProfileUnlessTheSettingsNameOthers)
+{
+    TTestWorkbench ide;
+    const auto sdks = IdeService<IOTAPlatformSDKServices>();
+    const auto profiles = IdeService<IOTARemoteProfileServices>();
+    ASSERT_TRUE(sdks && profiles);
+    EXPECT_FALSE(sdks->GetDefaultPlatformSDK(" linux64 ").empty());
+    EXPECT_FALSE(profiles->GetDefaultProfile("Linux64").empty());
+    EXPECT_EQ(sdks->GetDefaultPlatformSDK("Win64"), "");
+
+    const std::string key = std::string(BaseRegistryKey) + "\\PlatformSDKs";
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, key, "Default_Linux64", "");
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, key, "Default_Win64", "Windows 11");
+    EXPECT_EQ(sdks->GetDefaultPlatformSDK("Linux64"), "");
+    EXPECT_EQ(sdks->GetDefaultPlatformSDK("Win64"), "Windows 11");
+    EXPECT_FALSE(profiles->GetDefaultProfile("Linux64").empty());
+}
+
+TEST_F(WorkbenchAddOns, TheDebuggerAnswersTheIdesGuidAndItsFormerOne)
+{
+    TTestWorkbench ide;
+    const auto debugger = IdeService<IOTADebuggerServices>();
+    ASSERT_TRUE(debugger);
+    EXPECT_TRUE(BorlandIDEServices()->GetService(IOTADebuggerServices::FormerIid) == debugger);
+    EXPECT_TRUE(BorlandIDEServices()->GetService(TGuid("{587EAFAE-B8B2-4007-A233-BE09052BB67A}")) == debugger);
 }
 
 TEST_F(WorkbenchAddOns, ASubViewIsOfferedForItsFilesAndGoesWhenUnregistered)

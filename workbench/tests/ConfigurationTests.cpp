@@ -71,6 +71,23 @@ TEST_F(Configurations, GroupsAreWrittenInChainOrderAndAParentsPlatformNodeReache
               "/Base/BaseWin64/Release/ReleaseWin64/Setup/SetupWin64/Signed/SignedWin64");
 }
 
+TEST_F(Configurations, APlatformNodeDropsWhatItInheritsInTheIdesViewThoughABuildWouldNotInheritIt)
+{
+    const auto setup = Options().AddConfiguration("Setup", Node("Release"));
+    Node("Release", "Win64").SetValue("VerInfo_Build", "7");
+    auto& leaf = *setup->GetPlatformConfiguration("Win64");
+    leaf.SetValue("VerInfo_Build", "3");
+    EXPECT_EQ(leaf.GetOwnValue("VerInfo_Build"), "3");
+
+    leaf.SetValue("VerInfo_Build", "7");
+    EXPECT_FALSE(leaf.PropertyExists("VerInfo_Build"));
+    EXPECT_EQ(leaf.GetValue("VerInfo_Build"), "7");
+    EXPECT_NE(Saved("Setup", "Win64").Text("VerInfo_Build"), "7");
+
+    setup->SetValue("VerInfo_Build", setup->InheritedValue("VerInfo_Build"));
+    EXPECT_TRUE(setup->PropertyExists("VerInfo_Build")) << "a configuration keeps it";
+}
+
 TEST_F(Configurations, AddingAndRemovingOneLeavesTheFileAsItWasWithAllWeDoNotKnow)
 {
     EditProjectFile("<ItemGroup>",

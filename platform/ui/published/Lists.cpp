@@ -139,7 +139,10 @@ const TClassInfo& TBaseVirtualTree::StaticClass()
 
 const TClassInfo& TVirtualStringTree::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TVirtualStringTree, TBaseVirtualTree>("TVirtualStringTree");
+    // Add-ons that count a tree's lines read each node's text by this name, which the text property does not have.
+    static const TClassInfo info = TClassBuilder<TVirtualStringTree, TBaseVirtualTree>("TVirtualStringTree")
+                                       .Method("ZombieGetText", [](TVirtualStringTree&, TTreeNode* node,
+                                                                   int /*column*/) { return Required(node).Text(); });
     return info;
 }
 

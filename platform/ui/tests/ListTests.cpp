@@ -174,6 +174,8 @@ TEST_F(Tree, CanBeWalkedByMethodName)
          node = info.FindMethod("GetNext")->Invoke(Nodes, {node}))
         Log.push_back(std::get<std::string>(info.FindIndexedProperty("Text")->Read.Invoke(Nodes, {node})));
     EXPECT_THAT(Log, ElementsAre("root", "branch", "leaf", "last"));
+    EXPECT_EQ(info.FindMethod("ZombieGetText")->Invoke(Nodes, {static_cast<void*>(&Leaf), std::int64_t{0}}),
+              TValue(std::string("leaf")));
     info.FindIndexedProperty("Expanded")->Write->Invoke(Nodes, {static_cast<void*>(&Root), true});
     EXPECT_FALSE(Branch.DisplayRect(true).IsEmpty());
     EXPECT_TRUE(Nodes.InheritsFrom("TBaseVirtualTree"));

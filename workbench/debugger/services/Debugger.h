@@ -21,6 +21,10 @@ public:
     /// For the process.
     void ProcessEnded();
 
+    bool Implements(const TGuid& AIid) const noexcept override
+    {
+        return AIid == IOTADebuggerServices::FormerIid || TInterfacedObject::Implements(AIid);
+    }
     int AddNotifier(TRef<IOTADebuggerNotifier> ANotifier) override { return FNotifiers.Add(std::move(ANotifier)); }
     void RemoveNotifier(int AIndex) override { FNotifiers.Remove(AIndex); }
     int GetProcessCount() const override { return FProcess ? 1 : 0; }
