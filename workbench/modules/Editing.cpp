@@ -1,13 +1,15 @@
 #include "workbench/modules/Editing.h"
 
+#include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "workbench/modules/EditView.h"
-#include "workbench/text/PascalLexer.h"
 
 namespace Kelm::Workbench {
 
 namespace {
+
+using Pascal::IsWordByte;
 
 std::string_view IndentOf(std::string_view ALine)
 {

@@ -2,10 +2,14 @@
 // only the lines from there to the end of what is shown. Main thread only.
 #pragma once
 
-#include "workbench/text/PascalLexer.h"
+#include "platform/pascal/Lexer.h"
 #include "workbench/text/TextBuffer.h"
 
 namespace Kelm::Workbench {
+
+using Pascal::TLexState;
+using Pascal::TToken;
+using Pascal::TTokenKind;
 
 class THighlighter
 {

@@ -1,8 +1,8 @@
 #include "workbench/debugger/eval/Expression.h"
 
+#include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
-#include "workbench/text/PascalLexer.h"
 
 #include <fmt/format.h>
 
@@ -10,8 +10,8 @@ namespace Kelm::Debug {
 
 namespace {
 
-using Workbench::TToken;
-using enum Workbench::TTokenKind;
+using Pascal::TToken;
+using enum Pascal::TTokenKind;
 
 /// Bounds the depth of parsing and evaluating.
 constexpr size_t MaxTokens = 500;
@@ -32,7 +32,7 @@ bool Continues(std::string_view AFront, const TToken& ANext)
 
 std::vector<TToken> Tokenize(std::string_view AText)
 {
-    auto state = Workbench::TLexState::lsCode;
+    auto state = Pascal::TLexState::lsCode;
     std::vector<TToken> tokens;
     for (const auto& token : ScanPascal(AText, state)) {
         auto* last = tokens.empty() ? nullptr : &tokens.back();
@@ -76,7 +76,7 @@ public:
 
 private:
     const TToken* Peek() const { return FNext < FTokens.size() ? &FTokens[FNext] : nullptr; }
-    bool NextIs(Workbench::TTokenKind AKind) const { return Peek() && Peek()->Kind == AKind; }
+    bool NextIs(Pascal::TTokenKind AKind) const { return Peek() && Peek()->Kind == AKind; }
     std::string_view Take() { return FTokens[FNext++].Text; }
 
     bool Skip(std::string_view AText)

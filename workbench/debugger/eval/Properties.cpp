@@ -1,7 +1,7 @@
 #include "workbench/debugger/eval/Properties.h"
 
 #include "platform/os/Files.h"
-#include "workbench/text/PascalLexer.h"
+#include "platform/pascal/Lexer.h"
 
 namespace Kelm::Debug {
 
@@ -9,7 +9,7 @@ namespace {
 
 std::optional<std::string> FindGetter(std::string_view ASource, const std::string& AType, const std::string& AProperty)
 {
-    auto state = Workbench::TLexState::lsCode;
+    auto state = Pascal::TLexState::lsCode;
     const auto tokens = ScanPascal(ASource, state);
     const auto is = [&](size_t AIndex, std::string_view AText) {
         return AIndex < tokens.size() && SameText(tokens[AIndex].Text, AText);

@@ -1,4 +1,4 @@
-#include "workbench/text/PascalLexer.h"
+#include "platform/pascal/Lexer.h"
 
 #include "platform/runtime/Text.h"
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace Kelm::Workbench {
+namespace Kelm::Pascal {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState)
     return tokens;
 }
 
-} // namespace Kelm::Workbench
+} // namespace Kelm::Pascal

@@ -1,4 +1,5 @@
-// Splits Pascal source into tokens, for colouring and for reading a program's uses clause. No state; any thread.
+// Splits Pascal source into tokens, for colouring, for evaluating expressions and for reading the structure of a unit
+// (UnitScanner.h). No state; any thread.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Kelm::Workbench {
+namespace Kelm::Pascal {
 
 enum class TTokenKind { tkIdentifier, tkKeyword, tkNumber, tkString, tkComment, tkDirective, tkSymbol };
 
@@ -26,4 +27,4 @@ bool IsWordByte(char AByte);
 /// The tokens of a line or of a whole file, without white space. `AState` carries open comments from call to call.
 std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState);
 
-} // namespace Kelm::Workbench
+} // namespace Kelm::Pascal

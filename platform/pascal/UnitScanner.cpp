@@ -1,0 +1,278 @@
+#include "platform/pascal/UnitScanner.h"
+
+#include "platform/pascal/CodeTokens.h"
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+
+namespace Kelm::Pascal {
+
+using namespace Detail;
+
+namespace {
+
+std::string JoinedText(TCode ACode, std::size_t AFirst, std::size_t ALast)
+{
+    std::string text;
+    for (auto index = AFirst; index <= ALast && index < ACode.size(); ++index)
+        text += ACode[index].Text;
+    return text;
+}
+
+std::string StringValue(std::string_view AToken)
+{
+    if (AToken.size() < 2 || AToken.front() != '\'')
+        return {};
+    const auto inside = AToken.substr(1, AToken.back() == '\'' ? AToken.size() - 2 : AToken.size() - 1);
+    return ReplaceAll(inside, "''", "'");
+}
+
+TSourceKind SourceKindOf(TCode ACode)
+{
+    if (Is(ACode, 0, "unit"))
+        return TSourceKind::skUnit;
+    if (Is(ACode, 0, "program"))
+        return TSourceKind::skProgram;
+    if (Is(ACode, 0, "library"))
+        return TSourceKind::skLibrary;
+    if (Is(ACode, 0, "package"))
+        return TSourceKind::skPackage;
+    return TSourceKind::skUnknown;
+}
+
+/// Words at which a clause that lacks its `;` ends.
+bool EndsClause(TCode ACode, std::size_t AIndex)
+{
+    return ACode[AIndex].Kind == TTokenKind::tkKeyword && !Is(ACode, AIndex, "in");
+}
+
+} // namespace
+
+const TClauseEntry* TClause::Find(std::string_view AName) const
+{
+    const auto found = std::ranges::find_if(Entries, [&](const auto& AEntry) { return SameText(AEntry.Name, AName); });
+    return found == Entries.end() ? nullptr : &*found;
+}
+
+TUnitScanner::TUnitScanner(std::string_view AText) : FText(AText)
+{
+    auto state = TLexState::lsCode;
+    FTokens = ScanPascal(AText, state);
+    std::ranges::copy_if(FTokens, std::back_inserter(FCode), [](const TToken& AToken) {
+        return AToken.Kind != TTokenKind::tkComment && AToken.Kind != TTokenKind::tkDirective;
+    });
+    const TCode code(FCode);
+
+    FHeader.Kind = SourceKindOf(code);
+    if (FHeader.Kind != TSourceKind::skUnknown) {
+        const auto nameLast = IsName(code, 1) ? DottedNameEnd(code, 1) : 0;
+        FHeader.Name = nameLast > 0 ? JoinedText(code, 1, nameLast) : std::string();
+        const auto semicolon = FindSemicolon(code, 1);
+        FHeader.Span = {code[0].Offset, semicolon < code.size() ? code[semicolon].Offset + 1 : AText.size()};
+        FDeclarationsStart = semicolon + 1;
+    }
+
+    auto declarations = FDeclarationsStart;
+    if (FHeader.Kind == TSourceKind::skUnit) {
+        for (auto index = FDeclarationsStart; index < code.size(); ++index)
+            if (!FInterface && Is(code, index, "interface"))
+                FInterface = index;
+            else if (Is(code, index, "implementation")) {
+                FImplementation = index;
+                break;
+            }
+        if (!FImplementation)
+            return;
+        declarations = *FImplementation + 1;
+    }
+
+    std::vector<TRoutineImplementation> ignored;
+    const auto stop = WalkDeclarations(declarations, ignored);
+    if (stop >= code.size())
+        return;
+    if (!Is(code, stop, "end")) {
+        FInitialization = stop;
+        auto index = Is(code, stop, "begin") ? SkipStatementBlock(code, stop) : stop + 1;
+        while (index < code.size() && !(Is(code, index, "end") && Is(code, index + 1, ".")))
+            index =
+                IsAnyOf(code, index, {"begin", "try", "case", "asm"}) ? SkipStatementBlock(code, index) + 1 : index + 1;
+        if (index < code.size())
+            FFinalEnd = index;
+    } else {
+        FFinalEnd = stop;
+    }
+}
+
+std::size_t TUnitScanner::WalkDeclarations(std::size_t AFrom, std::vector<TRoutineImplementation>& ARoutines) const
+{
+    const TCode code(FCode);
+    auto index = AFrom;
+    while (index < code.size()) {
+        if (IsAnyOf(code, index, {"initialization", "finalization", "begin"}) ||
+            (Is(code, index, "end") && Is(code, index + 1, ".")))
+            return index;
+        if (StartsRoutine(code, index)) {
+            const auto routine = ScanRoutine(code, index);
+            if (routine.HasBlock)
+                ARoutines.push_back(RoutineOf(routine));
+            index = routine.Last + 1;
+        } else if (OpensTypeBody(code, index)) {
+            index = SkipTypeBody(code, index) + 1;
+        } else {
+            ++index;
+        }
+    }
+    return index;
+}
+
+TRoutineImplementation TUnitScanner::RoutineOf(const TRoutineTokens& ATokens) const
+{
+    const TCode code(FCode);
+    TRoutineImplementation routine;
+    routine.Name = std::string(code[ATokens.NameLast].Text);
+    if (ATokens.NameLast >= ATokens.NameFirst + 2)
+        routine.ClassName = JoinedText(code, ATokens.NameFirst, ATokens.NameLast - 2);
+    routine.NameSpan = SpanOf(ATokens.NameLast, ATokens.NameLast);
+    routine.Span = SpanOf(ATokens.First, ATokens.Last);
+    routine.Block = SpanOf(ATokens.BlockBegin, ATokens.BlockEnd);
+    return routine;
+}
+
+TSpan TUnitScanner::SpanOf(std::size_t AFirst, std::size_t ALast) const
+{
+    if (AFirst >= FCode.size())
+        return {FText.size(), FText.size()};
+    const auto& last = FCode[std::min(ALast, FCode.size() - 1)];
+    return {FCode[AFirst].Offset, last.Offset + last.Text.size()};
+}
+
+std::optional<TClause> TUnitScanner::ClauseAt(std::size_t AToken, std::string_view AKeyword) const
+{
+    const TCode code(FCode);
+    if (!Is(code, AToken, AKeyword))
+        return std::nullopt;
+    TClause clause;
+    clause.Keyword = SpanOf(AToken, AToken);
+    auto entryBegin = clause.Keyword.End;
+    for (auto index = AToken + 1;;) {
+        TClauseEntry entry;
+        auto behind = index;
+        if (IsName(code, index)) {
+            const auto last = DottedNameEnd(code, index);
+            entry.Name = JoinedText(code, index, last);
+            entry.NameSpan = SpanOf(index, last);
+            behind = last + 1;
+        }
+        auto filePart = entry.NameSpan.End;
+        if (Is(code, behind, "in") && behind + 1 < code.size() && code[behind + 1].Kind == TTokenKind::tkString) {
+            entry.FileName = StringValue(code[behind + 1].Text);
+            filePart = SpanOf(behind + 1, behind + 1).End;
+            behind += 2;
+        }
+        while (behind < code.size() && !IsAnyOf(code, behind, {",", ";"}) && !EndsClause(code, behind))
+            ++behind;
+        const auto separator = behind < code.size() ? code[behind].Offset : FText.size();
+        entry.Span = {entryBegin, separator};
+        if (!entry.Name.empty()) {
+            entry.FormComment = FormCommentIn(entry.Span, filePart);
+            clause.Entries.push_back(std::move(entry));
+        }
+        if (Is(code, behind, ",")) {
+            entryBegin = separator + 1;
+            index = behind + 1;
+            continue;
+        }
+        clause.Semicolon = Is(code, behind, ";") ? SpanOf(behind, behind) : TSpan{separator, separator};
+        return clause;
+    }
+}
+
+std::string TUnitScanner::FormCommentIn(TSpan AEntry, std::size_t AAfter) const
+{
+    for (const auto& token : FTokens)
+        if (token.Offset >= AAfter && token.Offset < AEntry.End && token.Kind == TTokenKind::tkComment &&
+            token.Text.starts_with('{'))
+            return Trim(
+                token.Text.substr(1, token.Text.ends_with('}') ? token.Text.size() - 2 : token.Text.size() - 1));
+    return {};
+}
+
+std::optional<TClause> TUnitScanner::InterfaceUses() const
+{
+    if (FHeader.Kind == TSourceKind::skUnit)
+        return FInterface ? ClauseAt(*FInterface + 1, "uses") : std::nullopt;
+    if (FHeader.Kind == TSourceKind::skPackage)
+        return std::nullopt;
+    return ClauseAt(FDeclarationsStart, "uses");
+}
+
+std::optional<TClause> TUnitScanner::ImplementationUses() const
+{
+    return FImplementation ? ClauseAt(*FImplementation + 1, "uses") : std::nullopt;
+}
+
+std::optional<TClause> TUnitScanner::Requires() const
+{
+    if (FHeader.Kind != TSourceKind::skPackage)
+        return std::nullopt;
+    return ClauseAt(FDeclarationsStart, "requires");
+}
+
+std::optional<TClause> TUnitScanner::Contains() const
+{
+    if (FHeader.Kind != TSourceKind::skPackage)
+        return std::nullopt;
+    if (auto required = Requires())
+        for (std::size_t index = FDeclarationsStart; index < FCode.size(); ++index)
+            if (FCode[index].Offset == required->Semicolon.Begin && required->Semicolon.Length() > 0)
+                return ClauseAt(index + 1, "contains");
+    return ClauseAt(FDeclarationsStart, "contains");
+}
+
+std::optional<TSpan> TUnitScanner::InterfaceKeyword() const
+{
+    return FInterface ? std::optional(SpanOf(*FInterface, *FInterface)) : std::nullopt;
+}
+
+std::optional<TSpan> TUnitScanner::ImplementationKeyword() const
+{
+    return FImplementation ? std::optional(SpanOf(*FImplementation, *FImplementation)) : std::nullopt;
+}
+
+std::optional<TSpan> TUnitScanner::InitializationPart() const
+{
+    return FInitialization ? std::optional(SpanOf(*FInitialization, *FInitialization)) : std::nullopt;
+}
+
+std::optional<TSpan> TUnitScanner::FinalEnd() const
+{
+    return FFinalEnd ? std::optional(SpanOf(*FFinalEnd, *FFinalEnd)) : std::nullopt;
+}
+
+std::size_t TUnitScanner::RoutineInsertPoint() const
+{
+    if (auto part = InitializationPart())
+        return part->Begin;
+    if (auto end = FinalEnd())
+        return end->Begin;
+    return FText.size();
+}
+
+std::vector<TRoutineImplementation> TUnitScanner::Routines() const
+{
+    std::vector<TRoutineImplementation> routines;
+    if (FHeader.Kind == TSourceKind::skUnit && !FImplementation)
+        return routines;
+    WalkDeclarations(FImplementation ? *FImplementation + 1 : FDeclarationsStart, routines);
+    return routines;
+}
+
+std::optional<TRoutineImplementation> TUnitScanner::FindMethod(std::string_view AClass, std::string_view AMethod) const
+{
+    for (auto& routine : Routines())
+        if (SameText(routine.ClassName, AClass) && SameText(routine.Name, AMethod))
+            return routine;
+    return std::nullopt;
+}
+
+} // namespace Kelm::Pascal

@@ -1,0 +1,175 @@
+// Finds the parts of a Pascal source that tools rewrite in place: the header of a unit, program, library or package,
+// its uses, requires and contains clauses, a class declaration with its published fields and methods, the bodies of
+// methods and the initialization part. Comments of all three kinds, strings, directives and nested types are read as
+// the compiler reads them; source that does not compile is read as far as it goes, so a half-typed unit still gives
+// its clauses. All positions are byte offsets into the scanned text, which the caller keeps alive. Any thread.
+#pragma once
+
+#include "platform/pascal/Lexer.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelm::Pascal {
+
+namespace Detail {
+struct TRoutineTokens;
+}
+
+/// A piece of the text, [Begin, End).
+struct TSpan
+{
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+
+    std::size_t Length() const { return End - Begin; }
+    bool operator==(const TSpan&) const = default;
+};
+
+enum class TSourceKind { skUnknown, skUnit, skProgram, skLibrary, skPackage };
+
+/// The first statement of a source: `unit Name;`, `program Name;`, `library Name;` or `package Name;`.
+struct THeader
+{
+    TSourceKind Kind = TSourceKind::skUnknown;
+    std::string Name; ///< Dotted names joined without blanks or comments.
+    TSpan Span;       ///< From the keyword to the `;`.
+};
+
+/// One entry of a uses, requires or contains clause: `Name in 'file' {Form}`.
+struct TClauseEntry
+{
+    std::string Name;        ///< Dotted names joined without blanks or comments.
+    TSpan NameSpan;          ///< From the first to the last part of the name.
+    std::string FileName;    ///< The text of the `in` string, quotes resolved; empty without one.
+    std::string FormComment; ///< Inside the first brace comment behind the file name, such as "Form1"; else empty.
+    TSpan Span;              ///< What lies between the separators before and behind it, comments and blanks included.
+};
+
+struct TClause
+{
+    TSpan Keyword;   ///< `uses`, `requires` or `contains`.
+    TSpan Semicolon; ///< The `;` that ends the clause.
+    std::vector<TClauseEntry> Entries;
+
+    /// The entry of that unit name, ignoring case.
+    const TClauseEntry* Find(std::string_view AName) const;
+};
+
+/// A field of a class: `Button1: TButton;`. In `A, B: T;` each name is a field of its own with the same `Span`.
+struct TFieldDeclaration
+{
+    std::string Name;
+    std::string TypeName;
+    TSpan NameSpan;
+    TSpan Span; ///< From the first name of its declaration to its `;`.
+};
+
+/// A routine declared in a class: `procedure Button1Click(Sender: TObject);` with its directives.
+struct TMethodDeclaration
+{
+    std::string Name;
+    std::string Kind; ///< `procedure`, `function`, `constructor`, `destructor`, in lower case.
+    bool IsClassMethod = false;
+    TSpan NameSpan;
+    TSpan Span; ///< From `class` or the kind to the `;` of its last directive.
+};
+
+/// A visibility section of a class. The first is the one that opens with the declaration and has no keyword; the
+/// form designer keeps its components and handlers there.
+struct TClassSection
+{
+    std::string Visibility; ///< "published", "public", "strict private"...; empty for the leading section.
+    TSpan Span;             ///< From behind the keyword (or the heading) to the next section or the `end`.
+    std::vector<TFieldDeclaration> Fields;
+    std::vector<TMethodDeclaration> Methods;
+};
+
+struct TClassDeclaration
+{
+    std::string Name;
+    std::string Ancestor; ///< The first name inside the parentheses; empty without.
+    TSpan NameSpan;
+    TSpan Heading; ///< From the name to the `)` of the ancestors, or to `class` without.
+    TSpan End;     ///< The `end` keyword that closes the declaration.
+    std::vector<TClassSection> Sections;
+
+    /// Where a new field of the leading section goes: behind its last field, or at its start.
+    std::size_t FieldInsertPoint() const;
+    /// Where a new method declaration of the leading section goes: behind its last field or method.
+    std::size_t MethodInsertPoint() const;
+};
+
+/// A routine of the implementation part with its local declarations and its block.
+struct TRoutineImplementation
+{
+    std::string ClassName; ///< `TForm1` of `procedure TForm1.Button1Click`; empty for a plain routine.
+    std::string Name;
+    TSpan NameSpan; ///< The routine's own name, behind the class and the dot.
+    TSpan Span;     ///< From `class` or the kind to the `;` behind the block's `end`.
+    TSpan Block;    ///< From `begin` (or `asm`) to its `end`, without the `;`.
+};
+
+/// The structure of one source text. Scanning never throws; what cannot be found is empty or absent.
+class TUnitScanner
+{
+public:
+    explicit TUnitScanner(std::string_view AText);
+
+    std::string_view Text() const { return FText; }
+    const THeader& Header() const { return FHeader; }
+
+    /// `uses` of a unit's interface part, or of a program or library.
+    std::optional<TClause> InterfaceUses() const;
+    /// `uses` of a unit's implementation part.
+    std::optional<TClause> ImplementationUses() const;
+    /// `requires` and `contains` of a package.
+    std::optional<TClause> Requires() const;
+    std::optional<TClause> Contains() const;
+
+    /// The keywords `interface` and `implementation` of a unit.
+    std::optional<TSpan> InterfaceKeyword() const;
+    std::optional<TSpan> ImplementationKeyword() const;
+
+    /// A class of the interface's type sections, ignoring case; nested classes are not looked into.
+    std::optional<TClassDeclaration> FindClass(std::string_view AName) const;
+
+    /// The routines of the implementation part (of the main block of a program), in text order.
+    std::vector<TRoutineImplementation> Routines() const;
+    /// The implementation of `AClass.AMethod`, ignoring case.
+    std::optional<TRoutineImplementation> FindMethod(std::string_view AClass, std::string_view AMethod) const;
+
+    /// The `initialization` or `finalization` keyword, or the `begin` of a unit's old-style initialization.
+    std::optional<TSpan> InitializationPart() const;
+    /// The `end` of the final `end.`.
+    std::optional<TSpan> FinalEnd() const;
+    /// Where a new routine of the implementation part goes: in front of the initialization part, else of `end.`,
+    /// else the end of the text.
+    std::size_t RoutineInsertPoint() const;
+
+private:
+    std::string_view FText;
+    std::vector<TToken> FTokens;
+    /// The tokens without comments and directives, which is what the structure is read from.
+    std::vector<TToken> FCode;
+    THeader FHeader;
+    /// Indexes into `FCode`.
+    std::optional<std::size_t> FInterface, FImplementation, FInitialization, FFinalEnd;
+    /// The first code token of the declarations that follow the header, the interface or the implementation keyword.
+    std::size_t FDeclarationsStart = 0;
+
+    std::optional<TClause> ClauseAt(std::size_t AToken, std::string_view AKeyword) const;
+    std::string FormCommentIn(TSpan AEntry, std::size_t AAfter) const;
+    /// Walks declarations from `AFrom` over routines and types; the index of the block or `end.` that ends them.
+    std::size_t WalkDeclarations(std::size_t AFrom, std::vector<TRoutineImplementation>& ARoutines) const;
+    TRoutineImplementation RoutineOf(const Detail::TRoutineTokens& ATokens) const;
+    std::optional<TClassDeclaration> ReadClass(std::size_t AName, std::size_t AClass) const;
+    std::size_t ReadFields(std::size_t AFirst, std::vector<TFieldDeclaration>& AFields) const;
+    std::string JoinedWords(std::size_t AFirst, std::size_t ACount) const;
+    TSpan SpanOf(std::size_t AFirst, std::size_t ALast) const;
+};
+
+} // namespace Kelm::Pascal

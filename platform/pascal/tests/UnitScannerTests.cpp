@@ -1,0 +1,240 @@
+#include "platform/pascal/UnitScanner.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Pascal {
+namespace {
+
+using testing::ElementsAre;
+
+// Everything that a naive search would take for structure: keywords in comments and strings, directives, nested
+// types, variant records, procedural types, nested routines and an initialization part.
+constexpr std::string_view FormUnit = R"(unit Main.Form; { uses Fake; end. }
+
+interface
+
+uses
+  Vcl.Forms, // the form
+  Vcl.StdCtrls (* implementation *), Data in '..\data\Data.pas' {DataModule1: TDataModule};
+
+type
+  TRec = record
+    case Kind: Integer of
+      0: (A: Integer);
+      1: (B: Double);
+  end;
+  TNotify = procedure(Sender: TObject) of object;
+  TMainForm = class(TForm, IInterface)
+    Button1: TButton;
+    Edit1, Edit2: TEdit; // end;
+    {$IFDEF DEBUG} Log: TMemo; {$ENDIF}
+    procedure Button1Click(Sender: TObject);
+    function Caption_(const S: string = 'end;'): string; virtual; abstract;
+  private
+    type TInner = class
+      Field: Integer;
+    end;
+    var FCount: Integer;
+    procedure Hidden;
+  strict protected
+    property Count: Integer read FCount; default;
+  public
+    class procedure Make;
+  end;
+  TOther = class(TMainForm);
+
+var
+  MainForm: TMainForm;
+
+implementation
+
+uses System.SysUtils;
+
+{$R *.dfm}
+
+procedure Helper(A: Integer); forward;
+
+procedure TMainForm.Button1Click(Sender: TObject);
+  procedure Local;
+  begin
+    case 1 of 1: ; end;
+  end;
+var
+  R: record X: Integer; end;
+begin
+  try
+    Caption := 'begin end;';
+  finally
+  end;
+end;
+
+procedure Helper(A: Integer);
+begin
+end;
+
+class procedure TMainForm.Make;
+asm
+  nop
+end;
+
+initialization
+  begin end;
+finalization
+end.
+)";
+
+std::string_view Cut(std::string_view AText, TSpan ASpan)
+{
+    return AText.substr(ASpan.Begin, ASpan.Length());
+}
+
+TEST(UnitScanner, FindsTheHeaderAndUsesClausesOutsideCommentsAndStrings)
+{
+    const TUnitScanner scanner(FormUnit);
+    EXPECT_EQ(scanner.Header().Kind, TSourceKind::skUnit);
+    EXPECT_EQ(scanner.Header().Name, "Main.Form");
+    EXPECT_EQ(Cut(FormUnit, scanner.Header().Span), "unit Main.Form;");
+
+    const auto uses = scanner.InterfaceUses();
+    ASSERT_TRUE(uses);
+    std::vector<std::string> names;
+    for (const auto& entry : uses->Entries)
+        names.push_back(entry.Name);
+    EXPECT_THAT(names, ElementsAre("Vcl.Forms", "Vcl.StdCtrls", "Data"));
+    EXPECT_EQ(Cut(FormUnit, uses->Entries[0].Span), "\n  Vcl.Forms");
+    EXPECT_EQ(Cut(FormUnit, uses->Entries[1].Span), " // the form\n  Vcl.StdCtrls (* implementation *)");
+    EXPECT_EQ(uses->Entries[2].FileName, R"(..\data\Data.pas)");
+    EXPECT_EQ(uses->Entries[2].FormComment, "DataModule1: TDataModule");
+    EXPECT_EQ(FormUnit[uses->Semicolon.Begin], ';');
+    EXPECT_EQ(FormUnit.substr(uses->Semicolon.Begin - 26, 26), "{DataModule1: TDataModule}");
+    EXPECT_TRUE(uses->Find("vcl.stdctrls"));
+    EXPECT_FALSE(uses->Find("Vcl"));
+
+    const auto implementationUses = scanner.ImplementationUses();
+    ASSERT_TRUE(implementationUses);
+    ASSERT_EQ(implementationUses->Entries.size(), 1U);
+    EXPECT_EQ(implementationUses->Entries[0].Name, "System.SysUtils");
+}
+
+TEST(UnitScanner, ReadsTheSectionsOfAClassOverNestedTypesAndDirectives)
+{
+    const TUnitScanner scanner(FormUnit);
+    EXPECT_FALSE(scanner.FindClass("TInner")) << "nested classes are not looked into";
+    EXPECT_FALSE(scanner.FindClass("TOther")) << "a declaration without body";
+    EXPECT_FALSE(scanner.FindClass("TNotify"));
+
+    const auto form = scanner.FindClass("tmainform");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Name, "TMainForm");
+    EXPECT_EQ(form->Ancestor, "TForm");
+    EXPECT_EQ(Cut(FormUnit, form->Heading), "TMainForm = class(TForm, IInterface)");
+    EXPECT_EQ(Cut(FormUnit, form->End), "end");
+    EXPECT_EQ(FormUnit.substr(form->End.End - 27, 27), "class procedure Make;\n  end");
+
+    ASSERT_EQ(form->Sections.size(), 4U);
+    std::vector<std::string> visibilities;
+    for (const auto& section : form->Sections)
+        visibilities.push_back(section.Visibility);
+    EXPECT_THAT(visibilities, ElementsAre("", "private", "strict protected", "public"));
+
+    const auto& leading = form->Sections[0];
+    std::vector<std::string> fields;
+    for (const auto& field : leading.Fields)
+        fields.push_back(field.Name + ":" + field.TypeName);
+    EXPECT_THAT(fields, ElementsAre("Button1:TButton", "Edit1:TEdit", "Edit2:TEdit", "Log:TMemo"));
+    EXPECT_EQ(Cut(FormUnit, leading.Fields[1].Span), "Edit1, Edit2: TEdit;");
+    EXPECT_EQ(Cut(FormUnit, leading.Fields[2].NameSpan), "Edit2");
+
+    ASSERT_EQ(leading.Methods.size(), 2U);
+    EXPECT_EQ(leading.Methods[0].Name, "Button1Click");
+    EXPECT_EQ(Cut(FormUnit, leading.Methods[1].Span),
+              "function Caption_(const S: string = 'end;'): string; virtual; abstract;");
+    EXPECT_EQ(leading.Methods[1].Kind, "function");
+
+    const auto& hidden = form->Sections[1];
+    ASSERT_EQ(hidden.Fields.size(), 1U) << "the nested class's field is not the form's";
+    EXPECT_EQ(hidden.Fields[0].Name, "FCount");
+    EXPECT_EQ(hidden.Methods[0].Name, "Hidden");
+    EXPECT_TRUE(form->Sections[3].Methods[0].IsClassMethod);
+
+    EXPECT_EQ(form->FieldInsertPoint(), leading.Fields.back().Span.End);
+    EXPECT_EQ(form->MethodInsertPoint(), leading.Methods.back().Span.End);
+}
+
+TEST(UnitScanner, FindsMethodBodiesAndThePlaceInFrontOfTheInitialization)
+{
+    const TUnitScanner scanner(FormUnit);
+    std::vector<std::string> routines;
+    for (const auto& routine : scanner.Routines())
+        routines.push_back(routine.ClassName + "." + routine.Name);
+    EXPECT_THAT(routines, ElementsAre("TMainForm.Button1Click", ".Helper", "TMainForm.Make"))
+        << "neither the forward declaration nor the nested routine";
+
+    const auto click = scanner.FindMethod("TMAINFORM", "button1click");
+    ASSERT_TRUE(click);
+    const auto block = Cut(FormUnit, click->Block);
+    EXPECT_TRUE(block.starts_with("begin\n  try")) << block;
+    EXPECT_TRUE(block.ends_with("finally\n  end;\nend")) << block;
+    EXPECT_TRUE(Cut(FormUnit, click->Span).starts_with("procedure TMainForm.Button1Click("));
+    EXPECT_TRUE(Cut(FormUnit, click->Span).ends_with("end;"));
+    EXPECT_EQ(Cut(FormUnit, scanner.FindMethod("TMainForm", "Make")->Block), "asm\n  nop\nend");
+
+    ASSERT_TRUE(scanner.InitializationPart());
+    EXPECT_EQ(Cut(FormUnit, *scanner.InitializationPart()), "initialization");
+    EXPECT_EQ(scanner.RoutineInsertPoint(), scanner.InitializationPart()->Begin);
+    ASSERT_TRUE(scanner.FinalEnd());
+    EXPECT_EQ(FormUnit.substr(scanner.FinalEnd()->Begin), "end.\n");
+}
+
+TEST(UnitScanner, ReadsProgramsAndPackages)
+{
+    constexpr std::string_view program = "program Demo;\r\n{$APPTYPE GUI}\r\nuses\r\n  Forms,\r\n"
+                                         "  Main in 'Main.pas' {MainForm},\r\n  Other in 'a''b.pas';\r\n"
+                                         "procedure Run; begin end;\r\nbegin\r\n  Run;\r\nend.";
+    const TUnitScanner programScanner(program);
+    EXPECT_EQ(programScanner.Header().Kind, TSourceKind::skProgram);
+    const auto uses = programScanner.InterfaceUses();
+    ASSERT_TRUE(uses);
+    ASSERT_EQ(uses->Entries.size(), 3U);
+    EXPECT_EQ(uses->Entries[1].FormComment, "MainForm");
+    EXPECT_EQ(uses->Entries[2].FileName, "a'b.pas");
+    EXPECT_EQ(programScanner.Routines().size(), 1U);
+    EXPECT_EQ(Cut(program, *programScanner.InitializationPart()), "begin");
+
+    constexpr std::string_view package = "package Pkg;\n{ contains X; }\nrequires\n  rtl,\n  vcl;\n"
+                                         "contains\n  A in 'A.pas',\n  B in 'B.pas'; // last\nend.";
+    const TUnitScanner packageScanner(package);
+    EXPECT_EQ(packageScanner.Header().Kind, TSourceKind::skPackage);
+    EXPECT_FALSE(packageScanner.InterfaceUses());
+    ASSERT_TRUE(packageScanner.Requires());
+    EXPECT_EQ(packageScanner.Requires()->Entries.size(), 2U);
+    const auto contains = packageScanner.Contains();
+    ASSERT_TRUE(contains);
+    ASSERT_EQ(contains->Entries.size(), 2U);
+    EXPECT_EQ(contains->Entries[1].FileName, "B.pas");
+    EXPECT_EQ(package.substr(contains->Semicolon.Begin), "; // last\nend.");
+}
+
+TEST(UnitScanner, ReadsHalfTypedSourceAsFarAsItGoes)
+{
+    // Each text is cut somewhere; scanning must neither throw nor read past the end.
+    for (std::size_t length = 0; length <= FormUnit.size(); ++length) {
+        const TUnitScanner scanner(FormUnit.substr(0, length));
+        if (auto form = scanner.FindClass("TMainForm")) {
+            EXPECT_LE(form->End.End, length);
+        }
+        for (const auto& routine : scanner.Routines())
+            EXPECT_LE(routine.Span.End, length);
+        EXPECT_LE(scanner.RoutineInsertPoint(), length);
+    }
+
+    const TUnitScanner open("unit A;\ninterface\nuses Forms, Dialogs\ntype TA = class Button1: TButton;");
+    ASSERT_TRUE(open.InterfaceUses());
+    EXPECT_EQ(open.InterfaceUses()->Entries.size(), 2U);
+    EXPECT_EQ(open.InterfaceUses()->Semicolon.Length(), 0U) << "no `;`: the clause ends in front of `type`";
+    ASSERT_TRUE(open.FindClass("TA"));
+    EXPECT_EQ(open.FindClass("TA")->Sections[0].Fields.size(), 1U);
+}
+
+} // namespace
+} // namespace Kelm::Pascal
