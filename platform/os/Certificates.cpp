@@ -158,9 +158,10 @@ bool IsCertificateFile(const std::string& APath)
     return MatchText(ExtractFileExt(APath), {".cer", ".crt", ".der", ".pem"});
 }
 
-void AddFolderCertificates(std::string_view AStoreName, std::vector<TStoredCertificate>& AList)
+void AddFolderCertificates(std::string_view AStoreName, TStoreLocation ALocation,
+                           std::vector<TStoredCertificate>& AList)
 {
-    for (const auto& path : ListFiles(CertificateStoreFolder(AStoreName))) {
+    for (const auto& path : ListFiles(CertificateStoreFolder(AStoreName, ALocation))) {
         if (!IsCertificateFile(path))
             continue;
         auto certificate = ReadCertificate(TryReadFileBytes(path).value_or(""));
@@ -359,16 +360,17 @@ std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes)
     return Describe(certificate.get());
 }
 
-std::string CertificateStoreFolder(std::string_view AStoreName)
+std::string CertificateStoreFolder(std::string_view AStoreName, TStoreLocation ALocation)
 {
-    return CombinePath(AppDataFolder(), "Kelm/Certificates", AStoreName);
+    const auto base = ALocation == TStoreLocation::slLocalMachine ? ProgramDataFolder() : AppDataFolder();
+    return CombinePath(base, "Kelm/Certificates", AStoreName);
 }
 
-std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreName)
+std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreName, TStoreLocation ALocation)
 {
     std::vector<TStoredCertificate> list;
-    AddFolderCertificates(AStoreName, list);
-    if (SameText(AStoreName, "MY"))
+    AddFolderCertificates(AStoreName, ALocation, list);
+    if (SameText(AStoreName, "MY") && ALocation == TStoreLocation::slCurrentUser)
         AddTokenCertificates(list);
     return list;
 }
@@ -383,14 +385,16 @@ std::vector<std::string> EnumKeyProviders()
     return names;
 }
 
-std::vector<std::string> EnumProviderKeys(std::string_view AProviderName)
+std::vector<std::string> EnumProviderKeys(std::string_view AProviderName, TStoreLocation ALocation)
 {
     std::vector<std::string> keys;
     if (SameText(Trim(AProviderName), KeyFileProvider)) {
-        for (const auto& path : ListFiles(CertificateStoreFolder("MY"), "*.key"))
+        for (const auto& path : ListFiles(CertificateStoreFolder("MY", ALocation), "*.key"))
             keys.push_back(path);
         return keys;
     }
+    if (ALocation == TStoreLocation::slLocalMachine)
+        return keys;
     const TTokenModules modules;
     for (auto* module : modules.KeyModules()) {
         if (!SameText(ModuleName(module), Trim(AProviderName)))

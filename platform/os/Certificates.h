@@ -1,6 +1,8 @@
-// The certificate stores of this user, in place of the system's: a folder per store below the application-data
-// folder ("Kelm/Certificates/<store>"), and for the personal store "MY" also the tokens of the PKCS#11 modules that
-// p11-kit registers. Any thread; each call loads the modules anew and lets them go, so a token plugged in later shows.
+// The certificate stores, in place of the system's: a folder per store below the application-data folder
+// ("Kelm/Certificates/<store>"), and for this user's personal store "MY" also the tokens of the PKCS#11 modules that
+// p11-kit registers. The machine's stores are the same folders below the program-data folder, without tokens: a
+// token belongs to the user who holds it. Any thread; each call loads the modules anew and lets them go, so a token
+// plugged in later shows.
 //
 // A folder holds certificate files (.cer, .crt, .der, .pem); a PEM key file of the same stem with the extension ".key"
 // is its private key. On a token, whose private keys stay hidden until login, a public key object with the
@@ -45,15 +47,21 @@ struct TStoredCertificate
 /// Nothing when the bytes, DER or PEM, hold no certificate.
 std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes);
 
-std::string CertificateStoreFolder(std::string_view AStoreName);
+enum class TStoreLocation { slCurrentUser, slLocalMachine };
+
+std::string CertificateStoreFolder(std::string_view AStoreName,
+                                   TStoreLocation ALocation = TStoreLocation::slCurrentUser);
 
 /// In the store's order: the folder sorted by name, then the tokens module by module.
-std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreName);
+std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreName,
+                                                       TStoreLocation ALocation = TStoreLocation::slCurrentUser);
 
 /// The PKCS#11 modules by name, then KeyFileProvider.
 std::vector<std::string> EnumKeyProviders();
-/// The keys of one provider: their URIs on the provider's tokens, or the key files of the personal store.
-std::vector<std::string> EnumProviderKeys(std::string_view AProviderName);
+/// The keys of one provider: their URIs on the provider's tokens, or the key files of the personal store. The
+/// machine's keys are only key files.
+std::vector<std::string> EnumProviderKeys(std::string_view AProviderName,
+                                          TStoreLocation ALocation = TStoreLocation::slCurrentUser);
 /// The module file of a PKCS#11 provider; nothing for any other name.
 std::optional<std::string> KeyProviderModule(std::string_view AProviderName);
 

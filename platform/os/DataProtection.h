@@ -10,8 +10,9 @@
 
 namespace Kelm {
 
-/// Binary, and different at each call. Throws EOSError when the key cannot be read or made.
-std::string ProtectData(std::string_view APlainBytes);
+/// Binary, and different at each call. A description labels the data: it is kept in the clear beside the cipher
+/// text, and altering it spoils the data. Throws EOSError when the key cannot be read or made.
+std::string ProtectData(std::string_view APlainBytes, std::string_view ADescription = {});
 /// Overwrites the bytes in a way that the compiler keeps, before the text is emptied.
 void WipeBytes(std::string& ABytes);
 

@@ -208,7 +208,7 @@ void AppendFileBytes(std::string_view APath, std::string_view ABytes)
         Fail<EWriteError>("write file", APath);
 }
 
-void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists)
+void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists, TFileAccess AAccess)
 {
     TFileReader source(ASource);
     const bool isNew = !PathExists(ATarget);
@@ -219,14 +219,15 @@ void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
     struct stat status
     {};
     const bool known = stat(SystemPath(ASource).c_str(), &status) == 0;
-    const bool isPrivate = isNew && known && (status.st_mode & 0077) == 0;
+    const bool ownerOnly = AAccess == TFileAccess::faOwnerOnly;
+    const bool isPrivate = ownerOnly || (isNew && known && (status.st_mode & 0077) == 0);
     TFileReplacement target(ATarget, isPrivate ? TFileAccess::faOwnerOnly : TFileAccess::faDefault);
     source.ReadBlocks([&](std::string_view block) { target.Write(block); });
     if (AIfExists == TIfExists::ieReplace)
         target.Commit();
     else if (!target.CommitIfAbsent())
         Fail<EFCreateError>("create file", ATarget, EEXIST);
-    if (isNew && (status.st_mode & 0111) != 0)
+    if (isNew && !ownerOnly && (status.st_mode & 0111) != 0)
         SetFileExecutable(ATarget);
 }
 

@@ -59,8 +59,10 @@ void AppendFileBytes(std::string_view APath, std::string_view ABytes);
 
 enum class TIfExists { ieFail, ieReplace };
 
-/// The target appears whole or not at all. A new target is executable, or private, if the source is.
-void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail);
+/// The target appears whole or not at all. A new target is executable, or private, if the source is; with
+/// faOwnerOnly it is private (mode 0600) whatever the source is.
+void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail,
+              TFileAccess AAccess = TFileAccess::faDefault);
 /// Copies a folder's content into ATarget, which is created if needed; files of the same name are replaced.
 void CopyTree(std::string_view ASource, std::string_view ATarget);
 /// Renames a file or a folder. Only files move to another file system.

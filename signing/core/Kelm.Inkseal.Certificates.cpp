@@ -10,7 +10,12 @@ namespace {
 constexpr uint32_t RsaFull = 1;
 constexpr uint32_t SignatureKey = 2;
 
-TKelmCertificate FromStore(TStoredCertificate AStored)
+TStoreLocation LocationOf(bool AMachine)
+{
+    return AMachine ? TStoreLocation::slLocalMachine : TStoreLocation::slCurrentUser;
+}
+
+TKelmCertificate FromStore(TStoredCertificate AStored, bool AMachineStore)
 {
     TKelmCertificate certificate;
     certificate.Subject = std::move(AStored.Subject);
@@ -24,6 +29,7 @@ TKelmCertificate FromStore(TStoredCertificate AStored)
     if (certificate.HasPrivateKey) {
         certificate.ProviderType = RsaFull;
         certificate.KeySpec = SignatureKey;
+        certificate.MachineKey = AMachineStore;
     }
     certificate.IsCodeSigning = AStored.IsCodeSigning;
     certificate.SerialNumber = std::move(AStored.SerialNumber);
@@ -62,12 +68,10 @@ std::vector<TKelmCertificate> EnumCertificates(const std::string& AStoreName, bo
                                                bool AOnlyWithPrivateKey, bool AMachineStore)
 {
     std::vector<TKelmCertificate> list;
-    if (AMachineStore)
-        return list;
-    for (auto& stored : EnumStoredCertificates(AStoreName)) {
+    for (auto& stored : EnumStoredCertificates(AStoreName, LocationOf(AMachineStore))) {
         if ((AOnlyWithPrivateKey && !stored.HasPrivateKey) || (AOnlySigningCertificates && !stored.IsCodeSigning))
             continue;
-        list.push_back(FromStore(std::move(stored)));
+        list.push_back(FromStore(std::move(stored), AMachineStore));
     }
     return list;
 }
@@ -162,9 +166,7 @@ bool FindProviderType(const std::string& AName, uint32_t& AProviderType)
 std::vector<std::string> EnumKeyContainers(const std::string& AProviderName, uint32_t /*AProviderType*/,
                                            bool AMachineKeySet)
 {
-    if (AMachineKeySet)
-        return {};
-    return EnumProviderKeys(AProviderName);
+    return EnumProviderKeys(AProviderName, LocationOf(AMachineKeySet));
 }
 
 std::vector<std::string> KeyContainersOf(const std::string& AProviderName, bool AMachineKeySet)

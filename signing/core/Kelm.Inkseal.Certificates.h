@@ -42,7 +42,7 @@ struct TKelmCertificate
     std::string DisplayName() const;
 };
 
-/// In the store's order; a machine store does not exist here and is empty.
+/// In the store's order. The machine's store holds no token certificates; its keys are MachineKey.
 std::vector<TKelmCertificate> EnumCertificates(const std::string& AStoreName, bool AOnlySigningCertificates,
                                                bool AOnlyWithPrivateKey, bool AMachineStore = false);
 bool FindCertificateByThumbprint(const std::string& AThumbprint, TKelmCertificate& ACertificate,

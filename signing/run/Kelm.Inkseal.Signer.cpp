@@ -206,7 +206,7 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     TRunFiles files{.WorkingCopy = NewWorkingCopyName(AFileName)};
     TInksealOutcome outcome = isoFailed;
     try {
-        CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail);
+        CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail, TFileAccess::faOwnerOnly);
         const TSignTarget target{AFileName, files.WorkingCopy, ADescription, AUrl, ARunName};
         const auto progress = ShowSignProgress(settings, ARunName, target, AUnattended);
         PluginLogDebug("  " + progress.SignResult.CommandLine);

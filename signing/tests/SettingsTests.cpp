@@ -1,5 +1,6 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Json.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
 #include "signing/core/Kelm.Inkseal.Secrets.h"
@@ -66,6 +67,10 @@ TEST_F(Settings, RoundTripsWithTheSecretsProtected)
     EXPECT_EQ(UnprotectString("   "), "");
     EXPECT_EQ(UnprotectString("not base64 !"), "");
     EXPECT_EQ(UnprotectString(json["tokenPinProtected"].AsString()), settings.TokenPin);
+    EXPECT_THAT(Base64Decode(json["tokenPinProtected"].AsString()).value_or(""),
+                HasSubstr("KELM Inkseal - token password"));
+    EXPECT_THAT(Base64Decode(json["certFilePasswordProtected"].AsString()).value_or(""),
+                HasSubstr("KELM Inkseal - file password"));
 }
 
 TEST_F(Settings, AnInterruptedSaveKeepsTheOldFile)

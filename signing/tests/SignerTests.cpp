@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace Kelm::Inkseal {
 namespace {
 
@@ -85,10 +87,12 @@ TEST_F(Signer, SignsAWorkingCopyFallingOverToTheNextTimestampService)
     const auto refused = Testing::TTimestampServer::Refused();
     FSettings.TimestampUrl = refused + ";" + FTimestamps.Url();
     FSettings.Save();
+    std::filesystem::permissions(FProgram, std::filesystem::perms{0751});
     std::string reason = "old";
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "Demo", "https://example.com", reason), isoSigned) << reason;
     EXPECT_EQ(reason, "");
     EXPECT_TRUE(Verified());
+    EXPECT_EQ(std::filesystem::status(FProgram).permissions(), std::filesystem::perms{0751});
     EXPECT_TRUE(WorkingCopies().empty());
     ASSERT_EQ(FOutcomes.Events.size(), 1u);
     EXPECT_EQ(FOutcomes.Events[0].RunName, "Demo.exe");

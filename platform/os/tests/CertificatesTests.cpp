@@ -75,5 +75,24 @@ TEST_F(Certificates, ListsTheFolderAndTheTokensWithTheirKeys)
     EXPECT_FALSE(KeyProviderModule(KeyFileProvider));
 }
 
+TEST_F(Certificates, TheMachineStoreIsItsOwnFolderWithoutTokens)
+{
+    const auto machine = CertificateStoreFolder("MY", TStoreLocation::slLocalMachine);
+    EXPECT_NE(machine, CertificateStoreFolder("MY"));
+    ForceDirectories(machine);
+    CopyFile(FPki.SignerCertificate(), CombinePath(machine, "signer.crt"));
+    CopyFile(FPki.SignerKey(), CombinePath(machine, "signer.key"));
+    const Testing::TSoftToken token(FFolder, FPki);
+
+    const auto list = EnumStoredCertificates("MY", TStoreLocation::slLocalMachine);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].ContainerName, CombinePath(machine, "signer.key"));
+    EXPECT_THAT(EnumProviderKeys(KeyFileProvider, TStoreLocation::slLocalMachine),
+                ::testing::ElementsAre(CombinePath(machine, "signer.key")));
+    EXPECT_TRUE(EnumProviderKeys("softhsm2", TStoreLocation::slLocalMachine).empty());
+    EXPECT_TRUE(EnumProviderKeys(KeyFileProvider).empty());
+    EXPECT_EQ(EnumStoredCertificates("MY").size(), 1u) << "the user's store holds only the token";
+}
+
 } // namespace
 } // namespace Kelm

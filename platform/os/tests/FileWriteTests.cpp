@@ -78,6 +78,10 @@ TEST_F(FileWrite, ReplacingKeepsModeAndLink)
     ReplaceFileBytes(Target, "secret", TFileAccess::faOwnerOnly);
     CopyFile(Target, Folder / "copy");
     EXPECT_EQ(fs::status(Folder / "copy").permissions(), fs::perms{0600});
+    fs::permissions(Target, fs::perms{0755});
+    CopyFile(Target, Folder / "private copy", TIfExists::ieFail, TFileAccess::faOwnerOnly);
+    EXPECT_EQ(fs::status(Folder / "private copy").permissions(), fs::perms{0600});
+    EXPECT_THROW(CopyFile(Target, Folder / "private copy", TIfExists::ieFail, TFileAccess::faOwnerOnly), EFCreateError);
 
     ReplaceFileBytes(Folder / std::string(255, 'n'), "the longest name");
 }

@@ -51,24 +51,28 @@ TEST(Registry, LosesNoConcurrentChangeAndLeavesADamagedStoreAlone)
 
 TEST(DataProtection, OnlyThisUserGetsUnalteredDataBack)
 {
-    const auto sealed = ProtectData("password");
-    EXPECT_EQ(UnprotectData(sealed), "password");
-    EXPECT_EQ(UnprotectData(ProtectData("")), "");
-    EXPECT_THAT(sealed, testing::Not(testing::HasSubstr("password")));
-    EXPECT_NE(sealed, ProtectData("password"));
-    EXPECT_EQ(std::filesystem::status(AppDataFolder() + "/Kelm/protection.key").permissions(),
-              std::filesystem::perms{0600});
+    for (const std::string description : {"", "Kelm - a label"}) {
+        SCOPED_TRACE(description);
+        const auto sealed = ProtectData("password", description);
+        EXPECT_EQ(UnprotectData(sealed), "password");
+        EXPECT_EQ(UnprotectData(ProtectData("", description)), "");
+        EXPECT_THAT(sealed, testing::Not(testing::HasSubstr("password")));
+        EXPECT_THAT(sealed, testing::HasSubstr(description));
+        EXPECT_NE(sealed, ProtectData("password", description));
+        EXPECT_EQ(std::filesystem::status(AppDataFolder() + "/Kelm/protection.key").permissions(),
+                  std::filesystem::perms{0600});
 
-    for (std::size_t i = 0; i < sealed.size(); ++i) {
-        auto altered = sealed;
-        altered[i] ^= 1;
-        EXPECT_FALSE(UnprotectData(altered)) << i;
-        EXPECT_FALSE(UnprotectData(sealed.substr(0, i))) << i;
+        for (std::size_t i = 0; i < sealed.size(); ++i) {
+            auto altered = sealed;
+            altered[i] ^= 1;
+            EXPECT_FALSE(UnprotectData(altered)) << i;
+            EXPECT_FALSE(UnprotectData(sealed.substr(0, i))) << i;
+        }
+        const TTempFolder otherUser;
+        const TScopedEnvironmentVariable appData("APPDATA", otherUser.Path());
+        ProtectData("makes the other user's key");
+        EXPECT_FALSE(UnprotectData(sealed));
     }
-    const TTempFolder otherUser;
-    const TScopedEnvironmentVariable appData("APPDATA", otherUser.Path());
-    ProtectData("makes the other user's key");
-    EXPECT_FALSE(UnprotectData(sealed));
 }
 
 TEST(Zip, KeepsOrderNamesAndBytes)
