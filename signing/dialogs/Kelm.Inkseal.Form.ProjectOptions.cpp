@@ -36,9 +36,10 @@ public:
         edtUrl.SetTextHint("https://www.example.com/product");
         btnOK.MakeDefault(mrOk);
         btnCancel.MakeCancel();
-        tsGeneral.SetLayout(Column({Grid(2, {lblProjectCaption, lblProject, lblTargetCaption, lblTarget}), chkEnabled,
-                                    lblConfigurationsCaption, Grow(clbConfigurations), lblDescriptionCaption,
-                                    edtDescription, lblUrlCaption, edtUrl, lblSignHint, lblHint}));
+        tsGeneral.SetLayout(
+            Column({Grid(2, {lblProjectCaption, Grow(lblProject), lblTargetCaption, lblTarget}), chkEnabled,
+                    lblConfigurationsCaption, Grow(clbConfigurations), lblDescriptionCaption, edtDescription,
+                    lblUrlCaption, edtUrl, lblSignHint, lblHint}));
         SetLayout(Column({Grow(pcPages), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 518);
         LocalizeComponents(*this);

@@ -1,5 +1,4 @@
 // The built plug-in in a running workbench: a Win64 Release build of the example is signed and verified.
-#include "host/tests/support/HostInstallation.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
@@ -18,11 +17,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
-#include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
-#include "tests/support/SigningFixtures.h"
-#include "workbench/testing/Example.h"
-#include "workbench/testing/TestWorkbench.h"
+#include "signing/tests/InksealPluginFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -31,54 +27,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-void TurnToInksealPage(TForm& AOptionsDialog)
-{
-    auto& tree = Named<TVirtualStringTree>(AOptionsDialog, "PageTree");
-    for (auto* node = tree.GetFirst(); node; node = node->GetNext())
-        if (node->Text() == "Inkseal")
-            tree.SetSelected(node);
-    Pump();
-}
-
-class InksealPlugin : public TUiTest
-{
-protected:
-    explicit InksealPlugin(Workbench::TLanguage ALanguage = Workbench::TLanguage::lgEnglish)
-        : FIde{{.Package = FHost.Package(), .Language = ALanguage}}
-    {
-        UsePrivateUserFolders(FFolder);
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-        auto settings = Inkseal::TInksealSettings::Defaults();
-        settings.Provider = Inkseal::ispCertificateFile;
-        settings.TokenCertFile = FPki.SignerPfx();
-        settings.CertFilePassword = std::string(TTestPki::PfxPassword);
-        settings.TimestampUrl = FTimestamps.Url();
-        settings.Save();
-    }
-
-    TMenuItem* MenuItem(const std::string& ACaption) const
-    {
-        return FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
-    }
-
-    TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }
-
-    const TScopedEnvironmentVariable FPath{"PATH", BinPath("") + ":" + GetEnvironmentVariable("PATH")};
-    TScratchFolder FFolder;
-    TTestPki FPki{FFolder};
-    TTimestampServer FTimestamps{FPki};
-    const TExample FExample;
-    const THostInstallation FHost{{"Kelm_InksealPlugin"}};
-    TTestWorkbench FIde;
-};
-
-class InksealPluginInGerman : public InksealPlugin
-{
-protected:
-    InksealPluginInGerman() : InksealPlugin(Workbench::TLanguage::lgGerman) {}
-};
 
 TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
 {

@@ -1,0 +1,80 @@
+// The built plug-in in a running workbench, with a test certificate file, its password and a loopback timestamp
+// service set as the machine's signing settings.
+#pragma once
+
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Services.h"
+#include "platform/os/Certificates.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/testing/UiTest.h"
+#include "signing/core/Kelm.Inkseal.Settings.h"
+#include "tests/support/SigningFixtures.h"
+#include "workbench/testing/Example.h"
+#include "workbench/testing/TestWorkbench.h"
+
+namespace Kelm::Testing {
+
+inline void TurnToInksealPage(TForm& AOptionsDialog)
+{
+    auto& tree = Named<TVirtualStringTree>(AOptionsDialog, "PageTree");
+    for (auto* node = tree.GetFirst(); node; node = node->GetNext())
+        if (node->Text() == "Inkseal")
+            tree.SetSelected(node);
+    Pump();
+}
+
+class InksealPlugin : public TUiTest
+{
+protected:
+    explicit InksealPlugin(Workbench::TLanguage ALanguage = Workbench::TLanguage::lgEnglish)
+        : FIde{{.Package = FHost.Package(), .Language = ALanguage}}
+    {
+        UsePrivateUserFolders(FFolder);
+        ForceDirectories(CertificateStoreFolder("Root"));
+        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
+        auto settings = Inkseal::TInksealSettings::Defaults();
+        settings.Provider = Inkseal::ispCertificateFile;
+        settings.TokenCertFile = FPki.SignerPfx();
+        settings.CertFilePassword = std::string(TTestPki::PfxPassword);
+        settings.TimestampUrl = FTimestamps.Url();
+        settings.Save();
+    }
+
+    /// The options dialog turned to the page, for AOnPage; it is cancelled when AOnPage leaves it open.
+    void OnInksealPage(const std::function<void(TForm&)>& AOnPage)
+    {
+        const TModalAnswer dialog([&](TForm& ADialog) {
+            TurnToInksealPage(ADialog);
+            AOnPage(ADialog);
+        });
+        FIde.Execute("ToolsOptionsCommand");
+    }
+
+    TMenuItem* MenuItem(const std::string& ACaption) const
+    {
+        return FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+    }
+
+    TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }
+
+    const TScopedEnvironmentVariable FPath{"PATH", BinPath("") + ":" + GetEnvironmentVariable("PATH")};
+    TScratchFolder FFolder;
+    TTestPki FPki{FFolder};
+    TTimestampServer FTimestamps{FPki};
+    const TExample FExample;
+    const THostInstallation FHost{{"Kelm_InksealPlugin"}};
+    TTestWorkbench FIde;
+};
+
+class InksealPluginInGerman : public InksealPlugin
+{
+protected:
+    InksealPluginInGerman() : InksealPlugin(Workbench::TLanguage::lgGerman) {}
+};
+
+} // namespace Kelm::Testing

@@ -1,0 +1,216 @@
+// The page "Inkseal" of the options dialog, driven through its controls: the checks that keep the user on the page,
+// the lists that "Reload" reads again, the file buttons and the sign-token buttons, which act at once.
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/SyntheticInput.h"
+#include "signing/core/Kelm.Inkseal.TokenStore.h"
+#include "signing/tests/InksealPluginFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <list>
+
+namespace Kelm::Testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A dialog that refuses to close is answered again: each case fills the page and presses OK, and the next answer
+// takes the refusal. The dialog checks its pages only once the answer has returned.
+TEST_F(InksealPlugin, TheNumberChecksKeepTheUserOnThePageAndComeFirst)
+{
+    struct TCase
+    {
+        const char* Source;
+        const char* Timeout;
+        const char* ServerTimeout;
+        const char* Refusal;
+    };
+    const TCase cases[] = {
+        {"rbProviderServer", "soon", "later", "The timeout must be a number of seconds."},
+        {"rbProviderCertFile", " 60s", "", "The timeout must be a number of seconds."},
+        {"rbProviderServer", "60", "two minutes", "The request timeout must be a number of seconds, or empty."},
+    };
+    std::list<TModalAnswer> answers;
+    for (const auto& check : cases) {
+        answers.emplace_back([&check](TForm& ADialog) {
+            TurnToInksealPage(ADialog);
+            ClickOn(Named<TRadioButton>(ADialog, check.Source));
+            Named<TEdit>(ADialog, "edtTimeout").SetText(check.Timeout);
+            Named<TEdit>(ADialog, "edtServerTimeout").SetText(check.ServerTimeout);
+            Named<TButton>(ADialog, "OKButton").Click();
+        });
+        answers.emplace_back("OK");
+    }
+    // Another source does not read the request timeout: the page takes it and stores it as not valid.
+    answers.emplace_back([](TForm& ADialog) {
+        ClickOn(Named<TRadioButton>(ADialog, "rbProviderCertFile"));
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    FIde.Execute("ToolsOptionsCommand");
+    auto refusal = std::next(answers.begin());
+    for (const auto& check : cases) {
+        EXPECT_THAT(Join(refusal->Texts, "\n"), HasSubstr(check.Refusal)) << check.Timeout;
+        std::advance(refusal, 2);
+    }
+    const auto settings = Inkseal::LoadInksealSettings();
+    EXPECT_EQ(settings.TimeoutSeconds, 60);
+    EXPECT_EQ(settings.InksealServerTimeout, -1);
+    OnInksealPage([](TForm& ADialog) { EXPECT_EQ(Named<TEdit>(ADialog, "edtServerTimeout").Text(), ""); });
+}
+
+TEST_F(InksealPlugin, ReloadFindsATokenPluggedInLaterAndKeepsWhatThisMachineDoesNotKnow)
+{
+    auto settings = Inkseal::LoadInksealSettings();
+    settings.Provider = Inkseal::ispHardwareToken;
+    settings.TokenSha1 = FPki.SignerThumbprint();
+    settings.TokenCsp = "Vendor CSP";
+    settings.TokenContainer = "box 7";
+    settings.Save();
+    std::optional<TSoftToken> token;
+    OnInksealPage([&](TForm& ADialog) {
+        auto& certificates = Named<TComboBox>(ADialog, "cbxCertificate");
+        auto& providers = Named<TComboBox>(ADialog, "cbxCsp");
+        auto& containers = Named<TComboBox>(ADialog, "cbxContainer");
+        EXPECT_EQ(certificates.Items().Count(), 0);
+        EXPECT_EQ(providers.Text(), "Vendor CSP");
+        EXPECT_EQ(containers.Text(), "box 7");
+
+        token.emplace(FFolder, FPki);
+        ClickOn(Named<TButton>(ADialog, "btnRefreshCertificates"));
+        ASSERT_EQ(certificates.Items().Count(), 1);
+        EXPECT_EQ(certificates.ItemIndex(), 0) << "the stored thumbprint selects the token's certificate";
+        EXPECT_THAT(certificates.Text(), HasSubstr("Kelm Test Signer  (valid until "));
+        EXPECT_THAT(providers.Items().ToVector(), Contains("softhsm2"));
+        EXPECT_EQ(providers.Text(), "Vendor CSP");
+        EXPECT_EQ(containers.Text(), "box 7");
+
+        providers.SetText("");
+        SendText(providers, "SoftHSM2");
+        EXPECT_THAT(containers.Items().ToVector(), ElementsAre("pkcs11:token=Kelm%20Test%20Token;id=%01"));
+        EXPECT_EQ(containers.Text(), "box 7");
+        providers.SetText("  Vendor CSP ");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    settings = Inkseal::LoadInksealSettings();
+    EXPECT_EQ(settings.TokenSha1, FPki.SignerThumbprint());
+    EXPECT_EQ(settings.TokenCsp, "Vendor CSP");
+    EXPECT_EQ(settings.TokenContainer, "box 7");
+}
+
+TEST_F(InksealPlugin, EachFileButtonOffersItsFilterAndFillsItsEdit)
+{
+    struct TCase
+    {
+        const char* Source;
+        const char* Button;
+        const char* Edit;
+        const char* Filter;
+        const char* File;
+    };
+    const TCase cases[] = {
+        {"rbProviderCertFile", "btnSignTool", "edtSignTool", "Programs (*.exe)", "signtool.exe"},
+        {"rbProviderCertFile", "btnCertFile", "edtCertFile", "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)",
+         "signer.pfx"},
+        {"rbProviderAzure", "btnAzureDlib", "edtAzureDlib", "Libraries (*.dll)", "Signing.Dlib.dll"},
+        {"rbProviderAzure", "btnAzureMetadata", "edtAzureMetadata", "Metadata (*.json)", "metadata.json"},
+    };
+    OnInksealPage([&](TForm& ADialog) {
+        for (const auto& button : cases) {
+            SCOPED_TRACE(button.Button);
+            const auto chosen = FFolder.Write(std::string("files/") + button.File, "x");
+            ClickOn(Named<TRadioButton>(ADialog, button.Source));
+            auto& edit = Named<TEdit>(ADialog, button.Edit);
+            edit.SetText(FFolder.Path("files/earlier.file"));
+            {
+                const TModalAnswer cancelled([&](TForm& AFiles) {
+                    EXPECT_EQ(Named<TEdit>(AFiles, "edtFileName").Text(), "earlier.file");
+                    PressButton(AFiles, "Cancel");
+                });
+                ClickOn(Named<TButton>(ADialog, button.Button));
+            }
+            EXPECT_EQ(edit.Text(), FFolder.Path("files/earlier.file"));
+            {
+                const TModalAnswer files([&](TForm& AFiles) {
+                    auto& filter = Named<TComboBox>(AFiles, "cmbFilter");
+                    EXPECT_EQ(filter.Text(), button.Filter);
+                    EXPECT_EQ(filter.Items()[filter.Items().Count() - 1], "All files (*.*)");
+                    SendText(Named<TEdit>(AFiles, "edtFileName"), std::string(button.File) + "\n");
+                });
+                ClickOn(Named<TButton>(ADialog, button.Button));
+            }
+            EXPECT_EQ(edit.Text(), chosen);
+        }
+    });
+}
+
+TEST_F(InksealPlugin, TheTokenButtonsActAtOnceAndSayWhyTheyFail)
+{
+    TPrivateKeyring keyring(FFolder);
+    const TSigningServer server(FPki);
+    server.Register();
+    const TScopedEnvironmentVariable environment("KELM_INKSEAL_TOKEN", "from.environment");
+    OnInksealPage([&](TForm& ADialog) {
+        ClickOn(Named<TRadioButton>(ADialog, "rbProviderServer"));
+        Named<TEdit>(ADialog, "edtServerUrl").SetText(server.Url() + "/");
+        auto& login = Named<TLabel>(ADialog, "lblLoginState");
+        auto& store = Named<TButton>(ADialog, "btnStoreToken");
+        auto& remove = Named<TButton>(ADialog, "btnRemoveToken");
+        {
+            const TModalAnswer ill([](TForm& AForm) {
+                Named<TEdit>(AForm, "edtToken").SetText("no point in it");
+                PressButton(AForm, "Store");
+            });
+            ClickOn(store);
+        }
+        EXPECT_FALSE(Inkseal::HasStoredToken(server.Url()));
+        {
+            const TModalAnswer asked([](TForm& AForm) {
+                Named<TEdit>(AForm, "edtToken").SetText(std::string(TSigningServer::Token));
+                SaveScreenshot(AForm, "inkseal-store-token");
+                PressButton(AForm, "Store");
+            });
+            ClickOn(store);
+        }
+        EXPECT_TRUE(Inkseal::HasStoredToken(server.Url()));
+        EXPECT_EQ(login.Caption(), "Token stored for " + server.Url() + "/");
+        ASSERT_TRUE(remove.Enabled());
+        {
+            const TModalAnswer no("No");
+            ClickOn(remove);
+            EXPECT_THAT(no.Texts, Contains("Remove the sign token KelmInkseal:" + server.Url() +
+                                           " from the Windows Credential Manager?"));
+        }
+        EXPECT_TRUE(Inkseal::HasStoredToken(server.Url()));
+        {
+            const TModalAnswer yes("Yes");
+            ClickOn(remove);
+        }
+        EXPECT_FALSE(Inkseal::HasStoredToken(server.Url()));
+        EXPECT_EQ(login.Caption(), "Token from environment variable KELM_INKSEAL_TOKEN");
+        EXPECT_FALSE(remove.Enabled());
+
+        keyring.Lock();
+        {
+            const TModalAnswer asked([](TForm& AForm) {
+                Named<TEdit>(AForm, "edtToken").SetText(std::string(TSigningServer::Token));
+                PressButton(AForm, "Store");
+            });
+            const TModalAnswer failed("OK");
+            ClickOn(store);
+            EXPECT_THAT(Join(failed.Texts, "\n"),
+                        HasSubstr("The sign token could not be stored in the Windows Credential Manager as "
+                                  "KelmInkseal:" +
+                                  server.Url() + ": "));
+        }
+        EXPECT_TRUE(ADialog.Visible());
+    });
+}
+
+} // namespace
+} // namespace Kelm::Testing
