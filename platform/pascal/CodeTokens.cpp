@@ -193,6 +193,7 @@ TRoutineTokens ScanRoutineHeading(TCode ACode, std::size_t AIndex)
     bool hasNoBody = false;
     const auto behind = Is(ACode, semicolon, ";") ? SkipDirectives(ACode, semicolon + 1, hasNoBody) : semicolon;
     routine.Last = behind > 0 ? behind - 1 : 0;
+    routine.HeadingLast = routine.Last;
     routine.HasBlock = !hasNoBody; // still to be found by `ScanRoutine`
     return routine;
 }

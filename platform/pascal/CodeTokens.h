@@ -45,7 +45,8 @@ struct TRoutineTokens
 {
     std::size_t First = 0;
     std::size_t NameFirst = 0, NameLast = 0;
-    std::size_t Last = 0; ///< The last token that belongs to it.
+    std::size_t HeadingLast = 0; ///< The `;` of the heading or of its last directive.
+    std::size_t Last = 0;        ///< The last token that belongs to it.
     std::size_t BlockBegin = 0, BlockEnd = 0;
     bool HasBlock = false;
 };

@@ -134,6 +134,7 @@ TRoutineImplementation TUnitScanner::RoutineOf(const TRoutineTokens& ATokens) co
         routine.ClassName = JoinedText(code, ATokens.NameFirst, ATokens.NameLast - 2);
     routine.NameSpan = SpanOf(ATokens.NameLast, ATokens.NameLast);
     routine.Span = SpanOf(ATokens.First, ATokens.Last);
+    routine.Heading = SpanOf(ATokens.First, ATokens.HeadingLast);
     routine.Block = SpanOf(ATokens.BlockBegin, ATokens.BlockEnd);
     return routine;
 }

@@ -110,6 +110,7 @@ struct TRoutineImplementation
     std::string Name;
     TSpan NameSpan; ///< The routine's own name, behind the class and the dot.
     TSpan Span;     ///< From `class` or the kind to the `;` behind the block's `end`.
+    TSpan Heading;  ///< From `class` or the kind to the `;` of its last directive.
     TSpan Block;    ///< From `begin` (or `asm`) to its `end`, without the `;`.
 };
 

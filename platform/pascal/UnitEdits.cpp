@@ -1,0 +1,271 @@
+#include "platform/pascal/UnitEdits.h"
+
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Kelm::Pascal {
+
+namespace {
+
+std::string_view LineBreakOf(std::string_view AText)
+{
+    if (AText.find("\r\n") != std::string_view::npos)
+        return "\r\n";
+    return AText.find('\n') != std::string_view::npos ? "\n" : "\r\n";
+}
+
+std::size_t LineStart(std::string_view AText, std::size_t AOffset)
+{
+    const auto previous = AText.find_last_of("\r\n", AOffset == 0 ? 0 : AOffset - 1);
+    return AOffset == 0 || previous == std::string_view::npos ? 0 : previous + 1;
+}
+
+bool IsInlineBlank(char AChar)
+{
+    return AChar == ' ' || AChar == '\t';
+}
+
+/// The blanks in front of `AOffset` on its line, or nothing when other text stands there.
+std::string IndentOf(std::string_view AText, std::size_t AOffset)
+{
+    const auto start = LineStart(AText, AOffset);
+    const auto indent = AText.substr(start, AOffset - start);
+    return std::ranges::all_of(indent, IsInlineBlank) ? std::string(indent) : std::string();
+}
+
+/// The span grown to its whole lines with their break, when nothing else stands on them.
+TSpan WholeLines(std::string_view AText, TSpan ASpan)
+{
+    const auto start = LineStart(AText, ASpan.Begin);
+    if (!std::ranges::all_of(AText.substr(start, ASpan.Begin - start), IsInlineBlank))
+        return ASpan;
+    auto end = ASpan.End;
+    while (end < AText.size() && IsInlineBlank(AText[end]))
+        ++end;
+    if (end < AText.size() && AText[end] != '\r' && AText[end] != '\n')
+        return ASpan;
+    if (end < AText.size() && AText[end] == '\r')
+        ++end;
+    if (end < AText.size() && AText[end] == '\n')
+        ++end;
+    return {start, end};
+}
+
+/// The span with one blank line that follows it, so that removing a routine leaves one blank line between others.
+TSpan WithFollowingBlankLine(std::string_view AText, TSpan ASpan)
+{
+    auto end = ASpan.End;
+    while (end < AText.size() && IsInlineBlank(AText[end]))
+        ++end;
+    if (AText.substr(end).starts_with("\r\n"))
+        return {ASpan.Begin, end + 2};
+    if (end < AText.size() && AText[end] == '\n')
+        return {ASpan.Begin, end + 1};
+    return ASpan;
+}
+
+TTextEdit Removal(TSpan ASpan)
+{
+    return {ASpan.Begin, ASpan.Length(), {}};
+}
+
+/// The indentation of the class's members: as its first member has it, else two more than the class.
+std::string MemberIndent(std::string_view AText, const TClassDeclaration& AClass)
+{
+    for (const auto& section : AClass.Sections) {
+        if (!section.Fields.empty())
+            return IndentOf(AText, section.Fields.front().Span.Begin);
+        if (!section.Methods.empty())
+            return IndentOf(AText, section.Methods.front().Span.Begin);
+    }
+    return IndentOf(AText, AClass.NameSpan.Begin) + "  ";
+}
+
+const TMethodDeclaration* FindDeclaration(const TClassDeclaration& AClass, std::string_view AName)
+{
+    for (const auto& section : AClass.Sections)
+        for (const auto& method : section.Methods)
+            if (SameText(method.Name, AName))
+                return &method;
+    return nullptr;
+}
+
+bool IsBlankText(std::string_view AText)
+{
+    return std::ranges::all_of(AText, IsBlank);
+}
+
+/// A place in front of a keyword moves to the start of its line when only blanks stand before it there.
+std::size_t RoutineInsertPoint(std::string_view AText, std::size_t APoint)
+{
+    const auto start = LineStart(AText, APoint);
+    return std::ranges::all_of(AText.substr(start, APoint - start), IsInlineBlank) ? start : APoint;
+}
+
+/// How many line breaks end the text, blanks on its last line aside.
+std::size_t TrailingLineBreaks(std::string_view AText)
+{
+    std::size_t count = 0;
+    auto end = AText.size();
+    while (end > 0) {
+        if (IsInlineBlank(AText[end - 1])) {
+            --end;
+        } else if (AText[end - 1] == '\n') {
+            ++count;
+            end -= end > 1 && AText[end - 2] == '\r' ? 2 : 1;
+        } else {
+            break;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits)
+{
+    std::string result;
+    std::size_t copied = 0;
+    for (const auto& edit : AEdits) {
+        result.append(AText.substr(copied, edit.Offset - copied));
+        result.append(edit.Text);
+        copied = edit.Offset + edit.Length;
+    }
+    result.append(AText.substr(std::min(copied, AText.size())));
+    return result;
+}
+
+TTextEdits AddField(std::string_view AUnit, std::string_view AClass, std::string_view AName, std::string_view AType)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto declaration = scanner.FindClass(AClass);
+    if (!declaration)
+        return {};
+    const auto text = fmt::format("{}{}{}: {};", LineBreakOf(AUnit), MemberIndent(AUnit, *declaration), AName, AType);
+    return {{declaration->FieldInsertPoint(), 0, text}};
+}
+
+TTextEdits RenameField(std::string_view AUnit, std::string_view AClass, std::string_view AOldName,
+                       std::string_view ANewName)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto declaration = scanner.FindClass(AClass);
+    if (!declaration)
+        return {};
+    for (const auto& section : declaration->Sections)
+        for (const auto& field : section.Fields)
+            if (SameText(field.Name, AOldName))
+                return {{field.NameSpan.Begin, field.NameSpan.Length(), std::string(ANewName)}};
+    return {};
+}
+
+TTextEdits RemoveField(std::string_view AUnit, std::string_view AClass, std::string_view AName)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto declaration = scanner.FindClass(AClass);
+    if (!declaration)
+        return {};
+    for (const auto& section : declaration->Sections) {
+        const auto& fields = section.Fields;
+        const auto found =
+            std::ranges::find_if(fields, [&](const auto& AField) { return SameText(AField.Name, AName); });
+        if (found == fields.end())
+            continue;
+        std::vector<const TFieldDeclaration*> siblings;
+        for (const auto& field : fields)
+            if (field.Span == found->Span)
+                siblings.push_back(&field);
+        if (siblings.size() == 1)
+            return {Removal(WholeLines(AUnit, found->Span))};
+        const auto place = std::ranges::find(siblings, &*found) - siblings.begin();
+        if (place == 0) // `A, B: T` loses "A, "
+            return {Removal({found->NameSpan.Begin, siblings[1]->NameSpan.Begin})};
+        return {Removal({siblings[place - 1]->NameSpan.End, found->NameSpan.End})};
+    }
+    return {};
+}
+
+TTextEdits AddMethod(std::string_view AUnit, std::string_view AClass, const TMethodText& AMethod)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto declaration = scanner.FindClass(AClass);
+    if (!declaration || FindDeclaration(*declaration, AMethod.Name))
+        return {};
+    const auto lineBreak = LineBreakOf(AUnit);
+    TTextEdits edits;
+    edits.push_back({declaration->MethodInsertPoint(), 0,
+                     fmt::format("{}{}{};", lineBreak, MemberIndent(AUnit, *declaration), AMethod.Declaration)});
+
+    const auto point = RoutineInsertPoint(AUnit, scanner.RoutineInsertPoint());
+    const auto inside = AMethod.CallsInherited ? fmt::format("  inherited;{}", lineBreak) : std::string(lineBreak);
+    const auto missingBreaks = 2 - std::min<std::size_t>(2, TrailingLineBreaks(AUnit.substr(0, point)));
+    auto body = fmt::format("{};{}begin{}{}end;{}{}", AMethod.Implementation, lineBreak, lineBreak, inside, lineBreak,
+                            lineBreak);
+    for (std::size_t count = 0; count < missingBreaks; ++count)
+        body.insert(0, lineBreak);
+    edits.push_back({point, 0, std::move(body)});
+    return edits;
+}
+
+TTextEdits RemoveMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName)
+{
+    const TUnitScanner scanner(AUnit);
+    TTextEdits edits;
+    if (const auto declaration = scanner.FindClass(AClass))
+        if (const auto* method = FindDeclaration(*declaration, AName))
+            edits.push_back(Removal(WholeLines(AUnit, method->Span)));
+    if (const auto body = scanner.FindMethod(AClass, AName))
+        edits.push_back(Removal(WithFollowingBlankLine(AUnit, WholeLines(AUnit, body->Span))));
+    return edits;
+}
+
+bool HasMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto declaration = scanner.FindClass(AClass);
+    return (declaration && FindDeclaration(*declaration, AName)) || scanner.FindMethod(AClass, AName);
+}
+
+bool IsEmptyMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto routine = scanner.FindMethod(AClass, AName);
+    if (!routine || !IsBlankText(AUnit.substr(routine->Heading.End, routine->Block.Begin - routine->Heading.End)))
+        return false;
+    auto state = TLexState::lsCode;
+    std::string words;
+    for (const auto& token : ScanPascal(AUnit.substr(routine->Block.Begin, routine->Block.Length()), state))
+        words += LowerCase(token.Text) + " ";
+    return words == "begin end " || words == "begin inherited ; end ";
+}
+
+TTextEdits AddUses(std::string_view AUnit, const std::vector<std::string>& AUnits)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto interfaceUses = scanner.InterfaceUses();
+    const auto implementationUses = scanner.ImplementationUses();
+    std::vector<std::string> missing;
+    for (const auto& name : AUnits) {
+        const bool named = (interfaceUses && interfaceUses->Find(name)) ||
+                           (implementationUses && implementationUses->Find(name)) ||
+                           SameText(name, scanner.Header().Name) ||
+                           std::ranges::any_of(missing, [&](const auto& AOther) { return SameText(AOther, name); });
+        if (!named && !name.empty())
+            missing.push_back(name);
+    }
+    if (missing.empty())
+        return {};
+    if (interfaceUses)
+        return {{interfaceUses->Semicolon.Begin, 0, ", " + Join(missing, ", ")}};
+    const auto keyword = scanner.InterfaceKeyword();
+    if (!keyword)
+        return {};
+    const auto lineBreak = LineBreakOf(AUnit);
+    return {{keyword->End, 0, fmt::format("{}{}uses{}  {};", lineBreak, lineBreak, lineBreak, Join(missing, ", "))}};
+}
+
+} // namespace Kelm::Pascal

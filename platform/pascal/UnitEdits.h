@@ -1,0 +1,62 @@
+// The changes that a form designer makes to the unit of its form: a field for each component, a declaration and a
+// body for each event handler, the units that declare the classes in the interface's uses clause. Each routine reads
+// the unit as it is and answers the edits, which leave every other byte in place: comments, blank lines and the
+// line breaks that the unit uses. Nothing is changed when the class or member is not found. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelm::Pascal {
+
+/// Replaces `Length` bytes at `Offset` by `Text`.
+struct TTextEdit
+{
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+    std::string Text;
+
+    bool operator==(const TTextEdit&) const = default;
+};
+
+/// Ascending and apart, all relative to the text before the first of them.
+using TTextEdits = std::vector<TTextEdit>;
+
+std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits);
+
+/// `AName: AType;` behind the last field of the class's leading section.
+TTextEdits AddField(std::string_view AUnit, std::string_view AClass, std::string_view AName, std::string_view AType);
+TTextEdits RenameField(std::string_view AUnit, std::string_view AClass, std::string_view AOldName,
+                       std::string_view ANewName);
+/// Removes the field's name; a declaration of only that name goes with its line.
+TTextEdits RemoveField(std::string_view AUnit, std::string_view AClass, std::string_view AName);
+
+/// A method of the form class, as the designer writes a new event handler.
+struct TMethodText
+{
+    std::string Name;
+    /// "procedure Button1Click(Sender: TObject)", without the class and the `;`.
+    std::string Declaration;
+    /// "procedure TForm1.Button1Click(Sender: TObject)".
+    std::string Implementation;
+    /// The body calls the ancestor's method, as in an inherited form.
+    bool CallsInherited = false;
+};
+
+/// The declaration behind the leading section's last method and an empty body in front of the initialization part
+/// (or of `end.`). Nothing when the class already declares a method of that name.
+TTextEdits AddMethod(std::string_view AUnit, std::string_view AClass, const TMethodText& AMethod);
+/// Removes the declaration and the body with their lines.
+TTextEdits RemoveMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName);
+/// Whether the class has that method, declared or implemented.
+bool HasMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName);
+/// The body has nothing but `begin end`, or `inherited;` alone: no statement, comment or local declaration.
+bool IsEmptyMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName);
+
+/// Adds to the interface's uses clause the units it does not name yet (nor the implementation's clause, nor the unit
+/// itself), or begins a clause behind `interface`.
+TTextEdits AddUses(std::string_view AUnit, const std::vector<std::string>& AUnits);
+
+} // namespace Kelm::Pascal

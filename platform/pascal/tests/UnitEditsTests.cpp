@@ -1,0 +1,159 @@
+#include "platform/pascal/UnitEdits.h"
+#include "platform/runtime/Text.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Pascal {
+namespace {
+
+// Written with LF for reading; the tests run it with CR LF, as the IDE saves units.
+constexpr std::string_view NewForm = R"(unit Unit1;
+
+interface
+
+uses
+  Vcl.Forms; // forms
+
+type
+  TForm1 = class(TForm)
+  private
+    { Private declarations }
+  public
+    { Public declarations }
+  end;
+
+var
+  Form1: TForm1;
+
+implementation
+
+{$R *.dfm}
+
+initialization
+  RegisterClass(TForm1);
+end.
+)";
+
+std::string Crlf(std::string_view AText)
+{
+    return AdjustLineBreaks(AText, "\r\n");
+}
+
+TEST(UnitEdits, DeclareComponentsAndHandlersWhereTheDesignerPutsThem)
+{
+    auto unit = Crlf(NewForm);
+    unit = ApplyEdits(unit, AddField(unit, "TForm1", "Button1", "TButton"));
+    unit = ApplyEdits(unit, AddField(unit, "tform1", "Panel1", "TPanel"));
+    unit = ApplyEdits(unit, AddMethod(unit, "TForm1",
+                                      {"Button1Click", "procedure Button1Click(Sender: TObject)",
+                                       "procedure TForm1.Button1Click(Sender: TObject)"}));
+    EXPECT_TRUE(AddMethod(unit, "TForm1", {"button1click", "procedure button1click", "procedure TForm1.x"}).empty())
+        << "a method that exists is not declared twice";
+    unit = ApplyEdits(unit, AddUses(unit, {"Vcl.StdCtrls", "vcl.forms", "Vcl.ExtCtrls", "Vcl.StdCtrls", "Unit1"}));
+
+    EXPECT_EQ(unit, Crlf(R"(unit Unit1;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls; // forms
+
+type
+  TForm1 = class(TForm)
+    Button1: TButton;
+    Panel1: TPanel;
+    procedure Button1Click(Sender: TObject);
+  private
+    { Private declarations }
+  public
+    { Public declarations }
+  end;
+
+var
+  Form1: TForm1;
+
+implementation
+
+{$R *.dfm}
+
+procedure TForm1.Button1Click(Sender: TObject);
+begin
+
+end;
+
+initialization
+  RegisterClass(TForm1);
+end.
+)"));
+    EXPECT_TRUE(HasMethod(unit, "TForm1", "BUTTON1CLICK"));
+    EXPECT_TRUE(IsEmptyMethod(unit, "TForm1", "Button1Click"));
+
+    unit = ApplyEdits(unit, RenameField(unit, "TForm1", "Panel1", "Header"));
+    unit = ApplyEdits(unit, RemoveField(unit, "TForm1", "Button1"));
+    unit = ApplyEdits(unit, RemoveMethod(unit, "TForm1", "Button1Click"));
+    EXPECT_EQ(unit, Crlf(R"(unit Unit1;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls; // forms
+
+type
+  TForm1 = class(TForm)
+    Header: TPanel;
+  private
+    { Private declarations }
+  public
+    { Public declarations }
+  end;
+
+var
+  Form1: TForm1;
+
+implementation
+
+{$R *.dfm}
+
+initialization
+  RegisterClass(TForm1);
+end.
+)"));
+}
+
+TEST(UnitEdits, AnInheritedFormCallsTheAncestorAndAUnitWithoutUsesGetsAClause)
+{
+    const std::string unit = "unit Dlg;\ninterface\ntype\n  TDlg = class(TBaseDlg) end;\nimplementation\nend.\n";
+    auto changed = ApplyEdits(unit, AddMethod(unit, "TDlg",
+                                              {"OkClick", "procedure OkClick(Sender: TObject)",
+                                               "procedure TDlg.OkClick(Sender: TObject)", true}));
+    changed = ApplyEdits(changed, AddUses(changed, {"Vcl.StdCtrls"}));
+    EXPECT_EQ(changed, "unit Dlg;\ninterface\n\nuses\n  Vcl.StdCtrls;\ntype\n  TDlg = class(TBaseDlg)\n"
+                       "    procedure OkClick(Sender: TObject); end;\nimplementation\n\n"
+                       "procedure TDlg.OkClick(Sender: TObject);\nbegin\n  inherited;\nend;\n\nend.\n");
+    EXPECT_TRUE(IsEmptyMethod(changed, "TDlg", "OkClick")) << "inherited alone is what the designer wrote";
+}
+
+TEST(UnitEdits, RemovesOneNameOfAJointDeclaration)
+{
+    const std::string unit = "unit U;\ninterface\ntype\n  TF = class(TForm)\n    A, B, C: TEdit;\n  end;\n"
+                             "implementation\nend.\n";
+    for (const auto& [name, left] : {std::pair{"A", "B, C: TEdit;"}, {"B", "A, C: TEdit;"}, {"C", "A, B: TEdit;"}})
+        EXPECT_THAT(ApplyEdits(unit, RemoveField(unit, "TF", name)), testing::HasSubstr(std::string("    ") + left))
+            << name;
+    EXPECT_TRUE(RemoveField(unit, "TF", "D").empty());
+    EXPECT_TRUE(AddField(unit, "TG", "D", "TEdit").empty());
+}
+
+TEST(UnitEdits, OnlyABodyWithoutCodeOrCommentIsEmpty)
+{
+    const std::string unit = "unit U;\ninterface\ntype TF = class(TForm)\nprocedure A; procedure B; procedure C;\n"
+                             "procedure D; end;\nimplementation\nprocedure TF.A;\nbegin\n  { later }\nend;\n"
+                             "procedure TF.B;\nvar X: Integer;\nbegin\nend;\nprocedure TF.C;\nbegin\n  Close;\nend;\n"
+                             "procedure TF.D;\n begin\n\n end;\nend.\n";
+    for (const auto* name : {"A", "B", "C", "E"})
+        EXPECT_FALSE(IsEmptyMethod(unit, "TF", name)) << name;
+    EXPECT_TRUE(IsEmptyMethod(unit, "TF", "D"));
+}
+
+} // namespace
+} // namespace Kelm::Pascal
