@@ -12,6 +12,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEGetMenu.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
+#include "mcp/tools/ide/Kelm.MCP.Tool.IDEInvokeMenu.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
@@ -43,6 +44,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterAppUiTreeTool(ARegistry);
     RegisterAppInvokeTool(ARegistry);
     RegisterGetMenuTool(ARegistry);
+    RegisterInvokeMenuTool(ARegistry);
     RegisterAppInputTool(ARegistry);
     RegisterAppCaptureTool(ARegistry);
     RegisterEditorTools(ARegistry);

@@ -1,5 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
 #include "platform/ide/LocalMenu.h"
+#include "platform/os/Module.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
@@ -118,14 +120,17 @@ TEST_F(MenuModel, DescribesEntriesWithTheirStateClassAndFilledSubmenus)
               R"({"caption":"Project","name":"ProjectMenu","enabled":true,"visible":true,"hasSubmenu":true,)"
               R"("itemCount":3})");
     EXPECT_EQ(MenuEntryJson(Root.Item(0), 1).ToString(),
-              R"({"caption":"View","name":"ViewMenu","enabled":true,"visible":true,"hasSubmenu":true,"dynamic":true,)"
+              R"({"caption":"View","name":"ViewMenu","enabled":true,"visible":true,"module":"McpPluginTests",)"
+              R"("hasSubmenu":true,"dynamic":true,)"
               R"("items":[{"caption":"Events...","name":"ViewEventsItem","enabled":true,"visible":true}]})");
     EXPECT_EQ(ViewOpened, 1);
     const auto project = MenuEntryJson(Root.Item(1), 1);
     EXPECT_EQ(project["items"].Count(), 2u) << "no separator";
     EXPECT_EQ(project["items"][0].ToString(),
               R"({"caption":"Compile","name":"ProjectCompileItem","action":"ProjectCompileCommand","enabled":true,)"
-              R"("visible":true,"shortcut":"Ctrl+F","commandClass":"buildCommands"})");
+              R"("visible":true,"shortcut":"Ctrl+F","module":"McpPluginTests","commandClass":"buildCommands"})");
+    EXPECT_EQ(MenuEntryModule(Root.Item(1).Item(1)), ExtractFileName(ModulePathOf(typeid(TAction).name())))
+        << "an action without a handler runs the code of its class";
     EXPECT_EQ(Compiled, 0);
     const auto local = MenuEntryJson(Root.Item(2), 1)["items"];
     EXPECT_EQ(local[0]["verb"], "Make");

@@ -1,4 +1,9 @@
 #include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.MenuCall.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
+#include "platform/os/Files.h"
+#include "platform/ui/Form.h"
+#include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -59,6 +64,119 @@ TEST_F(MenuTool, FillsTheProjectManagersContextMenuAsItOpens)
     EXPECT_EQ(answer["items"], TJson::Array()) << answer.ToString();
     EXPECT_THAT(Fail("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "NoSuchControl"})").Text,
                 HasSubstr("NoSuchControl"));
+}
+
+TEST_F(MenuTool, NamesTheModuleWhoseCodeAnEntryRuns)
+{
+    const auto about = Succeed("ide_get_menu", R"({"path": "Kelm|About Kelm"})").Json()["entry"];
+    EXPECT_EQ(about["module"], "Kelm_IdeHost.so") << about.ToString();
+    Ide.Open(Example.Group());
+    const auto menu = Succeed("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree"})").Json();
+    EXPECT_FALSE(menu["menu"]["onPopupModule"].AsString().empty()) << menu.ToString();
+    EXPECT_EQ(menu["menu"]["onPopupModule"].AsString().find('/'), std::string::npos);
+}
+
+TEST_F(MenuTool, SelectsTheNamedEntryOfTheControlBeforeItReadsItsMenu)
+{
+    Ide.Open(Example.Group());
+    const auto answer = Succeed("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree",
+                                                    "item": "Examples|Invoice"})")
+                            .Json();
+    EXPECT_EQ(answer["item"], "Examples|Invoice");
+    const auto make = Entry(answer["items"], "Compile");
+    EXPECT_EQ(make["verb"], "Make");
+    EXPECT_EQ(make["commandClass"], "buildCommands");
+    EXPECT_EQ(Succeed("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree", "path": "Make"})")
+                  .Json()["entry"]["caption"],
+              "Compile")
+        << "the selection stays, and a segment may be a verb";
+
+    EXPECT_THAT(Fail("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree",
+                                         "item": "Examples|Nothing"})")
+                    .Json()["error"]
+                    .AsString(),
+                HasSubstr("item: "));
+    EXPECT_EQ(Fail("ide_get_menu", R"({"item": "Invoice"})").Json()["error"], ItemWithoutControlText);
+    EXPECT_THAT(Fail("ide_get_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree", "item": "Invoice",
+                                         "allow": ["often"]})")
+                    .Text,
+                HasSubstr("often"));
+}
+
+TEST_F(MenuTool, TriggersAnOrdinaryCommandAndRefusesWhatNeedsAnOption)
+{
+    const auto events = Succeed("ide_invoke_menu", R"({"path": "View|Events"})").Json();
+    EXPECT_EQ(events["posted"], true);
+    EXPECT_EQ(events["entry"]["action"], "ViewEventLogCommand");
+    EXPECT_EQ(events["started"], true);
+    EXPECT_EQ(events["finished"], true);
+    EXPECT_EQ(events["hint"], "The command returned.");
+    EXPECT_TRUE(Ide.Form("TDebugLogView").Visible());
+
+    Ide.Open(Example.Project());
+    const auto compile = Fail("ide_invoke_menu", R"({"action": "ProjectCompileCommand"})").Json();
+    EXPECT_THAT(compile["error"].AsString(), HasSubstr("\"buildCommands\", and operating such"));
+    EXPECT_EQ(compile["entry"]["commandClass"], "buildCommands");
+    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View"})").Json()["error"].AsString(),
+                HasSubstr("the entry opens a submenu"));
+    EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "View", "name": "ViewMenu"})").Json()["error"],
+              "Name the entry with exactly one of action, name or path.");
+    EXPECT_EQ(Fail("ide_invoke_menu", R"({"path": "View|Events", "item": "x"})").Json()["error"],
+              ItemWithoutControlText);
+    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View|Events", "waitMs": 10001})").Text, HasSubstr("waitMs"));
+    EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View|Nothing"})").Json()["error"].AsString(),
+                HasSubstr("no entry \"Nothing\" below \"View\""));
+}
+
+/// A person has switched the build and session commands on.
+struct MenuInvocation : TMcpWorkbenchTest
+{
+    MenuInvocation()
+        : TMcpWorkbenchTest(TJson::Parse(R"({"ideWindowControl":{"buildCommands":true,"sessionCommands":true}})"))
+    {}
+
+    const std::string Program = Example.Path("Invoice/Linux64/Debug/Invoice");
+};
+
+TEST_F(MenuInvocation, CompilesTheProjectThatItSelectsInTheProjectTree)
+{
+    Ide.Open(Example.Group());
+    ASSERT_FALSE(FileExists(Program));
+    RunAgent(Port, [](TMcpClient& AAgent) {
+        const std::string make =
+            R"({"form":"ProjectManagerForm","control":"ProjectTree","item":"Examples|Invoice","path":"Make")";
+        const auto unnamed = AAgent.CallTool("ide_invoke_menu", make + "}").Json();
+        EXPECT_THAT(unnamed["error"].AsString(),
+                    AllOf(HasSubstr("must also name the class: allow: [\"buildCommands\"]"),
+                          HasSubstr("Note: item has already selected \"Examples|Invoice\"")));
+        EXPECT_EQ(unnamed["window"]["className"], "TProjectManagerForm");
+        const auto answer =
+            AAgent.CallTool("ide_invoke_menu", make + R"(,"allow":["buildCommands"],"waitMs":10000})").Json();
+        EXPECT_EQ(answer["posted"], true) << answer.ToString();
+        EXPECT_EQ(answer["started"], true);
+        EXPECT_EQ(answer["entry"]["verb"], "Make");
+        EXPECT_EQ(answer["menu"]["name"], "ProjectMenu");
+        EXPECT_EQ(answer["windowClass"], "other");
+    });
+    EXPECT_TRUE(PumpUntil([&] { return FileExists(Program); }, std::chrono::minutes(2)));
+}
+
+TEST_F(MenuInvocation, NeverBuildsTheHostPackageAlsoWhenItBecameActiveAfterTheCheck)
+{
+    const auto host = Example.Write("Invoice/Kelm_IdeHost.dproj", ReadBytes(Example.SecondProject()));
+    Example.Write("Invoice/InvoiceTests.dpr", "begin end.");
+    Ide.Open(Example.Project());
+    const auto job = PostMenuInvocation({mskAction, "ProjectCompileCommand"});
+    Ide.Open(host);
+    ASSERT_TRUE(PumpUntil([&] { return job->Finished(); }));
+    EXPECT_FALSE(job->Started());
+    EXPECT_THAT(job->Error(), HasSubstr("the Kelm host package (Kelm_IdeHost) is refused"));
+
+    const auto refused =
+        Fail("ide_invoke_menu", R"({"action": "ProjectCompileCommand", "allow": ["buildCommands"]})").Json();
+    EXPECT_THAT(refused["error"].AsString(), HasSubstr("Kelm host package"));
+    EXPECT_EQ(refused["entry"]["commandClass"], "buildCommands");
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/Linux64/Debug/InvoiceTests")));
 }
 
 } // namespace

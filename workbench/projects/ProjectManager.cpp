@@ -57,6 +57,7 @@ TProjectManager::TProjectManager(TWorkbench& AWorkbench)
             OpenSelected();
     };
     AddOwnVerbs();
+    AWorkbench.Services().Add(this);
 
     const auto reveal = [this] { FWorkbench.Docks().Reveal(*FForm); };
     AWorkbench.Docks().Add(*FForm, dsLeft);
@@ -108,6 +109,16 @@ void TProjectManager::AddOwnVerbs()
     AddVerb({"CopyFilePath", Tr("Copy &Path", "&Pfad kopieren"), {pnGroup, pnProject, pnFile}, [](const auto& ANode) {
                  SetClipboardText(ANode.FileName);
              }});
+}
+
+TRef<IOTAProject> TProjectManager::GetCurrentSelection(std::string& AIdent) const
+{
+    AIdent.clear();
+    if (!FTree.Selected())
+        return {};
+    const auto& node = DataOf(*FTree.Selected());
+    AIdent = node.FileName;
+    return node.Project;
 }
 
 std::vector<TProjectNode> TProjectManager::ListNodes() const

@@ -2,6 +2,7 @@
 // only.
 #pragma once
 
+#include "platform/ide/ProjectManager.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TreeView.h"
 #include "workbench/app/Feature.h"
@@ -32,10 +33,12 @@ struct TProjectVerb
     std::function<bool(const TProjectNode&)> Enabled;
 };
 
-class TProjectManager : public TFeature
+class TProjectManager : public TFeature, public TInterfacedObject<IOTAProjectManager>
 {
 public:
     explicit TProjectManager(TWorkbench& AWorkbench);
+
+    TRef<IOTAProject> GetCurrentSelection(std::string& AIdent) const override;
 
     /// Appends an entry to the context menu of those kinds of node.
     void AddVerb(TProjectVerb AVerb) { FVerbs.push_back(std::move(AVerb)); }

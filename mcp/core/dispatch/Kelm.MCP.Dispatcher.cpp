@@ -44,7 +44,7 @@ std::optional<TRefusal> FindRefusal(const TToolDef& ATool)
 {
     if (auto refusal = RefuseUnknownParams())
         return refusal;
-    if (ATool.RefuseIfDialogOpen)
+    if (ATool.RefuseIfDialogOpen && (!ATool.RefuseIfDialogOpenWhen || ATool.RefuseIfDialogOpenWhen()))
         return RefuseOpenDialog();
     return std::nullopt;
 }

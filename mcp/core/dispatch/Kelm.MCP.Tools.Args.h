@@ -42,6 +42,14 @@ const std::string& CurrentToolName();
 const std::string& CurrentSessionId();
 const std::string& CurrentClientName();
 
+/// The members of the running call's tool, for what runs around its body, such as a rule of the dispatcher. TArgs
+/// must be the struct that the tool was registered with.
+template <typename TArgs>
+const TArgs& CurrentToolArgs()
+{
+    return static_cast<const TDeclaredArgs<TArgs>&>(*TCallScope::Current()->Tool->Arguments).Args;
+}
+
 // The getters take a member of the running tool's declaration (Kelm.MCP.Tools.ArgDecl.h). A value that cannot be
 // accepted throws `EArgumentException`, with the argument's name and the reason.
 

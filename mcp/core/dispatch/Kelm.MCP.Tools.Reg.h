@@ -21,6 +21,9 @@ struct TToolDispatch
     /// Other plug-ins shall treat what it does as done by a person.
     bool ActsAsPerson = false;
     bool RefuseIfDialogOpen = false;
+    /// With RefuseIfDialogOpen: the refusal applies only to calls for which it answers true. It reads the call's
+    /// arguments, on the calling thread.
+    std::function<bool()> RefuseIfDialogOpenWhen{};
     TModalHandler ModalHandler{};
 };
 

@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
@@ -585,6 +586,93 @@ TPostedWork WaitForPostedWork(IPostedJob& AJob, const TWindowHandles& ABaseline,
     work.Finished = AJob.Finished() && marker && marker->Finished();
     work.InModal = work.Finished && *rootDisabled;
     return work;
+}
+
+namespace {
+
+/// The control of the window that the call names: the window's own without a name.
+TControl* ResolveWindowControl(TWindowHandle AWindow, const std::string& ASelector, std::string& AError)
+{
+    auto* windowControl = WindowControl(AWindow);
+    if (!windowControl) {
+        AError = "The window is no VCL form of the IDE.";
+        return nullptr;
+    }
+    return ASelector.empty() ? windowControl : FindControlByName(*windowControl, ASelector, AError);
+}
+
+struct TSelectionCheck
+{
+    std::string Error;
+    TIdeControlClass EffectiveClass = iccOther;
+    /// Only for a tree.
+    std::string ExpectedPath;
+};
+
+struct TSelectionOutcome
+{
+    std::string Error;
+    std::string SelectedPath;
+};
+
+} // namespace
+
+std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const std::string& AControl,
+                                             const std::string& AItem, const TIdeControlClasses& AAllowed)
+{
+    const auto check = SyncToolOnMainThread([&] {
+        TSelectionCheck result;
+        auto* control = ResolveWindowControl(AWindow.Handle, AControl, result.Error);
+        if (!control)
+            return result;
+        result.EffectiveClass = EffectiveControlClass(*control, WindowClassOf(*control, AWindow));
+        if (const auto refusal = CheckControlAction(*control, cakSelectItem, AItem))
+            result.Error = *refusal;
+        else if (const auto* tree = AsTree(control))
+            result.ExpectedPath = TreeItemPath(*tree, AItem);
+        return result;
+    });
+    if (!check.Error.empty())
+        return check.Error;
+    if (auto refusal = CheckIdeControl(check.EffectiveClass, AAllowed))
+        return refusal;
+
+    const auto baseline = EnumIdeTopWindows();
+    const auto job = PostIdeJob([handle = AWindow.Handle, AControl, AItem](const TProc& AMarkStarted) {
+        std::string error;
+        auto* control = ResolveWindowControl(handle, AControl, error);
+        if (!control)
+            throw Exception(error + " (searched again when the selection was due)");
+        PerformControlAction(*control, cakSelectItem, AItem, AMarkStarted);
+    });
+    const auto limit = TimeLimits::Mcp::ItemSelection.Value();
+    const auto work = WaitForPostedWork(*job, baseline, limit, WindowRegistry::RootOf(AWindow.Handle));
+    if (const auto error = job->Error(); !error.empty())
+        return "selecting the entry failed: " + error;
+    if (!work.Finished || work.InModal)
+        return !work.NewWindows.empty() || work.InModal
+                   ? "a window appeared while the entry was being selected - see ide_list_dialogs"
+                   : fmt::format("selecting the entry did not complete within {} ms", limit.count());
+    if (check.ExpectedPath.empty())
+        return std::nullopt;
+
+    const auto outcome = SyncToolOnMainThread([&] {
+        TSelectionOutcome result;
+        auto* control = ResolveWindowControl(AWindow.Handle, AControl, result.Error);
+        if (!control)
+            return result;
+        if (EndDragIfDragging(*control))
+            result.Error = DragCancelledText;
+        else if (auto* windowControl = WindowControl(AWindow.Handle))
+            result.SelectedPath = ControlStateJson(*windowControl, *control)["selectedPath"].AsString();
+        return result;
+    });
+    if (!outcome.Error.empty())
+        return outcome.Error;
+    if (!SameText(outcome.SelectedPath, check.ExpectedPath))
+        return fmt::format(R"(the tree did not select "{}" (selected now: "{}"))", check.ExpectedPath,
+                           outcome.SelectedPath);
+    return std::nullopt;
 }
 
 } // namespace Kelm::Mcp

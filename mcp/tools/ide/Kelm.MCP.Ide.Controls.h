@@ -44,6 +44,10 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
 /// Checks again and acts; throws with the refusal, " (checked again when the action was due)" appended.
 void PerformControlAction(TControl& AControl, TControlActionKind AKind, const std::string& AValue,
                           const TProc& AMarkStarted);
+/// Said when `EndDragIfDragging` had to cancel a drag.
+inline constexpr char DragCancelledText[] =
+    "the control began a drag (DragMode dmAutomatic) instead of taking the posted mouse messages; the drag has been "
+    "cancelled, and the action did not take effect";
 /// Cancels a drag that posted mouse input began; true when there was one.
 bool EndDragIfDragging(TControl& AControl);
 
@@ -59,5 +63,11 @@ struct TPostedWork
 /// Any thread but the main one: waits for the job, what it posted, or a new window of the IDE.
 TPostedWork WaitForPostedWork(IPostedJob& AJob, const TWindowHandles& ABaseline, TMilliseconds ATimeout,
                               TWindowHandle ARoot);
+
+/// Any thread but the main one: select_item on the window's control, posted as a person's action and waited for, as
+/// the menu tools do it before they read or trigger a context menu. The error, or nothing when the entry is selected.
+/// The selection stays either way.
+std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const std::string& AControl,
+                                             const std::string& AItem, const TIdeControlClasses& AAllowed);
 
 } // namespace Kelm::Mcp

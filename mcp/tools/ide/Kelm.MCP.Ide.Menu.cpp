@@ -1,8 +1,11 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
 
+#include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/LocalMenu.h"
 #include "platform/ide/Services.h"
+#include "platform/os/Module.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Control.h"
@@ -40,6 +43,10 @@ constexpr std::array<std::string_view, 12> BuildVerbs{"Make",
                                                       "CompileAll",
                                                       "BuildAll",
                                                       "CleanAll"};
+constexpr std::array<std::string_view, 2> GroupWideActions{"ProjectCompileAllCommand", "ProjectBuildAllCommand"};
+constexpr std::array<std::string_view, 4> FromHereVerbs{"FromHere", "CompileFromHere", "BuildFromHere",
+                                                        "CleanFromHere"};
+constexpr std::array<std::string_view, 3> GroupWideVerbs{"CompileAll", "BuildAll", "CleanAll"};
 constexpr std::array<std::string_view, 2> SessionVerbs{"Install", "Uninstall"};
 constexpr std::array<std::string_view, 14> VcsVerbs{
     "CommitParent",     "UpdateParent",   "GitCleanParent",   "GitPushParent", "RootDirCommit",
@@ -151,6 +158,11 @@ bool FindByPath(TMenuItem& ARoot, const std::string& APath, TMenuItem*& AEntry, 
     return true;
 }
 
+std::string ModuleNameOf(const void* AAddress)
+{
+    return AAddress ? ExtractFileName(ModulePathOf(AAddress)) : std::string();
+}
+
 } // namespace
 
 std::string StripMenuCaption(std::string_view ACaption)
@@ -177,6 +189,15 @@ std::string MenuVerbText(TMenuItem& AEntry)
 {
     const auto* verb = MenuVerbObject(AEntry);
     return verb ? verb->GetVerb() : std::string();
+}
+
+std::string MenuEntryModule(TMenuItem& AEntry)
+{
+    if (const auto* action = AEntry.Action())
+        // An action without a handler of its own runs the code of its class.
+        return ModuleNameOf(action->OnExecute ? HandlerAddress(action->OnExecute)
+                                              : static_cast<const void*>(typeid(*action).name()));
+    return ModuleNameOf(HandlerAddress(AEntry.OnClick));
 }
 
 bool FindMenuEntry(TMenuItem& ARoot, const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError)
@@ -239,6 +260,21 @@ TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry)
     return command;
 }
 
+bool IsGroupWideAction(std::string_view AAction)
+{
+    return Lists(GroupWideActions, AAction);
+}
+
+bool IsGroupWideVerb(std::string_view AVerb)
+{
+    return Lists(GroupWideVerbs, AVerb);
+}
+
+bool IsFromHereVerb(std::string_view AVerb)
+{
+    return Lists(FromHereVerbs, AVerb);
+}
+
 TMainMenu* IdeMainMenu()
 {
     const auto services = IdeService<INTAServices>();
@@ -271,6 +307,8 @@ TJson MenuEntryJson(TMenuItem& AEntry, int ADepth)
         entry.Add("checked", true);
     if (AEntry.ShortCut() != 0)
         entry.Add("shortcut", ShortCutToText(AEntry.ShortCut()));
+    if (const auto module = MenuEntryModule(AEntry); !module.empty())
+        entry.Add("module", module);
     const auto command = ClassifyMenuCommand(AEntry);
     if (!command.Locked.empty())
         entry.Add("locked", command.Locked);
@@ -344,14 +382,41 @@ TJson ContextMenuJson(const TContextMenu& AMenu)
                                {"holder", AMenu.Holder->Name()},
                                {"holderClass", AMenu.Holder->ClassName()},
                                {"filledOnOpen", static_cast<bool>(AMenu.Menu->OnPopup)}});
-    // Handlers here are closures, which name no module.
     if (AMenu.Menu->OnPopup)
-        menu.Add("onPopupModule", "");
+        menu.Add("onPopupModule", ModuleNameOf(HandlerAddress(AMenu.Menu->OnPopup)));
     if (AMenu.ContextPopupHandler)
         menu.Add("contextPopupHandler", AMenu.ContextPopupHandler->Name())
             .Add("contextPopupNote", "The control handles OnContextPopup, which runs before the menu opens for a "
                                      "person; it was not run, so the menu may differ from what a person sees.");
     return menu;
+}
+
+bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, const TMenuSelector& ASelector,
+                          TContextMenu& AMenu, TControl*& AControl, TMenuItem*& AEntry, std::string& AError)
+{
+    AControl = nullptr;
+    AEntry = nullptr;
+    auto* windowControl = WindowControl(AWindow);
+    if (!windowControl) {
+        AError = "The window is no VCL form of the IDE, so its context menus cannot be used.";
+        return false;
+    }
+    AControl = windowControl;
+    if (!Trim(AControlName).empty() && !(AControl = FindControlByName(*windowControl, AControlName, AError)))
+        return false;
+    if (!FindContextMenu(*AControl, AMenu, AError))
+        return false;
+    OpenContextMenu(AMenu);
+    bool found = false;
+    try {
+        found = FindMenuEntry(AMenu.Menu->Items(), ASelector, AEntry, AError);
+    } catch (...) {
+        CloseContextMenu(AMenu);
+        throw;
+    }
+    if (!found)
+        CloseContextMenu(AMenu);
+    return found;
 }
 
 } // namespace Kelm::Mcp

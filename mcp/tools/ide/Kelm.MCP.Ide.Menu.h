@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mcp/tools/ide/Kelm.MCP.Ide.ControlGuard.h"
+#include "platform/ui/core/WindowRegistry.h"
 
 #include <string>
 
@@ -62,6 +63,9 @@ std::string NormalizeMenuCaption(std::string_view ACaption);
 IOTALocalMenu* MenuVerbObject(TMenuItem& AEntry);
 std::string MenuVerbText(TMenuItem& AEntry);
 
+/// The file name, without folder, of the module whose code the entry runs; empty when that is not known.
+std::string MenuEntryModule(TMenuItem& AEntry);
+
 /// The entry below ARoot, or nothing with the reason in AError. A path opens each entry it passes as a person opens
 /// it, but only entries that have sub-entries: a command is never run by a path that goes on below it.
 bool FindMenuEntry(TMenuItem& ARoot, const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError);
@@ -71,6 +75,10 @@ TMainMenu* IdeMainMenu();
 bool FindMainMenuEntry(const TMenuSelector& ASelector, TMenuItem*& AEntry, std::string& AError);
 
 TMenuCommand ClassifyMenuCommand(TMenuItem& AEntry);
+/// What a command of the rule table reaches: every project of the group, or those from the selected one on.
+bool IsGroupWideAction(std::string_view AAction);
+bool IsGroupWideVerb(std::string_view AVerb);
+bool IsFromHereVerb(std::string_view AVerb);
 
 /// A tree's menu for its focused node, else the first popup menu that opens with the context menu key on the way up
 /// from the control.
@@ -79,6 +87,11 @@ bool FindContextMenu(TControl& AControl, TContextMenu& AMenu, std::string& AErro
 void OpenContextMenu(const TContextMenu& AMenu);
 void CloseContextMenu(const TContextMenu& AMenu);
 TJson ContextMenuJson(const TContextMenu& AMenu);
+
+/// The context menu of the window's control named by AControlName (the window's own control without a name), opened,
+/// and the entry in it. On success the menu stays open and the caller closes it; on failure none is left open.
+bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, const TMenuSelector& ASelector,
+                          TContextMenu& AMenu, TControl*& AControl, TMenuItem*& AEntry, std::string& AError);
 
 /// The entry as the menu tools describe it, with ADepth levels of sub-entries; each submenu on the way is opened as
 /// a person opens it. With a depth of 0 or less a submenu only says how many entries it holds.

@@ -112,6 +112,12 @@ TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs)
     return SelectByHandle(list.Windows, HandleOf(target, hwnd));
 }
 
+bool IsBelowModalDialog(const TIdeWindow& AWindow)
+{
+    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow.Handle));
+    return root && !root->Enabled;
+}
+
 void AddWindowJson(TJson& AJson, const TIdeWindow& AWindow)
 {
     AJson.Add("hwnd", AWindow.Handle).Add("className", AWindow.WindowClass).Add("title", AWindow.Title);

@@ -264,8 +264,7 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
 
     const auto after = ReadStateAfter(AWindow, ASelector, AKind);
     if (after.DragEnded && actionError.empty())
-        actionError = "the control began a drag (DragMode dmAutomatic) instead of taking the posted mouse messages; "
-                      "the drag has been cancelled, and the action did not take effect";
+        actionError = DragCancelledText;
     if (!check.ExpectedPath.empty() && actionError.empty() && after.State) {
         const auto selected = (*after.State)["selectedPath"].AsString();
         if (!SameText(selected, check.ExpectedPath))
@@ -315,8 +314,7 @@ TMcpToolResult ControlAction(const TActionArgs& AArgs)
                                "element, or a menu entry (ide_invoke_menu) for the same command.");
 
     const auto window = SelectIdeWindow(AArgs.Window);
-    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(window.Handle));
-    if (root && !root->Enabled)
+    if (IsBelowModalDialog(window))
         return WindowErrorResult("The window is disabled: a modal dialog is open above it, so a person could not "
                                  "reach this control now. Answer the dialog first (ide_list_dialogs).",
                                  window);

@@ -4,6 +4,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Menu.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.MenuCall.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
@@ -44,8 +45,12 @@ struct TGetMenuArgs
     TArg<std::string> Name{"name", "Component name of the entry, e.g. \"FileMenu\"."};
     TArg<int> Depth{"depth", "Levels to include (default 1, at most 10)."};
     TWindowSelectArgs Window;
-    TArg<std::string> Control{"control", "Context menu: name of the control from the DFM, or its path (owner names "
-                                         "joined by \".\", see ide_get_controls); without it the form of the window."};
+    TArg<std::string> Control = MenuControlArg();
+    TArg<std::string> Item = MenuItemArg();
+    TArg<TStringArray> Allow{
+        "allow", "Window classes this call may operate when item selects an entry in such a window: \"ideFault\", "
+                 "\"workWindow\" or \"editorDesigner\" (a person must also have enabled the class on the MCP options "
+                 "page). Reading needs no class."};
 };
 
 /// Either an answer or why there is none.
@@ -112,12 +117,21 @@ TMcpToolResult MainMenu(const std::optional<TMenuSelector>& ASelector, int ADept
     return read.Answer ? JsonResult(*read.Answer) : JsonErrorResult(read.Error);
 }
 
-TMcpToolResult ContextMenu(const TGetMenuArgs& AArgs, const std::string& AControl,
-                           const std::optional<TMenuSelector>& ASelector, int ADepth)
+TMcpToolResult ContextMenu(const TGetMenuArgs& AArgs, const std::string& AControl, const std::string& AItem,
+                           const TIdeControlClasses& AAllowed, const std::optional<TMenuSelector>& ASelector,
+                           int ADepth)
 {
     const auto window = SelectIdeWindow(AArgs.Window);
     if (const auto reason = WhyMainThreadIsUnreachable())
         return WindowErrorResult("The context menu cannot be read now: " + *reason, window);
+    if (!AItem.empty()) {
+        if (IsBelowModalDialog(window))
+            return WindowErrorResult("The window is disabled: a modal dialog is open above it, so a person could not "
+                                     "select an entry in it now. Answer the dialog first (ide_list_dialogs).",
+                                     window);
+        if (const auto error = SelectItemAndWait(window, AControl, AItem, AAllowed))
+            return WindowErrorResult("item: " + *error, window);
+    }
     const auto read = SyncToolOnMainThread([&] {
         return Guarded([&](TJson& AAnswer, std::string& AError) {
             auto* windowControl = WindowControl(window.Handle);
@@ -136,6 +150,8 @@ TMcpToolResult ContextMenu(const TGetMenuArgs& AArgs, const std::string& AContro
             AAnswer.Add("source", "contextMenu");
             if (!AControl.empty())
                 AAnswer.Add("control", AControl);
+            if (!AItem.empty())
+                AAnswer.Add("item", AItem);
             AAnswer.Add("menu", ContextMenuJson(menu));
             AddEntries(AAnswer, menu.Menu->Items(), ASelector, ADepth, AError);
         });
@@ -153,14 +169,16 @@ TMcpToolResult GetMenu(const TGetMenuArgs& AArgs)
     const auto path = Trim(ArgString(AArgs.Path));
     const auto name = Trim(ArgString(AArgs.Name));
     const auto control = Trim(ArgString(AArgs.Control));
+    const auto item = Trim(ArgString(AArgs.Item));
     const int depth = ArgInt(AArgs.Depth, 1, 0, 10);
+    const auto allowed = ReadAllowArgument(AArgs.Allow);
     if (!path.empty() && !name.empty())
         return JsonErrorResult("Name the entry by path or by name, not both.");
-    const bool contextMenu =
-        !control.empty() || HasArg(AArgs.Window.Hwnd) || !Trim(ArgString(AArgs.Window.Form)).empty() ||
-        !Trim(ArgString(AArgs.Window.Caption)).empty() || !Trim(ArgString(AArgs.Window.Target)).empty();
+    const bool contextMenu = IsContextMenuCall(control, AArgs.Window);
+    if (!item.empty() && !contextMenu)
+        return JsonErrorResult(ItemWithoutControlText);
     const auto selector = SelectorOf(path, name);
-    return contextMenu ? ContextMenu(AArgs, control, selector, depth) : MainMenu(selector, depth);
+    return contextMenu ? ContextMenu(AArgs, control, item, allowed, selector, depth) : MainMenu(selector, depth);
 }
 
 } // namespace

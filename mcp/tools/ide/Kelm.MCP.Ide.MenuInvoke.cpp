@@ -1,0 +1,179 @@
+#include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
+
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/ProjectManager.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/TreeView.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char HostText[] = "Building, running or installing the Kelm host package (Kelm_IdeHost) is refused on every "
+                            "path, also through a menu and with the option switched on: it replaces the package that "
+                            "carries this server and can end the IDE. A person builds it by hand.";
+constexpr char GroupUnreadable[] = "The project group cannot be read, so it is unknown which projects the command "
+                                   "would build; it is refused.";
+constexpr char DueSuffix[] = " (searched again when the command was due)";
+
+bool IsHostPackage(const IOTAProject& AProject)
+{
+    return IsHostPackageFile(AProject.GetFileName());
+}
+
+std::string GroupCheck()
+{
+    const auto modules = IdeService<IOTAModuleServices>();
+    if (!modules)
+        return GroupUnreadable;
+    const auto group = modules->GetMainProjectGroup();
+    if (!group)
+        return {};
+    for (int index = 0; index < group->GetProjectCount(); ++index)
+        if (const auto project = group->GetProject(index); project && IsHostPackage(*project))
+            return std::string(HostText) +
+                   " The command applies to every project of the group, and the host package is one of them.";
+    return {};
+}
+
+std::string FromHereCheck(const IOTAProject& ASelected)
+{
+    const auto modules = IdeService<IOTAModuleServices>();
+    const auto group = modules ? modules->GetMainProjectGroup() : nullptr;
+    if (!group)
+        return GroupUnreadable;
+    const auto selected = ExtractFileName(ASelected.GetFileName());
+    bool reached = false;
+    for (int index = 0; index < group->GetProjectCount(); ++index) {
+        const auto project = group->GetProject(index);
+        if (!project)
+            continue;
+        reached = reached || SameText(ExtractFileName(project->GetFileName()), selected);
+        if (reached && IsHostPackage(*project))
+            return std::string(HostText) + " The command applies to every project from the selected one on, and "
+                                           "the host package is one of them.";
+    }
+    return reached ? std::string()
+                   : "The selected project is not in the project group, so it is unknown which "
+                     "projects the command would build; it is refused.";
+}
+
+/// How many entries the holder has selected; -1 when it cannot tell.
+int SelectedCountOf(const TControl* AHolder)
+{
+    const auto* tree = dynamic_cast<const TCustomTree*>(AHolder);
+    return tree ? tree->SelectedCount() : -1;
+}
+
+std::string ProjectManagerCheck(const std::string& AVerb, const TControl* AHolder)
+{
+    if (IsGroupWideVerb(AVerb))
+        return GroupCheck();
+    if (SelectedCountOf(AHolder) >= 2)
+        return "Several entries are selected in the Project Manager, and the command would apply to all of them. "
+               "Select a single entry first (ide_control_action select_item).";
+    const auto manager = IdeService<IOTAProjectManager>();
+    if (!manager)
+        return "The selection of the Project Manager cannot be read, so it is unknown which project the command "
+               "would build, run or install; it is refused.";
+    std::string ident;
+    const auto selected = manager->GetCurrentSelection(ident);
+    if (!selected)
+        return "The selection of the Project Manager names no project, so it is unknown which projects the command "
+               "would build, run or install; it is refused.";
+    if (IsHostPackage(*selected))
+        return HostText;
+    return IsFromHereVerb(AVerb) ? FromHereCheck(*selected) : std::string();
+}
+
+} // namespace
+
+std::string HostPackageRefusal(TMenuItem& AEntry, TControl* AHolder)
+{
+    try {
+        const auto command = ClassifyMenuCommand(AEntry);
+        if (command.CommandClass != iccSessionCommands && command.CommandClass != iccBuildCommands)
+            return {};
+        if (command.ByVerb)
+            return ProjectManagerCheck(command.Verb, AHolder);
+        if (command.CommandClass != iccBuildCommands)
+            return {};
+        if (const auto active = GetActiveProject(); active && IsHostPackage(*active))
+            return HostText;
+        return AEntry.Action() && IsGroupWideAction(AEntry.Action()->Name()) ? GroupCheck() : std::string();
+    } catch (const std::exception&) {
+        // What cannot be read may be the host package.
+        return GroupUnreadable;
+    }
+}
+
+TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector)
+{
+    return PostIdeJob([selector = std::move(ASelector)](const TProc& AMarkStarted) {
+        if (ModalOrCaptureActive())
+            throw Exception("a modal dialog or a mouse capture was active when the command was due, so it did not run");
+        TMenuItem* entry = nullptr;
+        std::string error;
+        if (!FindMainMenuEntry(selector, entry, error))
+            throw Exception(error + DueSuffix);
+        entry->InitiateAction();
+        if (!entry->Visible() || !entry->Enabled())
+            throw Exception("the menu entry was hidden or disabled when the command was due, so it did not run");
+        // The active project may have changed since the call checked the entry.
+        if (const auto refusal = HostPackageRefusal(*entry, nullptr); !refusal.empty())
+            throw Exception(refusal);
+        AMarkStarted();
+        entry->Click();
+    });
+}
+
+TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AControl, TMenuSelector ASelector,
+                                           TIdeControlClass AChecked)
+{
+    return PostIdeJob([AWindow, control = std::move(AControl), selector = std::move(ASelector),
+                       AChecked](const TProc& AMarkStarted) {
+        if (Screen::MouseCaptured())
+            throw Exception("a mouse capture was active when the command was due, so it did not run");
+        const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow));
+        if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
+            throw Exception("the window was gone or below a modal dialog when the command was due, so it did not run");
+        TContextMenu menu;
+        TControl* found = nullptr;
+        TMenuItem* entry = nullptr;
+        std::string error;
+        if (!FindContextMenuEntry(AWindow, control, selector, menu, found, entry, error))
+            throw Exception(error + DueSuffix);
+        const TComponentRef<TMenuItem> picked = entry;
+        const TComponentRef<TPopupMenu> popup = menu.Menu;
+        {
+            const TScopeGuard close([&] { CloseContextMenu(menu); });
+            entry->InitiateAction();
+            if (!entry->Visible() || !entry->Enabled() || entry->Count() > 0)
+                throw Exception("the menu entry was hidden, disabled or a submenu when the command was due, so it "
+                                "did not run");
+            const auto command = ClassifyMenuCommand(*entry);
+            if (!command.Locked.empty())
+                throw Exception(command.Locked);
+            if (command.CommandClass != AChecked)
+                throw Exception(fmt::format("the entry was of class \"{}\" when the command was due, not \"{}\" as "
+                                            "when it was checked, so it did not run",
+                                            IdeControlClassName(command.CommandClass), IdeControlClassName(AChecked)));
+            if (const auto refusal = HostPackageRefusal(*entry, menu.Holder); !refusal.empty())
+                throw Exception(refusal);
+        }
+        // A person picks from a menu that has closed: its OnClose may have taken the entry away.
+        if (!picked || !popup || picked->ParentMenu() != popup.Get())
+            throw Exception("the menu no longer held the entry after it closed, so the command did not run");
+        AMarkStarted();
+        picked->Click();
+    });
+}
+
+} // namespace Kelm::Mcp
