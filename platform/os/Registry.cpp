@@ -148,6 +148,14 @@ void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string
     });
 }
 
+bool DeleteRegistryValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName)
+{
+    return ChangeStore([&](TJson& store) {
+        if (auto* key = store.Find(StoredName(store, FullKeyName(ARoot, AKey))))
+            key->Remove(StoredName(*key, AName));
+    });
+}
+
 std::string RegistryFilePath()
 {
     return CombinePath(AppDataFolder(), "Kelm", "registry.json");

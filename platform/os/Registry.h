@@ -35,6 +35,9 @@ std::optional<std::string> ReadRegistryString(TRegistryRoot ARoot, std::string_v
 /// as it is.
 void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::string_view AValue);
 
+/// False when there was no such value. Throws as WriteRegistryString does.
+bool DeleteRegistryValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);
+
 std::string RegistryFilePath();
 
 } // namespace Kelm

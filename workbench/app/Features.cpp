@@ -11,6 +11,7 @@
 #include "workbench/editor/Editors.h"
 #include "workbench/messages/MessageView.h"
 #include "workbench/options/OptionsService.h"
+#include "workbench/packages/PackageServices.h"
 #include "workbench/projects/ProjectManager.h"
 #include "workbench/shell/FileCommands.h"
 #include "workbench/shell/ShellServices.h"
@@ -29,6 +30,7 @@ void AddFeatures(TWorkbench& AWorkbench)
     AWorkbench.Add<TFileCommands>();
     AWorkbench.Add<TEditCommands>();
     AWorkbench.Add<TProjectManager>();
+    AWorkbench.Add<TPackageServices>();
     AWorkbench.Add<TMessageView>();
     AWorkbench.Add<TBuildCommands>();
     AWorkbench.Add<TPlatformSdks>();

@@ -1,6 +1,7 @@
 #include "workbench/builder/ProjectRequest.h"
 
 #include "platform/os/CommandLine.h"
+#include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
 #include "workbench/builder/ProjectVersion.h"
@@ -8,6 +9,8 @@
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/PlatformList.h"
 #include "workbench/core/Texts.h"
+#include "workbench/modules/ModuleList.h"
+#include "workbench/projects/ProgramSource.h"
 #include "workbench/projects/Project.h"
 
 namespace Kelm::Workbench {
@@ -21,10 +24,81 @@ void RequireBuildable(const TProjectTarget& ATarget)
             Tr("The platform %s cannot be built: the workbench has compilers for Linux64 and Win64 only.",
                "Die Plattform %s kann nicht erzeugt werden: Die Workbench hat nur Compiler für Linux64 und Win64."),
             ATarget.Platform));
-    if (ATarget.Kind == TTargetKind::tkPackage)
+    if (ATarget.Kind != TTargetKind::tkPackage)
+        return;
+    if (!SameText(ATarget.Platform, Linux64Platform))
         throw EInvalidOpException(
-            Tr("Packages cannot be built: Free Pascal makes programs and libraries only.",
-               "Packages können nicht erzeugt werden: Free Pascal erstellt nur Programme und Bibliotheken."));
+            Tr("Packages are built for Linux64 only: the workbench loads no Windows code.",
+               "Packages werden nur für Linux64 erzeugt: Die Workbench lädt keinen Windows-Code."));
+    // The loader would go on running the old code, and the linker cannot replace what is mapped in this process.
+    if (IsModuleMapped(ATarget.File))
+        throw EInvalidOpException(Format(
+            Tr("The package %s is loaded; unload it first.", "Das Package %s ist geladen; entladen Sie es zuerst."),
+            ATarget.File));
+}
+
+/// Packages that every Delphi installation brings; here the compiler's own units stand in for them.
+bool IsRuntimePackage(std::string_view AName)
+{
+    return MatchText(AName, {"rtl",           "vcl",
+                             "vclx",          "vclimg",
+                             "vcldb",         "vclie",
+                             "vclwinx",       "vclactnband",
+                             "dbrtl",         "designide",
+                             "fmx",           "fmxase",
+                             "xmlrtl",        "soaprtl",
+                             "inet",          "inetdb",
+                             "bindengine",    "bindcomp",
+                             "bindcompvcl",   "bindcompfmx",
+                             "dsnap",         "CustomIPTransport",
+                             "IndySystem",    "IndyCore",
+                             "IndyProtocols", "vcltouch",
+                             "adortl"});
+}
+
+const TProject* FindGroupPackage(const TProject& AProject, std::string_view AName)
+{
+    for (const auto& module : AProject.List().All()) {
+        const auto* project = dynamic_cast<const TProject*>(module.Get());
+        if (project && project != &AProject && HasExtension(project->Editor()->File().Path(), ".dpk") &&
+            SameText(ExtractFileStem(project->GetFileName()), AName))
+            return project;
+    }
+    return nullptr;
+}
+
+/// A required package of the group is found through its compiled units.
+void TakeRequiredPackages(TBuildRequest& ARequest, const TProject& AProject, const TPackageHeading& AHeading)
+{
+    for (const auto& name : AHeading.Requires) {
+        if (IsRuntimePackage(name))
+            continue;
+        const auto* package = FindGroupPackage(AProject, name);
+        if (!package)
+            throw EInvalidOpException(Format(
+                Tr("The required package %s is neither a runtime package nor a package of the project group.",
+                   "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe."),
+                name));
+        ARequest.SearchPath.push_back(Evaluate(*package).Properties.Path("DCC_DcuOutput"));
+    }
+}
+
+void TakePackage(TBuildRequest& ARequest, const TProject& AProject)
+{
+    const auto heading = ReadPackageHeading(AProject.Editor()->GetContent());
+    TPackageRequest package{.Name = ExtractFileStem(ARequest.OutputFile)};
+    for (const auto& unit : AProject.Units())
+        if (HasExtension(unit.FileName, ".pas"))
+            package.Units.push_back(unit.FileName);
+    ARequest.Package = std::move(package);
+    TakeRequiredPackages(ARequest, AProject, heading);
+    if (heading.Description.empty())
+        return;
+    if (!ARequest.Version)
+        ARequest.Version.emplace();
+    std::erase_if(ARequest.Version->Strings,
+                  [](const auto& AString) { return SameText(AString.first, "FileDescription"); });
+    ARequest.Version->Strings.emplace_back("FileDescription", heading.Description);
 }
 
 TCodeOptions CodeOptionsOf(const TProperties& AProperties)
@@ -97,6 +171,8 @@ TBuildRequest RequestFor(const TProject& AProject, const TEvaluatedProject& AEva
     request.PreBuild = EventOf(properties, "PreBuildEvent");
     request.PostBuild = EventOf(properties, "PostBuildEvent");
     request.PostBuildOnlyIfChanged = SameText(Trim(properties.Text("PostBuildEventExecuteWhen")), "TargetOutOfDate");
+    if (target.Kind == TTargetKind::tkPackage)
+        TakePackage(request, AProject);
     return request;
 }
 

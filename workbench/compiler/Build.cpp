@@ -1,10 +1,12 @@
 #include "workbench/compiler/Build.h"
 
+#include "platform/os/CaseBlind.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/CompilerOutput.h"
 #include "workbench/compiler/CompilerSwitches.h"
+#include "workbench/compiler/PackageLibrary.h"
 #include "workbench/compiler/Resources.h"
 #include "workbench/compiler/SegmentMap.h"
 #include "workbench/compiler/Toolchain.h"
@@ -74,29 +76,61 @@ private:
             throw EBuildError(fmt::format("The command \"{}\" exited with code {}.", AEvent.Command, exitCode));
     }
 
-    TStringArray PrepareCompilation() const
+    TStringArray PrepareCompilation(const TBuildRequest& ARequest) const
     {
-        ForceDirectories(FRequest.UnitFolder);
-        ForceDirectories(ExtractFileDir(FRequest.OutputFile));
-        DeleteFile(FRequest.MapFile);
-        FToolchain.PrepareUnits(FRequest.Target, FListener);
+        ForceDirectories(ARequest.UnitFolder);
+        ForceDirectories(ExtractFileDir(ARequest.OutputFile));
+        DeleteFile(ARequest.MapFile);
+        FToolchain.PrepareUnits(ARequest.Target, FListener);
 
-        auto switches = CodeSwitches(FRequest, FToolchain);
+        auto switches = CodeSwitches(ARequest, FToolchain);
         Units().DiscardOutdated(switches);
-        std::ranges::move(PrepareResources(FRequest, FListener), std::back_inserter(switches));
-        std::ranges::move(OutputSwitches(FRequest, FToolchain), std::back_inserter(switches));
+        std::ranges::move(PrepareResources(ARequest, FListener), std::back_inserter(switches));
+        std::ranges::move(OutputSwitches(ARequest, FToolchain), std::back_inserter(switches));
         return switches;
     }
 
-    bool Compile() const
+    bool RunCompiler(TStringArray ASwitches) const
     {
-        const TProcessOptions compiler{FToolchain.Compiler(), PrepareCompilation(), FRequest.WorkingFolder};
+        const TProcessOptions compiler{FToolchain.Compiler(), std::move(ASwitches), FRequest.WorkingFolder};
         FListener.Report({okLog, CommandLineOf(compiler)});
         TCompilerOutput output(FRequest.WorkingFolder, FToolchain.SourceFolder(), FListener.Report);
         const int exitCode = RunBuildTool(compiler, FListener, [&](std::string_view ALine) { output.ReadLine(ALine); });
         if (exitCode != 0 && !output.HasErrors())
             throw EBuildError(fmt::format("The compiler exited with code {}.", exitCode));
         return exitCode == 0;
+    }
+
+    bool Compile() const { return FRequest.Package ? CompilePackage() : RunCompiler(PrepareCompilation(FRequest)); }
+
+    /// The units first, each on its own, so that ppudump can tell which of them have a `Register`.
+    bool CompilePackage() const
+    {
+        auto library = FRequest;
+        library.MainSource = CombinePath(FRequest.UnitFolder, FRequest.Package->Name + ".lpr");
+        library.IsLibrary = true;
+        library.Package.reset();
+        ForceDirectories(library.UnitFolder);
+        FToolchain.PrepareUnits(library.Target, FListener);
+        Units().DiscardOutdated(CodeSwitches(library, FToolchain));
+
+        TStringArray registering;
+        for (const auto& unit : FRequest.Package->Units) {
+            auto unitSwitches = CodeSwitches(library, FToolchain);
+            std::ranges::move(UnitSwitches(library, unit), std::back_inserter(unitSwitches));
+            if (!RunCompiler(std::move(unitSwitches)))
+                return false;
+            if (DeclaresRegister(CompiledUnit(unit)))
+                registering.push_back(unit);
+        }
+        WriteIfChanged(library.MainSource, PackageLibrarySource(*FRequest.Package, registering));
+        return RunCompiler(PrepareCompilation(library));
+    }
+
+    std::string CompiledUnit(const std::string& AUnitSource) const
+    {
+        const auto file = CombinePath(FRequest.UnitFolder, ExtractFileStem(AUnitSource) + ".ppu");
+        return LocateFile(file).value_or(file);
     }
 
     void FinishMap() const

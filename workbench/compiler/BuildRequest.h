@@ -35,6 +35,15 @@ struct TCodeOptions
     bool Hints = true;
 };
 
+/// Free Pascal makes no packages here, so a package becomes a library that registers the components of its units
+/// when the workbench asks it to.
+struct TPackageRequest
+{
+    std::string Name;
+    /// The units that it contains, in order.
+    TStringArray Units;
+};
+
 struct TBuildRequest
 {
     TBuildAction Action = baMake;
@@ -44,6 +53,8 @@ struct TBuildRequest
     std::string WorkingFolder;
     bool IsLibrary = false;
     bool IsConsole = true;
+    /// Set for a package; MainSource is then its source, which the compiler does not read.
+    std::optional<TPackageRequest> Package;
 
     std::string OutputFile;
     std::string UnitFolder;

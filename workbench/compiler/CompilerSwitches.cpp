@@ -49,14 +49,27 @@ TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& ATool
     return switches;
 }
 
+TStringArray MessageSwitches(const TBuildRequest& ARequest)
+{
+    // Its notes are what a Delphi programmer knows as hints; its hints would bury them.
+    TStringArray switches{"-v0eibq"};
+    AddWanted(switches, {{ARequest.Code.Warnings, "-vw"}, {ARequest.Code.Hints, "-vn"}});
+    return switches;
+}
+
+TStringArray UnitSwitches(const TBuildRequest& ARequest, const std::string& AUnitSource)
+{
+    auto switches = MessageSwitches(ARequest);
+    AddWanted(switches, {{ARequest.Action == baBuild, "-B"}});
+    switches.insert(switches.end(), {"-FU" + ARequest.UnitFolder, AUnitSource});
+    return switches;
+}
+
 TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)
 {
     const bool isLinux = ARequest.Target == ctLinux64;
-    // Its notes are what a Delphi programmer knows as hints; its hints would bury them.
-    TStringArray switches{"-v0eibq"};
-    AddWanted(switches, {{ARequest.Code.Warnings, "-vw"},
-                         {ARequest.Code.Hints, "-vn"},
-                         {ARequest.Action == baBuild, "-B"},
+    auto switches = MessageSwitches(ARequest);
+    AddWanted(switches, {{ARequest.Action == baBuild, "-B"},
                          {!ARequest.Code.DebugInformation, "-Xs"},
                          {!isLinux && !ARequest.IsConsole && !ARequest.IsLibrary, "-WG"},
                          {isLinux, "-Fl/usr/lib/gcc/x86_64-linux-gnu/*"},

@@ -13,6 +13,7 @@ void RegisterProjectTools(TToolRegistry& ARegistry)
     RegisterCompileTool(ARegistry);
     RegisterBuildResultTools(ARegistry);
     RegisterCleanTool(ARegistry);
+    RegisterPackageTools(ARegistry);
 }
 
 TArg<std::string> OpenProjectArg()

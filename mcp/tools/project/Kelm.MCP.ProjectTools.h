@@ -17,6 +17,7 @@ void RegisterIdePathTools(TToolRegistry& ARegistry);
 void RegisterCompileTool(TToolRegistry& ARegistry);
 void RegisterBuildResultTools(TToolRegistry& ARegistry);
 void RegisterCleanTool(TToolRegistry& ARegistry);
+void RegisterPackageTools(TToolRegistry& ARegistry);
 
 /// The argument "project" with its usual description, for a member: `TArg<std::string> Project = OpenProjectArg();`.
 TArg<std::string> OpenProjectArg();

@@ -31,6 +31,11 @@ TEST(Registry, KeepsKeysAndValuesIgnoringCase)
     EXPECT_EQ(ReadRegistryKey(rrCurrentUser, "Software\\Vendor\\23.0").value().ReadInteger("count"), -3);
     EXPECT_FALSE(ReadRegistryKey(rrLocalMachine, "Software\\Vendor"));
     EXPECT_THAT(ReadRegistryKey(rrCurrentUser, "Software").value().SubKeyNames, ElementsAre("Vendor", "Vendor2"));
+
+    EXPECT_TRUE(DeleteRegistryValue(rrCurrentUser, "software\\vendor\\23.0", "COUNT"));
+    EXPECT_FALSE(DeleteRegistryValue(rrCurrentUser, "Software\\Vendor\\23.0", "Count"));
+    EXPECT_FALSE(DeleteRegistryValue(rrCurrentUser, "Software\\Missing", "Count"));
+    EXPECT_TRUE(ReadRegistryKey(rrCurrentUser, "Software\\Vendor\\23.0").value().Values.empty());
 }
 
 TEST(Registry, LosesNoConcurrentChangeAndLeavesADamagedStoreAlone)

@@ -1,0 +1,150 @@
+#include "mcp/tools/project/packages/Kelm.MCP.Packages.h"
+#include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/os/Files.h"
+#include "platform/os/Module.h"
+#include "platform/os/VersionResource.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using namespace testing;
+
+class PackageTools : public TProjectToolTest
+{
+protected:
+    PackageTools() { Ide.Open(Example.Path("MyComponents/MyComponents.dproj")); }
+
+    TJson Compile() { return Succeed("project_compile", R"({"project": "MyComponents"})").Json(); }
+    TJson Manage(std::string_view AAction, const std::string& APackage)
+    {
+        return Succeed("pkg_manage", TJson::Object({{"action", AAction}, {"package", APackage}})).Json();
+    }
+    std::string Refused(std::string_view AAction, const std::string& APackage)
+    {
+        return Fail("pkg_manage", TJson::Object({{"action", AAction}, {"package", APackage}})).Json()["error"].Text();
+    }
+    TJson Listed(std::string_view AFilter)
+    {
+        return Succeed("pkg_list_with_components", TJson::Object({{"filter", AFilter}})).Json();
+    }
+
+    const std::string Library = Example.Path("MyComponents/Linux64/Debug/MyComponents.so");
+};
+
+TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUninstalled)
+{
+    ASSERT_EQ(Compile()["success"], true);
+    EXPECT_EQ(ReadVersionResource(Library).Strings,
+              (std::vector<std::pair<std::string, std::string>>{{"FileDescription", "My sample components"}}));
+
+    const auto installed = Manage(" INSTALL ", Library);
+    EXPECT_EQ(installed.ToString(), R"({"action":"install","package":")" + Library + R"(","success":true})");
+    EXPECT_TRUE(IsModuleMapped(Library));
+    const auto found = Listed("MYTHING");
+    EXPECT_EQ(found["packagesWithComponents"], 1);
+    EXPECT_EQ(found["packages"][0]["name"], "MyComponents");
+    EXPECT_EQ(found["packages"][0]["description"], "My sample components");
+    EXPECT_EQ(found["packages"][0]["components"], TJson::Array({"TMyThing"}));
+    EXPECT_EQ(found["packages"][0]["sourceDir"], Example.Path("MyComponents"));
+    EXPECT_EQ(found["filter"], "mything");
+    EXPECT_TRUE(found["librarySearchPaths"].IsArray());
+
+    const auto whileLoaded = Compile();
+    EXPECT_EQ(whileLoaded["success"], false);
+    EXPECT_THAT(whileLoaded["messages"][0]["message"].Text(), HasSubstr("is loaded; unload it first"));
+
+    EXPECT_EQ(Manage("unload", "mycomponents.so")["resolvedFileName"], Library);
+    EXPECT_FALSE(IsModuleMapped(Library));
+    EXPECT_EQ(Listed("mything")["packagesWithComponents"], 1) << "an unloaded package stays installed";
+    Edit(Example.Path("MyComponents/MyThing.pas"), "[TMyThing]", "[TMyThing, TMyThing]");
+    ASSERT_EQ(Compile()["success"], true);
+    EXPECT_EQ(Manage("load", "MyComponents")["note"],
+              "Load-state change applied; verify with pkg_list_with_components");
+    EXPECT_EQ(Listed("mything")["packages"][0]["components"], TJson::Array({"TMyThing", "TMyThing"}));
+
+    EXPECT_EQ(Manage("uninstall", "MyComponents")["success"], true);
+    EXPECT_FALSE(IsModuleMapped(Library));
+    EXPECT_EQ(Listed("mything")["packagesWithComponents"], 0);
+    EXPECT_EQ(Refused("load", "MyComponents"), "Error: package not found in installed list: MyComponents");
+}
+
+TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
+{
+    const auto all = Succeed("pkg_list_installed").Json()["packages"];
+    ASSERT_GE(all.Count(), 2u);
+    EXPECT_EQ(all[0]["name"], "Kelm_IdeHost");
+    EXPECT_EQ(all[1]["name"], "KelmWorkbenchControls");
+    EXPECT_GT(all[1]["componentCount"].AsInt(), 10);
+    const auto controls = Succeed("pkg_list_components", R"({"packageIndex": 1})").Json();
+    EXPECT_THAT(controls["components"].ToString(), HasSubstr("\"TButton\""));
+    EXPECT_EQ(Fail("pkg_list_components", TJson::Object({{"packageIndex", all.Count()}})).Json()["error"].Text(),
+              fmt::format("Error: packageIndex {} out of range (0..{})", all.Count(), all.Count() - 1));
+
+    for (const auto* action : {"unload", "uninstall"})
+        EXPECT_EQ(
+            Refused(action, "Kelm_IdeHost.so"),
+            std::string("Error: refusing to ") + action +
+                " the host package \"Kelm_IdeHost\" (Kelm_IdeHost carries the running plugin/MCP infrastructure)");
+    EXPECT_EQ(Manage("load", "kelm_idehost")["success"], true);
+    EXPECT_EQ(Refused("unload", "KelmWorkbenchControls"),
+              "Error: The workbench's controls are part of the workbench and stay loaded.");
+    EXPECT_EQ(Refused("start", "x"), "Error: unknown action \"start\" (use install | uninstall | load | unload)");
+    EXPECT_EQ(Refused("install", "/missing.so"), "Error: BPL file not found: /missing.so");
+    EXPECT_EQ(Manage("install", Ide.Startup().Package)["message"],
+              "InstallPackage returned False (already installed, or the package failed to load)");
+}
+
+TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
+{
+    Edit(Example.Path("MyComponents/MyComponents.dpk"), "  rtl;", "  rtl, Missing;");
+    Ide.Modules().Find(Example.Path("MyComponents/MyComponents.dproj"))->Refresh(true);
+    EXPECT_THAT(
+        Compile()["messages"][0]["message"].Text(),
+        HasSubstr("The required package Missing is neither a runtime package nor a package of the project group."));
+}
+
+struct TFakeInfo : TInterfacedObject<IOTAPackageInfo>
+{
+    TFakeInfo(std::string AFile, std::string AName) : File(std::move(AFile)), Name(std::move(AName)) {}
+    std::string File, Name;
+    std::string GetFileName() const override { return File; }
+    std::string GetName() const override { return Name; }
+    std::string GetDescription() const override { return {}; }
+    bool GetLoaded() const override { return true; }
+    void SetLoaded(bool) override {}
+};
+
+struct TFakeServices : TInterfacedObject<IOTAPackageServices210, IOTAPackageServices>
+{
+    std::vector<TRef<TFakeInfo>> Infos;
+    int GetPackageCount() const override { return static_cast<int>(Infos.size()); }
+    std::string GetPackageName(int AIndex) const override { return Infos[AIndex]->Name; }
+    int GetComponentCount(int) const override { return 0; }
+    std::string GetComponentName(int, int) const override { return {}; }
+    TRef<IOTAPackageInfo> GetPackageInfo(int AIndex) const override { return Infos[AIndex]; }
+    bool InstallPackage(const std::string&) override { return false; }
+    bool UninstallPackage(const std::string&) override { return false; }
+};
+
+TEST(FindInstalledPackage, MatchesPathFileOrNameAndStripsOnlyPackageExtensions)
+{
+    TFakeServices services;
+    services.Infos = {MakeRef<TFakeInfo>("/p/Foo.so", "Foo"), MakeRef<TFakeInfo>("/q/Foo.Core.so", "Foo.Core"),
+                      MakeRef<TFakeInfo>("/r/Bar.bpl", "Bar")};
+    for (auto [text, file] : {std::pair{"/P/FOO.SO", "/p/Foo.so"},
+                              {"elsewhere/foo.so", "/p/Foo.so"},
+                              {"foo", "/p/Foo.so"},
+                              {"Foo.Core", "/q/Foo.Core.so"},
+                              {"foo.core.so", "/q/Foo.Core.so"},
+                              {"/x/Bar.so", "/r/Bar.bpl"},
+                              {"bar.bpl", "/r/Bar.bpl"}}) {
+        const auto found = Mcp::FindInstalledPackage(services, text);
+        EXPECT_EQ(found ? found->GetFileName() : "", file) << text;
+    }
+    services.Infos.erase(services.Infos.begin());
+    EXPECT_FALSE(Mcp::FindInstalledPackage(services, "Foo.Cor"));
+    EXPECT_FALSE(Mcp::FindInstalledPackage(services, "Foo")) << "Foo.Core is no Foo";
+}
+
+} // namespace
+} // namespace Kelm::Testing

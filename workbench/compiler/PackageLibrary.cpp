@@ -1,0 +1,104 @@
+#include "workbench/compiler/PackageLibrary.h"
+
+#include "platform/os/Path.h"
+#include "platform/runtime/Json.h"
+#include "workbench/compiler/BuildTools.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+bool IsParameterlessRegister(const TJson& ASymbol)
+{
+    return ASymbol["Type"] == "proc" && SameText(ASymbol["Name"].Text(), "Register") && !ASymbol.Has("Params") &&
+           ASymbol["Options"].ToString() == R"(["procedure"])";
+}
+
+TStringArray UnitNames(const TStringArray& AFiles)
+{
+    TStringArray names;
+    for (const auto& file : AFiles)
+        names.push_back(ExtractFileStem(file));
+    return names;
+}
+
+} // namespace
+
+bool DeclaresRegister(const std::string& ACompiledUnit)
+{
+    const auto dumper =
+        RequireTool("ppudump", "to find the Register procedures of a package's units (package fp-utils)");
+    const auto result = RunAndCapture({.Program = dumper, .Arguments = {"-Fj", ACompiledUnit}, .SeparateErrors = true});
+    TJson dump;
+    try {
+        if (result.Succeeded())
+            dump = TJson::Parse(result.Output);
+    } catch (const EJSONException&) {
+    }
+    if (!dump.IsArray() || dump.Count() == 0)
+        throw EBuildError(
+            fmt::format("ppudump could not read {}: {}", ACompiledUnit, Trim(result.Errors + result.Output)));
+    for (const auto& symbol : dump[0]["Interface"].Items())
+        if (IsParameterlessRegister(symbol))
+            return true;
+    return false;
+}
+
+std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering)
+{
+    TStringArray calls;
+    for (const auto& name : UnitNames(ARegistering))
+        calls.push_back(fmt::format("      {}.Register;", name));
+    return fmt::format(R"(library {0};
+
+{{ Made by the workbench from the package's source; changes are lost. }}
+
+uses
+  Classes, SysUtils, {1};
+
+type
+  TComponentReport = procedure(AContext: Pointer; APage, AClassName, AUnitName: PAnsiChar); cdecl;
+
+var
+  Report: TComponentReport;
+  ReportContext: Pointer;
+
+procedure ReportComponents(const APage: string; AClasses: array of TComponentClass);
+var
+  I: Integer;
+begin
+  for I := Low(AClasses) to High(AClasses) do
+    Report(ReportContext, PAnsiChar(AnsiString(APage)), PAnsiChar(AnsiString(AClasses[I].ClassName)),
+      PAnsiChar(AnsiString(AClasses[I].UnitName)));
+end;
+
+procedure {2}(AReport: TComponentReport; AContext: Pointer); cdecl;
+begin
+  Report := AReport;
+  ReportContext := AContext;
+  RegisterComponentsProc := @ReportComponents;
+  try
+    try
+{3}
+    except
+      on E: Exception do
+        Report(ReportContext, nil, PAnsiChar(AnsiString(E.ClassName + ': ' + E.Message)), nil);
+    end;
+  finally
+    RegisterComponentsProc := nil;
+  end;
+end;
+
+exports {2};
+
+begin
+end.
+)",
+                       APackage.Name, fmt::join(UnitNames(APackage.Units), ", "), RegisterPackageExport,
+                       calls.empty() ? "      ;" : Join(calls, "\n"));
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,23 @@
+// The library that a package becomes. Free Pascal refuses dynamic packages on Linux, so the workbench compiles the
+// package's units and links them into a library of its own making, whose one export lets the classes' unit procedure
+// `RegisterComponents` report to the workbench. Any thread.
+#pragma once
+
+#include "workbench/compiler/BuildRequest.h"
+
+namespace Kelm::Workbench {
+
+/// `void KelmRegisterPackage(TComponentReport, void* AContext)`: calls every contained unit's `Register`.
+inline constexpr char RegisterPackageExport[] = "KelmRegisterPackage";
+/// What the library calls for each class that a unit registers; the texts are valid during the call only. A `Register`
+/// that raises is reported with a null page and unit, and its class name and message in place of the class name.
+using TComponentReport = void (*)(void* AContext, const char* APage, const char* AClassName, const char* AUnitName);
+
+/// Whether a compiled unit declares `procedure Register;` in its interface. Asks ppudump; throws `EBuildError` when
+/// it is missing or cannot read the unit.
+bool DeclaresRegister(const std::string& ACompiledUnit);
+
+/// The library's source. ARegistering names the units whose `Register` it calls.
+std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering);
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,46 @@
+#include "workbench/packages/LoadedPackage.h"
+
+#include "platform/runtime/Format.h"
+#include "workbench/compiler/PackageLibrary.h"
+#include "workbench/core/Texts.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+struct TRegistration
+{
+    std::vector<TRegisteredComponent> Components;
+    std::string Failure;
+};
+
+void Collect(void* AContext, const char* APage, const char* AClassName, const char* AUnitName) noexcept
+{
+    auto& registration = *static_cast<TRegistration*>(AContext);
+    const std::string name = AClassName ? AClassName : "";
+    if (!APage)
+        registration.Failure = name;
+    else
+        registration.Components.push_back({APage, name, AUnitName ? AUnitName : ""});
+}
+
+} // namespace
+
+TLoadedPackage::TLoadedPackage(const std::string& APath) : FModule(APath)
+{
+    using TRegisterPackage = void(TComponentReport, void*);
+    auto* const registerPackage = FModule.Find<TRegisterPackage>(RegisterPackageExport);
+    if (!registerPackage)
+        throw Exception(Format(Tr("%s is no package of the workbench: it does not export %s.",
+                                  "%s ist kein Package der Workbench: Es exportiert %s nicht."),
+                               APath, RegisterPackageExport));
+    TRegistration registration;
+    registerPackage(&Collect, &registration);
+    if (!registration.Failure.empty())
+        throw Exception(Format(Tr("The package %s failed to register its components: %s",
+                                  "Das Package %s konnte seine Komponenten nicht registrieren: %s"),
+                               APath, registration.Failure));
+    FComponents = std::move(registration.Components);
+}
+
+} // namespace Kelm::Workbench
