@@ -17,8 +17,7 @@ std::string_view Inside(std::string_view ADelimited)
 std::string DescriptionOf(std::string_view ADirective)
 {
     static constexpr std::string_view keyword = "$DESCRIPTION";
-    const auto body =
-        TrimView(ADirective.starts_with("(*") ? Inside(Inside(ADirective)) : Inside(ADirective));
+    const auto body = TrimView(ADirective.starts_with("(*") ? Inside(Inside(ADirective)) : Inside(ADirective));
     if (!StartsWithText(body, keyword))
         return {};
     const auto text = TrimView(body.substr(keyword.size()));
@@ -32,8 +31,8 @@ TPackageHeading ReadPackageHeading(std::string_view ASource)
     const auto text = DecodeAnyText(ASource);
     const Pascal::TUnitScanner scanner(text);
     TPackageHeading heading{.Name = scanner.Header().Name};
-    if (const auto requires = scanner.Requires())
-        for (const auto& entry : requires->Entries)
+    if (const auto clause = scanner.Requires())
+        for (const auto& entry : clause->Entries)
             heading.Requires.push_back(entry.Name);
     auto state = Pascal::TLexState::lsCode;
     for (const auto& token : Pascal::ScanPascal(text, state))
