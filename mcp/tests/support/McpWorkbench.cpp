@@ -25,7 +25,8 @@ int PrepareUserFolders(TJson ASettings)
 
 Workbench::TStartup WithHost(Workbench::TStartup AStartup)
 {
-    AStartup.Package = HostPackage();
+    if (AStartup.Package.empty())
+        AStartup.Package = HostPackage();
     return AStartup;
 }
 

@@ -12,7 +12,8 @@ namespace Kelm::Testing {
 class TMcpWorkbenchTest : public TUiTest
 {
 protected:
-    /// ASettings are further members of "mcp-config.json". No project is open yet.
+    /// ASettings are further members of "mcp-config.json". No project is open yet. The host with every built plug-in
+    /// unless AStartup names another package.
     explicit TMcpWorkbenchTest(TJson ASettings = TJson::Object(), Workbench::TStartup AStartup = {});
 
     /// Another agent, with a session of its own. The IDE keeps running while a client waits.

@@ -1,7 +1,9 @@
 // The signing tools through the real registry, with the code-signing plug-in and our signtool behind them.
+#include "host/tests/support/HostInstallation.h"
 #include "mcp/tests/support/ProjectFixture.h"
 #include "platform/os/Certificates.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
@@ -143,6 +145,44 @@ TEST_F(InksealTools, ACompiledReleaseIsSignedAndTheAnswerSaysSo)
     EXPECT_EQ(answer["inksealing"]["outcome"].AsString(), "signed") << answer.ToString();
     EXPECT_TRUE(answer["inksealing"]["unattended"].AsBool());
     EXPECT_TRUE(Verified(Path("Win64/Release/Invoice.exe")));
+}
+
+/// A host that loaded the code-signing plug-in, unloaded it with the package, and was started again without it: the
+/// plug-in's file was taken out of its folder in between. The host frees its plug-ins only with the package.
+struct TInksealRemovedAfterUse
+{
+    TInksealRemovedAfterUse()
+    {
+        const THostInstallation both({"Kelm_McpPlugin", "Kelm_InksealPlugin"});
+        const auto module = both.Path("Plugins/Kelm_InksealPlugin.so");
+        {
+            const TTestWorkbench ide({.Package = both.Package()});
+            WasLoaded = IsModuleMapped(module);
+        }
+        StillMapped = IsModuleMapped(module);
+    }
+
+    bool WasLoaded = false;
+    bool StillMapped = true;
+    const THostInstallation Host{{"Kelm_McpPlugin"}};
+};
+
+class InksealUnloaded : public TInksealRemovedAfterUse, public TMcpWorkbenchTest
+{
+protected:
+    InksealUnloaded() : TMcpWorkbenchTest(TJson::Object(), {.Package = Host.Package()}) {}
+};
+
+TEST_F(InksealUnloaded, TheStatusReportsThePluginAbsentAndTheToolsSayWhy)
+{
+    EXPECT_TRUE(WasLoaded);
+    EXPECT_FALSE(StillMapped);
+    EXPECT_EQ(Succeed("mcp_server_status").Json()["inkseal"].ToString(), R"({"available":false})");
+    EXPECT_EQ(Fail("inkseal_sign_file", TJson::Object({{"filePath", BinPath("signtool")}})).Json()["error"].AsString(),
+              "The Kelm Inkseal plugin is not loaded in this IDE - no signing service available.");
+    Ide.Open(Example.Group());
+    EXPECT_EQ(Fail("inkseal_get_config", TJson::Object({{"project", "Invoice"}})).Json()["error"].AsString(),
+              "The Kelm Inkseal plugin is not loaded in this IDE - no code signing service available.");
 }
 
 } // namespace
