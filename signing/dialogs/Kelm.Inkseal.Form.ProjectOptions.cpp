@@ -13,6 +13,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
+#include "signing/dialogs/Kelm.Inkseal.ContentFields.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
 namespace Kelm::Inkseal {
@@ -30,16 +31,13 @@ public:
         lblTarget.SetWordWrap(true);
         lblTarget.SetShowAccelChar(false);
         lblProject.SetShowAccelChar(false);
-        lblSignHint.SetWordWrap(true);
         lblHint.SetWordWrap(true);
-        edtDescription.SetTextHint("e.g. product name - shown in User Account Control");
-        edtUrl.SetTextHint("https://www.example.com/product");
         btnOK.MakeDefault(mrOk);
         btnCancel.MakeCancel();
         tsGeneral.SetLayout(
             Column({Grid(2, {lblProjectCaption, Grow(lblProject), lblTargetCaption, lblTarget}), chkEnabled,
-                    lblConfigurationsCaption, Grow(clbConfigurations), lblDescriptionCaption, edtDescription,
-                    lblUrlCaption, edtUrl, lblSignHint, lblHint}));
+                    lblConfigurationsCaption, Grow(clbConfigurations), FContent.lblDescriptionCaption,
+                    FContent.edtDescription, FContent.lblUrlCaption, FContent.edtUrl, FContent.lblSignHint, lblHint}));
         SetLayout(Column({Grow(pcPages), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 518);
         LocalizeComponents(*this);
@@ -59,8 +57,8 @@ public:
     {
         auto settings = ReadProjectSettings(&FProject);
         settings.Enabled = chkEnabled.Checked();
-        settings.Description = Trim(edtDescription.Text());
-        settings.Url = Trim(edtUrl.Text());
+        settings.Description = Trim(FContent.edtDescription.Text());
+        settings.Url = Trim(FContent.edtUrl.Text());
         std::vector<std::string> ticked;
         for (int index = 0; index < clbConfigurations.Items().Count(); ++index)
             if (clbConfigurations.Checked(index))
@@ -79,8 +77,8 @@ private:
                                                   : target);
         const auto settings = ReadProjectSettings(&FProject);
         chkEnabled.SetChecked(settings.Enabled);
-        edtDescription.SetText(settings.Description);
-        edtUrl.SetText(settings.Url);
+        FContent.edtDescription.SetText(settings.Description);
+        FContent.edtUrl.SetText(settings.Url);
         auto listed = BuildableConfigurationNames(FProject);
         for (const auto& name : listed)
             Add(name, settings.AppliesToConfiguration(name));
@@ -106,13 +104,7 @@ private:
     TCheckBox& chkEnabled = Make<TCheckBox>("chkEnabled", "Sign after a successful build");
     TLabel& lblConfigurationsCaption = Make<TLabel>("lblConfigurationsCaption", "Configurations:");
     TCheckListBox& clbConfigurations = Make<TCheckListBox>("clbConfigurations");
-    TLabel& lblDescriptionCaption = Make<TLabel>("lblDescriptionCaption", "Description:");
-    TEdit& edtDescription = Make<TEdit>("edtDescription");
-    TLabel& lblUrlCaption = Make<TLabel>("lblUrlCaption", "Address (URL):");
-    TEdit& edtUrl = Make<TEdit>("edtUrl");
-    TLabel& lblSignHint = Make<TLabel>(
-        "lblSignHint", "Description (signtool /d) and address (signtool /du) appear in the User Account Control "
-                       "prompt when the signed program is started. Fields left empty are not passed on.");
+    TSignedContentFields FContent{*this};
     TLabel& lblHint = Make<TLabel>(
         "lblHint", "How signing is done (signature source, certificate, timestamp) is configured under Tools > "
                    "Options > Kelm > Inkseal and applies to this machine. This page only defines what applies to this "

@@ -11,12 +11,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "signing/dialogs/Kelm.Inkseal.ContentFields.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
 namespace Kelm::Inkseal {
 namespace {
-
-constexpr std::string_view UacHint = "e.g. product name - shown in User Account Control";
 
 class TfrmInksealSignFile : public TBaseForm
 {
@@ -28,15 +27,12 @@ public:
         SetBorderStyle(bsDialog);
         Position = poMainFormCenter;
         edtFile.SetTextHint("the file to be signed");
-        edtDescription.SetTextHint(std::string(UacHint));
-        edtUrl.SetTextHint("https://www.example.com/product");
-        lblSignHint.SetWordWrap(true);
         lblStatus.SetWordWrap(true);
         btnOK.MakeDefault(mrOk);
         btnCancel.MakeCancel();
-        SetLayout(Column({Grid(2, {lblFileCaption, Row({Grow(edtFile), btnBrowse}), lblDescriptionCaption,
-                                   edtDescription, lblUrlCaption, edtUrl}),
-                          lblSignHint, bvlStatus, lblStatus, Stretch(), Row({Stretch(), btnOK, btnCancel})}));
+        SetLayout(Column({Grid(2, {lblFileCaption, Row({Grow(edtFile), btnBrowse}), FContent.lblDescriptionCaption,
+                                   FContent.edtDescription, FContent.lblUrlCaption, FContent.edtUrl}),
+                          FContent.lblSignHint, bvlStatus, lblStatus, Stretch(), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 268);
         LocalizeComponents(*this);
         AttachMdHint(*this);
@@ -50,8 +46,8 @@ public:
     }
 
     std::string FileName() const { return Trim(edtFile.Text()); }
-    std::string Description() const { return Trim(edtDescription.Text()); }
-    std::string Url() const { return Trim(edtUrl.Text()); }
+    std::string Description() const { return Trim(FContent.edtDescription.Text()); }
+    std::string Url() const { return Trim(FContent.edtUrl.Text()); }
 
     TEdit& edtFile = Make<TEdit>("edtFile");
 
@@ -74,13 +70,7 @@ private:
 
     TLabel& lblFileCaption = Make<TLabel>("lblFileCaption", "File:");
     TButton& btnBrowse = Make<TButton>("btnBrowse", "...");
-    TLabel& lblDescriptionCaption = Make<TLabel>("lblDescriptionCaption", "Description:");
-    TEdit& edtDescription = Make<TEdit>("edtDescription");
-    TLabel& lblUrlCaption = Make<TLabel>("lblUrlCaption", "Address (URL):");
-    TEdit& edtUrl = Make<TEdit>("edtUrl");
-    TLabel& lblSignHint = Make<TLabel>(
-        "lblSignHint", "Description (signtool /d) and address (signtool /du) appear in the User Account Control "
-                       "prompt when the signed program is started. Fields left empty are not passed on.");
+    TSignedContentFields FContent{*this};
     TBevel& bvlStatus = Make<TBevel>("bvlStatus");
     TLabel& lblStatus = Make<TLabel>("lblStatus");
     TButton& btnOK = Make<TButton>("btnOK", "Sign");
