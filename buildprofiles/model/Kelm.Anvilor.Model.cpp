@@ -15,6 +15,19 @@ bool Matches(std::string_view ALeft, std::string_view ARight)
     return SameText(TrimView(ALeft), TrimView(ARight));
 }
 
+/// Group items keep the group file's backslashes; a caller may write either separator.
+std::string ItemPath(std::string_view APath)
+{
+    auto path = Trim(APath);
+    std::ranges::replace(path, '/', '\\');
+    return path;
+}
+
+bool SamePath(std::string_view ALeft, std::string_view ARight)
+{
+    return SameText(ItemPath(ALeft), ItemPath(ARight));
+}
+
 TFindingKind GroupKindOf(TFindingKind AProjectKind)
 {
     switch (AProjectKind) {
@@ -67,21 +80,21 @@ void TProjectProfile::SetCell(std::string_view APlatform, std::string_view AConf
 void TGroupProfile::SetProfileFor(std::string_view AProjectPath, std::string_view AProfileName)
 {
     const auto found = std::find_if(FItems.begin(), FItems.end(),
-                                    [&](const TGroupItem& AItem) { return Matches(AItem.ProjectPath, AProjectPath); });
+                                    [&](const TGroupItem& AItem) { return SamePath(AItem.ProjectPath, AProjectPath); });
     std::string profile = Trim(AProfileName);
     if (profile.empty()) {
         if (found != FItems.end())
             FItems.erase(found);
     } else if (found != FItems.end())
-        *found = {Trim(AProjectPath), std::move(profile)};
+        *found = {ItemPath(AProjectPath), std::move(profile)};
     else
-        FItems.push_back({Trim(AProjectPath), std::move(profile)});
+        FItems.push_back({ItemPath(AProjectPath), std::move(profile)});
 }
 
 std::string TGroupProfile::ProfileFor(std::string_view AProjectPath) const
 {
     const auto found = std::find_if(FItems.begin(), FItems.end(),
-                                    [&](const TGroupItem& AItem) { return Matches(AItem.ProjectPath, AProjectPath); });
+                                    [&](const TGroupItem& AItem) { return SamePath(AItem.ProjectPath, AProjectPath); });
     return found != FItems.end() ? found->ProfileName : std::string();
 }
 

@@ -70,9 +70,11 @@ TEST(GroupProfile, OneItemPerProjectPathInFirstPlace)
     TGroupProfile profile("Group");
     profile.SetProfileFor(" app\\App.dproj ", " Release ");
     profile.SetProfileFor("lib\\Lib.dproj", "Debug");
-    profile.SetProfileFor("APP\\app.dproj", "Debug");
-    EXPECT_EQ(profile.Items(), (std::vector<TGroupItem>{{"APP\\app.dproj", "Debug"}, {"lib\\Lib.dproj", "Debug"}}));
+    profile.SetProfileFor("APP/app.dproj", "Debug");
+    EXPECT_EQ(profile.Items(), (std::vector<TGroupItem>{{"APP\\app.dproj", "Debug"}, {"lib\\Lib.dproj", "Debug"}}))
+        << "stored with backslashes, looked up with either separator";
     EXPECT_EQ(profile.ProfileFor("app\\APP.dproj"), "Debug");
+    EXPECT_EQ(profile.ProfileFor("lib/Lib.dproj"), "Debug");
     profile.SetProfileFor("none.dproj", " ");
     profile.SetProfileFor("lib\\lib.dproj", "");
     EXPECT_EQ(profile.Items(), (std::vector<TGroupItem>{{"APP\\app.dproj", "Debug"}}));

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 
 namespace Kelm {
 namespace {
@@ -71,6 +73,46 @@ std::optional<TFileFacts> GetFileFacts(std::string_view APath)
         .IsReadOnly = (status.stx_mode & 0222) == 0,
         .IsExecutable = (status.stx_mode & 0111) != 0,
     };
+}
+
+namespace {
+
+/// The files that this process has mapped, by their identity, from the kernel's list of mappings.
+bool IsMappedHere(const TFileIdentity& AIdentity)
+{
+    std::string maps;
+    try {
+        maps = ReadFileBytes("/proc/self/maps");
+    } catch (const EOSError&) {
+        return false;
+    }
+    for (std::string_view rest = maps; !rest.empty();) {
+        const auto end = rest.find('\n');
+        const auto line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        // "address perms offset major:minor inode path"
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(std::string(line).c_str(), "%*s %*s %*s %x:%x %llu", &major, &minor, &inode) == 3 && inode &&
+            inode == AIdentity.Inode && makedev(major, minor) == AIdentity.Device)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsFileInUse(std::string_view APath)
+{
+    const auto facts = GetFileFacts(APath);
+    if (!facts || !facts->IsRegular)
+        return false;
+    const int descriptor = ::open(std::string(APath).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    else if (errno == ETXTBSY)
+        return true;
+    return IsMappedHere(facts->Identity);
 }
 
 bool FileExists(std::string_view APath)

@@ -43,6 +43,10 @@ std::optional<TFileFacts> GetFileFacts(std::string_view APath);
 
 /// True for a regular file or a link to one.
 bool FileExists(std::string_view APath);
+/// Whether replacing the file would pull it from under a user: a program runs from it (opening it for writing fails
+/// with ETXTBSY), or this process has it mapped, as a loaded module. Other open files do not count, nor do files
+/// that are merely read-only. False for a file that does not exist.
+bool IsFileInUse(std::string_view APath);
 bool DirectoryExists(std::string_view APath);
 /// True for anything of that name, a dangling link included.
 bool PathExists(std::string_view APath);

@@ -1,6 +1,8 @@
 #include "platform/os/ElfFile.h"
 #include "platform/os/Environment.h"
+#include "platform/os/FileReader.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
@@ -10,11 +12,41 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace Kelm {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+
+TEST(Module, IsInUseWhileMappedOrRunButNotForBeingOpen)
+{
+    const TTempFolder folder;
+    const auto program = folder / "sleeper";
+    std::filesystem::copy_file("/bin/sleep", program);
+    const auto library = folder / "Sample.so";
+    std::filesystem::copy_file(SAMPLE_MODULE, library);
+    const auto readOnly = folder.Write("read-only.txt", "x");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    for (const auto& path : {program, library, readOnly, folder / "missing"})
+        EXPECT_FALSE(IsFileInUse(path)) << path;
+
+    TChildProcess running({.Program = program, .Arguments = {"30"}});
+    EXPECT_TRUE(IsFileInUse(program));
+    running.Kill();
+    running.Wait(std::chrono::seconds(10));
+    EXPECT_FALSE(IsFileInUse(program));
+
+    {
+        const TModule module(library);
+        EXPECT_TRUE(IsFileInUse(library));
+        const TFileReader open(library);
+        EXPECT_TRUE(IsFileInUse(library));
+    }
+    const TFileReader open(library);
+    EXPECT_FALSE(IsFileInUse(library)) << "an open file alone does not count";
+}
 
 TEST(Module, IsReallyGoneAfterUnloading)
 {

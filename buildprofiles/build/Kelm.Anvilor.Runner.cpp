@@ -1,0 +1,272 @@
+#include "Kelm.Anvilor.Runner.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Timer.h"
+
+namespace Kelm::Anvilor {
+
+namespace {
+
+constexpr int RetryMilliseconds = 250;
+
+std::string Translate(std::string_view AKey, std::string_view AEnglish)
+{
+    return Loc::Text(AKey, AEnglish);
+}
+
+std::string ErrorText(const std::exception& AError)
+{
+    if (const auto* anvilor = dynamic_cast<const EAnvilorError*>(&AError))
+        return anvilor->Translated(Translate);
+    return AError.what();
+}
+
+} // namespace
+
+std::string_view StepStatusName(TStepStatus AStatus)
+{
+    switch (AStatus) {
+    case TStepStatus::ssPending:
+        return "pending";
+    case TStepStatus::ssRunning:
+        return "running";
+    case TStepStatus::ssSucceeded:
+        return "succeeded";
+    case TStepStatus::ssFailed:
+        return "failed";
+    default:
+        return "notRun";
+    }
+}
+
+TSignOutcomeCollector::TSignOutcomeCollector(std::string ARunName) : FRunName(std::move(ARunName))
+{
+    SubscribeEventHandler<&TSignOutcomeCollector::OnOutcome>(this, "OnOutcome");
+}
+
+TSignOutcomeCollector::~TSignOutcomeCollector()
+{
+    UnsubscribeEventHandlers(this);
+}
+
+void TSignOutcomeCollector::OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent)
+{
+    if (!SameText(AEvent.GetRunName(), FRunName))
+        return;
+    FFailed = AEvent.GetOutcome() != Inkseal::isoSigned;
+    FReason = FFailed ? AEvent.GetReason() : std::string();
+}
+
+TBuildRun::TBuildRun() : FRetry(std::make_unique<TTimer>())
+{
+    FRetry->SingleShot = true;
+    FRetry->SetInterval(RetryMilliseconds);
+    // The step runs from the queue, never inside the timer's own call, so the run may go with its step.
+    FRetry->OnTimer = [this] { ScheduleNow(); };
+}
+
+TBuildRun::~TBuildRun()
+{
+    FCancelRequested = true;
+    FRetry->SetEnabled(false);
+    FCalls.Cancel();
+}
+
+void TBuildRun::Start(const TBuildPlan& APlan, bool AStopOnError, TRef<IInterface> ATriggerHold)
+{
+    if (FRunning)
+        throw EAnvilorError(Loc::Text("Run.AlreadyRunning", "A build run is already in progress."));
+    if (!APlan.CanRun())
+        throw EAnvilorError(
+            Loc::Text("Run.NotStartable", "The plan cannot start - the pre-check found problems or it has no steps."));
+    FTitle = APlan.Title();
+    FResults.clear();
+    for (const auto& step : APlan.Steps())
+        FResults.push_back({.Step = step});
+    FNext = 0;
+    FCancelRequested = false;
+    FStopOnError = AStopOnError;
+    FTriggerHold = std::move(ATriggerHold);
+    FRunning = true;
+    ScheduleNow();
+}
+
+void TBuildRun::Cancel()
+{
+    if (FRunning)
+        FCancelRequested = true;
+}
+
+void TBuildRun::Abandon()
+{
+    FAbandoned = true;
+    FCancelRequested = true;
+    OnStepStarted = nullptr;
+    OnStepFinished = nullptr;
+    OnFinished = nullptr;
+    FRetry->SetEnabled(false);
+    FCalls.Cancel();
+}
+
+void TBuildRun::ScheduleNow()
+{
+    FCalls.Queue([this] { AdvanceGuarded(); });
+}
+
+void TBuildRun::ScheduleLater()
+{
+    FRetry->Restart();
+}
+
+void TBuildRun::AdvanceGuarded()
+{
+    try {
+        Advance();
+    } catch (const std::exception& error) {
+        FInStep = false;
+        MarkRemaining(error.what());
+        if (FRunning)
+            Finish();
+    }
+}
+
+void TBuildRun::Advance()
+{
+    if (!FRunning || FInStep || FAbandoned)
+        return;
+    if (FCancelRequested) {
+        MarkRemaining(Loc::Text("Run.Cancelled", "Not run - the run was cancelled."));
+        Finish();
+        return;
+    }
+    if (FNext >= StepCount()) {
+        Finish();
+        return;
+    }
+    if (ModalOrCaptureActive()) {
+        ScheduleLater();
+        return;
+    }
+    // Whoever owns the run may let go of it while the step builds; the step still ends on a live object.
+    const auto self = weak_from_this().lock();
+    const int index = FNext++;
+    ExecuteStep(index);
+    if (FAbandoned)
+        return;
+    if (FResults[static_cast<size_t>(index)].Status == TStepStatus::ssFailed && FStopOnError) {
+        MarkRemaining(Loc::Text("Run.StoppedAfterError", "Not run - the run stopped after an error."));
+        Finish();
+        return;
+    }
+    ScheduleNow();
+}
+
+void TBuildRun::ExecuteStep(int AIndex)
+{
+    auto& result = FResults[static_cast<size_t>(AIndex)];
+    result.Status = TStepStatus::ssRunning;
+    RaiseStep(OnStepStarted, AIndex);
+    {
+        TScopedValue inStep(FInStep, true);
+        try {
+            BuildStep(result);
+        } catch (const std::exception& error) {
+            result.Status = TStepStatus::ssFailed;
+            result.Message = ErrorText(error);
+        }
+    }
+    RaiseStep(OnStepFinished, AIndex);
+}
+
+void TBuildRun::BuildStep(TStepResult& AResult)
+{
+    const auto& step = AResult.Step;
+    const auto project = FindOpenProject(step.ProjectFile);
+    if (!project)
+        throw EAnvilorError(Loc::Format("Run.ProjectClosed", "Project %s is no longer open.",
+                                        ExtractFileName(ToSlashes(step.ProjectFile))));
+    TBuildProject build(project);
+    if (step.Mode != TBuildMode::bmClean && (step.Version.Apply || !step.VerInfo.empty()))
+        build.ApplyVersion(step.Platform, step.Config, step.Version.Apply, step.Version.Version, step.VerInfo,
+                           step.Version.DisableIdeAutoInc);
+    if (step.VersionOnly) {
+        AResult.Status = TStepStatus::ssSucceeded;
+        AResult.Message =
+            Loc::Text("Run.VersionOnly", "Version information set - not compiled (the profile only sets the version).");
+        return;
+    }
+    bool signFailed = false;
+    std::string signReason;
+    {
+        const TSignOutcomeCollector collector(ProjectTitle(step.ProjectFile));
+        AResult.Cell = build.Build(step.Platform, step.Config, step.Mode);
+        signFailed = collector.Failed();
+        signReason = collector.Reason();
+    }
+    AResult.Counts = TBuildMessageReader().ReadCounts();
+    if (AResult.Cell.Success) {
+        AResult.Status = TStepStatus::ssSucceeded;
+        if (step.Mode != TBuildMode::bmClean && FileExists(AResult.Cell.TargetFile))
+            AResult.HasVersion = TBuildVersion::FromFile(AResult.Cell.TargetFile, AResult.Version);
+    } else {
+        AResult.Status = TStepStatus::ssFailed;
+        AResult.Message =
+            AResult.Counts.Known && AResult.Counts.Errors > 0
+                ? Loc::Format("Run.CompileFailedCount", "The compiler reported %d error(s) - see the Messages window.",
+                              AResult.Counts.Errors)
+                : Loc::Text("Run.CompileFailed", "The build failed - see the Messages window.");
+    }
+    if (signFailed && AResult.Status == TStepStatus::ssSucceeded) {
+        AResult.Status = TStepStatus::ssFailed;
+        AResult.Message = Loc::Format("Run.SignFailed", "Built, but code signing did not succeed: %s", signReason);
+    }
+    if (!AResult.Cell.RestoreProblem.empty())
+        AResult.Message = Trim(AResult.Message + " " + AResult.Cell.RestoreProblem);
+}
+
+void TBuildRun::MarkRemaining(const std::string& AText)
+{
+    for (auto& result : FResults)
+        if (result.Status == TStepStatus::ssPending || result.Status == TStepStatus::ssRunning) {
+            result.Status = TStepStatus::ssCancelled;
+            result.Message = AText;
+        }
+}
+
+void TBuildRun::Finish()
+{
+    FRetry->SetEnabled(false);
+    FRunning = false;
+    FTriggerHold = nullptr;
+    if (!OnFinished)
+        return;
+    try {
+        OnFinished(*this);
+    } catch (const std::exception& error) {
+        PluginLogError(Format("The display of the finished run could not be updated - %s: %s",
+                              ExceptionClassName(error), error.what()));
+    }
+}
+
+void TBuildRun::RaiseStep(const TStepEvent& AEvent, int AIndex)
+{
+    if (!AEvent || FAbandoned)
+        return;
+    try {
+        AEvent(*this, AIndex);
+    } catch (const std::exception& error) {
+        PluginLogError(Format("The display of step %d could not be updated - %s: %s", AIndex + 1,
+                              ExceptionClassName(error), error.what()));
+    }
+}
+
+} // namespace Kelm::Anvilor

@@ -1,0 +1,118 @@
+// A run executes the steps of a plan one after the other: it writes each step's version data, builds the cell through
+// the IDE, counts the compiler's messages, reads the built file's version and notes a failed signature. It never
+// loops: each step is a call queued to the main loop, so the IDE stays responsive between steps, and while a modal
+// window is open or the mouse is captured the next step waits 250 ms and tries again. Main thread only.
+//
+// The dock window owns the run. It may close while a step builds (the build's progress window keeps the loop going):
+// then `Abandon` only marks the run, the step finishes under a reference of its own, no further step starts and no
+// handler is called any more, and the object goes when that step has returned.
+#pragma once
+
+#include "buildprofiles/build/Kelm.Anvilor.Messages.h"
+#include "buildprofiles/build/Kelm.Anvilor.Plan.h"
+
+#include "platform/runtime/MainThread.h"
+#include "signing/contract/Kelm.Inkseal.Intf.h"
+
+#include <functional>
+#include <memory>
+
+namespace Kelm {
+class TTimer;
+}
+
+namespace Kelm::Anvilor {
+
+enum class TStepStatus { ssPending, ssRunning, ssSucceeded, ssFailed, ssCancelled };
+
+struct TStepResult
+{
+    TBuildStep Step;
+    TStepStatus Status = TStepStatus::ssPending;
+    TBuildCellResult Cell;
+    /// `Version` was read from the built file.
+    bool HasVersion = false;
+    TBuildVersion Version;
+    TMessageCounts Counts;
+    /// Why the step failed or was not run, or a note.
+    std::string Message;
+};
+
+/// Notes the outcome of the signing runs published while it lives for one project, by its name without folder and
+/// extension, ignoring case.
+class TSignOutcomeCollector
+{
+public:
+    explicit TSignOutcomeCollector(std::string ARunName);
+    ~TSignOutcomeCollector();
+    TSignOutcomeCollector(const TSignOutcomeCollector&) = delete;
+    TSignOutcomeCollector& operator=(const TSignOutcomeCollector&) = delete;
+
+    bool Failed() const { return FFailed; }
+    const std::string& Reason() const { return FReason; }
+
+private:
+    void OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent);
+
+    std::string FRunName;
+    bool FFailed = false;
+    std::string FReason;
+};
+
+class TBuildRun : public std::enable_shared_from_this<TBuildRun>
+{
+public:
+    using TStepEvent = std::function<void(TBuildRun&, int)>;
+
+    TBuildRun();
+    ~TBuildRun();
+    TBuildRun(const TBuildRun&) = delete;
+    TBuildRun& operator=(const TBuildRun&) = delete;
+
+    /// Copies the steps; builds nothing yet. Throws `EAnvilorError` while running or when the plan cannot run.
+    void Start(const TBuildPlan& APlan, bool AStopOnError, TRef<IInterface> ATriggerHold);
+    /// The step that executes finishes; the others are not run.
+    void Cancel();
+    /// The owner lets go: no further step, no handler. A step that executes keeps the object alive until it ends.
+    void Abandon();
+
+    bool Running() const { return FRunning; }
+    bool InStep() const { return FInStep; }
+    const std::string& Title() const { return FTitle; }
+    bool StopOnError() const { return FStopOnError; }
+    const std::vector<TStepResult>& Results() const { return FResults; }
+    int StepCount() const { return static_cast<int>(FResults.size()); }
+    TStepResult StepResult(int AIndex) const { return FResults.at(static_cast<size_t>(AIndex)); }
+
+    TStepEvent OnStepStarted;
+    TStepEvent OnStepFinished;
+    std::function<void(TBuildRun&)> OnFinished;
+
+private:
+    void ScheduleNow();
+    void ScheduleLater();
+    void Advance();
+    void AdvanceGuarded();
+    void ExecuteStep(int AIndex);
+    void BuildStep(TStepResult& AResult);
+    void MarkRemaining(const std::string& AText);
+    void Finish();
+    void RaiseStep(const TStepEvent& AEvent, int AIndex);
+
+    std::string FTitle;
+    std::vector<TStepResult> FResults;
+    int FNext = 0;
+    bool FRunning = false;
+    bool FInStep = false;
+    bool FCancelRequested = false;
+    bool FAbandoned = false;
+    bool FStopOnError = false;
+    TRef<IInterface> FTriggerHold;
+    std::unique_ptr<TTimer> FRetry;
+    TQueuedCalls FCalls;
+};
+
+/// "pending", "running", "succeeded", "failed", "notRun".
+std::string_view StepStatusName(TStepStatus AStatus);
+
+} // namespace Kelm::Anvilor

@@ -1,0 +1,252 @@
+#include "Kelm.Anvilor.Version.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
+#include "platform/runtime/Text.h"
+
+#include <array>
+
+namespace Kelm::Anvilor {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> NumberKeys = {"VerInfo_MajorVer", "VerInfo_MinorVer", "VerInfo_Release",
+                                                        "VerInfo_Build"};
+constexpr std::string_view KeysKey = "VerInfo_Keys";
+constexpr std::string_view AutoIncKey = "VerInfo_AutoIncVersion";
+constexpr std::array<std::string_view, 2> VersionTextKeys = {"FileVersion", "ProductVersion"};
+
+std::string NotRestoredText()
+{
+    return Loc::Text("Build.VersionNotRestored",
+                     "Restoring the previous values failed - check the version in the project options.");
+}
+
+int WholeNumber(std::string_view AText)
+{
+    const auto text = Trim(AText);
+    int value = 0;
+    if (text.empty() || text.size() > 9 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    for (const char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+/// Sets the key when the chain does not give it the wanted text or the node has none of its own; true when the
+/// node's own value changed.
+bool WriteOwn(IOTABuildConfiguration& ANode, std::string_view AKey, const std::string& AText)
+{
+    const auto before = ReadOwnValue(ANode, AKey);
+    ANode.SetValue(std::string(AKey), AText);
+    return !SameOwnValue(ANode, before);
+}
+
+bool WriteKeyList(const TOptionsChain& AChain, IOTABuildConfiguration& ANode,
+                  const std::vector<std::pair<std::string, std::string>>& AEntries)
+{
+    const auto current = ChainValue(AChain, KeysKey);
+    auto keys = current;
+    for (const auto& [key, value] : AEntries)
+        keys = SetKeyListValue(keys, key, value);
+    return keys != current && WriteOwn(ANode, KeysKey, keys);
+}
+
+bool WriteNumbers(const TOptionsChain& AChain, IOTABuildConfiguration& ANode, const TBuildVersion& AVersion,
+                  bool AOwnBlock)
+{
+    bool changed = false;
+    for (int part = 0; part < 4; ++part) {
+        const auto key = NumberKeys[static_cast<size_t>(part)];
+        if (WholeNumber(ChainValue(AChain, key)) != AVersion.Part(part) || !ANode.PropertyExists(std::string(key)))
+            changed |= WriteOwn(ANode, key, std::to_string(AVersion.Part(part)));
+    }
+    if (AOwnBlock) {
+        const auto text = AVersion.ToString();
+        changed |= WriteKeyList(AChain, ANode, {{"FileVersion", text}, {"ProductVersion", text}});
+    }
+    return changed;
+}
+
+bool HasEntry(const std::vector<TVerInfoEntry>& AEntries, std::string_view AKey)
+{
+    return std::ranges::any_of(AEntries, [&](const TVerInfoEntry& AEntry) { return SameText(Trim(AEntry.Key), AKey); });
+}
+
+class TVerification
+{
+public:
+    void Add(std::string AFound, std::string AWanted)
+    {
+        FFound.push_back(std::move(AFound));
+        FWanted.push_back(std::move(AWanted));
+    }
+    bool Empty() const { return FFound.empty(); }
+    std::string Found() const { return Join(FFound, ", "); }
+    std::string Wanted() const { return Join(FWanted, ", "); }
+
+private:
+    TStringArray FFound;
+    TStringArray FWanted;
+};
+
+} // namespace
+
+TOptionsChain OptionsChain(IOTABuildConfiguration* AConfiguration, std::string_view APlatform)
+{
+    if (!AConfiguration || !AConfiguration->GetPlatform().empty())
+        throw EAnvilorError(
+            Loc::Text("Version.ChainNeedsConfig",
+                      "Internal error: the options chain of a build cell must start at a configuration."));
+    const auto platformNode = [&](IOTABuildConfiguration& AConfig) -> TRef<IOTABuildConfiguration> {
+        const auto wanted = Trim(APlatform);
+        if (wanted.empty())
+            return nullptr;
+        for (const auto& platform : AConfig.GetPlatforms())
+            if (SameText(Trim(platform), wanted))
+                return AConfig.GetPlatformConfiguration(platform);
+        return nullptr;
+    };
+
+    TOptionsChain lineage; // From the cell's configuration up to the base.
+    for (TRef<IOTABuildConfiguration> node = AConfiguration; node; node = node->GetParent())
+        lineage.push_back(node);
+    TOptionsChain chain{lineage.back()};
+    if (auto node = platformNode(*lineage.back()))
+        chain.push_back(std::move(node));
+    for (auto it = std::next(lineage.rbegin()); it != lineage.rend(); ++it)
+        chain.push_back(*it);
+    if (lineage.size() > 1)
+        if (auto node = platformNode(*AConfiguration))
+            chain.push_back(std::move(node));
+    return chain;
+}
+
+std::string ChainValue(const TOptionsChain& AChain, std::string_view AKey)
+{
+    if (AChain.empty())
+        return {};
+    const std::string key(AKey);
+    const auto reference = PropertyReference(key);
+    std::string text;
+    bool any = false;
+    for (const auto& node : AChain)
+        if (node->PropertyExists(key)) {
+            text = ReplaceAllText(node->GetOwnValue(key), reference, text);
+            any = true;
+        }
+    return any ? text : AChain.front()->GetValue(key);
+}
+
+TBuildVersion ChainVersion(const TOptionsChain& AChain)
+{
+    TBuildVersion version;
+    for (int part = 0; part < 4; ++part)
+        version.SetPart(part, WholeNumber(ChainValue(AChain, NumberKeys[static_cast<size_t>(part)])));
+    return version;
+}
+
+bool CarriesOwnVersionBlock(IOTABuildConfiguration& ANode)
+{
+    return !ANode.GetPlatform().empty() ||
+           (ANode.PropertyExists(std::string(KeysKey)) && !Trim(ANode.GetOwnValue(std::string(KeysKey))).empty());
+}
+
+TOwnValue ReadOwnValue(IOTABuildConfiguration& ANode, std::string_view AKey)
+{
+    const std::string key(AKey);
+    const bool exists = ANode.PropertyExists(key);
+    return {key, exists, exists ? ANode.GetOwnValue(key) : std::string()};
+}
+
+bool SameOwnValue(IOTABuildConfiguration& ANode, const TOwnValue& AValue)
+{
+    const auto now = ReadOwnValue(ANode, AValue.Name);
+    return now.Exists == AValue.Exists && now.Value == AValue.Value;
+}
+
+bool RestoreOwnValues(IOTABuildConfiguration& ANode, const std::vector<TOwnValue>& AValues)
+{
+    for (const auto& value : AValues) {
+        if (SameOwnValue(ANode, value))
+            continue;
+        if (value.Exists)
+            ANode.SetValue(value.Name, value.Value);
+        else
+            ANode.Remove(value.Name);
+    }
+    return std::ranges::all_of(AValues, [&](const TOwnValue& AValue) { return SameOwnValue(ANode, AValue); });
+}
+
+TVersionApplyResult ApplyChainVersion(const TOptionsChain& AChain, bool AApplyVersion, const TBuildVersion& AVersion,
+                                      const std::vector<TVerInfoEntry>& AEntries, bool ADisableIdeAutoInc)
+{
+    TVersionApplyResult result;
+    if (AChain.empty() || (!AApplyVersion && AEntries.empty()))
+        return result;
+    auto& node = *AChain.back();
+    std::vector<TOwnValue> snapshots;
+    for (const auto key : NumberKeys)
+        snapshots.push_back(ReadOwnValue(node, key));
+    snapshots.push_back(ReadOwnValue(node, KeysKey));
+    snapshots.push_back(ReadOwnValue(node, AutoIncKey));
+    const bool ownBlock = CarriesOwnVersionBlock(node);
+    const bool disableAutoInc = ADisableIdeAutoInc && AApplyVersion;
+
+    try {
+        if (AApplyVersion)
+            result.Changed = WriteNumbers(AChain, node, AVersion, ownBlock);
+        if (!AEntries.empty() && ownBlock) {
+            std::vector<std::pair<std::string, std::string>> entries;
+            for (const auto& entry : AEntries)
+                entries.emplace_back(entry.Key, entry.Value);
+            result.Changed |= WriteKeyList(AChain, node, entries);
+        }
+        if (disableAutoInc && SameText(Trim(ChainValue(AChain, AutoIncKey)), "true"))
+            result.Changed |= WriteOwn(node, AutoIncKey, "false");
+    } catch (const std::exception& error) {
+        if (!RestoreOwnValues(node, snapshots))
+            throw EAnvilorError(std::string(error.what()) + " " + NotRestoredText());
+        throw;
+    }
+
+    TVerification check;
+    const auto versionText = AVersion.ToString();
+    const auto keys = ChainValue(AChain, KeysKey);
+    if (AApplyVersion) {
+        if (const auto found = ChainVersion(AChain); found != AVersion) {
+            check.Add(found.ToString(), versionText);
+            result.Dropped = true;
+        }
+        for (const auto key : VersionTextKeys) {
+            if (HasEntry(AEntries, key))
+                continue;
+            const auto found = Trim(KeyListValue(keys, key));
+            if (found != versionText && (!found.empty() || ownBlock)) {
+                check.Add(std::string(key) + "=" + found, std::string(key) + "=" + versionText);
+                result.Dropped |= ownBlock;
+            }
+        }
+    }
+    for (const auto& entry : AEntries) {
+        const auto found = Trim(KeyListValue(keys, entry.Key));
+        const auto wanted = Trim(entry.Value);
+        if (found != wanted) {
+            check.Add(entry.Key + "=" + found, entry.Key + "=" + wanted);
+            result.Dropped |= ownBlock;
+        }
+    }
+    if (disableAutoInc && SameText(Trim(ChainValue(AChain, AutoIncKey)), "true")) {
+        check.Add("VerInfo_AutoIncVersion=true", "VerInfo_AutoIncVersion=false");
+        result.Dropped = true;
+    }
+    if (!check.Empty()) {
+        result.Mismatch = check.Found();
+        result.Wanted = check.Wanted();
+        result.Restored = RestoreOwnValues(node, snapshots);
+        result.Changed = !result.Restored;
+    }
+    return result;
+}
+
+} // namespace Kelm::Anvilor
