@@ -1,6 +1,6 @@
 #include "platform/atspi/Accessibility.h"
 
-#include <dbus/dbus.h>
+#include "platform/os/DBusHandles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,35 +24,9 @@ constexpr uint32_t ScreenCoordinates = 0;
 /// What the bus library waits when told to use its default.
 constexpr int DefaultTimeoutMs = 25000;
 
-struct TMessageDeleter
-{
-    void operator()(DBusMessage* AMessage) const { dbus_message_unref(AMessage); }
-};
-using TMessage = std::unique_ptr<DBusMessage, TMessageDeleter>;
-
-struct TConnectionDeleter
-{
-    void operator()(DBusConnection* AConnection) const
-    {
-        dbus_connection_close(AConnection);
-        dbus_connection_unref(AConnection);
-    }
-};
-using TConnectionPtr = std::unique_ptr<DBusConnection, TConnectionDeleter>;
-
-class TError
-{
-public:
-    TError() { dbus_error_init(&FError); }
-    ~TError() { dbus_error_free(&FError); }
-    TError(const TError&) = delete;
-    TError& operator=(const TError&) = delete;
-    DBusError* operator&() { return &FError; }
-    std::string Text() const { return FError.message ? FError.message : "unknown error"; }
-
-private:
-    DBusError FError;
-};
+using DBus::TConnectionPtr;
+using DBus::TError;
+using DBus::TMessage;
 
 bool IsTimeout(const char* AErrorName)
 {

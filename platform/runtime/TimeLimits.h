@@ -66,6 +66,8 @@ namespace Os {
 /// How often the folder watcher looks for watched folders that have gone without a word from the kernel: it says
 /// nothing when an ancestor moves, or while somebody holds a deleted folder open.
 inline constexpr TTimeLimit FolderVanishedCheck{"os.folder-vanished-check", 2s};
+/// How long the desktop's file manager may take to answer that it shows a file, before its folder is opened instead.
+inline constexpr TTimeLimit FileManager{"os.file-manager", 5s};
 
 } // namespace Os
 

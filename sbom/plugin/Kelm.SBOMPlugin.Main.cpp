@@ -7,11 +7,14 @@
 #include "platform/ide/Project.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/Menus.h"
+#include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.ProjectConfig.h"
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
+#include "sbom/plugin/options/SBOM.Options.h"
+#include "sbom/plugin/transfer/form.SettingsTransfer.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -26,6 +29,7 @@ public:
         FCompileNotifierIdx = -1;
         LOG.SetSink(&ForwardEngineLog);
         AddFileFilters();
+        RegisterSbomOptionsPages();
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
         if (const auto compiler = GetHostService<IOTACompileServices>())
             FCompileNotifierIdx = compiler->AddNotifier(FCompileNotifier);
@@ -34,6 +38,10 @@ public:
             throw Exception("The SBOM plug-in needs the host's main functions");
         FRootMenu.reset(host->AddMenuItem("SBOM"));
         FRootMenu->Add("NewFile", Loc::Text("Menu.NewFile", "New SBOM File..."), &NewSBOMFileCommand);
+        FRootMenu->AddSeparator();
+        FRootMenu->Add("ExportSettings", Loc::Text("Menu.ExportSettings", "Export Settings..."),
+                       &TfrmSettingsTransfer::ExecuteExport);
+        FRootMenu->Add("ImportSettings", Loc::Text("Menu.ImportSettings", "Import Settings..."), &ImportSettings);
         FProjectConfig = NewSBOMProjectConfig();
         host->RegisterInterface(FProjectConfig);
         PluginLogInfo("SBOM plugin loaded");
@@ -52,11 +60,22 @@ public:
         FCompileNotifier = nullptr;
         LOG.SetSink(nullptr);
         FRootMenu.reset();
+        UnregisterSbomOptionsPages();
+        ResetConfig();
         RemoveFileFilters();
         PluginLogInfo("SBOM plugin unloaded");
     }
 
 private:
+    /// A failed import may have written some parts already, so the cached settings go then too: no options page may
+    /// write the old values back over them.
+    static void ImportSettings()
+    {
+        const auto outcome = TfrmSettingsTransfer::RunImport();
+        if (outcome == sioImported || outcome == sioFailed)
+            ResetConfig();
+    }
+
     static constexpr std::string_view FilterName = "SBOM Files";
     static constexpr std::string_view FilterMask = "*.cdx.json";
 

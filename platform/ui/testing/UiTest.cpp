@@ -19,6 +19,13 @@ namespace {
 std::unique_ptr<TApplication> OwnApplication;
 std::deque<const TModalAnswer*> WaitingAnswers;
 std::set<TWindowHandle> BeingAnswered;
+/// While one lives, message boxes are its to close.
+int MessageBoxWatchers = 0;
+
+bool IsMessageBox(const TForm& AForm)
+{
+    return AForm.ClassName() == "TMessageForm";
+}
 
 /// Qt must be gone before its libraries' static objects are.
 class TApplicationRelease : public ::testing::EmptyTestEventListener
@@ -177,7 +184,8 @@ void TModalAnswer::Poll()
 {
     const auto window = WindowRegistry::ActiveModalWindow();
     const TComponentRef form(dynamic_cast<TForm*>(FindControl(window)));
-    if (!form || form->ModalResult() != mrNone || BeingAnswered.contains(window))
+    if (!form || form->ModalResult() != mrNone || BeingAnswered.contains(window) ||
+        (MessageBoxWatchers > 0 && IsMessageBox(*form)))
         return;
     // The form has refused to close, and nobody is left to answer it.
     if (window == FWindow && WaitingAnswers.empty())
@@ -198,6 +206,32 @@ void TModalAnswer::Poll()
     if (const auto info = WindowRegistry::Find(window))
         Owner = info->Owner;
     FAnswer(*form);
+}
+
+TMessageBoxes::TMessageBoxes()
+{
+    TestApplication();
+    ++MessageBoxWatchers;
+    auto& timer = FOwner.Make<TTimer>();
+    timer.OnTimer = [this] { Poll(); };
+    timer.SetInterval(2);
+    timer.SetEnabled(true);
+}
+
+TMessageBoxes::~TMessageBoxes()
+{
+    --MessageBoxWatchers;
+}
+
+void TMessageBoxes::Poll()
+{
+    const auto window = WindowRegistry::ActiveModalWindow();
+    auto* form = dynamic_cast<TForm*>(FindControl(window));
+    if (!form || !IsMessageBox(*form) || form->ModalResult() != mrNone || BeingAnswered.contains(window))
+        return;
+    Pump();
+    Shown.push_back(WindowRegistry::ReadContent(window).Texts);
+    form->SetModalResult(mrOk);
 }
 
 TComponent& NamedComponent(TComponent& ARoot, std::string_view AName)

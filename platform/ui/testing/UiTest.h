@@ -78,6 +78,25 @@ private:
     TWindowHandle FWindow = 0;
 };
 
+/// Closes every message box that opens while it lives, which no TModalAnswer then answers, and keeps what each one
+/// said: for tests that count them.
+class TMessageBoxes
+{
+public:
+    TMessageBoxes();
+    ~TMessageBoxes();
+    TMessageBoxes(const TMessageBoxes&) = delete;
+    TMessageBoxes& operator=(const TMessageBoxes&) = delete;
+
+    /// The texts of each box, in the order they opened.
+    std::vector<std::vector<std::string>> Shown;
+
+private:
+    void Poll();
+
+    TComponent FOwner;
+};
+
 /// The component of that name anywhere below ARoot; raises an exception when there is none of that class.
 TComponent& NamedComponent(TComponent& ARoot, std::string_view AName);
 template <class T>

@@ -82,6 +82,30 @@ TSkipEntry ParseSkipEntry(std::string_view AText)
     return entry;
 }
 
+TSkipEntryCheck CheckSkipEntry(std::string_view AText)
+{
+    auto entry = ParseSkipEntry(AText);
+    return {entry.Kind, std::move(entry.Error)};
+}
+
+TStringArray AddNewDefaults(const TStringArray& ACurrent, const TStringArray& AKnown, const TStringArray& ADefaults,
+                            TStringArray& AAdded)
+{
+    AAdded.clear();
+    TStringArray result = ACurrent;
+    const auto holds = [](const TStringArray& AList, std::string_view AText) {
+        return std::ranges::any_of(AList, [&](const std::string& each) { return SameText(Trim(each), AText); });
+    };
+    for (const auto& entry : ADefaults) {
+        const auto text = Trim(entry);
+        if (holds(result, text) || holds(AKnown, text))
+            continue;
+        result.push_back(entry);
+        AAdded.push_back(entry);
+    }
+    return result;
+}
+
 TPackageDetectionRules::TPackageDetectionRules(const TStringArray& ASkipDirs, const TStringArray& ACeilings)
 {
     for (const auto& text : ASkipDirs) {

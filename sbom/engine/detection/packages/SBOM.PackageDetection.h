@@ -26,6 +26,21 @@ struct TSkipEntry
 
 TSkipEntry ParseSkipEntry(std::string_view AText);
 
+/// What the options page says of a line while the user types it.
+struct TSkipEntryCheck
+{
+    TSkipEntryKind Kind = skName;
+    std::string Error;
+
+    bool IsValid() const { return Error.empty(); }
+};
+
+TSkipEntryCheck CheckSkipEntry(std::string_view AText);
+
+/// ACurrent followed by each default that neither it nor AKnown holds yet (trimmed, ignoring case); AAdded gets those.
+TStringArray AddNewDefaults(const TStringArray& ACurrent, const TStringArray& AKnown, const TStringArray& ADefaults,
+                            TStringArray& AAdded);
+
 class TPackageDetectionRules
 {
 public:

@@ -1,8 +1,10 @@
 #include "sbom/engine/detection/packages/SBOM.PackageMap.h"
 
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/JsonMembers.h"
 #include "platform/runtime/Regex.h"
 #include "sbom/engine/document/Tools.global.Files.h"
@@ -217,6 +219,28 @@ std::optional<TPackageMapEntry> FindPackageMapEntry(std::string_view AName, std:
             (entry.GitRemote.empty() || entry.GitRemote == identity))
             return entry;
     return std::nullopt;
+}
+
+void SaveComponentEntries(const std::vector<TComponentEntry>& AEntries)
+{
+    const auto file = PackageMapFiles()[clDataDir];
+    TJson map = TJson::Object();
+    if (FileExists(file)) {
+        auto loaded = LoadJsonObject(file);
+        if (!loaded)
+            throw EInvalidOpException(fmt::format("{} holds no JSON object and is left as it is", file));
+        map = std::move(*loaded);
+    }
+    auto packages = TJson::Array();
+    if (const auto* old = map.Find("packages"); old && old->IsArray())
+        for (const auto& element : old->Items())
+            if (!element.IsObject() || !element.Has("root"))
+                packages.Append(element);
+    for (const auto& entry : AEntries)
+        packages.Append(entry.ToJson());
+    map.Replace("packages", std::move(packages));
+    ForceDirectories(ExtractFileDir(file));
+    WriteJsonFileAtomic(file, map);
 }
 
 std::string ComponentEntryProblem(const TComponentEntry& AEntry)

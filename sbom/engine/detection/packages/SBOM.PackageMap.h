@@ -61,6 +61,10 @@ std::vector<TComponentEntry> GetComponentEntries();
 /// The first that fits, so a shipped entry wins.
 std::optional<TPackageMapEntry> FindPackageMapEntry(std::string_view AName, std::string_view ARemote);
 
+/// Makes the entries the component entries of the data folder's file; its other members and package entries stay.
+/// Raises, leaving the file as it was, when it cannot be read or holds no JSON object.
+void SaveComponentEntries(const std::vector<TComponentEntry>& AEntries);
+
 /// Empty when the entry is usable.
 std::string ComponentEntryProblem(const TComponentEntry& AEntry);
 std::optional<std::string> FindVirtualSBOMFor(const TComponentEntry& AEntry, const TVirtualSBOMIndex& AIndex);

@@ -1,0 +1,77 @@
+#include "platform/os/FileManager.h"
+
+#include "platform/os/Environment.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/TimeLimits.h"
+
+#include "platform/os/DBusHandles.h"
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+namespace Kelm {
+namespace {
+
+using DBus::TConnectionPtr;
+using DBus::TError;
+using DBus::TMessage;
+
+/// file:// and the path, each byte outside the unreserved set and "/" percent-encoded.
+std::string FileUri(std::string_view APath)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const unsigned char c : ExpandFileName(APath)) {
+        if (std::isalnum(c) || std::string_view("-._~/").find(static_cast<char>(c)) != std::string_view::npos)
+            uri += static_cast<char>(c);
+        else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+TMessage ShowItemsCall(const std::string& AUri)
+{
+    TMessage message(dbus_message_new_method_call("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                  "org.freedesktop.FileManager1", "ShowItems"));
+    if (!message)
+        return nullptr;
+    DBusMessageIter arguments;
+    DBusMessageIter uris;
+    dbus_message_iter_init_append(message.get(), &arguments);
+    const char* uri = AUri.c_str();
+    const char* startup = "";
+    if (!dbus_message_iter_open_container(&arguments, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING_AS_STRING, &uris) ||
+        !dbus_message_iter_append_basic(&uris, DBUS_TYPE_STRING, &uri) ||
+        !dbus_message_iter_close_container(&arguments, &uris) ||
+        !dbus_message_iter_append_basic(&arguments, DBUS_TYPE_STRING, &startup))
+        return nullptr;
+    return message;
+}
+
+} // namespace
+
+bool ShowItemInFileManager(std::string_view APath)
+{
+    // Without an address libdbus would launch a bus of its own, which nobody's file manager listens on.
+    if (GetEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").empty())
+        return false;
+    TError error;
+    // A private connection, so that closing it touches no connection that a library of the process shares.
+    TConnectionPtr connection(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
+    if (!connection)
+        return false;
+    dbus_connection_set_exit_on_disconnect(connection.get(), false);
+    const auto call = ShowItemsCall(FileUri(APath));
+    if (!call)
+        return false;
+    const auto timeout = static_cast<int>(TimeLimits::Os::FileManager.Value().count());
+    const TMessage reply(dbus_connection_send_with_reply_and_block(connection.get(), call.get(), timeout, &error));
+    return reply != nullptr;
+}
+
+} // namespace Kelm

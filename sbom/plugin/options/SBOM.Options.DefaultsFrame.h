@@ -1,0 +1,44 @@
+// The options page "SBOM.Project Defaults": licence, configurations, BSI profile and security contacts that a project
+// takes over when SBOM generation is switched on in it. Supplier and manufacturer have pages of their own; each page
+// writes back the whole record as it reads it anew, so none overwrites another's fields. Main thread only.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.BaseFrame.h"
+#include "common/ide/Kelm.OTAHelper.Options.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+
+namespace Kelm::Sbom {
+
+class TfrmSbomDefaultsFrame : public TBaseFrame, public IKelmOptionsFrame
+{
+public:
+    explicit TfrmSbomDefaultsFrame(TComponent* AOwner);
+
+    void LoadSettings() override;
+    void SaveSettings() override;
+    bool ValidateContents(std::string& AError) override;
+
+    TLabel& lblIntro = Make<TLabel>("lblIntro");
+    TLabel& lblLicense = Make<TLabel>("lblLicense", "License");
+    TComboBox& cmbLicense = Make<TComboBox>("cmbLicense");
+    TLabel& lblConfigurations = Make<TLabel>("lblConfigurations", "Build configurations");
+    TEdit& edtConfigurations = Make<TEdit>("edtConfigurations");
+    TCheckBox& chkBsiProfile = Make<TCheckBox>("chkBsiProfile", "Switch on the BSI TR-03183-2 profile");
+    TLabel& lblSecurityEmail = Make<TLabel>("lblSecurityEmail", "Security contact e-mail");
+    TEdit& edtSecurityEmail = Make<TEdit>("edtSecurityEmail");
+    TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
+    TLabel& lblSecurityUrl = Make<TLabel>("lblSecurityUrl", "Security contact web address");
+    TEdit& edtSecurityUrl = Make<TEdit>("edtSecurityUrl");
+    TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
+    TLabel& lblSecurityTxt = Make<TLabel>("lblSecurityTxt", "URL of security.txt");
+    TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
+    TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
+
+private:
+    void edtSecurityChange();
+};
+
+} // namespace Kelm::Sbom

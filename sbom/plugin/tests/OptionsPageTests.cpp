@@ -1,0 +1,318 @@
+// The SBOM options pages and the settings transfer in a running workbench with the built plug-in.
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Services.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/WriteSeam.h"
+#include "platform/runtime/Json.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/testing/UiTest.h"
+#include "sbom/engine/environment/Tools.global.DataFolder.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+
+namespace Kelm::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string DataFile(const std::string& AName)
+{
+    return CombinePath(Sbom::GetDataDir(), AName);
+}
+
+TJson Config()
+{
+    return TJson::Parse(ReadBytes(DataFile("config.json")));
+}
+
+TTreeNode* NodeAt(TVirtualStringTree& ATree, const std::vector<std::string>& APath)
+{
+    TTreeNode* node = nullptr;
+    for (const auto& name : APath) {
+        node = node ? node->GetFirstChild() : ATree.GetFirst();
+        while (node && node->Text() != name)
+            node = node->GetNextSibling();
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+std::vector<std::string> ChildTexts(const TTreeNode& ANode)
+{
+    std::vector<std::string> texts;
+    for (auto* child = ANode.GetFirstChild(); child; child = child->GetNextSibling())
+        texts.push_back(child->Text());
+    return texts;
+}
+
+/// Shows the page below Kelm > SBOM and returns its frame.
+TComponent& Visit(TForm& ADialog, const std::vector<std::string>& APath, std::string_view AFrame)
+{
+    auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
+    std::vector<std::string> path{"Kelm", "SBOM"};
+    path.insert(path.end(), APath.begin(), APath.end());
+    auto* node = NodeAt(tree, path);
+    EXPECT_NE(node, nullptr) << Join(path, " > ");
+    tree.SetSelected(node);
+    Pump();
+    return NamedComponent(ADialog, AFrame);
+}
+
+/// Counts the writes that replace config.json.
+class TConfigWrites
+{
+public:
+    int Count = 0;
+
+private:
+    TScopedWriteHook FHook{[this](TWriteStep AStep, const std::string& APath) {
+        if (AStep == TWriteStep::wsRename && APath == DataFile("config.json"))
+            ++Count;
+        return 0;
+    }};
+};
+
+class SbomOptions : public TUiTest
+{
+protected:
+    SbomOptions() { UsePrivateUserFolders(FFolder); }
+
+    /// Runs the options dialog with AAnswer, which presses OK or Cancel itself.
+    void Options(const std::function<void(TForm&)>& AAnswer)
+    {
+        const TModalAnswer answer(AAnswer);
+        FIde.Execute("ToolsOptionsCommand");
+    }
+
+    void OpenAndCancel()
+    {
+        Options([](TForm& ADialog) {
+            Visit(ADialog, {"Licenses"}, "frmSbomLicensesFrame");
+            Named<TButton>(ADialog, "CancelButton").Click();
+        });
+    }
+
+    TMenuItem& MenuItem(const std::string& ACaption) const
+    {
+        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+        if (!item)
+            throw std::runtime_error("no menu item " + ACaption);
+        return *item;
+    }
+
+    /// Runs a transfer dialog of the menu with the path and the parts checked.
+    void Transfer(const std::string& AMenu, const std::string& APath, const std::vector<int>& AUnchecked = {},
+                  bool ABackup = false)
+    {
+        const TModalAnswer answer([&](TForm& AForm) {
+            Named<TEdit>(AForm, "edtPath").SetText(APath);
+            for (const int part : AUnchecked)
+                Named<TCheckListBox>(AForm, "clbParts").SetChecked(part, false);
+            Named<TCheckBox>(AForm, "chkBackup").SetChecked(ABackup);
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        MenuItem(AMenu).Click();
+    }
+
+    TScratchFolder FFolder;
+    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
+    TTestWorkbench FIde{{.Package = FHost.Package()}};
+};
+
+TEST_F(SbomOptions, TheTreeHoldsTheNinePagesAndOnlyVisitedPagesAreSaved)
+{
+    OpenAndCancel();
+    const auto before = Config();
+    const TConfigWrites writes;
+    Options([](TForm& ADialog) {
+        auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
+        const auto* sbom = NodeAt(tree, {"Kelm", "SBOM"});
+        ASSERT_NE(sbom, nullptr);
+        EXPECT_THAT(ChildTexts(*sbom),
+                    ElementsAre("Licenses", "Ecosystems", "External Reference Types", "Linux System Libraries",
+                                "Scanner", "Package Detection", "Project Defaults"));
+        EXPECT_THAT(ChildTexts(*NodeAt(tree, {"Kelm", "SBOM", "Project Defaults"})),
+                    ElementsAre("Supplier", "Manufacturer"));
+        auto& supplier = Visit(ADialog, {"Project Defaults", "Supplier"}, "frmSbomSupplierDefaultsFrame");
+        Named<TEdit>(supplier, "edtName").SetText("ACME Tools");
+        auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+        Named<TComboBox>(defaults, "cmbLicense").SetText("Apache-2.0");
+        Named<TEdit>(defaults, "edtSecurityEmail").SetText(" MAILTO:security@example.com");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    EXPECT_EQ(writes.Count, 2);
+    const auto config = Config();
+    EXPECT_EQ(config["projectDefaults"]["license"].AsString(), "Apache-2.0");
+    EXPECT_EQ(config["projectDefaults"]["securityEmail"].AsString(), "security@example.com");
+    EXPECT_EQ(config["projectDefaults"]["supplier"]["name"].AsString(), "ACME Tools");
+    EXPECT_EQ(config["licenses"], before["licenses"]);
+}
+
+TEST_F(SbomOptions, APageWithAProblemKeepsTheDialogOpenWithItsReasons)
+{
+    OpenAndCancel();
+    const auto before = ReadBytes(DataFile("config.json"));
+    const TMessageBoxes boxes;
+    const TModalAnswer badContact([](TForm& ADialog) {
+        auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+        Named<TEdit>(defaults, "edtSecurityEmail").SetText("a@b@example.com");
+        Named<TEdit>(defaults, "edtSecurityUrl").SetText("ftp://example.com");
+        EXPECT_EQ(Named<TLabel>(defaults, "lblSecurityUrlProblem").Caption(), "Must start with https:// or http://");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    const TModalAnswer duplicate([](TForm& ADialog) {
+        auto& defaults = NamedComponent(ADialog, "frmSbomDefaultsFrame");
+        Named<TEdit>(defaults, "edtSecurityEmail").SetText("");
+        Named<TEdit>(defaults, "edtSecurityUrl").SetText("");
+        auto& grid = Named<TStringGrid>(Visit(ADialog, {"Licenses"}, "frmSbomLicensesFrame"), "grdItems");
+        grid.SetCell(0, 0, " MIT");
+        grid.SetCell(0, 1, "mit");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    const TModalAnswer cancel("Cancel");
+    FIde.Execute("ToolsOptionsCommand");
+    ASSERT_EQ(boxes.Shown.size(), 2U);
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"),
+                HasSubstr("The e-mail address of the security contact is not valid (expected name@domain).\r\n"
+                          "The web address of the security contact must start with https:// or http://."));
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("The entry \"MIT\" appears more than once."));
+    EXPECT_EQ(ReadBytes(DataFile("config.json")), before);
+}
+
+TEST_F(SbomOptions, ASaveThatFailsIsReportedOncePerOpening)
+{
+    OpenAndCancel();
+    const auto before = ReadBytes(DataFile("config.json"));
+    const TScopedWriteHook full([](TWriteStep AStep, const std::string& APath) {
+        return AStep == TWriteStep::wsCreate && APath == DataFile("config.json") ? ENOSPC : 0;
+    });
+    const TMessageBoxes boxes;
+    const auto visitTwoAndAccept = [](TForm& ADialog) {
+        Visit(ADialog, {"Scanner"}, "frmSbomScannerFrame");
+        Named<TStringGrid>(Visit(ADialog, {"Licenses"}, "frmSbomLicensesFrame"), "grdItems").SetCell(0, 0, "0BSD");
+        Named<TButton>(ADialog, "OKButton").Click();
+    };
+    Options(visitTwoAndAccept);
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("The SBOM settings could not be saved: "));
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("They apply only until the IDE is closed."));
+    Options(visitTwoAndAccept);
+    EXPECT_EQ(boxes.Shown.size(), 2U);
+    EXPECT_EQ(ReadBytes(DataFile("config.json")), before);
+}
+
+TEST_F(SbomOptions, ComponentEntriesGoIntoThePackageMapBesideWhatItHolds)
+{
+    OpenAndCancel();
+    const auto map = DataFile("package-map.json");
+    const auto root = FFolder.Path("libs/Mine");
+    ForceDirectories(root);
+    const TMessageBoxes boxes;
+    const auto addEntry = [&](const std::string& AName) {
+        return [&, AName](TForm& ADialog) {
+            auto& page = Visit(ADialog, {"Package Detection"}, "frmSbomDetectionFrame");
+            Named<TPageControl>(page, "pgcDetection").SetTabIndex(2);
+            auto& grid = Named<TStringGrid>(page, "grdComponents");
+            grid.SetCell(0, 1, root);
+            grid.OnSetEditText(0, 1, root);
+            grid.SetCell(1, 1, AName);
+            grid.OnSetEditText(1, 1, AName);
+            Named<TButton>(ADialog, "OKButton").Click();
+        };
+    };
+
+    WriteBytes(map, "[1, 2]");
+    Options(addEntry("Mine"));
+    EXPECT_EQ(ReadBytes(map), "[1, 2]");
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("The component entries could not be saved: "));
+
+    WriteBytes(map, R"({"x": 1, "packages": [{"name": "keep", "license": "MIT"}, {"root": "/old"}]})");
+    Options(addEntry(""));
+    ASSERT_EQ(boxes.Shown.size(), 2U) << "refused, with the reason";
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Entry 1 has no effect: "));
+    Options(addEntry("Mine"));
+    const auto saved = TJson::Parse(ReadBytes(map));
+    EXPECT_EQ(saved["x"].AsInt(), 1);
+    ASSERT_EQ(saved["packages"].Count(), 2U);
+    EXPECT_EQ(saved["packages"][0]["name"].AsString(), "keep");
+    EXPECT_EQ(saved["packages"][1]["root"].AsString(), root);
+    EXPECT_EQ(saved["packages"][1]["name"].AsString(), "Mine");
+
+    const auto unchanged = ReadBytes(map);
+    Options([](TForm& ADialog) {
+        Visit(ADialog, {"Package Detection"}, "frmSbomDetectionFrame");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    EXPECT_EQ(ReadBytes(map), unchanged);
+}
+
+TEST_F(SbomOptions, AnExportedPackageIsImportedWholeOrNotAtAll)
+{
+    OpenAndCancel();
+    WriteBytes(DataFile("package-map.json"), R"({"packages": []})");
+    const TMessageBoxes boxes;
+    ForceDirectories(FFolder.Path("out"));
+    Transfer("Export Settings...", FFolder.Path("out/all"));
+    ASSERT_TRUE(FileExists(FFolder.Path("out/all.zip")));
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr(FFolder.Path("out/all.zip")));
+
+    Transfer("Export Settings...", FFolder.Path("out/lists.zip"), {0, 2, 3, 4, 5, 6});
+    const auto config = ReadBytes(DataFile("config.json"));
+    Transfer("Import Settings...", FFolder.Path("out/lists.zip"), {}, true);
+    ASSERT_EQ(boxes.Shown.size(), 3U);
+    EXPECT_THAT(Join(boxes.Shown[2], "\n"), HasSubstr("The package was NOT imported, the settings are unchanged:"));
+    EXPECT_EQ(ReadBytes(DataFile("config.json")), config);
+    EXPECT_FALSE(DirectoryExists(DataFile("Backups")));
+}
+
+TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
+{
+    const auto setLicense = [&](const std::string& ALicense) {
+        Options([&](TForm& ADialog) {
+            auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+            Named<TComboBox>(defaults, "cmbLicense").SetText(ALicense);
+            Named<TButton>(ADialog, "OKButton").Click();
+        });
+    };
+    setLicense("Apache-2.0");
+    WriteBytes(DataFile("package-map.json"), R"({"packages": []})");
+    const TMessageBoxes boxes;
+    Transfer("Export Settings...", FFolder.Path("new.zip"));
+    setLicense("MIT");
+    {
+        const TScopedWriteHook full([](TWriteStep AStep, const std::string& APath) {
+            return AStep == TWriteStep::wsCreate && APath == DataFile("package-map.json") ? ENOSPC : 0;
+        });
+        Transfer("Import Settings...", FFolder.Path("new.zip"));
+    }
+    ASSERT_EQ(boxes.Shown.size(), 2U);
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("The import failed, parts may already be imported:"));
+    ASSERT_EQ(Config()["projectDefaults"]["license"].AsString(), "Apache-2.0");
+    Options([](TForm& ADialog) {
+        auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+        EXPECT_EQ(Named<TComboBox>(defaults, "cmbLicense").Text(), "Apache-2.0");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    EXPECT_EQ(Config()["projectDefaults"]["license"].AsString(), "Apache-2.0");
+}
+
+} // namespace
+} // namespace Kelm::Testing

@@ -1,0 +1,247 @@
+// The shared helpers and frames of the SBOM plug-in's windows, in this program without a workbench.
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/os/WriteSeam.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/testing/UiTest.h"
+#include "sbom/engine/detection/packages/SBOM.PackageDetection.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/frames/frame.SBOMEntity.h"
+#include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
+#include "sbom/plugin/ui/Tools.global.Documents.h"
+#include "sbom/plugin/ui/Tools.global.Explorer.h"
+#include "sbom/plugin/ui/Tools.global.UI.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+
+namespace Kelm::Testing {
+namespace {
+
+using namespace Kelm::Sbom;
+using ::testing::ElementsAre;
+
+class SbomUi : public TUiTest
+{};
+
+TEST_F(SbomUi, TheSortHelperSortsThroughItsMapAndStartsOverWithNewData)
+{
+    TListView list;
+    list.AddColumn("Name", 100);
+    list.AddColumn("Version", 100);
+    const auto rows = TJson::Parse(R"([{"name":"b","v":"10"},{"name":"A","v":"9"},"no object",{"name":"c"}])");
+    TLVJsonSortHelper sort(list, {"name", "v"});
+    sort.SetData(&rows);
+    const auto order = [&] {
+        std::vector<int> indexes;
+        for (int row = 0; row < 4; ++row)
+            indexes.push_back(sort.MapIndex(row));
+        return indexes;
+    };
+    EXPECT_THAT(order(), ElementsAre(0, 1, 2, 3));
+    sort.ColumnClick(0);
+    EXPECT_THAT(order(), ElementsAre(2, 1, 0, 3)) << "case-blind, the row without a name first";
+    sort.ColumnClick(0);
+    EXPECT_THAT(order(), ElementsAre(3, 0, 1, 2));
+    sort.ColumnClick(1);
+    EXPECT_TRUE(sort.SortAscending());
+    EXPECT_EQ(sort.MapIndex(2), 0) << "\"10\" sorts before \"9\"";
+    EXPECT_EQ(sort.MapIndex(-1), -1);
+    EXPECT_EQ(sort.MapIndex(7), 7);
+    sort.SetData(&rows);
+    EXPECT_THAT(order(), ElementsAre(0, 1, 2, 3));
+    EXPECT_EQ(sort.SortColumn(), -1);
+}
+
+TEST(SbomUiHelpers, ReddishNeedsARedPartThatBeatsTheOthersBy64)
+{
+    EXPECT_TRUE(IsReddish(Rgb(200, 120, 120)));
+    EXPECT_TRUE(IsReddish(Rgb(200, 55, 59)));
+    EXPECT_FALSE(IsReddish(Rgb(200, 150, 0)));
+    EXPECT_FALSE(IsReddish(Rgb(200, 137, 137)));
+}
+
+TEST(SbomUiHelpers, TheSpecificationVersionRisesTo17AndNeverFalls)
+{
+    for (const auto* old :
+         {R"({"specVersion":"1.6"})", R"({"specVersion":"1.4.2"})", R"({"a":1})", R"({"specVersion":"x.7"})"}) {
+        auto doc = TJson::Parse(old);
+        std::string before = "unset";
+        EXPECT_TRUE(EnsureSpecVersion(doc, before)) << old;
+        EXPECT_EQ(doc["specVersion"].AsString(), "1.7") << old;
+        EXPECT_EQ(before, TJson::Parse(old)["specVersion"].Text()) << old;
+    }
+    for (const auto* kept : {R"({"specVersion":"1.7"})", R"({"specVersion":"1.10"})", R"({"specVersion":"2.0"})"}) {
+        auto doc = TJson::Parse(kept);
+        std::string before = "unset";
+        EXPECT_FALSE(EnsureSpecVersion(doc, before)) << kept;
+        EXPECT_EQ(doc, TJson::Parse(kept));
+        EXPECT_EQ(before, "unset");
+    }
+}
+
+TEST(SbomUiHelpers, AComponentsLicenceChangesOnlyWhenItsTextDoes)
+{
+    const auto original = TJson::Parse(
+        R"({"name":"a","licenses":[{"expression":"MIT OR Apache-2.0"},{"license":{"id":"BSD-3-Clause"}}],"x":1})");
+    auto component = original;
+    SetComponentLicense(component, "  MIT OR Apache-2.0 ");
+    EXPECT_EQ(component, original);
+    SetComponentLicense(component, "MIT");
+    EXPECT_EQ(component.Members().back().Name, "licenses");
+    EXPECT_EQ(component["licenses"].Count(), 2U);
+    EXPECT_EQ(component["licenses"][0]["license"]["id"].AsString(), "MIT");
+    SetComponentLicense(component, " ");
+    EXPECT_FALSE(component.Has("licenses"));
+
+    auto doc = TJson::Parse(R"({"bomFormat":"CycloneDX"})");
+    EXPECT_EQ(MetadataObject(&doc, false), nullptr);
+    ASSERT_NE(MetadataObject(&doc, true), nullptr);
+    EXPECT_TRUE(doc["metadata"].IsObject());
+    EXPECT_EQ(MetadataObject(nullptr, true), nullptr);
+}
+
+TEST(SbomUiHelpers, NewDefaultsAreOnlyThoseThatTheListAndTheKnownOnesLack)
+{
+    TStringArray added;
+    const auto list = AddNewDefaults({"Source", "own"}, {"Win32"}, {" source", "Win32", "Lib", "bin"}, added);
+    EXPECT_THAT(list, ElementsAre("Source", "own", "Lib", "bin"));
+    EXPECT_THAT(added, ElementsAre("Lib", "bin"));
+
+    EXPECT_TRUE(CheckSkipEntry("Win??").IsValid());
+    EXPECT_EQ(CheckSkipEntry("Win??").Kind, skPattern);
+    EXPECT_TRUE(CheckSkipEntry("Source").IsValid());
+    EXPECT_EQ(CheckSkipEntry("re:   ").Error, "empty regular expression");
+    EXPECT_FALSE(CheckSkipEntry("re:(").Error.empty());
+    EXPECT_EQ(CheckSkipEntry("  ").Error, "empty entry");
+}
+
+TEST(SbomUiHelpers, DeletingFilesGoesOnPastAFailureAndReportsIt)
+{
+    const TScratchFolder folder;
+    const auto kept = folder.Write("kept.json", "{}");
+    const auto gone = folder.Write("gone.json", "{}");
+    const auto other = folder.Write("other.json", "{}");
+    EXPECT_EQ(DeleteFiles({folder.Path("missing.json"), gone}, "Virtual SBOMs"), "");
+    EXPECT_FALSE(FileExists(gone));
+
+    const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
+        return AStep == TWriteStep::wsDelete && APath == kept ? EBUSY : 0;
+    });
+    const auto report = DeleteFiles({kept, other}, "External Modules");
+    EXPECT_THAT(report, ::testing::StartsWith("\r\n" + kept + ": "));
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
+    EXPECT_TRUE(FileExists(kept));
+    EXPECT_FALSE(FileExists(other));
+}
+
+/// An xdg-open on PATH that notes each target, one a line.
+class TRecordingOpener
+{
+public:
+    TRecordingOpener() { SetFileExecutable(FFolder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$0.seen\"\n")); }
+
+    std::vector<std::string> Seen(size_t ACount) const
+    {
+        EXPECT_TRUE(SleepUntil([&] { return SplitLines(TryReadFileBytes(Seen()).value_or("")).size() >= ACount; }));
+        return SplitLines(TryReadFileBytes(Seen()).value_or(""));
+    }
+
+private:
+    std::string Seen() const { return FFolder.Path("bin/xdg-open.seen"); }
+
+    TScratchFolder FFolder;
+    TScopedEnvironmentVariable FPath{"PATH", FFolder.Path("bin") + ":" + GetEnvironmentVariable("PATH")};
+};
+
+TEST(SbomUiHelpers, WithoutAFileManagerExplorerOpensTheFolderThatIsLeft)
+{
+    TChildProcess bus({.Program = "dbus-run-session",
+                       .Arguments = {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec sleep 600"},
+                       .SeparateErrors = true});
+    std::string address;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (const auto output = bus.Read(std::chrono::milliseconds(20)))
+            address += output->Output;
+        return address.find('\n') != std::string::npos;
+    }));
+    const TScopedEnvironmentVariable session("DBUS_SESSION_BUS_ADDRESS", address.substr(0, address.find('\n')));
+    const TRecordingOpener opener;
+    const TScratchFolder folder;
+    const auto file = folder.Write("out/App.cdx.json", "{}");
+    std::vector<std::string> errors;
+    LOG.SetSink([&](TLogLevel ALevel, std::string_view AText) {
+        if (ALevel == llError)
+            errors.emplace_back(AText);
+    });
+    ShowInExplorer(file);
+    ShowInExplorer(folder.Path("out/Gone.cdx.json"));
+    ShowInExplorer(folder.Path("out"));
+    ShowInExplorer(folder.Path("gone/Gone.cdx.json"));
+    LOG.SetSink(nullptr);
+    const auto out = folder.Path("out");
+    EXPECT_THAT(opener.Seen(3), ElementsAre(out, out, out));
+    EXPECT_THAT(errors, ElementsAre("[ShowInExplorer] Failed to open: " + folder.Path("gone/Gone.cdx.json")));
+
+    OpenWithDefaultApp(file);
+    EXPECT_EQ(opener.Seen(4).back(), file);
+}
+
+TEST_F(SbomUi, TheEntityFrameKeepsOneEditableRowAndReadsWhatCounts)
+{
+    TfrmSBOMEntityFrame frame(nullptr);
+    int changes = 0;
+    frame.OnChanged = [&] { ++changes; };
+    frame.SetEntity({});
+    EXPECT_EQ(frame.grdURLs.RowCount(), 1);
+    EXPECT_EQ(frame.grdContacts.RowCount(), 2);
+
+    frame.SetEntity(
+        {.Name = "ACME", .URLs = {"https://a.example", " "}, .Contacts = {{"Ann", ""}, {"", "b@x.org"}, {" ", " "}}});
+    const auto entity = frame.GetEntity();
+    EXPECT_EQ(entity.Name, "ACME");
+    EXPECT_THAT(entity.URLs, ElementsAre("https://a.example"));
+    EXPECT_THAT(entity.Contacts, ElementsAre(TSBOMContact{"Ann", ""}, TSBOMContact{"", "b@x.org"}));
+
+    frame.SetEntity({});
+    frame.grdURLs.SetCell(0, 0, "https://only.example");
+    changes = 0;
+    frame.btnDelUrl.Click();
+    EXPECT_EQ(frame.grdURLs.RowCount(), 1);
+    EXPECT_EQ(frame.grdURLs.Cell(0, 0), "");
+    frame.btnAddUrl.Click();
+    EXPECT_EQ(frame.grdURLs.RowCount(), 2);
+    EXPECT_EQ(frame.grdURLs.Row(), 1);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SbomUi, TheReferenceFrameGivesBlankTypesOtherAndOffersNoSecurityType)
+{
+    TfrmSBOMExternalRefsFrame frame(nullptr);
+    int changes = 0;
+    frame.OnChanged = [&] { ++changes; };
+    frame.SetRefs({{"vcs", "https://git.example/a"}, {"", " https://b.example "}, {"website", " "}});
+    EXPECT_EQ(changes, 0);
+    EXPECT_THAT(frame.GetRefs(), ElementsAre(TSBOMExternalRef{"vcs", "https://git.example/a"},
+                                             TSBOMExternalRef{"other", "https://b.example"}));
+    for (int i = 0; i < frame.cmbRefType.Items().Count(); ++i)
+        EXPECT_FALSE(IsSecurityRefType(frame.cmbRefType.Items()[i])) << frame.cmbRefType.Items()[i];
+    EXPECT_GT(frame.cmbRefType.Items().Count(), 10);
+
+    frame.grdRefs.SetCol(0);
+    frame.grdRefs.SetRow(2);
+    EXPECT_TRUE(frame.cmbRefType.Visible());
+    EXPECT_EQ(frame.cmbRefType.Text(), "");
+    frame.grdRefs.SetCol(1);
+    EXPECT_FALSE(frame.cmbRefType.Visible());
+    EXPECT_EQ(frame.grdRefs.Cell(0, 2), "");
+    EXPECT_EQ(changes, 0);
+}
+
+} // namespace
+} // namespace Kelm::Testing

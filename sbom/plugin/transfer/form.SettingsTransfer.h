@@ -1,0 +1,59 @@
+// "Export Settings..." and "Import Settings...": the machine's SBOM settings as a ZIP file or a folder, chosen parts of
+// them, replaced or merged on import, with a backup first. The settings package of the engine units does the work; the
+// dialog reports its outcome in a message box. Main thread only.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
+#include "sbom/engine/settings/SettingsParts.h"
+
+namespace Kelm::Sbom {
+
+/// What became of an import, so that the caller knows whether cached settings may still be trusted.
+enum TSettingsImportOutcome {
+    sioCancelled, ///< Nothing was asked of the engine.
+    sioRefused,   ///< The package was not usable; nothing changed.
+    sioFailed,    ///< Writing failed part-way; some parts may be imported.
+    sioImported
+};
+
+class TfrmSettingsTransfer : public TBaseForm
+{
+public:
+    TfrmSettingsTransfer();
+
+    static void ExecuteExport();
+    /// True only when the import completed.
+    static bool ExecuteImport();
+    /// As ExecuteImport, with the outcome told apart.
+    static TSettingsImportOutcome RunImport();
+
+    void SetMode(bool AImport);
+    TSettingsParts CheckedParts() const;
+
+    TRadioGroup& rgKind = Make<TRadioGroup>("rgKind", "Package");
+    TLabel& lblPath = Make<TLabel>("lblPath", "File or folder:");
+    TEdit& edtPath = Make<TEdit>("edtPath");
+    TButton& btnBrowse = Make<TButton>("btnBrowse", "Browse...");
+    TLabel& lblParts = Make<TLabel>("lblParts", "Parts:");
+    TCheckListBox& clbParts = Make<TCheckListBox>("clbParts");
+    TRadioGroup& rgImportMode = Make<TRadioGroup>("rgImportMode", "Import");
+    TCheckBox& chkBackup = Make<TCheckBox>("chkBackup", "Back up the current settings first");
+    TPanel& pnlBottom = Make<TPanel>("pnlBottom");
+    TButton& btnOK = Make<TButton>("btnOK", "OK");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+
+private:
+    static void ShowResult(const std::string& AText, bool AIsError);
+    void btnBrowseClick();
+    /// The text that refuses the choice, or empty.
+    std::string CheckChoice();
+
+    bool FImport = false;
+};
+
+} // namespace Kelm::Sbom

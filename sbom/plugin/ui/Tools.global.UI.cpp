@@ -1,0 +1,236 @@
+#include "sbom/plugin/ui/Tools.global.UI.h"
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/ide/Theming.h"
+#include "platform/os/Files.h"
+#include "platform/os/ShellOpen.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/StringGrid.h"
+#include "sbom/engine/environment/SbomConfig.h"
+#include "sbom/engine/log/SbomLog.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace Kelm::Sbom {
+namespace {
+
+constexpr TColor FixedProblemRed = Rgb(200, 55, 59);
+
+bool ProblemColorWarningLogged = false;
+bool ConfigSaveFailureReported = false;
+
+const std::string& SortText(const TJson& AElement, const std::string& AKey)
+{
+    static const std::string none;
+    if (!AElement.IsObject())
+        return none;
+    const auto* member = AElement.Find(AKey);
+    return member ? member->Text() : none;
+}
+
+} // namespace
+
+TLVJsonSortHelper::TLVJsonSortHelper(TListView& AListView, std::vector<std::string> ASortKeys)
+    : FListView(&AListView), FSortKeys(std::move(ASortKeys))
+{
+    FListView->OnColumnClick = [this](TListColumn& AColumn) { ColumnClick(AColumn.Index()); };
+}
+
+TLVJsonSortHelper::~TLVJsonSortHelper()
+{
+    if (FListView)
+        FListView->OnColumnClick = nullptr;
+}
+
+void TLVJsonSortHelper::SetData(const TJson* AData)
+{
+    FData = AData;
+    FSortColumn = -1;
+    FIndexMap.resize(AData ? AData->Count() : 0);
+    std::iota(FIndexMap.begin(), FIndexMap.end(), 0);
+}
+
+int TLVJsonSortHelper::MapIndex(int AVisualIndex) const
+{
+    if (AVisualIndex < 0 || AVisualIndex >= static_cast<int>(FIndexMap.size()))
+        return AVisualIndex;
+    return FIndexMap[static_cast<size_t>(AVisualIndex)];
+}
+
+void TLVJsonSortHelper::ColumnClick(int AColumn)
+{
+    if (AColumn == FSortColumn)
+        FSortAscending = !FSortAscending;
+    else {
+        FSortColumn = AColumn;
+        FSortAscending = true;
+    }
+    RebuildIndex();
+    FListView->Invalidate();
+}
+
+void TLVJsonSortHelper::RebuildIndex()
+{
+    if (!FData || FSortColumn < 0 || FSortColumn >= static_cast<int>(FSortKeys.size()))
+        return;
+    const auto& key = FSortKeys[static_cast<size_t>(FSortColumn)];
+    const auto& items = FData->Items();
+    std::sort(FIndexMap.begin(), FIndexMap.end(), [&](int A, int B) {
+        const int order =
+            CompareText(SortText(items[static_cast<size_t>(A)], key), SortText(items[static_cast<size_t>(B)], key));
+        return FSortAscending ? order < 0 : order > 0;
+    });
+}
+
+bool IsReddish(TColor AColor)
+{
+    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(AColor));
+    const int red = static_cast<int>(rgb & 0xFF);
+    const int green = static_cast<int>(rgb >> 8 & 0xFF);
+    const int blue = static_cast<int>(rgb >> 16 & 0xFF);
+    return red - std::max(green, blue) >= 64;
+}
+
+TColor ProblemColor()
+{
+    const auto ui = GetHostService<INTAIDEUIServices>();
+    if (!ui) {
+        if (!std::exchange(ProblemColorWarningLogged, true))
+            LOG.Log("The IDE does not provide INTAIDEUIServices - hints use a fixed red instead of the theme colour",
+                    llWarning);
+        return FixedProblemRed;
+    }
+    const auto themed = ui->GetThemeAwareColor(itcRed);
+    return IsReddish(themed) ? themed : FixedProblemRed;
+}
+
+void SetProblemLabel(TLabel& ALabel, const std::string& AText)
+{
+    ALabel.SetFontColor(ProblemColor());
+    ALabel.SetCaption(AText);
+    ALabel.Invalidate();
+}
+
+std::string SecurityFieldHint(int AKind)
+{
+    switch (AKind) {
+    case scpEmail:
+        return Loc::Text("Security.HintEmail", "Expected form: name@domain");
+    case scpUrl:
+        return Loc::Text("Security.HintUrl", "Must start with https:// or http://");
+    case scpSecurityTxt:
+        return Loc::Text("Security.HintTxt", "Must start with https:// (RFC 9116)");
+    default:
+        return {};
+    }
+}
+
+std::string SecurityFieldProblem(int AKind)
+{
+    switch (AKind) {
+    case scpEmail:
+        return Loc::Text("Security.ProblemEmail",
+                         "The e-mail address of the security contact is not valid (expected name@domain).");
+    case scpUrl:
+        return Loc::Text("Security.ProblemUrl",
+                         "The web address of the security contact must start with https:// or http://.");
+    case scpSecurityTxt:
+        return Loc::Text("Security.ProblemTxt", "The URL of the security.txt must start with https:// (RFC 9116).");
+    default:
+        return {};
+    }
+}
+
+void ShowSecurityFieldState(TLabel& ALabel, TSecurityContactProblem AKind, const TSecurityProblems& AProblems)
+{
+    SetProblemLabel(ALabel, AProblems.contains(AKind) ? SecurityFieldHint(AKind) : std::string());
+}
+
+TSecurityProblems ShowSecurityProblems(const TEdit& AEmail, const TEdit& AUrl, const TEdit& ATxt, TLabel& AEmailLabel,
+                                       TLabel& AUrlLabel, TLabel& ATxtLabel)
+{
+    const auto found =
+        SecurityContactProblems({.Email = AEmail.Text(), .Url = AUrl.Text(), .SecurityTxt = ATxt.Text()});
+    const TSecurityProblems problems(found.begin(), found.end());
+    ShowSecurityFieldState(AEmailLabel, scpEmail, problems);
+    ShowSecurityFieldState(AUrlLabel, scpUrl, problems);
+    ShowSecurityFieldState(ATxtLabel, scpSecurityTxt, problems);
+    return problems;
+}
+
+void ResetConfigSaveReport()
+{
+    ConfigSaveFailureReported = false;
+}
+
+bool SaveConfigReportOnce()
+{
+    std::string error;
+    if (GetConfig().TrySaveConfig(&error))
+        return true;
+    if (!std::exchange(ConfigSaveFailureReported, true))
+        ShowMessageBox(Loc::Format("Config.SaveFailed",
+                                   "The SBOM settings could not be saved: %s\r\n\r\nThey apply only until the IDE is "
+                                   "closed.",
+                                   error),
+                       mtError);
+    return false;
+}
+
+void OpenWithDefaultApp(const std::string& AFileName)
+{
+    if (!FileExists(AFileName)) {
+        LOG.Log("[OpenWithDefaultApp] File not found: " + AFileName, llError);
+        return;
+    }
+    if (ShellOpen(AFileName) <= 32)
+        LOG.Log("[OpenWithDefaultApp] Failed to open: " + AFileName, llError);
+}
+
+int AppendGridRow(TStringGrid& AGrid)
+{
+    const int row = AGrid.RowCount();
+    AGrid.SetRowCount(row + 1);
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+        AGrid.SetCell(col, row, "");
+    AGrid.SetRow(row);
+    if (AGrid.CanFocus())
+        AGrid.SetFocus();
+    return row;
+}
+
+void DeleteGridRow(TStringGrid& AGrid)
+{
+    const int row = AGrid.Row();
+    if (row < AGrid.FixedRows() || row >= AGrid.RowCount())
+        return;
+    if (AGrid.RowCount() > AGrid.FixedRows() + 1) {
+        RemoveGridRow(AGrid, row);
+        return;
+    }
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+        AGrid.SetCell(col, row, "");
+}
+
+void RemoveGridRow(TStringGrid& AGrid, int ARow)
+{
+    for (int row = ARow; row + 1 < AGrid.RowCount(); ++row)
+        for (int col = 0; col < AGrid.ColCount(); ++col)
+            AGrid.SetCell(col, row, AGrid.Cell(col, row + 1));
+    AGrid.SetRowCount(AGrid.RowCount() - 1);
+}
+
+void ShowMessageBox(const std::string& AText, TMsgDlgType AType)
+{
+    if (const auto ui = GetHostService<INTAIDEUIServices>())
+        ui->MessageDlg(AText, AType, {mbOK});
+    else
+        MessageDlg(AText, AType, {mbOK});
+}
+
+} // namespace Kelm::Sbom

@@ -1,0 +1,89 @@
+// The small behaviours that every window of the SBOM plug-in shares: sorting a list whose rows come from a JSON
+// array, problem marks beside the security-contact fields, one notice per options opening when the settings cannot be
+// saved, opening files with the desktop's program, and the rows of the URL, contact and reference grids. Main thread
+// only.
+#pragma once
+
+#include "platform/runtime/Json.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "sbom/engine/project/SecurityContact.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Kelm {
+class TEdit;
+class TLabel;
+class TListColumn;
+class TListView;
+class TStringGrid;
+} // namespace Kelm
+
+namespace Kelm::Sbom {
+
+/// Sorts the rows of a list view through an index map over a JSON array, which itself stays in document order.
+class TLVJsonSortHelper
+{
+public:
+    /// Takes over the list's column clicks; ASortKeys names, for each column, the member whose text sorts it.
+    TLVJsonSortHelper(TListView& AListView, std::vector<std::string> ASortKeys);
+    ~TLVJsonSortHelper();
+    TLVJsonSortHelper(const TLVJsonSortHelper&) = delete;
+    TLVJsonSortHelper& operator=(const TLVJsonSortHelper&) = delete;
+
+    /// Back to document order; the direction stays. The array is not owned and must outlive its use here.
+    void SetData(const TJson* AData);
+    /// The element of a visual row; an index outside the map is returned as it is.
+    int MapIndex(int AVisualIndex) const;
+    void ColumnClick(int AColumn);
+
+    int SortColumn() const { return FSortColumn; }
+    bool SortAscending() const { return FSortAscending; }
+
+private:
+    void RebuildIndex();
+
+    TListView* FListView;
+    const TJson* FData = nullptr;
+    int FSortColumn = -1;
+    bool FSortAscending = true;
+    std::vector<std::string> FSortKeys;
+    std::vector<int> FIndexMap;
+};
+
+/// Red enough to mark a problem: its red part beats the larger of the others by 64 at least.
+bool IsReddish(TColor AColor);
+/// The theme's red when the IDE offers one that is reddish, else a fixed red.
+TColor ProblemColor();
+/// An empty text clears the mark.
+void SetProblemLabel(TLabel& ALabel, const std::string& AText);
+
+using TSecurityProblems = std::set<TSecurityContactProblem>;
+
+std::string SecurityFieldHint(int AKind);
+std::string SecurityFieldProblem(int AKind);
+void ShowSecurityFieldState(TLabel& ALabel, TSecurityContactProblem AKind, const TSecurityProblems& AProblems);
+/// Marks the three fields and answers which of them fail.
+TSecurityProblems ShowSecurityProblems(const TEdit& AEmail, const TEdit& AUrl, const TEdit& ATxt, TLabel& AEmailLabel,
+                                       TLabel& AUrlLabel, TLabel& ATxtLabel);
+
+/// Re-arms the notice of SaveConfigReportOnce; pages call it when they load.
+void ResetConfigSaveReport();
+/// Saves config.json; the first failure since the last reset shows a message, later ones only keep quiet.
+bool SaveConfigReportOnce();
+
+/// With the desktop's program for the file; failures are logged.
+void OpenWithDefaultApp(const std::string& AFileName);
+
+/// An empty row at the end, made current; its index.
+int AppendGridRow(TStringGrid& AGrid);
+/// Removes the current data row, or empties the only one, so that one editable row always stays.
+void DeleteGridRow(TStringGrid& AGrid);
+void RemoveGridRow(TStringGrid& AGrid, int ARow);
+
+/// A message box of the IDE, in its theme, above the active form.
+void ShowMessageBox(const std::string& AText, TMsgDlgType AType);
+
+} // namespace Kelm::Sbom
