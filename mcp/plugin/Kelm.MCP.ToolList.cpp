@@ -3,6 +3,7 @@
 #include "mcp/tools/app/Kelm.MCP.AppTools.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
 #include "mcp/tools/files/Kelm.MCP.Tool.FileEncoding.h"
 #include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
@@ -48,6 +49,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterAppInputTool(ARegistry);
     RegisterAppCaptureTool(ARegistry);
     RegisterEditorTools(ARegistry);
+    RegisterFormTextTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterTodoQueryTools(ARegistry);
     RegisterTodoItemTools(ARegistry);

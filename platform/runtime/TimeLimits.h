@@ -141,6 +141,10 @@ inline constexpr TTimeLimit DbLogin{"mcp.db-login", 5s};
 inline constexpr TTimeLimit ItemSelection{"mcp.item-selection", 5s};
 /// For the calls inside the transport to end before it is unloaded.
 inline constexpr TTimeLimit Drain{"mcp.drain", 10s};
+/// For each of the three steps of writing a form's text: to its text view, the write, back to the designer.
+inline constexpr TTimeLimit FormTextStep{"mcp.form-text-step", 10s};
+/// For the designed form to show uncovered before a screenshot.
+inline constexpr TTimeLimit DesignerVisible{"mcp.designer-visible", 2s};
 
 } // namespace Mcp
 

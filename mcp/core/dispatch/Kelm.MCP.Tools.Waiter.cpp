@@ -98,6 +98,10 @@ TMcpToolResult LateResultOf(const IToolWaiter& AWaiter)
 
 void RunPostedWork(IToolWaiter& AWaiter, const TMcpToolFunc& AWork, const TPostOptions& AOptions)
 {
+    if (AOptions.SkipIfAbandoned && AWaiter.IsAbandoned()) {
+        AWaiter.Signal();
+        return;
+    }
     try {
         std::optional<TMainThreadToolScope> running;
         if (AOptions.Exclusive)

@@ -38,6 +38,8 @@ struct TPostOptions
 {
     /// Runs as the tool's marked work: `GetResult` throws `EIdeBusy` if it would have run inside another tool's.
     bool Exclusive = false;
+    /// Work whose call has given up before it began is not done: its waiter is only signalled.
+    bool SkipIfAbandoned = false;
     /// Hears, on the main thread, of a result that no call waits for any more. A failure comes as an error result.
     std::function<void(const TMcpToolResult&)> OnLateResult;
 };

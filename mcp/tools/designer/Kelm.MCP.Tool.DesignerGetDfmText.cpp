@@ -1,0 +1,32 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+struct TGetDfmArgs
+{
+    TArg<std::string> File{
+        "file", "Full path or unit name of the form's .pas (must be open in the designer). Required.", Required};
+};
+
+TMcpToolResult GetDfmText(const TGetDfmArgs& AArgs)
+{
+    const auto file = ArgString(AArgs.File);
+    return SyncOnMainThread([&]() -> TMcpToolResult { return {ReadFormText(*FindFormEditor(file, false))}; });
+}
+
+} // namespace
+
+void RegisterGetDfmTextTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_get_dfm_text",
+                   .Description = "Returns the DFM source text of the form given by the \"file\" parameter. Works "
+                                  "regardless of whether designer or code view is active.",
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtString},
+                  GetDfmText);
+}
+
+} // namespace Kelm::Mcp

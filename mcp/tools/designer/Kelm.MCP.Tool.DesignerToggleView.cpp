@@ -1,0 +1,81 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
+#include "platform/os/Path.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] =
+    "Switches between Form Designer and Code Editor for the file given by the \"file\" parameter. Pass \"form\" to "
+    "show the designer, \"code\" to show the source editor. A form that shows its DFM text view (View as Text) is "
+    "switched back to the designer by \"form\"; the answer is read back from the IDE.";
+
+struct TToggleViewArgs
+{
+    TArg<std::string> File{"file", "Full path or unit name of the target file (must be open in the IDE). Required.",
+                           Required};
+    TArg<std::string> View{"view", "Target view: \"form\" for designer, \"code\" for source editor", Required};
+};
+
+/// The answer, or nothing when the form's text view was swapped and the answer must be read back.
+std::optional<TMcpToolResult> ShowView(const std::string& AFile, const std::string& AView)
+{
+    const auto module = FindOpenModule(AFile);
+    const auto editors = ModuleEditors(module);
+    if (AView == "code") {
+        for (const auto& editor : editors)
+            if (Supports<IOTASourceEditor>(editor)) {
+                editor->Show();
+                return TMcpToolResult("Switched to code view: " + ExtractFileName(editor->GetFileName()));
+            }
+        return TextErrorResult("Error: No source editor found");
+    }
+    for (const auto& editor : editors)
+        if (Supports<IOTAFormEditor>(editor)) {
+            editor->Show();
+            return TMcpToolResult("Switched to form view: " + ExtractFileName(editor->GetFileName()));
+        }
+    for (const auto& editor : editors)
+        if (Supports<IOTASourceEditor>(editor) && HasExtension(editor->GetFileName(), ".dfm")) {
+            editor->Show();
+            if (!ExecuteIdeAction("ViewSwapSourceFormCommand"))
+                return TextErrorResult(
+                    "Error: the form shows its text view, and the IDE action ViewSwapSourceFormCommand is not "
+                    "available");
+            return std::nullopt;
+        }
+    return TextErrorResult("Error: No form editor found");
+}
+
+TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)
+{
+    const auto file = ArgString(AArgs.File);
+    const auto view = LowerCase(ArgString(AArgs.View));
+    if (view != "form" && view != "code")
+        return TextErrorResult("Error: view must be \"form\" or \"code\"");
+    if (auto answer = SyncOnMainThread([&] { return ShowView(file, view); }))
+        return *answer;
+    // The swap has run its course by the time the main thread takes this call.
+    return SyncOnMainThread([&]() -> TMcpToolResult {
+        try {
+            const auto editor = FindFormEditor(file, false);
+            return {"Switched the form back from its text view to the designer: " +
+                    ExtractFileName(editor->GetModule()->GetFileName())};
+        } catch (const EToolRefusal& refusal) {
+            return TextErrorResult(std::string("Error: the switch back to the designer was requested, but reading "
+                                               "back says: ") +
+                                   refusal.what());
+        }
+    });
+}
+
+} // namespace
+
+void RegisterToggleViewTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_toggle_view", .Description = Description, .ReturnType = mrtString}, ToggleView);
+}
+
+} // namespace Kelm::Mcp
