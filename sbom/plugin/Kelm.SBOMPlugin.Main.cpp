@@ -5,6 +5,7 @@
 #include "platform/ide/Compile.h"
 #include "platform/ide/FileFilters.h"
 #include "platform/ide/Project.h"
+#include "platform/ide/Services.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/Menus.h"
 #include "sbom/engine/environment/SbomConfig.h"
@@ -33,6 +34,10 @@ public:
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
         if (const auto compiler = GetHostService<IOTACompileServices>())
             FCompileNotifierIdx = compiler->AddNotifier(FCompileNotifier);
+        if (const auto ide = GetHostService<IOTAServices>()) {
+            FIdeNotifierIdx = ide->AddNotifier(FCompileNotifier);
+            FCompileNotifier->SetHearsAfterCompile(true);
+        }
         const auto host = GetMainFunctions();
         if (!host)
             throw Exception("The SBOM plug-in needs the host's main functions");
@@ -57,6 +62,9 @@ public:
         if (FCompileNotifierIdx != -1)
             if (const auto compiler = GetHostService<IOTACompileServices>())
                 compiler->RemoveNotifier(std::exchange(FCompileNotifierIdx, -1));
+        if (FIdeNotifierIdx != -1)
+            if (const auto ide = GetHostService<IOTAServices>())
+                ide->RemoveNotifier(std::exchange(FIdeNotifierIdx, -1));
         FCompileNotifier = nullptr;
         LOG.SetSink(nullptr);
         FRootMenu.reset();
@@ -113,6 +121,7 @@ private:
     std::unique_ptr<TMenuItem> FRootMenu;
     TRef<TSBOMCompileNotifier> FCompileNotifier;
     int FCompileNotifierIdx = -1;
+    int FIdeNotifierIdx = -1;
     TRef<IInterface> FProjectConfig;
 };
 

@@ -161,6 +161,22 @@ void TSBOMCompileNotifier::ProjectCompileStarted(IOTAProject& AProject, TOTAComp
 
 void TSBOMCompileNotifier::ProjectCompileFinished(IOTAProject& AProject, TOTACompileResult AResult)
 {
+    if (!FHearsAfterCompile)
+        return Generate(AProject, AResult);
+    FFinished = &AProject;
+    FFinishedResult = AResult;
+}
+
+void TSBOMCompileNotifier::AfterCompile(IOTAProject& AProject, bool /*ASucceeded*/, bool AIsCodeInsight)
+{
+    if (AIsCodeInsight || FFinished.Get() != &AProject)
+        return;
+    const TRef<IOTAProject> project = std::exchange(FFinished, nullptr);
+    Generate(*project, FFinishedResult);
+}
+
+void TSBOMCompileNotifier::Generate(IOTAProject& AProject, TOTACompileResult AResult)
+{
     std::string configName;
     std::string platform;
     try {

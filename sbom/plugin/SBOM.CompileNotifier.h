@@ -4,16 +4,23 @@
 //
 // The IDE calls both events on its main thread, and generation runs there synchronously: its caller, be it the menu
 // or an MCP tool, finds the SBOM written when the build returns.
+//
+// Other plug-ins change the program in their own handlers of a finished compile (the signing plug-in replaces it by
+// its signed copy), and those run in the order the plug-ins were loaded. So where the IDE also takes the object as an
+// IDE notifier, generation waits for the project's AfterCompile, which the IDE announces after every compile
+// notifier has returned, and the SBOM hashes the program as it is shipped.
 #pragma once
 
 #include "platform/ide/Compile.h"
+#include "platform/ide/IdeNotifier.h"
 #include "platform/ide/Project.h"
 #include "platform/runtime/MainThread.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 
 namespace Kelm::Sbom {
 
-class TSBOMCompileNotifier : public TInterfacedObject<IOTACompileNotifier>
+class TSBOMCompileNotifier
+    : public TInterfacedObject<IOTACompileNotifier, IOTAIDENotifier80, IOTAIDENotifier50, IOTAIDENotifier>
 {
 public:
     using TEngineSource = TSBOMEngine& (*)();
@@ -22,8 +29,12 @@ public:
 
     void ProjectCompileStarted(IOTAProject& AProject, TOTACompileMode AMode) override;
     void ProjectCompileFinished(IOTAProject& AProject, TOTACompileResult AResult) override;
+    void AfterCompile(IOTAProject& AProject, bool ASucceeded, bool AIsCodeInsight) override;
+    /// Whether the IDE announces AfterCompile to this object; until then it generates in ProjectCompileFinished.
+    void SetHearsAfterCompile(bool AValue) { FHearsAfterCompile = AValue; }
 
 private:
+    void Generate(IOTAProject& AProject, TOTACompileResult AResult);
     void GenerateAfterBuild(IOTAProject& AProject, TOTACompileResult AResult, std::string& AConfigName,
                             std::string& APlatform);
     void QueueOpenFile(const std::string& APath);
@@ -31,6 +42,10 @@ private:
     // Reopening waits until the compile event has returned; it is dropped when the notifier goes first.
     TQueuedCalls FQueued;
     TEngineSource FEngine;
+    bool FHearsAfterCompile = false;
+    /// The compile that finished and waits for its AfterCompile.
+    TRef<IOTAProject> FFinished;
+    TOTACompileResult FFinishedResult = crOTAFailed;
 };
 
 /// Where the plug-in expects the project's SBOM: the settings' folder, else the build's output folder.
