@@ -7,6 +7,7 @@ void RegisterFormTextTools(TToolRegistry& ARegistry)
     RegisterSetDfmTextTools(ARegistry);
     RegisterGetDfmTextTool(ARegistry);
     RegisterToggleViewTool(ARegistry);
+    RegisterDesignerScreenshotTool(ARegistry);
 }
 
 } // namespace Kelm::Mcp

@@ -1,0 +1,165 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/windows/Kelm.MCP.App.Capture.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
+#include "platform/runtime/TimeLimits.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/core/Component.h"
+#include "platform/x11/ForeignWindows.h"
+#include "platform/x11/Input.h"
+
+#include <array>
+#include <thread>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] =
+    "Captures the form open in the VCL form designer of the file given by the \"file\" parameter into a PNG file and "
+    "returns its path - open the returned screenshot.path with the Read tool to view it. Shows the DESIGN-time state "
+    "(the designer surface incl. grid dots and non-visual component icons), not the runtime look - for visual layout "
+    "checks (overlapping controls, clipped captions, AutoSize effects) without a compile+run cycle. Brings the IDE "
+    "window to the front, shows the design view and waits until the designer is visible AND uncovered, then copies "
+    "exactly what is on screen - fails with an error instead of returning an unreliable image (e.g. another window "
+    "overlapping the designer). The image starts at the window corner; \"clientRect\" locates the client area INSIDE "
+    "the image, so a DFM coordinate maps to the image position clientRect.x+Left / clientRect.y+Top. For the RUNNING "
+    "application use app_capture.";
+
+struct TScreenshotArgs
+{
+    TArg<std::string> File{"file",
+                           "Full path or unit name of the form's .pas (must be open in the IDE). Required - the form "
+                           "of THIS file is captured regardless of which editor is active.",
+                           Required};
+    TArg<std::string> Path{"path", "Screenshot target PNG path. Optional - defaults to a unique file in %TEMP%."};
+};
+
+struct TDesignedForm
+{
+    std::string FormName;
+    std::string FileName;
+    TWindowHandle Window = 0;
+};
+
+/// On the main thread: shows the designer and brings the window that holds the form to the front.
+TDesignedForm PrepareDesigner(const std::string& AFile)
+{
+    const auto editor = FindFormEditor(AFile, true);
+    const auto root = editor->GetRootComponent();
+    auto* component = root ? root->GetComponentHandle() : nullptr;
+    if (!component)
+        throw EToolRefusal("Error: Form has no root component");
+    auto* control = dynamic_cast<TWinControl*>(component);
+    if (!control)
+        throw EToolRefusal("Error: Designer root is not a windowed control (data module?) - nothing to capture");
+    if (auto* window = FindControl(WindowRegistry::RootOf(control->Handle()))) {
+        if (auto* form = dynamic_cast<TForm*>(window); form && form->WindowState() == wsMinimized)
+            form->SetWindowState(wsNormal);
+        window->BringToFront();
+    }
+    return {component->Name(), editor->GetModule()->GetFileName(), control->Handle()};
+}
+
+/// The centre and the four points halfway between it and the corners.
+std::array<TPoint, 5> VisibilityProbePoints(const TRect& ARect)
+{
+    const auto centre = ARect.CenterPoint();
+    const int dx = ARect.Width() / 4;
+    const int dy = ARect.Height() / 4;
+    return {centre, TPoint{centre.X - dx, centre.Y - dy}, TPoint{centre.X + dx, centre.Y - dy},
+            TPoint{centre.X - dx, centre.Y + dy}, TPoint{centre.X + dx, centre.Y + dy}};
+}
+
+/// The form's window is what the display shows at every probe point.
+bool IsUncovered(TWindowHandle AWindow)
+{
+    const auto info = WindowRegistry::Find(AWindow);
+    const auto root = info ? WindowRegistry::Find(WindowRegistry::RootOf(AWindow)) : std::nullopt;
+    if (!info || !root || !info->Visible || info->Rect.IsEmpty() || root->NativeWindow == 0)
+        return false;
+    for (const auto point : VisibilityProbePoints(info->Rect))
+        if (const auto shown = WindowAt(point.X, point.Y); !shown || shown->Handle != root->NativeWindow)
+            return false;
+    return true;
+}
+
+TJson ScreenshotOf(const std::string& APath, const TDesignedForm& AForm)
+{
+    const auto info = WindowRegistry::Find(AForm.Window);
+    const auto root = info ? WindowRegistry::Find(WindowRegistry::RootOf(AForm.Window)) : std::nullopt;
+    if (!info || !root)
+        throw Exception("the designer's window is gone");
+    // A form of its own is taken with its frame; one inside another window is cut out of that window's image.
+    TRect imageRect;
+    std::string path;
+    int width = 0, height = 0;
+    if (info->Handle == root->Handle) {
+        const auto shot = TAppCapture::CaptureWindowToPng(root->NativeWindow, APath, true);
+        imageRect = shot.WindowRect;
+        path = shot.FilePath;
+        width = shot.Width;
+        height = shot.Height;
+    } else {
+        TRectCaptureResult shot;
+        std::string error;
+        if (!TAppCapture::TryCaptureRectToPng(root->Handle, cmPrintWindow, info->Rect, APath, shot, error))
+            throw Exception(error);
+        imageRect = info->Rect;
+        path = shot.FilePath;
+        width = shot.Width;
+        height = shot.Height;
+    }
+    const auto& client = info->ClientRect;
+    return TJson::Object({{"path", path},
+                          {"width", width},
+                          {"height", height},
+                          {"clientRect", TJson::Object({{"x", client.Left - imageRect.Left},
+                                                        {"y", client.Top - imageRect.Top},
+                                                        {"w", client.Width()},
+                                                        {"h", client.Height()}})}});
+}
+
+TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
+{
+    const auto file = Trim(ArgString(AArgs.File));
+    const auto path = Trim(ArgString(AArgs.Path));
+    const auto form = SyncOnMainThread([&] { return PrepareDesigner(file); });
+    if (form.Window == 0)
+        return ErrorResult("Error: designer window handle not available");
+    if (const auto root = WindowRegistry::Find(WindowRegistry::RootOf(form.Window)); root && root->NativeWindow)
+        ActivateForeignWindow(root->NativeWindow, TimeLimits::Mcp::DesignerVisible.Value());
+
+    const auto& limit = TimeLimits::Mcp::DesignerVisible;
+    if (!PollUntil(limit.Value(), std::chrono::milliseconds(50), [&] { return IsUncovered(form.Window); }))
+        return ErrorResult(fmt::format("Error: designer window did not become visible and uncovered within {}s - "
+                                       "cannot capture a reliable image (is another window overlapping the IDE "
+                                       "designer?)",
+                                       limit.SecondsText()));
+    try {
+        // Taken on this thread: the window draws itself on the main thread, which must stay free to answer.
+        auto screenshot = ScreenshotOf(path, form);
+        return JsonResult(TJson::Object({{"success", true},
+                                         {"form", form.FormName},
+                                         {"file", form.FileName},
+                                         {"screenshot", std::move(screenshot)}}));
+    } catch (const EToolRefusal&) {
+        throw;
+    } catch (const std::exception& failure) {
+        return ErrorResult(std::string("Error: ") + failure.what());
+    }
+}
+
+} // namespace
+
+void RegisterDesignerScreenshotTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_screenshot",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  DesignerScreenshot, {.RefuseIfDialogOpen = true});
+}
+
+} // namespace Kelm::Mcp
