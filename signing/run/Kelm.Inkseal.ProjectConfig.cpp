@@ -107,7 +107,7 @@ std::string GetConfig(const std::string& AProject)
         const auto project = ResolveProject(AProject, error);
         return project ? ConfigJson(*project, false) : ErrorJson(error);
     } catch (const std::exception& error) {
-        return ErrorJson(ExceptionClassName(error) + ": " + error.what());
+        return ErrorJson(DescribeException(error));
     }
 }
 
@@ -161,7 +161,7 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
                              "window.");
         return ConfigJson(*project, true);
     } catch (const std::exception& error) {
-        return ErrorJson(ExceptionClassName(error) + ": " + error.what());
+        return ErrorJson(DescribeException(error));
     }
 }
 

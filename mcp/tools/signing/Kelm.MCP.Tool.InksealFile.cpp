@@ -70,7 +70,7 @@ TMcpToolResult SignFile(const TInksealFileArgs& AArgs)
             outcome = unattended->SignFileUnattended(resolved, description, url, reason);
         } catch (const std::exception& error) {
             outcome = isoFailed;
-            reason = ExceptionClassName(error) + ": " + error.what();
+            reason = DescribeException(error);
         }
     });
     return OutcomeAnswer(outcome, resolved, reason);

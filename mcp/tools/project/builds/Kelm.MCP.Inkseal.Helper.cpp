@@ -1,7 +1,7 @@
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
@@ -30,30 +30,12 @@ std::string InksealOutcomeName(TInksealOutcome AOutcome)
 
 TMcpToolResult CallInksealConfig(const std::function<std::string(IInksealProjectConfig&)>& ACall)
 {
-    struct
-    {
-        std::string Failure;
-        bool SignerLoaded = false;
-        std::string Answer;
-        bool Available = false;
-    } state;
-    SyncToolOnMainThread([&] {
-        try {
-            if (const auto config = GetHostService<IInksealProjectConfig>()) {
-                state.Available = true;
-                state.Answer = ACall(*config);
-            } else {
-                state.SignerLoaded = GetHostService<IInksealService>() != nullptr;
-            }
-        } catch (const std::exception& error) {
-            state.Failure = ExceptionClassName(error) + ": " + error.what();
-        }
-    });
-    if (!state.Failure.empty())
-        return JsonErrorResult(state.Failure);
-    if (state.Available)
-        return ServiceJsonResult("Inkseal", state.Answer);
-    if (state.SignerLoaded)
+    bool signerLoaded = false;
+    const auto call = CallHostService<IInksealProjectConfig>(
+        ACall, [&] { signerLoaded = GetHostService<IInksealService>() != nullptr; });
+    if (auto result = call.Result("Inkseal"))
+        return std::move(*result);
+    if (signerLoaded)
         return JsonErrorResult("The loaded Kelm Inkseal plugin does not offer project settings yet - it is older "
                                "than this MCP server. Rebuild and reload the Inkseal plugin.");
     return JsonErrorResult("The Kelm Inkseal plugin is not loaded in this IDE - no code signing service available.");
