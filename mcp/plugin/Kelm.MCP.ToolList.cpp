@@ -1,6 +1,7 @@
 #include "mcp/plugin/Kelm.MCP.ToolList.h"
 
 #include "mcp/tools/app/Kelm.MCP.AppTools.h"
+#include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
@@ -73,6 +74,8 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterInksealSetConfigTool(ARegistry);
     RegisterSbomGetConfigTool(ARegistry);
     RegisterSbomSetConfigTool(ARegistry);
+    RegisterBuildProfileEditTools(ARegistry);
+    RegisterBuildProfileRunTools(ARegistry);
 }
 
 } // namespace Kelm::Mcp

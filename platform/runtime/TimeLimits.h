@@ -107,6 +107,8 @@ inline constexpr TTimeLimit MainThreadRead{"mcp.main-thread-read", 40s};
 inline constexpr TTimeLimit ProgressReport{"mcp.progress-report", 10s};
 /// project_compile, and the build before debug_run.
 inline constexpr TTimeLimit Build{"mcp.build", 240s};
+/// Between two readings of a build-profile run's state while a tool waits for its end.
+inline constexpr TTimeLimit BuildProfileStatusPoll{"mcp.build-profile-status-poll", 500ms};
 inline constexpr TTimeLimit Clean{"mcp.clean", 120s};
 inline constexpr TTimeLimit GroupRemoval{"mcp.group-removal", 120s};
 inline constexpr TTimeLimit FileOpen{"mcp.file-open", 30s};

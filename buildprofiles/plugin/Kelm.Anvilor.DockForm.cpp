@@ -1,0 +1,485 @@
+#include "Kelm.Anvilor.DockForm.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.BaseFrame.h"
+#include "common/ide/Kelm.OTAHelper.DockableForm.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+
+#include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/Timer.h"
+
+namespace Kelm::Anvilor {
+
+namespace {
+
+/// Never reset while the plug-in is loaded, so a reopened window does not take an older run for its own.
+int RunCounter = 0;
+
+std::string StatusText(TStepStatus AStatus)
+{
+    switch (AStatus) {
+    case TStepStatus::ssPending:
+        return Loc::Text("Dock.StatusPending", "waiting");
+    case TStepStatus::ssRunning:
+        return Loc::Text("Dock.StatusRunning", "building...");
+    case TStepStatus::ssSucceeded:
+        return Loc::Text("Dock.StatusSucceeded", "OK");
+    case TStepStatus::ssFailed:
+        return Loc::Text("Dock.StatusFailed", "FAILED");
+    default:
+        return Loc::Text("Dock.StatusCancelled", "not run");
+    }
+}
+
+std::string Translate(std::string_view AKey, std::string_view AEnglish)
+{
+    return Loc::Text(AKey, AEnglish);
+}
+
+TRef<IOTAProject> ActiveProject()
+{
+    const auto modules = GetModuleServices();
+    return modules ? modules->GetActiveProject() : nullptr;
+}
+
+std::string NotesHint(const TStringList& ANotes)
+{
+    return ANotes.empty() ? std::string() : "- " + Join(ANotes, "\r\n- ");
+}
+
+class TfrmAnvilorFrame;
+TfrmAnvilorFrame* CurrentFrame = nullptr;
+
+class TfrmAnvilorFrame : public TBaseFrame
+{
+public:
+    explicit TfrmAnvilorFrame(TComponent* AOwner) : TBaseFrame(AOwner), FRun(std::make_shared<TBuildRun>())
+    {
+        SetName("frmAnvilorFrame");
+        BuildLayout();
+        FRun->OnStepStarted = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
+        FRun->OnStepFinished = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
+        FRun->OnFinished = [this](TBuildRun&) { RunFinished(); };
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+        LoadProjectList();
+        LoadGroupList();
+        UpdateState();
+        CurrentFrame = this;
+    }
+
+    ~TfrmAnvilorFrame() override
+    {
+        if (CurrentFrame == this)
+            CurrentFrame = nullptr;
+        tmrWatch.SetEnabled(false);
+        // A step that builds now keeps the run until it returns; no further step starts.
+        FRun->Abandon();
+    }
+
+    TBuildRun* CurrentRun() const { return RunCounter > 0 && FRunId == RunCounter ? FRun.get() : nullptr; }
+    bool Running() const { return FRun->Running(); }
+
+    void Reload()
+    {
+        LoadProjectList();
+        LoadGroupList();
+    }
+
+    /// Takes the plan over.
+    bool StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> AHold, TStringList& AErrors)
+    {
+        const auto plan = std::move(APlan);
+        bool started = false;
+        if (FRun->Running())
+            AErrors = {Loc::Text("Dock.RunActive", "A build run is already active.")};
+        else if (plan->CanRun()) {
+            FRun->Start(*plan, AStopOnError, std::move(AHold));
+            FRunId = ++RunCounter;
+            lvSteps.Clear();
+            for (int index = 0; index < FRun->StepCount(); ++index) {
+                lvSteps.Add();
+                FillStepRow(index);
+            }
+            started = true;
+        } else
+            AErrors = plan->Errors().empty() ? TStringList{Loc::Text("Dock.PlanEmpty", "The profile has no steps.")}
+                                             : plan->Errors();
+        UpdateState();
+        return started;
+    }
+
+    int RunId() const { return FRunId; }
+
+    void Cancel()
+    {
+        FRun->Cancel();
+        lblRunState.SetCaption(Loc::Text("Dock.Cancelling", "Cancelling after the current step..."));
+        UpdateState();
+    }
+
+    TPageControl& pgcProfiles = Make<TPageControl>("pgcProfiles");
+    TLabel& lblProject = Make<TLabel>("lblProject", "No project open");
+    TListView& lvProjectProfiles = Make<TListView>("lvProjectProfiles");
+    TButton& btnProjectClean = Make<TButton>("btnProjectClean", "Clean");
+    TButton& btnProjectMake = Make<TButton>("btnProjectMake", "Make");
+    TButton& btnProjectBuild = Make<TButton>("btnProjectBuild", "Build");
+    TLabel& lblGroup = Make<TLabel>("lblGroup", "No project group open");
+    TListView& lvGroupProfiles = Make<TListView>("lvGroupProfiles");
+    TButton& btnGroupClean = Make<TButton>("btnGroupClean", "Clean");
+    TButton& btnGroupMake = Make<TButton>("btnGroupMake", "Make");
+    TButton& btnGroupBuild = Make<TButton>("btnGroupBuild", "Build");
+    TCheckBox& chkStopOnError = Make<TCheckBox>("chkStopOnError", "Stop on first error");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+    TButton& btnRefresh = Make<TButton>("btnRefresh", "Refresh");
+    TListView& lvSteps = Make<TListView>("lvSteps");
+    TLabel& lblRunState = Make<TLabel>("lblRunState", "No run yet");
+    TTimer& tmrWatch = Make<TTimer>("tmrWatch");
+
+private:
+    void BuildLayout()
+    {
+        for (auto* list : {&lvProjectProfiles, &lvGroupProfiles}) {
+            list->AddColumn("Profile", 160);
+            list->OnSelectItem = [this](TListItem&, bool) { UpdateState(); };
+        }
+        lvProjectProfiles.AddColumn("Platform / configuration", 360);
+        lvGroupProfiles.AddColumn("Projects", 360);
+        for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{{"Step", 220},
+                                                                                               {"Action", 60},
+                                                                                               {"Status", 100},
+                                                                                               {"Duration", 70},
+                                                                                               {"E/W/H", 70},
+                                                                                               {"Version", 90},
+                                                                                               {"Message", 400}})
+            lvSteps.AddColumn(caption, width);
+
+        btnProjectClean.SetHint("Delete the output of every checked platform/configuration of the selected profile");
+        btnProjectMake.SetHint(
+            "Compile what changed, for every checked platform/configuration of the selected profile");
+        btnProjectBuild.SetHint(
+            "Recompile everything, for every checked platform/configuration of the selected profile");
+        btnGroupClean.SetHint("Delete the output of every project in the selected group profile");
+        btnGroupMake.SetHint("Compile what changed, for every project in the selected group profile");
+        btnGroupBuild.SetHint("Recompile everything, for every project in the selected group profile");
+        chkStopOnError.SetHint("After a failed step the remaining steps are not run");
+        btnCancel.SetHint("Stops the run after the step that is building now");
+        btnRefresh.SetHint("Reads the profiles of the active project and of the group again - after changes made "
+                           "outside this window");
+
+        btnProjectClean.OnClick = [this] { StartFromProject(TBuildMode::bmClean); };
+        btnProjectMake.OnClick = [this] { StartFromProject(TBuildMode::bmMake); };
+        btnProjectBuild.OnClick = [this] { StartFromProject(TBuildMode::bmBuild); };
+        btnGroupClean.OnClick = [this] { StartFromGroup(TBuildMode::bmClean); };
+        btnGroupMake.OnClick = [this] { StartFromGroup(TBuildMode::bmMake); };
+        btnGroupBuild.OnClick = [this] { StartFromGroup(TBuildMode::bmBuild); };
+        btnCancel.OnClick = [this] { Cancel(); };
+        btnRefresh.OnClick = [this] { Reload(); };
+        chkStopOnError.SetChecked(true);
+        btnCancel.SetEnabled(false);
+
+        tmrWatch.SetInterval(1000);
+        tmrWatch.OnTimer = [this] { Watch(); };
+        tmrWatch.SetEnabled(true);
+
+        auto& project = pgcProfiles.AddPage("tsProject", "Current project");
+        project.SetLayout(
+            Column({lblProject, Grow(lvProjectProfiles), Row({btnProjectClean, btnProjectMake, btnProjectBuild})})
+                .Margin(4));
+        auto& group = pgcProfiles.AddPage("tsGroup", "Group");
+        group.SetLayout(
+            Column({lblGroup, Grow(lvGroupProfiles), Row({btnGroupClean, btnGroupMake, btnGroupBuild})}).Margin(4));
+        pgcProfiles.SetActivePage(&project);
+        SetLayout(Column({Grow(pgcProfiles), Row({chkStopOnError, Stretch(), btnCancel, btnRefresh}), Grow(lvSteps),
+                          lblRunState})
+                      .Margin(6));
+    }
+
+    static void FillProfiles(TListView& AList, const std::vector<std::pair<std::string, std::string>>& ARows,
+                             const std::string& ASelected)
+    {
+        AList.Clear();
+        for (const auto& [name, cells] : ARows)
+            AList.Add(name, {cells});
+        TListItem* selected = AList.Count() ? &AList.Item(0) : nullptr;
+        for (int index = 0; index < AList.Count(); ++index)
+            if (SameText(AList.Item(index).Caption(), ASelected))
+                selected = &AList.Item(index);
+        AList.SetSelected(selected);
+    }
+
+    static std::string SelectedName(const TListView& AList)
+    {
+        const auto* item = AList.Selected();
+        return item ? item->Caption() : std::string();
+    }
+
+    void LoadProjectList()
+    {
+        const auto remembered = SelectedName(lvProjectProfiles);
+        std::vector<std::pair<std::string, std::string>> rows;
+        const auto project = ActiveProject();
+        FShownProject = project ? project->GetFileName() : std::string();
+        if (!project) {
+            lblProject.SetCaption(Loc::Text("Dock.NoProject", "No project open"));
+            lblProject.SetHint({});
+        } else {
+            TProjectSettings settings;
+            auto notes = FStore.LoadProject(*project, settings);
+            ShowCaption(lblProject,
+                        Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(ToSlashes(FShownProject))),
+                        notes);
+            for (int index = 0; index < settings.ProfileCount(); ++index) {
+                const auto& profile = settings.ProfileAt(index);
+                TStringList cells;
+                for (const auto& cell : profile.Cells())
+                    cells.push_back(cell.Platform + "/" + cell.Config);
+                rows.emplace_back(profile.Name(), Join(cells, ", "));
+            }
+        }
+        FillProfiles(lvProjectProfiles, rows, remembered);
+        UpdateState();
+    }
+
+    void LoadGroupList()
+    {
+        const auto remembered = SelectedName(lvGroupProfiles);
+        std::vector<std::pair<std::string, std::string>> rows;
+        const auto group = MainProjectGroup();
+        FShownGroup = group ? group->GetFileName() : std::string();
+        if (!group) {
+            lblGroup.SetCaption(Loc::Text("Dock.NoGroup", "No project group open"));
+            lblGroup.SetHint({});
+        } else {
+            TGroupSettings settings;
+            auto notes = FStore.LoadGroup(*group, settings);
+            const auto checks = FStore.CheckGroup(*group, settings);
+            notes.insert(notes.end(), checks.begin(), checks.end());
+            ShowCaption(lblGroup,
+                        Loc::Format("Dock.GroupCaption", "Group: %s", ExtractFileName(ToSlashes(FShownGroup))), notes);
+            for (int index = 0; index < settings.ProfileCount(); ++index) {
+                const auto& profile = settings.ProfileAt(index);
+                TStringList items;
+                for (const auto& item : profile.Items())
+                    items.push_back(Format("%s (%s)", ProjectTitle(item.ProjectPath), item.ProfileName));
+                rows.emplace_back(profile.Name(), Join(items, ", "));
+            }
+        }
+        FillProfiles(lvGroupProfiles, rows, remembered);
+        UpdateState();
+    }
+
+    static void ShowCaption(TLabel& ALabel, std::string ACaption, const TStringList& ANotes)
+    {
+        if (!ANotes.empty())
+            ACaption += Loc::Format("Dock.MessageCount", " - %d note(s), see tooltip", static_cast<int>(ANotes.size()));
+        ALabel.SetCaption(ACaption);
+        ALabel.SetHint(NotesHint(ANotes));
+    }
+
+    void StartFromProject(TBuildMode AMode)
+    {
+        const auto project = ActiveProject();
+        const auto profile = SelectedName(lvProjectProfiles);
+        if (!project || profile.empty())
+            return;
+        StartFromButton([&] { return TBuildPlanner().PlanProject(*project, profile, AMode); });
+    }
+
+    void StartFromGroup(TBuildMode AMode)
+    {
+        const auto group = MainProjectGroup();
+        const auto profile = SelectedName(lvGroupProfiles);
+        if (!group || profile.empty())
+            return;
+        StartFromButton([&] { return TBuildPlanner().PlanGroup(*group, profile, AMode); });
+    }
+
+    void StartFromButton(const std::function<std::unique_ptr<TBuildPlan>()>& APlan)
+    {
+        std::unique_ptr<TBuildPlan> plan;
+        try {
+            plan = APlan();
+        } catch (const EAnvilorError& error) {
+            MessageDlg(error.Translated(Translate), mtError);
+            return;
+        }
+        TStringList errors;
+        if (!StartRun(std::move(plan), chkStopOnError.Checked(), nullptr, errors))
+            MessageDlg(Loc::Text("Dock.PlanRefused", "The run cannot start:") + "\n\n" + Join(errors, "\n"), mtWarning);
+    }
+
+    void FillStepRow(int AIndex)
+    {
+        if (AIndex < 0 || AIndex >= FRun->StepCount() || AIndex >= lvSteps.Count())
+            return;
+        const auto result = FRun->StepResult(AIndex);
+        const bool built = result.Status == TStepStatus::ssSucceeded || result.Status == TStepStatus::ssFailed;
+        std::string duration, counts;
+        if (built && result.Cell.DurationMs > 0)
+            duration = FormatIn(Loc::Numbers(), "%.1f s", result.Cell.DurationMs / 1000.0);
+        if (result.Counts.Known)
+            counts = Format("%d/%d/%d", result.Counts.Errors, result.Counts.Warnings, result.Counts.Hints);
+        else if (built && !result.Step.VersionOnly)
+            counts = Loc::Text("Dock.Unknown", "unknown");
+        auto& row = lvSteps.Item(AIndex);
+        row.SetCaption(StepTitle(result.Step));
+        row.SetSubItems({std::string(BuildModeName(result.Step.Mode)), StatusText(result.Status), duration, counts,
+                         result.HasVersion ? result.Version.ToString() : std::string(), result.Message});
+        if (result.Status == TStepStatus::ssRunning)
+            row.MakeVisible();
+    }
+
+    void StepChanged(int AIndex)
+    {
+        FillStepRow(AIndex);
+        UpdateState();
+    }
+
+    void RunFinished()
+    {
+        for (int index = 0; index < FRun->StepCount(); ++index)
+            FillStepRow(index);
+        Reload();
+        UpdateState();
+    }
+
+    void UpdateState()
+    {
+        const bool running = FRun->Running();
+        btnCancel.SetEnabled(running);
+        const bool projectSelected = lvProjectProfiles.Selected() != nullptr;
+        for (auto* button : {&btnProjectClean, &btnProjectMake, &btnProjectBuild})
+            button->SetEnabled(!running && projectSelected);
+        const bool groupSelected = lvGroupProfiles.Selected() != nullptr;
+        for (auto* button : {&btnGroupClean, &btnGroupMake, &btnGroupBuild})
+            button->SetEnabled(!running && groupSelected);
+        if (running && lblRunState.Caption() == Loc::Text("Dock.Cancelling", "Cancelling after the current step..."))
+            return; // Until the step that builds has finished.
+        const auto& results = FRun->Results();
+        if (results.empty()) {
+            lblRunState.SetCaption(Loc::Text("Dock.NoRun", "No run yet"));
+            return;
+        }
+        int succeeded = 0, failed = 0, notRun = 0;
+        for (const auto& result : results) {
+            succeeded += result.Status == TStepStatus::ssSucceeded;
+            failed += result.Status == TStepStatus::ssFailed;
+            notRun += result.Status == TStepStatus::ssCancelled;
+        }
+        lblRunState.SetCaption(running
+                                   ? Loc::Format("Dock.RunRunning", "%s: step %d of %d", FRun->Title(),
+                                                 std::min(succeeded + failed + 1, FRun->StepCount()), FRun->StepCount())
+                                   : Loc::Format("Dock.RunDone", "%s: %d OK, %d failed, %d not run", FRun->Title(),
+                                                 succeeded, failed, notRun));
+    }
+
+    void Watch()
+    {
+        const auto project = ActiveProject();
+        if (!SameText(project ? project->GetFileName() : std::string(), FShownProject))
+            LoadProjectList();
+        const auto group = MainProjectGroup();
+        if (!SameText(group ? group->GetFileName() : std::string(), FShownGroup))
+            LoadGroupList();
+    }
+
+    std::shared_ptr<TBuildRun> FRun;
+    TSettingsStore FStore;
+    std::string FShownProject;
+    std::string FShownGroup;
+    int FRunId = 0;
+};
+
+class TfrmAnvilor : public TDockableFormBase<TfrmAnvilor, TfrmAnvilorFrame>
+{
+    std::string GetCaption() override { return Loc::Text("Dock.Caption", "Anvilor"); }
+    std::string GetIdentifier() override { return "QuarnelSystems.Anvilor.Window"; }
+};
+
+} // namespace
+
+TDockWindowRegistration::TDockWindowRegistration()
+{
+    TfrmAnvilor::UseNTAServices(GetNTAServices());
+    TfrmAnvilor::RegisterClass();
+}
+
+TDockWindowRegistration::~TDockWindowRegistration()
+{
+    TfrmAnvilor::UnregisterClass();
+    TfrmAnvilor::UseNTAServices(nullptr);
+}
+
+namespace DockWindow {
+
+void Show()
+{
+    TfrmAnvilor::Show();
+}
+
+bool EnsureShown()
+{
+    TfrmAnvilor::Show();
+    return CurrentFrame != nullptr;
+}
+
+bool WindowOpen()
+{
+    return CurrentFrame != nullptr;
+}
+
+void ReloadSettings()
+{
+    if (CurrentFrame)
+        CurrentFrame->Reload();
+}
+
+TBuildRun* CurrentRun(int& ARunId)
+{
+    ARunId = RunCounter;
+    return CurrentFrame ? CurrentFrame->CurrentRun() : nullptr;
+}
+
+bool RunActive(int& ARunId)
+{
+    ARunId = 0;
+    if (!CurrentFrame || !CurrentFrame->Running())
+        return false;
+    ARunId = CurrentFrame->RunId();
+    return true;
+}
+
+int StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> ATriggerHold, TStringList& AErrors)
+{
+    AErrors.clear();
+    if (!CurrentFrame) {
+        AErrors = {Loc::Text("Dock.NoWindow", "The Anvilor window is not open.")};
+        return 0;
+    }
+    return CurrentFrame->StartRun(std::move(APlan), AStopOnError, std::move(ATriggerHold), AErrors)
+               ? CurrentFrame->RunId()
+               : 0;
+}
+
+bool CancelRun()
+{
+    if (!CurrentFrame || !CurrentFrame->Running())
+        return false;
+    CurrentFrame->Cancel();
+    return true;
+}
+
+} // namespace DockWindow
+
+} // namespace Kelm::Anvilor

@@ -1,0 +1,41 @@
+// The dockable build-profile window: the profiles of the active project and of the open group, their runs, and the
+// steps of the one run that the plug-in keeps. The frame owns that run; the service starts, watches and cancels runs
+// only through the functions below, so that a run started by a tool shows in the window. Main thread only.
+#pragma once
+
+#include "buildprofiles/build/Kelm.Anvilor.Runner.h"
+
+#include <memory>
+
+namespace Kelm::Anvilor {
+
+/// Registers the window class with the IDE for as long as it lives.
+class TDockWindowRegistration
+{
+public:
+    TDockWindowRegistration();
+    ~TDockWindowRegistration();
+    TDockWindowRegistration(const TDockWindowRegistration&) = delete;
+    TDockWindowRegistration& operator=(const TDockWindowRegistration&) = delete;
+};
+
+namespace DockWindow {
+
+/// Asks the IDE to create or show the window; true when its frame exists afterwards.
+bool EnsureShown();
+void Show();
+bool WindowOpen();
+/// Reloads both lists when the window exists.
+void ReloadSettings();
+/// The run of the window, if the latest run was started in it. ARunId is the number of runs started so far.
+TBuildRun* CurrentRun(int& ARunId);
+/// True with the id while the current run is running.
+bool RunActive(int& ARunId);
+/// Takes the plan over. The new run's id, or 0 with the reasons in AErrors.
+int StartRun(std::unique_ptr<TBuildPlan> APlan, bool AStopOnError, TRef<IInterface> ATriggerHold, TStringList& AErrors);
+/// False when no run is running.
+bool CancelRun();
+
+} // namespace DockWindow
+
+} // namespace Kelm::Anvilor

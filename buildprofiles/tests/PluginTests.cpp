@@ -1,0 +1,151 @@
+// The built plug-in in a workbench of its own, driven over MCP as an agent drives it: profiles written into the open
+// example, a group run of real builds, the counters saved with the IDE's next save and listed again after a restart.
+#include "platform/mcp/testing/McpClient.h"
+#include "platform/os/Files.h"
+#include "platform/os/VersionResource.h"
+#include "platform/runtime/Json.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/testing/ChildWorkbench.h"
+
+#include <gmock/gmock.h>
+
+using namespace Kelm;
+using namespace Kelm::Testing;
+using testing::HasSubstr;
+
+namespace {
+
+TJson Variable(int AValue, std::string_view ACount, TJson AResets = TJson::Array())
+{
+    return TJson::Object({{"value", AValue}, {"count", ACount}, {"resets", std::move(AResets)}});
+}
+
+class AnvilorPlugin : public ::testing::Test
+{
+protected:
+    TJson Call(TMcpClient& AClient, std::string_view ATool, TJson AArguments, bool AError = false) const
+    {
+        const auto reply = AClient.CallTool(ATool, AArguments);
+        EXPECT_EQ(reply.IsError, AError) << ATool << ": " << reply.Text;
+        return TJson::TryParse(reply.Text).value_or(TJson(reply.Text));
+    }
+
+    void SetUpProfiles(TMcpClient& AClient) const
+    {
+        Call(AClient, "buildprofile_set",
+             TJson::Object(
+                 {{"project", "Invoice"},
+                  {"profile", "Both"},
+                  {"data",
+                   TJson::Object(
+                       {{"cells", TJson::Array({TJson::Object({{"platform", "Win64"}, {"config", "Release"}}),
+                                                TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})},
+                        {"version", TJson::Object({{"pattern", "1.4.{step}.*"},
+                                                   {"variables", TJson::Object({{"step", Variable(0, "PerStep")}})}})},
+                        {"versionInfo", TJson::Object({{"Comments", "{project} {version}"}})}})}}));
+        Call(AClient, "buildprofile_set",
+             TJson::Object(
+                 {{"project", "InvoiceTests\\InvoiceTests.dproj"},
+                  {"profile", "Linux"},
+                  {"data", TJson::Object({{"cells", TJson::Array({TJson::Object(
+                                                        {{"platform", "Linux64"}, {"config", "Debug"}})})}})}}));
+        Call(AClient, "buildprofile_set",
+             TJson::Object(
+                 {{"project", "group"},
+                  {"profile", "All"},
+                  {"data",
+                   TJson::Object(
+                       {{"items",
+                         TJson::Array(
+                             {TJson::Object({{"project", "InvoiceTests/InvoiceTests.dproj"}, {"profile", "Linux"}}),
+                              TJson::Object({{"project", "Invoice\\Invoice.dproj"}, {"profile", "Both"}})})},
+                        {"version",
+                         TJson::Object({{"pattern", "*.*.*.{run}"},
+                                        {"variables", TJson::Object({{"run", Variable(41, "PerRun")}})}})}})}}));
+    }
+
+    TScratchFolder User;
+    TExample Example;
+};
+
+} // namespace
+
+TEST_F(AnvilorPlugin, AGroupRunBuildsEveryCellInGroupOrderAndTheSaveKeepsTheCounters)
+{
+    {
+        TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+        TMcpClient client(workbench.Port());
+        const auto before = Call(client, "buildprofile_status", TJson::Object());
+        EXPECT_EQ(before["runId"].AsInt(-1), 0);
+        EXPECT_EQ(before["summary"].ToString(), R"({"pending":0,"running":0,"succeeded":0,"failed":0,"notRun":0})");
+        SetUpProfiles(client);
+
+        const auto status =
+            Call(client, "buildprofile_run",
+                 TJson::Object({{"project", " Group "}, {"profile", "all"}, {"mode", "Build"}, {"waitSeconds", 300}}));
+        EXPECT_FALSE(status["running"].AsBool(true)) << status.ToString();
+        std::vector<std::string> captions;
+        for (const auto& step : status["steps"].Items()) {
+            captions.push_back(step["caption"].AsString());
+            EXPECT_EQ(step["state"].AsString(), "succeeded") << step.ToString();
+            EXPECT_EQ(step["fileVersion"].AsString(), step["plannedVersion"].AsString()) << step.ToString();
+            EXPECT_EQ(step["errors"].AsInt(-1), 0);
+            EXPECT_EQ(ReadVersionResource(step["targetFile"].AsString()).FileVersionText(),
+                      step["plannedVersion"].AsString());
+        }
+        EXPECT_THAT(captions, testing::ElementsAre("Invoice Win64/Release", "Invoice Linux64/Debug",
+                                                   "InvoiceTests Linux64/Debug"))
+            << "group order, not the order of the profile's items";
+        EXPECT_EQ(status["steps"][0]["plannedVersion"].AsString(), "1.4.1.42");
+        EXPECT_EQ(status["steps"][1]["plannedVersion"].AsString(), "1.4.2.42");
+        EXPECT_EQ(status["steps"][2]["plannedVersion"].AsString(), "1.0.0.42");
+        EXPECT_EQ(ReadVersionResource(status["steps"][0]["targetFile"].AsString()).Value("Comments"),
+                  "Invoice 1.4.1.42");
+        EXPECT_EQ(ReadVersionResource(status["steps"][1]["targetFile"].AsString()).Value("Comments"),
+                  "Invoice 1.4.2.42");
+
+        Call(client, "editor_save_all", TJson::Object());
+        EXPECT_THAT(ReadBytes(Example.Project()), HasSubstr("KelmAnvilor"));
+        EXPECT_THAT(ReadBytes(Example.Group()), HasSubstr("KelmAnvilor"));
+    }
+    TChildWorkbench restarted({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(restarted.Port());
+    const auto invoice = Call(client, "buildprofile_get", TJson::Object({{"project", "invoice"}, {"profile", "both"}}));
+    EXPECT_EQ(invoice["version"]["variables"]["step"]["value"].AsInt(), 2) << invoice.ToString();
+    const auto group = Call(client, "buildprofile_get", TJson::Object({{"project", "GROUP"}, {"profile", "All"}}));
+    EXPECT_EQ(group["version"]["variables"]["run"]["value"].AsInt(), 42) << group.ToString();
+    EXPECT_EQ(group["items"][0]["project"].AsString(), "InvoiceTests\\InvoiceTests.dproj");
+}
+
+TEST_F(AnvilorPlugin, ARefusedStartSpendsNoCounterAndNamesEveryProblem)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    Call(client, "buildprofile_set",
+         TJson::Object(
+             {{"project", "Invoice"},
+              {"profile", "Broken"},
+              {"data", TJson::Object(
+                           {{"cells", TJson::Array({TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})},
+                            {"version", TJson::Object({{"variables",
+                                                        TJson::Object({{"step", Variable(65535, "PerStep")}})}})}})}}));
+    const auto refused = Call(client, "buildprofile_run",
+                              TJson::Object({{"project", "Invoice"}, {"profile", "Broken"}, {"mode", "Build"}}), true);
+    EXPECT_EQ(refused["error"].AsString(), "Profile \"Broken\" cannot start.");
+    EXPECT_THAT(refused["errors"][0].AsString(), HasSubstr("65535"));
+    const auto after = Call(client, "buildprofile_get", TJson::Object({{"project", "Invoice"}, {"profile", "Broken"}}));
+    EXPECT_EQ(after["version"]["variables"]["step"]["value"].AsInt(), 65535);
+
+    for (const auto& [arguments, text] :
+         {std::pair{TJson::Object({{"project", ""}, {"profile", "x"}, {"mode", "Build"}}),
+                    "project is required - a project of the open project group, or \"GROUP\" for the group itself."},
+          std::pair{TJson::Object({{"project", "Invoice"}, {"profile", "x"}, {"mode", "Rebuild"}}),
+                    "mode \"Rebuild\" is not valid (allowed: Clean, Make, Build)."},
+          std::pair{
+              TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"mode", "Build"}, {"waitSeconds", 1801}}),
+              "waitSeconds must be a whole number from 0 to 1800, not \"1801\"."}})
+        EXPECT_EQ(Call(client, "buildprofile_run", arguments, true)["error"].AsString(), text);
+    EXPECT_EQ(Call(client, "buildprofile_cancel", TJson::Object(), true)["error"].AsString(),
+              "No build run is active.");
+}

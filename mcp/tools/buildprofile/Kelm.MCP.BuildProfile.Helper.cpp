@@ -1,0 +1,115 @@
+#include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
+
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr int MaxWaitSeconds = 1800;
+
+} // namespace
+
+TArg<std::string> BuildProfileProjectArg()
+{
+    return {"project",
+            "Project of the open project group - name without extension, file name, path relative to the group or "
+            "full path - or \"GROUP\" for the project group itself. Required; an empty value is refused.",
+            Required};
+}
+
+TArg<std::string> BuildProfileNameArg(std::string ADescription)
+{
+    return {"profile", std::move(ADescription), Required};
+}
+
+TArg<int> WaitSecondsArg()
+{
+    return {"waitSeconds", "Seconds to wait until the run has finished (0 = answer at once, the default; at most "
+                           "1800). The answer is the state at that moment - check \"running\"."};
+}
+
+std::string RequireBuildProfileProject(const TArg<std::string>& AProject)
+{
+    auto project = Trim(ArgString(AProject));
+    if (project.empty())
+        throw EToolRefusal(
+            "project is required - a project of the open project group, or \"GROUP\" for the group itself.");
+    return project;
+}
+
+std::string RequireBuildProfileName(const TArg<std::string>& AProfile)
+{
+    auto profile = Trim(ArgString(AProfile));
+    if (profile.empty())
+        throw EToolRefusal("profile is required.");
+    return profile;
+}
+
+int ReadWaitSeconds(const TArg<int>& AWaitSeconds)
+{
+    const auto text = ArgString(AWaitSeconds);
+    if (Trim(text).empty())
+        return 0;
+    const auto value = TJson::TryParse(Trim(text));
+    const auto number = value && value->IsNumber() ? value->ToInt64() : std::nullopt;
+    if (!number || *number < 0 || *number > MaxWaitSeconds || Trim(text).find_first_of(".eE") != std::string::npos)
+        throw EToolRefusal(
+            Format("waitSeconds must be a whole number from 0 to %d, not \"%s\".", MaxWaitSeconds, text));
+    return static_cast<int>(*number);
+}
+
+TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorService&)>& ACall)
+{
+    std::string failure;
+    std::string answer;
+    bool loaded = false;
+    SyncToolOnMainThread([&] {
+        try {
+            if (const auto service = GetHostService<Anvilor::IAnvilorService>()) {
+                loaded = true;
+                answer = ACall(*service);
+            }
+        } catch (const std::exception& error) {
+            failure = ExceptionClassName(error) + ": " + error.what();
+        }
+    });
+    if (!failure.empty())
+        return JsonErrorResult(failure);
+    if (loaded)
+        return ServiceJsonResult("Anvilor", answer);
+    return JsonErrorResult("The Kelm Anvilor plugin is not loaded in this IDE - no build profile service available.");
+}
+
+TMcpToolResult WaitForBuildRun(int AWaitSeconds)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::seconds(AWaitSeconds);
+    std::optional<int64_t> waitedFor;
+    while (true) {
+        auto result = CallAnvilor([](Anvilor::IAnvilorService& AService) { return AService.GetBuildStatus(); });
+        if (result.IsError)
+            return result;
+        const auto status = TJson::TryParse(result.Text).value_or(TJson());
+        const bool running = status["running"].AsBool();
+        const auto runId = status["runId"].ToInt64().value_or(0);
+        if (!waitedFor)
+            waitedFor = runId;
+        if (!running || runId != *waitedFor || std::chrono::steady_clock::now() - started >= limit ||
+            !IsMcpServerRunning())
+            return result;
+        std::this_thread::sleep_for(TimeLimits::Mcp::BuildProfileStatusPoll.Value());
+    }
+}
+
+} // namespace Kelm::Mcp
