@@ -163,6 +163,16 @@ TTextEdits RenameField(std::string_view AUnit, std::string_view AClass, std::str
     return {};
 }
 
+bool HasField(std::string_view AUnit, std::string_view AClass, std::string_view AName)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto declaration = scanner.FindClass(AClass);
+    return declaration && std::ranges::any_of(declaration->Sections, [&](const auto& ASection) {
+               return std::ranges::any_of(ASection.Fields,
+                                          [&](const auto& AField) { return SameText(AField.Name, AName); });
+           });
+}
+
 TTextEdits RemoveField(std::string_view AUnit, std::string_view AClass, std::string_view AName)
 {
     const TUnitScanner scanner(AUnit);

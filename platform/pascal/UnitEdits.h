@@ -30,6 +30,8 @@ std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits);
 TTextEdits AddField(std::string_view AUnit, std::string_view AClass, std::string_view AName, std::string_view AType);
 TTextEdits RenameField(std::string_view AUnit, std::string_view AClass, std::string_view AOldName,
                        std::string_view ANewName);
+/// Whether a section of the class declares a field of that name.
+bool HasField(std::string_view AUnit, std::string_view AClass, std::string_view AName);
 /// Removes the field's name; a declaration of only that name goes with its line.
 TTextEdits RemoveField(std::string_view AUnit, std::string_view AClass, std::string_view AName);
 

@@ -56,8 +56,12 @@ const TClauseEntry* TClause::Find(std::string_view AName) const
 
 TUnitScanner::TUnitScanner(std::string_view AText) : FText(AText)
 {
+    // Units are usually saved with a byte-order mark, which is no part of the code.
+    const std::size_t start = AText.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     auto state = TLexState::lsCode;
-    FTokens = ScanPascal(AText, state);
+    FTokens = ScanPascal(AText.substr(start), state);
+    for (auto& token : FTokens)
+        token.Offset += start;
     std::ranges::copy_if(FTokens, std::back_inserter(FCode), [](const TToken& AToken) {
         return AToken.Kind != TTokenKind::tkComment && AToken.Kind != TTokenKind::tkDirective;
     });

@@ -188,7 +188,7 @@ TEST(UnitScanner, FindsMethodBodiesAndThePlaceInFrontOfTheInitialization)
 
 TEST(UnitScanner, ReadsProgramsAndPackages)
 {
-    constexpr std::string_view program = "program Demo;\r\n{$APPTYPE GUI}\r\nuses\r\n  Forms,\r\n"
+    constexpr std::string_view program = "\xEF\xBB\xBFprogram Demo;\r\n{$APPTYPE GUI}\r\nuses\r\n  Forms,\r\n"
                                          "  Main in 'Main.pas' {MainForm},\r\n  Other in 'a''b.pas';\r\n"
                                          "procedure Run; begin end;\r\nbegin\r\n  Run;\r\nend.";
     const TUnitScanner programScanner(program);

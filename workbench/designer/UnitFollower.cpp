@@ -1,0 +1,108 @@
+#include "workbench/designer/UnitFollower.h"
+
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "workbench/core/Texts.h"
+#include "workbench/text/TextBuffer.h"
+
+#include <algorithm>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+bool NamesHave(const std::vector<std::string>& ANames, std::string_view AName)
+{
+    return std::ranges::any_of(ANames, [&](const auto& AOther) { return SameText(AOther, AName); });
+}
+
+} // namespace
+
+TUnitFollower::TUnitFollower(TTextBuffer& AUnit, std::string AFormClass, bool AInherited)
+    : FUnit(AUnit), FFormClass(std::move(AFormClass)), FInherited(AInherited)
+{}
+
+void TUnitFollower::Apply(const Pascal::TTextEdits& AEdits)
+{
+    if (AEdits.empty())
+        return;
+    std::vector<TSplice> splices;
+    for (const auto& edit : AEdits)
+        splices.push_back({edit.Offset, edit.Length, edit.Text});
+    FUnit.Apply(std::move(splices));
+}
+
+void TUnitFollower::ComponentAdded(const std::string& AName, const std::string& ATypeName)
+{
+    if (!Pascal::HasField(FUnit.Bytes(), FFormClass, AName))
+        Apply(Pascal::AddField(FUnit.Bytes(), FFormClass, AName, ATypeName));
+}
+
+void TUnitFollower::ComponentRenamed(const std::string& AOldName, const std::string& ANewName)
+{
+    Apply(Pascal::RenameField(FUnit.Bytes(), FFormClass, AOldName, ANewName));
+}
+
+void TUnitFollower::ComponentDeleted(const std::string& AName)
+{
+    Apply(Pascal::RemoveField(FUnit.Bytes(), FFormClass, AName));
+}
+
+void TUnitFollower::MethodCreated(const std::string& AName, const std::string& ADeclaration,
+                                  const std::string& AImplementation)
+{
+    Apply(Pascal::AddMethod(FUnit.Bytes(), FFormClass, {AName, ADeclaration, AImplementation, FInherited}));
+}
+
+bool TUnitFollower::MethodExists(const std::string& AName) const
+{
+    return Pascal::HasMethod(FUnit.Bytes(), FFormClass, AName);
+}
+
+std::vector<std::string> TUnitFollower::EmptyHandlers() const
+{
+    const Pascal::TUnitScanner scanner(FUnit.Bytes());
+    const auto declaration = scanner.FindClass(FFormClass);
+    std::vector<std::string> empty;
+    if (declaration && !declaration->Sections.empty())
+        for (const auto& method : declaration->Sections.front().Methods)
+            if (Pascal::IsEmptyMethod(FUnit.Bytes(), FFormClass, method.Name))
+                empty.push_back(method.Name);
+    return empty;
+}
+
+TSaveChanges TUnitFollower::PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk)
+{
+    TSaveChanges changes;
+    const auto empty = EmptyHandlers();
+    for (const auto& name : empty)
+        Apply(Pascal::RemoveMethod(FUnit.Bytes(), FFormClass, name));
+    for (const auto& binding : AForm.Bindings)
+        if (NamesHave(empty, binding.Method))
+            changes.Unbind.push_back(binding);
+
+    std::vector<std::string> units;
+    for (const auto& component : AForm.Components)
+        units.push_back(component.UnitName);
+    units.insert(units.end(), AForm.EventUnits.begin(), AForm.EventUnits.end());
+    Apply(Pascal::AddUses(FUnit.Bytes(), units));
+
+    for (const auto& component : AForm.Components)
+        if (!component.Inherited && !Pascal::HasField(FUnit.Bytes(), FFormClass, component.Name) &&
+            AAsk(TrFormat("The component %s has no field in the declaration of %s. Remove the component from the "
+                          "form?",
+                          "Die Komponente %s hat kein Feld in der Deklaration von %s. Die Komponente aus dem "
+                          "Formular entfernen?",
+                          component.Name, FFormClass)))
+            changes.Delete.push_back(component.Name);
+    for (const auto& binding : AForm.Bindings)
+        if (!NamesHave(empty, binding.Method) && !MethodExists(binding.Method) &&
+            AAsk(TrFormat("%s of %s refers to the method %s, which %s does not have. Remove the reference?",
+                          "%s von %s verweist auf die Methode %s, die %s nicht hat. Den Verweis entfernen?",
+                          binding.Event, binding.Component, binding.Method, FFormClass)))
+            changes.Unbind.push_back(binding);
+    return changes;
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,80 @@
+// Keeps the unit of a designed form in step with the form, in the unit's editor buffer: each change is an undo step
+// of its own. A component has a field, a handler a declaration and a body; before the form is saved, empty handlers
+// go with their bindings, the units that declare the form's classes join the interface's uses clause, and what the
+// unit and the form disagree on is asked. Main thread only.
+#pragma once
+
+#include "platform/pascal/UnitEdits.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kelm::Workbench {
+
+class TTextBuffer;
+
+struct TDesignedComponent
+{
+    std::string Name;
+    std::string TypeName;
+    /// The unit that declares the class, "Vcl.StdCtrls".
+    std::string UnitName;
+    /// From an ancestor form, whose unit declares its field.
+    bool Inherited = false;
+};
+
+struct TEventBinding
+{
+    std::string Component;
+    std::string Event;
+    std::string Method;
+
+    bool operator==(const TEventBinding&) const = default;
+};
+
+/// What the form holds when it is saved.
+struct TDesignedForm
+{
+    std::vector<TDesignedComponent> Components;
+    std::vector<TEventBinding> Bindings;
+    /// Units that the handlers' parameter types need.
+    std::vector<std::string> EventUnits;
+};
+
+/// What the designer must change in the form before it writes it.
+struct TSaveChanges
+{
+    std::vector<TEventBinding> Unbind;
+    std::vector<std::string> Delete;
+};
+
+/// Asks a person; true for Yes.
+using TAskUser = std::function<bool(const std::string& AQuestion)>;
+
+class TUnitFollower
+{
+public:
+    /// AInherited: the form inherits another form of the project, so new handlers call the ancestor's.
+    TUnitFollower(TTextBuffer& AUnit, std::string AFormClass, bool AInherited);
+
+    void ComponentAdded(const std::string& AName, const std::string& ATypeName);
+    void ComponentRenamed(const std::string& AOldName, const std::string& ANewName);
+    void ComponentDeleted(const std::string& AName);
+    /// ADeclaration without class and `;` ("procedure Button1Click(Sender: TObject)"), AImplementation with the
+    /// class. Nothing when the method exists.
+    void MethodCreated(const std::string& AName, const std::string& ADeclaration, const std::string& AImplementation);
+    bool MethodExists(const std::string& AName) const;
+
+    TSaveChanges PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk);
+
+private:
+    void Apply(const Pascal::TTextEdits& AEdits);
+    std::vector<std::string> EmptyHandlers() const;
+
+    TTextBuffer& FUnit;
+    std::string FFormClass;
+    bool FInherited;
+};
+
+} // namespace Kelm::Workbench
