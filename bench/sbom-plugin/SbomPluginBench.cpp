@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 using namespace Kelm;
 using namespace Kelm::Bench;
 using namespace Kelm::Testing;
@@ -17,6 +19,7 @@ using namespace Kelm::Testing;
 namespace {
 
 constexpr int Runs = 15;
+constexpr int DebugRuns = 40;
 
 void Compile(TMcpClient& AClient, std::string_view AConfiguration)
 {
@@ -85,13 +88,27 @@ int main()
 {
     TBench with(true);
     TBench without(false, with.Example().SecondProject());
-    // Taking turns, so that a machine that gets busier slows both alike.
-    std::vector<double> release[2], debug[2];
-    for (int run = 0; run < Runs; ++run)
-        for (auto* bench : {&with, &without}) {
-            release[bench == &without].push_back(bench->Time("Release"));
-            debug[bench == &without].push_back(bench->Time("Debug"));
+    // Taking turns, so that a machine that gets busier slows both alike. A Debug build costs the plug-in well under a
+    // millisecond of a build of some 190 ms that varies by more than that from run to run, and the second build of a
+    // round takes longer than the first, whichever workbench runs it. So rounds come in pairs of both orders, and the
+    // cost is the median over the pairs of the mean difference within a pair.
+    std::vector<double> release[2], debug[2], debugDifference;
+    for (int run = 0; run < DebugRuns; ++run) {
+        std::array<TBench*, 2> order{&with, &without};
+        if (run % 2 == 1)
+            std::swap(order[0], order[1]);
+        double debugTime[2] = {};
+        for (auto* bench : order) {
+            if (run < Runs)
+                release[bench == &without].push_back(bench->Time("Release"));
+            debugTime[bench == &without] = bench->Time("Debug");
+            debug[bench == &without].push_back(debugTime[bench == &without]);
         }
+        debugDifference.push_back(debugTime[0] - debugTime[1]);
+    }
+    std::vector<double> debugCost;
+    for (size_t pair = 0; pair + 1 < debugDifference.size(); pair += 2)
+        debugCost.push_back((debugDifference[pair] + debugDifference[pair + 1]) / 2);
     if (!FileExists(with.Example().Path("InvoiceTests/Linux64/Release/InvoiceTests.cdx.json")))
         throw Exception("The Release build wrote no SBOM");
     const auto& example = with.Example();
@@ -108,5 +125,5 @@ int main()
                Median(release[0]), Median(release[1]), Median(debug[0]), Median(debug[1]));
     ReportAtMost({"SBOM added to a Release build", Median(release[0]) - Median(release[1])}, 1.2,
                  {"kelmsbom for the same build", kelmsbom});
-    ReportLimit({"plug-in's cost on a Debug build", Median(debug[0]) - Median(debug[1])}, 5, "ms");
+    ReportLimit({"plug-in's cost on a Debug build", Median(debugCost)}, 5, "ms");
 }

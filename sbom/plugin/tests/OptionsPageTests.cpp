@@ -314,5 +314,82 @@ TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
     EXPECT_EQ(Config()["projectDefaults"]["license"].AsString(), "Apache-2.0");
 }
 
+struct TLook
+{
+    Workbench::TLanguage Language;
+    TTheme Theme;
+    std::string Suffix;
+};
+
+class SbomOptionsLook : public TUiTest, public ::testing::WithParamInterface<TLook>
+{
+protected:
+    SbomOptionsLook() { UsePrivateUserFolders(FFolder); }
+
+    TScratchFolder FFolder;
+    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
+    TTestWorkbench FIde{{.Package = FHost.Package(), .Language = GetParam().Language, .Theme = GetParam().Theme}};
+};
+
+/// Each page and the transfer dialog, with some content, for the eye; SaveScreenshot checks that each draws.
+TEST_P(SbomOptionsLook, EveryPageAndTheTransferDialogDraw)
+{
+    const bool german = GetParam().Language == Workbench::TLanguage::lgGerman;
+    const auto page = [&](std::string_view AEnglish, std::string_view AGerman) {
+        return std::string(german ? AGerman : AEnglish);
+    };
+    const std::vector<std::tuple<std::vector<std::string>, std::string, std::string>> pages = {
+        {{page("Licenses", "Lizenzen")}, "frmSbomLicensesFrame", "licenses"},
+        {{"Ecosystems"}, "frmSbomEcosystemsFrame", "ecosystems"},
+        {{page("External Reference Types", "Externe Referenztypen")}, "frmSbomExtRefTypesFrame", "reference-types"},
+        {{page("Linux System Libraries", "Linux-Systembibliotheken")}, "frmSbomLinuxLibrariesFrame", "linux-libraries"},
+        {{"Scanner"}, "frmSbomScannerFrame", "scanner"},
+        {{page("Package Detection", "Paketerkennung")}, "frmSbomDetectionFrame", "detection"},
+        {{page("Project Defaults", "Projektvorgaben")}, "frmSbomDefaultsFrame", "defaults"},
+        {{page("Project Defaults", "Projektvorgaben"), page("Supplier", "Lieferant")},
+         "frmSbomSupplierDefaultsFrame",
+         "supplier"},
+        {{page("Project Defaults", "Projektvorgaben"), page("Manufacturer", "Hersteller")},
+         "frmSbomManufacturerDefaultsFrame",
+         "manufacturer"}};
+    const TModalAnswer options([&](TForm& ADialog) {
+        for (const auto& [path, frame, name] : pages) {
+            auto& shown = Visit(ADialog, path, frame);
+            if (name == "defaults") {
+                Named<TEdit>(shown, "edtSecurityEmail").SetText("security@@example.com");
+                Named<TEdit>(shown, "edtSecurityTxt").SetText("http://example.com/.well-known/security.txt");
+            } else if (name == "detection") {
+                Named<TEdit>(shown, "edtSkipTest").SetText("Win64");
+                Named<TStringGrid>(shown, "grdSkip").SetCell(0, 0, "re:(");
+                Named<TStringGrid>(shown, "grdSkip").OnSetEditText(0, 0, "re:(");
+            }
+            SaveScreenshot(ADialog, "sbom-options-" + name + GetParam().Suffix);
+        }
+        Named<TButton>(ADialog, "CancelButton").Click();
+    });
+    FIde.Execute("ToolsOptionsCommand");
+    for (const auto& [menu, name] : {std::pair{page("Export Settings...", "Einstellungen exportieren..."), "export"},
+                                     std::pair{page("Import Settings...", "Einstellungen importieren..."), "import"}}) {
+        const TModalAnswer transfer([&, name = name](TForm& AForm) {
+            SaveScreenshot(AForm, std::string("sbom-settings-") + name + GetParam().Suffix);
+            Named<TButton>(AForm, "btnCancel").Click();
+        });
+        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), menu);
+        ASSERT_NE(item, nullptr) << menu;
+        item->Click();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SbomOptionsLook,
+                         ::testing::Values(TLook{Workbench::TLanguage::lgEnglish, thLight, ""},
+                                           TLook{Workbench::TLanguage::lgEnglish, thDark, "-dark"},
+                                           TLook{Workbench::TLanguage::lgGerman, thLight, "-de"},
+                                           TLook{Workbench::TLanguage::lgGerman, thDark, "-de-dark"}),
+                         [](const auto& AInfo) {
+                             auto name = AInfo.param.Suffix.empty() ? std::string("en") : AInfo.param.Suffix.substr(1);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 } // namespace
 } // namespace Kelm::Testing

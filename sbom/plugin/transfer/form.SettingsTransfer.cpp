@@ -39,6 +39,9 @@ constexpr const char* PartTexts[] = {"Package detection (skipped folders, ceilin
                                      "External modules"};
 
 constexpr int KindFolder = 1;
+/// The export has no import mode and no backup below the parts.
+constexpr int ImportHeight = 400;
+constexpr int ExportHeight = 330;
 
 std::string ZipFilter()
 {
@@ -88,9 +91,9 @@ TfrmSettingsTransfer::TfrmSettingsTransfer()
     btnOK.MakeDefault(mrNone);
     btnCancel.MakeCancel();
     pnlBottom.SetLayout(Row({Stretch(), btnOK, btnCancel}).Margin(0));
-    SetLayout(Column({rgKind, lblPath, Row({Grow(edtPath), btnBrowse}), lblParts, Grow(clbParts), rgImportMode,
-                      chkBackup, pnlBottom}));
-    SetClientSize(560, 440);
+    SetLayout(Column({rgKind, lblPath, Row({Grow(edtPath), btnBrowse}), lblParts, clbParts, rgImportMode, chkBackup,
+                      Stretch(), pnlBottom}));
+    SetClientSize(560, ImportHeight);
     LocalizeComponents(*this);
     AttachMdHint(*this);
     btnBrowse.OnClick = [this] { btnBrowseClick(); };
@@ -109,6 +112,7 @@ void TfrmSettingsTransfer::SetMode(bool AImport)
                        : Loc::Text("Settings.ExportCaption", "Export SBOM settings"));
     rgImportMode.SetVisible(AImport);
     chkBackup.SetVisible(AImport);
+    SetClientSize(ClientWidth(), AImport ? ImportHeight : ExportHeight);
     for (int i = 0; i < clbParts.Items().Count(); ++i)
         clbParts.SetChecked(i, true);
 }
