@@ -16,6 +16,7 @@
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
 #include "sbom/plugin/options/SBOM.Options.h"
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
+#include "sbom/plugin/ui/Tools.DM.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -30,6 +31,7 @@ public:
         FCompileNotifierIdx = -1;
         LOG.SetSink(&ForwardEngineLog);
         AddFileFilters();
+        DM = new TDM;
         RegisterSbomOptionsPages();
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
         if (const auto compiler = GetHostService<IOTACompileServices>())
@@ -69,6 +71,7 @@ public:
         LOG.SetSink(nullptr);
         FRootMenu.reset();
         UnregisterSbomOptionsPages();
+        delete std::exchange(DM, nullptr);
         ResetConfig();
         RemoveFileFilters();
         PluginLogInfo("SBOM plugin unloaded");

@@ -11,11 +11,13 @@
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/frames/frame.SBOMEntity.h"
 #include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
+#include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 #include "tests/support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cerrno>
@@ -56,6 +58,24 @@ TEST_F(SbomUi, TheSortHelperSortsThroughItsMapAndStartsOverWithNewData)
     sort.SetData(&rows);
     EXPECT_THAT(order(), ElementsAre(0, 1, 2, 3));
     EXPECT_EQ(sort.SortColumn(), -1);
+}
+
+TEST_F(SbomUi, TheDataModuleHoldsElevenPicturesAndListsTheFirstTen)
+{
+    const TDM dm;
+    ASSERT_EQ(dm.ImageCollection.Count(), 11);
+    EXPECT_EQ(dm.ImageCollection.Name(0), "Generall\\Logo");
+    EXPECT_EQ(dm.ImageCollection.Name(siPDF), "PDF");
+    EXPECT_EQ(dm.ImageCollection.Name(10), "XML");
+    EXPECT_EQ(dm.Images.Count(), 10);
+    for (int index = 0; index < dm.ImageCollection.Count(); ++index)
+        for (const int size : {16, 32}) {
+            const auto& picture = dm.ImageCollection.Best(index, size);
+            EXPECT_EQ(picture.Width(), size);
+            EXPECT_FALSE(picture.IsUniform()) << dm.ImageCollection.Name(index);
+            if (const auto folder = GetEnvironmentVariable("KELM_SCREENSHOTS"); !folder.empty())
+                picture.SaveToPng(fmt::format("{}/sbom-picture-{}-{}.png", folder, index, size));
+        }
 }
 
 TEST(SbomUiHelpers, ReddishNeedsARedPartThatBeatsTheOthersBy64)
