@@ -86,6 +86,25 @@ TMcpToolResult ReplaceFormText(const std::string& AFormFile, const std::string& 
     return {};
 }
 
+/// The form's text view must be in front: so the swap cannot hit another file's form.
+TMcpToolResult SwitchBack(const std::string& AFormFile)
+{
+    try {
+        const auto expected = ChangeFileExt(ExtractFileName(AFormFile), ".dfm");
+        const auto front = TopEditorFileName();
+        if (!SameText(front, expected))
+            return Failure(fmt::format("the text view of {} is not in front (in front: \"{}\")", expected, front) +
+                           ", so nothing was switched - switch back with designer_toggle_view view=form");
+        if (!ExecuteIdeAction(SwapAction))
+            return Failure("the IDE action ViewSwapSourceFormCommand is not available, the form stays in its text "
+                           "view - switch back with designer_toggle_view view=form");
+        return {};
+    } catch (const std::exception& failure) {
+        return Failure(std::string("switching back to the form designer failed: ") + failure.what() +
+                       " - switch back with designer_toggle_view view=form");
+    }
+}
+
 } // namespace
 
 std::string TopEditorFileName()
@@ -98,25 +117,7 @@ std::string TopEditorFileName()
 
 std::string SwitchBackToDesigner(const std::string& AFormFile)
 {
-    const auto waiter = PostToolWork(
-        [AFormFile]() -> TMcpToolResult {
-            constexpr std::string_view advice = " - switch back with designer_toggle_view view=form";
-            try {
-                const auto expected = ChangeFileExt(ExtractFileName(AFormFile), ".dfm");
-                const auto front = TopEditorFileName();
-                if (!SameText(front, expected))
-                    return Failure(fmt::format("the text view of {} is not in front (in front: \"{}\"), so nothing was "
-                                               "switched{}",
-                                               expected, front, advice));
-                if (!ExecuteIdeAction(SwapAction))
-                    return Failure(fmt::format("the IDE action {} is not available, the form stays in its text view{}",
-                                               SwapAction, advice));
-                return {};
-            } catch (const std::exception& failure) {
-                return Failure(fmt::format("switching back to the form designer failed: {}{}", failure.what(), advice));
-            }
-        },
-        {.SkipIfAbandoned = true});
+    const auto waiter = PostToolWork([AFormFile] { return SwitchBack(AFormFile); }, {.SkipIfAbandoned = true});
     return WaitForStep(*waiter, "switching back to the form designer",
                        "Once the IDE is free again, switch back with designer_toggle_view view=form if the form still "
                        "shows its text view.")
@@ -131,10 +132,8 @@ TFormTextWrite WriteFormText(const std::string& AFile, const std::string& AText)
             const auto editor = FindFormEditor(AFile, true);
             *resolved = editor->GetModule()->GetFileName();
             if (!ExecuteIdeAction(SwapAction))
-                return Failure(
-                    fmt::format("the IDE action {} (switch between form and text view) is not available - the "
-                                "form was not switched to its text view, nothing was written",
-                                SwapAction));
+                return Failure("the IDE action ViewSwapSourceFormCommand (switch between form and text view) is not "
+                               "available - the form was not switched to its text view, nothing was written");
             return {};
         },
         {.SkipIfAbandoned = true});

@@ -26,14 +26,14 @@ public:
     std::size_t CountFor(std::string_view AModuleName) const;
 
 private:
-    struct TSnapshot
+    struct TDfmSnapshot
     {
         std::string Key;
         std::string DfmText;
         std::chrono::system_clock::time_point Timestamp;
     };
     /// Oldest first.
-    std::vector<TSnapshot> FSnapshots;
+    std::vector<TDfmSnapshot> FSnapshots;
 };
 
 /// The plug-in's one store.
