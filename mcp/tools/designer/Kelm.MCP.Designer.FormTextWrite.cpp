@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -86,6 +87,12 @@ TMcpToolResult ReplaceFormText(const std::string& AFormFile, const std::string& 
     return {};
 }
 
+bool HasFormEditor(const TRef<IOTAModule>& AModule)
+{
+    return std::ranges::any_of(ModuleEditors(AModule),
+                               [](const auto& AEditor) { return Supports<IOTAFormEditor>(AEditor) != nullptr; });
+}
+
 /// The form's text view must be in front: so the swap cannot hit another file's form.
 TMcpToolResult SwitchBack(const std::string& AFormFile)
 {
@@ -98,6 +105,11 @@ TMcpToolResult SwitchBack(const std::string& AFormFile)
         if (!ExecuteIdeAction(SwapAction))
             return Failure("the IDE action ViewSwapSourceFormCommand is not available, the form stays in its text "
                            "view - switch back with designer_toggle_view view=form");
+        // The IDE keeps the text view when the text does not read, and says why in the message view.
+        if (!HasFormEditor(FindOpenModule(AFormFile)))
+            return Failure("the form still shows its text view after the switch back: its text does not read as a "
+                           "form (the message view says where) - correct it, then switch back with "
+                           "designer_toggle_view view=form");
         return {};
     } catch (const std::exception& failure) {
         return Failure(std::string("switching back to the form designer failed: ") + failure.what() +
