@@ -24,20 +24,20 @@ struct TDesignedComponent
     bool Inherited = false;
 };
 
-struct TEventBinding
+struct TBoundEvent
 {
     std::string Component;
     std::string Event;
     std::string Method;
 
-    bool operator==(const TEventBinding&) const = default;
+    bool operator==(const TBoundEvent&) const = default;
 };
 
 /// What the form holds when it is saved.
 struct TDesignedForm
 {
     std::vector<TDesignedComponent> Components;
-    std::vector<TEventBinding> Bindings;
+    std::vector<TBoundEvent> Bindings;
     /// Units that the handlers' parameter types need.
     std::vector<std::string> EventUnits;
 };
@@ -45,7 +45,7 @@ struct TDesignedForm
 /// What the designer must change in the form before it writes it.
 struct TSaveChanges
 {
-    std::vector<TEventBinding> Unbind;
+    std::vector<TBoundEvent> Unbind;
     std::vector<std::string> Delete;
 };
 

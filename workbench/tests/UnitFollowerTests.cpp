@@ -62,7 +62,7 @@ TEST(UnitFollower, DeclaresWhatTheDesignerAddsInUndoStepsAndTheSavedUnitBuilds)
         asked->push_back(AQuestion);
         return true;
     });
-    EXPECT_THAT(changes.Unbind, ElementsAre(TEventBinding{"Button1", "OnClick", "Button1Click"}))
+    EXPECT_THAT(changes.Unbind, ElementsAre(TBoundEvent{"Button1", "OnClick", "Button1Click"}))
         << "the empty handler goes with its binding";
     EXPECT_TRUE(changes.Delete.empty());
     EXPECT_TRUE(asked->empty());
