@@ -1,5 +1,6 @@
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
+#include "common/ide/Kelm.OTAHelper.FileField.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.Options.h"
@@ -60,15 +61,15 @@ public:
          : settings.Provider == ispInksealServer       ? rbProviderServer
                                                        : rbProviderToken)
             .SetChecked(true);
-        edtSignTool.SetText(settings.SignToolPath);
+        SignTool.Edit.SetText(settings.SignToolPath);
         edtTimestamp.SetText(settings.TimestampUrl);
         edtTimeout.SetText(std::to_string(settings.TimeoutSeconds));
         chkVerify.SetChecked(settings.VerifyAfterSign);
-        edtCertFile.SetText(settings.TokenCertFile);
+        CertFile.Edit.SetText(settings.TokenCertFile);
         edtPin.SetText(settings.TokenPin);
         edtFilePassword.SetText(settings.CertFilePassword);
-        edtAzureDlib.SetText(settings.AzureDlib);
-        edtAzureMetadata.SetText(settings.AzureMetadata);
+        AzureDlib.Edit.SetText(settings.AzureDlib);
+        AzureMetadata.Edit.SetText(settings.AzureMetadata);
         edtServerUrl.SetText(settings.InksealServerUrl);
         edtServerAlias.SetText(settings.InksealServerAlias);
         FSelectedThumbprint = settings.TokenSha1;
@@ -121,7 +122,7 @@ private:
         edtServerUrl.SetTextHint("https://sign.example.com");
         edtServerTimeout.SetTextHint("seconds, empty = 120");
         edtServerTimeout.SetMinSize(170, 0);
-        edtSignTool.SetTextHint("empty = search the Windows SDK");
+        SignTool.Edit.SetTextHint("empty = search the Windows SDK");
         for (auto* label : {&lblLoginState, &lblBrassquill, &lblServerNotInstalled})
             label->SetWordWrap(true);
         const std::pair<TControl*, const char*> hints[] = {{&rbProviderToken, Hints::ProviderToken},
@@ -130,12 +131,12 @@ private:
                                                            {&rbProviderServer, Hints::ProviderServer},
                                                            {&cbxCertificate, Hints::Certificate},
                                                            {&edtPin, Hints::Pin},
-                                                           {&edtCertFile, Hints::CertFile},
+                                                           {&CertFile.Edit, Hints::CertFile},
                                                            {&cbxCsp, Hints::Csp},
                                                            {&cbxContainer, Hints::Container},
                                                            {&edtFilePassword, Hints::FilePassword},
-                                                           {&edtAzureDlib, Hints::AzureDlib},
-                                                           {&edtAzureMetadata, Hints::AzureMetadata},
+                                                           {&AzureDlib.Edit, Hints::AzureDlib},
+                                                           {&AzureMetadata.Edit, Hints::AzureMetadata},
                                                            {&edtServerUrl, Hints::ServerUrl},
                                                            {&edtServerAlias, Hints::ServerAlias},
                                                            {&rbAuthToken, Hints::AuthToken},
@@ -147,7 +148,7 @@ private:
                                                            {&edtServerTimeout, Hints::ServerTimeout},
                                                            {&btnSelectAlias, Hints::SelectAlias},
                                                            {&btnCheckConnection, Hints::CheckConnection},
-                                                           {&edtSignTool, Hints::SignTool},
+                                                           {&SignTool.Edit, Hints::SignTool},
                                                            {&edtTimestamp, Hints::Timestamp},
                                                            {&cbxDigest, Hints::Digest},
                                                            {&edtTimeout, Hints::Timeout},
@@ -162,10 +163,10 @@ private:
         gbProvider.SetLayout(Row({rbProviderToken, rbProviderCertFile, rbProviderAzure, rbProviderServer, Stretch()}));
         gbToken.SetLayout(
             Grid(2, {lblCertificate, Row({Grow(cbxCertificate), btnRefreshCertificates}), lblPin, edtPin}));
-        gbCertFile.SetLayout(Grid(2, {lblCertFile, Row({Grow(edtCertFile), btnCertFile}), lblCsp, cbxCsp, lblContainer,
+        gbCertFile.SetLayout(Grid(2, {CertFile.Label, CertFile.EditAndButton(), lblCsp, cbxCsp, lblContainer,
                                       cbxContainer, lblFilePassword, edtFilePassword}));
-        gbAzure.SetLayout(Grid(2, {lblDlib, Row({Grow(edtAzureDlib), btnAzureDlib}), lblMetadata,
-                                   Row({Grow(edtAzureMetadata), btnAzureMetadata})}));
+        gbAzure.SetLayout(
+            Grid(2, {AzureDlib.Label, AzureDlib.EditAndButton(), AzureMetadata.Label, AzureMetadata.EditAndButton()}));
         gbInksealServer.SetLayout(Grid(
             2, {lblServerUrl, Row({Grow(edtServerUrl), btnCheckConnection}), lblServerAlias,
                 Row({Grow(edtServerAlias), btnSelectAlias}), lblServerAuth,
@@ -173,9 +174,9 @@ private:
                 Row({btnStoreToken, btnRemoveToken, Stretch()}), lblClientCert, cbxClientCert, Space(), lblLoginState,
                 lblServerTimeout, AtLeft(edtServerTimeout), Space(), lnkServerProduct, Space(), lblBrassquill}));
         gbServerNotInstalled.SetLayout(Column({lblServerNotInstalled, lnkServerNotInstalledProduct}));
-        gbGeneral.SetLayout(Grid(2, {lblSignTool, Row({Grow(edtSignTool), btnSignTool}), lblTimestamp, edtTimestamp,
-                                     lblDigest, AtLeft(cbxDigest), lblTimeout, Row({edtTimeout, chkVerify, Stretch()}),
-                                     lblAdditional, edtAdditional}));
+        gbGeneral.SetLayout(
+            Grid(2, {SignTool.Label, SignTool.EditAndButton(), lblTimestamp, edtTimestamp, lblDigest, AtLeft(cbxDigest),
+                     lblTimeout, Row({edtTimeout, chkVerify, Stretch()}), lblAdditional, edtAdditional}));
         SetLayout(Column(
             {gbProvider, gbToken, gbCertFile, gbAzure, gbInksealServer, gbServerNotInstalled, gbGeneral, Stretch()}));
     }
@@ -204,12 +205,6 @@ private:
             FillProviders();
             FillContainers();
         };
-        BrowseWith(btnSignTool, edtSignTool, "Filter.Programs", "Programs (*.exe)|*.exe|All files (*.*)|*.*");
-        BrowseWith(btnCertFile, edtCertFile, "Filter.Certificates",
-                   "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)|*.cer;*.crt;*.spc;*.pfx;*.p12|All files (*.*)|*.*");
-        BrowseWith(btnAzureDlib, edtAzureDlib, "Filter.Libraries", "Libraries (*.dll)|*.dll|All files (*.*)|*.*");
-        BrowseWith(btnAzureMetadata, edtAzureMetadata, "Filter.Metadata",
-                   "Metadata (*.json)|*.json|All files (*.*)|*.*");
         btnCheckConnection.OnClick = [this] { CheckServerConnection(SettingsFromControls()); };
         btnSelectAlias.OnClick = [this] {
             std::string alias = Trim(edtServerAlias.Text());
@@ -228,14 +223,6 @@ private:
         btnRemoveToken.OnClick = [this] { RemoveTokenClicked(); };
     }
 
-    void BrowseWith(TButton& AButton, TEdit& AEdit, std::string_view AKey, std::string_view AFilter)
-    {
-        AButton.OnClick = [this, &AEdit, AKey, AFilter] {
-            if (const auto file = PromptOpenFile({.Filter = Loc::Text(AKey, AFilter), .FileName = AEdit.Text()}))
-                AEdit.SetText(*file);
-        };
-    }
-
     TInksealSettings SettingsFromControls() const
     {
         auto settings = TInksealSettings::Defaults();
@@ -243,7 +230,7 @@ private:
                             : rbProviderAzure.Checked()  ? ispAzureTrustedSigning
                             : rbProviderServer.Checked() ? ispInksealServer
                                                          : ispHardwareToken;
-        settings.SignToolPath = Trim(edtSignTool.Text());
+        settings.SignToolPath = Trim(SignTool.Edit.Text());
         settings.TimestampUrl = Trim(edtTimestamp.Text());
         settings.DigestAlgorithm = Trim(cbxDigest.Text());
         if (const auto timeout = TryStrToInt(Trim(edtTimeout.Text())))
@@ -251,12 +238,12 @@ private:
         settings.VerifyAfterSign = chkVerify.Checked();
         settings.TokenCsp = Trim(cbxCsp.Text());
         settings.TokenContainer = Trim(cbxContainer.Text());
-        settings.TokenCertFile = Trim(edtCertFile.Text());
+        settings.TokenCertFile = Trim(CertFile.Edit.Text());
         settings.TokenSha1 = FSelectedThumbprint;
         settings.TokenPin = edtPin.Text();
         settings.CertFilePassword = edtFilePassword.Text();
-        settings.AzureDlib = Trim(edtAzureDlib.Text());
-        settings.AzureMetadata = Trim(edtAzureMetadata.Text());
+        settings.AzureDlib = Trim(AzureDlib.Edit.Text());
+        settings.AzureMetadata = Trim(AzureMetadata.Edit.Text());
         settings.InksealServerUrl = Trim(edtServerUrl.Text());
         settings.InksealServerAlias = Trim(edtServerAlias.Text());
         const auto serverTimeout = Trim(edtServerTimeout.Text());
@@ -443,9 +430,12 @@ private:
     TLabel& lblPin = Make<TLabel>("lblPin", "Token password:");
     TEdit& edtPin = Make<TEdit>("edtPin");
     TGroupBox& gbCertFile = Make<TGroupBox>("gbCertFile", "Certificate file");
-    TLabel& lblCertFile = Make<TLabel>("lblCertFile", "Certificate file:");
-    TEdit& edtCertFile = Make<TEdit>("edtCertFile");
-    TButton& btnCertFile = Make<TButton>("btnCertFile", "...");
+    TFileField CertFile{
+        *this,
+        {"lblCertFile", "edtCertFile", "btnCertFile"},
+        "Certificate file:",
+        "Filter.Certificates",
+        "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)|*.cer;*.crt;*.spc;*.pfx;*.p12|All files (*.*)|*.*"};
     TLabel& lblCsp = Make<TLabel>("lblCsp", "Crypto provider (CSP):");
     TComboBox& cbxCsp = Make<TComboBox>("cbxCsp");
     TLabel& lblContainer = Make<TLabel>("lblContainer", "Key container:");
@@ -453,12 +443,16 @@ private:
     TLabel& lblFilePassword = Make<TLabel>("lblFilePassword", "File password:");
     TEdit& edtFilePassword = Make<TEdit>("edtFilePassword");
     TGroupBox& gbAzure = Make<TGroupBox>("gbAzure", "Azure Artifact Signing (prepared)");
-    TLabel& lblDlib = Make<TLabel>("lblDlib", "Signing library:");
-    TEdit& edtAzureDlib = Make<TEdit>("edtAzureDlib");
-    TButton& btnAzureDlib = Make<TButton>("btnAzureDlib", "...");
-    TLabel& lblMetadata = Make<TLabel>("lblMetadata", "Metadata file:");
-    TEdit& edtAzureMetadata = Make<TEdit>("edtAzureMetadata");
-    TButton& btnAzureMetadata = Make<TButton>("btnAzureMetadata", "...");
+    TFileField AzureDlib{*this,
+                         {"lblDlib", "edtAzureDlib", "btnAzureDlib"},
+                         "Signing library:",
+                         "Filter.Libraries",
+                         "Libraries (*.dll)|*.dll|All files (*.*)|*.*"};
+    TFileField AzureMetadata{*this,
+                             {"lblMetadata", "edtAzureMetadata", "btnAzureMetadata"},
+                             "Metadata file:",
+                             "Filter.Metadata",
+                             "Metadata (*.json)|*.json|All files (*.*)|*.*"};
     TGroupBox& gbInksealServer = Make<TGroupBox>("gbInksealServer", "Kelm Inkseal Server");
     TLabel& lblServerUrl = Make<TLabel>("lblServerUrl", "Server address:");
     TEdit& edtServerUrl = Make<TEdit>("edtServerUrl");
@@ -486,9 +480,11 @@ private:
                                  "here.");
     TLinkLabel& lnkServerNotInstalledProduct = Make<TLinkLabel>("lnkServerNotInstalledProduct");
     TGroupBox& gbGeneral = Make<TGroupBox>("gbGeneral", "General");
-    TLabel& lblSignTool = Make<TLabel>("lblSignTool", "signtool.exe:");
-    TEdit& edtSignTool = Make<TEdit>("edtSignTool");
-    TButton& btnSignTool = Make<TButton>("btnSignTool", "...");
+    TFileField SignTool{*this,
+                        {"lblSignTool", "edtSignTool", "btnSignTool"},
+                        "signtool.exe:",
+                        "Filter.Programs",
+                        "Programs (*.exe)|*.exe|All files (*.*)|*.*"};
     TLabel& lblTimestamp = Make<TLabel>("lblTimestamp", "Timestamp services:");
     TEdit& edtTimestamp = Make<TEdit>("edtTimestamp");
     TLabel& lblDigest = Make<TLabel>("lblDigest", "Hash algorithm:");
