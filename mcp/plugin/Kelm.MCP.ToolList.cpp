@@ -16,6 +16,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEInvokeMenu.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
+#include "mcp/tools/insight/Kelm.MCP.InsightTools.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/sbom/Kelm.MCP.Tool.Sbom.h"
@@ -68,6 +69,8 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterShowWindowTool(ARegistry);
     RegisterNotificationTools(ARegistry);
     RegisterMessageTools(ARegistry);
+    RegisterDiagnosticsTool(ARegistry);
+    RegisterCodeProbeTool(ARegistry);
     RegisterDbTools(ARegistry);
     RegisterInksealSignFileTool(ARegistry);
     RegisterInksealGetConfigTool(ARegistry);

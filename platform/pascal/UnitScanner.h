@@ -114,6 +114,13 @@ struct TRoutineImplementation
     TSpan Block;    ///< From `begin` (or `asm`) to its `end`, without the `;`.
 };
 
+/// A name that the source declares: a type, constant, variable, field, property or routine.
+struct TDeclaredName
+{
+    std::string Name;
+    TSpan NameSpan;
+};
+
 /// The structure of one source text. Scanning never throws; what cannot be found is empty or absent.
 class TUnitScanner
 {
@@ -142,6 +149,10 @@ public:
     std::vector<TRoutineImplementation> Routines() const;
     /// The implementation of `AClass.AMethod`, ignoring case.
     std::optional<TRoutineImplementation> FindMethod(std::string_view AClass, std::string_view AMethod) const;
+
+    /// Every name declared in a type, var, const or resourcestring section, every routine heading's name (the
+    /// method's own name behind its class) and every property, in text order; names of parameters and locals too.
+    std::vector<TDeclaredName> Declarations() const;
 
     /// The `initialization` or `finalization` keyword, or the `begin` of a unit's old-style initialization.
     std::optional<TSpan> InitializationPart() const;

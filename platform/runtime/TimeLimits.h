@@ -150,6 +150,16 @@ inline constexpr TTimeLimit DesignerVisible{"mcp.designer-visible", 2s};
 
 } // namespace Mcp
 
+/// The code insight of the workbench.
+namespace Insight {
+
+/// How long typing must pause before the compiler checks the source in the background.
+inline constexpr TTimeLimit TypingPause{"insight.typing-pause", 500ms};
+/// For the compiler's check of one source; a check that takes longer is given up and reports nothing.
+inline constexpr TTimeLimit Check{"insight.check", 30s};
+
+} // namespace Insight
+
 /// How long SmartSetup waits for its command-line program.
 namespace SmartSetup {
 

@@ -9,6 +9,7 @@
 #include "workbench/debugger/views/RunCommands.h"
 #include "workbench/editor/EditCommands.h"
 #include "workbench/editor/Editors.h"
+#include "workbench/insight/CodeInsight.h"
 #include "workbench/messages/MessageView.h"
 #include "workbench/options/OptionsService.h"
 #include "workbench/packages/PackageServices.h"
@@ -31,6 +32,7 @@ void AddFeatures(TWorkbench& AWorkbench)
     AWorkbench.Add<TEditCommands>();
     AWorkbench.Add<TProjectManager>();
     AWorkbench.Add<TPackageServices>();
+    AWorkbench.Add<TCodeInsight>();
     AWorkbench.Add<TMessageView>();
     AWorkbench.Add<TBuildCommands>();
     AWorkbench.Add<TPlatformSdks>();

@@ -49,17 +49,17 @@ TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& ATool
     return switches;
 }
 
-TStringArray MessageSwitches(const TBuildRequest& ARequest)
+TStringArray MessageSwitches(const TCodeOptions& ACode)
 {
     // Its notes are what a Delphi programmer knows as hints; its hints would bury them.
     TStringArray switches{"-v0eibq"};
-    AddWanted(switches, {{ARequest.Code.Warnings, "-vw"}, {ARequest.Code.Hints, "-vn"}});
+    AddWanted(switches, {{ACode.Warnings, "-vw"}, {ACode.Hints, "-vn"}});
     return switches;
 }
 
 TStringArray UnitSwitches(const TBuildRequest& ARequest, const std::string& AUnitSource)
 {
-    auto switches = MessageSwitches(ARequest);
+    auto switches = MessageSwitches(ARequest.Code);
     AddWanted(switches, {{ARequest.Action == baBuild, "-B"}});
     switches.insert(switches.end(), {"-FU" + ARequest.UnitFolder, AUnitSource});
     return switches;
@@ -68,7 +68,7 @@ TStringArray UnitSwitches(const TBuildRequest& ARequest, const std::string& AUni
 TStringArray OutputSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain)
 {
     const bool isLinux = ARequest.Target == ctLinux64;
-    auto switches = MessageSwitches(ARequest);
+    auto switches = MessageSwitches(ARequest.Code);
     AddWanted(switches, {{ARequest.Action == baBuild, "-B"},
                          {!ARequest.Code.DebugInformation, "-Xs"},
                          {!isLinux && !ARequest.IsConsole && !ARequest.IsLibrary, "-WG"},

@@ -9,6 +9,8 @@ class TToolchain;
 
 /// The switches that decide what a compiled unit is like.
 TStringArray CodeSwitches(const TBuildRequest& ARequest, const TToolchain& AToolchain);
+/// What the compiler is to report.
+TStringArray MessageSwitches(const TCodeOptions& ACode = {});
 /// Compiles one unit of a package, without linking anything.
 TStringArray UnitSwitches(const TBuildRequest& ARequest, const std::string& AUnitSource);
 /// The rest, ending with the main source: what is reported, linked and written.

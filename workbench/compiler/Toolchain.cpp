@@ -109,6 +109,27 @@ TStringArray TToolchain::LinuxPackageSourceFolders() const
     return folders;
 }
 
+TStringArray TToolchain::SourceFolders(TCompilerTarget ATarget) const
+{
+    auto folders = RuntimeSourceFolders(ATarget);
+    std::ranges::move(BelowSources("rtl", {"objpas/sysutils", "objpas/classes"}), std::back_inserter(folders));
+    std::ranges::move(ATarget == ctLinux64 ? LinuxPackageSourceFolders() : UncompiledUnitFolders(ATarget),
+                      std::back_inserter(folders));
+    return folders;
+}
+
+std::string TToolchain::FindCompiledUnit(std::string_view AUnitName, TCompilerTarget ATarget) const
+{
+    const auto file = LowerCase(AUnitName) + ".ppu";
+    const auto root = ATarget == ctWin64 ? UnitPath(ATarget) : FLinuxUnits;
+    if (FileExists(CombinePath(root, file)))
+        return CombinePath(root, file);
+    for (const auto& folder : ListDirectories(root))
+        if (FileExists(CombinePath(folder, file)))
+            return CombinePath(folder, file);
+    return {};
+}
+
 std::string TToolchain::UnitPath(TCompilerTarget ATarget) const
 {
     return ATarget == ctWin64 ? CombinePath(CacheFolder(), "win64-units") : CombinePath(FLinuxUnits, "*");

@@ -29,6 +29,11 @@ public:
     /// Returns the folder from which the compiler is to take its linker.
     std::string PrepareMapLinker() const;
 
+    /// Where the sources of the compiler's units and their include files lie, the likeliest first.
+    TStringArray SourceFolders(TCompilerTarget ATarget) const;
+    /// The compiled unit of that name among the compiler's own; empty when there is none.
+    std::string FindCompiledUnit(std::string_view AUnitName, TCompilerTarget ATarget) const;
+
     /// Holds "<unit>.pas" for the compiler's units. Its parent's name tells their maker and version.
     std::string BrowsingFolder(TCompilerTarget ATarget) const;
     void PrepareBrowsingFolder(TCompilerTarget ATarget) const;

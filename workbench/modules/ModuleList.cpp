@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "workbench/core/Guarded.h"
 #include "workbench/core/Texts.h"
+#include "workbench/modules/PascalModule.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ TRef<TIdeModule> TModuleList::OpenText(const std::string& APath)
     if (auto* open = Find(path))
         return open;
     AnnounceOpening(path);
-    auto module = MakeRef<TIdeModule>(*this, path);
+    auto module = IsCheckedSource(path) ? MakeRef<TPascalModule>(*this, path) : MakeRef<TIdeModule>(*this, path);
     Add(module);
     return module;
 }

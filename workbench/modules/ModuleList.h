@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ide/IdeNotifier.h"
+#include "workbench/insight/Diagnostics.h"
 #include "workbench/modules/IdeModule.h"
 #include "workbench/modules/Prompter.h"
 
@@ -14,6 +15,8 @@ public:
 
     TPrompter& Prompter() const { return FPrompter; }
     TNotifierList<IOTAIDENotifier>& Notifiers() { return FNotifiers; }
+    /// What the code insight found in the open sources.
+    TDiagnostics& Diagnostics() { return FDiagnostics; }
     /// False when a notifier cancels.
     bool Announce(TOTAFileNotification ACode, const std::string& AFileName);
 
@@ -64,6 +67,7 @@ private:
     TNotifierList<IOTAIDENotifier> FNotifiers;
     TModuleRefs FModules;
     TSourceEditor* FCurrentEditor = nullptr;
+    TDiagnostics FDiagnostics;
 };
 
 } // namespace Kelm::Workbench

@@ -238,3 +238,23 @@ TEST(UnitScanner, ReadsHalfTypedSourceAsFarAsItGoes)
 
 } // namespace
 } // namespace Kelm::Pascal
+
+namespace Kelm::Pascal {
+namespace {
+
+TEST(UnitScanner, ListsTheDeclaredNamesButNoUseOfThem)
+{
+    const TUnitScanner scanner(FormUnit);
+    std::vector<std::string> names;
+    for (const auto& declared : scanner.Declarations()) {
+        EXPECT_EQ(Cut(FormUnit, declared.NameSpan), declared.Name);
+        names.push_back(declared.Name);
+    }
+    EXPECT_THAT(names, ElementsAre("TRec", "A", "B", "TNotify", "Sender", "TMainForm", "Button1", "Edit1", "Edit2",
+                                   "Log", "Button1Click", "Sender", "Caption_", "S", "TInner", "Field", "FCount",
+                                   "Hidden", "Count", "Make", "TOther", "MainForm", "Helper", "A", "Button1Click",
+                                   "Sender", "Local", "R", "X", "Helper", "A", "Make"));
+}
+
+} // namespace
+} // namespace Kelm::Pascal

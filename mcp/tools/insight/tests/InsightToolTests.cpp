@@ -1,0 +1,94 @@
+#include "mcp/tests/support/ProjectFixture.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/TimeLimits.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using namespace testing;
+
+class InsightTools : public TProjectToolTest
+{
+protected:
+    /// The report with an unsaved call of FileExists in line 18 and an undeclared identifier in line 19.
+    void EditReport()
+    {
+        auto& editor = Ide.OpenEditor(Report);
+        const auto old = editor.GetContent();
+        const std::string line = "begin\r\n  Writeln(Format('%-32s";
+        ASSERT_THAT(old, HasSubstr(line));
+        editor.SetContent(
+            ReplaceAll(old, line, "begin\r\n  if FileExists(AText) then Exit;\r\n  Writeln(Undefined1('%-32s"));
+    }
+
+    TJson Diagnostics(std::string_view ASeverity = "all")
+    {
+        return Answer("code_get_diagnostics", TJson::Object({{"file", "InvoiceReport"}, {"severity", ASeverity}}));
+    }
+
+    const std::string Report = Example.Path("Invoice/InvoiceReport.pas");
+};
+
+TEST_F(InsightTools, AnUnsavedErrorIsReportedAtTheCompilersPlaceWithTheTokensEnd)
+{
+    const auto saved = ReadBytes(Report);
+    EditReport();
+    ASSERT_TRUE(PumpUntil([&] { return !Ide.Modules().Diagnostics().Get(Report).empty(); }));
+
+    const auto answer = Diagnostics();
+    EXPECT_EQ(answer["file"], Report);
+    EXPECT_EQ(answer["errorInsightAvailable"], true);
+    EXPECT_EQ(answer["codeInsightManager"], "Free Pascal");
+    EXPECT_EQ(answer["supported"], true);
+    EXPECT_EQ(answer["via"], "module");
+    ASSERT_GE(answer["diagnostics"].Count(), 1u);
+    EXPECT_EQ(answer["diagnostics"][0].ToString(),
+              R"({"severity":"error","severityCode":1,"text":"Identifier not found \"Undefined1\"",)"
+              R"("startLine":19,"startColumn":11,"endLine":19,"endColumn":21})");
+    EXPECT_EQ(ReadBytes(Report), saved) << "the check reads the buffer, not the disk";
+
+    const auto warnings = Diagnostics(" Warning ");
+    EXPECT_EQ(warnings["count"], 0);
+    EXPECT_EQ(warnings["totalBeforeFilter"], answer["totalBeforeFilter"]);
+    EXPECT_EQ(Fail("code_get_diagnostics", R"({"file": "InvoiceReport", "severity": "warnings"})").Json()["error"],
+              "Parameter \"severity\" must be one of: all, error, warning, hint.");
+}
+
+TEST_F(InsightTools, OnlyPascalModulesOfferErrors)
+{
+    Ide.Open(Example.Path("README.md"));
+    const auto answer = Answer("code_get_diagnostics", TJson::Object({{"file", Example.Path("README.md")}}));
+    EXPECT_EQ(answer["errorInsightAvailable"], false);
+    EXPECT_THAT(answer["reason"].Text(), StartsWith("No code insight manager handles this file."));
+    EXPECT_EQ(answer["supported"], false);
+    EXPECT_EQ(answer["via"], "");
+    EXPECT_EQ(answer["count"], 0);
+    EXPECT_THAT(answer["note"].Text(), HasSubstr("This is NOT a statement that the file is free of errors."));
+}
+
+TEST_F(InsightTools, TheProbeFindsARuntimeDeclarationOnAWorkerThreadAndMovesNoCursor)
+{
+    EditReport();
+    const auto answer = Answer("code_probe", R"({"file": "InvoiceReport.pas", "line": 18, "character": 8})");
+    EXPECT_EQ(answer["managerUsed"], "Free Pascal");
+    const auto& found = answer["e3_asyncResults"]["gotoDefinition"];
+    EXPECT_EQ(found["state"], "answered");
+    EXPECT_THAT(found["fileName"].Text(), EndsWith("/rtl/objpas/sysutils/filutilh.inc"));
+    EXPECT_EQ(found["line"], 178);
+    EXPECT_EQ(found["column"], 10);
+    EXPECT_EQ(found["inMainThread"], false);
+    EXPECT_THAT(answer["e3_asyncResults"]["hintText"]["hint"].Text(),
+                StartsWith("Function FileExists (Const FileName : UnicodeString"));
+    EXPECT_EQ(answer["e5_sideEffects"]["cursorMoved"], false);
+    EXPECT_EQ(answer["e5_sideEffects"]["queryContextCleared"], true);
+
+    const auto own = Answer("code_probe", R"({"file": "InvoiceReport.pas", "line": 19, "character": 46})");
+    EXPECT_EQ(own["e3_asyncResults"]["gotoDefinition"]["fileName"],
+              Example.Path("vendor/TinyMoney-1.2.0/src/TinyMoney.pas"));
+    EXPECT_THAT(Fail("code_probe", R"({"file": "InvoiceReport.pas", "timeout": 30001})").Text, HasSubstr("30000"));
+    EXPECT_THAT(Fail("code_probe", R"({"file": "Missing.pas"})").Json()["error"].Text(),
+                StartsWith("Error: file is not open in the IDE: Missing.pas"));
+}
+
+} // namespace
+} // namespace Kelm::Testing

@@ -1,0 +1,99 @@
+#include "workbench/compiler/SyntaxCheck.h"
+
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Unicode.h"
+#include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/CompilerOutput.h"
+#include "workbench/compiler/CompilerSwitches.h"
+#include "workbench/compiler/Toolchain.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+int SeverityOf(TOutputKind AKind)
+{
+    return AKind >= okError ? 1 : AKind == okWarning ? 2 : 3;
+}
+
+std::string_view LineAt(std::string_view AText, int ALine)
+{
+    std::size_t start = 0;
+    for (int line = 1; line < ALine && start != std::string_view::npos; ++line)
+        if ((start = AText.find('\n', start)) != std::string_view::npos)
+            ++start;
+    if (start == std::string_view::npos || start > AText.size())
+        return {};
+    const auto line = AText.substr(start, AText.find('\n', start) - start);
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+}
+
+/// A word, a string literal or one character; the compiler's column counts bytes from 1.
+std::size_t TokenEnd(std::string_view ALine, std::size_t AStart)
+{
+    if (AStart >= ALine.size())
+        return AStart;
+    auto end = AStart;
+    if (ALine[AStart] == '\'') {
+        end = ALine.find('\'', AStart + 1);
+        return end == std::string_view::npos ? ALine.size() : end + 1;
+    }
+    while (end < ALine.size() &&
+           (IsAsciiAlnum(ALine[end]) || ALine[end] == '_' || static_cast<unsigned char>(ALine[end]) >= 0x80))
+        ++end;
+    return end == AStart ? AStart + Utf8SequenceLength(ALine, AStart) : end;
+}
+
+TCheckMessage MessageOf(const TBuildOutput& AOutput, std::string_view ASource)
+{
+    TCheckMessage message{.Severity = SeverityOf(AOutput.Kind), .Text = AOutput.Text, .Line = AOutput.Line};
+    // The text begins with the message's number: "E5000 ".
+    if (const auto blank = message.Text.find(' '); blank != std::string::npos && blank <= 6)
+        message.Text.erase(0, blank + 1);
+    const auto line = LineAt(ASource, AOutput.Line);
+    const auto start = std::min<std::size_t>(std::max(AOutput.Column, 1) - 1, line.size());
+    message.StartIndex = static_cast<int>(Utf16Length(line.substr(0, start)));
+    message.EndIndex = static_cast<int>(Utf16Length(line.substr(0, TokenEnd(line, start))));
+    return message;
+}
+
+std::string Copy(const std::string& AFolder, const std::string& APath, std::string_view ABytes)
+{
+    const auto copy = CombinePath(AFolder, ExtractFileName(APath));
+    WriteIfChanged(copy, ABytes);
+    return copy;
+}
+
+} // namespace
+
+std::vector<TCheckMessage> CheckSyntax(const TSyntaxCheck& ACheck, const std::function<bool()>& ACancelled)
+{
+    const auto& toolchain = TToolchain::Installed();
+    const auto overlay = CombinePath(ACheck.PrivateFolder, "sources");
+    const auto units = CombinePath(ACheck.PrivateFolder, "units");
+    ForceDirectories(overlay);
+    ForceDirectories(units);
+    for (const auto& [path, bytes] : ACheck.Overlay)
+        Copy(overlay, path, bytes);
+    const auto checked = Copy(overlay, ACheck.FileName, ACheck.Bytes);
+
+    TStringArray switches{"-Fu" + overlay, "-Fi" + overlay};
+    std::ranges::copy(ACheck.CodeSwitches, std::back_inserter(switches));
+    std::ranges::copy(MessageSwitches(), std::back_inserter(switches));
+    switches.insert(switches.end(), {"-Cn", "-FU" + units, checked});
+
+    std::vector<TCheckMessage> messages;
+    TCompilerOutput output(ACheck.WorkingFolder, toolchain.SourceFolder(), [&](const TBuildOutput& AOutput) {
+        if (AOutput.Kind >= okHint && (AOutput.FileName == checked || AOutput.FileName.empty()) && AOutput.Line > 0)
+            messages.push_back(MessageOf(AOutput, ACheck.Bytes));
+    });
+    const TBuildListener listener{.Report = [](const TBuildOutput&) {},
+                                  .Cancelled = ACancelled ? ACancelled : [] { return false; }};
+    RunBuildTool({toolchain.Compiler(), switches, ACheck.WorkingFolder}, listener,
+                 [&](std::string_view ALine) { output.ReadLine(ALine); });
+    return messages;
+}
+
+} // namespace Kelm::Workbench

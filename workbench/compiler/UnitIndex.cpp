@@ -1,0 +1,100 @@
+#include "workbench/compiler/UnitIndex.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
+#include "platform/runtime/Json.h"
+#include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/Toolchain.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <mutex>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+struct TIndexedUnit
+{
+    TFileTime Time{};
+    TStringArray SourceFolders;
+    std::vector<TDeclarationPlace> Declarations;
+};
+
+std::mutex CacheLock;
+std::map<std::string, TIndexedUnit> Cache;
+
+TJson DumpUnit(const std::string& ACompiledUnit)
+{
+    const auto dumper = RequireTool("ppudump", "to read the declarations of compiled units (package fp-utils)");
+    const auto result = RunAndCapture({.Program = dumper, .Arguments = {"-Fj", ACompiledUnit}, .SeparateErrors = true});
+    try {
+        if (auto dump = TJson::Parse(result.Output); result.Succeeded() && dump.IsArray() && dump.Count() > 0)
+            return dump[0];
+    } catch (const EJSONException&) {
+    }
+    throw EBuildError(fmt::format("ppudump could not read {}: {}", ACompiledUnit, Trim(result.Errors)));
+}
+
+/// The compiler records the names of a unit's files, not their folders.
+std::string FindSource(const std::string& AName, const TStringArray& AFolders)
+{
+    for (const auto& folder : AFolders)
+        if (const auto found = LocateFile(CombinePath(folder, AName)))
+            return *found;
+    return {};
+}
+
+std::vector<TDeclarationPlace> ReadDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
+{
+    const auto dump = DumpUnit(ACompiledUnit);
+    TStringArray folders{ExtractFileDir(ACompiledUnit)};
+    std::ranges::copy(ASourceFolders, std::back_inserter(folders));
+    std::ranges::copy(TToolchain::Installed().SourceFolders(ctLinux64), std::back_inserter(folders));
+
+    TStringArray files;
+    for (const auto& file : dump["Files"].Items())
+        files.push_back(FindSource(file["Name"].Text(), folders));
+    std::vector<TDeclarationPlace> declarations;
+    for (const auto& symbol : dump["Interface"].Items()) {
+        const auto name = symbol["Name"].Text();
+        const auto& place = symbol["Pos"];
+        const auto file = place["File"].AsInt();
+        if (name.empty() || name.starts_with('$') || file < 1 || file > static_cast<int>(files.size()))
+            continue;
+        declarations.push_back(
+            {name, files[static_cast<std::size_t>(file - 1)], place["Line"].AsInt(), place["Col"].AsInt()});
+    }
+    return declarations;
+}
+
+} // namespace
+
+std::vector<TDeclarationPlace> UnitDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
+{
+    const auto facts = GetFileFacts(ACompiledUnit);
+    const auto time = facts ? facts->Modified : TFileTime{};
+    {
+        const std::scoped_lock lock(CacheLock);
+        if (const auto found = Cache.find(ACompiledUnit);
+            found != Cache.end() && found->second.Time == time && found->second.SourceFolders == ASourceFolders)
+            return found->second.Declarations;
+    }
+    auto declarations = ReadDeclarations(ACompiledUnit, ASourceFolders);
+    const std::scoped_lock lock(CacheLock);
+    Cache[ACompiledUnit] = {time, ASourceFolders, declarations};
+    return declarations;
+}
+
+std::string FindCompiledUnit(std::string_view AUnitName, const TStringArray& AUnitFolders)
+{
+    for (const auto& folder : AUnitFolders)
+        if (const auto found = LocateFile(CombinePath(folder, std::string(AUnitName) + ".ppu")))
+            return *found;
+    return TToolchain::Installed().FindCompiledUnit(AUnitName, ctLinux64);
+}
+
+} // namespace Kelm::Workbench

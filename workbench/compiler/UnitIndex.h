@@ -1,0 +1,24 @@
+// The declarations in the interface of compiled units, read with ppudump, and the source files they lie in. Any
+// thread; what has been read is kept until the unit changes.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+namespace Kelm::Workbench {
+
+struct TDeclarationPlace
+{
+    std::string Name;
+    std::string FileName; ///< Full path; empty when the source cannot be found.
+    int Line = 0;
+    int Column = 0; ///< From 1.
+};
+
+/// The names of a compiled unit's interface, in its order. The unit's source files are looked for beside the unit,
+/// in ASourceFolders, then among the compiler's own sources. Throws `EBuildError` when ppudump is missing or fails.
+std::vector<TDeclarationPlace> UnitDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders);
+
+/// Of a unit name: the compiled unit among AUnitFolders, then the compiler's own; empty when none is found.
+std::string FindCompiledUnit(std::string_view AUnitName, const TStringArray& AUnitFolders);
+
+} // namespace Kelm::Workbench

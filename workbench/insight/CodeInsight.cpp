@@ -1,0 +1,172 @@
+#include "workbench/insight/CodeInsight.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/MainThread.h"
+#include "platform/runtime/TimeLimits.h"
+#include "workbench/app/Workbench.h"
+#include "workbench/builder/ProjectRequest.h"
+#include "workbench/compiler/CompilerSwitches.h"
+#include "workbench/compiler/SyntaxCheck.h"
+#include "workbench/compiler/Toolchain.h"
+#include "workbench/configurations/Evaluation.h"
+#include "workbench/insight/InsightManager.h"
+#include "workbench/projects/Project.h"
+
+#include <chrono>
+
+namespace Kelm::Workbench {
+
+struct TCodeInsight::TBuildContext
+{
+    TStringArray CodeSwitches;
+    TStringArray SearchFolders;
+    std::string WorkingFolder;
+    /// Where the project's build puts its units.
+    std::string UnitFolder;
+};
+
+namespace {
+
+const TProject* ProjectHolding(const TWorkspace& AWorkspace, const std::string& AFileName)
+{
+    for (const auto& project : AWorkspace.Projects()) {
+        if (project->Editor() && project->Editor()->File().Path() == AFileName)
+            return project.Get();
+        for (const auto& unit : project->Units())
+            if (unit.FileName == AFileName)
+                return project.Get();
+    }
+    return nullptr;
+}
+
+TOTAErrorInfo ErrorOf(const TCheckMessage& AMessage)
+{
+    return {.Text = AMessage.Text,
+            .Start = {AMessage.StartIndex, AMessage.Line},
+            .Stop = {AMessage.EndIndex, AMessage.Line},
+            .Severity = AMessage.Severity};
+}
+
+} // namespace
+
+TCodeInsight::TCodeInsight(TWorkbench& AWorkbench)
+    : FWorkbench(AWorkbench), FManager(MakeRef<TInsightManager>(*this)),
+      FGenerations(std::make_shared<std::map<std::string, int>>()), FGenerationLock(std::make_shared<std::mutex>())
+{
+    FPause.SingleShot = true;
+    FPause.SetInterval(static_cast<int>(TimeLimits::Insight::TypingPause.Value().count()));
+    FPause.OnTimer = [this] { CheckPending(); };
+    auto& modules = AWorkbench.Modules();
+    FHooks.push_back(modules.OnModuleOpened.Connect([this](TIdeModule& AModule) { Changed(AModule); }));
+    FHooks.push_back(modules.OnModuleChanged.Connect([this](TIdeModule& AModule) { Changed(AModule); }));
+    AWorkbench.Services().Add(this);
+}
+
+TCodeInsight::~TCodeInsight() = default;
+
+TRef<IOTACodeInsightManager> TCodeInsight::GetCodeInsightManager(int AIndex) const
+{
+    return AIndex == 0 ? FManager : nullptr;
+}
+
+void TCodeInsight::SetQueryContext(TRef<IOTAEditView> AView, TRef<IOTACodeInsightManager> /*AManager*/)
+{
+    FQueryView = std::move(AView);
+}
+
+TCodeInsight::TBuildContext TCodeInsight::BuildContextOf(const std::string& AFileName) const
+{
+    const auto& toolchain = TToolchain::Installed();
+    TBuildRequest request;
+    request.SearchPath = {ExtractFileDir(AFileName)};
+    request.WorkingFolder = ExtractFileDir(AFileName);
+    if (const auto* project = ProjectHolding(FWorkbench.Workspace(), AFileName)) {
+        const auto evaluated = Evaluate(*project);
+        try {
+            request = RequestFor(*project, evaluated, baMake);
+        } catch (const std::exception&) {
+            // A project that cannot be built here (another platform, a loaded package) still has its paths.
+            request.SearchPath = SourceFoldersOf(*project, evaluated.Properties);
+            request.WorkingFolder = project->Folder();
+            request.UnitFolder = evaluated.Properties.Path("DCC_DcuOutput");
+        }
+    }
+    return {CodeSwitches(request, toolchain), request.SearchPath, request.WorkingFolder, request.UnitFolder};
+}
+
+TLookupContext TCodeInsight::LookupContext(const std::string& AFileName) const
+{
+    TLookupContext context{.FileName = AFileName};
+    if (const auto* editor = FWorkbench.Modules().FindEditor(AFileName))
+        context.Bytes = editor->GetContent();
+    else if (const auto bytes = TryReadFileBytes(AFileName))
+        context.Bytes = *bytes;
+    try {
+        const auto build = BuildContextOf(AFileName);
+        context.SearchFolders = build.SearchFolders;
+        context.UnitFolders = {FFolder / "units", build.UnitFolder};
+    } catch (const std::exception&) {
+        context.SearchFolders = {ExtractFileDir(AFileName)};
+        context.UnitFolders = {FFolder / "units"};
+    }
+    return context;
+}
+
+void TCodeInsight::Changed(TIdeModule& AModule)
+{
+    const auto* editor = AModule.Editor();
+    if (!editor || !IsCheckedSource(editor->File().Path()))
+        return;
+    FPending.insert(editor->File().Path());
+    FPause.Restart();
+}
+
+void TCodeInsight::CheckPending()
+{
+    std::vector<std::pair<std::string, std::string>> overlay;
+    for (const auto& module : FWorkbench.Modules().All())
+        if (const auto* editor = module->Editor();
+            editor && editor->GetModified() && IsCheckedSource(editor->File().Path()))
+            overlay.emplace_back(editor->File().Path(), editor->GetContent());
+
+    for (const auto& file : std::exchange(FPending, {})) {
+        const auto* editor = FWorkbench.Modules().FindEditor(file);
+        if (!editor)
+            continue;
+        TSyntaxCheck check;
+        try {
+            auto build = BuildContextOf(file);
+            check = {file,          editor->GetContent(), overlay, std::move(build.CodeSwitches), build.WorkingFolder,
+                     FFolder.Path()};
+        } catch (const std::exception&) {
+            continue;
+        }
+        const int generation = ++FLastGeneration;
+        {
+            const std::scoped_lock lock(*FGenerationLock);
+            (*FGenerations)[file] = generation;
+        }
+        FChecks.Post([check = std::move(check), generation, generations = FGenerations, lock = FGenerationLock,
+                      &diagnostics = FWorkbench.Modules().Diagnostics()] {
+            const auto deadline = std::chrono::steady_clock::now() + TimeLimits::Insight::Check.Value();
+            const auto isStale = [&] {
+                const std::scoped_lock guard(*lock);
+                return (*generations)[check.FileName] != generation;
+            };
+            std::vector<TOTAErrorInfo> errors;
+            try {
+                for (const auto& message :
+                     CheckSyntax(check, [&] { return isStale() || std::chrono::steady_clock::now() > deadline; }))
+                    errors.push_back(ErrorOf(message));
+            } catch (const std::exception&) {
+                return;
+            }
+            const std::scoped_lock guard(*lock);
+            if ((*generations)[check.FileName] == generation)
+                diagnostics.Set(check.FileName, std::move(errors));
+        });
+    }
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,129 @@
+#include "workbench/insight/Declarations.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Unicode.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+bool IsNameByte(char AByte)
+{
+    return IsAsciiAlnum(AByte) || AByte == '_' || static_cast<unsigned char>(AByte) >= 0x80;
+}
+
+/// Line and column, both from 1, of a byte offset.
+std::pair<int, int> PlaceOf(std::string_view AText, std::size_t AOffset)
+{
+    const auto before = AText.substr(0, AOffset);
+    const auto lineStart = before.rfind('\n');
+    const auto column = before.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1);
+    return {static_cast<int>(std::ranges::count(before, '\n')) + 1, static_cast<int>(Utf16Length(column)) + 1};
+}
+
+std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,
+                                          const std::string& AName)
+{
+    const Pascal::TUnitScanner scanner(AText);
+    for (const auto& declared : scanner.Declarations())
+        if (SameText(declared.Name, AName)) {
+            const auto [line, column] = PlaceOf(AText, declared.NameSpan.Begin);
+            return TDeclarationPlace{declared.Name, AFileName, line, column};
+        }
+    return std::nullopt;
+}
+
+TStringArray UsedUnits(std::string_view AText)
+{
+    const Pascal::TUnitScanner scanner(AText);
+    TStringArray units{"System", "ObjPas"};
+    for (const auto& clause : {scanner.InterfaceUses(), scanner.ImplementationUses()})
+        if (clause)
+            for (const auto& entry : clause->Entries)
+                units.push_back(entry.Name);
+    return units;
+}
+
+std::string FindUnitSource(const std::string& AUnit, const TStringArray& AFolders)
+{
+    for (const auto& folder : AFolders)
+        for (const auto* extension : {".pas", ".pp"})
+            if (const auto found = LocateFile(CombinePath(folder, AUnit + extension)))
+                return *found;
+    return {};
+}
+
+std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::string& AName,
+                                        const TLookupContext& AContext)
+{
+    if (const auto compiled = FindCompiledUnit(AUnit, AContext.UnitFolders); !compiled.empty()) {
+        for (const auto& declared : UnitDeclarations(compiled, AContext.SearchFolders))
+            if (SameText(declared.Name, AName))
+                return declared;
+        return std::nullopt;
+    }
+    // A unit that has not been compiled yet: its own text tells.
+    if (const auto source = FindUnitSource(AUnit, AContext.SearchFolders); !source.empty())
+        if (const auto bytes = TryReadFileBytes(source))
+            return InSource(DecodeAnyText(*bytes), source, AName);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string WordAt(std::string_view ABytes, int ALine, int ACharIndex)
+{
+    const auto lines = SplitLineViews(ABytes);
+    if (ALine < 1 || ALine > static_cast<int>(lines.size()) || ACharIndex < 0)
+        return {};
+    const auto line = lines[static_cast<std::size_t>(ALine - 1)];
+    auto start = std::min(Utf16ToByteOffset(line, static_cast<std::size_t>(ACharIndex)), line.size());
+    if (start == line.size() || !IsNameByte(line[start])) {
+        if (start == 0 || !IsNameByte(line[start - 1]))
+            return {};
+        --start;
+    }
+    auto end = start;
+    while (start > 0 && IsNameByte(line[start - 1]))
+        --start;
+    while (end < line.size() && IsNameByte(line[end]))
+        ++end;
+    const auto word = line.substr(start, end - start);
+    return IsAsciiDigit(word.front()) ? std::string() : std::string(word);
+}
+
+std::optional<TDeclarationPlace> FindDeclaration(const TLookupContext& AContext, int ALine, int ACharIndex)
+{
+    const auto text = DecodeAnyText(AContext.Bytes);
+    const auto word = WordAt(text, ALine, ACharIndex);
+    if (word.empty())
+        return std::nullopt;
+    if (auto own = InSource(text, AContext.FileName, word))
+        return own;
+    // A later unit hides what an earlier one declares.
+    const auto units = UsedUnits(text);
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        if (auto found = InUnit(*unit, word, AContext))
+            return found;
+    return std::nullopt;
+}
+
+std::string HintFor(const TDeclarationPlace& APlace, const TLookupContext& AContext)
+{
+    const auto bytes =
+        APlace.FileName == AContext.FileName ? std::optional(AContext.Bytes) : TryReadFileBytes(APlace.FileName);
+    const auto decoded = bytes ? DecodeAnyText(*bytes) : std::string();
+    const auto lines = SplitLineViews(decoded);
+    const auto text = APlace.Line >= 1 && APlace.Line <= static_cast<int>(lines.size())
+                          ? Trim(lines[static_cast<std::size_t>(APlace.Line - 1)])
+                          : APlace.Name;
+    return fmt::format("{}\n{} ({})", text, ExtractFileName(APlace.FileName), APlace.Line);
+}
+
+} // namespace Kelm::Workbench
