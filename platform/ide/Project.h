@@ -35,6 +35,21 @@ struct IOTAProject : virtual IOTAModule
     /// The full paths of the project file, the program source, the units and all other files that the project lists.
     virtual std::vector<std::string> GetCompleteFileList() const = 0;
 
+    // Changing the files changes the project in memory only, until it is saved. A unit or form also changes the uses
+    // or contains clause of the program source, which the IDE writes anew: one entry a line, without the comments and
+    // blank lines that stood in it, and the directives between the program line and the clause without theirs.
+
+    /// AIsUnitOrForm: source that the project compiles or opens (.pas, .rc), else a file that it links or just lists.
+    /// Throws when the file is part of the project already.
+    virtual void AddFile(const std::string& AFileName, bool AIsUnitOrForm) = 0;
+    /// The same, nested below the file that the parent's ident (its file name) names.
+    virtual void AddFileWithParent(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent) = 0;
+    /// Throws when the file is not part of the project.
+    virtual void RemoveFile(const std::string& AFileName) = 0;
+    /// Renames the file on disk at once, with its form file and its `unit` line, and switches every open project that
+    /// contains it. Throws when the new name is taken or the file cannot be renamed.
+    virtual void Rename(const std::string& AOldFileName, const std::string& ANewFileName) = 0;
+
     /// See ProjectOptions.h and Compile.h. The builder is empty in an IDE that cannot build.
     virtual TRef<IOTAProjectOptions> GetProjectOptions() const = 0;
     virtual TRef<IOTAProjectBuilder> GetProjectBuilder() = 0;

@@ -1,5 +1,6 @@
 #include "workbench/modules/IdeModule.h"
 
+#include "platform/os/FileWrite.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "workbench/core/Texts.h"
@@ -115,6 +116,13 @@ void TIdeModule::Rename(const std::string& APath)
     FList.Announce(ofnFileClosing, oldName);
     FList.Announce(ofnFileOpened, APath);
     FNotifiers.Notify([&](IOTAModuleNotifier& ANotifier) { ANotifier.ModuleRenamed(APath); });
+}
+
+void TIdeModule::MoveTo(const std::string& APath)
+{
+    const auto oldName = GetFileName();
+    Rename(APath);
+    DeleteFile(oldName);
 }
 
 bool TIdeModule::CloseModule(bool AForceClosed)

@@ -29,6 +29,9 @@ public:
     /// The modules that are closed with this one, before it.
     virtual TModuleRefs Dependents() const { return {}; }
 
+    /// Writes the module under the new name and deletes the file of the old one.
+    void MoveTo(const std::string& APath);
+
     /// For the module list: the last step of closing.
     void Retire();
 

@@ -107,6 +107,10 @@ TStringArray TProject::GetCompleteFileList() const
         if (std::ranges::find(files, AFile) == files.end())
             files.push_back(AFile);
     };
+    // The IDE keeps a project's icon and version in this file, which `{$R *.res}` links; no item names it.
+    if (const auto resource = ChangeFileExt(GetFileName(), ".res");
+        FileExists(resource) || ContainsText(Editor()->Buffer().Bytes(), "{$R *.res}"))
+        add(ResolvePathCase(resource));
     for (const auto& unit : Units())
         add(unit.FileName);
     for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})

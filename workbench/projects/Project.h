@@ -45,6 +45,15 @@ public:
     std::string GetCurrentPlatform() const override;
     void SetCurrentPlatform(const std::string& APlatform) override;
     TStringArray GetSupportedPlatforms() const override;
+    void AddFile(const std::string& AFileName, bool AIsUnitOrForm) override;
+    void AddFileWithParent(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent) override;
+    void RemoveFile(const std::string& AFileName) override;
+    void Rename(const std::string& AOldFileName, const std::string& ANewFileName) override;
+
+    /// A package's source has a contains clause, a program's or library's a uses clause.
+    bool IsPackage() const;
+    /// Whether the complete file list names it, by any of its names.
+    bool ContainsFile(std::string_view AFileName) const;
 
     bool Implements(const TGuid& AIid) const noexcept override;
     TStringArray GetEnabledPlatforms() const override;
@@ -62,6 +71,14 @@ private:
     std::string FindProgramSource() const;
     std::vector<TOTAModuleInfo> ReadUnits() const;
     bool HasUnit(std::string_view APath) const;
+    /// Relative to the project's folder, with the separator that the IDE writes.
+    std::string StoredPath(std::string_view AFileName) const;
+    std::optional<TXmlElement> FindFileItem(std::string_view AFileName) const;
+    void AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
+                     const std::string& AParent);
+    void ChangeProgramSource(const std::function<std::string(std::string_view)>& AChange);
+    /// After another project renamed a file that this one contains too.
+    void SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName);
 
     std::unique_ptr<TProjectOptions> FOptions;
     mutable std::optional<std::vector<TOTAModuleInfo>> FUnits;

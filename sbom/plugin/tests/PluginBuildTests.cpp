@@ -70,6 +70,13 @@ public:
     int GetModuleCount() const override { return FProject->GetModuleCount(); }
     TOTAModuleInfo GetModule(int AIndex) const override { return FProject->GetModule(AIndex); }
     std::vector<std::string> GetCompleteFileList() const override { return FProject->GetCompleteFileList(); }
+    void AddFile(const std::string& AFileName, bool AIsUnit) override { FProject->AddFile(AFileName, AIsUnit); }
+    void AddFileWithParent(const std::string& AFileName, bool AIsUnit, const std::string& AParent) override
+    {
+        FProject->AddFileWithParent(AFileName, AIsUnit, AParent);
+    }
+    void RemoveFile(const std::string& AFileName) override { FProject->RemoveFile(AFileName); }
+    void Rename(const std::string& AOld, const std::string& ANew) override { FProject->Rename(AOld, ANew); }
     TRef<IOTAProjectOptions> GetProjectOptions() const override { return FProject->GetProjectOptions(); }
     TRef<IOTAProjectBuilder> GetProjectBuilder() override { return FProject->GetProjectBuilder(); }
     std::string GetCurrentConfiguration() const override { return FProject->GetCurrentConfiguration(); }

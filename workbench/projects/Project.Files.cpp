@@ -1,0 +1,262 @@
+// Adding, removing and renaming the files of a project. The program source and the .dproj change in memory; a rename
+// changes the disk at once, as the unit's file must have its new name before any project can refer to it.
+#include "workbench/projects/Project.h"
+
+#include "platform/os/CaseBlind.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
+#include "workbench/core/Texts.h"
+#include "workbench/modules/ModuleList.h"
+#include "workbench/projects/FormFile.h"
+#include "workbench/projects/ProgramRewrite.h"
+
+#include <algorithm>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+bool IsUnitFile(std::string_view APath)
+{
+    return HasExtension(APath, ".pas");
+}
+
+bool IsResourceScript(std::string_view APath)
+{
+    return HasExtension(APath, ".rc");
+}
+
+bool IsLinkedFile(std::string_view APath)
+{
+    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
+}
+
+/// The items of the .dproj that name files.
+constexpr std::string_view FileItemKinds[] = {"DCCReference", "RcCompile", "None"};
+
+/// The form file beside a unit, if it has one.
+std::optional<std::string> FormFileOf(std::string_view AUnit)
+{
+    for (const auto* extension : {".dfm", ".fmx"})
+        if (const auto found = LocateFile(ChangeFileExt(AUnit, extension)))
+            return found;
+    return std::nullopt;
+}
+
+std::string FormNameOf(std::string_view AUnit)
+{
+    const auto form = FormFileOf(AUnit);
+    const auto root = form ? ReadFormRoot(ReadAllText(*form)) : std::nullopt;
+    return root ? root->Name : "";
+}
+
+/// `unit Old;` as `unit New;`, wherever the first unit line of the text stands.
+std::string WithUnitName(std::string_view ASource, std::string_view ANewName)
+{
+    const auto name = FindUnitName(ASource);
+    if (!name)
+        return std::string(ASource);
+    return std::string(ASource.substr(0, name->Offset)) + std::string(ANewName) +
+           std::string(ASource.substr(name->Offset + name->Length));
+}
+
+/// One undo step, which covers only what changed.
+void ReplaceText(TTextBuffer& ABuffer, std::string ABytes)
+{
+    ABuffer.Apply({{0, ABuffer.Bytes().size(), std::move(ABytes)}});
+}
+
+void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
+{
+    if (PathExists(ATo))
+        throw EInvalidOpException(Format(Tr("%s cannot be renamed: %s exists already.",
+                                            "%s kann nicht umbenannt werden: %s existiert bereits."),
+                                         AFrom, ATo));
+    MoveFile(AFrom, ATo);
+}
+
+} // namespace
+
+bool TProject::IsPackage() const
+{
+    return HasExtension(Editor()->File().Path(), ".dpk");
+}
+
+std::string TProject::StoredPath(std::string_view AFileName) const
+{
+    return ToBackslashes(ExtractRelativePath(Folder(), AFileName));
+}
+
+std::optional<TXmlElement> TProject::FindFileItem(std::string_view AFileName) const
+{
+    const auto key = TDiskFile::KeyOf(AFileName);
+    for (const auto kind : FileItemKinds)
+        for (const auto& item : Items(kind))
+            if (TDiskFile::KeyOf(Resolve(item.Attribute("Include"))) == key)
+                return item;
+    return std::nullopt;
+}
+
+bool TProject::ContainsFile(std::string_view AFileName) const
+{
+    const auto key = TDiskFile::KeyOf(AFileName);
+    return std::ranges::any_of(GetCompleteFileList(),
+                               [&key](const std::string& AFile) { return TDiskFile::KeyOf(AFile) == key; });
+}
+
+void TProject::AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
+                           const std::string& AParent)
+{
+    auto groups = Xml().Children("ItemGroup");
+    const auto withFiles = std::ranges::find_if(groups, [](const TXmlElement& AGroup) {
+        return std::ranges::any_of(FileItemKinds, [&](auto AKind) { return bool(AGroup.Child(AKind)); });
+    });
+    const auto group = withFiles != groups.end() ? *withFiles
+                       : groups.empty()          ? Xml().AddChild("ItemGroup")
+                                                 : groups.front();
+    TXmlElement last;
+    for (const auto& child : group.Children())
+        if (std::ranges::any_of(FileItemKinds, [&](auto AKind) { return SameText(child.Name(), AKind); }))
+            last = child;
+    const auto children = group.Children();
+    const auto item = last                ? last.AddAfter(AKind)
+                      : children.empty() ? group.AddChild(AKind)
+                                         : children.front().AddBefore(AKind);
+    item.SetAttribute("Include", StoredPath(AFileName));
+    if (!AForm.empty())
+        item.AddChild("Form").SetText(AForm);
+    if (!AParent.empty())
+        item.AddChild("DependentOn").SetText(AParent);
+}
+
+void TProject::ChangeProgramSource(const std::function<std::string(std::string_view)>& AChange)
+{
+    ReplaceText(Editor()->Buffer(), AChange(Editor()->Buffer().Bytes()));
+}
+
+void TProject::AddFile(const std::string& AFileName, bool AIsUnitOrForm)
+{
+    AddFileWithParent(AFileName, AIsUnitOrForm, {});
+}
+
+void TProject::AddFileWithParent(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent)
+{
+    const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
+    if (ContainsFile(file))
+        throw EInvalidOpException(
+            Format(Tr("The project already contains %s.", "Das Projekt enthält %s bereits."), file));
+    const bool isPackage = IsPackage();
+    if (AIsUnitOrForm && IsUnitFile(file)) {
+        const auto name = ExtractFileStem(file);
+        if (std::ranges::any_of(Units(), [&](const auto& AUnit) { return SameText(AUnit.Name, name); }))
+            throw EInvalidOpException(Format(Tr("The project already contains a unit named %s.",
+                                                "Das Projekt enthält bereits eine Unit namens %s."),
+                                             name));
+        const auto form = FormNameOf(file);
+        AddFileItem("DCCReference", file, form, AParent);
+        ChangeProgramSource([&](std::string_view ASource) {
+            auto source = RewriteClause(ASource, isPackage, [&](auto& AEntries) {
+                AEntries.push_back({name, StoredPath(file), form});
+            });
+            return form.empty() || isPackage ? source : AddFormCreation(source, form);
+        });
+    } else if (AIsUnitOrForm && IsResourceScript(file)) {
+        const auto resource = ChangeFileExt(ExtractFileName(file), ".res");
+        AddFileItem("RcCompile", file, resource, AParent);
+        ChangeProgramSource([&](std::string_view ASource) {
+            return RewriteClause(AddResourceDirective(ASource, isPackage, resource, StoredPath(file)), isPackage,
+                                 [](auto&) {});
+        });
+    } else {
+        AddFileItem(IsLinkedFile(file) ? "DCCReference" : "None", file, {}, AParent);
+        ChangeProgramSource([&](std::string_view ASource) { return RewriteClause(ASource, isPackage, [](auto&) {}); });
+    }
+    MarkModified();
+}
+
+void TProject::RemoveFile(const std::string& AFileName)
+{
+    const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
+    if (!ContainsFile(file) || TDiskFile::KeyOf(file) == TDiskFile::KeyOf(GetFileName()) ||
+        TDiskFile::KeyOf(file) == Editor()->File().Key())
+        throw EInvalidOpException(
+            Format(Tr("%s is not a file of the project that can be removed.",
+                      "%s ist keine Datei des Projekts, die sich entfernen lässt."),
+                   file));
+    const bool isPackage = IsPackage();
+    std::string form;
+    if (const auto item = FindFileItem(file)) {
+        form = Trim(item->Child("Form").Text());
+        item->Remove();
+    }
+    const auto key = TDiskFile::KeyOf(file);
+    ChangeProgramSource([&](std::string_view ASource) {
+        std::string source(ASource);
+        if (IsResourceScript(file))
+            source = RemoveResourceDirective(source, StoredPath(file));
+        source = RewriteClause(source, isPackage, [&](auto& AEntries) {
+            std::erase_if(AEntries, [&](const TClauseEntry& AEntry) {
+                const bool isThis = !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path)) == key;
+                if (isThis && form.empty())
+                    form = AEntry.Form;
+                return isThis;
+            });
+        });
+        return form.empty() || !IsUnitFile(file) ? source : RemoveFormCreation(source, form);
+    });
+    MarkModified();
+}
+
+void TProject::SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName)
+{
+    const auto oldKey = TDiskFile::KeyOf(AOldFileName);
+    if (const auto item = FindFileItem(AOldFileName))
+        item->SetAttribute("Include", StoredPath(ANewFileName));
+    if (IsUnitFile(AOldFileName)) {
+        ChangeProgramSource([&](std::string_view ASource) {
+            return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
+                for (auto& entry : AEntries)
+                    if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path)) == oldKey) {
+                        entry.Name = ExtractFileStem(ANewFileName);
+                        entry.Path = StoredPath(ANewFileName);
+                    }
+            });
+        });
+    }
+    MarkModified();
+}
+
+void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFileName)
+{
+    const auto oldFile = ResolvePathCase(ExpandFileName(AOldFileName, Folder()));
+    const auto newFile = ExpandFileName(ANewFileName, Folder());
+    if (!ContainsFile(oldFile))
+        throw EInvalidOpException(
+            Format(Tr("%s is not a file of the project.", "%s ist keine Datei des Projekts."), oldFile));
+    if (PathExists(newFile) || !FileExists(oldFile))
+        throw EInvalidOpException(Format(Tr("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden."),
+                                         oldFile, newFile));
+    const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
+    if (formFile)
+        MoveOnDisk(*formFile, ChangeFileExt(newFile, ExtractFileExt(*formFile)));
+
+    const auto renamesUnit = IsUnitFile(oldFile) && IsUnitFile(newFile);
+    if (auto* module = List().Find(oldFile); module && module->Editor()) {
+        if (renamesUnit)
+            ReplaceText(module->Editor()->Buffer(), WithUnitName(module->Editor()->Buffer().Bytes(),
+                                                                 ExtractFileStem(newFile)));
+        module->MoveTo(newFile);
+    } else {
+        const auto bytes = ReadFileBytes(oldFile);
+        CreateFileExclusive(newFile, renamesUnit ? WithUnitName(bytes, ExtractFileStem(newFile)) : bytes);
+        DeleteFile(oldFile);
+    }
+
+    for (const auto& module : TModuleRefs(List().All()))
+        if (auto* project = dynamic_cast<TProject*>(module.Get()); project && project->ContainsFile(oldFile))
+            project->SwitchFile(oldFile, newFile);
+}
+
+} // namespace Kelm::Workbench
