@@ -111,6 +111,9 @@ inline constexpr TTimeLimit Build{"mcp.build", 240s};
 inline constexpr TTimeLimit BuildProfileStatusPoll{"mcp.build-profile-status-poll", 500ms};
 inline constexpr TTimeLimit Clean{"mcp.clean", 120s};
 inline constexpr TTimeLimit GroupRemoval{"mcp.group-removal", 120s};
+/// project_add_file and project_create, which the IDE may stop at a question.
+inline constexpr TTimeLimit FileAdd{"mcp.file-add", 120s};
+inline constexpr TTimeLimit Creation{"mcp.creation", 120s};
 inline constexpr TTimeLimit FileOpen{"mcp.file-open", 30s};
 /// For the debugged process to come up after its build.
 inline constexpr TTimeLimit RunStart{"mcp.run-start", 8s};

@@ -13,6 +13,10 @@ void RegisterProjectTools(TToolRegistry& ARegistry)
     RegisterCompileTool(ARegistry);
     RegisterBuildResultTools(ARegistry);
     RegisterCleanTool(ARegistry);
+    RegisterAddFileTool(ARegistry);
+    RegisterRemoveFileTool(ARegistry);
+    RegisterFileListTools(ARegistry);
+    RegisterRenameFileTool(ARegistry);
     RegisterPackageTools(ARegistry);
 }
 

@@ -17,6 +17,10 @@ void RegisterIdePathTools(TToolRegistry& ARegistry);
 void RegisterCompileTool(TToolRegistry& ARegistry);
 void RegisterBuildResultTools(TToolRegistry& ARegistry);
 void RegisterCleanTool(TToolRegistry& ARegistry);
+void RegisterAddFileTool(TToolRegistry& ARegistry);
+void RegisterRemoveFileTool(TToolRegistry& ARegistry);
+void RegisterFileListTools(TToolRegistry& ARegistry);
+void RegisterRenameFileTool(TToolRegistry& ARegistry);
 void RegisterPackageTools(TToolRegistry& ARegistry);
 
 /// The argument "project" with its usual description, for a member: `TArg<std::string> Project = OpenProjectArg();`.

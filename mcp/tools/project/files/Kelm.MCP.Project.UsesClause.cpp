@@ -1,0 +1,313 @@
+#include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
+
+#include "platform/pascal/Lexer.h"
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Encoding.h"
+
+#include <algorithm>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+using Pascal::TTokenKind;
+
+bool IsInlineBlank(char AByte)
+{
+    return AByte == ' ' || AByte == '\t';
+}
+
+bool IsLineBreak(char AByte)
+{
+    return AByte == '\r' || AByte == '\n';
+}
+
+size_t BodyStart(std::string_view AText)
+{
+    return Utf8BomLength(AText);
+}
+
+/// The tokens of the text, with offsets into all of it.
+std::vector<Pascal::TToken> TokensOf(std::string_view AText, size_t AFrom = 0, size_t ATo = std::string_view::npos)
+{
+    auto state = Pascal::TLexState::lsCode;
+    auto tokens = Pascal::ScanPascal(AText.substr(AFrom, ATo == std::string_view::npos ? ATo : ATo - AFrom), state);
+    for (auto& token : tokens)
+        token.Offset += AFrom;
+    return tokens;
+}
+
+struct TEntryPlace
+{
+    size_t Begin;
+    size_t End;
+    size_t Name;
+    size_t NameEnd;
+};
+
+/// The clause, its entries' spans from the separator before to the separator behind, and its ";".
+struct TScannedClause
+{
+    size_t Keyword = 0;
+    size_t KeywordEnd = 0;
+    size_t Semicolon = 0;
+    std::vector<TEntryPlace> Entries;
+    std::vector<std::string> Names;
+
+    std::optional<size_t> Find(std::string_view AUnitName) const
+    {
+        const auto found = std::ranges::find_if(Names, [&](const auto& AName) { return SameText(AName, AUnitName); });
+        return found == Names.end() ? std::nullopt : std::optional(static_cast<size_t>(found - Names.begin()));
+    }
+};
+
+std::optional<TScannedClause> ScanClause(std::string_view AText, bool AIsDpk)
+{
+    const auto base = BodyStart(AText);
+    const Pascal::TUnitScanner scanner(AText.substr(base));
+    const auto clause = AIsDpk ? scanner.Contains() : scanner.InterfaceUses();
+    if (!clause || clause->Semicolon.Length() == 0)
+        return std::nullopt;
+    TScannedClause scanned{base + clause->Keyword.Begin, base + clause->Keyword.End, base + clause->Semicolon.Begin};
+    for (const auto& entry : clause->Entries) {
+        scanned.Entries.push_back({base + entry.Span.Begin, base + entry.Span.End, base + entry.NameSpan.Begin,
+                                   base + entry.NameSpan.End});
+        scanned.Names.push_back(entry.Name);
+    }
+    return scanned;
+}
+
+/// Behind the ";": its inline blanks and a line comment, up to the line break or the end.
+size_t SkipBlanksAndLineComment(std::string_view AText, size_t AFrom)
+{
+    while (AFrom < AText.size() && IsInlineBlank(AText[AFrom]))
+        ++AFrom;
+    if (AText.substr(AFrom).starts_with("//"))
+        AFrom = std::min(AText.find_first_of("\r\n", AFrom), AText.size());
+    return AFrom;
+}
+
+bool EndsLine(std::string_view AText, size_t APosition)
+{
+    return APosition >= AText.size() || IsLineBreak(AText[APosition]);
+}
+
+std::string NormalizeDirective(std::string_view AText)
+{
+    std::string normalized;
+    for (const char byte : AText)
+        if (!IsBlank(byte))
+            normalized += UpperCase(byte);
+    return normalized;
+}
+
+/// The change of nesting that a conditional directive makes: +1 for {$IF...}, -1 for {$ENDIF} and {$IFEND}, 0 for
+/// {$ELSE...} and all others.
+int NestingOf(std::string_view ADirective)
+{
+    const auto name = UpperCase(ADirective.substr(ADirective.starts_with("{") ? 2 : 3));
+    for (const auto* closer : {"ENDIF", "IFEND"})
+        if (name.starts_with(closer))
+            return -1;
+    return name.starts_with("IF") ? 1 : 0;
+}
+
+bool ConditionalsBalanced(std::string_view AText, size_t AFrom, size_t ATo)
+{
+    int depth = 0;
+    for (const auto& token : TokensOf(AText, AFrom, ATo))
+        if (token.Kind == TTokenKind::tkDirective && (depth += NestingOf(token.Text)) < 0)
+            return false;
+    return depth == 0;
+}
+
+
+/// Where the entry's text ends: behind its name, its `in '...'` and a form comment on the same line.
+size_t EntryTextEnd(std::string_view AText, const TEntryPlace& AEntry, bool& AHasFormComment)
+{
+    const auto tokens = TokensOf(AText, AEntry.NameEnd, AEntry.End);
+    auto end = AEntry.NameEnd;
+    size_t next = 0;
+    if (tokens.size() >= 2 && SameText(tokens[0].Text, "in") && tokens[1].Kind == TTokenKind::tkString &&
+        tokens[1].Text.size() >= 2 && tokens[1].Text.ends_with('\'')) {
+        end = tokens[1].Offset + tokens[1].Text.size();
+        next = 2;
+    }
+    AHasFormComment = false;
+    if (next < tokens.size() && tokens[next].Kind == TTokenKind::tkComment && tokens[next].Text.starts_with('{') &&
+        tokens[next].Text.ends_with('}') &&
+        std::ranges::all_of(AText.substr(end, tokens[next].Offset - end), IsInlineBlank)) {
+        end = tokens[next].Offset + tokens[next].Text.size();
+        AHasFormComment = true;
+    }
+    return end;
+}
+
+size_t LineStartBefore(std::string_view AText, size_t APosition)
+{
+    const auto found = APosition == 0 ? std::string_view::npos : AText.rfind('\n', APosition - 1);
+    return found == std::string_view::npos ? 0 : found + 1;
+}
+
+std::string RemoveLastEntryKeepingComments(std::string_view AText, size_t AComma, size_t AName, size_t ASemicolon)
+{
+    const auto rest = SkipBlanksAndLineComment(AText, ASemicolon + 1);
+    auto cut = AName;
+    if (EndsLine(AText, rest)) {
+        while (cut > AComma + 1 && IsInlineBlank(AText[cut - 1]))
+            --cut;
+        if (cut > 0 && AText[cut - 1] == '\n')
+            --cut;
+        if (cut > 0 && AText[cut - 1] == '\r')
+            --cut;
+    }
+    return std::string(AText.substr(0, AComma)) + ";" + std::string(AText.substr(AComma + 1, cut - AComma - 1)) +
+           std::string(AText.substr(rest));
+}
+
+std::string WithoutEntry(std::string_view AText, const TScannedClause& AClause, size_t AIndex)
+{
+    const auto& entry = AClause.Entries[AIndex];
+    const bool isLast = AIndex + 1 == AClause.Entries.size();
+    size_t from = entry.Name;
+    size_t to = entry.End + 1;
+    if (isLast) {
+        const auto comma = AClause.Entries[AIndex - 1].End;
+        auto blank = comma + 1;
+        while (blank < entry.Name && IsBlank(AText[blank]))
+            ++blank;
+        if (blank < entry.Name)
+            return RemoveLastEntryKeepingComments(AText, comma, entry.Name, AClause.Semicolon);
+        from = comma;
+        to = entry.End;
+    }
+    while (to < AClause.Semicolon && IsInlineBlank(AText[to]))
+        ++to;
+    auto lineStart = from;
+    while (lineStart > 0 && IsInlineBlank(AText[lineStart - 1]))
+        --lineStart;
+    if (lineStart > 1 && AText[lineStart - 1] == '\n' && to < AText.size() && IsLineBreak(AText[to])) {
+        from = lineStart;
+        if (AText[to] == '\r')
+            ++to;
+        if (to < AText.size() && AText[to] == '\n')
+            ++to;
+    }
+    return std::string(AText.substr(0, from)) + std::string(AText.substr(to));
+}
+
+} // namespace
+
+std::optional<TClauseSpan> FindClauseSpan(std::string_view AText, bool AIsDpk)
+{
+    const auto clause = ScanClause(AText, AIsDpk);
+    if (!clause)
+        return std::nullopt;
+    const auto behind = SkipBlanksAndLineComment(AText, clause->Semicolon + 1);
+    return TClauseSpan{clause->Keyword, EndsLine(AText, behind) ? behind : clause->Semicolon + 1};
+}
+
+std::optional<std::string> ReplaceClause(std::string_view A, std::string_view B, bool AIsDpk)
+{
+    const auto inA = FindClauseSpan(A, AIsDpk);
+    const auto inB = FindClauseSpan(B, AIsDpk);
+    if (!inA || !inB)
+        return std::nullopt;
+    return std::string(A.substr(0, inA->Begin)) + std::string(inB->In(B)) + std::string(A.substr(inA->End));
+}
+
+TCodeAndComments SplitCodeAndComments(std::string_view AText)
+{
+    TCodeAndComments split;
+    for (const auto& token : TokensOf(AText, BodyStart(AText))) {
+        if (token.Kind == TTokenKind::tkDirective)
+            split.Code += NormalizeDirective(token.Text);
+        else if (token.Kind == TTokenKind::tkComment)
+            split.Comments.emplace_back(token.Text);
+        else if (token.Kind == TTokenKind::tkString)
+            split.Code += token.Text;
+        else
+            split.Code += UpperCase(token.Text);
+    }
+    return split;
+}
+
+std::string ClauseCodeText(std::string_view AText)
+{
+    std::string code;
+    for (const auto& token : TokensOf(AText, BodyStart(AText)))
+        if (token.Kind != TTokenKind::tkDirective && token.Kind != TTokenKind::tkComment)
+            code += token.Text;
+    return UpperCase(code);
+}
+
+std::string FindIdeEntryText(std::string_view AText, bool AIsDpk, std::string_view AUnitName)
+{
+    const auto clause = ScanClause(AText, AIsDpk);
+    const auto index = clause ? clause->Find(AUnitName) : std::nullopt;
+    if (!index)
+        return {};
+    const auto& entry = clause->Entries[*index];
+    bool hasForm = false;
+    return std::string(AText.substr(entry.Name, EntryTextEnd(AText, entry, hasForm) - entry.Name));
+}
+
+std::optional<std::string> InsertClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AEntry)
+{
+    const auto clause = ScanClause(ABefore, AIsDpk);
+    if (!clause)
+        return std::nullopt;
+    const auto semicolon = clause->Semicolon;
+    const auto lineStart = LineStartBefore(ABefore, semicolon);
+    auto indentEnd = lineStart;
+    while (indentEnd < semicolon && IsInlineBlank(ABefore[indentEnd]))
+        ++indentEnd;
+    const auto indent = ABefore.substr(lineStart, indentEnd - lineStart);
+    const auto head = std::string(ABefore.substr(0, semicolon));
+    const auto entry = std::string(AEntry);
+
+    if (clause->Keyword >= lineStart)
+        return head + ", " + entry + std::string(ABefore.substr(semicolon));
+    const auto behind = SkipBlanksAndLineComment(ABefore, semicolon + 1);
+    if (EndsLine(ABefore, behind))
+        return head + "," + std::string(ABefore.substr(semicolon + 1, behind - semicolon - 1)) + "\r\n" +
+               std::string(indent) + entry + ";" + std::string(ABefore.substr(behind));
+    return head + ",\r\n" + std::string(indent) + entry + std::string(ABefore.substr(semicolon));
+}
+
+TClauseRemoval RemoveClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AUnitName)
+{
+    const auto clause = ScanClause(ABefore, AIsDpk);
+    if (!clause)
+        return {roNotFound};
+    if (clause->Entries.size() == 1)
+        return {roOnlyEntry};
+    const auto index = clause->Find(AUnitName);
+    if (!index)
+        return {roNotFound};
+    auto text = WithoutEntry(ABefore, *clause, *index);
+    // The comments that stay may take a directive of the clause out of it, and the entry may take its partner along.
+    if (ConditionalsBalanced(ABefore, 0, ABefore.size()) && !ConditionalsBalanced(text, 0, text.size()))
+        return {roUnbalancedDirective};
+    return {roRemoved, std::move(text)};
+}
+
+std::optional<std::string> RenameClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AOldUnitName,
+                                             std::string_view ANewEntry)
+{
+    const auto clause = ScanClause(ABefore, AIsDpk);
+    const auto index = clause ? clause->Find(AOldUnitName) : std::nullopt;
+    if (!index)
+        return std::nullopt;
+    const auto& entry = clause->Entries[*index];
+    bool hasForm = false;
+    const auto end = EntryTextEnd(ABefore, entry, hasForm);
+    auto replacement = std::string(ANewEntry);
+    if (hasForm && !Contains(replacement, "{")) {
+        const auto form = ABefore.substr(0, end).substr(ABefore.rfind('{', end));
+        replacement += " " + std::string(form);
+    }
+    return std::string(ABefore.substr(0, entry.Name)) + replacement + std::string(ABefore.substr(end));
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,67 @@
+// The uses clause of a program or library source (.dpr), or the contains clause of a package source (.dpk), edited
+// byte by byte: one entry goes in, out or gets a new name while every other byte of the clause, its comments, blank
+// lines and indentation stay. Texts are the UTF-8 bytes of a buffer, a byte-order mark allowed; offsets count from 0
+// and spans are half-open. Nothing here touches the IDE. Any thread.
+#pragma once
+
+#include "platform/runtime/Text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kelm::Mcp {
+
+/// From the keyword through the ";", and through the blanks and line comment behind it when its line ends there.
+struct TClauseSpan
+{
+    size_t Begin = 0;
+    size_t End = 0;
+
+    std::string_view In(std::string_view AText) const { return AText.substr(Begin, End - Begin); }
+};
+
+/// AIsDpk selects the contains clause, else the uses clause.
+std::optional<TClauseSpan> FindClauseSpan(std::string_view AText, bool AIsDpk);
+/// A with B's clause in place of its own; nothing unless both have one.
+std::optional<std::string> ReplaceClause(std::string_view A, std::string_view B, bool AIsDpk);
+
+/// The code of a text for comparisons: upper case, blanks left out, string literals as they are, directives without
+/// blanks; the comments apart, in text order, line comments without their break.
+struct TCodeAndComments
+{
+    std::string Code;
+    TStringArray Comments;
+};
+TCodeAndComments SplitCodeAndComments(std::string_view AText);
+/// The same without comments and directives, literals upper-cased as well: what the entries of a clause say.
+std::string ClauseCodeText(std::string_view AText);
+
+/// The entry of the unit in the clause as it stands there, from its name through its file and its form comment
+/// (`Main in 'Main.pas' {MainForm}`); empty when the clause has no such entry.
+std::string FindIdeEntryText(std::string_view AText, bool AIsDpk, std::string_view AUnitName);
+
+/// The entry put in front of the ";", on a line of its own when the clause spans several lines.
+std::optional<std::string> InsertClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AEntry);
+
+enum TRemoveOutcome {
+    roRemoved,
+    roOnlyEntry, ///< An empty clause is no valid source.
+    roNotFound,
+    /// Taking the entry out would leave an {$IF...} of the clause without its {$ENDIF}, or the other way round.
+    roUnbalancedDirective
+};
+struct TClauseRemoval
+{
+    TRemoveOutcome Outcome = roNotFound;
+    /// The text without the entry, with `roRemoved`.
+    std::string Text;
+};
+TClauseRemoval RemoveClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AUnitName);
+
+/// The old unit's name, file and form comment replaced by the new entry; the form comment stays when the new entry
+/// has none.
+std::optional<std::string> RenameClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AOldUnitName,
+                                             std::string_view ANewEntry);
+
+} // namespace Kelm::Mcp

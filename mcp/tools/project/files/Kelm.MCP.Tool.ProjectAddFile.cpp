@@ -1,0 +1,163 @@
+// project_add_file. The IDE may ask a question while it adds a file (whether to enable the framework a unit uses), so
+// the work is posted and the call answers with that question instead of waiting for it.
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "platform/ide/IdeServices.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/TimeLimits.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+static_assert(TimeLimits::Mcp::FileAdd.Default() == std::chrono::seconds(120), "The answers name this limit");
+
+constexpr char Description[] =
+    "Adds a file to the Delphi project named by \"project\" (IOTAProject.AddFile / AddFileWithParent). Set "
+    "isUnitOrForm=true for source the project compiles or opens in the editor (.pas/.cpp/.rc), false for binaries "
+    "(.res/.dcp/.bpi); if omitted it is inferred from the extension. Pass parent (a project ident, usually a file "
+    "name) to nest the file under another in the Project Manager (AddFileWithParent). Writes the IDE project model; "
+    "save the project (editor_save_all) to persist the .dpr/.dproj to disk for git/offline builds. Adding a .pas unit "
+    "keeps the uses/contains clause of the .dpr/.dpk as it was and only inserts the new entry: the IDE's own rewrite "
+    "of that clause (which drops comments and blank lines) is undone and reported in the result. The IDE also "
+    "rewrites the {$R} directives above the clause and drops comments and blank lines between them; when only those "
+    "changed, the previous text there is written back too and the result says so. Everything else stays as the IDE "
+    "left it - notably the Application.CreateForm line it adds for an auto-created form. A project source with LF "
+    "line endings is converted to CRLF first (the IDE miscalculates its write positions in such a file) and the "
+    "result says so. Adding any other file (a .rc, for example) works the same way: the IDE rewrites the clause there "
+    "too although the file is no entry in it, and the previous clause is written back unchanged - unless the IDE "
+    "changed its entries, which the result then reports. The {$R} directive the IDE adds for a .rc stays; comments "
+    "it drops above the clause in doing so cannot be put back and are named in the result. Do NOT hand-edit the "
+    ".dpr/.dproj on disk - that desyncs the IDE buffer and can duplicate the reference. If the IDE asks a question "
+    "while adding (for example whether to enable the framework a unit uses), the call returns at once with that "
+    "dialog - question, buttons and handle - instead of hanging; answer it with ide_click_dialog, the add then "
+    "continues.";
+
+constexpr char DuplicateNote[] =
+    " | NOTE: The IDE checks the DPR uses-clause, not the DPROJ. If the unit is in uses but missing from DPROJ, remove "
+    "it from the DPR uses-clause first, then call project_add_file again.";
+
+struct TAddFileArgs
+{
+    TArg<std::string> Path{"path",
+                           "Full path of the file to add, or a path relative to the target project's directory.",
+                           Required};
+    TArg<std::string> Project = OpenProjectArg();
+    TArg<bool> IsUnitOrForm{"isUnitOrForm",
+                            "True = compilable/editable source (.pas/.cpp/.rc); false = binary (.res/.dcp/.bpi). If "
+                            "omitted, inferred from the file extension."};
+    TArg<std::string> Parent{
+        "parent", "Optional parent project ident (usually a file name) to nest this file under (AddFileWithParent)."};
+};
+
+struct TAddRequest
+{
+    std::string Path;
+    std::string Project;
+    std::string Parent;
+    bool IsUnitOrForm = false;
+};
+
+std::string ResolvedAgainst(const IOTAProject& AProject, const std::string& APath)
+{
+    if (APath.empty() || !IsRelativePath(APath))
+        return APath;
+    return CombinePath(ExtractFileDir(AProject.GetFileName()), APath);
+}
+
+TMcpToolResult AddToProject(const TAddRequest& ARequest)
+{
+    if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
+        return TextErrorResult("Error: IOTAModuleServices not available");
+    const auto project = FindOpenProject(ARequest.Project);
+    if (!project)
+        return TextErrorResult(ProjectNotFoundText(ARequest.Project));
+    const auto resolved = ResolvedAgainst(*project, ARequest.Path);
+    if (!FileExists(resolved)) {
+        auto text = "Error: File not found: " + resolved;
+        if (!SameText(resolved, ARequest.Path))
+            text += " (resolved from \"" + ARequest.Path + "\" against project " + ProjectFileName(*project) + ")";
+        return {text, true};
+    }
+
+    TCapturedSource source;
+    try {
+        source = CaptureProjectSource(FindProjectSourceEditor(*project));
+        if (ARequest.Parent.empty())
+            project->AddFile(resolved, ARequest.IsUnitOrForm);
+        else
+            project->AddFileWithParent(resolved, ARequest.IsUnitOrForm, ARequest.Parent);
+        auto text = "Added to project: " + ExtractFileName(resolved) + LineBreakNote(source.Converted);
+        text += ARequest.IsUnitOrForm && HasExtension(resolved, ".pas") ? RepairAfterAdd(source, resolved)
+                                                                         : RepairUnchangedClause(source);
+        return text;
+    } catch (const std::exception& error) {
+        auto text = std::string("Error: ") + error.what();
+        if (Contains(LowerCase(error.what()), "bereits"))
+            text += DuplicateNote;
+        return {text + LineBreakNote(source.Converted), true};
+    }
+}
+
+std::string QuestionPart(const TDialogInfo& ADialog)
+{
+    return ADialog.Texts.empty() ? std::string() : " Question: \"" + Join(ADialog.Texts, " ") + "\".";
+}
+
+std::string ButtonCaptions(const TDialogInfo& ADialog)
+{
+    TStringArray captions;
+    for (const auto& button : ADialog.Buttons)
+        captions.push_back(button.Caption);
+    return Join(captions, ", ");
+}
+
+TMcpToolResult DialogWaitingResult(const TDialogInfo& ADialog, const std::string& APath)
+{
+    return TextErrorResult(fmt::format(
+        "Error: project_add_file ({}) is waiting for an IDE dialog it raised: {} (\"{}\").{} Buttons: {}. Answer it "
+        "with ide_click_dialog(handle {}, button) - the add continues once the dialog is answered. Then check the "
+        "project with project_list_files; the outcome is written to the Kelm tab of the IDE message window.",
+        ExtractFileName(APath), ADialog.WindowClass, ADialog.Title, QuestionPart(ADialog), ButtonCaptions(ADialog),
+        static_cast<int64_t>(ADialog.Handle)));
+}
+
+TMcpToolResult AddFile(const TAddFileArgs& AArgs)
+{
+    const TIdeLock lock;
+    const auto path = ArgString(AArgs.Path);
+    const TAddRequest request{path, ArgString(AArgs.Project), ArgString(AArgs.Parent),
+                              ArgBool(AArgs.IsUnitOrForm, !IsBinaryProjectFile(path))};
+    const auto waiter = PostToolWork([request] { return AddToProject(request); },
+                                     {.Exclusive = true, .OnLateResult = LogLateResult});
+    const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::FileAdd.Value());
+    if (wait.Outcome == woDone)
+        return waiter->GetResult();
+    if (wait.Outcome == woDialog)
+        return DialogWaitingResult(wait.Dialog, path);
+    return TextErrorResult(fmt::format(
+        "Error: project_add_file ({}) did not finish within {} s, and no IDE dialog could be named as the cause. The "
+        "add may still complete - check the project with project_list_files; the outcome is written to the Kelm tab "
+        "of the IDE message window.",
+        ExtractFileName(path), TimeLimits::Mcp::FileAdd.SecondsText()));
+}
+
+} // namespace
+
+bool IsBinaryProjectFile(std::string_view APath)
+{
+    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
+}
+
+void RegisterAddFileTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "project_add_file", .Description = Description, .ReturnType = mrtString}, AddFile,
+                  {.RefuseIfDialogOpen = true});
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,258 @@
+// project_rename_file: the rename of the Project Manager, checked beforehand and afterwards, with the uses clause of
+// every project that switched put back as it was.
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/pascal/UnitScanner.h"
+
+#include <algorithm>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+constexpr char Description[] =
+    "Renames a file of a Delphi project the way an in-place rename in the Project Manager does (IOTAProject.Rename). "
+    "The file is renamed on disk at once, together with its form file (.dfm/.fmx) and its unit declaration. The IDE "
+    "then switches the uses clause (.dpr/.dpk) and the file reference (.dproj) of EVERY open project that contains "
+    "the file, not only the one named - but only in memory: save those projects (editor_save_all) before building "
+    "outside the IDE or committing. The answer lists the switched projects under \"projects\" and reports \"saved\": "
+    "false. While switching, the IDE rewrites the whole uses clause and drops its comments and blank lines; the tool "
+    "puts the previous clause back with just the one entry renamed and lists those projects under "
+    "\"usesClauseRestored\". Comments the IDE drops before the clause (between the {$R} directives) or moves behind "
+    "it are put back as well where it changed nothing else there; \"projectSource\" says per project what was "
+    "written back or which comments are lost. A project source with LF line endings is converted to CRLF first (the "
+    "IDE miscalculates its write positions in such a file) and listed under \"lineEndingsConverted\". Units that "
+    "name the old unit in their own uses clause are NOT changed - find them with text_search. Every result is "
+    "checked on disk and in each project; anything the IDE left undone is reported as an error.";
+
+struct TRenameFileArgs
+{
+    TArg<std::string> OldPath{"oldPath", "Current path of the file - full, or relative to the project's directory.",
+                              Required};
+    TArg<std::string> NewPath{"newPath",
+                              "New path of the file - full, or relative to the project's directory. A rename that "
+                              "only changes letter case is not supported.",
+                              Required};
+    TArg<std::string> Project = OpenProjectArg();
+};
+
+bool ProjectContainsFile(const IOTAProject& AProject, const std::string& APath)
+{
+    const auto folder = ExtractFileDir(AProject.GetFileName());
+    return std::ranges::any_of(AProject.GetCompleteFileList(),
+                               [&](const std::string& AFile) { return SameText(ExpandFileName(AFile, folder), APath); });
+}
+
+std::string DeclaredUnitName(const std::string& AFile)
+{
+    const Pascal::TUnitScanner scanner(ReadTextFileAuto(AFile));
+    return scanner.Header().Kind == Pascal::TSourceKind::skUnit ? scanner.Header().Name : std::string();
+}
+
+struct TAffectedProject
+{
+    TRef<IOTAProject> Project;
+    TCapturedSource Source;
+};
+
+struct TConversions
+{
+    TStringArray Items;
+    TJson Counts = TJson::Object();
+
+    std::string Note() const
+    {
+        if (Items.empty())
+            return {};
+        return " The project source of " + Join(Items, ", ") +
+               " had line breaks that were not CRLF and was converted to CRLF before the rename (the IDE "
+               "miscalculates its write positions in such a file); its undo history is cleared.";
+    }
+};
+
+struct TFormFiles
+{
+    std::string From;
+    std::string To;
+};
+
+std::optional<TFormFiles> FormFilesOf(const std::string& AOld, const std::string& ANew)
+{
+    for (const auto* extension : {".dfm", ".fmx"})
+        if (const auto form = ChangeFileExt(AOld, extension); FileExists(form))
+            return TFormFiles{form, ChangeFileExt(ANew, extension)};
+    return std::nullopt;
+}
+
+/// Empty when the rename may go ahead, else the refusal's text.
+std::string CheckRename(const IOTAProject& AProject, const std::string& AOld, const std::string& ANew,
+                        const std::optional<TFormFiles>& AForm)
+{
+    for (const auto& path : {AOld, ANew})
+        if (auto refusal = ConfigFileRefusal(path); !refusal.empty())
+            return refusal;
+    if (SameText(AOld, ANew))
+        return "Error: oldPath and newPath name the same file (" + ANew +
+               "). A rename that only changes letter case is not supported - rename via an intermediate name.";
+    if (!FileExists(AOld))
+        return "Error: oldPath not found: " + AOld;
+    if (PathExists(ANew))
+        return "Error: newPath already exists: " + ANew;
+    if (!DirectoryExists(ExtractFileDir(ANew)))
+        return "Error: the directory of newPath does not exist: " + ExtractFileDir(ANew);
+    if (!ProjectContainsFile(AProject, AOld))
+        return "Error: " + AOld + " is not part of project " + ProjectFileName(AProject) +
+               " - project_list_files lists its files";
+    if (AForm && PathExists(AForm->To))
+        return "Error: the form file would be renamed to " + AForm->To + ", which already exists";
+    return {};
+}
+
+struct TRenameOutcome
+{
+    TStringArray Problems;
+    TJson Projects = TJson::Array();
+    TJson Restored = TJson::Array();
+    TStringArray NotRestored;
+    TJson Notes = TJson::Object();
+};
+
+TMcpToolResult RenameAnswer(const std::string& AOld, const std::string& ANew, const std::optional<TFormFiles>& AForm,
+                            const std::optional<std::string>& AUnit, const TRenameOutcome& AOutcome,
+                            const TConversions& AConversions)
+{
+    auto answer = TJson::Object();
+    if (AOutcome.Problems.empty())
+        answer.Add("success", true);
+    else
+        answer.Add("error", "The file was renamed, but " + Join(AOutcome.Problems, "; ") + ".");
+    answer.Add("from", AOld).Add("to", ANew);
+    if (AForm)
+        answer.Add("formFile", TJson::Object({{"from", AForm->From}, {"to", AForm->To}}));
+    if (AUnit)
+        answer.Add("unit", *AUnit);
+    answer.Add("projects", AOutcome.Projects);
+    if (AOutcome.Restored.Count() > 0)
+        answer.Add("usesClauseRestored", AOutcome.Restored);
+    if (!AOutcome.NotRestored.empty())
+        answer.Add("warning", "The IDE rewrote the uses clause of " + Join(AOutcome.NotRestored, ", ") +
+                                  " and its previous text could not be restored (the old entry was not found in it, or "
+                                  "the IDE's text has no such clause) - comments and blank lines of that clause are "
+                                  "gone; compare with version control.");
+    if (AOutcome.Notes.Count() > 0)
+        answer.Add("projectSource", AOutcome.Notes);
+    if (AConversions.Counts.Count() > 0)
+        answer.Add("lineEndingsConverted", AConversions.Counts);
+    auto hint = "The file is renamed on disk. The uses clause (.dpr/.dpk) and the file reference (.dproj) of the "
+                "projects listed were switched in the IDE only - on disk they still name " +
+                ExtractFileName(AOld) + " until those projects are saved (editor_save_all).";
+    if (AUnit)
+        hint += " Units that name " + ExtractFileStem(AOld) +
+                " in their own uses clause are not changed - find them with text_search and adjust them.";
+    answer.Add("saved", false).Add("hint", hint);
+    return JsonResult(answer, !AOutcome.Problems.empty());
+}
+
+TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const std::string& ANew,
+                             TConversions& AConversions)
+{
+    const auto form = FormFilesOf(AOld, ANew);
+    if (auto refusal = CheckRename(ANamed, AOld, ANew, form); !refusal.empty())
+        return JsonErrorResult(refusal);
+
+    const bool isUnit = HasExtension(AOld, ".pas") && HasExtension(ANew, ".pas");
+    std::vector<TAffectedProject> affected;
+    for (const auto& project : GetOpenProjects())
+        if (ProjectContainsFile(*project, AOld)) {
+            auto source = isUnit ? CaptureProjectSource(FindProjectSourceEditor(*project)) : TCapturedSource();
+            if (source.Converted > 0) {
+                AConversions.Items.push_back(fmt::format("{} ({})", ProjectFileName(*project), source.Converted));
+                AConversions.Counts.Add(ProjectFileName(*project), static_cast<int64_t>(source.Converted));
+            }
+            affected.push_back({project, std::move(source)});
+        }
+
+    ANamed.Rename(AOld, ANew);
+    if (!FileExists(ANew) || FileExists(AOld))
+        return JsonErrorResult(fmt::format(
+                                   "Error: the IDE did not rename {} to {} (afterwards the old file {}, the new file {}).",
+                                   AOld, ANew, FileExists(AOld) ? "exists" : "is gone",
+                                   FileExists(ANew) ? "exists" : "does not exist") +
+                               AConversions.Note());
+
+    TRenameOutcome outcome;
+    if (form && (!FileExists(form->To) || FileExists(form->From)))
+        outcome.Problems.push_back("the form file " + ExtractFileName(form->From) +
+                                   " was not renamed along with the unit");
+    std::optional<std::string> declared;
+    if (isUnit) {
+        declared = DeclaredUnitName(ANew);
+        if (const auto expected = ExtractFileStem(ANew); !SameText(*declared, expected) || declared->empty())
+            outcome.Problems.push_back(fmt::format("{} declares \"unit {};\" - the projects expect {}",
+                                                   ExtractFileName(ANew), *declared, expected));
+    }
+    for (const auto& [project, source] : affected) {
+        const auto name = ProjectFileName(*project);
+        if (!ProjectContainsFile(*project, ANew) || ProjectContainsFile(*project, AOld)) {
+            outcome.Problems.push_back(fmt::format(
+                "project {} still references {} - fix it with project_remove_file and project_add_file", name,
+                ExtractFileName(AOld)));
+            continue;
+        }
+        outcome.Projects.Append(name);
+        const auto repair = isUnit ? RepairAfterRename(source, AOld, ANew) : TRenameRepair();
+        if (repair.Code == rrRestored)
+            outcome.Restored.Append(name);
+        else if (repair.Code == rrNotRestored)
+            outcome.NotRestored.push_back(name);
+        if (!repair.Note.empty())
+            outcome.Notes.Add(name, repair.Note);
+    }
+    return RenameAnswer(AOld, ANew, form, declared, outcome, AConversions);
+}
+
+TMcpToolResult RenameFile(const TRenameFileArgs& AArgs)
+{
+    return WithIde([&] {
+        return RenameProjectFile(Trim(ArgString(AArgs.OldPath)), Trim(ArgString(AArgs.NewPath)),
+                                 ArgString(AArgs.Project));
+    });
+}
+
+} // namespace
+
+TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string& ANewPath,
+                                 const std::string& AProject)
+{
+    TConversions conversions;
+    try {
+        if (AOldPath.empty() || ANewPath.empty())
+            return JsonErrorResult("Error: oldPath and newPath are required");
+        const auto project = FindOpenProject(AProject);
+        if (!project)
+            return JsonErrorResult(ProjectNotFoundText(AProject));
+        const auto folder = ExtractFileDir(project->GetFileName());
+        return RenameChecked(*project, ExpandFileName(AOldPath, folder), ExpandFileName(ANewPath, folder),
+                             conversions);
+    } catch (const std::exception& error) {
+        return JsonErrorResult(std::string("Error: ") + error.what() + conversions.Note());
+    }
+}
+
+void RegisterRenameFileTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "project_rename_file",
+                   .Description = Description,
+                   .Annotations = {.Destructive = true},
+                   .ReturnType = mrtJson},
+                  RenameFile, {.RefuseIfDialogOpen = true});
+}
+
+} // namespace Kelm::Mcp

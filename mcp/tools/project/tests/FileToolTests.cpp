@@ -1,0 +1,141 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/ide/Editor.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/os/Files.h"
+
+namespace Kelm::Testing {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+std::string Crlf(std::string_view AText)
+{
+    return ReplaceAll(AText, "\n", "\r\n");
+}
+
+/// Invoice.dpr with comments and a blank line in its clause and above it, which the IDE's rewrite drops.
+const std::string CommentedClause = "uses\r\n  SysUtils, // the runtime\r\n\r\n  { the model }\r\n"
+                                    "  InvoiceModel in 'InvoiceModel.pas',\r\n"
+                                    "  InvoiceReport in 'InvoiceReport.pas'; // printing\r\n";
+
+class FileTools : public TProjectToolTest
+{
+protected:
+    FileTools()
+    {
+        Example.Write("Invoice/Extra.pas", "unit Extra;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
+        SetProgram(ReplaceAll(Program(), "uses\r\n  SysUtils,\r\n  InvoiceModel in 'InvoiceModel.pas',\r\n"
+                                         "  InvoiceReport in 'InvoiceReport.pas';\r\n",
+                              CommentedClause));
+        SetProgram(ReplaceAll(Program(), "{$IFDEF", "// console\r\n{$IFDEF"));
+    }
+
+    static TRef<IOTASourceEditor> Editor(const std::string& AFile)
+    {
+        const auto module = IdeService<IOTAModuleServices>()->FindModule(AFile);
+        return Supports<IOTASourceEditor>(module->GetModuleFileEditor(0));
+    }
+    std::string Program() const { return Supports<IOTAEditorContent>(Editor(Example.Program()))->GetContent(); }
+    void SetProgram(std::string ABytes) const
+    {
+        Supports<IOTAEditorContent>(Editor(Example.Program()))->SetContent(std::move(ABytes));
+    }
+    TToolReply Text(std::string_view ATool, TJson AArguments, bool ASucceeds = true)
+    {
+        return ASucceeds ? Succeed(ATool, ForInvoice(std::move(AArguments)))
+                         : Fail(ATool, ForInvoice(std::move(AArguments)));
+    }
+};
+
+TEST_F(FileTools, AddingAUnitKeepsTheCommentsOfTheClauseAndAboveIt)
+{
+    const auto reply = Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}));
+    EXPECT_THAT(reply.Text, AllOf(StartsWith("Added to project: Extra.pas | NOTE: the IDE rewrote the uses clause"),
+                                  HasSubstr("written back with the new entry inserted"),
+                                  HasSubstr("dropped comments or blank lines before the uses clause")));
+    EXPECT_THAT(Program(), HasSubstr(ReplaceAll(CommentedClause, "'InvoiceReport.pas'; // printing\r\n",
+                                                "'InvoiceReport.pas', // printing\r\n  Extra in 'Extra.pas';\r\n")));
+    EXPECT_THAT(Program(), HasSubstr("// console\r\n{$IFDEF"));
+    EXPECT_THAT(Call("project_list_units")["units"].ToString(), HasSubstr("\"fileName\":\"" + Example.Path("Invoice/Extra.pas")));
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dpr"), Not(HasSubstr("Extra")));
+
+    EXPECT_THAT(Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}), false).Text,
+                AllOf(StartsWith("Error: "), HasSubstr("Extra.pas")));
+}
+
+TEST_F(FileTools, NamesTheFileThatWasNotFound)
+{
+    EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", "Gone.pas"}}), false).Text,
+              "Error: File not found: " + Example.Path("Invoice/Gone.pas") +
+                  " (resolved from \"Gone.pas\" against project Invoice.dproj)");
+    EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", ""}}), false).Text, "Error: File not found: ");
+    EXPECT_THAT(Fail("project_add_file", TJson::Object({{"path", "Extra.pas"}, {"project", "Nope"}})).Text,
+                HasSubstr("Nope"));
+    EXPECT_THAT(Text("project_remove_file", TJson::Object({{"path", "InvoiceModel.pas"}}), false).Text,
+                AllOf(StartsWith("Error: File not in project: InvoiceModel.pas | NOTE: Use project_list_files")));
+}
+
+TEST_F(FileTools, RemovingAUnitTakesOnlyItsEntryOut)
+{
+    const auto reply = Text("project_remove_file", TJson::Object({{"path", Example.Path("Invoice/InvoiceModel.pas")}}));
+    EXPECT_THAT(reply.Text, AllOf(StartsWith("Removed from project: InvoiceModel.pas | NOTE:"),
+                                  HasSubstr("written back with the entry removed")));
+    EXPECT_THAT(Program(), HasSubstr(ReplaceAll(CommentedClause, "  InvoiceModel in 'InvoiceModel.pas',\r\n", "")));
+}
+
+TEST_F(FileTools, AProjectSourceWithLineFeedsIsConvertedFirst)
+{
+    SetProgram(ReplaceAll(Program(), "\r\n", "\n"));
+    const auto reply = Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}));
+    EXPECT_THAT(reply.Text, HasSubstr("line break(s) that were not CRLF"));
+    EXPECT_THAT(Program(), HasSubstr(Crlf("  { the model }\n")));
+}
+
+TEST_F(FileTools, ListsEveryFileWithTheResource)
+{
+    Example.Write("Invoice/Invoice.res", "");
+    const auto files = Call("project_list_files");
+    EXPECT_EQ(files["count"].AsInt(), static_cast<int64_t>(files["files"].Count()));
+    EXPECT_THAT(files["files"].ToString(), HasSubstr(Example.Path("Invoice/Invoice.res")));
+}
+
+TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
+{
+    const auto answer = Call("project_rename_file", TJson::Object({{"oldPath", "InvoiceModel.pas"},
+                                                                   {"newPath", "Billing.pas"}}));
+    EXPECT_TRUE(answer["success"].AsBool()) << answer.ToString();
+    EXPECT_EQ(answer["to"].AsString(), Example.Path("Invoice/Billing.pas"));
+    EXPECT_EQ(answer["unit"].AsString(), "Billing");
+    EXPECT_EQ(answer["projects"].ToString(), R"(["Invoice.dproj","InvoiceTests.dproj"])");
+    EXPECT_EQ(answer["usesClauseRestored"].ToString(), R"(["Invoice.dproj"])"); // The other had no comments.
+    EXPECT_FALSE(answer["saved"].AsBool());
+    EXPECT_THAT(Program(), HasSubstr("  { the model }\r\n  Billing in 'Billing.pas',\r\n"));
+    EXPECT_THAT(Example.Read("Invoice/Billing.pas"), HasSubstr("unit Billing;"));
+    EXPECT_FALSE(FileExists(Example.Unit()));
+
+    ExpectRefusals({{"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "BILLING.pas"})",
+                     "name the same file"},
+                    {"project_rename_file", R"({"oldPath": "Gone.pas", "newPath": "New.pas"})", "oldPath not found"},
+                    {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "InvoiceReport.pas"})",
+                     "newPath already exists"},
+                    {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "No/New.pas"})",
+                     "directory of newPath does not exist"}});
+}
+
+TEST_F(FileTools, ARenameNeverReachesTheServersSettings)
+{
+    const auto settings = Mcp::ConfigDir() + "/mcp-config.json";
+    for (const auto& [from, to] : {std::pair{Example.Unit(), settings}, {settings, Example.Path("Invoice/New.pas")}}) {
+        const auto reply = Fail("project_rename_file", ForInvoice(TJson::Object({{"oldPath", from}, {"newPath", to}})));
+        EXPECT_THAT(reply.Json()["error"].AsString(), HasSubstr("mcp-config.json")) << from;
+    }
+    EXPECT_TRUE(FileExists(Example.Unit()));
+}
+
+} // namespace
+} // namespace Kelm::Testing
