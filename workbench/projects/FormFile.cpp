@@ -1,7 +1,7 @@
 #include "workbench/projects/FormFile.h"
 
+#include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
-#include "workbench/text/PascalLexer.h"
 
 namespace Kelm::Workbench {
 
@@ -10,13 +10,12 @@ std::optional<TFormRoot> ReadFormRoot(std::string_view AText)
     if (AText.starts_with("\xEF\xBB\xBF"))
         AText.remove_prefix(3);
     const auto text = TrimView(AText);
-    auto state = TLexState::lsCode;
-    const auto tokens = ScanPascal(text.substr(0, text.find_first_of("\r\n")), state);
-    if (tokens.size() < 4 || !MatchText(tokens[0].Text, {"object", "inherited", "inline"}) ||
-        tokens[2].Text != ":")
+    auto state = Pascal::TLexState::lsCode;
+    const auto tokens = Pascal::ScanPascal(text.substr(0, text.find_first_of("\r\n")), state);
+    if (tokens.size() < 4 || !MatchText(tokens[0].Text, {"object", "inherited", "inline"}) || tokens[2].Text != ":")
         return std::nullopt;
     for (const auto index : {1, 3})
-        if (tokens[index].Kind != TTokenKind::tkIdentifier)
+        if (tokens[index].Kind != Pascal::TTokenKind::tkIdentifier)
             return std::nullopt;
     return TFormRoot{LowerCase(tokens[0].Text), std::string(tokens[1].Text), std::string(tokens[3].Text)};
 }

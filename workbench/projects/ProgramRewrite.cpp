@@ -1,7 +1,9 @@
 #include "workbench/projects/ProgramRewrite.h"
 
+#include "platform/pascal/Lexer.h"
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
-#include "workbench/text/PascalLexer.h"
 
 #include <algorithm>
 #include <span>
@@ -10,9 +12,9 @@ namespace Kelm::Workbench {
 
 namespace {
 
-using enum TTokenKind;
+using Pascal::TToken;
+using enum Pascal::TTokenKind;
 
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Crlf = "\r\n";
 
 bool IsCode(const TToken& AToken)
@@ -20,35 +22,47 @@ bool IsCode(const TToken& AToken)
     return AToken.Kind != tkComment && AToken.Kind != tkDirective;
 }
 
-bool IsSymbol(const TToken& AToken, std::string_view ASymbol)
+struct TProgramClause
 {
-    return AToken.Kind == tkSymbol && AToken.Text == ASymbol;
-}
+    Pascal::TClause Clause;
+    /// Behind the `;` of the program, library or package line.
+    std::size_t HeaderEnd;
+};
 
 /// The tokens of a source, with offsets into the whole source, byte-order mark included.
 class TScannedSource
 {
 public:
-    explicit TScannedSource(std::string_view ASource) : FSource(ASource)
+    explicit TScannedSource(std::string_view ASource) : FSource(ASource), FStart(Utf8BomLength(ASource))
     {
-        const auto start = ASource.starts_with(Utf8Bom) ? Utf8Bom.size() : 0;
-        auto state = TLexState::lsCode;
-        FTokens = ScanPascal(ASource.substr(start), state);
+        auto state = Pascal::TLexState::lsCode;
+        FTokens = Pascal::ScanPascal(ASource.substr(FStart), state);
         for (auto& token : FTokens)
-            token.Offset += start;
+            token.Offset += FStart;
+    }
+
+    /// The clause, with offsets into the whole source.
+    std::optional<TProgramClause> Clause(bool AIsPackage) const
+    {
+        const Pascal::TUnitScanner scanner(FSource.substr(FStart));
+        auto clause = AIsPackage ? scanner.Contains() : scanner.InterfaceUses();
+        if (!clause || clause->Semicolon.Length() == 0 || scanner.Header().Span.Length() == 0)
+            return std::nullopt;
+        const auto shift = [this](Pascal::TSpan& ASpan) {
+            ASpan.Begin += FStart;
+            ASpan.End += FStart;
+        };
+        shift(clause->Keyword);
+        shift(clause->Semicolon);
+        for (auto& entry : clause->Entries) {
+            shift(entry.Span);
+            shift(entry.NameSpan);
+        }
+        return TProgramClause{std::move(*clause), scanner.Header().Span.End + FStart};
     }
 
     std::string_view Source() const { return FSource; }
     const std::vector<TToken>& Tokens() const { return FTokens; }
-
-    /// The index of the first code token from AFrom on that passes.
-    std::size_t FindCode(std::size_t AFrom, const std::function<bool(const TToken&)>& AMatch) const
-    {
-        for (auto i = AFrom; i < FTokens.size(); ++i)
-            if (IsCode(FTokens[i]) && AMatch(FTokens[i]))
-                return i;
-        return FTokens.size();
-    }
 
     std::size_t LineStartOf(std::size_t AOffset) const
     {
@@ -65,37 +79,9 @@ public:
 
 private:
     std::string_view FSource;
+    std::size_t FStart;
     std::vector<TToken> FTokens;
 };
-
-struct TClausePlace
-{
-    /// Token indexes of the header's ";", the keyword and the clause's ";".
-    std::size_t HeaderEnd;
-    std::size_t Keyword;
-    std::size_t End;
-};
-
-std::optional<TClausePlace> FindClause(const TScannedSource& AScan, bool AIsPackage)
-{
-    const auto& tokens = AScan.Tokens();
-    const auto header = AScan.FindCode(0, [](const TToken& AToken) {
-        return MatchText(AToken.Text, {"program", "library", "package"});
-    });
-    const auto headerEnd = AScan.FindCode(header, [](const TToken& AToken) { return IsSymbol(AToken, ";"); });
-    const auto keyword = AScan.FindCode(headerEnd, [AIsPackage](const TToken& AToken) {
-        return SameText(AToken.Text, AIsPackage ? "contains" : "uses");
-    });
-    const auto end = AScan.FindCode(keyword, [](const TToken& AToken) { return IsSymbol(AToken, ";"); });
-    if (end >= tokens.size())
-        return std::nullopt;
-    return TClausePlace{headerEnd, keyword, end};
-}
-
-std::string_view Inside(std::string_view ADelimited)
-{
-    return ADelimited.size() < 2 ? std::string_view() : ADelimited.substr(1, ADelimited.size() - 2);
-}
 
 struct TReadClause
 {
@@ -104,50 +90,32 @@ struct TReadClause
     std::string LastComment;
 };
 
-TReadClause ReadEntries(const TScannedSource& AScan, const TClausePlace& APlace)
+TReadClause ReadEntries(const TScannedSource& AScan, const Pascal::TClause& AClause)
 {
-    TReadClause clause;
-    TClauseEntry entry;
-    bool afterPath = false;
-    const auto finish = [&] {
-        if (!entry.Name.empty())
-            clause.Entries.push_back(std::move(entry));
-        entry = {};
-        afterPath = false;
-    };
-    for (auto i = APlace.Keyword + 1; i < APlace.End; ++i) {
-        const auto& token = AScan.Tokens()[i];
-        if (IsSymbol(token, ",")) {
-            finish();
-            clause.LastComment.clear();
-        } else if (token.Kind == tkComment && token.Text.starts_with("//"))
-            clause.LastComment = token.Text;
-        else if (token.Kind == tkComment && token.Text.starts_with('{') && afterPath && entry.Form.empty())
-            entry.Form = Trim(Inside(token.Text));
-        else if (token.Kind == tkString) {
-            entry.Path = ReplaceAll(Inside(token.Text), "''", "'");
-            afterPath = true;
-        } else if (IsCode(token) && !SameText(token.Text, "in"))
-            entry.Name += token.Text;
+    TReadClause read;
+    for (const auto& entry : AClause.Entries)
+        read.Entries.push_back({entry.Name, entry.FileName, entry.FormComment});
+    if (!AClause.Entries.empty()) {
+        const auto& last = AClause.Entries.back().Span;
+        for (const auto& token : AScan.Tokens())
+            if (token.Offset >= last.Begin && token.Offset < last.End && token.Kind == tkComment &&
+                token.Text.starts_with("//"))
+                read.LastComment = token.Text;
     }
-    finish();
-    return clause;
+    return read;
 }
 
 /// The text between the header and the clause without its comments and blank lines.
-std::string RewriteHead(const TScannedSource& AScan, const TClausePlace& APlace)
+std::string RewriteHead(const TScannedSource& AScan, std::size_t AFrom, std::size_t ATo)
 {
-    const auto& tokens = AScan.Tokens();
-    const auto from = tokens[APlace.HeaderEnd].Offset + 1;
-    const auto to = tokens[APlace.Keyword].Offset;
     std::string kept;
-    auto at = from;
-    for (auto i = APlace.HeaderEnd + 1; i < APlace.Keyword; ++i)
-        if (tokens[i].Kind == tkComment) {
-            kept += AScan.Source().substr(at, tokens[i].Offset - at);
-            at = tokens[i].Offset + tokens[i].Text.size();
+    auto at = AFrom;
+    for (const auto& token : AScan.Tokens())
+        if (token.Kind == tkComment && token.Offset >= AFrom && token.Offset < ATo) {
+            kept += AScan.Source().substr(at, token.Offset - at);
+            at = token.Offset + token.Text.size();
         }
-    kept += AScan.Source().substr(at, to - at);
+    kept += AScan.Source().substr(at, ATo - at);
 
     TStringArray lines;
     for (const auto& line : Split(kept, '\n'))
@@ -179,8 +147,9 @@ std::size_t FindRun(const TScannedSource& AScan, std::initializer_list<std::stri
             indexes.push_back(i);
         }
     for (std::size_t i = 0; i + ARun.size() <= code.size(); ++i)
-        if (std::ranges::equal(ARun, std::span(code).subspan(i, ARun.size()),
-                               [](std::string_view AWord, const TToken* AToken) { return SameText(AWord, AToken->Text); }))
+        if (std::ranges::equal(
+                ARun, std::span(code).subspan(i, ARun.size()),
+                [](std::string_view AWord, const TToken* AToken) { return SameText(AWord, AToken->Text); }))
             return indexes[i];
     return tokens.size();
 }
@@ -205,41 +174,47 @@ std::string TClauseEntry::Text() const
 std::optional<std::vector<TClauseEntry>> ReadClause(std::string_view ASource, bool AIsPackage)
 {
     const TScannedSource scan(ASource);
-    const auto place = FindClause(scan, AIsPackage);
-    if (!place)
+    const auto found = scan.Clause(AIsPackage);
+    if (!found)
         return std::nullopt;
-    return ReadEntries(scan, *place).Entries;
+    return ReadEntries(scan, found->Clause).Entries;
 }
 
 std::string RewriteClause(std::string_view ASource, bool AIsPackage,
                           const std::function<void(std::vector<TClauseEntry>&)>& AChange)
 {
     const TScannedSource scan(ASource);
-    const auto place = FindClause(scan, AIsPackage);
-    if (!place)
+    const auto found = scan.Clause(AIsPackage);
+    if (!found)
         return std::string(ASource);
-    auto clause = ReadEntries(scan, *place);
-    AChange(clause.Entries);
+    auto read = ReadEntries(scan, found->Clause);
+    AChange(read.Entries);
 
-    const auto& tokens = scan.Tokens();
-    const auto headerEnd = tokens[place->HeaderEnd].Offset + 1;
-    const auto& keyword = tokens[place->Keyword];
-    const auto clauseEnd = tokens[place->End].Offset + 1;
-    return std::string(ASource.substr(0, headerEnd)) + RewriteHead(scan, *place) + WriteEntries(keyword.Text, clause) +
-           std::string(ASource.substr(clauseEnd));
+    const auto& [clause, headerEnd] = *found;
+    const auto keyword = ASource.substr(clause.Keyword.Begin, clause.Keyword.Length());
+    return std::string(ASource.substr(0, headerEnd)) + RewriteHead(scan, headerEnd, clause.Keyword.Begin) +
+           WriteEntries(keyword, read) + std::string(ASource.substr(clause.Semicolon.End));
 }
 
 std::optional<TNamePlace> FindUnitName(std::string_view ASource)
 {
-    const TScannedSource scan(ASource);
-    const auto& tokens = scan.Tokens();
-    const auto keyword = scan.FindCode(0, [](const TToken& AToken) { return SameText(AToken.Text, "unit"); });
-    const auto end = scan.FindCode(keyword, [](const TToken& AToken) { return IsSymbol(AToken, ";"); });
-    if (end >= tokens.size() || end == keyword + 1)
+    const auto start = Utf8BomLength(ASource);
+    const Pascal::TUnitScanner scanner(ASource.substr(start));
+    const auto& header = scanner.Header();
+    if (header.Kind != Pascal::TSourceKind::skUnit || header.Name.empty())
         return std::nullopt;
-    const auto& first = tokens[keyword + 1];
-    const auto& last = tokens[end - 1];
-    return TNamePlace{first.Offset, last.Offset + last.Text.size() - first.Offset};
+    // The header runs from `unit` to the `;`; the name is what code lies between.
+    const TScannedSource scan(ASource);
+    std::optional<TNamePlace> place;
+    for (const auto& token : scan.Tokens()) {
+        const auto offset = token.Offset - start;
+        if (!IsCode(token) || offset <= header.Span.Begin || offset + 1 >= header.Span.End)
+            continue;
+        if (!place)
+            place = TNamePlace{token.Offset, 0};
+        place->Length = token.Offset + token.Text.size() - place->Offset;
+    }
+    return place;
 }
 
 std::string AddFormCreation(std::string_view ASource, std::string_view AFormName)
@@ -271,10 +246,10 @@ std::string AddResourceDirective(std::string_view ASource, bool AIsPackage, std:
                                  std::string_view AScript)
 {
     const TScannedSource scan(ASource);
-    const auto place = FindClause(scan, AIsPackage);
-    if (!place)
+    const auto found = scan.Clause(AIsPackage);
+    if (!found)
         return std::string(ASource);
-    const auto at = scan.LineStartOf(scan.Tokens()[place->Keyword].Offset);
+    const auto at = scan.LineStartOf(found->Clause.Keyword.Begin);
     const auto directive = "{$R '" + std::string(AResFile) + "' '" + std::string(AScript) + "'}\r\n";
     return std::string(ASource.substr(0, at)) + directive + std::string(ASource.substr(at));
 }

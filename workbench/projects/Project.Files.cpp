@@ -28,11 +28,6 @@ bool IsResourceScript(std::string_view APath)
     return HasExtension(APath, ".rc");
 }
 
-bool IsLinkedFile(std::string_view APath)
-{
-    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
-}
-
 /// The items of the .dproj that name files.
 constexpr std::string_view FileItemKinds[] = {"DCCReference", "RcCompile", "None"};
 
@@ -71,13 +66,18 @@ void ReplaceText(TTextBuffer& ABuffer, std::string ABytes)
 void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
 {
     if (PathExists(ATo))
-        throw EInvalidOpException(Format(Tr("%s cannot be renamed: %s exists already.",
-                                            "%s kann nicht umbenannt werden: %s existiert bereits."),
-                                         AFrom, ATo));
+        throw EInvalidOpException(Format(
+            Tr("%s cannot be renamed: %s exists already.", "%s kann nicht umbenannt werden: %s existiert bereits."),
+            AFrom, ATo));
     MoveFile(AFrom, ATo);
 }
 
 } // namespace
+
+bool IsLinkedProjectFile(std::string_view APath)
+{
+    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
+}
 
 bool TProject::IsPackage() const
 {
@@ -121,7 +121,7 @@ void TProject::AddFileItem(std::string_view AKind, const std::string& AFileName,
         if (std::ranges::any_of(FileItemKinds, [&](auto AKind) { return SameText(child.Name(), AKind); }))
             last = child;
     const auto children = group.Children();
-    const auto item = last                ? last.AddAfter(AKind)
+    const auto item = last               ? last.AddAfter(AKind)
                       : children.empty() ? group.AddChild(AKind)
                                          : children.front().AddBefore(AKind);
     item.SetAttribute("Include", StoredPath(AFileName));
@@ -151,9 +151,9 @@ void TProject::AddFileWithParent(const std::string& AFileName, bool AIsUnitOrFor
     if (AIsUnitOrForm && IsUnitFile(file)) {
         const auto name = ExtractFileStem(file);
         if (std::ranges::any_of(Units(), [&](const auto& AUnit) { return SameText(AUnit.Name, name); }))
-            throw EInvalidOpException(Format(Tr("The project already contains a unit named %s.",
-                                                "Das Projekt enthält bereits eine Unit namens %s."),
-                                             name));
+            throw EInvalidOpException(Format(
+                Tr("The project already contains a unit named %s.", "Das Projekt enthält bereits eine Unit namens %s."),
+                name));
         const auto form = FormNameOf(file);
         AddFileItem("DCCReference", file, form, AParent);
         ChangeProgramSource([&](std::string_view ASource) {
@@ -170,7 +170,7 @@ void TProject::AddFileWithParent(const std::string& AFileName, bool AIsUnitOrFor
                                  [](auto&) {});
         });
     } else {
-        AddFileItem(IsLinkedFile(file) ? "DCCReference" : "None", file, {}, AParent);
+        AddFileItem(IsLinkedProjectFile(file) ? "DCCReference" : "None", file, {}, AParent);
         ChangeProgramSource([&](std::string_view ASource) { return RewriteClause(ASource, isPackage, [](auto&) {}); });
     }
     MarkModified();
@@ -181,10 +181,9 @@ void TProject::RemoveFile(const std::string& AFileName)
     const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
     if (!ContainsFile(file) || TDiskFile::KeyOf(file) == TDiskFile::KeyOf(GetFileName()) ||
         TDiskFile::KeyOf(file) == Editor()->File().Key())
-        throw EInvalidOpException(
-            Format(Tr("%s is not a file of the project that can be removed.",
-                      "%s ist keine Datei des Projekts, die sich entfernen lässt."),
-                   file));
+        throw EInvalidOpException(Format(Tr("%s is not a file of the project that can be removed.",
+                                            "%s ist keine Datei des Projekts, die sich entfernen lässt."),
+                                         file));
     const bool isPackage = IsPackage();
     std::string form;
     if (const auto item = FindFileItem(file)) {
@@ -236,8 +235,8 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
         throw EInvalidOpException(
             Format(Tr("%s is not a file of the project.", "%s ist keine Datei des Projekts."), oldFile));
     if (PathExists(newFile) || !FileExists(oldFile))
-        throw EInvalidOpException(Format(Tr("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden."),
-                                         oldFile, newFile));
+        throw EInvalidOpException(
+            Format(Tr("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden."), oldFile, newFile));
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
     if (formFile)
         MoveOnDisk(*formFile, ChangeFileExt(newFile, ExtractFileExt(*formFile)));
@@ -245,8 +244,8 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
     const auto renamesUnit = IsUnitFile(oldFile) && IsUnitFile(newFile);
     if (auto* module = List().Find(oldFile); module && module->Editor()) {
         if (renamesUnit)
-            ReplaceText(module->Editor()->Buffer(), WithUnitName(module->Editor()->Buffer().Bytes(),
-                                                                 ExtractFileStem(newFile)));
+            ReplaceText(module->Editor()->Buffer(),
+                        WithUnitName(module->Editor()->Buffer().Bytes(), ExtractFileStem(newFile)));
         module->MoveTo(newFile);
     } else {
         const auto bytes = ReadFileBytes(oldFile);

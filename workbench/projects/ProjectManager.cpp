@@ -2,10 +2,13 @@
 
 #include "platform/ide/LocalMenu.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/DockableForm.h"
 #include "platform/ui/Menus.h"
 #include "workbench/app/Workbench.h"
+#include "workbench/core/Guarded.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/shell/Commands.h"
 
@@ -106,6 +109,19 @@ void TProjectManager::AddOwnVerbs()
         {"SaveGroupAs", Tr("Save Group &As...", "Gruppe speichern &unter..."), {pnGroup}, [&workspace](const auto&) {
              workspace.Group()->Save(true, false);
          }});
+    AddVerb({"AddToProject", Tr("A&dd...", "&Hinzufügen..."), {pnProject}, [this](const auto& ANode) {
+                 AddFiles(*ANode.Project);
+             }});
+    AddVerb({"RemoveFromProject",
+             Tr("Remo&ve From Project", "Aus dem Projekt ent&fernen"),
+             {pnFile},
+             [this](const auto& ANode) { RemoveFile(ANode); },
+             [](const auto& ANode) { return ANode.FileName != ANode.Project->Editor()->GetFileName(); }});
+    AddVerb({"Rename",
+             Tr("Re&name...", "&Umbenennen..."),
+             {pnFile},
+             [this](const auto& ANode) { RenameFile(ANode); },
+             [](const auto& ANode) { return ANode.FileName != ANode.Project->Editor()->GetFileName(); }});
     AddVerb({"CopyFilePath", Tr("Copy &Path", "&Pfad kopieren"), {pnGroup, pnProject, pnFile}, [](const auto& ANode) {
                  SetClipboardText(ANode.FileName);
              }});
@@ -201,6 +217,36 @@ void TProjectManager::OpenSelected()
         FWorkbench.Workspace().Open(node.FileName);
     else if (node.Kind == pnProject)
         FWorkbench.Workspace().Activate(*node.Project);
+}
+
+void TProjectManager::AddFiles(TProject& AProject)
+{
+    const TRef<TProject> project = &AProject;
+    const auto filter = Tr("Units", "Units") + "|*.pas|" + Tr("All files", "Alle Dateien") + "|*.*";
+    for (const auto& path : PromptOpenFiles({.Title = Tr("Add to Project", "Zum Projekt hinzufügen"),
+                            .Filter = filter,
+                            .InitialDir = AProject.Folder()}))
+        if (!CallGuarded([&] { project->AddFile(path, !IsLinkedProjectFile(path)); }))
+            break;
+}
+
+void TProjectManager::RemoveFile(const TProjectNode& ANode)
+{
+    const TRef<TProject> project = ANode.Project;
+    const auto question = Format(Tr("Remove %s from %s?", "%s aus %s entfernen?"), ExtractFileName(ANode.FileName),
+                                 ExtractFileName(project->GetFileName()));
+    if (Confirm(question, mrNo))
+        CallGuarded([&] { project->RemoveFile(ANode.FileName); });
+}
+
+void TProjectManager::RenameFile(const TProjectNode& ANode)
+{
+    const TRef<TProject> project = ANode.Project;
+    const auto name = InputQuery(Tr("Rename", "Umbenennen"), Tr("New file name:", "Neuer Dateiname:"),
+                                 ExtractFileName(ANode.FileName));
+    if (name && !Trim(*name).empty() && Trim(*name) != ExtractFileName(ANode.FileName))
+        CallGuarded(
+            [&] { project->Rename(ANode.FileName, ExpandFileName(Trim(*name), ExtractFileDir(ANode.FileName))); });
 }
 
 void TProjectManager::RemoveFromGroup(TProject& AProject)

@@ -52,6 +52,9 @@ private:
     void FillMenu();
     void OpenSelected();
     void RemoveFromGroup(TProject& AProject);
+    void AddFiles(TProject& AProject);
+    void RemoveFile(const TProjectNode& ANode);
+    void RenameFile(const TProjectNode& ANode);
 
     TWorkbench& FWorkbench;
     std::unique_ptr<TForm> FForm;

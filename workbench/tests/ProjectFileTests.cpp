@@ -23,15 +23,17 @@ std::string Crlf(std::string_view AText)
 
 TEST(ProgramRewrite, WritesOneEntryALineAndDropsCommentsInAndBeforeTheClause)
 {
-    const auto source = Crlf("program P;\n\n// what it does\n{$R *.res} { the icon }\n\n\nuses\n  SysUtils, // the runtime\n"
-                             "\n  {$IFDEF X} A in 'A.pas' {FormA}, {$ENDIF}\n  (* b *) B in 'it''s\\B.pas' // the last\n"
-                             "  ;\n\nbegin\nend.\n");
+    const auto source =
+        Crlf("program P;\n\n// what it does\n{$R *.res} { the icon }\n\n\nuses\n  SysUtils, // the runtime\n"
+             "\n  {$IFDEF X} A in 'A.pas' {FormA}, {$ENDIF}\n  (* b *) B in 'it''s\\B.pas' // the last\n"
+             "  ;\n\nbegin\nend.\n");
     const auto rewritten = RewriteClause(source, false, [](auto& AEntries) { AEntries.push_back({"C", "C.pas", ""}); });
     EXPECT_EQ(rewritten, Crlf("program P;\n\n{$R *.res}\n\nuses\n  SysUtils,\n  A in 'A.pas' {FormA},\n"
                               "  B in 'it''s\\B.pas',\n  C in 'C.pas'; // the last\n\nbegin\nend.\n"));
-    EXPECT_THAT(*ReadClause(rewritten, false),
-                ElementsAre(testing::Field(&TClauseEntry::Name, "SysUtils"), testing::Field(&TClauseEntry::Form, "FormA"),
-                            testing::Field(&TClauseEntry::Path, "it's\\B.pas"), testing::Field(&TClauseEntry::Name, "C")));
+    EXPECT_THAT(*ReadClause(rewritten, false), ElementsAre(testing::Field(&TClauseEntry::Name, "SysUtils"),
+                                                           testing::Field(&TClauseEntry::Form, "FormA"),
+                                                           testing::Field(&TClauseEntry::Path, "it's\\B.pas"),
+                                                           testing::Field(&TClauseEntry::Name, "C")));
 
     const auto package = Crlf("package K;\n\nrequires\n  rtl;\n\ncontains\n  U in 'U.pas';\n\nend.\n");
     EXPECT_EQ(RewriteClause(package, true, [](auto& AEntries) { AEntries.clear(); }),
@@ -126,8 +128,8 @@ TEST_F(ProjectFiles, OtherFilesGoIntoTheProjectFileAndTheResourceIsListed)
     Invoice->AddFile(Example.Path("Invoice/Icons.rc"), true);
     Invoice->AddFileWithParent(Example.Path("Invoice/Notes.txt"), false, "Icons.rc");
     EXPECT_THAT(Program(), HasSubstr(Crlf("{$R 'Icons.res' 'Icons.rc'}\n\nuses\n")));
-    EXPECT_THAT(Invoice->GetCompleteFileList(), testing::IsSupersetOf({Example.Path("Invoice/Icons.rc"),
-                                                                       Example.Path("Invoice/Notes.txt")}));
+    EXPECT_THAT(Invoice->GetCompleteFileList(),
+                testing::IsSupersetOf({Example.Path("Invoice/Icons.rc"), Example.Path("Invoice/Notes.txt")}));
 
     Invoice->RemoveFile(Example.Path("Invoice/Icons.rc"));
     EXPECT_THAT(Program(), Not(HasSubstr("Icons")));
@@ -142,7 +144,8 @@ TEST_F(ProjectFiles, OtherFilesGoIntoTheProjectFileAndTheResourceIsListed)
 TEST_F(ProjectFiles, RemovingAUnitTakesItsEntryAndItsFormsCreation)
 {
     const auto program = Ide.Modules.FindEditor(Example.Program());
-    program->SetContent(ReplaceAll(Program(), "    Run;\r\n", "    Run;\r\n  Application.CreateForm(TReport, Report);\r\n"));
+    program->SetContent(
+        ReplaceAll(Program(), "    Run;\r\n", "    Run;\r\n  Application.CreateForm(TReport, Report);\r\n"));
     program->SetContent(ReplaceAll(Program(), "'InvoiceReport.pas'", "'InvoiceReport.pas' {Report}"));
     Invoice->RemoveFile(Example.Path("Invoice/InvoiceReport.pas"));
     EXPECT_THAT(Program(), HasSubstr(Crlf("  InvoiceModel in 'InvoiceModel.pas';\n")));

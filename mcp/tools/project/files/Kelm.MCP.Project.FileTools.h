@@ -12,7 +12,6 @@ namespace Kelm::Mcp {
 bool IsBinaryProjectFile(std::string_view APath);
 
 /// The main-thread work of project_rename_file, which project_create runs too. Main thread only.
-TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string& ANewPath,
-                                 const std::string& AProject);
+TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string& ANewPath, const std::string& AProject);
 
 } // namespace Kelm::Mcp

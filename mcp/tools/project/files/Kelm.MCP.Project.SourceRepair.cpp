@@ -162,9 +162,10 @@ std::string AfterClauseNote(const TAfterOutcome& AOutcome)
         return " | NOTE: the IDE also changed comments or blank lines behind the clause (it moves the line comment of "
                "the last entry there); that text was written back as it was";
     if (AOutcome.Kind == akMovedCommentsRemoved)
-        return fmt::format(" | NOTE: the IDE moved {} comment line(s) of the clause behind it; they were removed there, "
-                           "the rest of that text stays as the IDE wrote it",
-                           AOutcome.Removed);
+        return fmt::format(
+            " | NOTE: the IDE moved {} comment line(s) of the clause behind it; they were removed there, "
+            "the rest of that text stays as the IDE wrote it",
+            AOutcome.Removed);
     return {};
 }
 
@@ -179,8 +180,7 @@ void WriteBackProjectSource(IOTASourceEditor& AEditor, std::string_view ACurrent
 }
 
 /// Puts back the text around the clause and writes the result; the notes on that text.
-std::string RestoreSurroundingsAndWrite(const TCapturedSource& ASource, std::string_view ACurrent,
-                                        std::string& AResult)
+std::string RestoreSurroundingsAndWrite(const TCapturedSource& ASource, std::string_view ACurrent, std::string& AResult)
 {
     const bool isDpk = IsPackageSource(*ASource.Editor);
     const auto before = RestoreTextBeforeClause(ASource.Before, AResult, isDpk);
@@ -207,8 +207,7 @@ std::string EntryFor(const TCapturedSource& ASource, std::string_view ACurrent, 
     const auto unit = ExtractFileStem(AFile);
     if (auto written = FindIdeEntryText(ACurrent, IsPackageSource(*ASource.Editor), unit); !written.empty())
         return written;
-    const auto relative =
-        ToBackslashes(ExtractRelativePath(ExtractFileDir(ASource.Editor->GetFileName()), AFile));
+    const auto relative = ToBackslashes(ExtractRelativePath(ExtractFileDir(ASource.Editor->GetFileName()), AFile));
     return unit + " in '" + ReplaceAll(relative, "'", "''") + "'";
 }
 

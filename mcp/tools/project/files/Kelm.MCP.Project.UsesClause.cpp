@@ -70,8 +70,8 @@ std::optional<TScannedClause> ScanClause(std::string_view AText, bool AIsDpk)
         return std::nullopt;
     TScannedClause scanned{base + clause->Keyword.Begin, base + clause->Keyword.End, base + clause->Semicolon.Begin};
     for (const auto& entry : clause->Entries) {
-        scanned.Entries.push_back({base + entry.Span.Begin, base + entry.Span.End, base + entry.NameSpan.Begin,
-                                   base + entry.NameSpan.End});
+        scanned.Entries.push_back(
+            {base + entry.Span.Begin, base + entry.Span.End, base + entry.NameSpan.Begin, base + entry.NameSpan.End});
         scanned.Names.push_back(entry.Name);
     }
     return scanned;
@@ -120,7 +120,6 @@ bool ConditionalsBalanced(std::string_view AText, size_t AFrom, size_t ATo)
             return false;
     return depth == 0;
 }
-
 
 /// Where the entry's text ends: behind its name, its `in '...'` and a form comment on the same line.
 size_t EntryTextEnd(std::string_view AText, const TEntryPlace& AEntry, bool& AHasFormComment)

@@ -2,11 +2,11 @@
 // the work is posted and the call answers with that question instead of waiting for it.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
-#include "platform/ide/IdeServices.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/ide/IdeServices.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
@@ -44,9 +44,8 @@ constexpr char DuplicateNote[] =
 
 struct TAddFileArgs
 {
-    TArg<std::string> Path{"path",
-                           "Full path of the file to add, or a path relative to the target project's directory.",
-                           Required};
+    TArg<std::string> Path{
+        "path", "Full path of the file to add, or a path relative to the target project's directory.", Required};
     TArg<std::string> Project = OpenProjectArg();
     TArg<bool> IsUnitOrForm{"isUnitOrForm",
                             "True = compilable/editable source (.pas/.cpp/.rc); false = binary (.res/.dcp/.bpi). If "
@@ -94,7 +93,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
             project->AddFileWithParent(resolved, ARequest.IsUnitOrForm, ARequest.Parent);
         auto text = "Added to project: " + ExtractFileName(resolved) + LineBreakNote(source.Converted);
         text += ARequest.IsUnitOrForm && HasExtension(resolved, ".pas") ? RepairAfterAdd(source, resolved)
-                                                                         : RepairUnchangedClause(source);
+                                                                        : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
         auto text = std::string("Error: ") + error.what();
@@ -133,8 +132,8 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
     const auto path = ArgString(AArgs.Path);
     const TAddRequest request{path, ArgString(AArgs.Project), ArgString(AArgs.Parent),
                               ArgBool(AArgs.IsUnitOrForm, !IsBinaryProjectFile(path))};
-    const auto waiter = PostToolWork([request] { return AddToProject(request); },
-                                     {.Exclusive = true, .OnLateResult = LogLateResult});
+    const auto waiter =
+        PostToolWork([request] { return AddToProject(request); }, {.Exclusive = true, .OnLateResult = LogLateResult});
     const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::FileAdd.Value());
     if (wait.Outcome == woDone)
         return waiter->GetResult();

@@ -1,8 +1,8 @@
 // project_list_files and project_list_units.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
-#include "platform/ide/IdeServices.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {
 

@@ -1,9 +1,9 @@
 // project_remove_file.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
-#include "platform/ide/IdeServices.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 
 #include <algorithm>

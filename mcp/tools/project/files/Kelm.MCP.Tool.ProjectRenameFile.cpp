@@ -46,8 +46,9 @@ struct TRenameFileArgs
 bool ProjectContainsFile(const IOTAProject& AProject, const std::string& APath)
 {
     const auto folder = ExtractFileDir(AProject.GetFileName());
-    return std::ranges::any_of(AProject.GetCompleteFileList(),
-                               [&](const std::string& AFile) { return SameText(ExpandFileName(AFile, folder), APath); });
+    return std::ranges::any_of(AProject.GetCompleteFileList(), [&](const std::string& AFile) {
+        return SameText(ExpandFileName(AFile, folder), APath);
+    });
 }
 
 std::string DeclaredUnitName(const std::string& AFile)
@@ -181,11 +182,10 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
 
     ANamed.Rename(AOld, ANew);
     if (!FileExists(ANew) || FileExists(AOld))
-        return JsonErrorResult(fmt::format(
-                                   "Error: the IDE did not rename {} to {} (afterwards the old file {}, the new file {}).",
-                                   AOld, ANew, FileExists(AOld) ? "exists" : "is gone",
-                                   FileExists(ANew) ? "exists" : "does not exist") +
-                               AConversions.Note());
+        return JsonErrorResult(
+            fmt::format("Error: the IDE did not rename {} to {} (afterwards the old file {}, the new file {}).", AOld,
+                        ANew, FileExists(AOld) ? "exists" : "is gone", FileExists(ANew) ? "exists" : "does not exist") +
+            AConversions.Note());
 
     TRenameOutcome outcome;
     if (form && (!FileExists(form->To) || FileExists(form->From)))
@@ -201,9 +201,9 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
     for (const auto& [project, source] : affected) {
         const auto name = ProjectFileName(*project);
         if (!ProjectContainsFile(*project, ANew) || ProjectContainsFile(*project, AOld)) {
-            outcome.Problems.push_back(fmt::format(
-                "project {} still references {} - fix it with project_remove_file and project_add_file", name,
-                ExtractFileName(AOld)));
+            outcome.Problems.push_back(
+                fmt::format("project {} still references {} - fix it with project_remove_file and project_add_file",
+                            name, ExtractFileName(AOld)));
             continue;
         }
         outcome.Projects.Append(name);
@@ -228,8 +228,7 @@ TMcpToolResult RenameFile(const TRenameFileArgs& AArgs)
 
 } // namespace
 
-TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string& ANewPath,
-                                 const std::string& AProject)
+TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string& ANewPath, const std::string& AProject)
 {
     TConversions conversions;
     try {
@@ -239,8 +238,7 @@ TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string&
         if (!project)
             return JsonErrorResult(ProjectNotFoundText(AProject));
         const auto folder = ExtractFileDir(project->GetFileName());
-        return RenameChecked(*project, ExpandFileName(AOldPath, folder), ExpandFileName(ANewPath, folder),
-                             conversions);
+        return RenameChecked(*project, ExpandFileName(AOldPath, folder), ExpandFileName(ANewPath, folder), conversions);
     } catch (const std::exception& error) {
         return JsonErrorResult(std::string("Error: ") + error.what() + conversions.Note());
     }

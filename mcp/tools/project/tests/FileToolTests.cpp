@@ -29,8 +29,9 @@ protected:
     FileTools()
     {
         Example.Write("Invoice/Extra.pas", "unit Extra;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n");
-        SetProgram(ReplaceAll(Program(), "uses\r\n  SysUtils,\r\n  InvoiceModel in 'InvoiceModel.pas',\r\n"
-                                         "  InvoiceReport in 'InvoiceReport.pas';\r\n",
+        SetProgram(ReplaceAll(Program(),
+                              "uses\r\n  SysUtils,\r\n  InvoiceModel in 'InvoiceModel.pas',\r\n"
+                              "  InvoiceReport in 'InvoiceReport.pas';\r\n",
                               CommentedClause));
         SetProgram(ReplaceAll(Program(), "{$IFDEF", "// console\r\n{$IFDEF"));
     }
@@ -61,7 +62,8 @@ TEST_F(FileTools, AddingAUnitKeepsTheCommentsOfTheClauseAndAboveIt)
     EXPECT_THAT(Program(), HasSubstr(ReplaceAll(CommentedClause, "'InvoiceReport.pas'; // printing\r\n",
                                                 "'InvoiceReport.pas', // printing\r\n  Extra in 'Extra.pas';\r\n")));
     EXPECT_THAT(Program(), HasSubstr("// console\r\n{$IFDEF"));
-    EXPECT_THAT(Call("project_list_units")["units"].ToString(), HasSubstr("\"fileName\":\"" + Example.Path("Invoice/Extra.pas")));
+    EXPECT_THAT(Call("project_list_units")["units"].ToString(),
+                HasSubstr("\"fileName\":\"" + Example.Path("Invoice/Extra.pas")));
     EXPECT_THAT(Example.Read("Invoice/Invoice.dpr"), Not(HasSubstr("Extra")));
 
     EXPECT_THAT(Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}), false).Text,
@@ -106,8 +108,8 @@ TEST_F(FileTools, ListsEveryFileWithTheResource)
 
 TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
 {
-    const auto answer = Call("project_rename_file", TJson::Object({{"oldPath", "InvoiceModel.pas"},
-                                                                   {"newPath", "Billing.pas"}}));
+    const auto answer =
+        Call("project_rename_file", TJson::Object({{"oldPath", "InvoiceModel.pas"}, {"newPath", "Billing.pas"}}));
     EXPECT_TRUE(answer["success"].AsBool()) << answer.ToString();
     EXPECT_EQ(answer["to"].AsString(), Example.Path("Invoice/Billing.pas"));
     EXPECT_EQ(answer["unit"].AsString(), "Billing");
@@ -118,13 +120,13 @@ TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
     EXPECT_THAT(Example.Read("Invoice/Billing.pas"), HasSubstr("unit Billing;"));
     EXPECT_FALSE(FileExists(Example.Unit()));
 
-    ExpectRefusals({{"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "BILLING.pas"})",
-                     "name the same file"},
-                    {"project_rename_file", R"({"oldPath": "Gone.pas", "newPath": "New.pas"})", "oldPath not found"},
-                    {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "InvoiceReport.pas"})",
-                     "newPath already exists"},
-                    {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "No/New.pas"})",
-                     "directory of newPath does not exist"}});
+    ExpectRefusals(
+        {{"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "BILLING.pas"})", "name the same file"},
+         {"project_rename_file", R"({"oldPath": "Gone.pas", "newPath": "New.pas"})", "oldPath not found"},
+         {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "InvoiceReport.pas"})",
+          "newPath already exists"},
+         {"project_rename_file", R"({"oldPath": "Billing.pas", "newPath": "No/New.pas"})",
+          "directory of newPath does not exist"}});
 }
 
 TEST_F(FileTools, ARenameNeverReachesTheServersSettings)

@@ -88,7 +88,8 @@ TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
 
 TEST(UsesClause, DeclinesARemovalThatWouldLeaveADirectiveAlone)
 {
-    const auto conditional = Crlf("program P;\nuses\n  A,\n  {$IFDEF LINUX}\n  B in 'B.pas'\n  {$ENDIF};\nbegin\nend.\n");
+    const auto conditional =
+        Crlf("program P;\nuses\n  A,\n  {$IFDEF LINUX}\n  B in 'B.pas'\n  {$ENDIF};\nbegin\nend.\n");
     EXPECT_EQ(RemoveClauseEntry(conditional, false, "B").Outcome, roUnbalancedDirective);
 
     const auto inside = Crlf("program P;\nuses\n  {$IFDEF LINUX} A, {$ENDIF}\n  B;\nbegin\nend.\n");
