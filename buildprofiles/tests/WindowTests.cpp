@@ -1,0 +1,110 @@
+// The dock window of the built plug-in in a workbench of the test's process: opened from the host's menu, in both
+// languages and themes, and a run started from its buttons.
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Services.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/testing/UiTest.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+using namespace Kelm;
+using namespace Kelm::Testing;
+using testing::HasSubstr;
+using Workbench::TLanguage;
+
+namespace {
+
+TMenuItem& AnvilorItem()
+{
+    const auto& menus = IdeService<INTAServices>()->GetMainMenu()->Items();
+    for (int index = 0; index < menus.Count(); ++index)
+        if (auto* menu = &menus.Item(index); StripHotkey(menu->Caption()) == "Kelm")
+            for (auto* item : menu->Items())
+                if (StripHotkey(item->Caption()) == "Anvilor")
+                    return *item;
+    throw std::runtime_error("no menu item Anvilor");
+}
+
+class AnvilorWindow : public TUiTest
+{
+protected:
+    void Start(TLanguage ALanguage, TTheme ATheme)
+    {
+        Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
+        Ide->Open(Example.Group());
+    }
+
+    TForm& Window()
+    {
+        AnvilorItem().Click();
+        Pump();
+        for (TForm* form : Screen::Forms())
+            if (form->Caption() == "Anvilor")
+                return *form;
+        throw std::runtime_error("no Anvilor window");
+    }
+
+    TExample Example;
+    THostInstallation Host{{"Kelm_AnvilorPlugin"}};
+    std::optional<TTestWorkbench> Ide;
+};
+
+} // namespace
+
+TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
+{
+    const struct
+    {
+        TLanguage Language;
+        TTheme Theme;
+        std::string Name, Project, Stop, Done;
+    } cases[]{{TLanguage::lgGerman, thDark, "de", "Projekt: Invoice.dproj", "Beim ersten Fehler anhalten",
+               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgefuehrt"},
+              {TLanguage::lgEnglish, thLight, "en", "Project: Invoice.dproj", "Stop on first error",
+               "Linux: 1 OK, 0 failed, 0 not run"}};
+    const auto original = Example.Read("Invoice/Invoice.dproj");
+    for (const auto& expected : cases) {
+        Example.Write("Invoice/Invoice.dproj",
+                      ReplaceAll(original, "</BorlandProject>",
+                                 "<KelmAnvilor Version=\"3\"><Profile Name=\"Linux\"><Cell Platform=\"Linux64\" "
+                                 "Config=\"Debug\"/></Profile></KelmAnvilor></BorlandProject>"));
+        Start(expected.Language, expected.Theme);
+        auto& window = Window();
+        // A window that the desktop brings back was made before the group opened; it follows within a second.
+        auto& project = Named<TLabel>(window, "lblProject");
+        EXPECT_TRUE(WaitUntil([&] {
+            Pump();
+            return project.Caption() == expected.Project;
+        })) << project.Caption();
+        EXPECT_EQ(Named<TCheckBox>(window, "chkStopOnError").Caption(), expected.Stop);
+        auto& profiles = Named<TListView>(window, "lvProjectProfiles");
+        ASSERT_EQ(profiles.Count(), 1);
+        EXPECT_EQ(profiles.Item(0).Cell(1), "Linux64/Debug");
+        SaveScreenshot(window, "anvilor-window-" + expected.Name);
+
+        auto& build = Named<TButton>(window, "btnProjectBuild");
+        ASSERT_TRUE(build.Enabled());
+        ClickOn(build);
+        auto& state = Named<TLabel>(window, "lblRunState");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                Pump();
+                return state.Caption() == expected.Done;
+            },
+            std::chrono::minutes(2)))
+            << state.Caption();
+        auto& steps = Named<TListView>(window, "lvSteps");
+        ASSERT_EQ(steps.Count(), 1);
+        EXPECT_EQ(steps.Item(0).Caption(), "Invoice Linux64/Debug");
+        EXPECT_EQ(steps.Item(0).Cell(4), "0/0/0");
+        SaveScreenshot(window, "anvilor-run-" + expected.Name);
+        Ide.reset();
+    }
+}
