@@ -436,7 +436,24 @@ void TControl::Mirror() const
     Describe(info);
     if (info.Title.size() > MirroredTextLimit)
         info.Title = Utf16Left(info.Title, MirroredTextLimit);
+    // Readers list a window as soon as it shows. It counts as shown only once all that it holds is shown too, and its
+    // children, which may have mirrored themselves while it was still hidden, go first: so no reader finds a dialog
+    // without its texts and buttons.
+    if (FPeer->Widget->isWindow()) {
+        info.Visible = info.Visible && FPeer->WindowShown;
+        if (std::exchange(FPeer->MirroredVisible, info.Visible) != info.Visible && info.Visible)
+            MirrorDescendants();
+    }
     WindowMirror::Update(std::move(info));
+}
+
+void TControl::MirrorDescendants() const
+{
+    if (const auto* container = dynamic_cast<const TWinControl*>(this))
+        for (const auto* child : container->Controls()) {
+            child->Mirror();
+            child->MirrorDescendants();
+        }
 }
 
 TWinControl::TWinControl(TComponent* AOwner, const TPeerSetup& ASetup) : TControl(AOwner, ASetup) {}

@@ -191,6 +191,7 @@ protected:
     /// Adds what the window registry shows of this kind of control. Call Mirror when that has changed.
     virtual void Describe(TWindowInfo& AInfo) const;
     void Mirror() const;
+    void MirrorDescendants() const;
 
 private:
     friend class TControlPeer;

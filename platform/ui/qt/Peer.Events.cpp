@@ -122,6 +122,7 @@ bool TControlPeer::StateEvent(QEvent& AEvent)
         NoteActivity();
         [[fallthrough]];
     case QEvent::Hide:
+        WindowShown = AEvent.type() == QEvent::Show;
         Mirror();
         Control.ShowingChanged();
         return false;

@@ -60,6 +60,10 @@ public:
     bool IsWindow = false;
     /// The widget arranges the children, though it has no layout.
     bool PlacesChildren = false;
+    /// A window that has had its show event: it and all that it holds are visible.
+    bool WindowShown = false;
+    /// A window that the registry shows as visible.
+    bool MirroredVisible = false;
     std::optional<TFont> Font;
     std::optional<bool> ShowHint;
     TComponentRef<TComponent> CustomHint;

@@ -235,6 +235,35 @@ TEST_F(Forms, AFrameOutlivesTheParentThatOnlyShowedIt)
     EXPECT_FALSE(frame.Showing());
 }
 
+TEST_F(Forms, AModalFormIsListedOnlyWithItsTextsAndButtons)
+{
+    TForm main;
+    Application().SetMainForm(&main);
+    ShowAndWait(main);
+    TfrmLogin dialog;
+    // Another thread watches for the dialog's first appearance; what it reads then must be whole.
+    std::atomic<bool> stop = false, seen = false;
+    std::optional<TWindowContent> first;
+    std::thread watcher([&] {
+        while (!stop && !seen)
+            for (const auto& window : WindowRegistry::TopLevelWindows())
+                if (window.ClassName == "TfrmLogin" && window.Modal && !seen) {
+                    first = WindowRegistry::ReadContent(window.Handle);
+                    seen = true;
+                }
+    });
+    Defer(dialog, [&] {
+        EXPECT_TRUE(PumpUntil([&] { return seen.load(); }));
+        dialog.Close();
+    });
+    dialog.ShowModal();
+    stop = true;
+    watcher.join();
+    ASSERT_TRUE(first);
+    EXPECT_THAT(first->Texts, ElementsAre("ada", "User:"));
+    EXPECT_EQ(first->Buttons.size(), 3u);
+}
+
 TEST_F(Dialogs, MessageAndInputBoxesSpeakTheApplicationsLanguage)
 {
     Application().German = true;
