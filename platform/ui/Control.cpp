@@ -425,9 +425,17 @@ void TControl::Mirror() const
                      .Enabled = FEnabled,
                      .Minimized = FPeer->Widget->isMinimized(),
                      .Designing = Designing()};
-    if (FPeer->Widget->isWindow() && QGuiApplication::platformName() == "xcb")
-        info.NativeWindow = static_cast<std::uint32_t>(FPeer->Widget->internalWinId());
-    if (FParent) {
+    // A control that lies in a window of its own, apart from its parent's, as a pane floats, is a top-level window
+    // that stays above its parent's.
+    const bool apart = FParent && FPeer->Widget->window() != FParent->FPeer->Widget->window();
+    if ((FPeer->Widget->isWindow() || apart) && QGuiApplication::platformName() == "xcb")
+        info.NativeWindow = static_cast<std::uint32_t>(FPeer->Widget->window()->internalWinId());
+    if (apart) {
+        const TControl* root = FParent;
+        while (root->FParent)
+            root = root->FParent;
+        info.Owner = root->FPeer->Handle;
+    } else if (FParent) {
         const auto origin = FParent->ScreenRect().TopLeft();
         info.Parent = FParent->FPeer->Handle;
         info.Rect = info.Rect.Moved(-origin.X, -origin.Y);

@@ -403,7 +403,8 @@ void TForm::Describe(TWindowInfo& AInfo) const
 {
     TWinControl::Describe(AInfo);
     AInfo.Role = wrForm;
-    AInfo.Owner = FAbove && !FAbove->Destroying() && !Parent() ? FAbove->Peer().Handle : 0;
+    if (!Parent())
+        AInfo.Owner = FAbove && !FAbove->Destroying() ? FAbove->Peer().Handle : 0;
     AInfo.ToolWindow = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
 }
 

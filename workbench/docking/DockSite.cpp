@@ -94,10 +94,12 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide)
             if (site)
                 site->Reveal(AShown);
         };
-    AForm.Show();
     dock->OnClosing = [site = TComponentRef<TDockSite>(this), form = TComponentRef<TForm>(&AForm)] {
         if (site && form)
             site->OnConcealing.Emit(*form);
+        // A form in a closed pane is hidden, as add-ons and agents expect of a window that nobody can see.
+        if (form)
+            form->Hide();
     };
 
     const bool remembered = Area().restoreDockWidget(dock);
@@ -117,6 +119,7 @@ void TDockSite::Reveal(TForm& AForm)
     const auto& pane = PaneOf(AForm);
     if (auto* neighbour = pane.HasSize ? nullptr : OpenNeighbour(pane))
         Area().tabifyDockWidget(neighbour, pane.Dock);
+    pane.Form->Show();
     pane.Dock->show();
     pane.Dock->raise();
     if (Area().isVisible())
@@ -142,8 +145,10 @@ void TDockSite::RestoreLayout(const std::string& ALayout)
 {
     const auto state = QByteArray::fromBase64(QByteArray::fromStdString(ALayout));
     if (!state.isEmpty() && Area().restoreState(state))
-        for (auto& pane : FPanes)
+        for (auto& pane : FPanes) {
             pane.HasSize = !pane.Dock->isHidden();
+            pane.Form->SetVisible(pane.HasSize);
+        }
     GiveDefaultSizes();
 }
 

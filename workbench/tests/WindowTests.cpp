@@ -1,12 +1,15 @@
 #include "platform/ide/LocalMenu.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/core/WindowRegistry.h"
+#include "platform/ui/qt/Bridge.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/projects/ProjectManager.h"
 #include "workbench/shell/WorkbenchForm.h"
 #include "workbench/testing/TestWorkbench.h"
 
+#include <QDockWidget>
 #include <gmock/gmock.h>
 
 namespace Kelm::Workbench {
@@ -52,6 +55,27 @@ TEST_F(WorkbenchWindow, APaneThatASmallWindowSqueezedGrowsBackWithIt)
     ASSERT_LT(pane.Width(), width) << main.Width();
     main.SetBounds(main.Left(), main.Top(), 1240, 800);
     ASSERT_TRUE(PumpUntil([&] { return pane.Width() == width; }, std::chrono::seconds(2))) << pane.Width();
+}
+
+TEST_F(WorkbenchWindow, AFloatingPaneIsATopLevelWindowAboveTheMainOne)
+{
+    Ide.Open(Example.Group());
+    Pump();
+    const auto& pane = *Projects().ParentForm();
+    const auto handle = pane.Handle();
+    EXPECT_NE(WindowRegistry::Find(handle)->Parent, 0u) << "docked";
+    auto* dock = qobject_cast<QDockWidget*>(WidgetOf(pane).parentWidget());
+    ASSERT_NE(dock, nullptr);
+    dock->setFloating(true);
+    ASSERT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent == 0; }, std::chrono::seconds(5)));
+    const auto floating = *WindowRegistry::Find(handle);
+    EXPECT_EQ(floating.Owner, WindowRegistry::MainWindow());
+    EXPECT_TRUE(floating.Visible);
+    const auto tops = WindowRegistry::TopLevelWindows();
+    EXPECT_TRUE(std::ranges::any_of(tops, [&](const TWindowInfo& AInfo) { return AInfo.Handle == handle; }));
+    EXPECT_FALSE(WindowRegistry::Descendants(handle).empty()) << "the tree goes along";
+    dock->setFloating(false);
+    EXPECT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent != 0; }, std::chrono::seconds(5)));
 }
 
 TEST_F(WorkbenchWindow, AUnitIsOpenedTypedInUndoneAndSavedWithItsOtherBytesUntouched)

@@ -108,14 +108,29 @@ bool IsControlEnabled(const TControl& AControl)
     return true;
 }
 
-/// A later sibling lies above it; one that holds the whole control hides it.
+/// Shown, and not moved out of its window as a docked pane behind another's tab is.
+bool IsShownOnScreen(const TControl& AControl)
+{
+    if (!AControl.Showing())
+        return false;
+    const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
+    if (!windowed)
+        windowed = AControl.Parent();
+    const auto root = windowed ? WindowRegistry::Find(WindowRegistry::RootOf(windowed->Handle())) : std::nullopt;
+    const auto rect = AControl.ScreenRect();
+    return !root || root->Handle == windowed->Handle() || rect.IsEmpty() || rect.Intersects(root->Rect);
+}
+
+/// A later sibling lies above it; one that holds the whole control hides it. Siblings are compared on the screen:
+/// docked forms share a parent but each lies in a pane of its own.
 const TControl* CoveringControl(const TControl& AControl)
 {
     for (const TControl* control = &AControl; control->Parent(); control = control->Parent()) {
         const auto& siblings = control->Parent()->Controls();
-        const auto rect = control->BoundsRect();
+        const auto rect = control->ScreenRect();
         for (auto above = std::ranges::find(siblings, control); above != siblings.end(); ++above)
-            if (*above != control && (*above)->Showing() && !rect.IsEmpty() && (*above)->BoundsRect().Contains(rect))
+            if (*above != control && IsShownOnScreen(**above) && !rect.IsEmpty() &&
+                (*above)->ScreenRect().Contains(rect))
                 return *above;
     }
     return nullptr;
@@ -194,8 +209,9 @@ TJson ControlJson(TControl& AControl, const TForm* AForm)
         if (cut)
             json.Add("textTruncated", true);
     }
-    const auto* cover = AControl.Showing() ? CoveringControl(AControl) : nullptr;
-    json.Add("visible", AControl.Visible()).Add("showing", AControl.Showing() && !cover);
+    const bool shown = IsShownOnScreen(AControl);
+    const auto* cover = shown ? CoveringControl(AControl) : nullptr;
+    json.Add("visible", AControl.Visible()).Add("showing", shown && !cover);
     if (cover)
         json.Add("coveredBy", ControlLabel(*cover));
     json.Add("enabled", IsControlEnabled(AControl)).Add("rect", RectToJson(AControl.ScreenRect()));
@@ -500,7 +516,7 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
     TControl* shown = &AControl;
     if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab && sheet->PageControl())
         shown = sheet->PageControl();
-    if (!shown->Showing())
+    if (!IsShownOnScreen(*shown))
         return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
     if (const auto* cover = CoveringControl(*shown))
         return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"
