@@ -13,25 +13,53 @@
 namespace Kelm::Sbom {
 namespace {
 
-/// A page whose caption is translated each time the IDE asks; an empty key keeps the caption as it is.
-template <typename TPageFrame>
+/// A page names its frame and its caption, which is translated each time the IDE asks; an empty key keeps it as is.
+template <typename TPageFrame, const char* AKey, const char* ACaption>
 class TSbomOptionsPage : public TKelmOptionsPageBase
 {
 public:
-    TSbomOptionsPage(std::string_view AKey, std::string_view ACaption) : FKey(AKey), FCaption(ACaption) {}
-
     TFrameClass GetFrameClass() override { return FrameClassOf<TPageFrame>; }
-    std::string PageCaption() override { return FKey.empty() ? std::string(FCaption) : Loc::Text(FKey, FCaption); }
-
-private:
-    std::string_view FKey;
-    std::string_view FCaption;
+    std::string PageCaption() override { return *AKey ? Loc::Text(AKey, ACaption) : std::string(ACaption); }
 };
 
-template <typename TPageFrame>
-void Register(std::string_view AKey, std::string_view ACaption)
+constexpr char NoKey[] = "";
+constexpr char LicensesKey[] = "Options.PageLicenses", LicensesCaption[] = "SBOM.Licenses";
+constexpr char EcosystemsCaption[] = "SBOM.Ecosystems";
+constexpr char ExtRefTypesKey[] = "Options.PageExtRefTypes", ExtRefTypesCaption[] = "SBOM.External Reference Types";
+constexpr char LinuxLibrariesKey[] = "Options.PageLinuxLibraries",
+               LinuxLibrariesCaption[] = "SBOM.Linux System Libraries";
+constexpr char ScannerCaption[] = "SBOM.Scanner";
+constexpr char DetectionKey[] = "Options.PagePackageDetection", DetectionCaption[] = "SBOM.Package Detection";
+constexpr char DefaultsKey[] = "Options.PageProjectDefaults", DefaultsCaption[] = "SBOM.Project Defaults";
+constexpr char SupplierKey[] = "Options.PageSupplierDefaults", SupplierCaption[] = "SBOM.Project Defaults.Supplier";
+constexpr char ManufacturerKey[] = "Options.PageManufacturerDefaults",
+               ManufacturerCaption[] = "SBOM.Project Defaults.Manufacturer";
+
+class TSbomLicensesPage : public TSbomOptionsPage<TfrmSbomLicensesFrame, LicensesKey, LicensesCaption>
+{};
+class TSbomEcosystemsPage : public TSbomOptionsPage<TfrmSbomEcosystemsFrame, NoKey, EcosystemsCaption>
+{};
+class TSbomExtRefTypesPage : public TSbomOptionsPage<TfrmSbomExtRefTypesFrame, ExtRefTypesKey, ExtRefTypesCaption>
+{};
+class TSbomLinuxLibrariesPage
+    : public TSbomOptionsPage<TfrmSbomLinuxLibrariesFrame, LinuxLibrariesKey, LinuxLibrariesCaption>
+{};
+class TSbomScannerPage : public TSbomOptionsPage<TfrmSbomScannerFrame, NoKey, ScannerCaption>
+{};
+class TSbomPackageDetectionPage : public TSbomOptionsPage<TfrmSbomDetectionFrame, DetectionKey, DetectionCaption>
+{};
+class TSbomProjectDefaultsPage : public TSbomOptionsPage<TfrmSbomDefaultsFrame, DefaultsKey, DefaultsCaption>
+{};
+class TSbomSupplierDefaultsPage : public TSbomOptionsPage<TfrmSbomSupplierDefaultsFrame, SupplierKey, SupplierCaption>
+{};
+class TSbomManufacturerDefaultsPage
+    : public TSbomOptionsPage<TfrmSbomManufacturerDefaultsFrame, ManufacturerKey, ManufacturerCaption>
+{};
+
+template <typename TPage>
+void Register()
 {
-    const auto page = MakeRef<TSbomOptionsPage<TPageFrame>>(AKey, ACaption);
+    const auto page = MakeRef<TPage>();
     if (!RegisterOptionsPage(page))
         PluginLogError(Loc::Format("Options.RegisterFailed",
                                    "Could not register the options page \"%s\": INTAEnvironmentOptionsServices is not "
@@ -43,16 +71,15 @@ void Register(std::string_view AKey, std::string_view ACaption)
 
 void RegisterSbomOptionsPages()
 {
-    Register<TfrmSbomLicensesFrame>("Options.PageLicenses", "SBOM.Licenses");
-    Register<TfrmSbomEcosystemsFrame>({}, "SBOM.Ecosystems");
-    Register<TfrmSbomExtRefTypesFrame>("Options.PageExtRefTypes", "SBOM.External Reference Types");
-    Register<TfrmSbomLinuxLibrariesFrame>("Options.PageLinuxLibraries", "SBOM.Linux System Libraries");
-    Register<TfrmSbomScannerFrame>({}, "SBOM.Scanner");
-    Register<TfrmSbomDetectionFrame>("Options.PagePackageDetection", "SBOM.Package Detection");
-    Register<TfrmSbomDefaultsFrame>("Options.PageProjectDefaults", "SBOM.Project Defaults");
-    Register<TfrmSbomSupplierDefaultsFrame>("Options.PageSupplierDefaults", "SBOM.Project Defaults.Supplier");
-    Register<TfrmSbomManufacturerDefaultsFrame>("Options.PageManufacturerDefaults",
-                                                "SBOM.Project Defaults.Manufacturer");
+    Register<TSbomLicensesPage>();
+    Register<TSbomEcosystemsPage>();
+    Register<TSbomExtRefTypesPage>();
+    Register<TSbomLinuxLibrariesPage>();
+    Register<TSbomScannerPage>();
+    Register<TSbomPackageDetectionPage>();
+    Register<TSbomProjectDefaultsPage>();
+    Register<TSbomSupplierDefaultsPage>();
+    Register<TSbomManufacturerDefaultsPage>();
 }
 
 void UnregisterSbomOptionsPages()
