@@ -2,12 +2,17 @@
 // example, a group run of real builds, the counters saved with the IDE's next save and listed again after a restart.
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
 #include "platform/os/VersionResource.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using namespace Kelm;
 using namespace Kelm::Testing;
@@ -148,4 +153,54 @@ TEST_F(AnvilorPlugin, ARefusedStartSpendsNoCounterAndNamesEveryProblem)
         EXPECT_EQ(Call(client, "buildprofile_run", arguments, true)["error"].AsString(), text);
     EXPECT_EQ(Call(client, "buildprofile_cancel", TJson::Object(), true)["error"].AsString(),
               "No build run is active.");
+}
+
+TEST_F(AnvilorPlugin, AFailedBuildWaitsForItsOkWhileStatusStillAnswersAndALockedTargetIsNotBuilt)
+{
+    // The person has let agents operate windows of running work, as the build's progress window is.
+    User.Write("APPDATA/Quarnel Systems/KELM Delphi Tools/mcp-config.json",
+               R"({"ideWindowControl":{"workWindow":true}})");
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    Example.Write("Invoice/InvoiceReport.pas",
+                  ReplaceAll(Example.Read("Invoice/InvoiceReport.pas"), "PrintTax(AInvoice);", "Lost;"));
+    Call(client, "buildprofile_run", TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"mode", "Make"}}));
+
+    TJson dialogs;
+    ASSERT_TRUE(WaitUntil([&] {
+        dialogs = Call(client, "ide_list_dialogs", TJson::Object());
+        const auto text = dialogs.ToString();
+        return text.find("TProgressForm") != std::string::npos && text.find("\"OK\"") != std::string::npos;
+    })) << dialogs.ToString();
+    const auto waiting = Call(client, "buildprofile_status", TJson::Object());
+    EXPECT_TRUE(waiting["running"].AsBool());
+    EXPECT_EQ(waiting["steps"][0]["state"].AsString(), "running");
+    Call(client, "ide_click_dialog", TJson::Object({{"button", "OK"}, {"allow", TJson::Array({"workWindow"})}}));
+    const auto failed = Call(client, "buildprofile_status", TJson::Object({{"waitSeconds", 60}}));
+    EXPECT_EQ(failed["steps"][0]["state"].AsString(), "failed") << failed.ToString();
+    EXPECT_EQ(failed["steps"][0]["message"].AsString(), "The compiler reported 1 error(s) - see the Messages window.");
+    EXPECT_EQ(failed["steps"][0]["errors"].AsInt(-1), 1);
+    EXPECT_EQ(failed["steps"][1]["state"].AsString(), "notRun");
+    EXPECT_EQ(failed["steps"][1]["message"].AsString(), "Not run - the run stopped after an error.");
+
+    Example.Write("Invoice/InvoiceReport.pas",
+                  ReplaceAll(Example.Read("Invoice/InvoiceReport.pas"), "Lost;", "PrintTax(AInvoice);"));
+    const auto target = Example.Path("Invoice/Linux64/Debug/Invoice");
+    std::filesystem::create_directories(ExtractFileDir(target));
+    std::filesystem::copy_file("/bin/sleep", target, std::filesystem::copy_options::overwrite_existing);
+    TChildProcess running({.Program = target, .Arguments = {"60"}});
+    const auto locked = Call(client, "buildprofile_run",
+                             TJson::Object({{"project", "Invoice"},
+                                            {"profile", "Both"},
+                                            {"mode", "Build"},
+                                            {"stopOnError", false},
+                                            {"waitSeconds", 120}}));
+    running.Kill();
+    EXPECT_EQ(locked["steps"][0]["state"].AsString(), "succeeded") << locked.ToString();
+    EXPECT_EQ(locked["steps"][1]["state"].AsString(), "failed");
+    EXPECT_EQ(locked["steps"][1]["message"].AsString(),
+              "Target file " + target +
+                  " is in use (for example a loaded plugin) and cannot be replaced - nothing "
+                  "was built.");
 }
