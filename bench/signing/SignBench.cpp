@@ -2,11 +2,11 @@
 // timestamp from the same loopback service.
 #include "bench/support/Bench.h"
 #include "platform/mcp/testing/McpClient.h"
-#include "platform/os/Certificates.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
+#include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
 #include "workbench/testing/ChildWorkbench.h"
 
@@ -48,14 +48,9 @@ int main()
     UsePrivateUserFolders(folder);
     const TTestPki pki(folder);
     const TTimestampServer timestamps(pki);
-    ForceDirectories(CertificateStoreFolder("Root"));
-    CopyFile(pki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-    auto settings = Inkseal::TInksealSettings::Defaults();
-    settings.Provider = Inkseal::ispCertificateFile;
+    pki.TrustRoot();
+    auto settings = PfxSigningSettings(pki, timestamps.Url());
     settings.SignToolPath = BinPath("signtool");
-    settings.TokenCertFile = pki.SignerPfx();
-    settings.CertFilePassword = std::string(TTestPki::PfxPassword);
-    settings.TimestampUrl = timestamps.Url();
     settings.Save();
 
     const auto original = BuildLargeProgram(folder);

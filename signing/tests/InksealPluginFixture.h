@@ -5,7 +5,6 @@
 #include "host/tests/support/HostInstallation.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Services.h"
-#include "platform/os/Certificates.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
+#include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -35,14 +35,8 @@ protected:
         : FIde{{.Package = FHost.Package(), .Language = ALanguage}}
     {
         UsePrivateUserFolders(FFolder);
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-        auto settings = Inkseal::TInksealSettings::Defaults();
-        settings.Provider = Inkseal::ispCertificateFile;
-        settings.TokenCertFile = FPki.SignerPfx();
-        settings.CertFilePassword = std::string(TTestPki::PfxPassword);
-        settings.TimestampUrl = FTimestamps.Url();
-        settings.Save();
+        FPki.TrustRoot();
+        PfxSigningSettings(FPki, FTimestamps.Url()).Save();
     }
 
     /// The options dialog turned to the page, for AOnPage; it is cancelled when AOnPage leaves it open.

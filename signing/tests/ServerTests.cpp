@@ -1,5 +1,4 @@
 #include "host/tests/support/TestHost.h"
-#include "platform/os/Certificates.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -39,8 +38,7 @@ protected:
         FSettings.InksealServerUrl = FServer.Url() + "/";
         FSettings.InksealServerAlias = std::string(Testing::TSigningServer::Alias);
         StoreToken(FServer.Url(), Testing::TSigningServer::Token);
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
+        FPki.TrustRoot();
     }
 
     TServerCheckReport Check(TServerCliCommand ACommand, bool ASignTest = false)

@@ -1,7 +1,6 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "host/tests/support/TestHost.h"
-#include "platform/os/Certificates.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -13,6 +12,7 @@
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/run/Kelm.Inkseal.Service.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
+#include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
 
 #include <gmock/gmock.h>
@@ -50,13 +50,8 @@ protected:
     Signer()
     {
         Testing::UsePrivateUserFolders(FFolder);
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-        FSettings.Provider = ispCertificateFile;
+        FPki.TrustRoot();
         FSettings.SignToolPath = Testing::BinPath("signtool");
-        FSettings.TokenCertFile = FPki.SignerPfx();
-        FSettings.CertFilePassword = std::string(Testing::TTestPki::PfxPassword);
-        FSettings.TimestampUrl = FTimestamps.Url();
         FSettings.Save();
         FProgram = Testing::BuildWindowsProgram(FFolder, "Demo");
         FOriginal = Testing::ReadBytes(FProgram);
@@ -76,7 +71,7 @@ protected:
     Testing::TScratchFolder FFolder;
     Testing::TTestPki FPki{FFolder};
     Testing::TTimestampServer FTimestamps{FPki};
-    TInksealSettings FSettings = TInksealSettings::Defaults();
+    TInksealSettings FSettings = Testing::PfxSigningSettings(FPki, FTimestamps.Url());
     std::string FProgram;
     std::string FOriginal;
     TOutcomes FOutcomes;

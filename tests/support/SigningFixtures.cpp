@@ -1,5 +1,6 @@
 #include "tests/support/SigningFixtures.h"
 
+#include "platform/os/Certificates.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -94,6 +95,13 @@ TTestPki::TTestPki(const TScratchFolder& AFolder) : FFolder(AFolder.Path("pki"))
     WriteBytes(Path("tsa.cnf"), fmt::format(fmt::runtime(TimestampConfig), FFolder));
     OpenSsl({"x509", "-in", SignerCertificate(), "-outform", "der", "-out", Path("signer.der")});
     FSignerThumbprint = UpperCase(HashHex(haSha1, ReadBytes(Path("signer.der"))));
+}
+
+void TTestPki::TrustRoot() const
+{
+    const auto store = CertificateStoreFolder("Root");
+    ForceDirectories(store);
+    CopyFile(RootCertificate(), CombinePath(store, "root.crt"));
 }
 
 TSoftToken::TSoftToken(const TScratchFolder& AFolder, const TTestPki& APki)

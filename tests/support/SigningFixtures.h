@@ -30,6 +30,8 @@ public:
     std::string UntrustedPfx() const { return Path("untrusted.pfx"); }
     /// Upper-case SHA-1 of the signer's certificate.
     const std::string& SignerThumbprint() const { return FSignerThumbprint; }
+    /// Puts the root into this user's store "Root", which signtool's verification trusts.
+    void TrustRoot() const;
 
 private:
     std::string FFolder;

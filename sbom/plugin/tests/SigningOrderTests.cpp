@@ -5,7 +5,6 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
-#include "platform/os/Certificates.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -14,6 +13,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
+#include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -97,14 +97,8 @@ class SbomAndSigning : public SbomAfterOtherPlugins
 protected:
     SbomAndSigning() : SbomAfterOtherPlugins({"Kelm_SBOMPlugin", "Kelm_InksealPlugin"})
     {
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-        auto settings = Inkseal::TInksealSettings::Defaults();
-        settings.Provider = Inkseal::ispCertificateFile;
-        settings.TokenCertFile = FPki.SignerPfx();
-        settings.CertFilePassword = std::string(TTestPki::PfxPassword);
-        settings.TimestampUrl = FTimestamps.Url();
-        settings.Save();
+        FPki.TrustRoot();
+        PfxSigningSettings(FPki, FTimestamps.Url()).Save();
         Project()->GetProjectOptions()->SetOptionValue("Inkseal_Enabled", "True");
     }
 

@@ -82,12 +82,6 @@ protected:
                Contains(result.Output, "Timestamp Server Signature verification: ok") == AStamped;
     }
 
-    void TrustOurRoot()
-    {
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-    }
-
     Testing::TScratchFolder FFolder;
     TTestPki FPki{FFolder};
     std::string FProgram;
@@ -111,7 +105,7 @@ TEST_F(SignTool, SignsFromAPfxWithATimestampAndKeepsTheMode)
         EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(".signing"))) << "a leftover";
 
     EXPECT_EQ(Run({"verify", "/pa", "/tw", FProgram}).ExitCode, 1) << "our root is not trusted yet";
-    TrustOurRoot();
+    FPki.TrustRoot();
     const auto verified = Run({"verify", "/pa", "/tw", FProgram});
     EXPECT_EQ(verified.ExitCode, 0) << verified.Output;
 }
@@ -153,7 +147,7 @@ TEST_F(SignTool, NamesTheTimestampServerForItsFailureAlone)
 
 TEST_F(SignTool, VerifiesTrustAndTimestampAndRefusesElf)
 {
-    TrustOurRoot();
+    FPki.TrustRoot();
     EXPECT_EQ(Run({"sign", "/fd", "sha256", "/f", FPki.SignerPfx(), "/p", std::string(TTestPki::PfxPassword), FProgram})
                   .ExitCode,
               0);

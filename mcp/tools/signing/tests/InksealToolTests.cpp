@@ -1,12 +1,12 @@
 // The signing tools through the real registry, with the code-signing plug-in and our signtool behind them.
 #include "host/tests/support/HostInstallation.h"
 #include "mcp/tests/support/ProjectFixture.h"
-#include "platform/os/Certificates.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
+#include "signing/tests/support/InksealTestSettings.h"
 #include "tests/support/SigningFixtures.h"
 
 namespace Kelm::Testing {
@@ -20,13 +20,8 @@ protected:
     InksealTools()
     {
         Ide.Open(Example.Group());
-        ForceDirectories(CertificateStoreFolder("Root"));
-        CopyFile(FPki.RootCertificate(), CombinePath(CertificateStoreFolder("Root"), "root.crt"));
-        FSettings.Provider = Inkseal::ispCertificateFile;
+        FPki.TrustRoot();
         FSettings.SignToolPath = BinPath("signtool");
-        FSettings.TokenCertFile = FPki.SignerPfx();
-        FSettings.CertFilePassword = std::string(TTestPki::PfxPassword);
-        FSettings.TimestampUrl = FTimestamps.Url();
         FSettings.Save();
     }
 
@@ -41,7 +36,7 @@ protected:
     TScratchFolder FFolder;
     TTestPki FPki{FFolder};
     TTimestampServer FTimestamps{FPki};
-    Inkseal::TInksealSettings FSettings = Inkseal::TInksealSettings::Defaults();
+    Inkseal::TInksealSettings FSettings = PfxSigningSettings(FPki, FTimestamps.Url());
     const std::string FProgram = BuildWindowsProgram(FFolder, "Tool");
 };
 
