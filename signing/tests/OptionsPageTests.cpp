@@ -101,6 +101,9 @@ TEST_F(InksealPlugin, ReloadFindsATokenPluggedInLaterAndKeepsWhatThisMachineDoes
     EXPECT_EQ(settings.TokenSha1, FPki.SignerThumbprint());
     EXPECT_EQ(settings.TokenCsp, "Vendor CSP");
     EXPECT_EQ(settings.TokenContainer, "box 7");
+    OnInksealPage([](TForm& ADialog) {
+        EXPECT_EQ(Named<TComboBox>(ADialog, "cbxCertificate").ItemIndex(), 0) << "a token that is there is listed";
+    });
 }
 
 TEST_F(InksealPlugin, EachFileButtonOffersItsFilterAndFillsItsEdit)
