@@ -334,4 +334,29 @@ void TBuildProject::ApplyVersion(std::string_view APlatform, std::string_view AC
     throw EAnvilorError(cause + " " + restored);
 }
 
+void TBuildProject::ResetVersions(const TResetPlan& APlan)
+{
+    TVersionResetResult result;
+    try {
+        result = ApplyResetPlan(FConfigs.Get(), APlan);
+    } catch (...) {
+        FProject->MarkModified();
+        throw;
+    }
+    if (result.Changed)
+        FProject->MarkModified();
+    if (result.Mismatch.empty())
+        return;
+    const auto restored =
+        result.Restored ? Loc::Text("Build.VersionUnchanged", "The project options are unchanged.")
+                        : Loc::Text("Build.VersionNotRestored",
+                                    "Restoring the previous values failed - check the version in the project options.");
+    throw EAnvilorError(Loc::Format("Reset.Dropped",
+                                    "%s: the version values were not reset - afterwards the build would use %s instead "
+                                    "of %s. The IDE drops a value that equals the one it inherits from the parent "
+                                    "configuration, although MSBuild does not apply that one to this configuration.",
+                                    FileName(), result.Mismatch, result.Wanted) +
+                        " " + restored);
+}
+
 } // namespace Kelm::Anvilor

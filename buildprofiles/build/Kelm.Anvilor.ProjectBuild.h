@@ -5,6 +5,7 @@
 #pragma once
 
 #include "buildprofiles/build/Kelm.Anvilor.Version.h"
+#include "buildprofiles/build/Kelm.Anvilor.VersionReset.h"
 
 #include "platform/ide/Compile.h"
 #include "platform/ide/Project.h"
@@ -69,6 +70,10 @@ public:
     TBuildVersion NodeVersion(std::string_view APlatform, std::string_view AConfig) const;
     void ApplyVersion(std::string_view APlatform, std::string_view AConfig, bool AApply, const TBuildVersion& AVersion,
                       const std::vector<TVerInfoEntry>& AEntries, bool ADisableIdeAutoInc);
+
+    TResetModel VersionResetModel() const { return BuildResetModel(FConfigs.Get(), EnabledPlatforms()); }
+    /// Throws `EAnvilorError` when the IDE did not keep the plan; the options are put back then.
+    void ResetVersions(const TResetPlan& APlan);
 
     /// The cell's chain of option nodes; throws like `Build` for a bad cell.
     TOptionsChain CellChain(std::string_view APlatform, std::string_view AConfig) const;

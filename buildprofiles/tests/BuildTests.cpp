@@ -277,3 +277,37 @@ TEST_F(AnvilorBuild, AnOwnerThatLetsGoDuringABuildLeavesTheStepToFinishAndStarts
     EXPECT_FALSE(finishedCalled);
     EXPECT_THAT(Workbench.MessageLines("Build"), testing::Contains(HasSubstr("Invoice")));
 }
+
+TEST_F(AnvilorBuild, AResetLetsDerivedConfigurationsInheritTheVersionAgain)
+{
+    Node("Base").SetValue("VerInfo_MajorVer", "2");
+    Node("Release").SetValue("VerInfo_MajorVer", "1");
+    Node("Release").SetValue("VerInfo_MinorVer", "5");
+    Node("Release").SetValue("VerInfo_Keys", "FileVersion=1.5.0.0;ProductVersion=Spring edition");
+    auto& releaseWin64 = *Node("Release").GetPlatformConfiguration("Win64");
+    releaseWin64.SetValue("VerInfo_Build", "17");
+    TBuildProject project(&Project());
+
+    for (const auto& [flag, build] : {std::pair{false, "2.0.0.17"}, std::pair{true, "2.0.0.0"}}) {
+        const auto plan = PlanVersionReset(project.VersionResetModel(), " base ", flag);
+        EXPECT_EQ(plan.Target, "Base");
+        ASSERT_EQ(plan.Cells.size(), 4U) << "Debug and Release on both platforms";
+        const auto releaseCell = std::ranges::find_if(
+            plan.Cells, [](const TResetCell& ACell) { return ACell.Config == "Release" && ACell.Platform == "Win64"; });
+        EXPECT_EQ(releaseCell->Before.Text(), "1.5.0.17 (FileVersion 1.5.0.0, ProductVersion Spring edition)");
+        EXPECT_EQ(releaseCell->After.Numbers, build);
+        EXPECT_EQ(releaseCell->After.ProductVersion, "2.0.0.0") << "as the base's, it follows the numbers";
+    }
+
+    const auto plan = PlanVersionReset(project.VersionResetModel(), "Base", false);
+    project.ResetVersions(plan);
+    EXPECT_FALSE(Node("Release").PropertyExists("VerInfo_MajorVer"));
+    EXPECT_EQ(Node("Base").GetOwnValue("VerInfo_MajorVer"), "2") << "the target keeps its own values";
+    EXPECT_EQ(releaseWin64.GetOwnValue("VerInfo_Build"), "17");
+    EXPECT_EQ(ChainVersion(OptionsChain(&Node("Release"), "Win64")).ToString(), "2.0.0.17");
+    EXPECT_TRUE(Project().IsModified());
+
+    const auto nothing = PlanVersionReset(project.VersionResetModel(), "Debug", false);
+    EXPECT_TRUE(nothing.Nodes.empty());
+    EXPECT_THROW(PlanVersionReset(project.VersionResetModel(), "Setup", false), EAnvilorError);
+}
