@@ -14,6 +14,7 @@
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.ProjectConfig.h"
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
+#include "sbom/plugin/editor/Editor.SBomFile.h"
 #include "sbom/plugin/options/SBOM.Options.h"
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
 #include "sbom/plugin/ui/Tools.DM.h"
@@ -32,6 +33,7 @@ public:
         LOG.SetSink(&ForwardEngineLog);
         AddFileFilters();
         DM = new TDM;
+        TSBOMEditorSubView::RegisterClass();
         RegisterSbomOptionsPages();
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
         if (const auto compiler = GetHostService<IOTACompileServices>())
@@ -71,6 +73,7 @@ public:
         LOG.SetSink(nullptr);
         FRootMenu.reset();
         UnregisterSbomOptionsPages();
+        TSBOMEditorSubView::UnregisterClass();
         delete std::exchange(DM, nullptr);
         ResetConfig();
         RemoveFileFilters();

@@ -1,0 +1,316 @@
+// The tabs General, Supplier, Manufacturer and External References of the SBOM editor: the main component
+// (metadata.component), the document's manufacturer and the BSI properties, both ways between controls and document.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Text.h"
+#include "sbom/engine/document/KelmLib.Tools.Json.h"
+#include "sbom/engine/document/KelmSBom.Document.h"
+#include "sbom/engine/document/KelmSBom.Properties.h"
+#include "sbom/engine/document/Tools.global.Purls.h"
+#include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/project/SecurityContact.h"
+#include "sbom/plugin/editor/Editor.SBomFile.h"
+#include "sbom/plugin/frames/frame.SBOMEntity.h"
+#include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
+#include "sbom/plugin/frames/frame.SBOMMetadata.h"
+#include "sbom/plugin/ui/Tools.global.Documents.h"
+#include "sbom/plugin/ui/Tools.global.UI.h"
+
+#include <fmt/format.h>
+
+namespace Kelm::Sbom {
+namespace {
+
+constexpr const char* NameHint =
+    "### Name\n\n`metadata.component.name` - the product this SBOM describes.\n\nThe name also builds the PURL, so "
+    "changing it changes the identity of the component. An empty name means the file gets no PURL at all.";
+constexpr const char* VersionHint =
+    "### Version\n\n`metadata.component.version`, and the part behind the `@` of the PURL. An empty version gives a "
+    "PURL without version part. No version scheme is enforced.";
+constexpr const char* PurlHint =
+    "### PURL\n\nDerived as `pkg:<ecosystem>/<namespace>/<name>@<version>`. Only the ecosystem is lower-cased; "
+    "`generic` stands in for an empty ecosystem, and the namespace segment disappears when it is empty.\n\nThe PURL "
+    "is rebuilt on every change and written to `component.purl`; an empty name gives no PURL.";
+constexpr const char* SerialHint =
+    "### Serial number\n\nThe `serialNumber` (`urn:uuid:...`) cannot be edited. A file without one gets one, and it "
+    "is renewed whenever the file is saved from this view, because a saved file is a new BOM.";
+constexpr const char* SecurityEmailHint =
+    "### Security contact: e-mail\n\nThe address where vulnerabilities in this component can be reported. It is "
+    "saved as the security contact of the main component.";
+constexpr const char* SecurityUrlHint =
+    "### Security contact: web address\n\nPage where vulnerabilities can be reported, or where the policy on "
+    "coordinated vulnerability disclosure is published. Starts with https:// or http://.";
+constexpr const char* SecurityTxtHint =
+    "### URL of security.txt\n\nThe security.txt (RFC 9116) of the component's creator, usually "
+    "`https://example.com/.well-known/security.txt` of its web site. Starts with https://.";
+constexpr const char* ManufacturerInfo =
+    "Manufacturer = the author/creator of this SBOM data (NTIA \"Author of SBOM Data\"). Should be set; if left "
+    "empty, no manufacturer entry is written to metadata.";
+
+struct TBsiChoice
+{
+    const char* Property;
+    const char* Yes;
+    const char* No;
+};
+
+constexpr TBsiChoice ExecutableChoice{PropertyExecutable, "executable", "non-executable"};
+constexpr TBsiChoice ArchiveChoice{PropertyArchive, "archive", "no archive"};
+constexpr TBsiChoice StructuredChoice{PropertyStructured, "structured", "unstructured"};
+
+/// Removes the member and appends it again for a value that is not empty, so an edited member moves to the end.
+void PutMemberOrRemove(TJson& AObject, std::string_view AKey, const std::string& AValue)
+{
+    AObject.Remove(AKey);
+    if (!AValue.empty())
+        AObject.Add(std::string(AKey), TJson(AValue));
+}
+
+std::string PropertyValue(const TJson* AProperties, std::string_view AName, int& AFound)
+{
+    if (!AProperties)
+        return {};
+    for (const auto& entry : ObjectsOf(*AProperties))
+        if (SameText(entry["name"].Text(), AName)) {
+            ++AFound;
+            return entry["value"].Text();
+        }
+    return {};
+}
+
+void SelectItem(TComboBox& ACombo, const std::string& AValue)
+{
+    for (int index = 0; index < ACombo.Items().Count(); ++index)
+        if (SameText(ACombo.Items()[index], AValue)) {
+            ACombo.SetItemIndex(index);
+            return;
+        }
+    ACombo.SetItemIndex(0);
+}
+
+/// What the purl says the ecosystem is: its type as written, or "generic".
+std::string EcosystemOf(const std::string& APurl)
+{
+    const auto slash = APurl.find('/');
+    if (APurl.starts_with("pkg:") && slash != std::string::npos && slash > 4)
+        return APurl.substr(4, slash - 4);
+    return "generic";
+}
+
+void ProposeFact(TComboBox& ACombo, TSBOMTriState AFact, const TBsiChoice& AChoice)
+{
+    if (ACombo.ItemIndex() > 0 || AFact == tsUnknown)
+        return;
+    SelectItem(ACombo, AFact == tsYes ? AChoice.Yes : AChoice.No);
+}
+
+} // namespace
+
+void TfrmFileEditorFrame::LayOutTabs()
+{
+    valSerial.SetShowAccelChar(false);
+    valPurl.SetShowAccelChar(false);
+    lblManufacturerInfo.SetCaption(ManufacturerInfo);
+    lblManufacturerInfo.SetWordWrap(true);
+    for (auto* problem : {&lblSecurityEmailProblem, &lblSecurityUrlProblem, &lblSecurityTxtProblem})
+        problem->SetShowAccelChar(false);
+    const std::pair<TControl*, const char*> hints[] = {{&edtName, NameHint},
+                                                       {&edtVersion, VersionHint},
+                                                       {&valPurl, PurlHint},
+                                                       {&valSerial, SerialHint},
+                                                       {&edtSecurityEmail, SecurityEmailHint},
+                                                       {&edtSecurityUrl, SecurityUrlHint},
+                                                       {&edtSecurityTxt, SecurityTxtHint}};
+    for (const auto& [control, hint] : hints)
+        control->SetHint(hint);
+    for (auto* combo : {&cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured}) {
+        combo->SetStyle(csDropDownList);
+        combo->SetMinSize(160, 0);
+    }
+    tabGeneral.SetLayout(Column(
+        {Grid(2, {lblSerial, valSerial, lblName, edtName, lblVersion, edtVersion, lblCopyright, edtCopyright, lblPurl,
+                  valPurl}),
+         chkBsiProfile,
+         Grid(2, {lblBsiExecutable, AtLeft(cmbBsiExecutable), lblBsiArchive, AtLeft(cmbBsiArchive), lblBsiStructured,
+                  AtLeft(cmbBsiStructured), lblBsiFilename, edtBsiFilename, lblBsiEffLicence, edtBsiEffLicence}),
+         Grow(FMetadataFrame)}));
+    tabSupplier.SetLayout(Column({Grow(FSupplierFrame)}));
+    tabManufacturer.SetLayout(Column({lblManufacturerInfo, Grow(FManufacturerFrame)}));
+    gbSecurity.SetLayout(
+        Grid(3, {lblSecurityEmail, Grow(edtSecurityEmail), lblSecurityEmailProblem, lblSecurityUrl, edtSecurityUrl,
+                 lblSecurityUrlProblem, lblSecurityTxt, edtSecurityTxt, lblSecurityTxtProblem}));
+    tabExtRefs.SetLayout(Column({gbSecurity, Grow(FExtRefsFrame)}));
+}
+
+void TfrmFileEditorFrame::WireTabs()
+{
+    for (auto* edit : {&edtName, &edtVersion, &edtCopyright, &edtBsiFilename, &edtBsiEffLicence})
+        edit->OnChange = [this] { DocumentChanged(); };
+    for (auto* combo : {&cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured})
+        combo->OnChange = [this] { DocumentChanged(); };
+    chkBsiProfile.OnClick = [this] { chkBsiProfileClick(); };
+    for (auto* edit : {&edtSecurityEmail, &edtSecurityUrl, &edtSecurityTxt})
+        edit->OnChange = [this] { edtSecurityChange(); };
+}
+
+void TfrmFileEditorFrame::FillBsiCombos()
+{
+    for (const auto& [combo, choice] :
+         {std::pair{&cmbBsiExecutable, ExecutableChoice}, std::pair{&cmbBsiArchive, ArchiveChoice},
+          std::pair{&cmbBsiStructured, StructuredChoice}}) {
+        combo->Items().Clear();
+        combo->Items().Add("");
+        combo->Items().Add(choice.Yes);
+        combo->Items().Add(choice.No);
+        combo->SetItemIndex(0);
+    }
+}
+
+void TfrmFileEditorFrame::UpdateBsiControls()
+{
+    const bool on = chkBsiProfile.Checked();
+    for (TControl* control : std::initializer_list<TControl*>{
+             &cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured, &edtBsiFilename, &edtBsiEffLicence,
+             &lblBsiExecutable, &lblBsiArchive, &lblBsiStructured, &lblBsiFilename, &lblBsiEffLicence})
+        control->SetEnabled(on);
+}
+
+TJson* TfrmFileEditorFrame::MainComponent()
+{
+    auto* metadata = FJson ? FJson->Find("metadata") : nullptr;
+    auto* component = metadata && metadata->IsObject() ? metadata->Find("component") : nullptr;
+    return component && component->IsObject() ? component : nullptr;
+}
+
+void TfrmFileEditorFrame::LoadControls()
+{
+    if (!FJson)
+        return;
+    const TScopedValue loading(FLoading, true);
+    if (FJson->Find("serialNumber") == nullptr || (*FJson)["serialNumber"].Text().empty()) {
+        if (auto* serial = FJson->Find("serialNumber"))
+            *serial = TJson(NewSerialNumber());
+        else
+            FJson->Add("serialNumber", TJson(NewSerialNumber()));
+    }
+    valSerial.SetCaption((*FJson)["serialNumber"].Text());
+    const auto* main = MainComponent();
+    if (!main)
+        return;
+    edtName.SetText((*main)["name"].Text());
+    edtVersion.SetText((*main)["version"].Text());
+    edtCopyright.SetText((*main)["copyright"].Text());
+    FMetadataFrame.SetMetadata({(*main)["description"].Text(), (*main)["group"].Text(), (*main)["publisher"].Text(),
+                                FirstLicenseText(*main), EcosystemOf((*main)["purl"].Text())});
+    const auto& supplier = (*main)["supplier"];
+    FSupplierFrame.SetEntity(supplier.IsObject() ? TSBOMSupplier::FromJson(supplier) : TSBOMSupplier());
+    const auto* metadata = MetadataObject(&*FJson, false);
+    const auto& manufacturer = metadata ? (*metadata)["manufacturer"] : TJson();
+    FManufacturerFrame.SetEntity(manufacturer.IsObject() ? TSBOMSupplier::FromJson(manufacturer) : TSBOMSupplier());
+    std::vector<TSBOMExternalRef> refs;
+    for (const auto& entry : ObjectsOf((*main)["externalReferences"]))
+        refs.push_back({entry["type"].Text(), entry["url"].Text()});
+    const auto security = SplitSecurityRefs(refs);
+    edtSecurityEmail.SetText(security.Email);
+    edtSecurityUrl.SetText(security.Url);
+    edtSecurityTxt.SetText(security.SecurityTxt);
+    FExtRefsFrame.SetRefs(refs);
+    int found = 0;
+    const auto* properties = JsonGetArray(*main, "properties");
+    SelectItem(cmbBsiExecutable, PropertyValue(properties, PropertyExecutable, found));
+    SelectItem(cmbBsiArchive, PropertyValue(properties, PropertyArchive, found));
+    SelectItem(cmbBsiStructured, PropertyValue(properties, PropertyStructured, found));
+    edtBsiFilename.SetText(PropertyValue(properties, PropertyFileName, found));
+    edtBsiEffLicence.SetText(PropertyValue(properties, PropertyEffectiveLicence, found));
+    chkBsiProfile.SetChecked(found > 0);
+    UpdateBsiControls();
+    valPurl.SetCaption(DerivePurl());
+}
+
+std::string TfrmFileEditorFrame::DerivePurl() const
+{
+    const auto name = Trim(edtName.Text());
+    if (name.empty())
+        return {};
+    const auto metadata = FMetadataFrame.GetMetadata();
+    const auto type = LowerCase(metadata.Ecosystem.empty() ? std::string("generic") : metadata.Ecosystem);
+    return BuildPurl(type, metadata.Namespace, name, Trim(edtVersion.Text()));
+}
+
+void TfrmFileEditorFrame::ApplyControlsToJson()
+{
+    auto* main = MainComponent();
+    if (!main)
+        return;
+    if (std::string old; EnsureSpecVersion(*FJson, old)) {
+        LOG.Log(fmt::format("[SBOM Editor] {}: specVersion {} raised to {}", ExtractFileName(FFileName),
+                            old.empty() ? "(none)" : old, "1.7"));
+        main = MainComponent();
+    }
+    PutMemberOrRemove(*main, "name", edtName.Text());
+    PutMemberOrRemove(*main, "version", edtVersion.Text());
+    PutMemberOrRemove(*main, "copyright", edtCopyright.Text());
+    const auto metadata = FMetadataFrame.GetMetadata();
+    PutMemberOrRemove(*main, "description", metadata.Description);
+    PutMemberOrRemove(*main, "group", metadata.Namespace);
+    PutMemberOrRemove(*main, "publisher", metadata.Publisher);
+    const auto purl = DerivePurl();
+    PutMemberOrRemove(*main, "purl", purl);
+    valPurl.SetCaption(purl);
+    SetComponentLicense(*main, metadata.License);
+    main->Remove("supplier");
+    if (const auto supplier = FSupplierFrame.GetEntity(); !supplier.IsEmpty())
+        main->Add("supplier", supplier.ToJson());
+    main->Remove("externalReferences");
+    auto refs = SecurityExternalRefs({.Email = edtSecurityEmail.Text(),
+                                      .Url = Trim(edtSecurityUrl.Text()),
+                                      .SecurityTxt = Trim(edtSecurityTxt.Text())});
+    for (auto& ref : FExtRefsFrame.GetRefs())
+        refs.push_back(std::move(ref));
+    if (!refs.empty())
+        main->Add("externalReferences", ExternalRefsToJson(refs));
+    auto kept = TJson::Array();
+    for (const auto& entry : ObjectsOf((*main)["properties"]))
+        if (!StartsWithText(entry["name"].Text(), "bsi:"))
+            kept.Append(entry);
+    if (chkBsiProfile.Checked()) {
+        AddPropertyOnce(kept, PropertyExecutable, cmbBsiExecutable.Text());
+        AddPropertyOnce(kept, PropertyArchive, cmbBsiArchive.Text());
+        AddPropertyOnce(kept, PropertyStructured, cmbBsiStructured.Text());
+        AddPropertyOnce(kept, PropertyFileName, Trim(edtBsiFilename.Text()));
+        AddPropertyOnce(kept, PropertyEffectiveLicence, Trim(edtBsiEffLicence.Text()));
+    }
+    main->Remove("properties");
+    if (kept.Count() > 0)
+        main->Add("properties", std::move(kept));
+    // The manufacturer goes last: creating "metadata" may move the members that `main` points into.
+    auto* documentMetadata = MetadataObject(&*FJson, true);
+    documentMetadata->Remove("manufacturer");
+    if (const auto manufacturer = FManufacturerFrame.GetEntity(); !manufacturer.IsEmpty())
+        documentMetadata->Add("manufacturer", manufacturer.ToJson());
+}
+
+void TfrmFileEditorFrame::chkBsiProfileClick()
+{
+    UpdateBsiControls();
+    if (FLoading)
+        return;
+    if (const auto name = Trim(edtBsiFilename.Text()); chkBsiProfile.Checked() && !name.empty()) {
+        const auto facts = ComponentFactsFromFileName(name);
+        ProposeFact(cmbBsiExecutable, facts.IsExecutable, ExecutableChoice);
+        ProposeFact(cmbBsiArchive, facts.IsArchive, ArchiveChoice);
+        ProposeFact(cmbBsiStructured, facts.IsStructured, StructuredChoice);
+    }
+    DocumentChanged();
+}
+
+void TfrmFileEditorFrame::edtSecurityChange()
+{
+    ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt, lblSecurityEmailProblem,
+                         lblSecurityUrlProblem, lblSecurityTxtProblem);
+    DocumentChanged();
+}
+
+} // namespace Kelm::Sbom

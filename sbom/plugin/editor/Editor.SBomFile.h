@@ -1,0 +1,144 @@
+// The "SBOM Editor" view beside the code of every open file whose name ends in ".cdx.json". It shows the CycloneDX
+// document of the editor buffer on tabs and writes every change back into that buffer as formatted JSON, so that the
+// IDE's modified mark, undo, saving and closing work as for any source file. A save while the view shows gives the
+// document a new serial number. Main thread only.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.BaseFrame.h"
+#include "common/ide/Kelm.OTAHelper.EditorSubView.h"
+#include "platform/ide/Editor.h"
+#include "platform/ide/Module.h"
+#include "platform/runtime/Json.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/Pages.h"
+
+#include <functional>
+#include <optional>
+
+namespace Kelm::Sbom {
+
+class TfrmSBOMEntityFrame;
+class TfrmSBOMExternalRefsFrame;
+class TfrmSBOMMetadataFrame;
+class TSBOMSaveNotifier;
+
+class TfrmFileEditorFrame : public TBaseFrame
+{
+public:
+    explicit TfrmFileEditorFrame(TComponent* AOwner);
+    ~TfrmFileEditorFrame() override;
+
+    /// A text that is no JSON object leaves the frame without a document; one whose tabs cannot be filled makes the
+    /// view read-only.
+    void LoadFromBuffer(const std::string& AJsonText, const std::string& AFileName);
+    /// The document as the buffer gets it; empty without one.
+    std::string GetJsonText() const;
+    void RegenerateSerial();
+    void BeforeSave();
+    void RegisterSaveNotifier(const TRef<IOTAModule>& AModule, const TRef<IOTASourceEditor>& ASourceEditor);
+    void UnregisterSaveNotifier();
+    void SaveNotifierDestroyed();
+    /// Set while the view shows: writes the document back into the buffer.
+    void SetOnChanged(std::function<void()> AOnChanged) { FOnChanged = std::move(AOnChanged); }
+    void WriteToSourceBuffer();
+
+    const TJson* Document() const { return FJson ? &*FJson : nullptr; }
+    bool ReadOnly() const { return FReadOnly; }
+
+    TPanel& pnlTop = Make<TPanel>("pnlTop");
+    TLabel& lblTopInfo = Make<TLabel>("lblTopInfo", "(no file)");
+    TPageControl& pgcMain = Make<TPageControl>("pgcMain");
+    TTabSheet& tabGeneral = pgcMain.AddPage("tabGeneral", "General");
+    TTabSheet& tabSupplier = pgcMain.AddPage("tabSupplier", "Supplier");
+    TTabSheet& tabManufacturer = pgcMain.AddPage("tabManufacturer", "Manufacturer");
+    TTabSheet& tabExtRefs = pgcMain.AddPage("tabExtRefs", "External References");
+
+    TLabel& lblSerial = Make<TLabel>("lblSerial", "Serial Number:");
+    TLabel& valSerial = Make<TLabel>("valSerial");
+    TLabel& lblName = Make<TLabel>("lblName", "Name:");
+    TEdit& edtName = Make<TEdit>("edtName");
+    TLabel& lblVersion = Make<TLabel>("lblVersion", "Version:");
+    TEdit& edtVersion = Make<TEdit>("edtVersion");
+    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
+    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
+    TLabel& lblPurl = Make<TLabel>("lblPurl", "PURL:");
+    TLabel& valPurl = Make<TLabel>("valPurl");
+    TCheckBox& chkBsiProfile = Make<TCheckBox>("chkBsiProfile", "BSI TR-03183-2 properties for this component");
+    TLabel& lblBsiExecutable = Make<TLabel>("lblBsiExecutable", "Executable:");
+    TComboBox& cmbBsiExecutable = Make<TComboBox>("cmbBsiExecutable");
+    TLabel& lblBsiArchive = Make<TLabel>("lblBsiArchive", "Archive:");
+    TComboBox& cmbBsiArchive = Make<TComboBox>("cmbBsiArchive");
+    TLabel& lblBsiStructured = Make<TLabel>("lblBsiStructured", "Structured:");
+    TComboBox& cmbBsiStructured = Make<TComboBox>("cmbBsiStructured");
+    TLabel& lblBsiFilename = Make<TLabel>("lblBsiFilename", "Filename (not the path):");
+    TEdit& edtBsiFilename = Make<TEdit>("edtBsiFilename");
+    TLabel& lblBsiEffLicence = Make<TLabel>("lblBsiEffLicence", "Effective licence:");
+    TEdit& edtBsiEffLicence = Make<TEdit>("edtBsiEffLicence");
+    TLabel& lblManufacturerInfo = Make<TLabel>("lblManufacturerInfo");
+    TGroupBox& gbSecurity = Make<TGroupBox>("gbSecurity", "Security contact for vulnerability reports");
+    TLabel& lblSecurityEmail = Make<TLabel>("lblSecurityEmail", "E-mail:");
+    TEdit& edtSecurityEmail = Make<TEdit>("edtSecurityEmail");
+    TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
+    TLabel& lblSecurityUrl = Make<TLabel>("lblSecurityUrl", "Web address:");
+    TEdit& edtSecurityUrl = Make<TEdit>("edtSecurityUrl");
+    TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
+    TLabel& lblSecurityTxt = Make<TLabel>("lblSecurityTxt", "URL of security.txt:");
+    TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
+    TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
+
+    TfrmSBOMMetadataFrame& FMetadataFrame;
+    TfrmSBOMEntityFrame& FSupplierFrame;
+    TfrmSBOMEntityFrame& FManufacturerFrame;
+    TfrmSBOMExternalRefsFrame& FExtRefsFrame;
+
+protected:
+    void ThemeApplied() override;
+
+private:
+    // The document tabs, in Editor.SBomFile.Tabs.cpp.
+    void LayOutTabs();
+    void WireTabs();
+    void FillBsiCombos();
+    void UpdateBsiControls();
+    void LoadControls();
+    void ApplyControlsToJson();
+    std::string DerivePurl() const;
+    void chkBsiProfileClick();
+    void edtSecurityChange();
+
+    void DocumentChanged();
+    void UpdateTopInfo();
+    TJson* MainComponent();
+
+    std::optional<TJson> FJson;
+    std::string FFileName;
+    bool FLoading = false;
+    bool FReadOnly = false;
+    std::function<void()> FOnChanged;
+    TRef<IOTAModule> FModule;
+    TRef<IOTASourceEditor> FSourceEditor;
+    TRef<TSBOMSaveNotifier> FSaveNotifier;
+    int FSaveNotifierIdx = -1;
+    bool FHostThemed = false;
+};
+
+class TSBOMEditorSubView : public TEditorSubViewBase<TSBOMEditorSubView, TfrmFileEditorFrame>
+{
+public:
+    std::string GetCaption() override;
+    std::string GetViewIdentifier() override { return "KelmSBOMEditorSubView"; }
+    int GetPriority() override { return -32000; }
+    bool Handles(IInterface* AContext) override;
+    void Display(IInterface* AContext, TFrame* AViewObject) override;
+    void Hide(IInterface* AContext, TFrame* AViewObject) override;
+    void ViewClosed(IInterface* AContext, TFrame* AViewObject) override;
+};
+
+/// The whole buffer as UTF-8 text.
+std::string ReadSourceEditorText(IOTASourceEditor& AEditor);
+
+} // namespace Kelm::Sbom
