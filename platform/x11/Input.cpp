@@ -346,6 +346,64 @@ std::optional<uint32_t> ActiveForeignWindow()
     return active ? std::optional<uint32_t>(active) : std::nullopt;
 }
 
+namespace {
+
+constexpr auto ActivationRequestInterval = 250ms;
+
+/// The server's time now, which a request must carry to count as newer than the focus changes before it.
+xcb_timestamp_t ServerTime(TConnection& AX)
+{
+    const auto window = xcb_generate_id(AX.X());
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(AX.X(), XCB_COPY_FROM_PARENT, window, AX.Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    const auto atom = AX.Atom("_KELM_SERVER_TIME");
+    xcb_change_property(AX.X(), XCB_PROP_MODE_APPEND, window, atom, XCB_ATOM_STRING, 8, 0, nullptr);
+    AX.Flush();
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    while (auto* event = xcb_wait_for_event(AX.X())) {
+        const bool found = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+                           reinterpret_cast<xcb_property_notify_event_t*>(event)->window == window;
+        if (found)
+            time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (found)
+            break;
+    }
+    xcb_destroy_window(AX.X(), window);
+    return time;
+}
+
+void SendToWindowManager(TConnection& AX, uint32_t AWindow, const std::string& AMessage,
+                         std::initializer_list<uint32_t> AData)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = AWindow;
+    message.type = AX.Atom(AMessage);
+    std::ranges::copy(AData, message.data.data32);
+    xcb_send_event(AX.X(), false, AX.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    AX.Flush();
+}
+
+/// Asks as a pager does, which window managers obey without weighing whether the window may take the focus. A pager
+/// goes to the window's desktop first: a window manager activates only windows of the desktop that it shows.
+void RequestActivation(TConnection& AX, uint32_t AWindow)
+{
+    constexpr uint32_t FromPager = 2;
+    constexpr uint32_t AllDesktops = 0xFFFFFFFF;
+    const auto time = ServerTime(AX);
+    const auto desktop = AX.Number(AWindow, "_NET_WM_DESKTOP");
+    if (desktop && *desktop != AllDesktops && desktop != AX.Number(AX.Root(), "_NET_CURRENT_DESKTOP"))
+        SendToWindowManager(AX, AX.Root(), "_NET_CURRENT_DESKTOP", {*desktop, time});
+    SendToWindowManager(AX, AWindow, "_NET_ACTIVE_WINDOW",
+                        {FromPager, time, AX.Number(AX.Root(), "_NET_ACTIVE_WINDOW").value_or(0)});
+}
+
+} // namespace
+
 bool ActivateForeignWindow(uint32_t AWindow, std::chrono::milliseconds ATimeout)
 {
     TConnection x;
@@ -354,23 +412,20 @@ bool ActivateForeignWindow(uint32_t AWindow, std::chrono::milliseconds ATimeout)
         return false;
     if (x.Number(AWindow, "WM_STATE") == 3) // iconic
         xcb_map_window(x.X(), AWindow);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = AWindow;
-    message.type = x.Atom("_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 2; // from a pager: window managers obey those without asking
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(x.X(), false, x.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    x.Flush();
     const auto end = std::chrono::steady_clock::now() + ATimeout;
-    while (x.Number(x.Root(), "_NET_ACTIVE_WINDOW") != AWindow) {
-        if (std::chrono::steady_clock::now() >= end)
+    // A window manager drops the request for a window that it does not manage yet, and the program that had the focus
+    // may take it back; so the request is repeated until it holds.
+    for (auto next = std::chrono::steady_clock::now();; std::this_thread::sleep_for(10ms)) {
+        if (x.Number(x.Root(), "_NET_ACTIVE_WINDOW") == AWindow)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
             return false;
-        std::this_thread::sleep_for(10ms);
+        if (now >= next) {
+            RequestActivation(x, AWindow);
+            next = now + ActivationRequestInterval;
+        }
     }
-    return true;
 }
 
 } // namespace Kelm

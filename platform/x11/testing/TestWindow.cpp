@@ -62,15 +62,23 @@ void TTestWindow::AnswerPings()
 
 void TTestWindow::KeepAbove()
 {
+    AskWindowManager("_NET_WM_STATE", {1 /* add */, Atom("_NET_WM_STATE_ABOVE"), 0, 1 /* from a program */});
+}
+
+void TTestWindow::MoveToDesktop(uint32_t ADesktop)
+{
+    AskWindowManager("_NET_WM_DESKTOP", {ADesktop, 1 /* from a program */});
+}
+
+void TTestWindow::AskWindowManager(const std::string& AMessage, std::initializer_list<uint32_t> AData)
+{
     const auto root = xcb_setup_roots_iterator(xcb_get_setup(FX)).data->root;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = Handle;
-    message.type = Atom("_NET_WM_STATE");
-    message.data.data32[0] = 1; // add
-    message.data.data32[1] = Atom("_NET_WM_STATE_ABOVE");
-    message.data.data32[3] = 1; // from a program
+    message.type = Atom(AMessage);
+    std::ranges::copy(AData, message.data.data32);
     xcb_send_event(FX, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(FX);

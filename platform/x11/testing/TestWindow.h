@@ -26,6 +26,8 @@ public:
     void Fill(uint32_t AColor);
     /// Asks the window manager to stack it above all others, also above the active window.
     void KeepAbove();
+    /// Asks the window manager to put it on another of its desktops; the first is 0.
+    void MoveToDesktop(uint32_t ADesktop);
     /// Answers the pings that have come, as a program's event loop does.
     void AnswerPings();
 
@@ -33,6 +35,7 @@ public:
 
 private:
     uint32_t Atom(const std::string& AName);
+    void AskWindowManager(const std::string& AMessage, std::initializer_list<uint32_t> AData);
     void SetText(const std::string& AName, const std::string& AType, const std::string& AText);
     void SetNumbers(const std::string& AName, uint32_t AType, std::vector<uint32_t> ANumbers);
 

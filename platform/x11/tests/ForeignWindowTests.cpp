@@ -95,5 +95,26 @@ TEST_F(ForeignWindows, ACoveredWindowIsActivatedAndReadWholeWithItsFrame)
     EXPECT_THROW(PostClick(0x1fffffff, 1, 1, TPointerButton::Left, false), EForeignInput);
 }
 
+TEST_F(ForeignWindows, AWindowIsActivatedAlsoRightAfterItWasMappedAndWhileAnotherTookTheFocus)
+{
+    TTestWindow first(4343, "First", 40, 40);
+    for (int round = 0; round < 12; ++round) {
+        TTestWindow fresh(4343, "Fresh", 60 + 10 * round, 60);
+        EXPECT_TRUE(ActivateForeignWindow(fresh.Handle, 3s)) << "round " << round;
+        EXPECT_TRUE(ActivateForeignWindow(first.Handle, 3s)) << "round " << round;
+    }
+}
+
+TEST_F(ForeignWindows, AWindowOnAnotherDesktopIsCloakedUntilItIsActivated)
+{
+    TTestWindow window(4343, "Elsewhere", 60, 60);
+    ASSERT_TRUE(SleepUntil([&] { return Framed(window.Handle); }, 10s));
+    EXPECT_FALSE(DescribeForeignWindow(window.Handle)->Cloaked);
+    window.MoveToDesktop(1);
+    ASSERT_TRUE(SleepUntil([&] { return DescribeForeignWindow(window.Handle)->Cloaked; }, 10s));
+    EXPECT_TRUE(ActivateForeignWindow(window.Handle, 5s));
+    EXPECT_FALSE(DescribeForeignWindow(window.Handle)->Cloaked) << "the window manager went to its desktop";
+}
+
 } // namespace
 } // namespace Kelm::Testing
