@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.DockForm.h"
 
+#include "buildprofiles/plugin/Kelm.Anvilor.ResetForm.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "common/ide/Kelm.OTAHelper.DockableForm.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/Timer.h"
 
@@ -145,6 +147,7 @@ public:
     TListView& lvSteps = Make<TListView>("lvSteps");
     TLabel& lblRunState = Make<TLabel>("lblRunState", "No run yet");
     TTimer& tmrWatch = Make<TTimer>("tmrWatch");
+    TPopupMenu& pmProject = Make<TPopupMenu>("pmProject");
 
 private:
     void BuildLayout()
@@ -187,6 +190,11 @@ private:
         btnRefresh.OnClick = [this] { Reload(); };
         chkStopOnError.SetChecked(true);
         btnCancel.SetEnabled(false);
+
+        auto& reset = pmProject.Items().Add("miResetVersions", "Reset version values...", [this] { ResetVersions(); });
+        pmProject.OnPopup = [this, &reset] { reset.SetEnabled(ActiveProject() && !FRun->Running()); };
+        lblProject.SetPopupMenu(&pmProject);
+        lvProjectProfiles.SetPopupMenu(&pmProject);
 
         tmrWatch.SetInterval(1000);
         tmrWatch.OnTimer = [this] { Watch(); };
@@ -317,6 +325,18 @@ private:
         TStringList errors;
         if (!StartRun(std::move(plan), chkStopOnError.Checked(), nullptr, errors))
             MessageDlg(Loc::Text("Dock.PlanRefused", "The run cannot start:") + "\n\n" + Join(errors, "\n"), mtWarning);
+    }
+
+    void ResetVersions()
+    {
+        const auto project = ActiveProject();
+        if (!project || FRun->Running())
+            return;
+        try {
+            ShowVersionReset(*project);
+        } catch (const EAnvilorError& error) {
+            MessageDlg(error.Translated(Translate), mtError);
+        }
     }
 
     void FillStepRow(int AIndex)

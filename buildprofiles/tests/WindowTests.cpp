@@ -2,6 +2,8 @@
 // languages and themes, and a run started from its buttons.
 #include "host/tests/support/HostInstallation.h"
 #include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/ide/ProjectOptions.h"
 #include "platform/ide/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
@@ -64,11 +66,11 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
     {
         TLanguage Language;
         TTheme Theme;
-        std::string Name, Project, Stop, Done;
+        std::string Name, Project, Stop, Done, ResetTitle;
     } cases[]{{TLanguage::lgGerman, thDark, "de", "Projekt: Invoice.dproj", "Beim ersten Fehler anhalten",
-               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgefuehrt"},
+               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgefuehrt", "Versionswerte zurücknehmen - Invoice.dproj"},
               {TLanguage::lgEnglish, thLight, "en", "Project: Invoice.dproj", "Stop on first error",
-               "Linux: 1 OK, 0 failed, 0 not run"}};
+               "Linux: 1 OK, 0 failed, 0 not run", "Reset version values - Invoice.dproj"}};
     const auto original = Example.Read("Invoice/Invoice.dproj");
     for (const auto& expected : cases) {
         Example.Write("Invoice/Invoice.dproj",
@@ -105,6 +107,28 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         EXPECT_EQ(steps.Item(0).Caption(), "Invoice Linux64/Debug");
         EXPECT_EQ(steps.Item(0).Cell(4), "0/0/0");
         SaveScreenshot(window, "anvilor-run-" + expected.Name);
+
+        const auto configs = Supports<IOTAProjectOptionsConfigurations>(
+            IdeService<IOTAModuleServices>()->GetActiveProject()->GetProjectOptions());
+        const auto release = [&] {
+            for (int index = 0; const auto node = configs->GetConfiguration(index); ++index)
+                if (node->GetName() == "Release")
+                    return node;
+            throw std::runtime_error("no Release");
+        }();
+        release->SetValue("VerInfo_MajorVer", "7");
+        const TModalAnswer reset([&](TForm& AForm) {
+            auto& preview = Named<TListView>(AForm, "lvPreview");
+            ASSERT_EQ(preview.Count(), 4);
+            EXPECT_EQ(preview.Item(2).Caption(), "Release");
+            EXPECT_EQ(preview.Item(2).Cell(2), "7.0.0.0 (FileVersion 1.0.0.0, ProductVersion 1.0.0.0)");
+            EXPECT_EQ(preview.Item(2).Cell(3), "1.0.0.0");
+            SaveScreenshot(AForm, "anvilor-reset-" + expected.Name);
+            ClickOn(Named<TButton>(AForm, "btnApply"));
+        });
+        Named<TMenuItem>(window, "miResetVersions").Click();
+        EXPECT_EQ(reset.Title, expected.ResetTitle);
+        EXPECT_FALSE(release->PropertyExists("VerInfo_MajorVer"));
         Ide.reset();
     }
 }
