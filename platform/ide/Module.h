@@ -8,6 +8,7 @@
 
 namespace Kelm {
 
+struct IOTACreator;
 struct IOTAEditor;
 struct IOTAProject;
 struct IOTAProjectGroup;
@@ -65,6 +66,9 @@ struct IOTAModuleServices : virtual IInterface
     virtual TRef<IOTAProjectGroup> GetMainProjectGroup() const = 0;
     /// Asks about unsaved changes; false when the user refused.
     virtual bool CloseAll() = 0;
+    /// Makes a new module or project as the creator says (Creators.h); empty when it did not. A new project joins the
+    /// open project group.
+    virtual TRef<IOTAModule> CreateModule(const TRef<IOTACreator>& ACreator) = 0;
 };
 
 /// What the File menu does. A failure is false, with its reason in the message view.

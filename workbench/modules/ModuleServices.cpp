@@ -1,7 +1,9 @@
 #include "workbench/modules/ModuleServices.h"
 
+#include "workbench/configurations/PlatformList.h"
 #include "workbench/messages/MessageList.h"
 #include "workbench/modules/EditView.h"
+#include "workbench/projects/Creation.h"
 #include "workbench/projects/Workspace.h"
 
 namespace Kelm::Workbench {
@@ -44,6 +46,21 @@ TRef<IOTAProjectGroup> TModuleServices::GetMainProjectGroup() const
 bool TModuleServices::CloseAll()
 {
     return FModules.Close(FModules.All(), false);
+}
+
+TRef<IOTAModule> TModuleServices::CreateModule(const TRef<IOTACreator>& ACreator)
+{
+    return ACreator ? CreateFromCreator(FWorkspace, *ACreator) : nullptr;
+}
+
+TStringArray TModuleServices::GetAllPlatforms() const
+{
+    return {Win32Platform, Win64Platform, Linux64Platform};
+}
+
+bool TModuleServices::IsPlatformInstalled(const std::string& APlatform) const
+{
+    return MatchText(APlatform, {Win64Platform, Linux64Platform});
 }
 
 bool TModuleServices::OpenFile(const std::string& AFileName)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ide/CodeEditor.h"
+#include "platform/ide/Creators.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/Module.h"
 
@@ -13,8 +14,8 @@ class TMessageList;
 class TModuleList;
 class TWorkspace;
 
-class TModuleServices
-    : public TInterfacedObject<IOTAModuleServices, IOTAActionServices, IOTAEditorServices, INTACodeEditorServices>
+class TModuleServices : public TInterfacedObject<IOTAModuleServices, IOTAActionServices, IOTAEditorServices,
+                                                 INTACodeEditorServices, IOTAPlatformServices>
 {
 public:
     TModuleServices(TWorkspace& AWorkspace, TMessageList& AMessages);
@@ -26,6 +27,7 @@ public:
     TRef<IOTAProject> GetActiveProject() const override;
     TRef<IOTAProjectGroup> GetMainProjectGroup() const override;
     bool CloseAll() override;
+    TRef<IOTAModule> CreateModule(const TRef<IOTACreator>& ACreator) override;
 
     bool OpenFile(const std::string& AFileName) override;
     bool OpenProject(const std::string& AFileName, bool ANewGroup) override;
@@ -34,6 +36,10 @@ public:
     TRef<IOTAEditView> GetTopView() const override;
     std::vector<TRef<IOTASourceEditor>> GetEditBuffers() const override;
     TRef<INTACodeEditorState> GetEditorState(IOTAEditView& AView) const override;
+
+    /// Free Pascal builds for Linux64 and Win64; Win32 is only known.
+    TStringArray GetAllPlatforms() const override;
+    bool IsPlatformInstalled(const std::string& APlatform) const override;
 
 private:
     bool Attempt(const std::function<void()>& AWork);

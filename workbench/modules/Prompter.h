@@ -18,6 +18,8 @@ public:
     /// Another program has changed the file since it was read.
     virtual bool AskToOverwrite(const std::string& AFileName) = 0;
     virtual std::optional<std::string> AskForFileName(const std::string& ASuggestion) = 0;
+    /// A form joins a project that uses no framework yet: "VCL" or "FMX".
+    virtual bool AskToEnableFramework(const std::string& AProjectFile, const std::string& AFramework) = 0;
 };
 
 } // namespace Kelm::Workbench

@@ -217,10 +217,11 @@ std::optional<TNamePlace> FindUnitName(std::string_view ASource)
     return place;
 }
 
-std::string AddFormCreation(std::string_view ASource, std::string_view AFormName)
+std::string AddFormCreation(std::string_view ASource, std::string_view AFormName, bool AAsMainForm)
 {
     const TScannedSource scan(ASource);
-    const auto run = FindRun(scan, {"Application", ".", "Run"});
+    const auto firstForm = AAsMainForm ? FindRun(scan, {"Application", ".", "CreateForm"}) : scan.Tokens().size();
+    const auto run = firstForm < scan.Tokens().size() ? firstForm : FindRun(scan, {"Application", ".", "Run"});
     if (run >= scan.Tokens().size())
         return std::string(ASource);
     const auto offset = scan.Tokens()[run].Offset;
@@ -240,6 +241,18 @@ std::string RemoveFormCreation(std::string_view ASource, std::string_view AFormN
         return std::string(ASource);
     const auto offset = scan.Tokens()[creation].Offset;
     return WithoutLines(ASource, scan.LineStartOf(offset), scan.NextLineStart(offset));
+}
+
+std::string WithContainsClause(std::string_view ASource)
+{
+    const auto start = Utf8BomLength(ASource);
+    const Pascal::TUnitScanner scanner(ASource.substr(start));
+    const auto end = scanner.FinalEnd();
+    if (scanner.Contains() || !end)
+        return std::string(ASource);
+    const TScannedSource scan(ASource);
+    const auto at = scan.LineStartOf(end->Begin + start);
+    return std::string(ASource.substr(0, at)) + "contains\r\n;\r\n\r\n" + std::string(ASource.substr(at));
 }
 
 std::string AddResourceDirective(std::string_view ASource, bool AIsPackage, std::string_view AResFile,

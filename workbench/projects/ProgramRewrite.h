@@ -38,10 +38,14 @@ struct TNamePlace
 };
 std::optional<TNamePlace> FindUnitName(std::string_view ASource);
 
-/// Adds `Application.CreateForm(TForm, Form);` before `Application.Run;`, if the program has that line.
-std::string AddFormCreation(std::string_view ASource, std::string_view AFormName);
+/// Adds `Application.CreateForm(TForm, Form);` before `Application.Run;`, if the program has that line; the main form
+/// goes before the first form that is created already.
+std::string AddFormCreation(std::string_view ASource, std::string_view AFormName, bool AAsMainForm = false);
 /// Removes the form's `Application.CreateForm` line, if there is one.
 std::string RemoveFormCreation(std::string_view ASource, std::string_view AFormName);
+
+/// A package source as it is, or with an empty contains clause in front of its `end.` if it has none.
+std::string WithContainsClause(std::string_view ASource);
 
 /// Adds `{$R 'name.res' 'name.rc'}` in front of the clause.
 std::string AddResourceDirective(std::string_view ASource, bool AIsPackage, std::string_view AResFile,

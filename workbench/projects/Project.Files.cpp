@@ -138,31 +138,29 @@ void TProject::ChangeProgramSource(const std::function<std::string(std::string_v
 
 void TProject::AddFile(const std::string& AFileName, bool AIsUnitOrForm)
 {
-    AddFileWithParent(AFileName, AIsUnitOrForm, {});
+    Include(AFileName, AIsUnitOrForm, {}, false);
 }
 
 void TProject::AddFileWithParent(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent)
+{
+    Include(AFileName, AIsUnitOrForm, AParent, false);
+}
+
+void TProject::AddNewFile(const std::string& AFileName, bool AIsUnitOrForm, bool AAsMainForm)
+{
+    Include(AFileName, AIsUnitOrForm, {}, AAsMainForm);
+}
+
+void TProject::Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm)
 {
     const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
     if (ContainsFile(file))
         throw EInvalidOpException(
             Format(Tr("The project already contains %s.", "Das Projekt enthält %s bereits."), file));
     const bool isPackage = IsPackage();
-    if (AIsUnitOrForm && IsUnitFile(file)) {
-        const auto name = ExtractFileStem(file);
-        if (std::ranges::any_of(Units(), [&](const auto& AUnit) { return SameText(AUnit.Name, name); }))
-            throw EInvalidOpException(Format(
-                Tr("The project already contains a unit named %s.", "Das Projekt enthält bereits eine Unit namens %s."),
-                name));
-        const auto form = FormNameOf(file);
-        AddFileItem("DCCReference", file, form, AParent);
-        ChangeProgramSource([&](std::string_view ASource) {
-            auto source = RewriteClause(ASource, isPackage, [&](auto& AEntries) {
-                AEntries.push_back({name, StoredPath(file), form});
-            });
-            return form.empty() || isPackage ? source : AddFormCreation(source, form);
-        });
-    } else if (AIsUnitOrForm && IsResourceScript(file)) {
+    if (AIsUnitOrForm && IsUnitFile(file))
+        IncludeUnit(file, AParent, AAsMainForm);
+    else if (AIsUnitOrForm && IsResourceScript(file)) {
         const auto resource = ChangeFileExt(ExtractFileName(file), ".res");
         AddFileItem("RcCompile", file, resource, AParent);
         ChangeProgramSource([&](std::string_view ASource) {
@@ -174,6 +172,57 @@ void TProject::AddFileWithParent(const std::string& AFileName, bool AIsUnitOrFor
         ChangeProgramSource([&](std::string_view ASource) { return RewriteClause(ASource, isPackage, [](auto&) {}); });
     }
     MarkModified();
+}
+
+void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm)
+{
+    const auto name = ExtractFileStem(AFile);
+    if (std::ranges::any_of(Units(), [&](const auto& AUnit) { return SameText(AUnit.Name, name); }))
+        throw EInvalidOpException(Format(
+            Tr("The project already contains a unit named %s.", "Das Projekt enthält bereits eine Unit namens %s."),
+            name));
+    const auto formFile = FormFileOf(AFile);
+    if (formFile)
+        SettleFramework(*formFile);
+    const auto form = FormNameOf(AFile);
+    const bool isPackage = IsPackage();
+    AddFileItem("DCCReference", AFile, form, AParent);
+    ChangeProgramSource([&](std::string_view ASource) {
+        auto source = RewriteClause(isPackage ? WithContainsClause(ASource) : std::string(ASource), isPackage,
+                                    [&](auto& AEntries) {
+                                        AEntries.push_back({name, StoredPath(AFile), form});
+                                    });
+        return form.empty() || isPackage ? source : AddFormCreation(source, form, AAsMainForm);
+    });
+}
+
+void TProject::SettleFramework(const std::string& AFormFile)
+{
+    const auto current = GetFrameworkType();
+    if (!current.empty() && !SameText(current, "None"))
+        return;
+    const auto framework = HasExtension(AFormFile, ".fmx") ? "FMX" : "VCL";
+    if (List().Prompter().AskToEnableFramework(GetFileName(), framework))
+        SetBaseProperty("FrameworkType", framework);
+}
+
+void TProject::SetBaseProperty(std::string_view AName, const std::string& AValue)
+{
+    Xml().Children("PropertyGroup").front().EnsureChild(AName).SetText(AValue);
+    MarkModified();
+}
+
+void TProject::SetUpNew(std::string_view AKind, const std::string& AFramework, const TStringArray& APlatforms,
+                        const std::string& APreferredPlatform)
+{
+    SetBaseProperty("AppType",
+                    MatchText(AKind, {"Console", "Library", "Package"}) ? std::string(AKind) : "Application");
+    if (!AFramework.empty())
+        SetBaseProperty("FrameworkType", AFramework);
+    for (const auto& platform : APlatforms)
+        SetEnabled(platform, true);
+    if (!APreferredPlatform.empty())
+        SetCurrentPlatform(APreferredPlatform);
 }
 
 void TProject::RemoveFile(const std::string& AFileName)

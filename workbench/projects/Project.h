@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ide/Compile.h"
+#include "platform/ide/Creators.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "workbench/projects/XmlModule.h"
@@ -19,6 +20,7 @@ std::string ProjectFileOf(std::string_view APath);
 class TProject : public TXmlModule,
                  public virtual IOTAProject,
                  public virtual IOTAProjectPlatforms,
+                 public virtual IOTAProjectFramework,
                  private IOTAProjectBuilder
 {
 public:
@@ -52,6 +54,13 @@ public:
     void RemoveFile(const std::string& AFileName) override;
     void Rename(const std::string& AOldFileName, const std::string& ANewFileName) override;
 
+    /// As `AddFile`, a new form as the main form if asked.
+    void AddNewFile(const std::string& AFileName, bool AIsUnitOrForm, bool AAsMainForm);
+    /// For a project that a creator made: its kind ("Application", "Console"...), framework and platforms.
+    void SetUpNew(std::string_view AKind, const std::string& AFramework, const TStringArray& APlatforms,
+                  const std::string& APreferredPlatform);
+    std::string GetFrameworkType() const override { return FirstProperty("FrameworkType"); }
+
     /// A package's source has a contains clause, a program's or library's a uses clause.
     bool IsPackage() const;
     /// Whether the complete file list names it, by any of its names.
@@ -76,6 +85,11 @@ private:
     /// Relative to the project's folder, with the separator that the IDE writes.
     std::string StoredPath(std::string_view AFileName) const;
     std::optional<TXmlElement> FindFileItem(std::string_view AFileName) const;
+    void Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm);
+    void IncludeUnit(const std::string& AFile, const std::string& AParent, bool AAsMainForm);
+    /// A form joins: a project without framework asks whether to take the form's.
+    void SettleFramework(const std::string& AFormFile);
+    void SetBaseProperty(std::string_view AName, const std::string& AValue);
     void AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
                      const std::string& AParent);
     void ChangeProgramSource(const std::function<std::string(std::string_view)>& AChange);

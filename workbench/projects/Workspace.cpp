@@ -129,6 +129,12 @@ void TWorkspace::Activate(IOTAProject& AProject)
             return Settle(project);
 }
 
+void TWorkspace::Join(const TRef<TProject>& AProject)
+{
+    AddProject(AProject);
+    Settle(AProject);
+}
+
 void TWorkspace::Unlist(IOTAProject& AProject)
 {
     std::erase_if(FProjects, [&](const auto& AListed) { return AListed.Get() == &AProject; });

@@ -26,6 +26,8 @@ public:
     void OpenProject(const std::string& APath, bool ANewGroup);
 
     void Activate(IOTAProject& AProject);
+    /// A project that was just made: it joins the open ones, and their group, and becomes the active one.
+    void Join(const TRef<TProject>& AProject);
     /// For the group: takes the project off the list without closing it.
     void Unlist(IOTAProject& AProject);
 

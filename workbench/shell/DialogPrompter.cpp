@@ -36,4 +36,15 @@ std::optional<std::string> TDialogPrompter::AskForFileName(const std::string& AS
                            .DefaultExt = extension.empty() ? "" : extension.substr(1)});
 }
 
+bool TDialogPrompter::AskToEnableFramework(const std::string& AProjectFile, const std::string& AFramework)
+{
+    return MessageDlg(Format(Tr("The project %s does not use a framework yet, and the form needs %s. Enable %s for the "
+                                "project?",
+                                "Das Projekt %s verwendet noch kein Framework, und das Formular braucht %s. %s für das "
+                                "Projekt aktivieren?"),
+                             ExtractFileName(AProjectFile), AFramework, AFramework),
+                      mtConfirmation, {mbYes, mbNo},
+                      {.Title = Tr("Enable Framework", "Framework aktivieren")}) == mrYes;
+}
+
 } // namespace Kelm::Workbench

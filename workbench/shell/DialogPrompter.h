@@ -11,6 +11,7 @@ public:
     TSaveAnswer AskToSave(const std::string& AFileName) override;
     bool AskToOverwrite(const std::string& AFileName) override;
     std::optional<std::string> AskForFileName(const std::string& ASuggestion) override;
+    bool AskToEnableFramework(const std::string& AProjectFile, const std::string& AFramework) override;
 };
 
 } // namespace Kelm::Workbench

@@ -17,10 +17,15 @@ public:
     {
         return Next(FileNames, ASuggestion);
     }
+    bool AskToEnableFramework(const std::string& AProjectFile, const std::string&) override
+    {
+        return Next(FrameworkAnswers, AProjectFile);
+    }
 
     std::deque<Workbench::TSaveAnswer> SaveAnswers;
     std::deque<bool> OverwriteAnswers;
     std::deque<std::optional<std::string>> FileNames;
+    std::deque<bool> FrameworkAnswers;
 
 private:
     template <typename T>

@@ -17,6 +17,7 @@ void RegisterProjectTools(TToolRegistry& ARegistry)
     RegisterRemoveFileTool(ARegistry);
     RegisterFileListTools(ARegistry);
     RegisterRenameFileTool(ARegistry);
+    RegisterCreateTool(ARegistry);
     RegisterPackageTools(ARegistry);
 }
 

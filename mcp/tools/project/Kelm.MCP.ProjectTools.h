@@ -21,6 +21,7 @@ void RegisterAddFileTool(TToolRegistry& ARegistry);
 void RegisterRemoveFileTool(TToolRegistry& ARegistry);
 void RegisterFileListTools(TToolRegistry& ARegistry);
 void RegisterRenameFileTool(TToolRegistry& ARegistry);
+void RegisterCreateTool(TToolRegistry& ARegistry);
 void RegisterPackageTools(TToolRegistry& ARegistry);
 
 /// The argument "project" with its usual description, for a member: `TArg<std::string> Project = OpenProjectArg();`.

@@ -1,0 +1,149 @@
+#include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
+
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
+#include "platform/ide/Creators.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Encoding.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+std::string AsideName(const std::string& AFile)
+{
+    std::string aside;
+    for (int number = 1; aside.empty() || PathExists(aside); ++number)
+        aside = AFile + ".~" + std::to_string(number);
+    return aside;
+}
+
+TRef<IOTASourceEditor> SourceEditorOf(const IOTAModule& AModule, const std::string& AFile)
+{
+    for (int i = 0; i < AModule.GetModuleFileCount(); ++i)
+        if (auto editor = Supports<IOTASourceEditor>(AModule.GetModuleFileEditor(i));
+            editor && SameText(editor->GetFileName(), AFile))
+            return editor;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsProjectKind(std::string_view AKind)
+{
+    return IsOneOf(AKind, {"application", "console", "library", "package"});
+}
+
+bool IsFormKind(std::string_view AKind)
+{
+    return IsOneOf(AKind, {"form", "frame", "datamodule"});
+}
+
+TReplacedTargets::~TReplacedTargets()
+{
+    for (const auto& [file, aside] : FMoved) {
+        try {
+            if (PathExists(file))
+                DeleteFile(file);
+            MoveFile(aside, file);
+        } catch (const std::exception&) {
+            // The old file stays under its other name, which the agent can still find.
+        }
+    }
+}
+
+void TReplacedTargets::Add(const std::string& AFile)
+{
+    const auto aside = AsideName(AFile);
+    MoveFile(AFile, aside);
+    FMoved.emplace_back(AFile, aside);
+}
+
+void TReplacedTargets::Commit()
+{
+    for (const auto& [file, aside] : std::exchange(FMoved, {}))
+        DeleteFile(aside);
+}
+
+std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TReplacedTargets& AReplaced)
+{
+    for (const auto& file : AFiles) {
+        if (auto refusal = ConfigFileRefusal(file); !refusal.empty())
+            return refusal;
+        if (IsFileOpenInIDE(file))
+            return "Error: " + file +
+                   " is open in the IDE - it is never overwritten. Close it first or choose another "
+                   "name.";
+        if (PathExists(file) && !AOverwrite)
+            return "Error: " + file +
+                   " already exists - pass overwrite=true to replace it, or choose another name. Nothing was created.";
+    }
+    for (const auto& file : AFiles) {
+        if (!PathExists(file))
+            continue;
+        try {
+            AReplaced.Add(file);
+        } catch (const std::exception& error) {
+            return "Error: could not delete " + file + " for overwrite: " + error.what();
+        }
+    }
+    return {};
+}
+
+TJson ExistingFilesJson(const TStringArray& AFiles)
+{
+    auto files = TJson::Array();
+    for (const auto& file : AFiles)
+        if (FileExists(file))
+            files.Append(file);
+    return files;
+}
+
+std::string EnsureUtf8Bom(const TRef<IOTAModule>& AModule, const std::string& AFile, TStringArray& AAdded)
+{
+    if (!AModule || !MatchText(ExtractFileExt(AFile), {".pas", ".dpr", ".dpk", ".inc"}))
+        return {};
+    const auto name = ExtractFileName(AFile);
+    try {
+        const auto editor = SourceEditorOf(*AModule, AFile);
+        if (!editor || DiskFileBomState(editor) != bomAbsent)
+            return {};
+        if (editor->GetModified())
+            return name + " has no UTF-8 BOM and unsaved changes, so it was not converted - save it and check it with "
+                          "file_encoding";
+        const auto bytes = ReadEditorUtf8(editor);
+        WriteTextFileEncoded(AFile, std::string_view(bytes).substr(Utf8BomLength(bytes)), {encUtf8, true});
+        const auto actions = Supports<IOTAActionServices>(BorlandIDEServices());
+        if (actions && actions->ReloadFile(AFile)) {
+            AAdded.push_back(AFile);
+            return {};
+        }
+        return name + " got a UTF-8 BOM on disk, but the IDE did not reload it - reload it with editor_reload_file "
+                      "before saving it again, or the IDE writes it without BOM";
+    } catch (const std::exception& error) {
+        return "giving " + name + " a UTF-8 BOM failed: " + error.what();
+    }
+}
+
+void AddUtf8BomAdded(TJson& AAnswer, const TStringArray& AAdded)
+{
+    if (AAdded.empty())
+        return;
+    auto files = TJson::Array();
+    for (const auto& file : AAdded)
+        files.Append(file);
+    AAnswer.Add("utf8BomAdded", files);
+}
+
+std::string ProjectFrameworkType(const IOTAProject& AProject)
+{
+    const auto* framework = dynamic_cast<const IOTAProjectFramework*>(&AProject);
+    return framework ? framework->GetFrameworkType() : std::string();
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,475 @@
+// project_create for a file: unit, form, frame, data module or text. It refuses every combination of names that
+// would leave a project with a form the IDE cannot load, and works around the IDE's refusal to create a form unit
+// whose name has a dot.
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
+#include "mcp/tools/project/create/Kelm.MCP.Project.Creators.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
+#include "platform/ide/FormEditor.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/pascal/Lexer.h"
+#include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm::Mcp {
+
+namespace {
+
+using Pascal::TTokenKind;
+
+struct TFormHeader
+{
+    std::string Name;
+    std::string ClassName;
+};
+
+/// The first line of a form file: `object Name: TClass` (or inherited, or inline).
+std::optional<TFormHeader> ParseDfmHeader(std::string_view AText)
+{
+    AText = TrimView(AText.substr(Utf8BomLength(AText)));
+    auto state = Pascal::TLexState::lsCode;
+    const auto tokens = Pascal::ScanPascal(AText.substr(0, AText.find_first_of("\r\n")), state);
+    if (tokens.size() < 4 || !MatchText(tokens[0].Text, {"object", "inherited", "inline"}) || tokens[2].Text != ":")
+        return std::nullopt;
+    for (const auto index : {1, 3})
+        if (tokens[index].Kind != TTokenKind::tkIdentifier && tokens[index].Kind != TTokenKind::tkKeyword)
+            return std::nullopt;
+    return TFormHeader{std::string(tokens[1].Text), std::string(tokens[3].Text)};
+}
+
+std::string ExpectedFormClass(const TCreateArgs& AArgs, const std::string& AFormName)
+{
+    if (AArgs.FormSource.empty())
+        return "T" + AFormName;
+    const auto header = ParseDfmHeader(AArgs.FormSource);
+    return header ? header->ClassName : std::string();
+}
+
+/// `TClass = class(...)`, sealed or abstract too.
+bool SourceDeclaresClass(std::string_view ASource, const std::string& AClass)
+{
+    const auto found = Pascal::TUnitScanner(ASource).FindClass(AClass);
+    return found && !found->Ancestor.empty();
+}
+
+/// The variables of the interface's var sections: `Name: Type;` pairs.
+std::vector<std::pair<std::string, std::string>> InterfaceVariables(std::string_view ASource)
+{
+    const Pascal::TUnitScanner scanner(ASource);
+    const auto end = scanner.ImplementationKeyword() ? scanner.ImplementationKeyword()->Begin : ASource.size();
+    auto state = Pascal::TLexState::lsCode;
+    std::vector<Pascal::TToken> code;
+    for (const auto& token : Pascal::ScanPascal(ASource.substr(0, end), state))
+        if (token.Kind != TTokenKind::tkComment && token.Kind != TTokenKind::tkDirective)
+            code.push_back(token);
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (!SameText(code[i].Text, "var"))
+            continue;
+        for (auto j = i + 1; j + 3 < code.size() && code[j + 1].Text == ":" && code[j + 3].Text == ";"; j += 4)
+            variables.emplace_back(code[j].Text, code[j + 2].Text);
+    }
+    return variables;
+}
+
+std::string CheckDfmHeader(const TCreateArgs& AArgs)
+{
+    const auto header = ParseDfmHeader(AArgs.FormSource);
+    if (!header)
+        return {};
+    if (SameText(header->ClassName, "T" + header->Name)) {
+        if (AArgs.FormName.empty() || SameText(AArgs.FormName, header->Name))
+            return {};
+        return "Error: formName " + AArgs.FormName + " differs from the form name " + header->Name +
+               " in the first line of dfm - omit formName, the dfm already names the form. Nothing was created.";
+    }
+    return "Error: the first line of dfm names the form " + header->Name + " with class " + header->ClassName +
+           " - the class must be T + form name (T" + header->Name + "). Nothing was created.";
+}
+
+std::string CheckSourceDeclaresForm(const TCreateArgs& AArgs, const std::string& AFormName)
+{
+    if (AArgs.Source.empty() && AArgs.FormSource.empty())
+        return {};
+    const auto className = ExpectedFormClass(AArgs, AFormName);
+    if (className.empty())
+        return "Error: dfm must start with \"object <Name>: <TClass>\" (or inherited or inline instead of object) - "
+               "the IDE takes the form class from that line. Nothing was created.";
+    if (AArgs.Source.empty() || SourceDeclaresClass(AArgs.Source, className))
+        return {};
+    if (!AArgs.FormSource.empty())
+        return "Error: source does not declare " + className +
+               " = class(...), the class named in the first line of dfm. The IDE cannot load a form whose class the "
+               "unit does not declare. Nothing was created.";
+    return "Error: source does not declare " + className +
+           " = class(...), the class of the form file template (T + "
+           "formName " +
+           AFormName +
+           ") - pass the formName whose T + formName is the class in source, or your own dfm. "
+           "The IDE cannot load a form whose class the unit does not declare. Nothing was created.";
+}
+
+std::string CheckFormVariable(std::string_view ASource, const std::string& AClass, const std::string& AFormName)
+{
+    for (const auto& [name, type] : InterfaceVariables(ASource))
+        if (SameText(type, AClass) && !SameText(name, AFormName))
+            return "Error: source declares the form variable " + name + ": " + AClass +
+                   " - it must carry the form "
+                   "name " +
+                   AFormName +
+                   " (the class is T + form name). The IDE writes that name into "
+                   "Application.CreateForm. Nothing was created.";
+    return {};
+}
+
+std::optional<std::string> FindProjectForm(const IOTAProject* AProject, std::string_view AName)
+{
+    if (AProject)
+        for (int i = 0; i < AProject->GetModuleCount(); ++i)
+            if (const auto unit = AProject->GetModule(i); SameText(unit.FormName, AName))
+                return unit.Name;
+    return std::nullopt;
+}
+
+bool ProjectHasUnit(const IOTAProject* AProject, std::string_view AName)
+{
+    if (AProject)
+        for (int i = 0; i < AProject->GetModuleCount(); ++i)
+            if (SameText(AProject->GetModule(i).Name, AName))
+                return true;
+    return false;
+}
+
+std::string NextFreeFormName(const IOTAProject* AProject, const std::string& APrefix)
+{
+    for (int number = 1;; ++number)
+        if (auto name = APrefix + std::to_string(number); !FindProjectForm(AProject, name))
+            return name;
+}
+
+bool IsUnitNameTaken(const IOTAProject* AProject, const std::string& AFolder, const std::string& AUnit)
+{
+    const auto pas = CombinePath(AFolder, AUnit + ".pas");
+    return IsFileOpenInIDE(pas) || FileExists(pas) || FileExists(CombinePath(AFolder, AUnit + ".dfm")) ||
+           FileExists(CombinePath(AFolder, AUnit + ".fmx")) || ProjectHasUnit(AProject, AUnit);
+}
+
+std::string InterimUnitName(const IOTAProject* AProject, const std::string& AFolder, const std::string& AName)
+{
+    const auto base = ReplaceAll(AName, ".", "_");
+    auto name = base;
+    for (int number = 1; IsUnitNameTaken(AProject, AFolder, name); ++number)
+        name = base + "_" + std::to_string(number);
+    return name;
+}
+
+struct TFormRoot
+{
+    std::string ClassName;
+    std::string Name;
+};
+
+TFormRoot ReadFormRoot(const IOTAModule& AModule)
+{
+    for (int i = 0; i < AModule.GetModuleFileCount(); ++i)
+        if (const auto form = Supports<IOTAFormEditor>(AModule.GetModuleFileEditor(i)))
+            if (const auto root = form->GetRootComponent()) {
+                const auto* component = root->GetComponentHandle();
+                return {root->GetComponentType(), component ? component->Name() : std::string()};
+            }
+    return {};
+}
+
+TMcpModuleKind ModuleKindOf(std::string_view AKind)
+{
+    return AKind == "form"         ? mkForm
+           : AKind == "frame"      ? mkFrame
+           : AKind == "datamodule" ? mkDataModule
+           : AKind == "text"       ? mkText
+                                   : mkUnit;
+}
+
+/// What the checks decided before anything is created.
+struct TModulePlan
+{
+    TRef<IOTAProject> Project;
+    std::string Folder;
+    std::string Target;
+    TStringArray Files;
+    std::string AncestorUnit;
+    std::string Framework;
+    std::string FormName;
+};
+
+std::string ProjectName(const TModulePlan& APlan)
+{
+    return ExtractFileName(APlan.Project->GetFileName());
+}
+
+std::string CheckAncestorAndFramework(const TCreateArgs& AArgs, TModulePlan& APlan)
+{
+    if (!AArgs.Ancestor.empty() && InheritsFromOwnForm(AArgs.Ancestor)) {
+        if (!APlan.Project)
+            return "Error: ancestor T" + AArgs.Ancestor +
+                   " must be a form, frame or data module of the target project - pass project and addToProject=true";
+        const auto unit = FindProjectForm(APlan.Project.Get(), AArgs.Ancestor);
+        if (!unit)
+            return "Error: ancestor T" + AArgs.Ancestor + " is not a form, frame or data module of project " +
+                   ProjectName(APlan) + ". Add its unit to the project first. Nothing was created.";
+        APlan.AncestorUnit = *unit;
+    }
+    auto projectFramework = APlan.Project ? ProjectFrameworkType(*APlan.Project) : std::string();
+    if (SameText(projectFramework, "None"))
+        projectFramework.clear();
+    if (!AArgs.Framework.empty()) {
+        if (APlan.Project && !projectFramework.empty() && !SameText(projectFramework, AArgs.Framework))
+            return "Error: project " + ProjectName(APlan) + " uses framework " + projectFramework + " - a " +
+                   AArgs.Framework + " " + AArgs.Kind + " cannot be added to it. Nothing was created.";
+        if (!APlan.Project && AArgs.Framework != "VCL")
+            return "Error: a " + AArgs.Framework + " " + AArgs.Kind +
+                   " needs a project of that framework - pass project and addToProject=true";
+    }
+    APlan.Framework = !AArgs.Framework.empty() ? AArgs.Framework : !projectFramework.empty() ? projectFramework : "VCL";
+    return {};
+}
+
+std::string CheckFormNames(const TCreateArgs& AArgs, TModulePlan& APlan)
+{
+    APlan.FormName = AArgs.FormName;
+    if (!IsFormKind(AArgs.Kind))
+        return {};
+    if (!AArgs.FormSource.empty()) {
+        if (auto refusal = CheckDfmHeader(AArgs); !refusal.empty())
+            return refusal;
+        const auto header = ParseDfmHeader(AArgs.FormSource);
+        APlan.FormName = header ? header->Name : std::string();
+    }
+    if (!APlan.FormName.empty()) {
+        if (const auto unit = FindProjectForm(APlan.Project.Get(), APlan.FormName))
+            return "Error: project " + ProjectName(APlan) + " already has a form named " + APlan.FormName + " (unit " +
+                   *unit + "). Nothing was created.";
+    } else
+        APlan.FormName = NextFreeFormName(APlan.Project.Get(), AArgs.Ancestor);
+    if (auto refusal = CheckSourceDeclaresForm(AArgs, APlan.FormName); !refusal.empty())
+        return refusal;
+    if (!AArgs.Source.empty())
+        return CheckFormVariable(AArgs.Source, ExpectedFormClass(AArgs, APlan.FormName), APlan.FormName);
+    return {};
+}
+
+/// The folder, the target and the checks of the names; a refusal or empty.
+std::string PlanModule(const TCreateArgs& AArgs, TModulePlan& APlan)
+{
+    APlan.Folder = AArgs.Path;
+    if (AArgs.AddToProject) {
+        APlan.Project = FindOpenProject(AArgs.Project);
+        if (!APlan.Project)
+            return ProjectNotFoundText(AArgs.Project);
+        const auto projectFolder = ExtractFileDir(APlan.Project->GetFileName());
+        APlan.Folder = APlan.Folder.empty() ? projectFolder : ExpandFileName(APlan.Folder, projectFolder);
+    }
+    APlan.Folder = ExcludeTrailingPathDelimiter(ExpandFileName(APlan.Folder));
+    APlan.Target = CombinePath(APlan.Folder, AArgs.Kind == "text" ? AArgs.Name : AArgs.Name + ".pas");
+    APlan.Files = {APlan.Target};
+    if (IsFormKind(AArgs.Kind))
+        APlan.Files.insert(APlan.Files.end(),
+                           {ChangeFileExt(APlan.Target, ".dfm"), ChangeFileExt(APlan.Target, ".fmx")});
+    if (AArgs.Kind != "text" && ProjectHasUnit(APlan.Project.Get(), AArgs.Name))
+        return "Error: project " + ProjectName(APlan) + " already contains a unit named " + AArgs.Name +
+               ". Nothing was created.";
+    for (const auto& check : {CheckAncestorAndFramework, CheckFormNames})
+        if (auto refusal = check(AArgs, APlan); !refusal.empty())
+            return refusal;
+    return {};
+}
+
+TJson ParsedOrText(const std::string& AText)
+{
+    if (auto json = TJson::TryParse(AText))
+        return *json;
+    return AText;
+}
+
+TMcpToolResult RenameFailedResult(const std::string& AInterim, const std::string& ATarget,
+                                  const TMcpToolResult& ARename, const TStringArray& AFiles)
+{
+    return JsonResult(
+        TJson::Object(
+            {{"error", "Error: the IDE cannot create a form unit with a dot in its name directly, so " +
+                           ExtractFileName(AInterim) + " was created and then renamed to " + ExtractFileName(ATarget) +
+                           " - the rename failed. Check the files and the project with project_list_files; "
+                           "project_rename_file retries the rename."},
+             {"files", ExistingFilesJson(AFiles)},
+             {"rename", ParsedOrText(ARename.Text)}}),
+        true);
+}
+
+void AddFormFileProblems(const TCreateArgs& AArgs, const TModulePlan& APlan, const std::string& AClassName,
+                         TStringArray& AProblems)
+{
+    const bool hasDfm = FileExists(ChangeFileExt(APlan.Target, ".dfm"));
+    const bool hasFmx = FileExists(ChangeFileExt(APlan.Target, ".fmx"));
+    if (!hasDfm && !hasFmx)
+        AProblems.push_back("no form file (.dfm/.fmx) was written");
+    else if (AArgs.Kind != "datamodule" && APlan.Framework == "FMX" && !hasFmx)
+        AProblems.push_back("the IDE wrote a .dfm although the form is FMX");
+    else if ((AArgs.Kind == "datamodule" || APlan.Framework == "VCL") && !hasDfm)
+        AProblems.push_back("the IDE wrote a .fmx although a .dfm was expected");
+    const auto expected = ExpectedFormClass(AArgs, APlan.FormName);
+    if (!AClassName.empty() && !SameText(AClassName, expected))
+        AProblems.push_back("the form class is " + AClassName + ", expected " + expected);
+}
+
+struct TModuleFacts
+{
+    std::string Report;
+    bool Saved = false;
+    bool Opened = false;
+    TFormRoot Root;
+    TStringArray BomAdded;
+    std::optional<std::string> CreatedAs;
+    std::optional<TJson> Rename;
+    TStringArray Problems;
+};
+
+TJson ModuleAnswer(const TCreateArgs& AArgs, const TModulePlan& APlan, const TModuleFacts& AFacts)
+{
+    auto answer = TJson::Object({{"kind", AArgs.Kind}, {"files", ExistingFilesJson(APlan.Files)}});
+    if (AArgs.Kind != "text")
+        answer.Add("unit", AArgs.Name);
+    if (IsFormKind(AArgs.Kind))
+        answer.Add("formName", AFacts.Root.Name.empty() ? APlan.FormName : AFacts.Root.Name)
+            .Add("className", AFacts.Root.ClassName)
+            .Add("ancestor", "T" + AArgs.Ancestor)
+            .Add("framework", APlan.Framework);
+    if (APlan.Project)
+        answer.Add("project", APlan.Project->GetFileName())
+            .Add("hint", "The project is modified - save it with editor_save_all so the .dpr and .dproj list the new "
+                         "file.");
+    else
+        answer.Add("project", TJson());
+    answer.Add("saved", AFacts.Saved).Add("lineEndingsConverted", static_cast<int64_t>(AArgs.LineEndingsConverted));
+    AddUtf8BomAdded(answer, AFacts.BomAdded);
+    answer.Add("opened", AFacts.Opened);
+    if (!AFacts.Report.empty())
+        answer.Add("projectSource", Trim(ReplaceAll(AFacts.Report, " | ", " ")));
+    if (AFacts.CreatedAs)
+        answer.Add("createdAs", *AFacts.CreatedAs).Add("rename", *AFacts.Rename);
+    if (!AFacts.Problems.empty())
+        answer.Add("error", "Error: " + Join(AFacts.Problems, "; ") +
+                                ". The module was created - check it with ide_list_open_modules.");
+    return answer;
+}
+
+void CloseUnlessOpen(const TCreateArgs& AArgs, const TModulePlan& APlan, TRef<IOTAModule>& AModule,
+                     TModuleFacts& AFacts)
+{
+    AFacts.Opened = bool(AModule);
+    if (!AModule || AArgs.Open)
+        return;
+    try {
+        AModule->CloseModule(true);
+    } catch (const std::exception& error) {
+        AFacts.Problems.push_back(std::string("closing it (open=false) failed: ") + error.what());
+    }
+    AModule = nullptr;
+    AFacts.Opened = bool(RequireModuleServices()->FindModule(APlan.Target));
+}
+
+TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInterim, TModulePlan& APlan,
+                            TReplacedTargets& AReplaced, size_t& AConverted)
+{
+    const auto modules = RequireModuleServices();
+    const bool isDotted = IsFormKind(AArgs.Kind) && AInterim != APlan.Target;
+    const auto source =
+        APlan.Project ? CaptureProjectSource(FindProjectSourceEditor(*APlan.Project)) : TCapturedSource();
+    AConverted = source.Converted;
+
+    auto module = modules->CreateModule(NewModuleCreator({.Kind = ModuleKindOf(AArgs.Kind),
+                                                          .FileName = AInterim,
+                                                          .Owner = APlan.Project,
+                                                          .Ancestor = AArgs.Ancestor,
+                                                          .AncestorUnit = APlan.AncestorUnit,
+                                                          .FormName = APlan.FormName,
+                                                          .Framework = APlan.Framework,
+                                                          .MainForm = AArgs.MainForm,
+                                                          .Show = AArgs.Open,
+                                                          .Source = AArgs.Source,
+                                                          .FormSource = AArgs.FormSource}));
+    if (!module)
+        return JsonErrorResult("Error: the IDE did not create the file (CreateModule returned nil)." +
+                               LineBreakNote(AConverted));
+    AReplaced.Commit();
+
+    TModuleFacts facts;
+    if (APlan.Project)
+        facts.Report = (AArgs.Kind == "text" ? RepairUnchangedClause(source) : RepairAfterAdd(source, AInterim)) +
+                       LineBreakNote(AConverted);
+    facts.Saved = module->Save(false, true);
+    module = nullptr;
+
+    if (isDotted) {
+        const auto rename = RenameProjectFile(AInterim, APlan.Target, APlan.Project->GetFileName());
+        if (rename.IsError) {
+            auto files = APlan.Files;
+            files.insert(files.end(), {AInterim, ChangeFileExt(AInterim, ".dfm"), ChangeFileExt(AInterim, ".fmx")});
+            return RenameFailedResult(AInterim, APlan.Target, rename, files);
+        }
+        facts.CreatedAs = AInterim;
+        facts.Rename = ParsedOrText(rename.Text);
+    }
+
+    module = modules->FindModule(APlan.Target);
+    if (!module)
+        facts.Problems.push_back("the IDE does not list the new module as open");
+    else {
+        if (isDotted)
+            facts.Saved = module->Save(false, true) && facts.Saved;
+        facts.Root = ReadFormRoot(*module);
+        if (auto note = EnsureUtf8Bom(module, APlan.Target, facts.BomAdded); !note.empty())
+            facts.Problems.push_back(note);
+        if (!facts.BomAdded.empty())
+            module = modules->FindModule(APlan.Target);
+    }
+    CloseUnlessOpen(AArgs, APlan, module, facts);
+
+    if (!FileExists(APlan.Target))
+        facts.Problems.push_back(ExtractFileName(APlan.Target) + " is not on disk");
+    if (IsFormKind(AArgs.Kind))
+        AddFormFileProblems(AArgs, APlan, facts.Root.ClassName, facts.Problems);
+    return JsonResult(ModuleAnswer(AArgs, APlan, facts), !facts.Problems.empty());
+}
+
+} // namespace
+
+TMcpToolResult CreateNewModule(const TCreateArgs& AArgs)
+{
+    size_t converted = 0;
+    try {
+        if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
+            return JsonErrorResult("Error: IOTAModuleServices not available");
+        TModulePlan plan;
+        if (auto refusal = PlanModule(AArgs, plan); !refusal.empty())
+            return JsonErrorResult(refusal);
+        TReplacedTargets replaced;
+        if (auto refusal = CheckTargetFiles(plan.Files, AArgs.Overwrite, replaced); !refusal.empty())
+            return JsonErrorResult(refusal);
+        ForceDirectories(plan.Folder);
+        const auto interim =
+            IsFormKind(AArgs.Kind) && Contains(AArgs.Name, ".")
+                ? CombinePath(plan.Folder, InterimUnitName(plan.Project.Get(), plan.Folder, AArgs.Name) + ".pas")
+                : plan.Target;
+        return CreateModule(AArgs, interim, plan, replaced, converted);
+    } catch (const std::exception& error) {
+        return JsonErrorResult(std::string("Error: ") + error.what() + LineBreakNote(converted));
+    }
+}
+
+} // namespace Kelm::Mcp

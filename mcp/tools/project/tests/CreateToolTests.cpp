@@ -1,0 +1,123 @@
+#include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/ide/Creators.h"
+#include "platform/ide/Editor.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/os/Files.h"
+#include "platform/os/WriteSeam.h"
+
+#include <cerrno>
+
+namespace Kelm::Testing {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class CreateTool : public TProjectToolTest
+{
+protected:
+    TJson Create(TJson AArguments) { return Succeed("project_create", std::move(AArguments)).Json(); }
+    std::string Refusal(TJson AArguments)
+    {
+        return Fail("project_create", std::move(AArguments)).Json()["error"].AsString();
+    }
+};
+
+TEST_F(CreateTool, ANewConsoleProjectJoinsTheGroupAndBuilds)
+{
+    const auto answer = Create(TJson::Object(
+        {{"kind", "console"}, {"name", "Hello"}, {"path", Example.Path("Hello")}, {"platforms", "linux64, win64"}}));
+    EXPECT_EQ(answer["project"].AsString(), Example.Path("Hello/Hello.dproj"));
+    EXPECT_EQ(answer["files"].Count(), 2u);
+    EXPECT_TRUE(answer["saved"].AsBool());
+    EXPECT_EQ(answer["utf8BomAdded"].ToString(), "[\"" + Example.Path("Hello/Hello.dpr") + "\"]");
+    EXPECT_EQ(answer["framework"].AsString(), "None");
+    EXPECT_EQ(answer["activePlatform"].AsString(), "Linux64");
+    EXPECT_TRUE(answer["inProjectGroup"].AsBool());
+    EXPECT_THAT(answer["hint"].AsString(), HasSubstr("The project group is modified"));
+    EXPECT_TRUE(Example.Read("Hello/Hello.dpr").starts_with("\xEF\xBB\xBFprogram Hello;"));
+
+    const auto unit = Create(TJson::Object({{"kind", "unit"}, {"name", "Greeting"}, {"project", "Hello"}}));
+    EXPECT_EQ(unit["files"].ToString(), "[\"" + Example.Path("Hello/Greeting.pas") + "\"]");
+    EXPECT_THAT(Example.Read("Hello/Greeting.pas"), StartsWith("\xEF\xBB\xBFunit Greeting;\r\n\r\ninterface"));
+
+    const auto built = Call("project_compile", TJson::Object({{"project", "Hello"}, {"platform", "Linux64"}}));
+    EXPECT_TRUE(built["success"].AsBool()) << built.ToString();
+}
+
+TEST_F(CreateTool, ANewUnitKeepsTheCommentsOfTheClause)
+{
+    const auto module = IdeService<IOTAModuleServices>()->FindModule(Example.Program());
+    const auto content = Supports<IOTAEditorContent>(module->GetModuleFileEditor(0));
+    content->SetContent(ReplaceAll(content->GetContent(), "  SysUtils,", "  SysUtils, // the runtime\r\n"));
+    const auto answer = Create(TJson::Object({{"kind", "unit"}, {"name", "Taxes"}, {"project", "Invoice"}}));
+    EXPECT_THAT(answer["projectSource"].AsString(), StartsWith("NOTE: the IDE rewrote the uses clause"));
+    EXPECT_THAT(content->GetContent(), HasSubstr("  SysUtils, // the runtime\r\n\r\n"));
+    EXPECT_THAT(content->GetContent(), HasSubstr("'InvoiceReport.pas',\r\n  Taxes in 'Taxes.pas';"));
+}
+
+TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
+{
+    Example.Write("Invoice/Taken.pas", "unit Taken;");
+    for (
+        const auto& [arguments, text] : std::initializer_list<std::pair<const char*, const char*>>{
+            {R"({"kind": "widget", "name": "X"})", "kind must be one of: application, console"},
+            {R"({"kind": "unit", "name": "1st"})", "name must be a Delphi identifier"},
+            {R"({"kind": "text", "name": "a/b.md", "path": "."})", "for kind text, name is the file name"},
+            {R"({"kind": "unit", "name": "U", "project": "Invoice", "formName": "F"})", "formName applies to"},
+            {R"({"kind": "form", "name": "F", "project": "Invoice", "framework": "None"})", "needs framework VCL"},
+            {R"({"kind": "form", "name": "App.Main", "path": ".", "addToProject": false})", "needs addToProject=true"},
+            {R"({"kind": "console", "name": "C", "path": ".", "platforms": "Amiga"})", "unknown platform \"Amiga\""},
+            {R"({"kind": "console", "name": "C", "path": ".", "platforms": "Win32"})", "Win32 is not installed"},
+            {R"({"kind": "unit", "name": "InvoiceModel", "project": "Invoice"})", "already contains a unit named"},
+            {R"({"kind": "unit", "name": "Taken", "project": "Invoice"})", "Taken.pas already exists"},
+            {R"({"kind": "form", "name": "F", "project": "Invoice", "dfm": "object Main: TMainForm\r\nend"})",
+             "the class must be T + form name"},
+            {R"({"kind": "form", "name": "F", "project": "Invoice", "source": "unit F; interface type TOther = class(TForm) end; implementation end."})",
+             "source does not declare TForm1 = class(...)"},
+            {R"({"kind": "form", "name": "F", "project": "Invoice", "formName": "Main", "source": "unit F; interface type TMain = class(TForm) end; var MainForm: TMain; implementation end."})",
+             "declares the form variable MainForm: TMain"}}) {
+        EXPECT_THAT(Refusal(TJson::Parse(arguments)), HasSubstr(text)) << arguments;
+    }
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/U.pas")));
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/F.pas")));
+}
+
+TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
+{
+    Example.Write("Old/Old.dpr", "program Old; begin end.");
+    Example.Write("Old/Old.dproj", "<Project/>");
+    const TScopedWriteHook fail([this](TWriteStep AStep, const std::string& APath) {
+        return AStep == TWriteStep::wsCreate && APath == Example.Path("Old/Old.dpr") ? ENOSPC : 0;
+    });
+    EXPECT_THAT(Refusal(TJson::Object({{"kind", "console"},
+                                       {"name", "Old"},
+                                       {"path", Example.Path("Old")},
+                                       {"platforms", "Linux64"},
+                                       {"overwrite", true}})),
+                StartsWith("Error: "));
+    EXPECT_EQ(Example.Read("Old/Old.dpr"), "program Old; begin end.");
+    EXPECT_EQ(Example.Read("Old/Old.dproj"), "<Project/>");
+}
+
+TEST_F(CreateTool, AFormForAProjectWithoutFrameworkWaitsForTheQuestion)
+{
+    RunAgent(Port, [](TMcpClient& AAgent) {
+        const auto asked =
+            AAgent.CallTool("project_create", R"({"kind": "form", "name": "Main", "project": "Invoice"})");
+        EXPECT_TRUE(asked.IsError);
+        EXPECT_THAT(asked.Json()["error"].AsString(),
+                    HasSubstr("project_create (Main) is waiting for an IDE dialog it raised"));
+        EXPECT_THAT(asked.Json()["error"].AsString(), HasSubstr("Enable VCL for the project?"));
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"Yes"})").IsError);
+    });
+    ASSERT_TRUE(AwaitLogLine("project_create finished after the call had returned: "));
+    EXPECT_THAT(Example.Read("Invoice/Main.dfm"), StartsWith("object Form1: TForm1"));
+    const auto project = IdeService<IOTAModuleServices>()->FindModule(Example.Project());
+    EXPECT_EQ(Supports<IOTAProjectFramework>(project)->GetFrameworkType(), "VCL");
+}
+
+} // namespace
+} // namespace Kelm::Testing
