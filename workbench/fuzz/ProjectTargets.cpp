@@ -29,6 +29,7 @@ public:
     TSaveAnswer AskToSave(const std::string&) override { return TSaveAnswer::saDiscard; }
     bool AskToOverwrite(const std::string&) override { return false; }
     std::optional<std::string> AskForFileName(const std::string&) override { return std::nullopt; }
+    bool AskToEnableFramework(const std::string&, const std::string&) override { return false; }
 };
 
 /// A folder with a program and its unit, for a project file to name.

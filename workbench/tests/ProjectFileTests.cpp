@@ -102,7 +102,9 @@ TEST_F(ProjectFiles, AddingAFormChangesClauseAndProjectInMemoryInOneUndoStep)
     const auto onDisk = Example.Read("Invoice/Invoice.dpr");
     Example.Write("Invoice/Forms/Main.pas", "unit Main;\r\ninterface\r\nimplementation\r\nend.\r\n");
     Example.Write("Invoice/Forms/Main.dfm", "object MainForm: TMainForm\r\nend\r\n");
+    Ide.FrameworkAnswers = {true};
     Invoice->AddFile(Example.Path("Invoice/Forms/Main.pas"), true);
+    EXPECT_EQ(Supports<IOTAProjectFramework>(Invoice)->GetFrameworkType(), "VCL");
 
     EXPECT_THAT(Program(), HasSubstr(Crlf("  InvoiceReport in 'InvoiceReport.pas',\n"
                                           "  Main in 'Forms\\Main.pas' {MainForm};\n")));
