@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.DockForm.h"
 
+#include "buildprofiles/plugin/Kelm.Anvilor.ProfilesForm.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.ResetForm.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
@@ -136,6 +137,7 @@ public:
     TButton& btnProjectClean = Make<TButton>("btnProjectClean", "Clean");
     TButton& btnProjectMake = Make<TButton>("btnProjectMake", "Make");
     TButton& btnProjectBuild = Make<TButton>("btnProjectBuild", "Build");
+    TButton& btnProjectEdit = Make<TButton>("btnProjectEdit", "Edit profiles...");
     TLabel& lblGroup = Make<TLabel>("lblGroup", "No project group open");
     TListView& lvGroupProfiles = Make<TListView>("lvGroupProfiles");
     TButton& btnGroupClean = Make<TButton>("btnGroupClean", "Clean");
@@ -172,6 +174,8 @@ private:
             "Compile what changed, for every checked platform/configuration of the selected profile");
         btnProjectBuild.SetHint(
             "Recompile everything, for every checked platform/configuration of the selected profile");
+        btnProjectEdit.SetHint("Create, rename and delete the build profiles of the active project");
+        btnProjectEdit.OnClick = [this] { EditProject(); };
         btnGroupClean.SetHint("Delete the output of every project in the selected group profile");
         btnGroupMake.SetHint("Compile what changed, for every project in the selected group profile");
         btnGroupBuild.SetHint("Recompile everything, for every project in the selected group profile");
@@ -201,9 +205,9 @@ private:
         tmrWatch.SetEnabled(true);
 
         auto& project = pgcProfiles.AddPage("tsProject", "Current project");
-        project.SetLayout(
-            Column({lblProject, Grow(lvProjectProfiles), Row({btnProjectClean, btnProjectMake, btnProjectBuild})})
-                .Margin(4));
+        project.SetLayout(Column({lblProject, Grow(lvProjectProfiles),
+                                  Row({btnProjectClean, btnProjectMake, btnProjectBuild, Stretch(), btnProjectEdit})})
+                              .Margin(4));
         auto& group = pgcProfiles.AddPage("tsGroup", "Group");
         group.SetLayout(
             Column({lblGroup, Grow(lvGroupProfiles), Row({btnGroupClean, btnGroupMake, btnGroupBuild})}).Margin(4));
@@ -327,6 +331,22 @@ private:
             MessageDlg(Loc::Text("Dock.PlanRefused", "The run cannot start:") + "\n\n" + Join(errors, "\n"), mtWarning);
     }
 
+    void EditProject()
+    {
+        const auto project = ActiveProject();
+        if (!project || FRun->Running())
+            return;
+        try {
+            TProjectSettings settings;
+            FStore.LoadProject(*project, settings);
+            if (EditProjectProfiles(*project, settings))
+                FStore.SaveProject(*project, settings);
+        } catch (const EAnvilorError& error) {
+            MessageDlg(error.Translated(Translate), mtError);
+        }
+        Reload();
+    }
+
     void ResetVersions()
     {
         const auto project = ActiveProject();
@@ -381,6 +401,7 @@ private:
         const bool projectSelected = lvProjectProfiles.Selected() != nullptr;
         for (auto* button : {&btnProjectClean, &btnProjectMake, &btnProjectBuild})
             button->SetEnabled(!running && projectSelected);
+        btnProjectEdit.SetEnabled(!running && !FShownProject.empty());
         const bool groupSelected = lvGroupProfiles.Selected() != nullptr;
         for (auto* button : {&btnGroupClean, &btnGroupMake, &btnGroupBuild})
             button->SetEnabled(!running && groupSelected);

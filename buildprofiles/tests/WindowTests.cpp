@@ -7,6 +7,7 @@
 #include "platform/ide/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
@@ -66,11 +67,13 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
     {
         TLanguage Language;
         TTheme Theme;
-        std::string Name, Project, Stop, Done, ResetTitle;
+        std::string Name, Project, Stop, Done, ResetTitle, EditorTitle;
     } cases[]{{TLanguage::lgGerman, thDark, "de", "Projekt: Invoice.dproj", "Beim ersten Fehler anhalten",
-               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgefuehrt", "Versionswerte zurücknehmen - Invoice.dproj"},
+               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgefuehrt", "Versionswerte zurücknehmen - Invoice.dproj",
+               "Build-Profile von Invoice.dproj"},
               {TLanguage::lgEnglish, thLight, "en", "Project: Invoice.dproj", "Stop on first error",
-               "Linux: 1 OK, 0 failed, 0 not run", "Reset version values - Invoice.dproj"}};
+               "Linux: 1 OK, 0 failed, 0 not run", "Reset version values - Invoice.dproj",
+               "Build profiles of Invoice.dproj"}};
     const auto original = Example.Read("Invoice/Invoice.dproj");
     for (const auto& expected : cases) {
         Example.Write("Invoice/Invoice.dproj",
@@ -107,6 +110,19 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         EXPECT_EQ(steps.Item(0).Caption(), "Invoice Linux64/Debug");
         EXPECT_EQ(steps.Item(0).Cell(4), "0/0/0");
         SaveScreenshot(window, "anvilor-run-" + expected.Name);
+
+        const TModalAnswer editor([&](TForm& AForm) {
+            auto& cell = Named<TCheckBox>(AForm, "chkCell_Win64_Release");
+            EXPECT_TRUE(cell.Enabled());
+            EXPECT_FALSE(cell.Checked());
+            ClickOn(cell);
+            Named<TEdit>(AForm, "edtPattern").SetText("1.2.*.*");
+            SaveScreenshot(AForm, "anvilor-profiles-" + expected.Name);
+            ClickOn(Named<TButton>(AForm, "btnOK"));
+        });
+        ClickOn(Named<TButton>(window, "btnProjectEdit"));
+        EXPECT_EQ(editor.Title, expected.EditorTitle);
+        EXPECT_EQ(profiles.Item(0).Cell(1), "Linux64/Debug, Win64/Release");
 
         const auto configs = Supports<IOTAProjectOptionsConfigurations>(
             IdeService<IOTAModuleServices>()->GetActiveProject()->GetProjectOptions());
