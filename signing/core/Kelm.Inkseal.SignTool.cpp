@@ -92,6 +92,17 @@ std::string TokenContainerArgument(const TInksealSettings& ASettings)
     return Trim(ASettings.TokenPin).empty() ? container : "[{{" + ASettings.TokenPin + "}}]=" + container;
 }
 
+/// The certificate of the token source in the user's personal store.
+bool FindTokenCertificate(const TInksealSettings& ASettings, TKelmCertificate& ACertificate, std::string& AError)
+{
+    if (FindCertificateByThumbprint(ASettings.TokenSha1, ACertificate))
+        return true;
+    return Fails(AError, Loc::Format("SignTool.CertNotFound",
+                                     "The selected certificate was not found in the certificate store - is the token "
+                                     "plugged in? (thumbprint %s)",
+                                     Trim(ASettings.TokenSha1)));
+}
+
 /// A token with a PIN is signed in the file form: the exported certificate, its provider and the decorated
 /// container, since signtool takes no password with /sha1.
 bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& APrepared, std::string& AError)
@@ -100,11 +111,8 @@ bool PrepareTokenSettings(const TInksealSettings& ASettings, TInksealSettings& A
     if (ASettings.Provider != ispHardwareToken || Trim(ASettings.TokenPin).empty())
         return true;
     TKelmCertificate certificate;
-    if (!FindCertificateByThumbprint(ASettings.TokenSha1, certificate))
-        return Fails(AError, Loc::Format("SignTool.CertNotFound",
-                                         "The selected certificate was not found in the certificate store - is the "
-                                         "token plugged in? (thumbprint %s)",
-                                         Trim(ASettings.TokenSha1)));
+    if (!FindTokenCertificate(ASettings, certificate, AError))
+        return false;
     if (certificate.ProviderName.empty() || certificate.ContainerName.empty())
         return Fails(AError, Loc::Text("SignTool.NoPrivateKey",
                                        "No private key is associated with the certificate - without provider and "
@@ -298,11 +306,8 @@ bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError)
     switch (ASettings.Provider) {
     case ispHardwareToken: {
         TKelmCertificate certificate;
-        if (!FindCertificateByThumbprint(ASettings.TokenSha1, certificate))
-            return Fails(AError, Loc::Format("SignTool.CertNotFound",
-                                             "The selected certificate was not found in the certificate store - is "
-                                             "the token plugged in? (thumbprint %s)",
-                                             Trim(ASettings.TokenSha1)));
+        if (!FindTokenCertificate(ASettings, certificate, AError))
+            return false;
         if (certificate.IsExpired())
             return Fails(AError, Loc::Format("SignTool.CertExpired",
                                              "The selected certificate is outside its validity period (%s).",

@@ -33,7 +33,7 @@ public:
         SetLayout(Column({Grid(2, {lblFileCaption, Row({Grow(edtFile), btnBrowse}), FContent.lblDescriptionCaption,
                                    FContent.edtDescription, FContent.lblUrlCaption, FContent.edtUrl}),
                           FContent.lblSignHint, bvlStatus, lblStatus, Stretch(), Row({Stretch(), btnOK, btnCancel})}));
-        SetClientSize(520, 268);
+        SetClientSize(520, 0);
         LocalizeComponents(*this);
         AttachMdHint(*this);
         std::string reason;
