@@ -142,6 +142,8 @@ inline constexpr TTimeLimit CancelOnlyWork{"mcp.cancel-only-work", 30s};
 inline constexpr TTimeLimit StuckLock{"mcp.stuck-lock", 60s};
 /// For a database server to take a login; drivers count whole seconds.
 inline constexpr TTimeLimit DbLogin{"mcp.db-login", 5s};
+/// For each answer of the accessibility bus about a window of the IDE itself, which its busy main thread gives.
+inline constexpr TTimeLimit IdeAccessibleRequest{"mcp.ide-accessible-request", 2s};
 /// For an entry that a menu tool selects before it reads or triggers the menu.
 inline constexpr TTimeLimit ItemSelection{"mcp.item-selection", 5s};
 /// For the calls inside the transport to end before it is unloaded.

@@ -3,7 +3,10 @@
 #include "platform/atspi/Accessibility.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
+#include "platform/ui/core/WindowRegistry.h"
 #include "platform/x11/ForeignWindows.h"
+
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -72,10 +75,25 @@ TJson RectJson(const TAccessibleRect& ARect)
     return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width}, {"h", ARect.Height}});
 }
 
+/// What the IDE flavour adds: the check state of what can be checked, and whether an entry is selected.
+void AddState(TJson& ANode, const TAccessibleFacts& AFacts)
+{
+    if (!AFacts.States || !AFacts.Role)
+        return;
+    if (*AFacts.Role == Role::CheckBox || *AFacts.Role == Role::RadioButton || *AFacts.Role == Role::ToggleButton)
+        ANode.Add("toggleState", AFacts.Has(AccessibleState::Checked)         ? "on"
+                                 : AFacts.Has(AccessibleState::Indeterminate) ? "indeterminate"
+                                                                              : "off");
+    if (*AFacts.Role == Role::ListItem || *AFacts.Role == Role::TreeItem || *AFacts.Role == Role::PageTab)
+        ANode.Add("selected", AFacts.Has(AccessibleState::Selected));
+}
+
 struct TTreeRead
 {
     TAccessibilityBus& Bus;
     int MaxDepth;
+    int MaxNodes = ::Kelm::Mcp::MaxNodes;
+    bool WithState = false;
     int Count = 0;
     bool TimedOut = false;
 
@@ -97,6 +115,8 @@ struct TTreeRead
             node.Add("enabled", facts.Has(AccessibleState::Enabled));
         if (facts.Role == Role::PasswordText)
             node.Add("masked", true);
+        if (WithState)
+            AddState(node, facts);
         auto children = TJson::Array();
         for (const auto& child : facts.Children) {
             if (ADepth >= MaxDepth || Count >= MaxNodes)
@@ -119,6 +139,10 @@ std::string BusError(const EAccessibility& AError)
 /// The window's element: the top-level object of its process that bears its title.
 std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AHandle)
 {
+    if (AHandle >= FirstOwnWindowHandle) {
+        const auto own = WindowRegistry::Find(WindowRegistry::RootOf(AHandle));
+        return own ? ABus.FindWindow(static_cast<uint32_t>(getpid()), own->Title) : std::nullopt;
+    }
     const auto window =
         AHandle < ForeignHandleLimit ? DescribeForeignWindow(static_cast<uint32_t>(AHandle)) : std::nullopt;
     if (!window || window->ProcessId == 0)
@@ -218,6 +242,29 @@ TJson TAppUIA::GetUiTree(uint64_t AHandle, int AMaxDepth)
         return tree;
     } catch (const EAccessibility& AError) {
         return TJson::Object({{"error", BusError(AError)}});
+    }
+}
+
+TJson TAppUIA::GetIdeUiTree(uint64_t AHandle, int AMaxDepth, int AMaxNodes, int ATimeoutMs)
+{
+    try {
+        TAccessibilityBus bus(TimeLimits::Mcp::AccessibilityBus.Value(), std::chrono::milliseconds(ATimeoutMs));
+        const auto window = WindowElement(bus, AHandle);
+        if (!window)
+            return TJson::Object({{"error", "UIA: could not resolve element from window handle"}});
+        TTreeRead read{bus, AMaxDepth, AMaxNodes, true};
+        auto tree = read.Node(*window, 0);
+        if (read.Count >= AMaxNodes)
+            tree.Add("truncated", true);
+        if (read.TimedOut)
+            tree.Add("incomplete",
+                     fmt::format("UI Automation did not answer within {} ms for part of the tree", ATimeoutMs));
+        return tree;
+    } catch (const EAccessibility& AError) {
+        return TJson::Object({{"error", AError.TimedOut ? fmt::format("UIA: {} - no answer within {} ms, the "
+                                                                      "window's thread is busy",
+                                                                      AError.what(), ATimeoutMs)
+                                                        : fmt::format("UIA: {}", AError.what())}});
     }
 }
 

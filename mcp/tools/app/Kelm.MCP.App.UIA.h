@@ -17,6 +17,10 @@ struct TAppUIA
     /// The tree below the window, AMaxDepth levels (6 when 0 or less) and at most 1500 elements; an object with
     /// "error" when the window's element cannot be found.
     static TJson GetUiTree(uint64_t AHandle, int AMaxDepth);
+    /// The same for a window of the IDE itself, with each element's state ("toggleState", "selected"); each request
+    /// waits at most ATimeoutMs, so that a busy main thread, which answers them, cuts the tree ("incomplete") rather
+    /// than hold the call.
+    static TJson GetIdeUiTree(uint64_t AHandle, int AMaxDepth, int AMaxNodes, int ATimeoutMs);
     /// Applies the action ("invoke", "setvalue", "toggle", "select") to the first element below the window whose
     /// name is ANAme (exactly); the error text, or empty with AFoundName set.
     static std::string InvokeElement(uint64_t AHandle, const std::string& AAutomationId, const std::string& AName,

@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEControls.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/app/Kelm.MCP.App.UIA.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
@@ -65,10 +66,10 @@ constexpr char ActionDescription[] =
     "MCP options page and the call names it in allow. Dialogs opened only to look at are closed with Cancel or Close "
     "(ide_close_window, ide_click_dialog), never with OK, unless the task is a setting.";
 
-/// Every window of the IDE here is one of its own forms, so there is nothing that only UI Automation could read.
+/// Every window of the IDE here is one of its own forms, so there is nothing that only UI Automation could operate.
 constexpr char NoUiaWindows[] =
-    "UI Automation reads no window of this IDE: every window of the IDE is one of its own VCL forms - name controls "
-    "by their DFM names (source \"vcl\", the default) instead.";
+    "UI Automation operates no window of this IDE: every window of the IDE is one of its own VCL forms - name the "
+    "control by its DFM name (control, see ide_get_controls) instead.";
 
 struct TGetArgs
 {
@@ -108,6 +109,34 @@ struct TActionArgs
                                            DefaultWaitMs, MaxWaitMs)};
 };
 
+/// The answer of both ways of reading.
+TMcpToolResult ControlsAnswer(std::string_view ASource, const TIdeWindow& AWindow, const std::string& ANote,
+                              const TJson& ATree)
+{
+    auto description = TJson::Object();
+    AddWindowJson(description, AWindow);
+    auto answer = TJson::Object({{"source", ASource}, {"window", std::move(description)}});
+    if (!ANote.empty())
+        answer.Add("note", ANote);
+    return answer.Add("coordinates", CoordinateSpaceText).Add("tree", ATree).Format();
+}
+
+/// On the worker thread: the window's elements as the accessibility bus has them from the IDE's own main thread.
+TMcpToolResult UiaControls(const TIdeWindow& AWindow, int ADepth, int AMaxNodes, const std::string& ANote)
+{
+    const auto limit = TimeLimits::Mcp::IdeResponse.Value();
+    if (!WindowRegistry::Responds(WindowRegistry::RootOf(AWindow.Handle), limit))
+        return WindowErrorResult(fmt::format("The window's thread did not respond within {} ms, so UI Automation "
+                                             "cannot read it now.",
+                                             limit.count()),
+                                 AWindow);
+    const auto tree = TAppUIA::GetIdeUiTree(AWindow.Handle, ADepth, AMaxNodes,
+                                            int(TimeLimits::Mcp::IdeAccessibleRequest.Value().count()));
+    if (tree.Has("error"))
+        return WindowErrorResult(tree["error"].AsString(), AWindow);
+    return ControlsAnswer("uia", AWindow, ANote, tree);
+}
+
 struct TControlRead
 {
     std::optional<TJson> Tree;
@@ -122,12 +151,14 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
     const auto source = LowerCase(Trim(ArgString(AArgs.Source)));
     const auto window = SelectIdeWindow(AArgs.Window);
     if (source == "uia")
-        return WindowErrorResult(selector.empty() ? NoUiaWindows
-                                                  : "\"control\" names a VCL control; it does not apply to UI "
+        return selector.empty() ? UiaControls(window, depth, maxNodes, "")
+                                : WindowErrorResult("\"control\" names a VCL control; it does not apply to UI "
                                                     "Automation - leave it out.",
-                                 window);
+                                                    window);
     if (const auto reason = WhyMainThreadIsUnreachable())
-        return WindowErrorResult("The VCL details cannot be read now: " + *reason, window);
+        return source == "vcl" || !selector.empty()
+                   ? WindowErrorResult("The VCL details cannot be read now: " + *reason, window)
+                   : UiaControls(window, depth, maxNodes, "read through UI Automation, because " + *reason);
 
     const auto read = SyncToolOnMainThread([&] {
         TControlRead result;
@@ -146,13 +177,7 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
     });
     if (!read.Tree)
         return WindowErrorResult(read.Error, window);
-    auto description = TJson::Object();
-    AddWindowJson(description, window);
-    return TJson::Object({{"source", "vcl"},
-                          {"window", std::move(description)},
-                          {"coordinates", CoordinateSpaceText},
-                          {"tree", *read.Tree}})
-        .Format();
+    return ControlsAnswer("vcl", window, "", *read.Tree);
 }
 
 /// What the main thread found before the action was posted.

@@ -87,6 +87,18 @@ protected:
     TMcpClient Client{Workbench.Port()};
 };
 
+TEST_F(AppTools, TheIdesOwnWindowIsReadFromTheAccessibilityBusWhenAsked)
+{
+    const auto answer = Call("ide_get_controls", R"({"target": "main", "source": "uia", "depth": 3})");
+    EXPECT_EQ(answer["source"], "uia");
+    EXPECT_EQ(answer["tree"]["type"], "Window");
+    EXPECT_THAT(answer["tree"]["name"].AsString(), HasSubstr("Kelm Workbench"));
+    EXPECT_FALSE(Element(answer["tree"], "Save").IsNull()) << answer.ToString();
+    EXPECT_FALSE(answer["tree"].Has("incomplete"));
+    EXPECT_THAT(Error("ide_get_controls", R"({"target": "main", "source": "uia", "control": "ProjectTree"})"),
+                HasSubstr("does not apply to UI Automation"));
+}
+
 TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
 {
     Run();
