@@ -1,6 +1,7 @@
 #include "Kelm.Anvilor.ProfilesForm.h"
 
 #include "buildprofiles/build/Kelm.Anvilor.ProjectBuild.h"
+#include "buildprofiles/plugin/Kelm.Anvilor.SchemeForms.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseForm.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
@@ -55,12 +56,8 @@ public:
         chkDisableIdeAutoInc.SetChecked(FSettings.DisableIdeAutoInc());
         if (!FSettings.Pattern().IsKeep())
             edtPattern.SetText(FSettings.Pattern().ToString());
-        lblVariables.SetCaption(VariablesText(FSettings.Variables()));
-        TStringList keys;
-        for (const auto& entry : FSettings.VerInfo().Entries())
-            keys.push_back(entry.Key);
-        lblVerInfo.SetCaption(keys.empty() ? Loc::Text("Profiles.VerInfoNone", "(none - as in the project options)")
-                                           : Join(keys, ", "));
+        FTargetName = ExtractFileName(ToSlashes(AProject.GetFileName()));
+        ShowScheme();
         FillProfiles({});
     }
 
@@ -72,9 +69,9 @@ public:
     TGroupBox& grpVersion = Make<TGroupBox>("grpVersion", " Version of the project ");
     TLabel& lblPattern = Make<TLabel>("lblPattern", "Version pattern");
     TEdit& edtPattern = Make<TEdit>("edtPattern");
-    TLabel& lblVariablesCaption = Make<TLabel>("lblVariablesCaption", "Variables:");
+    TButton& btnVariables = Make<TButton>("btnVariables", "Variables...");
     TLabel& lblVariables = Make<TLabel>("lblVariables", "(none)");
-    TLabel& lblVerInfoCaption = Make<TLabel>("lblVerInfoCaption", "Version information:");
+    TButton& btnVerInfo = Make<TButton>("btnVerInfo", "Version information...");
     TLabel& lblVerInfo = Make<TLabel>("lblVerInfo", "(none)");
     TCheckBox& chkDisableIdeAutoInc =
         Make<TCheckBox>("chkDisableIdeAutoInc", "Switch off the IDE's own auto-increment");
@@ -106,19 +103,50 @@ private:
         btnRename.OnClick = [this] { RenameProfile(); };
         btnDelete.OnClick = [this] { DeleteProfile(); };
         btnOK.OnClick = [this] { Accept(); };
+        btnVariables.OnClick = [this] { EditVariables(); };
+        btnVerInfo.OnClick = [this] { EditVerInfo(); };
+        btnVariables.SetHint("The variables of the project: counters for the version pattern and the version "
+                             "information texts");
+        btnVerInfo.SetHint("Copyright, company, product name and the other texts of the version information - written "
+                           "into the built configurations before every Make and Build (the group can set them for all "
+                           "projects)");
         lbProfiles.OnClick = [this] { ProfileSelected(); };
         chkVersionOnly.OnClick = [this] {
             if (auto* profile = SelectedProfile())
                 profile->SetVersionOnly(chkVersionOnly.Checked());
         };
-        grpVersion.SetLayout(Column({Grid(2, {lblPattern, Grow(edtPattern), lblVariablesCaption, Grow(lblVariables),
-                                              lblVerInfoCaption, Grow(lblVerInfo)}),
-                                     chkDisableIdeAutoInc}));
+        grpVersion.SetLayout(Column(
+            {Grid(2, {lblPattern, Grow(edtPattern), btnVariables, Grow(lblVariables), btnVerInfo, Grow(lblVerInfo)}),
+             chkDisableIdeAutoInc}));
         grpMatrix.SetLayout(Column({chkVersionOnly, Grow(sbxMatrix), lblMatrixHint}));
         SetLayout(Column({Row({Column({lblProfiles, Grow(lbProfiles), Row({btnAdd, btnRename, btnDelete})}),
                                Grow(Column({grpVersion, Grow(grpMatrix)}))}),
                           Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(760, 460);
+    }
+
+    void ShowScheme()
+    {
+        lblVariables.SetCaption(VariablesText(FSettings.Variables()));
+        TStringList keys;
+        for (const auto& entry : FSettings.VerInfo().Entries())
+            keys.push_back(entry.Key);
+        lblVerInfo.SetCaption(keys.empty() ? Loc::Text("Profiles.VerInfoNone", "(none - as in the project options)")
+                                           : Join(keys, ", "));
+    }
+
+    void EditVariables()
+    {
+        if (ShowVersionVariables(Loc::Format("Profiles.VariablesCaption", "Version variables of %s", FTargetName),
+                                 FSettings.Variables()))
+            ShowScheme();
+    }
+
+    void EditVerInfo()
+    {
+        if (ShowVerInfo(Loc::Format("Profiles.VerInfoCaption", "Version information of %s", FTargetName),
+                        FSettings.VerInfo()))
+            ShowScheme();
     }
 
     void ReadCells(IOTAProject& AProject)
@@ -283,6 +311,7 @@ private:
     }
 
     TProjectSettings& FSettings;
+    std::string FTargetName;
     TStringList FPlatforms;
     std::vector<bool> FPlatformEnabled;
     TStringList FConfigs;

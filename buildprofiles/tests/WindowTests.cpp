@@ -7,10 +7,12 @@
 #include "platform/ide/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StringGrid.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -116,7 +118,31 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
             EXPECT_TRUE(cell.Enabled());
             EXPECT_FALSE(cell.Checked());
             ClickOn(cell);
-            Named<TEdit>(AForm, "edtPattern").SetText("1.2.*.*");
+            {
+                const TModalAnswer variables([&](TForm& AVariables) {
+                    Named<TEdit>(AVariables, "edtName").SetText("b");
+                    Named<TEdit>(AVariables, "edtValue").SetText("4");
+                    Named<TComboBox>(AVariables, "cmbCount").Choose(2);
+                    ClickOn(Named<TButton>(AVariables, "btnApplyVar"));
+                    EXPECT_EQ(Named<TListView>(AVariables, "lvVars").Count(), 1);
+                    SaveScreenshot(AVariables, "anvilor-variables-" + expected.Name);
+                    ClickOn(Named<TButton>(AVariables, "btnOK"));
+                });
+                ClickOn(Named<TButton>(AForm, "btnVariables"));
+            }
+            EXPECT_EQ(Named<TLabel>(AForm, "lblVariables").Caption(), "b = 4");
+            {
+                const TModalAnswer verInfo([&](TForm& AVerInfo) {
+                    auto& grid = Named<TStringGrid>(AVerInfo, "vleKeys");
+                    ASSERT_EQ(grid.Cell(0, 10), "Comments");
+                    grid.SetCell(1, 10, "{project} {version}");
+                    SaveScreenshot(AVerInfo, "anvilor-verinfo-" + expected.Name);
+                    ClickOn(Named<TButton>(AVerInfo, "btnOK"));
+                });
+                ClickOn(Named<TButton>(AForm, "btnVerInfo"));
+            }
+            EXPECT_EQ(Named<TLabel>(AForm, "lblVerInfo").Caption(), "Comments");
+            Named<TEdit>(AForm, "edtPattern").SetText("1.2.{b}.*");
             SaveScreenshot(AForm, "anvilor-profiles-" + expected.Name);
             ClickOn(Named<TButton>(AForm, "btnOK"));
         });
