@@ -143,6 +143,7 @@ public:
     TButton& btnGroupClean = Make<TButton>("btnGroupClean", "Clean");
     TButton& btnGroupMake = Make<TButton>("btnGroupMake", "Make");
     TButton& btnGroupBuild = Make<TButton>("btnGroupBuild", "Build");
+    TButton& btnGroupEdit = Make<TButton>("btnGroupEdit", "Edit profiles...");
     TCheckBox& chkStopOnError = Make<TCheckBox>("chkStopOnError", "Stop on first error");
     TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
     TButton& btnRefresh = Make<TButton>("btnRefresh", "Refresh");
@@ -176,6 +177,8 @@ private:
             "Recompile everything, for every checked platform/configuration of the selected profile");
         btnProjectEdit.SetHint("Create, rename and delete the build profiles of the active project");
         btnProjectEdit.OnClick = [this] { EditProject(); };
+        btnGroupEdit.SetHint("Create, rename and delete the group profiles and choose a project profile per project");
+        btnGroupEdit.OnClick = [this] { EditGroup(); };
         btnGroupClean.SetHint("Delete the output of every project in the selected group profile");
         btnGroupMake.SetHint("Compile what changed, for every project in the selected group profile");
         btnGroupBuild.SetHint("Recompile everything, for every project in the selected group profile");
@@ -209,8 +212,9 @@ private:
                                   Row({btnProjectClean, btnProjectMake, btnProjectBuild, Stretch(), btnProjectEdit})})
                               .Margin(4));
         auto& group = pgcProfiles.AddPage("tsGroup", "Group");
-        group.SetLayout(
-            Column({lblGroup, Grow(lvGroupProfiles), Row({btnGroupClean, btnGroupMake, btnGroupBuild})}).Margin(4));
+        group.SetLayout(Column({lblGroup, Grow(lvGroupProfiles),
+                                Row({btnGroupClean, btnGroupMake, btnGroupBuild, Stretch(), btnGroupEdit})})
+                            .Margin(4));
         pgcProfiles.SetActivePage(&project);
         SetLayout(Column({Grow(pgcProfiles), Row({chkStopOnError, Stretch(), btnCancel, btnRefresh}), Grow(lvSteps),
                           lblRunState})
@@ -347,6 +351,22 @@ private:
         Reload();
     }
 
+    void EditGroup()
+    {
+        const auto group = MainProjectGroup();
+        if (!group || FRun->Running())
+            return;
+        try {
+            TGroupSettings settings;
+            FStore.LoadGroup(*group, settings);
+            if (EditGroupProfiles(*group, settings))
+                FStore.SaveGroup(*group, settings);
+        } catch (const EAnvilorError& error) {
+            MessageDlg(error.Translated(Translate), mtError);
+        }
+        LoadGroupList();
+    }
+
     void ResetVersions()
     {
         const auto project = ActiveProject();
@@ -402,6 +422,7 @@ private:
         for (auto* button : {&btnProjectClean, &btnProjectMake, &btnProjectBuild})
             button->SetEnabled(!running && projectSelected);
         btnProjectEdit.SetEnabled(!running && !FShownProject.empty());
+        btnGroupEdit.SetEnabled(!running && !FShownGroup.empty());
         const bool groupSelected = lvGroupProfiles.Selected() != nullptr;
         for (auto* button : {&btnGroupClean, &btnGroupMake, &btnGroupBuild})
             button->SetEnabled(!running && groupSelected);

@@ -7,13 +7,18 @@
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
+#include "buildprofiles/store/Kelm.Anvilor.SettingsStore.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
 
 #include <memory>
 
@@ -38,65 +43,42 @@ std::string VariablesText(const TVersionVariables& AVariables)
     return parts.empty() ? Loc::Text("Profiles.VariablesNone", "(none)") : Join(parts, ", ");
 }
 
-class TfrmProjectProfiles : public TBaseForm
+/// The texts in which the project's dialog and the group's differ.
+struct TProfileTexts
+{
+    std::string NewTitle;
+    std::string RenameTitle;
+    std::string VariablesCaption;
+    std::string VerInfoCaption;
+    std::string VerInfoNone;
+};
+
+/// The profile list, the version pattern and the buttons to the variables and the version information.
+class TfrmProfilesBase : public TBaseForm
 {
 public:
-    TfrmProjectProfiles(IOTAProject& AProject, TProjectSettings& ASettings) : FSettings(ASettings)
-    {
-        SetName("frmProjectProfiles");
-        SetCaption("Build profiles of the project");
-        SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
-        BuildLayout();
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
-        SetCaption(Loc::Format("Profiles.Caption", "Build profiles of %s",
-                               ExtractFileName(ToSlashes(AProject.GetFileName()))));
-        ReadCells(AProject);
-        chkDisableIdeAutoInc.SetChecked(FSettings.DisableIdeAutoInc());
-        if (!FSettings.Pattern().IsKeep())
-            edtPattern.SetText(FSettings.Pattern().ToString());
-        FTargetName = ExtractFileName(ToSlashes(AProject.GetFileName()));
-        ShowScheme();
-        FillProfiles({});
-    }
-
     TLabel& lblProfiles = Make<TLabel>("lblProfiles", "Profiles");
     TListBox& lbProfiles = Make<TListBox>("lbProfiles");
     TButton& btnAdd = Make<TButton>("btnAdd", "New...");
     TButton& btnRename = Make<TButton>("btnRename", "Rename...");
     TButton& btnDelete = Make<TButton>("btnDelete", "Delete");
-    TGroupBox& grpVersion = Make<TGroupBox>("grpVersion", " Version of the project ");
+    TGroupBox& grpVersion = Make<TGroupBox>("grpVersion", " Version ");
     TLabel& lblPattern = Make<TLabel>("lblPattern", "Version pattern");
     TEdit& edtPattern = Make<TEdit>("edtPattern");
     TButton& btnVariables = Make<TButton>("btnVariables", "Variables...");
     TLabel& lblVariables = Make<TLabel>("lblVariables", "(none)");
     TButton& btnVerInfo = Make<TButton>("btnVerInfo", "Version information...");
     TLabel& lblVerInfo = Make<TLabel>("lblVerInfo", "(none)");
-    TCheckBox& chkDisableIdeAutoInc =
-        Make<TCheckBox>("chkDisableIdeAutoInc", "Switch off the IDE's own auto-increment");
-    TGroupBox& grpMatrix = Make<TGroupBox>("grpMatrix", " Platforms and configurations of the selected profile ");
-    TCheckBox& chkVersionOnly = Make<TCheckBox>("chkVersionOnly", "Only set the version information - do not compile");
-    TScrollBox& sbxMatrix = Make<TScrollBox>("sbxMatrix");
-    TLabel& lblMatrixHint =
-        Make<TLabel>("lblMatrixHint",
-                     "Greyed-out platforms are not enabled in the project; enable them in the Projects window first.");
     TButton& btnOK = Make<TButton>("btnOK", "OK");
     TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
-private:
-    void BuildLayout()
+protected:
+    explicit TfrmProfilesBase(TProfileSettings& ASettings) : FSettings(ASettings)
     {
-        edtPattern.SetTextHint("e.g. 1.1.{x}.*");
-        edtPattern.SetHint("Major.Minor.Release.Build, each part a number, a variable {name} or * (as in the project "
-                           "options, e.g. the build number the IDE counts) - written into the built configurations "
-                           "before every Make and Build; a group can override parts of it");
-        chkVersionOnly.SetHint("A run of this profile writes the version number and version information into the "
-                               "checked configurations and does not start the compiler - for a project that is built "
-                               "elsewhere but should carry the version of the run. Clean does nothing for it.");
+        SetBorderStyle(bsDialog);
+        Position = poMainFormCenter;
         for (auto* label : {&lblVariables, &lblVerInfo})
             label->SetEllipsisPosition(epEndEllipsis);
-        lblMatrixHint.SetWordWrap(true);
         btnOK.MakeDefault(mrNone);
         btnCancel.MakeCancel();
         btnAdd.OnClick = [this] { AddProfile(); };
@@ -105,74 +87,61 @@ private:
         btnOK.OnClick = [this] { Accept(); };
         btnVariables.OnClick = [this] { EditVariables(); };
         btnVerInfo.OnClick = [this] { EditVerInfo(); };
-        btnVariables.SetHint("The variables of the project: counters for the version pattern and the version "
-                             "information texts");
-        btnVerInfo.SetHint("Copyright, company, product name and the other texts of the version information - written "
-                           "into the built configurations before every Make and Build (the group can set them for all "
-                           "projects)");
-        lbProfiles.OnClick = [this] { ProfileSelected(); };
-        chkVersionOnly.OnClick = [this] {
-            if (auto* profile = SelectedProfile())
-                profile->SetVersionOnly(chkVersionOnly.Checked());
-        };
-        grpVersion.SetLayout(Column(
-            {Grid(2, {lblPattern, Grow(edtPattern), btnVariables, Grow(lblVariables), btnVerInfo, Grow(lblVerInfo)}),
-             chkDisableIdeAutoInc}));
-        grpMatrix.SetLayout(Column({chkVersionOnly, Grow(sbxMatrix), lblMatrixHint}));
-        SetLayout(Column({Row({Column({lblProfiles, Grow(lbProfiles), Row({btnAdd, btnRename, btnDelete})}),
-                               Grow(Column({grpVersion, Grow(grpMatrix)}))}),
-                          Row({Stretch(), btnOK, btnCancel})}));
-        SetClientSize(760, 460);
+        lbProfiles.OnClick = [this] { SelectionChanged(); };
     }
 
+    /// The last step of a dialog's setup: the layout around AContent, the texts, the settings and the list.
+    void Setup(const std::string& ATargetName, const TProfileTexts& ATexts, std::vector<TLayoutItem> AVersionExtra,
+               TLayoutItem AContent)
+    {
+        FTargetName = ATargetName;
+        FTexts = ATexts;
+        std::vector<TLayoutItem> version{
+            Grid(2, {lblPattern, Grow(edtPattern), btnVariables, Grow(lblVariables), btnVerInfo, Grow(lblVerInfo)})};
+        version.insert(version.end(), AVersionExtra.begin(), AVersionExtra.end());
+        grpVersion.SetLayout(Column(std::move(version)));
+        SetLayout(Column({Row({Column({lblProfiles, Grow(lbProfiles), Row({btnAdd, btnRename, btnDelete})}),
+                               Grow(Column({grpVersion, Grow(std::move(AContent))}))}),
+                          Row({Stretch(), btnOK, btnCancel})}));
+        SetClientSize(760, 460);
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+        if (!FSettings.Pattern().IsKeep())
+            edtPattern.SetText(FSettings.Pattern().ToString());
+        ShowScheme();
+        FillProfiles({});
+    }
+
+    /// The stored spelling of the selected profile's name; empty without a selection.
+    std::string SelectedName() const
+    {
+        const int index = lbProfiles.ItemIndex();
+        return index >= 0 ? FSettings.ProfileName(lbProfiles.Items()[index]) : std::string();
+    }
+
+    virtual void ProfileSelected(const std::string& AName) = 0;
+    virtual void StoreOwnValues() {}
+
+private:
     void ShowScheme()
     {
         lblVariables.SetCaption(VariablesText(FSettings.Variables()));
         TStringList keys;
         for (const auto& entry : FSettings.VerInfo().Entries())
             keys.push_back(entry.Key);
-        lblVerInfo.SetCaption(keys.empty() ? Loc::Text("Profiles.VerInfoNone", "(none - as in the project options)")
-                                           : Join(keys, ", "));
+        lblVerInfo.SetCaption(keys.empty() ? FTexts.VerInfoNone : Join(keys, ", "));
     }
 
     void EditVariables()
     {
-        if (ShowVersionVariables(Loc::Format("Profiles.VariablesCaption", "Version variables of %s", FTargetName),
-                                 FSettings.Variables()))
+        if (ShowVersionVariables(Format(FTexts.VariablesCaption, FTargetName), FSettings.Variables()))
             ShowScheme();
     }
 
     void EditVerInfo()
     {
-        if (ShowVerInfo(Loc::Format("Profiles.VerInfoCaption", "Version information of %s", FTargetName),
-                        FSettings.VerInfo()))
+        if (ShowVerInfo(Format(FTexts.VerInfoCaption, FTargetName), FSettings.VerInfo()))
             ShowScheme();
-    }
-
-    void ReadCells(IOTAProject& AProject)
-    {
-        const TBuildProject project(&AProject);
-        for (const auto& platform : AProject.GetSupportedPlatforms()) {
-            std::string match;
-            FPlatforms.push_back(platform);
-            FPlatformEnabled.push_back(project.PlatformState(platform, match) == TPlatformState::psEnabled);
-        }
-        FConfigs = project.ConfigurationNames();
-        for (int index = 0; index < FSettings.ProfileCount(); ++index)
-            for (const auto& cell : FSettings.ProfileAt(index).Cells()) {
-                if (!IndexOfText(FPlatforms, cell.Platform)) {
-                    FPlatforms.push_back(cell.Platform);
-                    FPlatformEnabled.push_back(false);
-                }
-                if (!IndexOfText(FConfigs, cell.Config))
-                    FConfigs.push_back(cell.Config);
-            }
-    }
-
-    TProjectProfile* SelectedProfile() const
-    {
-        const int index = lbProfiles.ItemIndex();
-        return index >= 0 ? FSettings.FindProfile(lbProfiles.Items()[index]) : nullptr;
     }
 
     void FillProfiles(std::string_view ASelect)
@@ -185,58 +154,15 @@ private:
                 selected = index;
         }
         lbProfiles.SetItemIndex(selected);
-        ProfileSelected();
+        SelectionChanged();
     }
 
-    void ProfileSelected()
+    void SelectionChanged()
     {
-        auto* profile = SelectedProfile();
-        btnRename.SetEnabled(profile);
-        btnDelete.SetEnabled(profile);
-        chkVersionOnly.SetEnabled(profile);
-        chkVersionOnly.SetChecked(profile && profile->VersionOnly());
-        BuildMatrix(profile);
-    }
-
-    void BuildMatrix(TProjectProfile* AProfile)
-    {
-        FMatrix.clear();
-        std::vector<TLayoutItem> items;
-        const auto add = [&](std::unique_ptr<TControl> AControl) -> TControl& {
-            auto& control = *AControl;
-            FMatrix.push_back(std::move(AControl));
-            items.emplace_back(control);
-            return control;
-        };
-        add(std::make_unique<TLabel>());
-        for (size_t column = 0; column < FPlatforms.size(); ++column) {
-            auto label = std::make_unique<TLabel>();
-            label->SetCaption(FPlatforms[column]);
-            label->SetEnabled(FPlatformEnabled[column]);
-            add(std::move(label));
-        }
-        for (const auto& config : FConfigs) {
-            auto label = std::make_unique<TLabel>();
-            label->SetCaption(config);
-            add(std::move(label));
-            for (size_t column = 0; column < FPlatforms.size(); ++column) {
-                auto box = std::make_unique<TCheckBox>();
-                const auto platform = FPlatforms[column];
-                const bool checked = AProfile && AProfile->HasCell(platform, config);
-                box->SetName("chkCell_" + platform + "_" + config);
-                box->SetChecked(checked);
-                box->SetEnabled(AProfile && (FPlatformEnabled[column] || checked));
-                auto* raw = box.get();
-                box->OnClick = [this, raw, platform, config] {
-                    if (auto* profile = SelectedProfile())
-                        profile->SetCell(platform, config, raw->Checked());
-                };
-                add(std::move(box));
-            }
-        }
-        // The grid keeps its size in the top left corner; the room around it stays empty.
-        sbxMatrix.SetLayout(
-            Column({Row({Grid(static_cast<int>(FPlatforms.size()) + 1, std::move(items)), Stretch()}), Stretch()}));
+        const auto name = SelectedName();
+        btnRename.SetEnabled(!name.empty());
+        btnDelete.SetEnabled(!name.empty());
+        ProfileSelected(name);
     }
 
     std::optional<std::string> AskName(const std::string& ATitle, const std::string& AStart) const
@@ -249,7 +175,7 @@ private:
 
     void AddProfile()
     {
-        const auto name = AskName(Loc::Text("Profiles.NewTitle", "New profile"), {});
+        const auto name = AskName(FTexts.NewTitle, {});
         if (!name)
             return;
         try {
@@ -263,14 +189,13 @@ private:
 
     void RenameProfile()
     {
-        const auto* profile = SelectedProfile();
-        if (!profile)
+        const auto current = SelectedName();
+        if (current.empty())
             return;
-        const auto current = profile->Name();
-        const auto name = AskName(Loc::Text("Profiles.RenameTitle", "Rename profile"), current);
+        const auto name = AskName(FTexts.RenameTitle, current);
         if (!name)
             return;
-        if (!FSettings.FindProfile(*name) || SameText(*name, current)) {
+        if (FSettings.ProfileName(*name).empty() || SameText(*name, current)) {
             FSettings.RenameProfile(current, *name);
             FillProfiles(*name);
         } else
@@ -279,10 +204,9 @@ private:
 
     void DeleteProfile()
     {
-        const auto* profile = SelectedProfile();
-        if (!profile)
+        const auto name = SelectedName();
+        if (name.empty())
             return;
-        const auto name = profile->Name();
         if (MessageDlg(Loc::Format("Profiles.DeleteConfirm", "Delete profile \"%s\"?", name), mtConfirmation,
                        {mbYes, mbNo}) != mrYes)
             return;
@@ -305,17 +229,274 @@ private:
             edtPattern.SetFocus();
             return;
         }
-        FSettings.SetDisableIdeAutoInc(chkDisableIdeAutoInc.Checked());
+        StoreOwnValues();
         FSettings.SetPattern(pattern);
         SetModalResult(mrOk);
     }
 
-    TProjectSettings& FSettings;
+    TProfileSettings& FSettings;
     std::string FTargetName;
+    TProfileTexts FTexts;
+};
+
+class TfrmProjectProfiles : public TfrmProfilesBase
+{
+public:
+    TfrmProjectProfiles(IOTAProject& AProject, TProjectSettings& ASettings)
+        : TfrmProfilesBase(ASettings), FSettings(ASettings)
+    {
+        SetName("frmProjectProfiles");
+        const auto name = ExtractFileName(ToSlashes(AProject.GetFileName()));
+        grpVersion.SetCaption(" Version of the project ");
+        edtPattern.SetTextHint("e.g. 1.1.{x}.*");
+        edtPattern.SetHint("Major.Minor.Release.Build, each part a number, a variable {name} or * (as in the project "
+                           "options, e.g. the build number the IDE counts) - written into the built configurations "
+                           "before every Make and Build; a group can override parts of it");
+        btnVariables.SetHint("The variables of the project: counters for the version pattern and the version "
+                             "information texts");
+        btnVerInfo.SetHint("Copyright, company, product name and the other texts of the version information - written "
+                           "into the built configurations before every Make and Build (the group can set them for all "
+                           "projects)");
+        chkVersionOnly.SetHint("A run of this profile writes the version number and version information into the "
+                               "checked configurations and does not start the compiler - for a project that is built "
+                               "elsewhere but should carry the version of the run. Clean does nothing for it.");
+        lblMatrixHint.SetWordWrap(true);
+        chkVersionOnly.OnClick = [this] {
+            if (auto* profile = FSettings.FindProfile(SelectedName()))
+                profile->SetVersionOnly(chkVersionOnly.Checked());
+        };
+        grpMatrix.SetLayout(Column({chkVersionOnly, Grow(sbxMatrix), lblMatrixHint}));
+        ReadCells(AProject);
+        chkDisableIdeAutoInc.SetChecked(FSettings.DisableIdeAutoInc());
+        Setup(name,
+              {Loc::Text("Profiles.NewTitle", "New profile"), Loc::Text("Profiles.RenameTitle", "Rename profile"),
+               Loc::Text("Profiles.VariablesCaption", "Version variables of %s"),
+               Loc::Text("Profiles.VerInfoCaption", "Version information of %s"),
+               Loc::Text("Profiles.VerInfoNone", "(none - as in the project options)")},
+              {chkDisableIdeAutoInc}, grpMatrix);
+        SetCaption(Loc::Format("Profiles.Caption", "Build profiles of %s", name));
+    }
+
+    TCheckBox& chkDisableIdeAutoInc =
+        Make<TCheckBox>("chkDisableIdeAutoInc", "Switch off the IDE's own auto-increment");
+    TGroupBox& grpMatrix = Make<TGroupBox>("grpMatrix", " Platforms and configurations of the selected profile ");
+    TCheckBox& chkVersionOnly = Make<TCheckBox>("chkVersionOnly", "Only set the version information - do not compile");
+    TScrollBox& sbxMatrix = Make<TScrollBox>("sbxMatrix");
+    TLabel& lblMatrixHint =
+        Make<TLabel>("lblMatrixHint",
+                     "Greyed-out platforms are not enabled in the project; enable them in the Projects window first.");
+
+private:
+    void ProfileSelected(const std::string& AName) override
+    {
+        auto* profile = FSettings.FindProfile(AName);
+        chkVersionOnly.SetEnabled(profile);
+        chkVersionOnly.SetChecked(profile && profile->VersionOnly());
+        BuildMatrix(profile);
+    }
+
+    void StoreOwnValues() override { FSettings.SetDisableIdeAutoInc(chkDisableIdeAutoInc.Checked()); }
+
+    void ReadCells(IOTAProject& AProject)
+    {
+        const TBuildProject project(&AProject);
+        for (const auto& platform : AProject.GetSupportedPlatforms()) {
+            std::string match;
+            FPlatforms.push_back(platform);
+            FPlatformEnabled.push_back(project.PlatformState(platform, match) == TPlatformState::psEnabled);
+        }
+        FConfigs = project.ConfigurationNames();
+        for (int index = 0; index < FSettings.ProfileCount(); ++index)
+            for (const auto& cell : FSettings.ProfileAt(index).Cells()) {
+                if (!IndexOfText(FPlatforms, cell.Platform)) {
+                    FPlatforms.push_back(cell.Platform);
+                    FPlatformEnabled.push_back(false);
+                }
+                if (!IndexOfText(FConfigs, cell.Config))
+                    FConfigs.push_back(cell.Config);
+            }
+    }
+
+    void BuildMatrix(TProjectProfile* AProfile)
+    {
+        FMatrix.clear();
+        std::vector<TLayoutItem> items;
+        const auto add = [&](std::unique_ptr<TControl> AControl) {
+            items.emplace_back(*AControl);
+            FMatrix.push_back(std::move(AControl));
+        };
+        add(std::make_unique<TLabel>());
+        for (size_t column = 0; column < FPlatforms.size(); ++column) {
+            auto label = std::make_unique<TLabel>();
+            label->SetCaption(FPlatforms[column]);
+            label->SetEnabled(FPlatformEnabled[column]);
+            add(std::move(label));
+        }
+        for (const auto& config : FConfigs) {
+            auto label = std::make_unique<TLabel>();
+            label->SetCaption(config);
+            add(std::move(label));
+            for (size_t column = 0; column < FPlatforms.size(); ++column) {
+                auto box = std::make_unique<TCheckBox>();
+                const auto platform = FPlatforms[column];
+                const bool checked = AProfile && AProfile->HasCell(platform, config);
+                box->SetName("chkCell_" + platform + "_" + config);
+                box->SetChecked(checked);
+                box->SetEnabled(AProfile && (FPlatformEnabled[column] || checked));
+                auto* raw = box.get();
+                box->OnClick = [this, raw, platform, config] {
+                    if (auto* profile = FSettings.FindProfile(SelectedName()))
+                        profile->SetCell(platform, config, raw->Checked());
+                };
+                add(std::move(box));
+            }
+        }
+        // The grid keeps its size in the top left corner; the room around it stays empty.
+        sbxMatrix.SetLayout(
+            Column({Row({Grid(static_cast<int>(FPlatforms.size()) + 1, std::move(items)), Stretch()}), Stretch()}));
+    }
+
+    TProjectSettings& FSettings;
     TStringList FPlatforms;
     std::vector<bool> FPlatformEnabled;
     TStringList FConfigs;
     std::vector<std::unique_ptr<TControl>> FMatrix;
+};
+
+class TfrmGroupProfiles : public TfrmProfilesBase
+{
+public:
+    TfrmGroupProfiles(IOTAProjectGroup& AGroup, TGroupSettings& ASettings)
+        : TfrmProfilesBase(ASettings), FSettings(ASettings)
+    {
+        SetName("frmGroupProfiles");
+        const auto name = ExtractFileName(ToSlashes(AGroup.GetFileName()));
+        lblProfiles.SetCaption("Group profiles");
+        grpVersion.SetCaption(" Version for the whole group ");
+        edtPattern.SetTextHint("e.g. *.{n}.*.*");
+        edtPattern.SetHint("The parts of the version number the group sets for all its projects - a number or a "
+                           "variable {name}; * takes the part from the project");
+        btnVariables.SetHint(
+            "The variables of the group: counters for its version pattern and its version information texts");
+        btnVerInfo.SetHint("Product version, copyright, company and the other texts of the version information that "
+                           "the group sets for all its projects - a value here takes precedence over the project's "
+                           "own");
+        cmbItemProfile.SetHint("Which of its profiles the selected project builds in this group profile; \"(none)\" "
+                               "leaves the project out");
+        cmbItemProfile.SetStyle(csDropDownList);
+        lvProjects.AddColumn("Project", 240);
+        lvProjects.AddColumn("Project profile", 200);
+        lvProjects.OnSelectItem = [this](TListItem&, bool) { RowSelected(); };
+        cmbItemProfile.OnChange = [this] { ProfileChosen(); };
+        grpProjects.SetLayout(Column({Grow(lvProjects), Row({lblItemProfile, Grow(cmbItemProfile)})}));
+        ReadRows(AGroup);
+        Setup(name,
+              {Loc::Text("Groups.NewTitle", "New group profile"),
+               Loc::Text("Groups.RenameTitle", "Rename group profile"),
+               Loc::Text("Groups.VariablesCaption", "Version variables of %s"),
+               Loc::Text("Groups.VerInfoCaption", "Version information for the projects of %s"),
+               Loc::Text("Groups.VerInfoNone", "(none - every project keeps its own)")},
+              {}, grpProjects);
+        SetCaption(Loc::Format("Groups.Caption", "Build profiles of %s", name));
+    }
+
+    TGroupBox& grpProjects = Make<TGroupBox>("grpProjects", " Projects of the selected group profile ");
+    TListView& lvProjects = Make<TListView>("lvProjects");
+    TLabel& lblItemProfile = Make<TLabel>("lblItemProfile", "Profile for this project:");
+    TComboBox& cmbItemProfile = Make<TComboBox>("cmbItemProfile");
+
+private:
+    struct TProjectRow
+    {
+        std::string RelPath;
+        std::string Display;
+        bool InGroup = true;
+        TStringList Profiles;
+    };
+
+    void ReadRows(IOTAProjectGroup& AGroup)
+    {
+        const TSettingsStore store;
+        for (int index = 0; index < AGroup.GetProjectCount(); ++index) {
+            const auto project = AGroup.GetProject(index);
+            if (!project)
+                continue;
+            TProjectSettings settings;
+            store.LoadProject(*project, settings);
+            FRows.push_back({store.RelativeProjectPath(AGroup, *project), ProjectTitle(project->GetFileName()), true,
+                             settings.ProfileNames()});
+        }
+        for (int index = 0; index < FSettings.ProfileCount(); ++index)
+            for (const auto& item : FSettings.ProfileAt(index).Items())
+                if (std::ranges::none_of(FRows, [&](const TProjectRow& ARow) {
+                        return SameText(ToSlashes(ARow.RelPath), ToSlashes(item.ProjectPath));
+                    }))
+                    FRows.push_back(
+                        {item.ProjectPath,
+                         ProjectTitle(item.ProjectPath) + " " + Loc::Text("Groups.NotInGroup", "(not in the group)"),
+                         false,
+                         {}});
+    }
+
+    static std::string NoProfile() { return Loc::Text("Groups.NoProfile", "(none)"); }
+
+    TGroupProfile* Selected() const { return FSettings.FindProfile(SelectedName()); }
+
+    std::string ProfileText(const TProjectRow& ARow) const
+    {
+        const auto* profile = Selected();
+        const auto name = profile ? profile->ProfileFor(ARow.RelPath) : std::string();
+        return name.empty() ? NoProfile() : name;
+    }
+
+    void ProfileSelected(const std::string&) override
+    {
+        lvProjects.Clear();
+        for (const auto& row : FRows)
+            lvProjects.Add(row.Display, {ProfileText(row)});
+        lvProjects.SetEnabled(Selected() != nullptr);
+        cmbItemProfile.Items().Clear();
+        cmbItemProfile.SetEnabled(false);
+    }
+
+    void RowSelected()
+    {
+        TScopedValue updating(FUpdating, true);
+        cmbItemProfile.Items().Clear();
+        const int index = lvProjects.ItemIndex();
+        auto* profile = Selected();
+        cmbItemProfile.SetEnabled(index >= 0 && profile);
+        if (index < 0 || !profile)
+            return;
+        const auto& row = FRows[static_cast<size_t>(index)];
+        cmbItemProfile.Items().Add(NoProfile());
+        for (const auto& name : row.Profiles)
+            cmbItemProfile.Items().Add(name);
+        const auto current = profile->ProfileFor(row.RelPath);
+        if (!current.empty() && !IndexOfText(row.Profiles, current))
+            cmbItemProfile.Items().Add(current);
+        int selected = 0;
+        for (int item = 1; item < cmbItemProfile.Items().Count(); ++item)
+            if (!current.empty() && SameText(cmbItemProfile.Items()[item], current))
+                selected = item;
+        cmbItemProfile.SetItemIndex(selected);
+    }
+
+    void ProfileChosen()
+    {
+        const int index = lvProjects.ItemIndex();
+        auto* profile = Selected();
+        if (FUpdating || index < 0 || !profile)
+            return;
+        const auto& row = FRows[static_cast<size_t>(index)];
+        const int chosen = cmbItemProfile.ItemIndex();
+        profile->SetProfileFor(row.RelPath, chosen <= 0 ? std::string() : cmbItemProfile.Items()[chosen]);
+        lvProjects.Item(index).SetCell(1, ProfileText(row));
+    }
+
+    TGroupSettings& FSettings;
+    std::vector<TProjectRow> FRows;
+    bool FUpdating = false;
 };
 
 } // namespace
@@ -323,6 +504,12 @@ private:
 bool EditProjectProfiles(IOTAProject& AProject, TProjectSettings& ASettings)
 {
     TfrmProjectProfiles form(AProject, ASettings);
+    return form.ShowModal() == mrOk;
+}
+
+bool EditGroupProfiles(IOTAProjectGroup& AGroup, TGroupSettings& ASettings)
+{
+    TfrmGroupProfiles form(AGroup, ASettings);
     return form.ShowModal() == mrOk;
 }
 

@@ -1,6 +1,7 @@
-// The dialog that edits the build profiles and the version settings of a project: the profiles with New, Rename and
-// Delete, the cells of the selected profile as a matrix of platforms and configurations, and the version pattern. It
-// works on the settings that the caller loaded; the caller saves them after OK, so Cancel discards every change.
+// The dialogs that edit the build profiles and the version settings of a project or of the open group: the profiles
+// with New, Rename and Delete, the version pattern, variables and texts, and for a project the cells of the selected
+// profile as a matrix of platforms and configurations, for the group the project profile each project builds. They
+// work on the settings that the caller loaded; the caller saves them after OK, so Cancel discards every change.
 // Main thread only; modal.
 #pragma once
 
@@ -12,5 +13,6 @@ namespace Kelm::Anvilor {
 
 /// True when closed with OK.
 bool EditProjectProfiles(IOTAProject& AProject, TProjectSettings& ASettings);
+bool EditGroupProfiles(IOTAProjectGroup& AGroup, TGroupSettings& ASettings);
 
 } // namespace Kelm::Anvilor

@@ -12,6 +12,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
@@ -149,6 +150,29 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         ClickOn(Named<TButton>(window, "btnProjectEdit"));
         EXPECT_EQ(editor.Title, expected.EditorTitle);
         EXPECT_EQ(profiles.Item(0).Cell(1), "Linux64/Debug, Win64/Release");
+
+        const TModalAnswer groupEditor([&](TForm& AForm) {
+            const TModalAnswer name([&](TForm& AQuery) {
+                Named<TEdit>(AQuery, "Edit").SetText("All");
+                ClickOn(Named<TButton>(AQuery, "OK"));
+            });
+            ClickOn(Named<TButton>(AForm, "btnAdd"));
+            auto& projects = Named<TListView>(AForm, "lvProjects");
+            ASSERT_EQ(projects.Count(), 2);
+            projects.SetItemIndex(0);
+            auto& choice = Named<TComboBox>(AForm, "cmbItemProfile");
+            ASSERT_EQ(choice.Items().Count(), 2);
+            choice.Choose(1);
+            EXPECT_EQ(projects.Item(0).Cell(1), "Linux");
+            SaveScreenshot(AForm, "anvilor-group-" + expected.Name);
+            ClickOn(Named<TButton>(AForm, "btnOK"));
+        });
+        Named<TPageControl>(window, "pgcProfiles").Choose(1);
+        ClickOn(Named<TButton>(window, "btnGroupEdit"));
+        auto& groupProfiles = Named<TListView>(window, "lvGroupProfiles");
+        ASSERT_EQ(groupProfiles.Count(), 1);
+        EXPECT_EQ(groupProfiles.Item(0).Cell(1), "Invoice (Linux)");
+        Named<TPageControl>(window, "pgcProfiles").Choose(0);
 
         const auto configs = Supports<IOTAProjectOptionsConfigurations>(
             IdeService<IOTAModuleServices>()->GetActiveProject()->GetProjectOptions());
