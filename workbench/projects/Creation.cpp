@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
+#include "workbench/projects/FormFile.h"
 
 namespace Kelm::Workbench {
 
@@ -61,6 +62,14 @@ std::string FormFileExtension(std::string_view AUnitSource, const TProject* AOwn
     return AOwner && SameText(AOwner->GetFrameworkType(), "FMX") ? ".fmx" : ".dfm";
 }
 
+TRef<TIdeModule> OpenFormUnit(TModuleList& AModules, const std::string& AUnit, const std::string& AFormFile)
+{
+    AModules.AnnounceOpening(AUnit);
+    auto module = MakeRef<TFormUnitModule>(AModules, AUnit, AFormFile);
+    AModules.Add(module);
+    return module;
+}
+
 TRef<IOTAModule> CreateModule(TWorkspace& AWorkspace, IOTAModuleCreator& ACreator)
 {
     const auto file = ExpandFileName(ACreator.GetImplFileName());
@@ -76,13 +85,15 @@ TRef<IOTAModule> CreateModule(TWorkspace& AWorkspace, IOTAModuleCreator& ACreato
                    : Lines({"unit " + unit + ";", "", "interface", "", "implementation", "", "end."});
     });
     WriteNewFile(file, text);
+    const auto formFile = ChangeFileExt(file, FormFileExtension(text, owner));
     if (SameText(kind, "Form"))
-        WriteNewFile(ChangeFileExt(file, FormFileExtension(text, owner)),
-                     SourceOf(ACreator.NewFormFile(form, ancestor), [&] {
+        WriteNewFile(formFile, SourceOf(ACreator.NewFormFile(form, ancestor), [&] {
                          return Lines({"object " + form + ": T" + form, "end"});
                      }));
 
-    const auto module = AWorkspace.Modules().OpenText(ResolvePathCase(file));
+    const auto module = SameText(kind, "Form")
+                            ? OpenFormUnit(AWorkspace.Modules(), ResolvePathCase(file), ResolvePathCase(formFile))
+                            : AWorkspace.Modules().OpenText(ResolvePathCase(file));
     if (owner)
         owner->AddNewFile(module->GetFileName(), !SameText(kind, "Text"), ACreator.GetMainForm());
     if (ACreator.GetShowSource())

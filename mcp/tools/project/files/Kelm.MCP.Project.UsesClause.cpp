@@ -45,8 +45,8 @@ struct TEntryPlace
     size_t NameEnd;
 };
 
-/// The clause, its entries' spans from the separator before to the separator behind, and its ";".
-struct TScannedClause
+/// The clause: its keyword, its entries' spans from the separator before to the separator behind, and its ";".
+struct TClauseLayout
 {
     size_t Keyword = 0;
     size_t KeywordEnd = 0;
@@ -61,14 +61,14 @@ struct TScannedClause
     }
 };
 
-std::optional<TScannedClause> ScanClause(std::string_view AText, bool AIsDpk)
+std::optional<TClauseLayout> ScanClause(std::string_view AText, bool AIsDpk)
 {
     const auto base = BodyStart(AText);
     const Pascal::TUnitScanner scanner(AText.substr(base));
     const auto clause = AIsDpk ? scanner.Contains() : scanner.InterfaceUses();
     if (!clause || clause->Semicolon.Length() == 0)
         return std::nullopt;
-    TScannedClause scanned{base + clause->Keyword.Begin, base + clause->Keyword.End, base + clause->Semicolon.Begin};
+    TClauseLayout scanned{base + clause->Keyword.Begin, base + clause->Keyword.End, base + clause->Semicolon.Begin};
     for (const auto& entry : clause->Entries) {
         scanned.Entries.push_back(
             {base + entry.Span.Begin, base + entry.Span.End, base + entry.NameSpan.Begin, base + entry.NameSpan.End});
@@ -164,7 +164,7 @@ std::string RemoveLastEntryKeepingComments(std::string_view AText, size_t AComma
            std::string(AText.substr(rest));
 }
 
-std::string WithoutEntry(std::string_view AText, const TScannedClause& AClause, size_t AIndex)
+std::string WithoutEntry(std::string_view AText, const TClauseLayout& AClause, size_t AIndex)
 {
     const auto& entry = AClause.Entries[AIndex];
     const bool isLast = AIndex + 1 == AClause.Entries.size();

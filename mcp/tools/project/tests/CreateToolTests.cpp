@@ -85,6 +85,38 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
     EXPECT_FALSE(FileExists(Example.Path("Invoice/F.pas")));
 }
 
+TEST_F(CreateTool, AFormOutsideAProjectHasItsRootFromTheFormFile)
+{
+    const auto answer = Create(TJson::Object({{"kind", "form"},
+                                              {"name", "Dialog"},
+                                              {"path", Example.Path("Loose")},
+                                              {"addToProject", false},
+                                              {"dfm", "object Ask: TAsk\r\nend\r\n"},
+                                              {"open", false}}));
+    EXPECT_EQ(answer["formName"].AsString(), "Ask");
+    EXPECT_EQ(answer["className"].AsString(), "TAsk");
+    EXPECT_EQ(answer["framework"].AsString(), "VCL");
+    EXPECT_TRUE(answer["project"].IsNull());
+    EXPECT_FALSE(answer["opened"].AsBool());
+    EXPECT_THAT(Example.Read("Loose/Dialog.pas"), HasSubstr("  TAsk = class(TForm)"));
+    EXPECT_EQ(Example.Read("Loose/Dialog.dfm"), "object Ask: TAsk\r\nend\r\n");
+}
+
+TEST_F(CreateTool, AFormWithADottedNameIsCreatedUnderAnotherAndRenamed)
+{
+    Create(TJson::Object(
+        {{"kind", "application"}, {"name", "Gui"}, {"path", Example.Path("Gui")}, {"platforms", "Win64"}}));
+    const auto answer =
+        Create(TJson::Object({{"kind", "form"}, {"name", "App.Main"}, {"project", "Gui"}, {"mainForm", true}}));
+    EXPECT_EQ(answer["createdAs"].AsString(), Example.Path("Gui/App_Main.pas"));
+    EXPECT_TRUE(answer["rename"]["success"].AsBool()) << answer.ToString();
+    EXPECT_EQ(answer["files"].ToString(),
+              "[\"" + Example.Path("Gui/App.Main.pas") + "\",\"" + Example.Path("Gui/App.Main.dfm") + "\"]");
+    EXPECT_EQ(answer["className"].AsString(), "TForm1");
+    EXPECT_THAT(Example.Read("Gui/App.Main.pas"), HasSubstr("unit App.Main;"));
+    EXPECT_FALSE(FileExists(Example.Path("Gui/App_Main.pas")));
+}
+
 TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
 {
     Example.Write("Old/Old.dpr", "program Old; begin end.");

@@ -70,6 +70,22 @@ TEST_F(FileTools, AddingAUnitKeepsTheCommentsOfTheClauseAndAboveIt)
                 AllOf(StartsWith("Error: "), HasSubstr("Extra.pas")));
 }
 
+TEST_F(FileTools, AQuestionOfTheIdeWhileAddingIsTheAnswer)
+{
+    Example.Write("Invoice/Main.pas", "unit Main;\r\ninterface\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Example.Write("Invoice/Main.dfm", "object Main: TMain\r\nend\r\n");
+    RunAgent(Port, [](TMcpClient& AAgent) {
+        const auto asked = AAgent.CallTool("project_add_file", R"({"path": "Main.pas", "project": "Invoice"})");
+        EXPECT_TRUE(asked.IsError);
+        EXPECT_THAT(asked.Text, StartsWith("Error: project_add_file (Main.pas) is waiting for an IDE dialog it raised: "
+                                           "TMessageForm (\"Enable Framework\"). Question: \""));
+        EXPECT_THAT(asked.Text, HasSubstr("Buttons: Yes, No. Answer it with ide_click_dialog(handle "));
+        EXPECT_FALSE(AAgent.CallTool("ide_click_dialog", R"({"button":"No"})").IsError);
+    });
+    ASSERT_TRUE(AwaitLogLine("project_add_file finished after the call had returned: Added to project: Main.pas"));
+    EXPECT_THAT(Program(), HasSubstr("  Main in 'Main.pas' {Main};"));
+}
+
 TEST_F(FileTools, NamesTheFileThatWasNotFound)
 {
     EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", "Gone.pas"}}), false).Text,
