@@ -94,12 +94,22 @@ void TButton::MakeCancel(TModalResult AResult)
 void TButton::SetIcon(TStockIcon AIcon)
 {
     FIcon = AIcon;
+    FGlyph.reset();
+    StyleChanged();
+}
+
+void TButton::SetGlyph(const TBitmap& AGlyph)
+{
+    FGlyph = AGlyph;
+    FIcon.reset();
     StyleChanged();
 }
 
 void TButton::StyleChanged()
 {
-    if (FIcon)
+    if (FGlyph)
+        WidgetAs<QPushButton>(*this).setIcon(QPixmap::fromImage(ToQt(*FGlyph)));
+    else if (FIcon)
         WidgetAs<QPushButton>(*this).setIcon(QPixmap::fromImage(ToQt(StockIconBitmap(*FIcon))));
 }
 

@@ -40,6 +40,8 @@ public:
     void MakeDefault(TModalResult AResult = mrOk);
     void MakeCancel(TModalResult AResult = mrCancel);
     void SetIcon(TStockIcon AIcon);
+    /// A picture of the caller's own in place of a stock icon.
+    void SetGlyph(const TBitmap& AGlyph);
 
 protected:
     void Describe(TWindowInfo& AInfo) const override;
@@ -47,6 +49,7 @@ protected:
 
 private:
     std::optional<TStockIcon> FIcon;
+    std::optional<TBitmap> FGlyph;
     TModalResult FModalResult = mrNone;
     bool FDefault = false;
     bool FCancel = false;

@@ -86,8 +86,9 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     lblTopInfo.SetFontStyle({fsBold});
     lblTopInfo.SetFontSize(12);
     lblTopInfo.SetShowAccelChar(false);
-    pnlTop.SetLayout(Row({Grow(lblTopInfo)}));
+    pnlTop.SetLayout(Row({Grow(lblTopInfo), btnExportSpdx, btnGenerateReport}));
     LayOutTabs();
+    LayOutValidation();
     SetLayout(Column({pnlTop, Grow(pgcMain)}).Margin(0));
     pgcMain.SetActivePage(&tabGeneral);
     LocalizeComponents(*this);
@@ -95,6 +96,7 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     FMetadataFrame.InitCombos();
     FillBsiCombos();
     WireTabs();
+    WireValidation();
     for (auto* frame :
          std::initializer_list<std::function<void()>*>{&FMetadataFrame.OnChanged, &FSupplierFrame.OnChanged,
                                                        &FManufacturerFrame.OnChanged, &FExtRefsFrame.OnChanged})
@@ -109,6 +111,8 @@ TfrmFileEditorFrame::~TfrmFileEditorFrame()
 
 void TfrmFileEditorFrame::LoadFromBuffer(const std::string& AJsonText, const std::string& AFileName)
 {
+    if (!SameText(AFileName, FFileName))
+        FProfileChosen = false;
     FFileName = AFileName;
     FJson.reset();
     FReadOnly = false;
@@ -116,6 +120,7 @@ void TfrmFileEditorFrame::LoadFromBuffer(const std::string& AJsonText, const std
         if (auto parsed = TJson::TryParse(AJsonText); parsed && parsed->IsObject()) {
             FJson = std::move(*parsed);
             LoadControls();
+            FillComponentList();
         }
     } catch (const std::exception& error) {
         FReadOnly = true;
@@ -124,6 +129,8 @@ void TfrmFileEditorFrame::LoadFromBuffer(const std::string& AJsonText, const std
                             AFileName, ExceptionClassName(error), error.what()),
                 llWarning);
     }
+    SyncValidationProfile();
+    RefreshValidation();
     UpdateTopInfo();
 }
 
@@ -187,6 +194,8 @@ void TfrmFileEditorFrame::DocumentChanged()
     if (FLoading || FReadOnly || Destroying())
         return;
     ApplyControlsToJson();
+    SyncValidationProfile();
+    RefreshValidation();
     if (FOnChanged)
         FOnChanged();
 }

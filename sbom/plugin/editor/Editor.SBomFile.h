@@ -14,7 +14,9 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Pages.h"
+#include "sbom/engine/validation/KelmSBom.Validation.Result.h"
 
 #include <functional>
 #include <optional>
@@ -48,14 +50,19 @@ public:
 
     const TJson* Document() const { return FJson ? &*FJson : nullptr; }
     bool ReadOnly() const { return FReadOnly; }
+    const std::vector<TSBOMFinding>& Findings() const { return FFindings; }
 
     TPanel& pnlTop = Make<TPanel>("pnlTop");
     TLabel& lblTopInfo = Make<TLabel>("lblTopInfo", "(no file)");
+    TButton& btnExportSpdx = Make<TButton>("btnExportSpdx", "SPDX");
+    TButton& btnGenerateReport = Make<TButton>("btnGenerateReport", "PDF");
     TPageControl& pgcMain = Make<TPageControl>("pgcMain");
     TTabSheet& tabGeneral = pgcMain.AddPage("tabGeneral", "General");
     TTabSheet& tabSupplier = pgcMain.AddPage("tabSupplier", "Supplier");
     TTabSheet& tabManufacturer = pgcMain.AddPage("tabManufacturer", "Manufacturer");
     TTabSheet& tabExtRefs = pgcMain.AddPage("tabExtRefs", "External References");
+    TTabSheet& tabComponents = pgcMain.AddPage("tabComponents", "Components");
+    TTabSheet& tabValidation = pgcMain.AddPage("tabValidation", "Validation");
 
     TLabel& lblSerial = Make<TLabel>("lblSerial", "Serial Number:");
     TLabel& valSerial = Make<TLabel>("valSerial");
@@ -90,6 +97,13 @@ public:
     TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
     TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
 
+    TListView& lvComponents = Make<TListView>("lvComponents");
+    TLabel& lblValidationProfile = Make<TLabel>("lblValidationProfile", "Profile:");
+    TComboBox& cmbValidationProfile = Make<TComboBox>("cmbValidationProfile");
+    TButton& btnValidate = Make<TButton>("btnValidate", "Validate");
+    TLabel& lblValidationStatus = Make<TLabel>("lblValidationStatus", "Not evaluated");
+    TListView& lvFindings = Make<TListView>("lvFindings");
+
     TfrmSBOMMetadataFrame& FMetadataFrame;
     TfrmSBOMEntityFrame& FSupplierFrame;
     TfrmSBOMEntityFrame& FManufacturerFrame;
@@ -110,10 +124,26 @@ private:
     void chkBsiProfileClick();
     void edtSecurityChange();
 
+    // The components list, the validation and the two exports, in Editor.SBomFile.Validation.cpp.
+    void LayOutValidation();
+    void WireValidation();
+    void FillComponentList();
+    void SyncValidationProfile();
+    std::string ValidationProfileId() const;
+    void RefreshValidation();
+    void RunValidation();
+    int FindingComponentIndex(const std::string& ALocation, const std::string& ABomRef) const;
+    void JumpToFinding(const TSBOMFinding& AFinding);
+    void btnGenerateReportClick();
+    void btnExportSpdxClick();
+
     void DocumentChanged();
     void UpdateTopInfo();
     TJson* MainComponent();
 
+    std::vector<TSBOMFinding> FFindings;
+    bool FValidated = false;
+    bool FProfileChosen = false;
     std::optional<TJson> FJson;
     std::string FFileName;
     bool FLoading = false;

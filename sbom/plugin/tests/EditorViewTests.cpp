@@ -2,10 +2,15 @@
 #include "host/tests/support/HostInstallation.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/runtime/Json.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/testing/UiTest.h"
 #include "workbench/editor/Editors.h"
@@ -121,6 +126,77 @@ TEST_F(SbomEditorView, FollowsEditsInTheCodeViewAndLeavesABufferThatIsNoDocument
         EXPECT_FALSE(Named<TTabSet>(*FIde.Feature<Workbench::TEditors>().PageOf(&editor), "ViewTabs").Visible())
             << name;
     }
+}
+
+TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
+{
+    const auto path = FFolder.Write(
+        "Lib.cdx.json", R"({"bomFormat":"CycloneDX","specVersion":"1.7","serialNumber":"urn:uuid:1","version":1,)"
+                        R"("metadata":{"component":{"type":"library","name":"Lib","bom-ref":"lib"}},)"
+                        R"("components":[{"type":"library","name":"Ok","version":"1","bom-ref":"ok"},)"
+                        R"({"type":"library","bom-ref":"nameless"},"text"]})");
+    auto& view = Show(path);
+    auto& status = Named<TLabel>(view, "lblValidationStatus");
+    auto& components = Named<TListView>(view, "lvComponents");
+    ASSERT_EQ(components.Count(), 3);
+    EXPECT_EQ(components.Item(2).Caption(), "\"text\"");
+    EXPECT_EQ(status.Caption(), "Not evaluated");
+
+    auto& pages = Named<TPageControl>(view, "pgcMain");
+    pages.Choose(5);
+    EXPECT_THAT(status.Caption(), HasSubstr("Not compliant - "));
+    EXPECT_THAT(status.Caption(), HasSubstr(" - checked against CycloneDX 1.7"));
+    FIde.Screenshot("sbom-editor-findings");
+    auto& findings = Named<TListView>(view, "lvFindings");
+    int nameless = -1;
+    for (int row = 0; row < findings.Count(); ++row)
+        if (findings.Item(row).Cell(3).starts_with("$.components[1]"))
+            nameless = row;
+    ASSERT_GE(nameless, 0) << "a component without a name is a finding";
+    findings.SetItemIndex(nameless);
+    findings.OnDblClick();
+    EXPECT_EQ(pages.ActivePage()->Name(), "tabComponents");
+    EXPECT_EQ(components.ItemIndex(), 1);
+
+    pages.Choose(0);
+    Named<TEdit>(view, "edtName").SetText("Lib 2");
+    pages.Choose(4);
+    EXPECT_EQ(status.Caption(), "Not evaluated") << "not checked while the tab is hidden";
+}
+
+/// An xdg-open on PATH that notes what it was asked to open.
+class TRecordingOpener
+{
+public:
+    TRecordingOpener() { SetFileExecutable(FFolder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$0.seen\"\n")); }
+
+    std::string Seen() const { return TryReadFileBytes(FFolder.Path("bin/xdg-open.seen")).value_or(""); }
+
+private:
+    TScratchFolder FFolder;
+    TScopedEnvironmentVariable FPath{"PATH", FFolder.Path("bin") + ":" + GetEnvironmentVariable("PATH")};
+};
+
+TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpensOnlyANewReport)
+{
+    const auto path = FFolder.Write("App.cdx.json", Sbom);
+    auto& view = Show(path);
+    const TRecordingOpener opener;
+    Named<TButton>(view, "btnGenerateReport").Click();
+    ASSERT_TRUE(FileExists(FFolder.Path("App.cdx.pdf")));
+    ASSERT_TRUE(SleepUntil([&] { return !opener.Seen().empty(); }));
+    EXPECT_EQ(opener.Seen(), FFolder.Path("App.cdx.pdf") + "\n");
+    Named<TButton>(view, "btnExportSpdx").Click();
+    EXPECT_TRUE(FileExists(FFolder.Path("App.spdx.json")));
+    const auto log = Join(FIde.MessageLines("Kelm"), "\n");
+    EXPECT_THAT(log, HasSubstr("Generate Report: Done"));
+    EXPECT_THAT(log, HasSubstr("Export SPDX: " + FFolder.Path("App.spdx.json")));
+
+    std::remove(FHost.Path("Plugins/Kelm_SBOM_Engine.so").c_str());
+    Named<TButton>(view, "btnGenerateReport").Click();
+    EXPECT_EQ(Join(FIde.MessageLines("Kelm"), "\n").find("Generate Report: Done", log.size()), std::string::npos);
+    Pump();
+    EXPECT_EQ(opener.Seen(), FFolder.Path("App.cdx.pdf") + "\n") << "the older report is not opened";
 }
 
 } // namespace
