@@ -204,3 +204,22 @@ TEST_F(AnvilorPlugin, AFailedBuildWaitsForItsOkWhileStatusStillAnswersAndALocked
                   " is in use (for example a loaded plugin) and cannot be replaced - nothing "
                   "was built.");
 }
+
+TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsItsStep)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    Call(client, "inkseal_set_config",
+         TJson::Object({{"project", "Invoice"}, {"enabled", true}, {"configurations", TJson::Array({"Debug"})}}));
+    const auto status = Call(client, "buildprofile_run",
+                             TJson::Object({{"project", "Invoice"},
+                                            {"profile", "Both"},
+                                            {"mode", "Make"},
+                                            {"stopOnError", false},
+                                            {"waitSeconds", 120}}));
+    EXPECT_EQ(status["steps"][0]["state"].AsString(), "succeeded") << status.ToString();
+    EXPECT_EQ(status["steps"][1]["state"].AsString(), "failed");
+    EXPECT_THAT(status["steps"][1]["message"].AsString(), HasSubstr("Built, but code signing did not succeed: "));
+    EXPECT_EQ(status["steps"][1]["errors"].AsInt(-1), 0);
+}
