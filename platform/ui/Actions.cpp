@@ -2,12 +2,35 @@
 
 #include "platform/runtime/Text.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/core/Errors.h"
+
+#include <fmt/format.h>
 
 namespace Kelm {
 
 TCustomAction::~TCustomAction()
 {
     SetActionList(nullptr);
+}
+
+void TActionList::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
+{
+    TComponent::GetChildren(AProc, ARoot);
+    for (auto* action : std::vector(FActions))
+        AProc(*action);
+}
+
+TComponent* TCustomAction::GetParentComponent() const
+{
+    return FList;
+}
+
+void TCustomAction::SetParentComponent(TComponent* AParent)
+{
+    auto* list = dynamic_cast<TActionList*>(AParent);
+    if (AParent && !list)
+        throw EComponentError(fmt::format("{} cannot hold the action {}", AParent->Name(), Name()));
+    SetActionList(list);
 }
 
 void TCustomAction::SetActionList(TActionList* AList)

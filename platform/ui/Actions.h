@@ -64,6 +64,9 @@ public:
 
     TActionList* ActionList() const { return FList; }
     void SetActionList(TActionList* AList);
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* AParent) override;
     /// Updates the action, and fires OnExecute if it is enabled then. Returns whether it did.
     virtual bool Execute();
     virtual void Update();
@@ -106,6 +109,7 @@ public:
     bool ExecuteShortCut(TShortCut AShortCut);
     TImageList* Images() const;
     void SetImages(TImageList* AImages);
+    void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const override;
 
 private:
     friend class TCustomAction;

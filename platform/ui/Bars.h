@@ -55,6 +55,7 @@ class TToolBar : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TToolBar(TComponent* AOwner = nullptr);
 
     /// The button belongs to the tool bar's owner.

@@ -10,6 +10,7 @@ class TPanel : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TPanel(TComponent* AOwner = nullptr);
     bool Border() const;
     void SetBorder(bool AValue);
@@ -19,6 +20,7 @@ class TGroupBox : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TGroupBox(TComponent* AOwner = nullptr);
     void SetText(const std::string& AText) override;
 };
@@ -28,6 +30,7 @@ class TScrollBox : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TScrollBox(TComponent* AOwner = nullptr);
     TPoint ScrollPos() const;
     /// Kept within the content.

@@ -9,6 +9,7 @@
 #include "platform/ui/qt/Peer.h"
 
 #include <QApplication>
+#include <fmt/format.h>
 
 namespace Kelm {
 namespace {
@@ -63,6 +64,28 @@ void TControl::SetParent(TWinControl* AParent)
         FVisible = false;
     FPeer->ApplyVisibility();
     ArrangeSiblings(*this);
+}
+
+void TWinControl::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
+{
+    TControl::GetChildren(AProc, ARoot);
+    const TComponent* owner = ComponentState().Has(csInline) ? this : &ARoot;
+    for (auto* control : std::vector(FControls))
+        if (control->Owner() == owner)
+            AProc(*control);
+}
+
+TComponent* TControl::GetParentComponent() const
+{
+    return FParent;
+}
+
+void TControl::SetParentComponent(TComponent* AParent)
+{
+    auto* parent = dynamic_cast<TWinControl*>(AParent);
+    if (AParent && !parent)
+        throw EComponentError(fmt::format("{} cannot be the parent of {}", AParent->Name(), Name()));
+    SetParent(parent);
 }
 
 TForm* TControl::ParentForm() const
@@ -211,6 +234,11 @@ const TFont& TControl::Font() const
 {
     static const TFont standard;
     return FPeer->Font ? *FPeer->Font : FParent ? FParent->Font() : standard;
+}
+
+bool TControl::ParentFont() const
+{
+    return !FPeer->Font;
 }
 
 void TControl::SetFont(const TFont& AFont)

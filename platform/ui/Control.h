@@ -49,6 +49,12 @@ public:
 
     TWinControl* Parent() const { return FParent; }
     void SetParent(TWinControl* AParent);
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    /// Takes a window control or null.
+    void SetParentComponent(TComponent* AParent) override;
+    /// Whether a designer may put other controls into this one: forms, frames, panels, group boxes, pages.
+    virtual bool AcceptsControls() const { return false; }
     /// The nearest form, which may be this control.
     TForm* ParentForm() const;
 
@@ -103,6 +109,8 @@ public:
     TColor BackgroundColor() const;
     /// The parent's font until one is set.
     const TFont& Font() const;
+    /// No font of its own has been set.
+    bool ParentFont() const;
     void SetFont(const TFont& AFont);
     void SetFontStyle(TFontStyles AStyle);
     void SetFontColor(TColor AColor);
@@ -220,6 +228,9 @@ public:
 
     /// Becomes the parent of the controls in the layout and keeps them arranged. Replaces an earlier layout.
     void SetLayout(const TLayoutItem& ALayout);
+
+    /// What it owns without a parent when it is the root, then its controls that the root owns.
+    void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const override;
 
     bool CanFocus() const;
     bool Focused() const;

@@ -38,6 +38,7 @@ class TForm : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TForm(TComponent* AOwner = nullptr);
     ~TForm() override;
 
@@ -116,6 +117,7 @@ class TFrame : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TFrame(TComponent* AOwner = nullptr);
 };
 

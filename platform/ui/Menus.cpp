@@ -5,6 +5,9 @@
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/Strings.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
 namespace Kelm {
 namespace {
 
@@ -35,6 +38,46 @@ TMenuItem::~TMenuItem()
     if (FParent)
         FParent->Remove(*this);
     Clear();
+}
+
+void TMenuItem::SetMenuIndex(int AIndex)
+{
+    if (auto* parent = FParent) {
+        parent->Remove(*this);
+        parent->Insert(std::clamp(AIndex, 0, parent->Count()), *this);
+    }
+}
+
+void TMenuItem::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& /*ARoot*/) const
+{
+    for (auto* item : std::vector(FItems))
+        AProc(*item);
+}
+
+void TMenu::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
+{
+    TComponent::GetChildren(AProc, ARoot);
+    FRoot->GetChildren(AProc, ARoot);
+}
+
+TComponent* TMenuItem::GetParentComponent() const
+{
+    if (FParent && FParent->FMenu)
+        return FParent->FMenu;
+    return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* AParent)
+{
+    auto* item = dynamic_cast<TMenuItem*>(AParent);
+    if (auto* menu = dynamic_cast<TMenu*>(AParent))
+        item = &menu->Items();
+    if (AParent && !item)
+        throw EComponentError(fmt::format("{} cannot hold the menu entry {}", AParent->Name(), Name()));
+    if (FParent)
+        FParent->Remove(*this);
+    if (item)
+        item->Add(*this);
 }
 
 TMenu* TMenuItem::ParentMenu() const

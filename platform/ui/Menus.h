@@ -18,6 +18,15 @@ public:
 
     TMenuItem* Parent() const { return FParent; }
     TMenu* ParentMenu() const;
+    /// The entry's place among its siblings; -1 outside a menu.
+    int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+    void SetMenuIndex(int AIndex);
+    bool HasParent() const override { return true; }
+    /// The menu for a top-level entry, else the parent entry.
+    TComponent* GetParentComponent() const override;
+    /// Takes a menu or an entry.
+    void SetParentComponent(TComponent* AParent) override;
+    void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const override;
     const std::vector<TMenuItem*>& Items() const { return FItems; }
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem& Item(int AIndex) const;
@@ -79,6 +88,8 @@ public:
     void SetImages(TImageList* AImages);
     /// Clicks the first enabled item with that shortcut.
     bool ExecuteShortCut(TShortCut AShortCut);
+    /// The top-level entries.
+    void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const override;
 
     /// A top-level item came, went or changed.
     TSignal<> Changed;

@@ -148,6 +148,17 @@ void TTabSheet::SetText(const std::string& AText)
         pages->PageChanged(*this);
 }
 
+void TTabSheet::SetPageControl(TPageControl* AControl)
+{
+    SetParent(AControl);
+}
+
+int TTabSheet::PageIndex() const
+{
+    const auto* control = PageControl();
+    return control ? control->IndexOf(this) : -1;
+}
+
 TPageControl* TTabSheet::PageControl() const
 {
     return dynamic_cast<TPageControl*>(Parent());

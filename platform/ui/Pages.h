@@ -74,10 +74,15 @@ class TTabSheet : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    bool AcceptsControls() const override { return true; }
     explicit TTabSheet(TComponent* AOwner = nullptr);
     void SetText(const std::string& AText) override;
 
     TPageControl* PageControl() const;
+    /// Makes the page one of that control's, or of none.
+    void SetPageControl(TPageControl* AControl);
+    /// Among the page control's pages; -1 without one.
+    int PageIndex() const;
     bool TabVisible() const { return FTabVisible; }
     void SetTabVisible(bool AValue);
 

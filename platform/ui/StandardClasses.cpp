@@ -4,7 +4,9 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Fmx.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
@@ -29,11 +31,12 @@ void RegisterClasses()
 
 void RegisterStandardClasses()
 {
-    RegisterClasses<TAction, TActionList, TBevel, TButton, TCheckBox, TCheckListBox, TComboBox, TDataModule, TEdit,
-                    TForm, TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox, TListView, TMainMenu,
-                    TMemo, TMenuItem, TPageControl, TPaintBox, TPanel, TPopupMenu, TProgressBar, TRadioButton,
-                    TRadioGroup, TScrollBox, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl, TTabSet,
-                    TTabSheet, TTimer, TToolBar, TToolButton, TTreeView>();
+    RegisterClasses<TAction, TActionList, TBevel, TButton, TCheckBox, TCheckListBox, TComboBox, TDataModule,
+                    TDateTimePicker, TEdit, TForm, TFrame, TGroupBox, TImage, TImageList, TLabel, TLinkLabel, TListBox,
+                    TListView, TMainMenu, TMemo, TMenuItem, TPageControl, TPaintBox, TPanel, TPopupMenu, TProgressBar,
+                    TRadioButton, TRadioGroup, TScrollBox, TSpinEdit, TSplitter, TStatusBar, TStringGrid, TTabControl,
+                    TTabSet, TTabSheet, TTimer, TToolBar, TToolButton, TTreeView>();
+    Fmx::RegisterClasses();
 }
 
 } // namespace Kelm

@@ -7,6 +7,7 @@
 #include "workbench/builder/BuildCommands.h"
 #include "workbench/builder/PlatformSdks.h"
 #include "workbench/debugger/views/RunCommands.h"
+#include "workbench/designer/DesignCommands.h"
 #include "workbench/editor/EditCommands.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/insight/CodeInsight.h"
@@ -30,6 +31,7 @@ void AddFeatures(TWorkbench& AWorkbench)
     AWorkbench.Add<TEditors>();
     AWorkbench.Add<TFileCommands>();
     AWorkbench.Add<TEditCommands>();
+    AWorkbench.Add<TDesignCommands>();
     AWorkbench.Add<TProjectManager>();
     AWorkbench.Add<TPackageServices>();
     AWorkbench.Add<TCodeInsight>();

@@ -78,6 +78,21 @@ void TEditorPage::OfferSubViews(const TSubViews& ASubViews)
     FViewTabs.SetVisible(!offered.empty());
 }
 
+bool TEditorPage::ShowSubView(std::string_view AIdentifier)
+{
+    const auto found = std::ranges::find_if(FOffered, [&](const auto& ASubView) {
+        std::string identifier;
+        CallGuarded([&] { identifier = ASubView->GetViewIdentifier(); });
+        return identifier == AIdentifier;
+    });
+    if (found == FOffered.end())
+        return false;
+    FViewTabs.SetTabIndex(static_cast<int>(found - FOffered.begin()) + 1);
+    if (FActive != *found)
+        SwitchTo(*found);
+    return true;
+}
+
 void TEditorPage::SwitchTo(TRef<INTACustomEditorSubView> ASubView)
 {
     TControl& next = ASubView ? static_cast<TControl&>(FrameOf(*ASubView)) : FCode;

@@ -23,6 +23,8 @@ public:
     /// Offers those of the sub-views that handle this file, and closes any other that it has.
     void OfferSubViews(const TSubViews& ASubViews);
     void UpdateCaption();
+    /// Turns to the offered view of that identifier; false when none is offered.
+    bool ShowSubView(std::string_view AIdentifier);
 
     void RequestClose() override;
     void TakeFocus() override;

@@ -96,8 +96,9 @@ void TEditors::ShowEditor(TSourceEditor& AEditor)
 
 void TEditors::ModuleChanged(TIdeModule& AModule)
 {
-    if (auto* page = PageOf(AModule.Editor()))
-        page->UpdateCaption();
+    for (const auto* editor : AModule.SourceEditors())
+        if (auto* page = PageOf(editor))
+            page->UpdateCaption();
     UpdateStatus();
 }
 

@@ -27,6 +27,13 @@ void TIdeModule::LoadEditor(const std::string& APath)
     FEditorChanged = FEditor->Buffer().OnStep.Connect([this] { Changed(); });
 }
 
+std::vector<TSourceEditor*> TIdeModule::SourceEditors() const
+{
+    if (FEditor)
+        return {FEditor.Get()};
+    return {};
+}
+
 std::vector<const TDiskFile*> TIdeModule::Files() const
 {
     return {&FEditor->File()};

@@ -23,6 +23,8 @@ public:
     bool IsOpen() const { return FIsOpen; }
     /// Null for a group, and for a project without program source.
     TSourceEditor* Editor() const { return FEditor.Get(); }
+    /// Every text editor of the module; a unit shows its form file as text in a second one.
+    virtual std::vector<TSourceEditor*> SourceEditors() const;
     /// The files that the module holds; the first gives it its name.
     virtual std::vector<const TDiskFile*> Files() const;
     bool IsModified() const override;

@@ -48,8 +48,13 @@ TIdeModule* TModuleList::Find(std::string_view APath) const
 TSourceEditor* TModuleList::FindEditor(std::string_view APath) const
 {
     const auto* module = Find(APath);
-    auto* editor = module ? module->Editor() : nullptr;
-    return editor && editor->File().Key() == TDiskFile::KeyOf(APath) ? editor : nullptr;
+    if (!module)
+        return nullptr;
+    const auto key = TDiskFile::KeyOf(APath);
+    for (auto* editor : module->SourceEditors())
+        if (editor->File().Key() == key)
+            return editor;
+    return nullptr;
 }
 
 TRef<TIdeModule> TModuleList::OpenText(const std::string& APath)
@@ -58,7 +63,9 @@ TRef<TIdeModule> TModuleList::OpenText(const std::string& APath)
     if (auto* open = Find(path))
         return open;
     AnnounceOpening(path);
-    auto module = IsCheckedSource(path) ? MakeRef<TPascalModule>(*this, path) : MakeRef<TIdeModule>(*this, path);
+    auto module = FFactory ? FFactory(*this, path) : nullptr;
+    if (!module)
+        module = IsCheckedSource(path) ? MakeRef<TPascalModule>(*this, path) : MakeRef<TIdeModule>(*this, path);
     Add(module);
     return module;
 }
@@ -113,7 +120,7 @@ void TModuleList::Remove(const TRef<TIdeModule>& AModule)
     if (!AModule->IsOpen())
         return;
     Announce(ofnFileClosing, AModule->GetFileName());
-    if (auto* editor = AModule->Editor())
+    for (auto* editor : AModule->SourceEditors())
         HideEditor(*editor);
     std::erase(FModules, AModule);
     AModule->Retire();

@@ -8,12 +8,18 @@
 
 namespace Kelm::Workbench {
 
+/// Makes the module for a file that is not open, or null to leave the file to the list; throws when the file cannot
+/// be read.
+using TModuleFactory = std::function<TRef<TIdeModule>(TModuleList& AList, const std::string& APath)>;
+
 class TModuleList
 {
 public:
     explicit TModuleList(TPrompter& APrompter) : FPrompter(APrompter) {}
 
     TPrompter& Prompter() const { return FPrompter; }
+    /// How OpenText opens a file that a feature knows better than the list does: a unit with its form.
+    void SetModuleFactory(TModuleFactory AFactory) { FFactory = std::move(AFactory); }
     TNotifierList<IOTAIDENotifier>& Notifiers() { return FNotifiers; }
     /// What the code insight found in the open sources.
     TDiagnostics& Diagnostics() { return FDiagnostics; }
@@ -66,6 +72,7 @@ private:
     TPrompter& FPrompter;
     TNotifierList<IOTAIDENotifier> FNotifiers;
     TModuleRefs FModules;
+    TModuleFactory FFactory;
     TSourceEditor* FCurrentEditor = nullptr;
     TDiagnostics FDiagnostics;
 };

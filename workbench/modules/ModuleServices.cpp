@@ -89,7 +89,7 @@ std::vector<TRef<IOTASourceEditor>> TModuleServices::GetEditBuffers() const
 {
     std::vector<TRef<IOTASourceEditor>> buffers;
     for (const auto& module : FModules.All())
-        if (auto* editor = module->Editor())
+        for (auto* editor : module->SourceEditors())
             buffers.emplace_back(editor);
     return buffers;
 }

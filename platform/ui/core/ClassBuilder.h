@@ -16,6 +16,7 @@
 #include "platform/ui/core/Component.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/PropertyTypes.h"
+#include "platform/ui/core/Strings.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -24,6 +25,8 @@ namespace Kelm {
 namespace Published {
 
 [[noreturn]] void RaiseInvalidValue();
+/// For a reference to an object of another class than the property's.
+[[noreturn]] void RaiseWrongClass(const TPersistent& AObject, const TClassInfo& AExpected);
 /// Adds the property, or replaces an inherited one of that name. Writing it calls PropertyWritten.
 void AddProperty(TClassInfo& AClass, TPropertyInfo AProperty);
 TClassInfo DeriveClass(std::string AName, const TClassInfo& AParent);
@@ -122,7 +125,7 @@ T Unpack(const TValue& AValue)
     } else if constexpr (ObjectPointer<T>) {
         auto* object = Expect<TPersistent*>(AValue);
         if (object && !dynamic_cast<T>(object))
-            RaiseInvalidValue();
+            RaiseWrongClass(*object, std::remove_pointer_t<T>::StaticClass());
         return dynamic_cast<T>(object);
     } else if constexpr (std::is_pointer_v<T>) {
         return static_cast<T>(Expect<void*>(AValue));
@@ -199,21 +202,32 @@ public:
             AName, AField, [AField](TClass& object, T value) { object.*AField = value; }, ADefault...);
     }
 
-    /// A part of the object: the getter returns a reference to it.
+    /// A part of the object: the getter returns a reference to it. A string list is written as a whole, by
+    /// assigning another one's lines.
     template <class TGetter>
     TClassBuilder& Part(const char* AName, TGetter AGet)
     {
-        return Add({AName,
-                    {tkClass, {}, {}, &TResultOf<TGetter>::StaticClass},
-                    {},
-                    false,
-                    [AGet](TPersistent& object) -> TValue {
-                        const TPersistent& part = std::invoke(AGet, static_cast<TClass&>(object));
-                        return const_cast<TPersistent*>(&part);
-                    },
-                    {}});
+        using TPart = TResultOf<TGetter>;
+        TPropertyInfo property{AName,
+                               {tkClass, {}, {}, &TPart::StaticClass},
+                               {},
+                               false,
+                               [AGet](TPersistent& object) -> TValue {
+                                   const TPersistent& part = std::invoke(AGet, static_cast<TClass&>(object));
+                                   return const_cast<TPersistent*>(&part);
+                               },
+                               {}};
+        if constexpr (std::is_base_of_v<TStrings, TPart>)
+            property.Set = [AGet](TPersistent& object, const TValue& value) {
+                const auto* lines = Published::Unpack<TStrings*>(value);
+                std::invoke(AGet, static_cast<TClass&>(object))
+                    .Assign(lines ? lines->ToVector() : std::vector<std::string>());
+            };
+        return Add(std::move(property));
     }
 
+    /// The type name gives the handler's Pascal signature (EventTypes.h). At design time the event holds a method
+    /// name instead of a handler: see GetMethodProp.
     template <class TEvent>
     TClassBuilder& Event(const char* AName, TEvent AEvent, const char* ATypeName = "TNotifyEvent")
     {
@@ -237,11 +251,24 @@ public:
     /// Marks a property added before as one that a stored form leaves out.
     TClassBuilder& NotStored(const char* AName)
     {
-        auto found = std::ranges::find_if(FInfo.Properties,
-                                          [AName](const auto& AProperty) { return SameText(AProperty.Name, AName); });
-        if (found == FInfo.Properties.end())
-            throw EPropertyError(std::string("Property ") + AName + " does not exist");
-        found->Stored = false;
+        Find(AName).Stored = false;
+        return *this;
+    }
+
+    /// Marks a property added before as one whose default is the value that a new object of the class has.
+    TClassBuilder& DefaultOfNew(const char* AName)
+    {
+        Find(AName).DefaultOfNew = true;
+        return *this;
+    }
+
+    /// A stored form holds the property only where the predicate, which takes the object, answers true.
+    template <class TPredicate>
+    TClassBuilder& StoredIf(const char* AName, TPredicate AIsStored)
+    {
+        Find(AName).IsStored = [AIsStored](const TPersistent& object) {
+            return AIsStored(static_cast<const TClass&>(object));
+        };
         return *this;
     }
 
@@ -263,6 +290,15 @@ public:
     operator TClassInfo() { return std::move(FInfo); }
 
 private:
+    TPropertyInfo& Find(const char* AName)
+    {
+        auto found = std::ranges::find_if(FInfo.Properties,
+                                          [AName](const auto& AProperty) { return SameText(AProperty.Name, AName); });
+        if (found == FInfo.Properties.end())
+            throw EPropertyError(std::string("Property ") + AName + " does not exist");
+        return *found;
+    }
+
     static auto Reader(auto AGet)
     {
         return [AGet](TPersistent& object) { return Published::Pack(std::invoke(AGet, static_cast<TClass&>(object))); };

@@ -142,6 +142,24 @@ void SetPropValue(TPersistent& AObject, std::string_view APath, const TValue& AV
     property.Info.Set(property.Object, AValue);
 }
 
+const TPropertyInfo& FindEventProperty(const TComponent& AComponent, std::string_view AEvent)
+{
+    const auto* property = AComponent.ClassInfo().FindProperty(AEvent);
+    if (!property || property->Type.Kind != tkMethod)
+        throw EPropertyError(fmt::format("{} has no event {}", AComponent.ClassName(), AEvent));
+    return *property;
+}
+
+std::string GetMethodProp(const TComponent& AComponent, std::string_view AEvent)
+{
+    return AComponent.EventMethod(FindEventProperty(AComponent, AEvent).Name);
+}
+
+void SetMethodProp(TComponent& AComponent, std::string_view AEvent, const std::string& AMethod)
+{
+    AComponent.SetEventMethod(FindEventProperty(AComponent, AEvent).Name, AMethod);
+}
+
 std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view AName)
 {
     return TryGet<std::string>(AObject, AName);
@@ -194,6 +212,11 @@ namespace Published {
 void RaiseInvalidValue()
 {
     throw EPropertyError("Invalid property value");
+}
+
+void RaiseWrongClass(const TPersistent& AObject, const TClassInfo& AExpected)
+{
+    throw EPropertyError(fmt::format("{} is not a {}", AObject.ClassName(), AExpected.Name));
 }
 
 TTypeInfo SimpleType(TTypeKind AKind)

@@ -68,6 +68,10 @@ struct TPropertyInfo
     std::function<void(TPersistent&, const TValue&)> Set;
     /// False when a stored form leaves the property out, because it follows from what is stored.
     bool Stored = true;
+    /// Without a Default: the value of a new object of the class counts as the default.
+    bool DefaultOfNew = false;
+    /// When set, a stored form holds the property only where it answers true.
+    std::function<bool(const TPersistent&)> IsStored = {};
 };
 
 enum TMethodKind { mkProcedure, mkFunction, mkConstructor, mkDestructor, mkClassProcedure, mkClassFunction };
@@ -127,6 +131,10 @@ void SetPropValue(TPersistent& AObject, std::string_view APath, const TValue& AV
 /// The property's text or object; nothing when the object publishes no such property of that kind.
 std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view AName);
 TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName);
+/// The method that an event of a component in the designer is bound to, by the event's declared name; empty when
+/// none. Both raise EPropertyError for a name that is not an event of the component's class.
+std::string GetMethodProp(const TComponent& AComponent, std::string_view AEvent);
+void SetMethodProp(TComponent& AComponent, std::string_view AEvent, const std::string& AMethod);
 
 /// A module unregisters its classes before it is unloaded. Raises EComponentError for a name that a class of the
 /// same group, or of the common one, has already.

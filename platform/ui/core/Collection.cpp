@@ -11,7 +11,8 @@ namespace Kelm {
 
 const TClassInfo& TCollectionItem::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem");
+    static const TClassInfo info =
+        TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem").InUnit("System.Classes", cgCommon);
     return info;
 }
 
@@ -19,6 +20,18 @@ int TCollectionItem::Index() const
 {
     const auto& items = FCollection->FItems;
     return static_cast<int>(std::ranges::find(items, this, &std::unique_ptr<TCollectionItem>::get) - items.begin());
+}
+
+void TCollectionItem::SetIndex(int AIndex)
+{
+    auto& items = FCollection->FItems;
+    const auto from = items.begin() + Index();
+    const auto to = items.begin() + std::clamp(AIndex, 0, static_cast<int>(items.size()) - 1);
+    if (from < to)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+    FCollection->Changed.Emit();
 }
 
 void TCollectionItem::Changed()
@@ -30,6 +43,7 @@ void TCollectionItem::Changed()
 const TClassInfo& TCollection::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCollection, TPersistent>("TCollection")
+                                       .InUnit("System.Classes", cgCommon)
                                        .Property("Count", &TCollection::Count, &TCollection::SetCount)
                                        .NotStored("Count");
     return info;

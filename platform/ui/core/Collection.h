@@ -15,6 +15,8 @@ class TCollectionItem : public TPersistent
 public:
     KELM_PUBLISHED
     int Index() const;
+    /// Moves the item to that place among the others, kept within the collection.
+    void SetIndex(int AIndex);
 
 protected:
     void Changed();

@@ -29,18 +29,27 @@ void CheckNameIsFree(const TComponent* AOwner, const TComponent& AComponent, con
 const TClassInfo& TComponent::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TComponent, TPersistent>("TComponent")
+                                       .InUnit("System.Classes", cgCommon)
                                        .Property("Name", &TComponent::Name, &TComponent::SetName)
                                        .Field("Tag", &TComponent::Tag, 0);
     return info;
 }
 
+TTypeInfo TypeInfoOf(TComponentState)
+{
+    return TTypeInfo::Ordinals(tkSet, "TComponentState",
+                               {"csLoading", "csDesigning", "csAncestor", "csInline", "csDestroying"});
+}
+
 const TClassInfo& TDataModule::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TDataModule, TComponent>("TDataModule");
+    static const TClassInfo info =
+        TClassBuilder<TDataModule, TComponent>("TDataModule").InUnit("System.Classes", cgCommon);
     return info;
 }
 
-TComponent::TComponent(TComponent* AOwner) : FDesigning(AOwner && AOwner->FDesigning)
+TComponent::TComponent(TComponent* AOwner)
+    : FDesigning(AOwner && AOwner->FDesigning), FAncestor(AOwner && AOwner->FAncestor)
 {
     SetOwner(AOwner);
 }
@@ -60,7 +69,17 @@ void TComponent::SetName(const std::string& AName)
     if (!AName.empty() && !IsIdentifier(AName))
         throw EComponentError(fmt::format("'{}' is not a valid component name", AName));
     CheckNameIsFree(FOwner, *this, AName);
-    FName = AName;
+    auto oldName = std::exchange(FName, AName);
+    if (auto* hook = DesignHook(); hook && !oldName.empty() && oldName != FName)
+        hook->ComponentRenamed(*this, oldName);
+}
+
+TDesignHook* TComponent::DesignHook() const
+{
+    for (const auto* component = this; component; component = component->FOwner)
+        if (component->FDesignHook)
+            return component->FDesignHook;
+    return nullptr;
 }
 
 void TComponent::SetOwner(TComponent* AOwner)
@@ -85,6 +104,72 @@ void TComponent::SetDesigning(bool AValue)
     FDesigning = AValue;
     for (auto* owned : FComponents)
         owned->SetDesigning(AValue);
+}
+
+TComponentState TComponent::ComponentState() const
+{
+    TComponentState state;
+    state.Include(csLoading, FLoading);
+    state.Include(csDesigning, FDesigning);
+    state.Include(csAncestor, FAncestor);
+    state.Include(csInline, FInline);
+    state.Include(csDestroying, FDestroying);
+    return state;
+}
+
+void TComponent::SetAncestor(bool AValue)
+{
+    FAncestor = AValue;
+    for (auto* owned : FComponents)
+        owned->SetAncestor(AValue);
+}
+
+void TComponent::SetInline(bool AValue)
+{
+    FInline = AValue;
+}
+
+void TComponent::SetLoading(bool AValue)
+{
+    FLoading = AValue;
+}
+
+void TComponent::SetParentComponent(TComponent* AParent)
+{
+    if (AParent)
+        throw EComponentError(fmt::format("{} cannot have a parent", ClassName()));
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
+{
+    if (this != &ARoot && !FInline)
+        return;
+    for (auto* owned : FComponents)
+        if (!owned->HasParent() || !owned->GetParentComponent())
+            AProc(*owned);
+}
+
+std::string TComponent::EventMethod(std::string_view AEvent) const
+{
+    const auto found =
+        std::ranges::find_if(FEventBindings, [&](const auto& binding) { return SameText(binding.Event, AEvent); });
+    return found == FEventBindings.end() ? std::string() : found->Method;
+}
+
+void TComponent::SetEventMethod(std::string_view AEvent, const std::string& AMethod)
+{
+    const auto found =
+        std::ranges::find_if(FEventBindings, [&](const auto& binding) { return SameText(binding.Event, AEvent); });
+    if (AMethod.empty()) {
+        if (found != FEventBindings.end())
+            FEventBindings.erase(found);
+    } else if (found != FEventBindings.end()) {
+        found->Method = AMethod;
+    } else {
+        FEventBindings.push_back({std::string(AEvent), AMethod});
+    }
+    if (auto* hook = DesignHook())
+        hook->EventBound(*this, std::string(AEvent), AMethod);
 }
 
 std::shared_ptr<TComponent* const> TComponent::Lifeline() const

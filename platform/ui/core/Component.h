@@ -4,6 +4,7 @@
 // to whoever made it: a local variable, a member or a unique_ptr.
 #pragma once
 
+#include "platform/ui/core/EnumSet.h"
 #include "platform/ui/core/Events.h"
 #include "platform/ui/core/Persistent.h"
 
@@ -11,6 +12,32 @@
 #include <vector>
 
 namespace Kelm {
+
+/// csDesigning: on a form in the designer. csAncestor: comes from the ancestor of an inherited form. csInline: an
+/// embedded frame. csLoading: being read from a stored form. csDestroying: being freed.
+enum TComponentStateFlag { csLoading, csDesigning, csAncestor, csInline, csDestroying };
+using TComponentState = TEnumSet<TComponentStateFlag>;
+TTypeInfo TypeInfoOf(TComponentState);
+
+class TComponent;
+
+/// A designer's ear on the form it designs, set on the form's root: it hears of what code changes through the
+/// components themselves.
+struct TDesignHook
+{
+    virtual ~TDesignHook() = default;
+    /// Not for the first name that a new component is given.
+    virtual void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) = 0;
+    /// An empty method name unbinds.
+    virtual void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) = 0;
+};
+
+/// The method name that an event holds on a form in the designer, where no code runs.
+struct TEventBinding
+{
+    std::string Event;
+    std::string Method;
+};
 
 class TComponent : public TPersistent
 {
@@ -55,6 +82,35 @@ public:
     void SetDesigning(bool AValue);
     /// This component or an owner is being freed. Its events no longer fire.
     bool Destroying() const { return FDestroying; }
+    /// Designing and Destroying, and the flags that a reader of stored forms sets.
+    TComponentState ComponentState() const;
+    /// csAncestor and csInline; csAncestor passes on to owned components as csDesigning does.
+    void SetAncestor(bool AValue);
+    void SetInline(bool AValue);
+    void SetLoading(bool AValue);
+
+    /// Whether a stored form nests the component under another one that does not own it: a control under its parent,
+    /// a menu entry under its menu, an action under its list.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    /// Raises EComponentError for a parent that cannot take the component.
+    virtual void SetParentComponent(TComponent* AParent);
+    /// The components that a stored form nests under this one, in their stored order. ARoot is the form that owns
+    /// them; this one, under ARoot or an embedded frame, gives what it owns that has no parent.
+    virtual void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const;
+
+    /// Where the designer shows a component without a place of its own: Left in the low 16 bits, Top in the high.
+    std::int32_t DesignInfo = 0;
+
+    /// At design time an event holds the name of a method of the form's class, in place of a handler.
+    const std::vector<TEventBinding>& EventBindings() const { return FEventBindings; }
+    /// Empty when the event is not bound.
+    std::string EventMethod(std::string_view AEvent) const;
+    /// An empty method name unbinds the event. The event is not checked: see SetMethodProp.
+    void SetEventMethod(std::string_view AEvent, const std::string& AMethod);
+    /// The hook of this component or of the nearest owner that has one; null without.
+    TDesignHook* DesignHook() const;
+    void SetDesignHook(TDesignHook* AHook) { FDesignHook = AHook; }
 
     /// Points to this component until it is freed, then to null; see TComponentRef.
     std::shared_ptr<TComponent* const> Lifeline() const;
@@ -72,9 +128,14 @@ private:
     std::string FName;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::vector<TEventBinding> FEventBindings;
+    TDesignHook* FDesignHook = nullptr;
     mutable std::shared_ptr<TComponent*> FLifeline;
     bool FDesigning = false;
     bool FDestroying = false;
+    bool FAncestor = false;
+    bool FInline = false;
+    bool FLoading = false;
 };
 
 /// A pointer to a component that becomes null when the component is freed.

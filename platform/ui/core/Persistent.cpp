@@ -19,11 +19,13 @@ const TClassInfo& TPersistent::StaticClass()
 
 const TClassInfo& TPersistent::ClassInfo() const
 {
-    return StaticClass();
+    return FRuntimeClass ? *FRuntimeClass : StaticClass();
 }
 
 std::string TPersistent::ClassName() const
 {
+    if (FRuntimeClass)
+        return FRuntimeClass->Name;
     const char* mangled = typeid(*this).name();
     const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
                                                                std::free);

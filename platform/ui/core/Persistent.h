@@ -15,7 +15,7 @@ struct TTypeInfo;
     static const ::Kelm::TClassInfo& StaticClass();                                                                    \
     const ::Kelm::TClassInfo& ClassInfo() const override                                                               \
     {                                                                                                                  \
-        return StaticClass();                                                                                          \
+        return RuntimeClass() ? *RuntimeClass() : StaticClass();                                                       \
     }
 
 class TPersistent
@@ -33,12 +33,20 @@ public:
     /// Called after a published property was written through its table.
     virtual void PropertyWritten() {}
 
-    bool operator==(const TPersistent&) const = default;
+    /// A class that only the user's source declares ("TForm1"), which this object stands for; see RuntimeClasses.h.
+    /// It replaces ClassInfo and ClassName.
+    const TClassInfo* RuntimeClass() const { return FRuntimeClass; }
+    void SetRuntimeClass(const TClassInfo* AClass) { FRuntimeClass = AClass; }
+
+    bool operator==(const TPersistent&) const { return true; }
 
 protected:
     TPersistent() = default;
     TPersistent(const TPersistent&) = default;
     TPersistent& operator=(const TPersistent&) = default;
+
+private:
+    const TClassInfo* FRuntimeClass = nullptr;
 };
 
 } // namespace Kelm

@@ -63,6 +63,7 @@ TTypeInfo TypeInfoOf(TTabPosition)
 const TClassInfo& TFont::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TFont, TPersistent>("TFont")
+                                       .InUnit("Vcl.Graphics", cgVcl)
                                        .Field("Name", &TFont::Name, DefaultFontName)
                                        .Field("Size", &TFont::Size, 9)
                                        .Field("Color", &TFont::Color, clWindowText)
@@ -74,6 +75,7 @@ const TClassInfo& TControl::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TControl, TComponent>("TControl")
+            .InUnit("Vcl.Controls", cgVcl)
             .Property("Left", &TControl::Left, &TControl::SetLeft)
             .Property("Top", &TControl::Top, &TControl::SetTop)
             .Property("Width", &TControl::Width, &TControl::SetWidth)
@@ -100,40 +102,46 @@ const TClassInfo& TControl::StaticClass()
             .Event("OnMouseLeave", &TControl::OnMouseLeave)
             .Event("OnMouseMove", &TControl::OnMouseMove, "TMouseMoveEvent")
             .Event("OnMouseUp", &TControl::OnMouseUp, "TMouseEvent")
-            .Event("OnResize", &TControl::OnResize);
+            .Event("OnResize", &TControl::OnResize)
+            .StoredIf("Font", [](const TControl& control) { return !control.ParentFont(); });
     return info;
 }
 
 const TClassInfo& TWinControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl")
+                                       .InUnit("Vcl.Controls", cgVcl)
                                        .Field("TabOrder", &TWinControl::TabOrder)
                                        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
                                        .Event("OnEnter", &TWinControl::OnEnter)
                                        .Event("OnExit", &TWinControl::OnExit)
                                        .Event("OnKeyDown", &TWinControl::OnKeyDown, "TKeyEvent")
                                        .Event("OnKeyPress", &TWinControl::OnKeyPress, "TKeyPressEvent")
-                                       .Event("OnKeyUp", &TWinControl::OnKeyUp, "TKeyEvent");
+                                       .Event("OnKeyUp", &TWinControl::OnKeyUp, "TKeyEvent")
+                                       .DefaultOfNew("TabStop");
     return info;
 }
 
 const TClassInfo& TCustomControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCustomControl, TWinControl>("TCustomControl")
-                                       .Property("Border", &TCustomControl::Border, &TCustomControl::SetBorder);
+                                       .InUnit("Vcl.Controls", cgVcl)
+                                       .Property("Border", &TCustomControl::Border, &TCustomControl::SetBorder)
+                                       .DefaultOfNew("Border");
     return info;
 }
 
 const TClassInfo& TPaintBox::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TPaintBox, TCustomControl>("TPaintBox").Event("OnPaint", &TPaintBox::OnPaint);
+    static const TClassInfo info = TClassBuilder<TPaintBox, TCustomControl>("TPaintBox")
+                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .Event("OnPaint", &TPaintBox::OnPaint);
     return info;
 }
 
 const TClassInfo& TImage::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TImage, TCustomControl>("TImage");
+    static const TClassInfo info = TClassBuilder<TImage, TCustomControl>("TImage").InUnit("Vcl.ExtCtrls", cgVcl);
     return info;
 }
 
@@ -141,6 +149,7 @@ const TClassInfo& TForm::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TForm, TWinControl>("TForm")
+            .InUnit("Vcl.Forms", cgVcl)
             .Property("Caption", &TForm::Caption, &TForm::SetCaption, "")
             .Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable)
             .Property("ClientWidth", &TForm::ClientWidth,
@@ -157,19 +166,24 @@ const TClassInfo& TForm::StaticClass()
             .Event("OnCloseQuery", &TForm::OnCloseQuery, "TCloseQueryEvent")
             .Event("OnDeactivate", &TForm::OnDeactivate)
             .Event("OnHide", &TForm::OnHide)
-            .Event("OnShow", &TForm::OnShow);
+            .Event("OnShow", &TForm::OnShow)
+            .NotStored("Width")
+            .NotStored("Height")
+            .NotStored("TabOrder")
+            .NotStored("TabStop");
     return info;
 }
 
 const TClassInfo& TFrame::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TFrame, TWinControl>("TFrame");
+    static const TClassInfo info = TClassBuilder<TFrame, TWinControl>("TFrame").InUnit("Vcl.Forms", cgVcl);
     return info;
 }
 
 const TClassInfo& TPanel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPanel, TWinControl>("TPanel")
+                                       .InUnit("Vcl.ExtCtrls", cgVcl)
                                        .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
                                        .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
     return info;
@@ -178,19 +192,21 @@ const TClassInfo& TPanel::StaticClass()
 const TClassInfo& TGroupBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TGroupBox, TWinControl>("TGroupBox")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Property("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption, "");
     return info;
 }
 
 const TClassInfo& TScrollBox::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TScrollBox, TWinControl>("TScrollBox");
+    static const TClassInfo info = TClassBuilder<TScrollBox, TWinControl>("TScrollBox").InUnit("Vcl.Forms", cgVcl);
     return info;
 }
 
 const TClassInfo& TSplitter::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSplitter, TWinControl>("TSplitter")
+                                       .InUnit("Vcl.ExtCtrls", cgVcl)
                                        .Property("Vertical", &TSplitter::Vertical, &TSplitter::SetVertical, false)
                                        .Event("OnMoved", &TSplitter::OnMoved);
     return info;
@@ -200,6 +216,7 @@ const TClassInfo& TCustomTabControl::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TCustomTabControl, TWinControl>("TCustomTabControl")
+            .InUnit("Vcl.ComCtrls", cgVcl)
             .Property("TabPosition", &TCustomTabControl::TabPosition, &TCustomTabControl::SetTabPosition, tpTop)
             .Event("OnChange", &TCustomTabControl::OnChange)
             .Event("OnChanging", &TCustomTabControl::OnChanging, "TTabChangingEvent");
@@ -209,6 +226,7 @@ const TClassInfo& TCustomTabControl::StaticClass()
 const TClassInfo& TTabControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabControl, TCustomTabControl>("TTabControl")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Part("Tabs", &TTabControl::Tabs)
                                        .Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex, -1);
     return info;
@@ -216,30 +234,39 @@ const TClassInfo& TTabControl::StaticClass()
 
 const TClassInfo& TTabSet::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TTabSet, TTabControl>("TTabSet").Property("TabIndex", &TTabSet::TabIndex, &TTabSet::Choose, -1);
+    static const TClassInfo info = TClassBuilder<TTabSet, TTabControl>("TTabSet")
+                                       .InUnit("Vcl.Tabs", cgVcl)
+                                       .Property("TabIndex", &TTabSet::TabIndex, &TTabSet::Choose, -1);
     return info;
 }
 
 const TClassInfo& TTabSheet::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabSheet, TWinControl>("TTabSheet")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, "")
                                        .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
-                                       .Event("OnShow", &TTabSheet::OnShow);
+                                       .Event("OnShow", &TTabSheet::OnShow)
+                                       .NotStored("Left")
+                                       .NotStored("Top")
+                                       .NotStored("Width")
+                                       .NotStored("Height")
+                                       .NotStored("Visible")
+                                       .NotStored("TabOrder");
     return info;
 }
 
 const TClassInfo& TPageControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPageControl, TCustomTabControl>("TPageControl")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
     return info;
 }
 
 const TClassInfo& TCustomHint::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TCustomHint, TComponent>("TCustomHint");
+    static const TClassInfo info = TClassBuilder<TCustomHint, TComponent>("TCustomHint").InUnit("Vcl.Controls", cgVcl);
     return info;
 }
 

@@ -21,6 +21,7 @@ const TClassInfo& TCommandComponent::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TCommandComponent, TComponent>("TCommandComponent")
+            .InUnit("Vcl.ActnList", cgVcl)
             .Field("AutoCheck", &TCommandComponent::AutoCheck, false)
             .Property("Caption", &TCommandComponent::Caption, &TCommandComponent::SetCaption, "")
             .Property("Checked", &TCommandComponent::Checked, &TCommandComponent::SetChecked, false)
@@ -35,6 +36,7 @@ const TClassInfo& TCommandComponent::StaticClass()
 const TClassInfo& TCustomAction::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCustomAction, TCommandComponent>("TCustomAction")
+                                       .InUnit("Vcl.ActnList", cgVcl)
                                        .Field("Category", &TCustomAction::Category, "")
                                        .Event("OnExecute", &TCustomAction::OnExecute)
                                        .Event("OnUpdate", &TCustomAction::OnUpdate);
@@ -43,13 +45,14 @@ const TClassInfo& TCustomAction::StaticClass()
 
 const TClassInfo& TAction::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TAction, TCustomAction>("TAction");
+    static const TClassInfo info = TClassBuilder<TAction, TCustomAction>("TAction").InUnit("Vcl.ActnList", cgVcl);
     return info;
 }
 
 const TClassInfo& TActionList::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TActionList, TComponent>("TActionList")
+                                       .InUnit("Vcl.ActnList", cgVcl)
                                        .Property("Images", &TActionList::Images, &TActionList::SetImages);
     return info;
 }
@@ -57,6 +60,7 @@ const TClassInfo& TActionList::StaticClass()
 const TClassInfo& TMenuItem::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TMenuItem, TCommandComponent>("TMenuItem")
+                                       .InUnit("Vcl.Menus", cgVcl)
                                        .Property("Action", &TMenuItem::Action, &TMenuItem::SetAction)
                                        .Field("Default", &TMenuItem::Default, false)
                                        .Field("GroupIndex", &TMenuItem::GroupIndex, 0)
@@ -67,20 +71,22 @@ const TClassInfo& TMenuItem::StaticClass()
 
 const TClassInfo& TMenu::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TMenu, TComponent>("TMenu").Property("Images", &TMenu::Images, &TMenu::SetImages);
+    static const TClassInfo info = TClassBuilder<TMenu, TComponent>("TMenu")
+                                       .InUnit("Vcl.Menus", cgVcl)
+                                       .Property("Images", &TMenu::Images, &TMenu::SetImages);
     return info;
 }
 
 const TClassInfo& TMainMenu::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TMainMenu, TMenu>("TMainMenu");
+    static const TClassInfo info = TClassBuilder<TMainMenu, TMenu>("TMainMenu").InUnit("Vcl.Menus", cgVcl);
     return info;
 }
 
 const TClassInfo& TPopupMenu::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPopupMenu, TMenu>("TPopupMenu")
+                                       .InUnit("Vcl.Menus", cgVcl)
                                        .Field("Alignment", &TPopupMenu::Alignment, paLeft)
                                        .Field("AutoPopup", &TPopupMenu::AutoPopup, true)
                                        .Event("OnClose", &TPopupMenu::OnClose)
@@ -92,6 +98,7 @@ const TClassInfo& TToolButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolButton, TWinControl>("TToolButton")
+            .InUnit("Vcl.ComCtrls", cgVcl)
             .Property("Caption", &TToolButton::Caption, &TToolButton::SetCaption, "")
             .Property("Down", &TToolButton::Down, &TToolButton::SetDown, false)
             .Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu)
@@ -104,6 +111,7 @@ const TClassInfo& TToolBar::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolBar, TWinControl>("TToolBar")
+            .InUnit("Vcl.ComCtrls", cgVcl)
             .Property("Images", &TToolBar::Images, &TToolBar::SetImages)
             .Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions, false);
     return info;
@@ -112,6 +120,7 @@ const TClassInfo& TToolBar::StaticClass()
 const TClassInfo& TStatusPanel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStatusPanel, TCollectionItem>("TStatusPanel")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText, "")
                                        .Property("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth, 50);
     return info;
@@ -120,6 +129,7 @@ const TClassInfo& TStatusPanel::StaticClass()
 const TClassInfo& TStatusBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStatusBar, TCustomControl>("TStatusBar")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Part("Panels", &TStatusBar::Panels)
                                        .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "");
     return info;
@@ -128,6 +138,7 @@ const TClassInfo& TStatusBar::StaticClass()
 const TClassInfo& TImageList::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TImageList, TComponent>("TImageList")
+                                       .InUnit("Vcl.Controls", cgVcl)
                                        .Field("Width", &TImageList::Width, 16)
                                        .Field("Height", &TImageList::Height, 16);
     return info;
@@ -136,6 +147,7 @@ const TClassInfo& TImageList::StaticClass()
 const TClassInfo& TTimer::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTimer, TComponent>("TTimer")
+                                       .InUnit("Vcl.ExtCtrls", cgVcl)
                                        .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, false)
                                        .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
                                        .Event("OnTimer", &TTimer::OnTimer);

@@ -1,6 +1,7 @@
 // The published members of labels, buttons and text fields.
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/core/ClassBuilder.h"
@@ -48,6 +49,7 @@ const TClassInfo& TLabel::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TLabel, TControl>("TLabel")
+            .InUnit("Vcl.StdCtrls", cgVcl)
             .Property("Caption", &TLabel::Caption, &TLabel::SetCaption, "")
             .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify)
             .Field("AutoSize", &TLabel::AutoSize, true)
@@ -61,20 +63,22 @@ const TClassInfo& TLabel::StaticClass()
 
 const TClassInfo& TLinkLabel::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TLinkLabel, TControl>("TLinkLabel");
+    static const TClassInfo info = TClassBuilder<TLinkLabel, TControl>("TLinkLabel").InUnit("Vcl.ExtCtrls", cgVcl);
     return info;
 }
 
 const TClassInfo& TBevel::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TBevel, TControl>("TBevel").Property("Color", &TBevel::Color, &TBevel::SetColor, clBtnShadow);
+    static const TClassInfo info = TClassBuilder<TBevel, TControl>("TBevel")
+                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .Property("Color", &TBevel::Color, &TBevel::SetColor, clBtnShadow);
     return info;
 }
 
 const TClassInfo& TProgressBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TProgressBar, TWinControl>("TProgressBar")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Property("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
                                        .Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
                                        .Property("Style", &TProgressBar::Style, &TProgressBar::SetStyle, pbstNormal);
@@ -84,6 +88,7 @@ const TClassInfo& TProgressBar::StaticClass()
 const TClassInfo& TButtonControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TButtonControl, TWinControl>("TButtonControl")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Property("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption, "");
     return info;
 }
@@ -92,6 +97,7 @@ const TClassInfo& TButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TButton, TButtonControl>("TButton")
+            .InUnit("Vcl.StdCtrls", cgVcl)
             .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
             .Property("Default", &TButton::Default, &TButton::SetDefault, false)
             .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
@@ -101,6 +107,7 @@ const TClassInfo& TButton::StaticClass()
 const TClassInfo& TCheckBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCheckBox, TButtonControl>("TCheckBox")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Field("AllowGrayed", &TCheckBox::AllowGrayed, false)
                                        .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
                                        .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked);
@@ -110,6 +117,7 @@ const TClassInfo& TCheckBox::StaticClass()
 const TClassInfo& TRadioButton::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TRadioButton, TButtonControl>("TRadioButton")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
     return info;
 }
@@ -117,6 +125,7 @@ const TClassInfo& TRadioButton::StaticClass()
 const TClassInfo& TRadioGroup::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TRadioGroup, TWinControl>("TRadioGroup")
+                                       .InUnit("Vcl.ExtCtrls", cgVcl)
                                        .Property("Caption", &TRadioGroup::Caption, &TRadioGroup::SetCaption, "")
                                        .Property("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns, 1)
                                        .Part("Items", &TRadioGroup::Items)
@@ -127,6 +136,7 @@ const TClassInfo& TRadioGroup::StaticClass()
 const TClassInfo& TCustomEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCustomEdit, TWinControl>("TCustomEdit")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
                                        .Event("OnChange", &TCustomEdit::OnChange);
     return info;
@@ -135,6 +145,7 @@ const TClassInfo& TCustomEdit::StaticClass()
 const TClassInfo& TEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TEdit, TCustomEdit>("TEdit")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Field("MaxLength", &TEdit::MaxLength, 0)
                                        .Field("NumbersOnly", &TEdit::NumbersOnly, false)
                                        .Property("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar, 0)
@@ -146,6 +157,7 @@ const TClassInfo& TEdit::StaticClass()
 const TClassInfo& TMemo::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TMemo, TCustomEdit>("TMemo")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Part("Lines", &TMemo::Lines)
                                        .Property("TextHint", &TMemo::TextHint, &TMemo::SetTextHint, "")
                                        .Property("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, false)
@@ -153,9 +165,26 @@ const TClassInfo& TMemo::StaticClass()
     return info;
 }
 
+TTypeInfo TypeInfoOf(TDateTimeKind)
+{
+    return TTypeInfo::Ordinals(tkEnumeration, "TDateTimeKind", {"dtkDate", "dtkTime"});
+}
+
+const TClassInfo& TDateTimePicker::StaticClass()
+{
+    static const TClassInfo info = TClassBuilder<TDateTimePicker, TWinControl>("TDateTimePicker")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate)
+                                       .Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime)
+                                       .Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
+                                       .Event("OnChange", &TDateTimePicker::OnChange);
+    return info;
+}
+
 const TClassInfo& TSpinEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSpinEdit, TCustomEdit>("TSpinEdit")
+                                       .InUnit("Vcl.Samples.Spin", cgVcl)
                                        .Property(
                                            "MaxValue", &TSpinEdit::MaxValue,
                                            [](TSpinEdit& edit, int value) { edit.SetRange(edit.MinValue(), value); }, 0)
@@ -169,6 +198,7 @@ const TClassInfo& TSpinEdit::StaticClass()
 const TClassInfo& TComboBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
                                        .Part("Items", &TComboBox::Items)
                                        .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)

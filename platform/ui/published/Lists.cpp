@@ -24,13 +24,15 @@ const TClassInfo& TRowControl::StaticClass()
                                        .Property("Color", &TRowControl::Color, &TRowControl::SetColor, clWindow)
                                        .Field("HideSelection", &TRowControl::HideSelection, false)
                                        .Property("ItemHeight", &TRowControl::ItemHeight, &TRowControl::SetItemHeight)
-                                       .Field("MultiSelect", &TRowControl::MultiSelect, false);
+                                       .Field("MultiSelect", &TRowControl::MultiSelect, false)
+                                       .DefaultOfNew("ItemHeight");
     return info;
 }
 
 const TClassInfo& TListBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TListBox, TRowControl>("TListBox")
+                                       .InUnit("Vcl.StdCtrls", cgVcl)
                                        .Part("Items", &TListBox::Items)
                                        .Property("ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex, -1);
     return info;
@@ -38,8 +40,9 @@ const TClassInfo& TListBox::StaticClass()
 
 const TClassInfo& TCheckListBox::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TCheckListBox, TListBox>("TCheckListBox").Event("OnClickCheck", &TCheckListBox::OnClickCheck);
+    static const TClassInfo info = TClassBuilder<TCheckListBox, TListBox>("TCheckListBox")
+                                       .InUnit("Vcl.CheckLst", cgVcl)
+                                       .Event("OnClickCheck", &TCheckListBox::OnClickCheck);
     return info;
 }
 
@@ -47,6 +50,7 @@ const TClassInfo& TListColumn::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TListColumn, TCollectionItem>("TListColumn")
+            .InUnit("Vcl.ComCtrls", cgVcl)
             .Property("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment, taLeftJustify)
             .Property("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize, false)
             .Property("Caption", &TListColumn::Caption, &TListColumn::SetCaption, "")
@@ -57,6 +61,7 @@ const TClassInfo& TListColumn::StaticClass()
 const TClassInfo& TListGroup::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TListGroup, TCollectionItem>("TListGroup")
+                                       .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Property("Header", &TListGroup::Header, &TListGroup::SetHeader, "")
                                        .Property("Subtitle", &TListGroup::Subtitle, &TListGroup::SetSubtitle, "")
                                        .Property("GroupID", &TListGroup::GroupID, &TListGroup::SetGroupID, -1)
@@ -68,6 +73,7 @@ const TClassInfo& TListView::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TListView, TRowControl>("TListView")
+            .InUnit("Vcl.ComCtrls", cgVcl)
             .Property("Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes, false)
             .Part("Columns", &TListView::Columns)
             .Part("Groups", &TListView::Groups)
@@ -121,19 +127,21 @@ const TClassInfo& TCustomTree::StaticClass()
 
 const TClassInfo& TCustomTreeView::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TCustomTreeView, TCustomTree>("TCustomTreeView");
+    static const TClassInfo info =
+        TClassBuilder<TCustomTreeView, TCustomTree>("TCustomTreeView").InUnit("Vcl.ComCtrls", cgVcl);
     return info;
 }
 
 const TClassInfo& TTreeView::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TTreeView, TCustomTreeView>("TTreeView");
+    static const TClassInfo info = TClassBuilder<TTreeView, TCustomTreeView>("TTreeView").InUnit("Vcl.ComCtrls", cgVcl);
     return info;
 }
 
 const TClassInfo& TBaseVirtualTree::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TBaseVirtualTree, TCustomTree>("TBaseVirtualTree");
+    static const TClassInfo info =
+        TClassBuilder<TBaseVirtualTree, TCustomTree>("TBaseVirtualTree").InUnit("VirtualTrees", cgCommon);
     return info;
 }
 
@@ -141,6 +149,7 @@ const TClassInfo& TVirtualStringTree::StaticClass()
 {
     // Add-ons that count a tree's lines read each node's text by this name, which the text property does not have.
     static const TClassInfo info = TClassBuilder<TVirtualStringTree, TBaseVirtualTree>("TVirtualStringTree")
+                                       .InUnit("VirtualTrees", cgCommon)
                                        .Method("ZombieGetText", [](TVirtualStringTree&, TTreeNode* node,
                                                                    int /*column*/) { return Required(node).Text(); });
     return info;
@@ -149,6 +158,7 @@ const TClassInfo& TVirtualStringTree::StaticClass()
 const TClassInfo& TStringGrid::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStringGrid, TWinControl>("TStringGrid")
+                                       .InUnit("Vcl.Grids", cgVcl)
                                        .Property("FixedRows", &TStringGrid::FixedRows, &TStringGrid::SetFixedRows, 0)
                                        .Property("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount, 1)
                                        .Property("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount, 1)

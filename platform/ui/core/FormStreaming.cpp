@@ -1,0 +1,676 @@
+#include "platform/ui/core/FormStreaming.h"
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/core/ClassBuilder.h"
+#include "platform/ui/core/Collection.h"
+#include "platform/ui/core/Errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace Kelm {
+namespace {
+
+constexpr int MaxClassDepth = 32;
+
+/// The designed root shows in the designer's surface, not where the form file puts it.
+bool IsHeldBack(std::string_view AName)
+{
+    return MatchText(AName, {"Left", "Top", "Visible"});
+}
+
+bool SameFormValue(const TFormValue& A, const TFormValue& B);
+
+bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B)
+{
+    return std::ranges::equal(A, B, [](const TFormProperty& AOne, const TFormProperty& AOther) {
+        return AOne.Name == AOther.Name && SameFormValue(AOne.Value, AOther.Value);
+    });
+}
+
+bool SameFormValue(const TFormValue& A, const TFormValue& B)
+{
+    const bool numbers = (A.IsInteger() && B.IsInteger()) || (A.IsFloat() && B.IsFloat());
+    if (!numbers && !(A.IsString() && B.IsString()) && A.Type != B.Type)
+        return false;
+    return A.Integer == B.Integer && A.Float == B.Float && A.Text == B.Text && A.Names == B.Names &&
+           std::ranges::equal(A.Values, B.Values, SameFormValue) &&
+           std::ranges::equal(A.Items, B.Items, [](const TFormItem& AOne, const TFormItem& AOther) {
+               return AOne.Index == AOther.Index && SameProperties(AOne.Properties, AOther.Properties);
+           });
+}
+
+[[noreturn]] void RaiseBadValue(std::string_view AProperty, std::string_view AReason)
+{
+    throw EConvertError(fmt::format("Invalid value of property {}: {}", AProperty, AReason));
+}
+
+std::int64_t OrdinalOf(const TTypeInfo& AType, const TFormValue& AValue, std::string_view AProperty)
+{
+    if (AValue.IsInteger())
+        return AValue.Integer;
+    if (AValue.Type == TFormValueType::Ident)
+        if (const auto value = AType.ValueOf(AValue.Text))
+            return *value;
+    RaiseBadValue(AProperty, fmt::format("{} expects {}", AProperty, AType.Name.empty() ? "a number" : AType.Name));
+}
+
+/// Simple values only: references, events and parts take other roads.
+TValue ToValue(const TPropertyInfo& AProperty, const TFormValue& AValue)
+{
+    using enum TFormValueType;
+    const auto& type = AProperty.Type;
+    switch (type.Kind) {
+    case tkInteger:
+    case tkInt64:
+        return OrdinalOf(type, AValue, AProperty.Name);
+    case tkBoolean:
+        if (AValue.Type == True || AValue.Type == False)
+            return AValue.Type == True;
+        RaiseBadValue(AProperty.Name, "expected True or False");
+    case tkEnumeration:
+        if (AValue.Type == Ident)
+            if (const auto value = type.ValueOf(AValue.Text))
+                return *value;
+        RaiseBadValue(AProperty.Name, fmt::format("not an identifier of {}", type.Name));
+    case tkSet: {
+        if (AValue.Type != Set)
+            RaiseBadValue(AProperty.Name, "expected a set");
+        std::int64_t bits = 0;
+        for (const auto& name : AValue.Names) {
+            const auto bit = type.ValueOf(name);
+            if (!bit)
+                RaiseBadValue(AProperty.Name, fmt::format("{} is no member of {}", name, type.Name));
+            bits |= std::int64_t{1} << *bit;
+        }
+        return bits;
+    }
+    case tkFloat:
+        if (AValue.IsFloat())
+            return static_cast<double>(AValue.Float);
+        if (AValue.IsInteger())
+            return static_cast<double>(AValue.Integer);
+        RaiseBadValue(AProperty.Name, "expected a number");
+    case tkChar:
+        if (AValue.IsInteger())
+            return AValue.Integer;
+        if (AValue.IsString() && AValue.Text.size() == 1)
+            return std::int64_t{static_cast<unsigned char>(AValue.Text[0])};
+        RaiseBadValue(AProperty.Name, "expected a character");
+    case tkString:
+        if (AValue.IsString())
+            return AValue.Text;
+        RaiseBadValue(AProperty.Name, "expected a string");
+    default:
+        RaiseBadValue(AProperty.Name, fmt::format("{} cannot be stored", type.Name));
+    }
+}
+
+std::optional<TFormValue> FromValue(const TPropertyInfo& AProperty, const TValue& AValue)
+{
+    const auto& type = AProperty.Type;
+    switch (type.Kind) {
+    case tkInteger:
+    case tkInt64: {
+        const auto number = std::get<std::int64_t>(AValue);
+        if (const auto name = type.NameOf(number); name && type.Kind == tkInteger)
+            return TFormValue::OfIdent(*name);
+        return TFormValue::OfInteger(number);
+    }
+    case tkBoolean:
+        return TFormValue::OfBoolean(std::get<bool>(AValue));
+    case tkEnumeration:
+        if (const auto name = type.NameOf(std::get<std::int64_t>(AValue)))
+            return TFormValue::OfIdent(*name);
+        return TFormValue::OfInteger(std::get<std::int64_t>(AValue));
+    case tkSet: {
+        TFormValue value;
+        value.Type = TFormValueType::Set;
+        const auto bits = std::get<std::int64_t>(AValue);
+        for (const auto& member : type.Names)
+            if ((bits >> member.Value & 1) != 0)
+                value.Names.push_back(member.Name);
+        return value;
+    }
+    case tkFloat: {
+        TFormValue value;
+        value.Type = TFormValueType::Extended;
+        value.Float = std::get<double>(AValue);
+        return value;
+    }
+    case tkChar:
+        return TFormValue::OfInteger(std::get<std::int64_t>(AValue));
+    case tkString:
+        return TFormValue::OfString(std::get<std::string>(AValue));
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsDefault(const TPropertyInfo& AProperty, const TValue& AValue)
+{
+    return !std::holds_alternative<std::monostate>(AProperty.Default) && AProperty.Default == AValue;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view APath)
+{
+    std::vector<std::string_view> steps;
+    for (std::size_t start = 0;;) {
+        const auto point = APath.find('.', start);
+        steps.push_back(APath.substr(start, point - start));
+        if (point == APath.npos)
+            return steps;
+        start = point + 1;
+    }
+}
+
+/// The name that a reference from ARoot's form writes for the component.
+std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)
+{
+    if (&ATarget == &ARoot || ATarget.Owner() == &ARoot || !ATarget.Owner())
+        return ATarget.Name();
+    return ATarget.Owner()->Name() + "." + ATarget.Name();
+}
+
+class TReader
+{
+public:
+    TReader(TLoadedForm& AForm, TComponent& ARoot) : FForm(AForm), FRoot(ARoot) {}
+
+    void ReadRoot(const TFormObject& AObject)
+    {
+        FRoot.SetLoading(true);
+        if (AObject.Kind == okInherited)
+            LoadAncestors(FRoot, AObject.ClassName, 0);
+        FRoot.SetName(AObject.Name);
+        Apply(FRoot, AObject, FRoot, false);
+        Finish();
+    }
+
+    /// The stored forms of the class's ancestors, the farthest first, into ATarget, marked as inherited.
+    void LoadAncestors(TComponent& ATarget, std::string_view AClassName, int ADepth)
+    {
+        if (ADepth > MaxClassDepth || !FForm.Sources.ParentClassOf)
+            return;
+        const auto parent = FForm.Sources.ParentClassOf(AClassName);
+        const auto stored = parent.empty() || !FForm.Sources.FormOf ? std::nullopt : FForm.Sources.FormOf(parent);
+        if (!stored)
+            return;
+        if (stored->Root.Kind == okInherited)
+            LoadAncestors(ATarget, parent, ADepth + 1);
+        Apply(ATarget, stored->Root, ATarget, true);
+    }
+
+    void ReadFrame(TComponent& AFrame, std::string_view AClassName) { LoadFrame(AFrame, AClassName); }
+
+    void Finish()
+    {
+        for (const auto& fixup : FFixups)
+            ResolveFixup(fixup);
+        FFixups.clear();
+        FRoot.SetLoading(false);
+        for (auto* loaded : FLoaded)
+            loaded->SetLoading(false);
+    }
+
+private:
+    struct TFixup
+    {
+        TPersistent& Object;
+        const TPropertyInfo& Property;
+        TComponent& Holder;
+        TFormProperty Stored;
+    };
+
+    void Apply(TComponent& AComponent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
+    {
+        for (const auto& property : AObject.Properties)
+            ReadProperty(AComponent, property, AComponent);
+        std::size_t known = 0;
+        for (const auto& child : AObject.Children) {
+            if (ReadChild(AComponent, child, AOwner, AAncestor))
+                ++known;
+            else
+                FForm.Residue.Of(AComponent).Children.emplace_back(known, child);
+        }
+    }
+
+    bool ReadChild(TComponent& AParent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
+    {
+        if (AObject.Kind == okInherited) {
+            auto* existing = AOwner.FindComponent(AObject.Name);
+            if (!existing)
+                throw EConvertError(
+                    fmt::format("The ancestor of {} has no component named {}", AOwner.ClassName(), AObject.Name));
+            Apply(*existing, AObject, AOwner, AAncestor);
+            return true;
+        }
+        const auto* info = ResolveFormClass(FForm, AObject.ClassName);
+        if (!info || !info->Create)
+            return false;
+        auto& component = *info->Create(&AOwner);
+        FLoaded.push_back(&component);
+        component.SetLoading(true);
+        try {
+            component.SetName(AObject.Name);
+        } catch (const EComponentError& error) {
+            throw EConvertError(error.what());
+        }
+        if (AAncestor)
+            component.SetAncestor(true);
+        Attach(component, AParent, AOwner);
+        if (AObject.Kind == okInline) {
+            component.SetInline(true);
+            LoadFrame(component, AObject.ClassName);
+            Apply(component, AObject, component, AAncestor);
+        } else {
+            Apply(component, AObject, AOwner, AAncestor);
+        }
+        return true;
+    }
+
+    void Attach(TComponent& AComponent, TComponent& AParent, const TComponent& AOwner)
+    {
+        if (!AComponent.HasParent())
+            return;
+        try {
+            AComponent.SetParentComponent(&AParent);
+        } catch (const EComponentError& error) {
+            // What a form owns without a parent is stored below it, as is a menu without items.
+            if (&AParent != &AOwner)
+                throw EConvertError(error.what());
+        }
+    }
+
+    void LoadFrame(TComponent& AFrame, std::string_view AClassName)
+    {
+        const auto stored = FForm.Sources.FormOf ? FForm.Sources.FormOf(AClassName) : std::nullopt;
+        if (!stored)
+            return;
+        const std::string name = AFrame.Name();
+        if (stored->Root.Kind == okInherited)
+            LoadAncestors(AFrame, AClassName, 1);
+        Apply(AFrame, stored->Root, AFrame, true);
+        AFrame.SetName(name);
+    }
+
+    void ReadProperty(TPersistent& AObject, const TFormProperty& AStored, TComponent& AHolder)
+    {
+        if (&AObject == &FRoot && FForm.Designing && IsHeldBack(AStored.Name)) {
+            std::erase_if(FForm.HeldBack, [&](const auto& AKept) { return SameText(AKept.Name, AStored.Name); });
+            FForm.HeldBack.push_back(AStored);
+            return;
+        }
+        const auto steps = SplitPath(AStored.Name);
+        TPersistent* object = &AObject;
+        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+            const auto* part = object->ClassInfo().FindProperty(steps[i]);
+            object =
+                part && part->Type.Kind == tkClass && !part->IsReference ? GetObjectProp(*object, part->Name) : nullptr;
+            if (!object)
+                return Keep(AHolder, AStored);
+        }
+        if (auto* lines = dynamic_cast<TStrings*>(object); lines && SameText(steps.back(), "Strings"))
+            return ReadLines(*lines, AStored);
+        const auto* property = object->ClassInfo().FindProperty(steps.back());
+        if (!property || SameText(property->Name, "Name"))
+            return Keep(AHolder, AStored);
+        try {
+            ReadValue(*object, *property, AStored, AHolder);
+        } catch (const EPropertyError& error) {
+            RaiseBadValue(AStored.Name, error.what());
+        }
+    }
+
+    void ReadValue(TPersistent& AObject, const TPropertyInfo& AProperty, const TFormProperty& AStored,
+                   TComponent& AHolder)
+    {
+        const auto& value = AStored.Value;
+        if (AProperty.Type.Kind == tkMethod) {
+            auto* component = dynamic_cast<TComponent*>(&AObject);
+            if (value.Type != TFormValueType::Ident || !component)
+                RaiseBadValue(AStored.Name, "expected the name of a method");
+            component->SetEventMethod(AProperty.Name, value.Text);
+        } else if (AProperty.Type.Kind == tkClass && AProperty.IsReference) {
+            if (value.Type == TFormValueType::Nil)
+                AProperty.Set(AObject, static_cast<TPersistent*>(nullptr));
+            else if (value.Type == TFormValueType::Ident)
+                FFixups.push_back({AObject, AProperty, AHolder, AStored});
+            else
+                RaiseBadValue(AStored.Name, "expected the name of a component");
+        } else if (AProperty.Type.Kind == tkClass) {
+            auto* collection = dynamic_cast<TCollection*>(GetObjectProp(AObject, AProperty.Name));
+            if (!collection || value.Type != TFormValueType::Collection)
+                return Keep(AHolder, AStored);
+            ReadCollection(*collection, value, AHolder);
+        } else {
+            if (!AProperty.Set)
+                return Keep(AHolder, AStored);
+            AProperty.Set(AObject, ToValue(AProperty, value));
+        }
+    }
+
+    void ReadLines(TStrings& ALines, const TFormProperty& AStored)
+    {
+        if (AStored.Value.Type != TFormValueType::List)
+            RaiseBadValue(AStored.Name, "expected a list of strings");
+        std::vector<std::string> lines;
+        for (const auto& line : AStored.Value.Values) {
+            if (!line.IsString())
+                RaiseBadValue(AStored.Name, "expected a list of strings");
+            lines.push_back(line.Text);
+        }
+        ALines.Assign(std::move(lines));
+    }
+
+    void ReadCollection(TCollection& ACollection, const TFormValue& AValue, TComponent& AHolder)
+    {
+        ACollection.Clear();
+        for (const auto& stored : AValue.Items) {
+            auto& item = ACollection.AddItem();
+            for (const auto& property : stored.Properties)
+                ReadProperty(item, property, AHolder);
+        }
+    }
+
+    void Keep(TComponent& AHolder, const TFormProperty& AStored)
+    {
+        FForm.Residue.Of(AHolder).Properties.push_back(AStored);
+    }
+
+    TComponent* FindReferenced(std::string_view AName, const TComponent& AHolder) const
+    {
+        const auto point = AName.find('.');
+        if (point != AName.npos) {
+            const auto* module = FRoot.FindComponent(AName.substr(0, point));
+            return module ? module->FindComponent(AName.substr(point + 1)) : nullptr;
+        }
+        for (const auto* owner = AHolder.Owner(); owner; owner = owner->Owner())
+            if (auto* found = owner->FindComponent(AName))
+                return found;
+        if (auto* found = FRoot.FindComponent(AName))
+            return found;
+        return SameText(FRoot.Name(), AName) ? &FRoot : nullptr;
+    }
+
+    void ResolveFixup(const TFixup& AFixup)
+    {
+        auto* target = FindReferenced(AFixup.Stored.Value.Text, AFixup.Holder);
+        if (!target)
+            return Keep(AFixup.Holder, AFixup.Stored);
+        try {
+            AFixup.Property.Set(AFixup.Object, static_cast<TPersistent*>(target));
+        } catch (const EPropertyError& error) {
+            RaiseBadValue(AFixup.Stored.Name, error.what());
+        }
+    }
+
+    TLoadedForm& FForm;
+    TComponent& FRoot;
+    std::vector<TFixup> FFixups;
+    std::vector<TComponent*> FLoaded;
+};
+
+/// A form made from the stored forms of a class's ancestors alone, or for a frame from its own: what an inherited
+/// form or an embedded frame is compared with.
+std::unique_ptr<TLoadedForm> LoadReference(const TFormSources& ASources, std::string_view AClassName, bool AFrame)
+{
+    auto form = std::make_unique<TLoadedForm>();
+    form->Sources = ASources;
+    const auto* info = ResolveFormClass(*form, AClassName);
+    if (!info || !info->Create)
+        return nullptr;
+    form->Root.reset(info->Create(nullptr));
+    TReader reader(*form, *form->Root);
+    if (AFrame)
+        reader.ReadFrame(*form->Root, AClassName);
+    else
+        reader.LoadAncestors(*form->Root, AClassName, 0);
+    reader.Finish();
+    return form;
+}
+
+class TWriter
+{
+public:
+    explicit TWriter(const TLoadedForm& AForm) : FForm(AForm) {}
+
+    TFormObject WriteRoot()
+    {
+        const auto& root = *FForm.Root;
+        std::unique_ptr<TLoadedForm> reference;
+        if (FForm.Ancestor)
+            reference = LoadReference(FForm.Sources, root.ClassName(), false);
+        const auto* referenceRoot = reference ? reference->Root.get() : nullptr;
+        auto object = WriteObject(root, root, referenceRoot, referenceRoot);
+        object.Kind = reference ? okInherited : okObject;
+        if (FForm.Designing)
+            PutHeldBack(object.Properties);
+        return object;
+    }
+
+    std::vector<TFormProperty> Properties(const TPersistent& AObject, const TComponent& ARoot, bool AWithDefaults)
+    {
+        std::vector<TFormProperty> properties;
+        AddProperties(properties, const_cast<TPersistent&>(AObject), "", ARoot, AWithDefaults, 0);
+        return properties;
+    }
+
+private:
+    /// AReference is the component's counterpart in the ancestor's or the frame's own stored form, AReferenceRoot
+    /// the counterpart of ARoot, which owns the children.
+    TFormObject WriteObject(const TComponent& AComponent, const TComponent& ARoot, const TComponent* AReference,
+                            const TComponent* AReferenceRoot)
+    {
+        TFormObject object;
+        object.Name = AComponent.Name();
+        object.ClassName = AComponent.ClassName();
+        object.Properties = AReference ? Differences(AComponent, ARoot, *AReference, *AReferenceRoot)
+                                       : Properties(AComponent, ARoot, false);
+        const auto* kept = FForm.Residue.Find(AComponent);
+        if (kept)
+            object.Properties.insert(object.Properties.end(), kept->Properties.begin(), kept->Properties.end());
+        AComponent.GetChildren(
+            [&](TComponent& AChild) {
+                auto child = WriteChild(AChild, ARoot, AReferenceRoot);
+                // What an ancestor holds unchanged is not repeated.
+                if (child.Kind != okInherited || !child.Properties.empty() || !child.Children.empty())
+                    object.Children.push_back(std::move(child));
+            },
+            ARoot);
+        if (kept)
+            for (auto place = kept->Children.rbegin(); place != kept->Children.rend(); ++place)
+                object.Children.insert(object.Children.begin() +
+                                           static_cast<std::ptrdiff_t>(std::min(place->first, object.Children.size())),
+                                       place->second);
+        return object;
+    }
+
+    TFormObject WriteChild(const TComponent& AChild, const TComponent& ARoot, const TComponent* AReferenceRoot)
+    {
+        const auto* counterpart = AReferenceRoot && AChild.ComponentState().Has(csAncestor)
+                                      ? AReferenceRoot->FindComponent(AChild.Name())
+                                      : nullptr;
+        if (AChild.ComponentState().Has(csInline)) {
+            std::unique_ptr<TLoadedForm> frame;
+            if (!counterpart)
+                frame = LoadReference(FForm.Sources, AChild.ClassName(), true);
+            const auto* reference = counterpart ? counterpart : frame ? frame->Root.get() : nullptr;
+            auto object = WriteObject(AChild, AChild, reference, reference);
+            object.Kind = counterpart ? okInherited : okInline;
+            return object;
+        }
+        auto object = WriteObject(AChild, ARoot, counterpart, AReferenceRoot);
+        object.Kind = counterpart ? okInherited : okObject;
+        return object;
+    }
+
+    std::vector<TFormProperty> Differences(const TComponent& AComponent, const TComponent& ARoot,
+                                           const TComponent& AReference, const TComponent& AReferenceRoot)
+    {
+        const auto mine = Properties(AComponent, ARoot, true);
+        const auto theirs = Properties(AReference, AReferenceRoot, true);
+        std::vector<TFormProperty> changed;
+        for (const auto& property : mine) {
+            const auto other = std::ranges::find(theirs, property.Name, &TFormProperty::Name);
+            if (other == theirs.end() || !SameFormValue(other->Value, property.Value))
+                changed.push_back(property);
+        }
+        return changed;
+    }
+
+    void AddProperties(std::vector<TFormProperty>& AList, TPersistent& AObject, const std::string& APrefix,
+                       const TComponent& ARoot, bool AWithDefaults, int ADepth)
+    {
+        if (ADepth > MaxClassDepth)
+            return;
+        auto* component = dynamic_cast<TComponent*>(&AObject);
+        for (const auto& property : AObject.ClassInfo().Properties) {
+            if (!property.Stored || !property.Get || SameText(property.Name, "Name") ||
+                (property.IsStored && !AWithDefaults && !property.IsStored(AObject)))
+                continue;
+            if (component && &AObject == &ARoot && FForm.Designing && component == FForm.Root.get() &&
+                IsHeldBack(property.Name))
+                continue;
+            const auto name = APrefix + property.Name;
+            if (property.Type.Kind == tkMethod) {
+                if (const auto method = component ? component->EventMethod(property.Name) : ""; !method.empty())
+                    AList.push_back({name, TFormValue::OfIdent(method)});
+                continue;
+            }
+            const auto value = property.Get(AObject);
+            if (property.Type.Kind == tkClass) {
+                AddObjectProperty(AList, property, name, value, ARoot, AWithDefaults, ADepth);
+                continue;
+            }
+            if (!property.Set ||
+                (!AWithDefaults && (IsDefault(property, value) || IsNewValue(AObject, property, value))))
+                continue;
+            if (auto stored = FromValue(property, value))
+                AList.push_back({name, std::move(*stored)});
+        }
+    }
+
+    /// Whether a property whose default is that of a new object holds that value.
+    bool IsNewValue(const TPersistent& AObject, const TPropertyInfo& AProperty, const TValue& AValue)
+    {
+        if (!AProperty.DefaultOfNew)
+            return false;
+        const auto& info = AObject.ClassInfo();
+        auto& prototype = FPrototypes[&info];
+        if (!prototype && info.Create)
+            prototype.reset(info.Create(nullptr));
+        return prototype && AProperty.Get(*prototype) == AValue;
+    }
+
+    void AddObjectProperty(std::vector<TFormProperty>& AList, const TPropertyInfo& AProperty, const std::string& AName,
+                           const TValue& AValue, const TComponent& ARoot, bool AWithDefaults, int ADepth)
+    {
+        auto* object = std::get_if<TPersistent*>(&AValue) ? std::get<TPersistent*>(AValue) : nullptr;
+        if (AProperty.IsReference) {
+            if (auto* target = dynamic_cast<TComponent*>(object))
+                AList.push_back({AName, TFormValue::OfIdent(ReferenceName(*target, ARoot))});
+            return;
+        }
+        if (!object)
+            return;
+        if (auto* lines = dynamic_cast<TStrings*>(object)) {
+            if (lines->Count() == 0 && !AWithDefaults)
+                return;
+            TFormValue list;
+            list.Type = TFormValueType::List;
+            for (const auto& line : lines->ToVector())
+                list.Values.push_back(TFormValue::OfString(line));
+            AList.push_back({AName + ".Strings", std::move(list)});
+        } else if (auto* collection = dynamic_cast<TCollection*>(object)) {
+            if (collection->Count() == 0 && !AWithDefaults)
+                return;
+            TFormValue items;
+            items.Type = TFormValueType::Collection;
+            for (int i = 0; i < collection->Count(); ++i)
+                items.Items.push_back({std::nullopt, Properties(collection->Item(i), ARoot, false)});
+            AList.push_back({AName, std::move(items)});
+        } else {
+            AddProperties(AList, *object, AName + ".", ARoot, AWithDefaults, ADepth + 1);
+        }
+    }
+
+    void PutHeldBack(std::vector<TFormProperty>& AProperties) const
+    {
+        // Left and Top come first in a stored form, Visible among the rest.
+        std::size_t front = 0;
+        for (const auto& kept : FForm.HeldBack) {
+            if (SameText(kept.Name, "Visible"))
+                AProperties.push_back(kept);
+            else
+                AProperties.insert(AProperties.begin() + static_cast<std::ptrdiff_t>(front++), kept);
+        }
+    }
+
+    const TLoadedForm& FForm;
+    std::map<const TClassInfo*, std::unique_ptr<TComponent>> FPrototypes;
+};
+
+} // namespace
+
+const TFormResidue::TKept* TFormResidue::Find(const TComponent& AComponent) const
+{
+    const auto found = FKept.find(&AComponent);
+    return found == FKept.end() ? nullptr : &found->second;
+}
+
+const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassName)
+{
+    std::vector<std::string> chain{std::string(AClassName)};
+    const TClassInfo* base = nullptr;
+    while (!base && chain.size() <= MaxClassDepth) {
+        if ((base = AForm.Classes.Find(chain.back())))
+            break;
+        const auto parent = AForm.Sources.ParentClassOf ? AForm.Sources.ParentClassOf(chain.back()) : std::string();
+        if (parent.empty() || SameText(parent, chain.back())) {
+            base = FindClass(chain.back());
+            break;
+        }
+        chain.push_back(parent);
+    }
+    if (!base)
+        return nullptr;
+    chain.pop_back();
+    for (auto name = chain.rbegin(); name != chain.rend(); ++name)
+        base = &AForm.Classes.Define(*name, *base);
+    return base;
+}
+
+std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSources ASources, bool ADesigning)
+{
+    auto form = std::make_unique<TLoadedForm>();
+    form->Sources = std::move(ASources);
+    form->Format = ADocument.Format;
+    form->Designing = ADesigning;
+    const auto* info = ResolveFormClass(*form, ADocument.Root.ClassName);
+    if (!info || !info->Create)
+        throw EConvertError(fmt::format("Class {} not found", ADocument.Root.ClassName));
+    form->Root.reset(info->Create(nullptr));
+    if (ADesigning)
+        form->Root->SetDesigning(true);
+    if (ADocument.Root.Kind == okInherited && form->Sources.ParentClassOf)
+        if (const auto parent = form->Sources.ParentClassOf(ADocument.Root.ClassName); !parent.empty())
+            form->Ancestor = form->Sources.FormOf ? form->Sources.FormOf(parent) : std::nullopt;
+    TReader(*form, *form->Root).ReadRoot(ADocument.Root);
+    return form;
+}
+
+TFormDocument SaveForm(const TLoadedForm& AForm)
+{
+    return {AForm.Format, TWriter(AForm).WriteRoot()};
+}
+
+std::vector<TFormProperty> StoredProperties(const TComponent& AComponent, const TComponent& ARoot)
+{
+    TLoadedForm none;
+    return TWriter(none).Properties(AComponent, ARoot, false);
+}
+
+} // namespace Kelm

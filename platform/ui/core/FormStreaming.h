@@ -1,0 +1,81 @@
+// Live components from a stored form, and a stored form from live components. Main thread only.
+//
+// Reading makes the root from its class and every object below it, owned by the root (by an embedded frame for what
+// the frame declares), nested by SetParentComponent. A class or property that nothing here knows is kept aside with
+// the component it belongs to, and a save writes it again where it was. Writing leaves out what equals the default,
+// and below an inherited form or an embedded frame what equals the ancestor's stored form.
+#pragma once
+
+#include "platform/ui/core/FormDocument.h"
+#include "platform/ui/core/RuntimeClasses.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace Kelm {
+
+class TComponent;
+
+/// What the user's project knows about classes that only its source declares.
+struct TFormSources
+{
+    /// The parent class of such a class: "TForm" for "TForm1", "TBaseDialog" for a form that inherits it; empty
+    /// when the project declares no class of that name.
+    std::function<std::string(std::string_view AClassName)> ParentClassOf;
+    /// The stored form of such a class (a frame, the ancestor of an inherited form); nothing when it has none.
+    std::function<std::optional<TFormDocument>(std::string_view AClassName)> FormOf;
+};
+
+/// What a load kept that no class here knows, per component.
+class TFormResidue
+{
+public:
+    struct TKept
+    {
+        std::vector<TFormProperty> Properties;
+        /// With the number of known children stored before it.
+        std::vector<std::pair<std::size_t, TFormObject>> Children;
+    };
+
+    TKept& Of(const TComponent& AComponent) { return FKept[&AComponent]; }
+    const TKept* Find(const TComponent& AComponent) const;
+    /// A component that is deleted takes what was kept for it along.
+    void Forget(const TComponent& AComponent) { FKept.erase(&AComponent); }
+    bool IsEmpty() const { return FKept.empty(); }
+
+private:
+    std::map<const TComponent*, TKept> FKept;
+};
+
+/// A form read into live components. The classes are declared first, so that they outlive the components.
+class TLoadedForm
+{
+public:
+    TRuntimeClasses Classes;
+    TFormSources Sources;
+    TFormFormat Format = ffText;
+    /// The stored form of the root's ancestor, for an inherited form.
+    std::optional<TFormDocument> Ancestor;
+    TFormResidue Residue;
+    std::unique_ptr<TComponent> Root;
+    /// The root's place on the screen as stored, which a designed form does not take.
+    std::vector<TFormProperty> HeldBack;
+    bool Designing = false;
+};
+
+/// Raises EConvertError for a root class that neither the project nor the layer knows, for a value of the wrong
+/// kind, and for an inherited object whose ancestor has no such component. The class group of the form's library
+/// must be active.
+std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSources ASources, bool ADesigning);
+TFormDocument SaveForm(const TLoadedForm& AForm);
+
+/// The stored text of one component's properties, defaults left out; for tools that show them.
+std::vector<TFormProperty> StoredProperties(const TComponent& AComponent, const TComponent& ARoot);
+
+/// The class of a stored object: a class of the user's source, defined on the way from its nearest known ancestor,
+/// or one of the registry. Null when neither knows it.
+const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassName);
+
+} // namespace Kelm

@@ -1,0 +1,249 @@
+#include "platform/runtime/Exceptions.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/FormStreaming.h"
+#include "platform/ui/tests/HostForm.h"
+
+#include <fstream>
+
+namespace Kelm::Testing {
+namespace {
+
+using FormStreaming = TUiTest;
+
+/// The parent classes and stored forms of a small project.
+struct TProject
+{
+    std::map<std::string, std::string> Parents;
+    std::map<std::string, std::string> Forms;
+
+    TFormSources Sources() const
+    {
+        return {[this](std::string_view AClass) {
+                    const auto found = Parents.find(std::string(AClass));
+                    return found == Parents.end() ? std::string() : found->second;
+                },
+                [this](std::string_view AClass) -> std::optional<TFormDocument> {
+                    const auto found = Forms.find(std::string(AClass));
+                    if (found == Forms.end())
+                        return std::nullopt;
+                    return ReadForm(found->second);
+                }};
+    }
+};
+
+std::string Dfm(std::string_view AText)
+{
+    std::string text;
+    for (const char c : AText)
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return text;
+}
+
+const std::string MainForm = Dfm(R"(object Form1: TForm1
+  Caption = 'Gr'#246#223'e'
+  ClientWidth = 400
+  ClientHeight = 300
+  Menu = mmMain
+  OnShow = FormShow
+  object mmMain: TMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miQuit: TMenuItem
+        Caption = 'Quit'
+        OnClick = miQuitClick
+      end
+    end
+  end
+  object Gadget: TThirdPartyGadget
+    Speed = 3
+    object Wheel: TThirdPartyWheel
+    end
+  end
+  object pnlTop: TPanel
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 41
+    Font.Color = clRed
+    TabOrder = 0
+    Glow = True
+    object btnGo: TButton
+      Left = 8
+      Top = 8
+      Width = 75
+      Height = 25
+      OnClick = btnGoClick
+      TabOrder = 0
+      Caption = 'Go'
+      Images = DataModule1.ImageList1
+    end
+  end
+  object lvFiles: TListView
+    Left = 0
+    Top = 41
+    Width = 400
+    Height = 200
+    TabOrder = 1
+    Columns = <
+      item
+        Caption = 'Name'
+        Width = 120
+      end>
+  end
+  object memNotes: TMemo
+    Left = 0
+    Top = 241
+    Width = 400
+    Height = 59
+    TabOrder = 2
+    Lines.Strings = (
+      'one'
+      'two')
+  end
+end
+)");
+
+TEST_F(FormStreaming, AFormReadIntoLiveComponentsIsWrittenBackAsItWasWithWhatNothingHereKnows)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto form = LoadForm(ReadForm(MainForm), project.Sources(), true);
+    auto& root = *form->Root;
+    EXPECT_EQ(root.ClassName(), "TForm1");
+    EXPECT_TRUE(root.InheritsFrom("TForm"));
+    EXPECT_EQ(GetStrProp(root, "Caption"), "Größe");
+    auto* button = dynamic_cast<TButton*>(root.FindComponent("btnGo"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Parent(), root.FindComponent("pnlTop"));
+    EXPECT_TRUE(button->ComponentState().Has(csDesigning));
+    EXPECT_EQ(GetMethodProp(*button, "OnClick"), "btnGoClick");
+    EXPECT_EQ(GetMethodProp(root, "OnShow"), "FormShow");
+    EXPECT_EQ(dynamic_cast<TForm&>(root).Menu(), root.FindComponent("mmMain"));
+    EXPECT_EQ(dynamic_cast<TMenuItem*>(root.FindComponent("miQuit"))->GetParentComponent(),
+              root.FindComponent("miFile"));
+    EXPECT_EQ(dynamic_cast<TMemo*>(root.FindComponent("memNotes"))->Lines().Count(), 2);
+    EXPECT_EQ(dynamic_cast<TListView*>(root.FindComponent("lvFiles"))->Columns().Count(), 1);
+    EXPECT_EQ(root.FindComponent("Gadget"), nullptr);
+
+    EXPECT_EQ(WriteForm(SaveForm(*form)), MainForm);
+}
+
+TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    auto document = ReadForm(MainForm);
+    document = ReadForm(WriteBinaryForm(document.Root));
+    const auto form = LoadForm(document, project.Sources(), false);
+    auto& added = form->Root->Make<TEdit>("edtNew");
+    added.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
+    const auto saved = SaveForm(*form);
+    EXPECT_EQ(saved.Format, ffBinary);
+    const auto* edit = saved.Root.FindChild("edtNew");
+    ASSERT_NE(edit, nullptr);
+    std::vector<std::string> names;
+    for (const auto& property : edit->Properties)
+        names.push_back(property.Name);
+    EXPECT_THAT(names, ElementsAre("Left", "Top", "Width", "Height", "TabOrder"));
+}
+
+TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
+{
+    const TProject project{{{"TBaseDialog", "TForm"}, {"TDialog1", "TBaseDialog"}, {"TAddressFrame", "TFrame"}},
+                           {{"TBaseDialog", Dfm(R"(object BaseDialog: TBaseDialog
+  Caption = 'Base'
+  ClientWidth = 300
+  ClientHeight = 200
+  object btnOk: TButton
+    Left = 200
+    Top = 160
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+    TabOrder = 0
+  end
+end
+)")},
+                            {"TAddressFrame", Dfm(R"(object AddressFrame: TAddressFrame
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 60
+  TabOrder = 0
+  object edtStreet: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 23
+    TabOrder = 0
+  end
+end
+)")}}};
+    const auto dialog = Dfm(R"(inherited Dialog1: TDialog1
+  Caption = 'Adresse'
+  inherited btnOk: TButton
+    Caption = #220'bernehmen'
+  end
+  inline fraAddress: TAddressFrame
+    Left = 8
+    Top = 8
+    TabOrder = 1
+    inherited edtStreet: TEdit
+      Text = 'Hauptstra'#223'e'
+    end
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(dialog), project.Sources(), true);
+    auto& root = *form->Root;
+    auto* ok = dynamic_cast<TButton*>(root.FindComponent("btnOk"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->ComponentState().Has(csAncestor));
+    EXPECT_EQ(ok->Caption(), "Übernehmen");
+    EXPECT_EQ(ok->Left(), 200);
+    auto* frame = root.FindComponent("fraAddress");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->ComponentState().Has(csInline));
+    EXPECT_EQ(frame->ClassName(), "TAddressFrame");
+    auto* street = dynamic_cast<TEdit*>(frame->FindComponent("edtStreet"));
+    ASSERT_NE(street, nullptr);
+    EXPECT_EQ(street->Text(), "Hauptstraße");
+    EXPECT_EQ(root.FindComponent("edtStreet"), nullptr);
+
+    EXPECT_EQ(WriteForm(SaveForm(*form)), dialog);
+    ok->SetCaption("OK");
+    EXPECT_EQ(SaveForm(*form).Root.FindChild("btnOk"), nullptr);
+
+    EXPECT_THROW(LoadForm(ReadForm(Dfm("inherited Dialog1: TDialog1\n  inherited btnNone: TButton\n  end\nend\n")),
+                          project.Sources(), true),
+                 EConvertError);
+}
+
+TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto refused = {
+        std::pair{"object Form1: TNoSuchForm\nend\n", "Class TNoSuchForm not found"},
+        std::pair{"object Form1: TForm1\n  Caption = 12\nend\n",
+                  "Invalid value of property Caption: expected a string"},
+        std::pair{"object Form1: TForm1\n  BorderStyle = bsRound\nend\n",
+                  "Invalid value of property BorderStyle: not an identifier of TFormBorderStyle"},
+        std::pair{"object Form1: TForm1\n  object A: TButton\n  end\n  object a: TButton\n  end\nend\n",
+                  "A component named a already exists"},
+    };
+    for (const auto& [text, message] : refused) {
+        try {
+            LoadForm(ReadForm(Dfm(text)), project.Sources(), true);
+            ADD_FAILURE() << text;
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+}
+
+} // namespace
+} // namespace Kelm::Testing

@@ -1,0 +1,321 @@
+#include "workbench/designer/DesignSurface.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Fmx.h"
+#include "platform/ui/qt/Bridge.h"
+#include "workbench/designer/FormEditor.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+
+namespace Kelm::Workbench {
+
+/// Paints nothing but what the surface draws, so the form shows through.
+class TSurfaceWidget : public QWidget
+{
+public:
+    TSurfaceWidget()
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(false);
+    }
+
+    TDesignSurface* Surface = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* /*AEvent*/) override
+    {
+        if (!Surface)
+            return;
+        QPainter painter(this);
+        Guarded([&] { Surface->Paint(painter); }, Surface);
+    }
+};
+
+namespace {
+
+constexpr int HandleSize = 5;
+
+int Snap(int AValue)
+{
+    const int grid = TDesignSurface::GridSize;
+    return AValue >= 0 ? (AValue + grid / 2) / grid * grid : -((-AValue + grid / 2) / grid * grid);
+}
+
+/// A component that shows nothing of its own: a timer, a menu, an action list.
+bool IsIconic(const TComponent& AComponent)
+{
+    return !dynamic_cast<const TControl*>(&AComponent) && !dynamic_cast<const Fmx::TControl*>(&AComponent) &&
+           (!AComponent.HasParent() || !AComponent.GetParentComponent());
+}
+
+TPoint IconPos(const TComponent& AComponent)
+{
+    const auto info = static_cast<std::uint32_t>(AComponent.DesignInfo);
+    return {static_cast<int>(info & 0xFFFF), static_cast<int>(info >> 16)};
+}
+
+std::array<TRect, 8> Handles(const TRect& ARect)
+{
+    const int midX = (ARect.Left + ARect.Right) / 2;
+    const int midY = (ARect.Top + ARect.Bottom) / 2;
+    const std::array<TPoint, 8> centres{{{ARect.Left, ARect.Top},
+                                         {midX, ARect.Top},
+                                         {ARect.Right, ARect.Top},
+                                         {ARect.Right, midY},
+                                         {ARect.Right, ARect.Bottom},
+                                         {midX, ARect.Bottom},
+                                         {ARect.Left, ARect.Bottom},
+                                         {ARect.Left, midY}}};
+    std::array<TRect, 8> handles;
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        handles[i] = {centres[i].X - HandleSize / 2, centres[i].Y - HandleSize / 2, centres[i].X + HandleSize / 2 + 1,
+                      centres[i].Y + HandleSize / 2 + 1};
+    return handles;
+}
+
+void CollectPlaced(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
+{
+    AComponent.GetChildren(
+        [&](TComponent& AChild) {
+            AOut.push_back(&AChild);
+            CollectPlaced(AChild, AChild.ComponentState().Has(csInline) ? AChild : ARoot, AOut);
+        },
+        ARoot);
+}
+
+} // namespace
+
+TDesignSurface::TDesignSurface(TComponent* AOwner) : TWinControl(AOwner, {new TSurfaceWidget})
+{
+    static_cast<TSurfaceWidget&>(WidgetOf(*this)).Surface = this;
+    SetTabStop(true);
+}
+
+void TDesignSurface::Attach(TFormEditor* AEditor, TWinControl* AHost)
+{
+    FEditor = AEditor;
+    FHost = AHost;
+    FDragged.clear();
+    FChanged = AEditor ? AEditor->OnChanged.Connect([this] { Refresh(); }) : THook();
+    SetParent(AHost);
+    Refresh();
+}
+
+void TDesignSurface::Cover()
+{
+    if (auto* host = FHost.Get()) {
+        const auto client = host->ClientRect();
+        if (BoundsRect() != TRect{0, 0, client.Width(), client.Height()})
+            SetBounds(0, 0, client.Width(), client.Height());
+        BringToFront();
+    }
+}
+
+void TDesignSurface::Refresh()
+{
+    Cover();
+    Invalidate();
+}
+
+std::vector<TComponent*> TDesignSurface::PlacedComponents() const
+{
+    std::vector<TComponent*> placed;
+    if (FEditor)
+        CollectPlaced(FEditor->Root(), FEditor->Root(), placed);
+    return placed;
+}
+
+TRect TDesignSurface::PlaceOf(const TComponent& AComponent) const
+{
+    if (const auto* control = dynamic_cast<const TControl*>(&AComponent)) {
+        if (control == FHost.Get() || !control->Showing())
+            return {};
+        const auto screen = control->ScreenRect();
+        const auto topLeft = ScreenToClient({screen.Left, screen.Top});
+        return {topLeft.X, topLeft.Y, topLeft.X + screen.Width(), topLeft.Y + screen.Height()};
+    }
+    if (const auto* fmx = dynamic_cast<const Fmx::TControl*>(&AComponent))
+        return fmx->Visible || fmx->Designing() ? fmx->FormRect() : TRect{};
+    if (IsIconic(AComponent)) {
+        const auto pos = IconPos(AComponent);
+        return {pos.X, pos.Y, pos.X + IconSize, pos.Y + IconSize};
+    }
+    return {};
+}
+
+TComponent* TDesignSurface::ComponentAt(TPoint APoint) const
+{
+    if (!FEditor)
+        return nullptr;
+    const auto placed = PlacedComponents();
+    // Icons lie above the controls, and children above their parents.
+    for (const bool icons : {true, false})
+        for (auto component = placed.rbegin(); component != placed.rend(); ++component)
+            if (IsIconic(**component) == icons && PlaceOf(**component).Contains(APoint))
+                return *component;
+    return &FEditor->Root();
+}
+
+void TDesignSurface::Paint(QPainter& APainter) const
+{
+    if (!FEditor)
+        return;
+    const auto placed = PlacedComponents();
+    const QRect area(0, 0, Width(), Height());
+    TCanvas canvas(TCanvasTarget{&APainter, {0, 0, Width(), Height()}});
+    for (const auto* component : placed)
+        if (const auto* fmx = dynamic_cast<const Fmx::TControl*>(component))
+            fmx->Paint(canvas, fmx->FormRect());
+
+    // The grid shows where nothing lies on the form itself.
+    QRegion free(area);
+    for (const auto* component : placed)
+        if (!IsIconic(*component) && component->GetParentComponent() == &FEditor->Root())
+            free -= ToQt(PlaceOf(*component));
+    APainter.save();
+    APainter.setClipRegion(free);
+    APainter.setPen(QColor(0x60, 0x60, 0x60));
+    for (int y = GridSize; y < Height(); y += GridSize)
+        for (int x = GridSize; x < Width(); x += GridSize)
+            APainter.drawPoint(x, y);
+    APainter.restore();
+
+    for (const auto* component : placed) {
+        if (!IsIconic(*component))
+            continue;
+        const auto rect = PlaceOf(*component);
+        canvas.FillRect(rect, clBtnFace);
+        canvas.FrameRect(rect, clGray);
+        const auto name = component->ClassName().substr(component->ClassName().starts_with("T") ? 1 : 0, 3);
+        canvas.TextRect(rect, name, {.Alignment = taCenter, .Layout = tlCenter});
+    }
+
+    const auto selection = FEditor->GetSelections();
+    const auto handleColor = selection.size() > 1 ? QColor(Qt::gray) : QColor(Qt::black);
+    for (const auto* component : selection) {
+        const auto rect = component == &FEditor->Root() ? TRect{} : PlaceOf(*component);
+        if (rect.IsEmpty())
+            continue;
+        for (const auto& handle : Handles(rect))
+            APainter.fillRect(ToQt(handle), handleColor);
+    }
+}
+
+int TDesignSurface::HandleAt(TPoint APoint, TRect& ARect) const
+{
+    const auto selection = FEditor ? FEditor->GetSelections() : std::vector<TComponent*>();
+    if (selection.size() != 1 || selection.front() == &FEditor->Root() || IsIconic(*selection.front()))
+        return -1;
+    ARect = PlaceOf(*selection.front());
+    const auto handles = Handles(ARect);
+    for (int i = 0; i < 8; ++i) {
+        const auto& handle = handles[static_cast<std::size_t>(i)];
+        if (handle.Inflated(1, 1).Contains(APoint))
+            return i;
+    }
+    return -1;
+}
+
+void TDesignSurface::MouseDown(TMouseEvent& AEvent)
+{
+    TWinControl::MouseDown(AEvent);
+    if (!FEditor || AEvent.Button != mbLeft)
+        return;
+    SetFocus();
+    FDragStart = AEvent.Pos;
+    FMoved = false;
+    FDragged.clear();
+    TRect rect;
+    FHandle = HandleAt(AEvent.Pos, rect);
+    if (FHandle >= 0) {
+        FDragged.push_back({FEditor->GetSelections().front(), rect});
+        return;
+    }
+    auto* hit = ComponentAt(AEvent.Pos);
+    if (AEvent.Shift.Has(ssShift) && hit != &FEditor->Root())
+        FEditor->ToggleSelected(*hit);
+    else if (!FEditor->IsSelected(*hit))
+        FEditor->SelectComponent(hit);
+    for (auto* selected : FEditor->GetSelections())
+        if (selected != &FEditor->Root() && !PlaceOf(*selected).IsEmpty())
+            FDragged.push_back({selected, PlaceOf(*selected)});
+}
+
+void TDesignSurface::MouseMove(TMouseEvent& AEvent)
+{
+    TWinControl::MouseMove(AEvent);
+    if (FDragged.empty())
+        return;
+    const int dx = Snap(AEvent.Pos.X - FDragStart.X);
+    const int dy = Snap(AEvent.Pos.Y - FDragStart.Y);
+    if (!FMoved && dx == 0 && dy == 0)
+        return;
+    FMoved = true;
+    for (const auto& dragged : FDragged) {
+        auto* component = dragged.Component.Get();
+        if (!component)
+            continue;
+        auto rect = dragged.Start;
+        switch (FHandle) {
+        case -1:
+            rect = rect.Moved(dx, dy);
+            break;
+        default:
+            if (FHandle == 0 || FHandle == 6 || FHandle == 7)
+                rect.Left = std::min(rect.Left + dx, rect.Right - 1);
+            if (FHandle >= 2 && FHandle <= 4)
+                rect.Right = std::max(rect.Right + dx, rect.Left + 1);
+            if (FHandle <= 2)
+                rect.Top = std::min(rect.Top + dy, rect.Bottom - 1);
+            if (FHandle >= 4 && FHandle <= 6)
+                rect.Bottom = std::max(rect.Bottom + dy, rect.Top + 1);
+        }
+        MoveTo(*component, rect);
+    }
+    Refresh();
+}
+
+void TDesignSurface::MouseUp(TMouseEvent& AEvent)
+{
+    TWinControl::MouseUp(AEvent);
+    const bool moved = std::exchange(FMoved, false) && !FDragged.empty();
+    FDragged.clear();
+    FHandle = -1;
+    if (moved && FEditor)
+        FEditor->Modified();
+}
+
+// ARect is in the surface's coordinates; a control takes it in its parent's.
+void TDesignSurface::MoveTo(TComponent& AComponent, const TRect& ARect)
+{
+    if (auto* control = dynamic_cast<TControl*>(&AComponent)) {
+        const auto parent = PlaceOf(*control);
+        const auto bounds = control->BoundsRect();
+        control->SetBounds(bounds.Left + ARect.Left - parent.Left, bounds.Top + ARect.Top - parent.Top, ARect.Width(),
+                           ARect.Height());
+    } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(&AComponent)) {
+        const auto parent = fmx->FormRect();
+        const auto bounds = fmx->BoundsRect();
+        fmx->SetBounds(TRect{bounds.Left, bounds.Top, bounds.Left + ARect.Width(), bounds.Top + ARect.Height()}.Moved(
+            ARect.Left - parent.Left, ARect.Top - parent.Top));
+    } else {
+        AComponent.DesignInfo = static_cast<std::int32_t>(static_cast<std::uint32_t>(ARect.Top & 0xFFFF) << 16 |
+                                                          static_cast<std::uint32_t>(ARect.Left & 0xFFFF));
+    }
+}
+
+void TDesignSurface::KeyDown(TKeyEvent& AEvent)
+{
+    TWinControl::KeyDown(AEvent);
+    if (FEditor && AEvent.Key == vkDelete && AEvent.Shift.IsEmpty()) {
+        FEditor->DeleteSelection(true);
+        AEvent.Handled = true;
+    }
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,408 @@
+#include "workbench/designer/FormEditor.h"
+
+#include "platform/os/Files.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/Errors.h"
+#include "platform/ui/core/EventTypes.h"
+#include "workbench/designer/ProjectForms.h"
+#include "workbench/modules/IdeModule.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Kelm::Workbench {
+namespace {
+
+constexpr int GridSize = 8;
+
+int Snap(int AValue)
+{
+    return (AValue + GridSize / 2) / GridSize * GridSize;
+}
+
+/// The class group of the library that the root's class comes from.
+TClassGroup GroupOf(const TComponent& ARoot)
+{
+    for (const auto* info = &ARoot.ClassInfo(); info; info = info->Parent)
+        if (info->Group != cgCommon)
+            return info->Group;
+    return cgVcl;
+}
+
+class TDesignComponent : public TInterfacedObject<IOTAComponent>
+{
+public:
+    TDesignComponent(TFormEditor& AEditor, TComponent& AComponent) : FEditor(&AEditor), FComponent(&AComponent) {}
+
+    std::string GetComponentType() const override { return FComponent ? FComponent->ClassName() : ""; }
+    TComponent* GetComponentHandle() const override { return FComponent.Get(); }
+    bool Select(bool AAddToSelection) override
+    {
+        if (!FComponent)
+            return false;
+        if (AAddToSelection && !FEditor->IsSelected(*FComponent))
+            FEditor->ToggleSelected(*FComponent);
+        else if (!AAddToSelection)
+            FEditor->SelectComponent(FComponent);
+        return FEditor->IsSelected(*FComponent);
+    }
+    bool Delete() override
+    {
+        if (!FComponent || !FEditor->CanDelete(*FComponent))
+            return false;
+        FEditor->SelectComponent(FComponent);
+        FEditor->DeleteSelection(true);
+        return !FComponent;
+    }
+
+private:
+    TRef<TFormEditor> FEditor;
+    TComponentRef<TComponent> FComponent;
+};
+
+void CollectMethods(const TComponent& AComponent, std::set<std::string, TTextLess>& AMethods)
+{
+    for (const auto& binding : AComponent.EventBindings())
+        AMethods.insert(binding.Method);
+    for (const auto* owned : AComponent.Components())
+        CollectMethods(*owned, AMethods);
+}
+
+/// What goes with a deleted component: what it nests in the stored form, the deepest first.
+void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
+{
+    AComponent.GetChildren([&](TComponent& AChild) { CollectNested(AChild, ARoot, AOut); },
+                           AComponent.ComponentState().Has(csInline) ? AComponent : ARoot);
+    AOut.push_back(&AComponent);
+}
+
+} // namespace
+
+TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, TFormSources ASources)
+    : TFormEditor(AModule, APath, ReadForm(TDiskFile(APath).Read()), std::move(ASources))
+{}
+
+TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, const TFormDocument& ADocument,
+                         TFormSources ASources)
+    : FModule(&AModule), FFile(APath)
+{
+    const auto previous = ActiveClassGroup();
+    ActivateClassGroup(IsFmxFormFile(APath) ? cgFmx : cgVcl);
+    try {
+        FForm = LoadForm(ADocument, std::move(ASources), true);
+    } catch (...) {
+        ActivateClassGroup(previous);
+        throw;
+    }
+    ActivateClassGroup(previous);
+    Attach();
+    if (const auto stored = TryReadFileBytes(APath))
+        FFile.Accept(*stored);
+}
+
+TFormEditor::~TFormEditor()
+{
+    FNotifiers.Notify(&IOTAFormNotifier::Destroyed);
+    if (FForm && FForm->Root)
+        FForm->Root->SetDesignHook(nullptr);
+}
+
+void TFormEditor::Attach()
+{
+    CollectMethods(Root(), FMethods);
+    Root().SetDesignHook(this);
+}
+
+TFormDocument TFormEditor::Document() const
+{
+    return SaveForm(*FForm);
+}
+
+std::string TFormEditor::GetFormResource() const
+{
+    return WriteForm(Document());
+}
+
+void TFormEditor::Write()
+{
+    FNotifiers.Notify(&IOTAFormNotifier::BeforeSave);
+    FFile.Write(GetFormResource());
+    FModified = false;
+    FNotifiers.Notify(&IOTAFormNotifier::AfterSave);
+    OnChanged.Emit();
+}
+
+void TFormEditor::WriteAs(const std::string& APath)
+{
+    TDiskFile file(APath);
+    file.Write(GetFormResource());
+    FFile = std::move(file);
+    FModified = false;
+    OnChanged.Emit();
+}
+
+void TFormEditor::MarkModified()
+{
+    FModified = true;
+    FNotifiers.Notify(&IOTAFormNotifier::Modified);
+    OnChanged.Emit();
+}
+
+void TFormEditor::Modified()
+{
+    MarkModified();
+}
+
+TRef<IOTAModule> TFormEditor::GetModule() const
+{
+    return FModule;
+}
+
+void TFormEditor::Show()
+{
+    if (FModule)
+        FModule->Show();
+    OnShowRequested.Emit();
+}
+
+TRef<IOTAComponent> TFormEditor::Wrap(TComponent* AComponent) const
+{
+    if (!AComponent)
+        return nullptr;
+    return MakeRef<TDesignComponent>(const_cast<TFormEditor&>(*this), *AComponent);
+}
+
+TRef<IOTAComponent> TFormEditor::GetRootComponent() const
+{
+    return Wrap(FForm->Root.get());
+}
+
+TRef<IOTAComponent> TFormEditor::FindComponent(const std::string& AName) const
+{
+    return Wrap(Root().FindComponent(AName));
+}
+
+TRef<IOTAComponent> TFormEditor::GetSelComponent(int AIndex) const
+{
+    const auto selection = LiveSelection();
+    return AIndex >= 0 && AIndex < std::ssize(selection) ? Wrap(selection[static_cast<std::size_t>(AIndex)]) : nullptr;
+}
+
+std::vector<TComponent*> TFormEditor::LiveSelection() const
+{
+    std::vector<TComponent*> selection;
+    for (const auto& component : FSelection)
+        if (component)
+            selection.push_back(component);
+    return selection;
+}
+
+bool TFormEditor::IsSelected(const TComponent& AComponent) const
+{
+    return std::ranges::any_of(FSelection, [&](const auto& ASelected) { return ASelected.Get() == &AComponent; });
+}
+
+TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& AContainer, const std::string& ATypeName,
+                                                 int AX, int AY, int AWidth, int AHeight)
+{
+    const auto previous = ActiveClassGroup();
+    ActivateClassGroup(GetActiveClassGroup());
+    const auto* info = FindClass(ATypeName);
+    ActivateClassGroup(previous);
+    if (!info || !info->Create)
+        throw EComponentError(fmt::format("Class {} not found", ATypeName));
+    auto* container = AContainer ? AContainer->GetComponentHandle() : nullptr;
+    std::unique_ptr<TComponent> made(info->Create(&Root()));
+    made->SetName(UniqueName(made->ClassName()));
+    if (made->HasParent()) {
+        try {
+            made->SetParentComponent(container ? container : &Root());
+        } catch (const EComponentError&) {
+            // A menu entry or an action made on the form waits for its menu or list.
+            if (container && container != &Root())
+                throw;
+        }
+    }
+    if (auto* control = dynamic_cast<TControl*>(made.get())) {
+        const auto bounds = control->BoundsRect();
+        control->SetBounds(Snap(AX), Snap(AY), AWidth > 0 ? AWidth : bounds.Width(),
+                           AHeight > 0 ? AHeight : bounds.Height());
+    } else if (!made->HasParent()) {
+        made->DesignInfo = static_cast<std::int32_t>(static_cast<std::uint32_t>(AY & 0xFFFF) << 16 |
+                                                     static_cast<std::uint32_t>(AX & 0xFFFF));
+    }
+    auto& component = *made.release();
+    FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentAdded(component); });
+    SelectComponent(&component);
+    Modified();
+    return Wrap(&component);
+}
+
+TClassGroup TFormEditor::GetActiveClassGroup() const
+{
+    return GroupOf(Root());
+}
+
+TComponent* TFormEditor::GetComponent(const std::string& AName) const
+{
+    if (SameText(AName, Root().Name()))
+        return &Root();
+    const auto point = AName.find('.');
+    if (point == AName.npos)
+        return Root().FindComponent(AName);
+    // Another module's component: only embedded frames are linked here.
+    auto* module = Root().FindComponent(std::string_view(AName).substr(0, point));
+    return module ? module->FindComponent(std::string_view(AName).substr(point + 1)) : nullptr;
+}
+
+std::string TFormEditor::GetComponentName(const TComponent& AComponent) const
+{
+    if (&AComponent == &Root() || AComponent.Owner() == &Root() || !AComponent.Owner())
+        return AComponent.Name();
+    return AComponent.Owner()->Name() + "." + AComponent.Name();
+}
+
+void TFormEditor::GetComponentNames(const TClassInfo& AClass,
+                                    const std::function<void(const std::string&)>& AProc) const
+{
+    std::set<std::string, TTextLess> names;
+    const auto visit = [&](const TComponent& AComponent) {
+        if (!AComponent.Name().empty() && AComponent.ClassInfo().InheritsFrom(AClass.Name))
+            names.insert(GetComponentName(AComponent));
+    };
+    visit(Root());
+    for (const auto* owned : Root().Components()) {
+        visit(*owned);
+        if (owned->ComponentState().Has(csInline))
+            for (const auto* inner : owned->Components())
+                visit(*inner);
+    }
+    for (const auto& name : names)
+        AProc(name);
+}
+
+std::string TFormEditor::UniqueName(const std::string& AClassName) const
+{
+    auto base =
+        AClassName.size() > 1 && (AClassName[0] == 'T' || AClassName[0] == 't') ? AClassName.substr(1) : AClassName;
+    for (int number = 1;; ++number) {
+        auto name = base + std::to_string(number);
+        if (!Root().FindComponent(name) && !SameText(name, Root().Name()))
+            return name;
+    }
+}
+
+void TFormEditor::SelectComponent(TComponent* AComponent)
+{
+    FSelection.clear();
+    if (AComponent) {
+        FSelection.emplace_back(AComponent);
+        BringForward(*AComponent);
+    }
+    OnChanged.Emit();
+}
+
+void TFormEditor::ToggleSelected(TComponent& AComponent)
+{
+    if (IsSelected(AComponent))
+        std::erase_if(FSelection, [&](const auto& ASelected) { return ASelected.Get() == &AComponent; });
+    else
+        FSelection.emplace_back(&AComponent);
+    BringForward(AComponent);
+    OnChanged.Emit();
+}
+
+// A control on a page behind another one comes into sight with its pages.
+void TFormEditor::BringForward(TComponent& AComponent)
+{
+    for (auto* control = dynamic_cast<TControl*>(&AComponent); control; control = control->Parent())
+        if (auto* page = dynamic_cast<TTabSheet*>(control);
+            page && page->PageControl() && page->PageControl()->ActivePage() != page)
+            page->PageControl()->SetActivePage(page);
+}
+
+bool TFormEditor::CanDelete(const TComponent& AComponent) const
+{
+    if (&AComponent == &Root() || AComponent.ComponentState().Has(csAncestor))
+        return false;
+    return !AComponent.Owner() || !AComponent.Owner()->ComponentState().Has(csInline);
+}
+
+void TFormEditor::DeleteSelection(bool ADoAll)
+{
+    auto selection = LiveSelection();
+    if (!ADoAll && selection.size() > 1)
+        selection.resize(1);
+    std::vector<TComponentRef<TComponent>> doomed;
+    for (auto* component : selection)
+        if (CanDelete(*component))
+            doomed.emplace_back(component);
+    if (doomed.empty())
+        return;
+    FSelection.clear();
+    for (const auto& component : doomed)
+        if (component)
+            Delete(*component);
+    Modified();
+}
+
+void TFormEditor::Delete(TComponent& AComponent)
+{
+    std::vector<TComponent*> nested;
+    CollectNested(AComponent, Root(), nested);
+    std::vector<TComponentRef<TComponent>> going(nested.begin(), nested.end());
+    for (const auto& component : going)
+        if (component)
+            FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentDeleting(*component); });
+    for (const auto& component : going)
+        if (auto* alive = component.Get()) {
+            FForm->Residue.Forget(*alive);
+            delete alive;
+        }
+}
+
+bool TFormEditor::MethodExists(const std::string& AName) const
+{
+    std::optional<bool> known;
+    FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) {
+        if (!known)
+            known = ANotifier.MethodExists(AName);
+    });
+    return known ? *known : FMethods.contains(AName);
+}
+
+std::string TFormEditor::CreateMethod(const std::string& AName, const TEventSignature& ASignature)
+{
+    if (AName.empty())
+        return {};
+    if (!MethodExists(AName)) {
+        FMethods.insert(AName);
+        FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.MethodCreated(AName, ASignature.Name); });
+    }
+    return AName;
+}
+
+TRef<IDesigner> TFormEditor::GetFormDesigner() const
+{
+    return const_cast<TFormEditor*>(this);
+}
+
+void TFormEditor::ComponentRenamed(TComponent& AComponent, const std::string& AOldName)
+{
+    FNotifiers.Notify(
+        [&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentRenamed(AComponent, AOldName, AComponent.Name()); });
+    OnChanged.Emit();
+}
+
+void TFormEditor::EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod)
+{
+    if (!AMethod.empty())
+        FMethods.insert(AMethod);
+    FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.EventBound(AComponent, AEvent, AMethod); });
+}
+
+} // namespace Kelm::Workbench

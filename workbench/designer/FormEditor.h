@@ -1,0 +1,111 @@
+// The designed form of a unit: its live components in design state, what is selected, and the file it is stored
+// in. It is the module's form editor and the form's designer at once. No widgets of its own; the Design tab shows
+// the root. Main thread only.
+//
+// Notifiers (IOTAFormNotifier) hear of every component that is added, renamed or deleted and of every event that is
+// bound, whoever did it: the designer's commands, the Design tab or a tool writing a component's Name.
+#pragma once
+
+#include "platform/ide/Designer.h"
+#include "platform/ide/FormEditor.h"
+#include "platform/ui/core/Component.h"
+#include "platform/ui/core/FormStreaming.h"
+#include "workbench/core/NotifierList.h"
+#include "workbench/modules/DiskFile.h"
+
+#include <set>
+
+namespace Kelm::Workbench {
+
+class TIdeModule;
+
+class TFormEditor : public TInterfacedObject<IOTAFormEditor, INTAFormEditor, IDesigner>, private TDesignHook
+{
+public:
+    /// Reads the form file; throws when it cannot be read or does not read as a form.
+    TFormEditor(TIdeModule& AModule, const std::string& APath, TFormSources ASources);
+    /// From a stored form that is not yet on disk in this form, as after editing the form's text.
+    TFormEditor(TIdeModule& AModule, const std::string& APath, const TFormDocument& ADocument, TFormSources ASources);
+    ~TFormEditor() override;
+
+    const TDiskFile& File() const { return FFile; }
+    TComponent& Root() const { return *FForm->Root; }
+    TFormFormat Format() const { return FForm->Format; }
+    /// The form as it would be saved, in its format.
+    TFormDocument Document() const;
+    void Write();
+    void WriteAs(const std::string& APath);
+    void LeaveModule() { FModule = nullptr; }
+    TIdeModule* Module() const { return FModule; }
+    bool IsSelected(const TComponent& AComponent) const;
+    /// The Design tab is in front, which makes this the module's current editor.
+    bool DesignShowing() const { return FDesignShowing; }
+    void SetDesignShowing(bool AValue) { FDesignShowing = AValue; }
+
+    /// The selection, a component or the form changed.
+    TSignal<> OnChanged;
+    /// The Design tab should come to the front.
+    TSignal<> OnShowRequested;
+
+    // IOTAEditor
+    std::string GetFileName() const override { return FFile.Path(); }
+    bool GetModified() const override { return FModified; }
+    void MarkModified() override;
+    TRef<IOTAModule> GetModule() const override;
+    void Show() override;
+
+    // IOTAFormEditor
+    TRef<IOTAComponent> GetRootComponent() const override;
+    TRef<IOTAComponent> FindComponent(const std::string& AName) const override;
+    int GetSelCount() const override { return static_cast<int>(LiveSelection().size()); }
+    TRef<IOTAComponent> GetSelComponent(int AIndex) const override;
+    TRef<IOTAComponent> CreateComponent(const TRef<IOTAComponent>& AContainer, const std::string& ATypeName, int AX,
+                                        int AY, int AWidth, int AHeight) override;
+    int AddNotifier(TRef<IOTAFormNotifier> ANotifier) override { return FNotifiers.Add(std::move(ANotifier)); }
+    void RemoveNotifier(int AIndex) override { FNotifiers.Remove(AIndex); }
+
+    // INTAFormEditor
+    std::string GetFormResource() const override;
+    TRef<IDesigner> GetFormDesigner() const override;
+
+    // IDesigner
+    TComponent* GetRoot() const override { return FForm->Root.get(); }
+    TClassGroup GetActiveClassGroup() const override;
+    void Modified() override;
+    TComponent* GetComponent(const std::string& AName) const override;
+    std::string GetComponentName(const TComponent& AComponent) const override;
+    void GetComponentNames(const TClassInfo& AClass,
+                           const std::function<void(const std::string&)>& AProc) const override;
+    std::string UniqueName(const std::string& AClassName) const override;
+    void SelectComponent(TComponent* AComponent) override;
+    std::vector<TComponent*> GetSelections() const override { return LiveSelection(); }
+    void DeleteSelection(bool ADoAll) override;
+    bool MethodExists(const std::string& AName) const override;
+    std::string CreateMethod(const std::string& AName, const TEventSignature& ASignature) override;
+
+    /// For the Design tab: adds to the selection or takes a component out of it.
+    void ToggleSelected(TComponent& AComponent);
+    /// Whether the designer may delete the component: not the root, nothing of an ancestor or an embedded frame.
+    bool CanDelete(const TComponent& AComponent) const;
+
+private:
+    void Attach();
+    std::vector<TComponent*> LiveSelection() const;
+    TRef<IOTAComponent> Wrap(TComponent* AComponent) const;
+    void BringForward(TComponent& AComponent);
+    void Delete(TComponent& AComponent);
+    void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) override;
+    void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) override;
+
+    TIdeModule* FModule;
+    TDiskFile FFile;
+    std::unique_ptr<TLoadedForm> FForm;
+    std::vector<TComponentRef<TComponent>> FSelection;
+    /// Methods that the designer made or that bound events name, for when no notifier knows the unit.
+    std::set<std::string, TTextLess> FMethods;
+    TNotifierList<IOTAFormNotifier> FNotifiers;
+    bool FModified = false;
+    bool FDesignShowing = false;
+};
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,242 @@
+#include "workbench/designer/FormModule.h"
+
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Messages.h"
+#include "platform/ide/Project.h"
+#include "platform/os/Directory.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "workbench/core/Texts.h"
+#include "workbench/designer/ProjectForms.h"
+#include "workbench/modules/ModuleList.h"
+
+#include <algorithm>
+
+namespace Kelm::Workbench {
+namespace {
+
+/// The active project's units, then the other units beside this one, each once.
+std::vector<std::string> UnitsToSearch(const std::string& AUnit)
+{
+    std::vector<std::string> units{AUnit};
+    const auto add = [&](const std::string& APath) {
+        if (SameText(ExtractFileExt(APath), ".pas") &&
+            std::ranges::none_of(units, [&](const auto& AKnown) { return SameFile(AKnown, APath); }))
+            units.push_back(APath);
+    };
+    if (const auto modules = IdeService<IOTAModuleServices>())
+        if (const auto project = modules->GetActiveProject())
+            for (int i = 0; i < project->GetModuleCount(); ++i)
+                add(project->GetModule(i).FileName);
+    if (const auto entries = TryListDirectory(ExtractFileDir(AUnit)))
+        for (const auto& entry : *entries)
+            if (entry.IsFile)
+                add(entry.Path);
+    return units;
+}
+
+} // namespace
+
+TFormModule::TFormModule(TModuleList& AList, const std::string& AUnitPath, const std::string& AFormPath)
+    : TPascalModule(AList), FFormPath(AFormPath)
+{
+    LoadEditor(AUnitPath);
+    AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, Sources()));
+}
+
+TFormModule::~TFormModule()
+{
+    if (FForm)
+        FForm->LeaveModule();
+    if (FFormText)
+        FFormText->LeaveModule();
+}
+
+TFormSources TFormModule::Sources() const
+{
+    return ProjectFormSources(UnitsToSearch(Editor()->GetFileName()),
+                              [&list = List()](const std::string& APath) -> std::optional<std::string> {
+                                  if (const auto* open = list.FindEditor(APath))
+                                      return open->GetContent();
+                                  return TryReadFileBytes(APath);
+                              });
+}
+
+void TFormModule::AdoptForm(TRef<TFormEditor> AForm)
+{
+    FForm = std::move(AForm);
+    FFormat = FForm->Format();
+    FFormChanged = FForm->OnChanged.Connect([this] { Changed(); });
+    FFormShown = FForm->OnShowRequested.Connect([this] { OnDesignRequested.Emit(*this); });
+}
+
+std::vector<TSourceEditor*> TFormModule::SourceEditors() const
+{
+    auto editors = TPascalModule::SourceEditors();
+    if (FFormText)
+        editors.push_back(FFormText.Get());
+    return editors;
+}
+
+std::vector<const TDiskFile*> TFormModule::Files() const
+{
+    auto files = TIdeModule::Files();
+    if (FForm)
+        files.push_back(&FForm->File());
+    else if (FFormText)
+        files.push_back(&FFormText->File());
+    return files;
+}
+
+std::string TFormModule::GetFileName() const
+{
+    return FFormText ? FFormPath : Editor()->GetFileName();
+}
+
+bool TFormModule::IsModified() const
+{
+    return TIdeModule::IsModified() || (FForm && FForm->GetModified()) || (FFormText && FFormText->GetModified());
+}
+
+TRef<IOTAEditor> TFormModule::GetModuleFileEditor(int AIndex) const
+{
+    if (AIndex == 0)
+        return Editor();
+    if (AIndex == 1)
+        return FForm ? TRef<IOTAEditor>(FForm) : TRef<IOTAEditor>(FFormText);
+    return nullptr;
+}
+
+TRef<IOTAEditor> TFormModule::GetCurrentEditor() const
+{
+    if (FFormText)
+        return FFormText;
+    return FForm && FForm->DesignShowing() ? TRef<IOTAEditor>(FForm) : TRef<IOTAEditor>(Editor());
+}
+
+void TFormModule::Show()
+{
+    if (FFormText)
+        FFormText->Show();
+    else
+        TIdeModule::Show();
+}
+
+void TFormModule::ShowFormAsText()
+{
+    if (!FForm)
+        return;
+    const bool modified = FForm->GetModified();
+    const auto text = WriteFormText(FForm->Document().Root);
+    auto formText = MakeRef<TSourceEditor>(*this, FFormPath);
+    if (formText->GetContent() != text) {
+        formText->SetContent(text);
+        if (!modified)
+            formText->Buffer().MarkSaved();
+    }
+    FFormChanged.Reset();
+    FForm->LeaveModule();
+    FForm = nullptr;
+    FFormText = formText;
+    FFormTextChanged = FFormText->Buffer().OnStep.Connect([this] { Changed(); });
+    FFormText->Show();
+    OnViewSwapped.Emit();
+    Changed();
+}
+
+void TFormModule::ShowFormInDesigner()
+{
+    if (!FFormText)
+        return;
+    auto document = ReadForm(FFormText->GetContent());
+    document.Format = FFormat;
+    auto form = MakeRef<TFormEditor>(*this, FFormPath, document, Sources());
+    const bool modified = FFormText->GetModified();
+    CloseFormText();
+    AdoptForm(form);
+    if (modified)
+        FForm->MarkModified();
+    Editor()->Show();
+    FForm->Show();
+    OnViewSwapped.Emit();
+    Changed();
+}
+
+void TFormModule::SwapSourceForm()
+{
+    if (FFormText)
+        ShowFormInDesigner();
+    else
+        ShowFormAsText();
+}
+
+void TFormModule::CloseFormText()
+{
+    FFormTextChanged.Reset();
+    List().HideEditor(*FFormText);
+    FFormText->LeaveModule();
+    FFormText = nullptr;
+}
+
+void TFormModule::WriteFiles(bool AAlsoUnmodified)
+{
+    TIdeModule::WriteFiles(AAlsoUnmodified);
+    if (FForm && (AAlsoUnmodified || FForm->GetModified()))
+        FForm->Write();
+    if (FFormText && (AAlsoUnmodified || FFormText->GetModified())) {
+        if (FFormat == ffText) {
+            FFormText->Write();
+        } else {
+            // The text stands for a binary form, which keeps its format.
+            auto document = ReadForm(FFormText->GetContent());
+            document.Format = FFormat;
+            TDiskFile(FFormPath).Write(WriteForm(document));
+            FFormText->Buffer().MarkSaved();
+        }
+    }
+}
+
+void TFormModule::WriteAs(const std::string& APath)
+{
+    TIdeModule::WriteAs(APath);
+    FFormPath = ChangeFileExt(APath, ExtractFileExt(FFormPath));
+    if (FForm)
+        FForm->WriteAs(FFormPath);
+    else if (FFormText)
+        FFormText->WriteAs(FFormPath);
+}
+
+void TFormModule::ReadFiles()
+{
+    TIdeModule::ReadFiles();
+    if (FFormText) {
+        FFormText->Reload();
+        return;
+    }
+    FFormChanged.Reset();
+    FForm->LeaveModule();
+    AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, Sources()));
+    OnViewSwapped.Emit();
+}
+
+TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)
+{
+    if (SameText(ExtractFileExt(APath), ".pas"))
+        if (const auto form = FormFileOf(APath); !form.empty()) {
+            try {
+                return MakeRef<TFormModule>(AList, APath, form);
+            } catch (const EConvertError& error) {
+                // The unit opens without its form, which stays a file that an editor can show as text.
+                if (const auto messages = IdeService<IOTAMessageServices>())
+                    messages->AddTitleMessage(
+                        Format(Tr("The form %s was not opened: %s", "Das Formular %s wurde nicht geöffnet: %s"), form,
+                               error.what()));
+            }
+        }
+    return nullptr;
+}
+
+} // namespace Kelm::Workbench

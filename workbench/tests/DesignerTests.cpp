@@ -1,0 +1,328 @@
+#include "platform/ide/IdeServices.h"
+#include "platform/os/Files.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/SyntheticInput.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/Errors.h"
+#include "platform/ui/core/EventTypes.h"
+#include "platform/ui/core/WindowRegistry.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/designer/DesignSurface.h"
+#include "workbench/designer/DesignView.h"
+#include "workbench/designer/FormModule.h"
+#include "workbench/editor/Editors.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Workbench {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+
+std::string Crlf(std::string_view AText)
+{
+    std::string text;
+    for (const char c : AText)
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return text;
+}
+
+const std::string MainUnit = Crlf(R"(unit Main;
+
+interface
+
+uses
+  Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls, Vcl.ComCtrls;
+
+type
+  TMainForm = class(TForm)
+    pnlTop: TPanel;
+    btnGo: TButton;
+  end;
+
+implementation
+
+{$R *.dfm}
+
+end.
+)");
+
+const std::string MainForm = Crlf(R"(object MainForm: TMainForm
+  Left = 100
+  Top = 80
+  Caption = 'Main'
+  ClientWidth = 480
+  ClientHeight = 320
+  object tmrTick: TTimer
+  end
+  object pnlTop: TPanel
+    Left = 16
+    Top = 16
+    Width = 200
+    Height = 96
+    TabOrder = 0
+    object btnGo: TButton
+      Left = 8
+      Top = 8
+      Width = 75
+      Height = 25
+      TabOrder = 0
+      Caption = 'Go'
+    end
+    object btnStop: TButton
+      Left = 8
+      Top = 40
+      Width = 75
+      Height = 25
+      TabOrder = 1
+      Caption = 'Stop'
+    end
+  end
+  object pgcMain: TPageControl
+    Left = 232
+    Top = 16
+    Width = 232
+    Height = 160
+    TabOrder = 1
+    ActivePage = tabOne
+    object tabOne: TTabSheet
+      Caption = 'One'
+    end
+    object tabTwo: TTabSheet
+      Caption = 'Two'
+      object edtHidden: TEdit
+        Left = 8
+        Top = 8
+        Width = 120
+        Height = 23
+        TabOrder = 0
+      end
+    end
+  end
+end
+)");
+
+/// Writes down what a form editor tells its notifiers.
+class TFormLog : public TNotifierObject<IOTAFormNotifier>
+{
+public:
+    void ComponentAdded(TComponent& AComponent) override { Lines.push_back("added " + AComponent.Name()); }
+    void ComponentRenamed(TComponent&, const std::string& AOld, const std::string& ANew) override
+    {
+        Lines.push_back("renamed " + AOld + " " + ANew);
+    }
+    void ComponentDeleting(TComponent& AComponent) override { Lines.push_back("deleting " + AComponent.Name()); }
+    void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) override
+    {
+        Lines.push_back("bound " + AComponent.Name() + "." + AEvent + " " + AMethod);
+    }
+    void MethodCreated(const std::string& AMethod, const std::string& AType) override
+    {
+        Lines.push_back("method " + AMethod + " " + AType);
+    }
+
+    std::vector<std::string> Lines;
+};
+
+class Designer : public TUiTest
+{
+protected:
+    TFormModule& OpenForm()
+    {
+        Folder.Write("Main.dfm", MainForm);
+        Ide.Open(Folder.Write("Main.pas", MainUnit));
+        Pump();
+        auto* module = dynamic_cast<TFormModule*>(Ide.Modules().Find(Folder.Path("Main.pas")));
+        if (!module)
+            throw EArgumentException("The unit did not open with its form");
+        return *module;
+    }
+
+    TRef<IOTAFormEditor> FormEditorOf(const std::string& AFile)
+    {
+        const auto module = IdeService<IOTAModuleServices>()->FindModule(AFile);
+        for (int i = 0; module && i < module->GetModuleFileCount(); ++i)
+            if (auto editor = Supports<IOTAFormEditor>(module->GetModuleFileEditor(i)))
+                return editor;
+        return nullptr;
+    }
+
+    TDesignSurface& Surface() { return Named<TDesignSurface>(*Ide.Feature<TEditors>().CurrentPage(), "DesignSurface"); }
+
+    TScratchFolder Folder;
+    TTestWorkbench Ide;
+};
+
+TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignState)
+{
+    auto& module = OpenForm();
+    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(module.GetModuleFileCount(), 2);
+    EXPECT_EQ(form->GetRootComponent()->GetComponentType(), "TMainForm");
+    EXPECT_EQ(form->FindComponent("btnGo")->GetComponentType(), "TButton");
+    EXPECT_FALSE(form->FindComponent("MainForm"));
+
+    form->Show();
+    Pump();
+    auto& root = *form->GetRootComponent()->GetComponentHandle();
+    const auto window = WindowRegistry::Find(dynamic_cast<TForm&>(root).Handle());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->Designing);
+    EXPECT_TRUE(window->Visible);
+    EXPECT_EQ(module.GetCurrentEditor(), TRef<IOTAEditor>(form));
+    Ide.Screenshot("designer-main-form");
+
+    // Shown at its place in the tab, the form keeps the place that it is stored with.
+    EXPECT_EQ(WriteForm(Supports<TFormEditor>(form)->Document()), MainForm);
+}
+
+TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds)
+{
+    OpenForm();
+    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    const auto log = MakeRef<TFormLog>();
+    form->AddNotifier(log);
+    auto designer = Supports<INTAFormEditor>(form)->GetFormDesigner();
+
+    const auto button = form->CreateComponent(form->FindComponent("pnlTop"), "TButton", 101, 44, 0, 0);
+    auto& made = *button->GetComponentHandle();
+    EXPECT_EQ(made.Name(), "Button1");
+    EXPECT_EQ(dynamic_cast<TControl&>(made).Parent()->Name(), "pnlTop");
+    EXPECT_EQ(dynamic_cast<TControl&>(made).Left(), 104);
+    EXPECT_TRUE(form->GetModified());
+    SetPropValue(made, "Name", std::string("btnNew"));
+    designer->CreateMethod("btnNewClick", *FindEventSignature("TNotifyEvent"));
+    EXPECT_TRUE(designer->MethodExists("btnNewClick"));
+    SetMethodProp(made, "OnClick", "btnNewClick");
+    const auto timer = form->CreateComponent(nullptr, "TTimer", 24, 200, 0, 0);
+    EXPECT_EQ(timer->GetComponentHandle()->DesignInfo, 200 << 16 | 24);
+    EXPECT_THROW(form->CreateComponent(nullptr, "TNoSuchThing", 0, 0, 0, 0), EComponentError);
+
+    EXPECT_FALSE(form->GetRootComponent()->Delete());
+    EXPECT_TRUE(form->FindComponent("pnlTop")->Delete());
+    EXPECT_THAT(log->Lines, ElementsAre("added Button1", "renamed Button1 btnNew", "method btnNewClick TNotifyEvent",
+                                        "bound btnNew.OnClick btnNewClick", "added Timer1", "deleting btnGo",
+                                        "deleting btnStop", "deleting btnNew", "deleting pnlTop"));
+    EXPECT_FALSE(form->FindComponent("btnGo"));
+}
+
+TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
+{
+    OpenForm();
+    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    form->Show();
+    Pump();
+    auto& surface = Surface();
+    auto& go = dynamic_cast<TButton&>(*form->FindComponent("btnGo")->GetComponentHandle());
+    const auto place = surface.PlaceOf(go);
+    SendMouseClick(surface, place.CenterPoint());
+    EXPECT_EQ(form->GetSelCount(), 1);
+    EXPECT_EQ(form->GetSelComponent(0)->GetComponentHandle(), &go);
+
+    SendMouse(surface, msDown, place.CenterPoint());
+    SendMouse(surface, msMove, {place.CenterPoint().X + 17, place.CenterPoint().Y + 9});
+    SendMouse(surface, msUp, {place.CenterPoint().X + 17, place.CenterPoint().Y + 9});
+    EXPECT_EQ(go.Left(), 24);
+    EXPECT_EQ(go.Top(), 16);
+    EXPECT_TRUE(form->GetModified());
+
+    const auto moved = surface.PlaceOf(go);
+    SendMouse(surface, msDown, moved.BottomRight());
+    SendMouse(surface, msMove, {moved.Right + 16, moved.Bottom + 8});
+    SendMouse(surface, msUp, {moved.Right + 16, moved.Bottom + 8});
+    EXPECT_EQ(go.Width(), 91);
+    EXPECT_EQ(go.Height(), 33);
+
+    SendMouseClick(surface, surface.PlaceOf(*form->FindComponent("tmrTick")->GetComponentHandle()).CenterPoint(),
+                   mbLeft, {ssShift});
+    EXPECT_EQ(form->GetSelCount(), 2);
+    Ide.Screenshot("designer-selection");
+    SendKey(surface, vkDelete);
+    EXPECT_FALSE(form->FindComponent("btnGo"));
+    EXPECT_FALSE(form->FindComponent("tmrTick"));
+}
+
+TEST_F(Designer, SelectingAControlOnAHiddenPageBringsThePageForward)
+{
+    OpenForm();
+    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    auto& pages = dynamic_cast<TPageControl&>(*form->FindComponent("pgcMain")->GetComponentHandle());
+    EXPECT_EQ(pages.ActivePage()->Name(), "tabOne");
+    EXPECT_TRUE(form->FindComponent("edtHidden")->Select(false));
+    EXPECT_EQ(pages.ActivePage()->Name(), "tabTwo");
+}
+
+TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
+{
+    auto& module = OpenForm();
+    module.Editor()->Show();
+    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+    EXPECT_EQ(module.GetFileName(), Folder.Path("Main.dfm"));
+    EXPECT_FALSE(FormEditorOf(Folder.Path("Main.pas")));
+    ASSERT_TRUE(module.FormText());
+    EXPECT_EQ(module.FormText()->GetContent(), MainForm);
+    EXPECT_EQ(Ide.Modules().CurrentEditor(), module.FormText());
+
+    module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = \n"));
+    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+    EXPECT_TRUE(module.FormText());
+    EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains(testing::HasSubstr("does not read at line 3")));
+
+    module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = 'Swapped'\nend\n"));
+    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+    ASSERT_FALSE(module.FormText());
+    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->GetModified());
+    EXPECT_EQ(GetStrProp(*form->GetRootComponent()->GetComponentHandle(), "Caption"), "Swapped");
+    EXPECT_EQ(module.GetFileName(), Folder.Path("Main.pas"));
+}
+
+TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
+{
+    Folder.Write("Base.pas", "unit Base;\r\ninterface\r\ntype\r\n  TBaseDialog = class(TForm)\r\n  end;\r\n"
+                             "implementation\r\nend.\r\n");
+    Folder.Write("Base.dfm",
+                 Crlf("object BaseDialog: TBaseDialog\n  Caption = 'Base'\n  ClientWidth = 300\n"
+                      "  ClientHeight = 200\n  object btnOk: TButton\n    Left = 200\n    Top = 160\n"
+                      "    Width = 75\n    Height = 25\n    TabOrder = 0\n    Caption = 'OK'\n  end\nend\n"));
+    Folder.Write("Frame.pas", "unit Frame;\r\ninterface\r\ntype\r\n  TNameFrame = class(TFrame)\r\n  end;\r\n"
+                              "implementation\r\nend.\r\n");
+    Folder.Write("Frame.dfm", Crlf("object NameFrame: TNameFrame\n  Left = 0\n  Top = 0\n  Width = 200\n"
+                                   "  Height = 40\n  TabOrder = 0\n  object edtName: TEdit\n    Left = 8\n"
+                                   "    Top = 8\n    Width = 180\n    Height = 23\n    TabOrder = 0\n  end\nend\n"));
+    const auto dialogText = Crlf("inherited Dialog: TDialog\n  Caption = 'Dialog'\n  inline fraName: TNameFrame\n"
+                                 "    Left = 8\n    Top = 8\n    TabOrder = 1\n  end\nend\n");
+    Folder.Write("Dialog.dfm", WriteBinaryForm(ReadFormText(dialogText)));
+    Ide.Open(Folder.Write("Dialog.pas", "unit Dialog;\r\ninterface\r\nuses Base, Frame;\r\ntype\r\n"
+                                        "  TDialog = class(TBaseDialog)\r\n    fraName: TNameFrame;\r\n  end;\r\n"
+                                        "implementation\r\n{$R *.dfm}\r\nend.\r\n"));
+    const auto form = FormEditorOf(Folder.Path("Dialog.pas"));
+    ASSERT_TRUE(form);
+    auto& root = *form->GetRootComponent()->GetComponentHandle();
+    EXPECT_TRUE(root.InheritsFrom("TBaseDialog"));
+    auto* ok = root.FindComponent("btnOk");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->ComponentState().Has(csAncestor));
+    EXPECT_FALSE(form->FindComponent("btnOk")->Delete());
+    ASSERT_NE(root.FindComponent("fraName"), nullptr);
+    EXPECT_NE(root.FindComponent("fraName")->FindComponent("edtName"), nullptr);
+
+    SetPropValue(*ok, "Caption", std::string("Fine"));
+    form->MarkModified();
+    ASSERT_TRUE(IdeService<IOTAModuleServices>()->FindModule(Folder.Path("Dialog.pas"))->Save(false, true));
+    const auto saved = ReadFileBytes(Folder.Path("Dialog.dfm"));
+    ASSERT_TRUE(saved.starts_with("TPF0"));
+    EXPECT_EQ(WriteFormText(ReadBinaryForm(saved)),
+              Crlf("inherited Dialog: TDialog\n  Caption = 'Dialog'\n  inherited btnOk: TButton\n"
+                   "    Caption = 'Fine'\n  end\n  inline fraName: TNameFrame\n    Left = 8\n    Top = 8\n"
+                   "    TabOrder = 1\n  end\nend\n"));
+}
+
+} // namespace
+} // namespace Kelm::Workbench
