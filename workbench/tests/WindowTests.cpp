@@ -1,5 +1,6 @@
 #include "platform/ide/LocalMenu.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Bridge.h"
@@ -18,6 +19,7 @@ namespace {
 using namespace Testing;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class WorkbenchWindow : public TUiTest
 {
@@ -206,6 +208,42 @@ TEST_F(WorkbenchWindow, TheProjectTreeFollowsTheSourceAndRunsVerbs)
     (*remove)->Click();
     EXPECT_THROW(NodeOf(Projects(), "InvoiceTests"), EArgumentException);
     EXPECT_THAT(Ide.Workspace().Group()->ListedFiles(), ElementsAre(Example.Project()));
+}
+
+TEST_F(WorkbenchWindow, AProjectsFilesAreAddedRenamedAndRemovedInTheTree)
+{
+    Ide.Open(Example.Group());
+    Example.Write("Invoice/Extra.pas", "unit Extra;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    const auto runVerb = [this](std::string_view ANode, std::string_view AVerb) {
+        Projects().SetSelected(&NodeOf(Projects(), ANode));
+        auto& menu = *Projects().PopupMenu();
+        menu.DoPopup();
+        const auto item = std::ranges::find(menu.Items().Items(), AVerb, [](TMenuItem* AItem) {
+            return dynamic_cast<IOTALocalMenu&>(*AItem).GetVerb();
+        });
+        ASSERT_NE(item, menu.Items().Items().end()) << AVerb;
+        (*item)->Click();
+    };
+    {
+        const TModalAnswer files([](TForm& AFiles) { SendText(Named<TEdit>(AFiles, "edtFileName"), "Extra.pas\n"); });
+        runVerb("Invoice", "AddToProject");
+    }
+    EXPECT_EQ(NodeOf(Projects(), "Extra.pas").Parent()->Text(), "Invoice");
+    {
+        const TModalAnswer name([](TForm& AQuery) {
+            Named<TEdit>(AQuery, "Edit").SetText("Extras.pas");
+            PressButton(AQuery, "OK");
+        });
+        runVerb("Extra.pas", "Rename");
+    }
+    EXPECT_THAT(ReadBytes(Example.Path("Invoice/Extras.pas")), HasSubstr("unit Extras;"));
+    EXPECT_EQ(NodeOf(Projects(), "Extras.pas").Parent()->Text(), "Invoice");
+    {
+        const TModalAnswer yes([](TForm& AQuestion) { PressButton(AQuestion, "Yes"); });
+        runVerb("Extras.pas", "RemoveFromProject");
+    }
+    EXPECT_THROW(NodeOf(Projects(), "Extras.pas"), EArgumentException);
+    Ide.Screenshot("workbench-project-files");
 }
 
 TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)

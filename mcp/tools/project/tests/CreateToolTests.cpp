@@ -1,3 +1,4 @@
+#include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/ide/Creators.h"
 #include "platform/ide/Editor.h"
@@ -81,6 +82,12 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
              "declares the form variable MainForm: TMain"}}) {
         EXPECT_THAT(Refusal(TJson::Parse(arguments)), HasSubstr(text)) << arguments;
     }
+    EXPECT_THAT(Refusal(TJson::Object({{"kind", "text"},
+                                       {"name", "mcp-config.json"},
+                                       {"path", Mcp::ConfigDir()},
+                                       {"addToProject", false},
+                                       {"overwrite", true}})),
+                HasSubstr("mcp-config.json"));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/U.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/F.pas")));
 }

@@ -62,6 +62,8 @@ TEST_F(FileTools, AddingAUnitKeepsTheCommentsOfTheClauseAndAboveIt)
     EXPECT_THAT(Program(), HasSubstr(ReplaceAll(CommentedClause, "'InvoiceReport.pas'; // printing\r\n",
                                                 "'InvoiceReport.pas', // printing\r\n  Extra in 'Extra.pas';\r\n")));
     EXPECT_THAT(Program(), HasSubstr("// console\r\n{$IFDEF"));
+    EXPECT_TRUE(Program().starts_with("\xEF\xBB\xBF{ Prints a sample invoice."));
+    EXPECT_TRUE(Program().ends_with("end.\r\n"));
     EXPECT_THAT(Call("project_list_units")["units"].ToString(),
                 HasSubstr("\"fileName\":\"" + Example.Path("Invoice/Extra.pas")));
     EXPECT_THAT(Example.Read("Invoice/Invoice.dpr"), Not(HasSubstr("Extra")));
@@ -112,6 +114,12 @@ TEST_F(FileTools, AProjectSourceWithLineFeedsIsConvertedFirst)
     const auto reply = Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}));
     EXPECT_THAT(reply.Text, HasSubstr("line break(s) that were not CRLF"));
     EXPECT_THAT(Program(), HasSubstr(Crlf("  { the model }\n")));
+
+    SetProgram(ReplaceAll(Program(), "\r\n", "\n"));
+    const auto breaks = static_cast<int64_t>(std::ranges::count(Program(), '\n'));
+    const auto renamed =
+        Call("project_rename_file", TJson::Object({{"oldPath", "Extra.pas"}, {"newPath", "Extras.pas"}}));
+    EXPECT_EQ(renamed["lineEndingsConverted"]["Invoice.dproj"].AsInt(), breaks);
 }
 
 TEST_F(FileTools, ListsEveryFileWithTheResource)
