@@ -17,8 +17,14 @@ namespace Kelm::Sbom {
 namespace {
 
 constexpr const char* ComponentsHint =
-    "### Components\n\nThe `components` array of this SBOM - what the product is built from, in the order of the "
-    "file.";
+    "### Components\n\nThe `components` array of this SBOM - what the product is built from. A double-click edits an "
+    "entry; the context menu adds one manually, from a virtual SBOM, from an external module package or from any "
+    "CycloneDX file, and deletes the selected one.\n\nAn import is a merge, not an append: `metadata.component` of the "
+    "source and its own `components` are added; an entry that already exists (same PURL, without a PURL same name and "
+    "version) is not added twice. The source becomes a dependency of this product. Below it the source's own "
+    "`dependencies` graph is taken over and points to the entries here; if the source has no such graph, its "
+    "components hang directly from it. The `bom-ref` values of the source are kept - one already used here gets a "
+    "suffix (`_2`, `_3`, ...).";
 constexpr const char* FindingsHint =
     "### Findings\n\nThe result of checking this SBOM against the chosen profile: *CycloneDX 1.7* checks the document "
     "against the specification, *BSI TR-03183-2* additionally against the technical guideline and the BSI property "
@@ -105,21 +111,6 @@ void TfrmFileEditorFrame::WireValidation()
     };
     btnGenerateReport.OnClick = [this] { btnGenerateReportClick(); };
     btnExportSpdx.OnClick = [this] { btnExportSpdxClick(); };
-}
-
-void TfrmFileEditorFrame::FillComponentList()
-{
-    lvComponents.Clear();
-    const auto* components = FJson ? JsonGetArray(*FJson, "components") : nullptr;
-    if (!components)
-        return;
-    for (const auto& component : components->Items()) {
-        if (component.IsObject())
-            lvComponents.Add(component["name"].Text(),
-                             {component["version"].Text(), component["type"].Text(), component["purl"].Text()});
-        else
-            lvComponents.Add(component.ToString());
-    }
 }
 
 void TfrmFileEditorFrame::SyncValidationProfile()

@@ -97,6 +97,7 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     FillBsiCombos();
     WireTabs();
     WireValidation();
+    WireComponents();
     for (auto* frame :
          std::initializer_list<std::function<void()>*>{&FMetadataFrame.OnChanged, &FSupplierFrame.OnChanged,
                                                        &FManufacturerFrame.OnChanged, &FExtRefsFrame.OnChanged})

@@ -15,6 +15,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "sbom/engine/validation/KelmSBom.Validation.Result.h"
 
@@ -98,6 +99,7 @@ public:
     TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
 
     TListView& lvComponents = Make<TListView>("lvComponents");
+    TPopupMenu& pmComponents = Make<TPopupMenu>("pmComponents");
     TLabel& lblValidationProfile = Make<TLabel>("lblValidationProfile", "Profile:");
     TComboBox& cmbValidationProfile = Make<TComboBox>("cmbValidationProfile");
     TButton& btnValidate = Make<TButton>("btnValidate", "Validate");
@@ -127,7 +129,21 @@ private:
     // The components list, the validation and the two exports, in Editor.SBomFile.Validation.cpp.
     void LayOutValidation();
     void WireValidation();
+    // The components list and its commands, in Editor.SBomFile.Components.cpp.
+    void WireComponents();
     void FillComponentList();
+    TJson* DocComponents(bool ACreate);
+    TJson* SelectedComponent();
+    void ComponentsChanged();
+    void miAddManualClick();
+    void miEditCompClick();
+    void miDeleteCompClick();
+
+public:
+    /// Merges the components of the file into the document; a virtual SBOM's lose their hashes.
+    void ImportComponentsFrom(const std::string& APath, bool AFromVirtual);
+
+private:
     void SyncValidationProfile();
     std::string ValidationProfileId() const;
     void RefreshValidation();

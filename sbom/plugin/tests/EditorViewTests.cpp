@@ -11,8 +11,11 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/testing/UiTest.h"
+#include "sbom/engine/environment/Tools.global.DataFolder.h"
+#include "sbom/plugin/editor/Editor.SBomFile.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/SourceEditor.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -162,6 +165,80 @@ TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
     Named<TEdit>(view, "edtName").SetText("Lib 2");
     pages.Choose(4);
     EXPECT_EQ(status.Caption(), "Not evaluated") << "not checked while the tab is hidden";
+}
+
+TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
+{
+    const auto path = FFolder.Write(
+        "App.cdx.json", R"({"bomFormat":"CycloneDX","specVersion":"1.7","serialNumber":"urn:uuid:1","version":1,)"
+                        R"("metadata":{"component":{"type":"application","name":"App","bom-ref":"app"}}})");
+    auto& view = Show(path);
+    auto& menu = Named<TPopupMenu>(view, "pmComponents");
+    const auto item = [&](const char* ACaption) -> TMenuItem& { return *FindMenuItem(menu.Items(), ACaption); };
+    const auto components = [&] { return Buffer()["components"]; };
+
+    {
+        const TModalAnswer dialog([](TForm& AForm) {
+            Named<TEdit>(AForm, "edtName").SetText(" Added ");
+            SaveScreenshot(AForm, "sbom-component-edit");
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        item("Add manually...").Click();
+    }
+    ASSERT_EQ(components().Count(), 1U);
+    EXPECT_EQ(components()[0], TJson::Parse(R"({"type":"library","name":"Added"})"));
+    const TModalAnswer cancelled([](TForm& AForm) {
+        Named<TEdit>(AForm, "edtName").SetText("Changed");
+        Named<TButton>(AForm, "btnCancel").Click();
+    });
+    auto& list = Named<TListView>(view, "lvComponents");
+    list.SetItemIndex(0);
+    list.OnDblClick();
+    EXPECT_EQ(components()[0]["name"].AsString(), "Added");
+
+    const auto folder = Sbom::GetVirtualSBOMDir();
+    const auto virtualSbom = FFolder.Write(
+        "virtual.cdx.json",
+        R"({"bomFormat":"CycloneDX","specVersion":"1.7","metadata":{"component":{"type":"library","name":"Tee",)"
+        R"("version":"9","purl":"pkg:generic/Tee@9","hashes":[{"alg":"SHA-256","content":"00"}]}},)"
+        R"("components":[{"type":"library","name":"Inner","version":"1","hashes":[{"alg":"SHA-256","content":"11"}],)"
+        R"("components":[{"type":"file","name":"deep","hashes":[{"alg":"MD5","content":"22"}]}]}]})");
+    ForceDirectories(folder);
+    CopyFile(virtualSbom, folder + "/Tee.cdx.json");
+    {
+        const TModalAnswer picker([](TForm& AForm) {
+            EXPECT_EQ(AForm.Caption(), "Select Virtual SBOM");
+            Named<TListView>(AForm, "lvPick").SetItemIndex(0);
+            SaveScreenshot(AForm, "sbom-picker");
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        item("Add from Virtual SBOM...").Click();
+    }
+    const auto merged = FEditor->GetContent();
+    EXPECT_THAT(merged, HasSubstr("\"Tee\""));
+    EXPECT_THAT(merged, HasSubstr("\"deep\""));
+    EXPECT_THAT(merged, Not(HasSubstr("\"hashes\""))) << "a virtual SBOM's components come without hashes";
+    const auto count = components().Count();
+
+    {
+        const TMessageBoxes boxes;
+        auto& frame = dynamic_cast<Sbom::TfrmFileEditorFrame&>(view);
+        frame.ImportComponentsFrom(FFolder.Write("array.cdx.json", "[1]"), false);
+        frame.ImportComponentsFrom(FFolder.Write("broken.cdx.json", "{\"a\":"), false);
+        frame.ImportComponentsFrom(FFolder.Write("bare.cdx.json", "{}"), false);
+        ASSERT_EQ(boxes.Shown.size(), 3U);
+        EXPECT_THAT(Join(boxes.Shown[0], "\n"),
+                    HasSubstr("Not a valid SBOM JSON file: " + FFolder.Path("array.cdx.json")));
+        EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Could not read SBOM file: "));
+        EXPECT_THAT(Join(boxes.Shown[2], "\n"), HasSubstr("The selected file has no metadata.component to import."));
+    }
+    EXPECT_EQ(components().Count(), count);
+
+    list.SetItemIndex(0);
+    const TModalAnswer yes("Yes");
+    item("Delete").Click();
+    EXPECT_EQ(components().Count(), count - 1);
+    EXPECT_EQ(components()[0]["name"].AsString(), "Tee");
 }
 
 /// An xdg-open on PATH that notes what it was asked to open.

@@ -1,0 +1,146 @@
+#include "sbom/plugin/dialogs/form.ComponentEdit.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/Pages.h"
+#include "sbom/engine/document/KelmLib.Tools.Json.h"
+#include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/engine/environment/SbomConfig.h"
+#include "sbom/plugin/frames/frame.SBOMEntity.h"
+#include "sbom/plugin/ui/Tools.global.Documents.h"
+
+namespace Kelm::Sbom {
+namespace {
+
+constexpr const char* GroupHint =
+    "### Group\n\nCycloneDX `component.group` - the namespace of the component (vendor, Maven group, Delphi namespace "
+    "prefix). Optional; an empty field removes the key.\n\nIt does not change the component's PURL: this dialog leaves "
+    "`purl` and `bom-ref` untouched, they keep the value they were imported with.";
+constexpr const char* LicenseHint =
+    "### License\n\nThe license of this component. The drop-down is filled from *Options > Kelm > SBOM > Licenses*; "
+    "free text is allowed. An SPDX identifier or SPDX expression is stored as such, any other text as a license "
+    "name.\n\nIf the text stays unchanged, the license entry stays as it is, including an SPDX expression and further "
+    "licenses. A changed text replaces it as the manufacturer's statement, an empty field removes it.";
+
+TSBOMSupplier EntityOf(const TJson& AComponent, std::string_view AMember)
+{
+    const auto& entity = AComponent[AMember];
+    return entity.IsObject() ? TSBOMSupplier::FromJson(entity) : TSBOMSupplier();
+}
+
+void PutEntity(TJson& AComponent, std::string_view AMember, const TSBOMSupplier& AEntity)
+{
+    AComponent.Remove(AMember);
+    if (!AEntity.IsEmpty())
+        AComponent.Add(std::string(AMember), AEntity.ToJson());
+}
+
+class TfrmComponentEdit : public TBaseForm
+{
+public:
+    TfrmComponentEdit()
+    {
+        SetName("frmComponentEdit");
+        SetCaption("Edit Component");
+        SetBorderStyle(bsDialog);
+        Position = poMainFormCenter;
+        for (const auto* type : {"application", "library", "framework"})
+            cmbType.Items().Add(type);
+        memDescription.SetMinSize(0, 80);
+        edtGroup.SetHint(GroupHint);
+        cmbLicense.SetHint(LicenseHint);
+        btnOK.MakeDefault();
+        btnCancel.MakeCancel();
+        tsComponent.SetLayout(Grid(2, {lblType, cmbType, lblName, edtName, lblVersion, edtVersion, lblGroup, edtGroup,
+                                       lblPublisher, edtPublisher, lblCopyright, edtCopyright, lblLicense, cmbLicense,
+                                       AtTop(lblDescription), Grow(memDescription)}));
+        tsSupplier.SetLayout(Column({Grow(FSupplierFrame)}));
+        tsManufacturer.SetLayout(Column({Grow(FManufacturerFrame)}));
+        SetLayout(Column({Grow(pgcMain), Row({Stretch(), btnOK, btnCancel})}));
+        SetClientSize(560, 410);
+        LocalizeComponents(*this);
+        AttachMdHint(*this);
+        if (const auto* licenses = JsonGetArray(GetConfig().CfgJson(), "licenses"))
+            for (const auto& license : licenses->Items())
+                cmbLicense.Items().Add(license.Text());
+    }
+
+    void LoadComponent(const TJson& AComponent)
+    {
+        cmbType.SetText(AComponent["type"].Text());
+        edtName.SetText(AComponent["name"].Text());
+        edtVersion.SetText(AComponent["version"].Text());
+        edtGroup.SetText(AComponent["group"].Text());
+        edtPublisher.SetText(AComponent["publisher"].Text());
+        edtCopyright.SetText(AComponent["copyright"].Text());
+        memDescription.SetText(AComponent["description"].Text());
+        cmbLicense.SetText(FirstLicenseText(AComponent));
+        FSupplierFrame.SetEntity(EntityOf(AComponent, "supplier"));
+        FManufacturerFrame.SetEntity(EntityOf(AComponent, "manufacturer"));
+    }
+
+    void SaveComponent(TJson& AComponent) const
+    {
+        const auto type = Trim(cmbType.Text());
+        AComponent.Replace("type", TJson(type.empty() ? std::string("library") : type));
+        const std::pair<const char*, std::string> texts[] = {
+            {"name", edtName.Text()},           {"version", edtVersion.Text()},
+            {"group", edtGroup.Text()},         {"publisher", edtPublisher.Text()},
+            {"copyright", edtCopyright.Text()}, {"description", memDescription.Text()}};
+        for (const auto& [member, text] : texts) {
+            AComponent.Remove(member);
+            if (auto trimmed = Trim(text); !trimmed.empty())
+                AComponent.Add(member, TJson(std::move(trimmed)));
+        }
+        SetComponentLicense(AComponent, cmbLicense.Text());
+        PutEntity(AComponent, "supplier", FSupplierFrame.GetEntity());
+        PutEntity(AComponent, "manufacturer", FManufacturerFrame.GetEntity());
+    }
+
+    TPageControl& pgcMain = Make<TPageControl>("pgcMain");
+    TTabSheet& tsComponent = pgcMain.AddPage("tsComponent", "Component");
+    TTabSheet& tsSupplier = pgcMain.AddPage("tsSupplier", "Supplier");
+    TTabSheet& tsManufacturer = pgcMain.AddPage("tsManufacturer", "Manufacturer");
+    TLabel& lblType = Make<TLabel>("lblType", "Type:");
+    TComboBox& cmbType = Make<TComboBox>("cmbType");
+    TLabel& lblName = Make<TLabel>("lblName", "Name:");
+    TEdit& edtName = Make<TEdit>("edtName");
+    TLabel& lblVersion = Make<TLabel>("lblVersion", "Version:");
+    TEdit& edtVersion = Make<TEdit>("edtVersion");
+    TLabel& lblGroup = Make<TLabel>("lblGroup", "Group:");
+    TEdit& edtGroup = Make<TEdit>("edtGroup");
+    TLabel& lblPublisher = Make<TLabel>("lblPublisher", "Publisher:");
+    TEdit& edtPublisher = Make<TEdit>("edtPublisher");
+    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
+    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
+    TLabel& lblLicense = Make<TLabel>("lblLicense", "License:");
+    TComboBox& cmbLicense = Make<TComboBox>("cmbLicense");
+    TLabel& lblDescription = Make<TLabel>("lblDescription", "Description:");
+    TMemo& memDescription = Make<TMemo>("memDescription");
+    TfrmSBOMEntityFrame& FSupplierFrame = Make<TfrmSBOMEntityFrame>("SupplierFrame");
+    TfrmSBOMEntityFrame& FManufacturerFrame = Make<TfrmSBOMEntityFrame>("ManufacturerFrame");
+    TButton& btnOK = Make<TButton>("btnOK", "OK");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+};
+
+} // namespace
+
+bool EditComponent(TJson* AComponent)
+{
+    if (!AComponent || !AComponent->IsObject())
+        return false;
+    TfrmComponentEdit dialog;
+    dialog.LoadComponent(*AComponent);
+    if (dialog.ShowModal() != mrOk)
+        return false;
+    dialog.SaveComponent(*AComponent);
+    return true;
+}
+
+} // namespace Kelm::Sbom
