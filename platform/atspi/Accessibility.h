@@ -44,7 +44,7 @@ inline constexpr uint32_t CheckBox = 7, ComboBox = 11, Dialog = 16, Filler = 20,
                           TreeItem = 91, ListBox = 98, Static = 116;
 }
 namespace AccessibleState {
-inline constexpr int Checked = 4, Enabled = 8, Indeterminate = 32, Selected = 23, Sensitive = 24;
+inline constexpr int Checked = 4, Enabled = 8, Pressed = 20, Indeterminate = 32, Selected = 23, Sensitive = 24;
 }
 
 struct TAccessibleFacts

@@ -144,6 +144,8 @@ inline constexpr TTimeLimit StuckLock{"mcp.stuck-lock", 60s};
 inline constexpr TTimeLimit DbLogin{"mcp.db-login", 5s};
 /// For each answer of the accessibility bus about a window of the IDE itself, which its busy main thread gives.
 inline constexpr TTimeLimit IdeAccessibleRequest{"mcp.ide-accessible-request", 2s};
+/// For a button of the debugged program that an action pressed to come up again, when its click is reported.
+inline constexpr TTimeLimit ButtonRelease{"mcp.button-release", 2s};
 /// For an entry that a menu tool selects before it reads or triggers the menu.
 inline constexpr TTimeLimit ItemSelection{"mcp.item-selection", 5s};
 /// For the calls inside the transport to end before it is unloaded.

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <thread>
 
 namespace Kelm::Mcp {
 
@@ -192,22 +193,44 @@ std::string Refused(bool ADone, std::string_view AAction)
     return ADone ? std::string() : fmt::format("UIA: the application did not carry out \"{}\" on the element", AAction);
 }
 
+/// A toolkit may hold a pressed button down for a moment and report its click only when it comes up, after the action
+/// has been answered. Waiting for that lets the next read see what the click did.
+void AwaitRelease(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
+{
+    const auto end = std::chrono::steady_clock::now() + TimeLimits::Mcp::ButtonRelease.Value();
+    try {
+        while (TAccessibleFacts{.States = ABus.States(AElement)}.Has(AccessibleState::Pressed) &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } catch (const EAccessibility&) {
+        // The click may have closed the button's window.
+    }
+}
+
+/// The action of that name, and the wait for the button to come up again.
+std::string Press(TAccessibilityBus& ABus, const TAccessibleRef& AElement,
+                  std::initializer_list<std::string_view> ANames, const std::string& AAction, const char* AMissing)
+{
+    const auto index = ActionIndex(ABus, AElement, ANames);
+    if (!index)
+        return AMissing;
+    if (!ABus.DoAction(AElement, *index))
+        return Refused(false, AAction);
+    AwaitRelease(ABus, AElement);
+    return {};
+}
+
 std::string RunAction(TAccessibilityBus& ABus, const TAccessibleRef& AElement, const std::string& AAction,
                       const std::string& AValue)
 {
-    if (AAction == "invoke") {
-        const auto press = ActionIndex(ABus, AElement, {"Press", "Click", "Activate"});
-        return press ? Refused(ABus.DoAction(AElement, *press), AAction)
-                     : "UIA: element does not support InvokePattern";
-    }
+    if (AAction == "invoke")
+        return Press(ABus, AElement, {"Press", "Click", "Activate"}, AAction,
+                     "UIA: element does not support InvokePattern");
     if (AAction == "setvalue")
         return Offers(ABus, AElement, "org.a11y.atspi.EditableText") ? Refused(ABus.SetText(AElement, AValue), AAction)
                                                                      : "UIA: element does not support ValuePattern";
-    if (AAction == "toggle") {
-        const auto toggle = ActionIndex(ABus, AElement, {"Toggle"});
-        return toggle ? Refused(ABus.DoAction(AElement, *toggle), AAction)
-                      : "UIA: element does not support TogglePattern";
-    }
+    if (AAction == "toggle")
+        return Press(ABus, AElement, {"Toggle"}, AAction, "UIA: element does not support TogglePattern");
     if (AAction == "select") {
         const auto parent = ABus.Parent(AElement);
         if (Offers(ABus, parent, "org.a11y.atspi.Selection"))

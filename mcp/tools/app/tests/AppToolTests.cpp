@@ -114,7 +114,7 @@ TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
     EXPECT_EQ(Element(tree, "Entry 2")["type"], "ListItem");
 
     EXPECT_EQ(Call("app_invoke", R"({"name": "Count", "action": " Invoke "})")["foundName"], "Count");
-    EXPECT_TRUE(TreeShows("Count: 1"));
+    EXPECT_FALSE(Element(Tree(), "Count: 1").IsNull()) << "the call returns once the button's click has been handled";
 
     const auto rect = button["rect"];
     const auto click = Call("app_input", TJson::Object({{"action", "click"},
@@ -138,7 +138,7 @@ TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
     Call("app_invoke", R"({"name": "Entry", "action": "setvalue", "value": "set"})");
     EXPECT_TRUE(TreeShows("Text: set"));
     Call("app_invoke", R"({"name": "Option", "action": "toggle"})");
-    EXPECT_TRUE(TreeShows("Checked: yes"));
+    EXPECT_FALSE(Element(Tree(), "Checked: yes").IsNull());
     Call("app_invoke", R"({"name": "Entry 2", "action": "select"})");
 }
 
