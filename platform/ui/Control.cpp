@@ -6,6 +6,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/WindowMirror.h"
+#include "platform/ui/qt/MenuWidgets.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QApplication>
@@ -191,9 +192,11 @@ void TControl::SetAlign(TAlign AValue)
 
 TRect TControl::ClientRect() const
 {
-    // Until it is shown, a widget passes no size on to the client area inside it.
+    // Until it is shown, a widget passes no size on to the client area inside it; a form's menu bar lies above that.
     const auto& widget = *FPeer->Widget;
-    return FromQt(widget.testAttribute(Qt::WA_PendingResizeEvent) ? widget.rect() : FPeer->Client->rect());
+    if (widget.testAttribute(Qt::WA_PendingResizeEvent))
+        return FromQt(widget.rect().adjusted(0, 0, 0, -MenuBarHeight(widget)));
+    return FromQt(FPeer->Client->rect());
 }
 
 TPoint TControl::ClientToScreen(TPoint APoint) const

@@ -379,8 +379,14 @@ TMainMenu* TForm::Menu() const
 
 void TForm::SetMenu(TMainMenu* AMenu)
 {
+    // A stored form gives its client size before its menu: the menu bar adds to the window and takes nothing from
+    // the client area, or each reading of the form would make it smaller.
+    auto& widget = WidgetOf(*this);
+    const int clientHeight = FWantedSize.Height > 0 ? FWantedSize.Height - MenuBarHeight(widget) : 0;
     FMenu = AMenu;
-    SetMenuBar(WidgetOf(*this), AMenu);
+    SetMenuBar(widget, AMenu);
+    if (clientHeight > 0)
+        SetClientSize(FWantedSize.Width, clientHeight);
 }
 
 TWinControl* TForm::ActiveControl() const

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
@@ -41,6 +42,24 @@ public:
     TEdit& edtUser = Make<TEdit>("edtUser", "ada");
     TCheckBox& chkKeep = Make<TCheckBox>("chkKeep", "Keep");
 };
+
+TEST_F(Forms, AMenuBarKeepsTheClientSizeWhetherItComesBeforeOrAfter)
+{
+    for (const bool menuFirst : {false, true}) {
+        TForm form;
+        TMainMenu menu(&form);
+        menu.Items().Add({}, "&File");
+        if (menuFirst)
+            form.SetMenu(&menu);
+        form.SetClientSize(520, 360);
+        if (!menuFirst)
+            form.SetMenu(&menu);
+        form.Show();
+        Pump();
+        EXPECT_EQ(form.ClientHeight(), 360) << menuFirst;
+        EXPECT_EQ(form.ClientWidth(), 520) << menuFirst;
+    }
+}
 
 TEST_F(Forms, AnotherThreadReadsAndAnswersADialogWhileTheMainThreadIsBlocked)
 {
