@@ -18,7 +18,6 @@
 #include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
 #include "sbom/plugin/frames/frame.SBOMMetadata.h"
 
-#include <climits>
 #include <fmt/format.h>
 
 namespace Kelm::Sbom {
@@ -55,6 +54,19 @@ constexpr const char* TopSeparator = "   |   ";
 TRef<IOTAEditorViewServices> ViewServices()
 {
     return GetHostService<IOTAEditorViewServices>();
+}
+
+/// How many bytes at the front, and then at the back, two texts share; the two never overlap.
+std::pair<std::size_t, std::size_t> UnchangedEnds(std::string_view AOld, std::string_view ANew)
+{
+    const auto limit = std::min(AOld.size(), ANew.size());
+    std::size_t prefix = 0;
+    while (prefix < limit && AOld[prefix] == ANew[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < limit - prefix && AOld[AOld.size() - 1 - suffix] == ANew[ANew.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, suffix};
 }
 
 TfrmFileEditorFrame* FrameOf(TFrame* AViewObject)
@@ -207,11 +219,17 @@ void TfrmFileEditorFrame::WriteToSourceBuffer()
     if (!FSourceEditor || text.empty())
         return;
     try {
+        // Only the bytes that differ are replaced, so that an undo step holds the change and not two copies of a
+        // document that may be megabytes long; the buffer ends up as the formatted document all the same.
+        const auto old = ReadSourceEditorText(*FSourceEditor);
+        const auto [prefix, suffix] = UnchangedEnds(old, text);
+        if (prefix == old.size() && prefix == text.size())
+            return;
         {
             const auto writer = FSourceEditor->CreateUndoableWriter();
-            writer->CopyTo(0);
-            writer->DeleteTo(INT_MAX);
-            writer->Insert(text);
+            writer->CopyTo(prefix);
+            writer->DeleteTo(old.size() - suffix);
+            writer->Insert(std::string_view(text).substr(prefix, text.size() - suffix - prefix));
         }
         FSourceEditor->MarkModified();
         if (FModule)

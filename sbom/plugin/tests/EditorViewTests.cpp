@@ -94,6 +94,14 @@ TEST_F(SbomEditorView, ShowsTheBufferAndWritesEachChangeBackFormatted)
     EXPECT_EQ(main["properties"].Count(), 2U);
     EXPECT_EQ(Buffer()["specVersion"].AsString(), "1.7");
     EXPECT_TRUE(IdeService<IOTAModuleServices>()->FindModule(path)->IsModified());
+    Named<TEdit>(view, "edtCopyright").SetText("(c) 2026");
+    const auto withCopyright = FEditor->GetContent();
+    ShowCode();
+    ASSERT_TRUE(FIde.Execute("EditUndoCommand"));
+    EXPECT_EQ(FEditor->GetContent(), written) << "one undo step per change";
+    ASSERT_TRUE(FIde.Execute("EditRedoCommand"));
+    EXPECT_EQ(FEditor->GetContent(), withCopyright);
+    Show(path);
 
     ASSERT_TRUE(Save(path));
     const auto saved = TJson::Parse(ReadBytes(path));
