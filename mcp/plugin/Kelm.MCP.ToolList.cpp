@@ -4,6 +4,7 @@
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
 #include "mcp/tools/files/Kelm.MCP.Tool.FileEncoding.h"
@@ -51,6 +52,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterAppInputTool(ARegistry);
     RegisterAppCaptureTool(ARegistry);
     RegisterEditorTools(ARegistry);
+    RegisterFormDesignerTools(ARegistry);
     RegisterFormTextTools(ARegistry);
     RegisterProjectTools(ARegistry);
     RegisterTodoQueryTools(ARegistry);

@@ -1,0 +1,60 @@
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm::Mcp {
+
+std::string WithoutErrorPrefix(std::string_view AText)
+{
+    return std::string(AText.starts_with("Error: ") ? AText.substr(7) : AText);
+}
+
+TRef<IOTAFormEditor> FormEditorOrRefusal(const std::string& AFile, bool AShow)
+{
+    try {
+        return FindFormEditor(AFile, AShow);
+    } catch (const EToolRefusal& refusal) {
+        throw EToolRefusal(WithoutErrorPrefix(refusal.what()));
+    }
+}
+
+TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& AName, std::string_view ANotFound,
+                              std::string_view AInaccessible)
+{
+    const auto component = FindDesignerComponent(AEditor, AName);
+    if (!component)
+        throw EToolRefusal(std::string(ANotFound) + AName);
+    auto* object = component->GetComponentHandle();
+    if (!object)
+        throw EToolRefusal(std::string(AInaccessible) + AName);
+    return *object;
+}
+
+TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor)
+{
+    const auto native = Supports<INTAFormEditor>(&AEditor);
+    if (!native)
+        throw EToolRefusal("INTAFormEditor not available");
+    auto designer = native->GetFormDesigner();
+    if (!designer)
+        throw EToolRefusal("Form designer (IDesigner) not available");
+    return designer;
+}
+
+TArg<std::string> ComponentNameArg()
+{
+    return {"componentName",
+            "Name of the component (e.g. \"Button1\"). Empty/omitted = the form/datamodule/frame root itself."};
+}
+
+std::string FormFileDescription(std::string_view ATarget)
+{
+    std::string text = "Full path or unit name of the form's .pas (must be open in the designer). Required";
+    if (!ATarget.empty())
+        text += std::string(" - ") + std::string(ATarget) + " regardless of which editor is active";
+    return text + ".";
+}
+
+} // namespace Kelm::Mcp

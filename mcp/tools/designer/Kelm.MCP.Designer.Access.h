@@ -1,0 +1,44 @@
+// What the designer tools share: the form editor and component that a call names, and the form's designer. Each
+// look-up that fails throws EToolRefusal with the tool's sentence. Main thread only.
+#pragma once
+
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "platform/ide/Designer.h"
+
+#include <string_view>
+
+namespace Kelm::Mcp {
+
+/// The text without a leading "Error: ", which a tool that answers "Error: " + its message adds again.
+std::string WithoutErrorPrefix(std::string_view AText);
+
+/// FindFormEditor with its refusal freed of the "Error: " prefix.
+TRef<IOTAFormEditor> FormEditorOrRefusal(const std::string& AFile, bool AShow);
+
+/// The component of that name (blank: the root) as a live object; ANotFound and AInaccessible begin the refusals
+/// and are followed by the name as given.
+TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& AName, std::string_view ANotFound,
+                              std::string_view AInaccessible);
+
+/// The designer behind the form editor: "INTAFormEditor not available", "Form designer (IDesigner) not available".
+TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor);
+
+/// Runs the body, and turns an exception into the answer that AError makes of "Error: " and its message.
+template <typename TBody>
+TMcpToolResult AnswerOrError(TBody ABody, TMcpToolResult (*AError)(std::string_view))
+{
+    try {
+        return ABody();
+    } catch (const std::exception& error) {
+        return AError("Error: " + WithoutErrorPrefix(error.what()));
+    }
+}
+
+/// The file argument's description that the designer tools share; ATarget says what the call changes.
+std::string FormFileDescription(std::string_view ATarget = {});
+/// "componentName", optional: blank names the root.
+TArg<std::string> ComponentNameArg();
+
+} // namespace Kelm::Mcp

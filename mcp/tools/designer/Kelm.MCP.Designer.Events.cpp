@@ -1,0 +1,111 @@
+#include "mcp/tools/designer/Kelm.MCP.Designer.Events.h"
+
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/Component.h"
+
+#include <algorithm>
+
+namespace Kelm::Mcp {
+namespace {
+
+std::string AsciiLower(std::string_view AText)
+{
+    std::string text(AText);
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool IsWordChar(char AChar)
+{
+    return (AChar >= 'a' && AChar <= 'z') || (AChar >= '0' && AChar <= '9') || AChar == '_';
+}
+
+} // namespace
+
+TEventTarget FindEventTarget(const std::string& AFile, const std::string& AComponent, const std::string& AEvent,
+                             bool AClearing)
+{
+    TEventTarget target;
+    target.Editor = FormEditorOrRefusal(AFile, true);
+    const auto component = FindDesignerComponent(*target.Editor, AComponent);
+    if (!component)
+        throw EToolRefusal("Component not found: " + AComponent);
+    target.Component = component->GetComponentHandle();
+    if (!target.Component)
+        throw EToolRefusal("Cannot access component object: " + AComponent);
+    const auto& name = target.Component->Name();
+    target.Property = target.Component->ClassInfo().FindProperty(AEvent);
+    if (!target.Property)
+        throw EToolRefusal("Event property not found: " + name + "." + AEvent + " (not a published property of " +
+                           target.Component->ClassName() + ")");
+    if (target.Property->Type.Kind != tkMethod) {
+        auto refusal = "Property is not an event (method) property: " + AEvent;
+        if (!AClearing)
+            refusal += " (use designer_set_property for value properties)";
+        else if (target.Property->IsReference && target.Property->Type.Class &&
+                 target.Property->Type.Class().InheritsFrom("TComponent"))
+            refusal += " - it references a component; remove the reference with designer_set_property and an empty "
+                       "value";
+        throw EToolRefusal(refusal);
+    }
+    target.Designer = RequireDesigner(*target.Editor);
+    return target;
+}
+
+std::size_t FindLineStartText(std::string_view ALowerText, std::string_view ANeedle)
+{
+    const auto needle = AsciiLower(ANeedle);
+    for (auto at = ALowerText.find(needle); at != ALowerText.npos; at = ALowerText.find(needle, at + 1)) {
+        auto before = at;
+        while (before > 0 && (ALowerText[before - 1] == ' ' || ALowerText[before - 1] == '\t'))
+            --before;
+        const bool lineStart = before == 0 || ALowerText[before - 1] == '\r' || ALowerText[before - 1] == '\n';
+        const auto after = at + needle.size();
+        if (lineStart && (after >= ALowerText.size() || !IsWordChar(ALowerText[after])))
+            return at + 1;
+    }
+    return 0;
+}
+
+std::size_t NextLineStart(std::string_view AText, std::size_t APosition)
+{
+    auto at = APosition - 1;
+    while (at < AText.size() && AText[at] != '\r' && AText[at] != '\n')
+        ++at;
+    if (at < AText.size() && AText[at] == '\r')
+        ++at;
+    if (at < AText.size() && AText[at] == '\n')
+        ++at;
+    return std::min(at, AText.size()) + 1;
+}
+
+THandlerBodyState FindHandlerBody(std::string_view AUnitText, std::string_view AQualifiedName, std::size_t& ABodyStart)
+{
+    const auto text = AsciiLower(AUnitText);
+    auto heading = FindLineStartText(text, "procedure " + std::string(AQualifiedName));
+    if (heading == 0)
+        heading = FindLineStartText(text, "function " + std::string(AQualifiedName));
+    if (heading == 0)
+        return hbsNotFound;
+    const auto begin = text.find("begin", heading - 1);
+    if (begin == text.npos)
+        return hbsNoBeginEnd;
+    ABodyStart = begin + 1 + 5;
+    const auto end = text.find("end;", ABodyStart - 1);
+    if (end == text.npos)
+        return hbsNoBeginEnd;
+    std::string body;
+    for (const char c : std::string_view(text).substr(ABodyStart - 1, end - (ABodyStart - 1)))
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            body += c;
+    if (body.empty())
+        return hbsEmpty;
+    return body == "inherited;" ? hbsInheritedOnly : hbsHasContent;
+}
+
+} // namespace Kelm::Mcp

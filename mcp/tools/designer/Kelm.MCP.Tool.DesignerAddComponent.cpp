@@ -1,0 +1,514 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Fmx.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/core/ClassInfo.h"
+
+#include <algorithm>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] =
+    "Adds a component NATIVELY to the form designer of the file given by the \"file\" parameter "
+    "(IOTAFormEditor.CreateComponent) - without editing the DFM text (unlike designer_set_dfm_text). typeName is the "
+    "class, e.g. \"TButton\"/\"TPanel\"/\"TTimer\" (must be a registered design-time component). typeName is resolved "
+    "for the FRAMEWORK OF THE FORM: many classes exist in VCL and FMX under the same name, and the tool looks the name "
+    "up in the class group of the target module (a VCL form gets the VCL class), not in the group the IDE happens to "
+    "have active. A unit-qualified name (\"Vcl.ExtCtrls.TPanel\") selects the class explicitly; a class of another "
+    "framework is refused, naming both class groups. The answer carries qualifiedType, the class that was actually "
+    "created. parentName names a container component to host it (empty or the form's own name: the form itself); for "
+    "a control the parent must accept child controls. One container does not and still takes children: a "
+    "TPageControl hosts TTabSheet PAGES. Pass parentName=<the page control> with typeName=\"TTabSheet\" and the sheet "
+    "is inserted as a page (via TTabSheet.PageControl, the same route the designer takes for \"New Page\"); the "
+    "answer then carries pageIndex and activePage (the page the page control shows after the call), and x/y are "
+    "reported as a warning because a page's geometry belongs to its page control. Give the page its Caption "
+    "afterwards with designer_set_property. MENUS work the same way: pass a TMainMenu/TPopupMenu (or another "
+    "TMenuItem, for a submenu) as parentName with typeName=\"TMenuItem\" and the entry is added to its Items list; the "
+    "answer carries menuIndex. Unlike collection items a menu entry keeps a NAME, so its Caption, ShortCut and "
+    "OnClick are set normally afterwards. For TCollection contents (TListView.Columns, TStatusBar.Panels, ...) use "
+    "designer_add_collection_item instead - those items are not components and cannot be created here. CHILD "
+    "COMPONENTS that are not controls but belong to a parent (classes whose HasParent is true) are added here as well: "
+    "pass the owning component as parentName. The component is created on the form and attached afterwards via "
+    "SetParentComponent, the way the DFM reader attaches it; parent is read back, and x/y do not apply. Do NOT use "
+    "this for DevExpress columns: the designer selects a new grid column (TcxGridColumn, TcxGridDBColumn, ...) before "
+    "it is attached to its view, and the Object Inspector filter of the DevExpress design package reads that view - "
+    "an access violation; the half-created column fails again when the form is freed, and only an IDE restart "
+    "recovers. A tree-list column is created without a band and stays invisible. Ask the user to add such columns "
+    "with the component's own column editor. Non-visual components (TTimer, ...) are owned by the form regardless. "
+    "Optional: name (else the IDE auto-generates TButton1...), x, y, width, height. x/y are applied exactly (Left/Top "
+    "are set after creation - the designer's own placement ignores X/Y when width/height are 0 and grid-snaps them "
+    "otherwise); omit them to let the designer place the component. For non-visual components x/y position the design "
+    "icon; a component that has a parent but is no VCL control (an FMX control, a menu entry) has no design icon - "
+    "x/y are reported as a warning there and left/top are omitted from the answer. Open the form in the designer "
+    "first. Returns the created component (name/type/qualifiedType) and its actual left/top/width/height. parent is "
+    "READ BACK from the form, not echoed from parentName: the designer's own placement does not always honour the "
+    "container it was given, so the parent is enforced after creation and then verified (reparented:true says the "
+    "correction was needed). On an FMX form the same holds for FMX objects, through the framework's own parent link: "
+    "without parentName the object goes onto the form even when the designer put it into the selected container. If "
+    "the component ends up elsewhere, this is an error (isError) naming the actual parent - the component is NOT "
+    "removed, delete it with designer_delete_component before retrying. For a non-visual component parentName cannot "
+    "apply (it belongs to the form); the answer then carries parentIgnored:true plus a warning instead of claiming the "
+    "requested parent. When a control had to be moved to its parent (reparented:true) and x/y were not given, it is "
+    "placed inside the client area of that parent - the designer had placed it in the coordinates of another "
+    "container. A component that ends up outside its parent's client area, wholly or partly, is reported as a warning "
+    "- it is clipped. The designer switches a page control to the page that holds the new component when it selects "
+    "it; the active page of the parent and of every page control above it is put back afterwards, and "
+    "activePageRestored lists those that had switched (read back). A page added to a page control that had no active "
+    "page becomes its active page instead, as \"New Page\" does. The component's declaring unit is added to the "
+    "form's .pas uses clause automatically by the IDE on MODULE SAVE (editor_save_current_file / editor_save_all) - "
+    "NOT immediately after this call. When building a form purely via these tools, save the module before "
+    "project_compile; an \"Undeclared identifier\" before saving is expected, not a tool bug.";
+
+struct TAddComponentArgs
+{
+    TArg<std::string> File{"file", FormFileDescription("the component is added to THIS form"), Required};
+    TArg<std::string> TypeName{"typeName",
+                               "Component class name, e.g. \"TButton\", \"TPanel\", \"TTimer\", resolved for the "
+                               "framework of the form; or unit-qualified, e.g. \"Vcl.ExtCtrls.TPanel\".",
+                               Required};
+    TArg<std::string> ParentName{"parentName", "Name of the parent container component. Empty or the name of the form "
+                                               "(root) itself places the component on the form."};
+    TArg<std::string> Name{"name", "Desired component name. If empty, the IDE auto-generates one."};
+    TArg<int> X{"x", "Left position in the designer (exact, no grid snap). Omit to let the designer choose."};
+    TArg<int> Y{"y", "Top position in the designer (exact, no grid snap). Omit to let the designer choose."};
+    TArg<int> Width{"width", "Width (default 0 = component default)."};
+    TArg<int> Height{"height", "Height (default 0 = component default)."};
+};
+
+struct TRequest
+{
+    std::string TypeName, ParentName, WantName, File;
+    int X = 0, Y = 0, W = 0, H = 0;
+    bool HasX = false, HasY = false;
+};
+
+const TClassInfo* GroupClass(TClassGroup AGroup)
+{
+    switch (AGroup) {
+    case cgVcl:
+        return &TControl::StaticClass();
+    case cgFmx:
+        return &Fmx::TFmxObject::StaticClass();
+    default:
+        return nullptr;
+    }
+}
+
+std::string ClassGroupName(TClassGroup AGroup)
+{
+    const auto* info = GroupClass(AGroup);
+    return info ? info->QualifiedName() : "(unknown)";
+}
+
+TClassGroup GroupOf(const TClassInfo& AClass)
+{
+    for (const auto* info = &AClass; info; info = info->Parent)
+        if (info->Group != cgCommon)
+            return info->Group;
+    return cgCommon;
+}
+
+/// Looks up with the group active, and puts the active one back.
+const TClassInfo* FindInGroup(std::string_view AName, TClassGroup AGroup)
+{
+    const auto previous = ActiveClassGroup();
+    ActivateClassGroup(AGroup);
+    const auto* found = FindClass(AName);
+    ActivateClassGroup(previous);
+    return found;
+}
+
+const TClassInfo* FindClassInOtherGroups(std::string_view AShortName, TClassGroup AModuleGroup)
+{
+    for (const auto group : {cgVcl, cgFmx})
+        if (group != AModuleGroup)
+            if (const auto* found = FindInGroup(AShortName, group))
+                return found;
+    return nullptr;
+}
+
+const TClassInfo& ResolveComponentClass(const std::string& ATypeName, TClassGroup AGroup)
+{
+    const auto point = ATypeName.rfind('.');
+    const auto shortName = point == ATypeName.npos ? ATypeName : ATypeName.substr(point + 1);
+    const auto unit = point == ATypeName.npos ? std::string() : ATypeName.substr(0, point);
+    if (shortName.empty() || (point != ATypeName.npos && (unit.empty() || unit.ends_with('.'))))
+        throw EToolRefusal(fmt::format("\"{}\" is not a class name", ATypeName));
+    const auto* found = FindInGroup(shortName, AGroup);
+    if (found && (unit.empty() || SameText(found->UnitName, unit))) {
+        if (!found->InheritsFrom("TComponent") || !found->Create)
+            throw EToolRefusal(
+                fmt::format("{} is registered, but it is not a component (TComponent)", found->QualifiedName()));
+        return *found;
+    }
+    const auto group = fmt::format("this module uses class group {}", ClassGroupName(AGroup));
+    const auto noClass = fmt::format("no component class \"{}\" is registered for this module ({})", shortName, group);
+    if (unit.empty()) {
+        if (const auto* other = FindClassInOtherGroups(shortName, AGroup))
+            throw EToolRefusal(noClass + fmt::format("; \"{}\" is {} of class group {}, another framework that does "
+                                                     "not apply to this module",
+                                                     shortName, other->QualifiedName(),
+                                                     ClassGroupName(GroupOf(*other))));
+        throw EToolRefusal(noClass + "; check the spelling and whether a loaded design package registers it "
+                                     "(pkg_list_with_components)");
+    }
+    auto error = found ? fmt::format("{} cannot be placed on this module: {}, and there \"{}\" is {}", ATypeName, group,
+                                     shortName, found->QualifiedName())
+                       : noClass;
+    if (const auto* loaded = FindClass(ATypeName))
+        error +=
+            fmt::format("; {} belongs to class group {}", loaded->QualifiedName(), ClassGroupName(GroupOf(*loaded)));
+    else
+        error += fmt::format("; no class {} is loaded in the IDE", ATypeName);
+    throw EToolRefusal(error);
+}
+
+bool IsMenuLike(const TComponent* AComponent)
+{
+    return dynamic_cast<const TMenu*>(AComponent) || dynamic_cast<const TMenuItem*>(AComponent);
+}
+
+bool IsChildComponentParent(const TComponent& AParent, const TClassInfo& AClass)
+{
+    const auto* control = dynamic_cast<const TWinControl*>(&AParent);
+    return !(control && control->AcceptsControls()) && !dynamic_cast<const TPageControl*>(&AParent) &&
+           !AClass.InheritsFrom("TControl");
+}
+
+enum class TMode { Normal, MenuEntry, Page, Child };
+
+struct TPageState
+{
+    TComponentRef<TPageControl> Control;
+    TComponentRef<TTabSheet> Page;
+};
+
+/// Whether the component lies within its parent's client area, and the warning when it does not.
+std::string ClippingWarning(const TControl& AControl)
+{
+    const auto* parent = AControl.Parent();
+    if (!parent)
+        return {};
+    const int w = parent->ClientWidth(), h = parent->ClientHeight();
+    const auto b = AControl.BoundsRect();
+    if (b.Left >= w || b.Top >= h || b.Right <= 0 || b.Bottom <= 0)
+        return fmt::format("Component lies outside the client area of \"{}\" ({}x{}) and is clipped - set x/y (and "
+                           "width/height) to place it",
+                           parent->Name(), w, h);
+    if (b.Left < 0 || b.Top < 0 || b.Right > w || b.Bottom > h)
+        return fmt::format("Component lies partly outside the client area of \"{}\" ({}x{}) and is partly clipped - "
+                           "set x/y (and width/height) to place it",
+                           parent->Name(), w, h);
+    return {};
+}
+
+TJson NameOrNull(const TComponent* AComponent)
+{
+    return AComponent ? TJson(AComponent->Name()) : TJson(nullptr);
+}
+
+class TAddition
+{
+public:
+    explicit TAddition(TRequest ARequest) : R(std::move(ARequest)) {}
+
+    TMcpToolResult Run()
+    {
+        const auto editor = FormEditorOrRefusal(R.File, true);
+        const auto designer =
+            Supports<INTAFormEditor>(editor) ? Supports<INTAFormEditor>(editor)->GetFormDesigner() : nullptr;
+        auto* rootObject = editor->GetRootComponent() ? editor->GetRootComponent()->GetComponentHandle() : nullptr;
+        const auto group = designer     ? designer->GetActiveClassGroup()
+                           : rootObject ? GroupOf(rootObject->ClassInfo())
+                                        : cgCommon;
+        const auto& componentClass = ResolveComponentClass(R.TypeName, group);
+
+        const auto parentRef = FindDesignerComponent(*editor, R.ParentName);
+        if (!parentRef)
+            throw EToolRefusal(R.ParentName.empty() ? "The form has no root component"
+                                                    : "Parent not found: " + R.ParentName);
+        auto* parent = parentRef->GetComponentHandle();
+        if (parent == rootObject)
+            R.ParentName.clear();
+        auto mode = TMode::Normal;
+        if (!R.ParentName.empty() && parent) {
+            if (IsMenuLike(parent)) {
+                if (!componentClass.InheritsFrom("TMenuItem"))
+                    throw EToolRefusal("\"" + R.ParentName + "\" is a menu - it hosts TMenuItem entries only, and \"" +
+                                       R.TypeName + "\" is not one");
+                mode = TMode::MenuEntry;
+            } else if (IsChildComponentParent(*parent, componentClass)) {
+                mode = TMode::Child;
+            } else {
+                const auto* control = dynamic_cast<TWinControl*>(parent);
+                if (!control)
+                    throw EToolRefusal("Parent is not a visual container (cannot host child controls): " +
+                                       R.ParentName);
+                if (!control->AcceptsControls()) {
+                    if (!dynamic_cast<const TPageControl*>(control))
+                        throw EToolRefusal("Parent does not accept child controls: " + R.ParentName);
+                    if (!componentClass.InheritsFrom("TTabSheet"))
+                        throw EToolRefusal("A TPageControl hosts TTabSheet pages only - \"" + R.TypeName +
+                                           "\" is not one. To place it ON a page, pass that page as parentName.");
+                    mode = TMode::Page;
+                }
+            }
+        }
+        auto* parentControl = dynamic_cast<TWinControl*>(parent);
+        std::vector<TPageState> pages;
+        for (auto* control = parentControl; control; control = control->Parent())
+            if (auto* pageControl = dynamic_cast<TPageControl*>(control))
+                pages.push_back({pageControl, pageControl->ActivePage()});
+
+        // Creation.
+        const auto container = mode == TMode::Normal ? parentRef : editor->GetRootComponent();
+        TRef<IOTAComponent> created;
+        try {
+            const auto previous = ActiveClassGroup();
+            ActivateClassGroup(group);
+            try {
+                created = editor->CreateComponent(container, componentClass.Name, R.X, R.Y, R.W, R.H);
+            } catch (...) {
+                ActivateClassGroup(previous);
+                throw;
+            }
+            ActivateClassGroup(previous);
+        } catch (const std::exception& error) {
+            throw EToolRefusal(fmt::format("the IDE refused to create {} on this module (class group {}): {}",
+                                           componentClass.QualifiedName(), ClassGroupName(group), error.what()));
+        }
+        if (!created)
+            throw EToolRefusal(fmt::format("CreateComponent returned no component for {}, which is registered for this "
+                                           "module (class group {})",
+                                           componentClass.QualifiedName(), ClassGroupName(group)));
+        auto* object = created->GetComponentHandle();
+        if (!object)
+            throw EToolRefusal("Component of type \"" + R.TypeName +
+                               "\" was created but its object is not "
+                               "accessible - cannot verify name, parent or position");
+        if (&object->ClassInfo() != &componentClass &&
+            !SameText(object->ClassInfo().QualifiedName(), componentClass.QualifiedName()))
+            throw EToolRefusal(fmt::format("the IDE created {} \"{}\" instead of {} - remove it with "
+                                           "designer_delete_component",
+                                           object->ClassInfo().QualifiedName(), object->Name(),
+                                           componentClass.QualifiedName()));
+        auto* vcl = dynamic_cast<TControl*>(object);
+        const bool fmx = object->InheritsFrom("TFmxObject");
+
+        // Name and parent.
+        if (!R.WantName.empty() && !SameText(R.WantName, object->Name())) {
+            try {
+                object->SetName(R.WantName);
+            } catch (const std::exception& error) {
+                Warn("Requested name \"" + R.WantName + "\" rejected (" + error.what() + "); kept auto-generated name");
+            }
+        }
+        const auto name = object->Name();
+        bool reparented = false, movedIntoParent = false, attachedAsChild = false, parentIgnored = false;
+        if (mode == TMode::MenuEntry) {
+            try {
+                object->SetParentComponent(parent);
+                reparented = true;
+            } catch (const std::exception& error) {
+                Warn("Adding the entry to \"" + R.ParentName + "\" failed: " + error.what());
+            }
+        } else if (mode == TMode::Page) {
+            try {
+                dynamic_cast<TTabSheet&>(*object).SetPageControl(dynamic_cast<TPageControl*>(parentControl));
+                reparented = true;
+            } catch (const std::exception& error) {
+                Warn("Inserting the page into \"" + parentControl->Name() + "\" failed: " + error.what());
+            }
+        } else if (mode == TMode::Child && !vcl && object->HasParent()) {
+            attachedAsChild = true;
+            try {
+                object->SetParentComponent(parent);
+                reparented = true;
+            } catch (const std::exception& error) {
+                Warn("Attaching \"" + name + "\" to \"" + R.ParentName + "\" failed: " + error.what());
+            }
+        } else if (vcl && parentControl && vcl->Parent() != parentControl) {
+            try {
+                vcl->SetParent(parentControl);
+                reparented = movedIntoParent = true;
+            } catch (const std::exception& error) {
+                Warn("Reparenting to \"" + parentControl->Name() + "\" failed: " + error.what());
+            }
+        } else if (fmx && mode != TMode::Child && R.ParentName.empty() && rootObject &&
+                   object->GetParentComponent() != rootObject) {
+            try {
+                object->SetParentComponent(rootObject);
+                reparented = true;
+            } catch (const std::exception& error) {
+                Warn("Reparenting to \"" + rootObject->Name() + "\" failed: " + error.what());
+            }
+        } else if (!vcl && !R.ParentName.empty() && mode != TMode::MenuEntry) {
+            parentIgnored = true;
+        }
+
+        // Position.
+        if (R.HasX || R.HasY) {
+            if (mode == TMode::Page)
+                Warn("x/y do not apply to a page - its geometry belongs to \"" + parentControl->Name() + "\"");
+            else if (attachedAsChild)
+                Warn("x/y do not apply to a child component - its place belongs to \"" + R.ParentName + "\"");
+            else if (vcl) {
+                if (R.HasX)
+                    vcl->SetLeft(R.X);
+                if (R.HasY)
+                    vcl->SetTop(R.Y);
+            } else if (object->HasParent())
+                Warn("x/y do not apply to \"" + name +
+                     "\" - it has a parent but is no VCL control, so it has no "
+                     "design icon to position");
+            else {
+                auto info = static_cast<std::uint32_t>(object->DesignInfo);
+                if (R.HasX)
+                    info = (info & 0xFFFF0000U) | (static_cast<std::uint32_t>(R.X) & 0xFFFFU);
+                if (R.HasY)
+                    info = (info & 0x0000FFFFU) | (static_cast<std::uint32_t>(R.Y) & 0xFFFFU) << 16;
+                object->DesignInfo = static_cast<std::int32_t>(info);
+            }
+        }
+        if (vcl && movedIntoParent && !(R.HasX && R.HasY) && vcl->Parent()) {
+            const auto* host = vcl->Parent();
+            if (!R.HasX)
+                vcl->SetLeft(std::max(0, std::min(vcl->Left(), host->ClientWidth() - vcl->Width())));
+            if (!R.HasY)
+                vcl->SetTop(std::max(0, std::min(vcl->Top(), host->ClientHeight() - vcl->Height())));
+        }
+
+        // Active pages.
+        auto restored = TJson::Array();
+        for (auto& state : pages) {
+            auto* pageControl = state.Control.Get();
+            if (!pageControl)
+                continue;
+            if (mode == TMode::Page && reparented && pageControl == parentControl && !state.Page) {
+                if (!pageControl->ActivePage())
+                    pageControl->SetActivePage(dynamic_cast<TTabSheet*>(object));
+                continue;
+            }
+            if (pageControl->ActivePage() != state.Page.Get()) {
+                pageControl->SetActivePage(state.Page);
+                restored.Append(TJson::Object(
+                    {{"pageControl", pageControl->Name()}, {"activePage", NameOrNull(pageControl->ActivePage())}}));
+            }
+        }
+        if ((reparented || restored.Count() > 0) && designer)
+            designer->Modified();
+        editor->MarkModified();
+
+        // Parent read back.
+        std::string actual;
+        if (mode == TMode::MenuEntry && dynamic_cast<TMenuItem*>(object))
+            actual = object->GetParentComponent() ? object->GetParentComponent()->Name() : "";
+        else if (attachedAsChild || fmx)
+            actual = object->GetParentComponent() ? object->GetParentComponent()->Name() : "";
+        else if (vcl)
+            actual = vcl->Parent() ? vcl->Parent()->Name() : "";
+        else
+            actual = object->Owner() ? object->Owner()->Name() : "";
+        std::string expected;
+        if (mode == TMode::MenuEntry || attachedAsChild)
+            expected = parent ? parent->Name() : "";
+        else if (parentControl)
+            expected = parentControl->Name();
+        else if (fmx && R.ParentName.empty() && rootObject)
+            expected = rootObject->Name();
+
+        const bool placed = vcl || mode == TMode::MenuEntry || attachedAsChild || fmx;
+        if (placed && !expected.empty() && !SameText(actual, expected)) {
+            auto answer = TJson::Object(
+                {{"error",
+                  "Component \"" + name + "\" was created but could not be placed in \"" + expected + "\" - " +
+                      (actual.empty() ? std::string("it has no parent at all") : "it is in \"" + actual + "\"") + "."},
+                 {"name", name},
+                 {"type", created->GetComponentType()},
+                 {"qualifiedType", object->ClassInfo().QualifiedName()},
+                 {"requestedParent", expected},
+                 {"actualParent", actual},
+                 {"hint", "The component still exists. Remove it with designer_delete_component(file, \"" + name +
+                              "\") before retrying."}});
+            if (!FWarnings.empty())
+                answer.Add("warning", Join(FWarnings, "; "));
+            return JsonResult(answer, true);
+        }
+
+        auto answer = TJson::Object({{"success", true},
+                                     {"name", name},
+                                     {"type", created->GetComponentType()},
+                                     {"qualifiedType", object->ClassInfo().QualifiedName()},
+                                     {"parent", actual}});
+        if (auto* sheet = dynamic_cast<TTabSheet*>(object)) {
+            answer.Add("pageIndex", sheet->PageIndex());
+            if (sheet->PageControl())
+                answer.Add("activePage", NameOrNull(sheet->PageControl()->ActivePage()));
+        }
+        if (auto* item = dynamic_cast<TMenuItem*>(object))
+            answer.Add("menuIndex", item->MenuIndex());
+        if (reparented)
+            answer.Add("reparented", true);
+        if (restored.Count() > 0)
+            answer.Add("activePageRestored", std::move(restored));
+        if (parentIgnored) {
+            answer.Add("parentRequested", R.ParentName);
+            answer.Add("parentIgnored", true);
+            Warn("parentName \"" + R.ParentName + "\" does not apply to the non-visual component \"" + name +
+                 "\" - it belongs to " + actual);
+        }
+        if (vcl) {
+            answer.Add("left", vcl->Left());
+            answer.Add("top", vcl->Top());
+            answer.Add("width", vcl->Width());
+            answer.Add("height", vcl->Height());
+            if (const auto clipped = ClippingWarning(*vcl); !clipped.empty())
+                Warn(clipped);
+        } else if (!object->HasParent()) {
+            const auto info = static_cast<std::uint32_t>(object->DesignInfo);
+            answer.Add("left", static_cast<int>(info & 0xFFFF));
+            answer.Add("top", static_cast<int>(info >> 16));
+        }
+        if (!FWarnings.empty())
+            answer.Add("warning", Join(FWarnings, "; "));
+        return JsonResult(answer);
+    }
+
+private:
+    void Warn(std::string AText) { FWarnings.push_back(std::move(AText)); }
+
+    TRequest R;
+    std::vector<std::string> FWarnings;
+};
+
+TMcpToolResult AddComponent(const TAddComponentArgs& AArgs)
+{
+    const TIdeLock lock("designer_add_component");
+    TRequest request{.TypeName = Trim(ArgString(AArgs.TypeName)),
+                     .ParentName = Trim(ArgString(AArgs.ParentName)),
+                     .WantName = Trim(ArgString(AArgs.Name)),
+                     .HasX = !Trim(ArgString(AArgs.X)).empty(),
+                     .HasY = !Trim(ArgString(AArgs.Y)).empty()};
+    request.X = ArgInt(AArgs.X, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    request.Y = ArgInt(AArgs.Y, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    request.W = ArgInt(AArgs.Width, 0, 0, std::numeric_limits<int>::max());
+    request.H = ArgInt(AArgs.Height, 0, 0, std::numeric_limits<int>::max());
+    request.File = Trim(ArgString(AArgs.File));
+    if (request.TypeName.empty())
+        return JsonErrorResult("Error: typeName is required");
+    return AnswerOrError([&] { return SyncOnMainThread([&] { return TAddition(request).Run(); }); }, JsonErrorResult);
+}
+
+} // namespace
+
+void RegisterAddComponentTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_add_component", .Description = Description, .ReturnType = mrtJson}, AddComponent,
+                  {.RefuseIfDialogOpen = true});
+}
+
+} // namespace Kelm::Mcp

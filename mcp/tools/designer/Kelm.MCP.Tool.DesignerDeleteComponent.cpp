@@ -1,0 +1,115 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] =
+    "Deletes a named component from the form designer of the file given by the \"file\" parameter NATIVELY - without "
+    "editing the DFM text. Goes through the form designer (IDesigner) the same way a delete in the Structure View "
+    "does, so selection, Object Inspector and code-sync are cleaned up correctly - this includes components without a "
+    "place on the design surface, such as menu entries (TMenuItem). Owned/child components (controls on a deleted "
+    "panel, the entries of a deleted menu or submenu) go with it; the answer lists them under \"removedWith\". The "
+    "root component (the form itself) and components introduced in an ancestor form or an embedded frame cannot be "
+    "deleted here. Open the form in the designer first.";
+
+struct TDeleteComponentArgs
+{
+    TArg<std::string> File{"file", FormFileDescription("the component is deleted from THIS form"), Required};
+    TArg<std::string> ComponentName{"componentName", "Name of the component to delete (e.g. \"Button1\").", Required};
+};
+
+TStringArray OwnedComponentNames(const TComponent& ARoot)
+{
+    TStringArray names;
+    for (const auto* owned : ARoot.Components())
+        names.push_back(owned->Name());
+    return names;
+}
+
+TStringArray NamesRemovedWith(const TStringArray& ABefore, const TStringArray& AAfter, const std::string& ADeleted)
+{
+    TStringArray removed;
+    for (const auto& name : ABefore)
+        if (!name.empty() && !SameText(name, ADeleted) &&
+            std::ranges::none_of(AAfter, [&](const auto& AOther) { return SameText(AOther, name); }))
+            removed.push_back(name);
+    return removed;
+}
+
+TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
+{
+    const auto editor = FormEditorOrRefusal(AFile, true);
+    const auto component = FindDesignerComponent(*editor, AName);
+    if (!component)
+        throw EToolRefusal("Component not found: " + AName);
+    const auto root = editor->GetRootComponent();
+    auto* object = component->GetComponentHandle();
+    if (root && object && root->GetComponentHandle() == object)
+        throw EToolRefusal("Refusing to delete the root component (the form itself): " + AName);
+    if (!object)
+        throw EToolRefusal("Cannot access component object: " + AName);
+    const auto name = object->Name();
+    const auto type = component->GetComponentType();
+    if (object->ComponentState().Has(csAncestor) ||
+        (object->Owner() && object->Owner()->ComponentState().Has(csInline)))
+        throw EToolRefusal(fmt::format("\"{}\" ({}) is introduced in an ancestor form or an embedded frame - delete it "
+                                       "there",
+                                       name, type));
+    const auto designer = RequireDesigner(*editor);
+    auto* designRoot = designer->GetRoot();
+    const auto before = OwnedComponentNames(*designRoot);
+    std::string stage = "selecting";
+    try {
+        designer->SelectComponent(object);
+        const auto selection = designer->GetSelections();
+        if (selection.size() != 1 || selection.front() != object)
+            throw EToolRefusal(fmt::format("The form designer did not take \"{}\" ({}) into its selection ({} item(s) "
+                                           "selected instead) - nothing was deleted",
+                                           name, type, selection.size()));
+        stage = "deleting";
+        designer->DeleteSelection(true);
+        stage.clear();
+    } catch (const EToolRefusal&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (stage.empty())
+            throw;
+        throw EToolRefusal(fmt::format("The form designer failed while {} \"{}\" ({}): {}: {}", stage, name, type,
+                                       ExceptionClassName(error), error.what()));
+    }
+    if (editor->FindComponent(name))
+        throw EToolRefusal(fmt::format(
+            "The form designer returned without deleting \"{}\" ({}) - it is still on the form", name, type));
+    editor->MarkModified();
+    auto answer = TJson::Object({{"success", true}, {"deleted", name}, {"type", type}});
+    if (const auto removed = NamesRemovedWith(before, OwnedComponentNames(*designRoot), name); !removed.empty())
+        answer.Add("removedWith", TJson::ArrayOf(removed));
+    return JsonResult(answer);
+}
+
+TMcpToolResult DeleteComponent(const TDeleteComponentArgs& AArgs)
+{
+    const TIdeLock lock("designer_delete_component");
+    const auto name = Trim(ArgString(AArgs.ComponentName));
+    const auto file = Trim(ArgString(AArgs.File));
+    if (name.empty())
+        return JsonErrorResult("Error: componentName is required");
+    return AnswerOrError([&] { return SyncOnMainThread([&] { return DeleteBody(file, name); }); }, JsonErrorResult);
+}
+
+} // namespace
+
+void RegisterDeleteComponentTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_delete_component",
+                   .Description = Description,
+                   .Annotations = {.Destructive = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
+                  DeleteComponent, {.RefuseIfDialogOpen = true});
+}
+
+} // namespace Kelm::Mcp

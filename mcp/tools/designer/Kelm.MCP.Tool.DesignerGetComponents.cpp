@@ -1,0 +1,167 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Menus.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Kelm::Mcp {
+namespace {
+
+constexpr char Description[] =
+    "Returns the component tree of the form given by the \"file\" parameter. The nesting is the PARENT hierarchy - the "
+    "same structure the DFM shows, so this answers \"which container does this component sit in?\". childCount counts "
+    "the children listed here. Non-visual components are listed where the DFM puts them: under their parent if they "
+    "have one (menu entries under their menu or parent entry, actions under their action list, fields under their "
+    "dataset, bindings under their bindings list), otherwise under their owner (TTimer, TPopupMenu, ...). They are "
+    "marked visual:false - otherwise they would be indistinguishable from a control placed directly on the form. On an "
+    "FMX form the controls are nested by their FMX parent the same way, as the .fmx shows them. owner is only reported "
+    "when it differs from the form itself, which in practice means the component belongs to an embedded frame and is "
+    "declared there. Helper objects a component creates for itself (a timer inside a control, the buttons of a "
+    "navigator) are not listed - the DFM does not contain them either. Anything reachable through neither axis is "
+    "listed under \"unattached\" rather than dropped.";
+
+struct TListComponentsArgs
+{
+    TArg<std::string> File{"file", FormFileDescription(), Required};
+};
+
+bool IsInline(const TComponent& AComponent)
+{
+    return AComponent.ComponentState().Has(csInline);
+}
+
+bool OwnedWithinRoot(const TComponent& AControl, const TComponent& ARoot)
+{
+    if (&AControl == &ARoot)
+        return true;
+    for (const auto* owner = AControl.Owner(); owner; owner = owner->Owner()) {
+        if (owner == &ARoot)
+            return true;
+        if (!IsInline(*owner))
+            return false;
+    }
+    return false;
+}
+
+/// The FMX library is not linked in; its controls are known by the name of their base class.
+bool IsFmxControl(const TComponent& AComponent)
+{
+    for (const auto* info = &AComponent.ClassInfo(); info; info = info->Parent)
+        if (SameText(info->QualifiedName(), "FMX.Controls.TControl"))
+            return true;
+    return false;
+}
+
+bool IsVclControl(const TComponent& AComponent)
+{
+    return dynamic_cast<const TControl*>(&AComponent) != nullptr;
+}
+
+using TChildren = std::vector<TComponent*>;
+
+void AddOnce(TChildren& AChildren, TComponent* AComponent)
+{
+    if (std::ranges::find(AChildren, AComponent) == AChildren.end())
+        AChildren.push_back(AComponent);
+}
+
+void AddParentedChildren(TComponent& AComponent, const TComponent& ARoot, TChildren& AChildren)
+{
+    std::vector<const TComponent*> sources;
+    if (&AComponent == &ARoot) {
+        sources.push_back(&ARoot);
+    } else {
+        if (AComponent.Owner())
+            sources.push_back(AComponent.Owner());
+        if (IsInline(AComponent))
+            sources.push_back(&AComponent);
+    }
+    TChildren found;
+    for (const auto* source : sources)
+        for (auto* owned : source->Components())
+            if (!IsVclControl(*owned) && owned->HasParent() && owned->GetParentComponent() == &AComponent)
+                AddOnce(found, owned);
+    if (dynamic_cast<TMenu*>(&AComponent) || dynamic_cast<TMenuItem*>(&AComponent))
+        std::ranges::stable_sort(found, {}, [](const TComponent* AItem) {
+            const auto* item = dynamic_cast<const TMenuItem*>(AItem);
+            return item ? item->MenuIndex() : -1;
+        });
+    for (auto* child : found)
+        AddOnce(AChildren, child);
+}
+
+void AddComponentNode(TComponent& AComponent, TJson& AArray, int ADepth, const TComponent& ARoot,
+                      std::set<const TComponent*>& AVisited)
+{
+    AVisited.insert(&AComponent);
+    auto node = TJson::Object({{"name", AComponent.Name()}, {"type", AComponent.ClassName()}, {"depth", ADepth}});
+    if (!IsVclControl(AComponent) && !IsFmxControl(AComponent))
+        node.Add("visual", false);
+    if (&AComponent != &ARoot && AComponent.Owner() && AComponent.Owner() != &ARoot)
+        node.Add("owner", AComponent.Owner()->Name());
+
+    TChildren children;
+    if (auto* control = dynamic_cast<TWinControl*>(&AComponent))
+        for (auto* child : control->Controls())
+            if (OwnedWithinRoot(*child, ARoot))
+                AddOnce(children, child);
+    AddParentedChildren(AComponent, ARoot, children);
+    if (&AComponent == &ARoot || IsInline(AComponent))
+        for (auto* owned : AComponent.Components())
+            if (!IsVclControl(*owned) && !owned->HasParent())
+                AddOnce(children, owned);
+
+    node.Add("childCount", static_cast<int>(children.size()));
+    if (!children.empty()) {
+        auto array = TJson::Array();
+        for (auto* child : children)
+            AddComponentNode(*child, array, ADepth + 1, ARoot, AVisited);
+        node.Add("children", std::move(array));
+    }
+    AArray.Append(std::move(node));
+}
+
+TJson ComponentTree(const std::string& AFile)
+{
+    const auto editor = FindFormEditor(AFile, false);
+    const auto root = editor->GetRootComponent();
+    if (!root)
+        throw EToolRefusal("Error: No root component");
+    auto* object = root->GetComponentHandle();
+    if (!object)
+        throw EToolRefusal("Error: Root component object is not accessible");
+    std::set<const TComponent*> visited;
+    auto components = TJson::Array();
+    AddComponentNode(*object, components, 0, *object, visited);
+    auto answer = TJson::Object({{"components", std::move(components)}});
+    auto unattached = TJson::Array();
+    for (const auto* owned : object->Components())
+        if (!visited.contains(owned))
+            unattached.Append(TJson::Object({{"name", owned->Name()}, {"type", owned->ClassName()}}));
+    if (unattached.Count() > 0)
+        answer.Add("unattached", std::move(unattached));
+    return answer;
+}
+
+TMcpToolResult ListComponents(const TListComponentsArgs& AArgs)
+{
+    const auto file = ArgString(AArgs.File);
+    return AnswerOrError([&] { return JsonResult(SyncOnMainThread([&] { return ComponentTree(file); })); },
+                         JsonErrorResult);
+}
+
+} // namespace
+
+void RegisterListComponentsTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_list_components",
+                   .Description = Description,
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  ListComponents);
+}
+
+} // namespace Kelm::Mcp

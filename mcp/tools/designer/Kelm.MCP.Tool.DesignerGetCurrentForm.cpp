@@ -1,0 +1,47 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+TJson CurrentForm()
+{
+    const auto module = RequireModuleServices()->CurrentModule();
+    if (!module)
+        throw EToolRefusal("No module active");
+    TRef<IOTAFormEditor> form;
+    for (const auto& editor : ModuleEditors(module))
+        if ((form = Supports<IOTAFormEditor>(editor)))
+            break;
+    if (!form)
+        throw EToolRefusal("No form designer found for current module");
+    const auto root = form->GetRootComponent();
+    if (!root)
+        throw EToolRefusal("No root component");
+    const auto* object = root->GetComponentHandle();
+    return TJson::Object({{"formName", object ? object->Name() : ""},
+                          {"formType", root->GetComponentType()},
+                          {"fileName", module->GetFileName()},
+                          {"componentCount", object ? static_cast<int>(object->Components().size()) : 0}});
+}
+
+TMcpToolResult GetCurrentForm()
+{
+    return AnswerOrError([] { return JsonResult(SyncOnMainThread(CurrentForm)); }, JsonErrorResult);
+}
+
+} // namespace
+
+void RegisterGetCurrentFormTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_get_current_form",
+                   .Description = "Returns information about the currently active form designer (form name, file "
+                                  "name, component count)",
+                   .Annotations = {.ReadOnly = true},
+                   .ReturnType = mrtJson},
+                  GetCurrentForm);
+}
+
+} // namespace Kelm::Mcp

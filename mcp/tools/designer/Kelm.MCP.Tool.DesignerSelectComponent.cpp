@@ -1,0 +1,48 @@
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
+#include "platform/ui/core/Component.h"
+
+namespace Kelm::Mcp {
+namespace {
+
+struct TSelectComponentArgs
+{
+    TArg<std::string> File{"file", FormFileDescription(), Required};
+    TArg<std::string> ComponentName{"componentName", "Name of the component to select (e.g. \"Button1\"). "
+                                                     "Empty/omitted = the form/datamodule/frame root itself."};
+};
+
+TMcpToolResult SelectBody(const std::string& AFile, const std::string& AName)
+{
+    const auto editor = FindFormEditor(AFile, true);
+    const auto component = FindDesignerComponent(*editor, AName);
+    if (!component)
+        return TextErrorResult("Error: Component not found: " + AName);
+    auto name = AName;
+    if (const auto* object = component->GetComponentHandle())
+        name = object->Name();
+    if (!component->Select(false))
+        return TextErrorResult("Error: Could not select " + name);
+    return TMcpToolResult("Selected: " + name);
+}
+
+TMcpToolResult SelectComponent(const TSelectComponentArgs& AArgs)
+{
+    const auto name = ArgString(AArgs.ComponentName);
+    const auto file = ArgString(AArgs.File);
+    return AnswerOrError([&] { return SyncOnMainThread([&] { return SelectBody(file, name); }); }, TextErrorResult);
+}
+
+} // namespace
+
+void RegisterSelectComponentTool(TToolRegistry& ARegistry)
+{
+    ARegistry.Add({.Name = "designer_select_component",
+                   .Description = "Selects a component by name in the form given by the \"file\" parameter",
+                   .Annotations = {.Idempotent = true},
+                   .ReturnType = mrtString},
+                  SelectComponent);
+}
+
+} // namespace Kelm::Mcp

@@ -1,0 +1,285 @@
+#include "mcp/tests/support/ProjectFixture.h"
+#include "platform/ide/FormEditor.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/Component.h"
+#include "workbench/modules/ModuleList.h"
+
+namespace Kelm::Testing {
+namespace {
+
+const char Unit[] = "unit Tools;\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms;\r\n\r\ntype\r\n"
+                    "  TToolsForm = class(TForm)\r\n  end;\r\n\r\nimplementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n";
+
+const char Form[] = "object ToolsForm: TToolsForm\r\n"
+                    "  Caption = 'Tools'\r\n"
+                    "  ClientWidth = 400\r\n"
+                    "  ClientHeight = 300\r\n"
+                    "  object tmrTick: TTimer\r\n"
+                    "  end\r\n"
+                    "  object mmMain: TMainMenu\r\n"
+                    "    object miSecond: TMenuItem\r\n"
+                    "      Caption = 'Second'\r\n"
+                    "    end\r\n"
+                    "  end\r\n"
+                    "  object pmList: TPopupMenu\r\n"
+                    "  end\r\n"
+                    "  object pnlTop: TPanel\r\n"
+                    "    Left = 0\r\n"
+                    "    Top = 0\r\n"
+                    "    Width = 400\r\n"
+                    "    Height = 100\r\n"
+                    "    TabOrder = 0\r\n"
+                    "    object btnGo: TButton\r\n"
+                    "      Left = 8\r\n"
+                    "      Top = 8\r\n"
+                    "      Width = 75\r\n"
+                    "      Height = 25\r\n"
+                    "      TabOrder = 0\r\n"
+                    "      Caption = 'Go'\r\n"
+                    "    end\r\n"
+                    "  end\r\n"
+                    "  object lvFiles: TListView\r\n"
+                    "    Left = 0\r\n"
+                    "    Top = 100\r\n"
+                    "    Width = 200\r\n"
+                    "    Height = 100\r\n"
+                    "    TabOrder = 1\r\n"
+                    "  end\r\n"
+                    "  object memNotes: TMemo\r\n"
+                    "    Left = 200\r\n"
+                    "    Top = 100\r\n"
+                    "    Width = 200\r\n"
+                    "    Height = 100\r\n"
+                    "    TabOrder = 2\r\n"
+                    "  end\r\n"
+                    "  object pgcMain: TPageControl\r\n"
+                    "    Left = 0\r\n"
+                    "    Top = 200\r\n"
+                    "    Width = 200\r\n"
+                    "    Height = 100\r\n"
+                    "    TabOrder = 3\r\n"
+                    "  end\r\n"
+                    "  object dtpDue: TDateTimePicker\r\n"
+                    "    Left = 200\r\n"
+                    "    Top = 200\r\n"
+                    "    Width = 120\r\n"
+                    "    Height = 23\r\n"
+                    "    TabOrder = 4\r\n"
+                    "    Date = 46363.000000000000000000\r\n"
+                    "    Time = 0.500000000000000000\r\n"
+                    "  end\r\n"
+                    "end\r\n";
+
+class FormTools : public TProjectToolTest
+{
+protected:
+    FormTools()
+    {
+        Write("Tools.dfm", Form);
+        Write("Tools.pas", Unit);
+        Ide.Open(File);
+    }
+
+    TJson In(TJson AArguments = TJson::Object()) const { return AArguments.Set("file", File); }
+    std::string Set(const std::string& AComponent, const std::string& AProperty, const std::string& AValue)
+    {
+        const auto reply = Client.CallTool(
+            "designer_set_property",
+            In(TJson::Object({{"componentName", AComponent}, {"propertyName", AProperty}, {"value", AValue}})));
+        return reply.Text;
+    }
+    TRef<IOTAFormEditor> Editor() const
+    {
+        const auto module = IdeService<IOTAModuleServices>()->FindModule(File);
+        for (int i = 0; i < module->GetModuleFileCount(); ++i)
+            if (auto editor = Supports<IOTAFormEditor>(module->GetModuleFileEditor(i)))
+                return editor;
+        return nullptr;
+    }
+    TComponent& Live(const std::string& AName) const { return *Editor()->FindComponent(AName)->GetComponentHandle(); }
+
+    const std::string File = Path("Tools.pas");
+};
+
+TEST_F(FormTools, ListTheTreeAsTheFormNestsItAndThePropertiesInTheirTextForms)
+{
+    auto tree = Answer("designer_list_components", In())["components"][0];
+    EXPECT_EQ(tree["name"].AsString(), "ToolsForm");
+    EXPECT_EQ(Listed(tree["children"], "name"), "pnlTop lvFiles memNotes pgcMain dtpDue tmrTick mmMain pmList");
+    EXPECT_FALSE(tree["children"][5]["visual"].AsBool(true));
+    EXPECT_TRUE(tree["children"][0]["visual"].IsNull());
+    EXPECT_EQ(tree["children"][0]["children"][0]["name"].AsString(), "btnGo");
+    EXPECT_EQ(tree["children"][0]["children"][0]["depth"].AsInt(), 2);
+    EXPECT_EQ(tree["children"][6]["children"][0]["name"].AsString(), "miSecond");
+
+    const auto properties =
+        Answer("designer_get_component_properties", In(TJson::Object({{"componentName", "dtpDue"}})))["properties"];
+    EXPECT_EQ(properties["Date"].AsString(), "2026-12-07");
+    EXPECT_EQ(properties["Time"].AsString(), "12:00:00");
+    EXPECT_EQ(properties["OnClick"].AsString(), "(TNotifyEvent)");
+    EXPECT_EQ(properties["Font"].AsString(), "(TFont)");
+    EXPECT_EQ(properties["Anchors"].AsString(), "[akLeft,akTop]");
+    EXPECT_TRUE(properties["Enabled"].AsBool(false));
+    EXPECT_TRUE(properties["PopupMenu"].IsNull());
+    EXPECT_EQ(Answer("designer_get_component_properties", In())["name"].AsString(), "ToolsForm");
+    EXPECT_EQ(Refusal("designer_get_component_properties", In(TJson::Object({{"componentName", "nope"}})))
+                  .rfind("Error: Component not found: nope", 0),
+              0U);
+}
+
+TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
+{
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"", "Caption", "Grüße", "OK: ToolsForm.Caption = Grüße"},
+        {"btnGo", "Font.Color", "clRed", "OK: btnGo.Font.Color = clRed"},
+        {"dtpDue", "Time", "14:30", "OK: dtpDue.Time = 14:30:00"},
+        {"dtpDue", "Date", "14:30",
+         "Error: not a valid value for TDate (expected ISO 8601 date, e.g. 2026-12-07): 14:30"},
+        {"btnGo", "Enabled", "false", "OK: btnGo.Enabled = false"},
+        {"btnGo", "Visible", "0", "OK: btnGo.Visible = 0"},
+        {"btnGo", "Enabled", "yes", "Error: Invalid enum value: yes"},
+        {"btnGo", "Anchors", "[akLeft,akRight]", "OK: btnGo.Anchors = [akLeft,akRight]"},
+        {"memNotes", "Lines", "a\nb", "OK: memNotes.Lines = 2 line(s): a | b"},
+        {"memNotes", "Lines", "", "OK: memNotes.Lines = 0 line(s)"},
+        {"memNotes", "PopupMenu", "pmList", "OK: memNotes.PopupMenu = pmList"},
+        {"memNotes", "PopupMenu", "", "OK: memNotes.PopupMenu = (none)"},
+        {"memNotes", "PopupMenu", "mmMain",
+         "Error: mmMain is a TMainMenu, but PopupMenu expects a TPopupMenu - candidates: pmList"},
+        {"lvFiles", "Columns[0].Caption", "x", "Error: Columns[0] is out of range - the collection holds 0 item(s)"},
+        {"lvFiles", "Columns[-1].Caption", "x",
+         "Error: malformed path segment \"Columns[-1]\" - expected \"Name\" or \"Name[Index]\""},
+        {"btnGo", "Font..Color", "x", "Error: malformed path segment \"\" - expected \"Name\" or \"Name[Index]\""},
+        {"btnGo", "OnClick", "x", "Error: Unsupported property type: TNotifyEvent"},
+        {"btnGo", "Font", "x",
+         "Error: Font is an object property; set a leaf via a dotted path (e.g. Font.Color, Font.Style)"},
+        {"btnGo", "Nothing", "x", "Error: Property not found: Nothing"},
+    };
+    for (const auto& [component, property, value, answer] : cases)
+        EXPECT_EQ(Set(component, property, value).substr(0, std::string_view(answer).size()), answer) << property;
+
+    EXPECT_EQ(GetStrProp(Live("btnGo"), "Caption"), "Go");
+    EXPECT_TRUE(Editor()->GetModified());
+    EXPECT_EQ(Set("btnGo", "Name", "btnStart"), "OK: btnGo.Name = btnStart");
+    EXPECT_TRUE(Editor()->FindComponent("btnStart"));
+}
+
+TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereTheyEndedUp)
+{
+    const auto add = [&](TJson AArguments) { return Client.CallTool("designer_add_component", In(AArguments)); };
+    auto button = add(TJson::Object({{"typeName", "TButton"}, {"parentName", "pnlTop"}, {"x", 100}, {"y", 30}})).Json();
+    EXPECT_EQ(button["name"].AsString(), "Button1");
+    EXPECT_EQ(button["parent"].AsString(), "pnlTop");
+    EXPECT_EQ(button["qualifiedType"].AsString(), "Vcl.StdCtrls.TButton");
+    EXPECT_EQ(button["left"].AsInt(), 100);
+    EXPECT_EQ(button["top"].AsInt(), 30);
+
+    const auto page =
+        add(TJson::Object({{"typeName", "TTabSheet"}, {"parentName", "pgcMain"}, {"name", "tabOne"}, {"x", 4}})).Json();
+    EXPECT_EQ(page["pageIndex"].AsInt(), 0);
+    EXPECT_EQ(page["activePage"].AsString(), "tabOne");
+    EXPECT_TRUE(page["reparented"].AsBool());
+    EXPECT_NE(page["warning"].AsString().find("x/y do not apply to a page"), std::string::npos);
+    add(TJson::Object({{"typeName", "TTabSheet"}, {"parentName", "pgcMain"}, {"name", "tabTwo"}}));
+    const auto onPage = add(TJson::Object({{"typeName", "TEdit"}, {"parentName", "tabTwo"}})).Json();
+    EXPECT_EQ(onPage["parent"].AsString(), "tabTwo");
+    EXPECT_EQ(dynamic_cast<TPageControl&>(Live("pgcMain")).ActivePage()->Name(), "tabOne");
+
+    const auto entry = add(TJson::Object({{"typeName", "TMenuItem"}, {"parentName", "mmMain"}})).Json();
+    EXPECT_EQ(entry["parent"].AsString(), "mmMain");
+    EXPECT_EQ(entry["menuIndex"].AsInt(), 1);
+
+    const auto timer =
+        add(TJson::Object({{"typeName", "TTimer"}, {"parentName", "btnGo"}, {"x", -1}, {"y", 20}})).Json();
+    EXPECT_TRUE(timer["parentIgnored"].AsBool());
+    EXPECT_EQ(timer["left"].AsInt(), 65535);
+    EXPECT_EQ(timer["top"].AsInt(), 20);
+
+    const auto far = add(TJson::Object({{"typeName", "TLabel"}, {"parentName", "pnlTop"}, {"x", 5000}})).Json();
+    EXPECT_NE(far["warning"].AsString().find("lies outside the client area of \"pnlTop\""), std::string::npos);
+
+    const std::pair<TJson, const char*> refused[] = {
+        {TJson::Object({{"typeName", "TButton"}, {"parentName", "btnGo"}}),
+         "Error: Parent does not accept child controls: btnGo"},
+        {TJson::Object({{"typeName", "TButton"}, {"parentName", "mmMain"}}),
+         "Error: \"mmMain\" is a menu - it hosts TMenuItem entries only, and \"TButton\" is not one"},
+        {TJson::Object({{"typeName", "TEdit"}, {"parentName", "pgcMain"}}),
+         "Error: A TPageControl hosts TTabSheet pages only"},
+        {TJson::Object({{"typeName", "FMX.StdCtrls.TButton"}}),
+         "Error: FMX.StdCtrls.TButton cannot be placed on this module: this module uses class group "
+         "Vcl.Controls.TControl, and there \"TButton\" is Vcl.StdCtrls.TButton; FMX.StdCtrls.TButton belongs to class "
+         "group FMX.Types.TFmxObject"},
+        {TJson::Object({{"typeName", "TLayout"}}),
+         "Error: no component class \"TLayout\" is registered for this module (this module uses class group "
+         "Vcl.Controls.TControl); \"TLayout\" is FMX.Layouts.TLayout of class group FMX.Types.TFmxObject"},
+        {TJson::Object({{"typeName", ".TPanel"}}), "Error: \".TPanel\" is not a class name"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const auto reply = add(arguments);
+        EXPECT_TRUE(reply.IsError);
+        EXPECT_EQ(reply.Json()["error"].AsString().substr(0, std::string_view(message).size()), message);
+    }
+}
+
+TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
+{
+    const auto deleted = Answer("designer_delete_component", In(TJson::Object({{"componentName", " pnlTop "}})));
+    EXPECT_EQ(deleted["deleted"].AsString(), "pnlTop");
+    EXPECT_EQ(deleted["removedWith"], TJson::Array({"btnGo"}));
+    EXPECT_THAT(Refusal("designer_delete_component", In(TJson::Object({{"componentName", "ToolsForm"}}))),
+                testing::StartsWith("Error: Refusing to delete the root component (the form itself): ToolsForm"));
+    EXPECT_EQ(Succeed("designer_select_component", In()).Text, "Selected: ToolsForm");
+
+    const auto bound =
+        Answer("designer_set_event", In(TJson::Object({{"componentName", "memNotes"}, {"eventName", " OnClick "}})));
+    EXPECT_EQ(bound["handler"].AsString(), "memNotesClick");
+    EXPECT_TRUE(bound["created"].AsBool());
+    EXPECT_NE(bound["note"].AsString().find("placeholder"), std::string::npos);
+    const auto source = Ide.Modules().FindEditor(File)->GetContent();
+    EXPECT_NE(source.find("procedure TToolsForm.memNotesClick(Sender: TObject);\r\nbegin\r\n  // TODO: implement"),
+              std::string::npos);
+    EXPECT_FALSE(Answer("designer_set_event",
+                        In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "OnClick"}})))["created"]
+                     .AsBool(true));
+    EXPECT_EQ(GetMethodProp(Live("memNotes"), "OnClick"), "memNotesClick");
+    EXPECT_EQ(Refusal("designer_set_event", In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "Lines"}}))),
+              "Error: Property is not an event (method) property: Lines (use designer_set_property for value "
+              "properties)");
+
+    const auto cleared =
+        Answer("designer_clear_event", In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "onclick"}})));
+    EXPECT_EQ(cleared["event"].AsString(), "OnClick");
+    EXPECT_EQ(cleared["previousHandler"].AsString(), "memNotesClick");
+    EXPECT_FALSE(Answer("designer_clear_event",
+                        In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "OnClick"}})))["cleared"]
+                     .AsBool(true));
+
+    const auto column = [&](const char* ATool, TJson AArguments) {
+        AArguments.Set("componentName", "lvFiles").Set("collection", "Columns");
+        return Client.CallTool(ATool, In(AArguments)).Json();
+    };
+    EXPECT_EQ(column("designer_add_collection_item", TJson::Object())["count"].AsInt(), 1);
+    const auto first = column("designer_add_collection_item", TJson::Object({{"index", 0}}));
+    EXPECT_EQ(first["index"].AsInt(), 0);
+    EXPECT_EQ(first["hint"].AsString(), "Set its properties with designer_set_property, propertyName=\"Columns[0]."
+                                        "<Property>\"");
+    EXPECT_THAT(
+        column("designer_add_collection_item", TJson::Object({{"index", 3}}))["error"].AsString(),
+        testing::StartsWith("Error: index 3 is out of range - the collection holds 2 item(s), so 0..2 are valid "
+                            "insert positions"));
+    EXPECT_THAT(Set("lvFiles", "Columns[0]", "x"),
+                testing::StartsWith("Error: Columns[0] names a collection item, not a value - append the property to "
+                                    "set (e.g. Columns[0].Caption)"));
+    EXPECT_EQ(Set("lvFiles", "Columns[1].Caption", "Name"), "OK: lvFiles.Columns[1].Caption = Name");
+    const auto removed = column("designer_delete_collection_item", TJson::Object({{"index", 0}}));
+    EXPECT_EQ(removed["count"].AsInt(), 1);
+    EXPECT_EQ(removed["note"].AsString(), "Items after index 0 moved up by one - Columns[0] is now a different item.");
+    EXPECT_THAT(column("designer_delete_collection_item", TJson::Object({{"index", -1}}))["error"].AsString(),
+                testing::StartsWith("Error: index -1 is out of range - the collection holds 1 item(s), so 0..0 can be "
+                                    "removed"));
+    EXPECT_NE(Succeed("designer_get_dfm_text", In()).Text.find("Caption = 'Name'"), std::string::npos);
+}
+
+} // namespace
+} // namespace Kelm::Testing
