@@ -257,7 +257,7 @@ void TBuildRun::Finish()
     }
 }
 
-void TBuildRun::RaiseStep(const TStepEvent& AEvent, int AIndex)
+void TBuildRun::RaiseStep(const TBuildStepEvent& AEvent, int AIndex)
 {
     if (!AEvent || FAbandoned)
         return;

@@ -62,7 +62,7 @@ private:
 class TBuildRun : public std::enable_shared_from_this<TBuildRun>
 {
 public:
-    using TStepEvent = std::function<void(TBuildRun&, int)>;
+    using TBuildStepEvent = std::function<void(TBuildRun&, int)>;
 
     TBuildRun();
     ~TBuildRun();
@@ -84,8 +84,8 @@ public:
     int StepCount() const { return static_cast<int>(FResults.size()); }
     TStepResult StepResult(int AIndex) const { return FResults.at(static_cast<size_t>(AIndex)); }
 
-    TStepEvent OnStepStarted;
-    TStepEvent OnStepFinished;
+    TBuildStepEvent OnStepStarted;
+    TBuildStepEvent OnStepFinished;
     std::function<void(TBuildRun&)> OnFinished;
 
 private:
@@ -97,7 +97,7 @@ private:
     void BuildStep(TStepResult& AResult);
     void MarkRemaining(const std::string& AText);
     void Finish();
-    void RaiseStep(const TStepEvent& AEvent, int AIndex);
+    void RaiseStep(const TBuildStepEvent& AEvent, int AIndex);
 
     std::string FTitle;
     std::vector<TStepResult> FResults;

@@ -1,5 +1,6 @@
 #include "Kelm.Anvilor.DockForm.h"
 
+#include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.ProfilesForm.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.ResetForm.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
@@ -252,6 +253,8 @@ private:
         } else {
             TProjectSettings settings;
             auto notes = FStore.LoadProject(*project, settings);
+            const auto checks = CheckProject(*project, settings);
+            notes.insert(notes.end(), checks.begin(), checks.end());
             ShowCaption(lblProject,
                         Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(ToSlashes(FShownProject))),
                         notes);

@@ -246,6 +246,7 @@ public:
         : TfrmProfilesBase(ASettings), FSettings(ASettings)
     {
         SetName("frmProjectProfiles");
+        SetCaption("Build profiles of the project");
         const auto name = ExtractFileName(ToSlashes(AProject.GetFileName()));
         grpVersion.SetCaption(" Version of the project ");
         edtPattern.SetTextHint("e.g. 1.1.{x}.*");
@@ -370,6 +371,7 @@ public:
         : TfrmProfilesBase(ASettings), FSettings(ASettings)
     {
         SetName("frmGroupProfiles");
+        SetCaption("Build profiles of the project group");
         const auto name = ExtractFileName(ToSlashes(AGroup.GetFileName()));
         lblProfiles.SetCaption("Group profiles");
         grpVersion.SetCaption(" Version for the whole group ");

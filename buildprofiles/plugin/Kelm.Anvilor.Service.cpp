@@ -1,6 +1,7 @@
 #include "Kelm.Anvilor.Service.h"
 
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
+#include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/model/Kelm.Anvilor.Json.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.DockForm.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
@@ -298,7 +299,8 @@ private:
             json.WriteNotes(answer, notes);
         } else {
             TProjectSettings settings;
-            const auto notes = FStore.LoadProject(*ATarget.Project, settings);
+            auto notes = FStore.LoadProject(*ATarget.Project, settings);
+            notes = Concat(std::move(notes), CheckProject(*ATarget.Project, settings));
             json.WriteProjectList(answer, settings, ProjectOfferOf(*ATarget.Project));
             json.WriteNotes(answer, notes);
         }
@@ -319,7 +321,8 @@ private:
             json.WriteNotes(answer, notes);
         } else {
             TProjectSettings settings;
-            const auto notes = FStore.LoadProject(*ATarget.Project, settings);
+            const auto notes =
+                Concat(FStore.LoadProject(*ATarget.Project, settings), CheckProject(*ATarget.Project, settings));
             const auto name = StoredName(ATarget, settings, AName);
             answer.Add("profile", name);
             json.WriteProjectProfile(answer, settings, *settings.FindProfile(name), ProjectOfferOf(*ATarget.Project));

@@ -1,5 +1,6 @@
 #include "buildprofiles/build/Kelm.Anvilor.Messages.h"
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
+#include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/build/Kelm.Anvilor.Runner.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
@@ -310,4 +311,19 @@ TEST_F(AnvilorBuild, AResetLetsDerivedConfigurationsInheritTheVersionAgain)
     const auto nothing = PlanVersionReset(project.VersionResetModel(), "Debug", false);
     EXPECT_TRUE(nothing.Nodes.empty());
     EXPECT_THROW(PlanVersionReset(project.VersionResetModel(), "Setup", false), EAnvilorError);
+}
+
+TEST_F(AnvilorBuild, CheckingAProjectNamesCellsThatCannotBeBuiltAndAnIneffectiveSwitch)
+{
+    TProjectSettings settings;
+    settings.SetDisableIdeAutoInc(true);
+    EXPECT_THAT(CheckProject(Project(), settings), ElementsAre(HasSubstr("IDE AutoInc stays on in a project run")));
+    settings.SetDisableIdeAutoInc(false);
+    auto& profile = settings.AddProfile("P");
+    profile.SetCell("Linux64", "Base", true);
+    profile.SetCell("Win32", "Debug", true);
+    EXPECT_THAT(CheckProject(Project(), settings),
+                ElementsAre("Profile \"P\", cell Linux64/Base: \"Base\" is the common base of all configurations and "
+                            "is not built on its own.",
+                            "Profile \"P\", cell Win32/Debug: platform \"Win32\" is not enabled."));
 }

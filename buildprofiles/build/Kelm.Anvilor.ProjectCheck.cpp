@@ -1,0 +1,27 @@
+#include "Kelm.Anvilor.ProjectCheck.h"
+
+#include "buildprofiles/build/Kelm.Anvilor.ProjectBuild.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
+namespace Kelm::Anvilor {
+
+TStringList CheckProject(IOTAProject& AProject, const TProjectSettings& ASettings)
+{
+    TStringList remarks;
+    if (ASettings.DisableIdeAutoInc() && ASettings.Pattern().IsKeep())
+        remarks.push_back(Loc::Text(
+            "Check.AutoIncProjectRun",
+            "IDE AutoInc stays on in a project run: it is switched off only where the Anvilor sets the version "
+            "number, and with the pattern \"*.*.*.*\" that happens only in a group run whose pattern sets a part."));
+    const TBuildProject project(&AProject);
+    for (int index = 0; index < ASettings.ProfileCount(); ++index) {
+        const auto& profile = ASettings.ProfileAt(index);
+        for (const auto& cell : profile.Cells())
+            for (const auto& problem : project.CellProblems(cell.Platform, cell.Config))
+                remarks.push_back(Loc::Format("Check.CellProblem", "Profile \"%s\", cell %s/%s: %s", profile.Name(),
+                                              cell.Platform, cell.Config, problem));
+    }
+    return remarks;
+}
+
+} // namespace Kelm::Anvilor
