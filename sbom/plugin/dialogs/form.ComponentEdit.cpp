@@ -34,13 +34,6 @@ TSBOMSupplier EntityOf(const TJson& AComponent, std::string_view AMember)
     return entity.IsObject() ? TSBOMSupplier::FromJson(entity) : TSBOMSupplier();
 }
 
-void PutEntity(TJson& AComponent, std::string_view AMember, const TSBOMSupplier& AEntity)
-{
-    AComponent.Remove(AMember);
-    if (!AEntity.IsEmpty())
-        AComponent.Add(std::string(AMember), AEntity.ToJson());
-}
-
 class TfrmComponentEdit : public TBaseForm
 {
 public:

@@ -260,9 +260,8 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
     PutMemberOrRemove(*main, "purl", purl);
     valPurl.SetCaption(purl);
     SetComponentLicense(*main, metadata.License);
-    main->Remove("supplier");
-    if (const auto supplier = FSupplierFrame.GetEntity(); !supplier.IsEmpty())
-        main->Add("supplier", supplier.ToJson());
+    PutEntity(*main, "supplier", FSupplierFrame.GetEntity());
+    const auto oldRefs = (*main)["externalReferences"];
     main->Remove("externalReferences");
     auto refs = SecurityExternalRefs({.Email = edtSecurityEmail.Text(),
                                       .Url = Trim(edtSecurityUrl.Text()),
@@ -270,7 +269,7 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
     for (auto& ref : FExtRefsFrame.GetRefs())
         refs.push_back(std::move(ref));
     if (!refs.empty())
-        main->Add("externalReferences", ExternalRefsToJson(refs));
+        main->Add("externalReferences", MergedExternalRefs(oldRefs, refs));
     auto kept = TJson::Array();
     for (const auto& entry : ObjectsOf((*main)["properties"]))
         if (!StartsWithText(entry["name"].Text(), "bsi:"))
@@ -286,10 +285,7 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
     if (kept.Count() > 0)
         main->Add("properties", std::move(kept));
     // The manufacturer goes last: creating "metadata" may move the members that `main` points into.
-    auto* documentMetadata = MetadataObject(&*FJson, true);
-    documentMetadata->Remove("manufacturer");
-    if (const auto manufacturer = FManufacturerFrame.GetEntity(); !manufacturer.IsEmpty())
-        documentMetadata->Add("manufacturer", manufacturer.ToJson());
+    PutEntity(*MetadataObject(&*FJson, true), "manufacturer", FManufacturerFrame.GetEntity());
 }
 
 void TfrmFileEditorFrame::chkBsiProfileClick()

@@ -126,6 +126,27 @@ TEST(SbomUiHelpers, AComponentsLicenceChangesOnlyWhenItsTextDoes)
     EXPECT_EQ(MetadataObject(nullptr, true), nullptr);
 }
 
+TEST(SbomUiHelpers, AnEditedOrganisationAndItsReferencesKeepWhatTheFieldsDoNotShow)
+{
+    auto component = TJson::Parse(
+        R"({"supplier":{"name":"Old","address":{"country":"DE"},"bom-ref":"s1","url":["https://old.example"],)"
+        R"("contact":[{"name":"Ann","email":"ann@example.com","phone":"123"},{"name":"Bob"}]}})");
+    PutEntity(component, "supplier",
+              {.Name = "New", .URLs = {}, .Contacts = {{"Ann", "ann@new.example"}, {"", "carl@example.com"}}});
+    EXPECT_EQ(component["supplier"],
+              TJson::Parse(R"({"name":"New","address":{"country":"DE"},"bom-ref":"s1","contact":[)"
+                           R"({"name":"Ann","email":"ann@new.example","phone":"123"},{"email":"carl@example.com"}]})"));
+    PutEntity(component, "supplier", {});
+    EXPECT_FALSE(component.Has("supplier"));
+
+    const auto old =
+        TJson::Parse(R"([{"type":"vcs","url":"https://git.example","comment":"main",)"
+                     R"("hashes":[{"alg":"SHA-256","content":"00"}]},{"type":"website","url":"https://a"}])");
+    EXPECT_EQ(MergedExternalRefs(old, {{"website", "https://b"}, {"vcs", "https://git.example"}}),
+              TJson::Parse(R"([{"type":"website","url":"https://b"},{"type":"vcs","url":"https://git.example",)"
+                           R"("comment":"main","hashes":[{"alg":"SHA-256","content":"00"}]}])"));
+}
+
 TEST(SbomUiHelpers, NewDefaultsAreOnlyThoseThatTheListAndTheKnownOnesLack)
 {
     TStringArray added;
