@@ -327,3 +327,12 @@ TEST_F(AnvilorBuild, CheckingAProjectNamesCellsThatCannotBeBuiltAndAnIneffective
                             "is not built on its own.",
                             "Profile \"P\", cell Win32/Debug: platform \"Win32\" is not enabled."));
 }
+
+TEST(AnvilorHostPackage, IsKnownByItsNameInAnyFolderAndCase)
+{
+    for (const auto* path :
+         {"Kelm_IdeHost.dproj", " /src/kelm_idehost.dpk ", "C:\\Pkg\\KELM_IDEHOST.bpl", "Kelm_IdeHost"})
+        EXPECT_TRUE(IsHostName(path)) << path;
+    for (const auto* path : {"", "Kelm_IdeHostForms.dproj", "Invoice.dproj", "/Kelm_IdeHost/Invoice.dproj"})
+        EXPECT_FALSE(IsHostName(path)) << path;
+}
