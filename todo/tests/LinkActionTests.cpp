@@ -3,6 +3,8 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/core/BinaryForm.h"
+#include "todo/dialogs/Kelm.Drav.Form.Link.h"
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -43,6 +45,39 @@ TEST_F(LinkActions, AFormLinkOpensItsUnit)
     Project.Write("src/Main.dfm", "object Main: TMain\r\nend");
     Actions.Open({"", "form", "TMain", "", "src/Main.dfm"});
     EXPECT_EQ(Actions.CaptureFromIde().FileName, Unit);
+}
+
+TEST_F(LinkActions, AComponentLinkOpensTheDesignerWithItSelectedAndTheDesignerGivesItBack)
+{
+    const auto unit = Project.Write("src/Form1.pas", "unit Form1;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\n"
+                                                     "type\r\n  TForm1 = class(TForm)\r\n    Button1: TButton;\r\n"
+                                                     "    Edit1: TEdit;\r\n  end;\r\nimplementation\r\nend.\r\n");
+    Project.Write("src/Form1.dfm", "object Form1: TForm1\r\n  object Button1: TButton\r\n  end\r\n"
+                                   "  object Edit1: TEdit\r\n  end\r\nend\r\n");
+    EXPECT_THAT(Actions.Open({"", "component", "Edit1", "", "src/Form1.dfm"}), FieldsAre(true, ""));
+    EXPECT_THAT(Actions.CaptureFromIde(), FieldsAre(iskComponent, unit, 0, "", "TForm1", "form", "Edit1"));
+    const auto fromIde = LinkToIdeSpot({"", "file", "notes.txt"});
+    ASSERT_TRUE(fromIde);
+    EXPECT_EQ(fromIde->LinkType, "component");
+    EXPECT_EQ(fromIde->Target, "Edit1");
+    EXPECT_TRUE(fromIde->FileName.ends_with("Form1.pas")) << fromIde->FileName;
+    EXPECT_THAT(Actions.Open({"", "form", "TForm1", "", "src/Form1.pas"}), FieldsAre(true, ""));
+    EXPECT_THAT(Actions.Open({"", "component", "Gone", "", "src/Form1.pas"}),
+                FieldsAre(false, StartsWith("The link cannot be opened: component Gone not found in ")));
+}
+
+TEST_F(LinkActions, AComponentOfABinaryFrameOpensThoughItsFormIsNotChecked)
+{
+    const auto unit = Project.Write("src/Frame1.pas", "unit Frame1;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\n"
+                                                      "type\r\n  TFrame1 = class(TFrame)\r\n    Label1: TLabel;\r\n"
+                                                      "  end;\r\nimplementation\r\nend.\r\n");
+    Project.Write("src/Frame1.dfm",
+                  ObjectTextToBinary("object Frame1: TFrame1\r\n  object Label1: TLabel\r\n  end\r\nend\r\n"));
+    EXPECT_THAT(Actions.Open({"", "component", "Frame1.Label1", "", "src/Frame1.pas"}), FieldsAre(true, ""))
+        << "the designer takes the part after the last dot";
+    EXPECT_THAT(Actions.CaptureFromIde(), FieldsAre(iskComponent, unit, 0, "", "TFrame1", "frame", "Label1"));
+    EXPECT_THAT(Actions.Open({"", "component", "Gone", "", "src/Frame1.pas"}),
+                FieldsAre(false, "Component Gone was not found on the form."));
 }
 
 TEST_F(LinkActions, OnlyWebAddressesReachTheDesktop)

@@ -68,6 +68,8 @@ TFormSources TFormModule::Sources() const
 void TFormModule::AdoptForm(TRef<TFormEditor> AForm)
 {
     FForm = std::move(AForm);
+    FUnitSync = MakeRef<TUnitSync>(Editor()->Buffer(), *FForm);
+    FUnitSyncIndex = FForm->AddNotifier(FUnitSync);
     FFormat = FForm->Format();
     FFormChanged = FForm->OnChanged.Connect([this] { Changed(); });
     FFormShown = FForm->OnShowRequested.Connect([this] { OnDesignRequested.Emit(*this); });
@@ -138,6 +140,8 @@ void TFormModule::ShowFormAsText()
             formText->Buffer().MarkSaved();
     }
     FFormChanged.Reset();
+    FForm->RemoveNotifier(FUnitSyncIndex);
+    FUnitSync = nullptr;
     FForm->LeaveModule();
     FForm = nullptr;
     FFormText = formText;
@@ -183,6 +187,9 @@ void TFormModule::CloseFormText()
 
 void TFormModule::WriteFiles(bool AAlsoUnmodified)
 {
+    // The unit's last changes come before it is written.
+    if (FUnitSync)
+        FUnitSync->PrepareSave();
     TIdeModule::WriteFiles(AAlsoUnmodified);
     if (FForm && (AAlsoUnmodified || FForm->GetModified()))
         FForm->Write();

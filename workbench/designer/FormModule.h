@@ -4,6 +4,7 @@
 #pragma once
 
 #include "workbench/designer/FormEditor.h"
+#include "workbench/designer/UnitSync.h"
 #include "workbench/modules/PascalModule.h"
 
 namespace Kelm::Workbench {
@@ -58,6 +59,9 @@ private:
     std::string FFormPath;
     TFormFormat FFormat = ffText;
     TRef<TFormEditor> FForm;
+    /// The unit's ear on the form, while the form shows in the designer.
+    TRef<TUnitSync> FUnitSync;
+    int FUnitSyncIndex = -1;
     TRef<TSourceEditor> FFormText;
     THook FFormChanged;
     THook FFormShown;

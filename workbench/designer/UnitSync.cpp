@@ -1,0 +1,106 @@
+#include "workbench/designer/UnitSync.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/EventTypes.h"
+#include "workbench/designer/FormEditor.h"
+
+namespace Kelm::Workbench {
+
+namespace {
+
+bool IsInheritedForm(const TFormEditor& AForm)
+{
+    return AForm.Document().Root.Kind == okInherited;
+}
+
+/// What a person sees of the component in the unit: an ancestor's or a frame's parts have their fields elsewhere.
+bool HasFieldHere(const TComponent& AComponent)
+{
+    const auto state = AComponent.ComponentState();
+    return !AComponent.Name().empty() && !state.Has(csAncestor);
+}
+
+} // namespace
+
+TUnitSync::TUnitSync(TTextBuffer& AUnit, TFormEditor& AForm)
+    : FForm(&AForm), FFollower(AUnit, AForm.Root().ClassInfo().Name, IsInheritedForm(AForm))
+{}
+
+std::string TUnitSync::FormClass() const
+{
+    return FForm ? FForm->Root().ClassInfo().Name : std::string();
+}
+
+void TUnitSync::ComponentAdded(TComponent& AComponent)
+{
+    if (HasFieldHere(AComponent))
+        FFollower.ComponentAdded(AComponent.Name(), AComponent.ClassInfo().Name);
+}
+
+void TUnitSync::ComponentRenamed(TComponent& AComponent, const std::string& AOldName, const std::string& ANewName)
+{
+    if (FForm && &AComponent != &FForm->Root())
+        FFollower.ComponentRenamed(AOldName, ANewName);
+}
+
+void TUnitSync::ComponentDeleting(TComponent& AComponent)
+{
+    if (HasFieldHere(AComponent))
+        FFollower.ComponentDeleted(AComponent.Name());
+}
+
+void TUnitSync::MethodCreated(const std::string& AMethodName, const std::string& AEventTypeName)
+{
+    if (const auto* signature = FindEventSignature(AEventTypeName))
+        FFollower.MethodCreated(AMethodName, MethodHeading(*signature, AMethodName),
+                                MethodHeading(*signature, FormClass() + "." + AMethodName));
+}
+
+std::optional<bool> TUnitSync::MethodExists(const std::string& AMethodName)
+{
+    return FFollower.MethodExists(AMethodName);
+}
+
+TDesignedForm TUnitSync::DescribeForm() const
+{
+    TDesignedForm form;
+    const auto describe = [&](const TComponent& AComponent) {
+        for (const auto& binding : AComponent.EventBindings()) {
+            if (binding.Method.empty())
+                continue;
+            form.Bindings.push_back({AComponent.Name(), binding.Event, binding.Method});
+            // The handler's parameter types come from the unit that declares the event's type.
+            const auto* property = AComponent.ClassInfo().FindProperty(binding.Event);
+            if (const auto* signature = property ? FindEventSignature(property->Type.Name) : nullptr)
+                form.EventUnits.push_back(signature->UnitName);
+        }
+    };
+    describe(FForm->Root());
+    for (auto* component : FForm->Root().Components()) {
+        const auto& info = component->ClassInfo();
+        form.Components.push_back({component->Name(), info.Name, info.UnitName, !HasFieldHere(*component)});
+        describe(*component);
+    }
+    return form;
+}
+
+void TUnitSync::PrepareSave()
+{
+    if (!FForm)
+        return;
+    const auto changes = FFollower.PrepareSave(DescribeForm(), [](const std::string& AQuestion) {
+        return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
+    });
+    auto& root = FForm->Root();
+    for (const auto& binding : changes.Unbind) {
+        auto* component = binding.Component == root.Name() ? &root : FForm->GetComponent(binding.Component);
+        if (component)
+            component->SetEventMethod(binding.Event, "");
+    }
+    for (const auto& name : changes.Delete)
+        if (const auto component = FForm->FindComponent(name))
+            component->Delete();
+}
+
+} // namespace Kelm::Workbench

@@ -1,0 +1,113 @@
+#include "platform/ide/FormEditor.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/Files.h"
+#include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/EventTypes.h"
+#include "platform/ui/testing/UiTest.h"
+#include "workbench/designer/FormModule.h"
+#include "workbench/testing/Example.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelm::Workbench {
+namespace {
+
+using namespace Testing;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The example's form application, with one of its forms open in the designer.
+class UnitSync : public TUiTest
+{
+protected:
+    TFormModule& Open(const std::string& AUnit)
+    {
+        Ide.Open(Example.Path("Notes/Notes.dproj"));
+        Ide.Open(Example.Path("Notes/" + AUnit));
+        Pump();
+        auto* module = dynamic_cast<TFormModule*>(Ide.Modules().Find(Example.Path("Notes/" + AUnit)));
+        if (!module)
+            throw EArgumentException("The unit did not open with its form");
+        return *module;
+    }
+    static TRef<IOTAFormEditor> FormOf(TFormModule& AModule)
+    {
+        return Supports<IOTAFormEditor>(AModule.GetModuleFileEditor(1));
+    }
+
+    TExample Example;
+    TTestWorkbench Ide;
+};
+
+TEST_F(UnitSync, TheUnitFollowsTheFormInUndoStepsAndIsReadyWhenItIsSaved)
+{
+    auto& module = Open("Main.pas");
+    const auto form = FormOf(module);
+    auto designer = Supports<INTAFormEditor>(form)->GetFormDesigner();
+    auto& unit = module.Editor()->Buffer();
+
+    const auto panel = form->CreateComponent(form->FindComponent("NotesPage"), "TPanel", 16, 16, 0, 0);
+    const auto button = form->CreateComponent(panel, "TButton", 8, 8, 0, 0);
+    auto& made = *button->GetComponentHandle();
+    designer->CreateMethod("Button1Click", *FindEventSignature("TNotifyEvent"));
+    SetMethodProp(made, "OnClick", "Button1Click");
+    EXPECT_THAT(unit.Bytes(),
+                HasSubstr("    StatusBar1: TStatusBar;\r\n    Panel1: TPanel;\r\n    Button1: TButton;\r\n"));
+    EXPECT_THAT(unit.Bytes(), HasSubstr("    procedure ExitItemClick(Sender: TObject);\r\n"
+                                        "    procedure Button1Click(Sender: TObject);\r\n  private\r\n"));
+    EXPECT_THAT(unit.Bytes(),
+                HasSubstr("\r\nprocedure TMainForm.Button1Click(Sender: TObject);\r\nbegin\r\n\r\nend;\r\n"));
+
+    SetPropValue(*panel->GetComponentHandle(), "Name", std::string("Header"));
+    EXPECT_THAT(unit.Bytes(), HasSubstr("    Header: TPanel;\r\n"));
+    ASSERT_TRUE(form->FindComponent("StatusBar1")->Delete());
+    EXPECT_THAT(unit.Bytes(), Not(HasSubstr("StatusBar1: TStatusBar;")));
+    unit.Undo();
+    EXPECT_THAT(unit.Bytes(), HasSubstr("    StatusBar1: TStatusBar;\r\n")) << "each change is an undo step";
+    unit.Redo();
+
+    ASSERT_TRUE(module.Save(false, false));
+    EXPECT_EQ(made.EventMethod("OnClick"), "") << "the empty handler went with its binding";
+    const auto saved = ReadFileBytes(Example.Path("Notes/Main.pas"));
+    EXPECT_THAT(saved, Not(HasSubstr("Button1Click")));
+    EXPECT_THAT(saved, HasSubstr("SummaryFrame, Vcl.ExtCtrls, Vcl.StdCtrls;"));
+    EXPECT_THAT(ReadFileBytes(Example.Path("Notes/Main.dfm")), HasSubstr("object Header: TPanel"));
+}
+
+TEST_F(UnitSync, SavingAsksAboutAComponentWithoutFieldAndABindingWithoutMethod)
+{
+    auto& module = Open("Main.pas");
+    const auto form = FormOf(module);
+    auto& unit = module.Editor()->Buffer();
+    unit.Apply({{unit.Bytes().find("    ExitItem: TMenuItem;\r\n"), 24, ""}});
+    unit.Apply({{unit.Bytes().find("    procedure AboutItemClick"), 45, ""}});
+    const auto aboutBody = unit.Bytes().find("procedure TMainForm.AboutItemClick");
+    unit.Apply({{aboutBody, unit.Bytes().find("procedure TMainForm.ExitItemClick") - aboutBody, ""}});
+
+    // Asked in this order: the component, then the binding.
+    const TModalAnswer remove("Yes");
+    const TModalAnswer keep("No");
+    ASSERT_TRUE(module.Save(false, false));
+    EXPECT_THAT(remove.Texts,
+                Contains(HasSubstr("The component ExitItem has no field in the declaration of TMainForm")));
+    EXPECT_THAT(keep.Texts, Contains(HasSubstr("OnClick of AboutItem refers to the method AboutItemClick")));
+    EXPECT_FALSE(form->FindComponent("ExitItem"));
+    EXPECT_EQ(form->FindComponent("AboutItem")->GetComponentHandle()->EventMethod("OnClick"), "AboutItemClick");
+}
+
+TEST_F(UnitSync, AnInheritedFormsHandlerCallsTheAncestor)
+{
+    auto& module = Open("NoteDialog.pas");
+    const auto form = FormOf(module);
+    auto designer = Supports<INTAFormEditor>(form)->GetFormDesigner();
+    designer->CreateMethod("TitleEditChange", *FindEventSignature("TNotifyEvent"));
+    EXPECT_THAT(module.Editor()->Buffer().Bytes(),
+                HasSubstr("procedure TNoteDlg.TitleEditChange(Sender: TObject);\r\nbegin\r\n  inherited;\r\nend;\r\n"));
+    form->CreateComponent(nullptr, "TCheckBox", 12, 160, 0, 0);
+    EXPECT_THAT(module.Editor()->Buffer().Bytes(), HasSubstr("    TextMemo: TMemo;\r\n    CheckBox1: TCheckBox;\r\n"));
+}
+
+} // namespace
+} // namespace Kelm::Workbench
