@@ -20,6 +20,7 @@ public:
     TPrompter& Prompter() const { return FPrompter; }
     /// How OpenText opens a file that a feature knows better than the list does: a unit with its form.
     void SetModuleFactory(TModuleFactory AFactory) { FFactory = std::move(AFactory); }
+    bool HasModuleFactory() const { return bool(FFactory); }
     TNotifierList<IOTAIDENotifier>& Notifiers() { return FNotifiers; }
     /// What the code insight found in the open sources.
     TDiagnostics& Diagnostics() { return FDiagnostics; }

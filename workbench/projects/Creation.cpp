@@ -91,7 +91,9 @@ TRef<IOTAModule> CreateModule(TWorkspace& AWorkspace, IOTAModuleCreator& ACreato
                          return Lines({"object " + form + ": T" + form, "end"});
                      }));
 
-    const auto module = SameText(kind, "Form")
+    // The form designer opens a form with its unit; without it the form's root is known from the first line.
+    const bool designs = AWorkspace.Modules().HasModuleFactory();
+    const auto module = SameText(kind, "Form") && !designs
                             ? OpenFormUnit(AWorkspace.Modules(), ResolvePathCase(file), ResolvePathCase(formFile))
                             : AWorkspace.Modules().OpenText(ResolvePathCase(file));
     if (owner)

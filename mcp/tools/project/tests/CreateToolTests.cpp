@@ -106,7 +106,7 @@ TEST_F(CreateTool, AFormOutsideAProjectHasItsRootFromTheFormFile)
     EXPECT_TRUE(answer["project"].IsNull());
     EXPECT_FALSE(answer["opened"].AsBool());
     EXPECT_THAT(Example.Read("Loose/Dialog.pas"), HasSubstr("  TAsk = class(TForm)"));
-    EXPECT_EQ(Example.Read("Loose/Dialog.dfm"), "object Ask: TAsk\r\nend\r\n");
+    EXPECT_THAT(Example.Read("Loose/Dialog.dfm"), StartsWith("object Ask: TAsk\r\n"));
 }
 
 TEST_F(CreateTool, AFormWithADottedNameIsCreatedUnderAnotherAndRenamed)
