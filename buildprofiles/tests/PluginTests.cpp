@@ -223,3 +223,19 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
     EXPECT_THAT(status["steps"][1]["message"].AsString(), HasSubstr("Built, but code signing did not succeed: "));
     EXPECT_EQ(status["steps"][1]["errors"].AsInt(-1), 0);
 }
+
+TEST_F(AnvilorPlugin, NoRunStartsWhileAProgramRunsUnderTheDebugger)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    Call(client, "debug_add_breakpoint", TJson::Object({{"fileName", Example.Program()}, {"lineNumber", 30}}));
+    Call(client, "debug_run", TJson::Object({{"project", "Invoice"}, {"wait_for_window", false}}));
+    const auto refused = Call(client, "buildprofile_run",
+                              TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"mode", "Make"}}), true);
+    EXPECT_THAT(refused["errors"].ToString(),
+                HasSubstr("A program is running under the debugger - stop it before building."));
+    Call(client, "debug_stop", TJson::Object());
+    const auto after = Call(client, "buildprofile_get", TJson::Object({{"project", "Invoice"}, {"profile", "Both"}}));
+    EXPECT_EQ(after["version"]["variables"]["step"]["value"].AsInt(-1), 0) << "a refused start spends no counter";
+}
