@@ -11,6 +11,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
+#include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.ProjectConfig.h"
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
@@ -31,6 +32,9 @@ public:
         ApplyUILanguage();
         FCompileNotifierIdx = -1;
         LOG.SetSink(&ForwardEngineLog);
+        SetEditorHooks([](const std::string& ASbom, const std::string& AData,
+                          const std::string& AProfile) { return EditorReportHook(ASbom, AData, AProfile); },
+                       [](const std::string& ASbom) { return EditorSpdxHook(ASbom); });
         AddFileFilters();
         DM = new TDM;
         TSBOMEditorSubView::RegisterClass();
@@ -71,6 +75,7 @@ public:
                 ide->RemoveNotifier(std::exchange(FIdeNotifierIdx, -1));
         FCompileNotifier = nullptr;
         LOG.SetSink(nullptr);
+        SetEditorHooks(nullptr, nullptr);
         FRootMenu.reset();
         UnregisterSbomOptionsPages();
         TSBOMEditorSubView::UnregisterClass();

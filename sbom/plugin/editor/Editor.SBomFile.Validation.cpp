@@ -8,7 +8,6 @@
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
-#include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
@@ -61,12 +60,21 @@ std::string ComplianceText(TSBOMComplianceStatus AStatus)
     }
 }
 
+TEditorReportHook ReportHook = nullptr;
+TEditorSpdxHook SpdxHook = nullptr;
+
 bool FileThere(const std::string& APath)
 {
     return !APath.empty() && FileExists(APath);
 }
 
 } // namespace
+
+void SetEditorHooks(TEditorReportHook AReport, TEditorSpdxHook ASpdx)
+{
+    ReportHook = AReport;
+    SpdxHook = ASpdx;
+}
 
 void TfrmFileEditorFrame::LayOutValidation()
 {
@@ -210,9 +218,13 @@ void TfrmFileEditorFrame::btnGenerateReportClick()
             LOG.Log("Generate Report: No SBOM file loaded", llError);
             return;
         }
+        if (!ReportHook) {
+            LOG.Log("Generate Report: Report generator not available", llError);
+            return;
+        }
         SyncValidationProfile();
         // A report that was not written is logged by the engine; an older PDF beside the file is not opened then.
-        if (!EditorReportHook(FFileName, "", ValidationProfileId()))
+        if (!ReportHook(FFileName, "", ValidationProfileId()))
             return;
         LOG.Log("Generate Report: Done");
         OpenWithDefaultApp(ChangeFileExt(FFileName, ".pdf"));
@@ -228,7 +240,11 @@ void TfrmFileEditorFrame::btnExportSpdxClick()
             LOG.Log("Export SPDX: No SBOM file loaded", llError);
             return;
         }
-        if (EditorSpdxHook(FFileName))
+        if (!SpdxHook) {
+            LOG.Log("Export SPDX: SPDX export not available", llError);
+            return;
+        }
+        if (SpdxHook(FFileName))
             LOG.Log("Export SPDX: " + SpdxFileNameFor(FFileName));
     } catch (const std::exception& error) {
         LOG.Log(std::string("Export SPDX: ") + error.what(), llError);

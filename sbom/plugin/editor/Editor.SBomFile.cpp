@@ -23,12 +23,12 @@
 namespace Kelm::Sbom {
 
 /// Tells the frame of a file that the file is about to be saved, for as long as the frame wants to hear it.
-class TSBOMSaveNotifier : public TNotifierObject<IOTAModuleNotifier>
+class TSBOMSaveNotifier : public TNotifierObject<IOTAModuleNotifier, ISBOMSaveNotifier>
 {
 public:
     explicit TSBOMSaveNotifier(TfrmFileEditorFrame& AFrame) : FFrame(&AFrame) {}
 
-    void Detach() { FFrame = nullptr; }
+    void Detach() override { FFrame = nullptr; }
 
     void BeforeSave() override
     {
@@ -181,8 +181,9 @@ void TfrmFileEditorFrame::RegisterSaveNotifier(const TRef<IOTAModule>& AModule,
     UnregisterSaveNotifier();
     FModule = AModule;
     FSourceEditor = ASourceEditor;
-    FSaveNotifier = MakeRef<TSBOMSaveNotifier>(*this);
-    FSaveNotifierIdx = FModule->AddNotifier(FSaveNotifier);
+    const auto notifier = MakeRef<TSBOMSaveNotifier>(*this);
+    FSaveNotifier = notifier;
+    FSaveNotifierIdx = FModule->AddNotifier(notifier);
 }
 
 void TfrmFileEditorFrame::UnregisterSaveNotifier()

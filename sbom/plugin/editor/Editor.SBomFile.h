@@ -29,6 +29,22 @@ class TfrmSBOMExternalRefsFrame;
 class TfrmSBOMMetadataFrame;
 class TSBOMSaveNotifier;
 
+/// What the frame's notifier of a module offers its frame.
+struct ISBOMSaveNotifier : virtual IInterface
+{
+    static constexpr TGuid Iid{"{7C41E9A6-2D5B-4F83-9A17-6E0B3C84D512}"};
+
+    /// From now on the notifier calls nobody.
+    virtual void Detach() = 0;
+};
+
+/// The engine's PDF report and SPDX export, which the binding hands the editor when the plug-in starts; null before
+/// and after, and the buttons then say that they are not available.
+using TEditorReportHook = bool (*)(const std::string& ASbomFile, const std::string& ABuildDataFile,
+                                   const std::string& AProfile);
+using TEditorSpdxHook = bool (*)(const std::string& ASbomFile);
+void SetEditorHooks(TEditorReportHook AReport, TEditorSpdxHook ASpdx);
+
 class TfrmFileEditorFrame : public TBaseFrame
 {
 public:
@@ -167,7 +183,7 @@ private:
     std::function<void()> FOnChanged;
     TRef<IOTAModule> FModule;
     TRef<IOTASourceEditor> FSourceEditor;
-    TRef<TSBOMSaveNotifier> FSaveNotifier;
+    TRef<ISBOMSaveNotifier> FSaveNotifier;
     int FSaveNotifierIdx = -1;
     bool FHostThemed = false;
 };
