@@ -4,11 +4,13 @@
 #include "platform/mcp/testing/ServerProcess.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/Text.h"
+#include "platform/x11/testing/TestDesktop.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <fmt/format.h>
 
 #include <list>
+#include <thread>
 #include <unistd.h>
 
 using namespace Kelm;
@@ -62,6 +64,18 @@ int main()
     const TChildWorkbench workbench(options);
     ReportLimit({"Workbench: idle CPU", IdleCpuPercent(workbench.ProcessId())}, 1, "%");
     ReportLimit({"Workbench: idle memory", ResidentMiB(workbench.ProcessId())}, 80, "MiB");
+    // On a desktop, and on one whose accessibility bus is on, where the toolkit offers every window there as well.
+    for (const bool accessibility : {false, true}) {
+        const TTestDesktop desktop({.Accessibility = accessibility});
+        const TScratchFolder onScreenUser;
+        const TChildWorkbench onScreen(
+            {.Environment = desktop.Environment(), .UserFolder = onScreenUser.Path(), .OnScreen = true});
+        const std::string where = accessibility ? "on the accessibility bus" : "on a desktop";
+        // Once shown, the windows are drawn and, on the bus, the registry reads what the program offers.
+        std::this_thread::sleep_for(5s);
+        ReportLimit({"Workbench " + where + ": idle CPU", IdleCpuPercent(onScreen.ProcessId())}, 1, "%");
+        ReportLimit({"Workbench " + where + ": idle memory", ResidentMiB(onScreen.ProcessId())}, 80, "MiB");
+    }
     ReportAtLeast({"Workbench: a tool through the dispatcher, 8 connections",
                    MeasureTool(workbench.Port(), ListDialogs).CallsPerSecond},
                   5, {"SDK server", sdk.Speed.CallsPerSecond}, "calls/s");
