@@ -6,6 +6,7 @@
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Text.h"
 
+#include <map>
 #include <memory>
 
 namespace Kelm::Workbench {
@@ -24,16 +25,12 @@ public:
         : FUnits(std::move(AUnits)), FReadUnit(std::move(AReadUnit))
     {}
 
+    /// A form asks for the class of each of its components: each class is looked up once.
     std::optional<TDeclaration> Find(std::string_view AClassName)
     {
-        for (std::size_t i = 0; i < FUnits.size(); ++i) {
-            const auto& source = Source(i);
-            if (!source)
-                continue;
-            if (const auto declared = Pascal::TUnitScanner(*source).FindClass(AClassName))
-                return TDeclaration{FUnits[i], declared->Ancestor};
-        }
-        return std::nullopt;
+        if (const auto known = FFound.find(AClassName); known != FFound.end())
+            return known->second;
+        return FFound.emplace(std::string(AClassName), Search(AClassName)).first->second;
     }
 
     std::optional<TFormDocument> FormOf(std::string_view AClassName)
@@ -47,6 +44,18 @@ public:
     }
 
 private:
+    std::optional<TDeclaration> Search(std::string_view AClassName)
+    {
+        for (std::size_t i = 0; i < FUnits.size(); ++i) {
+            const auto& source = Source(i);
+            if (!source)
+                continue;
+            if (const auto declared = Pascal::TUnitScanner(*source).FindClass(AClassName))
+                return TDeclaration{FUnits[i], declared->Ancestor};
+        }
+        return std::nullopt;
+    }
+
     const std::optional<std::string>& Source(std::size_t AIndex)
     {
         if (FSources.size() < FUnits.size())
@@ -60,6 +69,7 @@ private:
     TUnitReader FReadUnit;
     /// Each unit is read once for a load or a save.
     std::vector<std::optional<std::string>> FSources;
+    std::map<std::string, std::optional<TDeclaration>, TTextLess> FFound;
 };
 
 } // namespace
