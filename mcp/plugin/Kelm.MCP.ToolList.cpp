@@ -17,6 +17,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEInvokeMenu.h"
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
+#include "mcp/tools/idetodo/Kelm.MCP.Tool.IdeToDo.h"
 #include "mcp/tools/insight/Kelm.MCP.InsightTools.h"
 #include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
@@ -79,6 +80,7 @@ void RegisterTools(TToolRegistry& ARegistry)
     RegisterInksealSetConfigTool(ARegistry);
     RegisterSbomGetConfigTool(ARegistry);
     RegisterSbomSetConfigTool(ARegistry);
+    RegisterIdeToDoTools(ARegistry);
     RegisterBuildProfileEditTools(ARegistry);
     RegisterBuildProfileRunTools(ARegistry);
 }

@@ -18,6 +18,7 @@
 #include "workbench/shell/FileCommands.h"
 #include "workbench/shell/ShellServices.h"
 #include "workbench/theming/Theming.h"
+#include "workbench/todolist/ToDoList.h"
 #include "workbench/welcome/WelcomeService.h"
 
 namespace Kelm::Workbench {
@@ -36,6 +37,7 @@ void AddFeatures(TWorkbench& AWorkbench)
     AWorkbench.Add<TPackageServices>();
     AWorkbench.Add<TCodeInsight>();
     AWorkbench.Add<TMessageView>();
+    AWorkbench.Add<TToDoList>();
     AWorkbench.Add<TBuildCommands>();
     AWorkbench.Add<TPlatformSdks>();
     AWorkbench.Add<TRunCommands>();

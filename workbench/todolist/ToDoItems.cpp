@@ -1,0 +1,86 @@
+#include "workbench/todolist/ToDoItems.h"
+
+#include "platform/os/Files.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Text.h"
+#include "workbench/core/Texts.h"
+#include "workbench/insight/Diagnostics.h"
+#include "workbench/modules/ModuleList.h"
+#include "workbench/projects/Project.h"
+#include "workbench/projects/Workspace.h"
+
+#include <set>
+
+namespace Kelm::Workbench {
+
+namespace {
+
+TStringArray SourcesOf(const TWorkspace& AWorkspace)
+{
+    TStringArray files;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string& AFile) {
+        if (IsCheckedSource(AFile) && seen.insert(AFile).second)
+            files.push_back(AFile);
+    };
+    for (const auto& project : AWorkspace.Projects()) {
+        if (project->Editor())
+            add(project->Editor()->File().Path());
+        for (const auto& unit : project->Units())
+            add(unit.FileName);
+    }
+    for (const auto& module : AWorkspace.Modules().All())
+        if (module->Editor())
+            add(module->Editor()->File().Path());
+    return files;
+}
+
+} // namespace
+
+void TToDoItem::SetChecked(bool AChecked)
+{
+    if (AChecked == FComment.IsDone)
+        return;
+    if (!FCanEdit)
+        throw EInvalidOpException(
+            Tr("This source is not UTF-8, so its to-do comments are not rewritten.",
+               "Diese Quelle ist nicht UTF-8, daher werden ihre To-do-Kommentare nicht geändert."));
+    auto* editor = FModules.OpenText(FFileName)->Editor();
+    const auto bytes = editor->GetContent();
+    const auto word = std::string_view(bytes).substr(std::min(FComment.WordOffset, bytes.size()), 4);
+    if (!SameText(word, FComment.IsDone ? "DONE" : "TODO"))
+        throw EInvalidOpException(Tr("The source has changed at this to-do; refresh the list.",
+                                     "Die Quelle hat sich an diesem To-do geändert; aktualisieren Sie die Liste."));
+    {
+        // One undo step, applied when the writer goes.
+        const auto writer = editor->CreateUndoableWriter();
+        writer->CopyTo(FComment.WordOffset);
+        writer->DeleteTo(FComment.WordOffset + 4);
+        writer->Insert(AChecked ? "DONE" : "TODO");
+    }
+    FComment.IsDone = AChecked;
+}
+
+void TToDoItem::Show()
+{
+    FModules.ShowSource(FFileName, FComment.Line);
+}
+
+std::vector<TRef<TToDoItem>> CollectToDoItems(TWorkspace& AWorkspace)
+{
+    std::vector<TRef<TToDoItem>> items;
+    for (const auto& file : SourcesOf(AWorkspace)) {
+        const auto* editor = AWorkspace.Modules().FindEditor(file);
+        const auto bytes = editor ? std::optional(editor->GetContent()) : TryReadFileBytes(file);
+        if (!bytes)
+            continue;
+        const bool isUtf8 = IsValidUtf8(*bytes);
+        const auto text = isUtf8 ? *bytes : DecodeAnyText(*bytes);
+        for (auto& comment : Pascal::FindToDoComments(text))
+            items.push_back(MakeRef<TToDoItem>(AWorkspace.Modules(), file, std::move(comment), isUtf8));
+    }
+    return items;
+}
+
+} // namespace Kelm::Workbench
