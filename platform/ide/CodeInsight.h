@@ -30,8 +30,8 @@ struct IOTAModuleErrors : virtual IInterface
 };
 
 /// For both: the target file, its line and 0-based character index, or AIsError with the reason.
-using TOTAGotoDefinitionCallBack = std::function<void(const std::string& AFileName, int ALine, int ACharIndex,
-                                                      bool AIsError, const std::string& AMessage)>;
+using TOTAGotoDefinitionCallBackEx = std::function<void(const std::string& AFileName, int ALine, int ACharIndex,
+                                                        bool AIsError, const std::string& AMessage)>;
 using TOTAHintTextCallBack = std::function<void(const std::string& AHint, bool AIsError, const std::string& AMessage)>;
 
 /// The kinds that `AsyncCanInvoke` takes.
@@ -67,7 +67,7 @@ struct IOTAAsyncCodeInsightManager290 : virtual IInterface
 
     /// Returns the request's id. The character index counts from 0.
     virtual int AsyncGotoDefinition(const std::string& AFileName, int ALine, int ACharIndex,
-                                    TOTAGotoDefinitionCallBack ACallBack) = 0;
+                                    TOTAGotoDefinitionCallBackEx ACallBack) = 0;
 };
 
 struct IOTACodeInsightServices : virtual IInterface

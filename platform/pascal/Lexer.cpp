@@ -91,9 +91,16 @@ static_assert(std::ranges::is_sorted(Keywords));
 constexpr std::array<std::pair<std::string_view, TLexState>, 4> CommentOpeners{
     {{"{$", lsBraceDirective}, {"{", lsBraceComment}, {"(*$", lsStarDirective}, {"(*", lsStarComment}}};
 
+constexpr std::size_t LongestKeyword = 14; // "implementation", "initialization"
+
+/// Without allocating: a whole file's words pass through here.
 bool IsKeyword(std::string_view AWord)
 {
-    return std::ranges::binary_search(Keywords, std::string_view(LowerCase(AWord)));
+    if (AWord.size() > LongestKeyword)
+        return false;
+    std::array<char, LongestKeyword> lower{};
+    std::ranges::transform(AWord, lower.begin(), [](char AChar) { return LowerCase(AChar); });
+    return std::ranges::binary_search(Keywords, std::string_view(lower.data(), AWord.size()));
 }
 
 std::size_t WordEnd(std::string_view AText, std::size_t AFrom)
@@ -108,6 +115,24 @@ struct TMatch
     TTokenKind Kind;
     std::size_t Length;
 };
+
+/// A plain loop: `find_first_of` asks memchr once for each byte it passes.
+std::size_t LineEnd(std::string_view AText)
+{
+    std::size_t end = 0;
+    while (end < AText.size() && AText[end] != '\r' && AText[end] != '\n')
+        ++end;
+    return end;
+}
+
+/// Where a comment or a string may begin.
+std::size_t NextOpener(std::string_view AText, std::size_t AFrom)
+{
+    while (AFrom < AText.size() && AText[AFrom] != '{' && AText[AFrom] != '(' && AText[AFrom] != '/' &&
+           AText[AFrom] != '\'')
+        ++AFrom;
+    return AFrom;
+}
 
 TMatch MatchCommentRest(std::string_view AText, std::size_t AFrom, TLexState& AState)
 {
@@ -149,7 +174,7 @@ TMatch MatchToken(std::string_view AText, TLexState& AState)
 
     const char first = AText.front();
     if (AText.starts_with("//"))
-        return {tkComment, std::min(AText.find_first_of("\r\n"), AText.size())};
+        return {tkComment, LineEnd(AText)};
     if (first == '\'')
         return {tkString, StringLength(AText)};
     if (first == '#')
@@ -182,6 +207,24 @@ std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState)
         offset += match.Length;
     }
     return tokens;
+}
+
+std::vector<TToken> ScanComments(std::string_view AText)
+{
+    std::vector<TToken> comments;
+    auto state = lsCode;
+    for (auto offset = NextOpener(AText, 0); offset < AText.size(); offset = NextOpener(AText, offset)) {
+        const auto rest = AText.substr(offset);
+        if (rest.front() == '\'' || rest.starts_with("{") || rest.starts_with("(*") || rest.starts_with("//")) {
+            const auto match = MatchToken(rest, state);
+            if (match.Kind == tkComment)
+                comments.push_back({tkComment, offset, rest.substr(0, match.Length)});
+            offset += std::max<std::size_t>(match.Length, 1);
+        } else {
+            ++offset;
+        }
+    }
+    return comments;
 }
 
 } // namespace Kelm::Pascal

@@ -27,4 +27,7 @@ bool IsWordByte(char AByte);
 /// The tokens of a line or of a whole file, without white space. `AState` carries open comments from call to call.
 std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState);
 
+/// Only the comments of a whole file, as `ScanPascal` finds them, but without tokenising the code between them.
+std::vector<TToken> ScanComments(std::string_view AText);
+
 } // namespace Kelm::Pascal

@@ -83,12 +83,9 @@ std::optional<TToDoComment> ReadComment(std::string_view AComment)
 std::vector<TToDoComment> FindToDoComments(std::string_view AText)
 {
     std::vector<TToDoComment> items;
-    auto state = TLexState::lsCode;
     std::size_t line = 1;
     std::size_t counted = 0;
-    for (const auto& token : ScanPascal(AText, state)) {
-        if (token.Kind != TTokenKind::tkComment)
-            continue;
+    for (const auto& token : ScanComments(AText)) {
         if (auto item = ReadComment(token.Text)) {
             item->WordOffset += token.Offset;
             line += static_cast<std::size_t>(std::count(AText.begin() + static_cast<std::ptrdiff_t>(counted),

@@ -68,31 +68,35 @@ std::string Copy(const std::string& AFolder, const std::string& APath, std::stri
 
 } // namespace
 
-std::vector<TCheckMessage> CheckSyntax(const TSyntaxCheck& ACheck, const std::function<bool()>& ACancelled)
+TProcessOptions PrepareSyntaxCheck(const TSyntaxCheck& ACheck)
 {
-    const auto& toolchain = TToolchain::Installed();
     const auto overlay = CombinePath(ACheck.PrivateFolder, "sources");
     const auto units = CombinePath(ACheck.PrivateFolder, "units");
     ForceDirectories(overlay);
     ForceDirectories(units);
     for (const auto& [path, bytes] : ACheck.Overlay)
         Copy(overlay, path, bytes);
-    const auto checked = Copy(overlay, ACheck.FileName, ACheck.Bytes);
 
     TStringArray switches{"-Fu" + overlay, "-Fi" + overlay};
     std::ranges::copy(ACheck.CodeSwitches, std::back_inserter(switches));
     std::ranges::copy(MessageSwitches(), std::back_inserter(switches));
-    switches.insert(switches.end(), {"-Cn", "-FU" + units, checked});
+    switches.insert(switches.end(), {"-Cn", "-FU" + units, Copy(overlay, ACheck.FileName, ACheck.Bytes)});
+    return {TToolchain::Installed().Compiler(), switches, ACheck.WorkingFolder};
+}
 
+std::vector<TCheckMessage> CheckSyntax(const TSyntaxCheck& ACheck, const std::function<bool()>& ACancelled)
+{
+    const auto compiler = PrepareSyntaxCheck(ACheck);
+    const auto& checked = compiler.Arguments.back();
     std::vector<TCheckMessage> messages;
-    TCompilerOutput output(ACheck.WorkingFolder, toolchain.SourceFolder(), [&](const TBuildOutput& AOutput) {
-        if (AOutput.Kind >= okHint && (AOutput.FileName == checked || AOutput.FileName.empty()) && AOutput.Line > 0)
-            messages.push_back(MessageOf(AOutput, ACheck.Bytes));
-    });
+    TCompilerOutput output(
+        ACheck.WorkingFolder, TToolchain::Installed().SourceFolder(), [&](const TBuildOutput& AOutput) {
+            if (AOutput.Kind >= okHint && (AOutput.FileName == checked || AOutput.FileName.empty()) && AOutput.Line > 0)
+                messages.push_back(MessageOf(AOutput, ACheck.Bytes));
+        });
     const TBuildListener listener{.Report = [](const TBuildOutput&) {},
                                   .Cancelled = ACancelled ? ACancelled : [] { return false; }};
-    RunBuildTool({toolchain.Compiler(), switches, ACheck.WorkingFolder}, listener,
-                 [&](std::string_view ALine) { output.ReadLine(ALine); });
+    RunBuildTool(compiler, listener, [&](std::string_view ALine) { output.ReadLine(ALine); });
     return messages;
 }
 

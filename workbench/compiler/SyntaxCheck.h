@@ -2,6 +2,7 @@
 // folder and links nothing. Any thread; one check at a time for each private folder.
 #pragma once
 
+#include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ struct TCheckMessage
     int EndIndex = 0;
 };
 
+/// Writes the copies and gives the compiler's command line.
+TProcessOptions PrepareSyntaxCheck(const TSyntaxCheck& ACheck);
 /// The messages about the file itself. Throws `EBuildError` when the compiler cannot be run, `EAbort` when cancelled.
 std::vector<TCheckMessage> CheckSyntax(const TSyntaxCheck& ACheck, const std::function<bool()>& ACancelled = {});
 

@@ -7,7 +7,6 @@
 #include "workbench/app/Workbench.h"
 #include "workbench/builder/ProjectRequest.h"
 #include "workbench/compiler/CompilerSwitches.h"
-#include "workbench/compiler/SyntaxCheck.h"
 #include "workbench/compiler/Toolchain.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/insight/InsightManager.h"
@@ -58,7 +57,11 @@ TCodeInsight::TCodeInsight(TWorkbench& AWorkbench)
     FPause.SetInterval(static_cast<int>(TimeLimits::Insight::TypingPause.Value().count()));
     FPause.OnTimer = [this] { CheckPending(); };
     auto& modules = AWorkbench.Modules();
-    FHooks.push_back(modules.OnModuleOpened.Connect([this](TIdeModule& AModule) { Changed(AModule); }));
+    // A program is checked only once it is edited: checking it compiles all of its units.
+    FHooks.push_back(modules.OnModuleOpened.Connect([this](TIdeModule& AModule) {
+        if (AModule.Editor() && MatchText(ExtractFileExt(AModule.Editor()->File().Path()), {".pas", ".pp"}))
+            Changed(AModule);
+    }));
     FHooks.push_back(modules.OnModuleChanged.Connect([this](TIdeModule& AModule) { Changed(AModule); }));
     AWorkbench.Services().Add(this);
 }
@@ -122,23 +125,27 @@ void TCodeInsight::Changed(TIdeModule& AModule)
     FPause.Restart();
 }
 
-void TCodeInsight::CheckPending()
+TSyntaxCheck TCodeInsight::CheckOf(const std::string& AFileName) const
 {
+    const auto* editor = FWorkbench.Modules().FindEditor(AFileName);
+    if (!editor)
+        throw EInvalidOpException(AFileName + " is not open.");
     std::vector<std::pair<std::string, std::string>> overlay;
     for (const auto& module : FWorkbench.Modules().All())
-        if (const auto* editor = module->Editor();
-            editor && editor->GetModified() && IsCheckedSource(editor->File().Path()))
-            overlay.emplace_back(editor->File().Path(), editor->GetContent());
+        if (const auto* other = module->Editor();
+            other && other != editor && other->GetModified() && IsCheckedSource(other->File().Path()))
+            overlay.emplace_back(other->File().Path(), other->GetContent());
+    auto build = BuildContextOf(AFileName);
+    return {AFileName,           editor->GetContent(), std::move(overlay), std::move(build.CodeSwitches),
+            build.WorkingFolder, FFolder.Path()};
+}
 
+void TCodeInsight::CheckPending()
+{
     for (const auto& file : std::exchange(FPending, {})) {
-        const auto* editor = FWorkbench.Modules().FindEditor(file);
-        if (!editor)
-            continue;
         TSyntaxCheck check;
         try {
-            auto build = BuildContextOf(file);
-            check = {file,          editor->GetContent(), overlay, std::move(build.CodeSwitches), build.WorkingFolder,
-                     FFolder.Path()};
+            check = CheckOf(file);
         } catch (const std::exception&) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "platform/os/TempFolder.h"
 #include "platform/ui/Timer.h"
 #include "workbench/app/Feature.h"
+#include "workbench/compiler/SyntaxCheck.h"
 #include "workbench/insight/Declarations.h"
 #include "workbench/insight/RequestQueue.h"
 
@@ -33,6 +34,8 @@ public:
     /// What a question about the file needs, copied for another thread.
     TLookupContext LookupContext(const std::string& AFileName) const;
     TRef<IOTAEditView> QueryView() const { return FQueryView; }
+    /// What the compiler is given to check the open source; throws when it is not open.
+    TSyntaxCheck CheckOf(const std::string& AFileName) const;
 
 private:
     struct TBuildContext;

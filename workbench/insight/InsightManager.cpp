@@ -58,7 +58,7 @@ int TInsightManager::AsyncGetHintText(const std::string& AFileName, int ALine, i
 }
 
 int TInsightManager::AsyncGotoDefinition(const std::string& AFileName, int ALine, int ACharIndex,
-                                         TOTAGotoDefinitionCallBack ACallBack)
+                                         TOTAGotoDefinitionCallBackEx ACallBack)
 {
     return FAnswers.Post(
         [context = FOwner.LookupContext(AFileName), ALine, ACharIndex, ACallBack = std::move(ACallBack)] {

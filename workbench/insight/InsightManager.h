@@ -27,7 +27,7 @@ public:
     int AsyncGetHintText(const std::string& AFileName, int ALine, int ACol, TOTAHintTextCallBack ACallBack) override;
     void CancelRequest(int AId) override { FAnswers.Cancel(AId); }
     int AsyncGotoDefinition(const std::string& AFileName, int ALine, int ACharIndex,
-                            TOTAGotoDefinitionCallBack ACallBack) override;
+                            TOTAGotoDefinitionCallBackEx ACallBack) override;
 
 private:
     TCodeInsight& FOwner;

@@ -68,7 +68,11 @@ public:
     std::string GetFileName() const override { return FFileName; }
     std::string GetName() const override { return FName; }
     std::string GetDescription() const override { return FDescription; }
-    bool GetLoaded() const override { return FKind != TPackageKind::pkInstalled || IsModuleMapped(FFileName); }
+    /// A package that stayed in memory when it was unloaded still counts as loaded.
+    bool GetLoaded() const override
+    {
+        return FKind != TPackageKind::pkInstalled || FLoaded || (FStayed && IsModuleMapped(FFileName));
+    }
 
     void SetLoaded(bool ALoaded) override
     {
@@ -96,7 +100,8 @@ private:
     void Unload()
     {
         FLoaded.reset();
-        if (IsModuleMapped(FFileName))
+        FStayed = IsModuleMapped(FFileName);
+        if (FStayed)
             throw EInvalidOpException(Format(Tr("%s is still in memory: something that it made holds it there.",
                                                 "%s ist noch im Speicher: Etwas, das es erzeugt hat, hält es dort."),
                                              FFileName));
@@ -108,6 +113,7 @@ private:
     std::string FDescription;
     mutable TStringArray FComponents;
     std::optional<TLoadedPackage> FLoaded;
+    bool FStayed = false;
 };
 
 TPackageServices::TPackageServices(TWorkbench& AWorkbench) : FWorkbench(AWorkbench)

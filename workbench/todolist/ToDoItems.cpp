@@ -67,18 +67,45 @@ void TToDoItem::Show()
     FModules.ShowSource(FFileName, FComment.Line);
 }
 
-std::vector<TRef<TToDoItem>> CollectToDoItems(TWorkspace& AWorkspace)
+TToDoFileCache::TScanned ScanToDoComments(std::string_view ABytes)
 {
+    const bool isUtf8 = IsValidUtf8(ABytes);
+    // Offsets of another encoding would not fit the buffer, so such a source is only read.
+    return {Pascal::FindToDoComments(isUtf8 ? std::string(ABytes) : DecodeAnyText(ABytes)), isUtf8};
+}
+
+std::optional<TToDoFileCache::TScanned> TToDoFileCache::Scan(const std::string& AFileName)
+{
+    const auto facts = GetFileFacts(AFileName);
+    if (!facts) {
+        FEntries.erase(AFileName);
+        return std::nullopt;
+    }
+    if (const auto found = FEntries.find(AFileName);
+        found != FEntries.end() && found->second.Modified == facts->Modified && found->second.Size == facts->Size)
+        return found->second.Scanned;
+    const auto bytes = TryReadFileBytes(AFileName);
+    if (!bytes)
+        return std::nullopt;
+    auto& entry = FEntries[AFileName] = {facts->Modified, facts->Size, ScanToDoComments(*bytes)};
+    return entry.Scanned;
+}
+
+std::vector<TRef<TToDoItem>> CollectToDoItems(TWorkspace& AWorkspace, TToDoFileCache& ACache)
+{
+    std::map<std::string, const TSourceEditor*> editors;
+    for (const auto& module : AWorkspace.Modules().All())
+        if (const auto* editor = module->Editor())
+            editors.emplace(editor->File().Path(), editor);
     std::vector<TRef<TToDoItem>> items;
     for (const auto& file : SourcesOf(AWorkspace)) {
-        const auto* editor = AWorkspace.Modules().FindEditor(file);
-        const auto bytes = editor ? std::optional(editor->GetContent()) : TryReadFileBytes(file);
-        if (!bytes)
+        const auto found = editors.find(file);
+        const auto scanned =
+            found == editors.end() ? ACache.Scan(file) : std::optional(ScanToDoComments(found->second->GetContent()));
+        if (!scanned)
             continue;
-        const bool isUtf8 = IsValidUtf8(*bytes);
-        const auto text = isUtf8 ? *bytes : DecodeAnyText(*bytes);
-        for (auto& comment : Pascal::FindToDoComments(text))
-            items.push_back(MakeRef<TToDoItem>(AWorkspace.Modules(), file, std::move(comment), isUtf8));
+        for (const auto& comment : scanned->Comments)
+            items.push_back(MakeRef<TToDoItem>(AWorkspace.Modules(), file, comment, scanned->IsUtf8));
     }
     return items;
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "platform/ide/ToDo.h"
+#include "platform/os/Files.h"
 #include "platform/pascal/ToDoComments.h"
 
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace Kelm::Workbench {
@@ -42,7 +45,34 @@ private:
     bool FCanEdit;
 };
 
-/// In the order of the projects and their units, then the other open sources.
-std::vector<TRef<TToDoItem>> CollectToDoItems(TWorkspace& AWorkspace);
+/// What the files on disk held when they were last read, so that a rescan reads only what changed since.
+class TToDoFileCache
+{
+public:
+    struct TScanned
+    {
+        std::vector<Pascal::TToDoComment> Comments;
+        bool IsUtf8 = true;
+    };
+
+    /// Nothing when the file cannot be read.
+    std::optional<TScanned> Scan(const std::string& AFileName);
+
+private:
+    struct TEntry
+    {
+        TFileTime Modified;
+        std::uint64_t Size = 0;
+        TScanned Scanned;
+    };
+
+    std::map<std::string, TEntry> FEntries;
+};
+
+TToDoFileCache::TScanned ScanToDoComments(std::string_view ABytes);
+
+/// In the order of the projects and their units, then the other open sources. Open sources are read from their
+/// editors.
+std::vector<TRef<TToDoItem>> CollectToDoItems(TWorkspace& AWorkspace, TToDoFileCache& ACache);
 
 } // namespace Kelm::Workbench

@@ -19,6 +19,7 @@ TToDoList::TToDoList(TWorkbench& AWorkbench) : FWorkbench(AWorkbench), FWindow(s
     FWindow->OnOpenItem = [](IOTAToDoItem& AItem) { AItem.Show(); };
     FWindow->OnCheckItem = [this](IOTAToDoItem& AItem, bool AChecked) { Check(AItem, AChecked); };
     FWindow->OnRefresh = [this] { UpdateList(); };
+    FWindow->OnOpened = [this] { FWindow->ShowItems({FItems.begin(), FItems.end()}); };
 
     FFollow.SingleShot = true;
     FFollow.SetInterval(static_cast<int>(TimeLimits::Insight::TypingPause.Value().count()));
@@ -39,14 +40,16 @@ TRef<IOTAToDoItem> TToDoList::GetItem(int AIndex) const
 
 void TToDoList::UpdateList()
 {
-    FItems = CollectToDoItems(FWorkbench.Workspace());
-    FWindow->ShowItems({FItems.begin(), FItems.end()});
+    FItems = CollectToDoItems(FWorkbench.Workspace(), FFiles);
+    // A closed pane is filled when it opens.
+    if (FWindow->Showing())
+        FWindow->ShowItems({FItems.begin(), FItems.end()});
 }
 
 void TToDoList::Reveal()
 {
-    UpdateList();
     FWorkbench.Docks().Reveal(*FWindow);
+    UpdateList();
 }
 
 void TToDoList::Check(IOTAToDoItem& AItem, bool AChecked)

@@ -30,6 +30,7 @@ private:
     TWorkbench& FWorkbench;
     std::unique_ptr<TToDoListWindow> FWindow;
     std::vector<TRef<TToDoItem>> FItems;
+    TToDoFileCache FFiles;
     /// Edits while the pane is open are followed once typing pauses.
     TTimer FFollow;
     THook FModuleChanged;

@@ -58,6 +58,13 @@ void TToDoListWindow::ShowItems(const std::vector<TRef<IOTAToDoItem>>& AItems)
     FFilling = false;
 }
 
+void TToDoListWindow::ShowingChanged()
+{
+    TDockableForm::ShowingChanged();
+    if (Showing())
+        Fire(OnOpened);
+}
+
 IOTAToDoItem* TToDoListWindow::SelectedItem() const
 {
     const auto* row = FList.Selected();

@@ -25,6 +25,11 @@ public:
     std::function<void(IOTAToDoItem&)> OnOpenItem;
     std::function<void(IOTAToDoItem&, bool AChecked)> OnCheckItem;
     TNotifyEvent OnRefresh;
+    /// The pane has opened, by its command or by the user.
+    TNotifyEvent OnOpened;
+
+protected:
+    void ShowingChanged() override;
 
 private:
     IOTAToDoItem* SelectedItem() const;

@@ -3,7 +3,36 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Process.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace Kelm::Mcp {
+
+namespace {
+
+class TCodeIntelWaiter : public TInterfacedObject<ICodeIntelWaiter>
+{
+public:
+    void Arm() override;
+    void Disarm() override;
+    TOTAGotoDefinitionCallBackEx GotoCallback() override;
+    TOTAHintTextCallBack HintCallback() override;
+    bool WaitSignaled(std::chrono::milliseconds ATimeout) override;
+    TCodeIntelAsyncResult Snapshot() const override;
+    int OperationId() const override;
+    void SetOperationId(int AId) override;
+
+private:
+    void Record(const std::function<void(TCodeIntelAsyncResult&)>& AFill);
+
+    mutable std::mutex FLock;
+    std::condition_variable FSignal;
+    bool FSignaled = false;
+    bool FArmed = false;
+    TCodeIntelAsyncResult FResult;
+    std::chrono::steady_clock::time_point FStart;
+    int FOperationId = -1;
+};
 
 void TCodeIntelWaiter::Arm()
 {
@@ -49,7 +78,7 @@ void TCodeIntelWaiter::Record(const std::function<void(TCodeIntelAsyncResult&)>&
         Release();
 }
 
-TOTAGotoDefinitionCallBack TCodeIntelWaiter::GotoCallback()
+TOTAGotoDefinitionCallBackEx TCodeIntelWaiter::GotoCallback()
 {
     return [this](const std::string& AFileName, int ALine, int ACharIndex, bool AIsError, const std::string& AMessage) {
         Record([&](TCodeIntelAsyncResult& AResult) {
@@ -95,6 +124,13 @@ void TCodeIntelWaiter::SetOperationId(int AId)
 {
     const std::scoped_lock lock(FLock);
     FOperationId = AId;
+}
+
+} // namespace
+
+TRef<ICodeIntelWaiter> NewCodeIntelWaiter()
+{
+    return MakeRef<TCodeIntelWaiter>();
 }
 
 std::string DiagnosticSeverityName(int ASeverity)

@@ -5,8 +5,6 @@
 #include "platform/ide/CodeInsight.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace Kelm::Mcp {
 
@@ -23,31 +21,22 @@ struct TCodeIntelAsyncResult
     std::string Message;
 };
 
-/// Holds a reference on itself from `Arm` until the call-back (or `Disarm`), so that a late call-back finds it.
-class TCodeIntelWaiter : public TInterfacedObject<>
+/// The answer of one asynchronous request. Any thread may call it back.
+struct ICodeIntelWaiter : virtual IInterface
 {
-public:
-    void Arm();
-    /// For a request that was never dispatched.
-    void Disarm();
-    TOTAGotoDefinitionCallBack GotoCallback();
-    TOTAHintTextCallBack HintCallback();
-    bool WaitSignaled(std::chrono::milliseconds ATimeout);
-    TCodeIntelAsyncResult Snapshot() const;
-    int OperationId() const;
-    void SetOperationId(int AId);
-
-private:
-    void Record(const std::function<void(TCodeIntelAsyncResult&)>& AFill);
-
-    mutable std::mutex FLock;
-    std::condition_variable FSignal;
-    bool FSignaled = false;
-    bool FArmed = false;
-    TCodeIntelAsyncResult FResult;
-    std::chrono::steady_clock::time_point FStart;
-    int FOperationId = -1;
+    /// Holds a reference on the waiter until the call-back (or `Disarm`), so that a late call-back finds it.
+    virtual void Arm() = 0;
+    /// For a request that was never dispatched, or has been cancelled.
+    virtual void Disarm() = 0;
+    virtual TOTAGotoDefinitionCallBackEx GotoCallback() = 0;
+    virtual TOTAHintTextCallBack HintCallback() = 0;
+    virtual bool WaitSignaled(std::chrono::milliseconds ATimeout) = 0;
+    virtual TCodeIntelAsyncResult Snapshot() const = 0;
+    virtual int OperationId() const = 0;
+    virtual void SetOperationId(int AId) = 0;
 };
+
+TRef<ICodeIntelWaiter> NewCodeIntelWaiter();
 
 /// 1 "error", 2 "warning", 3 "hint", any other "unknown".
 std::string DiagnosticSeverityName(int ASeverity);

@@ -67,8 +67,8 @@ struct TProbe
     std::string CursorBefore = "-";
     std::string CursorAfter = "-";
     TRef<IOTAAsyncCodeInsightManager> Async;
-    TRef<TCodeIntelWaiter> GotoWaiter;
-    TRef<TCodeIntelWaiter> HintWaiter;
+    TRef<ICodeIntelWaiter> GotoWaiter;
+    TRef<ICodeIntelWaiter> HintWaiter;
     std::uint32_t MainThreadId = 0;
 };
 
@@ -118,7 +118,7 @@ void Dispatch(TProbe& AProbe, const TRef<IOTACodeInsightManager>& AManager, cons
             async.Add("asyncEnabled", enabled).Add("canInvokeBrowse", browse).Add("canInvokeHint", hint);
         });
     if (async290) {
-        AProbe.GotoWaiter = MakeRef<TCodeIntelWaiter>();
+        AProbe.GotoWaiter = NewCodeIntelWaiter();
         AProbe.GotoWaiter->Arm();
         try {
             const int id = async290->AsyncGotoDefinition(AFileName, AProbe.Line, AProbe.Character - 1,
@@ -132,7 +132,7 @@ void Dispatch(TProbe& AProbe, const TRef<IOTACodeInsightManager>& AManager, cons
         }
     }
     if (AProbe.Async) {
-        AProbe.HintWaiter = MakeRef<TCodeIntelWaiter>();
+        AProbe.HintWaiter = NewCodeIntelWaiter();
         AProbe.HintWaiter->Arm();
         try {
             const int id = AProbe.Async->AsyncGetHintText(AFileName, AProbe.Line, AProbe.Character,
@@ -223,7 +223,7 @@ void StageTwo(TProbe& AProbe)
     }
 }
 
-TJson AsyncResult(const TRef<TCodeIntelWaiter>& AWaiter, bool AAnswered, int ATimeout, std::uint32_t AMainThread,
+TJson AsyncResult(const TRef<ICodeIntelWaiter>& AWaiter, bool AAnswered, int ATimeout, std::uint32_t AMainThread,
                   bool AIsGoto)
 {
     if (!AWaiter)

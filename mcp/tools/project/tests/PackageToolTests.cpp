@@ -90,8 +90,12 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
               "Error: The workbench's controls are part of the workbench and stay loaded.");
     EXPECT_EQ(Refused("start", "x"), "Error: unknown action \"start\" (use install | uninstall | load | unload)");
     EXPECT_EQ(Refused("install", "/missing.so"), "Error: BPL file not found: /missing.so");
-    EXPECT_EQ(Manage("install", Ide.Startup().Package)["message"],
-              "InstallPackage returned False (already installed, or the package failed to load)");
+    for (const auto& refused : {Ide.Startup().Package, std::string("/lib/x86_64-linux-gnu/libz.so.1")})
+        EXPECT_EQ(Manage("install", refused)["message"],
+                  "InstallPackage returned False (already installed, or the package failed to load)")
+            << refused;
+    EXPECT_THAT(Join(Ide.MessageLines("Output"), "\n"),
+                HasSubstr("libz.so.1 is no package of the workbench: it does not export KelmRegisterPackage."));
 }
 
 TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
