@@ -137,12 +137,31 @@ std::string BusError(const EAccessibility& AError)
                            : fmt::format("UIA: {}", AError.what());
 }
 
+/// The element below the frame that covers exactly the docked window's place, found breadth first; the frame itself
+/// when none does.
+TAccessibleRef ElementAt(TAccessibilityBus& ABus, const TAccessibleRef& AFrame, const TRect& APlace)
+{
+    constexpr int MaxLooked = 400;
+    std::vector<TAccessibleRef> queue{AFrame};
+    for (size_t next = 0; next < queue.size() && next < MaxLooked; ++next) {
+        const auto facts = ABus.Describe(queue[next]);
+        const auto& place = facts.Extents;
+        if (next > 0 && place && place->Left == APlace.Left && place->Top == APlace.Top &&
+            place->Width == APlace.Width() && place->Height == APlace.Height())
+            return queue[next];
+        queue.insert(queue.end(), facts.Children.begin(), facts.Children.end());
+    }
+    return AFrame;
+}
+
 /// The window's element: the top-level object of its process that bears its title.
 std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AHandle)
 {
     if (AHandle >= FirstOwnWindowHandle) {
-        const auto own = WindowRegistry::Find(WindowRegistry::RootOf(AHandle));
-        return own ? ABus.FindWindow(static_cast<uint32_t>(getpid()), own->Title) : std::nullopt;
+        const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AHandle));
+        const auto frame = root ? ABus.FindWindow(static_cast<uint32_t>(getpid()), root->Title) : std::nullopt;
+        const auto pane = WindowRegistry::Find(AHandle);
+        return frame && pane && root->Handle != AHandle ? ElementAt(ABus, *frame, pane->Rect) : frame;
     }
     const auto window =
         AHandle < ForeignHandleLimit ? DescribeForeignWindow(static_cast<uint32_t>(AHandle)) : std::nullopt;

@@ -95,6 +95,10 @@ TEST_F(AppTools, TheIdesOwnWindowIsReadFromTheAccessibilityBusWhenAsked)
     EXPECT_THAT(answer["tree"]["name"].AsString(), HasSubstr("Kelm Workbench"));
     EXPECT_FALSE(Element(answer["tree"], "Save").IsNull()) << answer.ToString();
     EXPECT_FALSE(answer["tree"].Has("incomplete"));
+    const auto pane = Call("ide_get_controls", R"({"form": "ProjectManagerForm", "source": "uia", "depth": 1})");
+    EXPECT_EQ(pane["tree"]["rect"],
+              Call("ide_get_controls", R"({"form": "ProjectManagerForm", "depth": 0})")["tree"]["rect"])
+        << "a docked pane is the part of the frame that it fills";
     EXPECT_THAT(Error("ide_get_controls", R"({"target": "main", "source": "uia", "control": "ProjectTree"})"),
                 HasSubstr("does not apply to UI Automation"));
 }
