@@ -9,14 +9,13 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 
 namespace Kelm::Anvilor {
 
 namespace {
-
-constexpr int RetryMilliseconds = 250;
 
 std::string Translate(std::string_view AKey, std::string_view AEnglish)
 {
@@ -69,7 +68,7 @@ void TSignOutcomeCollector::OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent)
 TBuildRun::TBuildRun() : FRetry(std::make_unique<TTimer>())
 {
     FRetry->SingleShot = true;
-    FRetry->SetInterval(RetryMilliseconds);
+    FRetry->SetInterval(static_cast<int>(TimeLimits::Anvilor::StepRetry.Value().count()));
     // The step runs from the queue, never inside the timer's own call, so the run may go with its step.
     FRetry->OnTimer = [this] { ScheduleNow(); };
 }

@@ -336,3 +336,29 @@ TEST(AnvilorHostPackage, IsKnownByItsNameInAnyFolderAndCase)
     for (const auto* path : {"", "Kelm_IdeHostForms.dproj", "Invoice.dproj", "/Kelm_IdeHost/Invoice.dproj"})
         EXPECT_FALSE(IsHostName(path)) << path;
 }
+
+TEST_F(AnvilorBuild, NoStepStartsWhileAModalWindowIsOpenAndTheRunGoesOnAfterIt)
+{
+    SaveCountingProfile({{"Linux64", "Debug"}}, TCountBuild::cbNone);
+    const auto plan = Planner.PlanProject(Project(), "P", TBuildMode::bmMake);
+    auto run = std::make_shared<TBuildRun>();
+    TStepStatus whileModal = TStepStatus::ssSucceeded;
+    const TModalAnswer answer([&](TForm& AForm) {
+        run->Start(*plan, true, nullptr);
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+             std::chrono::steady_clock::now() < until;)
+            Pump();
+        whileModal = run->StepResult(0).Status;
+        AForm.SetModalResult(mrOk);
+    });
+    TForm modal;
+    modal.ShowModal();
+    EXPECT_EQ(whileModal, TStepStatus::ssPending);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Pump();
+            return !run->Running();
+        },
+        std::chrono::minutes(1)));
+    EXPECT_EQ(run->StepResult(0).Status, TStepStatus::ssSucceeded) << run->StepResult(0).Message;
+}

@@ -179,6 +179,14 @@ inline constexpr TTimeLimit TmsKillWait{"smartsetup.tms-kill-wait", 5s};
 
 } // namespace SmartSetup
 
+/// How build-profile runs wait.
+namespace Anvilor {
+
+/// Before the next step tries again while a modal window is open or the mouse is captured.
+inline constexpr TTimeLimit StepRetry{"anvilor.step-retry", 250ms};
+
+} // namespace Anvilor
+
 } // namespace TimeLimits
 
 } // namespace Kelm
