@@ -6,6 +6,7 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "platform/ide/Creators.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
@@ -271,24 +272,6 @@ TCreateArgs ReadCreateArgs(const TCreateToolArgs& AArgs)
     return args;
 }
 
-std::string QuestionPart(const TDialogInfo& ADialog)
-{
-    return ADialog.Texts.empty() ? std::string() : " Question: \"" + Join(ADialog.Texts, " ") + "\".";
-}
-
-TMcpToolResult CreateDialogWaitResult(const TDialogInfo& ADialog, const std::string& AName)
-{
-    TStringArray buttons;
-    for (const auto& button : ADialog.Buttons)
-        buttons.push_back(button.Caption);
-    return JsonErrorResult(fmt::format(
-        "Error: project_create ({}) is waiting for an IDE dialog it raised: {} (\"{}\").{} Buttons: {}. Answer it with "
-        "ide_click_dialog(handle {}, button) - the creation continues once the dialog is answered. Then check the "
-        "result with ide_list_open_modules; the outcome is written to the Kelm tab of the IDE message window.",
-        AName, ADialog.WindowClass, ADialog.Title, QuestionPart(ADialog), Join(buttons, ", "),
-        static_cast<int64_t>(ADialog.Handle)));
-}
-
 TMcpToolResult RunProjectCreate(const TCreateArgs& AArgs)
 {
     return IsProjectKind(AArgs.Kind) ? CreateNewProject(AArgs) : CreateNewModule(AArgs);
@@ -309,7 +292,8 @@ TMcpToolResult CreateProjectOrFile(const TCreateToolArgs& AToolArgs)
     if (wait.Outcome == woDone)
         return waiter->GetResult();
     if (wait.Outcome == woDialog)
-        return CreateDialogWaitResult(wait.Dialog, args.Name);
+        return JsonErrorResult(DialogWaitingText("project_create", args.Name, wait.Dialog, "creation",
+                                                 "the result with ide_list_open_modules"));
     return JsonErrorResult(fmt::format(
         "Error: project_create ({}) did not finish within {} s, and no IDE dialog could be named as the cause. The "
         "creation may still complete - check with ide_list_open_modules; the outcome is written to the Kelm tab of the "

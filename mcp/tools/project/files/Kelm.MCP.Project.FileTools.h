@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@ namespace Kelm::Mcp {
 
 /// A file that the project links or only lists, so it is no unit or form: .res, .dcp, .bpi, .obj, .lib, .dcu, .o.
 bool IsBinaryProjectFile(std::string_view APath);
+
+/// "Error: <tool> (<subject>) is waiting for an IDE dialog it raised: ..." with the dialog's class, title, question,
+/// buttons and handle, and what goes on (AWork: "add", "creation") and how to check it afterwards.
+std::string DialogWaitingText(std::string_view ATool, std::string_view ASubject, const TDialogInfo& ADialog,
+                              std::string_view AWork, std::string_view ACheck);
 
 /// The main-thread work of project_rename_file, which project_create runs too. Main thread only.
 TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string& ANewPath, const std::string& AProject);

@@ -103,29 +103,6 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
     }
 }
 
-std::string QuestionPart(const TDialogInfo& ADialog)
-{
-    return ADialog.Texts.empty() ? std::string() : " Question: \"" + Join(ADialog.Texts, " ") + "\".";
-}
-
-std::string ButtonCaptions(const TDialogInfo& ADialog)
-{
-    TStringArray captions;
-    for (const auto& button : ADialog.Buttons)
-        captions.push_back(button.Caption);
-    return Join(captions, ", ");
-}
-
-TMcpToolResult DialogWaitingResult(const TDialogInfo& ADialog, const std::string& APath)
-{
-    return TextErrorResult(fmt::format(
-        "Error: project_add_file ({}) is waiting for an IDE dialog it raised: {} (\"{}\").{} Buttons: {}. Answer it "
-        "with ide_click_dialog(handle {}, button) - the add continues once the dialog is answered. Then check the "
-        "project with project_list_files; the outcome is written to the Kelm tab of the IDE message window.",
-        ExtractFileName(APath), ADialog.WindowClass, ADialog.Title, QuestionPart(ADialog), ButtonCaptions(ADialog),
-        static_cast<int64_t>(ADialog.Handle)));
-}
-
 TMcpToolResult AddFile(const TAddFileArgs& AArgs)
 {
     const TIdeLock lock;
@@ -138,7 +115,8 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
     if (wait.Outcome == woDone)
         return waiter->GetResult();
     if (wait.Outcome == woDialog)
-        return DialogWaitingResult(wait.Dialog, path);
+        return TextErrorResult(DialogWaitingText("project_add_file", ExtractFileName(path), wait.Dialog, "add",
+                                                 "the project with project_list_files"));
     return TextErrorResult(fmt::format(
         "Error: project_add_file ({}) did not finish within {} s, and no IDE dialog could be named as the cause. The "
         "add may still complete - check the project with project_list_files; the outcome is written to the Kelm tab "
@@ -147,11 +125,6 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
 }
 
 } // namespace
-
-bool IsBinaryProjectFile(std::string_view APath)
-{
-    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
-}
 
 void RegisterAddFileTool(TToolRegistry& ARegistry)
 {
