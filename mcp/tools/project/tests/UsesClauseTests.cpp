@@ -1,4 +1,7 @@
+#include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
+#include "platform/ide/EditView.h"
+#include "platform/ide/Module.h"
 
 #include <gmock/gmock.h>
 
@@ -105,6 +108,94 @@ TEST(UsesClause, RenamesAnEntryAndKeepsItsFormComment)
     EXPECT_EQ(*RenameClauseEntry(Program, false, "App.Model", "Model in 'it''s.pas' {Other}"),
               ReplaceAll(Program, "App.Model in 'App.Model.pas'", "Model in 'it''s.pas' {Other}"));
     EXPECT_FALSE(RenameClauseEntry(Program, false, "Missing", "X"));
+}
+
+/// A buffer that counts its undo steps: one for each writer that changed it.
+class TFakeSourceEditor : public TInterfacedObject<IOTASourceEditor, IOTAEditorContent>
+{
+public:
+    TFakeSourceEditor(std::string AFile, std::string ABytes) : FFile(std::move(AFile)), FBytes(std::move(ABytes)) {}
+
+    int Steps = 0;
+
+    std::string GetFileName() const override { return FFile; }
+    bool GetModified() const override { return Steps > 0; }
+    void MarkModified() override {}
+    TRef<IOTAModule> GetModule() const override { return nullptr; }
+    void Show() override {}
+    TRef<IOTAEditReader> CreateReader() override { return MakeRef<TReader>(*this); }
+    TRef<IOTAEditWriter> CreateUndoableWriter() override { return MakeRef<TWriter>(*this); }
+    int GetLinesInBuffer() const override { return 0; }
+    int GetEditViewCount() const override { return 0; }
+    TRef<IOTAEditView> GetEditView(int) const override { return nullptr; }
+    std::string GetContent() const override { return FBytes; }
+    void SetContent(std::string ABytes) override { FBytes = std::move(ABytes); }
+
+private:
+    struct TReader : TInterfacedObject<IOTAEditReader>
+    {
+        explicit TReader(const TFakeSourceEditor& AEditor) : Editor(AEditor) {}
+        std::string GetText(size_t APosition, size_t ACount) const override
+        {
+            return APosition < Editor.FBytes.size() ? Editor.FBytes.substr(APosition, ACount) : std::string();
+        }
+        const TFakeSourceEditor& Editor;
+    };
+
+    struct TWriter : TInterfacedObject<IOTAEditWriter>
+    {
+        explicit TWriter(TFakeSourceEditor& AEditor) : Editor(AEditor) {}
+        ~TWriter() override
+        {
+            Editor.FBytes = Result + Editor.FBytes.substr(std::min(At, Editor.FBytes.size()));
+            ++Editor.Steps;
+        }
+        void CopyTo(size_t APosition) override
+        {
+            Result += Editor.FBytes.substr(At, APosition - At);
+            At = APosition;
+        }
+        void DeleteTo(size_t APosition) override { At = APosition; }
+        void Insert(std::string_view AText) override { Result += AText; }
+        TFakeSourceEditor& Editor;
+        std::string Result;
+        size_t At = 0;
+    };
+
+    std::string FFile;
+    std::string FBytes;
+};
+
+TEST(SourceRepair, PutsTheOldClauseBackWithTheNewEntryInOneStep)
+{
+    const auto before = Crlf(
+        "\xEF\xBB\xBFprogram P;\n\n// icon\n{$R *.res}\n\nuses\n  A, // first\n\n  B in 'B.pas';\n\nbegin\nend.\n");
+    const auto editor = MakeRef<TFakeSourceEditor>("/work/P/P.dpr", before);
+    const auto source = CaptureProjectSource(editor);
+    // The IDE's text names the new unit nowhere, so the entry is made from its path, whose quote is doubled.
+    editor->SetContent(Crlf("\xEF\xBB\xBFprogram P;\n\n{$R *.res}\n\nuses\n  A,\n  B in 'B.pas';\n\nbegin\nend.\n"));
+    const auto note = RepairAfterAdd(source, "/work/P/it's/C.pas");
+    EXPECT_THAT(note, testing::HasSubstr("written back with the new entry inserted"));
+    EXPECT_THAT(note, testing::HasSubstr("dropped comments or blank lines before the uses clause"));
+    EXPECT_EQ(editor->GetContent(), ReplaceAll(before, "'B.pas';", "'B.pas',\r\n  C in 'it''s\\C.pas';"));
+    EXPECT_EQ(editor->Steps, 1);
+
+    EXPECT_EQ(RepairAfterAdd(CaptureProjectSource(editor), "/work/P/D.pas"), "");
+    EXPECT_EQ(RepairAfterAdd({}, "/work/P/D.pas"), "");
+}
+
+TEST(SourceRepair, KeepsTheIdesTextWhereTheEntryCannotGo)
+{
+    const auto only = Crlf("program P;\nuses\n  A in 'A.pas'; // a\nbegin\nend.\n");
+    const auto editor = MakeRef<TFakeSourceEditor>("/work/P/P.dpr", only);
+    const auto source = CaptureProjectSource(editor);
+    editor->SetContent(Crlf("program P;\nuses\n;\nbegin\nend.\n"));
+    EXPECT_THAT(RepairAfterRemove(source, "/work/P/A.pas"), testing::HasSubstr("the entry was the ONLY one"));
+    EXPECT_EQ(editor->Steps, 0);
+
+    const auto lf = MakeRef<TFakeSourceEditor>("/work/P/P.dpr", "program P;\nuses A;\nbegin\nend.\n");
+    EXPECT_EQ(CaptureProjectSource(lf).Converted, 4u);
+    EXPECT_THAT(LineBreakNote(4), testing::HasSubstr("had 4 line break(s) that were not CRLF"));
 }
 
 } // namespace
