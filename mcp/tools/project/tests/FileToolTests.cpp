@@ -4,6 +4,7 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/os/Files.h"
+#include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Testing {
 namespace {
@@ -86,6 +87,19 @@ TEST_F(FileTools, AQuestionOfTheIdeWhileAddingIsTheAnswer)
     });
     ASSERT_TRUE(AwaitLogLine("project_add_file finished after the call had returned: Added to project: Main.pas"));
     EXPECT_THAT(Program(), HasSubstr("  Main in 'Main.pas' {Main};"));
+}
+
+TEST_F(FileTools, AnAddThatGetsNoTurnInTimeSaysSoAndGoesOnLater)
+{
+    const TScopedTimeLimit soon(TimeLimits::Mcp::FileAdd, std::chrono::milliseconds(200));
+    auto call = Client.StartTool("project_add_file", R"({"path": "Extra.pas", "project": "Invoice"})");
+    EXPECT_EQ(
+        AnswerWhileTheIdeIsBusy(call).Text,
+        "Error: project_add_file (Extra.pas) did not finish within 0.2 s, and no IDE dialog could be named as the "
+        "cause. The add may still complete - check the project with project_list_files; the outcome is written "
+        "to the Kelm tab of the IDE message window.");
+    EXPECT_TRUE(AwaitLogLine("project_add_file finished after the call had returned: Added to project: Extra.pas"));
+    EXPECT_THAT(Program(), HasSubstr("  Extra in 'Extra.pas';"));
 }
 
 TEST_F(FileTools, NamesTheFileThatWasNotFound)
