@@ -1,5 +1,6 @@
 #include "mcp/tools/project/packages/Kelm.MCP.Packages.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/VersionResource.h"
@@ -100,6 +101,26 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
 
 TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
 {
+    // A second package that derives a class from the first one's.
+    const auto folder = Example.Path("MoreThings");
+    ForceDirectories(folder);
+    WriteBytes(folder + "/MoreThings.dproj",
+               ReplaceAll(ReplaceAll(ReadBytes(Example.Path("MyComponents/MyComponents.dproj")), "MyComponents.dpk",
+                                     "MoreThings.dpk"),
+                          "MyThing.pas", "MoreThing.pas"));
+    WriteBytes(folder + "/MoreThings.dpk", "package MoreThings;\r\nrequires\r\n  rtl, MyComponents;\r\ncontains\r\n"
+                                           "  MoreThing in 'MoreThing.pas';\r\nend.\r\n");
+    WriteBytes(folder + "/MoreThing.pas",
+               "unit MoreThing;\r\ninterface\r\nuses Classes, MyThing;\r\ntype TMoreThing = class(TMyThing) end;\r\n"
+               "procedure Register;\r\nimplementation\r\nprocedure Register;\r\nbegin\r\n"
+               "  RegisterComponents('Samples', [TMoreThing]);\r\nend;\r\nend.\r\n");
+    Ide.Open(folder + "/MoreThings.dproj");
+    ASSERT_EQ(Compile()["success"], true);
+    ASSERT_EQ(Succeed("project_compile", R"({"project": "MoreThings"})").Json()["success"], true);
+    Manage("install", folder + "/Linux64/Debug/MoreThings.so");
+    EXPECT_EQ(Listed("TMoreThing")["packages"][0]["components"], TJson::Array({"TMoreThing"}));
+    Manage("uninstall", "MoreThings");
+
     Edit(Example.Path("MyComponents/MyComponents.dpk"), "  rtl;", "  rtl, Missing;");
     Ide.Modules().Find(Example.Path("MyComponents/MyComponents.dproj"))->Refresh(true);
     EXPECT_THAT(
