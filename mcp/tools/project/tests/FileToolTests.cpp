@@ -146,11 +146,13 @@ TEST_F(FileTools, ListsEveryFileWithTheResource)
 
 TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
 {
+    Example.Write("Invoice/InvoiceModel.dfm", "object Model: TModel\r\nend\r\n");
     const auto answer =
         Call("project_rename_file", TJson::Object({{"oldPath", "InvoiceModel.pas"}, {"newPath", "Billing.pas"}}));
     EXPECT_TRUE(answer["success"].AsBool()) << answer.ToString();
     EXPECT_EQ(answer["to"].AsString(), Example.Path("Invoice/Billing.pas"));
     EXPECT_EQ(answer["unit"].AsString(), "Billing");
+    EXPECT_EQ(answer["formFile"]["to"].AsString(), Example.Path("Invoice/Billing.dfm"));
     EXPECT_EQ(answer["projects"].ToString(), R"(["Invoice.dproj","InvoiceTests.dproj"])");
     EXPECT_EQ(answer["usesClauseRestored"].ToString(), R"(["Invoice.dproj"])"); // The other had no comments.
     EXPECT_FALSE(answer["saved"].AsBool());
