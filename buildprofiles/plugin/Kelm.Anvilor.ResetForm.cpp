@@ -46,6 +46,7 @@ public:
         SetLayout(Column({lblIntro, Row({lblTarget, Grow(cmbTarget)}), chkPlatformBuild, Grow(lvPreview), lblSummary,
                           Row({Stretch(), btnApply, btnCancel})}));
         SetClientSize(640, 420);
+        FRoomBesideColumns = ClientWidth() - ColumnsWidth();
         LocalizeComponents(*this);
         AttachMdHint(*this);
         SetCaption(Loc::Format("Reset.Caption", "Reset version values - %s",
@@ -109,6 +110,24 @@ private:
                               static_cast<int>(FPlan.Changes.size()), static_cast<int>(FPlan.Nodes.size()), differing,
                               static_cast<int>(FPlan.Cells.size())));
         btnApply.SetEnabled(!FPlan.Nodes.empty());
+        FitColumns();
+    }
+
+    int ColumnsWidth()
+    {
+        int width = 0;
+        for (int column = 0; column < lvPreview.Columns().Count(); ++column)
+            width += lvPreview.Columns()[column].Width();
+        return width;
+    }
+
+    /// A version with its own FileVersion and ProductVersion is long; the dialog grows rather than cut it off.
+    void FitColumns()
+    {
+        for (int column = 0; column < lvPreview.Columns().Count(); ++column)
+            lvPreview.WidenColumnToContents(column);
+        if (const int needed = ColumnsWidth() + FRoomBesideColumns; needed > ClientWidth())
+            SetClientSize(needed, ClientHeight());
     }
 
     void Apply()
@@ -126,6 +145,7 @@ private:
     TBuildProject& FBuild;
     TResetModel FModel;
     TResetPlan FPlan;
+    int FRoomBesideColumns = 0;
 };
 
 } // namespace

@@ -117,6 +117,15 @@ TListColumn& TListView::AddColumn(const std::string& ACaption, int AWidth, TAlig
     return column;
 }
 
+void TListView::WidenColumnToContents(int AColumn)
+{
+    auto& column = FColumns[AColumn];
+    int width = std::max(column.Width(), CellWidthFor(column.Caption()));
+    for (int row = 0; row < RowCount(); ++row)
+        width = std::max(width, CellWidthFor(CellText(row, AColumn)));
+    column.SetWidth(width);
+}
+
 void TListView::SetShowColumnHeaders(bool AValue)
 {
     FShowHeaders = AValue;

@@ -105,6 +105,8 @@ public:
 
     TCollectionOf<TListColumn>& Columns() { return FColumns; }
     TListColumn& AddColumn(const std::string& ACaption, int AWidth, TAlignment AAlignment = taLeftJustify);
+    /// Widens the column, never narrows it, until its caption and the texts of all rows show whole.
+    void WidenColumnToContents(int AColumn);
     bool ShowColumnHeaders() const { return FShowHeaders; }
     void SetShowColumnHeaders(bool AValue);
     bool Checkboxes() const { return FCheckboxes; }

@@ -53,6 +53,13 @@ int TRowControl::FontHeight() const
     return FFontHeight;
 }
 
+int TRowControl::CellWidthFor(std::string_view AText) const
+{
+    TCanvas measure;
+    measure.Font = Font();
+    return CellPadding + measure.TextWidth(AText) + CellPadding;
+}
+
 int TRowControl::ItemHeight() const
 {
     return FItemHeight > 0 ? FItemHeight : FontHeight() + 6;

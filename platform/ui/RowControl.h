@@ -71,6 +71,8 @@ protected:
     static bool SelectedAfter(int ARow, bool ABefore, int AAnchor, int AFocus, TSelectMode AMode);
 
     virtual int RowCount() const = 0;
+    /// The width of a column that shows the text whole in a cell without check box, image or indent.
+    int CellWidthFor(std::string_view AText) const;
     virtual TRowShape ShapeOf(int ARow) const = 0;
     virtual std::string CellText(int ARow, int AColumn) const = 0;
     virtual bool RowSelected(int ARow) const = 0;
