@@ -7,6 +7,7 @@
 #include "platform/ide/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -41,6 +43,14 @@ TMenuItem& AnvilorItem()
 class AnvilorWindow : public TUiTest
 {
 protected:
+    void GiveInvoiceProfile(const std::string& AName, const std::string& ACells)
+    {
+        Example.Write("Invoice/Invoice.dproj",
+                      ReplaceAll(Example.Read("Invoice/Invoice.dproj"), "</BorlandProject>",
+                                 "<KelmAnvilor Version=\"3\"><Profile Name=\"" + AName + "\">" + ACells +
+                                     "</Profile></KelmAnvilor></BorlandProject>"));
+    }
+
     void Start(TLanguage ALanguage, TTheme ATheme)
     {
         Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
@@ -189,6 +199,14 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
             EXPECT_EQ(preview.Item(2).Caption(), "Release");
             EXPECT_EQ(preview.Item(2).Cell(2), "7.0.0.0 (FileVersion 1.0.0.0, ProductVersion 1.0.0.0)");
             EXPECT_EQ(preview.Item(2).Cell(3), "1.0.0.0");
+            // The longest version shows whole, and the columns fit without scrolling sideways.
+            TCanvas measure;
+            measure.Font = preview.Font();
+            EXPECT_GT(preview.Columns()[2].Width(), measure.TextWidth(preview.Item(2).Cell(2)));
+            int columns = 0;
+            for (int column = 0; column < preview.Columns().Count(); ++column)
+                columns += preview.Columns()[column].Width();
+            EXPECT_LE(columns, preview.ClientWidth());
             SaveScreenshot(AForm, "anvilor-reset-" + expected.Name);
             ClickOn(Named<TButton>(AForm, "btnApply"));
         });
@@ -197,4 +215,104 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         EXPECT_FALSE(release->PropertyExists("VerInfo_MajorVer"));
         Ide.reset();
     }
+}
+
+TEST_F(AnvilorWindow, CancelLetsTheBuildingStepFinishAndStartsNoOther)
+{
+    GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
+                              "Config=\"Release\"/>");
+    Start(TLanguage::lgEnglish, thLight);
+    auto& window = Window();
+    auto& profiles = Named<TListView>(window, "lvProjectProfiles");
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return profiles.Count() == 1;
+    }));
+    auto& steps = Named<TListView>(window, "lvSteps");
+    auto& state = Named<TLabel>(window, "lblRunState");
+    auto& cancel = Named<TButton>(window, "btnCancel");
+    // The build's own progress window is modal, so the button is pressed the way the service cancels.
+    std::string cancelling;
+    bool secondStarted = false;
+    TTimer watch;
+    watch.SetInterval(20);
+    watch.OnTimer = [&] {
+        if (steps.Count() != 2)
+            return;
+        secondStarted = secondStarted || steps.Item(1).Cell(2) == "building...";
+        if (cancelling.empty() && steps.Item(0).Cell(2) == "building..." && cancel.Enabled()) {
+            cancel.Click();
+            cancelling = state.Caption();
+        }
+    };
+    watch.SetEnabled(true);
+    ClickOn(Named<TButton>(window, "btnProjectBuild"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Pump();
+            return state.Caption() == "Two: 1 OK, 0 failed, 1 not run";
+        },
+        std::chrono::minutes(2)))
+        << state.Caption();
+    watch.SetEnabled(false);
+    EXPECT_EQ(cancelling, "Cancelling after the current step...");
+    EXPECT_FALSE(secondStarted);
+    ASSERT_EQ(steps.Count(), 2);
+    EXPECT_EQ(steps.Item(0).Cell(2), "OK");
+    EXPECT_EQ(steps.Item(0).Cell(4), "0/0/0");
+    EXPECT_EQ(steps.Item(1).Caption(), "Invoice Linux64/Release");
+    EXPECT_EQ(steps.Item(1).Cell(2), "not run");
+    EXPECT_EQ(steps.Item(1).Cell(3), "");
+    EXPECT_EQ(steps.Item(1).Cell(6), "Not run - the run was cancelled.");
+    EXPECT_FALSE(cancel.Enabled());
+    EXPECT_TRUE(Named<TButton>(window, "btnProjectBuild").Enabled());
+    SaveScreenshot(window, "anvilor-cancelled-en");
+}
+
+TEST_F(AnvilorWindow, ShowsAGroupItemWhoseProjectLeftTheGroupAndLetsItBeRemoved)
+{
+    GiveInvoiceProfile("Linux", "<Cell Platform=\"Linux64\" Config=\"Debug\"/>");
+    Start(TLanguage::lgGerman, thDark);
+    auto& window = Window();
+    Named<TPageControl>(window, "pgcProfiles").Choose(1);
+    auto& edit = Named<TButton>(window, "btnGroupEdit");
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return edit.Enabled();
+    }));
+    {
+        const TModalAnswer groupEditor([&](TForm& AForm) {
+            const TModalAnswer name([&](TForm& AQuery) {
+                Named<TEdit>(AQuery, "Edit").SetText("All");
+                ClickOn(Named<TButton>(AQuery, "OK"));
+            });
+            ClickOn(Named<TButton>(AForm, "btnAdd"));
+            auto& projects = Named<TListView>(AForm, "lvProjects");
+            projects.SetItemIndex(0);
+            Named<TComboBox>(AForm, "cmbItemProfile").Choose(1);
+            ClickOn(Named<TButton>(AForm, "btnOK"));
+        });
+        ClickOn(edit);
+    }
+    const auto group = IdeService<IOTAModuleServices>()->GetMainProjectGroup();
+    group->RemoveProject(*group->GetProject(0));
+    const TModalAnswer groupEditor([&](TForm& AForm) {
+        auto& projects = Named<TListView>(AForm, "lvProjects");
+        ASSERT_EQ(projects.Count(), 2);
+        EXPECT_EQ(projects.Item(0).Caption(), "InvoiceTests");
+        EXPECT_EQ(projects.Item(1).Caption(), "Invoice (nicht in der Gruppe)");
+        EXPECT_EQ(projects.Item(1).Cell(1), "Linux");
+        SaveScreenshot(AForm, "anvilor-group-left-de");
+        projects.SetItemIndex(1);
+        auto& choice = Named<TComboBox>(AForm, "cmbItemProfile");
+        ASSERT_EQ(choice.Items().Count(), 2);
+        EXPECT_EQ(choice.Text(), "Linux");
+        choice.Choose(0);
+        EXPECT_EQ(projects.Item(1).Cell(1), "(keins)");
+        ClickOn(Named<TButton>(AForm, "btnOK"));
+    });
+    ClickOn(edit);
+    auto& groupProfiles = Named<TListView>(window, "lvGroupProfiles");
+    ASSERT_EQ(groupProfiles.Count(), 1);
+    EXPECT_EQ(groupProfiles.Item(0).Cell(1), "");
 }
