@@ -399,6 +399,8 @@ private:
         row.SetCaption(StepTitle(result.Step));
         row.SetSubItems({std::string(BuildModeName(result.Step.Mode)), StatusText(result.Status), duration, counts,
                          result.HasVersion ? result.Version.ToString() : std::string(), result.Message});
+        // The German "not run" is longer than the status column.
+        lvSteps.WidenColumnToContents(2);
         if (result.Status == TStepStatus::ssRunning)
             row.MakeVisible();
     }
