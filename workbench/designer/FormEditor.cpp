@@ -4,6 +4,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Fmx.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
@@ -231,6 +232,10 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
         const auto bounds = control->BoundsRect();
         control->SetBounds(Snap(AX), Snap(AY), AWidth > 0 ? AWidth : bounds.Width(),
                            AHeight > 0 ? AHeight : bounds.Height());
+    } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(made.get())) {
+        const auto bounds = fmx->BoundsRect();
+        fmx->SetBounds(TRect::At({Snap(AX), Snap(AY)},
+                                 {AWidth > 0 ? AWidth : bounds.Width(), AHeight > 0 ? AHeight : bounds.Height()}));
     } else if (!made->HasParent()) {
         made->DesignInfo = static_cast<std::int32_t>(static_cast<std::uint32_t>(AY & 0xFFFF) << 16 |
                                                      static_cast<std::uint32_t>(AX & 0xFFFF));

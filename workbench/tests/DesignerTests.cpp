@@ -324,5 +324,31 @@ TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
                    "    TabOrder = 1\n  end\nend\n"));
 }
 
+TEST_F(Designer, AnFmxFormIsDesignedWithTheClassesOfItsOwnGroupAndDrawnPlainly)
+{
+    Folder.Write("Phone.fmx", Crlf("object PhoneForm: TPhoneForm\n  Caption = 'Phone'\n  ClientWidth = 320\n"
+                                   "  ClientHeight = 240\n  object layTop: TLayout\n    Position.X = 8.0\n"
+                                   "    Position.Y = 8.0\n    Size.Width = 300.0\n    Size.Height = 60.0\n"
+                                   "    object btnCall: TButton\n      Position.X = 8.0\n      Position.Y = 8.0\n"
+                                   "      Text = 'Call'\n    end\n  end\nend\n"));
+    Ide.Open(Folder.Write("Phone.pas", "unit Phone;\r\ninterface\r\nuses FMX.Forms;\r\ntype\r\n"
+                                       "  TPhoneForm = class(TForm)\r\n  end;\r\nimplementation\r\n"
+                                       "{$R *.fmx}\r\nend.\r\n"));
+    const auto form = FormEditorOf(Folder.Path("Phone.pas"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->GetRootComponent()->GetComponentHandle()->ClassInfo().Parent->QualifiedName(), "FMX.Forms.TForm");
+    EXPECT_EQ(Supports<INTAFormEditor>(form)->GetFormDesigner()->GetActiveClassGroup(), cgFmx);
+    const auto edit = form->CreateComponent(form->FindComponent("layTop"), "TEdit", 100, 8, 0, 0);
+    EXPECT_EQ(edit->GetComponentHandle()->ClassInfo().QualifiedName(), "FMX.Edit.TEdit");
+    EXPECT_EQ(edit->GetComponentHandle()->GetParentComponent()->Name(), "layTop");
+    form->Show();
+    Pump();
+    EXPECT_EQ(Surface()
+                  .ComponentAt(Surface().PlaceOf(*form->FindComponent("btnCall")->GetComponentHandle()).CenterPoint())
+                  ->Name(),
+              "btnCall");
+    Ide.Screenshot("designer-fmx-form");
+}
+
 } // namespace
 } // namespace Kelm::Workbench

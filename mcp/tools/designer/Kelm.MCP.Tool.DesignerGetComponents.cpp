@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace Kelm::Mcp {
 namespace {
@@ -68,22 +69,40 @@ void AddOnce(TChildren& AChildren, TComponent* AComponent)
         AChildren.push_back(AComponent);
 }
 
-void AddParentedChildren(TComponent& AComponent, const TComponent& ARoot, TChildren& AChildren)
+/// The components that are no VCL controls by their parent component, each list in its owner's order: built once,
+/// so that a large form is not searched again for every node.
+class TParentedIndex
 {
-    std::vector<const TComponent*> sources;
-    if (&AComponent == &ARoot) {
-        sources.push_back(&ARoot);
-    } else {
-        if (AComponent.Owner())
-            sources.push_back(AComponent.Owner());
-        if (IsInline(AComponent))
-            sources.push_back(&AComponent);
+public:
+    explicit TParentedIndex(const TComponent& ARoot) { Add(ARoot); }
+
+    const TChildren& Of(const TComponent& AParent) const
+    {
+        static const TChildren none;
+        const auto found = FChildren.find(&AParent);
+        return found == FChildren.end() ? none : found->second;
     }
+
+private:
+    void Add(const TComponent& AOwner)
+    {
+        for (auto* owned : AOwner.Components()) {
+            if (!IsVclControl(*owned) && owned->HasParent())
+                if (const auto* parent = owned->GetParentComponent())
+                    FChildren[parent].push_back(owned);
+            if (IsInline(*owned))
+                Add(*owned);
+        }
+    }
+
+    std::unordered_map<const TComponent*, TChildren> FChildren;
+};
+
+void AddParentedChildren(TComponent& AComponent, const TParentedIndex& AIndex, TChildren& AChildren)
+{
     TChildren found;
-    for (const auto* source : sources)
-        for (auto* owned : source->Components())
-            if (!IsVclControl(*owned) && owned->HasParent() && owned->GetParentComponent() == &AComponent)
-                AddOnce(found, owned);
+    for (auto* child : AIndex.Of(AComponent))
+        AddOnce(found, child);
     if (dynamic_cast<TMenu*>(&AComponent) || dynamic_cast<TMenuItem*>(&AComponent))
         std::ranges::stable_sort(found, {}, [](const TComponent* AItem) {
             const auto* item = dynamic_cast<const TMenuItem*>(AItem);
@@ -94,7 +113,7 @@ void AddParentedChildren(TComponent& AComponent, const TComponent& ARoot, TChild
 }
 
 void AddComponentNode(TComponent& AComponent, TJson& AArray, int ADepth, const TComponent& ARoot,
-                      std::set<const TComponent*>& AVisited)
+                      const TParentedIndex& AIndex, std::set<const TComponent*>& AVisited)
 {
     AVisited.insert(&AComponent);
     auto node = TJson::Object({{"name", AComponent.Name()}, {"type", AComponent.ClassName()}, {"depth", ADepth}});
@@ -108,7 +127,7 @@ void AddComponentNode(TComponent& AComponent, TJson& AArray, int ADepth, const T
         for (auto* child : control->Controls())
             if (OwnedWithinRoot(*child, ARoot))
                 AddOnce(children, child);
-    AddParentedChildren(AComponent, ARoot, children);
+    AddParentedChildren(AComponent, AIndex, children);
     if (&AComponent == &ARoot || IsInline(AComponent))
         for (auto* owned : AComponent.Components())
             if (!IsVclControl(*owned) && !owned->HasParent())
@@ -118,7 +137,7 @@ void AddComponentNode(TComponent& AComponent, TJson& AArray, int ADepth, const T
     if (!children.empty()) {
         auto array = TJson::Array();
         for (auto* child : children)
-            AddComponentNode(*child, array, ADepth + 1, ARoot, AVisited);
+            AddComponentNode(*child, array, ADepth + 1, ARoot, AIndex, AVisited);
         node.Add("children", std::move(array));
     }
     AArray.Append(std::move(node));
@@ -135,7 +154,7 @@ TJson ComponentTree(const std::string& AFile)
         throw EToolRefusal("Error: Root component object is not accessible");
     std::set<const TComponent*> visited;
     auto components = TJson::Array();
-    AddComponentNode(*object, components, 0, *object, visited);
+    AddComponentNode(*object, components, 0, *object, TParentedIndex(*object), visited);
     auto answer = TJson::Object({{"components", std::move(components)}});
     auto unattached = TJson::Array();
     for (const auto* owned : object->Components())

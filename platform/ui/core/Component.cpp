@@ -69,7 +69,11 @@ void TComponent::SetName(const std::string& AName)
     if (!AName.empty() && !IsIdentifier(AName))
         throw EComponentError(fmt::format("'{}' is not a valid component name", AName));
     CheckNameIsFree(FOwner, *this, AName);
+    if (FOwner && !FName.empty())
+        FOwner->FNamed.erase(UpperCase(FName));
     auto oldName = std::exchange(FName, AName);
+    if (FOwner && !FName.empty())
+        FOwner->FNamed[UpperCase(FName)] = this;
     if (auto* hook = DesignHook(); hook && !oldName.empty() && oldName != FName)
         hook->ComponentRenamed(*this, oldName);
 }
@@ -85,18 +89,28 @@ TDesignHook* TComponent::DesignHook() const
 void TComponent::SetOwner(TComponent* AOwner)
 {
     CheckNameIsFree(AOwner, *this, FName);
-    if (FOwner)
-        std::erase(FOwner->FComponents, this);
+    if (FOwner) {
+        // An owner frees its components from the last, so the search starts there.
+        auto& owned = FOwner->FComponents;
+        if (const auto found = std::find(owned.rbegin(), owned.rend(), this); found != owned.rend())
+            owned.erase(std::next(found).base());
+        if (!FName.empty())
+            FOwner->FNamed.erase(UpperCase(FName));
+    }
     FOwner = AOwner;
-    if (FOwner)
+    if (FOwner) {
         FOwner->FComponents.push_back(this);
+        if (!FName.empty())
+            FOwner->FNamed[UpperCase(FName)] = this;
+    }
 }
 
 TComponent* TComponent::FindComponent(std::string_view AName) const
 {
-    const auto found =
-        std::ranges::find_if(FComponents, [&](const auto* owned) { return SameText(owned->FName, AName); });
-    return AName.empty() || found == FComponents.end() ? nullptr : *found;
+    if (AName.empty())
+        return nullptr;
+    const auto found = FNamed.find(UpperCase(AName));
+    return found == FNamed.end() ? nullptr : found->second;
 }
 
 void TComponent::SetDesigning(bool AValue)

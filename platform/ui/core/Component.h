@@ -9,6 +9,7 @@
 #include "platform/ui/core/Persistent.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Kelm {
@@ -128,6 +129,8 @@ private:
     std::string FName;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    /// The owned components that have a name, by their name in upper case: a large form is searched by name often.
+    std::unordered_map<std::string, TComponent*> FNamed;
     std::vector<TEventBinding> FEventBindings;
     TDesignHook* FDesignHook = nullptr;
     mutable std::shared_ptr<TComponent*> FLifeline;
