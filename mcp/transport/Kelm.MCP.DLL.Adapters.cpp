@@ -27,6 +27,8 @@ struct TToolAdapter
         auto result = Call(AContext, AArguments.ToString());
         if (!ReturnsJson)
             return {std::move(result.Text), result.IsError};
+        if (result.Json)
+            return {std::move(*result.Json), result.IsError, std::move(result.Text)};
         if (auto json = TJson::TryParse(result.Text))
             return {std::move(*json), result.IsError};
         Log->Error("Tool " + Name + " returned an unparsable JSON payload");

@@ -7,16 +7,18 @@
 #pragma once
 
 #include "platform/mcp/Records.h"
+#include "platform/runtime/Json.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Kelm::Mcp {
 
-constexpr std::int32_t McpContractVersion = 13;
+constexpr std::int32_t McpContractVersion = 14;
 
 constexpr std::int32_t McpErrorResourceNotFound = -32002;
 constexpr std::int32_t McpErrorResourceUnreadable = -32004;
@@ -36,6 +38,8 @@ struct TMcpToolResult
 {
     std::string Text;
     bool IsError = false;
+    /// A JSON tool's answer as it was built, when Text is its compact form; the transport then need not parse Text.
+    std::optional<TJson> Json{};
 
     TMcpToolResult() = default;
     TMcpToolResult(std::string AText, bool AIsError = false) : Text(std::move(AText)), IsError(AIsError) {}

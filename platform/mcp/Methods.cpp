@@ -72,6 +72,11 @@ TMcpToolAnswer Run(const TMcpTool& ATool, const TMcpRequestContext& AContext, co
     }
 }
 
+std::string JsonItemText(const TJson& AContent, std::string AWritten)
+{
+    return AWritten.empty() ? AContent.ToString() : std::move(AWritten);
+}
+
 TJson CallTool(const TCall& ACall)
 {
     const auto& name = RequiredText(ACall.Params, "name");
@@ -85,7 +90,8 @@ TJson CallTool(const TCall& ACall)
     auto answer = Run(*tool, ACall.Context, arguments);
     auto* json = std::get_if<TJson>(&answer.Content);
     auto item = TJson::Object({{"type", "text"}});
-    item.Add("text", json ? json->ToString() : std::get<std::string>(std::move(answer.Content)));
+    item.Add("text",
+             json ? JsonItemText(*json, std::move(answer.JsonText)) : std::get<std::string>(std::move(answer.Content)));
     auto result = WithOneItem("content", std::move(item));
     if (json && json->IsObject())
         result.Add("structuredContent", std::move(*json));

@@ -13,6 +13,8 @@ struct TMcpToolAnswer
 {
     std::variant<std::string, TJson> Content;
     bool IsError = false;
+    /// The compact form of JSON content, if the tool has written it already; empty lets the server write it.
+    std::string JsonText{};
 };
 
 /// The arguments are an object, empty when the client sends none, in the client's order and not checked against the

@@ -39,6 +39,13 @@ TMcpToolResult JsonResult(const TJson& AAnswer, bool AIsError)
     return {AAnswer.ToString(), AIsError};
 }
 
+TMcpToolResult JsonResult(TJson&& AAnswer, bool AIsError)
+{
+    TMcpToolResult result(AAnswer.ToString(), AIsError);
+    result.Json = std::move(AAnswer);
+    return result;
+}
+
 TMcpToolResult JsonErrorResult(std::string_view AMessage)
 {
     return JsonErrorResultWith(AMessage, {});

@@ -8,6 +8,8 @@ namespace Kelm::Mcp {
 
 /// Compact JSON.
 TMcpToolResult JsonResult(const TJson& AAnswer, bool AIsError = false);
+/// The same, handing the answer itself to the transport as well, so that a large answer is not parsed again there.
+TMcpToolResult JsonResult(TJson&& AAnswer, bool AIsError = false);
 
 // Each of these appends `KnownIdeIssueHint` to the message.
 

@@ -56,9 +56,9 @@ protected:
 
 TEST_F(McpTransport, AcceptsOnlyItsContractVersion)
 {
-    EXPECT_EQ(TakeLog(), "info: Kelm_McpTransport.dll initialized (contract v13)\n");
-    EXPECT_FALSE(Init(FSinks, 12));
-    EXPECT_EQ(TakeLog(), "error: Contract version mismatch: host=13 caller=12 - DLL unusable\n");
+    EXPECT_EQ(TakeLog(), "info: Kelm_McpTransport.dll initialized (contract v14)\n");
+    EXPECT_FALSE(Init(FSinks, 13));
+    EXPECT_EQ(TakeLog(), "error: Contract version mismatch: host=14 caller=13 - DLL unusable\n");
 }
 
 TEST_F(McpTransport, QueriesNeedNoHostAndCreateNone)
@@ -162,6 +162,14 @@ TEST_F(McpTransport, ShapesToolResults)
     const auto text = [](std::string AText, bool AIsError = false) {
         return [=](const auto&...) { return TMcpToolResult(AText, AIsError); };
     };
+    // The text of an answer handed over with its tree is not parsed again: the tree is what the client gets.
+    const auto built = [](std::string AText, TJson AAnswer) {
+        return [=](const auto&...) {
+            TMcpToolResult result(AText);
+            result.Json = AAnswer;
+            return result;
+        };
+    };
     const struct
     {
         TMcpToolDef Tool;
@@ -172,6 +180,9 @@ TEST_F(McpTransport, ShapesToolResults)
         {{{.Name = "object", .ReturnType = mrtJson}, text("{}", true)},
          "{}",
          R"("structuredContent":{},"isError":true)"},
+        {{{.Name = "built", .ReturnType = mrtJson}, built(R"({"a":1})", TJson::Object({{"b", 2}}))},
+         R"({"a":1})",
+         R"("structuredContent":{"b":2},"isError":false)"},
         {{{.Name = "prose", .ReturnType = mrtJson}, text("abc")},
          R"({"error":"tool prose returned a non-JSON payload"})",
          R"("structuredContent":{"error":"tool prose returned a non-JSON payload"},"isError":true)"},

@@ -138,8 +138,8 @@ TEST_F(WindowlessBuild, AnExceptionOfTheBuilderEndsTheCallWithItsMessageAndResto
     }));
     const auto project = GetActiveProject();
     project->GetProjectBuilder()->BuildProject(cmOTAMake, false);
-    EXPECT_THAT(compiled, FieldsAre(R"({"error":"Error: Another build is still running."})", true));
-    EXPECT_THAT(cleaned, FieldsAre("Error: Another build is still running.", true));
+    EXPECT_THAT(compiled, FieldsAre(R"({"error":"Error: Another build is still running."})", true, _));
+    EXPECT_THAT(cleaned, FieldsAre("Error: Another build is still running.", true, _));
     EXPECT_EQ(project->GetCurrentConfiguration(), "Debug");
 }
 
