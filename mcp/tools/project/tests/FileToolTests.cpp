@@ -169,6 +169,21 @@ TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
           "directory of newPath does not exist"}});
 }
 
+TEST_F(FileTools, ARenamedUnitWithoutAUnitLineIsReportedWithTheNameTheProjectsExpect)
+{
+    Example.Write("Invoice/Extra.pas", "{ Only declarations, included elsewhere. }\r\n");
+    (void)Text("project_add_file", TJson::Object({{"path", "Extra.pas"}}));
+    const auto reply =
+        Fail("project_rename_file", ForInvoice(TJson::Object({{"oldPath", "Extra.pas"}, {"newPath", "Billing.pas"}})));
+    const auto answer = reply.Json();
+    EXPECT_EQ(answer["error"].AsString(),
+              "The file was renamed, but Billing.pas declares \"unit ;\" - the projects expect Billing.")
+        << answer.ToString();
+    EXPECT_EQ(answer["unit"].AsString(), "");
+    EXPECT_EQ(answer["projects"].ToString(), R"(["Invoice.dproj"])");
+    EXPECT_TRUE(FileExists(Example.Path("Invoice/Billing.pas")));
+}
+
 TEST_F(FileTools, ARenameNeverReachesTheServersSettings)
 {
     const auto settings = Mcp::ConfigDir() + "/mcp-config.json";
