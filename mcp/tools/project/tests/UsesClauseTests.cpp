@@ -170,30 +170,30 @@ TEST(SourceRepair, PutsTheOldClauseBackWithTheNewEntryInOneStep)
 {
     const auto before = Crlf(
         "\xEF\xBB\xBFprogram P;\n\n// icon\n{$R *.res}\n\nuses\n  A, // first\n\n  B in 'B.pas';\n\nbegin\nend.\n");
-    const auto editor = MakeRef<TFakeSourceEditor>("/work/P/P.dpr", before);
+    const auto editor = MakeRef<TFakeSourceEditor>("/src/P/P.dpr", before);
     const auto source = CaptureProjectSource(editor);
     // The IDE's text names the new unit nowhere, so the entry is made from its path, whose quote is doubled.
     editor->SetContent(Crlf("\xEF\xBB\xBFprogram P;\n\n{$R *.res}\n\nuses\n  A,\n  B in 'B.pas';\n\nbegin\nend.\n"));
-    const auto note = RepairAfterAdd(source, "/work/P/it's/C.pas");
+    const auto note = RepairAfterAdd(source, "/src/P/it's/C.pas");
     EXPECT_THAT(note, testing::HasSubstr("written back with the new entry inserted"));
     EXPECT_THAT(note, testing::HasSubstr("dropped comments or blank lines before the uses clause"));
     EXPECT_EQ(editor->GetContent(), ReplaceAll(before, "'B.pas';", "'B.pas',\r\n  C in 'it''s\\C.pas';"));
     EXPECT_EQ(editor->Steps, 1);
 
-    EXPECT_EQ(RepairAfterAdd(CaptureProjectSource(editor), "/work/P/D.pas"), "");
-    EXPECT_EQ(RepairAfterAdd({}, "/work/P/D.pas"), "");
+    EXPECT_EQ(RepairAfterAdd(CaptureProjectSource(editor), "/src/P/D.pas"), "");
+    EXPECT_EQ(RepairAfterAdd({}, "/src/P/D.pas"), "");
 }
 
 TEST(SourceRepair, KeepsTheIdesTextWhereTheEntryCannotGo)
 {
     const auto only = Crlf("program P;\nuses\n  A in 'A.pas'; // a\nbegin\nend.\n");
-    const auto editor = MakeRef<TFakeSourceEditor>("/work/P/P.dpr", only);
+    const auto editor = MakeRef<TFakeSourceEditor>("/src/P/P.dpr", only);
     const auto source = CaptureProjectSource(editor);
     editor->SetContent(Crlf("program P;\nuses\n;\nbegin\nend.\n"));
-    EXPECT_THAT(RepairAfterRemove(source, "/work/P/A.pas"), testing::HasSubstr("the entry was the ONLY one"));
+    EXPECT_THAT(RepairAfterRemove(source, "/src/P/A.pas"), testing::HasSubstr("the entry was the ONLY one"));
     EXPECT_EQ(editor->Steps, 0);
 
-    const auto lf = MakeRef<TFakeSourceEditor>("/work/P/P.dpr", "program P;\nuses A;\nbegin\nend.\n");
+    const auto lf = MakeRef<TFakeSourceEditor>("/src/P/P.dpr", "program P;\nuses A;\nbegin\nend.\n");
     EXPECT_EQ(CaptureProjectSource(lf).Converted, 4u);
     EXPECT_THAT(LineBreakNote(4), testing::HasSubstr("had 4 line break(s) that were not CRLF"));
 }
