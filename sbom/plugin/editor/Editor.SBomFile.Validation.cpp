@@ -26,7 +26,7 @@ constexpr const char* ComponentsHint =
     "suffix (`_2`, `_3`, ...).";
 constexpr const char* FindingsHint =
     "### Findings\n\nThe result of checking this SBOM against the chosen profile: *CycloneDX 1.7* checks the document "
-    "against the specification, *BSI TR-03183-2* additionally against the technical guideline and the BSI property "
+    "against the CycloneDX 1.7 standard, *BSI TR-03183-2* additionally against the technical guideline and the BSI property "
     "taxonomy, *CISA 2026 Min. Elements* additionally against the CISA minimum elements (2026 Minimum Elements). A "
     "document with an error is never shown as compliant, also when everything present is correct.\n\nA double-click "
     "jumps to the place of the finding: a component on the tab *Components*, the main component on *General*, "
