@@ -12,6 +12,7 @@
 #include "workbench/core/Texts.h"
 #include "workbench/designer/ProjectForms.h"
 #include "workbench/modules/ModuleList.h"
+#include "workbench/projects/FormFile.h"
 
 #include <algorithm>
 
@@ -232,7 +233,7 @@ void TFormModule::ReadFiles()
 TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)
 {
     if (SameText(ExtractFileExt(APath), ".pas"))
-        if (const auto form = FormFileOf(APath); !form.empty()) {
+        if (const auto form = FormFileOf(APath).value_or(""); !form.empty()) {
             try {
                 return MakeRef<TFormModule>(AList, APath, form);
             } catch (const EConvertError& error) {

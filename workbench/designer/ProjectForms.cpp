@@ -5,6 +5,7 @@
 #include "platform/os/Path.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Text.h"
+#include "workbench/projects/FormFile.h"
 
 #include <map>
 #include <memory>
@@ -36,7 +37,7 @@ public:
     std::optional<TFormDocument> FormOf(std::string_view AClassName)
     {
         const auto declaration = Find(AClassName);
-        const auto form = declaration ? FormFileOf(declaration->Unit) : std::string();
+        const auto form = declaration ? FormFileOf(declaration->Unit).value_or("") : std::string();
         if (form.empty())
             return std::nullopt;
         auto document = ReadForm(ReadFileBytes(form));
@@ -83,16 +84,6 @@ TFormSources ProjectFormSources(std::vector<std::string> AUnits, TUnitReader ARe
                 return declaration ? declaration->Ancestor : std::string();
             },
             [classes](std::string_view AClassName) { return classes->FormOf(AClassName); }};
-}
-
-std::string FormFileOf(const std::string& AUnitPath)
-{
-    for (const auto* extension : {".dfm", ".fmx"}) {
-        const auto path = ResolvePathCase(ChangeFileExt(AUnitPath, extension));
-        if (FileExists(path))
-            return path;
-    }
-    return {};
 }
 
 bool IsFmxFormFile(std::string_view APath)

@@ -14,9 +14,6 @@ using TUnitReader = std::function<std::optional<std::string>(const std::string& 
 /// Looks through AUnits in their order. Each call reads the units again, so that what the user has just typed counts.
 TFormSources ProjectFormSources(std::vector<std::string> AUnits, TUnitReader AReadUnit);
 
-/// The form file beside a unit: .dfm, else .fmx, found as file names are; empty when there is none.
-std::string FormFileOf(const std::string& AUnitPath);
-
 /// Whether form text or a binary form was stored for the FMX library: by the file's extension.
 bool IsFmxFormFile(std::string_view APath);
 

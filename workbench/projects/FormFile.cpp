@@ -1,10 +1,20 @@
 #include "workbench/projects/FormFile.h"
 
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Path.h"
 #include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/Component.h"
 
 namespace Kelm::Workbench {
+
+std::optional<std::string> FormFileOf(std::string_view AUnit)
+{
+    for (const auto* extension : {".dfm", ".fmx"})
+        if (auto found = LocateFile(ChangeFileExt(AUnit, extension)))
+            return found;
+    return std::nullopt;
+}
 
 std::optional<TFormRoot> ReadFormRoot(std::string_view AText)
 {

@@ -18,6 +18,9 @@ struct TFormRoot
     std::string ClassName;
 };
 
+/// The form file beside a unit: .dfm, else .fmx, found as file names are; nothing when there is none.
+std::optional<std::string> FormFileOf(std::string_view AUnit);
+
 /// From the form file's text (UTF-8, a byte-order mark allowed); nothing when its first line names no root.
 std::optional<TFormRoot> ReadFormRoot(std::string_view AText);
 

@@ -31,15 +31,6 @@ bool IsResourceScript(std::string_view APath)
 /// The items of the .dproj that name files.
 constexpr std::string_view FileItemKinds[] = {"DCCReference", "RcCompile", "None"};
 
-/// The form file beside a unit, if it has one.
-std::optional<std::string> FormFileOf(std::string_view AUnit)
-{
-    for (const auto* extension : {".dfm", ".fmx"})
-        if (const auto found = LocateFile(ChangeFileExt(AUnit, extension)))
-            return found;
-    return std::nullopt;
-}
-
 std::string FormNameOf(std::string_view AUnit)
 {
     const auto form = FormFileOf(AUnit);
