@@ -1,7 +1,7 @@
 // The SBOM plug-in: writes a project's SBOM after each build that asks for one, and offers the SBOM commands.
-#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/FileFilters.h"
 #include "platform/ide/Project.h"
@@ -14,10 +14,9 @@
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.ProjectConfig.h"
-#include "sbom/plugin/Wizard.NewSBOMFile.h"
+#include "sbom/plugin/SBOM.Windows.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
 #include "sbom/plugin/options/SBOM.Options.h"
-#include "sbom/plugin/transfer/form.SettingsTransfer.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 
 namespace Kelm::Sbom {
@@ -37,6 +36,7 @@ public:
                        [](const std::string& ASbom) { return EditorSpdxHook(ASbom); });
         AddFileFilters();
         DM = new TDM;
+        RegisterSbomWindows(GetNTAServices());
         TSBOMEditorSubView::RegisterClass();
         RegisterSbomOptionsPages();
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
@@ -50,11 +50,7 @@ public:
         if (!host)
             throw Exception("The SBOM plug-in needs the host's main functions");
         FRootMenu.reset(host->AddMenuItem("SBOM"));
-        FRootMenu->Add("NewFile", Loc::Text("Menu.NewFile", "New SBOM File..."), &NewSBOMFileCommand);
-        FRootMenu->AddSeparator();
-        FRootMenu->Add("ExportSettings", Loc::Text("Menu.ExportSettings", "Export Settings..."),
-                       &TfrmSettingsTransfer::ExecuteExport);
-        FRootMenu->Add("ImportSettings", Loc::Text("Menu.ImportSettings", "Import Settings..."), &ImportSettings);
+        AddSbomMenuItems(*FRootMenu);
         FProjectConfig = NewSBOMProjectConfig();
         host->RegisterInterface(FProjectConfig);
         PluginLogInfo("SBOM plugin loaded");
@@ -79,6 +75,7 @@ public:
         FRootMenu.reset();
         UnregisterSbomOptionsPages();
         TSBOMEditorSubView::UnregisterClass();
+        UnregisterSbomWindows();
         delete std::exchange(DM, nullptr);
         ResetConfig();
         RemoveFileFilters();
@@ -86,15 +83,6 @@ public:
     }
 
 private:
-    /// A failed import may have written some parts already, so the cached settings go then too: no options page may
-    /// write the old values back over them.
-    static void ImportSettings()
-    {
-        const auto outcome = TfrmSettingsTransfer::RunImport();
-        if (outcome == sioImported || outcome == sioFailed)
-            ResetConfig();
-    }
-
     static constexpr std::string_view FilterName = "SBOM Files";
     static constexpr std::string_view FilterMask = "*.cdx.json";
 

@@ -12,6 +12,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
+#include "sbom/plugin/SBOM.Windows.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 namespace Kelm::Sbom {
@@ -230,7 +231,9 @@ void TfrmSbomDetectionFrame::SaveSettings()
         ShowMessageBox(
             Loc::Format("Options.Detection.SaveFailed", "The component entries could not be saved: %s", error.what()),
             mtError);
+        return;
     }
+    RefreshVirtualSbomsWindow();
 }
 
 bool TfrmSbomDetectionFrame::ValidateContents(std::string& AError)
