@@ -37,7 +37,7 @@ TJson TSBOMMainComponent::ToJson() const
     AddUnlessEmpty(component, "group", Group);
     AddLicenses(component, License, LicenseDeclared);
     AddUnlessEmpty(component, "publisher", Publisher);
-    AddEntity(component, "manufacturer", Supplier);
+    AddEntity(component, "manufacturer", Manufacturer.value_or(Supplier));
     AddEntity(component, "supplier", Supplier);
     AddUnlessEmpty(component, "copyright", Copyright);
     AddUnlessEmpty(component, "bom-ref", Purl);

@@ -18,7 +18,8 @@ struct TSBOMMainComponent
     std::string License;
     bool LicenseDeclared = true;
     std::string Publisher;
-    TSBOMSupplier Supplier; ///< Also written as the manufacturer.
+    TSBOMSupplier Supplier; ///< Also written as the manufacturer, unless that is set.
+    std::optional<TSBOMSupplier> Manufacturer;
     std::string Copyright;
     std::string Purl; ///< Also the bom-ref.
 

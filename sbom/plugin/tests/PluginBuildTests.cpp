@@ -22,6 +22,7 @@
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 #include "sbom/plugin/SBOM.MapOption.h"
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
+#include "sbom/plugin/tests/IdeLookup.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -35,17 +36,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-/// Lets this program's own copy of the plug-in's code find the IDE's services, as the host lets the plug-in's.
-class TIdeLookup
-{
-public:
-    TIdeLookup() { SetHostLookup(TGetInterface::Of<&TIdeLookup::Find>(this)); }
-    ~TIdeLookup() { SetHostLookup({}); }
-
-private:
-    TRef<IInterface> Find(const TGuid& AIid) { return QueryInterface(BorlandIDEServices(), AIid); }
-};
 
 /// A project of the workbench that says it is written in C++, which the workbench cannot build.
 class TCppBuilderProject : public TInterfacedObject<IOTAProject>

@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/Theming.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Edits.h"
@@ -225,12 +226,23 @@ void RemoveGridRow(TStringGrid& AGrid, int ARow)
     AGrid.SetRowCount(AGrid.RowCount() - 1);
 }
 
-void ShowMessageBox(const std::string& AText, TMsgDlgType AType)
+TModalResult ShowMessageBox(const std::string& AText, TMsgDlgType AType, const std::vector<TMessageButton>& AButtons)
 {
     if (const auto ui = GetHostService<INTAIDEUIServices>())
-        ui->MessageDlg(AText, AType, {mbOK});
-    else
-        MessageDlg(AText, AType, {mbOK});
+        return ui->MessageDlg(AText, AType, AButtons);
+    return MessageDlg(AText, AType, AButtons);
+}
+
+bool ConfirmMessageBox(const std::string& AQuestion)
+{
+    return ShowMessageBox(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
+}
+
+std::string FileNameRefusal(const std::string& AName)
+{
+    if (IsPlainFileName(AName))
+        return {};
+    return Loc::Format("ComponentVSBOM.BadName", "The name \"%s\" cannot be used as a file name.", AName);
 }
 
 } // namespace Kelm::Sbom

@@ -83,7 +83,15 @@ int AppendGridRow(TStringGrid& AGrid);
 void DeleteGridRow(TStringGrid& AGrid);
 void RemoveGridRow(TStringGrid& AGrid, int ARow);
 
-/// A message box of the IDE, in its theme, above the active form.
-void ShowMessageBox(const std::string& AText, TMsgDlgType AType);
+/// A message box of the IDE, in its theme, above the active form; the button pressed.
+TModalResult ShowMessageBox(const std::string& AText, TMsgDlgType AType,
+                            const std::vector<TMessageButton>& AButtons = {mbOK});
+/// A confirmation with Yes and No; true for Yes.
+bool ConfirmMessageBox(const std::string& AQuestion);
+
+/// Empty when the name can be the base name of a file in a data folder; else the warning that refuses it. A path
+/// delimiter, a wildcard or any character that Windows forbids in file names is refused too, so that the file is
+/// written into its folder and nowhere else.
+std::string FileNameRefusal(const std::string& AName);
 
 } // namespace Kelm::Sbom

@@ -69,4 +69,14 @@ void SaveComponentEntries(const std::vector<TComponentEntry>& AEntries);
 std::string ComponentEntryProblem(const TComponentEntry& AEntry);
 std::optional<std::string> FindVirtualSBOMFor(const TComponentEntry& AEntry, const TVirtualSBOMIndex& AIndex);
 
+/// The usable entries, in their order, that no virtual SBOM of the index describes.
+std::vector<TComponentEntry> EntriesWithoutVirtualSBOM(const std::vector<TComponentEntry>& AEntries,
+                                                       const TVirtualSBOMIndex& AIndex);
+/// The fixed version, else the highest that the entry's folders on this computer give; empty when none does.
+std::string ResolveEntryVersion(const TComponentEntry& AEntry);
+/// Negative, zero or positive. Both split at ".", "-", "_", " " and "+"; a pair of numbers compares as numbers, any
+/// other pair as text ignoring case, and a missing segment is empty text, so 2.0 comes before 2.0.1 and 1.0-beta
+/// after 1.0.
+int CompareVersionStrings(std::string_view ALeft, std::string_view ARight);
+
 } // namespace Kelm::Sbom

@@ -320,5 +320,40 @@ TEST_F(Packages, TheDeepestComponentEntryWinsAndFindsItsVersion)
                             HasSubstr("Component U: the version file ~/Libs/Unmatched/version.inc does not exist")));
 }
 
+TEST(ComponentEntryVersions, SegmentsCompareAsNumbersElseAsTextAndAMissingOneIsEmpty)
+{
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"2.0", "2.0.1", -1}, {"1.0-beta", "1.0", 1}, {"1.10", "1.9", 1}, {"2.0-rc1", "1.10", 1},
+        {"V1", "v1", 0},      {"", "0", -1},          {"1", "", 1},       {"1_2+3", "1.2.3", 0},
+        {"1 a", "1 B", -1},   {"010", "10", 0},       {"1.x", "1.10", 1}};
+    for (const auto& [left, right, sign] : cases) {
+        const int order = CompareVersionStrings(left, right);
+        EXPECT_EQ((order > 0) - (order < 0), sign) << left << " vs " << right;
+    }
+}
+
+TEST_F(Packages, AnEntryLacksAVirtualSbomUntilOneDescribesItAndTakesTheHighestVersionFolder)
+{
+    ForceDirectories(FTemp / "Libs/widget/1.9");
+    ForceDirectories(FTemp / "Libs/widget/1.10");
+    ForceDirectories(FTemp / "Libs/Fixed");
+    WriteMap(R"({"root": "~/Libs/widget/{version}", "purl": "pkg:github/acme/widget"},
+        {"root": "~/Libs/Fixed", "name": "Fixed", "version": "3"}, {"root": "~/Libs/Fixed", "name": "Plain"},
+        {"root": "~/Libs/gone/{version}", "name": "Gone"}, {"root": "~", "purl": "bad"})");
+    const auto entries = GetComponentEntries();
+    const auto versions = [&] {
+        TStringArray texts;
+        for (const auto& entry : EntriesWithoutVirtualSBOM(entries, TVirtualSBOMIndex(GetVirtualSBOMDir())))
+            texts.push_back(entry.DisplayName() + "=" + ResolveEntryVersion(entry));
+        return texts;
+    };
+    EXPECT_THAT(versions(), ElementsAre("widget=1.10", "Fixed=3", "Plain=", "Gone="));
+    ForceDirectories(FTemp / "Libs/widget/2.0-rc1");
+    WriteData("VirtualSBOM/anything.cdx.json", SbomOf(R"("name": "Other", "purl": "pkg:generic/Plain@1")"));
+    WriteData("VirtualSBOM/Fixed.cdx.json", "not JSON");
+    EXPECT_THAT(versions(), ElementsAre("widget=2.0-rc1", "Gone=")) << "by purl, and by an unreadable file's name";
+    TakeProblems();
+}
+
 } // namespace
 } // namespace Kelm::Sbom
