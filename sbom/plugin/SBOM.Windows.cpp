@@ -5,6 +5,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
+#include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 
 #include <algorithm>
 #include <ranges>
@@ -20,7 +21,7 @@ std::span<const TSbomWindow> SbomWindows()
     //   DockWindow<TfrmEditorExternalModules>(TSbomMenuGroup::Folders, "ExternalModules", "External Modules"),
     static const std::vector<TSbomWindow> windows{
         // Project Info
-        // Virtual SBOMs
+        DockWindow<TfrmEditorStatic>(TSbomMenuGroup::Folders, "VirtualSBOMs", "Virtual SBOMs"),
         // External Modules
     };
     return windows;

@@ -1,29 +1,48 @@
 // The windows and dialogs over the shared folders of the SBOM data folder: virtual SBOMs and external modules, driven
 // in this program through the component layer, with the files opened in a running workbench.
+#include "host/tests/support/HostInstallation.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/ide/Services.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/plugin/dialogs/form.ComponentVirtualSBOM.h"
 #include "sbom/plugin/tests/IdeLookup.h"
+#include "sbom/plugin/ui/Tools.DM.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <cerrno>
+
 namespace Kelm::Testing {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+TStringArray Rows(TListView& AList)
+{
+    TStringArray rows;
+    for (int row = 0; row < AList.Count(); ++row) {
+        TStringArray cells;
+        for (int column = 0; column < AList.Columns().Count(); ++column)
+            cells.push_back(AList.Item(row).Cell(column));
+        rows.push_back(Join(cells, "|"));
+    }
+    return rows;
+}
 
 class SbomDataFolderWindows : public TUiTest
 {
@@ -47,18 +66,6 @@ protected:
     static bool IsOpenInIde(const std::string& APath)
     {
         return IdeService<IOTAModuleServices>()->FindModule(APath) != nullptr;
-    }
-
-    static TStringArray Rows(TListView& AList)
-    {
-        TStringArray rows;
-        for (int row = 0; row < AList.Count(); ++row) {
-            TStringArray cells;
-            for (int column = 0; column < AList.Columns().Count(); ++column)
-                cells.push_back(AList.Item(row).Cell(column));
-            rows.push_back(Join(cells, "|"));
-        }
-        return rows;
     }
 
     TScratchFolder FFolder;
@@ -152,6 +159,135 @@ TEST_F(SbomDataFolderWindows, AnEntryWhoseNameCannotBeAFileOrWhoseFileExistsIsRe
     EXPECT_EQ(ReadBytes(VirtualSbom("Taken.cdx.json")), "{}");
     EXPECT_FALSE(DirectoryExists(FFolder.Path("x")));
     EXPECT_EQ(ListFiles(Sbom::GetVirtualSBOMDir()).size(), 1U);
+}
+
+/// The built plug-in in a workbench that can be started again on the same desktop.
+class SbomDataFolderDocks : public TUiTest
+{
+protected:
+    SbomDataFolderDocks()
+    {
+        UsePrivateUserFolders(FFolder);
+        Start();
+    }
+
+    void Start(Workbench::TStartup AStartup = {})
+    {
+        FIde.reset();
+        AStartup.Package = FHost.Package();
+        FIde.emplace(AStartup);
+    }
+
+    /// Shows the window through its item of the "SBOM" menu.
+    static void ShowWindow(const std::string& AMenuItem)
+    {
+        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), AMenuItem);
+        ASSERT_TRUE(item) << AMenuItem;
+        item->Click();
+        Pump();
+    }
+    static TForm& Main() { return *Application().MainForm(); }
+    static TListView& List(std::string_view AName) { return Named<TListView>(Main(), AName); }
+    static TMenuItem& Item(std::string_view AName) { return Named<TMenuItem>(Main(), AName); }
+    /// Opens the list's menu as a right click on the row would.
+    static void Popup(TListView& AList, int ARow)
+    {
+        AList.SetItemIndex(ARow);
+        AList.PopupMenu()->DoPopup();
+        AList.PopupMenu()->DoClose();
+    }
+
+    TScratchFolder FFolder;
+    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
+    std::optional<TTestWorkbench> FIde;
+};
+
+std::string SbomWith(std::string_view AComponent)
+{
+    return fmt::format(R"({{"bomFormat":"CycloneDX","specVersion":"1.7","metadata":{{"component":{{{}}}}}}})",
+                       AComponent);
+}
+
+TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowTheFolder)
+{
+    const auto folder = Sbom::GetVirtualSBOMDir();
+    WriteBytes(folder + "/grid.cdx.json",
+               SbomWith(R"("type":"library","name":"Acme Grid","version":"2.0","purl":"pkg:acme/grid@2.0")"));
+    WriteBytes(folder + "/broken.cdx.json", "{");
+    WriteBytes(Sbom::GetDataDir() + "/package-map.json",
+               R"({"packages": [{"root": "/opt/grid", "purl": "pkg:acme/grid"}, {"root": "/opt/x", "name": "Grid X",
+               "purl": "pkg:acme/grid"}]})");
+    ShowWindow("Virtual SBOMs");
+    auto& list = List("lvVirtualSBOM");
+    EXPECT_THAT(Rows(list), ElementsAre("|broken|||", "|Acme Grid|2.0|pkg:acme/grid@2.0|Grid X (/opt/x)"))
+        << "the later of two entries names the file; an unreadable one is listed by its base name";
+    EXPECT_EQ(list.Item(0).ImageIndex(), Sbom::siLink);
+    FIde->Screenshot("sbom-virtual-sboms");
+
+    Popup(list, -1);
+    EXPECT_FALSE(Item("miViewSBOM").Visible());
+    EXPECT_FALSE(Item("miDelete").Visible());
+    EXPECT_TRUE(Item("miNewFromComponent").Visible());
+    Popup(list, 1);
+    EXPECT_TRUE(Item("miDelete").Visible());
+    Item("miViewSBOM").Click();
+    EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(folder + "/grid.cdx.json"), nullptr);
+
+    for (const auto* name : {"a", "b", "c"})
+        WriteBytes(fmt::format("{}/{}.cdx.json", folder, name), SbomWith(fmt::format(R"("name":"{}")", name)));
+    ASSERT_TRUE(PumpUntil([&] { return list.Count() == 5; }));
+    WriteBytes(Sbom::GetDataDir() + "/package-map.json", R"({"packages": [{"root": "/opt/b", "name": "b"}]})");
+    ASSERT_TRUE(PumpUntil([&] { return list.Item(1).Cell(4) == "b (/opt/b)"; })) << Join(Rows(list), "\n");
+
+    {
+        const TModalAnswer no("No");
+        Popup(list, 0);
+        Item("miDelete").Click();
+    }
+    EXPECT_TRUE(FileExists(folder + "/a.cdx.json"));
+    {
+        const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
+            return AStep == TWriteStep::wsDelete && APath == folder + "/a.cdx.json" ? EBUSY : 0;
+        });
+        const TModalAnswer yes("Yes");
+        const TModalAnswer error("OK");
+        Popup(list, 0);
+        Item("miDelete").Click();
+        EXPECT_THAT(Join(error.Texts, "\n"),
+                    HasSubstr("The virtual SBOM could not be deleted:\r\n" + folder + "/a.cdx.json: "));
+    }
+    EXPECT_EQ(list.Count(), 5) << "the list reloads all the same";
+    {
+        const TModalAnswer yes("Yes");
+        Popup(list, 0);
+        Item("miDelete").Click();
+    }
+    EXPECT_FALSE(FileExists(folder + "/a.cdx.json"));
+    EXPECT_EQ(list.Count(), 4);
+}
+
+TEST_F(SbomDataFolderDocks, TheFolderWindowsKeepTheirColumnsAndSortAcrossARestart)
+{
+    const auto folder = Sbom::GetVirtualSBOMDir();
+    for (const auto* name : {"b", "c", "a"})
+        WriteBytes(fmt::format("{}/{}.cdx.json", folder, name), SbomWith(fmt::format(R"("name":"{}")", name)));
+    ShowWindow("Virtual SBOMs");
+    auto* list = &List("lvVirtualSBOM");
+    list->OnColumnClick(list->Columns()[1]);
+    list->OnColumnClick(list->Columns()[1]);
+    list->Columns()[3].SetWidth(321);
+    const auto names = [&] {
+        TStringArray texts;
+        for (int row = 0; row < list->Count(); ++row)
+            texts.push_back(list->Item(row).Cell(1));
+        return texts;
+    };
+    EXPECT_THAT(names(), ElementsAre("c", "b", "a"));
+    Start();
+    ShowWindow("Virtual SBOMs");
+    list = &List("lvVirtualSBOM");
+    EXPECT_EQ(list->Columns()[3].Width(), 321);
+    EXPECT_THAT(names(), ElementsAre("c", "b", "a"));
 }
 
 } // namespace

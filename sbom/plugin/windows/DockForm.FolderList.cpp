@@ -1,0 +1,45 @@
+#include "sbom/plugin/windows/DockForm.FolderList.h"
+
+#include "common/ide/Kelm.OTAHelper.ListView.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "sbom/plugin/ui/Tools.DM.h"
+#include "sbom/plugin/ui/Tools.global.Explorer.h"
+#include "sbom/plugin/ui/Tools.global.UI.h"
+
+namespace Kelm::Sbom {
+
+void PrepareFolderList(TListView& AList, TPopupMenu& AMenu, TListViewHelper& AHelper,
+                       std::initializer_list<std::pair<const char*, int>> AColumns)
+{
+    AList.AddColumn("", 30);
+    for (const auto& [caption, width] : AColumns)
+        AList.AddColumn(caption, width);
+    AList.SetPopupMenu(&AMenu);
+    AHelper.ImageIndexColumn = 0;
+    if (DM) {
+        AList.SetSmallImages(&DM->Images);
+        AMenu.SetImages(&DM->Images);
+    }
+}
+
+void AddFolderRow(TListView& AList, std::vector<std::string> ACells)
+{
+    auto& row = AList.Add({}, std::move(ACells));
+    row.SetImageIndex(siLink);
+}
+
+bool ConfirmAndDeleteFiles(const std::string& AQuestion, const TStringArray& AFiles, const std::string& AContext,
+                           const std::function<void()>& AReload,
+                           const std::function<std::string(const std::string&)>& AFailure)
+{
+    if (!ConfirmMessageBox(AQuestion))
+        return false;
+    const auto errors = DeleteFiles(AFiles, AContext);
+    AReload();
+    if (!errors.empty())
+        ShowMessageBox(AFailure(errors), mtError);
+    return true;
+}
+
+} // namespace Kelm::Sbom
