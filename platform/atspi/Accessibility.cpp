@@ -20,6 +20,7 @@ constexpr char ComponentInterface[] = "org.a11y.atspi.Component";
 constexpr char ActionInterface[] = "org.a11y.atspi.Action";
 constexpr char EditableTextInterface[] = "org.a11y.atspi.EditableText";
 constexpr char SelectionInterface[] = "org.a11y.atspi.Selection";
+constexpr char TextInterface[] = "org.a11y.atspi.Text";
 constexpr uint32_t ScreenCoordinates = 0;
 /// What the bus library waits when told to use its default.
 constexpr int DefaultTimeoutMs = 25000;
@@ -389,6 +390,14 @@ bool TAccessibilityBus::SetText(const TAccessibleRef& AObject, const std::string
     auto request = MethodCall(AObject.Bus, AObject.Path, EditableTextInterface, "SetTextContents");
     AppendString(request.get(), AText);
     return TReader(FImpl->Call(std::move(request), "setting the text").get()).Boolean();
+}
+
+std::string TAccessibilityBus::Text(const TAccessibleRef& AObject)
+{
+    auto request = MethodCall(AObject.Bus, AObject.Path, TextInterface, "GetText");
+    AppendInt(request.get(), 0);
+    AppendInt(request.get(), -1);
+    return TReader(FImpl->Call(std::move(request), "reading the text").get()).String();
 }
 
 TAccessibleRef TAccessibilityBus::Parent(const TAccessibleRef& AObject)

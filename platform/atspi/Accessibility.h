@@ -100,6 +100,8 @@ public:
     /// Whether the program says that it did it.
     bool DoAction(const TAccessibleRef& AObject, int AIndex);
     bool SetText(const TAccessibleRef& AObject, const std::string& AText);
+    /// The whole text of an object that shows text, such as an edit.
+    std::string Text(const TAccessibleRef& AObject);
     TAccessibleRef Parent(const TAccessibleRef& AObject);
     int IndexInParent(const TAccessibleRef& AObject);
     bool SelectChild(const TAccessibleRef& AParent, int AIndex);

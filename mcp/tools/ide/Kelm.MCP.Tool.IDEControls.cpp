@@ -66,11 +66,6 @@ constexpr char ActionDescription[] =
     "MCP options page and the call names it in allow. Dialogs opened only to look at are closed with Cancel or Close "
     "(ide_close_window, ide_click_dialog), never with OK, unless the task is a setting.";
 
-/// Every window of the IDE here is one of its own forms, so there is nothing that only UI Automation could operate.
-constexpr char NoUiaWindows[] =
-    "UI Automation operates no window of this IDE: every window of the IDE is one of its own VCL forms - name the "
-    "control by its DFM name (control, see ide_get_controls) instead.";
-
 struct TGetArgs
 {
     TWindowSelectArgs Window;
@@ -121,15 +116,22 @@ TMcpToolResult ControlsAnswer(std::string_view ASource, const TIdeWindow& AWindo
     return answer.Add("coordinates", CoordinateSpaceText).Add("tree", ATree).Format();
 }
 
+/// The bus's requests are answered by the window's thread, so one that hangs would hold every request for its time.
+std::optional<TMcpToolResult> UnresponsiveRefusal(const TIdeWindow& AWindow,
+                                                  fmt::format_string<decltype(TMilliseconds().count())> AText)
+{
+    const auto limit = TimeLimits::Mcp::IdeResponse.Value();
+    if (WindowRegistry::Responds(WindowRegistry::RootOf(AWindow.Handle), limit))
+        return std::nullopt;
+    return WindowErrorResult(fmt::format(AText, limit.count()), AWindow);
+}
+
 /// On the worker thread: the window's elements as the accessibility bus has them from the IDE's own main thread.
 TMcpToolResult UiaControls(const TIdeWindow& AWindow, int ADepth, int AMaxNodes, const std::string& ANote)
 {
-    const auto limit = TimeLimits::Mcp::IdeResponse.Value();
-    if (!WindowRegistry::Responds(WindowRegistry::RootOf(AWindow.Handle), limit))
-        return WindowErrorResult(fmt::format("The window's thread did not respond within {} ms, so UI Automation "
-                                             "cannot read it now.",
-                                             limit.count()),
-                                 AWindow);
+    if (const auto refusal = UnresponsiveRefusal(
+            AWindow, "The window's thread did not respond within {} ms, so UI Automation cannot read it now."))
+        return *refusal;
     const auto tree = TAppUIA::GetIdeUiTree(AWindow.Handle, ADepth, AMaxNodes,
                                             int(TimeLimits::Mcp::IdeAccessibleRequest.Value().count()));
     if (tree.Has("error"))
@@ -141,6 +143,7 @@ struct TControlRead
 {
     std::optional<TJson> Tree;
     std::string Error;
+    bool IsVclForm = true;
 };
 
 TMcpToolResult GetControls(const TGetArgs& AArgs)
@@ -164,8 +167,7 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
         TControlRead result;
         auto* windowControl = WindowControl(window.Handle);
         if (!windowControl) {
-            result.Error = "The window is no VCL form of the IDE (a Win32 dialog, a form of a module with its own "
-                           "VCL, or own drawing) - read it with source \"uia\".";
+            result.IsVclForm = false;
             return result;
         }
         TControl* start = windowControl;
@@ -175,6 +177,13 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
             result.Tree = ControlsTreeJson(*windowControl, *start, depth, maxNodes);
         return result;
     });
+    if (!read.IsVclForm)
+        return source == "vcl" || !selector.empty()
+                   ? WindowErrorResult("The window is no VCL form of the IDE (a Win32 dialog, a form of a module with "
+                                       "its own VCL, or own drawing) - read it with source \"uia\".",
+                                       window)
+                   : UiaControls(window, depth, maxNodes,
+                                 "read through UI Automation, because the window is no VCL form of the IDE");
     if (!read.Tree)
         return WindowErrorResult(read.Error, window);
     return ControlsAnswer("vcl", window, "", *read.Tree);
@@ -318,6 +327,46 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
         .Format();
 }
 
+/// On the worker thread: the element named on the accessibility bus, operated by the IDE's own main thread, which
+/// answers the bus. The main form's own elements are its commands, as on the other path.
+TMcpToolResult UiaAction(const TIdeWindow& AWindow, const std::string& AAutomationId, const std::string& AElement,
+                         TControlActionKind AKind, const std::string& AValue, const TIdeControlClasses& AAllowed,
+                         int AWaitMs)
+{
+    if (const auto refusal = UnresponsiveRefusal(
+            AWindow, "The window's thread did not respond within {} ms, so UI Automation cannot reach it now."))
+        return *refusal;
+    const auto windowClass = AWindow.IsMain ? iccSessionCommands : AWindow.ControlClass;
+    if (const auto refusal = CheckIdeControl(windowClass, AAllowed))
+        return WindowErrorResult(*refusal, AWindow);
+
+    const auto baseline = EnumIdeTopWindows();
+    TJson state;
+    const auto error =
+        TAppUIA::ActOnIdeElement(AWindow.Handle, AAutomationId, AElement, ControlActionName(AKind), AValue,
+                                 int(TimeLimits::Mcp::IdeAccessibleRequest.Value().count()), state);
+    if (!error.empty())
+        return WindowErrorResult(error, AWindow);
+    const auto appeared = WaitForNewWindows(baseline, TMilliseconds(AKind == cakClick ? AWaitMs : 0));
+
+    auto answer = TJson::Object({{"source", "uia"}});
+    if (!AAutomationId.empty())
+        answer.Add("automationId", AAutomationId);
+    else
+        answer.Add("element", AElement);
+    answer.Add("action", ControlActionName(AKind)).Add("windowClass", IdeControlClassName(windowClass));
+    if (!state.IsNull())
+        answer.Add("state", state);
+    auto description = TJson::Object();
+    AddWindowJson(description, AWindow);
+    return answer.Add("newWindows", NewWindowsToJson(appeared))
+        .Add("hint", appeared.empty() ? "UI Automation handed the action to the control and returned; \"state\" "
+                                        "shows the element right afterwards."
+                                      : NewWindowsHint(appeared))
+        .Add("window", std::move(description))
+        .Format();
+}
+
 TMcpToolResult ControlAction(const TActionArgs& AArgs)
 {
     const auto selector = Trim(ArgString(AArgs.Control));
@@ -344,7 +393,7 @@ TMcpToolResult ControlAction(const TActionArgs& AArgs)
                                  "reach this control now. Answer the dialog first (ide_list_dialogs).",
                                  window);
     if (selector.empty())
-        return WindowErrorResult(NoUiaWindows, window);
+        return UiaAction(window, automationId, element, *kind, value, allowed, waitMs);
     return VclAction(window, selector, *kind, value, allowed, waitMs);
 }
 

@@ -62,6 +62,11 @@ FIXTURE_EXPORT QPushButton* FixtureButton(QWidget* AWindow, const char* AText, i
     return button;
 }
 
+FIXTURE_EXPORT void FixtureSetEnabled(QWidget* AWidget, int AEnabled)
+{
+    AWidget->setEnabled(AEnabled != 0);
+}
+
 FIXTURE_EXPORT QLineEdit* FixtureEdit(QWidget* AWindow, const char* AName, int AX, int AY, int AWidth, int AHeight,
                                       TTextHandler AOnChange)
 {

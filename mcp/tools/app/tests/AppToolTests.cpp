@@ -28,6 +28,14 @@ TJson Element(const TJson& ANode, std::string_view AName)
     return {};
 }
 
+/// Whether an element of the tree shows that text as its value.
+bool HasValue(const TJson& ANode, std::string_view AValue)
+{
+    return ANode["value"] == AValue || std::ranges::any_of(ANode["children"].Items(), [&](const TJson& AChild) {
+               return HasValue(AChild, AValue);
+           });
+}
+
 /// Width and height from a PNG file's header.
 std::pair<int, int> PngSize(const std::string& APath)
 {
@@ -101,6 +109,60 @@ TEST_F(AppTools, TheIdesOwnWindowIsReadFromTheAccessibilityBusWhenAsked)
         << "a docked pane is the part of the frame that it fills";
     EXPECT_THAT(Error("ide_get_controls", R"({"target": "main", "source": "uia", "control": "ProjectTree"})"),
                 HasSubstr("does not apply to UI Automation"));
+}
+
+TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson)
+{
+    Call("ide_invoke_menu", R"({"action": "ToolsOptionsCommand"})");
+    ASSERT_TRUE(
+        WaitUntil([&] { return !Client.CallTool("ide_get_controls", R"({"form": "OptionsDialog"})").IsError; }));
+    const auto page = Call("ide_control_action",
+                           R"({"form": "OptionsDialog", "control": "PageTree", "action": "select_item",
+                               "value": "Kelm|MCP Server"})");
+    ASSERT_FALSE(page.Has("actionError")) << page.ToString();
+    const auto act = [&](std::string_view AElement, std::string_view AAction, std::string_view AValue = "") {
+        return Client.CallTool(
+            "ide_control_action",
+            TJson::Object({{"form", "OptionsDialog"}, {"element", AElement}, {"action", AAction}, {"value", AValue}}));
+    };
+
+    const auto skills = act("OFFER THE SKILLS through the skills extension", "check", "false");
+    ASSERT_FALSE(skills.IsError) << skills.Text;
+    EXPECT_EQ(skills.Json()["source"], "uia");
+    EXPECT_EQ(skills.Json()["state"]["toggleState"], "off");
+    EXPECT_EQ(act("offer the skills THROUGH THE SKILLS EXTENSION", "check").Json()["state"]["toggleState"], "on")
+        << "names match in any case";
+
+    const auto uiaTree = Call("ide_get_controls", R"({"form": "OptionsDialog", "source": "uia", "depth": 30})");
+    EXPECT_TRUE(HasValue(uiaTree["tree"], "/mcp")) << "the endpoint's edit shows its text";
+
+    for (const auto* path : {"uia", "vcl"}) {
+        const auto refused = std::string(path) == "uia"
+                                 ? act("Error dialogs of the IDE", "check")
+                                 : Client.CallTool("ide_control_action", R"({"form": "OptionsDialog",
+                                     "control": "chkCtlIdeFault", "action": "check"})");
+        EXPECT_TRUE(refused.IsError) << path;
+        EXPECT_THAT(refused.Json()["error"].AsString(), HasSubstr("changed only by a person, not by a tool")) << path;
+    }
+    EXPECT_EQ(Element(Call("ide_get_controls", R"({"form": "OptionsDialog", "source": "uia", "depth": 30})")["tree"],
+                      "Error dialogs of the IDE")["toggleState"],
+              "off");
+
+    const auto errors = std::vector<std::pair<std::pair<std::string, std::string>, std::string>>{
+        {{"Nothing of that name", "click"}, "UIA: no element matches the selector - read the names with"},
+        {{"Error dialogs of the IDE", "set_text"}, "UIA: the control is changed only by a person"},
+        {{"OFFER THE SKILLS through the skills extension", "set_text"},
+         "UIA: the element takes no text (no ValuePattern)"},
+        {{"OFFER THE SKILLS through the skills extension", "select_item"},
+         "UIA: the element cannot be selected (no SelectionItemPattern)"}};
+    for (const auto& [call, error] : errors)
+        EXPECT_THAT(act(call.first, call.second).Json()["error"].AsString(), HasSubstr(error)) << call.first;
+
+    const auto cancel = act("Cancel", "click");
+    ASSERT_FALSE(cancel.IsError) << cancel.Text;
+    EXPECT_EQ(cancel.Json()["windowClass"], "other");
+    EXPECT_TRUE(WaitUntil([&] { return Client.CallTool("ide_get_controls", R"({"form": "OptionsDialog"})").IsError; }))
+        << "the click went to the dialog's own button";
 }
 
 TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
@@ -212,6 +274,8 @@ TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
               "UIA: unknown action \"click\" (expected invoke|setvalue|toggle|select)");
     EXPECT_EQ(Error("app_invoke", R"({"name": "Count: 0", "action": "toggle"})"),
               "UIA: element does not support TogglePattern");
+    EXPECT_EQ(Error("app_invoke", R"({"name": "Locked", "action": "invoke"})"),
+              "UIA: the element is disabled, so the application did not carry out \"invoke\"");
     for (const auto* tool : {"app_get_ui_tree", "app_capture"})
         EXPECT_THAT(Error(tool, fmt::format(R"({{"hwnd": {}}})", foreign.Handle)), HasSubstr("belongs to process 4242"))
             << tool;
