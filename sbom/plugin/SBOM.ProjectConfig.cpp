@@ -276,10 +276,8 @@ private:
             auto text = Trim(item.AsString());
             if (text.empty())
                 continue;
-            if (Contains(text, ";"))
-                Problem(Format("\"%s\": \"%s\" contains a semicolon - the settings store the list with \";\" as "
-                               "separator.",
-                               AName, text));
+            if (!IsStorableListItem(text))
+                Problem(Format(ListItemSemicolonText, AName, text));
             items.push_back(std::move(text));
         }
         return Join(items, ";");
@@ -383,10 +381,8 @@ private:
                 Problem(Format("\"%s\": every contact needs a name.", list));
                 continue;
             }
-            if (name.find_first_of(";=") != name.npos || Contains(email, ";")) {
-                Problem(Format("\"%s\": \"%s\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" "
-                               "(separators of the stored list).",
-                               list, name));
+            if (!IsStorableContact(name, email)) {
+                Problem(Format(ContactSeparatorText, AParty, name));
                 continue;
             }
             items.push_back(name + "=" + email);
@@ -548,6 +544,16 @@ std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs)
         if (const auto url = Trim(ref.URL); !url.empty())
             items.push_back(Trim(ref.RefType) + "=" + ReplaceAll(url, ";", "%3B"));
     return Join(items, ";");
+}
+
+bool IsStorableListItem(std::string_view AItem)
+{
+    return !Contains(AItem, ";");
+}
+
+bool IsStorableContact(std::string_view AName, std::string_view AEmail)
+{
+    return AName.find_first_of(";=") == AName.npos && !Contains(AEmail, ";");
 }
 
 TRef<ISBOMProjectConfig> NewSBOMProjectConfig()

@@ -12,4 +12,18 @@ TRef<ISBOMProjectConfig> NewSBOMProjectConfig();
 /// The stored form: "type=url" items joined with ";", a ";" in a URL written as "%3B".
 std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs);
 
+// The stored lists separate items with ";" and a contact's name from its address with "=", so an item that holds a
+// separator would come back split. Both editors refuse it with these texts, patterns of `Format`.
+
+/// The list's name, e.g. "supplier.urls", and the item.
+inline constexpr std::string_view ListItemSemicolonText =
+    "\"%s\": \"%s\" contains a semicolon - the settings store the list with \";\" as separator.";
+/// The party, "supplier" or "manufacturer", and the contact's name.
+inline constexpr std::string_view ContactSeparatorText =
+    "\"%s.contacts\": \"%s\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" (separators of "
+    "the stored list).";
+
+bool IsStorableListItem(std::string_view AItem);
+bool IsStorableContact(std::string_view AName, std::string_view AEmail);
+
 } // namespace Kelm::Sbom

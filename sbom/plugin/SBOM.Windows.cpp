@@ -4,6 +4,7 @@
 #include "platform/ui/Menus.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
+#include "sbom/plugin/dialogs/form.ProjectOptions.h"
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
 #include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 
@@ -88,6 +89,7 @@ void AddSbomMenuItems(TMenuItem& ARoot)
     ARoot.Add("NewFile", Loc::Text("Menu.NewFile", "New SBOM File..."), &NewSBOMFileCommand);
     ARoot.AddSeparator();
     AddWindowItems(ARoot, TSbomMenuGroup::Project);
+    ARoot.Add("ProjectSettings", Loc::Text("Menu.ProjectSettings", "Project Settings"), &ShowProjectSettings);
     ARoot.AddSeparator();
     AddWindowItems(ARoot, TSbomMenuGroup::Folders);
     ARoot.AddSeparator();

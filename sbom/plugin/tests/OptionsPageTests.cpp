@@ -18,6 +18,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
+#include "sbom/plugin/tests/Looks.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -314,13 +315,6 @@ TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
     EXPECT_EQ(Config()["projectDefaults"]["license"].AsString(), "Apache-2.0");
 }
 
-struct TLook
-{
-    Workbench::TLanguage Language;
-    TTheme Theme;
-    std::string Suffix;
-};
-
 class SbomOptionsLook : public TUiTest, public ::testing::WithParamInterface<TLook>
 {
 protected:
@@ -380,16 +374,7 @@ TEST_P(SbomOptionsLook, EveryPageAndTheTransferDialogDraw)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, SbomOptionsLook,
-                         ::testing::Values(TLook{Workbench::TLanguage::lgEnglish, thLight, ""},
-                                           TLook{Workbench::TLanguage::lgEnglish, thDark, "-dark"},
-                                           TLook{Workbench::TLanguage::lgGerman, thLight, "-de"},
-                                           TLook{Workbench::TLanguage::lgGerman, thDark, "-de-dark"}),
-                         [](const auto& AInfo) {
-                             auto name = AInfo.param.Suffix.empty() ? std::string("en") : AInfo.param.Suffix.substr(1);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(, SbomOptionsLook, EveryLook(), LookName);
 
 } // namespace
 } // namespace Kelm::Testing

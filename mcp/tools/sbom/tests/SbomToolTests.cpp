@@ -3,6 +3,10 @@
 #include "platform/ide/Module.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
+#include "platform/ide/Services.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Menus.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 
@@ -133,6 +137,23 @@ TEST_F(SbomTools, StoresTextsAndListsInTheFormTheEngineReads)
     Set(TJson::Object({{"supplier", TJson::Object({{"urls", TJson::Array()}})}}));
     EXPECT_EQ(Saved().SupplierName, "Quill");
     EXPECT_EQ(Saved().SupplierURLs, "");
+}
+
+TEST_F(SbomTools, TheProjectSettingsDialogChangesWhatGetConfigAnswersAndRefusesChangesWhileItIsOpen)
+{
+    const auto project = IdeService<IOTAModuleServices>()->GetActiveProject()->GetFileName();
+    const TModalAnswer dialog([&](TForm& ADialog) {
+        const auto refused = Fail("sbom_set_config",
+                                  TJson::Object({{"project", project}, {"data", TJson::Object({{"license", "MIT"}})}}));
+        EXPECT_THAT(refused.Json()["error"].AsString(), HasSubstr("A modal IDE dialog is open"));
+        Named<TComboBox>(NamedComponent(ADialog, "MetadataFrame"), "cmbLicense").SetText("BSD-3-Clause");
+        Named<TButton>(ADialog, "btnOK").Click();
+    });
+    auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Settings");
+    ASSERT_TRUE(item);
+    item->Click();
+    const auto answer = Succeed("sbom_get_config", TJson::Object({{"project", project}})).Json();
+    EXPECT_EQ(answer["license"].AsString(), "BSD-3-Clause");
 }
 
 } // namespace

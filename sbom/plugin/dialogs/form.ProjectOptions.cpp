@@ -1,0 +1,441 @@
+#include "sbom/plugin/dialogs/form.ProjectOptions.h"
+
+#include "common/hints/Kelm.CompLib.MdHint.h"
+#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "sbom/engine/detection/imports/Tools.ExternalModules.h"
+#include "sbom/engine/environment/SbomConfig.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/project/SecurityContact.h"
+#include "sbom/plugin/SBOM.MapOption.h"
+#include "sbom/plugin/SBOM.ProjectConfig.h"
+#include "sbom/plugin/Tool.ProjectSettings.Ide.h"
+#include "sbom/plugin/frames/frame.SBOMEntity.h"
+#include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
+#include "sbom/plugin/frames/frame.SBOMMetadata.h"
+#include "sbom/plugin/ui/Tools.global.UI.h"
+
+#include <optional>
+
+namespace Kelm::Sbom {
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> Hints[] = {
+    {"edtOutputDir",
+     "### Output directory\n\nWhere the `.cdx.json` is written. Empty - the default - means next to the build output.\n\nA path here replaces only the directory; the file name stays `<project>.cdx.json`. Handy to collect the SBOMs of several projects in one place, but note that different platforms or configurations of the same project then overwrite each other's file."},
+    {"chkBsiProfile",
+     "### Compliance profile: BSI TR-03183-2\n\nOff (the default) writes a plain CycloneDX SBOM — **exactly as before**.\n\nOn adds the properties of the BSI property taxonomy to every component:\n\n- `executable`, `archive`, `structured` and `filename` for real files, derived from the file type;\n- `effectiveLicence` for every component, taken from the licence you set here.\n\nComponents reconstructed from the linker map (Delphi RTL, VCL, your own libraries) are *logical* components in the sense of the guideline — they are not files of their own, so they only get the effective licence. That is what section 3.2.2 asks for, no less and no more.\n\nSwitching this on does not make an SBOM compliant by itself. The guideline also wants a contactable creator: an e-mail address or a URL under *Manufacturer*, not just a name."},
+    {"chkReferenceModuleSboms",
+     "### Reference external module SBOMs\n\n**Off (the default)** embeds them: the module component and all of its sub-components are copied into the project SBOM. The project SBOM then stands on its own — a reader needs nothing else.\n\n**On** records only what identifies the module — creator, name, version — plus a *BOM-Link* (`urn:cdx:<uuid>/<version>#<bom-ref>`) pointing at the module SBOM. Nothing can go stale, but the reader needs that SBOM.\n\nThis switch is **independent of the BSI profile**. The choice is described in TR-03183-2 (5.1), which treats embedding and referencing as equal alternatives — it does not depend on claiming TR conformance.\n\nOne thing does depend on it: the TR only allows a reference to an SBOM that is itself TR-conformant. With the BSI profile **on**, a module SBOM that fails validation is therefore rejected; with it **off**, you only get a note in the log.\n\nStatically linked packages are never affected — you can only reference what ships separately."},
+    {"clbConfigurations",
+     "### Build configurations with SBOM\n\nWhich builds produce an SBOM. **None checked** - the default - means every configuration, as before.\n\nCheck the configurations whose output you ship, for example a release or setup configuration. Other builds, such as debug builds, then get no SBOM and take no extra time for it.\n\nOnly takes effect while *SBOM generation enabled* is on."},
+    {"cmbDependencyCompleteness",
+     "### Dependency graph\n\nHow complete the dependencies in the SBOM are, stated for every component:\n\n- **unknown** (the default): they may be complete or not.\n- **incomplete**: further dependencies exist.\n- **complete**: there are no further dependencies.\n\nThe scan sees what is linked into the program. Libraries loaded at run time - with `LoadLibrary`, as a run-time package or through COM - stay invisible to it. Only you know whether there are any, so the choice is yours. Choose *complete* only if every such library is listed, for example as an external module.\n\nIf the scan itself finds a gap - a unit without readable source, a DLL without an external module - the log names it."},
+    {"chkNameFromFI",
+     "### Product name from FileInfo\n\nOn by default: the SBOM name comes from the version resource of the compiled binary - `ProductName`, falling back to `FileDescription`, then to the project file name.\n\nUnchecked, the field to the right is used instead. For this one field an empty text is ignored: the value read from the binary is kept rather than writing an empty name."},
+    {"chkVersionFromFI",
+     "### Version from FileInfo\n\nOn by default: the SBOM version is the four-part **FileVersion** of the compiled binary (`1.2.3.4`), read from its version resource after the build.\n\nUnchecked, the field to the right is used, and unlike the name it is taken literally: an empty field means the project assigns no version. The SBOM then carries the modification date of the file (UTC) as version and marks it as such; the PURL of the main component stays without a version."},
+    {"chkCompanyFromFI",
+     "### Company from FileInfo\n\nOn by default: the company is read from `CompanyName` in the version resource of the compiled binary.\n\nUnchecked, the field to the right is used and taken literally - an empty field really means \"no company\"; the binary is not consulted as a fallback."},
+    {"chkCopyrightFromFI",
+     "### Copyright from FileInfo\n\nOn by default: the copyright line is read from `LegalCopyright` in the version resource of the compiled binary.\n\nUnchecked, the field to the right is used and taken literally - an empty field is written as empty, with no fallback to the binary."},
+    {"edtSecurityUrl",
+     "### Security contact: web address\n\nPage where vulnerabilities can be reported, or where your policy on coordinated vulnerability disclosure is published. Starts with https:// or http://.\n\nThe SBOM states it as security contact next to the e-mail address."},
+    {"clbPackages",
+     "### Linked external module packages\n\nEvery package from the *External Modules* window. A ticked package is merged into this project's SBOM even when the scanner never saw one of its files.\n\nThat is the case for DLLs loaded at run time via `LoadLibrary`: they are not in the PE import table, so nothing links them by itself. Packages the scanner does find are merged anyway - ticking those changes nothing.\n\nA package that is ticked but currently missing from the directory stays in the list and stays ticked, so the link is not lost silently."},
+    {"btnLoadDefaults",
+     "### Load defaults\n\nFills this dialog with the defaults from Tools > Options > Kelm > SBOM > Project Defaults: supplier, manufacturer, licence, build configurations, BSI profile and the security contact. Each field that has a default gets it, even if it already has a value; fields without a default stay as they are.\n\nNothing is saved until you click OK."},
+    {"edtSecurityEmail",
+     "### Security contact: e-mail\n\nThe address where vulnerabilities in this product can be reported, for example `security@example.com`. The SBOM states it as security contact.\n\nThe Cyber Resilience Act requires such a contact; state it in the documentation for your users as well."},
+    {"edtSecurityTxt",
+     "### security.txt\n\nThe URL of the product's security.txt (RFC 9116), for example `https://example.com/.well-known/security.txt`. It tells where vulnerabilities can be reported; BSI TR-03183-2 lists it for the SBOM.\n\nStarts with https://."},
+};
+
+constexpr const char* ManufacturerHint =
+    "Manufacturer = the author/creator of this SBOM data (NTIA \"Author of SBOM Data\"). Should be set; if left empty, "
+    "no manufacturer entry is written to the SBOM.";
+constexpr const char* ReferencesHint =
+    "Further references of the project's main component (metadata.component): website, repository (vcs), issue "
+    "tracker, documentation ... Rows without a URL are skipped.";
+constexpr const char* ExternalPackagesInfo =
+    "Link External-Module packages into this project's SBOM - e.g. for DLLs loaded dynamically at runtime "
+    "(LoadLibrary) that the static scanner cannot detect.";
+
+void CheckAll(TCheckListBox& AList, const TStringArray& ANames)
+{
+    for (const auto& name : ANames) {
+        int index = -1;
+        for (int i = 0; i < AList.Count() && index < 0; ++i)
+            if (SameText(AList.Items()[i], name))
+                index = i;
+        if (index < 0)
+            index = AList.Items().Add(name);
+        AList.SetChecked(index, true);
+    }
+}
+
+TStringArray CheckedItems(TCheckListBox& AList)
+{
+    TStringArray names;
+    for (int i = 0; i < AList.Count(); ++i)
+        if (AList.Checked(i))
+            names.push_back(AList.Items()[i]);
+    return names;
+}
+
+/// The first problem of a party's web addresses or contacts, in the texts of the settings service.
+std::string UnstorableItemOf(const TSBOMSupplier& AParty, const std::string& AName)
+{
+    for (const auto& url : AParty.URLs)
+        if (!IsStorableListItem(url))
+            return Loc::Format("ProjectOptions.UrlSemicolon", ListItemSemicolonText, AName + ".urls", url);
+    for (const auto& contact : AParty.Contacts)
+        if (!IsStorableContact(contact.Name, contact.Email))
+            return Loc::Format("ProjectOptions.ContactSeparator", ContactSeparatorText, AName, contact.Name);
+    return {};
+}
+
+/// Nothing when saved; else why not, empty when the project gives no reason.
+std::optional<std::string> SaveProject(IOTAProject& AProject)
+{
+    try {
+        if (AProject.Save(false, true))
+            return std::nullopt;
+        return std::string();
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+} // namespace
+
+TfrmProjectOptions::TfrmProjectOptions()
+    : MetadataFrame(Make<TfrmSBOMMetadataFrame>("MetadataFrame")),
+      SupplierFrame(Make<TfrmSBOMEntityFrame>("SupplierFrame")),
+      ManufacturerFrame(Make<TfrmSBOMEntityFrame>("ManufacturerFrame")),
+      ReferencesFrame(Make<TfrmSBOMExternalRefsFrame>("ReferencesFrame"))
+{
+    SetName("frmProjectOptions");
+    SetCaption("SBOM Settings");
+    SetBorderStyle(bsDialog);
+    Position = poMainFormCenter;
+    for (const auto value : DependencyCompletenessValues)
+        cmbDependencyCompleteness.Items().Add(std::string(value));
+    cmbDependencyCompleteness.SetStyle(csDropDownList);
+    chkNameFromFI.SetChecked(true);
+    edtProjectName.SetEnabled(false);
+    for (auto* header : {&lblFileInfoHeader, &lblStaticHeader})
+        header->SetFontStyle({fsBold});
+    lblManufacturerHint.SetCaption(ManufacturerHint);
+    lblReferencesHint.SetCaption(ReferencesHint);
+    lblExtPkgInfo.SetCaption(ExternalPackagesInfo);
+    for (auto* label : {&lblManufacturerHint, &lblReferencesHint, &lblExtPkgInfo})
+        label->SetWordWrap(true);
+    for (auto* problem : {&lblSecurityEmailProblem, &lblSecurityUrlProblem, &lblSecurityTxtProblem})
+        problem->SetShowAccelChar(false);
+    MetadataFrame.InitCombos();
+    btnOK.MakeDefault();
+    btnCancel.MakeCancel();
+    LayOutTabs();
+    SetHints();
+    SetClientSize(640, 480);
+    LocalizeComponents(*this);
+    AttachMdHint(*this);
+
+    OnCloseQuery = [this](bool& ACanClose) { FormCloseQuery(ACanClose); };
+    chkEnabled.OnClick = [this] { chkEnabledClick(); };
+    for (auto* check : {&chkNameFromFI, &chkVersionFromFI, &chkCompanyFromFI, &chkCopyrightFromFI})
+        check->OnClick = [this] { chkFileInfoFieldClick(); };
+    for (auto* edit : {&edtSecurityEmail, &edtSecurityUrl, &edtSecurityTxt})
+        edit->OnChange = [this] { edtSecurityChange(); };
+    btnBrowse.OnClick = [this] { btnBrowseClick(); };
+    btnLoadDefaults.OnClick = [this] { btnLoadDefaultsClick(); };
+}
+
+void TfrmProjectOptions::LayOutTabs()
+{
+    tabGeneral.SetLayout(
+        Column({chkEnabled, chkIncludeEvidence, chkAutoOpen, chkBsiProfile, chkReferenceModuleSboms, lblOutputDir,
+                Row({Grow(edtOutputDir), btnBrowse}), lblConfigurations, Grow(clbConfigurations),
+                Row({lblDependencyCompleteness, cmbDependencyCompleteness, Stretch()})}));
+    tabMetadata.SetLayout(Column({lblFileInfoHeader,
+                                  Grid(3, {chkNameFromFI, lblProjectName, Grow(edtProjectName), chkVersionFromFI,
+                                           lblProjectVersion, edtProjectVersion, chkCompanyFromFI, lblCompanyName,
+                                           edtCompanyName, chkCopyrightFromFI, lblCopyright, edtCopyright}),
+                                  lblSeparator, lblStaticHeader, Grow(pnlMetadataFrame)}));
+    pnlMetadataFrame.SetLayout(Column({Grow(MetadataFrame)}));
+    pnlSupplierFrame.SetLayout(Column({Grow(SupplierFrame)}));
+    tabSupplier.SetLayout(Column({Grow(pnlSupplierFrame)}));
+    pnlManufacturerFrame.SetLayout(Column({Grow(ManufacturerFrame)}));
+    tabManufacturer.SetLayout(Column({lblManufacturerHint, Grow(pnlManufacturerFrame)}));
+    grpSecurity.SetLayout(
+        Grid(3, {lblSecurityEmail, Grow(edtSecurityEmail), lblSecurityEmailProblem, lblSecurityUrl, edtSecurityUrl,
+                 lblSecurityUrlProblem, lblSecurityTxt, edtSecurityTxt, lblSecurityTxtProblem}));
+    pnlReferencesFrame.SetLayout(Column({Grow(ReferencesFrame)}));
+    tabReferences.SetLayout(Column({grpSecurity, lblReferencesHint, Grow(pnlReferencesFrame)}));
+    tabExternalPackages.SetLayout(Column({lblExtPkgInfo, Grow(clbPackages)}));
+    pnlButtons.SetLayout(Row({btnLoadDefaults, Stretch(), btnOK, btnCancel}));
+    SetLayout(Column({Grow(pgcMain), pnlButtons}));
+}
+
+void TfrmProjectOptions::SetHints()
+{
+    for (const auto& [name, hint] : Hints)
+        if (auto* control = dynamic_cast<TControl*>(FindComponent(std::string(name))))
+            control->SetHint(std::string(hint));
+}
+
+std::vector<std::pair<TCheckBox*, bool TSBOMGenerationSettings::*>> TfrmProjectOptions::SwitchFields() const
+{
+    using TSettings = TSBOMGenerationSettings;
+    return {{&chkEnabled, &TSettings::Enabled},
+            {&chkIncludeEvidence, &TSettings::IncludeEvidence},
+            {&chkAutoOpen, &TSettings::AutoOpen},
+            {&chkBsiProfile, &TSettings::BsiProfile},
+            {&chkReferenceModuleSboms, &TSettings::ReferenceModuleSboms},
+            {&chkNameFromFI, &TSettings::NameFromFileInfo},
+            {&chkVersionFromFI, &TSettings::VersionFromFileInfo},
+            {&chkCompanyFromFI, &TSettings::CompanyFromFileInfo},
+            {&chkCopyrightFromFI, &TSettings::CopyrightFromFileInfo}};
+}
+
+std::vector<std::pair<TEdit*, std::string TSBOMGenerationSettings::*>> TfrmProjectOptions::TextFields() const
+{
+    using TSettings = TSBOMGenerationSettings;
+    return {{&edtOutputDir, &TSettings::OutputDir},           {&edtProjectName, &TSettings::ProjectName},
+            {&edtProjectVersion, &TSettings::ProjectVersion}, {&edtCompanyName, &TSettings::CompanyName},
+            {&edtCopyright, &TSettings::Copyright},           {&edtSecurityUrl, &TSettings::SecurityUrl},
+            {&edtSecurityTxt, &TSettings::SecurityTxt}};
+}
+
+void TfrmProjectOptions::LoadFromSettings(const TSBOMGenerationSettings& ASettings)
+{
+    FLoaded = ASettings;
+    if (!FDefaultsApplied)
+        FWasEnabled = ASettings.Enabled;
+    for (const auto& [check, field] : SwitchFields())
+        check->SetChecked(ASettings.*field);
+    int completeness = 0;
+    for (int i = 0; i < cmbDependencyCompleteness.Items().Count(); ++i)
+        if (SameText(cmbDependencyCompleteness.Items()[i], ASettings.DependencyCompleteness))
+            completeness = i;
+    cmbDependencyCompleteness.SetItemIndex(completeness);
+    for (const auto& [edit, field] : TextFields())
+        edit->SetText(ASettings.*field);
+    MetadataFrame.SetMetadata(
+        {ASettings.Description, ASettings.Namespace, ASettings.Publisher, ASettings.License, ASettings.Ecosystem});
+    SupplierFrame.SetEntity(
+        SupplierFromSettings(ASettings.SupplierName, ASettings.SupplierURLs, ASettings.SupplierContacts));
+    ManufacturerFrame.SetEntity(
+        SupplierFromSettings(ASettings.ManufacturerName, ASettings.ManufacturerURLs, ASettings.ManufacturerContacts));
+    ReferencesFrame.SetRefs(ParseExternalRefs(ASettings.ExternalRefs));
+    edtSecurityEmail.SetText(ASettings.SecurityEmail);
+    edtSecurityChange();
+    LoadPackages(ASettings.ExternalPackages);
+    UpdateFileInfoFields();
+}
+
+void TfrmProjectOptions::SaveToSettings(TSBOMGenerationSettings& ASettings) const
+{
+    for (const auto& [check, field] : SwitchFields())
+        ASettings.*field = check->Checked();
+    if (const int index = cmbDependencyCompleteness.ItemIndex(); index >= 0)
+        ASettings.DependencyCompleteness = cmbDependencyCompleteness.Items()[index];
+    for (const auto& [edit, field] : TextFields())
+        ASettings.*field = Trim(edit->Text());
+    const auto metadata = MetadataFrame.GetMetadata();
+    ASettings.Description = metadata.Description;
+    ASettings.Namespace = metadata.Namespace;
+    ASettings.Publisher = metadata.Publisher;
+    ASettings.License = metadata.License;
+    ASettings.Ecosystem = metadata.Ecosystem;
+    const auto supplier = SupplierToSettings(SupplierFrame.GetEntity());
+    ASettings.SupplierName = supplier.Name;
+    ASettings.SupplierURLs = supplier.URLs;
+    ASettings.SupplierContacts = supplier.Contacts;
+    const auto manufacturer = SupplierToSettings(ManufacturerFrame.GetEntity());
+    ASettings.ManufacturerName = manufacturer.Name;
+    ASettings.ManufacturerURLs = manufacturer.URLs;
+    ASettings.ManufacturerContacts = manufacturer.Contacts;
+    ASettings.ExternalRefs = ExternalRefsToText(ReferencesFrame.GetRefs());
+    ASettings.SecurityEmail = NormalizeSecurityEmail(edtSecurityEmail.Text());
+    ASettings.ExternalPackages = Join(CheckedPackages(), ";");
+    ASettings.Configurations = Join(CheckedConfigurations(), ";");
+}
+
+void TfrmProjectOptions::LoadConfigurations(const TStringArray& AAvailable, const std::string& ASelected)
+{
+    FAvailableConfigs = AAvailable;
+    clbConfigurations.Items().Assign(AAvailable);
+    CheckAll(clbConfigurations, SplitTrimmed(ASelected, ";"));
+}
+
+void TfrmProjectOptions::LoadPackages(const std::string& AList)
+{
+    TStringArray names;
+    for (const auto& module : LoadExternalModules())
+        if (!module.Name.empty())
+            names.push_back(module.Name);
+    clbPackages.Items().Assign(std::move(names));
+    CheckAll(clbPackages, SplitTrimmed(AList, ";"));
+}
+
+TStringArray TfrmProjectOptions::CheckedPackages() const
+{
+    return CheckedItems(clbPackages);
+}
+
+TStringArray TfrmProjectOptions::CheckedConfigurations() const
+{
+    return CheckedItems(clbConfigurations);
+}
+
+void TfrmProjectOptions::chkEnabledClick()
+{
+    if (chkEnabled.Checked() && !FWasEnabled && !FDefaultsApplied)
+        ApplyDefaultsOnEnable();
+}
+
+void TfrmProjectOptions::ApplyDefaultsOnEnable()
+{
+    FDefaultsApplied = true;
+    auto work = FLoaded;
+    SaveToSettings(work);
+    const auto filled = ApplyProjectDefaults(work, GetConfig().ProjectDefaults());
+    if (filled.empty())
+        return;
+    ReloadAfterDefaults(work);
+    PluginLogInfo("SBOM project defaults applied: " + Join(filled, ", "));
+}
+
+void TfrmProjectOptions::btnLoadDefaultsClick()
+{
+    auto work = FLoaded;
+    SaveToSettings(work);
+    const auto assigned = AssignProjectDefaults(work, GetConfig().ProjectDefaults());
+    if (assigned.empty()) {
+        ShowMessageBox(Loc::Text("ProjectOptions.NoDefaults", "There are no project defaults. Set them in Tools > "
+                                                              "Options > Kelm > SBOM > Project Defaults."),
+                       mtInformation);
+        return;
+    }
+    FDefaultsApplied = true;
+    ReloadAfterDefaults(work);
+    PluginLogInfo("SBOM project defaults assigned: " + Join(assigned, ", "));
+}
+
+void TfrmProjectOptions::ReloadAfterDefaults(const TSBOMGenerationSettings& AWork)
+{
+    LoadFromSettings(AWork);
+    LoadConfigurations(FAvailableConfigs, AWork.Configurations);
+}
+
+void TfrmProjectOptions::chkFileInfoFieldClick()
+{
+    UpdateFileInfoFields();
+}
+
+void TfrmProjectOptions::UpdateFileInfoFields()
+{
+    const std::tuple<TCheckBox*, TLabel*, TEdit*> fields[] = {
+        {&chkNameFromFI, &lblProjectName, &edtProjectName},
+        {&chkVersionFromFI, &lblProjectVersion, &edtProjectVersion},
+        {&chkCompanyFromFI, &lblCompanyName, &edtCompanyName},
+        {&chkCopyrightFromFI, &lblCopyright, &edtCopyright}};
+    for (const auto& [check, label, edit] : fields) {
+        label->SetEnabled(!check->Checked());
+        edit->SetEnabled(!check->Checked());
+    }
+}
+
+void TfrmProjectOptions::btnBrowseClick()
+{
+    const auto current = Trim(edtOutputDir.Text());
+    if (const auto folder = SelectDirectory(Loc::Text("ProjectOptions.SelectOutputDir", "Output directory"), current))
+        edtOutputDir.SetText(*folder);
+}
+
+void TfrmProjectOptions::edtSecurityChange()
+{
+    ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt, lblSecurityEmailProblem,
+                         lblSecurityUrlProblem, lblSecurityTxtProblem);
+}
+
+void TfrmProjectOptions::FormCloseQuery(bool& ACanClose)
+{
+    if (ModalResult() != mrOk)
+        return;
+    ACanClose = !RefuseSecurityProblems() && !RefuseUnstorableItems();
+}
+
+bool TfrmProjectOptions::RefuseSecurityProblems()
+{
+    const auto problems = ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt,
+                                               lblSecurityEmailProblem, lblSecurityUrlProblem, lblSecurityTxtProblem);
+    if (problems.empty())
+        return false;
+    pgcMain.SetActivePage(&tabReferences);
+    if (problems.contains(scpEmail))
+        edtSecurityEmail.SetFocus();
+    else if (problems.contains(scpUrl))
+        edtSecurityUrl.SetFocus();
+    else
+        edtSecurityTxt.SetFocus();
+    return true;
+}
+
+bool TfrmProjectOptions::RefuseUnstorableItems()
+{
+    const std::tuple<TfrmSBOMEntityFrame*, TTabSheet*, std::string> parties[] = {
+        {&SupplierFrame, &tabSupplier, "supplier"}, {&ManufacturerFrame, &tabManufacturer, "manufacturer"}};
+    for (const auto& [frame, tab, name] : parties)
+        if (const auto problem = UnstorableItemOf(frame->GetEntity(), name); !problem.empty()) {
+            pgcMain.SetActivePage(tab);
+            ShowMessageBox(problem, mtWarning);
+            return true;
+        }
+    return false;
+}
+
+void ShowProjectSettings()
+{
+    const auto modules = GetModuleServices();
+    if (!modules) {
+        LOG.Log("SBOM project settings not shown - the IDE does not provide IOTAModuleServices", llError);
+        return;
+    }
+    const auto project = modules->GetActiveProject();
+    if (!project)
+        return;
+    auto settings = LoadSBOMSettings(project.Get());
+    TfrmProjectOptions dialog;
+    const auto file = project->GetFileName();
+    dialog.SetCaption(Loc::Format("ProjectOptions.Caption", "SBOM Settings - %s", ExtractFileName(file)));
+    dialog.LoadFromSettings(settings);
+    dialog.LoadConfigurations(ProjectConfigurationNames(project.Get()), settings.Configurations);
+    if (dialog.ShowModal() != mrOk)
+        return;
+    dialog.SaveToSettings(settings);
+    SaveSBOMSettings(project.Get(), settings);
+    TDelphiMapOption mapOption(project);
+    const auto mapResults = mapOption.EnsureForSettings(settings);
+    if (const auto failure = SaveProject(*project)) {
+        auto text = Loc::Format("ProjectOptions.SaveFailed",
+                                "The settings were set in the project, but saving the project file failed: %s", file);
+        if (!failure->empty())
+            text += "\n\n" + *failure;
+        ShowMessageBox(text, mtError);
+        return;
+    }
+    for (const auto& result : mapResults)
+        if (!result.WrittenTo.empty())
+            PluginLogInfo("MAP option set for SBOM generation: " + result.AsText());
+    for (const auto& problem : mapOption.SavedProblems(mapResults))
+        PluginLogWarning("MAP option does not take effect: " + problem);
+}
+
+} // namespace Kelm::Sbom

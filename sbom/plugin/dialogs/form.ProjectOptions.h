@@ -1,0 +1,140 @@
+// "SBOM Settings": every SBOM setting of the active project on six tabs. OK writes them into the project, switches on
+// the MAP file where the SBOM needs it and saves the project. While the dialog is open the settings service refuses
+// changes, since OK writes all settings as the dialog holds them. Main thread only.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Pages.h"
+#include "sbom/engine/project/Tool.ProjectSettings.h"
+
+namespace Kelm::Sbom {
+
+class TfrmSBOMEntityFrame;
+class TfrmSBOMExternalRefsFrame;
+class TfrmSBOMMetadataFrame;
+
+/// The dialog of the active project; nothing without one.
+void ShowProjectSettings();
+
+class TfrmProjectOptions : public TBaseForm
+{
+public:
+    TfrmProjectOptions();
+
+    void LoadFromSettings(const TSBOMGenerationSettings& ASettings);
+    /// Leaves the configurations to LoadConfigurations.
+    void SaveToSettings(TSBOMGenerationSettings& ASettings) const;
+    /// The buildable names in order, then each selected one that the project lacks, all selected ones ticked.
+    void LoadConfigurations(const TStringArray& AAvailable, const std::string& ASelected);
+
+    TPageControl& pgcMain = Make<TPageControl>("pgcMain");
+    TTabSheet& tabGeneral = pgcMain.AddPage("tabGeneral", "General");
+    TTabSheet& tabMetadata = pgcMain.AddPage("tabMetadata", "Metadata");
+    TTabSheet& tabSupplier = pgcMain.AddPage("tabSupplier", "Supplier");
+    TTabSheet& tabManufacturer = pgcMain.AddPage("tabManufacturer", "Manufacturer");
+    TTabSheet& tabReferences = pgcMain.AddPage("tabReferences", "References");
+    TTabSheet& tabExternalPackages = pgcMain.AddPage("tabExternalPackages", "External Packages");
+
+    TCheckBox& chkEnabled = Make<TCheckBox>("chkEnabled", "SBOM generation enabled");
+    TCheckBox& chkIncludeEvidence =
+        Make<TCheckBox>("chkIncludeEvidence", "Include unit evidence (unit-to-file mappings)");
+    TCheckBox& chkAutoOpen = Make<TCheckBox>("chkAutoOpen", "Open SBOM automatically after build");
+    TCheckBox& chkBsiProfile =
+        Make<TCheckBox>("chkBsiProfile", "Compliance profile: BSI TR-03183-2 (adds bsi:component:* properties)");
+    TCheckBox& chkReferenceModuleSboms =
+        Make<TCheckBox>("chkReferenceModuleSboms", "Reference SBOMs of external modules instead of embedding them");
+    TLabel& lblOutputDir = Make<TLabel>("lblOutputDir", "Output directory (empty = next to build output):");
+    TEdit& edtOutputDir = Make<TEdit>("edtOutputDir");
+    TButton& btnBrowse = Make<TButton>("btnBrowse", "Browse...");
+    TLabel& lblConfigurations =
+        Make<TLabel>("lblConfigurations", "Build configurations with SBOM (none checked = all):");
+    TCheckListBox& clbConfigurations = Make<TCheckListBox>("clbConfigurations");
+    TLabel& lblDependencyCompleteness = Make<TLabel>("lblDependencyCompleteness", "Dependency graph:");
+    TComboBox& cmbDependencyCompleteness = Make<TComboBox>("cmbDependencyCompleteness");
+
+    TLabel& lblFileInfoHeader = Make<TLabel>("lblFileInfoHeader", "FileInfo fields (from VersionInfo):");
+    TCheckBox& chkNameFromFI = Make<TCheckBox>("chkNameFromFI", "FileInfo");
+    TLabel& lblProjectName = Make<TLabel>("lblProjectName", "Product name:");
+    TEdit& edtProjectName = Make<TEdit>("edtProjectName");
+    TCheckBox& chkVersionFromFI = Make<TCheckBox>("chkVersionFromFI", "FileInfo");
+    TLabel& lblProjectVersion = Make<TLabel>("lblProjectVersion", "Version:");
+    TEdit& edtProjectVersion = Make<TEdit>("edtProjectVersion");
+    TCheckBox& chkCompanyFromFI = Make<TCheckBox>("chkCompanyFromFI", "FileInfo");
+    TLabel& lblCompanyName = Make<TLabel>("lblCompanyName", "Company name:");
+    TEdit& edtCompanyName = Make<TEdit>("edtCompanyName");
+    TCheckBox& chkCopyrightFromFI = Make<TCheckBox>("chkCopyrightFromFI", "FileInfo");
+    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
+    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
+    TBevel& lblSeparator = Make<TBevel>("lblSeparator");
+    TLabel& lblStaticHeader = Make<TLabel>("lblStaticHeader", "Static metadata fields:");
+    TPanel& pnlMetadataFrame = Make<TPanel>("pnlMetadataFrame");
+
+    TPanel& pnlSupplierFrame = Make<TPanel>("pnlSupplierFrame");
+
+    TLabel& lblManufacturerHint = Make<TLabel>("lblManufacturerHint");
+    TPanel& pnlManufacturerFrame = Make<TPanel>("pnlManufacturerFrame");
+
+    TGroupBox& grpSecurity = Make<TGroupBox>("grpSecurity", "Security contact for vulnerability reports");
+    TLabel& lblSecurityEmail = Make<TLabel>("lblSecurityEmail", "E-mail:");
+    TEdit& edtSecurityEmail = Make<TEdit>("edtSecurityEmail");
+    TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
+    TLabel& lblSecurityUrl = Make<TLabel>("lblSecurityUrl", "Web address:");
+    TEdit& edtSecurityUrl = Make<TEdit>("edtSecurityUrl");
+    TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
+    TLabel& lblSecurityTxt = Make<TLabel>("lblSecurityTxt", "URL of security.txt:");
+    TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
+    TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
+    TLabel& lblReferencesHint = Make<TLabel>("lblReferencesHint");
+    TPanel& pnlReferencesFrame = Make<TPanel>("pnlReferencesFrame");
+
+    TLabel& lblExtPkgInfo = Make<TLabel>("lblExtPkgInfo");
+    TCheckListBox& clbPackages = Make<TCheckListBox>("clbPackages");
+
+    TPanel& pnlButtons = Make<TPanel>("pnlButtons");
+    TButton& btnLoadDefaults = Make<TButton>("btnLoadDefaults", "Load defaults");
+    TButton& btnOK = Make<TButton>("btnOK", "OK");
+    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
+
+    TfrmSBOMMetadataFrame& MetadataFrame;
+    TfrmSBOMEntityFrame& SupplierFrame;
+    TfrmSBOMEntityFrame& ManufacturerFrame;
+    TfrmSBOMExternalRefsFrame& ReferencesFrame;
+
+private:
+    void LayOutTabs();
+    /// The check boxes and plain edits with the settings they show; edits are stored trimmed.
+    std::vector<std::pair<TCheckBox*, bool TSBOMGenerationSettings::*>> SwitchFields() const;
+    std::vector<std::pair<TEdit*, std::string TSBOMGenerationSettings::*>> TextFields() const;
+    void SetHints();
+
+    void edtSecurityChange();
+    void FormCloseQuery(bool& ACanClose);
+    void btnBrowseClick();
+    void btnLoadDefaultsClick();
+    void chkEnabledClick();
+    void chkFileInfoFieldClick();
+
+    /// The OK checks beyond the security contact: items that the stored lists could not keep whole.
+    bool RefuseUnstorableItems();
+    bool RefuseSecurityProblems();
+    void ApplyDefaultsOnEnable();
+    void ReloadAfterDefaults(const TSBOMGenerationSettings& AWork);
+    void UpdateFileInfoFields();
+
+    void LoadPackages(const std::string& AList);
+    TStringArray CheckedPackages() const;
+    TStringArray CheckedConfigurations() const;
+
+    TSBOMGenerationSettings FLoaded;
+    TStringArray FAvailableConfigs;
+    bool FWasEnabled = false;
+    bool FDefaultsApplied = false;
+};
+
+} // namespace Kelm::Sbom
