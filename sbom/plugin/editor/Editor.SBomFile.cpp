@@ -259,8 +259,12 @@ void TfrmFileEditorFrame::ThemeApplied()
         LOG.Log("SBOM editor not themed - the IDE does not provide IOTAIDEThemingServices", llWarning);
         return;
     }
-    if (theming->GetIDEThemingEnabled())
-        pnlTop.SetColor(theming->GetSystemColor(clBtnFace));
+    if (!theming->GetIDEThemingEnabled())
+        return;
+    pnlTop.SetColor(theming->GetSystemColor(clBtnFace));
+    // The editor window that hosts the view is the IDE's; it gets the theme once, when the view first sits in it.
+    if (auto* host = ParentForm(); host && !std::exchange(FHostThemed, true))
+        theming->ApplyTheme(*host);
 }
 
 std::string TSBOMEditorSubView::GetCaption()

@@ -139,6 +139,25 @@ TEST_F(SbomEditorView, FollowsEditsInTheCodeViewAndLeavesABufferThatIsNoDocument
     }
 }
 
+TEST_F(SbomEditorView, AnotherAddOnsWriteWhileTheViewShowsIsShownAndKeptByTheNextEdit)
+{
+    const auto path = FFolder.Write("Product.cdx.json", Sbom);
+    auto& view = Show(path);
+    const std::string old = "\"App\"";
+    const auto at = std::string(Sbom).find(old);
+    {
+        const auto writer = FEditor->CreateUndoableWriter();
+        writer->CopyTo(at);
+        writer->DeleteTo(at + old.size());
+        writer->Insert("\"Written\"");
+    }
+    Pump();
+    EXPECT_EQ(Named<TEdit>(view, "edtName").Text(), "Written");
+    Named<TEdit>(view, "edtCopyright").SetText("(c) 2026");
+    EXPECT_EQ(Buffer()["metadata"]["component"]["name"].AsString(), "Written");
+    EXPECT_EQ(Buffer()["metadata"]["component"]["copyright"].AsString(), "(c) 2026");
+}
+
 TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
 {
     const auto path = FFolder.Write(
