@@ -10,6 +10,7 @@
 #include "platform/ide/Messages.h"
 #include "platform/ide/Module.h"
 #include "platform/runtime/Regex.h"
+#include "platform/ui/Application.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -56,7 +57,12 @@ void BuildAsRun()
     const auto plan = TBuildPlanner().PlanProject(Project(), "All", TBuildMode::bmBuild);
     TBuildRun run;
     run.Start(*plan, true, nullptr);
-    if (!WaitUntil([&] { return !run.Running(); }, std::chrono::minutes(5)))
+    if (!WaitUntil(
+            [&] {
+                Application().ProcessMessages();
+                return !run.Running();
+            },
+            std::chrono::minutes(5)))
         throw Exception("the run did not end");
     for (const auto& result : run.Results())
         if (result.Status != TStepStatus::ssSucceeded)

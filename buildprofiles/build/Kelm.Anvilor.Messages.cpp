@@ -19,6 +19,13 @@ const TRegex& CompilerTag()
     return tag;
 }
 
+/// The builder ends its lines with one that says how the build ended; this one, when the user cancelled it.
+bool IsCancelledLine(std::string_view ALine)
+{
+    const auto line = Trim(ALine);
+    return SameText(line, "Cancelled") || SameText(line, "Abgebrochen");
+}
+
 TComponent* FindMessageTree()
 {
     for (auto* form : Screen::Forms())
@@ -67,8 +74,10 @@ TMessageCounts CountMessageLines(const std::vector<std::string>& ALines)
     TMessageCounts counts{.Known = true};
     for (const auto& line : ALines) {
         const auto match = CompilerTag().Match(line);
-        if (!match)
+        if (!match) {
+            counts.Cancelled = counts.Cancelled || IsCancelledLine(line);
             continue;
+        }
         const auto word = LowerCase(match->Group(1));
         if (word == "warnung" || word == "warning")
             ++counts.Warnings;

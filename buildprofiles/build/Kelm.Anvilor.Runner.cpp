@@ -68,7 +68,6 @@ void TSignOutcomeCollector::OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent)
 TBuildRun::TBuildRun() : FRetry(std::make_unique<TTimer>())
 {
     FRetry->SingleShot = true;
-    FRetry->SetInterval(static_cast<int>(TimeLimits::Anvilor::StepRetry.Value().count()));
     // The step runs from the queue, never inside the timer's own call, so the run may go with its step.
     FRetry->OnTimer = [this] { ScheduleNow(); };
 }
@@ -123,6 +122,15 @@ void TBuildRun::ScheduleNow()
 
 void TBuildRun::ScheduleLater()
 {
+    FRetry->SetInterval(static_cast<int>(TimeLimits::Anvilor::StepRetry.Value().count()));
+    FRetry->Restart();
+}
+
+// The build's progress window was modal while the step built, so the IDE took no click. Queued at once, the next step
+// would open its own window before the loop had turned, and a person could never press Cancel between two steps.
+void TBuildRun::SchedulePause()
+{
+    FRetry->SetInterval(static_cast<int>(TimeLimits::Anvilor::StepPause.Value().count()));
     FRetry->Restart();
 }
 
@@ -166,7 +174,10 @@ void TBuildRun::Advance()
         Finish();
         return;
     }
-    ScheduleNow();
+    if (FResults[static_cast<size_t>(index)].Step.VersionOnly)
+        ScheduleNow();
+    else
+        SchedulePause();
 }
 
 void TBuildRun::ExecuteStep(int AIndex)
@@ -216,6 +227,12 @@ void TBuildRun::BuildStep(TStepResult& AResult)
         AResult.Status = TStepStatus::ssSucceeded;
         if (step.Mode != TBuildMode::bmClean && FileExists(AResult.Cell.TargetFile))
             AResult.HasVersion = TBuildVersion::FromFile(AResult.Cell.TargetFile, AResult.Version);
+    } else if (AResult.Counts.Cancelled) {
+        // Cancelling in the build's own progress window is the one way to stop while a step builds, and it means the
+        // run as much as the Cancel of the dock window does.
+        AResult.Status = TStepStatus::ssCancelled;
+        AResult.Message = Loc::Text("Run.Cancelled", "Not run - the run was cancelled.");
+        FCancelRequested = true;
     } else {
         AResult.Status = TStepStatus::ssFailed;
         AResult.Message =

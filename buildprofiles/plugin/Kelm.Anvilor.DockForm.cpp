@@ -67,19 +67,17 @@ TfrmAnvilorFrame* CurrentFrame = nullptr;
 class TfrmAnvilorFrame : public TBaseFrame
 {
 public:
-    explicit TfrmAnvilorFrame(TComponent* AOwner) : TBaseFrame(AOwner), FRun(std::make_shared<TBuildRun>())
+    explicit TfrmAnvilorFrame(TComponent* AOwner) : TBaseFrame(AOwner), FRun(MakeRun())
     {
         SetName("frmAnvilorFrame");
         BuildLayout();
-        FRun->OnStepStarted = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
-        FRun->OnStepFinished = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
-        FRun->OnFinished = [this](TBuildRun&) { RunFinished(); };
         LocalizeComponents(*this);
         AttachMdHint(*this);
         LoadProjectList();
         LoadGroupList();
         UpdateState();
         CurrentFrame = this;
+        FollowWindow(dynamic_cast<TForm*>(AOwner));
     }
 
     ~TfrmAnvilorFrame() override
@@ -89,6 +87,30 @@ public:
         tmrWatch.SetEnabled(false);
         // A step that builds now keeps the run until it returns; no further step starts.
         FRun->Abandon();
+    }
+
+    /// The IDE may keep a closed window to show it again; closed, it ends its run as if it had gone, and shown again it
+    /// starts without one, as a new window would.
+    void WindowClosed()
+    {
+        if (CurrentFrame != this)
+            return;
+        CurrentFrame = nullptr;
+        tmrWatch.SetEnabled(false);
+        FRun->Abandon();
+        FRun = MakeRun();
+        FRunId = 0;
+        lvSteps.Clear();
+        UpdateState();
+    }
+
+    void WindowShown()
+    {
+        if (CurrentFrame == this)
+            return;
+        CurrentFrame = this;
+        tmrWatch.SetEnabled(true);
+        Reload();
     }
 
     TBuildRun* CurrentRun() const { return RunCounter > 0 && FRunId == RunCounter ? FRun.get() : nullptr; }
@@ -154,6 +176,34 @@ public:
     TPopupMenu& pmProject = Make<TPopupMenu>("pmProject");
 
 private:
+    std::shared_ptr<TBuildRun> MakeRun()
+    {
+        auto run = std::make_shared<TBuildRun>();
+        run->OnStepStarted = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
+        run->OnStepFinished = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
+        run->OnFinished = [this](TBuildRun&) { RunFinished(); };
+        return run;
+    }
+
+    void FollowWindow(TForm* AWindow)
+    {
+        if (!AWindow)
+            return;
+        const TComponentRef<TfrmAnvilorFrame> self(this);
+        AWindow->OnHide = [self, previous = std::move(AWindow->OnHide)] {
+            if (previous)
+                previous();
+            if (self)
+                self->WindowClosed();
+        };
+        AWindow->OnShow = [self, previous = std::move(AWindow->OnShow)] {
+            if (previous)
+                previous();
+            if (self)
+                self->WindowShown();
+        };
+    }
+
     void BuildLayout()
     {
         for (auto* list : {&lvProjectProfiles, &lvGroupProfiles}) {

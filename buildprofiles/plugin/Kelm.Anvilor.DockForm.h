@@ -1,6 +1,8 @@
 // The dockable build-profile window: the profiles of the active project and of the open group, their runs, and the
 // steps of the one run that the plug-in keeps. The frame owns that run; the service starts, watches and cancels runs
-// only through the functions below, so that a run started by a tool shows in the window. Main thread only.
+// only through the functions below, so that a run started by a tool shows in the window. A closed window counts as
+// gone, though the IDE keeps it to show it again: its run ends after the step that builds, and it opens without one.
+// Main thread only.
 #pragma once
 
 #include "buildprofiles/build/Kelm.Anvilor.Runner.h"
@@ -21,9 +23,10 @@ public:
 
 namespace DockWindow {
 
-/// Asks the IDE to create or show the window; true when its frame exists afterwards.
+/// Asks the IDE to create or show the window; true when it is open afterwards.
 bool EnsureShown();
 void Show();
+/// The window is open (not closed by the user).
 bool WindowOpen();
 /// Reloads both lists when the window exists.
 void ReloadSettings();

@@ -10,6 +10,7 @@
 #include "platform/os/VersionResource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -217,6 +218,13 @@ TEST(AnvilorMessages, CountTheCompilersTagsInBothLanguages)
     EXPECT_EQ(counts.Errors, 2);
     EXPECT_EQ(counts.Warnings, 1);
     EXPECT_EQ(counts.Hints, 2);
+    EXPECT_FALSE(counts.Cancelled);
+
+    for (const auto* closing : {"Cancelled", " abgebrochen "})
+        EXPECT_TRUE(CountMessageLines({"[dcc64 Error] a.pas(1): E2003", closing, "Elapsed time: 0.2 s"}).Cancelled)
+            << closing;
+    for (const auto* other : {"Failed", "[dcc64 Error] Cancelled", "The build was cancelled by the user"})
+        EXPECT_FALSE(CountMessageLines({other}).Cancelled) << other;
 }
 
 TEST_F(AnvilorBuild, ARunBuildsEachCellThroughTheIdeAndReadsTheBuiltVersion)
@@ -233,7 +241,7 @@ TEST_F(AnvilorBuild, ARunBuildsEachCellThroughTheIdeAndReadsTheBuiltVersion)
     run->OnFinished = [&](TBuildRun&) { events.push_back("finished"); };
     run->Start(*plan, true, nullptr);
     EXPECT_EQ(run->StepResult(0).Status, TStepStatus::ssPending) << "nothing is built inside Start";
-    ASSERT_TRUE(WaitUntil([&] { return !run->Running(); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(PumpUntil([&] { return !run->Running(); }, std::chrono::minutes(2)));
 
     EXPECT_THAT(events, ElementsAre("started 0", "started 1", "finished"));
     for (const auto& result : run->Results()) {
@@ -272,7 +280,7 @@ TEST_F(AnvilorBuild, AnOwnerThatLetsGoDuringABuildLeavesTheStepToFinishAndStarts
     const auto compiler = IdeService<IOTACompileServices>();
     const int index = compiler->AddNotifier(dropper);
     run->Start(*plan, false, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return watched.expired(); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(PumpUntil([&] { return watched.expired(); }, std::chrono::minutes(2)));
     compiler->RemoveNotifier(index);
     Pump();
     EXPECT_FALSE(finishedCalled);

@@ -1,6 +1,7 @@
 // The dock window of the built plug-in in a workbench of the test's process: opened from the host's menu, in both
 // languages and themes, and a run started from its buttons.
 #include "host/tests/support/HostInstallation.h"
+#include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/ProjectOptions.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/docking/DockSite.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -39,6 +41,40 @@ TMenuItem& AnvilorItem()
                     return *item;
     throw std::runtime_error("no menu item Anvilor");
 }
+
+/// Counts the builds that end while it lives, and calls AOnFinished after each; a success is announced once its
+/// progress window has gone.
+class TCompileWatch
+{
+public:
+    explicit TCompileWatch(std::function<void()> AOnFinished = {})
+        : FNotifier(MakeRef<TNotifier>(*this)), FIndex(IdeService<IOTACompileServices>()->AddNotifier(FNotifier))
+    {
+        OnFinished = std::move(AOnFinished);
+    }
+    ~TCompileWatch() { IdeService<IOTACompileServices>()->RemoveNotifier(FIndex); }
+    TCompileWatch(const TCompileWatch&) = delete;
+    TCompileWatch& operator=(const TCompileWatch&) = delete;
+
+    int Builds = 0;
+    std::function<void()> OnFinished;
+
+private:
+    struct TNotifier : TInterfacedObject<IOTACompileNotifier>
+    {
+        explicit TNotifier(TCompileWatch& AWatch) : Watch(AWatch) {}
+        void ProjectCompileFinished(IOTAProject&, TOTACompileResult) override
+        {
+            ++Watch.Builds;
+            if (Watch.OnFinished)
+                Watch.OnFinished();
+        }
+        TCompileWatch& Watch;
+    };
+
+    TRef<TNotifier> FNotifier;
+    int FIndex;
+};
 
 class AnvilorWindow : public TUiTest
 {
@@ -65,6 +101,18 @@ protected:
             if (form->Caption() == "Anvilor")
                 return *form;
         throw std::runtime_error("no Anvilor window");
+    }
+
+    /// The window once it lists the project's one profile.
+    TForm& ReadyWindow()
+    {
+        auto& window = Window();
+        auto& profiles = Named<TListView>(window, "lvProjectProfiles");
+        EXPECT_TRUE(WaitUntil([&] {
+            Pump();
+            return profiles.Count() == 1;
+        }));
+        return window;
     }
 
     TExample Example;
@@ -217,46 +265,39 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
     }
 }
 
-TEST_F(AnvilorWindow, CancelLetsTheBuildingStepFinishAndStartsNoOther)
+TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNoOther)
 {
     GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
                               "Config=\"Release\"/>");
     Start(TLanguage::lgEnglish, thLight);
-    auto& window = Window();
-    auto& profiles = Named<TListView>(window, "lvProjectProfiles");
-    ASSERT_TRUE(WaitUntil([&] {
-        Pump();
-        return profiles.Count() == 1;
-    }));
+    auto& window = ReadyWindow();
     auto& steps = Named<TListView>(window, "lvSteps");
     auto& state = Named<TLabel>(window, "lblRunState");
     auto& cancel = Named<TButton>(window, "btnCancel");
-    // The build's own progress window is modal, so the button is pressed the way the service cancels.
+    // The click takes a person's road, which the build's modal progress window blocks. It comes a moment after the
+    // first build's window has gone, as a person's does who waited for it.
     std::string cancelling;
-    bool secondStarted = false;
-    TTimer watch;
-    watch.SetInterval(20);
-    watch.OnTimer = [&] {
-        if (steps.Count() != 2)
-            return;
-        secondStarted = secondStarted || steps.Item(1).Cell(2) == "building...";
-        if (cancelling.empty() && steps.Item(0).Cell(2) == "building..." && cancel.Enabled()) {
-            cancel.Click();
-            cancelling = state.Caption();
-        }
+    TTimer person;
+    person.SingleShot = true;
+    person.SetInterval(10);
+    person.OnTimer = [&] {
+        ClickOn(cancel);
+        cancelling = state.Caption();
     };
-    watch.SetEnabled(true);
+    TCompileWatch watch([&] {
+        if (!person.Enabled() && cancelling.empty())
+            person.SetEnabled(true);
+    });
     ClickOn(Named<TButton>(window, "btnProjectBuild"));
     ASSERT_TRUE(WaitUntil(
         [&] {
             Pump();
-            return state.Caption() == "Two: 1 OK, 0 failed, 1 not run";
+            return !cancel.Enabled();
         },
-        std::chrono::minutes(2)))
-        << state.Caption();
-    watch.SetEnabled(false);
+        std::chrono::minutes(2)));
+    EXPECT_EQ(state.Caption(), "Two: 1 OK, 0 failed, 1 not run");
     EXPECT_EQ(cancelling, "Cancelling after the current step...");
-    EXPECT_FALSE(secondStarted);
+    EXPECT_EQ(watch.Builds, 1);
     ASSERT_EQ(steps.Count(), 2);
     EXPECT_EQ(steps.Item(0).Cell(2), "OK");
     EXPECT_EQ(steps.Item(0).Cell(4), "0/0/0");
@@ -267,6 +308,66 @@ TEST_F(AnvilorWindow, CancelLetsTheBuildingStepFinishAndStartsNoOther)
     EXPECT_FALSE(cancel.Enabled());
     EXPECT_TRUE(Named<TButton>(window, "btnProjectBuild").Enabled());
     SaveScreenshot(window, "anvilor-cancelled-en");
+}
+
+TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
+{
+    GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
+                              "Config=\"Release\"/>");
+    Start(TLanguage::lgGerman, thLight);
+    auto& window = ReadyWindow();
+    auto& steps = Named<TListView>(window, "lvSteps");
+    auto& state = Named<TLabel>(window, "lblRunState");
+    TCompileWatch watch;
+    {
+        const TModalAnswer progress([](TForm& AForm) {
+            EXPECT_EQ(AForm.Name(), "ProgressForm");
+            PressButton(AForm, "Abbrechen");
+        });
+        ClickOn(Named<TButton>(window, "btnProjectBuild"));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                Pump();
+                return !Named<TButton>(window, "btnCancel").Enabled();
+            },
+            std::chrono::minutes(2)));
+    }
+    EXPECT_EQ(state.Caption(), "Two: 0 OK, 0 fehlgeschlagen, 2 nicht ausgefuehrt");
+    EXPECT_EQ(watch.Builds, 1);
+    ASSERT_EQ(steps.Count(), 2);
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(steps.Item(index).Cell(2), "nicht ausgefuehrt");
+        EXPECT_EQ(steps.Item(index).Cell(6), "Nicht ausgefuehrt - der Lauf wurde abgebrochen.");
+    }
+    SaveScreenshot(window, "anvilor-progress-cancelled-de");
+}
+
+TEST_F(AnvilorWindow, AClosedWindowEndsItsRunAndOpensAgainWithoutOne)
+{
+    GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
+                              "Config=\"Release\"/>");
+    Start(TLanguage::lgEnglish, thLight);
+    auto& window = ReadyWindow();
+    auto& steps = Named<TListView>(window, "lvSteps");
+    auto& state = Named<TLabel>(window, "lblRunState");
+    // Closed while the first step builds: that step ends, the second never starts.
+    TCompileWatch watch([&] { Ide->Docks().Conceal(window); });
+    ClickOn(Named<TButton>(window, "btnProjectBuild"));
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return !window.Visible();
+    }));
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         std::chrono::steady_clock::now() < until;)
+        Pump();
+    EXPECT_EQ(watch.Builds, 1);
+
+    EXPECT_EQ(&Window(), &window) << "the workbench shows the window it kept";
+    EXPECT_TRUE(window.Visible());
+    EXPECT_EQ(steps.Count(), 0);
+    EXPECT_EQ(state.Caption(), "No run yet");
+    EXPECT_TRUE(Named<TButton>(window, "btnProjectBuild").Enabled());
+    EXPECT_FALSE(Named<TButton>(window, "btnCancel").Enabled());
 }
 
 TEST_F(AnvilorWindow, ShowsAGroupItemWhoseProjectLeftTheGroupAndLetsItBeRemoved)
