@@ -6,6 +6,7 @@
 #include "sbom/plugin/Wizard.NewSBOMFile.h"
 #include "sbom/plugin/dialogs/form.ProjectOptions.h"
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
+#include "sbom/plugin/windows/DockForm.ExternalModules.h"
 #include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::span<const TSbomWindow> SbomWindows()
     static const std::vector<TSbomWindow> windows{
         // Project Info
         DockWindow<TfrmEditorStatic>(TSbomMenuGroup::Folders, "VirtualSBOMs", "Virtual SBOMs"),
-        // External Modules
+        DockWindow<TfrmEditorExternalModules>(TSbomMenuGroup::Folders, "ExternalModules", "External Modules"),
     };
     return windows;
 }

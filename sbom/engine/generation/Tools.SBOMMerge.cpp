@@ -46,6 +46,41 @@ std::vector<const TJson*> AllComponentsOf(const TJson& ADocument)
     return components;
 }
 
+void ReplaceComponentReferences(TJson& ADocument, const TStringArray& AOldRefs, const std::string& ANewRef)
+{
+    if (ANewRef.empty())
+        return;
+    TStringArray old;
+    std::ranges::copy_if(AOldRefs, std::back_inserter(old),
+                         [&](const std::string& ARef) { return !ARef.empty() && ARef != ANewRef; });
+    if (old.empty())
+        return;
+    const auto replaced = [&](const TJson& AValue) -> std::string {
+        return std::ranges::find(old, AValue.Text()) != old.end() ? ANewRef : AValue.Text();
+    };
+    const auto repoint = [&](TJson& AObject, std::string_view AMember) {
+        if (const auto* value = AObject.Find(AMember); value && value->IsString())
+            AObject.Set(AMember, TJson(replaced(*value)));
+    };
+    for (auto& dependency : EditItemsOf(ADocument, "dependencies")) {
+        if (!dependency.IsObject())
+            continue;
+        repoint(dependency, "ref");
+        if (const auto* dependsOn = JsonGetArray(dependency, "dependsOn")) {
+            TStringArray refs;
+            for (const auto& value : dependsOn->Items())
+                if (auto ref = replaced(value); std::ranges::find(refs, ref) == refs.end())
+                    refs.push_back(std::move(ref));
+            dependency.Set("dependsOn", TJson::ArrayOf(refs));
+        }
+    }
+    for (auto& component : EditItemsOf(ADocument, "components"))
+        if (component.IsObject()) {
+            repoint(component, "purl");
+            repoint(component, "bom-ref");
+        }
+}
+
 std::string BomLinkOf(const TJson& ADocument, std::string_view ABomRef)
 {
     const auto serial = LowerCase(TrimView(ADocument["serialNumber"].Text()));

@@ -16,6 +16,11 @@ namespace Kelm::Sbom {
 /// The main component and the listed ones, each followed by those nested in it.
 std::vector<const TJson*> AllComponentsOf(const TJson& ADocument);
 
+/// Points every "ref" and "dependsOn" entry of "dependencies", and every "purl" and "bom-ref" of the top-level
+/// "components", that holds one of the old references at the new one; a "dependsOn" list keeps each reference once.
+/// Texts compare exactly; empty old references and the new one itself are passed over, and no array is created.
+void ReplaceComponentReferences(TJson& ADocument, const TStringArray& AOldRefs, const std::string& ANewRef);
+
 /// "urn:cdx:<serial>/<version>", with "#<bom-ref>" if one is given. Empty without a usable serial number.
 std::string BomLinkOf(const TJson& ADocument, std::string_view ABomRef = {});
 

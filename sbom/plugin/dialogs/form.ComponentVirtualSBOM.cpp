@@ -43,7 +43,7 @@ TfrmComponentVirtualSBOM::TfrmComponentVirtualSBOM()
     btnCancel.MakeCancel();
     for (auto* button : {&btnOK, &btnCancel})
         button->SetMinSize(80, 25);
-    pnlBottom.SetLayout(Row({Stretch(), btnOK, btnCancel}));
+    pnlBottom.SetLayout(Row({Stretch(), btnOK, btnCancel}).Margin(8));
     SetLayout(Column({Grow(lvEntries), pnlBottom}).Margin(0));
     SetClientSize(624, 441);
     LocalizeComponents(*this);

@@ -11,11 +11,17 @@
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
+#include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
+#include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/dialogs/form.ComponentVirtualSBOM.h"
+#include "sbom/plugin/dialogs/form.ExternalModuleEdit.h"
 #include "sbom/plugin/tests/IdeLookup.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "tests/support/TestSupport.h"
@@ -161,6 +167,222 @@ TEST_F(SbomDataFolderWindows, AnEntryWhoseNameCannotBeAFileOrWhoseFileExistsIsRe
     EXPECT_EQ(ListFiles(Sbom::GetVirtualSBOMDir()).size(), 1U);
 }
 
+/// Types the text into an input box and confirms it.
+std::function<void(TForm&)> Typing(std::string AText)
+{
+    return [text = std::move(AText)](TForm& AForm) {
+        Named<TEdit>(AForm, "Edit").SetText(text);
+        Named<TButton>(AForm, "OK").Click();
+    };
+}
+
+std::string ModuleFile(std::string_view AName)
+{
+    return CombinePath(Sbom::GetExternalModulesDir(), AName);
+}
+
+TEST_F(SbomDataFolderWindows, ANewExternalModuleIsWrittenWithItsSideFileAndOpens)
+{
+    std::optional<std::string> created;
+    {
+        const TModalAnswer name(Typing(" My Lib "));
+        const TModalAnswer dialog([](TForm& AForm) {
+            EXPECT_EQ(Named<TEdit>(AForm, "edtName").Text(), "My Lib");
+            Named<TEdit>(AForm, "edtVersion").SetText("1.0 beta");
+            Named<TComboBox>(AForm, "cmbLicense").SetText("MIT");
+            for (const auto* file : {"libfoo.dll", "LIBFOO.DLL", " "}) {
+                const TModalAnswer add(Typing(file));
+                Named<TButton>(AForm, "btnAddFile").Click();
+            }
+            Named<TCheckBox>(AForm, "chkIsExternal").SetChecked(true);
+            SaveScreenshot(AForm, "sbom-external-module-edit");
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        created = Sbom::TfrmExternalModuleEdit::NewModule();
+    }
+    ASSERT_EQ(created, ModuleFile("My Lib.cdx.json"));
+    const auto main = TJson::Parse(ReadBytes(*created))["metadata"]["component"];
+    EXPECT_EQ(main["purl"].AsString(), "pkg:generic/My_Lib@1.0%20beta");
+    EXPECT_EQ(main["type"].AsString(), "library");
+    EXPECT_FALSE(main.Has("bom-ref"));
+    EXPECT_EQ(Sbom::FirstLicenseText(main), "MIT");
+    EXPECT_EQ(TJson::Parse(ReadBytes(ModuleFile("My Lib.meta.json"))).ToString(),
+              R"({"module":"My Lib","files":["libfoo.dll"],"isExternal":true})");
+    EXPECT_TRUE(IsOpenInIde(*created));
+}
+
+TEST_F(SbomDataFolderWindows, ANewModuleNameThatIsNoPlainFileNameOrIsTakenWritesNothing)
+{
+    WriteBytes(ModuleFile("Foo.cdx.json"), R"({"metadata":{"component":{"name":"Foo"}}})");
+    for (const auto* name : {"../evil", "sub/evil", "sub\\evil", "q?", "a:b"}) {
+        const TModalAnswer answer(Typing(name));
+        const TModalAnswer warning("OK");
+        EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule()) << name;
+        EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr(fmt::format("The name \"{}\" cannot be used", name)));
+    }
+    {
+        const TModalAnswer answer(Typing("Foo"));
+        const TModalAnswer warning("OK");
+        EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule());
+        EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr("A module named \"Foo\" already exists."));
+    }
+    {
+        // The dialog checks the name when it closes with OK, and stays open after a refusal.
+        const TModalAnswer answer(Typing("foo"));
+        const TModalAnswer confirm("OK");
+        const TModalAnswer warning("OK");
+        const TModalAnswer cancel([](TForm& AForm) {
+            EXPECT_EQ(AForm.Name(), "frmExternalModuleEdit");
+            Named<TButton>(AForm, "btnCancel").Click();
+        });
+        EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule()) << "names compare as names, paths as files";
+        EXPECT_THAT(Join(warning.Texts, "\n"),
+                    HasSubstr("Another external module already uses the name \"foo\" (Foo.cdx.json)."));
+    }
+    EXPECT_THAT(ListFiles(Sbom::GetExternalModulesDir()), ElementsAre(ModuleFile("Foo.cdx.json")));
+    EXPECT_FALSE(PathExists(Sbom::GetDataDir() + "/evil.cdx.json"));
+    EXPECT_FALSE(PathExists(ModuleFile("sub")));
+}
+
+TEST_F(SbomDataFolderWindows, RenamingAModuleRepointsEveryReferenceAndKeepsTheFileNames)
+{
+    const auto cdx = ModuleFile("Old.cdx.json");
+    const auto meta = ModuleFile("Old.meta.json");
+    WriteBytes(cdx, R"({"bomFormat":"CycloneDX","specVersion":"1.5","serialNumber":"urn:uuid:old","metadata":{)"
+                    R"("component":{"type":"framework","name":"Old","version":"1","purl":"pkg:generic/Old@1",)"
+                    R"("bom-ref":"old-ref","isExternal":"TRUE","description":"gone","licenses":[{"expression":)"
+                    R"("MIT OR ISC"}]}},"components":[{"name":"x","purl":"pkg:generic/Old@1","bom-ref":"old-ref",)"
+                    R"("components":[{"name":"nested","bom-ref":"old-ref"}]},{"name":"y","bom-ref":"y"}],)"
+                    R"("dependencies":[{"ref":"old-ref","dependsOn":["y","pkg:generic/Old@1","old-ref","y"]},)"
+                    R"({"ref":"y","dependsOn":["Old-Ref"]}],"extra":{"kept":true}})");
+    WriteBytes(meta, R"({"module":"Old","files":["old.dll"],"isExternal":false})");
+    TStringArray infos;
+    Sbom::LOG.SetSink([&](Sbom::TLogLevel ALevel, std::string_view AText) {
+        if (ALevel == Sbom::llInfo)
+            infos.emplace_back(AText);
+    });
+    {
+        const TModalAnswer dialog([](TForm& AForm) {
+            EXPECT_TRUE(Named<TCheckBox>(AForm, "chkIsExternal").Checked());
+            EXPECT_EQ(Named<TComboBox>(AForm, "cmbLicense").Text(), "MIT OR ISC");
+            EXPECT_EQ(Named<TListBox>(AForm, "lstFiles").Items().ToVector(), TStringArray{"old.dll"});
+            Named<TEdit>(AForm, "edtName").SetText("New Name");
+            Named<TComboBox>(AForm, "cmbType").SetText(" ");
+            Named<TMemo>(AForm, "memDescription").SetText("");
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        EXPECT_TRUE(Sbom::TfrmExternalModuleEdit::Edit(cdx, meta));
+    }
+    Sbom::LOG.SetSink(nullptr);
+    const auto saved = TJson::Parse(ReadBytes(cdx));
+    const auto& main = saved["metadata"]["component"];
+    const std::string purl = "pkg:generic/New_Name@1";
+    EXPECT_EQ(main["purl"].AsString(), purl);
+    EXPECT_EQ(main["bom-ref"].AsString(), purl);
+    EXPECT_EQ(main["type"].AsString(), "library");
+    EXPECT_FALSE(main.Has("description"));
+    EXPECT_FALSE(main.Has("isExternal"));
+    EXPECT_EQ(main["licenses"][0]["expression"].AsString(), "MIT OR ISC") << "an unchanged licence stays";
+    EXPECT_EQ(saved["components"][0]["purl"].AsString(), purl);
+    EXPECT_EQ(saved["components"][0]["bom-ref"].AsString(), purl);
+    EXPECT_EQ(saved["components"][0]["components"][0]["bom-ref"].AsString(), "old-ref") << "nested ones stay";
+    EXPECT_EQ(saved["dependencies"].ToString(), fmt::format(R"([{{"ref":"{0}","dependsOn":["y","{0}"]}},)"
+                                                            R"({{"ref":"y","dependsOn":["Old-Ref"]}}])",
+                                                            purl));
+    EXPECT_EQ(saved["specVersion"].AsString(), "1.7");
+    EXPECT_NE(saved["serialNumber"].AsString(), "urn:uuid:old");
+    EXPECT_TRUE(saved["extra"]["kept"].AsBool());
+    EXPECT_THAT(infos, ::testing::Contains("[External Module] Old.cdx.json: specVersion 1.5 raised to 1.7"));
+    EXPECT_EQ(TJson::Parse(ReadBytes(meta)),
+              TJson::Parse(R"({"module":"New Name","files":["old.dll"],"isExternal":true})"));
+    EXPECT_FALSE(IsOpenInIde(cdx)) << "only a new module opens";
+}
+
+TEST_F(SbomDataFolderWindows, AnImportFillsTheDialogAndIsWrittenOnlyOnOk)
+{
+    const auto cdx = ModuleFile("Lib.cdx.json");
+    const auto meta = ModuleFile("Lib.meta.json");
+    const std::string original = R"({"specVersion":"1.7","metadata":{"component":{"name":"Lib"}}})";
+    WriteBytes(cdx, original);
+    const auto vendor = FFolder.Write(
+        "bom.json", R"({"specVersion":"1.6","metadata":{"component":{"name":"Vendor","version":"3"}},"components":[)"
+                    R"({"name":" libcrypto.DLL "},{"name":"readme.txt"}],"dependencies":[{"ref":"a"}]})");
+    /// Imports the file and answers the box that this brings, if any; its texts.
+    const auto import = [&](TForm& AForm, const std::string& APath, bool ABox) {
+        const TModalAnswer chooser([APath](TForm& AChooser) {
+            Named<TEdit>(AChooser, "edtFileName").SetText(APath);
+            Named<TButton>(AChooser, "btnOk").Click();
+        });
+        std::optional<TModalAnswer> box;
+        if (ABox)
+            box.emplace("OK");
+        Named<TButton>(AForm, "btnImport").Click();
+        return box ? Join(box->Texts, "\n") : std::string();
+    };
+    {
+        const TModalAnswer dialog([&](TForm& AForm) {
+            EXPECT_THAT(import(AForm, FFolder.Write("broken.json", "{"), true),
+                        HasSubstr("Could not read SBOM file: "));
+            EXPECT_THAT(import(AForm, FFolder.Write("bare.json", R"({"components":[]})"), true),
+                        HasSubstr("Not a CycloneDX SBOM with metadata.component: "));
+            EXPECT_EQ(Named<TEdit>(AForm, "edtName").Text(), "Lib");
+            import(AForm, vendor, false);
+            EXPECT_EQ(Named<TEdit>(AForm, "edtName").Text(), "Vendor");
+            EXPECT_EQ(Named<TListBox>(AForm, "lstFiles").Items().ToVector(), TStringArray{"libcrypto.DLL"});
+            Named<TButton>(AForm, "btnCancel").Click();
+        });
+        EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::Edit(cdx, meta));
+    }
+    EXPECT_EQ(ReadBytes(cdx), original);
+    EXPECT_FALSE(FileExists(meta));
+    {
+        const TModalAnswer dialog([&](TForm& AForm) {
+            import(AForm, vendor, false);
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        EXPECT_TRUE(Sbom::TfrmExternalModuleEdit::Edit(cdx, meta));
+    }
+    const auto saved = TJson::Parse(ReadBytes(cdx));
+    EXPECT_EQ(saved["metadata"]["component"]["purl"].AsString(), "pkg:generic/Vendor@3");
+    EXPECT_EQ(saved["components"].Count(), 2U) << "the vendor's document is the basis";
+    EXPECT_EQ(saved["dependencies"][0]["ref"].AsString(), "a");
+}
+
+TEST_F(SbomDataFolderWindows, AModuleThatCannotBeReadOrSavedSaysSo)
+{
+    const auto cdx = ModuleFile("Bad.cdx.json");
+    WriteBytes(cdx, "[1]");
+    {
+        const TModalAnswer error("OK");
+        EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::Edit(cdx, ModuleFile("Bad.meta.json")));
+        EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr("Could not read SBOM file: " + cdx + " is not a JSON object"));
+    }
+    const auto good = ModuleFile("Good.cdx.json");
+    WriteBytes(good, R"({"metadata":{"component":{"name":"Good"}}})");
+    bool failing = true;
+    const TScopedWriteHook hook([&](TWriteStep AStep, const std::string& APath) {
+        return failing && AStep == TWriteStep::wsRename && APath.find("Good.meta.json") != std::string::npos ? EIO : 0;
+    });
+    const TModalAnswer empty([](TForm& AForm) {
+        Named<TEdit>(AForm, "edtName").SetText(" ");
+        Named<TButton>(AForm, "btnOK").Click();
+    });
+    const TModalAnswer nameRequired("OK");
+    const TModalAnswer named([](TForm& AForm) {
+        Named<TEdit>(AForm, "edtName").SetText("Good");
+        Named<TButton>(AForm, "btnOK").Click();
+    });
+    const TModalAnswer saveFailed([&](TForm& AForm) {
+        failing = false;
+        PressButton(AForm, "OK");
+    });
+    const TModalAnswer again("OK");
+    EXPECT_TRUE(Sbom::TfrmExternalModuleEdit::Edit(good, ModuleFile("Good.meta.json")));
+    EXPECT_THAT(Join(nameRequired.Texts, "\n"), HasSubstr("Please enter a package name."));
+    EXPECT_THAT(Join(saveFailed.Texts, "\n"), HasSubstr("The external module could not be saved: "));
+    EXPECT_TRUE(FileExists(ModuleFile("Good.meta.json")));
+}
+
 /// The built plug-in in a workbench that can be started again on the same desktop.
 class SbomDataFolderDocks : public TUiTest
 {
@@ -266,6 +488,66 @@ TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowT
     EXPECT_EQ(list.Count(), 4);
 }
 
+TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
+{
+    WriteBytes(ModuleFile("A.cdx.json"), SbomWith(R"("name":"Alpha","version":"2","purl":"pkg:generic/Alpha@2")"));
+    WriteBytes(ModuleFile("A.meta.json"), R"({"module":"Alpha","files":["a.dll","b.dll"]})");
+    WriteBytes(ModuleFile("B.cdx.json"), SbomWith(R"("name":"Beta")"));
+    WriteBytes(ModuleFile("Broken.cdx.json"), "{");
+    ShowWindow("External Modules");
+    auto& list = List("lvModules");
+    EXPECT_THAT(Rows(list), ElementsAre("|Alpha|2|2|pkg:generic/Alpha@2", "|Beta||0|", "|Broken||0|"));
+    FIde->Screenshot("sbom-external-modules");
+
+    WriteBytes(ModuleFile("C.cdx.json"), SbomWith(R"("name":"Gamma")"));
+    Pump();
+    EXPECT_EQ(list.Count(), 3) << "the window does not watch its folder";
+    Item("miRefresh").Click();
+    EXPECT_EQ(list.Count(), 4);
+
+    {
+        const TModalAnswer dialog([](TForm& AForm) {
+            EXPECT_EQ(Named<TEdit>(AForm, "edtName").Text(), "Alpha");
+            Named<TEdit>(AForm, "edtVersion").SetText("3");
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        list.SetItemIndex(0);
+        list.OnDblClick();
+    }
+    EXPECT_EQ(list.Item(0).Cell(4), "pkg:generic/Alpha@3");
+    {
+        const TModalAnswer name(Typing("Delta"));
+        const TModalAnswer dialog("OK");
+        Popup(list, -1);
+        EXPECT_FALSE(Item("miEdit").Visible());
+        Item("miAdd").Click();
+    }
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("Delta.cdx.json")), nullptr);
+    {
+        const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
+            return AStep == TWriteStep::wsDelete && APath == ModuleFile("A.cdx.json") ? EBUSY : 0;
+        });
+        const TModalAnswer yes("Yes");
+        const TModalAnswer error("OK");
+        Popup(list, 0);
+        Item("miDelete").Click();
+        EXPECT_EQ(yes.Texts.front(), "Delete external module \"Alpha\" (cdx + meta)?");
+        EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr("The external module could not be deleted completely:\r\n" +
+                                                       ModuleFile("A.cdx.json") + ": "));
+    }
+    EXPECT_TRUE(FileExists(ModuleFile("A.cdx.json")));
+    EXPECT_FALSE(FileExists(ModuleFile("A.meta.json"))) << "the side file goes all the same";
+    EXPECT_EQ(list.Item(0).Cell(3), "0");
+    {
+        const TModalAnswer yes("Yes");
+        Popup(list, 1);
+        Item("miDelete").Click();
+    }
+    EXPECT_FALSE(FileExists(ModuleFile("B.cdx.json")));
+    EXPECT_EQ(list.Count(), 4);
+}
+
 TEST_F(SbomDataFolderDocks, TheFolderWindowsKeepTheirColumnsAndSortAcrossARestart)
 {
     const auto folder = Sbom::GetVirtualSBOMDir();
@@ -283,11 +565,63 @@ TEST_F(SbomDataFolderDocks, TheFolderWindowsKeepTheirColumnsAndSortAcrossARestar
         return texts;
     };
     EXPECT_THAT(names(), ElementsAre("c", "b", "a"));
+    ShowWindow("External Modules");
+    List("lvModules").Columns()[2].SetWidth(77);
     Start();
     ShowWindow("Virtual SBOMs");
     list = &List("lvVirtualSBOM");
     EXPECT_EQ(list->Columns()[3].Width(), 321);
     EXPECT_THAT(names(), ElementsAre("c", "b", "a"));
+    ShowWindow("External Modules");
+    EXPECT_EQ(List("lvModules").Columns()[2].Width(), 77);
+}
+
+TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
+{
+    WriteBytes(Sbom::GetVirtualSBOMDir() + "/grid.cdx.json",
+               SbomWith(R"("name":"Acme Grid","version":"2.0","purl":"pkg:acme/grid@2.0")"));
+    WriteBytes(Sbom::GetDataDir() + "/package-map.json",
+               R"({"packages": [{"root": "/opt/grid", "purl": "pkg:acme/grid"}, {"root": "/opt/widget",
+               "name": "Widget", "version": "1.4"}]})");
+    WriteBytes(
+        ModuleFile("Client.cdx.json"),
+        SbomWith(
+            R"("name":"DB Client","version":"8.0","purl":"pkg:generic/DB_Client@8.0","description":"The vendor's client library")"));
+    WriteBytes(ModuleFile("Client.meta.json"), R"({"module":"DB Client","files":["libclient.dll"],"isExternal":true})");
+    for (const auto language : {Workbench::TLanguage::lgEnglish, Workbench::TLanguage::lgGerman})
+        for (const auto theme : {thLight, thDark}) {
+            const bool german = language == Workbench::TLanguage::lgGerman;
+            const auto suffix = std::string(german ? "-de" : "-en") + (theme == thDark ? "-dark" : "-light");
+            Start({.Language = language, .Theme = theme});
+            ShowWindow(german ? "Virtuelle SBOMs" : "Virtual SBOMs");
+            auto& virtualSboms = List("lvVirtualSBOM");
+            EXPECT_EQ(virtualSboms.Columns()[4].Caption(), german ? "Komponente" : "Component");
+            virtualSboms.SetItemIndex(0);
+            FIde->Screenshot("sbom-virtual-sboms" + suffix);
+            {
+                const TModalAnswer dialog([&](TForm& AForm) {
+                    EXPECT_EQ(AForm.Caption(), german ? "Neue virtuelle SBOM aus Komponenteneintrag"
+                                                      : "New Virtual SBOM from Component Entry");
+                    SaveScreenshot(AForm, "sbom-component-virtual-sbom" + suffix);
+                    Named<TButton>(AForm, "btnCancel").Click();
+                });
+                Item("miNewFromComponent").Click();
+            }
+            ShowWindow(german ? "Externe Module" : "External Modules");
+            auto& modules = List("lvModules");
+            EXPECT_EQ(modules.Columns()[3].Caption(), german ? "Dateien" : "Files");
+            modules.SetItemIndex(0);
+            FIde->Screenshot("sbom-external-modules" + suffix);
+            {
+                const TModalAnswer dialog([&](TForm& AForm) {
+                    EXPECT_EQ(Named<TButton>(AForm, "btnImport").Caption(),
+                              german ? "SBOM importieren..." : "Import SBOM...");
+                    SaveScreenshot(AForm, "sbom-external-module-edit" + suffix);
+                    Named<TButton>(AForm, "btnCancel").Click();
+                });
+                modules.OnDblClick();
+            }
+        }
 }
 
 } // namespace

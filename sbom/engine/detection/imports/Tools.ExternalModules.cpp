@@ -2,7 +2,9 @@
 
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/document/Tools.global.Records.h"
@@ -76,6 +78,15 @@ std::vector<TExternalModule> LoadExternalModules()
     for (const auto& file : ListFiles(GetExternalModulesDir(), "*.cdx.json"))
         modules.push_back(LoadExternalModule(file));
     return modules;
+}
+
+void SaveExternalModuleMeta(const std::string& AMetaFile, const std::string& AModule, const TStringArray& AFiles,
+                            bool AIsExternal)
+{
+    ForceDirectories(ExtractFileDir(AMetaFile));
+    WriteJsonFileAtomic(
+        AMetaFile,
+        TJson::Object({{"module", AModule}, {"files", TJson::ArrayOf(AFiles)}, {"isExternal", AIsExternal}}));
 }
 
 } // namespace Kelm::Sbom

@@ -26,6 +26,10 @@ std::string MetaFileNameFor(const std::string& ASbomFile);
 TStringArray ReadMetaFiles(const std::string& AMetaFile);
 bool ReadMetaIsExternal(const std::string& AMetaFile);
 
+/// Writes the side file with "module", "files" and "isExternal", creating its folder. Raises when that fails.
+void SaveExternalModuleMeta(const std::string& AMetaFile, const std::string& AModule, const TStringArray& AFiles,
+                            bool AIsExternal);
+
 /// One for each SBOM in the folder, unreadable ones included.
 std::vector<TExternalModule> LoadExternalModules();
 
