@@ -14,6 +14,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/plugin/frames/frame.SBOMEntity.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
+#include "sbom/plugin/ui/Tools.global.UI.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -59,9 +60,7 @@ public:
         SetClientSize(560, 410);
         LocalizeComponents(*this);
         AttachMdHint(*this);
-        if (const auto* licenses = JsonGetArray(GetConfig().CfgJson(), "licenses"))
-            for (const auto& license : licenses->Items())
-                cmbLicense.Items().Add(license.Text());
+        FillComboFromConfig(cmbLicense, "licenses");
     }
 
     void LoadComponent(const TJson& AComponent)

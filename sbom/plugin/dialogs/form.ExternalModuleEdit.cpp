@@ -186,10 +186,7 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
 
 void TfrmExternalModuleEdit::FillLicenseList()
 {
-    cmbLicense.Items().Clear();
-    if (const auto* licenses = JsonGetArray(GetConfig().CfgJson(), "licenses"))
-        for (const auto& license : licenses->Items())
-            cmbLicense.Items().Add(license.Text());
+    FillComboFromConfig(cmbLicense, "licenses");
 }
 
 void TfrmExternalModuleEdit::LoadModule(const std::string& AFile)

@@ -1,10 +1,13 @@
 #include "sbom/plugin/frames/frame.SBOMMetadata.h"
 
+#include "sbom/plugin/ui/Tools.global.UI.h"
+
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/environment/SbomConfig.h"
+#include "sbom/plugin/ui/Tools.global.UI.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -18,14 +21,6 @@ constexpr const char* LicenseHint =
     "is allowed. An SPDX identifier or SPDX expression is stored as such, any other text as a license name.\n\nIf the "
     "text stays unchanged, the license entry stays as it is, including an SPDX expression and further licenses. A "
     "changed text replaces it as the manufacturer's statement, an empty field removes it.";
-
-void FillFromConfig(TComboBox& ACombo, std::string_view AMember)
-{
-    ACombo.Items().Clear();
-    if (const auto* items = JsonGetArray(GetConfig().CfgJson(), AMember))
-        for (const auto& item : items->Items())
-            ACombo.Items().Add(item.Text());
-}
 
 } // namespace
 
@@ -48,8 +43,8 @@ TfrmSBOMMetadataFrame::TfrmSBOMMetadataFrame(TComponent* AOwner) : TBaseFrame(AO
 
 void TfrmSBOMMetadataFrame::InitCombos()
 {
-    FillFromConfig(cmbLicense, "licenses");
-    FillFromConfig(cmbEcosystem, "ecosystems");
+    FillComboFromConfig(cmbLicense, "licenses");
+    FillComboFromConfig(cmbEcosystem, "ecosystems");
 }
 
 TSBOMStaticMetadata TfrmSBOMMetadataFrame::GetMetadata() const

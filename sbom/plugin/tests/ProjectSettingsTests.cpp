@@ -104,8 +104,8 @@ TEST_F(SbomProjectSettings, TheMenuListsItsCommandsInOrder)
     std::vector<std::string> captions;
     for (const auto* item : root->Items())
         captions.push_back(item->Caption());
-    EXPECT_THAT(captions, ElementsAre("New SBOM File...", "-", "Project Settings", "-", "Virtual SBOMs", "-",
-                                      "Export Settings...", "Import Settings..."));
+    EXPECT_THAT(captions, ElementsAre("New SBOM File...", "-", "Project Settings", "-", "Virtual SBOMs",
+                                      "External Modules", "-", "Export Settings...", "Import Settings..."));
 }
 
 TEST_F(SbomProjectSettings, OkWritesTheSettingsIntoTheSavedProjectAndSwitchesTheMapFileOn)

@@ -7,10 +7,12 @@
 #include "platform/os/Path.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StringGrid.h"
+#include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
 
@@ -181,6 +183,14 @@ bool SaveConfigReportOnce()
                                    error),
                        mtError);
     return false;
+}
+
+void FillComboFromConfig(TComboBox& ACombo, std::string_view AMember)
+{
+    ACombo.Items().Clear();
+    if (const auto* items = JsonGetArray(GetConfig().CfgJson(), AMember))
+        for (const auto& item : items->Items())
+            ACombo.Items().Add(item.Text());
 }
 
 void OpenWithDefaultApp(const std::string& AFileName)

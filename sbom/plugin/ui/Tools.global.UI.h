@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Kelm {
+class TComboBox;
 class TEdit;
 class TLabel;
 class TListColumn;
@@ -73,6 +74,9 @@ TSecurityProblems ShowSecurityProblems(const TEdit& AEmail, const TEdit& AUrl, c
 void ResetConfigSaveReport();
 /// Saves config.json; the first failure since the last reset shows a message, later ones only keep quiet.
 bool SaveConfigReportOnce();
+
+/// The drop-down's items become the texts of that array of config.json.
+void FillComboFromConfig(TComboBox& ACombo, std::string_view AMember);
 
 /// With the desktop's program for the file; failures are logged.
 void OpenWithDefaultApp(const std::string& AFileName);
