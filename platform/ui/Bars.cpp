@@ -237,6 +237,7 @@ TStatusBar::TStatusBar(TComponent* AOwner)
     : TCustomControl(AOwner), FPanelsHook(FPanels.Changed.Connect([this] { Invalidate(); }))
 {
     SetFixedSize(0, 22);
+    SetAlign(alBottom);
 }
 
 TStatusPanel& TStatusBar::AddPanel(int AWidth)

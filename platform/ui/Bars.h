@@ -93,7 +93,7 @@ private:
     int FWidth = 50;
 };
 
-/// Shows its panels, or without any its own text.
+/// Shows its panels, or without any its own text. It sits at the bottom of its parent unless told otherwise.
 class TStatusBar : public TCustomControl
 {
 public:

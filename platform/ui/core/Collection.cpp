@@ -5,6 +5,7 @@
 #include "platform/ui/core/Strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fmt/format.h>
 
 namespace Kelm {
@@ -14,6 +15,12 @@ const TClassInfo& TCollectionItem::StaticClass()
     static const TClassInfo info =
         TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem").InUnit("System.Classes", cgCommon);
     return info;
+}
+
+std::uint64_t TCollectionItem::NextSerial()
+{
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
 }
 
 int TCollectionItem::Index() const

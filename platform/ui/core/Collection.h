@@ -4,6 +4,7 @@
 #include "platform/ui/core/Events.h"
 #include "platform/ui/core/Persistent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Kelm {
@@ -17,6 +18,9 @@ public:
     int Index() const;
     /// Moves the item to that place among the others, kept within the collection.
     void SetIndex(int AIndex);
+    /// Unique among all items for the process's lifetime, unlike the item's address, which a later item may take
+    /// over: what a load kept aside for an item is found by it.
+    std::uint64_t Serial() const { return FSerial; }
 
 protected:
     void Changed();
@@ -31,6 +35,9 @@ protected:
 private:
     friend class TCollection;
     TCollection* FCollection = nullptr;
+    std::uint64_t FSerial = NextSerial();
+
+    static std::uint64_t NextSerial();
 };
 
 class TCollection : public TPersistent

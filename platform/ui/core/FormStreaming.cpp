@@ -221,6 +221,7 @@ private:
         TPersistent& Object;
         const TPropertyInfo& Property;
         TComponent& Holder;
+        TCollectionItem* Item;
         TFormProperty Stored;
     };
 
@@ -296,7 +297,10 @@ private:
         AFrame.SetName(name);
     }
 
-    void ReadProperty(TPersistent& AObject, const TFormProperty& AStored, TComponent& AHolder)
+    /// AHolder is the component that AObject belongs to, AItem the collection item when AObject is one: a
+    /// property that nothing here knows is kept with the item, else with the component.
+    void ReadProperty(TPersistent& AObject, const TFormProperty& AStored, TComponent& AHolder,
+                      TCollectionItem* AItem = nullptr)
     {
         if (&AObject == &FRoot && FForm.Designing && IsHeldBack(AStored.Name)) {
             std::erase_if(FForm.HeldBack, [&](const auto& AKept) { return SameText(AKept.Name, AStored.Name); });
@@ -310,22 +314,22 @@ private:
             object =
                 part && part->Type.Kind == tkClass && !part->IsReference ? GetObjectProp(*object, part->Name) : nullptr;
             if (!object)
-                return Keep(AHolder, AStored);
+                return Keep(AHolder, AItem, AStored);
         }
         if (auto* lines = dynamic_cast<TStrings*>(object); lines && SameText(steps.back(), "Strings"))
             return ReadLines(*lines, AStored);
         const auto* property = object->ClassInfo().FindProperty(steps.back());
         if (!property || SameText(property->Name, "Name"))
-            return Keep(AHolder, AStored);
+            return Keep(AHolder, AItem, AStored);
         try {
-            ReadValue(*object, *property, AStored, AHolder);
+            ReadValue(*object, *property, AStored, AHolder, AItem);
         } catch (const EPropertyError& error) {
             RaiseBadValue(AStored.Name, error.what());
         }
     }
 
     void ReadValue(TPersistent& AObject, const TPropertyInfo& AProperty, const TFormProperty& AStored,
-                   TComponent& AHolder)
+                   TComponent& AHolder, TCollectionItem* AItem)
     {
         const auto& value = AStored.Value;
         if (AProperty.Type.Kind == tkMethod) {
@@ -337,17 +341,17 @@ private:
             if (value.Type == TFormValueType::Nil)
                 AProperty.Set(AObject, static_cast<TPersistent*>(nullptr));
             else if (value.Type == TFormValueType::Ident)
-                FFixups.push_back({AObject, AProperty, AHolder, AStored});
+                FFixups.push_back({AObject, AProperty, AHolder, AItem, AStored});
             else
                 RaiseBadValue(AStored.Name, "expected the name of a component");
         } else if (AProperty.Type.Kind == tkClass) {
             auto* collection = dynamic_cast<TCollection*>(GetObjectProp(AObject, AProperty.Name));
             if (!collection || value.Type != TFormValueType::Collection)
-                return Keep(AHolder, AStored);
+                return Keep(AHolder, AItem, AStored);
             ReadCollection(*collection, value, AHolder);
         } else {
             if (!AProperty.Set)
-                return Keep(AHolder, AStored);
+                return Keep(AHolder, AItem, AStored);
             AProperty.Set(AObject, ToValue(AProperty, value));
         }
     }
@@ -371,13 +375,16 @@ private:
         for (const auto& stored : AValue.Items) {
             auto& item = ACollection.AddItem();
             for (const auto& property : stored.Properties)
-                ReadProperty(item, property, AHolder);
+                ReadProperty(item, property, AHolder, &item);
         }
     }
 
-    void Keep(TComponent& AHolder, const TFormProperty& AStored)
+    void Keep(TComponent& AHolder, const TCollectionItem* AItem, const TFormProperty& AStored)
     {
-        FForm.Residue.Of(AHolder).Properties.push_back(AStored);
+        if (AItem)
+            FForm.Residue.Of(*AItem).push_back(AStored);
+        else
+            FForm.Residue.Of(AHolder).Properties.push_back(AStored);
     }
 
     TComponent* FindReferenced(std::string_view AName, const TComponent& AHolder) const
@@ -399,7 +406,7 @@ private:
     {
         auto* target = FindReferenced(AFixup.Stored.Value.Text, AFixup.Holder);
         if (!target)
-            return Keep(AFixup.Holder, AFixup.Stored);
+            return Keep(AFixup.Holder, AFixup.Item, AFixup.Stored);
         try {
             AFixup.Property.Set(AFixup.Object, static_cast<TPersistent*>(target));
         } catch (const EPropertyError& error) {
@@ -589,8 +596,12 @@ private:
                 return;
             TFormValue items;
             items.Type = TFormValueType::Collection;
-            for (int i = 0; i < collection->Count(); ++i)
-                items.Items.push_back({std::nullopt, Properties(collection->Item(i), ARoot, false)});
+            for (int i = 0; i < collection->Count(); ++i) {
+                const auto& item = collection->Item(i);
+                auto& stored = items.Items.emplace_back(TFormItem{std::nullopt, Properties(item, ARoot, false)});
+                if (const auto* kept = FForm.Residue.Find(item))
+                    stored.Properties.insert(stored.Properties.end(), kept->begin(), kept->end());
+            }
             AList.push_back({AName, std::move(items)});
         } else {
             AddProperties(AList, *object, AName + ".", ARoot, AWithDefaults, ADepth + 1);
@@ -619,6 +630,17 @@ const TFormResidue::TKept* TFormResidue::Find(const TComponent& AComponent) cons
 {
     const auto found = FKept.find(&AComponent);
     return found == FKept.end() ? nullptr : &found->second;
+}
+
+std::vector<TFormProperty>& TFormResidue::Of(const TCollectionItem& AItem)
+{
+    return FKeptOfItems[AItem.Serial()];
+}
+
+const std::vector<TFormProperty>* TFormResidue::Find(const TCollectionItem& AItem) const
+{
+    const auto found = FKeptOfItems.find(AItem.Serial());
+    return found == FKeptOfItems.end() ? nullptr : &found->second;
 }
 
 const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassName)

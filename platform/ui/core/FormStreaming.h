@@ -16,6 +16,7 @@
 
 namespace Kelm {
 
+class TCollectionItem;
 class TComponent;
 
 /// What the user's project knows about classes that only its source declares.
@@ -43,10 +44,15 @@ public:
     const TKept* Find(const TComponent& AComponent) const;
     /// A component that is deleted takes what was kept for it along.
     void Forget(const TComponent& AComponent) { FKept.erase(&AComponent); }
-    bool IsEmpty() const { return FKept.empty(); }
+    /// The properties of a collection's item, which are stored inside the item.
+    std::vector<TFormProperty>& Of(const TCollectionItem& AItem);
+    const std::vector<TFormProperty>* Find(const TCollectionItem& AItem) const;
+    bool IsEmpty() const { return FKept.empty() && FKeptOfItems.empty(); }
 
 private:
     std::map<const TComponent*, TKept> FKept;
+    /// By the item's serial number, since a deleted item's address may come back for another.
+    std::map<std::uint64_t, std::vector<TFormProperty>> FKeptOfItems;
 };
 
 /// A form read into live components. The classes are declared first, so that they outlive the components.

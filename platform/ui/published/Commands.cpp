@@ -130,6 +130,7 @@ const TClassInfo& TStatusBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStatusBar, TCustomControl>("TStatusBar")
                                        .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .Property("Align", &TControl::Align, &TControl::SetAlign, alBottom)
                                        .Part("Panels", &TStatusBar::Panels)
                                        .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "");
     return info;

@@ -1,4 +1,5 @@
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -15,6 +16,8 @@ namespace Kelm::Testing {
 namespace {
 
 using FormStreaming = TUiTest;
+using testing::Contains;
+using testing::Not;
 
 /// The parent classes and stored forms of a small project.
 struct TProject
@@ -94,6 +97,10 @@ const std::string MainForm = Dfm(R"(object Form1: TForm1
       item
         Caption = 'Name'
         Width = 120
+        Tint = 3
+      end
+      item
+        Caption = 'Size'
       end>
   end
   object memNotes: TMemo
@@ -127,10 +134,12 @@ TEST_F(FormStreaming, AFormReadIntoLiveComponentsIsWrittenBackAsItWasWithWhatNot
     EXPECT_EQ(dynamic_cast<TMenuItem*>(root.FindComponent("miQuit"))->GetParentComponent(),
               root.FindComponent("miFile"));
     EXPECT_EQ(dynamic_cast<TMemo*>(root.FindComponent("memNotes"))->Lines().Count(), 2);
-    EXPECT_EQ(dynamic_cast<TListView*>(root.FindComponent("lvFiles"))->Columns().Count(), 1);
+    EXPECT_EQ(dynamic_cast<TListView*>(root.FindComponent("lvFiles"))->Columns().Count(), 2);
     EXPECT_EQ(root.FindComponent("Gadget"), nullptr);
 
     EXPECT_EQ(WriteForm(SaveForm(*form)), MainForm);
+    const auto binary = WriteBinaryForm(ReadFormText(MainForm));
+    EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(binary), project.Sources(), true))), binary);
 }
 
 TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
@@ -141,14 +150,27 @@ TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
     const auto form = LoadForm(document, project.Sources(), false);
     auto& added = form->Root->Make<TEdit>("edtNew");
     added.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
+    auto& bottom = form->Root->Make<TStatusBar>("sbBottom");
+    auto& top = form->Root->Make<TStatusBar>("sbTop");
+    for (auto* bar : {&bottom, &top})
+        bar->SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
+    top.SetAlign(alTop);
     const auto saved = SaveForm(*form);
     EXPECT_EQ(saved.Format, ffBinary);
-    const auto* edit = saved.Root.FindChild("edtNew");
-    ASSERT_NE(edit, nullptr);
-    std::vector<std::string> names;
-    for (const auto& property : edit->Properties)
-        names.push_back(property.Name);
-    EXPECT_THAT(names, ElementsAre("Left", "Top", "Width", "Height", "TabOrder"));
+    const auto names = [&](const char* AName) {
+        std::vector<std::string> names;
+        if (const auto* child = saved.Root.FindChild(AName))
+            for (const auto& property : child->Properties)
+                names.push_back(property.Name);
+        return names;
+    };
+    EXPECT_THAT(names("edtNew"), ElementsAre("Left", "Top", "Width", "Height", "TabOrder"));
+    EXPECT_THAT(names("sbBottom"), Not(Contains("Align"))) << "a status bar sits at the bottom by default";
+    EXPECT_THAT(names("sbTop"), Contains("Align"));
+
+    const auto read = LoadForm(ReadForm(Dfm("object Form1: TForm1\n  object sbMain: TStatusBar\n  end\nend\n")),
+                               project.Sources(), false);
+    EXPECT_EQ(dynamic_cast<TControl*>(read->Root->FindComponent("sbMain"))->Align(), alBottom);
 }
 
 TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
