@@ -4,12 +4,14 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/MenuWidgets.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Kelm {
@@ -30,6 +32,23 @@ void ArrangeSiblings(const TControl& AControl)
         AControl.Parent()->Peer().ArrangeChildren();
 }
 
+/// A change that a designer makes, as against one that reading a stored form makes.
+bool IsDesignerChange(const TControl& AControl)
+{
+    const auto state = AControl.ComponentState();
+    return state.Has(csDesigning) && !state.Has(csLoading);
+}
+
+/// Last in the parent's tab order, so that no two siblings share a place.
+int NextTabOrder(const TWinControl& AParent, const TWinControl& AControl)
+{
+    int next = 0;
+    for (const auto* sibling : AParent.Controls())
+        if (const auto* windowed = dynamic_cast<const TWinControl*>(sibling); windowed && windowed != &AControl)
+            next = std::max(next, windowed->TabOrder + 1);
+    return next;
+}
+
 } // namespace
 
 TControl::TControl(TComponent* AOwner, const TPeerSetup& ASetup)
@@ -44,7 +63,12 @@ TControl::~TControl()
 
 void TControl::SetName(const std::string& AName)
 {
+    // In a designer a control with a caption is captioned with its name ("Button1") and keeps following its name
+    // while the two agree, so that a renamed button shows its new name until it is given a caption of its own.
+    const bool captionFollows = IsDesignerChange(*this) && ClassInfo().FindProperty("Caption") && Caption() == Name();
     TComponent::SetName(AName);
+    if (captionFollows)
+        SetCaption(AName);
     Mirror();
 }
 
@@ -61,6 +85,8 @@ void TControl::SetParent(TWinControl* AParent)
         AParent->InsertControl(*this);
     else
         FPeer->Widget->setParent(nullptr);
+    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && AParent && IsDesignerChange(*this))
+        windowed->TabOrder = NextTabOrder(*AParent, *windowed);
     if (!AParent && FPeer->IsWindow)
         FVisible = false;
     FPeer->ApplyVisibility();

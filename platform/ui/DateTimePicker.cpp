@@ -1,5 +1,6 @@
 #include "platform/ui/DateTimePicker.h"
 
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Peer.h"
@@ -26,9 +27,17 @@ double FromQt(const QDateTime& AValue)
     return static_cast<double>(Epoch().msecsTo(QDateTime(AValue.date(), AValue.time(), Qt::UTC))) / 86'400'000.0;
 }
 
+/// The local date and time of day, as a new picker shows it.
+double CurrentValue()
+{
+    const auto now = Now();
+    return FromQt(QDateTime(QDate(now.Year, now.Month, now.Day),
+                            QTime(now.Hour, now.Minute, now.Second, now.Millisecond), Qt::UTC));
+}
+
 } // namespace
 
-TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner, {new QDateTimeEdit})
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner, {new QDateTimeEdit}), FValue(CurrentValue())
 {
     auto& edit = WidgetAs<QDateTimeEdit>(*this);
     edit.setTimeSpec(Qt::UTC);

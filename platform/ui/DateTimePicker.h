@@ -13,6 +13,7 @@ class TDateTimePicker : public TWinControl
 {
 public:
     KELM_PUBLISHED
+    /// Starts at the current date and time, so that a picker given only a time shows today.
     explicit TDateTimePicker(TComponent* AOwner = nullptr);
 
     /// Days since 30 December 1899 with the time of day as fraction.
@@ -34,7 +35,7 @@ protected:
 
 private:
     void ShowValue();
-    double FValue = 0;
+    double FValue;
     TDateTimeKind FKind = dtkDate;
     bool FShowing = false;
 };

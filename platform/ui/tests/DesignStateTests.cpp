@@ -1,3 +1,4 @@
+#include "platform/runtime/DateTime.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/core/RuntimeClasses.h"
+#include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/tests/HostForm.h"
 
 namespace Kelm::Testing {
@@ -134,6 +136,52 @@ TEST_F(DesignState, AClassOfTheUsersSourceIsMadeFromItsNearestKnownAncestor)
     EXPECT_EQ(RegisteredAncestor(dialog), &TForm::StaticClass());
     EXPECT_EQ(classes.Resolve("TDialog1"), &dialog);
     EXPECT_EQ(classes.Resolve("TButton"), &TButton::StaticClass());
+}
+
+TEST_F(DesignState, ADesignerCaptionsNewControlsWithTheirNamesAndPutsThemLastInTheTabOrder)
+{
+    Form.SetDesigning(true);
+    auto& pages = Form.Make<TPageControl>("pgcMain");
+    auto& page = Form.Make<TTabSheet>("TabSheet1");
+    page.SetPageControl(&pages);
+    EXPECT_EQ(page.Caption(), "TabSheet1");
+    page.SetName("tsStart");
+    EXPECT_EQ(page.Caption(), "tsStart") << "the caption follows while it is the name";
+    page.SetCaption("Übersicht");
+    page.SetName("tsOverview");
+    EXPECT_EQ(page.Caption(), "Übersicht");
+    EXPECT_EQ(Form.Make<TEdit>("Edit1").Text(), "") << "only captions follow";
+
+    std::vector<int> orders;
+    for (auto* control : std::initializer_list<TWinControl*>{&Form.Make<TButton>("Button1"), &Form.Make<TEdit>(),
+                                                             &Form.Make<TCheckBox>()}) {
+        control->SetParent(&page);
+        orders.push_back(control->TabOrder);
+    }
+    EXPECT_THAT(orders, ElementsAre(0, 1, 2));
+
+    auto& stored = Form.Make<TButton>();
+    stored.SetLoading(true);
+    stored.TabOrder = 1;
+    stored.SetName("btnStored");
+    stored.SetParent(&page);
+    EXPECT_EQ(stored.TabOrder, 1) << "a stored form keeps its order";
+    EXPECT_EQ(stored.Caption(), "");
+
+    Form.SetDesigning(false);
+    auto& running = Form.Make<TButton>("btnRunning");
+    running.SetParent(&page);
+    EXPECT_EQ(running.Caption(), "");
+    EXPECT_EQ(running.TabOrder, 0) << "forms built in code keep the order of their layout";
+}
+
+TEST_F(DesignState, ANewDatePickerShowsTodaySoThatAPickerGivenOnlyATimeShowsNoDateOf1899)
+{
+    const TFakeClock clock(FromLocal({2026, 12, 7, 9, 15}));
+    auto& picker = Form.Make<TDateTimePicker>("dtp");
+    SetPropValue(picker, "Time", 0.75);
+    EXPECT_DOUBLE_EQ(picker.DateTime(), 46363.75);
+    EXPECT_EQ(WindowRegistry::Find(picker.Handle())->Title, "07.12.2026");
 }
 
 TEST_F(DesignState, TheDatePickerPublishesItsDateAndTimeApartAndFmxClassesTheirOwnGroup)
