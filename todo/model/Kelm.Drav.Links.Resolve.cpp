@@ -128,8 +128,10 @@ TDravLinkResolution ResolveComponent(const TDravLink& ALink, const std::string& 
         return form.Resolution;
     if (!DeclaredName(form.Text))
         return {dlsUnchecked, Format(Reasons::FormNotText.English, *formFile), unit};
+    // "Form1.Edit1" names Edit1 as well, as opening the link takes it.
+    const auto component = LastNamePart(ALink.Target);
     for (const auto line : SplitLineViews(form.Text))
-        if (const auto name = DeclaredName(line); name && SameText(*name, ALink.Target))
+        if (const auto name = DeclaredName(line); name && SameText(*name, component))
             return {dlsOk, "", unit};
     return Missing(Format(Reasons::NoComponent.English, ALink.Target, *formFile), unit);
 }
