@@ -1,6 +1,7 @@
 #include "mcp/tests/support/ProjectFixture.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
@@ -163,6 +164,17 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
     EXPECT_TRUE(Editor()->GetModified());
     EXPECT_EQ(Set("btnGo", "Name", "btnStart"), "OK: btnGo.Name = btnStart");
     EXPECT_TRUE(Editor()->FindComponent("btnStart"));
+}
+
+TEST_F(FormTools, AWriteThatTookPlaceMarksTheFormModifiedAlsoWhenItReadsBackOtherwise)
+{
+    EXPECT_THAT(Set("btnGo", "Enabled", "yes"), testing::StartsWith("Error: Invalid enum value: yes"));
+    EXPECT_FALSE(Editor()->GetModified()) << "a refused value writes nothing";
+    // A page that is no page of the page control: the write takes place, and the page control takes no such page.
+    dynamic_cast<TForm&>(*Editor()->GetRootComponent()->GetComponentHandle()).Make<TTabSheet>("tabLoose");
+    EXPECT_THAT(Set("pgcMain", "ActivePage", "tabLoose"),
+                testing::StartsWith("Error: ActivePage reads back as \"(none)\" after setting it to \"tabLoose\""));
+    EXPECT_TRUE(Editor()->GetModified());
 }
 
 TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereTheyEndedUp)
