@@ -95,6 +95,8 @@ public:
 
     TLabel& lblExtPkgInfo = Make<TLabel>("lblExtPkgInfo");
     TCheckListBox& clbPackages = Make<TCheckListBox>("clbPackages");
+    TButton& btnNewModule = Make<TButton>("btnNewModule", "New...");
+    TButton& btnEditModule = Make<TButton>("btnEditModule", "Edit...");
 
     TPanel& pnlButtons = Make<TPanel>("pnlButtons");
     TButton& btnLoadDefaults = Make<TButton>("btnLoadDefaults", "Load defaults");
@@ -116,9 +118,12 @@ private:
     void edtSecurityChange();
     void FormCloseQuery(bool& ACanClose);
     void btnBrowseClick();
+    void btnEditModuleClick();
     void btnLoadDefaultsClick();
+    void btnNewModuleClick();
     void chkEnabledClick();
     void chkFileInfoFieldClick();
+    void clbPackagesClick();
 
     /// The OK checks beyond the security contact: items that the stored lists could not keep whole.
     bool RefuseUnstorableItems();
@@ -130,6 +135,8 @@ private:
     void LoadPackages(const std::string& AList);
     TStringArray CheckedPackages() const;
     TStringArray CheckedConfigurations() const;
+    void ReloadPackages(const TStringArray& ATicked, const std::string& ASelect);
+    void UpdateEditModuleButton();
 
     TSBOMGenerationSettings FLoaded;
     TStringArray FAvailableConfigs;

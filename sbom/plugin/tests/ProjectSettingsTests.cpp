@@ -247,6 +247,8 @@ TEST_F(SbomProjectSettings, ShowsStoredNamesThatTheProjectOrTheModulesFolderLack
         EXPECT_THAT(Lines(configurations, true), ElementsAre("Release", "Gone"));
         auto& packages = Named<TCheckListBox>(ADialog, "clbPackages");
         EXPECT_THAT(Lines(packages, true), ElementsAre("Missing Client"));
+        packages.Choose(0);
+        EXPECT_FALSE(Named<TButton>(ADialog, "btnEditModule").Enabled());
         EXPECT_EQ(Named<TComboBox>(ADialog, "cmbDependencyCompleteness").Text(), "unknown");
         Named<TButton>(ADialog, "btnOK").Click();
     });
@@ -254,6 +256,49 @@ TEST_F(SbomProjectSettings, ShowsStoredNamesThatTheProjectOrTheModulesFolderLack
     EXPECT_EQ(saved.Configurations, "Release;Gone");
     EXPECT_EQ(saved.ExternalPackages, "Missing Client");
     EXPECT_EQ(saved.DependencyCompleteness, "unknown");
+}
+
+TEST_F(SbomProjectSettings, ANewModuleIsTickedAndAModuleRenamedInTheEditorKeepsItsTick)
+{
+    Settings([](TForm& ADialog) {
+        auto& packages = Named<TCheckListBox>(ADialog, "clbPackages");
+        {
+            const TModalAnswer name([](TForm& AForm) {
+                Named<TEdit>(AForm, "Edit").SetText("Client Lib");
+                Named<TButton>(AForm, "OK").Click();
+            });
+            const TModalAnswer editor("OK");
+            Named<TPageControl>(ADialog, "pgcMain").SetActivePage(&Named<TTabSheet>(ADialog, "tabExternalPackages"));
+            Pump();
+            ClickOn(Named<TButton>(ADialog, "btnNewModule"));
+        }
+        EXPECT_THAT(Lines(packages, true), ElementsAre("Client Lib"));
+        ASSERT_EQ(packages.ItemIndex(), 0);
+        EXPECT_TRUE(Named<TButton>(ADialog, "btnEditModule").Enabled());
+        {
+            const TModalAnswer editor([](TForm& AForm) {
+                Named<TEdit>(AForm, "edtName").SetText("Client Library");
+                Named<TButton>(AForm, "btnOK").Click();
+            });
+            Named<TButton>(ADialog, "btnEditModule").Click();
+        }
+        EXPECT_THAT(Lines(packages), ElementsAre("Client Library"));
+        EXPECT_THAT(Lines(packages, true), ElementsAre("Client Library"));
+        EXPECT_EQ(packages.ItemIndex(), 0);
+        packages.SetChecked(0, false);
+        {
+            const TModalAnswer editor([](TForm& AForm) {
+                Named<TEdit>(AForm, "edtName").SetText("Client");
+                Named<TButton>(AForm, "btnOK").Click();
+            });
+            Named<TButton>(ADialog, "btnEditModule").Click();
+        }
+        EXPECT_THAT(Lines(packages), ElementsAre("Client"));
+        EXPECT_THAT(Lines(packages, true), ElementsAre());
+        packages.SetChecked(0, true);
+        Named<TButton>(ADialog, "btnOK").Click();
+    });
+    EXPECT_EQ(Saved().ExternalPackages, "Client");
 }
 
 TEST_F(SbomProjectSettings, SwitchingGenerationOnFillsOnlyEmptyFieldsFromTheDefaultsOnce)
