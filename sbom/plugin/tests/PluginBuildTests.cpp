@@ -17,12 +17,14 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 #include "sbom/plugin/SBOM.MapOption.h"
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
 #include "sbom/plugin/tests/IdeLookup.h"
+#include "workbench/editor/Editors.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -316,6 +318,29 @@ TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)
     EXPECT_EQ(written["metadata"]["component"]["name"].AsString(), "Product");
     EXPECT_EQ(written["metadata"]["component"]["version"].AsString(), "0.0.0");
     EXPECT_TRUE(IdeService<IOTAModuleServices>()->FindModule(typed));
+}
+
+TEST(SbomPluginShell, LeavesNothingBehindOnceItsWindowsAndEditorViewWereShown)
+{
+    const TScratchFolder folder;
+    UsePrivateUserFolders(folder);
+    const THostInstallation host({"Kelm_SBOMPlugin"});
+    const auto module = host.Path("Plugins/Kelm_SBOMPlugin.so");
+    {
+        TTestWorkbench ide({.Package = host.Package()});
+        const auto& menu = *IdeService<INTAServices>()->GetMainMenu();
+        for (const auto* window : {"Virtual SBOMs", "External Modules"}) {
+            auto* item = FindMenuItem(menu.Items(), window);
+            ASSERT_TRUE(item) << window;
+            item->Click();
+            Pump();
+        }
+        auto& editor = ide.OpenEditor(folder.Write("Product.cdx.json", R"({"bomFormat":"CycloneDX"})"));
+        Named<TTabSet>(*ide.Feature<Workbench::TEditors>().PageOf(&editor), "ViewTabs").Choose(1);
+        Pump();
+        ASSERT_TRUE(IsModuleMapped(module));
+    }
+    EXPECT_FALSE(IsModuleMapped(module));
 }
 
 } // namespace
