@@ -237,8 +237,8 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
         fmx->SetBounds(TRect::At({Snap(AX), Snap(AY)},
                                  {AWidth > 0 ? AWidth : bounds.Width(), AHeight > 0 ? AHeight : bounds.Height()}));
     } else if (!made->HasParent()) {
-        made->DesignInfo = static_cast<std::int32_t>(static_cast<std::uint32_t>(AY & 0xFFFF) << 16 |
-                                                     static_cast<std::uint32_t>(AX & 0xFFFF));
+        made->SetDesignLeft(AX);
+        made->SetDesignTop(AY);
     }
     auto& component = *made.release();
     FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentAdded(component); });

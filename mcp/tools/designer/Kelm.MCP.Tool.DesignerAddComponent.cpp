@@ -366,12 +366,10 @@ public:
                      "\" - it has a parent but is no VCL control, so it has no "
                      "design icon to position");
             else {
-                auto info = static_cast<std::uint32_t>(object->DesignInfo);
                 if (R.HasX)
-                    info = (info & 0xFFFF0000U) | (static_cast<std::uint32_t>(R.X) & 0xFFFFU);
+                    object->SetDesignLeft(R.X);
                 if (R.HasY)
-                    info = (info & 0x0000FFFFU) | (static_cast<std::uint32_t>(R.Y) & 0xFFFFU) << 16;
-                object->DesignInfo = static_cast<std::int32_t>(info);
+                    object->SetDesignTop(R.Y);
             }
         }
         if (vcl && movedIntoParent && !(R.HasX && R.HasY) && vcl->Parent()) {
@@ -469,9 +467,8 @@ public:
             if (const auto clipped = ClippingWarning(*vcl); !clipped.empty())
                 Warn(clipped);
         } else if (!object->HasParent()) {
-            const auto info = static_cast<std::uint32_t>(object->DesignInfo);
-            answer.Add("left", static_cast<int>(info & 0xFFFF));
-            answer.Add("top", static_cast<int>(info >> 16));
+            answer.Add("left", object->DesignLeft());
+            answer.Add("top", object->DesignTop());
         }
         if (!FWarnings.empty())
             answer.Add("warning", Join(FWarnings, "; "));

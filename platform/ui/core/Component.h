@@ -102,6 +102,19 @@ public:
 
     /// Where the designer shows a component without a place of its own: Left in the low 16 bits, Top in the high.
     std::int32_t DesignInfo = 0;
+    /// DesignInfo's halves, read unsigned; each keeps the low 16 bits of what it is given.
+    int DesignLeft() const { return static_cast<int>(static_cast<std::uint32_t>(DesignInfo) & 0xFFFFU); }
+    int DesignTop() const { return static_cast<int>(static_cast<std::uint32_t>(DesignInfo) >> 16); }
+    void SetDesignLeft(int AValue)
+    {
+        DesignInfo = static_cast<std::int32_t>((static_cast<std::uint32_t>(DesignInfo) & 0xFFFF0000U) |
+                                               (static_cast<std::uint32_t>(AValue) & 0xFFFFU));
+    }
+    void SetDesignTop(int AValue)
+    {
+        DesignInfo = static_cast<std::int32_t>((static_cast<std::uint32_t>(DesignInfo) & 0x0000FFFFU) |
+                                               (static_cast<std::uint32_t>(AValue) & 0xFFFFU) << 16);
+    }
 
     /// At design time an event holds the name of a method of the form's class, in place of a handler.
     const std::vector<TEventBinding>& EventBindings() const { return FEventBindings; }

@@ -319,6 +319,8 @@ private:
         if (auto* lines = dynamic_cast<TStrings*>(object); lines && SameText(steps.back(), "Strings"))
             return ReadLines(*lines, AStored);
         const auto* property = object->ClassInfo().FindProperty(steps.back());
+        if (!property && steps.size() == 1 && &AObject != &FRoot && ReadDesignPlace(AObject, AStored))
+            return;
         if (!property || SameText(property->Name, "Name"))
             return Keep(AHolder, AItem, AStored);
         try {
@@ -326,6 +328,23 @@ private:
         } catch (const EPropertyError& error) {
             RaiseBadValue(AStored.Name, error.what());
         }
+    }
+
+    /// Left and Top of a component without a place of its own are where the designer shows its icon. The root's
+    /// own are its window's place, which a form without such properties keeps as it found them.
+    static bool ReadDesignPlace(TPersistent& AObject, const TFormProperty& AStored)
+    {
+        auto* component = dynamic_cast<TComponent*>(&AObject);
+        if (!component || !AStored.Value.IsInteger())
+            return false;
+        const auto value = static_cast<int>(AStored.Value.Integer);
+        if (SameText(AStored.Name, "Left"))
+            component->SetDesignLeft(value);
+        else if (SameText(AStored.Name, "Top"))
+            component->SetDesignTop(value);
+        else
+            return false;
+        return true;
     }
 
     void ReadValue(TPersistent& AObject, const TPropertyInfo& AProperty, const TFormProperty& AStored,
@@ -558,6 +577,19 @@ private:
             if (auto stored = FromValue(property, value))
                 AList.push_back({name, std::move(*stored)});
         }
+        if (component && ADepth == 0 && component != &ARoot)
+            AddDesignPlace(AList, *component, AWithDefaults);
+    }
+
+    /// After the published properties, as the reader expects them; a control keeps its own Left and Top.
+    static void AddDesignPlace(std::vector<TFormProperty>& AList, const TComponent& AComponent, bool AWithDefaults)
+    {
+        if (AComponent.ClassInfo().FindProperty("Left"))
+            return;
+        if (AWithDefaults || AComponent.DesignLeft() != 0)
+            AList.push_back({"Left", TFormValue::OfInteger(AComponent.DesignLeft())});
+        if (AWithDefaults || AComponent.DesignTop() != 0)
+            AList.push_back({"Top", TFormValue::OfInteger(AComponent.DesignTop())});
     }
 
     /// Whether a property whose default is that of a new object holds that value.

@@ -245,6 +245,42 @@ end
                  EConvertError);
 }
 
+TEST_F(FormStreaming, AComponentWithoutAPlaceOfItsOwnKeepsWhereItsIconLiesInBothFormats)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Dfm(R"(object Form1: TForm1
+  ClientWidth = 640
+  ClientHeight = 480
+  object tmrTick: TTimer
+    Interval = 250
+    Left = 448
+    Top = 32
+  end
+  object mmMain: TMainMenu
+    Top = 65535
+  end
+end
+)");
+    for (const auto& stored : {text, WriteBinaryForm(ReadForm(text).Root)}) {
+        const auto form = LoadForm(ReadForm(stored), project.Sources(), true);
+        auto& timer = *form->Root->FindComponent("tmrTick");
+        EXPECT_EQ(timer.DesignLeft(), 448);
+        EXPECT_EQ(timer.DesignTop(), 32);
+        EXPECT_EQ(form->Root->FindComponent("mmMain")->DesignTop(), 65535);
+        EXPECT_EQ(WriteForm(SaveForm(*form)), stored);
+
+        timer.SetDesignLeft(24);
+        timer.SetDesignTop(0);
+        const auto document = SaveForm(*form);
+        const auto* saved = document.Root.FindChild("tmrTick");
+        ASSERT_NE(saved, nullptr);
+        std::vector<std::string> properties;
+        for (const auto& property : saved->Properties)
+            properties.push_back(property.Name + " = " + std::to_string(property.Value.Integer));
+        EXPECT_THAT(properties, ElementsAre("Interval = 250", "Left = 24"));
+    }
+}
+
 TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
