@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Fmx.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/qt/Bridge.h"
 #include "workbench/designer/FormEditor.h"
 
@@ -53,10 +54,15 @@ bool IsIconic(const TComponent& AComponent)
            (!AComponent.HasParent() || !AComponent.GetParentComponent());
 }
 
+/// A page's place is its page control's: the page is chosen, never dragged.
+bool IsMovable(const TComponent& AComponent)
+{
+    return !dynamic_cast<const TTabSheet*>(&AComponent);
+}
+
 TPoint IconPos(const TComponent& AComponent)
 {
-    const auto info = static_cast<std::uint32_t>(AComponent.DesignInfo);
-    return {static_cast<int>(info & 0xFFFF), static_cast<int>(info >> 16)};
+    return {AComponent.DesignLeft(), AComponent.DesignTop()};
 }
 
 std::array<TRect, 8> Handles(const TRect& ARect)
@@ -156,9 +162,25 @@ TComponent* TDesignSurface::ComponentAt(TPoint APoint) const
     // Icons lie above the controls, and children above their parents.
     for (const bool icons : {true, false})
         for (auto component = placed.rbegin(); component != placed.rend(); ++component)
-            if (IsIconic(**component) == icons && PlaceOf(**component).Contains(APoint))
+            if (IsIconic(**component) == icons && PlaceOf(**component).Contains(APoint)) {
+                if (auto* pages = dynamic_cast<TPageControl*>(*component))
+                    if (auto* page = PageAt(*pages, APoint))
+                        return page;
                 return *component;
+            }
     return &FEditor->Root();
+}
+
+TTabSheet* TDesignSurface::PageAt(const TPageControl& APages, TPoint APoint) const
+{
+    for (int i = 0; i < APages.PageCount(); ++i) {
+        const auto tab = APages.TabRect(i);
+        const auto topLeft = ScreenToClient(APages.ClientToScreen({tab.Left, tab.Top}));
+        if (!tab.IsEmpty() && APages.Page(i).TabVisible() &&
+            TRect::At(topLeft, {tab.Width(), tab.Height()}).Contains(APoint))
+            return &APages.Page(i);
+    }
+    return nullptr;
 }
 
 void TDesignSurface::Paint(QPainter& APainter) const
@@ -209,7 +231,8 @@ void TDesignSurface::Paint(QPainter& APainter) const
 int TDesignSurface::HandleAt(TPoint APoint, TRect& ARect) const
 {
     const auto selection = FEditor ? FEditor->GetSelections() : std::vector<TComponent*>();
-    if (selection.size() != 1 || selection.front() == &FEditor->Root() || IsIconic(*selection.front()))
+    if (selection.size() != 1 || selection.front() == &FEditor->Root() || IsIconic(*selection.front()) ||
+        !IsMovable(*selection.front()))
         return -1;
     ARect = PlaceOf(*selection.front());
     const auto handles = Handles(ARect);
@@ -237,12 +260,17 @@ void TDesignSurface::MouseDown(TMouseEvent& AEvent)
         return;
     }
     auto* hit = ComponentAt(AEvent.Pos);
+    auto* page = dynamic_cast<TTabSheet*>(hit);
+    auto* chosen = page && page->PageControl() ? page->PageControl()->ActivePage() : nullptr;
     if (AEvent.Shift.Has(ssShift) && hit != &FEditor->Root())
         FEditor->ToggleSelected(*hit);
     else if (!FEditor->IsSelected(*hit))
         FEditor->SelectComponent(hit);
+    // A click on a tab brings its page forward, which the form stores as the page control's ActivePage.
+    if (page && page->PageControl() && page->PageControl()->ActivePage() != chosen)
+        FEditor->Modified();
     for (auto* selected : FEditor->GetSelections())
-        if (selected != &FEditor->Root() && !PlaceOf(*selected).IsEmpty())
+        if (selected != &FEditor->Root() && IsMovable(*selected) && !PlaceOf(*selected).IsEmpty())
             FDragged.push_back({selected, PlaceOf(*selected)});
 }
 
@@ -304,8 +332,8 @@ void TDesignSurface::MoveTo(TComponent& AComponent, const TRect& ARect)
         fmx->SetBounds(TRect{bounds.Left, bounds.Top, bounds.Left + ARect.Width(), bounds.Top + ARect.Height()}.Moved(
             ARect.Left - parent.Left, ARect.Top - parent.Top));
     } else {
-        AComponent.DesignInfo = static_cast<std::int32_t>(static_cast<std::uint32_t>(ARect.Top & 0xFFFF) << 16 |
-                                                          static_cast<std::uint32_t>(ARect.Left & 0xFFFF));
+        AComponent.SetDesignLeft(std::max(ARect.Left, 0));
+        AComponent.SetDesignTop(std::max(ARect.Top, 0));
     }
 }
 

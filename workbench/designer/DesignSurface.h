@@ -5,6 +5,11 @@
 
 #include "platform/ui/Control.h"
 
+namespace Kelm {
+class TPageControl;
+class TTabSheet;
+} // namespace Kelm
+
 namespace Kelm::Workbench {
 
 class TFormEditor;
@@ -23,7 +28,7 @@ public:
     /// A component's rectangle in the surface's coordinates: a control's, an icon's, an FMX control's. Empty for
     /// what has no place of its own (a menu entry, a control out of sight).
     TRect PlaceOf(const TComponent& AComponent) const;
-    /// The topmost component at the point; the root where there is none.
+    /// The topmost component at the point; the root where there is none. On a page control's tab, that tab's page.
     TComponent* ComponentAt(TPoint APoint) const;
 
     static constexpr int GridSize = 8;
@@ -44,6 +49,7 @@ private:
     };
 
     void Paint(class QPainter& APainter) const;
+    TTabSheet* PageAt(const TPageControl& APages, TPoint APoint) const;
     std::vector<TComponent*> PlacedComponents() const;
     /// 0 to 7 clockwise from the top left; -1 for none.
     int HandleAt(TPoint APoint, TRect& ARect) const;

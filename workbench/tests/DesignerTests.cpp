@@ -58,6 +58,8 @@ const std::string MainForm = Crlf(R"(object MainForm: TMainForm
   ClientWidth = 480
   ClientHeight = 320
   object tmrTick: TTimer
+    Left = 400
+    Top = 240
   end
   object pnlTop: TPanel
     Left = 16
@@ -238,8 +240,19 @@ TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
     EXPECT_EQ(go.Width(), 91);
     EXPECT_EQ(go.Height(), 33);
 
-    SendMouseClick(surface, surface.PlaceOf(*form->FindComponent("tmrTick")->GetComponentHandle()).CenterPoint(),
-                   mbLeft, {ssShift});
+    // The timer's icon lies where the form stores it, and a drag stores its new place.
+    auto& timer = *form->FindComponent("tmrTick")->GetComponentHandle();
+    const auto icon = surface.PlaceOf(timer);
+    EXPECT_EQ(icon.Left, 400);
+    EXPECT_EQ(icon.Top, 240);
+    SendMouse(surface, msDown, icon.CenterPoint());
+    SendMouse(surface, msMove, {icon.CenterPoint().X - 40, icon.CenterPoint().Y + 16});
+    SendMouse(surface, msUp, {icon.CenterPoint().X - 40, icon.CenterPoint().Y + 16});
+    EXPECT_THAT(WriteFormText(Supports<TFormEditor>(form)->Document().Root),
+                testing::HasSubstr(Crlf("  object tmrTick: TTimer\n    Left = 360\n    Top = 256\n  end\n")));
+
+    SendMouseClick(surface, surface.PlaceOf(go).CenterPoint());
+    SendMouseClick(surface, surface.PlaceOf(timer).CenterPoint(), mbLeft, {ssShift});
     EXPECT_EQ(form->GetSelCount(), 2);
     Ide.Screenshot("designer-selection");
     SendKey(surface, vkDelete);
@@ -255,6 +268,36 @@ TEST_F(Designer, SelectingAControlOnAHiddenPageBringsThePageForward)
     EXPECT_EQ(pages.ActivePage()->Name(), "tabOne");
     EXPECT_TRUE(form->FindComponent("edtHidden")->Select(false));
     EXPECT_EQ(pages.ActivePage()->Name(), "tabTwo");
+}
+
+TEST_F(Designer, AClickOnATabBringsItsPageForwardAndSelectsIt)
+{
+    OpenForm();
+    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    form->Show();
+    Pump();
+    auto& surface = Surface();
+    auto& pages = dynamic_cast<TPageControl&>(*form->FindComponent("pgcMain")->GetComponentHandle());
+    const auto tabAt = [&](int AIndex) {
+        const auto tab = pages.TabRect(AIndex);
+        return surface.ScreenToClient(pages.ClientToScreen(tab.CenterPoint()));
+    };
+    SendMouseClick(surface, tabAt(1));
+    EXPECT_EQ(pages.ActivePage()->Name(), "tabTwo");
+    ASSERT_EQ(form->GetSelCount(), 1);
+    EXPECT_EQ(form->GetSelComponent(0)->GetComponentHandle()->Name(), "tabTwo");
+    EXPECT_TRUE(form->GetModified());
+    Ide.Screenshot("designer-page-chosen");
+
+    // A page is chosen by its tab, never dragged away from it.
+    const auto before = pages.Page(0).BoundsRect();
+    SendMouse(surface, msDown, tabAt(0));
+    SendMouse(surface, msMove, {tabAt(0).X + 40, tabAt(0).Y + 40});
+    SendMouse(surface, msUp, {tabAt(0).X + 40, tabAt(0).Y + 40});
+    EXPECT_EQ(pages.ActivePage()->Name(), "tabOne");
+    EXPECT_EQ(pages.Page(0).BoundsRect(), before);
+    EXPECT_THAT(WriteFormText(Supports<TFormEditor>(form)->Document().Root),
+                testing::HasSubstr(Crlf("    ActivePage = tabOne\n")));
 }
 
 TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
