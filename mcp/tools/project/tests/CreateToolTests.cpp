@@ -122,6 +122,16 @@ TEST_F(CreateTool, AFormWithADottedNameIsCreatedUnderAnotherAndRenamed)
     EXPECT_EQ(answer["className"].AsString(), "TForm1");
     EXPECT_THAT(Example.Read("Gui/App.Main.pas"), HasSubstr("unit App.Main;"));
     EXPECT_FALSE(FileExists(Example.Path("Gui/App_Main.pas")));
+
+    // The new form opens in the designer, whose tools change it and its unit.
+    const auto added = Succeed("designer_add_component",
+                               TJson::Object({{"file", Example.Path("Gui/App.Main.pas")}, {"typeName", "TButton"}}))
+                           .Json();
+    EXPECT_EQ(added["name"].AsString(), "Button1") << added.ToString();
+    const auto module = IdeService<IOTAModuleServices>()->FindModule(Example.Path("Gui/App.Main.pas"));
+    ASSERT_TRUE(module);
+    EXPECT_THAT(Supports<IOTAEditorContent>(module->GetModuleFileEditor(0))->GetContent(),
+                HasSubstr("    Button1: TButton;"));
 }
 
 TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
