@@ -582,12 +582,15 @@ TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
                SbomWith(R"("name":"Acme Grid","version":"2.0","purl":"pkg:acme/grid@2.0")"));
     WriteBytes(Sbom::GetDataDir() + "/package-map.json",
                R"({"packages": [{"root": "/opt/grid", "purl": "pkg:acme/grid"}, {"root": "/opt/widget",
-               "name": "Widget", "version": "1.4"}]})");
+               "name": "Widget", "version": "1.4"}, {"root": "/opt/gauge", "name": "Gauge", "version": "0.9"}]})");
     WriteBytes(
         ModuleFile("Client.cdx.json"),
         SbomWith(
             R"("name":"DB Client","version":"8.0","purl":"pkg:generic/DB_Client@8.0","description":"The vendor's client library")"));
     WriteBytes(ModuleFile("Client.meta.json"), R"({"module":"DB Client","files":["libclient.dll"],"isExternal":true})");
+    WriteBytes(Sbom::GetVirtualSBOMDir() + "/widget.cdx.json",
+               SbomWith(R"("name":"Widget","version":"1.4","purl":"pkg:generic/Widget@1.4")"));
+    WriteBytes(ModuleFile("Runtime.cdx.json"), SbomWith(R"("name":"Runtime","version":"2")"));
     for (const auto language : {Workbench::TLanguage::lgEnglish, Workbench::TLanguage::lgGerman})
         for (const auto theme : {thLight, thDark}) {
             const bool german = language == Workbench::TLanguage::lgGerman;

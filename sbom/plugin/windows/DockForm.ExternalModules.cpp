@@ -83,7 +83,12 @@ void TfrmExternalModulesFrame::miAddClick()
 
 void TfrmExternalModulesFrame::miEditClick()
 {
-    if (const auto* module = Selected(); module && TfrmExternalModuleEdit::Edit(module->CdxFile, module->MetaFile))
+    const auto* selected = Selected();
+    if (!selected)
+        return;
+    // The list may be reloaded while the dialog is open, which frees the row's data.
+    const auto module = *selected;
+    if (TfrmExternalModuleEdit::Edit(module.CdxFile, module.MetaFile))
         LoadModules();
 }
 
