@@ -210,8 +210,9 @@ private:
             list->AddColumn("Profile", 160);
             list->OnSelectItem = [this](TListItem&, bool) { UpdateState(); };
         }
-        lvProjectProfiles.AddColumn("Platform / configuration", 360);
-        lvGroupProfiles.AddColumn("Projects", 360);
+        // The last columns fill the window and give way to it, so that a narrow pane needs no horizontal scroll bar.
+        lvProjectProfiles.AddColumn("Platform / configuration", 360).SetAutoSize(true);
+        lvGroupProfiles.AddColumn("Projects", 360).SetAutoSize(true);
         for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{{"Step", 220},
                                                                                                {"Action", 60},
                                                                                                {"Status", 100},
@@ -220,6 +221,7 @@ private:
                                                                                                {"Version", 90},
                                                                                                {"Message", 400}})
             lvSteps.AddColumn(caption, width);
+        lvSteps.Columns()[6].SetAutoSize(true);
 
         btnProjectClean.SetHint("Delete the output of every checked platform/configuration of the selected profile");
         btnProjectMake.SetHint(

@@ -387,7 +387,7 @@ public:
                                "leaves the project out");
         cmbItemProfile.SetStyle(csDropDownList);
         lvProjects.AddColumn("Project", 240);
-        lvProjects.AddColumn("Project profile", 200);
+        lvProjects.AddColumn("Project profile", 200).SetAutoSize(true);
         lvProjects.OnSelectItem = [this](TListItem&, bool) { RowSelected(); };
         cmbItemProfile.OnChange = [this] { ProfileChosen(); };
         grpProjects.SetLayout(Column({Grow(lvProjects), Row({lblItemProfile, Grow(cmbItemProfile)})}));

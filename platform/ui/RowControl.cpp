@@ -1,6 +1,9 @@
 // Geometry and painting; the input is in RowControl.Input.cpp.
 #include "platform/ui/RowControl.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Peer.h"
 
@@ -81,11 +84,22 @@ std::vector<THeaderSection> TRowControl::LaidOutSections() const
     auto sections = Sections();
     if (sections.empty())
         return {{.Width = std::max(ClientWidth(), FWidestLabel)}};
-    const int spare = ClientWidth() - TotalWidth(sections);
+    int spare = ClientWidth() - TotalWidth(sections);
     const auto growing = static_cast<int>(std::ranges::count(sections, true, &THeaderSection::AutoSize));
-    for (auto& section : sections)
-        if (section.AutoSize && spare > 0)
-            section.Width += spare / growing;
+    if (spare > 0) {
+        for (auto& section : sections)
+            if (section.AutoSize)
+                section.Width += spare / growing;
+        return sections;
+    }
+    // The last ones give way first, as the text of a row is cut at its end.
+    for (auto& section : std::views::reverse(sections)) {
+        if (!section.AutoSize || spare >= 0)
+            continue;
+        const int given = std::clamp(section.Width - CellWidthFor(section.Caption), 0, -spare);
+        section.Width -= given;
+        spare += given;
+    }
     return sections;
 }
 
@@ -128,7 +142,15 @@ void TRowControl::UpdateScrollSize()
         FWidestLabel = 0;
     const auto sections = Sections();
     SetScrollStep(ItemHeight());
-    SetScrollSize({sections.empty() ? FWidestLabel : TotalWidth(sections), HeaderHeight() + RowCount() * ItemHeight()});
+    SetScrollSize(
+        {sections.empty() ? FWidestLabel : TotalWidth(LaidOutSections()), HeaderHeight() + RowCount() * ItemHeight()});
+}
+
+// Columns that give way make the content as wide as the control.
+void TRowControl::Resize()
+{
+    TCustomControl::Resize();
+    RowsChanged();
 }
 
 int TRowControl::RowAt(TPoint APos) const

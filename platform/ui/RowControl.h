@@ -16,7 +16,7 @@ struct THeaderSection
     int Width = 0;
     TAlignment Alignment = taLeftJustify;
     TSortMark SortMark = smNone;
-    /// Takes the room that the others leave.
+    /// Takes the room that the others leave, and gives way down to its caption's width when they leave too little.
     bool AutoSize = false;
 };
 
@@ -107,6 +107,7 @@ protected:
     void SetTopRow(int ARow);
 
     void Paint(TCanvas& ACanvas) override;
+    void Resize() override;
 
     void StyleChanged() override;
     void ShowingChanged() override;

@@ -1,3 +1,4 @@
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
@@ -66,6 +67,24 @@ TEST_F(ListView, TheHeaderSortsAndResizesAndTheSelectionStaysWithItsItem)
     Drag(List, {120, 8}, List, {170, 8});
     EXPECT_EQ(List.Columns()[0].Width(), 170);
     EXPECT_THAT(Log, ElementsAre("Size"));
+}
+
+TEST_F(ListView, AnAutoSizedColumnFillsTheListAndGivesWayDownToItsCaption)
+{
+    List.AddColumn("Path", 400).SetAutoSize(true);
+    const auto rightEdge = [&] {
+        Pump();
+        return List.Item(0).CellRect(2).Right;
+    };
+    EXPECT_EQ(rightEdge(), List.ClientWidth()) << "narrower than its columns";
+    Form.SetClientSize(900, 300);
+    EXPECT_EQ(rightEdge(), List.ClientWidth()) << "wider than its columns";
+    Form.SetClientSize(230, 300);
+    const auto path = List.Item(0).CellRect(2);
+    TCanvas measure;
+    measure.Font = List.Font();
+    EXPECT_GT(path.Width(), measure.TextWidth("Path"));
+    EXPECT_GT(path.Right, List.ClientWidth()) << "the caption stays whole and the list scrolls";
 }
 
 TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)
