@@ -1,5 +1,6 @@
 #include "todo/controls/Kelm.CompLib.Markdown.Viewer.h"
 
+#include "common/markdown/Kelm.CompLib.LinkTarget.h"
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/core/ClassBuilder.h"
-#include "todo/controls/Kelm.CompLib.LinkTarget.h"
 
 #include <istream>
 #include <iterator>

@@ -1,10 +1,10 @@
 // The controls and helpers of the to-do windows, without an IDE.
+#include "common/markdown/Kelm.CompLib.LinkTarget.h"
 #include "platform/runtime/FormatFloat.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
-#include "todo/controls/Kelm.CompLib.LinkTarget.h"
 #include "todo/controls/Kelm.CompLib.Markdown.Viewer.h"
 #include "todo/controls/Kelm.CompLib.SegmentBar.h"
 #include "todo/windows/Kelm.Drav.RowHint.h"

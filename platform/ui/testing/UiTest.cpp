@@ -42,7 +42,7 @@ void FailTest(const TComponent*, std::exception_ptr AException)
     }
 }
 
-TComponent* FindBelow(const TComponent& ARoot, std::string_view AName)
+TComponent* FindBelowRoot(const TComponent& ARoot, std::string_view AName)
 {
     if (auto* found = ARoot.FindComponent(AName))
         return found;
@@ -52,7 +52,7 @@ TComponent* FindBelow(const TComponent& ARoot, std::string_view AName)
             if (control->Owner() != &ARoot)
                 inner.push_back(control);
     for (auto* component : inner)
-        if (auto* found = component->Name() == AName ? component : FindBelow(*component, AName))
+        if (auto* found = component->Name() == AName ? component : FindBelowRoot(*component, AName))
             return found;
     return nullptr;
 }
@@ -234,9 +234,14 @@ void TMessageBoxes::Poll()
     form->SetModalResult(mrOk);
 }
 
+TComponent* FindNamedComponent(const TComponent& ARoot, std::string_view AName)
+{
+    return FindBelowRoot(ARoot, AName);
+}
+
 TComponent& NamedComponent(TComponent& ARoot, std::string_view AName)
 {
-    if (auto* found = FindBelow(ARoot, AName))
+    if (auto* found = FindNamedComponent(ARoot, AName))
         return *found;
     throw EArgumentException("There is no component named " + std::string(AName));
 }

@@ -97,6 +97,8 @@ private:
     TComponent FOwner;
 };
 
+/// The component of that name anywhere below ARoot; null when there is none.
+TComponent* FindNamedComponent(const TComponent& ARoot, std::string_view AName);
 /// The component of that name anywhere below ARoot; raises an exception when there is none of that class.
 TComponent& NamedComponent(TComponent& ARoot, std::string_view AName);
 template <class T>

@@ -16,6 +16,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
+#include "sbom/plugin/tests/RecordingOpener.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/SourceEditor.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -268,19 +269,6 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
     EXPECT_EQ(components()[0]["name"].AsString(), "Tee");
 }
 
-/// An xdg-open on PATH that notes what it was asked to open.
-class TRecordingOpener
-{
-public:
-    TRecordingOpener() { SetFileExecutable(FFolder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$0.seen\"\n")); }
-
-    std::string Seen() const { return TryReadFileBytes(FFolder.Path("bin/xdg-open.seen")).value_or(""); }
-
-private:
-    TScratchFolder FFolder;
-    TScopedEnvironmentVariable FPath{"PATH", FFolder.Path("bin") + ":" + GetEnvironmentVariable("PATH")};
-};
-
 TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpensOnlyANewReport)
 {
     const auto path = FFolder.Write("App.cdx.json", Sbom);
@@ -288,8 +276,8 @@ TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpens
     const TRecordingOpener opener;
     Named<TButton>(view, "btnGenerateReport").Click();
     ASSERT_TRUE(FileExists(FFolder.Path("App.cdx.pdf")));
-    ASSERT_TRUE(SleepUntil([&] { return !opener.Seen().empty(); }));
-    EXPECT_EQ(opener.Seen(), FFolder.Path("App.cdx.pdf") + "\n");
+    ASSERT_TRUE(SleepUntil([&] { return !opener.Text().empty(); }));
+    EXPECT_EQ(opener.Text(), FFolder.Path("App.cdx.pdf") + "\n");
     Named<TButton>(view, "btnExportSpdx").Click();
     EXPECT_TRUE(FileExists(FFolder.Path("App.spdx.json")));
     const auto log = Join(FIde.MessageLines("Kelm"), "\n");
@@ -300,7 +288,7 @@ TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpens
     Named<TButton>(view, "btnGenerateReport").Click();
     EXPECT_EQ(Join(FIde.MessageLines("Kelm"), "\n").find("Generate Report: Done", log.size()), std::string::npos);
     Pump();
-    EXPECT_EQ(opener.Seen(), FFolder.Path("App.cdx.pdf") + "\n") << "the older report is not opened";
+    EXPECT_EQ(opener.Text(), FFolder.Path("App.cdx.pdf") + "\n") << "the older report is not opened";
 }
 
 } // namespace

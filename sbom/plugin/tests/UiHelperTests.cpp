@@ -11,6 +11,7 @@
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/frames/frame.SBOMEntity.h"
 #include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
+#include "sbom/plugin/tests/RecordingOpener.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
@@ -27,6 +28,7 @@ namespace {
 
 using namespace Kelm::Sbom;
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 class SbomUi : public TUiTest
 {};
@@ -181,25 +183,6 @@ TEST(SbomUiHelpers, DeletingFilesGoesOnPastAFailureAndReportsIt)
     EXPECT_FALSE(FileExists(other));
 }
 
-/// An xdg-open on PATH that notes each target, one a line.
-class TRecordingOpener
-{
-public:
-    TRecordingOpener() { SetFileExecutable(FFolder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$0.seen\"\n")); }
-
-    std::vector<std::string> Seen(size_t ACount) const
-    {
-        EXPECT_TRUE(SleepUntil([&] { return SplitLines(TryReadFileBytes(Seen()).value_or("")).size() >= ACount; }));
-        return SplitLines(TryReadFileBytes(Seen()).value_or(""));
-    }
-
-private:
-    std::string Seen() const { return FFolder.Path("bin/xdg-open.seen"); }
-
-    TScratchFolder FFolder;
-    TScopedEnvironmentVariable FPath{"PATH", FFolder.Path("bin") + ":" + GetEnvironmentVariable("PATH")};
-};
-
 TEST(SbomUiHelpers, WithoutAFileManagerExplorerOpensTheFolderThatIsLeft)
 {
     TChildProcess bus({.Program = "dbus-run-session",
@@ -231,6 +214,23 @@ TEST(SbomUiHelpers, WithoutAFileManagerExplorerOpensTheFolderThatIsLeft)
 
     OpenWithDefaultApp(file);
     EXPECT_EQ(opener.Seen(4).back(), file);
+}
+
+TEST(SbomUiHelpers, OpensOnlyWebAndMailAddressesThatADocumentNames)
+{
+    const TRecordingOpener opener;
+    std::vector<std::string> warnings;
+    LOG.SetSink([&](TLogLevel, std::string_view AText) { warnings.emplace_back(AText); });
+    for (const auto* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "--help", "smb://host/x", ""})
+        OpenWebAddress(refused);
+    for (const auto* allowed : {"https://example.com/a?b=c", " HTTP://example.com\n", "mailto:sec@example.com"})
+        OpenWebAddress(allowed);
+    LOG.SetSink(nullptr);
+    EXPECT_THAT(opener.Seen(3),
+                UnorderedElementsAre("https://example.com/a?b=c", "HTTP://example.com", "mailto:sec@example.com"));
+    EXPECT_EQ(warnings.size(), 6U);
+    EXPECT_EQ(warnings.front(), "Not opened - only http, https and mailto addresses are opened: file:///etc/passwd");
 }
 
 TEST_F(SbomUi, TheEntityFrameKeepsOneEditableRowAndReadsWhatCounts)

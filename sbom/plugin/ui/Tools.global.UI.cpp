@@ -1,6 +1,7 @@
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/markdown/Kelm.CompLib.LinkTarget.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/Theming.h"
 #include "platform/os/Files.h"
@@ -201,6 +202,16 @@ void OpenWithDefaultApp(const std::string& AFileName)
     }
     if (ShellOpen(AFileName) <= 32)
         LOG.Log("[OpenWithDefaultApp] Failed to open: " + AFileName, llError);
+}
+
+void OpenWebAddress(const std::string& AUrl)
+{
+    const auto target = CleanLinkTarget(AUrl);
+    if (!IsLinkSchemeAllowed(target, "http,https,mailto")) {
+        LOG.Log("Not opened - only http, https and mailto addresses are opened: " + AUrl, llWarning);
+        return;
+    }
+    ShellOpen(target);
 }
 
 int AppendGridRow(TStringGrid& AGrid)

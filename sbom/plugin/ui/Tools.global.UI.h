@@ -80,6 +80,9 @@ void FillComboFromConfig(TComboBox& ACombo, std::string_view AMember);
 
 /// With the desktop's program for the file; failures are logged.
 void OpenWithDefaultApp(const std::string& AFileName);
+/// With the desktop's program for the address, when it is an http, https or mailto address: a document names it, and
+/// anything else (a file, a program's own scheme) is refused with a warning in the log.
+void OpenWebAddress(const std::string& AUrl);
 
 /// An empty row at the end, made current; its index.
 int AppendGridRow(TStringGrid& AGrid);

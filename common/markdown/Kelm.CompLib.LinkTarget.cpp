@@ -1,4 +1,4 @@
-#include "todo/controls/Kelm.CompLib.LinkTarget.h"
+#include "common/markdown/Kelm.CompLib.LinkTarget.h"
 
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"

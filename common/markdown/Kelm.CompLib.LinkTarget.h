@@ -1,4 +1,5 @@
-// What a link or an image in rendered markdown may lead to. Anybody can have written the text. Any thread.
+// What a link, an image in rendered markdown or an address in a document may lead to. Anybody can have written
+// the text. Any thread.
 #pragma once
 
 #include <optional>
