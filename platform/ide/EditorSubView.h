@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Kelm {
 
@@ -51,6 +52,9 @@ struct IOTAEditorViewServices : virtual IInterface
     virtual void UnregisterEditorSubView(int AHandle) = 0;
     virtual std::optional<std::string> ContextToFileName(IInterface* AContext) const = 0;
     virtual TRef<IOTAModule> ContextToModule(IInterface* AContext) const = 0;
+    /// Brings the open file's tab to the front, turned to the view of that identifier; false when the file has no tab
+    /// or is not offered that view.
+    virtual bool ShowSubView(const std::string& AFileName, std::string_view AIdentifier) = 0;
 };
 
 } // namespace Kelm

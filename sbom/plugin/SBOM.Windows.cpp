@@ -7,6 +7,7 @@
 #include "sbom/plugin/dialogs/form.ProjectOptions.h"
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
 #include "sbom/plugin/windows/DockForm.ExternalModules.h"
+#include "sbom/plugin/windows/DockForm.Project.h"
 #include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 
 #include <algorithm>
@@ -17,12 +18,9 @@ namespace Kelm::Sbom {
 
 std::span<const TSbomWindow> SbomWindows()
 {
-    // One line a window, in menu order:
-    //   DockWindow<TfrmEditorDPK>(TSbomMenuGroup::Project, "ProjectInfo", "Project Info"),
-    //   DockWindow<TfrmEditorStatic>(TSbomMenuGroup::Folders, "VirtualSBOMs", "Virtual SBOMs"),
-    //   DockWindow<TfrmEditorExternalModules>(TSbomMenuGroup::Folders, "ExternalModules", "External Modules"),
+    // In menu order.
     static const std::vector<TSbomWindow> windows{
-        // Project Info
+        DockWindow<TfrmEditorDPK>(TSbomMenuGroup::Project, "ProjectInfo", "Project Info"),
         DockWindow<TfrmEditorStatic>(TSbomMenuGroup::Folders, "VirtualSBOMs", "Virtual SBOMs"),
         DockWindow<TfrmEditorExternalModules>(TSbomMenuGroup::Folders, "ExternalModules", "External Modules"),
     };

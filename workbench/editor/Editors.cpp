@@ -1,5 +1,6 @@
 #include "workbench/editor/Editors.h"
 
+#include "platform/os/Files.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
@@ -158,6 +159,16 @@ TRef<IOTAModule> TEditors::ContextToModule(IInterface* AContext) const
 {
     const auto editor = Supports<IOTAEditor>(AContext);
     return editor ? editor->GetModule() : nullptr;
+}
+
+bool TEditors::ShowSubView(const std::string& AFileName, std::string_view AIdentifier)
+{
+    for (auto* page : EditorPages())
+        if (SameFile(page->Editor().GetFileName(), AFileName)) {
+            ShowPage(*page);
+            return page->ShowSubView(AIdentifier);
+        }
+    return false;
 }
 
 } // namespace Kelm::Workbench

@@ -39,6 +39,7 @@ public:
     void UnregisterEditorSubView(int AHandle) override;
     std::optional<std::string> ContextToFileName(IInterface* AContext) const override;
     TRef<IOTAModule> ContextToModule(IInterface* AContext) const override;
+    bool ShowSubView(const std::string& AFileName, std::string_view AIdentifier) override;
 
 private:
     void ShowEditor(TSourceEditor& AEditor);

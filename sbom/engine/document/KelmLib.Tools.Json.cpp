@@ -22,6 +22,18 @@ const TJson* JsonGetArray(const TJson& AObject, std::string_view AName)
     return value.IsArray() ? &value : nullptr;
 }
 
+int JsonGetInt(const TJson& AObject, std::string_view AName)
+{
+    const auto& value = AObject[AName];
+    return value.IsNumber() ? value.AsInt() : 0;
+}
+
+bool JsonGetBool(const TJson& AObject, std::string_view AName)
+{
+    const auto& value = AObject[AName];
+    return value.IsBool() && value.AsBool();
+}
+
 std::span<TJson> EditItemsOf(TJson& AObject, std::string_view AName)
 {
     auto* value = AObject.Find(AName);

@@ -14,6 +14,10 @@ const std::string& JsonGetStr(const TJson& AObject, std::string_view AName);
 // Null when the member is missing or of another kind.
 const TJson* JsonGetObject(const TJson& AObject, std::string_view AName);
 const TJson* JsonGetArray(const TJson& AObject, std::string_view AName);
+// 0 unless the member is a number that fits.
+int JsonGetInt(const TJson& AObject, std::string_view AName);
+// False unless the member is true.
+bool JsonGetBool(const TJson& AObject, std::string_view AName);
 
 // The elements of an array that are objects. The view points into the array.
 inline auto ObjectsOf(const TJson& AArray)

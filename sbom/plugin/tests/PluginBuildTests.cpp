@@ -24,6 +24,7 @@
 #include "sbom/plugin/SBOM.MapOption.h"
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
 #include "sbom/plugin/tests/IdeLookup.h"
+#include "sbom/plugin/tests/PluginFixture.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -78,55 +79,6 @@ public:
 
 private:
     TRef<IOTAProject> FProject;
-};
-
-class SbomPlugin : public TUiTest
-{
-protected:
-    SbomPlugin()
-    {
-        UsePrivateUserFolders(FFolder);
-        FIde.Open(FExample.SecondProject());
-    }
-
-    TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }
-    TRef<IOTAProjectOptions> Options() const { return Project()->GetProjectOptions(); }
-
-    void Enable(const std::string& AConfigurations = "Release")
-    {
-        Options()->SetOptionValue("SBOM_Enabled", "True");
-        Options()->SetOptionValue("SBOM_Configurations", AConfigurations);
-    }
-
-    void Select(const std::string& AConfiguration, const std::string& APlatform)
-    {
-        const auto configurations = Supports<IOTAProjectOptionsConfigurations>(Options());
-        for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-            if (configurations->GetConfiguration(index)->GetName() == AConfiguration)
-                configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-        Project()->SetCurrentPlatform(APlatform);
-    }
-
-    bool Build()
-    {
-        FBuildLog.clear();
-        const bool built = Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false);
-        FBuildLog = FIde.MessageLines("Kelm");
-        return built;
-    }
-
-    std::string Sbom(const std::string& AConfiguration = "Release", const std::string& APlatform = "Linux64") const
-    {
-        return FExample.Path("InvoiceTests/" + APlatform + "/" + AConfiguration + "/InvoiceTests.cdx.json");
-    }
-
-    std::string Log() const { return Join(FBuildLog, "\n"); }
-
-    TScratchFolder FFolder;
-    const TExample FExample;
-    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package()}};
-    std::vector<std::string> FBuildLog;
 };
 
 TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildReturns)
@@ -329,7 +281,7 @@ TEST(SbomPluginShell, LeavesNothingBehindOnceItsWindowsAndEditorViewWereShown)
     {
         TTestWorkbench ide({.Package = host.Package()});
         const auto& menu = *IdeService<INTAServices>()->GetMainMenu();
-        for (const auto* window : {"Virtual SBOMs", "External Modules"}) {
+        for (const auto* window : {"Project Info", "Virtual SBOMs", "External Modules"}) {
             auto* item = FindMenuItem(menu.Items(), window);
             ASSERT_TRUE(item) << window;
             item->Click();

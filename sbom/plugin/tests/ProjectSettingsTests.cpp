@@ -104,7 +104,7 @@ TEST_F(SbomProjectSettings, TheMenuListsItsCommandsInOrder)
     std::vector<std::string> captions;
     for (const auto* item : root->Items())
         captions.push_back(item->Caption());
-    EXPECT_THAT(captions, ElementsAre("New SBOM File...", "-", "Project Settings", "-", "Virtual SBOMs",
+    EXPECT_THAT(captions, ElementsAre("New SBOM File...", "-", "Project Info", "Project Settings", "-", "Virtual SBOMs",
                                       "External Modules", "-", "Export Settings...", "Import Settings..."));
 }
 

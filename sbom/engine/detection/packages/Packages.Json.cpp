@@ -1,11 +1,13 @@
 #include "sbom/engine/detection/packages/Packages.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/JsonMembers.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/licenses/KelmSBom.Licenses.h"
+#include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
 
@@ -95,6 +97,10 @@ std::optional<std::string> TPackage::CreatePackageSBOM(bool AVirtual) const
                       .Copyright = Copyright,
                       .Purl = Purl()};
     file.ExternalRefs = ExternalRefs;
+    if (FileExists(file.FilePath())) {
+        LOG.Log("NewFile: SBOM exists and is kept: " + file.FilePath());
+        return file.FilePath();
+    }
     return file.Save() ? std::optional(file.FilePath()) : std::nullopt;
 }
 

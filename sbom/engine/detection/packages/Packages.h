@@ -86,7 +86,8 @@ struct TPackage : TPackageFacts
     TJson ToJson() const;
     /// The CycloneDX component.
     TJson ToComponent(bool ABsiProfile) const;
-    /// Writes a skeleton SBOM into the package's folder or among the virtual SBOMs, and returns its path.
+    /// Writes a skeleton SBOM into the package's folder or among the virtual SBOMs, and returns its path. A file that
+    /// is there already is kept as it is: it may hold a person's work.
     std::optional<std::string> CreatePackageSBOM(bool AVirtual) const;
 
     std::string BasePath;

@@ -244,9 +244,14 @@ TEST_F(Packages, ASkeletonSbomStaysInItsFolderWhateverThePackageIsCalled)
     EXPECT_EQ(TJson::Parse(written)["metadata"]["lifecycles"][0]["phase"], "post-build");
     EXPECT_EQ(Read("Lib").ToComponent(false), package.ToComponent(false));
 
+    FTemp.Write("Lib/Lib.cdx.json", "{\"edited\": true}");
+    EXPECT_EQ(Short(package.CreatePackageSBOM(false).value()), "~/Lib/Lib.cdx.json") << "an existing one is kept";
+    EXPECT_EQ(ReadFileBytes(FTemp / "Lib/Lib.cdx.json"), "{\"edited\": true}");
+
+    std::remove((FTemp / "Lib/Lib.cdx.json").c_str());
     const TWriteFault diskFull(2);
     EXPECT_EQ(package.CreatePackageSBOM(false), std::nullopt);
-    EXPECT_EQ(ReadFileBytes(FTemp / "Lib/Lib.cdx.json"), written);
+    EXPECT_FALSE(FileExists(FTemp / "Lib/Lib.cdx.json"));
     EXPECT_THAT(TakeProblems(), ElementsAre(StartsWith("Error: NewFile: Error writing file: ")));
 }
 
