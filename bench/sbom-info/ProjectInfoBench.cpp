@@ -1,0 +1,132 @@
+// The Project Info window over a build-data file of 50,000 units: from a switch of configuration to the window showing
+// that build's units, against parsing the file alone.
+#include "bench/support/Bench.h"
+#include "host/tests/support/HostInstallation.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/ide/ProjectOptions.h"
+#include "platform/ide/Services.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Json.h"
+#include "platform/ui/Labels.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/UiTest.h"
+#include "sbom/engine/document/Tools.global.Files.h"
+#include "tests/support/TestSupport.h"
+#include "workbench/testing/Example.h"
+#include "workbench/testing/TestWorkbench.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+using namespace Kelm;
+using namespace Kelm::Bench;
+using namespace Kelm::Testing;
+
+namespace {
+
+constexpr int Units = 50000;
+constexpr int Packages = 200;
+constexpr int Runs = 11;
+
+/// As a build writes it: every unit with its file and package, the packages with their purls.
+TJson BuildData(const std::string& AConfiguration)
+{
+    auto packages = TJson::Array();
+    for (int i = 0; i < Packages; ++i)
+        packages.Append(TJson::Object({{"basePath", fmt::format("/src/vendor/lib{:03}", i)},
+                                       {"packageType", 8},
+                                       {"sbomStatus", i % 3},
+                                       {"packageName", fmt::format("Vendor.Lib{:03}", i)},
+                                       {"version", fmt::format("1.{}.0", i % 9)},
+                                       {"kind", "generic"},
+                                       {"license", "MIT"},
+                                       {"publisher", "Vendor"},
+                                       {"purl", fmt::format("pkg:generic/Vendor.Lib{:03}@1.{}.0", i, i % 9)}}));
+    auto modules = TJson::Array();
+    for (int i = 0; i < Units; ++i)
+        modules.Append(TJson::Object({{"moduleName", fmt::format("Vendor.Lib{:03}.Unit{:05}", i % Packages, i)},
+                                      {"filePath", fmt::format("/src/vendor/lib{:03}/Unit{:05}.pas", i % Packages, i)},
+                                      {"found", i % 50 != 0},
+                                      {"packageName", fmt::format("Vendor.Lib{:03}", i % Packages)},
+                                      {"packageType", 8}}));
+    auto dlls = TJson::Array();
+    for (int i = 0; i < 20; ++i)
+        dlls.Append(TJson::Object({{"dllName", fmt::format("lib{}.so", i)}, {"category", 6}, {"delayed", false}}));
+    return TJson::Object({{"version", 1},
+                          {"timestamp", "2026-12-29T05:00:00Z"},
+                          {"sbomEnabled", true},
+                          {"outputFile", "/build/InvoiceTests"},
+                          {"sbomFile", ""},
+                          {"metadata", TJson::Object({{"projectName", AConfiguration}})},
+                          {"packages", std::move(packages)},
+                          {"modules", std::move(modules)},
+                          {"dlls", std::move(dlls)}});
+}
+
+void Select(IOTAProject& AProject, const std::string& AConfiguration)
+{
+    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
+    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+        if (configurations->GetConfiguration(index)->GetName() == AConfiguration)
+            configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
+}
+
+double Milliseconds(const std::function<void()>& AWork)
+{
+    const auto start = std::chrono::steady_clock::now();
+    AWork();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main()
+{
+    const TScratchFolder folder;
+    UsePrivateUserFolders(folder);
+    const TExample example;
+    const THostInstallation host({"Kelm_SBOMPlugin"});
+    TTestWorkbench ide({.Package = host.Package()});
+    ide.Open(example.SecondProject());
+    const auto project = IdeService<IOTAModuleServices>()->GetActiveProject();
+    project->GetProjectOptions()->SetOptionValue("SBOM_Enabled", "True");
+    project->GetProjectOptions()->SetOptionValue("SBOM_Configurations", "Debug;Release");
+    project->SetCurrentPlatform("Linux64");
+    for (const auto* configuration : {"Debug", "Release"})
+        WriteBytes(example.Path(fmt::format("InvoiceTests/Linux64/{}/InvoiceTests.sbomdata", configuration)),
+                   Sbom::FormatJson(BuildData(configuration)));
+    const auto data = example.Path("InvoiceTests/Linux64/Release/InvoiceTests.sbomdata");
+    fmt::print("build-data file of {} units, {:.1f} MB\n", Units, double(GetFileFacts(data)->Size) / 1e6);
+
+    FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Info")->Click();
+    if (!PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }))
+        throw Exception("The Project Info window did not open");
+    auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
+    auto& header = Named<TLabel>(frame, "lblProjectName");
+    auto& units = Named<TListView>(frame, "lvModules");
+    auto& poll = Named<TTimer>(frame, "tmrIdeState");
+    Named<TPageControl>(frame, "pgcMain").Choose(1);
+
+    const auto show = [&](const std::string& AConfiguration) {
+        Select(*project, AConfiguration);
+        poll.OnTimer();
+        Pump();
+        const auto expected =
+            fmt::format("Project: {} ({} Packages, {} Units, 20 DLLs)", AConfiguration, Packages, Units);
+        if (header.Caption() != expected || units.Count() != Units || units.Item(Units - 1).Cell(1).empty())
+            throw Exception("The window shows " + header.Caption() + " with " + std::to_string(units.Count()) +
+                            " units");
+    };
+    show("Release");
+    std::vector<double> shown;
+    for (int run = 0; run < Runs; ++run)
+        shown.push_back(Milliseconds([&] { show(run % 2 == 0 ? "Debug" : "Release"); }));
+    const auto parsing = MedianMilliseconds([&] { (void)Sbom::LoadJsonObject(data); }, Runs);
+    ReportAtMost({"Project Info shows 50,000 units", Median(shown)}, 2, {"parsing the build-data file", parsing});
+}
