@@ -167,6 +167,7 @@ TRect TControl::BoundsRect() const
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     FPeer->Widget->setGeometry(ALeft, ATop, AWidth, AHeight);
+    FPeer->Resized();
     ArrangeSiblings(*this);
     Mirror();
 }
@@ -184,12 +185,14 @@ void TControl::SetTop(int AValue)
 void TControl::SetWidth(int AValue)
 {
     FPeer->Widget->resize(AValue, Height());
+    FPeer->Resized();
     ArrangeSiblings(*this);
 }
 
 void TControl::SetHeight(int AValue)
 {
     FPeer->Widget->resize(Width(), AValue);
+    FPeer->Resized();
     ArrangeSiblings(*this);
 }
 

@@ -334,9 +334,10 @@ void TForm::SetClientSize(int AWidth, int AHeight)
 {
     auto& widget = WidgetOf(*this);
     FWantedSize = {AWidth, AHeight > 0 ? AHeight + MenuBarHeight(widget) : 0};
-    if (AWidth > 0 && AHeight > 0)
+    if (AWidth > 0 && AHeight > 0) {
         widget.resize(FWantedSize.Width, FWantedSize.Height);
-    else if (FPlaced)
+        Peer().Resized();
+    } else if (FPlaced)
         FitToContent();
 }
 

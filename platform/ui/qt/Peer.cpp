@@ -47,6 +47,12 @@ void FollowAnchors(int& ANear, int& AFar, bool ANearAnchored, bool AFarAnchored,
         ANear += AGrowth;
 }
 
+/// What an aligned child takes across its strip: its size, at least what it needs, at most what it may have.
+QSize StripSize(const QWidget& AChild)
+{
+    return AChild.size().expandedTo(AChild.minimumSizeHint()).boundedTo(AChild.maximumSize());
+}
+
 /// Cuts the child's strip off the free area.
 TRect TakeStrip(TRect& AFree, TAlign AAlign, QSize ASize)
 {
@@ -219,13 +225,25 @@ void TControlPeer::ArrangeChildren()
                       free.Width() - before.Width);
         FollowAnchors(bounds.Top, bounds.Bottom, anchors.Has(akTop), anchors.Has(akBottom),
                       free.Height() - before.Height);
-        if (child->Align() == alNone && bounds != child->BoundsRect())
+        if (child->Align() == alNone && bounds != child->BoundsRect()) {
             WidgetOf(*child).setGeometry(ToQt(bounds));
+            child->Peer().Resized();
+        }
     }
     for (const auto align : {alTop, alBottom, alLeft, alRight, alClient})
         for (auto* child : container->Controls())
-            if (auto& widget = WidgetOf(*child); child->Align() == align && child->Visible())
-                widget.setGeometry(ToQt(TakeStrip(free, align, widget.size().expandedTo(widget.minimumSizeHint()))));
+            if (auto& widget = WidgetOf(*child); child->Align() == align && child->Visible()) {
+                widget.setGeometry(ToQt(TakeStrip(free, align, StripSize(widget))));
+                child->Peer().Resized();
+            }
+}
+
+void TControlPeer::Resized()
+{
+    // A widget off the screen hears of its new size only when it is shown. Until then what is aligned in it is
+    // placed at once, so that a designed form's controls tell their real bounds before the form is shown.
+    if (!Widget->isVisible())
+        ArrangeChildren();
 }
 
 } // namespace Kelm

@@ -42,6 +42,8 @@ public:
     void Mirror() { Control.Mirror(); }
     /// Places the children by their Align and Anchors.
     void ArrangeChildren();
+    /// After the widget's size was set from code.
+    void Resized();
     /// The font as a part whose properties can be written.
     TFont& PublishedFont();
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Containers.h"
@@ -252,6 +253,34 @@ TEST_F(Forms, AFrameOutlivesTheParentThatOnlyShowedIt)
         EXPECT_THAT(WindowRegistry::ReadContent(form.Handle()).Texts, ElementsAre("Inside"));
     }
     EXPECT_FALSE(frame.Showing());
+}
+
+TEST_F(Forms, AlignedControlsTakeTheirPlaceBeforeTheFormIsShown)
+{
+    TForm form;
+    form.SetClientSize(400, 300);
+    auto& status = form.Make<TStatusBar>();
+    auto& top = form.Make<TPanel>();
+    auto& client = form.Make<TPanel>();
+    auto& memo = form.Make<TMemo>();
+    status.SetParent(&form);
+    top.SetParent(&form);
+    top.SetAlign(alTop);
+    top.SetHeight(40);
+    memo.SetParent(&client);
+    memo.SetAlign(alClient);
+    client.SetParent(&form);
+    client.SetAlign(alClient);
+    const auto expectPlaces = [&](int AWidth) {
+        EXPECT_EQ(status.BoundsRect(), (TRect{0, 278, AWidth, 300}));
+        EXPECT_EQ(client.BoundsRect(), (TRect{0, 40, AWidth, 278}));
+        EXPECT_EQ(memo.BoundsRect(), client.ClientRect());
+    };
+    expectPlaces(400);
+    form.SetClientSize(500, 300);
+    expectPlaces(500);
+    ShowAndWait(form);
+    expectPlaces(500);
 }
 
 TEST_F(Forms, AModalFormIsListedOnlyWithItsTextsAndButtons)
