@@ -179,6 +179,15 @@ inline constexpr TTimeLimit TmsKillWait{"smartsetup.tms-kill-wait", 5s};
 
 } // namespace SmartSetup
 
+/// The SBOM plug-in's windows.
+namespace Sbom {
+
+/// How long the Virtual SBOMs window waits after the last change of its folders before it reloads, so that a burst of
+/// changes reloads it once.
+inline constexpr TTimeLimit ListReload{"sbom.list-reload", 200ms};
+
+} // namespace Sbom
+
 /// How build-profile runs wait.
 namespace Anvilor {
 

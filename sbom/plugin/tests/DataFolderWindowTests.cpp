@@ -10,6 +10,8 @@
 #include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
@@ -24,6 +26,7 @@
 #include "sbom/plugin/dialogs/form.ExternalModuleEdit.h"
 #include "sbom/plugin/tests/IdeLookup.h"
 #include "sbom/plugin/ui/Tools.DM.h"
+#include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -381,6 +384,30 @@ TEST_F(SbomDataFolderWindows, AModuleThatCannotBeReadOrSavedSaysSo)
     EXPECT_THAT(Join(nameRequired.Texts, "\n"), HasSubstr("Please enter a package name."));
     EXPECT_THAT(Join(saveFailed.Texts, "\n"), HasSubstr("The external module could not be saved: "));
     EXPECT_TRUE(FileExists(ModuleFile("Good.meta.json")));
+}
+
+TEST_F(SbomDataFolderWindows, TheVirtualSbomListReloadsOnceForABurstAndOnlyForItsFiles)
+{
+    // Each reload reads the folder anew and warns once of the damaged file in it.
+    WriteData("VirtualSBOM/damaged.cdx.json", "{");
+    int reloads = 0;
+    Sbom::LOG.SetSink(
+        [&](Sbom::TLogLevel, std::string_view AText) { reloads += AText.starts_with("[VirtualSBOM] cannot read"); });
+    const TScopeGuard quiet([] { Sbom::LOG.SetSink(nullptr); });
+    const TScopedTimeLimit debounce(TimeLimits::Sbom::ListReload, std::chrono::milliseconds(300));
+    TForm form;
+    auto& frame = form.Make<Sbom::TfrmStaticEditorFrame>();
+    EXPECT_EQ(reloads, 1);
+    for (const auto* name : {"a", "b", "c"})
+        WriteData(fmt::format("VirtualSBOM/{}.cdx.json", name), "{}");
+    ASSERT_TRUE(PumpUntil([&] { return frame.lvVirtualSBOM.Count() == 4; }));
+    EXPECT_EQ(reloads, 2);
+    WriteData("config.json", "{}");
+    WriteData("VirtualSBOM/notes.txt", "");
+    EXPECT_FALSE(PumpUntil([&] { return reloads > 2; }, std::chrono::milliseconds(600)));
+    WriteData("package-map.json", R"({"packages": [{"root": "/opt/a", "name": "a"}]})");
+    ASSERT_TRUE(PumpUntil([&] { return reloads == 3; }));
+    EXPECT_EQ(Rows(frame.lvVirtualSBOM)[0], "|a|||a (/opt/a)");
 }
 
 /// The built plug-in in a workbench that can be started again on the same desktop.

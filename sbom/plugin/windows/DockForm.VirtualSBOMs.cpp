@@ -5,6 +5,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/TimeLimits.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
@@ -18,7 +19,6 @@
 namespace Kelm::Sbom {
 namespace {
 
-constexpr int DebounceMilliseconds = 200;
 constexpr std::uint8_t WatchFilter = nfFileName | nfLastWrite;
 
 /// The items that show only with a selected row.
@@ -52,7 +52,7 @@ TfrmStaticEditorFrame::TfrmStaticEditorFrame(TComponent* AOwner) : TBaseFrame(AO
                           "`package-map.json` by itself.");
     BuildMenu();
     SetLayout(Column({Grow(lvVirtualSBOM)}).Margin(0));
-    FDebounceTimer.SetInterval(DebounceMilliseconds);
+    FDebounceTimer.SetInterval(static_cast<int>(TimeLimits::Sbom::ListReload.Value().count()));
     FDebounceTimer.OnTimer = [this] {
         FDebounceTimer.SetEnabled(false);
         LoadList();
