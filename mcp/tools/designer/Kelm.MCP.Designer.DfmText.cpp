@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <unordered_set>
 
 namespace Kelm::Mcp {
 
@@ -74,9 +75,13 @@ std::string EscapeDfmText(std::string_view AText)
     return out;
 }
 
+/// Case-blind, so that the names of a form of thousands of components are checked in a time that grows with them.
+using TNameSet = std::unordered_set<std::string_view, TTextHash, TTextEqual>;
+
 TStringArray DfmComponentNames(std::string_view AText)
 {
     TStringArray names;
+    TNameSet seen;
     for (const auto rawLine : SplitLineViews(AText)) {
         const auto line = TrimView(rawLine);
         std::string_view rest;
@@ -88,17 +93,18 @@ TStringArray DfmComponentNames(std::string_view AText)
         const auto colon = rest.find(':');
         if (colon == std::string_view::npos || colon == 0)
             continue;
-        const auto name = Trim(rest.substr(0, colon));
-        if (!name.empty() && !IndexOfText(names, name))
-            names.push_back(name);
+        const auto name = TrimView(rest.substr(0, colon));
+        if (!name.empty() && seen.insert(name).second)
+            names.emplace_back(name);
     }
     return names;
 }
 
 TStringArray NamesMissingFrom(const TStringArray& A, const TStringArray& B)
 {
+    const TNameSet present(B.begin(), B.end());
     TStringArray missing;
-    std::ranges::copy_if(A, std::back_inserter(missing), [&](const auto& AName) { return !IndexOfText(B, AName); });
+    std::ranges::copy_if(A, std::back_inserter(missing), [&](const auto& AName) { return !present.contains(AName); });
     return missing;
 }
 
