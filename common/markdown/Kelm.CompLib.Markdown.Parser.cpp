@@ -82,4 +82,29 @@ std::unique_ptr<TMdNode> TMdParser::Parse(std::string_view AMarkdown)
     return root;
 }
 
+std::string MarkdownOfPlainText(std::string_view AText)
+{
+    constexpr std::string_view Escaped = "!#()*+-.[\\]_`{|}~";
+    const auto lines = SplitLines(AText);
+    std::string markdown;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
+        const auto text = line.find_first_not_of(' ');
+        if (text == std::string_view::npos) {
+            markdown += '\n';
+            continue;
+        }
+        for (std::size_t blank = 0; blank < text; ++blank)
+            markdown += "\u00A0";
+        for (const char character : line.substr(text)) {
+            if (Escaped.find(character) != std::string_view::npos)
+                markdown += '\\';
+            markdown += character;
+        }
+        const bool lineFollows = index + 1 < lines.size() && !Trim(lines[index + 1]).empty();
+        markdown += lineFollows ? "\\\n" : "\n";
+    }
+    return markdown;
+}
+
 } // namespace Kelm

@@ -18,4 +18,8 @@ private:
     TMdLinkRefs FLinkRefs;
 };
 
+/// Markdown that shows the plain text as it stands: what the parser would read as markup is escaped, every line break
+/// is kept and leading blanks stay. An empty line still parts paragraphs.
+std::string MarkdownOfPlainText(std::string_view AText);
+
 } // namespace Kelm

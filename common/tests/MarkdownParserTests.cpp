@@ -1,5 +1,6 @@
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "common/markdown/Kelm.CompLib.Markdown.SyntaxHighlight.h"
+#include "platform/runtime/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,26 @@ TEST(MarkdownInlines, EmphasisCodeAndEscapes)
                    {"*[ ] `a [b* ](u)`", "i(box '`a [b') ' ](u)`'"},
                    {"[X] a [x] b", "box:on 'a [x] b'"},
                    {"[ ] a<br>[^1]", "box 'a' tag'<br>' ref:1"}});
+}
+
+/// What a reader sees of the tree: its texts, a line break for each break and a blank line between blocks.
+std::string Shown(const TMdNode& ANode)
+{
+    if (ANode.NodeType == ntLineBreak)
+        return "\n";
+    std::string text = ANode.NodeType == ntText ? ANode.Text : "";
+    for (const auto& child : ANode.Children)
+        text += (ANode.NodeType == ntDocument && !text.empty() ? "\n\n" : "") + Shown(*child);
+    return text;
+}
+
+TEST(MarkdownInlines, PlainTextShowsAsItStands)
+{
+    for (const auto* plain : {"Lib_x *1* `code` [a](b) ~~c~~ #1 | d \\ e", "1. first\n- second\n# third\n  two blanks",
+                              "a\n\nb\nc", "Copyright: (c) 2026 {x}!"}) {
+        const auto shown = Shown(*TMdParser().Parse(MarkdownOfPlainText(plain)));
+        EXPECT_EQ(ReplaceAll(shown, "\u00A0", " "), plain) << MarkdownOfPlainText(plain);
+    }
 }
 
 TEST(MarkdownInlines, LinksAndImages)

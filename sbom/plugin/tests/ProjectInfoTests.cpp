@@ -1,5 +1,6 @@
 // The Project Info window of the built plug-in beside the example's test project: what it shows of a build, how it
 // follows the IDE and the disk, and what its menus do with the clicked row.
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "platform/ide/Services.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
@@ -232,10 +233,10 @@ TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
     EXPECT_THAT(icons, ElementsAre(8, 1, 4, 2, -1));
     std::string tip;
     list.OnInfoTip(list.Item(3), tip);
-    EXPECT_EQ(tip, "Bare\nType:");
+    EXPECT_EQ(tip, MarkdownOfPlainText("Bare\nType:"));
     list.OnInfoTip(list.Item(1), tip);
-    EXPECT_EQ(tip, "Full\nVersion: 1.0\nType: misc\nLicense: MIT\nPURL: pkg:generic/Full@2.0\n\nExternal References:\n"
-                   "  website: https://full.example\n\nPath: /lib/full");
+    EXPECT_EQ(tip, MarkdownOfPlainText("Full\nVersion: 1.0\nType: misc\nLicense: MIT\nPURL: pkg:generic/Full@2.0\n\n"
+                                       "External References:\n  website: https://full.example\n\nPath: /lib/full"));
 
     auto& pages = Part<TPageControl>("pgcMain");
     pages.Choose(1);

@@ -1,5 +1,6 @@
 // The three lists of the Project Info window, their tooltips and menus, and what the menus do with a package.
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "sbom/engine/detection/packages/Packages.h"
@@ -260,7 +261,8 @@ void TfrmEditorDPKFrame::lvPackagesInfoTip(TListItem& AItem, std::string& ATip) 
         lines.emplace_back();
         lines.push_back(Loc::Text("ProjectInfo.TipPath", "Path:") + " " + get("basePath"));
     }
-    ATip = Trim(Join(lines, "\n"));
+    // The frame's hints are markdown, and a package names itself.
+    ATip = MarkdownOfPlainText(Trim(Join(lines, "\n")));
 }
 
 const TJson* TfrmEditorDPKFrame::SelectedPackage() const
