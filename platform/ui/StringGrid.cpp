@@ -2,10 +2,12 @@
 
 #include "platform/ui/qt/Peer.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace Kelm {
 namespace {
@@ -62,9 +64,47 @@ public:
     bool Centered = false;
 };
 
+/// A click on the current cell opens its editor once the double-click time has passed, so that a double click is not
+/// taken for two. Qt lets no key open the editor while it waits, and hands what is typed meanwhile to its keyboard
+/// search, where it is lost; so this table waits by itself and lets a key or a double click open the editor at once.
+class TGridTable : public QTableWidget
+{
+public:
+    TGridTable(int ARows, int AColumns) : QTableWidget(ARows, AColumns)
+    {
+        FClickEdit.setSingleShot(true);
+        connect(&FClickEdit, &QTimer::timeout, this, [this] {
+            if (FClickedCell.isValid() && FClickedCell == currentIndex() && state() != EditingState)
+                QTableWidget::edit(FClickedCell, AllEditTriggers, nullptr);
+        });
+    }
+
+protected:
+    bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override
+    {
+        const auto last = std::exchange(FLastTrigger, ATrigger);
+        if (ATrigger == SelectedClicked) {
+            // The release that ends a double click comes as a click of its own.
+            if (!editTriggers().testFlag(SelectedClicked) || last == DoubleClicked)
+                return false;
+            FClickedCell = AIndex;
+            FClickEdit.start(QApplication::doubleClickInterval());
+            return true;
+        }
+        if (ATrigger != NoEditTriggers)
+            FClickEdit.stop();
+        return QTableWidget::edit(AIndex, ATrigger, AEvent);
+    }
+
+private:
+    QTimer FClickEdit;
+    QPersistentModelIndex FClickedCell;
+    EditTrigger FLastTrigger = NoEditTriggers;
+};
+
 TPeerSetup MakeTable()
 {
-    auto* table = new QTableWidget(1, 1);
+    auto* table = new TGridTable(1, 1);
     table->setItemDelegate(new TCellEditors(table));
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(EditTriggers);
