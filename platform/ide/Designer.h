@@ -14,6 +14,9 @@ namespace Kelm {
 class TComponent;
 struct TEventSignature;
 
+/// Takes one text after another, such as the names a designer lists.
+using TGetStrProc = std::function<void(const std::string&)>;
+
 struct IDesigner : virtual IInterface
 {
     static constexpr TGuid Iid{"{93F3FCBC-968E-45A9-9641-609E8FB3AC60}"};
@@ -30,8 +33,7 @@ struct IDesigner : virtual IInterface
     virtual std::string GetComponentName(const TComponent& AComponent) const = 0;
     /// The names of the components that a property of that class may refer to: this form and the linked modules,
     /// sorted, each once.
-    virtual void GetComponentNames(const TClassInfo& AClass,
-                                   const std::function<void(const std::string&)>& AProc) const = 0;
+    virtual void GetComponentNames(const TClassInfo& AClass, const TGetStrProc& AProc) const = 0;
     /// "Button1": the class name without its "T", and the lowest number that no component of the form has.
     virtual std::string UniqueName(const std::string& AClassName) const = 0;
 

@@ -271,8 +271,7 @@ std::string TFormEditor::GetComponentName(const TComponent& AComponent) const
     return AComponent.Owner()->Name() + "." + AComponent.Name();
 }
 
-void TFormEditor::GetComponentNames(const TClassInfo& AClass,
-                                    const std::function<void(const std::string&)>& AProc) const
+void TFormEditor::GetComponentNames(const TClassInfo& AClass, const TGetStrProc& AProc) const
 {
     std::set<std::string, TTextLess> names;
     const auto visit = [&](const TComponent& AComponent) {

@@ -74,8 +74,7 @@ public:
     void Modified() override;
     TComponent* GetComponent(const std::string& AName) const override;
     std::string GetComponentName(const TComponent& AComponent) const override;
-    void GetComponentNames(const TClassInfo& AClass,
-                           const std::function<void(const std::string&)>& AProc) const override;
+    void GetComponentNames(const TClassInfo& AClass, const TGetStrProc& AProc) const override;
     std::string UniqueName(const std::string& AClassName) const override;
     void SelectComponent(TComponent* AComponent) override;
     std::vector<TComponent*> GetSelections() const override { return LiveSelection(); }

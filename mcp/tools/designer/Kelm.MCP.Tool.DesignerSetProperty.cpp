@@ -188,10 +188,26 @@ TWrite SetStringsProperty(TPersistent& AObject, const TPropertyInfo& AProperty, 
     return write;
 }
 
+/// The names a designer lists, sorted without regard to case and each once, whatever order the designer keeps.
+class TComponentNameCollector
+{
+public:
+    void Add(const std::string& AName) { FNames.insert(AName); }
+    TGetStrProc Proc()
+    {
+        return [this](const std::string& AName) { Add(AName); };
+    }
+    std::vector<std::string> Names() const { return {FNames.begin(), FNames.end()}; }
+
+private:
+    std::set<std::string, TTextLess> FNames;
+};
+
 std::string CandidateListText(const IDesigner& ADesigner, const TClassInfo& AExpected)
 {
-    std::vector<std::string> names;
-    ADesigner.GetComponentNames(AExpected, [&](const std::string& AName) { names.push_back(AName); });
+    TComponentNameCollector collector;
+    ADesigner.GetComponentNames(AExpected, collector.Proc());
+    const auto names = collector.Names();
     if (names.empty())
         return fmt::format(" - there is no {} on this form or in a linked module", AExpected.Name);
     const auto shown = std::min<std::size_t>(names.size(), 25);
