@@ -206,6 +206,38 @@ TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
     ASSERT_TRUE(Shows("No project compiled"));
 }
 
+TEST_F(ProjectInfo, FollowsTheOutputFolderWhenTheProjectIsSavedAndKeepsItsDataWhenTheProjectCloses)
+{
+    WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)"));
+    auto moved =
+        DataOf(TJson::Array(), TJson::Array({TJson::Object({{"moduleName", "A"}, {"found", true}})}), TJson::Array());
+    WriteBytes(FExample.Path("InvoiceTests/out/InvoiceTests.sbomdata"), Sbom::FormatJson(moved));
+    Options()->SetOptionValue("DCC_ExeOutput", ".\\out");
+    ASSERT_TRUE(Project()->Save(false, true));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 1 Units, 0 DLLs)")) << "the saved project file moved it";
+
+    ASSERT_TRUE(FIde.Execute("FileCloseAllCommand"));
+    Pump();
+    EXPECT_EQ(Header(), "Project: InvoiceTests (0 Packages, 1 Units, 0 DLLs)");
+}
+
+TEST_F(ProjectInfo, NamesTheLastFailedGenerationOfThisBuildOnly)
+{
+    Options()->SetOptionValue("PostBuildEvent",
+                              "rm -f \"" + FExample.Path("InvoiceTests/Linux64/Release") + "\"/*.map");
+    const TModalAnswer trust("Yes");
+    ASSERT_TRUE(Build()) << Log();
+    ASSERT_TRUE(
+        PumpUntil([&] { return Warning().starts_with("The last SBOM generation failed - no MAP file for "); }, 5s))
+        << Warning();
+    EXPECT_THAT(Warning(), ::testing::EndsWith(". Details in the Kelm log."));
+    Enable("Release;Debug");
+    Select("Debug", "Linux64");
+    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }, 5s))
+        << "the failure of another configuration does not show: " << Warning();
+}
+
 TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
 {
     auto project = Package("InvoiceTests", 0, "pkg:generic/InvoiceTests@1.0");
