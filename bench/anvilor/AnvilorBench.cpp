@@ -11,6 +11,7 @@
 #include "platform/ide/Module.h"
 #include "platform/runtime/Regex.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -57,12 +58,7 @@ void BuildAsRun()
     const auto plan = TBuildPlanner().PlanProject(Project(), "All", TBuildMode::bmBuild);
     TBuildRun run;
     run.Start(*plan, true, nullptr);
-    if (!WaitUntil(
-            [&] {
-                Application().ProcessMessages();
-                return !run.Running();
-            },
-            std::chrono::minutes(5)))
+    if (!PumpUntil([&] { return !run.Running(); }, std::chrono::minutes(5)))
         throw Exception("the run did not end");
     for (const auto& result : run.Results())
         if (result.Status != TStepStatus::ssSucceeded)
@@ -127,6 +123,8 @@ void MeasureCounting()
 
 int main()
 {
+    // Made here, it goes before the program's static objects do.
+    const TApplication application({.Headless = true});
     const TExample example;
     TTestWorkbench workbench;
     workbench.Open(example.Group());
