@@ -22,6 +22,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace Kelm::Testing {
 namespace {
 
@@ -204,6 +206,14 @@ TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
 
     std::remove(DataFile().c_str());
     ASSERT_TRUE(Shows("No project compiled"));
+
+    // A clean build may take the whole output folder away and make it again.
+    std::filesystem::remove_all(ExtractFileDir(DataFile()));
+    Pump();
+    WriteData(DataOf(TJson::Array(), modules, TJson::Array()));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 3 Units, 0 DLLs)"));
+    WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)")) << "the new folder is watched";
 }
 
 TEST_F(ProjectInfo, FollowsTheOutputFolderWhenTheProjectIsSavedAndKeepsItsDataWhenTheProjectCloses)

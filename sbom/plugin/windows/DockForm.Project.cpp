@@ -229,8 +229,10 @@ void TfrmEditorDPKFrame::UnwatchFolders()
     FOutputWatched = false;
 }
 
-void TfrmEditorDPKFrame::FolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType)
+void TfrmEditorDPKFrame::FolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
 {
+    if (AChangeType == fcRemoved && FolderGone(APath))
+        return;
     if (SameFile(APath, FProjectFile))
         FPendingResolve = true;
     else if (SameFile(APath, FDataFile))
@@ -239,6 +241,19 @@ void TfrmEditorDPKFrame::FolderChanged(IFileSystemMonitor&, const std::string& A
         return;
     // A burst of changes ends in one action after the last of them.
     tmrDebounce.Restart();
+}
+
+bool TfrmEditorDPKFrame::FolderGone(const std::string& APath)
+{
+    // The monitor ends the watch of a folder that vanished; the poll watches the output folder again once a build
+    // makes it anew.
+    const auto watched = std::ranges::find(FWatchedDirs, APath);
+    if (watched == FWatchedDirs.end())
+        return false;
+    if (*watched == ExtractFileDir(FDataFile))
+        FOutputWatched = false;
+    FWatchedDirs.erase(watched);
+    return true;
 }
 
 void TfrmEditorDPKFrame::tmrDebounceTimer()

@@ -110,6 +110,8 @@ private:
     void WatchOutputFolders();
     void UnwatchFolders();
     void FolderChanged(IFileSystemMonitor& ASender, const std::string& APath, TFileChangeType AChangeType);
+    /// True when APath is a watched folder, which has gone.
+    bool FolderGone(const std::string& APath);
     void tmrDebounceTimer();
     void ReloadIfChanged();
     void LoadDataFile(const std::string& APath);
