@@ -8,13 +8,15 @@
 //           SetCaption("Rename");
 //           btnOk.MakeDefault(mrOk);
 //           btnCancel.MakeCancel();
-//           SetLayout(Column({Row({lblName, edtName}), Row({Stretch(), btnOk, btnCancel})}));
+//           SetLayout(Column({Fields({edtName}), Row({Stretch(), btnOk, btnCancel})}));
 //       }
-//       TLabel& lblName = Make<TLabel>("lblName", "Name:");
-//       TEdit& edtName = Make<TEdit>("edtName");
+//       TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
 //       TButton& btnOk = Make<TButton>("btnOk", "OK");
 //       TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 //   };
+//
+// The members are the form's table of controls, one row each (LabeledControl.h for a field with its caption), and
+// SetLayout arranges them once; see docs/ui.md.
 #pragma once
 
 #include "platform/ui/Control.h"

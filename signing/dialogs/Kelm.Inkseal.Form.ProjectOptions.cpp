@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
@@ -36,7 +37,7 @@ public:
         btnCancel.MakeCancel();
         tsGeneral.SetLayout(
             Column({Grid(2, {lblProjectCaption, Grow(lblProject), lblTargetCaption, lblTarget}), chkEnabled,
-                    lblConfigurationsCaption, Grow(clbConfigurations), FContent.lblDescriptionCaption,
+                    CaptionOf(clbConfigurations), Grow(clbConfigurations), FContent.lblDescriptionCaption,
                     FContent.edtDescription, FContent.lblUrlCaption, FContent.edtUrl, FContent.lblSignHint, lblHint}));
         SetLayout(Column({Grow(pcPages), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 518);
@@ -102,8 +103,8 @@ private:
     TLabel& lblTargetCaption = Make<TLabel>("lblTargetCaption", "Target file:");
     TLabel& lblTarget = Make<TLabel>("lblTarget");
     TCheckBox& chkEnabled = Make<TCheckBox>("chkEnabled", "Sign after a successful build");
-    TLabel& lblConfigurationsCaption = Make<TLabel>("lblConfigurationsCaption", "Configurations:");
-    TCheckListBox& clbConfigurations = Make<TCheckListBox>("clbConfigurations");
+    TCheckListBox& clbConfigurations =
+        Labeled<TCheckListBox>(*this, {"lblConfigurationsCaption", "Configurations:"}, "clbConfigurations");
     TSignedContentFields FContent{*this};
     TLabel& lblHint = Make<TLabel>(
         "lblHint", "How signing is done (signature source, certificate, timestamp) is configured under Tools > "

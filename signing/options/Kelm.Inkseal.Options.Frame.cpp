@@ -13,6 +13,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "signing/core/Kelm.Inkseal.Certificates.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
@@ -161,22 +162,25 @@ private:
     void LayOut()
     {
         gbProvider.SetLayout(Row({rbProviderToken, rbProviderCertFile, rbProviderAzure, rbProviderServer, Stretch()}));
-        gbToken.SetLayout(
-            Grid(2, {lblCertificate, Row({Grow(cbxCertificate), btnRefreshCertificates}), lblPin, edtPin}));
-        gbCertFile.SetLayout(Grid(2, {CertFile.Label, CertFile.EditAndButton(), lblCsp, cbxCsp, lblContainer,
-                                      cbxContainer, lblFilePassword, edtFilePassword}));
+        gbToken.SetLayout(Grid(2, {CaptionOf(cbxCertificate), Row({Grow(cbxCertificate), btnRefreshCertificates}),
+                                   CaptionOf(edtPin), edtPin}));
+        gbCertFile.SetLayout(
+            Grid(2, {CertFile.Label, CertFile.EditAndButton(), CaptionOf(cbxCsp), cbxCsp, CaptionOf(cbxContainer),
+                     cbxContainer, CaptionOf(edtFilePassword), edtFilePassword}));
         gbAzure.SetLayout(
             Grid(2, {AzureDlib.Label, AzureDlib.EditAndButton(), AzureMetadata.Label, AzureMetadata.EditAndButton()}));
-        gbInksealServer.SetLayout(Grid(
-            2, {lblServerUrl, Row({Grow(edtServerUrl), btnCheckConnection}), lblServerAlias,
-                Row({Grow(edtServerAlias), btnSelectAlias}), lblServerAuth,
-                Row({rbAuthToken, rbAuthClientCert, Stretch()}), lblServerToken,
-                Row({btnStoreToken, btnRemoveToken, Stretch()}), lblClientCert, cbxClientCert, Space(), lblLoginState,
-                lblServerTimeout, AtLeft(edtServerTimeout), Space(), lnkServerProduct, Space(), lblBrassquill}));
+        gbInksealServer.SetLayout(
+            Grid(2, {CaptionOf(edtServerUrl), Row({Grow(edtServerUrl), btnCheckConnection}), CaptionOf(edtServerAlias),
+                     Row({Grow(edtServerAlias), btnSelectAlias}), lblServerAuth,
+                     Row({rbAuthToken, rbAuthClientCert, Stretch()}), lblServerToken,
+                     Row({btnStoreToken, btnRemoveToken, Stretch()}), CaptionOf(cbxClientCert), cbxClientCert, Space(),
+                     lblLoginState, CaptionOf(edtServerTimeout), AtLeft(edtServerTimeout), Space(), lnkServerProduct,
+                     Space(), lblBrassquill}));
         gbServerNotInstalled.SetLayout(Column({lblServerNotInstalled, lnkServerNotInstalledProduct}));
         gbGeneral.SetLayout(
-            Grid(2, {SignTool.Label, SignTool.EditAndButton(), lblTimestamp, edtTimestamp, lblDigest, AtLeft(cbxDigest),
-                     lblTimeout, Row({edtTimeout, chkVerify, Stretch()}), lblAdditional, edtAdditional}));
+            Grid(2, {SignTool.Label, SignTool.EditAndButton(), CaptionOf(edtTimestamp), edtTimestamp,
+                     CaptionOf(cbxDigest), AtLeft(cbxDigest), CaptionOf(edtTimeout),
+                     Row({edtTimeout, chkVerify, Stretch()}), CaptionOf(edtAdditional), edtAdditional}));
         SetLayout(Column(
             {gbProvider, gbToken, gbCertFile, gbAzure, gbInksealServer, gbServerNotInstalled, gbGeneral, Stretch()}));
     }
@@ -272,7 +276,7 @@ private:
         const bool clientCert = settings.InksealServerAuth == isaClientCertificate;
         for (TControl* control : std::initializer_list<TControl*>{&lblServerToken, &btnStoreToken, &btnRemoveToken})
             control->SetVisible(!clientCert);
-        lblClientCert.SetVisible(clientCert);
+        CaptionOf(cbxClientCert).SetVisible(clientCert);
         cbxClientCert.SetVisible(clientCert);
         const bool usable = IsValidServerUrl(settings.InksealServerUrl) && !HasApiPath(settings.InksealServerUrl);
         TServerLoginKind kind = slkNone;
@@ -424,11 +428,9 @@ private:
     TRadioButton& rbProviderAzure = Make<TRadioButton>("rbProviderAzure", "Azure Artifact Signing");
     TRadioButton& rbProviderServer = Make<TRadioButton>("rbProviderServer", "Kelm Inkseal Server");
     TGroupBox& gbToken = Make<TGroupBox>("gbToken", "Hardware token / HSM");
-    TLabel& lblCertificate = Make<TLabel>("lblCertificate", "Certificate:");
-    TComboBox& cbxCertificate = Make<TComboBox>("cbxCertificate");
+    TComboBox& cbxCertificate = Labeled<TComboBox>(*this, {"lblCertificate", "Certificate:"}, "cbxCertificate");
     TButton& btnRefreshCertificates = Make<TButton>("btnRefreshCertificates", "Reload");
-    TLabel& lblPin = Make<TLabel>("lblPin", "Token password:");
-    TEdit& edtPin = Make<TEdit>("edtPin");
+    TEdit& edtPin = Labeled<TEdit>(*this, {"lblPin", "Token password:"}, "edtPin");
     TGroupBox& gbCertFile = Make<TGroupBox>("gbCertFile", "Certificate file");
     TFileField CertFile{
         *this,
@@ -436,12 +438,9 @@ private:
         "Certificate file:",
         "Filter.Certificates",
         "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)|*.cer;*.crt;*.spc;*.pfx;*.p12|All files (*.*)|*.*"};
-    TLabel& lblCsp = Make<TLabel>("lblCsp", "Crypto provider (CSP):");
-    TComboBox& cbxCsp = Make<TComboBox>("cbxCsp");
-    TLabel& lblContainer = Make<TLabel>("lblContainer", "Key container:");
-    TComboBox& cbxContainer = Make<TComboBox>("cbxContainer");
-    TLabel& lblFilePassword = Make<TLabel>("lblFilePassword", "File password:");
-    TEdit& edtFilePassword = Make<TEdit>("edtFilePassword");
+    TComboBox& cbxCsp = Labeled<TComboBox>(*this, {"lblCsp", "Crypto provider (CSP):"}, "cbxCsp");
+    TComboBox& cbxContainer = Labeled<TComboBox>(*this, {"lblContainer", "Key container:"}, "cbxContainer");
+    TEdit& edtFilePassword = Labeled<TEdit>(*this, {"lblFilePassword", "File password:"}, "edtFilePassword");
     TGroupBox& gbAzure = Make<TGroupBox>("gbAzure", "Azure Artifact Signing (prepared)");
     TFileField AzureDlib{*this,
                          {"lblDlib", "edtAzureDlib", "btnAzureDlib"},
@@ -454,11 +453,9 @@ private:
                              "Filter.Metadata",
                              "Metadata (*.json)|*.json|All files (*.*)|*.*"};
     TGroupBox& gbInksealServer = Make<TGroupBox>("gbInksealServer", "Kelm Inkseal Server");
-    TLabel& lblServerUrl = Make<TLabel>("lblServerUrl", "Server address:");
-    TEdit& edtServerUrl = Make<TEdit>("edtServerUrl");
+    TEdit& edtServerUrl = Labeled<TEdit>(*this, {"lblServerUrl", "Server address:"}, "edtServerUrl");
     TButton& btnCheckConnection = Make<TButton>("btnCheckConnection", "Check connection...");
-    TLabel& lblServerAlias = Make<TLabel>("lblServerAlias", "Certificate alias:");
-    TEdit& edtServerAlias = Make<TEdit>("edtServerAlias");
+    TEdit& edtServerAlias = Labeled<TEdit>(*this, {"lblServerAlias", "Certificate alias:"}, "edtServerAlias");
     TButton& btnSelectAlias = Make<TButton>("btnSelectAlias", "Select...");
     TLabel& lblServerAuth = Make<TLabel>("lblServerAuth", "Login with:");
     TRadioButton& rbAuthToken = Make<TRadioButton>("rbAuthToken", "Sign token");
@@ -466,11 +463,9 @@ private:
     TLabel& lblServerToken = Make<TLabel>("lblServerToken", "Sign token:");
     TButton& btnStoreToken = Make<TButton>("btnStoreToken", "Store token...");
     TButton& btnRemoveToken = Make<TButton>("btnRemoveToken", "Remove token");
-    TLabel& lblClientCert = Make<TLabel>("lblClientCert", "Client certificate:");
-    TComboBox& cbxClientCert = Make<TComboBox>("cbxClientCert");
+    TComboBox& cbxClientCert = Labeled<TComboBox>(*this, {"lblClientCert", "Client certificate:"}, "cbxClientCert");
     TLabel& lblLoginState = Make<TLabel>("lblLoginState");
-    TLabel& lblServerTimeout = Make<TLabel>("lblServerTimeout", "Request timeout:");
-    TEdit& edtServerTimeout = Make<TEdit>("edtServerTimeout");
+    TEdit& edtServerTimeout = Labeled<TEdit>(*this, {"lblServerTimeout", "Request timeout:"}, "edtServerTimeout");
     TLinkLabel& lnkServerProduct = Make<TLinkLabel>("lnkServerProduct");
     TLabel& lblBrassquill = Make<TLabel>("lblBrassquill");
     TGroupBox& gbServerNotInstalled = Make<TGroupBox>("gbServerNotInstalled", "Kelm Inkseal Server");
@@ -485,15 +480,11 @@ private:
                         "signtool.exe:",
                         "Filter.Programs",
                         "Programs (*.exe)|*.exe|All files (*.*)|*.*"};
-    TLabel& lblTimestamp = Make<TLabel>("lblTimestamp", "Timestamp services:");
-    TEdit& edtTimestamp = Make<TEdit>("edtTimestamp");
-    TLabel& lblDigest = Make<TLabel>("lblDigest", "Hash algorithm:");
-    TComboBox& cbxDigest = Make<TComboBox>("cbxDigest");
-    TLabel& lblTimeout = Make<TLabel>("lblTimeout", "Timeout (sec.):");
-    TEdit& edtTimeout = Make<TEdit>("edtTimeout");
+    TEdit& edtTimestamp = Labeled<TEdit>(*this, {"lblTimestamp", "Timestamp services:"}, "edtTimestamp");
+    TComboBox& cbxDigest = Labeled<TComboBox>(*this, {"lblDigest", "Hash algorithm:"}, "cbxDigest");
+    TEdit& edtTimeout = Labeled<TEdit>(*this, {"lblTimeout", "Timeout (sec.):"}, "edtTimeout");
     TCheckBox& chkVerify = Make<TCheckBox>("chkVerify", "Verify the signature after signing");
-    TLabel& lblAdditional = Make<TLabel>("lblAdditional", "Extra parameters:");
-    TEdit& edtAdditional = Make<TEdit>("edtAdditional");
+    TEdit& edtAdditional = Labeled<TEdit>(*this, {"lblAdditional", "Extra parameters:"}, "edtAdditional");
 };
 
 class TInksealOptionsPage : public TKelmOptionsPageBase

@@ -6,6 +6,7 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LabeledControl.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
 #include "smartsetup/engine/Kelm.SmartSetup.FolderDetect.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
@@ -20,8 +21,8 @@ TfrmSmartSetupOptions::TfrmSmartSetupOptions(TComponent* AOwner) : TBaseFrame(AO
     btnBrowse.OnClick = [this] { Browse(); };
     btnDetect.OnClick = [this] { Detect(); };
     btnProbe.OnClick = [this] { Check(); };
-    gbFolder.SetLayout(
-        Column({Row({lblFolder, Grow(edtFolder), btnBrowse}), Row({btnDetect, btnProbe, Stretch()}), lblProbe}));
+    gbFolder.SetLayout(Column(
+        {Row({CaptionOf(edtFolder), Grow(edtFolder), btnBrowse}), Row({btnDetect, btnProbe, Stretch()}), lblProbe}));
     gbBehaviour.SetLayout(Column({chkRefreshOnStartup, chkSbomAfterBuild}));
     SetLayout(Column({gbFolder, gbBehaviour, Stretch()}));
     LocalizeComponents(*this);

@@ -6,6 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 
 namespace Kelm::SmartSetup {
@@ -20,8 +21,7 @@ public:
     bool ValidateContents(std::string& AError) override;
 
     TGroupBox& gbFolder = Make<TGroupBox>("gbFolder", "TMS SmartSetup folder");
-    TLabel& lblFolder = Make<TLabel>("lblFolder", "Folder:");
-    TEdit& edtFolder = Make<TEdit>("edtFolder");
+    TEdit& edtFolder = Labeled<TEdit>(*this, {"lblFolder", "Folder:"}, "edtFolder");
     TButton& btnBrowse = Make<TButton>("btnBrowse", "Browse...");
     TButton& btnDetect = Make<TButton>("btnDetect", "Detect from IDE paths");
     TButton& btnProbe = Make<TButton>("btnProbe", "Check");

@@ -8,6 +8,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Reasons.h"
 #include "smartsetup/window/Kelm.SmartSetup.InfoLine.h"
 #include "smartsetup/window/Kelm.SmartSetup.UIRequest.h"
@@ -41,19 +42,15 @@ public:
             FillServers();
             LoadCredentials();
         };
-        SetLayout(Column({Grid(2, {lblServer, Grow(cmbServer), lblEmail, Grow(edtEmail), lblCode, Grow(edtCode),
-                                   Space(), lblCodeState}),
-                          chkCheck, Grow(lblInfo), Row({Stretch(), btnSave, btnClose})}));
+        SetLayout(Column({Fields({cmbServer, edtEmail, edtCode, {Space(), lblCodeState}}), chkCheck, Grow(lblInfo),
+                          Row({Stretch(), btnSave, btnClose})}));
         LocalizeComponents(*this);
         AttachMdHint(*this);
     }
 
-    TLabel& lblServer = Make<TLabel>("lblServer", "Server:");
-    TComboBox& cmbServer = Make<TComboBox>("cmbServer");
-    TLabel& lblEmail = Make<TLabel>("lblEmail", "E-mail:");
-    TEdit& edtEmail = Make<TEdit>("edtEmail");
-    TLabel& lblCode = Make<TLabel>("lblCode", "Code:");
-    TEdit& edtCode = Make<TEdit>("edtCode");
+    TComboBox& cmbServer = Labeled<TComboBox>(*this, {"lblServer", "Server:"}, "cmbServer");
+    TEdit& edtEmail = Labeled<TEdit>(*this, {"lblEmail", "E-mail:"}, "edtEmail");
+    TEdit& edtCode = Labeled<TEdit>(*this, {"lblCode", "Code:"}, "edtCode");
     TLabel& lblCodeState = Make<TLabel>("lblCodeState");
     TCheckBox& chkCheck = Make<TCheckBox>("chkCheck", "Verify with the server before saving (goes online)");
     TLabel& lblInfo = Make<TLabel>("lblInfo");

@@ -8,6 +8,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 
 namespace Kelm::SmartSetup {
@@ -30,14 +31,13 @@ public:
         btnCancel.MakeCancel();
         edtFile.OnChange = [this] { btnOk.SetEnabled(!Trim(edtFile.Text()).empty()); };
         btnBrowse.OnClick = [this] { Browse(); };
-        SetLayout(Column({lblFile, Row({Grow(edtFile), btnBrowse}), chkLatest, chkRegister, Stretch(),
+        SetLayout(Column({CaptionOf(edtFile), Row({Grow(edtFile), btnBrowse}), chkLatest, chkRegister, Stretch(),
                           Row({Stretch(), btnOk, btnCancel})}));
         LocalizeComponents(*this);
         AttachMdHint(*this);
     }
 
-    TLabel& lblFile = Make<TLabel>("lblFile", "Saved state file");
-    TEdit& edtFile = Make<TEdit>("edtFile");
+    TEdit& edtFile = Labeled<TEdit>(*this, {"lblFile", "Saved state file"}, "edtFile");
     TButton& btnBrowse = Make<TButton>("btnBrowse", "...");
     TCheckBox& chkLatest = Make<TCheckBox>("chkLatest", "Restore at the latest versions instead of the saved ones");
     TCheckBox& chkRegister = Make<TCheckBox>("chkRegister", "Register the packages in the IDE afterwards");

@@ -10,6 +10,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/ListView.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Reasons.h"
 #include "smartsetup/window/Kelm.SmartSetup.InfoLine.h"
@@ -52,8 +53,7 @@ public:
         btnRemove.OnClick = [this] { Remove(); };
         btnCredentials.OnClick = [this] { OpenCredentials(); };
         OnShow = [this] { LoadList(); };
-        gbAdd.SetLayout(Column({Grid(2, {lblName, Grow(edtName), lblType, Grow(cmbType), lblUrl, Grow(edtUrl)}),
-                                Row({chkEnabled, Stretch(), btnAdd})}));
+        gbAdd.SetLayout(Column({Fields({edtName, cmbType, edtUrl}), Row({chkEnabled, Stretch(), btnAdd})}));
         SetLayout(Column({Grow(lvServers), Row({btnToggle, btnRemove, btnCredentials, Stretch()}), gbAdd, lblInfo,
                           Row({Stretch(), btnClose})}));
         LocalizeComponents(*this);
@@ -62,13 +62,10 @@ public:
 
     TListView& lvServers = Make<TListView>("lvServers");
     TGroupBox& gbAdd = Make<TGroupBox>("gbAdd", "Add a server");
-    TLabel& lblName = Make<TLabel>("lblName", "Name:");
-    TEdit& edtName = Make<TEdit>("edtName");
-    TLabel& lblType = Make<TLabel>("lblType", "Type:");
-    TComboBox& cmbType = Make<TComboBox>("cmbType");
+    TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
+    TComboBox& cmbType = Labeled<TComboBox>(*this, {"lblType", "Type:"}, "cmbType");
     TCheckBox& chkEnabled = Make<TCheckBox>("chkEnabled", "Enabled");
-    TLabel& lblUrl = Make<TLabel>("lblUrl", "Address:");
-    TEdit& edtUrl = Make<TEdit>("edtUrl");
+    TEdit& edtUrl = Labeled<TEdit>(*this, {"lblUrl", "Address:"}, "edtUrl");
     TButton& btnAdd = Make<TButton>("btnAdd", "Add");
     TLabel& lblInfo = Make<TLabel>("lblInfo");
     TButton& btnToggle = Make<TButton>("btnToggle", "Enable/disable");

@@ -4,12 +4,15 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/core/Errors.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -119,6 +122,43 @@ TEST_F(Forms, KeysFollowTheLayoutAndAnswerTheDialog)
         });
         EXPECT_EQ(dialog.ShowModal(), result);
     }
+}
+
+class TfrmAccount : public TForm
+{
+public:
+    TfrmAccount() { SetLayout(Fields({edtUser, cmbKind, chkActive, {Make<TLabel>("lblNote", "Note:"), edtNote}})); }
+
+    TEdit& edtUser = Labeled<TEdit>(*this, {"lblUser", "&User:"}, "edtUser");
+    TComboBox& cmbKind = Labeled<TComboBox>(*this, {"lblKind", "&Kind:"}, "cmbKind");
+    TCheckBox& chkActive = Make<TCheckBox>("chkActive", "Active");
+    TEdit& edtNote = Make<TEdit>("edtNote");
+};
+
+TEST_F(Forms, LabeledControlsKeepTheirNamesAndOrderAndLineUpInTwoColumns)
+{
+    TfrmAccount form;
+    std::vector<std::string> names;
+    for (const auto* component : form.Components())
+        names.push_back(component->Name());
+    EXPECT_THAT(names, ElementsAre("lblUser", "edtUser", "lblKind", "cmbKind", "chkActive", "edtNote", "lblNote"));
+    auto& user = CaptionOf(form.edtUser);
+    EXPECT_EQ(user.Name(), "lblUser");
+    EXPECT_EQ(CaptionOf(form.cmbKind).Caption(), "&Kind:");
+    EXPECT_FALSE(FindCaption(form.edtNote)) << "a label beside a control is not its caption";
+    EXPECT_THROW(CaptionOf(form.edtNote), EComponentError);
+
+    ShowAndWait(form);
+    const auto edit = form.edtUser.BoundsRect();
+    const auto combo = form.cmbKind.BoundsRect();
+    EXPECT_LT(user.BoundsRect().Right, edit.Left);
+    EXPECT_EQ(combo.Left, edit.Left);
+    EXPECT_EQ(combo.Right, edit.Right) << "the controls share the growing column";
+    EXPECT_LT(form.chkActive.Left(), edit.Left) << "a control without a caption spans both columns";
+    EXPECT_EQ(form.edtNote.Left(), edit.Left);
+
+    SendKey(form.edtUser, 'K', {ssAlt});
+    EXPECT_EQ(form.ActiveControl(), &form.cmbKind) << "the caption's accelerator focuses its control";
 }
 
 TEST_F(Forms, CloseQueryKeepsADialogOpen)
