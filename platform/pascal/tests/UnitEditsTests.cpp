@@ -1,25 +1,29 @@
 #include "platform/pascal/UnitEdits.h"
 #include "platform/runtime/Text.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Pascal {
 namespace {
 
-// Written with LF for reading; the tests run it with CR LF, as the IDE saves units.
-constexpr std::string_view NewForm = R"(unit Unit1;
+// A new form's unit with what the designer added: the uses clause, the class's members and the implementation's
+// routines. Written with LF for reading; the tests run it with CR LF, as the IDE saves units.
+std::string FormUnit(std::string_view AUses, std::string_view AMembers, std::string_view ARoutines)
+{
+    return fmt::format(R"(unit Unit1;
 
 interface
 
 uses
-  Vcl.Forms; // forms
+  {}; // forms
 
 type
   TForm1 = class(TForm)
-  private
-    { Private declarations }
+{}  private
+    {{ Private declarations }}
   public
-    { Public declarations }
+    {{ Public declarations }}
   end;
 
 var
@@ -27,12 +31,14 @@ var
 
 implementation
 
-{$R *.dfm}
+{{$R *.dfm}}
 
-initialization
+{}initialization
   RegisterClass(TForm1);
 end.
-)";
+)",
+                       AUses, AMembers, ARoutines);
+}
 
 std::string Crlf(std::string_view AText)
 {
@@ -41,7 +47,7 @@ std::string Crlf(std::string_view AText)
 
 TEST(UnitEdits, DeclareComponentsAndHandlersWhereTheDesignerPutsThem)
 {
-    auto unit = Crlf(NewForm);
+    auto unit = Crlf(FormUnit("Vcl.Forms", "", ""));
     unit = ApplyEdits(unit, AddField(unit, "TForm1", "Button1", "TButton"));
     unit = ApplyEdits(unit, AddField(unit, "tform1", "Panel1", "TPanel"));
     unit = ApplyEdits(unit, AddMethod(unit, "TForm1",
@@ -51,73 +57,22 @@ TEST(UnitEdits, DeclareComponentsAndHandlersWhereTheDesignerPutsThem)
         << "a method that exists is not declared twice";
     unit = ApplyEdits(unit, AddUses(unit, {"Vcl.StdCtrls", "vcl.forms", "Vcl.ExtCtrls", "Vcl.StdCtrls", "Unit1"}));
 
-    EXPECT_EQ(unit, Crlf(R"(unit Unit1;
-
-interface
-
-uses
-  Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls; // forms
-
-type
-  TForm1 = class(TForm)
-    Button1: TButton;
-    Panel1: TPanel;
-    procedure Button1Click(Sender: TObject);
-  private
-    { Private declarations }
-  public
-    { Public declarations }
-  end;
-
-var
-  Form1: TForm1;
-
-implementation
-
-{$R *.dfm}
-
-procedure TForm1.Button1Click(Sender: TObject);
-begin
-
-end;
-
-initialization
-  RegisterClass(TForm1);
-end.
-)"));
+    EXPECT_EQ(unit, Crlf(FormUnit("Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls",
+                                  "    Button1: TButton;\n"
+                                  "    Panel1: TPanel;\n"
+                                  "    procedure Button1Click(Sender: TObject);\n",
+                                  "procedure TForm1.Button1Click(Sender: TObject);\n"
+                                  "begin\n"
+                                  "\n"
+                                  "end;\n"
+                                  "\n")));
     EXPECT_TRUE(HasMethod(unit, "TForm1", "BUTTON1CLICK"));
     EXPECT_TRUE(IsEmptyMethod(unit, "TForm1", "Button1Click"));
 
     unit = ApplyEdits(unit, RenameField(unit, "TForm1", "Panel1", "Header"));
     unit = ApplyEdits(unit, RemoveField(unit, "TForm1", "Button1"));
     unit = ApplyEdits(unit, RemoveMethod(unit, "TForm1", "Button1Click"));
-    EXPECT_EQ(unit, Crlf(R"(unit Unit1;
-
-interface
-
-uses
-  Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls; // forms
-
-type
-  TForm1 = class(TForm)
-    Header: TPanel;
-  private
-    { Private declarations }
-  public
-    { Public declarations }
-  end;
-
-var
-  Form1: TForm1;
-
-implementation
-
-{$R *.dfm}
-
-initialization
-  RegisterClass(TForm1);
-end.
-)"));
+    EXPECT_EQ(unit, Crlf(FormUnit("Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls", "    Header: TPanel;\n", "")));
 }
 
 TEST(UnitEdits, AnInheritedFormCallsTheAncestorAndAUnitWithoutUsesGetsAClause)
