@@ -542,6 +542,9 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
         list.OnDblClick();
     }
     EXPECT_EQ(list.Item(0).Cell(4), "pkg:generic/Alpha@3");
+    Popup(list, 0);
+    Item("miView").Click();
+    EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("A.cdx.json")), nullptr);
     {
         const TModalAnswer name(Typing("Delta"));
         const TModalAnswer dialog("OK");

@@ -55,8 +55,7 @@ void TfrmExternalModulesFrame::LoadModules()
 {
     lvModules.Clear();
     for (const auto& module : LoadExternalModules()) {
-        AddFolderRow(lvModules, {module.Name, module.Version, std::to_string(module.Files.size()), module.Purl});
-        lvModules.Item(lvModules.Count() - 1).Data =
+        AddFolderRow(lvModules, {module.Name, module.Version, std::to_string(module.Files.size()), module.Purl}).Data =
             TExternalModuleItemData{module.Name, module.CdxFile, module.MetaFile};
     }
     FSortHelper.Reapply();

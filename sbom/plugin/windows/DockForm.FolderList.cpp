@@ -23,10 +23,11 @@ void PrepareFolderList(TListView& AList, TPopupMenu& AMenu, TListViewHelper& AHe
     }
 }
 
-void AddFolderRow(TListView& AList, std::vector<std::string> ACells)
+TListItem& AddFolderRow(TListView& AList, std::vector<std::string> ACells)
 {
     auto& row = AList.Add({}, std::move(ACells));
     row.SetImageIndex(siLink);
+    return row;
 }
 
 bool ConfirmAndDeleteFiles(const std::string& AQuestion, const TStringArray& AFiles, const std::string& AContext,

@@ -10,6 +10,7 @@
 #include <utility>
 
 namespace Kelm {
+class TListItem;
 class TListView;
 class TListViewHelper;
 class TPopupMenu;
@@ -22,7 +23,7 @@ void PrepareFolderList(TListView& AList, TPopupMenu& AMenu, TListViewHelper& AHe
                        std::initializer_list<std::pair<const char*, int>> AColumns);
 
 /// A row that shows the picture and these cells after it.
-void AddFolderRow(TListView& AList, std::vector<std::string> ACells);
+TListItem& AddFolderRow(TListView& AList, std::vector<std::string> ACells);
 
 /// Asks the question; after a Yes deletes the files, lets the caller reload, and shows AFailure, which ends with a
 /// colon, followed by one line per file that stayed. False when the user said no.

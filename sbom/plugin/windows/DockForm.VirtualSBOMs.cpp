@@ -98,8 +98,8 @@ void TfrmStaticEditorFrame::LoadList()
     for (const auto& file : index.Entries()) {
         const auto entry = FindEntryByVirtualSBOM(file.FilePath, entries, index);
         AddFolderRow(lvVirtualSBOM, {file.Core.NameOrFileName(file.FilePath), file.Core.Version, file.Core.Purl,
-                                     entry ? entry->DisplayName() + " (" + entry->Root + ")" : std::string()});
-        lvVirtualSBOM.Item(lvVirtualSBOM.Count() - 1).Data = TVirtualSBOMItemData{file.FilePath};
+                                     entry ? entry->DisplayName() + " (" + entry->Root + ")" : std::string()})
+            .Data = TVirtualSBOMItemData{file.FilePath};
     }
     FSortHelper.Reapply();
 }
