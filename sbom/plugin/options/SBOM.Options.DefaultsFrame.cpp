@@ -1,4 +1,5 @@
 #include "sbom/plugin/options/SBOM.Options.DefaultsFrame.h"
+#include "platform/ui/LabeledControl.h"
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
@@ -57,12 +58,13 @@ TfrmSbomDefaultsFrame::TfrmSbomDefaultsFrame(TComponent* AOwner) : TBaseFrame(AO
         control->SetHint(hint);
     for (auto* problem : {&lblSecurityEmailProblem, &lblSecurityUrlProblem, &lblSecurityTxtProblem})
         problem->SetShowAccelChar(false);
-    SetLayout(Column(
-        {lblIntro,
-         Grid(2, {lblLicense, cmbLicense, lblConfigurations, edtConfigurations, Space(), chkBsiProfile,
-                  lblSecurityEmail, edtSecurityEmail, Space(), lblSecurityEmailProblem, lblSecurityUrl, edtSecurityUrl,
-                  Space(), lblSecurityUrlProblem, lblSecurityTxt, edtSecurityTxt, Space(), lblSecurityTxtProblem}),
-         Stretch()}));
+    SetLayout(
+        Column({lblIntro,
+                Grid(2, {CaptionOf(cmbLicense), cmbLicense, CaptionOf(edtConfigurations), edtConfigurations, Space(),
+                         chkBsiProfile, CaptionOf(edtSecurityEmail), edtSecurityEmail, Space(), lblSecurityEmailProblem,
+                         CaptionOf(edtSecurityUrl), edtSecurityUrl, Space(), lblSecurityUrlProblem,
+                         CaptionOf(edtSecurityTxt), edtSecurityTxt, Space(), lblSecurityTxtProblem}),
+                Stretch()}));
     LocalizeComponents(*this);
     AttachMdHint(*this);
     for (auto* edit : {&edtSecurityEmail, &edtSecurityUrl, &edtSecurityTxt})

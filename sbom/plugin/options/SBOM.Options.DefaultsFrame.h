@@ -8,6 +8,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 
 namespace Kelm::Sbom {
@@ -22,19 +23,16 @@ public:
     bool ValidateContents(std::string& AError) override;
 
     TLabel& lblIntro = Make<TLabel>("lblIntro");
-    TLabel& lblLicense = Make<TLabel>("lblLicense", "License");
-    TComboBox& cmbLicense = Make<TComboBox>("cmbLicense");
-    TLabel& lblConfigurations = Make<TLabel>("lblConfigurations", "Build configurations");
-    TEdit& edtConfigurations = Make<TEdit>("edtConfigurations");
+    TComboBox& cmbLicense = Labeled<TComboBox>(*this, {"lblLicense", "License"}, "cmbLicense");
+    TEdit& edtConfigurations =
+        Labeled<TEdit>(*this, {"lblConfigurations", "Build configurations"}, "edtConfigurations");
     TCheckBox& chkBsiProfile = Make<TCheckBox>("chkBsiProfile", "Switch on the BSI TR-03183-2 profile");
-    TLabel& lblSecurityEmail = Make<TLabel>("lblSecurityEmail", "Security contact e-mail");
-    TEdit& edtSecurityEmail = Make<TEdit>("edtSecurityEmail");
+    TEdit& edtSecurityEmail =
+        Labeled<TEdit>(*this, {"lblSecurityEmail", "Security contact e-mail"}, "edtSecurityEmail");
     TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
-    TLabel& lblSecurityUrl = Make<TLabel>("lblSecurityUrl", "Security contact web address");
-    TEdit& edtSecurityUrl = Make<TEdit>("edtSecurityUrl");
+    TEdit& edtSecurityUrl = Labeled<TEdit>(*this, {"lblSecurityUrl", "Security contact web address"}, "edtSecurityUrl");
     TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
-    TLabel& lblSecurityTxt = Make<TLabel>("lblSecurityTxt", "URL of security.txt");
-    TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
+    TEdit& edtSecurityTxt = Labeled<TEdit>(*this, {"lblSecurityTxt", "URL of security.txt"}, "edtSecurityTxt");
     TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LabeledControl.h"
 #include "sbom/engine/detection/packages/SBOM.PackageDetection.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/environment/SbomConfig.h"
@@ -158,13 +159,13 @@ void TfrmSbomDetectionFrame::LayOut()
         return Column(std::move(AButtons)).Margin(0);
     };
     tabSkipped.SetLayout(Column({Grow(Row({Grow(grdSkip), buttons({btnSkipAdd, btnSkipRemove, btnSkipDefaults})})),
-                                 lblSkipProblem, Row({lblSkipTest, Grow(edtSkipTest)}), lblSkipTestResult}));
+                                 lblSkipProblem, Row({CaptionOf(edtSkipTest), Grow(edtSkipTest)}), lblSkipTestResult}));
     tabCeilings.SetLayout(
         Column({Grow(Row({Grow(grdCeilings), buttons({btnCeilingAdd, btnCeilingRemove, btnCeilingBrowse})})),
                 lblCeilingProblem}));
     tabComponents.SetLayout(
         Column({Grow(Row({Grow(grdComponents), buttons({btnComponentAdd, btnComponentRemove, btnComponentBrowse})}), 2),
-                lblComponentProblem, lblComponentVirtual, lblShipped, Grow(grdShipped)}));
+                lblComponentProblem, lblComponentVirtual, CaptionOf(grdShipped), Grow(grdShipped)}));
     SetLayout(Column({Grow(pgcDetection)}));
 }
 

@@ -7,6 +7,7 @@
 #include "common/ide/Kelm.OTAHelper.Options.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
@@ -35,8 +36,7 @@ public:
     TButton& btnSkipRemove = Make<TButton>("btnSkipRemove", "Remove");
     TButton& btnSkipDefaults = Make<TButton>("btnSkipDefaults", "Add defaults");
     TLabel& lblSkipProblem = Make<TLabel>("lblSkipProblem");
-    TLabel& lblSkipTest = Make<TLabel>("lblSkipTest", "Test a folder name:");
-    TEdit& edtSkipTest = Make<TEdit>("edtSkipTest");
+    TEdit& edtSkipTest = Labeled<TEdit>(*this, {"lblSkipTest", "Test a folder name:"}, "edtSkipTest");
     TLabel& lblSkipTestResult = Make<TLabel>("lblSkipTestResult");
     TStringGrid& grdCeilings = Make<TStringGrid>("grdCeilings");
     TButton& btnCeilingAdd = Make<TButton>("btnCeilingAdd", "Add");
@@ -49,8 +49,7 @@ public:
     TButton& btnComponentBrowse = Make<TButton>("btnComponentBrowse", "Folder...");
     TLabel& lblComponentProblem = Make<TLabel>("lblComponentProblem");
     TLabel& lblComponentVirtual = Make<TLabel>("lblComponentVirtual");
-    TLabel& lblShipped = Make<TLabel>("lblShipped", "Shipped entries (read only):");
-    TStringGrid& grdShipped = Make<TStringGrid>("grdShipped");
+    TStringGrid& grdShipped = Labeled<TStringGrid>(*this, {"lblShipped", "Shipped entries (read only):"}, "grdShipped");
 
 private:
     struct TProblems

@@ -6,6 +6,7 @@
 #include "platform/os/Files.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LabeledControl.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
@@ -91,8 +92,8 @@ TfrmSettingsTransfer::TfrmSettingsTransfer()
     btnOK.MakeDefault(mrNone);
     btnCancel.MakeCancel();
     pnlBottom.SetLayout(Row({Stretch(), btnOK, btnCancel}).Margin(0));
-    SetLayout(Column({rgKind, lblPath, Row({Grow(edtPath), btnBrowse}), lblParts, clbParts, rgImportMode, chkBackup,
-                      Stretch(), pnlBottom}));
+    SetLayout(Column({rgKind, CaptionOf(edtPath), Row({Grow(edtPath), btnBrowse}), CaptionOf(clbParts), clbParts,
+                      rgImportMode, chkBackup, Stretch(), pnlBottom}));
     SetClientSize(560, ImportHeight);
     LocalizeComponents(*this);
     AttachMdHint(*this);
@@ -136,7 +137,7 @@ void TfrmSettingsTransfer::btnBrowseClick()
     const auto path = Trim(edtPath.Text());
     std::optional<std::string> chosen;
     if (rgKind.ItemIndex() == KindFolder)
-        chosen = SelectDirectory(lblPath.Caption(), DirectoryExists(path) ? path : std::string());
+        chosen = SelectDirectory(CaptionOf(edtPath).Caption(), DirectoryExists(path) ? path : std::string());
     else if (FImport)
         chosen = PromptOpenFile({.Filter = ZipFilter(), .FileName = path});
     else

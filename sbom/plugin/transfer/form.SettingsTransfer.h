@@ -7,6 +7,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
 #include "sbom/engine/settings/SettingsParts.h"
@@ -36,11 +37,9 @@ public:
     TSettingsParts CheckedParts() const;
 
     TRadioGroup& rgKind = Make<TRadioGroup>("rgKind", "Package");
-    TLabel& lblPath = Make<TLabel>("lblPath", "File or folder:");
-    TEdit& edtPath = Make<TEdit>("edtPath");
+    TEdit& edtPath = Labeled<TEdit>(*this, {"lblPath", "File or folder:"}, "edtPath");
     TButton& btnBrowse = Make<TButton>("btnBrowse", "Browse...");
-    TLabel& lblParts = Make<TLabel>("lblParts", "Parts:");
-    TCheckListBox& clbParts = Make<TCheckListBox>("clbParts");
+    TCheckListBox& clbParts = Labeled<TCheckListBox>(*this, {"lblParts", "Parts:"}, "clbParts");
     TRadioGroup& rgImportMode = Make<TRadioGroup>("rgImportMode", "Import");
     TCheckBox& chkBackup = Make<TCheckBox>("chkBackup", "Back up the current settings first");
     TPanel& pnlBottom = Make<TPanel>("pnlBottom");
