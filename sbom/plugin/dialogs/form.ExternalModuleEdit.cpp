@@ -86,11 +86,15 @@ TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string
     btnImport.OnClick = [this] { btnImportClick(); };
     OnCloseQuery = [this](bool& ACanClose) { FormCloseQuery(ACanClose); };
     SetHints();
-    SetLayout(
-        Column({Grid(2, {lblName, edtName, lblVersion, edtVersion, lblType, cmbType, lblPublisher, edtPublisher,
-                         lblCopyright, edtCopyright, lblLicense, cmbLicense, AtTop(lblDescription), memDescription}),
-                lblFiles, Row({lstFiles, AtTop(Column({btnAddFile, btnRemoveFile})), Stretch()}), chkIsExternal,
-                Stretch(), Row({btnImport, Stretch(), btnOK, btnCancel})}));
+    SetLayout(Column({Fields({edtName,
+                              edtVersion,
+                              cmbType,
+                              edtPublisher,
+                              edtCopyright,
+                              cmbLicense,
+                              {AtTop(CaptionOf(memDescription)), memDescription}}),
+                      CaptionOf(lstFiles), Row({lstFiles, AtTop(Column({btnAddFile, btnRemoveFile})), Stretch()}),
+                      chkIsExternal, Stretch(), Row({btnImport, Stretch(), btnOK, btnCancel})}));
     SetClientSize(470, 455);
     LocalizeComponents(*this);
     AttachMdHint(*this);

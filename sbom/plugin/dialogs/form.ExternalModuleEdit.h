@@ -8,7 +8,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
-#include "platform/ui/Labels.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/ListBox.h"
 
 namespace Kelm::Sbom {
@@ -23,22 +23,14 @@ public:
 
     TfrmExternalModuleEdit(std::string ACdxFile, std::string AMetaFile);
 
-    TLabel& lblName = Make<TLabel>("lblName", "Name:");
-    TEdit& edtName = Make<TEdit>("edtName");
-    TLabel& lblVersion = Make<TLabel>("lblVersion", "Version:");
-    TEdit& edtVersion = Make<TEdit>("edtVersion");
-    TLabel& lblType = Make<TLabel>("lblType", "Type:");
-    TComboBox& cmbType = Make<TComboBox>("cmbType");
-    TLabel& lblPublisher = Make<TLabel>("lblPublisher", "Publisher:");
-    TEdit& edtPublisher = Make<TEdit>("edtPublisher");
-    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
-    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
-    TLabel& lblLicense = Make<TLabel>("lblLicense", "License:");
-    TComboBox& cmbLicense = Make<TComboBox>("cmbLicense");
-    TLabel& lblDescription = Make<TLabel>("lblDescription", "Description:");
-    TMemo& memDescription = Make<TMemo>("memDescription");
-    TLabel& lblFiles = Make<TLabel>("lblFiles", "Files:");
-    TListBox& lstFiles = Make<TListBox>("lstFiles");
+    TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
+    TEdit& edtVersion = Labeled<TEdit>(*this, {"lblVersion", "Version:"}, "edtVersion");
+    TComboBox& cmbType = Labeled<TComboBox>(*this, {"lblType", "Type:"}, "cmbType");
+    TEdit& edtPublisher = Labeled<TEdit>(*this, {"lblPublisher", "Publisher:"}, "edtPublisher");
+    TEdit& edtCopyright = Labeled<TEdit>(*this, {"lblCopyright", "Copyright:"}, "edtCopyright");
+    TComboBox& cmbLicense = Labeled<TComboBox>(*this, {"lblLicense", "License:"}, "cmbLicense");
+    TMemo& memDescription = Labeled<TMemo>(*this, {"lblDescription", "Description:"}, "memDescription");
+    TListBox& lstFiles = Labeled<TListBox>(*this, {"lblFiles", "Files:"}, "lstFiles");
     TButton& btnAddFile = Make<TButton>("btnAddFile", "Add...");
     TButton& btnRemoveFile = Make<TButton>("btnRemoveFile", "Remove");
     TCheckBox& chkIsExternal =
