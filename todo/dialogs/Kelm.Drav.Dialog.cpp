@@ -36,6 +36,11 @@ TLabel& TDravDialog::MakeFieldLabel(const std::string& AName, const std::string&
     return label;
 }
 
+void TDravDialog::EmphasizeCaption(const TWinControl& AField)
+{
+    CaptionOf(AField).SetFontStyle({fsBold});
+}
+
 TLabel& TDravDialog::MakeValueLabel(const std::string& AName)
 {
     auto& label = Make<TLabel>(AName);
@@ -47,9 +52,21 @@ TLabel& TDravDialog::MakeValueLabel(const std::string& AName)
 TComboBox& TDravDialog::MakeChoice(const std::string& AName, TWords AWords)
 {
     auto& combo = Make<TComboBox>(AName);
-    combo.SetStyle(csDropDownList);
-    SetItems(combo, AWords);
+    OfferWords(combo, AWords);
     return combo;
+}
+
+TComboBox& TDravDialog::MakeChoice(const TCaptionRow& ACaption, const std::string& AName, TWords AWords)
+{
+    auto& combo = MakeField<TComboBox>(ACaption, AName);
+    OfferWords(combo, AWords);
+    return combo;
+}
+
+void TDravDialog::OfferWords(TComboBox& ACombo, TWords AWords)
+{
+    ACombo.SetStyle(csDropDownList);
+    SetItems(ACombo, AWords);
 }
 
 void SetItems(TComboBox& ACombo, TWords AWords)

@@ -5,6 +5,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "todo/model/Kelm.Drav.Vocabulary.h"
 
@@ -27,9 +28,22 @@ protected:
     void Localize();
 
     TLabel& MakeFieldLabel(const std::string& AName, const std::string& ACaption);
+    /// A field with its caption (see Labeled), which is bold as MakeFieldLabel makes it.
+    template <class T>
+    T& MakeField(const TCaptionRow& ACaption, const std::string& AName)
+    {
+        auto& field = Labeled<T>(*this, ACaption, AName);
+        EmphasizeCaption(field);
+        return field;
+    }
     /// For a text that comes from a file.
     TLabel& MakeValueLabel(const std::string& AName);
     TComboBox& MakeChoice(const std::string& AName, TWords AWords);
+    TComboBox& MakeChoice(const TCaptionRow& ACaption, const std::string& AName, TWords AWords);
+
+private:
+    static void EmphasizeCaption(const TWinControl& AField);
+    static void OfferWords(TComboBox& ACombo, TWords AWords);
 };
 
 void SetItems(TComboBox& ACombo, TWords AWords);

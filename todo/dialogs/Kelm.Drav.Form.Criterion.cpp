@@ -16,9 +16,10 @@ public:
     {
         cmbKind.SetMinSize(160, 0);
         cmbKind.OnChange = [this] { UpdateKindNameField(); };
-        SetLayout(Column({Grid(2, {lblText, Grow(edtText), lblKind,
-                                   Row({cmbKind, Space(6), lblKindName, Grow(edtKindName)}), Space(), chkRequired}),
-                          Stretch(), Row({Stretch(), btnOK, btnCancel})}));
+        SetLayout(Column(
+            {Grid(2, {CaptionOf(edtText), Grow(edtText), CaptionOf(cmbKind),
+                      Row({cmbKind, Space(6), CaptionOf(edtKindName), Grow(edtKindName)}), Space(), chkRequired}),
+             Stretch(), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(560, 0);
         SetHints();
         Localize();
@@ -33,7 +34,7 @@ public:
     const TDravCriterion& GetCriterion() const { return FCriterion; }
 
 private:
-    void UpdateKindNameField() { EnableControls({lblKindName, edtKindName}, cmbKind.Text() == "custom"); }
+    void UpdateKindNameField() { EnableControls({CaptionOf(edtKindName), edtKindName}, cmbKind.Text() == "custom"); }
 
     bool Accept() override
     {
@@ -73,12 +74,9 @@ private:
             "not count.");
     }
 
-    TLabel& lblText = MakeFieldLabel("lblText", "Text:");
-    TEdit& edtText = Make<TEdit>("edtText");
-    TLabel& lblKind = MakeFieldLabel("lblKind", "Kind:");
-    TComboBox& cmbKind = MakeChoice("cmbKind", TDravCriteriaCodec::KindList());
-    TLabel& lblKindName = MakeFieldLabel("lblKindName", "Name:");
-    TEdit& edtKindName = Make<TEdit>("edtKindName");
+    TEdit& edtText = MakeField<TEdit>({"lblText", "Text:"}, "edtText");
+    TComboBox& cmbKind = MakeChoice({"lblKind", "Kind:"}, "cmbKind", TDravCriteriaCodec::KindList());
+    TEdit& edtKindName = MakeField<TEdit>({"lblKindName", "Name:"}, "edtKindName");
     TCheckBox& chkRequired = Make<TCheckBox>("chkRequired", "Required");
     TDravCriterion FCriterion;
 };

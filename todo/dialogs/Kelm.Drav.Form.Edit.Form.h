@@ -67,22 +67,16 @@ private:
     TLabel& lblToDoID = MakeValueLabel("lblToDoID");
     TButton& bLastToDo = Make<TButton>("bLastToDo", "<");
     TButton& bNextToDo = Make<TButton>("bNextToDo", ">");
-    TLabel& lblTitle = MakeFieldLabel("lblTitle", "Title:");
-    TEdit& edtTitle = Make<TEdit>("edtTitle");
-    TLabel& lblDescription = MakeFieldLabel("lblDescription", "Description:");
-    TMemo& memDescription = Make<TMemo>("memDescription");
+    TEdit& edtTitle = MakeField<TEdit>({"lblTitle", "Title:"}, "edtTitle");
+    TMemo& memDescription = MakeField<TMemo>({"lblDescription", "Description:"}, "memDescription");
     TLabel& lblCreated = MakeFieldLabel("lblCreated", "Created:");
     TLabel& lblCreatedValue = MakeValueLabel("lblCreatedValue");
     TLabel& lblUpdated = MakeFieldLabel("lblUpdated", "Updated:");
     TLabel& lblUpdatedValue = MakeValueLabel("lblUpdatedValue");
-    TLabel& lblStatus = MakeFieldLabel("lblStatus", "Status:");
-    TComboBox& cmbStatus = MakeChoice("cmbStatus", Statuses);
-    TLabel& lblPriority = MakeFieldLabel("lblPriority", "Priority:");
-    TComboBox& cmbPriority = MakeChoice("cmbPriority", PriorityChoices);
-    TLabel& lblCategory = MakeFieldLabel("lblCategory", "Category:");
-    TEdit& edtCategory = Make<TEdit>("edtCategory");
-    TLabel& lblOwner = MakeFieldLabel("lblOwner", "Owner:");
-    TEdit& edtOwner = Make<TEdit>("edtOwner");
+    TComboBox& cmbStatus = MakeChoice({"lblStatus", "Status:"}, "cmbStatus", Statuses);
+    TComboBox& cmbPriority = MakeChoice({"lblPriority", "Priority:"}, "cmbPriority", PriorityChoices);
+    TEdit& edtCategory = MakeField<TEdit>({"lblCategory", "Category:"}, "edtCategory");
+    TEdit& edtOwner = MakeField<TEdit>({"lblOwner", "Owner:"}, "edtOwner");
     TButton& btnEditNotes = Make<TButton>("btnEditNotes", "Edit Notes...");
 
     TPageControl& pcDetails = Make<TPageControl>("pcDetails");
@@ -91,22 +85,19 @@ private:
 
     TTabSheet& tsCriteria = pcDetails.AddPage("tsCriteria", "Criteria");
     TListView& lvCriteria = Make<TListView>("lvCriteria");
-    TLabel& lblCriterionNote = MakeFieldLabel("lblCriterionNote", "Note:");
-    TEdit& edtCriterionNote = Make<TEdit>("edtCriterionNote");
-    TLabel& lblCriterionEvidence = MakeFieldLabel("lblCriterionEvidence", "Evidence:");
-    TComboBox& cmbCriterionEvidence = Make<TComboBox>("cmbCriterionEvidence");
+    TEdit& edtCriterionNote = MakeField<TEdit>({"lblCriterionNote", "Note:"}, "edtCriterionNote");
+    TComboBox& cmbCriterionEvidence =
+        MakeField<TComboBox>({"lblCriterionEvidence", "Evidence:"}, "cmbCriterionEvidence");
     TButton& btnCriterionPassed = Make<TButton>("btnCriterionPassed", "Passed");
     TButton& btnCriterionFailed = Make<TButton>("btnCriterionFailed", "Failed");
     TButton& btnCriterionNotApplicable = Make<TButton>("btnCriterionNotApplicable", "Not applicable");
     TButton& btnCriterionReset = Make<TButton>("btnCriterionReset", "Reset");
 
     TTabSheet& tsRelations = pcDetails.AddPage("tsRelations", "Relations");
-    TLabel& lblBlockedBy = MakeFieldLabel("lblBlockedBy", "Blocked by:");
-    TListBox& lbBlockedBy = Make<TListBox>("lbBlockedBy");
+    TListBox& lbBlockedBy = MakeField<TListBox>({"lblBlockedBy", "Blocked by:"}, "lbBlockedBy");
     TButton& btnBlockedByAdd = Make<TButton>("btnBlockedByAdd", "Add...");
     TButton& btnBlockedByDel = Make<TButton>("btnBlockedByDel", "Remove");
-    TLabel& lblRelatesTo = MakeFieldLabel("lblRelatesTo", "Relates to:");
-    TListBox& lbRelatesTo = Make<TListBox>("lbRelatesTo");
+    TListBox& lbRelatesTo = MakeField<TListBox>({"lblRelatesTo", "Relates to:"}, "lbRelatesTo");
     TButton& btnRelatesToAdd = Make<TButton>("btnRelatesToAdd", "Add...");
     TButton& btnRelatesToDel = Make<TButton>("btnRelatesToDel", "Remove");
     TLabel& lblDuplicateOf = MakeFieldLabel("lblDuplicateOf", "Duplicate of:");

@@ -82,8 +82,8 @@ void TfrmDravEdit::BuildCriteriaTab()
     lvCriteria.AddColumn("Criterion", 260);
     lvCriteria.AddColumn("Record", 200).SetAutoSize(true);
     tsCriteria.SetLayout(Grid(2, {Grow(Column({Grow(lvCriteria),
-                                               Row({lblCriterionNote, Grow(edtCriterionNote, 2), Space(6),
-                                                    lblCriterionEvidence, Grow(cmbCriterionEvidence)}),
+                                               Row({CaptionOf(edtCriterionNote), Grow(edtCriterionNote, 2), Space(6),
+                                                    CaptionOf(cmbCriterionEvidence), Grow(cmbCriterionEvidence)}),
                                                Row({btnCriterionPassed, btnCriterionFailed, btnCriterionNotApplicable,
                                                     btnCriterionReset, Stretch()})})),
                                   Column({FCriteria.Buttons(), Stretch()})}));
@@ -171,8 +171,8 @@ void TfrmDravEdit::BuildRelationsTab()
         return Grow(Column({label, Grow(list), Row({add, remove, Stretch()})}));
     };
     tsRelations.SetLayout(
-        Column({Grow(Row({relationList(lblBlockedBy, lbBlockedBy, btnBlockedByAdd, btnBlockedByDel),
-                          relationList(lblRelatesTo, lbRelatesTo, btnRelatesToAdd, btnRelatesToDel)})
+        Column({Grow(Row({relationList(CaptionOf(lbBlockedBy), lbBlockedBy, btnBlockedByAdd, btnBlockedByDel),
+                          relationList(CaptionOf(lbRelatesTo), lbRelatesTo, btnRelatesToAdd, btnRelatesToDel)})
                          .Spacing(12)),
                 Space(6), Row({lblDuplicateOf, Grow(lblDuplicateOfValue), btnDuplicateOfSel, btnDuplicateOfDel})}));
 

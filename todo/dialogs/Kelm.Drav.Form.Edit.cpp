@@ -75,11 +75,11 @@ TLayoutItem TfrmDravEdit::FieldsLayout()
     memDescription.SetFixedSize(0, 60);
     // clang-format off
     return Grid(5, {lblToDoIDCaption,      Span(Row({Grow(lblToDoID), bLastToDo, bNextToDo}), 4),
-                    lblTitle,              Span(edtTitle, 4),
-                    AtTop(lblDescription), Span(memDescription, 4),
+                    CaptionOf(edtTitle),              Span(edtTitle, 4),
+                    AtTop(CaptionOf(memDescription)), Span(memDescription, 4),
                     lblCreated,            Grow(lblCreatedValue), Row({Space(6)}), lblUpdated,  Grow(lblUpdatedValue),
-                    lblStatus,             cmbStatus,             Space(),         lblPriority, cmbPriority,
-                    lblCategory,           edtCategory,           Space(),         lblOwner,    edtOwner});
+                    CaptionOf(cmbStatus),             cmbStatus,             Space(),         CaptionOf(cmbPriority), cmbPriority,
+                    CaptionOf(edtCategory),           edtCategory,           Space(),         CaptionOf(edtOwner),    edtOwner});
     // clang-format on
 }
 

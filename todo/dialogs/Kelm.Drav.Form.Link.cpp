@@ -26,10 +26,11 @@ public:
         btnFromIde.SetMinSize(160, 0);
         edtLine.SetFixedSize(80, 0);
         edtLine.NumbersOnly = true;
-        SetLayout(Column(
-            {Grid(2, {lblType, Row({cmbType, Space(6), lblKind, Grow(cmbKind)}), lblTarget, Grow(edtTarget), lblFile,
-                      edtFile, lblLine, AtLeft(edtLine), lblScope, edtScope, lblLabel, edtLabel, lblNote, edtNote}),
-             Stretch(), Row({btnFromIde, Stretch(), btnOK, btnCancel})}));
+        SetLayout(Column({Grid(2, {CaptionOf(cmbType), Row({cmbType, Space(6), CaptionOf(cmbKind), Grow(cmbKind)}),
+                                   CaptionOf(edtTarget), Grow(edtTarget), CaptionOf(edtFile), edtFile,
+                                   CaptionOf(edtLine), AtLeft(edtLine), CaptionOf(edtScope), edtScope,
+                                   CaptionOf(edtLabel), edtLabel, CaptionOf(edtNote), edtNote}),
+                          Stretch(), Row({btnFromIde, Stretch(), btnOK, btnCancel})}));
         SetClientSize(560, 0);
         SetHints();
         Localize();
@@ -63,9 +64,9 @@ private:
         const bool anyKind = type == "custom";
         SetItems(cmbKind, TDravLinkCodec::KindList(type));
         cmbKind.SetText(anyKind || cmbKind.Items().IndexOf(AKind) >= 0 ? AKind : "");
-        EnableControls({lblKind, cmbKind}, anyKind || cmbKind.Items().Count() > 0);
-        EnableControls({lblFile, edtFile}, MatchText(type, {"symbol", "form", "component"}));
-        EnableControls({lblLine, edtLine}, MatchText(type, {"file", "log", "symbol"}));
+        EnableControls({CaptionOf(cmbKind), cmbKind}, anyKind || cmbKind.Items().Count() > 0);
+        EnableControls({CaptionOf(edtFile), edtFile}, MatchText(type, {"symbol", "form", "component"}));
+        EnableControls({CaptionOf(edtLine), edtLine}, MatchText(type, {"file", "log", "symbol"}));
     }
 
     /// A disabled field keeps its text on screen, but does not count.
@@ -102,22 +103,14 @@ private:
 
     void SetHints();
 
-    TLabel& lblType = MakeFieldLabel("lblType", "Type:");
-    TComboBox& cmbType = MakeChoice("cmbType", LinkTypes);
-    TLabel& lblKind = MakeFieldLabel("lblKind", "Kind:");
-    TComboBox& cmbKind = Make<TComboBox>("cmbKind");
-    TLabel& lblTarget = MakeFieldLabel("lblTarget", "Target:");
-    TEdit& edtTarget = Make<TEdit>("edtTarget");
-    TLabel& lblFile = MakeFieldLabel("lblFile", "File:");
-    TEdit& edtFile = Make<TEdit>("edtFile");
-    TLabel& lblLine = MakeFieldLabel("lblLine", "Line:");
-    TEdit& edtLine = Make<TEdit>("edtLine");
-    TLabel& lblScope = MakeFieldLabel("lblScope", "Scope:");
-    TEdit& edtScope = Make<TEdit>("edtScope");
-    TLabel& lblLabel = MakeFieldLabel("lblLabel", "Label:");
-    TEdit& edtLabel = Make<TEdit>("edtLabel");
-    TLabel& lblNote = MakeFieldLabel("lblNote", "Note:");
-    TEdit& edtNote = Make<TEdit>("edtNote");
+    TComboBox& cmbType = MakeChoice({"lblType", "Type:"}, "cmbType", LinkTypes);
+    TComboBox& cmbKind = MakeField<TComboBox>({"lblKind", "Kind:"}, "cmbKind");
+    TEdit& edtTarget = MakeField<TEdit>({"lblTarget", "Target:"}, "edtTarget");
+    TEdit& edtFile = MakeField<TEdit>({"lblFile", "File:"}, "edtFile");
+    TEdit& edtLine = MakeField<TEdit>({"lblLine", "Line:"}, "edtLine");
+    TEdit& edtScope = MakeField<TEdit>({"lblScope", "Scope:"}, "edtScope");
+    TEdit& edtLabel = MakeField<TEdit>({"lblLabel", "Label:"}, "edtLabel");
+    TEdit& edtNote = MakeField<TEdit>({"lblNote", "Note:"}, "edtNote");
     TButton& btnFromIde = Make<TButton>("btnFromIde", "From IDE");
     const TDravLinkCodec FCodec;
     const std::string FLinkId;
