@@ -629,12 +629,14 @@ TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
             ShowWindow(german ? "Virtuelle SBOMs" : "Virtual SBOMs");
             auto& virtualSboms = List("lvVirtualSBOM");
             EXPECT_EQ(virtualSboms.Columns()[4].Caption(), german ? "Komponente" : "Component");
+            EXPECT_EQ(virtualSboms.Owner()->ClassName(), "TfrmStaticEditorFrame");
             virtualSboms.SetItemIndex(0);
             FIde->Screenshot("sbom-virtual-sboms" + suffix);
             {
                 const TModalAnswer dialog([&](TForm& AForm) {
                     EXPECT_EQ(AForm.Caption(), german ? "Neue virtuelle SBOM aus Komponenteneintrag"
                                                       : "New Virtual SBOM from Component Entry");
+                    EXPECT_EQ(AForm.ClassName(), "TfrmComponentVirtualSBOM");
                     SaveScreenshot(AForm, "sbom-component-virtual-sbom" + suffix);
                     Named<TButton>(AForm, "btnCancel").Click();
                 });
@@ -643,12 +645,14 @@ TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
             ShowWindow(german ? "Externe Module" : "External Modules");
             auto& modules = List("lvModules");
             EXPECT_EQ(modules.Columns()[3].Caption(), german ? "Dateien" : "Files");
+            EXPECT_EQ(modules.Owner()->ClassName(), "TfrmExternalModulesFrame");
             modules.SetItemIndex(0);
             FIde->Screenshot("sbom-external-modules" + suffix);
             {
                 const TModalAnswer dialog([&](TForm& AForm) {
                     EXPECT_EQ(Named<TButton>(AForm, "btnImport").Caption(),
                               german ? "SBOM importieren..." : "Import SBOM...");
+                    EXPECT_EQ(AForm.ClassName(), "TfrmExternalModuleEdit");
                     SaveScreenshot(AForm, "sbom-external-module-edit" + suffix);
                     Named<TButton>(AForm, "btnCancel").Click();
                 });
