@@ -409,9 +409,8 @@ private:
             const auto& [type, url] = *ref;
             if (type.empty() || url.empty())
                 Problem(Format("\"%s\": every reference needs a type and a url.", list));
-            else if (type.find_first_of(";=") != type.npos)
-                Problem(Format("\"%s\": type \"%s\" must not contain \";\" or \"=\" (separators of the stored list).",
-                               list, type));
+            else if (!IsStorableRefType(type))
+                Problem(Format(RefTypeSeparatorText, list, type));
             else if (IsSecurityRefType(type))
                 Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or %s "
                                "(rfc-9116).",
@@ -549,6 +548,11 @@ std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs)
 bool IsStorableListItem(std::string_view AItem)
 {
     return !Contains(AItem, ";");
+}
+
+bool IsStorableRefType(std::string_view AType)
+{
+    return AType.find_first_of(";=") == AType.npos;
 }
 
 bool IsStorableContact(std::string_view AName, std::string_view AEmail)

@@ -23,7 +23,12 @@ inline constexpr std::string_view ContactSeparatorText =
     "\"%s.contacts\": \"%s\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" (separators of "
     "the stored list).";
 
+/// "externalReferences" and the type; a reference's URL may hold ";", which is stored as "%3B".
+inline constexpr std::string_view RefTypeSeparatorText =
+    "\"%s\": type \"%s\" must not contain \";\" or \"=\" (separators of the stored list).";
+
 bool IsStorableListItem(std::string_view AItem);
+bool IsStorableRefType(std::string_view AType);
 bool IsStorableContact(std::string_view AName, std::string_view AEmail);
 
 } // namespace Kelm::Sbom

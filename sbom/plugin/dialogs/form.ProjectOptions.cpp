@@ -479,6 +479,14 @@ bool TfrmProjectOptions::RefuseUnstorableItems()
             ShowMessageBox(problem, mtWarning);
             return true;
         }
+    for (const auto& ref : ReferencesFrame.GetRefs())
+        if (!IsStorableRefType(ref.RefType)) {
+            pgcMain.SetActivePage(&tabReferences);
+            ShowMessageBox(Loc::Format("ProjectOptions.RefTypeSeparator", RefTypeSeparatorText, "externalReferences",
+                                       Trim(ref.RefType)),
+                           mtWarning);
+            return true;
+        }
     return false;
 }
 

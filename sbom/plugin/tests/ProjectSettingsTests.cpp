@@ -198,6 +198,13 @@ TEST_F(SbomProjectSettings, RefusesItemsThatTheStoredListsWouldSplitWithTheServi
          "tabSupplier",
          "\"supplier.contacts\": \"Ann\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" "
          "(separators of the stored list)."},
+        {"ReferencesFrame",
+         "grdRefs",
+         1,
+         {"issue=tracker", "https://a.example/issues"},
+         "tabReferences",
+         "\"externalReferences\": type \"issue=tracker\" must not contain \";\" or \"=\" (separators of the stored "
+         "list)."},
     };
     const auto before = ReadBytes(FExample.SecondProject());
     for (const auto& each : cases) {
