@@ -4,6 +4,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "workbench/configurations/ProjectOptions.h"
 #include "workbench/core/Texts.h"
@@ -64,16 +65,16 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject& AProject)
 void TProjectOptionsDialog::AddField(std::vector<TLayoutItem>& AGrid, const std::string& ACaption,
                                      const char* AProperty, char ASeparator)
 {
-    auto& label = Make<TLabel>(std::string(AProperty) + "Label", ACaption);
+    const TCaptionRow caption{std::string(AProperty) + "Label", ACaption};
     const auto name = std::string(AProperty) + "Edit";
     if (ASeparator == LineSeparator) {
-        auto& memo = Make<TMemo>(name);
+        auto& memo = Labeled<TMemo>(*this, caption, name);
         memo.SetVisibleLines(2);
         FFields.push_back({AProperty, ASeparator, &memo});
-        AGrid.push_back(AtTop(label));
+        AGrid.push_back(AtTop(CaptionOf(memo)));
     } else {
-        FFields.push_back({AProperty, ASeparator, &Make<TEdit>(name)});
-        AGrid.push_back(label);
+        FFields.push_back({AProperty, ASeparator, &Labeled<TEdit>(*this, caption, name)});
+        AGrid.push_back(CaptionOf(*FFields.back().Edit));
     }
     AGrid.push_back(*FFields.back().Edit);
 }
