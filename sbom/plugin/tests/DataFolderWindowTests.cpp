@@ -25,6 +25,7 @@
 #include "sbom/plugin/dialogs/form.ComponentVirtualSBOM.h"
 #include "sbom/plugin/dialogs/form.ExternalModuleEdit.h"
 #include "sbom/plugin/tests/IdeLookup.h"
+#include "sbom/plugin/tests/RecordingOpener.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 #include "tests/support/TestSupport.h"
@@ -477,6 +478,11 @@ TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowT
     EXPECT_FALSE(Item("miViewSBOM").Visible());
     EXPECT_FALSE(Item("miDelete").Visible());
     EXPECT_TRUE(Item("miNewFromComponent").Visible());
+    {
+        const TRecordingOpener opener;
+        Item("miShowInExplorer").Click();
+        EXPECT_THAT(opener.Seen(1), ElementsAre(folder)) << "without a selection, the folder";
+    }
     Popup(list, 1);
     EXPECT_TRUE(Item("miDelete").Visible());
     Item("miViewSBOM").Click();
@@ -551,6 +557,12 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
         Popup(list, -1);
         EXPECT_FALSE(Item("miEdit").Visible());
         Item("miAdd").Click();
+    }
+    {
+        const TRecordingOpener opener;
+        Popup(list, -1);
+        Item("miShowInExplorer").Click();
+        EXPECT_THAT(opener.Seen(1), ElementsAre(Sbom::GetExternalModulesDir()));
     }
     EXPECT_EQ(list.Count(), 5);
     EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("Delta.cdx.json")), nullptr);
