@@ -6,6 +6,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ProjectFiles.h"
 #include "platform/runtime/Format.h"
 #include "workbench/core/Texts.h"
 #include "workbench/modules/ModuleList.h"
@@ -64,11 +65,6 @@ void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
 }
 
 } // namespace
-
-bool IsLinkedProjectFile(std::string_view APath)
-{
-    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
-}
 
 bool TProject::IsPackage() const
 {
@@ -159,7 +155,7 @@ void TProject::Include(const std::string& AFileName, bool AIsUnitOrForm, const s
                                  [](auto&) {});
         });
     } else {
-        AddFileItem(IsLinkedProjectFile(file) ? "DCCReference" : "None", file, {}, AParent);
+        AddFileItem(Pascal::IsLinkedProjectFile(file) ? "DCCReference" : "None", file, {}, AParent);
         ChangeProgramSource([&](std::string_view ASource) { return RewriteClause(ASource, isPackage, [](auto&) {}); });
     }
     MarkModified();

@@ -12,8 +12,6 @@ namespace Kelm::Workbench {
 class TProjectOptions;
 
 bool IsProjectFileName(std::string_view APath);
-/// A file that a project links, or a unit's compiled form, rather than source: .res, .dcp, .bpi, .obj, .lib, .dcu, .o.
-bool IsLinkedProjectFile(std::string_view APath);
 /// The .dproj that goes with a .dproj, .dpr or .dpk, whether it exists or not.
 std::string ProjectFileOf(std::string_view APath);
 

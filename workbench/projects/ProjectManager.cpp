@@ -2,6 +2,7 @@
 
 #include "platform/ide/LocalMenu.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ProjectFiles.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Dialogs.h"
@@ -226,7 +227,7 @@ void TProjectManager::AddFiles(TProject& AProject)
     for (const auto& path : PromptOpenFiles({.Title = Tr("Add to Project", "Zum Projekt hinzufügen"),
                             .Filter = filter,
                             .InitialDir = AProject.Folder()}))
-        if (!CallGuarded([&] { project->AddFile(path, !IsLinkedProjectFile(path)); }))
+        if (!CallGuarded([&] { project->AddFile(path, !Pascal::IsLinkedProjectFile(path)); }))
             break;
 }
 

@@ -20,9 +20,4 @@ std::string DialogWaitingText(std::string_view ATool, std::string_view ASubject,
                        static_cast<int64_t>(ADialog.Handle), AWork, ACheck);
 }
 
-bool IsBinaryProjectFile(std::string_view APath)
-{
-    return MatchText(ExtractFileExt(APath), {".res", ".dcp", ".bpi", ".obj", ".lib", ".dcu", ".o"});
-}
-
 } // namespace Kelm::Mcp

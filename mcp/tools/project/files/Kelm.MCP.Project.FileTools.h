@@ -9,9 +9,6 @@
 
 namespace Kelm::Mcp {
 
-/// A file that the project links or only lists, so it is no unit or form: .res, .dcp, .bpi, .obj, .lib, .dcu, .o.
-bool IsBinaryProjectFile(std::string_view APath);
-
 /// "Error: <tool> (<subject>) is waiting for an IDE dialog it raised: ..." with the dialog's class, title, question,
 /// buttons and handle, and what goes on (AWork: "add", "creation") and how to check it afterwards.
 std::string DialogWaitingText(std::string_view ATool, std::string_view ASubject, const TDialogInfo& ADialog,

@@ -9,6 +9,7 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ProjectFiles.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
@@ -108,7 +109,7 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
     const TIdeLock lock;
     const auto path = ArgString(AArgs.Path);
     const TAddRequest request{path, ArgString(AArgs.Project), ArgString(AArgs.Parent),
-                              ArgBool(AArgs.IsUnitOrForm, !IsBinaryProjectFile(path))};
+                              ArgBool(AArgs.IsUnitOrForm, !Pascal::IsLinkedProjectFile(path))};
     const auto waiter =
         PostToolWork([request] { return AddToProject(request); }, {.Exclusive = true, .OnLateResult = LogLateResult});
     const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::FileAdd.Value());
