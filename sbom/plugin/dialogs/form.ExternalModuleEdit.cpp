@@ -196,6 +196,9 @@ void TfrmExternalModuleEdit::FillLicenseList()
 void TfrmExternalModuleEdit::LoadModule(const std::string& AFile)
 {
     FillFromDocument(LoadSbomObject(AFile));
+    // OK writes the side file anew, so one that does not parse must not open as an empty list.
+    if (FileExists(FMetaFile))
+        LoadJsonObject(FMetaFile);
     lstFiles.Items().Assign(ReadMetaFiles(FMetaFile));
     if (!chkIsExternal.Checked())
         chkIsExternal.SetChecked(ReadMetaIsExternal(FMetaFile));

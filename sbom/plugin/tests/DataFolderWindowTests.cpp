@@ -361,6 +361,15 @@ TEST_F(SbomDataFolderWindows, AModuleThatCannotBeReadOrSavedSaysSo)
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::Edit(cdx, ModuleFile("Bad.meta.json")));
         EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr("Could not read SBOM file: " + cdx + " is not a JSON object"));
     }
+    const auto sideFile = ModuleFile("Side.meta.json");
+    WriteBytes(ModuleFile("Side.cdx.json"), R"({"metadata":{"component":{"name":"Side"}}})");
+    WriteBytes(sideFile, R"({"files": ["a.dll",)");
+    {
+        const TModalAnswer error("OK");
+        EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::Edit(ModuleFile("Side.cdx.json"), sideFile));
+        EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr(sideFile + " is not valid JSON"));
+    }
+    EXPECT_EQ(ReadBytes(sideFile), R"({"files": ["a.dll",)");
     const auto good = ModuleFile("Good.cdx.json");
     WriteBytes(good, R"({"metadata":{"component":{"name":"Good"}}})");
     bool failing = true;
