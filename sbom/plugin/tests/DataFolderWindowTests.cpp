@@ -601,30 +601,35 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
 
 TEST_F(SbomDataFolderDocks, TheFolderWindowsKeepTheirColumnsAndSortAcrossARestart)
 {
-    const auto folder = Sbom::GetVirtualSBOMDir();
-    for (const auto* name : {"b", "c", "a"})
-        WriteBytes(fmt::format("{}/{}.cdx.json", folder, name), SbomWith(fmt::format(R"("name":"{}")", name)));
-    ShowWindow("Virtual SBOMs");
-    auto* list = &List("lvVirtualSBOM");
-    list->OnColumnClick(list->Columns()[1]);
-    list->OnColumnClick(list->Columns()[1]);
-    list->Columns()[3].SetWidth(321);
-    const auto names = [&] {
+    for (const auto* name : {"b", "c", "a"}) {
+        WriteBytes(fmt::format("{}/{}.cdx.json", Sbom::GetVirtualSBOMDir(), name),
+                   SbomWith(fmt::format(R"("name":"{}")", name)));
+        WriteBytes(ModuleFile(fmt::format("{}.cdx.json", name)), SbomWith(fmt::format(R"("name":"{}")", name)));
+    }
+    const auto names = [](TListView& AList) {
         TStringArray texts;
-        for (int row = 0; row < list->Count(); ++row)
-            texts.push_back(list->Item(row).Cell(1));
+        for (int row = 0; row < AList.Count(); ++row)
+            texts.push_back(AList.Item(row).Cell(1));
         return texts;
     };
-    EXPECT_THAT(names(), ElementsAre("c", "b", "a"));
-    ShowWindow("External Modules");
-    List("lvModules").Columns()[2].SetWidth(77);
-    Start();
+    /// Sorts the list by Name, descending, and widens a column.
+    const auto arrange = [](TListView& AList, int AWidth) {
+        AList.OnColumnClick(AList.Columns()[1]);
+        AList.OnColumnClick(AList.Columns()[1]);
+        AList.Columns()[3].SetWidth(AWidth);
+    };
     ShowWindow("Virtual SBOMs");
-    list = &List("lvVirtualSBOM");
-    EXPECT_EQ(list->Columns()[3].Width(), 321);
-    EXPECT_THAT(names(), ElementsAre("c", "b", "a"));
+    arrange(List("lvVirtualSBOM"), 321);
+    EXPECT_THAT(names(List("lvVirtualSBOM")), ElementsAre("c", "b", "a"));
     ShowWindow("External Modules");
-    EXPECT_EQ(List("lvModules").Columns()[2].Width(), 77);
+    arrange(List("lvModules"), 77);
+    Start();
+    for (const auto& [window, list, width] :
+         {std::tuple{"Virtual SBOMs", "lvVirtualSBOM", 321}, std::tuple{"External Modules", "lvModules", 77}}) {
+        ShowWindow(window);
+        EXPECT_EQ(List(list).Columns()[3].Width(), width) << window;
+        EXPECT_THAT(names(List(list)), ElementsAre("c", "b", "a")) << window;
+    }
 }
 
 TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
