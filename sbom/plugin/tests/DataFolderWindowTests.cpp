@@ -420,6 +420,23 @@ TEST_F(SbomDataFolderWindows, TheVirtualSbomListReloadsOnceForABurstAndOnlyForIt
     EXPECT_EQ(Rows(frame.lvVirtualSBOM)[0], "|a|||a (/opt/a)");
 }
 
+TEST_F(SbomDataFolderWindows, AVirtualSbomFolderThatCannotBeMadeIsLoggedAndLeftUnwatched)
+{
+    TStringArray warnings;
+    Sbom::LOG.SetSink([&](Sbom::TLogLevel ALevel, std::string_view AText) {
+        if (ALevel == Sbom::llWarning)
+            warnings.emplace_back(AText);
+    });
+    const TScopeGuard quiet([] { Sbom::LOG.SetSink(nullptr); });
+    const TScopedWriteHook refused(
+        [](TWriteStep AStep, const std::string&) { return AStep == TWriteStep::wsMakeDirectory ? EACCES : 0; });
+    TForm form;
+    auto& frame = form.Make<Sbom::TfrmStaticEditorFrame>();
+    EXPECT_EQ(frame.lvVirtualSBOM.Count(), 0);
+    EXPECT_THAT(warnings, ElementsAre(::testing::StartsWith("VirtualSBOM watch: cannot create directory " +
+                                                            Sbom::GetVirtualSBOMDir() + ": ")));
+}
+
 /// The built plug-in in a workbench that can be started again on the same desktop.
 class SbomDataFolderDocks : public TUiTest
 {
