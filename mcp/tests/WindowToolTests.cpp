@@ -113,7 +113,7 @@ TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
     EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), "Projects")["visible"], false);
     const auto shown = Succeed("ide_show_window", R"({"caption":"Projects"})").Json();
     EXPECT_EQ(shown["method"], "forceShow") << shown.ToString();
-    EXPECT_EQ(shown["tabSelected"], true);
+    EXPECT_EQ(shown["tabSelected"], false) << "the pane has its side to itself, so it has no tab to choose";
     EXPECT_EQ(shown["shown"], true);
     EXPECT_EQ(shown["docked"], true);
 }
@@ -126,12 +126,37 @@ TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
         << "the event log lies in front of it";
     EXPECT_THAT(Fail("ide_capture_window", R"({"caption":"Messages"})").Json()["error"].AsString(),
                 testing::StartsWith("The window is not visible: it is docked in a tab that is not in front"));
+    const auto strip = [&] {
+        return Succeed("ide_get_controls", R"({"target":"main","control":"BottomDockTabs"})").Json()["tree"];
+    };
+    const auto before = strip();
+    EXPECT_EQ(before["class"], "TDockTabs") << before.ToString();
+    EXPECT_EQ(before["showing"], true);
+    EXPECT_EQ(before["tabs"], TJson::Parse(R"(["Messages","Events"])"));
+    EXPECT_EQ(before["tabIndex"], 1);
+
     const auto shown = Succeed("ide_show_window", R"({"caption":"Messages"})").Json();
     EXPECT_EQ(shown["method"], "forceShow");
     EXPECT_EQ(shown["tabSelected"], true);
     Pump();
     EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], true);
+    EXPECT_EQ(strip()["tabIndex"], 0);
     EXPECT_EQ(Succeed("ide_capture_window", R"({"caption":"Messages"})").Json()["method"], "printWindowRoot");
+    EXPECT_EQ(Succeed("ide_show_window", R"({"caption":"Messages"})").Json()["tabSelected"], true)
+        << "a pane in front keeps its tab chosen";
+
+    const auto back = Succeed("ide_control_action", R"({"target":"main","control":"BottomDockTabs",
+        "action":"select_tab","value":"events","allow":["sessionCommands"]})")
+                          .Json();
+    EXPECT_EQ(back["state"]["tabIndex"], 1) << back.ToString();
+    Pump();
+    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], false)
+        << "the tab strip brought the event log forward as a click does";
+    EXPECT_THAT(Fail("ide_control_action", R"({"target":"main","control":"BottomDockTabs","action":"select_tab",
+        "value":"Nothing","allow":["sessionCommands"]})")
+                    .Json()["error"]
+                    .AsString(),
+                HasSubstr(R"(the tab set has no tab "Nothing")"));
 }
 
 TEST_F(WindowTools, ShowTheServerWindowThroughItsOwnTool)

@@ -4,9 +4,13 @@
 #include "platform/ui/DockableForm.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Bridge.h"
+#include "workbench/docking/DockTabs.h"
 
 #include <QDockWidget>
+#include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace Kelm::Workbench {
@@ -50,6 +54,50 @@ protected:
     }
 };
 
+/// Hears of every change of the layout, which may have made, filled or emptied a tab strip.
+class TLayoutWatch : public QObject
+{
+public:
+    explicit TLayoutWatch(std::function<void()> AOnChange) : FOnChange(std::move(AOnChange)) {}
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        const auto type = AEvent->type();
+        if (type == QEvent::LayoutRequest || type == QEvent::ChildAdded || type == QEvent::ChildRemoved)
+            FOnChange();
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    std::function<void()> FOnChange;
+};
+
+/// The strips that the layout has made: its own children, and those of the windows that group floating docks.
+std::vector<QTabBar*> TabBarsOf(QMainWindow& AArea)
+{
+    std::vector<QTabBar*> bars;
+    for (auto* child : AArea.children()) {
+        if (auto* bar = qobject_cast<QTabBar*>(child))
+            bars.push_back(bar);
+        else if (child->inherits("QDockWidgetGroupWindow"))
+            for (auto* bar : child->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+                bars.push_back(bar);
+    }
+    return bars;
+}
+
+/// A strip is named after the side where it lies, as the user finds it.
+std::string AreaName(Qt::DockWidgetArea AArea)
+{
+    constexpr std::pair<Qt::DockWidgetArea, const char*> Names[] = {{Qt::LeftDockWidgetArea, "LeftDockTabs"},
+                                                                    {Qt::RightDockWidgetArea, "RightDockTabs"},
+                                                                    {Qt::TopDockWidgetArea, "TopDockTabs"},
+                                                                    {Qt::BottomDockWidgetArea, "BottomDockTabs"}};
+    const auto named = std::ranges::find(Names, AArea, &std::pair<Qt::DockWidgetArea, const char*>::first);
+    return named != std::end(Names) ? named->second : "FloatingDockTabs";
+}
+
 QMainWindow* NewDockArea()
 {
     auto* area = new QMainWindow(nullptr, Qt::Widget);
@@ -62,10 +110,16 @@ QMainWindow* NewDockArea()
 
 } // namespace
 
-TDockSite::TDockSite(TComponent* AOwner) : TWinControl(AOwner, {NewDockArea()}) {}
+TDockSite::TDockSite(TComponent* AOwner)
+    : TWinControl(AOwner, {NewDockArea()}),
+      FLayoutWatch(std::make_unique<TLayoutWatch>([this] { SyncTabStripsSoon(); }))
+{
+    Area().installEventFilter(FLayoutWatch.get());
+}
 
 TDockSite::~TDockSite()
 {
+    FLayoutWatch.reset();
     ReleaseChildren();
 }
 
@@ -124,6 +178,9 @@ void TDockSite::Reveal(TForm& AForm)
     pane.Dock->raise();
     if (Area().isVisible())
         GiveDefaultSizes();
+    // Whoever brought the pane forward may look for its tab at once.
+    Area().layout()->activate();
+    SyncTabStrips();
 }
 
 void TDockSite::Conceal(TForm& AForm)
@@ -224,6 +281,59 @@ void TDockSite::RegrowPanes()
         if (!docks.empty())
             Area().resizeDocks(docks, extents, beside ? Qt::Horizontal : Qt::Vertical);
     }
+}
+
+void TDockSite::SyncTabStripsSoon()
+{
+    if (!std::exchange(FTabSyncDue, true))
+        Defer(*this, [this] { SyncTabStrips(); });
+}
+
+void TDockSite::SyncTabStrips()
+{
+    FTabSyncDue = false;
+    std::vector<QTabBar*> shown;
+    for (auto* bar : TabBarsOf(Area()))
+        if (!bar->isHidden() && bar->count() > 0)
+            shown.push_back(bar);
+    std::erase_if(FTabStrips, [&](TDockTabs* ATabs) {
+        if (std::ranges::find(shown, ATabs->Bar()) != shown.end())
+            return false;
+        delete ATabs;
+        return true;
+    });
+    for (auto* bar : shown) {
+        const auto known = std::ranges::find(FTabStrips, bar, &TDockTabs::Bar);
+        (known != FTabStrips.end() ? **known : MakeTabStrip(*bar)).Sync();
+    }
+}
+
+TDockTabs& TDockSite::MakeTabStrip(QTabBar& ABar)
+{
+    auto* tabs = new TDockTabs(this, ABar, [this](const QDockWidget* ADock) { return FormOfDock(ADock); });
+    const auto* first =
+        ABar.count() > 0 ? reinterpret_cast<const QDockWidget*>(ABar.tabData(0).value<quintptr>()) : nullptr;
+    const auto pane = std::ranges::find(FPanes, first, &TPane::Dock);
+    const std::string base = AreaName(
+        pane != FPanes.end() && !pane->Dock->isFloating() ? Area().dockWidgetArea(pane->Dock) : Qt::NoDockWidgetArea);
+    std::string name = base;
+    for (int number = 2; FindComponent(name); ++number)
+        name = base + std::to_string(number);
+    tabs->SetName(name);
+    AdoptControl(this, *tabs);
+    // The layout deletes its strips only with itself, but a strip that goes must not leave its control behind.
+    QObject::connect(&ABar, &QObject::destroyed, FLayoutWatch.get(), [this, tabs] {
+        std::erase(FTabStrips, tabs);
+        delete tabs;
+    });
+    FTabStrips.push_back(tabs);
+    return *tabs;
+}
+
+TControl* TDockSite::FormOfDock(const QDockWidget* ADock) const
+{
+    const auto pane = std::ranges::find(FPanes, ADock, &TPane::Dock);
+    return pane != FPanes.end() ? pane->Form : nullptr;
 }
 
 void TDockSite::RemovePane(const TForm* AForm)

@@ -6,13 +6,18 @@
 #include "platform/ui/Form.h"
 
 #include <list>
+#include <memory>
 
 class QDockWidget;
 class QMainWindow;
+class QObject;
+class QTabBar;
 
 namespace Kelm::Workbench {
 
 enum TDockSide { dsLeft, dsRight, dsBottom };
+
+class TDockTabs;
 
 class TDockSite : public TWinControl
 {
@@ -61,8 +66,17 @@ private:
     int ExtentOf(const TPane& APane) const;
     void RegrowPanes();
     void RemovePane(const TForm* AForm);
+    /// The tab strips that the layout shows, each as a control of ours.
+    void SyncTabStrips();
+    void SyncTabStripsSoon();
+    TDockTabs& MakeTabStrip(QTabBar& ABar);
+    TControl* FormOfDock(const QDockWidget* ADock) const;
 
     std::list<TPane> FPanes;
+    std::vector<TDockTabs*> FTabStrips;
+    /// Watches the layout, and ends every Qt connection of ours when it goes, before the children do.
+    std::unique_ptr<QObject> FLayoutWatch;
+    bool FTabSyncDue = false;
     TSize FSize;
     bool FAreaResizing = false;
 };

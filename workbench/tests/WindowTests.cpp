@@ -2,8 +2,10 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Bridge.h"
+#include "workbench/docking/DockTabs.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/projects/ProjectManager.h"
@@ -11,6 +13,7 @@
 #include "workbench/testing/TestWorkbench.h"
 
 #include <QDockWidget>
+#include <QTabBar>
 #include <gmock/gmock.h>
 
 namespace Kelm::Workbench {
@@ -78,6 +81,43 @@ TEST_F(WorkbenchWindow, AFloatingPaneIsATopLevelWindowAboveTheMainOne)
     EXPECT_FALSE(WindowRegistry::Descendants(handle).empty()) << "the tree goes along";
     dock->setFloating(false);
     EXPECT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent != 0; }, std::chrono::seconds(5)));
+}
+
+TEST_F(WorkbenchWindow, PanesThatShareAPlaceAreTheTabsOfATabSetWithTheirFormsAsObjects)
+{
+    Ide.Open(Example.Group());
+    Pump();
+    auto& main = *Application().MainForm();
+    auto& messages = Ide.Form("TMessageViewForm");
+    ASSERT_TRUE(Ide.Execute("ViewEventLogCommand"));
+    Pump();
+    auto& events = Ide.Form("TDebugLogView");
+    auto& strip = Named<TDockTabs>(main, "BottomDockTabs");
+    EXPECT_EQ(strip.Tabs().ToVector(), (std::vector<std::string>{messages.Caption(), events.Caption()}));
+    EXPECT_EQ(strip.Tabs().Objects(0), &messages);
+    EXPECT_EQ(strip.Tabs().Objects(1), &events);
+    EXPECT_EQ(strip.TabIndex(), 1);
+    const auto shown = [](const TForm& AForm) { return WindowRegistry::Find(AForm.Handle())->Visible; };
+    EXPECT_FALSE(shown(messages));
+
+    // A person's click on the tab.
+    const_cast<QTabBar*>(strip.Bar())->setCurrentIndex(0);
+    Pump();
+    EXPECT_EQ(strip.TabIndex(), 0);
+    EXPECT_TRUE(shown(messages));
+    SetPropValue(strip, "TabIndex", std::int64_t(1));
+    Pump();
+    EXPECT_TRUE(shown(events)) << "the published index chooses as the click does";
+    EXPECT_FALSE(shown(messages));
+
+    const auto& site = Named<TWinControl>(main, "DockSite");
+    qobject_cast<QDockWidget*>(WidgetOf(events).parentWidget())->close();
+    const auto tabsLeft = [&] {
+        const auto& controls = site.Controls();
+        const auto found = std::ranges::find(controls, "BottomDockTabs", &TControl::Name);
+        return found == controls.end() ? 0 : static_cast<TDockTabs*>(*found)->Tabs().Count();
+    };
+    EXPECT_TRUE(PumpUntil([&] { return tabsLeft() <= 1; }, std::chrono::seconds(2))) << "a closed pane has no tab";
 }
 
 TEST_F(WorkbenchWindow, AUnitIsOpenedTypedInUndoneAndSavedWithItsOtherBytesUntouched)

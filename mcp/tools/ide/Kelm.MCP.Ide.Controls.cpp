@@ -17,6 +17,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/core/ClassInfo.h"
 
 #include <fmt/format.h>
 
@@ -59,12 +60,42 @@ int IndexOfEntry(const std::vector<std::string>& AEntries, std::string_view AVal
     return number && *number >= 0 && *number < std::ssize(AEntries) ? *number : -1;
 }
 
-std::vector<std::string> EntriesOf(const TStringList& AList)
+std::vector<std::string> EntriesOf(const TStrings& AList)
 {
     std::vector<std::string> entries;
     for (int index = 0; index < AList.Count(); ++index)
         entries.push_back(AList.Get(index));
     return entries;
+}
+
+/// A tab control proper: tabs above one client area. A tab set, which derives from it, is known by its members.
+TTabControl* AsTabControl(TControl& AControl)
+{
+    auto* tabs = dynamic_cast<TTabControl*>(&AControl);
+    return tabs && !dynamic_cast<TTabSet*>(tabs) ? tabs : nullptr;
+}
+
+/// A tab set as add-ons know one, by its published members: a string list "Tabs" and an ordinal "TabIndex", whatever
+/// its class. Null for a tab control and any other control.
+TStrings* TabSetTabs(TControl& AControl)
+{
+    if (dynamic_cast<TCustomTabControl*>(&AControl) && !dynamic_cast<TTabSet*>(&AControl))
+        return nullptr;
+    const auto* index = AControl.ClassInfo().FindProperty("TabIndex");
+    if (!index || index->Type.Kind != tkInteger || !index->Set)
+        return nullptr;
+    return dynamic_cast<TStrings*>(GetObjectProp(AControl, "Tabs"));
+}
+
+int TabSetIndex(TControl& ATabSet)
+{
+    return static_cast<int>(std::get<std::int64_t>(GetPropValue(ATabSet, "TabIndex")));
+}
+
+/// Through the published property, as a tab set's own code sees a change; it asks no events of its own.
+void SetTabSetIndex(TControl& ATabSet, int AIndex)
+{
+    SetPropValue(ATabSet, "TabIndex", std::int64_t(AIndex));
 }
 
 TTabSheet* FindPage(const TPageControl& APages, std::string_view AValue)
@@ -181,7 +212,7 @@ void AddKindState(TJson& AJson, TControl& AControl)
         AJson.Add("tabs", std::move(tabs));
         if (const auto* active = pages->ActivePage())
             AJson.Add("activePage", active->Name());
-    } else if (auto* tabs = dynamic_cast<TTabControl*>(&AControl))
+    } else if (auto* tabs = AsTabControl(AControl))
         AJson.Add("tabs", TabTexts(EntriesOf(tabs->Tabs()))).Add("tabIndex", tabs->TabIndex());
     else if (auto* list = dynamic_cast<TListBox*>(&AControl))
         AddEntries(AJson, EntriesOf(list->Items()), list->ItemIndex());
@@ -193,6 +224,8 @@ void AddKindState(TJson& AJson, TControl& AControl)
             AJson.Add("selected", selected->Caption());
     } else if (const auto* tree = AsTree(&AControl))
         AddTreeState(AJson, *tree);
+    else if (const auto* tabSet = TabSetTabs(AControl))
+        AJson.Add("tabs", TabTexts(EntriesOf(*tabSet))).Add("tabIndex", TabSetIndex(AControl));
 }
 
 TJson ControlJson(TControl& AControl, const TForm* AForm)
@@ -274,11 +307,14 @@ std::optional<std::string> CheckSelectTab(TControl& AControl, std::string_view A
             return fmt::format(R"(the tab "{}" is hidden)", AValue);
         return std::nullopt;
     }
-    if (auto* tabs = dynamic_cast<TTabControl*>(&AControl)) {
+    if (auto* tabs = AsTabControl(AControl)) {
         if (IndexOfEntry(EntriesOf(tabs->Tabs()), Trim(AValue)) < 0)
-            return fmt::format(dynamic_cast<TTabSet*>(tabs) ? fmt::runtime(R"(the tab set has no tab "{}")")
-                                                            : fmt::runtime(R"(the tab control has no tab "{}")"),
-                               AValue);
+            return fmt::format(R"(the tab control has no tab "{}")", AValue);
+        return std::nullopt;
+    }
+    if (const auto* tabSet = TabSetTabs(AControl)) {
+        if (IndexOfEntry(EntriesOf(*tabSet), Trim(AValue)) < 0)
+            return fmt::format(R"(the tab set has no tab "{}")", AValue);
         return std::nullopt;
     }
     return "select_tab needs a page control, a tab control, a tab set or a tab sheet";
@@ -323,12 +359,13 @@ void SelectTab(TControl& AControl, std::string_view AValue)
             throw EAbort("the page control refused the change (OnChanging)");
         return;
     }
-    auto& tabs = dynamic_cast<TTabControl&>(AControl);
-    const int index = IndexOfEntry(EntriesOf(tabs.Tabs()), Trim(AValue));
-    if (dynamic_cast<TTabSet*>(&tabs))
-        tabs.SetTabIndex(index);
-    else if (index != tabs.TabIndex() && !tabs.Choose(index))
-        throw EAbort("the tab control refused the change (OnChanging)");
+    if (auto* tabs = AsTabControl(AControl)) {
+        const int index = IndexOfEntry(EntriesOf(tabs->Tabs()), Trim(AValue));
+        if (index != tabs->TabIndex() && !tabs->Choose(index))
+            throw EAbort("the tab control refused the change (OnChanging)");
+        return;
+    }
+    SetTabSetIndex(AControl, IndexOfEntry(EntriesOf(*TabSetTabs(AControl)), Trim(AValue)));
 }
 
 void SelectItem(TControl& AControl, std::string_view AValue)
@@ -632,6 +669,28 @@ struct TSelectionOutcome
 };
 
 } // namespace
+
+bool SelectDockedFormTab(TForm& AForm)
+{
+    const auto caption = AForm.Caption();
+    for (auto* parent = AForm.Parent(); parent; parent = parent->Parent()) {
+        for (auto* child : parent->Controls()) {
+            const auto* tabs = child != &AForm ? TabSetTabs(*child) : nullptr;
+            int index = tabs ? tabs->IndexOfObject(&AForm) : -1;
+            for (int other = 0; tabs && index < 0 && other < tabs->Count(); ++other)
+                if (tabs->Get(other) == caption)
+                    index = other;
+            if (index < 0)
+                continue;
+            if (index != TabSetIndex(*child))
+                SetTabSetIndex(*child, index);
+            return true;
+        }
+        if (dynamic_cast<TForm*>(parent))
+            break;
+    }
+    return false;
+}
 
 std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const std::string& AControl,
                                              const std::string& AItem, const TIdeControlClasses& AAllowed)

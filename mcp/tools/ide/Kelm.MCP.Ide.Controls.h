@@ -64,6 +64,10 @@ struct TPostedWork
 TPostedWork WaitForPostedWork(IPostedJob& AJob, const TWindowHandles& ABaseline, TMilliseconds ATimeout,
                               TWindowHandle ARoot);
 
+/// Brings the tab of a docked form to the front in the tab sets of the site it is docked in, by the tab's object or
+/// else its text. False when no tab set holds it.
+bool SelectDockedFormTab(TForm& AForm);
+
 /// Any thread but the main one: select_item on the window's control, posted as a person's action and waited for, as
 /// the menu tools do it before they read or trigger a context menu. The error, or nothing when the entry is selected.
 /// The selection stays either way.

@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -101,19 +102,14 @@ struct TShowOutcome
 {
     std::optional<std::string> Method;
     std::optional<std::string> Error;
-    bool TabSelected = false;
+    /// Set for a dockable form only.
+    std::optional<bool> TabSelected;
     bool ForegroundChanged = false;
 };
 
-/// The form's own way to the front, found by name as add-ons find it: a dockable form opens its pane and brings its
-/// tab forward.
-const TMethodInfo* ForceShowOf(const TForm& AForm)
-{
-    const auto* method = AForm.ClassInfo().FindMethod("ForceShow");
-    return method && method->Parameters.empty() ? method : nullptr;
-}
-
-/// Main thread. Only a form of ours can be shown; any other window that shows is left as it is.
+/// Main thread. Only a form of ours can be shown; any other window that shows is left as it is. A dockable form comes
+/// forward its own way, found by name as add-ons find it, which opens its pane, and its tab is chosen in the tab
+/// strip of its dock site as a click on it would.
 TShowOutcome ShowOnMainThread(TWindowHandle AWindow, bool AWasVisible)
 {
     TShowOutcome outcome;
@@ -121,10 +117,13 @@ TShowOutcome ShowOnMainThread(TWindowHandle AWindow, bool AWasVisible)
     auto* form = dynamic_cast<TForm*>(FindControl(AWindow));
     if (!form && !AWasVisible)
         outcome.Error = "The window is no VCL form of the IDE; only such forms can be shown.";
-    else if (const auto* forceShow = form && !AWasVisible ? ForceShowOf(*form) : nullptr) {
-        forceShow->Invoke(*form, {});
-        outcome.Method = "forceShow";
-        outcome.TabSelected = form->Parent() != nullptr && form->Showing();
+    else if (form && form->InheritsFrom("TDockableForm")) {
+        const auto* forceShow = form->ClassInfo().FindMethod("ForceShow");
+        if (!AWasVisible && forceShow && forceShow->Parameters.empty()) {
+            forceShow->Invoke(*form, {});
+            outcome.Method = "forceShow";
+        }
+        outcome.TabSelected = SelectDockedFormTab(*form);
     } else if (form && !AWasVisible) {
         form->Show();
         outcome.Method = "show";
@@ -154,7 +153,7 @@ TMcpToolResult ShowWindow(const TWindowSelectArgs& AArgs)
     if (outcome.Method)
         answer.Add("method", *outcome.Method);
     if (outcome.TabSelected)
-        answer.Add("tabSelected", true);
+        answer.Add("tabSelected", *outcome.TabSelected);
     answer.Add("foregroundChanged", outcome.ForegroundChanged);
     if (!shown)
         answer.Add("hint", "The form did not become visible.");

@@ -36,6 +36,33 @@ int TStrings::Add(const std::string& AText)
     return index;
 }
 
+int TStrings::AddObject(const std::string& AText, TPersistent* AObject)
+{
+    const int index = Add(AText);
+    PutObject(index, AObject);
+    return index;
+}
+
+TPersistent* TStrings::Objects(int AIndex) const
+{
+    CheckListIndex(AIndex, static_cast<std::size_t>(Count()));
+    return nullptr;
+}
+
+void TStrings::PutObject(int AIndex, TPersistent* /*AObject*/)
+{
+    CheckListIndex(AIndex, static_cast<std::size_t>(Count()));
+    throw EListError("The list keeps no objects");
+}
+
+int TStrings::IndexOfObject(const TPersistent* AObject) const
+{
+    for (int i = 0, count = Count(); i < count; ++i)
+        if (Objects(i) == AObject)
+            return i;
+    return -1;
+}
+
 int TStrings::IndexOf(std::string_view AText) const
 {
     for (int i = 0, count = Count(); i < count; ++i)
@@ -84,6 +111,7 @@ void TStringList::Insert(int AIndex, const std::string& AText)
 {
     CheckListIndex(AIndex, FLines.size() + 1);
     FLines.insert(FLines.begin() + AIndex, AText);
+    FObjects.insert(FObjects.begin() + AIndex, nullptr);
     Changed.Emit(lcInserted, AIndex);
 }
 
@@ -91,13 +119,27 @@ void TStringList::Delete(int AIndex)
 {
     CheckListIndex(AIndex, FLines.size());
     FLines.erase(FLines.begin() + AIndex);
+    FObjects.erase(FObjects.begin() + AIndex);
     Changed.Emit(lcDeleted, AIndex);
 }
 
 void TStringList::Assign(std::vector<std::string> ALines)
 {
     FLines = std::move(ALines);
+    FObjects.assign(FLines.size(), nullptr);
     Changed.Emit(lcReset, 0);
+}
+
+TPersistent* TStringList::Objects(int AIndex) const
+{
+    CheckListIndex(AIndex, FObjects.size());
+    return FObjects[AIndex];
+}
+
+void TStringList::PutObject(int AIndex, TPersistent* AObject)
+{
+    CheckListIndex(AIndex, FObjects.size());
+    FObjects[AIndex] = AObject;
 }
 
 } // namespace Kelm

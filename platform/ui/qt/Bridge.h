@@ -27,6 +27,9 @@ struct TPeerSetup
     int Margin = 0;
     /// Releasing the left button over it is a click.
     bool ClicksOnRelease = false;
+    /// The widget belongs to a part of Qt that places, shows and deletes it, such as the tab strip of a dock area;
+    /// the control only stands for it and leaves it behind when freed.
+    bool Borrowed = false;
 };
 
 /// What a canvas is made from.

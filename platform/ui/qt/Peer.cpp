@@ -124,7 +124,7 @@ TWinControl* FindControl(TWindowHandle AHandle)
 TControlPeer::TControlPeer(TControl& AControl, const TPeerSetup& ASetup)
     : Control(AControl), Widget(ASetup.Widget), Client(ASetup.Client ? ASetup.Client : ASetup.Widget),
       Handle(WindowMirror::Add()), Margin(ASetup.Margin), FClicksOnRelease(ASetup.ClicksOnRelease),
-      FFilledItself(Client->autoFillBackground())
+      FBorrowed(ASetup.Borrowed), FFilledItself(Client->autoFillBackground())
 {
     ControlsByWidget[Widget] = &Control;
     ControlsByHandle[Handle] = &Control;
@@ -139,7 +139,8 @@ TControlPeer::~TControlPeer()
         ControlsByWidget.erase(Widget);
     else // A container that placed the widget itself has deleted it.
         std::erase_if(ControlsByWidget, [this](const auto& entry) { return entry.second == &Control; });
-    DisposeWidget(Widget);
+    if (!FBorrowed)
+        DisposeWidget(Widget);
 }
 
 void TControlPeer::Link(TWinControl* AParent)

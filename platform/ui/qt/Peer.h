@@ -92,6 +92,7 @@ private:
     std::optional<TPoint> FPressedAt;
     std::optional<TSize> FArrangedSize;
     const bool FClicksOnRelease;
+    const bool FBorrowed;
     const bool FFilledItself;
     bool FCreated = false;
 };
