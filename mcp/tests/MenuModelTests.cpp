@@ -85,6 +85,29 @@ TEST_F(MenuModel, APathOpensSubmenusAsAPersonDoesButRunsNoCommandOnItsWay)
     EXPECT_EQ(Found(mskPath, "Local|make"), "LocalItem0") << "by its verb";
 }
 
+TEST_F(MenuModel, AMenuOfTheBarThatFillsItselfWhenOpenedIsWalkedInto)
+{
+    TMainMenu bar(&Owner);
+    int ran = 0;
+    auto& window = bar.Items().Add("WindowMenu", "&Window");
+    window.OnClick = [&] {
+        window.Clear();
+        window.Add("SecondItem", "&Second");
+    };
+    bar.Items().Add("HelpMenu", "&Help").Add("AboutItem", "&About", [&] { ++ran; });
+    auto& popup = *new TPopupMenu(&Owner);
+    popup.Items().Add("EmptyCommand", "Empty", [&] { ++ran; });
+
+    TMenuItem* entry = nullptr;
+    std::string error;
+    ASSERT_TRUE(FindMenuEntry(bar.Items(), {mskPath, "Window|Second"}, entry, error)) << error;
+    EXPECT_EQ(entry->Name(), "SecondItem");
+    EXPECT_FALSE(FindMenuEntry(bar.Items(), {mskPath, "Help|About|More"}, entry, error));
+    EXPECT_FALSE(FindMenuEntry(popup.Items(), {mskPath, "Empty|More"}, entry, error))
+        << "an empty entry of a context menu is a command";
+    EXPECT_EQ(ran, 0);
+}
+
 TEST_F(MenuModel, FindsEntriesByNameAndByAction)
 {
     EXPECT_EQ(Found(mskName, " fileexititem "), "FileExitItem");

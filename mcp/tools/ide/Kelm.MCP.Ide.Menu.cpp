@@ -128,6 +128,15 @@ TMenuItem* FindByName(TMenuItem& AParent, const std::string& AValue, bool AByAct
     return nullptr;
 }
 
+/// What a person opens as a submenu rather than runs: an entry with sub-entries, and every entry of the menu bar,
+/// which shows each as a menu however empty it is until it has filled itself.
+bool OpensAsSubmenu(const TMenuItem& AEntry)
+{
+    const bool onMenuBar =
+        AEntry.Parent() && !AEntry.Parent()->Parent() && dynamic_cast<TMainMenu*>(AEntry.ParentMenu());
+    return AEntry.Count() > 0 || onMenuBar;
+}
+
 bool FindByPath(TMenuItem& ARoot, const std::string& APath, TMenuItem*& AEntry, std::string& AError)
 {
     auto* current = &ARoot;
@@ -135,10 +144,11 @@ bool FindByPath(TMenuItem& ARoot, const std::string& APath, TMenuItem*& AEntry, 
     for (const auto& raw : Split(APath, '|')) {
         const auto segment = Trim(raw);
         // Opening an entry clicks it; a command is no submenu, so a path never runs it on its way down.
-        if (current != &ARoot && current->Count() > 0)
+        const bool opens = current == &ARoot || OpensAsSubmenu(*current);
+        if (current != &ARoot && opens)
             current->Open();
         TMenuItem* next = nullptr;
-        if (current == &ARoot || current->Count() > 0)
+        if (opens)
             for (auto* item : current->Items())
                 if (!item->IsLine() && Matches(*item, segment)) {
                     next = item;
