@@ -67,4 +67,9 @@ std::string StripHotkey(std::string_view ACaption)
     return text;
 }
 
+std::string QuoteHotkeys(std::string_view AText)
+{
+    return ReplaceAll(AText, "&", "&&");
+}
+
 } // namespace Kelm

@@ -86,6 +86,8 @@ TShortCut TextToShortCut(std::string_view AText);
 
 /// A caption without its "&" marks; "&&" gives one "&".
 std::string StripHotkey(std::string_view ACaption);
+/// A caption that shows the text as it stands, such as an address with "&" in it.
+std::string QuoteHotkeys(std::string_view AText);
 
 enum TCursor { crDefault, crArrow, crIBeam, crHandPoint, crHourGlass, crCross, crSizeWE, crSizeNS, crDrag, crNoDrop };
 TTypeInfo TypeInfoOf(TCursor);

@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
@@ -313,7 +314,7 @@ TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
     withRefs.Add("externalRefs",
                  TJson::Array({TJson::Object({{"type", "website"}, {"url", "https://zeta.example"}}),
                                TJson::Object({{"type", "other"}, {"url", "file:///etc/passwd"}}),
-                               TJson::Object({{"type", "support"}, {"url", "mailto:help@zeta.example"}}),
+                               TJson::Object({{"type", "support"}, {"url", "https://zeta.example/?a=1&b=2"}}),
                                TJson::Object({{"type", "other"}, {"url", "javascript:alert(1)"}})}));
     WriteData(DataOf(TJson::Array({withRefs, Package("Alpha", 2, "pkg:generic/alpha@1.0"),
                                    Package("Beta", 0, "pkg:generic/beta@1", FFolder.Path("beta")),
@@ -352,10 +353,12 @@ TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
     auto& refs = Part<TMenuItem>("miExtRefs");
     ASSERT_EQ(refs.Count(), 4);
     EXPECT_EQ(refs.Item(0).Hint(), "https://zeta.example");
+    EXPECT_EQ(StripHotkey(refs.Item(2).Caption()), "support: https://zeta.example/?a=1&b=2");
     const TRecordingOpener opener;
     for (int index = 0; index < refs.Count(); ++index)
         refs.Item(index).Click();
-    EXPECT_THAT(opener.Seen(2), ::testing::UnorderedElementsAre("https://zeta.example", "mailto:help@zeta.example"));
+    EXPECT_THAT(opener.Seen(2),
+                ::testing::UnorderedElementsAre("https://zeta.example", "https://zeta.example/?a=1&b=2"));
     EXPECT_FALSE(IsOpen(zeta));
 }
 

@@ -3,6 +3,7 @@
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
+#include "platform/ui/Input.h"
 #include "sbom/engine/detection/packages/Packages.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
@@ -293,7 +294,7 @@ void TfrmEditorDPKFrame::pmPackagesPopup()
         return;
     FmiExtRefs->SetVisible(true);
     for (const auto& ref : ObjectsOf(*refs)) {
-        auto& item = FmiExtRefs->Add("", RefCaption(ref));
+        auto& item = FmiExtRefs->Add("", QuoteHotkeys(RefCaption(ref)));
         item.SetHint(JsonGetStr(ref, "url"));
         item.OnClick = [this, &item] { ExternalRefClick(item); };
     }
