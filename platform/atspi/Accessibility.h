@@ -47,6 +47,12 @@ namespace AccessibleState {
 inline constexpr int Checked = 4, Enabled = 8, Pressed = 20, Indeterminate = 32, Selected = 23, Sensitive = 24;
 }
 
+/// Whether a state's bit is set in a set of states numbered as AccessibleState.
+constexpr bool HasState(uint64_t AStates, int AState)
+{
+    return (AStates >> AState & 1) != 0;
+}
+
 struct TAccessibleFacts
 {
     std::optional<std::string> Name;
@@ -59,7 +65,7 @@ struct TAccessibleFacts
     /// A request ran out of time; the members it would have filled are empty.
     bool TimedOut = false;
 
-    bool Has(int AState) const { return States && (*States >> AState & 1) != 0; }
+    bool Has(int AState) const { return States && HasState(*States, AState); }
 };
 
 /// A request that failed; the text says which and why.

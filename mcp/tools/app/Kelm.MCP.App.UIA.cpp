@@ -235,8 +235,7 @@ void AwaitRelease(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
 {
     const auto end = std::chrono::steady_clock::now() + TimeLimits::Mcp::ButtonRelease.Value();
     try {
-        while (TAccessibleFacts{.States = ABus.States(AElement)}.Has(AccessibleState::Pressed) &&
-               std::chrono::steady_clock::now() < end)
+        while (HasState(ABus.States(AElement), AccessibleState::Pressed) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } catch (const EAccessibility&) {
         // The click may have closed the button's window.
@@ -283,7 +282,7 @@ std::string RunAction(TAccessibilityBus& ABus, const TAccessibleRef& AElement, c
     if (std::ranges::find(Actions, AAction) == std::end(Actions))
         return fmt::format("UIA: unknown action \"{}\" (expected invoke|setvalue|toggle|select)", AAction);
     // A disabled control ignores what it is asked to do and still answers that it did it.
-    if (!TAccessibleFacts{.States = ABus.States(AElement)}.Has(AccessibleState::Enabled))
+    if (!HasState(ABus.States(AElement), AccessibleState::Enabled))
         return fmt::format("UIA: the element is disabled, so the application did not carry out \"{}\"", AAction);
     if (AAction == "invoke")
         return Press(ABus, AElement, {"Press", "Click", "Activate"}, AAction,
@@ -383,7 +382,7 @@ std::string IdeCheck(TAccessibilityBus& ABus, const TAccessibleRef& AElement, co
         } catch (const EAccessibility& AError) {
             return RequestError("the check state cannot be read", AError, ATimeoutMs);
         }
-        if (TAccessibleFacts{.States = states}.Has(AccessibleState::Checked) == wanted)
+        if (HasState(states, AccessibleState::Checked) == wanted)
             return {};
         // A box with three states passes the grayed one on its way.
         if (toggles == 2)
