@@ -25,6 +25,19 @@ int Snap(int AValue)
     return (AValue + GridSize / 2) / GridSize * GridSize;
 }
 
+/// What a new control takes when no size is asked for, for the kinds whose widgets have no size of their own.
+TSize NewControlSize(const TControl& AControl)
+{
+    static const std::pair<const char*, TSize> sizes[] = {{"TTabSet", {185, 21}},      {"TPageControl", {289, 193}},
+                                                          {"TTabControl", {289, 193}}, {"TGroupBox", {185, 105}},
+                                                          {"TRadioGroup", {185, 105}}, {"TPanel", {185, 41}},
+                                                          {"TScrollBox", {185, 41}}};
+    for (const auto& [name, size] : sizes)
+        if (AControl.InheritsFrom(name))
+            return size;
+    return AControl.BoundsRect().Size();
+}
+
 /// The class group of the library that the root's class comes from.
 TClassGroup GroupOf(const TComponent& ARoot)
 {
@@ -229,9 +242,8 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
         }
     }
     if (auto* control = dynamic_cast<TControl*>(made.get())) {
-        const auto bounds = control->BoundsRect();
-        control->SetBounds(Snap(AX), Snap(AY), AWidth > 0 ? AWidth : bounds.Width(),
-                           AHeight > 0 ? AHeight : bounds.Height());
+        const auto size = NewControlSize(*control);
+        control->SetBounds(Snap(AX), Snap(AY), AWidth > 0 ? AWidth : size.Width, AHeight > 0 ? AHeight : size.Height);
     } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(made.get())) {
         const auto bounds = fmx->BoundsRect();
         fmx->SetBounds(TRect::At({Snap(AX), Snap(AY)},

@@ -208,6 +208,10 @@ TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereThey
     EXPECT_EQ(timer["left"].AsInt(), 65535);
     EXPECT_EQ(timer["top"].AsInt(), 20);
 
+    EXPECT_EQ(GetStrProp(Live("tabOne"), "Caption"), "tabOne") << "a new page is captioned with its name";
+    const auto panel = add(TJson::Object({{"typeName", "TPanel"}, {"x", 8}, {"y", 208}})).Json();
+    EXPECT_EQ(std::pair(panel["width"].AsInt(), panel["height"].AsInt()), std::pair(185, 41));
+
     const auto far = add(TJson::Object({{"typeName", "TLabel"}, {"parentName", "pnlTop"}, {"x", 5000}})).Json();
     EXPECT_NE(far["warning"].AsString().find("lies outside the client area of \"pnlTop\""), std::string::npos);
 
