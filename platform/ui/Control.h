@@ -259,6 +259,8 @@ protected:
     virtual void InsertControl(TControl& AChild);
     /// The child may be half destroyed.
     virtual void RemoveControl(TControl& AChild);
+    /// After its size was set while it is off the screen, where Qt lays nothing out until it is shown.
+    virtual void ResizedOffScreen() {}
     /// Frees the owned components and lets go of the other children. Destructors of containers call it first.
     void ReleaseChildren();
 

@@ -221,6 +221,35 @@ void TPageControl::InsertControl(TControl& AChild)
     InsertTab(PageCount() - 1, page->Caption());
     if (!page->TabVisible())
         PageChanged(*page);
+    PlacePages();
+}
+
+void TPageControl::Resize()
+{
+    PlacePages();
+    TCustomTabControl::Resize();
+}
+
+void TPageControl::ResizedOffScreen()
+{
+    PlacePages();
+}
+
+// Qt places only the page in front, and on a control off the screen none until it is shown. A page behind another
+// one would keep the size it was made with, and so would what is aligned on it.
+void TPageControl::PlacePages()
+{
+    auto& widget = WidgetOf(*this);
+    if (!widget.isVisible() && widget.layout()) {
+        widget.layout()->invalidate();
+        widget.layout()->activate();
+    }
+    const auto area = ClientWidgetOf(*this).contentsRect();
+    for (auto* page : FPages)
+        if (auto& pageWidget = WidgetOf(*page); pageWidget.geometry() != area) {
+            pageWidget.setGeometry(area);
+            page->Peer().Resized();
+        }
 }
 
 void TPageControl::RemoveControl(TControl& AChild)

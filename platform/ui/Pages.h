@@ -111,11 +111,15 @@ protected:
     void InsertControl(TControl& AChild) override;
     void RemoveControl(TControl& AChild) override;
     void TabShown() override;
+    void Resize() override;
+    void ResizedOffScreen() override;
 
 private:
     friend class TTabSheet;
     int IndexOf(const TControl* APage) const;
     void PageChanged(const TTabSheet& APage);
+    /// Gives every page the page area, also those behind the front one.
+    void PlacePages();
 
     std::vector<TControl*> FPages;
     const TControl* FShown = nullptr;

@@ -243,8 +243,11 @@ void TControlPeer::Resized()
 {
     // A widget off the screen hears of its new size only when it is shown. Until then what is aligned in it is
     // placed at once, so that a designed form's controls tell their real bounds before the form is shown.
-    if (!Widget->isVisible())
-        ArrangeChildren();
+    if (Widget->isVisible())
+        return;
+    ArrangeChildren();
+    if (auto* container = dynamic_cast<TWinControl*>(&Control))
+        container->ResizedOffScreen();
 }
 
 } // namespace Kelm

@@ -11,6 +11,7 @@
 #include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/testing/UiTest.h"
@@ -321,6 +322,39 @@ TEST_F(Forms, AlignedControlsTakeTheirPlaceBeforeTheFormIsShown)
     expectPlaces(500);
     ShowAndWait(form);
     expectPlaces(500);
+}
+
+TEST_F(Forms, EveryPageTakesThePageAreaAlsoBehindTheFrontPageAndBeforeItIsShown)
+{
+    TForm form;
+    form.SetClientSize(400, 300);
+    auto& pages = form.Make<TPageControl>();
+    pages.SetParent(&form);
+    pages.SetAlign(alClient);
+    std::vector<TPanel*> panels;
+    for (const auto* name : {"tsFront", "tsBehind"}) {
+        auto& page = form.Make<TTabSheet>(name);
+        page.SetPageControl(&pages);
+        auto& panel = form.Make<TPanel>();
+        panel.SetParent(&page);
+        panel.SetAlign(alClient);
+        panels.push_back(&panel);
+    }
+    const auto expectPlaces = [&] {
+        const auto area = pages.Page(0).BoundsRect();
+        EXPECT_GT(area.Width(), pages.Width() - 10);
+        EXPECT_GT(area.Height(), pages.Height() - 40);
+        EXPECT_EQ(pages.Page(1).BoundsRect(), area);
+        for (auto* panel : panels)
+            EXPECT_EQ(panel->BoundsRect().Size(), area.Size());
+    };
+    expectPlaces();
+    form.SetClientSize(500, 350);
+    expectPlaces();
+    ShowAndWait(form);
+    form.SetClientSize(450, 320);
+    Pump();
+    expectPlaces();
 }
 
 TEST_F(Forms, AModalFormIsListedOnlyWithItsTextsAndButtons)
