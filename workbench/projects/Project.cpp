@@ -6,10 +6,12 @@
 #include "platform/runtime/Format.h"
 #include "workbench/configurations/ProjectOptions.h"
 #include "workbench/core/Texts.h"
+#include "workbench/modules/DiskFile.h"
 #include "workbench/modules/ModuleList.h"
 #include "workbench/projects/ProgramSource.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Kelm::Workbench {
@@ -111,11 +113,31 @@ TStringArray TProject::GetCompleteFileList() const
     if (const auto resource = ChangeFileExt(GetFileName(), ".res");
         FileExists(resource) || ContainsText(Editor()->Buffer().Bytes(), "{$R *.res}"))
         add(ResolvePathCase(resource));
+    for (const auto& file : ListedFiles())
+        add(file.FileName);
+    return files;
+}
+
+std::vector<TProject::TListedFile> TProject::ListedFiles() const
+{
+    std::vector<TListedFile> items;
+    std::map<std::string, std::string> parents; // By the file's key.
+    for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
+        for (const auto& item : Items(kind)) {
+            const auto parent = Trim(item.Child("DependentOn").Text());
+            items.push_back({Resolve(item.Attribute("Include")), parent.empty() ? parent : Resolve(parent)});
+            parents.emplace(TDiskFile::KeyOf(items.back().FileName), items.back().Parent);
+        }
+    std::vector<TListedFile> files;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string& AFile) {
+        if (const auto key = TDiskFile::KeyOf(AFile); seen.insert(key).second)
+            files.push_back({AFile, parents.contains(key) ? parents[key] : std::string()});
+    };
     for (const auto& unit : Units())
         add(unit.FileName);
-    for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
-        for (const auto& item : Items(kind))
-            add(Resolve(item.Attribute("Include")));
+    for (const auto& item : items)
+        add(item.FileName);
     return files;
 }
 

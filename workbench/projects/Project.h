@@ -32,6 +32,14 @@ public:
     const std::vector<TOTAModuleInfo>& Units() const;
 
     TModuleRefs OpenUnits() const;
+    struct TListedFile
+    {
+        std::string FileName;
+        /// The file that the project lists it under ("DependentOn"), as a full path; empty for none.
+        std::string Parent;
+    };
+    /// The units and the other files that the project lists, in that order, without the project's own files.
+    std::vector<TListedFile> ListedFiles() const;
 
     TModuleRefs Dependents() const override;
     void MarkModified() override;

@@ -11,8 +11,11 @@
 #include "workbench/app/Workbench.h"
 #include "workbench/core/Guarded.h"
 #include "workbench/docking/DockSite.h"
+#include "workbench/modules/DiskFile.h"
 #include "workbench/shell/Commands.h"
 
+#include <functional>
+#include <map>
 #include <set>
 
 namespace Kelm::Workbench {
@@ -138,6 +141,41 @@ TRef<IOTAProject> TProjectManager::GetCurrentSelection(std::string& AIdent) cons
     return node.Project;
 }
 
+namespace {
+
+/// The project's files in its order, each followed by those that it lists under it.
+void AddFileNodes(TProject& AProject, std::vector<TProjectNode>& ANodes)
+{
+    const auto files = AProject.ListedFiles();
+    std::map<std::string, TStringArray> children; // By the parent's key.
+    std::set<std::string> listed;
+    for (const auto& file : files)
+        listed.insert(TDiskFile::KeyOf(file.FileName));
+    TStringArray tops;
+    for (const auto& file : files) {
+        const auto parent = file.Parent.empty() ? std::string() : TDiskFile::KeyOf(file.Parent);
+        if (listed.contains(parent) && parent != TDiskFile::KeyOf(file.FileName))
+            children[parent].push_back(file.FileName);
+        else
+            tops.push_back(file.FileName);
+    }
+    std::set<std::string> added;
+    const std::function<void(const std::string&, int)> add = [&](const std::string& AFile, int ADepth) {
+        if (!added.insert(TDiskFile::KeyOf(AFile)).second)
+            return;
+        ANodes.push_back({pnFile, AFile, &AProject, ADepth});
+        for (const auto& child : children[TDiskFile::KeyOf(AFile)])
+            add(child, ADepth + 1);
+    };
+    for (const auto& file : tops)
+        add(file, 0);
+    // Files whose parents list each other have no way down from the top.
+    for (const auto& file : files)
+        add(file.FileName, 0);
+}
+
+} // namespace
+
 std::vector<TProjectNode> TProjectManager::ListNodes() const
 {
     const auto& workspace = FWorkbench.Workspace();
@@ -147,8 +185,7 @@ std::vector<TProjectNode> TProjectManager::ListNodes() const
     for (const auto& project : workspace.Projects()) {
         nodes.push_back({pnProject, project->GetFileName(), project.Get()});
         nodes.push_back({pnFile, project->Editor()->GetFileName(), project.Get()});
-        for (const auto& unit : project->Units())
-            nodes.push_back({pnFile, unit.FileName, project.Get()});
+        AddFileNodes(*project, nodes);
     }
     return nodes;
 }
@@ -175,12 +212,19 @@ void TProjectManager::FillTree()
             collapsed.insert(DataOf(*node).FileName);
 
     FTree.Clear();
-    std::array<TTreeNode*, pnFile + 2> parents{}; // By the kind of the child.
+    std::array<TTreeNode*, pnFile + 1> parents{}; // By the kind of the child.
+    std::vector<TTreeNode*> files;                // By depth.
     for (const auto& data : FNodes) {
         const auto caption = data.Kind == pnFile ? ExtractFileName(data.FileName) : ExtractFileStem(data.FileName);
-        auto& node = FTree.AddChild(parents[data.Kind], caption, data.Kind);
+        const bool belowFile = data.Kind == pnFile && data.Depth > 0 && data.Depth <= std::ssize(files);
+        auto& node = FTree.AddChild(belowFile ? files[data.Depth - 1] : parents[data.Kind], caption, data.Kind);
         node.Data = data;
-        parents[data.Kind + 1] = &node;
+        if (data.Kind < pnFile)
+            parents[data.Kind + 1] = &node;
+        else {
+            files.resize(data.Depth);
+            files.push_back(&node);
+        }
         if (auto* parent = node.Parent())
             parent->SetExpanded(!collapsed.contains(DataOf(*parent).FileName));
         if (data == selected)

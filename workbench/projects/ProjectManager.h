@@ -18,6 +18,8 @@ struct TProjectNode
     std::string FileName;
     /// Null for the group.
     TProject* Project = nullptr;
+    /// Of a file below another file of its project: how many files lie above it.
+    int Depth = 0;
 
     bool operator==(const TProjectNode&) const = default;
 };

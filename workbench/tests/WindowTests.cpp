@@ -286,6 +286,31 @@ TEST_F(WorkbenchWindow, AProjectsFilesAreAddedRenamedAndRemovedInTheTree)
     Ide.Screenshot("workbench-project-files");
 }
 
+TEST_F(WorkbenchWindow, AFileListedUnderAnotherIsNestedBelowItInTheTree)
+{
+    Ide.Open(Example.Group());
+    Example.Write("Invoice/Icons.rc", "");
+    Example.Write("Invoice/Notes.txt", "");
+    Example.Write("Invoice/More.txt", "");
+    auto& invoice = *Ide.Workspace().ActiveProject();
+    invoice.AddFile(Example.Path("Invoice/Icons.rc"), true);
+    invoice.AddFileWithParent(Example.Path("Invoice/Notes.txt"), false, "Icons.rc");
+    invoice.AddFileWithParent(Example.Path("Invoice/More.txt"), false, "Notes.txt");
+    ASSERT_TRUE(PumpUntil([&] {
+        try {
+            return NodeOf(Projects(), "More.txt").Parent()->Text() == "Notes.txt";
+        } catch (const EArgumentException&) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(NodeOf(Projects(), "Notes.txt").Parent()->Text(), "Icons.rc");
+    EXPECT_EQ(NodeOf(Projects(), "Icons.rc").Parent()->Text(), "Invoice");
+    Ide.Screenshot("workbench-nested-files");
+    invoice.RemoveFile(Example.Path("Invoice/Icons.rc"));
+    ASSERT_TRUE(PumpUntil([&] { return NodeOf(Projects(), "Notes.txt").Parent()->Text() == "Invoice"; }))
+        << "a file whose parent left the project moves up";
+}
+
 TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)
 {
     Ide.Open(Example.Group());
