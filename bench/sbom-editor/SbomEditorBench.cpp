@@ -15,8 +15,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-
 using namespace Kelm;
 using namespace Kelm::Bench;
 using namespace Kelm::Testing;
@@ -55,13 +53,6 @@ std::string Document()
                                                                   {"purl", "pkg:generic/Product@1.0"}})}})},
          {"components", std::move(components)}});
     return document.Format(2);
-}
-
-double Milliseconds(const std::function<void()>& AWork)
-{
-    const auto start = std::chrono::steady_clock::now();
-    AWork();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace

@@ -22,8 +22,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-
 using namespace Kelm;
 using namespace Kelm::Bench;
 using namespace Kelm::Testing;
@@ -75,13 +73,6 @@ void Select(IOTAProject& AProject, const std::string& AConfiguration)
     for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
         if (configurations->GetConfiguration(index)->GetName() == AConfiguration)
             configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-}
-
-double Milliseconds(const std::function<void()>& AWork)
-{
-    const auto start = std::chrono::steady_clock::now();
-    AWork();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace

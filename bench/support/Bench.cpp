@@ -34,14 +34,18 @@ double Median(std::vector<double> AValues)
     return AValues.at(AValues.size() / 2);
 }
 
+double Milliseconds(const std::function<void()>& AWork)
+{
+    const auto start = std::chrono::steady_clock::now();
+    AWork();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 double MedianMilliseconds(const std::function<void()>& AWork, int ARuns)
 {
     std::vector<double> times;
-    for (int run = 0; run < ARuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        AWork();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (int run = 0; run < ARuns; ++run)
+        times.push_back(Milliseconds(AWork));
     return Median(std::move(times));
 }
 

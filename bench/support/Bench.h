@@ -8,6 +8,8 @@
 namespace Kelm::Bench {
 
 double Median(std::vector<double> AValues);
+/// The wall-clock time of one run.
+double Milliseconds(const std::function<void()>& AWork);
 /// The median wall-clock time of the runs.
 double MedianMilliseconds(const std::function<void()>& AWork, int ARuns = 5);
 /// The resident memory of a process; of this one by default.
