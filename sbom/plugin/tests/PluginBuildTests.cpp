@@ -7,18 +7,22 @@
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/ide/Services.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Heap.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/testing/UiTest.h"
+#include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 #include "sbom/plugin/SBOM.MapOption.h"
@@ -293,6 +297,44 @@ TEST(SbomPluginShell, LeavesNothingBehindOnceItsWindowsAndEditorViewWereShown)
         ASSERT_TRUE(IsModuleMapped(module));
     }
     EXPECT_FALSE(IsModuleMapped(module));
+}
+
+TEST(SbomPluginShell, AnImportReloadsTheFolderWindowsAtOnce)
+{
+    const TScratchFolder folder;
+    UsePrivateUserFolders(folder);
+    const THostInstallation host({"Kelm_SBOMPlugin"});
+    const TTestWorkbench ide({.Package = host.Package()});
+    // The windows also follow their folders, but only once this time has passed since the last change.
+    const TScopedTimeLimit late(TimeLimits::Sbom::ListReload, std::chrono::minutes(10));
+    const auto menu = [](const std::string& ACaption) {
+        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+        if (!item)
+            throw std::runtime_error("no menu item " + ACaption);
+        item->Click();
+        Pump();
+    };
+    const auto transfer = [&](const std::string& ACaption) {
+        const TModalAnswer answer([&](TForm& AForm) {
+            Named<TEdit>(AForm, "edtPath").SetText(folder.Path("all.zip"));
+            Named<TButton>(AForm, "btnOK").Click();
+        });
+        menu(ACaption);
+    };
+    const TMessageBoxes boxes;
+    const auto sbom = CombinePath(Sbom::GetVirtualSBOMDir(), "grid.cdx.json");
+    WriteBytes(sbom, R"({"bomFormat":"CycloneDX","specVersion":"1.7","metadata":{"component":{"name":"Grid"}}})");
+    WriteBytes(CombinePath(Sbom::GetDataDir(), "package-map.json"), R"({"packages": []})");
+    transfer("Export Settings...");
+    ASSERT_TRUE(FileExists(folder.Path("all.zip"))) << Join(boxes.Shown.back(), "\n");
+    DeleteFile(sbom);
+    menu("Virtual SBOMs");
+    auto& list = Named<TListView>(*Application().MainForm(), "lvVirtualSBOM");
+    ASSERT_EQ(list.Count(), 0);
+
+    transfer("Import Settings...");
+    ASSERT_TRUE(FileExists(sbom)) << Join(boxes.Shown.back(), "\n");
+    EXPECT_EQ(list.Count(), 1);
 }
 
 } // namespace
