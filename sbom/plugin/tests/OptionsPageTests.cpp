@@ -7,11 +7,13 @@
 #include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
@@ -262,6 +264,31 @@ TEST_F(SbomOptions, ComponentEntriesGoIntoThePackageMapBesideWhatItHolds)
         Named<TButton>(ADialog, "OKButton").Click();
     });
     EXPECT_EQ(ReadBytes(map), unchanged);
+}
+
+TEST_F(SbomOptions, SavedComponentEntriesAreNamedInTheVirtualSbomsWindowAtOnce)
+{
+    // The window also follows the package map, but only once this time has passed since the last change.
+    const TScopedTimeLimit late(TimeLimits::Sbom::ListReload, std::chrono::minutes(10));
+    WriteBytes(CombinePath(Sbom::GetVirtualSBOMDir(), "grid.cdx.json"),
+               R"({"bomFormat":"CycloneDX","specVersion":"1.7","metadata":{"component":{"name":"Grid"}}})");
+    MenuItem("Virtual SBOMs").Click();
+    Pump();
+    auto& list = Named<TListView>(*Application().MainForm(), "lvVirtualSBOM");
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(0).Cell(4), "");
+    const auto root = FFolder.Path("libs/Grid");
+    ForceDirectories(root);
+    Options([&](TForm& ADialog) {
+        auto& page = Visit(ADialog, {"Package Detection"}, "frmSbomDetectionFrame");
+        auto& grid = Named<TStringGrid>(page, "grdComponents");
+        grid.SetCell(0, 1, root);
+        grid.OnSetEditText(0, 1, root);
+        grid.SetCell(1, 1, "Grid");
+        grid.OnSetEditText(1, 1, "Grid");
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    EXPECT_EQ(list.Item(0).Cell(4), "Grid (" + root + ")");
 }
 
 TEST_F(SbomOptions, AnExportedPackageIsImportedWholeOrNotAtAll)
