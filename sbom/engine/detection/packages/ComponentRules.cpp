@@ -57,20 +57,21 @@ std::string ReadVersion(const TComponentEntry& AEntry, const std::string& AFile)
 
 } // namespace
 
-TComponentRules::TComponentRules(const std::vector<TComponentEntry>& AEntries)
+TComponentRules::TComponentRules(const std::vector<TComponentEntry>& AEntries, bool AQuiet)
 {
     for (const auto& entry : AEntries)
-        if (auto resolved = Resolve(entry))
+        if (auto resolved = Resolve(entry, AQuiet))
             FResolved.push_back(std::move(*resolved));
-    if (!FResolved.empty())
+    if (!FResolved.empty() && !AQuiet)
         LOG.Log(fmt::format("Component entries in effect: {}", FResolved.size()));
 }
 
-std::optional<TComponentRules::TResolved> TComponentRules::Resolve(const TComponentEntry& AEntry)
+std::optional<TComponentRules::TResolved> TComponentRules::Resolve(const TComponentEntry& AEntry, bool AQuiet)
 {
     const auto noEffect = [&](const std::string& AReason) {
-        LOG.Log(fmt::format("Component entry {} in {} has no effect - {}", AEntry.Root, AEntry.Source, AReason),
-                llWarning);
+        if (!AQuiet)
+            LOG.Log(fmt::format("Component entry {} in {} has no effect - {}", AEntry.Root, AEntry.Source, AReason),
+                    llWarning);
         return std::nullopt;
     };
     if (const auto problem = ComponentEntryProblem(AEntry); !problem.empty())

@@ -20,8 +20,9 @@ struct TComponentHit
 class TComponentRules
 {
 public:
-    /// Warns of each entry that has no effect.
-    explicit TComponentRules(const std::vector<TComponentEntry>& AEntries);
+    /// Warns of each entry that has no effect and says how many are in effect, unless AQuiet: a caller that asks about
+    /// one entry at a time would fill the log with these.
+    explicit TComponentRules(const std::vector<TComponentEntry>& AEntries, bool AQuiet = false);
 
     /// The entry with the deepest root at or above the folder; among equals the last of the data folder.
     std::optional<TComponentHit> FindForDir(const std::string& ADir);
@@ -34,7 +35,7 @@ private:
         std::optional<TRegex> Segment; ///< Matches the name of one version's folder.
     };
 
-    static std::optional<TResolved> Resolve(const TComponentEntry& AEntry);
+    static std::optional<TResolved> Resolve(const TComponentEntry& AEntry, bool AQuiet);
     static std::optional<TComponentHit> MatchEntry(const TResolved& AResolved, const std::string& ADir);
     std::string VersionFromFile(const TComponentEntry& AEntry, const std::string& ARootDir);
 

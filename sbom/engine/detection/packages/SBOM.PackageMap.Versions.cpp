@@ -94,7 +94,7 @@ std::string ResolveEntryVersion(const TComponentEntry& AEntry)
     const auto candidates = CandidateFolders(ExcludeTrailingPathDelimiter(ResolveWrittenPath(root.Text)));
     if (candidates.empty())
         return {};
-    TComponentRules rules({AEntry});
+    TComponentRules rules({AEntry}, true);
     std::string highest;
     for (const auto& folder : candidates)
         if (const auto hit = rules.FindForDir(folder); hit && CompareVersionStrings(hit->Version, highest) > 0)
