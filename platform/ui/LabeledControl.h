@@ -9,8 +9,8 @@
 //
 // The caption is a TLabel of the same owner that points at its control (FocusControl), as in a stored form: its
 // accelerator focuses the control, and CaptionOf finds it. Both keep the names given, which German texts, tests and
-// tools look up, and the label is made first, so that the order of creation, and with it the order of tabs and of
-// the window registry, is that of two Make lines.
+// tools look up, and the label is made first, so that the order of creation (Components) is that of two Make lines.
+// The order of tabs follows the layout, as for any control.
 #pragma once
 
 #include "platform/ui/Labels.h"

@@ -158,7 +158,10 @@ TEST_F(Forms, LabeledControlsKeepTheirNamesAndOrderAndLineUpInTwoColumns)
     EXPECT_LT(form.chkActive.Left(), edit.Left) << "a control without a caption spans both columns";
     EXPECT_EQ(form.edtNote.Left(), edit.Left);
 
-    SendKey(form.edtUser, 'K', {ssAlt});
+    SendKey(form.edtUser, vkTab);
+    EXPECT_EQ(form.ActiveControl(), &form.cmbKind) << "tabs follow the rows";
+    form.edtNote.SetFocus();
+    SendKey(form.edtNote, 'K', {ssAlt});
     EXPECT_EQ(form.ActiveControl(), &form.cmbKind) << "the caption's accelerator focuses its control";
 }
 
