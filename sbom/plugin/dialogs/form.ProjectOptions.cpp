@@ -185,23 +185,24 @@ TfrmProjectOptions::TfrmProjectOptions()
 
 void TfrmProjectOptions::LayOutTabs()
 {
-    tabGeneral.SetLayout(
-        Column({chkEnabled, chkIncludeEvidence, chkAutoOpen, chkBsiProfile, chkReferenceModuleSboms, lblOutputDir,
-                Row({Grow(edtOutputDir), btnBrowse}), lblConfigurations, Grow(clbConfigurations),
-                Row({lblDependencyCompleteness, cmbDependencyCompleteness, Stretch()})}));
-    tabMetadata.SetLayout(Column({lblFileInfoHeader,
-                                  Grid(3, {chkNameFromFI, lblProjectName, Grow(edtProjectName), chkVersionFromFI,
-                                           lblProjectVersion, edtProjectVersion, chkCompanyFromFI, lblCompanyName,
-                                           edtCompanyName, chkCopyrightFromFI, lblCopyright, edtCopyright}),
-                                  lblSeparator, lblStaticHeader, Grow(pnlMetadataFrame)}));
+    tabGeneral.SetLayout(Column({chkEnabled, chkIncludeEvidence, chkAutoOpen, chkBsiProfile, chkReferenceModuleSboms,
+                                 CaptionOf(edtOutputDir), Row({Grow(edtOutputDir), btnBrowse}),
+                                 CaptionOf(clbConfigurations), Grow(clbConfigurations),
+                                 Row({CaptionOf(cmbDependencyCompleteness), cmbDependencyCompleteness, Stretch()})}));
+    tabMetadata.SetLayout(
+        Column({lblFileInfoHeader,
+                Grid(3, {chkNameFromFI, CaptionOf(edtProjectName), Grow(edtProjectName), chkVersionFromFI,
+                         CaptionOf(edtProjectVersion), edtProjectVersion, chkCompanyFromFI, CaptionOf(edtCompanyName),
+                         edtCompanyName, chkCopyrightFromFI, CaptionOf(edtCopyright), edtCopyright}),
+                lblSeparator, lblStaticHeader, Grow(pnlMetadataFrame)}));
     pnlMetadataFrame.SetLayout(Column({Grow(MetadataFrame)}));
     pnlSupplierFrame.SetLayout(Column({Grow(SupplierFrame)}));
     tabSupplier.SetLayout(Column({Grow(pnlSupplierFrame)}));
     pnlManufacturerFrame.SetLayout(Column({Grow(ManufacturerFrame)}));
     tabManufacturer.SetLayout(Column({lblManufacturerHint, Grow(pnlManufacturerFrame)}));
-    grpSecurity.SetLayout(
-        Grid(3, {lblSecurityEmail, Grow(edtSecurityEmail), lblSecurityEmailProblem, lblSecurityUrl, edtSecurityUrl,
-                 lblSecurityUrlProblem, lblSecurityTxt, edtSecurityTxt, lblSecurityTxtProblem}));
+    grpSecurity.SetLayout(Grid(3, {CaptionOf(edtSecurityEmail), Grow(edtSecurityEmail), lblSecurityEmailProblem,
+                                   CaptionOf(edtSecurityUrl), edtSecurityUrl, lblSecurityUrlProblem,
+                                   CaptionOf(edtSecurityTxt), edtSecurityTxt, lblSecurityTxtProblem}));
     pnlReferencesFrame.SetLayout(Column({Grow(ReferencesFrame)}));
     tabReferences.SetLayout(Column({grpSecurity, lblReferencesHint, Grow(pnlReferencesFrame)}));
     tabExternalPackages.SetLayout(
@@ -422,13 +423,12 @@ void TfrmProjectOptions::chkFileInfoFieldClick()
 
 void TfrmProjectOptions::UpdateFileInfoFields()
 {
-    const std::tuple<TCheckBox*, TLabel*, TEdit*> fields[] = {
-        {&chkNameFromFI, &lblProjectName, &edtProjectName},
-        {&chkVersionFromFI, &lblProjectVersion, &edtProjectVersion},
-        {&chkCompanyFromFI, &lblCompanyName, &edtCompanyName},
-        {&chkCopyrightFromFI, &lblCopyright, &edtCopyright}};
-    for (const auto& [check, label, edit] : fields) {
-        label->SetEnabled(!check->Checked());
+    const std::pair<TCheckBox*, TEdit*> fields[] = {{&chkNameFromFI, &edtProjectName},
+                                                    {&chkVersionFromFI, &edtProjectVersion},
+                                                    {&chkCompanyFromFI, &edtCompanyName},
+                                                    {&chkCopyrightFromFI, &edtCopyright}};
+    for (const auto& [check, edit] : fields) {
+        CaptionOf(*edit).SetEnabled(!check->Checked());
         edit->SetEnabled(!check->Checked());
     }
 }

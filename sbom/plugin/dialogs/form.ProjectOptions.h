@@ -8,6 +8,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
@@ -49,28 +50,23 @@ public:
         Make<TCheckBox>("chkBsiProfile", "Compliance profile: BSI TR-03183-2 (adds bsi:component:* properties)");
     TCheckBox& chkReferenceModuleSboms =
         Make<TCheckBox>("chkReferenceModuleSboms", "Reference SBOMs of external modules instead of embedding them");
-    TLabel& lblOutputDir = Make<TLabel>("lblOutputDir", "Output directory (empty = next to build output):");
-    TEdit& edtOutputDir = Make<TEdit>("edtOutputDir");
+    TEdit& edtOutputDir =
+        Labeled<TEdit>(*this, {"lblOutputDir", "Output directory (empty = next to build output):"}, "edtOutputDir");
     TButton& btnBrowse = Make<TButton>("btnBrowse", "Browse...");
-    TLabel& lblConfigurations =
-        Make<TLabel>("lblConfigurations", "Build configurations with SBOM (none checked = all):");
-    TCheckListBox& clbConfigurations = Make<TCheckListBox>("clbConfigurations");
-    TLabel& lblDependencyCompleteness = Make<TLabel>("lblDependencyCompleteness", "Dependency graph:");
-    TComboBox& cmbDependencyCompleteness = Make<TComboBox>("cmbDependencyCompleteness");
+    TCheckListBox& clbConfigurations = Labeled<TCheckListBox>(
+        *this, {"lblConfigurations", "Build configurations with SBOM (none checked = all):"}, "clbConfigurations");
+    TComboBox& cmbDependencyCompleteness =
+        Labeled<TComboBox>(*this, {"lblDependencyCompleteness", "Dependency graph:"}, "cmbDependencyCompleteness");
 
     TLabel& lblFileInfoHeader = Make<TLabel>("lblFileInfoHeader", "FileInfo fields (from VersionInfo):");
     TCheckBox& chkNameFromFI = Make<TCheckBox>("chkNameFromFI", "FileInfo");
-    TLabel& lblProjectName = Make<TLabel>("lblProjectName", "Product name:");
-    TEdit& edtProjectName = Make<TEdit>("edtProjectName");
+    TEdit& edtProjectName = Labeled<TEdit>(*this, {"lblProjectName", "Product name:"}, "edtProjectName");
     TCheckBox& chkVersionFromFI = Make<TCheckBox>("chkVersionFromFI", "FileInfo");
-    TLabel& lblProjectVersion = Make<TLabel>("lblProjectVersion", "Version:");
-    TEdit& edtProjectVersion = Make<TEdit>("edtProjectVersion");
+    TEdit& edtProjectVersion = Labeled<TEdit>(*this, {"lblProjectVersion", "Version:"}, "edtProjectVersion");
     TCheckBox& chkCompanyFromFI = Make<TCheckBox>("chkCompanyFromFI", "FileInfo");
-    TLabel& lblCompanyName = Make<TLabel>("lblCompanyName", "Company name:");
-    TEdit& edtCompanyName = Make<TEdit>("edtCompanyName");
+    TEdit& edtCompanyName = Labeled<TEdit>(*this, {"lblCompanyName", "Company name:"}, "edtCompanyName");
     TCheckBox& chkCopyrightFromFI = Make<TCheckBox>("chkCopyrightFromFI", "FileInfo");
-    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
-    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
+    TEdit& edtCopyright = Labeled<TEdit>(*this, {"lblCopyright", "Copyright:"}, "edtCopyright");
     TBevel& lblSeparator = Make<TBevel>("lblSeparator");
     TLabel& lblStaticHeader = Make<TLabel>("lblStaticHeader", "Static metadata fields:");
     TPanel& pnlMetadataFrame = Make<TPanel>("pnlMetadataFrame");
@@ -81,14 +77,11 @@ public:
     TPanel& pnlManufacturerFrame = Make<TPanel>("pnlManufacturerFrame");
 
     TGroupBox& grpSecurity = Make<TGroupBox>("grpSecurity", "Security contact for vulnerability reports");
-    TLabel& lblSecurityEmail = Make<TLabel>("lblSecurityEmail", "E-mail:");
-    TEdit& edtSecurityEmail = Make<TEdit>("edtSecurityEmail");
+    TEdit& edtSecurityEmail = Labeled<TEdit>(*this, {"lblSecurityEmail", "E-mail:"}, "edtSecurityEmail");
     TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
-    TLabel& lblSecurityUrl = Make<TLabel>("lblSecurityUrl", "Web address:");
-    TEdit& edtSecurityUrl = Make<TEdit>("edtSecurityUrl");
+    TEdit& edtSecurityUrl = Labeled<TEdit>(*this, {"lblSecurityUrl", "Web address:"}, "edtSecurityUrl");
     TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
-    TLabel& lblSecurityTxt = Make<TLabel>("lblSecurityTxt", "URL of security.txt:");
-    TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
+    TEdit& edtSecurityTxt = Labeled<TEdit>(*this, {"lblSecurityTxt", "URL of security.txt:"}, "edtSecurityTxt");
     TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
     TLabel& lblReferencesHint = Make<TLabel>("lblReferencesHint");
     TPanel& pnlReferencesFrame = Make<TPanel>("pnlReferencesFrame");
