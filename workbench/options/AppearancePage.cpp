@@ -2,6 +2,7 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "workbench/app/Workbench.h"
 #include "workbench/theming/Theming.h"
@@ -29,8 +30,7 @@ public:
         }
         SwitchNote.SetVisible(false);
         SetLayout(
-            Column({Grid(3, {Make<TLabel>("ThemeLabel", Tr("Theme:", "Farbschema:")), ThemeBox, Space(),
-                             Make<TLabel>("LanguageLabel", Tr("Language:", "Sprache:")), LanguageBox, Grow(note)}),
+            Column({Grid(3, {CaptionOf(ThemeBox), ThemeBox, Space(), CaptionOf(LanguageBox), LanguageBox, Grow(note)}),
                     SwitchNote, Stretch()}));
     }
 
@@ -46,8 +46,8 @@ public:
         SwitchNote.SetVisible(german != AStoredGerman);
     }
 
-    TComboBox& ThemeBox = Make<TComboBox>("ThemeBox");
-    TComboBox& LanguageBox = Make<TComboBox>("LanguageBox");
+    TComboBox& ThemeBox = Labeled<TComboBox>(*this, {"ThemeLabel", Tr("Theme:", "Farbschema:")}, "ThemeBox");
+    TComboBox& LanguageBox = Labeled<TComboBox>(*this, {"LanguageLabel", Tr("Language:", "Sprache:")}, "LanguageBox");
     TLabel& SwitchNote = Make<TLabel>("SwitchNote");
 };
 
