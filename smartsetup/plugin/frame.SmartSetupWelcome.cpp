@@ -41,6 +41,7 @@ TfrmSmartSetupWelcome::TfrmSmartSetupWelcome(TComponent* AOwner) : TFrame(AOwner
     SetFontName("Segoe UI");
     pnlAccent.SetFixedSize(6, 0);
     lblHeadline.SetFontSize(16);
+    lblHeadline.SetWordWrap(true);
     lblCounts.SetWordWrap(true);
     lblRestart.SetWordWrap(true);
     lblAsOf.SetWordWrap(true);

@@ -11,8 +11,11 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
@@ -259,6 +262,21 @@ TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
     Loc::SetGerman(true);
     RefreshSmartSetupWelcomeTiles();
     EXPECT_EQ(tile.lblHeadline.Caption(), "Die Produktliste wird geholt...");
+
+    summary = {};
+    RefreshSmartSetupWelcomeTiles();
+    TForm host;
+    host.SetClientSize(333, 180);
+    host.SetLayout(Column({Grow(tile)}).Margin(0));
+    ShowAndWait(host);
+    auto& headline = tile.lblHeadline;
+    EXPECT_EQ(headline.Caption(), "Es wurde noch keine Produktliste geholt.");
+    TCanvas measure;
+    measure.Font = headline.Font();
+    ASSERT_GT(measure.TextWidth(headline.Caption()), headline.Width()) << "the tile is narrower than the line";
+    EXPECT_GE(headline.Height(), 2 * measure.TextHeight()) << "so the line wraps";
+    SaveScreenshot(host, "smartsetup-tile-empty-de");
+    host.Hide();
     UnregisterSmartSetupWelcome();
     RefreshSmartSetupWelcomeTiles();
     EXPECT_EQ(tile.lblHeadline.Caption(), "Die Produktliste steht nicht zur Verfuegung.");
