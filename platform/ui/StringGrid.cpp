@@ -54,6 +54,10 @@ public:
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
     {
         QStyledItemDelegate::initStyleOption(AOption, AIndex);
+        // A row is one selection then, and no cell of it stands out.
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(AOption->widget);
+            view && view->selectionBehavior() == QAbstractItemView::SelectRows)
+            AOption->state &= ~QStyle::State_HasFocus;
         if (AIndex.column() < FixedCols)
             AOption->backgroundBrush = AOption->palette.button();
         else if (Centered)
@@ -201,6 +205,14 @@ void TStringGrid::FitToRows()
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int heading = FFixedRows > 0 ? table.horizontalHeader()->sizeHint().height() : 0;
     table.setFixedHeight(heading + table.verticalHeader()->length() + 2 * table.frameWidth());
+}
+
+void TStringGrid::SelectWholeRows()
+{
+    auto& table = TableOf(*this);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (table.currentRow() >= 0)
+        table.selectRow(table.currentRow());
 }
 
 void TStringGrid::SetColWidth(int ACol, int AWidth)

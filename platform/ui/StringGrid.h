@@ -25,6 +25,8 @@ public:
     void CenterCells();
     /// Takes the height of the rows it has now, and never shows scroll bars.
     void FitToRows();
+    /// The current cell's whole row is selected, not the cell alone.
+    void SelectWholeRows();
     void SetColWidth(int ACol, int AWidth);
     bool Editing() const;
     void SetEditing(bool AValue);

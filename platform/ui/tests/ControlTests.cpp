@@ -216,6 +216,28 @@ TEST_F(Controls, AGridStoresTextAsItIsTyped)
     EXPECT_EQ(grid.Row(), 1);
 }
 
+TEST_F(Controls, AGridThatSelectsWholeRowsHighlightsTheCurrentRowAcross)
+{
+    auto& grid = Shown<TStringGrid>();
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    for (int col = 0; col < 3; ++col)
+        grid.SetColWidth(col, 100);
+    const auto colourAt = [&](int ACol, int ARow) {
+        Pump();
+        const auto cell = grid.CellRect(ACol, ARow);
+        return TBitmap::FromBytes(grid.Screenshot().ToPng()).value().Pixel(cell.CenterPoint().X, cell.CenterPoint().Y);
+    };
+    grid.SetRow(1);
+    EXPECT_NE(colourAt(0, 1), colourAt(2, 1)) << "a single cell";
+    grid.SelectWholeRows();
+    EXPECT_EQ(colourAt(0, 1), colourAt(2, 1));
+    EXPECT_NE(colourAt(2, 1), colourAt(2, 2));
+    grid.SetRow(2);
+    EXPECT_EQ(colourAt(0, 2), colourAt(2, 2));
+    EXPECT_EQ(colourAt(0, 1), colourAt(0, 0)) << "the old row is plain again";
+}
+
 TEST_F(Controls, ACustomControlPaintsScrollsAndIsWatchedFromOutside)
 {
     auto& box = Shown<TPaintBox>();

@@ -142,6 +142,7 @@ void TfrmSbomDetectionFrame::PrepareGrids()
             grid->SetColWidth(col, grid == &grdComponents ? 120 : 150);
     }
     grdShipped.SetEditing(false);
+    grdShipped.SelectWholeRows();
     grdSkip.SetHint(SkipHint);
     grdCeilings.SetHint(CeilingsHint);
     grdComponents.SetHint(ComponentsHint);

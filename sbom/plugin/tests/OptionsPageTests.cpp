@@ -385,6 +385,10 @@ TEST_P(SbomOptionsLook, EveryPageAndTheTransferDialogDraw)
                 Named<TStringGrid>(shown, "grdSkip").OnSetEditText(0, 0, "re:(");
             }
             SaveScreenshot(ADialog, "sbom-options-" + name + GetParam().Suffix);
+            if (name == "detection") {
+                Named<TPageControl>(shown, "pgcDetection").SetTabIndex(2);
+                SaveScreenshot(ADialog, "sbom-options-components" + GetParam().Suffix);
+            }
         }
         Named<TButton>(ADialog, "CancelButton").Click();
     });
