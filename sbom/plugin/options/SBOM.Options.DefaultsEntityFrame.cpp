@@ -8,31 +8,32 @@
 
 namespace Kelm::Sbom {
 
-TfrmSbomDefaultsEntityFrame::TfrmSbomDefaultsEntityFrame(TComponent* AOwner)
-    : TBaseFrame(AOwner), FEntityFrame(Make<TfrmSBOMEntityFrame>("EntityFrame"))
+TfrmSbomDefaultsEntityFrame::TfrmSbomDefaultsEntityFrame(TComponent* AOwner,
+                                                         TSBOMSupplier TSBOMProjectDefaults::*AEntity)
+    : TBaseFrame(AOwner), FEntityFrame(Make<TfrmSBOMEntityFrame>("EntityFrame")), FEntity(AEntity)
 {
     lblIntro.SetWordWrap(true);
     SetLayout(Column({lblIntro, Grow(FEntityFrame)}));
 }
 
-void TfrmSbomDefaultsEntityFrame::Localize()
+void TfrmSbomDefaultsEntityFrame::Localize(const std::string& AIntro)
 {
     LocalizeComponents(*this);
     AttachMdHint(*this);
-    lblIntro.SetCaption(IntroText());
+    lblIntro.SetCaption(AIntro);
 }
 
 void TfrmSbomDefaultsEntityFrame::LoadSettings()
 {
     ResetConfigSaveReport();
-    FEntityFrame.SetEntity(EntityOf(GetConfig().ProjectDefaults()));
+    FEntityFrame.SetEntity(GetConfig().ProjectDefaults().*FEntity);
 }
 
 void TfrmSbomDefaultsEntityFrame::SaveSettings()
 {
     auto& config = GetConfig();
     auto defaults = config.ProjectDefaults();
-    StoreEntity(defaults, FEntityFrame.GetEntity());
+    defaults.*FEntity = FEntityFrame.GetEntity();
     config.SetProjectDefaults(defaults);
     SaveConfigReportOnce();
 }
@@ -43,31 +44,22 @@ bool TfrmSbomDefaultsEntityFrame::ValidateContents(std::string& AError)
     return true;
 }
 
-TfrmSbomSupplierDefaultsFrame::TfrmSbomSupplierDefaultsFrame(TComponent* AOwner) : TfrmSbomDefaultsEntityFrame(AOwner)
+TfrmSbomSupplierDefaultsFrame::TfrmSbomSupplierDefaultsFrame(TComponent* AOwner)
+    : TfrmSbomDefaultsEntityFrame(AOwner, &TSBOMProjectDefaults::Supplier)
 {
     SetName("frmSbomSupplierDefaultsFrame");
-    Localize();
-}
-
-std::string TfrmSbomSupplierDefaultsFrame::IntroText() const
-{
-    return Loc::Text("Options.SupplierDefaultsIntro",
-                     "Supplier for new projects. Taken over when SBOM generation is switched on in a project that has "
-                     "no supplier yet (no name, URL or contact).");
+    Localize(Loc::Text("Options.SupplierDefaultsIntro",
+                       "Supplier for new projects. Taken over when SBOM generation is switched on in a project that "
+                       "has no supplier yet (no name, URL or contact)."));
 }
 
 TfrmSbomManufacturerDefaultsFrame::TfrmSbomManufacturerDefaultsFrame(TComponent* AOwner)
-    : TfrmSbomDefaultsEntityFrame(AOwner)
+    : TfrmSbomDefaultsEntityFrame(AOwner, &TSBOMProjectDefaults::Manufacturer)
 {
     SetName("frmSbomManufacturerDefaultsFrame");
-    Localize();
-}
-
-std::string TfrmSbomManufacturerDefaultsFrame::IntroText() const
-{
-    return Loc::Text("Options.ManufacturerDefaultsIntro",
-                     "Manufacturer (author of the SBOM) for new projects. Taken over when SBOM generation is switched "
-                     "on in a project that has no manufacturer yet (no name, URL or contact).");
+    Localize(Loc::Text("Options.ManufacturerDefaultsIntro",
+                       "Manufacturer (author of the SBOM) for new projects. Taken over when SBOM generation is "
+                       "switched on in a project that has no manufacturer yet (no name, URL or contact)."));
 }
 
 } // namespace Kelm::Sbom

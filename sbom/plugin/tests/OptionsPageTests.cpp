@@ -154,16 +154,19 @@ TEST_F(SbomOptions, TheTreeHoldsTheNinePagesAndOnlyVisitedPagesAreSaved)
                     ElementsAre("Supplier", "Manufacturer"));
         auto& supplier = Visit(ADialog, {"Project Defaults", "Supplier"}, "frmSbomSupplierDefaultsFrame");
         Named<TEdit>(supplier, "edtName").SetText("ACME Tools");
+        auto& manufacturer = Visit(ADialog, {"Project Defaults", "Manufacturer"}, "frmSbomManufacturerDefaultsFrame");
+        Named<TEdit>(manufacturer, "edtName").SetText("ACME Builds");
         auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
         Named<TComboBox>(defaults, "cmbLicense").SetText("Apache-2.0");
         Named<TEdit>(defaults, "edtSecurityEmail").SetText(" MAILTO:security@example.com");
         Named<TButton>(ADialog, "OKButton").Click();
     });
-    EXPECT_EQ(writes.Count, 2);
+    EXPECT_EQ(writes.Count, 3);
     const auto config = Config();
     EXPECT_EQ(config["projectDefaults"]["license"].AsString(), "Apache-2.0");
     EXPECT_EQ(config["projectDefaults"]["securityEmail"].AsString(), "security@example.com");
     EXPECT_EQ(config["projectDefaults"]["supplier"]["name"].AsString(), "ACME Tools");
+    EXPECT_EQ(config["projectDefaults"]["manufacturer"]["name"].AsString(), "ACME Builds");
     EXPECT_EQ(config["licenses"], before["licenses"]);
 }
 
