@@ -109,9 +109,12 @@ void TKelmMdHint::Check()
     UpdateWatchTimer();
 }
 
+// The pointer's way is followed only while a hint is waiting or shown. A pointer that rests over a control whose hint
+// has come and gone is left alone, since asking the display server where it is costs round trips ten times a second;
+// the trackers wake the hint when it enters or leaves a control.
 void TKelmMdHint::UpdateWatchTimer()
 {
-    FWatchTimer.SetEnabled(FShown.Control || FPending.Control || Serves(ControlUnderCursor()));
+    FWatchTimer.SetEnabled(FShown.Control || FPending.Control);
 }
 
 void TKelmMdHint::StartWaiting(TControl& AControl)

@@ -26,6 +26,8 @@ public:
     void HideHint() override;
 
     TControl* ShownControl() const { return FShown.Control; }
+    /// Whether it follows the pointer, which asks the display server where it is ten times a second.
+    bool Watching() const { return FWatchTimer.Enabled(); }
     /// Null until the first hint is shown.
     TCustomHintWindow* Window() const { return FWindow.get(); }
 

@@ -122,13 +122,16 @@ TEST_F(MdHint, AnExpiredHintStaysAwayUntilTheMouseHasLeft)
     Hint.HideAfter = 0;
     HoverOver(*Button.Get(), {5, 5});
     ASSERT_TRUE(PumpUntil([&] { return Hint.Window() && !Hint.ShownControl(); }));
+    EXPECT_FALSE(Hint.Watching()) << "a pointer that rests there is not followed";
     Hint.HideAfter = -1;
     Hint.Check();
     EXPECT_FALSE(PumpUntil([&] { return Hint.ShownControl(); }, 150ms));
+    EXPECT_FALSE(Hint.Watching());
 
     HoverOver(Plain, {2, 2});
     HoverOver(*Button.Get(), {5, 5});
     EXPECT_TRUE(ShowsHintOf(Button));
+    EXPECT_TRUE(Hint.Watching()) << "the shown hint goes when the pointer leaves";
 }
 
 TEST_F(MdHint, FadesInAndOutByTheClock)
