@@ -17,8 +17,8 @@ using namespace Kelm::Testing;
 namespace {
 
 constexpr int Elements = 1500;
-/// The window, its six controls beside the list, and the list itself.
-constexpr int Controls = 8;
+/// The window, its seven controls beside the list, and the list itself.
+constexpr int Controls = 9;
 constexpr int Runs = 5;
 constexpr double AllowedFactor = 1.5;
 
