@@ -79,7 +79,7 @@ TProjectTarget TargetOf(const TProperties& AProperties)
         const char* LinuxPrefix;
         const char* LinuxExtension;
     };
-    static constexpr TNaming Namings[] = {{".exe", "", ""}, {".dll", "lib", ".so"}, {".bpl", "", ".so"}};
+    static constexpr TNaming Namings[] = {{".exe", "", ""}, {".dll", "lib", ".so"}, {".bpl", "bpl", ".so"}};
 
     TProjectTarget target;
     target.Kind = KindOf(AProperties);

@@ -18,6 +18,15 @@ namespace Kelm::Workbench {
 
 namespace {
 
+/// On Linux the file of a package is its name behind the prefix "bpl", as the IDE writes it.
+std::string PackageNameOf(const std::string& AFileName)
+{
+    auto name = ExtractFileStem(AFileName);
+    if (HasExtension(AFileName, ".so") && name.size() > 3 && name.starts_with("bpl"))
+        name.erase(0, 3);
+    return name;
+}
+
 const std::string KnownPackagesKey = std::string(BaseRegistryKey) + "\\Known Packages";
 
 std::string FileDescription(const std::string& APath)
@@ -124,7 +133,7 @@ TPackageServices::TPackageServices(TWorkbench& AWorkbench) : FWorkbench(AWorkben
     FPackages.push_back(MakeRef<TPackageEntry>(TPackageKind::pkWorkbench, ProgramPath(), "KelmWorkbenchControls"));
     if (const auto known = ReadRegistryKey(TRegistryRoot::rrCurrentUser, KnownPackagesKey))
         for (const auto& [file, description] : known->Values) {
-            auto entry = MakeRef<TPackageEntry>(TPackageKind::pkInstalled, file, ExtractFileStem(file));
+            auto entry = MakeRef<TPackageEntry>(TPackageKind::pkInstalled, file, PackageNameOf(file));
             try {
                 entry->SetLoaded(true);
             } catch (const std::exception& error) {
@@ -194,7 +203,7 @@ bool TPackageServices::InstallPackage(const std::string& AFileName)
     const auto file = ExpandFileName(AFileName);
     if (FindInstalled(file))
         return false;
-    auto entry = MakeRef<TPackageEntry>(TPackageKind::pkInstalled, file, ExtractFileStem(file));
+    auto entry = MakeRef<TPackageEntry>(TPackageKind::pkInstalled, file, PackageNameOf(file));
     try {
         entry->SetLoaded(true);
         WriteRegistryString(TRegistryRoot::rrCurrentUser, KnownPackagesKey, file, entry->GetDescription());

@@ -156,6 +156,15 @@ TEST_F(Configurations, TheTargetIsNamedByKindAndPlatform)
         EXPECT_EQ(Evaluate(Project()).Target.MapFile, folder + map);
     }
     EXPECT_EQ(Options().GetOptionValue("TargetExtension"), ".dll");
+
+    // The name that the SBOM's engine looks for, as the IDE writes it.
+    Node("Base").SetValue("DCC_BplOutput", "Packages");
+    Options().SetOptionValue("AppType", "Package");
+    for (const auto& [platform, file] :
+         {std::pair{"Linux64", "bplInvoice370.so"}, std::pair{"Win64", "Invoice370.bpl"}}) {
+        Select("Debug", platform);
+        EXPECT_EQ(Options().GetTargetName(), Example.Path("Invoice/Packages/") + file);
+    }
 }
 
 TEST_F(Configurations, NamedOptionsAndSectionsSurviveAReload)

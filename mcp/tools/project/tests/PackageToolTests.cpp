@@ -29,7 +29,7 @@ protected:
         return Succeed("pkg_list_with_components", TJson::Object({{"filter", AFilter}})).Json();
     }
 
-    const std::string Library = Example.Path("MyComponents/Linux64/Debug/MyComponents.so");
+    const std::string Library = Example.Path("MyComponents/Linux64/Debug/bplMyComponents.so");
 };
 
 TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUninstalled)
@@ -117,7 +117,7 @@ TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
     Ide.Open(folder + "/MoreThings.dproj");
     ASSERT_EQ(Compile()["success"], true);
     ASSERT_EQ(Succeed("project_compile", R"({"project": "MoreThings"})").Json()["success"], true);
-    Manage("install", folder + "/Linux64/Debug/MoreThings.so");
+    Manage("install", folder + "/Linux64/Debug/bplMoreThings.so");
     EXPECT_EQ(Listed("TMoreThing")["packages"][0]["components"], TJson::Array({"TMoreThing"}));
     Manage("uninstall", "MoreThings");
 
