@@ -124,11 +124,13 @@ const std::vector<std::pair<std::string, TDrawing>>& Drawings()
          }},
         {"Link",
          [](TCanvas& ACanvas) {
-             for (const auto shift : {0.0, 9.0}) {
-                 TGraphicsPath link;
-                 link.AddRoundRect(Box(3 + shift, 11, 20 + shift, 21), 5);
-                 ACanvas.StrokePath(link.Transformed({0.92, -0.38, 0.38, 0.92, -4.7, 7.4}), TFill(Blue), 3);
-             }
+             // A pale rim under the links keeps them apart from a blue selection.
+             for (const auto& [color, width] : {std::pair{Paper, 6.0}, {Blue, 3.0}})
+                 for (const auto shift : {0.0, 9.0}) {
+                     TGraphicsPath link;
+                     link.AddRoundRect(Box(3 + shift, 11, 20 + shift, 21), 5);
+                     ACanvas.StrokePath(link.Transformed({0.92, -0.38, 0.38, 0.92, -4.7, 7.4}), TFill(color), width);
+                 }
          }},
         {"About",
          [](TCanvas& ACanvas) {
