@@ -233,6 +233,18 @@ TEST_F(ProjectInfo, FollowsTheOutputFolderWhenTheProjectIsSavedAndKeepsItsDataWh
     EXPECT_EQ(Header(), "Project: InvoiceTests (0 Packages, 1 Units, 0 DLLs)");
 }
 
+TEST_F(ProjectInfo, ClearsWhatItShowsForAProjectWithoutFile)
+{
+    WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)"));
+    std::remove(FExample.SecondProject().c_str());
+    Select("Debug", "Linux64");
+    ASSERT_TRUE(Shows("No project compiled"));
+    Select("Release", "Linux64");
+    Pump();
+    EXPECT_FALSE(PumpUntil([&] { return Header() != "No project compiled"; }, 1s)) << "nothing is read for it";
+}
+
 TEST_F(ProjectInfo, NamesTheLastFailedGenerationOfThisBuildOnly)
 {
     Options()->SetOptionValue("PostBuildEvent",
