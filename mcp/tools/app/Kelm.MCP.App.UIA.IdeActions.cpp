@@ -1,0 +1,220 @@
+#include "mcp/tools/app/Kelm.MCP.App.UIA.h"
+
+#include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
+#include "mcp/tools/app/Kelm.MCP.App.UIA.Elements.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
+#include "platform/runtime/Unicode.h"
+#include "platform/ui/core/WindowRegistry.h"
+
+#include <fmt/format.h>
+
+#include <variant>
+
+namespace Kelm::Mcp {
+
+namespace {
+
+namespace Role = AccessibleRole;
+using namespace UiaElements;
+
+/// A request of the IDE flavour that failed, named by what it was for.
+std::string RequestError(std::string_view AOperation, const EAccessibility& AError, int ATimeoutMs)
+{
+    return AError.TimedOut
+               ? fmt::format("UIA: {} - no answer within {} ms, the window's thread is busy", AOperation, ATimeoutMs)
+               : fmt::format("UIA: {} ({})", AOperation, AError.what());
+}
+
+/// A request that was answered, but not done.
+std::string NotDone(std::string_view AOperation)
+{
+    return fmt::format("UIA: {} (the control did not carry it out)", AOperation);
+}
+
+/// The first element of the subtree, its root included, that bears the name in any letter case.
+std::optional<TAccessibleRef> FindIdeElement(TAccessibilityBus& ABus, const TAccessibleRef& ARoot,
+                                             const std::string& AName, int& ASearched)
+{
+    if (UnicodeSameText(ABus.Name(ARoot), AName))
+        return ARoot;
+    for (const auto& child : ABus.Children(ARoot)) {
+        if (++ASearched > MaxSearchedNodes)
+            return std::nullopt;
+        if (auto found = FindIdeElement(ABus, child, AName, ASearched))
+            return found;
+    }
+    return std::nullopt;
+}
+
+/// The element named below ARoot, or the refusal.
+std::variant<TAccessibleRef, std::string> SearchIdeElement(TAccessibilityBus& ABus, const TAccessibleRef& ARoot,
+                                                           const std::string& AName, int ATimeoutMs)
+{
+    try {
+        int searched = 0;
+        if (auto found = FindIdeElement(ABus, ARoot, AName, searched))
+            return *found;
+        return std::string("UIA: no element matches the selector - read the names with ide_get_controls");
+    } catch (const EAccessibility& AError) {
+        return RequestError("the search failed", AError, ATimeoutMs);
+    }
+}
+
+/// The bus knows nothing of the marks that keep a control for a person, so the control is found by its place: the
+/// element of a widget starts at the widget's corner and lies inside it (a check box's element is only as wide as
+/// its box and caption).
+bool IsReservedForPersonAt(uint64_t AWindow, const TAccessibleFacts& AFacts)
+{
+    if (AWindow < FirstOwnWindowHandle || !AFacts.Extents)
+        return false;
+    const auto& place = *AFacts.Extents;
+    const auto samePlace = [&](const TWindowInfo& AControl) {
+        return AControl.Rect.Left == place.Left && AControl.Rect.Top == place.Top &&
+               place.Width <= AControl.Rect.Width() && place.Height <= AControl.Rect.Height();
+    };
+    for (const auto& control : WindowRegistry::Descendants(WindowRegistry::RootOf(AWindow)))
+        if (samePlace(control) && IsReservedForPerson(control.Handle))
+            return true;
+    return false;
+}
+
+std::string IdeClick(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
+{
+    const auto index = ActionIndex(ABus, AElement, {"Press", "Click", "Activate"});
+    if (!index)
+        return "UIA: the element cannot be clicked (no InvokePattern) - for a check box use \"check\", for a tab or "
+               "list entry \"select_tab\"/\"select_item\"";
+    if (!ABus.DoAction(AElement, *index))
+        return NotDone("the click failed");
+    AwaitRelease(ABus, AElement);
+    return {};
+}
+
+std::string IdeCheck(TAccessibilityBus& ABus, const TAccessibleRef& AElement, const std::string& AValue, int ATimeoutMs)
+{
+    const bool wanted = !SameText(Trim(AValue), "false");
+    const auto toggle = ActionIndex(ABus, AElement, {"Toggle"});
+    if (!toggle)
+        return "UIA: the element cannot be checked (no TogglePattern)";
+    for (int toggles = 0;; ++toggles) {
+        uint64_t states = 0;
+        try {
+            states = ABus.States(AElement);
+        } catch (const EAccessibility& AError) {
+            return RequestError("the check state cannot be read", AError, ATimeoutMs);
+        }
+        if (HasState(states, AccessibleState::Checked) == wanted)
+            return {};
+        // A box with three states passes the grayed one on its way.
+        if (toggles == 2)
+            return "UIA: the element did not reach the wanted check state";
+        try {
+            if (!ABus.DoAction(AElement, *toggle))
+                return NotDone("toggling failed");
+        } catch (const EAccessibility& AError) {
+            return RequestError("toggling failed", AError, ATimeoutMs);
+        }
+    }
+}
+
+std::string IdeSetText(TAccessibilityBus& ABus, const TAccessibleRef& AElement, const TAccessibleFacts& AFacts,
+                       const std::string& AValue)
+{
+    if (AFacts.Role == Role::PasswordText)
+        return "UIA: the element is a password field - a person enters passwords";
+    if (!Offers(ABus, AElement, "org.a11y.atspi.EditableText"))
+        return "UIA: the element takes no text (no ValuePattern)";
+    return ABus.SetText(AElement, AValue) ? std::string() : NotDone("setting the text failed");
+}
+
+std::string IdeSelect(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
+{
+    const auto selected = SelectEntry(ABus, AElement);
+    if (!selected)
+        return "UIA: the element cannot be selected (no SelectionItemPattern)";
+    return *selected ? std::string() : NotDone("selecting failed");
+}
+
+/// The element that the action ends on: for a selection the entry below the named element that bears the value.
+struct TIdeActionResult
+{
+    std::string Error;
+    std::optional<TAccessibleRef> Target;
+};
+
+TIdeActionResult RunIdeAction(TAccessibilityBus& ABus, uint64_t AWindow, const TAccessibleRef& AElement,
+                              const std::string& AAction, const std::string& AValue, int ATimeoutMs)
+{
+    auto target = AElement;
+    const bool selects = AAction == "select_tab" || AAction == "select_item";
+    if (selects && !Trim(AValue).empty()) {
+        auto found = SearchIdeElement(ABus, AElement, Trim(AValue), ATimeoutMs);
+        if (auto* refusal = std::get_if<std::string>(&found))
+            return {*refusal};
+        target = std::get<TAccessibleRef>(found);
+    }
+    const auto facts = ABus.Describe(target);
+    if (IsReservedForPersonAt(AWindow, facts))
+        return {"UIA: the control is changed only by a person, not by a tool"};
+    if (facts.States && !facts.Has(AccessibleState::Enabled))
+        return {"UIA: the element is disabled"};
+    try {
+        std::string error;
+        if (AAction == "click")
+            error = IdeClick(ABus, target);
+        else if (AAction == "check")
+            error = IdeCheck(ABus, target, AValue, ATimeoutMs);
+        else if (AAction == "set_text")
+            error = IdeSetText(ABus, target, facts, AValue);
+        else if (selects)
+            error = IdeSelect(ABus, target);
+        else
+            error = fmt::format("UIA: unknown action \"{}\"", AAction);
+        return {error, target};
+    } catch (const EAccessibility& AError) {
+        const char* operation = AAction == "click"      ? "the click failed"
+                                : AAction == "set_text" ? "setting the text failed"
+                                                        : "selecting failed";
+        return {RequestError(operation, AError, ATimeoutMs)};
+    }
+}
+
+} // namespace
+
+std::string TAppUIA::ActOnIdeElement(uint64_t AHandle, const std::string& AAutomationId, const std::string& AName,
+                                     const std::string& AAction, const std::string& AValue, int ATimeoutMs,
+                                     TJson& AState)
+{
+    AState = TJson();
+    try {
+        TAccessibilityBus bus(TimeLimits::Mcp::AccessibilityBus.Value(), std::chrono::milliseconds(ATimeoutMs));
+        std::optional<TAccessibleRef> window;
+        try {
+            window = WindowElement(bus, AHandle);
+        } catch (const EAccessibility& AError) {
+            return RequestError("could not resolve element from window handle", AError, ATimeoutMs);
+        }
+        if (!window)
+            return "UIA: could not resolve element from window handle";
+        if (AAutomationId.empty() && AName.empty())
+            return "UIA: a selector is required (automationId or caption)";
+        // No element carries an automation id on the bus, so an id matches nothing.
+        if (!AAutomationId.empty())
+            return "UIA: no element matches the selector - read the names with ide_get_controls";
+        auto found = SearchIdeElement(bus, *window, AName, ATimeoutMs);
+        if (auto* refusal = std::get_if<std::string>(&found))
+            return *refusal;
+        const auto result =
+            RunIdeAction(bus, AHandle, std::get<TAccessibleRef>(found), LowerCase(Trim(AAction)), AValue, ATimeoutMs);
+        if (!result.Error.empty())
+            return result.Error;
+        TTreeRead read{.Bus = bus, .MaxDepth = 0, .MaxNodes = 1, .WithState = true, .RootIsWindow = false};
+        AState = read.Node(*result.Target, 0);
+        return {};
+    } catch (const EAccessibility& AError) {
+        return BusError(AError);
+    }
+}
+
+} // namespace Kelm::Mcp
