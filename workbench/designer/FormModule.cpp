@@ -104,6 +104,11 @@ bool TFormModule::IsModified() const
     return TIdeModule::IsModified() || (FForm && FForm->GetModified()) || (FFormText && FFormText->GetModified());
 }
 
+bool TFormModule::ShowsModified(const TSourceEditor& AEditor) const
+{
+    return AEditor.GetModified() || (&AEditor == Editor() && FForm && FForm->GetModified());
+}
+
 TRef<IOTAEditor> TFormModule::GetModuleFileEditor(int AIndex) const
 {
     if (AIndex == 0)

@@ -34,7 +34,7 @@ TEditorPage::~TEditorPage()
 void TEditorPage::UpdateCaption()
 {
     const auto caption =
-        ReplaceAll(ExtractFileName(FEditor->GetFileName()), "&", "&&") + (FEditor->GetModified() ? " *" : "");
+        ReplaceAll(ExtractFileName(FEditor->GetFileName()), "&", "&&") + (FEditor->ShowsModified() ? " *" : "");
     if (caption != Caption())
         SetCaption(caption);
 }

@@ -39,6 +39,11 @@ std::vector<const TDiskFile*> TIdeModule::Files() const
     return {&FEditor->File()};
 }
 
+bool TIdeModule::ShowsModified(const TSourceEditor& AEditor) const
+{
+    return AEditor.GetModified();
+}
+
 bool TIdeModule::IsModified() const
 {
     return FEditor && FEditor->GetModified();

@@ -139,6 +139,11 @@ void TSourceEditor::CloseView()
         view->Close();
 }
 
+bool TSourceEditor::ShowsModified() const
+{
+    return FModule ? FModule->ShowsModified(*this) : GetModified();
+}
+
 TRef<IOTAModule> TSourceEditor::GetModule() const
 {
     return FModule;

@@ -40,6 +40,8 @@ public:
 
     std::string GetFileName() const override { return FFile.Path(); }
     bool GetModified() const override { return FBuffer.IsModified(); }
+    /// What the editor's tab and the status line call modified: for a unit with a form, also the form.
+    bool ShowsModified() const;
     void MarkModified() override { FBuffer.MarkModified(); }
     TRef<IOTAModule> GetModule() const override;
     void Show() override;
