@@ -37,12 +37,9 @@ object MainForm: TMainForm
     object SummaryPage: TTabSheet
       Caption = 'Summary'
       inline Summary: TSummary
-        Left = 0
-        Top = 0
         Width = 512
         Height = 313
         Align = alClient
-        TabOrder = 0
       end
     end
   end

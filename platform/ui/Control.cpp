@@ -93,13 +93,14 @@ void TControl::SetParent(TWinControl* AParent)
     ArrangeSiblings(*this);
 }
 
+// The controls come first and what the form owns without a parent after them, as the IDE stores a form.
 void TWinControl::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
 {
-    TControl::GetChildren(AProc, ARoot);
     const TComponent* owner = ComponentState().Has(csInline) ? this : &ARoot;
     for (auto* control : std::vector(FControls))
         if (control->Owner() == owner)
             AProc(*control);
+    TControl::GetChildren(AProc, ARoot);
 }
 
 TComponent* TControl::GetParentComponent() const

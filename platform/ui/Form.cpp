@@ -200,7 +200,8 @@ void TForm::PlaceWindow()
     auto& widget = WidgetOf(*this);
     widget.resize(FittedSize(
         widget, widget.testAttribute(Qt::WA_Resized) ? widget.size() : QSize(FWantedSize.Width, FWantedSize.Height)));
-    if (Position == poDesigned || widget.testAttribute(Qt::WA_Moved))
+    if (Position == poDesigned || Position == poDefault || Position == poDefaultPosOnly ||
+        Position == poDefaultSizeOnly || widget.testAttribute(Qt::WA_Moved))
         return;
     const TForm* anchor = Position == poOwnerFormCenter  ? FAbove.Get()
                           : Position == poMainFormCenter ? Application().MainForm()

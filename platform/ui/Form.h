@@ -27,7 +27,18 @@ namespace Kelm {
 class TMainMenu;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+/// The last four are the IDE's other placements: the window manager places (and sizes) a window of the first three,
+/// and poDesktopCenter centres it as poScreenCenter does.
+enum TPosition {
+    poDesigned,
+    poScreenCenter,
+    poMainFormCenter,
+    poOwnerFormCenter,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poDesktopCenter
+};
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree };
 TTypeInfo TypeInfoOf(TFormBorderStyle);

@@ -1,4 +1,5 @@
 #include "platform/ide/IdeServices.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -57,10 +58,6 @@ const std::string MainForm = Crlf(R"(object MainForm: TMainForm
   Caption = 'Main'
   ClientWidth = 480
   ClientHeight = 320
-  object tmrTick: TTimer
-    Left = 400
-    Top = 240
-  end
   object pnlTop: TPanel
     Left = 16
     Top = 16
@@ -104,6 +101,10 @@ const std::string MainForm = Crlf(R"(object MainForm: TMainForm
         TabOrder = 0
       end
     end
+  end
+  object tmrTick: TTimer
+    Left = 400
+    Top = 240
   end
 end
 )");
@@ -183,6 +184,40 @@ TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignSta
     EXPECT_EQ(WriteForm(Supports<TFormEditor>(form)->Document()), MainForm);
 }
 
+/// Each object's properties in name order, which is not the order of the class tables here, and without what this
+/// machine's fonts and styles measure anew: a label's size, and the place of a control that its parent aligns.
+TFormObject Comparable(TFormObject AObject)
+{
+    const bool aligned =
+        AObject.ClassName == "TStatusBar" || std::ranges::any_of(AObject.Properties, [](const auto& AProperty) {
+            return AProperty.Name == "Align" && AProperty.Value.Text != "alNone";
+        });
+    std::erase_if(AObject.Properties, [&](const auto& AProperty) {
+        const bool size = AProperty.Name == "Width" || AProperty.Name == "Height";
+        return (size && AObject.ClassName == "TLabel") || (aligned && (size || AProperty.Name == "Top"));
+    });
+    std::ranges::sort(AObject.Properties, {}, &TFormProperty::Name);
+    for (auto& child : AObject.Children)
+        child = Comparable(std::move(child));
+    return AObject;
+}
+
+TEST_F(Designer, TheExamplesFormsAreHeldAsTheyAreStored)
+{
+    CopyTree(SourcePath("examples/Notes"), Folder.Path("Notes"));
+    Ide.Open(Folder.Path("Notes/Notes.dproj"));
+    for (const std::string unit : {"Main", "SummaryFrame", "BaseDialog", "NoteDialog", "AboutBox"}) {
+        Ide.Open(Folder.Path("Notes/" + unit + ".pas"));
+        const auto form = FormEditorOf(Folder.Path("Notes/" + unit + ".pas"));
+        ASSERT_TRUE(form) << unit;
+        form->Show();
+        Pump();
+        EXPECT_EQ(WriteFormText(Comparable(Supports<TFormEditor>(form)->Document().Root)),
+                  WriteFormText(Comparable(ReadForm(ReadFileBytes(Folder.Path("Notes/" + unit + ".dfm"))).Root)))
+            << unit;
+    }
+}
+
 TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds)
 {
     OpenForm();
@@ -232,6 +267,9 @@ TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
     EXPECT_EQ(go.Left(), 24);
     EXPECT_EQ(go.Top(), 16);
     EXPECT_TRUE(form->GetModified());
+    // The unit is as it was, but its tab stands for the form too.
+    EXPECT_FALSE(Ide.Modules().FindEditor(Folder.Path("Main.pas"))->GetModified());
+    EXPECT_EQ(Ide.Feature<TEditors>().CurrentPage()->Caption(), "Main.pas *");
 
     const auto moved = surface.PlaceOf(go);
     SendMouse(surface, msDown, moved.BottomRight());

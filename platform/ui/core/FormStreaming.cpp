@@ -1,6 +1,7 @@
 #include "platform/ui/core/FormStreaming.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassBuilder.h"
 #include "platform/ui/core/Collection.h"
@@ -166,6 +167,17 @@ std::vector<std::string_view> SplitPath(std::string_view APath)
     }
 }
 
+/// A component made for a stored form starts from the defaults that the form leaves out, also where the class
+/// starts otherwise for forms built in code (a form's Position).
+void StartFromDefaults(TComponent& AComponent)
+{
+    for (const auto& property : AComponent.ClassInfo().Properties)
+        if (property.Stored && !property.DefaultOfNew && property.Get && property.Set &&
+            !std::holds_alternative<std::monostate>(property.Default) && property.Type.Kind != tkClass &&
+            property.Type.Kind != tkMethod && property.Get(AComponent) != property.Default)
+            property.Set(AComponent, property.Default);
+}
+
 /// The name that a reference from ARoot's form writes for the component.
 std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)
 {
@@ -184,6 +196,8 @@ public:
         FRoot.SetLoading(true);
         if (AObject.Kind == okInherited)
             LoadAncestors(FRoot, AObject.ClassName, 0);
+        // The root's own place is what its own text says; the ancestor's stays with the ancestor.
+        FForm.HeldBack.clear();
         FRoot.SetName(AObject.Name);
         Apply(FRoot, AObject, FRoot, false);
         Finish();
@@ -223,17 +237,21 @@ private:
         TComponent& Holder;
         TCollectionItem* Item;
         TFormProperty Stored;
+        bool Ancestor = false;
     };
 
+    /// AAncestor: the text is an ancestor's or an embedded frame's own, whose unknown parts stay in its own file.
     void Apply(TComponent& AComponent, const TFormObject& AObject, TComponent& AOwner, bool AAncestor)
     {
+        const bool outer = std::exchange(FAncestor, AAncestor);
+        const TScopeGuard restore([&] { FAncestor = outer; });
         for (const auto& property : AObject.Properties)
             ReadProperty(AComponent, property, AComponent);
         std::size_t known = 0;
         for (const auto& child : AObject.Children) {
             if (ReadChild(AComponent, child, AOwner, AAncestor))
                 ++known;
-            else
+            else if (!AAncestor)
                 FForm.Residue.Of(AComponent).Children.emplace_back(known, child);
         }
     }
@@ -252,6 +270,7 @@ private:
         if (!info || !info->Create)
             return false;
         auto& component = *info->Create(&AOwner);
+        StartFromDefaults(component);
         FLoaded.push_back(&component);
         component.SetLoading(true);
         try {
@@ -360,7 +379,7 @@ private:
             if (value.Type == TFormValueType::Nil)
                 AProperty.Set(AObject, static_cast<TPersistent*>(nullptr));
             else if (value.Type == TFormValueType::Ident)
-                FFixups.push_back({AObject, AProperty, AHolder, AItem, AStored});
+                FFixups.push_back({AObject, AProperty, AHolder, AItem, AStored, FAncestor});
             else
                 RaiseBadValue(AStored.Name, "expected the name of a component");
         } else if (AProperty.Type.Kind == tkClass) {
@@ -400,9 +419,14 @@ private:
 
     void Keep(TComponent& AHolder, const TCollectionItem* AItem, const TFormProperty& AStored)
     {
+        Keep(AHolder, AItem, AStored, FAncestor);
+    }
+
+    void Keep(TComponent& AHolder, const TCollectionItem* AItem, const TFormProperty& AStored, bool AAncestor)
+    {
         if (AItem)
             FForm.Residue.Of(*AItem).push_back(AStored);
-        else
+        else if (!AAncestor)
             FForm.Residue.Of(AHolder).Properties.push_back(AStored);
     }
 
@@ -425,7 +449,7 @@ private:
     {
         auto* target = FindReferenced(AFixup.Stored.Value.Text, AFixup.Holder);
         if (!target)
-            return Keep(AFixup.Holder, AFixup.Item, AFixup.Stored);
+            return Keep(AFixup.Holder, AFixup.Item, AFixup.Stored, AFixup.Ancestor);
         try {
             AFixup.Property.Set(AFixup.Object, static_cast<TPersistent*>(target));
         } catch (const EPropertyError& error) {
@@ -437,6 +461,7 @@ private:
     TComponent& FRoot;
     std::vector<TFixup> FFixups;
     std::vector<TComponent*> FLoaded;
+    bool FAncestor = false;
 };
 
 /// A form made from the stored forms of a class's ancestors alone, or for a frame from its own: what an inherited
@@ -449,6 +474,7 @@ std::unique_ptr<TLoadedForm> LoadReference(const TFormSources& ASources, std::st
     if (!info || !info->Create)
         return nullptr;
     form->Root.reset(info->Create(nullptr));
+    StartFromDefaults(*form->Root);
     TReader reader(*form, *form->Root);
     if (AFrame)
         reader.ReadFrame(*form->Root, AClassName);
@@ -707,6 +733,7 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     if (!info || !info->Create)
         throw EConvertError(fmt::format("Class {} not found", ADocument.Root.ClassName));
     form->Root.reset(info->Create(nullptr));
+    StartFromDefaults(*form->Root);
     if (ADesigning)
         form->Root->SetDesigning(true);
     if (ADocument.Root.Kind == okInherited && form->Sources.ParentClassOf)

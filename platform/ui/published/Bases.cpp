@@ -47,7 +47,8 @@ TTypeInfo TypeInfoOf(TFormBorderStyle)
 TTypeInfo TypeInfoOf(TPosition)
 {
     return TTypeInfo::Ordinals(tkEnumeration, "TPosition",
-                               {"poDesigned", "poScreenCenter", "poMainFormCenter", "poOwnerFormCenter"});
+                               {"poDesigned", "poScreenCenter", "poMainFormCenter", "poOwnerFormCenter", "poDefault",
+                                "poDefaultPosOnly", "poDefaultSizeOnly", "poDesktopCenter"});
 }
 
 TTypeInfo TypeInfoOf(TWindowState)
@@ -158,7 +159,7 @@ const TClassInfo& TForm::StaticClass()
                       [](TForm& form, int value) { form.SetClientSize(form.ClientWidth(), value); })
             .Field("KeyPreview", &TForm::KeyPreview, false)
             .Property("Menu", &TForm::Menu, &TForm::SetMenu)
-            .Field("Position", &TForm::Position, poOwnerFormCenter)
+            .Field("Position", &TForm::Position, poDefaultPosOnly)
             .Property("Visible", &TForm::Visible, &TForm::SetVisible, false)
             .Property("WindowState", &TForm::WindowState, &TForm::SetWindowState, wsNormal)
             .Event("OnActivate", &TForm::OnActivate)

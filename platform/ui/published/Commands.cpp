@@ -132,7 +132,10 @@ const TClassInfo& TStatusBar::StaticClass()
                                        .InUnit("Vcl.ComCtrls", cgVcl)
                                        .Property("Align", &TControl::Align, &TControl::SetAlign, alBottom)
                                        .Part("Panels", &TStatusBar::Panels)
-                                       .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "");
+                                       .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "")
+                                       // A status bar takes no focus, and the IDE stores no tab order for it.
+                                       .NotStored("TabOrder")
+                                       .NotStored("TabStop");
     return info;
 }
 

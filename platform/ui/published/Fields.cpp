@@ -38,11 +38,10 @@ TTypeInfo TypeInfoOf(TComboBoxStyle)
     return TTypeInfo::Ordinals(tkEnumeration, "TComboBoxStyle", {"csDropDown", "csDropDownList"});
 }
 
+// A plain integer, as the IDE streams it: a stored form holds "ModalResult = 1", never the constant's name.
 TTypeInfo TypeInfoOf(TModalResult)
 {
-    return TTypeInfo::Ordinals(
-        tkInteger, "TModalResult",
-        {"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes", "mrNo", "mrClose"});
+    return {tkInteger, "TModalResult"};
 }
 
 const TClassInfo& TLabel::StaticClass()

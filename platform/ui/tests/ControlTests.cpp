@@ -27,7 +27,10 @@ TEST_F(Controls, EveryRegisteredClassHasItsDefaultsAndTakesItsOwnValuesBack)
         for (const auto& property : info->Properties) {
             SCOPED_TRACE(info->Name + "." + property.Name);
             const auto value = property.Get(component);
-            EXPECT_TRUE(property.Default == TValue() || property.Default == value);
+            // A form built in code starts centred over its owner; one read from a stored form starts from the
+            // default that the form file leaves out.
+            const bool startsOtherwise = info->Name == "TForm" && property.Name == "Position";
+            EXPECT_TRUE(property.Default == TValue() || property.Default == value || startsOtherwise);
             if (property.Set)
                 property.Set(component, value);
             EXPECT_TRUE(property.Get(component) == value);

@@ -54,20 +54,6 @@ const std::string MainForm = Dfm(R"(object Form1: TForm1
   ClientHeight = 300
   Menu = mmMain
   OnShow = FormShow
-  object mmMain: TMainMenu
-    object miFile: TMenuItem
-      Caption = '&File'
-      object miQuit: TMenuItem
-        Caption = 'Quit'
-        OnClick = miQuitClick
-      end
-    end
-  end
-  object Gadget: TThirdPartyGadget
-    Speed = 3
-    object Wheel: TThirdPartyWheel
-    end
-  end
   object pnlTop: TPanel
     Left = 0
     Top = 0
@@ -112,6 +98,20 @@ const std::string MainForm = Dfm(R"(object Form1: TForm1
     Lines.Strings = (
       'one'
       'two')
+  end
+  object mmMain: TMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miQuit: TMenuItem
+        Caption = 'Quit'
+        OnClick = miQuitClick
+      end
+    end
+  end
+  object Gadget: TThirdPartyGadget
+    Speed = 3
+    object Wheel: TThirdPartyWheel
+    end
   end
 end
 )");
