@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 
 namespace Kelm::Workbench {
 
@@ -63,6 +64,16 @@ bool IsMovable(const TComponent& AComponent)
 TPoint IconPos(const TComponent& AComponent)
 {
     return {AComponent.DesignLeft(), AComponent.DesignTop()};
+}
+
+std::string ClassInitials(std::string_view AClassName)
+{
+    const auto name = AClassName.substr(AClassName.starts_with("T") && AClassName.size() > 1 ? 1 : 0);
+    std::string initials;
+    for (const char c : name)
+        if (std::isupper(static_cast<unsigned char>(c)) && initials.size() < 3)
+            initials += c;
+    return initials.size() > 1 ? initials : std::string(name.substr(0, 3));
 }
 
 std::array<TRect, 8> Handles(const TRect& ARect)
@@ -201,24 +212,19 @@ void TDesignSurface::Paint(QPainter& APainter) const
             free -= ToQt(PlaceOf(*component));
     APainter.save();
     APainter.setClipRegion(free);
-    APainter.setPen(QColor(0x60, 0x60, 0x60));
+    APainter.setPen(ToQt(clGrayText));
     for (int y = GridSize; y < Height(); y += GridSize)
         for (int x = GridSize; x < Width(); x += GridSize)
             APainter.drawPoint(x, y);
     APainter.restore();
 
-    for (const auto* component : placed) {
-        if (!IsIconic(*component))
-            continue;
-        const auto rect = PlaceOf(*component);
-        canvas.FillRect(rect, clBtnFace);
-        canvas.FrameRect(rect, clGray);
-        const auto name = component->ClassName().substr(component->ClassName().starts_with("T") ? 1 : 0, 3);
-        canvas.TextRect(rect, name, {.Alignment = taCenter, .Layout = tlCenter});
-    }
+    for (const auto* component : placed)
+        if (IsIconic(*component))
+            PaintIcon(canvas, *component, PlaceOf(*component));
 
     const auto selection = FEditor->GetSelections();
-    const auto handleColor = selection.size() > 1 ? QColor(Qt::gray) : QColor(Qt::black);
+    // Black on a light form, light on a dark one; grey while more than one component is selected.
+    const auto handleColor = ToQt(selection.size() > 1 ? clGrayText : clWindowText);
     for (const auto* component : selection) {
         const auto rect = component == &FEditor->Root() ? TRect{} : PlaceOf(*component);
         if (rect.IsEmpty())
@@ -226,6 +232,22 @@ void TDesignSurface::Paint(QPainter& APainter) const
         for (const auto& handle : Handles(rect))
             APainter.fillRect(ToQt(handle), handleColor);
     }
+}
+
+// The icon bears the initials of its class ("MM" for a main menu, "Tim" for a timer), and the name stands below it.
+void TDesignSurface::PaintIcon(TCanvas& ACanvas, const TComponent& AComponent, const TRect& ARect) const
+{
+    ACanvas.FillRect(ARect, clBtnFace);
+    ACanvas.FrameRect(ARect, clBtnShadow);
+    ACanvas.Font.Color = clBtnText;
+    ACanvas.TextRect(ARect, ClassInitials(AComponent.ClassName()), {.Alignment = taCenter, .Layout = tlCenter});
+    // On the form's own colour, so that the grid does not run through it.
+    const int width = std::min(ACanvas.TextWidth(AComponent.Name()) + 4, 3 * IconSize);
+    const int left = (ARect.Left + ARect.Right - width) / 2;
+    const TRect caption{left, ARect.Bottom + 1, left + width, ARect.Bottom + 1 + ACanvas.TextHeight()};
+    ACanvas.FillRect(caption, clBtnFace);
+    ACanvas.Font.Color = clWindowText;
+    ACanvas.TextRect(caption, AComponent.Name(), {.Alignment = taCenter, .Ellipsis = true});
 }
 
 int TDesignSurface::HandleAt(TPoint APoint, TRect& ARect) const

@@ -6,6 +6,7 @@
 #include "platform/ui/Control.h"
 
 namespace Kelm {
+class TCanvas;
 class TPageControl;
 class TTabSheet;
 } // namespace Kelm
@@ -50,6 +51,7 @@ private:
 
     void Paint(class QPainter& APainter) const;
     TTabSheet* PageAt(const TPageControl& APages, TPoint APoint) const;
+    void PaintIcon(TCanvas& ACanvas, const TComponent& AComponent, const TRect& ARect) const;
     std::vector<TComponent*> PlacedComponents() const;
     /// 0 to 7 clockwise from the top left; -1 for none.
     int HandleAt(TPoint APoint, TRect& ARect) const;
