@@ -27,9 +27,10 @@ struct TCaptionRow
     std::string Caption;
 };
 
-/// Makes the caption's label, then the control, both owned by AOwner.
+/// The caption's label, owned by AOwner.
 TLabel& MakeCaption(TComponent& AOwner, const TCaptionRow& ACaption);
 
+/// Makes the caption's label, then the control, both owned by AOwner, and points the label at the control.
 template <class T>
 T& Labeled(TComponent& AOwner, const TCaptionRow& ACaption, const std::string& AName)
 {
