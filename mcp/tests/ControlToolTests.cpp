@@ -7,6 +7,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/core/ClassInfo.h"
 
 #include <gmock/gmock.h>
 
@@ -95,6 +96,19 @@ protected:
 
     TOptionsForm Form;
 };
+
+/// A tree class of the IDE's kind whose table gives no node text, as a view of messages may.
+const TClassInfo& TextlessTreeClass()
+{
+    static const TClassInfo info = [] {
+        auto textless = TVirtualStringTree::StaticClass();
+        textless.Name = "TMessagesTree";
+        textless.Parent = &TVirtualStringTree::StaticClass();
+        std::erase_if(textless.IndexedProperties, [](const auto& AProperty) { return AProperty.Name == "Text"; });
+        return textless;
+    }();
+    return info;
+}
 
 TJson Child(const TJson& ANode, std::string_view AName)
 {
@@ -203,6 +217,36 @@ TEST_F(ControlTools, AControlOfTheMainFormActsOnTheSessionAndOneOfADockedFormOnT
             .CallTool("ide_control_action", R"({"target":"main","control":"ProjectTree","action":"click","waitMs":0})")
             .Json();
     EXPECT_EQ(docked["windowClass"], "other") << docked.ToString();
+}
+
+TEST_F(ControlTools, ATreeThatGivesNoNodeTextIsNamedByIndexPaths)
+{
+    TVirtualStringTree messages(&Form);
+    messages.SetName("MessageTree");
+    messages.SetParent(&Form.Pages.Page(0));
+    messages.SetBounds(380, 160, 150, 100);
+    auto& build = messages.Add("Build");
+    messages.AddChild(&build, "first");
+    messages.AddChild(&build, "second");
+    messages.SetRuntimeClass(&TextlessTreeClass());
+    Pump();
+
+    const auto state = Act("MessageTree", "select_item", "#0|#1");
+    ASSERT_FALSE(state.Has("error")) << state.ToString();
+    EXPECT_FALSE(state.Has("actionError")) << state.ToString();
+    EXPECT_EQ(state["state"]["hasText"], false);
+    EXPECT_EQ(state["state"]["selectedPath"], "#0|#1");
+    EXPECT_FALSE(state["state"].Has("selected")) << "no text to show";
+    EXPECT_EQ(state["state"]["nodes"][0],
+              TJson::Parse(R"({"path":"#0","level":0,"hasChildren":true,"expanded":true})"));
+    EXPECT_EQ(messages.Selected()->Text(), "second");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"Build", R"(this tree gives no node text (such as the Messages view) - address the node with an index path)"},
+        {"#0|first", R"(- "first" is no index; address each level as "#" and the position, e.g. "#0|#2")"},
+        {"#0|#5", R"(no node "#5" below "#0" - available: "#0", "#1")"}};
+    for (const auto& [value, error] : refused)
+        EXPECT_THAT(Act("MessageTree", "select_item", value)["error"].AsString(), HasSubstr(error)) << value;
 }
 
 TEST_F(ControlTools, NameAControlOfAFrameByItsPath)

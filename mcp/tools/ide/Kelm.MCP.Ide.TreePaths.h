@@ -1,9 +1,15 @@
 // Nodes of the IDE's trees named by path: the node texts of each level joined by "|", "#n" for the n-th node of a
-// level. The IDE's own trees (TBaseVirtualTree) take a posted click as a person's; a plain tree view is selected from
-// code. Main thread only; node pointers live for one main-thread step.
+// level. The IDE's own trees (TBaseVirtualTree) are reached through their class tables (Kelm.MCP.Ide.VirtualTree.h)
+// and take a posted click as a person's; a plain tree view is selected from code. Main thread only; node pointers
+// live for one main-thread step.
 #pragma once
 
 #include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
+
+#include <fmt/format.h>
+
+#include <functional>
 
 namespace Kelm {
 class TControl;
@@ -13,15 +19,48 @@ class TTreeNode;
 
 namespace Kelm::Mcp {
 
+/// A level of a path: a node's text, or "#n" for the n-th child counted from 0.
+inline constexpr int ListedTreeSegments = 30;
+inline constexpr int ListedTreeNodes = 50;
+/// The n of "#n" with n a whole number of 0 or more.
+std::optional<int> IndexSegment(std::string_view ASegment);
+/// A value containing "|" or beginning with "#" is a path, any other a node's text.
+bool IsTreePath(std::string_view AValue);
+
+/// The node that a path names, walked level by level from the top: AChild(parent, segment, available) gives the child
+/// that the segment names and lists the segments of its level; ARefuse may refuse a segment before it is looked for.
+/// Null, with the refusal in AError, when the path names no node.
+template <class TNode>
+TNode* WalkTreePath(std::string_view APath, const std::function<TNode*(TNode*, std::string_view, std::string&)>& AChild,
+                    const std::function<std::string(std::string_view)>& ARefuse, std::string& AError)
+{
+    TNode* node = nullptr;
+    std::string walked;
+    for (const auto& raw : Split(std::string(APath), '|')) {
+        const auto segment = Trim(raw);
+        if (auto refusal = ARefuse ? ARefuse(segment) : std::string(); !refusal.empty()) {
+            AError = std::move(refusal);
+            return nullptr;
+        }
+        std::string available;
+        auto* child = AChild(node, segment, available);
+        if (!child) {
+            AError = node ? fmt::format(R"(no node "{}" below "{}" - available: {})", segment, walked, available)
+                          : fmt::format(R"(no top-level node "{}" - available: {})", segment, available);
+            return nullptr;
+        }
+        walked += (walked.empty() ? "" : "|") + segment;
+        node = child;
+    }
+    if (!node)
+        AError = "the path is empty";
+    return node;
+}
+
 /// Null unless the control is a tree of either kind.
 TCustomTree* AsTree(TControl* AControl);
 /// Some class of its chain is named TBaseVirtualTree.
 bool IsVirtualTree(const TControl& AControl);
-
-std::string TreeNodePath(const TTreeNode& ANode);
-
-/// The node that a path or a plain text names; nothing, with the refusal in AError, when there is none.
-TTreeNode* FindTreeNode(const TCustomTree& ATree, std::string_view AValue, std::string& AError);
 
 /// The tree's state for a control's description: its selection and the nodes that show, at most 50.
 void AddTreeState(TJson& AJson, const TCustomTree& ATree);
