@@ -154,6 +154,16 @@ protected:
         return nullptr;
     }
 
+    /// The form of OpenForm, shown in the Design tab.
+    TRef<IOTAFormEditor> ShowDesign()
+    {
+        OpenForm();
+        auto form = FormEditorOf(Folder.Path("Main.pas"));
+        form->Show();
+        Pump();
+        return form;
+    }
+
     TDesignSurface& Surface() { return Named<TDesignSurface>(*Ide.Feature<TEditors>().CurrentPage(), "DesignSurface"); }
 
     TScratchFolder Folder;
@@ -250,10 +260,7 @@ TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds
 
 TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
 {
-    OpenForm();
-    const auto form = FormEditorOf(Folder.Path("Main.pas"));
-    form->Show();
-    Pump();
+    const auto form = ShowDesign();
     auto& surface = Surface();
     auto& go = dynamic_cast<TButton&>(*form->FindComponent("btnGo")->GetComponentHandle());
     const auto place = surface.PlaceOf(go);
@@ -310,10 +317,7 @@ TEST_F(Designer, SelectingAControlOnAHiddenPageBringsThePageForward)
 
 TEST_F(Designer, AClickOnATabBringsItsPageForwardAndSelectsIt)
 {
-    OpenForm();
-    const auto form = FormEditorOf(Folder.Path("Main.pas"));
-    form->Show();
-    Pump();
+    const auto form = ShowDesign();
     auto& surface = Surface();
     auto& pages = dynamic_cast<TPageControl&>(*form->FindComponent("pgcMain")->GetComponentHandle());
     const auto tabAt = [&](int AIndex) {
