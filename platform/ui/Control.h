@@ -229,7 +229,8 @@ public:
     /// Becomes the parent of the controls in the layout and keeps them arranged. Replaces an earlier layout.
     void SetLayout(const TLayoutItem& ALayout);
 
-    /// What it owns without a parent when it is the root, then its controls that the root owns.
+    /// Its controls that the root owns, then what it owns without a parent when it is the root, as the class
+    /// library stores a form: the menus and timers come last.
     void GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const override;
 
     bool CanFocus() const;
