@@ -88,6 +88,8 @@ void TfrmFileEditorFrame::LayOutValidation()
         cmbValidationProfile.Items().Add(profile);
     cmbValidationProfile.SetItemIndex(0);
     lblValidationStatus.SetShowAccelChar(false);
+    // The status names the profile and the counts; it wraps rather than widen the view beyond its window.
+    lblValidationStatus.SetWordWrap(true);
     lvFindings.AddColumn("Severity", 70);
     lvFindings.AddColumn("Rule", 60);
     lvFindings.AddColumn("Component", 150);

@@ -98,7 +98,9 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     lblTopInfo.SetFontStyle({fsBold});
     lblTopInfo.SetFontSize(12);
     lblTopInfo.SetShowAccelChar(false);
-    pnlTop.SetLayout(Row({Grow(lblTopInfo), btnExportSpdx, btnGenerateReport}));
+    // A long file name and the serial are cut rather than widen the view beyond its window.
+    lblTopInfo.SetEllipsisPosition(epEndEllipsis);
+    pnlTop.SetLayout(Row({Grow(lblTopInfo), btnExportSpdx, btnGenerateReport}).Margin(6, 2));
     LayOutTabs();
     LayOutValidation();
     SetLayout(Column({pnlTop, Grow(pgcMain)}).Margin(0));

@@ -195,6 +195,29 @@ TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
     EXPECT_EQ(status.Caption(), "Not evaluated") << "not checked while the tab is hidden";
 }
 
+TEST_F(SbomEditorView, ALongHeaderOrValidationStatusLeavesTheViewAsWideAsItsWindow)
+{
+    auto& main = *Application().MainForm();
+    main.SetBounds(main.Left(), main.Top(), 900, 700);
+    Pump();
+    std::string sbom = Sbom;
+    sbom.replace(sbom.find("urn:uuid:old"), 12, "urn:uuid:87adc704-32a9-4d6b-8b8f-ce76ca4b0bfb");
+    const auto path = FFolder.Write("An SBOM whose file name is rather long for the editor window.cdx.json", sbom);
+    auto& view = dynamic_cast<TControl&>(Show(path));
+    const int width = view.Width();
+    ASSERT_LE(main.Width(), 900);
+    FIde.Screenshot("sbom-editor-long-header");
+
+    Named<TComboBox>(view, "cmbValidationProfile").Choose(1);
+    Named<TPageControl>(view, "pgcMain").Choose(5);
+    Pump();
+    auto& status = Named<TLabel>(view, "lblValidationStatus");
+    ASSERT_THAT(status.Caption(), HasSubstr("checked against CycloneDX + BSI TR-03183-2"));
+    FIde.Screenshot("sbom-editor-long-status");
+    EXPECT_EQ(view.Width(), width);
+    EXPECT_LE(main.Width(), 900);
+}
+
 TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
 {
     const auto path = FFolder.Write(
