@@ -80,7 +80,10 @@ TProcessOptions PrepareSyntaxCheck(const TSyntaxCheck& ACheck)
     TStringArray switches{"-Fu" + overlay, "-Fi" + overlay};
     std::ranges::copy(ACheck.CodeSwitches, std::back_inserter(switches));
     std::ranges::copy(MessageSwitches(), std::back_inserter(switches));
-    switches.insert(switches.end(), {"-Cn", "-FU" + units, Copy(overlay, ACheck.FileName, ACheck.Bytes)});
+    // Without linking, the compiler still writes its link script beside the program: -FE keeps it in the private
+    // folder, not in the project's.
+    switches.insert(switches.end(),
+                    {"-Cn", "-FU" + units, "-FE" + units, Copy(overlay, ACheck.FileName, ACheck.Bytes)});
     return {TToolchain::Installed().Compiler(), switches, ACheck.WorkingFolder};
 }
 

@@ -1,6 +1,9 @@
 #include "mcp/tests/support/ProjectFixture.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
+
+#include <filesystem>
 
 namespace Kelm::Testing {
 namespace {
@@ -46,6 +49,9 @@ TEST_F(InsightTools, AnUnsavedErrorIsReportedAtTheCompilersPlaceWithTheTokensEnd
               R"({"severity":"error","severityCode":1,"text":"Identifier not found \"Undefined1\"",)"
               R"("startLine":19,"startColumn":11,"endLine":19,"endColumn":21})");
     EXPECT_EQ(ReadBytes(Report), saved) << "the check reads the buffer, not the disk";
+    for (const auto& entry : std::filesystem::directory_iterator(ExtractFilePath(Report)))
+        EXPECT_THAT(entry.path().filename().string(), Not(AnyOf(StartsWith("link"), Eq("ppas.sh"))))
+            << "the check leaves nothing in the project's folder";
 
     const auto warnings = Diagnostics(" Warning ");
     EXPECT_EQ(warnings["count"], 0);
