@@ -16,6 +16,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
@@ -57,14 +58,12 @@ struct TProfileTexts
 class TfrmProfilesBase : public TBaseForm
 {
 public:
-    TLabel& lblProfiles = Make<TLabel>("lblProfiles", "Profiles");
-    TListBox& lbProfiles = Make<TListBox>("lbProfiles");
+    TListBox& lbProfiles = Labeled<TListBox>(*this, {"lblProfiles", "Profiles"}, "lbProfiles");
     TButton& btnAdd = Make<TButton>("btnAdd", "New...");
     TButton& btnRename = Make<TButton>("btnRename", "Rename...");
     TButton& btnDelete = Make<TButton>("btnDelete", "Delete");
     TGroupBox& grpVersion = Make<TGroupBox>("grpVersion", " Version ");
-    TLabel& lblPattern = Make<TLabel>("lblPattern", "Version pattern");
-    TEdit& edtPattern = Make<TEdit>("edtPattern");
+    TEdit& edtPattern = Labeled<TEdit>(*this, {"lblPattern", "Version pattern"}, "edtPattern");
     TButton& btnVariables = Make<TButton>("btnVariables", "Variables...");
     TLabel& lblVariables = Make<TLabel>("lblVariables", "(none)");
     TButton& btnVerInfo = Make<TButton>("btnVerInfo", "Version information...");
@@ -97,10 +96,10 @@ protected:
         FTargetName = ATargetName;
         FTexts = ATexts;
         std::vector<TLayoutItem> version{
-            Grid(2, {lblPattern, Grow(edtPattern), btnVariables, Grow(lblVariables), btnVerInfo, Grow(lblVerInfo)})};
+            Fields({edtPattern, {btnVariables, Grow(lblVariables)}, {btnVerInfo, Grow(lblVerInfo)}})};
         version.insert(version.end(), AVersionExtra.begin(), AVersionExtra.end());
         grpVersion.SetLayout(Column(std::move(version)));
-        SetLayout(Column({Row({Column({lblProfiles, Grow(lbProfiles), Row({btnAdd, btnRename, btnDelete})}),
+        SetLayout(Column({Row({Column({CaptionOf(lbProfiles), Grow(lbProfiles), Row({btnAdd, btnRename, btnDelete})}),
                                Grow(Column({grpVersion, Grow(std::move(AContent))}))}),
                           Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(760, 460);
@@ -373,7 +372,7 @@ public:
         SetName("frmGroupProfiles");
         SetCaption("Build profiles of the project group");
         const auto name = ExtractFileName(ToSlashes(AGroup.GetFileName()));
-        lblProfiles.SetCaption("Group profiles");
+        CaptionOf(lbProfiles).SetCaption("Group profiles");
         grpVersion.SetCaption(" Version for the whole group ");
         edtPattern.SetTextHint("e.g. *.{n}.*.*");
         edtPattern.SetHint("The parts of the version number the group sets for all its projects - a number or a "
@@ -390,7 +389,7 @@ public:
         lvProjects.AddColumn("Project profile", 200).SetAutoSize(true);
         lvProjects.OnSelectItem = [this](TListItem&, bool) { RowSelected(); };
         cmbItemProfile.OnChange = [this] { ProfileChosen(); };
-        grpProjects.SetLayout(Column({Grow(lvProjects), Row({lblItemProfile, Grow(cmbItemProfile)})}));
+        grpProjects.SetLayout(Column({Grow(lvProjects), Row({CaptionOf(cmbItemProfile), Grow(cmbItemProfile)})}));
         ReadRows(AGroup);
         Setup(name,
               {Loc::Text("Groups.NewTitle", "New group profile"),
@@ -404,8 +403,8 @@ public:
 
     TGroupBox& grpProjects = Make<TGroupBox>("grpProjects", " Projects of the selected group profile ");
     TListView& lvProjects = Make<TListView>("lvProjects");
-    TLabel& lblItemProfile = Make<TLabel>("lblItemProfile", "Profile for this project:");
-    TComboBox& cmbItemProfile = Make<TComboBox>("cmbItemProfile");
+    TComboBox& cmbItemProfile =
+        Labeled<TComboBox>(*this, {"lblItemProfile", "Profile for this project:"}, "cmbItemProfile");
 
 private:
     struct TProjectRow

@@ -10,6 +10,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 
@@ -43,8 +44,8 @@ public:
                  {"Configuration", 110}, {"Platform", 60}, {"Now", 180}, {"Afterwards", 180}, {"Changes", 80}})
             lvPreview.AddColumn(caption, width);
         btnCancel.MakeCancel();
-        SetLayout(Column({lblIntro, Row({lblTarget, Grow(cmbTarget)}), chkPlatformBuild, Grow(lvPreview), lblSummary,
-                          Row({Stretch(), btnApply, btnCancel})}));
+        SetLayout(Column({lblIntro, Row({CaptionOf(cmbTarget), Grow(cmbTarget)}), chkPlatformBuild, Grow(lvPreview),
+                          lblSummary, Row({Stretch(), btnApply, btnCancel})}));
         SetClientSize(640, 420);
         FRoomBesideColumns = ClientWidth() - ColumnsWidth();
         LocalizeComponents(*this);
@@ -69,8 +70,7 @@ public:
                     "platform settings below it carry themselves, so that they inherit the version again. FileVersion "
                     "and ProductVersion in their own version information follow. The preview shows which version "
                     "each build stamps now and afterwards.");
-    TLabel& lblTarget = Make<TLabel>("lblTarget", "Below configuration");
-    TComboBox& cmbTarget = Make<TComboBox>("cmbTarget");
+    TComboBox& cmbTarget = Labeled<TComboBox>(*this, {"lblTarget", "Below configuration"}, "cmbTarget");
     TCheckBox& chkPlatformBuild = Make<TCheckBox>("chkPlatformBuild", "Also reset the build numbers of the platforms");
     TListView& lvPreview = Make<TListView>("lvPreview");
     TLabel& lblSummary = Make<TLabel>("lblSummary");

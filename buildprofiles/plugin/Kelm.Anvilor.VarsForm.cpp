@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 
@@ -73,10 +74,10 @@ public:
                 SetModalResult(mrOk);
             }
         };
-        SetLayout(Column({lblHint, Grow(lvVars),
-                          Grid(2, {lblName, Grow(edtName), lblValue, Grow(edtValue), lblCount,
-                                   Row({cmbCount, chkOnlyOnBuild}), lblResets, Grow(edtResets)}),
-                          Row({btnNewVar, btnApplyVar, btnDeleteVar, Stretch(), btnOK, btnCancel})}));
+        SetLayout(
+            Column({lblHint, Grow(lvVars),
+                    Fields({edtName, edtValue, {CaptionOf(cmbCount), Row({cmbCount, chkOnlyOnBuild})}, edtResets}),
+                    Row({btnNewVar, btnApplyVar, btnDeleteVar, Stretch(), btnOK, btnCancel})}));
         SetClientSize(640, 440);
         LocalizeComponents(*this);
         for (const auto count : Counts)
@@ -93,15 +94,11 @@ public:
                    "texts. It counts up per run or per built cell; while counting it can reset other variables to 0 "
                    "for the whole run.");
     TListView& lvVars = Make<TListView>("lvVars");
-    TLabel& lblName = Make<TLabel>("lblName", "Name");
-    TEdit& edtName = Make<TEdit>("edtName");
-    TLabel& lblValue = Make<TLabel>("lblValue", "Value");
-    TEdit& edtValue = Make<TEdit>("edtValue");
-    TLabel& lblCount = Make<TLabel>("lblCount", "Counts up");
-    TComboBox& cmbCount = Make<TComboBox>("cmbCount");
+    TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name"}, "edtName");
+    TEdit& edtValue = Labeled<TEdit>(*this, {"lblValue", "Value"}, "edtValue");
+    TComboBox& cmbCount = Labeled<TComboBox>(*this, {"lblCount", "Counts up"}, "cmbCount");
     TCheckBox& chkOnlyOnBuild = Make<TCheckBox>("chkOnlyOnBuild", "only on Build");
-    TLabel& lblResets = Make<TLabel>("lblResets", "Resets");
-    TEdit& edtResets = Make<TEdit>("edtResets");
+    TEdit& edtResets = Labeled<TEdit>(*this, {"lblResets", "Resets"}, "edtResets");
     TButton& btnNewVar = Make<TButton>("btnNewVar", "New");
     TButton& btnApplyVar = Make<TButton>("btnApplyVar", "Apply");
     TButton& btnDeleteVar = Make<TButton>("btnDeleteVar", "Remove");
