@@ -236,7 +236,9 @@ void TToolBar::RefreshButtons()
 TStatusBar::TStatusBar(TComponent* AOwner)
     : TCustomControl(AOwner), FPanelsHook(FPanels.Changed.Connect([this] { Invalidate(); }))
 {
-    SetFixedSize(0, 22);
+    // A stored height wins over this default; the bar is not held taller than it is.
+    SetMinSize(0, 1);
+    SetHeight(22);
     SetAlign(alBottom);
 }
 

@@ -50,7 +50,13 @@ void FollowAnchors(int& ANear, int& AFar, bool ANearAnchored, bool AFarAnchored,
 /// What an aligned child takes across its strip: its size, at least what it needs, at most what it may have.
 QSize StripSize(const QWidget& AChild)
 {
-    return AChild.size().expandedTo(AChild.minimumSizeHint()).boundedTo(AChild.maximumSize());
+    // An explicit minimum stands in for the hint, as it does in Qt's own layouts.
+    auto minimum = AChild.minimumSizeHint();
+    if (AChild.minimumWidth() > 0)
+        minimum.setWidth(AChild.minimumWidth());
+    if (AChild.minimumHeight() > 0)
+        minimum.setHeight(AChild.minimumHeight());
+    return AChild.size().expandedTo(minimum).boundedTo(AChild.maximumSize());
 }
 
 /// Cuts the child's strip off the free area.

@@ -173,6 +173,37 @@ TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
     EXPECT_EQ(dynamic_cast<TControl*>(read->Root->FindComponent("sbMain"))->Align(), alBottom);
 }
 
+TEST_F(FormStreaming, AStoredStatusBarHeightIsKeptAndANewBarTakesTheDefault)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Dfm(R"(object Form1: TForm1
+  ClientWidth = 520
+  ClientHeight = 360
+  object Pages: TPanel
+    Left = 0
+    Top = 0
+    Width = 520
+    Height = 341
+    Align = alClient
+    TabOrder = 0
+  end
+  object StatusBar1: TStatusBar
+    Left = 0
+    Top = 341
+    Width = 520
+    Height = 19
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    EXPECT_EQ(dynamic_cast<TControl*>(form->Root->FindComponent("StatusBar1"))->Height(), 19);
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+
+    auto& added = form->Root->Make<TStatusBar>("StatusBar2");
+    added.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
+    EXPECT_EQ(added.Height(), 22);
+}
+
 TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
 {
     const TProject project{{{"TBaseDialog", "TForm"}, {"TDialog1", "TBaseDialog"}, {"TAddressFrame", "TFrame"}},
