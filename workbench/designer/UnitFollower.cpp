@@ -82,9 +82,11 @@ TSaveChanges TUnitFollower::PrepareSave(const TDesignedForm& AForm, const TAskUs
         if (NamesHave(empty, binding.Method))
             changes.Unbind.push_back(binding);
 
+    // An inherited component's class is the ancestor unit's concern; only the form's own fields need a unit here.
     std::vector<std::string> units;
     for (const auto& component : AForm.Components)
-        units.push_back(component.UnitName);
+        if (!component.Inherited)
+            units.push_back(component.UnitName);
     units.insert(units.end(), AForm.EventUnits.begin(), AForm.EventUnits.end());
     Apply(Pascal::AddUses(FUnit.Bytes(), units));
 

@@ -1,7 +1,7 @@
 // Keeps the unit of a designed form in step with the form, in the unit's editor buffer: each change is an undo step
 // of its own. A component has a field, a handler a declaration and a body; before the form is saved, empty handlers
-// go with their bindings, the units that declare the form's classes join the interface's uses clause, and what the
-// unit and the form disagree on is asked. Main thread only.
+// go with their bindings, the units that declare its own components' classes join the interface's uses clause, and what
+// the unit and the form disagree on is asked. Main thread only.
 #pragma once
 
 #include "platform/pascal/UnitEdits.h"

@@ -122,5 +122,25 @@ TEST(UnitFollower, AnInheritedFormsHandlerCallsTheAncestor)
     EXPECT_THAT(unit.Bytes(), HasSubstr("  TNoteDlg = class(TBaseDlg)\r\n    TitleEdit: TEdit;\r\n"));
 }
 
+TEST(UnitFollower, OnlyTheFormsOwnComponentsBringTheirUnitsIntoTheUsesClause)
+{
+    TTextBuffer unit(ReadFileBytes(Testing::SourcePath("examples/Notes/NoteDialog.pas")));
+    const auto original = unit.Bytes();
+    TUnitFollower follower(unit, "TNoteDlg", true);
+    const TDesignedForm form{.Components = {{"ButtonPanel", "TPanel", "Vcl.ExtCtrls", true},
+                                            {"OkButton", "TButton", "Vcl.StdCtrls", true},
+                                            {"TitleLabel", "TLabel", "Vcl.StdCtrls"},
+                                            {"TitleEdit", "TEdit", "Vcl.StdCtrls"},
+                                            {"TextMemo", "TMemo", "Vcl.StdCtrls"}}};
+    follower.PrepareSave(form, [](const std::string&) { return false; });
+    EXPECT_EQ(unit.Bytes(), original) << "the ancestor's unit uses what its panel needs";
+
+    follower.ComponentAdded("Shape1", "TShape");
+    auto withShape = form;
+    withShape.Components.push_back({"Shape1", "TShape", "Vcl.ExtCtrls"});
+    follower.PrepareSave(withShape, [](const std::string&) { return false; });
+    EXPECT_THAT(unit.Bytes(), HasSubstr("Vcl.StdCtrls, BaseDialog, Vcl.ExtCtrls;"));
+}
+
 } // namespace
 } // namespace Kelm::Workbench
