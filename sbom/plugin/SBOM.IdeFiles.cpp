@@ -1,10 +1,16 @@
 #include "sbom/plugin/SBOM.IdeFiles.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/ide/EditorSubView.h"
 #include "platform/ide/Module.h"
 #include "sbom/engine/log/SbomLog.h"
 
 namespace Kelm::Sbom {
+namespace {
+
+constexpr char SbomEditorView[] = "KelmSBOMEditorSubView";
+
+} // namespace
 
 bool OpenFileInIde(const std::string& AFileName)
 {
@@ -14,6 +20,15 @@ bool OpenFileInIde(const std::string& AFileName)
         return false;
     }
     return actions->OpenFile(AFileName);
+}
+
+bool OpenInSbomEditor(const std::string& AFileName)
+{
+    if (!OpenFileInIde(AFileName))
+        return false;
+    if (const auto views = GetHostService<IOTAEditorViewServices>())
+        views->ShowSubView(AFileName, SbomEditorView);
+    return true;
 }
 
 } // namespace Kelm::Sbom

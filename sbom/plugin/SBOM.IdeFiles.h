@@ -8,4 +8,7 @@ namespace Kelm::Sbom {
 /// False, with a line in the log, when the IDE cannot open files.
 bool OpenFileInIde(const std::string& AFileName);
 
+/// Opens the file and brings its SBOM Editor tab to the front; false when the file did not open.
+bool OpenInSbomEditor(const std::string& AFileName);
+
 } // namespace Kelm::Sbom

@@ -126,7 +126,7 @@ TfrmComponentVirtualSBOM::TCreation TfrmComponentVirtualSBOM::CreateVirtualSBOM(
                             "The virtual SBOM %s could not be written; the messages window (Kelm) names the "
                             "reason.",
                             path)};
-    OpenFileInIde(path);
+    OpenInSbomEditor(path);
     return {path, {}};
 }
 

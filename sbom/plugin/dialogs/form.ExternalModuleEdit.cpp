@@ -184,7 +184,7 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
     if (dialog.ShowModal() != mrOk)
         return false;
     if (dialog.FOpenAfterSave)
-        OpenFileInIde(ACdxFile);
+        OpenInSbomEditor(ACdxFile);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
@@ -29,6 +30,7 @@
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/editor/Editors.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <fmt/format.h>
@@ -465,6 +467,12 @@ protected:
     static TForm& Main() { return *Application().MainForm(); }
     static TListView& List(std::string_view AName) { return Named<TListView>(Main(), AName); }
     static TMenuItem& Item(std::string_view AName) { return Named<TMenuItem>(Main(), AName); }
+    /// The tab in front on the editor's current page: 0 is the code, 1 the SBOM Editor.
+    int FrontViewTab() const
+    {
+        auto* page = FIde->Feature<Workbench::TEditors>().CurrentPage();
+        return page ? Named<TTabSet>(*page, "ViewTabs").TabIndex() : -1;
+    }
     /// Opens the list's menu as a right click on the row would.
     static void Popup(TListView& AList, int ARow)
     {
@@ -592,6 +600,7 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
     }
     EXPECT_EQ(list.Count(), 5);
     EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("Delta.cdx.json")), nullptr);
+    EXPECT_EQ(FrontViewTab(), 1) << "a new module opens on its SBOM Editor tab";
     {
         const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
             return AStep == TWriteStep::wsDelete && APath == ModuleFile("A.cdx.json") ? EBUSY : 0;

@@ -4,7 +4,6 @@
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
-#include "platform/ide/EditorSubView.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
@@ -26,7 +25,6 @@ constexpr int DebounceInterval = 100;
 /// File-name and last-write changes.
 constexpr std::uint8_t WatchFilter = nfFileName | nfLastWrite;
 constexpr TColor WarningColor = Rgb(0xFF, 0x40, 0x40);
-constexpr char SbomEditorView[] = "KelmSBOMEditorSubView";
 
 constexpr const char* OpenSbomHint =
     "### Open SBOM\n\nOpens the generated `.cdx.json` of the active project in the IDE editor, where the graphical "
@@ -432,10 +430,7 @@ void TfrmEditorDPKFrame::btnOpenSBOMClick()
 {
     if (FSBOMFile.empty() || !FileExists(FSBOMFile))
         return LOG.Log("SBOM file not found: " + FSBOMFile, llWarning);
-    if (!OpenFileInIde(FSBOMFile))
-        return;
-    if (const auto views = GetHostService<IOTAEditorViewServices>())
-        views->ShowSubView(FSBOMFile, SbomEditorView);
+    OpenInSbomEditor(FSBOMFile);
 }
 
 std::string TfrmEditorDPK::GetCaption()
