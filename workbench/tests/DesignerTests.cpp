@@ -195,13 +195,13 @@ TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignSta
 }
 
 /// Each object's properties in name order, which is not the order of the class tables here, and without what this
-/// machine's fonts and styles measure anew: a label's size, and the place of a control that its parent aligns.
+/// machine's fonts and styles measure anew: a label's size, and the place of a control that is stored aligned. A
+/// status bar, aligned by default, keeps its stored place.
 TFormObject Comparable(TFormObject AObject)
 {
-    const bool aligned =
-        AObject.ClassName == "TStatusBar" || std::ranges::any_of(AObject.Properties, [](const auto& AProperty) {
-            return AProperty.Name == "Align" && AProperty.Value.Text != "alNone";
-        });
+    const bool aligned = std::ranges::any_of(AObject.Properties, [](const auto& AProperty) {
+        return AProperty.Name == "Align" && AProperty.Value.Text != "alNone";
+    });
     std::erase_if(AObject.Properties, [&](const auto& AProperty) {
         const bool size = AProperty.Name == "Width" || AProperty.Name == "Height";
         return (size && AObject.ClassName == "TLabel") || (aligned && (size || AProperty.Name == "Top"));
