@@ -31,4 +31,13 @@ bool OpenInSbomEditor(const std::string& AFileName)
     return true;
 }
 
+void CloseDeletedFileInIde(const std::string& AFileName)
+{
+    const auto modules = GetHostService<IOTAModuleServices>();
+    if (!modules)
+        return;
+    if (const auto module = modules->FindModule(AFileName))
+        module->CloseModule(true);
+}
+
 } // namespace Kelm::Sbom

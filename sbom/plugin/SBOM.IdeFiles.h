@@ -11,4 +11,7 @@ bool OpenFileInIde(const std::string& AFileName);
 /// Opens the file and brings its SBOM Editor tab to the front; false when the file did not open.
 bool OpenInSbomEditor(const std::string& AFileName);
 
+/// Closes the file's module, if the IDE has it open, without asking about unsaved changes: for a file that is gone.
+void CloseDeletedFileInIde(const std::string& AFileName);
+
 } // namespace Kelm::Sbom

@@ -616,12 +616,22 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
     EXPECT_TRUE(FileExists(ModuleFile("A.cdx.json")));
     EXPECT_FALSE(FileExists(ModuleFile("A.meta.json"))) << "the side file goes all the same";
     EXPECT_EQ(list.Item(0).Cell(3), "0");
+    EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("A.cdx.json")), nullptr)
+        << "a file that stayed stays open";
+    Popup(list, 1);
+    Item("miView").Click();
+    const auto beta = IdeService<IOTAModuleServices>()->FindModule(ModuleFile("B.cdx.json"));
+    ASSERT_NE(beta, nullptr);
+    beta->MarkModified();
     {
         const TModalAnswer yes("Yes");
         Popup(list, 1);
         Item("miDelete").Click();
+        EXPECT_EQ(yes.Texts.size(), 1U) << "no question about the unsaved change";
     }
     EXPECT_FALSE(FileExists(ModuleFile("B.cdx.json")));
+    EXPECT_EQ(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("B.cdx.json")), nullptr)
+        << "a deleted module's editor closes";
     EXPECT_EQ(list.Count(), 4);
 }
 

@@ -1,8 +1,10 @@
 #include "sbom/plugin/windows/DockForm.FolderList.h"
 
 #include "common/ide/Kelm.OTAHelper.ListView.h"
+#include "platform/os/Files.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
@@ -37,6 +39,9 @@ bool ConfirmAndDeleteFiles(const std::string& AQuestion, const TStringArray& AFi
     if (!ConfirmMessageBox(AQuestion))
         return false;
     const auto errors = DeleteFiles(AFiles, AContext);
+    for (const auto& file : AFiles)
+        if (!FileExists(file))
+            CloseDeletedFileInIde(file);
     AReload();
     if (!errors.empty())
         ShowMessageBox(AFailure(errors), mtError);

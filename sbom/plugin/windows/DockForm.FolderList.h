@@ -25,8 +25,8 @@ void PrepareFolderList(TListView& AList, TPopupMenu& AMenu, TListViewHelper& AHe
 /// A row that shows the picture and these cells after it.
 TListItem& AddFolderRow(TListView& AList, std::vector<std::string> ACells);
 
-/// Asks the question; after a Yes deletes the files, lets the caller reload, and shows AFailure, which ends with a
-/// colon, followed by one line per file that stayed. False when the user said no.
+/// Asks the question; after a Yes deletes the files, closes those that are gone in the IDE, lets the caller reload, and
+/// shows AFailure, which ends with a colon, followed by one line per file that stayed. False when the user said no.
 bool ConfirmAndDeleteFiles(const std::string& AQuestion, const TStringArray& AFiles, const std::string& AContext,
                            const std::function<void()>& AReload,
                            const std::function<std::string(const std::string&)>& AFailure);
