@@ -27,6 +27,8 @@ TWorkbenchForm::TWorkbenchForm(TWorkspace& AWorkspace)
     Position = poScreenCenter;
     for (const int width : {170, 90, 160, 0})
         FStatusBar.AddPanel(width);
+    // The column would stretch the bar to its widget's size hint; it keeps its own height.
+    FStatusBar.SetFixedSize(0, FStatusBar.Height());
     SetLayout(Column({FCommands.ToolBar(), Grow(FDocks), FStatusBar}).Margin(0).Spacing(0));
     OnCloseQuery = [this](bool& ACanClose) {
         ACanClose = FWorkspace.Modules().Close(FWorkspace.Modules().All(), false);
