@@ -87,6 +87,13 @@ protected:
                                      "</Profile></KelmAnvilor></BorlandProject>"));
     }
 
+    /// Profile "Two": Invoice for Linux64 in Debug, then in Release.
+    void GiveTwoLinux64Steps()
+    {
+        GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
+                                  "Config=\"Release\"/>");
+    }
+
     void Start(TLanguage ALanguage, TTheme ATheme)
     {
         Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
@@ -267,8 +274,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
 
 TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNoOther)
 {
-    GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
-                              "Config=\"Release\"/>");
+    GiveTwoLinux64Steps();
     Start(TLanguage::lgEnglish, thLight);
     auto& window = ReadyWindow();
     auto& steps = Named<TListView>(window, "lvSteps");
@@ -312,8 +318,7 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
 
 TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
 {
-    GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
-                              "Config=\"Release\"/>");
+    GiveTwoLinux64Steps();
     Start(TLanguage::lgGerman, thLight);
     auto& window = ReadyWindow();
     auto& steps = Named<TListView>(window, "lvSteps");
@@ -344,8 +349,7 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
 
 TEST_F(AnvilorWindow, AClosedWindowEndsItsRunAndOpensAgainWithoutOne)
 {
-    GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
-                              "Config=\"Release\"/>");
+    GiveTwoLinux64Steps();
     Start(TLanguage::lgEnglish, thLight);
     auto& window = ReadyWindow();
     auto& steps = Named<TListView>(window, "lvSteps");
