@@ -1,5 +1,7 @@
 #include "platform/ui/Bars.h"
 
+#include "platform/ui/Input.h"
+
 #include "platform/ui/Menus.h"
 #include "platform/ui/qt/Peer.h"
 
@@ -175,7 +177,7 @@ void TToolButton::Refresh()
     const auto* bar = dynamic_cast<TToolBar*>(Parent());
     tool.Separator = FStyle == tbsSeparator;
     tool.Arrow = DropdownMenu() != nullptr;
-    tool.setText(ToQt(StripHotkey(Caption())).replace("&", "&&"));
+    tool.setText(ToQt(QuoteHotkeys(StripHotkey(Caption()))));
     tool.setIcon(QPixmap::fromImage(ToQt(picture)));
     tool.setIconSize({picture.Width(), picture.Height()});
     tool.setToolButtonStyle(picture.Empty()              ? Qt::ToolButtonTextOnly

@@ -4,6 +4,7 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Timer.h"
 #include "workbench/core/Texts.h"
 #include "workbench/modules/ModuleList.h"
@@ -33,8 +34,7 @@ TEditorPage::~TEditorPage()
 
 void TEditorPage::UpdateCaption()
 {
-    const auto caption =
-        ReplaceAll(ExtractFileName(FEditor->GetFileName()), "&", "&&") + (FEditor->ShowsModified() ? " *" : "");
+    const auto caption = QuoteHotkeys(ExtractFileName(FEditor->GetFileName())) + (FEditor->ShowsModified() ? " *" : "");
     if (caption != Caption())
         SetCaption(caption);
 }
