@@ -233,6 +233,7 @@ void TKelmMdHint::Expire()
 {
     FExpired = FShown.Control;
     Hide();
+    UpdateWatchTimer();
 }
 
 } // namespace Kelm

@@ -31,6 +31,13 @@ std::string ReadProcFile(int AId, std::string_view AName)
     return text;
 }
 
+/// The state letter of a "<id> (<name>) <state> ..." line, where the name may hold any character.
+char StateOf(std::string_view AStat)
+{
+    const auto nameEnd = AStat.rfind(") ");
+    return nameEnd == std::string_view::npos || nameEnd + 2 >= AStat.size() ? '\0' : AStat[nameEnd + 2];
+}
+
 int ProcessOfThread(int AThreadId)
 {
     constexpr std::string_view Label = "Tgid:";
@@ -97,6 +104,19 @@ std::string ProcessImagePath(int AProcessId)
 std::string ThreadName(int AThreadId)
 {
     return Trim(ReadProcFile(AThreadId, "comm"));
+}
+
+bool IsProcessStopped(int AProcessId)
+{
+    std::error_code error;
+    bool anyThread = false;
+    for (const auto& thread : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", AProcessId), error)) {
+        const char state = StateOf(ReadProcFile(AProcessId, fmt::format("task/{}/stat", thread.path().filename().string())));
+        if (state != 'T' && state != 't')
+            return false;
+        anyThread = true;
+    }
+    return anyThread;
 }
 
 TProcessMemory::TProcessMemory(int AProcessId)

@@ -16,6 +16,9 @@ namespace Kelm {
 /// Empty when it cannot be read.
 std::string ProcessImagePath(int AProcessId);
 std::string ThreadName(int AThreadId);
+/// True once every thread of the process has halted for a stop signal or a debugger. A stop signal is only queued
+/// when it is sent: a thread that is running on another core goes on for a moment.
+bool IsProcessStopped(int AProcessId);
 
 class TProcessMemory
 {

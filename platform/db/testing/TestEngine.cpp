@@ -4,11 +4,13 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Process.h"
+#include "platform/os/ProcessFacts.h"
 #include "platform/os/TempFolder.h"
 
 #include <fmt/format.h>
 
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 
 namespace Kelm::Testing {
@@ -238,6 +240,15 @@ TPausedProcess::TPausedProcess(int AProcessId) : FProcessId(AProcessId)
 {
     if (AProcessId <= 0 || kill(AProcessId, SIGSTOP) != 0)
         throw Exception(fmt::format("Cannot stop process {}", AProcessId));
+    // A thread that is answering on another core would otherwise still get its answer out.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!IsProcessStopped(AProcessId)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(AProcessId, SIGCONT);
+            throw Exception(fmt::format("Process {} did not stop", AProcessId));
+        }
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 TPausedProcess::~TPausedProcess()
