@@ -111,7 +111,8 @@ bool IsProcessStopped(int AProcessId)
     std::error_code error;
     bool anyThread = false;
     for (const auto& thread : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", AProcessId), error)) {
-        const char state = StateOf(ReadProcFile(AProcessId, fmt::format("task/{}/stat", thread.path().filename().string())));
+        const char state =
+            StateOf(ReadProcFile(AProcessId, fmt::format("task/{}/stat", thread.path().filename().string())));
         if (state != 'T' && state != 't')
             return false;
         anyThread = true;
