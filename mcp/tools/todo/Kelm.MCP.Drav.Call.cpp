@@ -2,19 +2,6 @@
 
 namespace Kelm::Mcp {
 
-TArg<std::string> TodoProjectArg()
-{
-    return {"project",
-            "Name or path of the project whose todos are addressed. Must be the ACTIVE project (name with or without "
-            "extension, or full path); the call is refused otherwise.",
-            Required};
-}
-
-TArg<std::string> TodoIdArg()
-{
-    return {"id", "The todo item ID", Required};
-}
-
 TArg<std::string> RevisionArg()
 {
     return {"expectedRevision",

@@ -9,21 +9,37 @@ namespace Kelm::Mcp {
 
 using Drav::IDravService;
 
-// The arguments that most of the tools declare, for members: `TArg<std::string> Project = TodoProjectArg();`.
-TArg<std::string> TodoProjectArg();
-TArg<std::string> TodoIdArg();
+/// The argument that every tool declares first. A tool's struct of arguments derives from it, or from `TTodoArgs`,
+/// and adds its own members after it.
+struct TTodoProjectArgs
+{
+    TArg<std::string> Project{
+        "project",
+        "Name or path of the project whose todos are addressed. Must be the ACTIVE project (name with or without "
+        "extension, or full path); the call is refused otherwise.",
+        Required};
+};
+
+/// The arguments of a tool on one to-do.
+struct TTodoArgs : TTodoProjectArgs
+{
+    TArg<std::string> Id{"id", "The todo item ID", Required};
+};
+
+/// For a member: `TArg<std::string> ExpectedRevision = RevisionArg();`.
 TArg<std::string> RevisionArg();
 TStringArray TodoStatuses();
 TStringArray TodoPriorities();
 
-/// The body, behind the check that the member `Project` names the active project.
+/// Adds a to-do tool: it answers JSON, and its body runs only once the member `Project` names the active project.
 template <typename TArgs>
-auto OnActiveProject(TMcpToolResult (*ABody)(const TArgs&))
+void AddTodoTool(TToolRegistry& ARegistry, TMcpToolInfo ARecord, TMcpToolResult (*ABody)(const TArgs&))
 {
-    return [ABody](const TArgs& AArgs) {
+    ARecord.ReturnType = mrtJson;
+    ARegistry.Add(std::move(ARecord), [ABody](const TArgs& AArgs) {
         RequireActiveProject(ArgString(AArgs.Project));
         return ABody(AArgs);
-    };
+    });
 }
 
 TRef<IDravService> RequireDravService();

@@ -51,20 +51,16 @@ constexpr char VerifyDescription[] =
     "ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos "
     "cannot land in another repository.";
 
-struct TAddCriterionArgs
+struct TAddCriterionArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TCriterionArgs Criterion{Required};
     TArg<std::string> Before{"before",
                              "Id of the criterion the new one is placed before (e.g. \"C2\"); omit to append."};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TUpdateCriterionArgs
+struct TUpdateCriterionArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> CriterionId{"criterionId", "Id of the criterion to change (e.g. \"C2\"), as drav_get shows it.",
                                   Required};
     TCriterionArgs Criterion{Optional};
@@ -74,19 +70,15 @@ struct TUpdateCriterionArgs
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TRemoveCriterionArgs
+struct TRemoveCriterionArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> CriterionId{"criterionId", "Id of the criterion to remove (e.g. \"C2\"), as drav_get shows it.",
                                   Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TVerifyCriterionArgs
+struct TVerifyCriterionArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> CriterionId{"criterionId", "Id of the criterion (e.g. \"C2\"), as drav_get shows it.", Required};
     TArg<std::string> State{
         "state",
@@ -152,28 +144,28 @@ TMcpToolResult VerifyCriterion(const TVerifyCriterionArgs& AArgs)
 
 void RegisterTodoCriterionTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_add_criterion",
-                   .Description = AddDescription,
-                   .Title = "Add an acceptance criterion to a project todo",
-                   .ReturnType = mrtJson},
-                  OnActiveProject(AddCriterion));
-    ARegistry.Add({.Name = "drav_update_criterion",
-                   .Description = UpdateDescription,
-                   .Title = "Change or move an acceptance criterion of a project todo",
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(UpdateCriterion));
-    ARegistry.Add({.Name = "drav_remove_criterion",
-                   .Description = RemoveDescription,
-                   .Title = "Remove an acceptance criterion from a project todo",
-                   .Annotations = {.Destructive = true, .Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(RemoveCriterion));
-    ARegistry.Add({.Name = "drav_verify_criterion",
-                   .Description = VerifyDescription,
-                   .Title = "Record the result of an acceptance criterion",
-                   .ReturnType = mrtJson},
-                  OnActiveProject(VerifyCriterion));
+    AddTodoTool(ARegistry,
+                {.Name = "drav_add_criterion",
+                 .Description = AddDescription,
+                 .Title = "Add an acceptance criterion to a project todo"},
+                AddCriterion);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_update_criterion",
+                 .Description = UpdateDescription,
+                 .Title = "Change or move an acceptance criterion of a project todo",
+                 .Annotations = {.Idempotent = true}},
+                UpdateCriterion);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_remove_criterion",
+                 .Description = RemoveDescription,
+                 .Title = "Remove an acceptance criterion from a project todo",
+                 .Annotations = {.Destructive = true, .Idempotent = true}},
+                RemoveCriterion);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_verify_criterion",
+                 .Description = VerifyDescription,
+                 .Title = "Record the result of an acceptance criterion"},
+                VerifyCriterion);
 }
 
 } // namespace Kelm::Mcp

@@ -56,9 +56,8 @@ constexpr char SetNotesDescription[] =
     "carries the new \"revision\". Operates on the ACTIVE Delphi project: the required \"project\" parameter must "
     "name it, otherwise the call is refused - so todos cannot land in another repository.";
 
-struct TAddArgs
+struct TAddArgs : TTodoProjectArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
     TArg<std::string> Title{
         "title",
         "What is done or fixed, as a short phrase; no ID (the tool assigns it). A todo for an issue of an external tracker starts with the tracker's key, e.g. \"#123 Fix ...\".",
@@ -86,10 +85,8 @@ struct TAddArgs
         "First acceptance criteria as a JSON array of objects: text (one line, required), kind (build, test, debug, review, user or custom), required (true by default), kindName (only with kind custom). They start open; record results with drav_verify_criterion, add more with drav_add_criterion. An invalid criterion is rejected and nothing is created. Example: [{\"text\": \"Builds without hints\", \"kind\": \"build\"}, {\"text\": \"Dialog checked\", \"kind\": \"user\"}]."};
 };
 
-struct TUpdateArgs
+struct TUpdateArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> Title{"title",
                             "New title: what is done or fixed, as a short phrase; no ID (leave empty to keep current)"};
     TArg<std::string> Description{
@@ -110,22 +107,14 @@ struct TUpdateArgs
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TDeleteArgs
+struct TDeleteArgs : TTodoProjectArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
     TArg<std::string> Id{"id", "The todo item ID to delete", Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TClearDoneArgs
+struct TSetNotesArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-};
-
-struct TSetNotesArgs
-{
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> Content{"content", "Markdown content for the notes file (line endings are written as CRLF)",
                               Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
@@ -195,7 +184,7 @@ TMcpToolResult DeleteTodo(const TDeleteArgs& AArgs)
     return DravJsonResult(service->DeleteTodo(id));
 }
 
-TMcpToolResult ClearDone(const TClearDoneArgs&)
+TMcpToolResult ClearDone(const TTodoProjectArgs&)
 {
     return DravJsonResult(RequireShownDravService()->ClearDone());
 }
@@ -212,27 +201,23 @@ TMcpToolResult SetNotes(const TSetNotesArgs& AArgs)
 
 void RegisterTodoItemTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_add", .Description = AddDescription, .ReturnType = mrtJson}, OnActiveProject(AddTodo));
-    ARegistry.Add({.Name = "drav_update",
-                   .Description = UpdateDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(UpdateTodo));
-    ARegistry.Add({.Name = "drav_delete",
-                   .Description = DeleteDescription,
-                   .Annotations = {.Destructive = true, .Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(DeleteTodo));
-    ARegistry.Add({.Name = "drav_clear_done",
-                   .Description = ClearDoneDescription,
-                   .Annotations = {.Destructive = true, .Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(ClearDone));
-    ARegistry.Add({.Name = "drav_set_notes",
-                   .Description = SetNotesDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(SetNotes));
+    AddTodoTool(ARegistry, {.Name = "drav_add", .Description = AddDescription}, AddTodo);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_update", .Description = UpdateDescription, .Annotations = {.Idempotent = true}},
+                UpdateTodo);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_delete",
+                 .Description = DeleteDescription,
+                 .Annotations = {.Destructive = true, .Idempotent = true}},
+                DeleteTodo);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_clear_done",
+                 .Description = ClearDoneDescription,
+                 .Annotations = {.Destructive = true, .Idempotent = true}},
+                ClearDone);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_set_notes", .Description = SetNotesDescription, .Annotations = {.Idempotent = true}},
+                SetNotes);
 }
 
 } // namespace Kelm::Mcp

@@ -39,19 +39,15 @@ constexpr char RemoveDescription[] =
     "ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so todos "
     "cannot land in another repository.";
 
-struct TAddLinkArgs
+struct TAddLinkArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TLinkArgs Link{Required};
     TArg<std::string> Before{"before", "Id of the link the new one is placed before (e.g. \"L2\"); omit to append."};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TUpdateLinkArgs
+struct TUpdateLinkArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> LinkId{"linkId", "Id of the link to change (e.g. \"L2\"), as drav_get shows it.", Required};
     TLinkArgs Link{Optional};
     TArg<std::string> Before{
@@ -59,10 +55,8 @@ struct TUpdateLinkArgs
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-struct TRemoveLinkArgs
+struct TRemoveLinkArgs : TTodoArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
     TArg<std::string> LinkId{"linkId", "Id of the link to remove (e.g. \"L2\"), as drav_get shows it.", Required};
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
@@ -105,23 +99,21 @@ TMcpToolResult RemoveLink(const TRemoveLinkArgs& AArgs)
 
 void RegisterTodoLinkTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_add_link",
-                   .Description = AddDescription,
-                   .Title = "Add a link to a project todo",
-                   .ReturnType = mrtJson},
-                  OnActiveProject(AddLink));
-    ARegistry.Add({.Name = "drav_update_link",
-                   .Description = UpdateDescription,
-                   .Title = "Change or move a link of a project todo",
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(UpdateLink));
-    ARegistry.Add({.Name = "drav_remove_link",
-                   .Description = RemoveDescription,
-                   .Title = "Remove a link from a project todo",
-                   .Annotations = {.Destructive = true, .Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(RemoveLink));
+    AddTodoTool(ARegistry,
+                {.Name = "drav_add_link", .Description = AddDescription, .Title = "Add a link to a project todo"},
+                AddLink);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_update_link",
+                 .Description = UpdateDescription,
+                 .Title = "Change or move a link of a project todo",
+                 .Annotations = {.Idempotent = true}},
+                UpdateLink);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_remove_link",
+                 .Description = RemoveDescription,
+                 .Title = "Remove a link from a project todo",
+                 .Annotations = {.Destructive = true, .Idempotent = true}},
+                RemoveLink);
 }
 
 } // namespace Kelm::Mcp

@@ -55,9 +55,8 @@ Drav::TDravRelationKind ParseRelationKind(const std::string& AKind)
     throw EToolRefusal(fmt::format(R"(Invalid kind: "{}". Valid values: blocked_by, relates_to, duplicate_of)", AKind));
 }
 
-struct TMoveArgs
+struct TMoveArgs : TTodoProjectArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
     TArg<std::string> TodoId{"todo_id", "The todo item ID to move", Required};
     TArg<std::string> BeforeId{
         "before_id",
@@ -67,14 +66,8 @@ struct TMoveArgs
         "ID of the todo that should be immediately AFTER the moved item (empty = the one that now follows before_id)"};
 };
 
-struct TRebalanceArgs
+struct TSetRelationsArgs : TTodoProjectArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
-};
-
-struct TSetRelationsArgs
-{
-    TArg<std::string> Project = TodoProjectArg();
     TArg<std::string> Id{"id", "The todo item ID whose relations are set", Required};
     TArg<std::string> Kind{"kind", R"(Relation kind: "blocked_by", "relates_to", or "duplicate_of")", Required,
                            RelationKinds()};
@@ -95,7 +88,7 @@ TMcpToolResult MoveTodo(const TMoveArgs& AArgs)
     return DravJsonResult(RequireShownDravService()->MoveTodo(ArgString(AArgs.TodoId), before, after));
 }
 
-TMcpToolResult RebalanceOrder(const TRebalanceArgs&)
+TMcpToolResult RebalanceOrder(const TTodoProjectArgs&)
 {
     return DravJsonResult(RequireShownDravService()->RebalanceOrder());
 }
@@ -114,21 +107,15 @@ TMcpToolResult SetRelations(const TSetRelationsArgs& AArgs)
 
 void RegisterTodoOrderTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_move",
-                   .Description = MoveDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(MoveTodo));
-    ARegistry.Add({.Name = "drav_rebalance",
-                   .Description = RebalanceDescription,
-                   .Annotations = {.Destructive = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(RebalanceOrder));
-    ARegistry.Add({.Name = "drav_set_relations",
-                   .Description = SetRelationsDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(SetRelations));
+    AddTodoTool(ARegistry, {.Name = "drav_move", .Description = MoveDescription, .Annotations = {.Idempotent = true}},
+                MoveTodo);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_rebalance", .Description = RebalanceDescription, .Annotations = {.Destructive = true}},
+                RebalanceOrder);
+    AddTodoTool(
+        ARegistry,
+        {.Name = "drav_set_relations", .Description = SetRelationsDescription, .Annotations = {.Idempotent = true}},
+        SetRelations);
 }
 
 } // namespace Kelm::Mcp

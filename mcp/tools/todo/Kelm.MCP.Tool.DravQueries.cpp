@@ -88,9 +88,8 @@ TStringArray StatusFilters()
     return filters;
 }
 
-struct TQueryArgs
+struct TQueryArgs : TTodoProjectArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
     TArg<std::string> Status{
         "status",
         "Filter by status: open, tbd (waiting on a user decision), in_progress, testing, done, cancelled, deferred, ext - or \"all\" (same as omitting it) for every item. Any other value is rejected with the list of valid values.",
@@ -126,17 +125,6 @@ struct TQueryArgs
                                 "Only items updated within this many days; 0 = no limit (recently_changed: 7)."};
     TArg<int> Limit{"limit", "Maximum number of items; 0 = all (next: 5). \"total\" still counts every match."};
     TArg<bool> Full{"full", "Return every item in full instead of the short form (default: false)."};
-};
-
-struct TTodoArgs
-{
-    TArg<std::string> Project = TodoProjectArg();
-    TArg<std::string> Id = TodoIdArg();
-};
-
-struct TProjectArgs
-{
-    TArg<std::string> Project = TodoProjectArg();
 };
 
 TMcpToolResult ObjectResult(const TJson& AReply, std::string_view AIfMissing)
@@ -242,12 +230,12 @@ TMcpToolResult GetTodo(const TTodoArgs& AArgs)
     return {todo.Add("revision", TodoRevisionOf(stored.Text)).Format(), false};
 }
 
-TMcpToolResult CheckModified(const TProjectArgs&)
+TMcpToolResult CheckModified(const TTodoProjectArgs&)
 {
     return DravJsonResult(RequireShownDravService()->CheckModified());
 }
 
-TMcpToolResult GetWorkflow(const TProjectArgs&)
+TMcpToolResult GetWorkflow(const TTodoProjectArgs&)
 {
     return ObjectResult(RequireDravService()->GetWorkflow(), "Error: the Drav service returned no rules");
 }
@@ -256,19 +244,16 @@ TMcpToolResult GetWorkflow(const TProjectArgs&)
 
 void RegisterTodoQueryTools(TToolRegistry& ARegistry)
 {
+    // drav_list judges its query before the project, so it checks the project itself.
     ARegistry.Add(
         {.Name = "drav_list", .Description = ListDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
         ListTodos);
-    ARegistry.Add(
-        {.Name = "drav_get", .Description = GetDescription, .Annotations = {.ReadOnly = true}, .ReturnType = mrtJson},
-        OnActiveProject(GetTodo));
-    ARegistry.Add({.Name = "drav_check_modified", .Description = CheckModifiedDescription, .ReturnType = mrtJson},
-                  OnActiveProject(CheckModified));
-    ARegistry.Add({.Name = "drav_get_workflow",
-                   .Description = WorkflowDescription,
-                   .Annotations = {.ReadOnly = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(GetWorkflow));
+    AddTodoTool(ARegistry, {.Name = "drav_get", .Description = GetDescription, .Annotations = {.ReadOnly = true}},
+                GetTodo);
+    AddTodoTool(ARegistry, {.Name = "drav_check_modified", .Description = CheckModifiedDescription}, CheckModified);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_get_workflow", .Description = WorkflowDescription, .Annotations = {.ReadOnly = true}},
+                GetWorkflow);
 }
 
 } // namespace Kelm::Mcp

@@ -18,15 +18,9 @@ constexpr char GetSelectedDescription[] =
     "the ACTIVE Delphi project: the required \"project\" parameter must name it, otherwise the call is refused - so "
     "todos cannot land in another repository.";
 
-struct TShowArgs
+struct TShowArgs : TTodoProjectArgs
 {
-    TArg<std::string> Project = TodoProjectArg();
     TArg<std::string> Id{"id", "The todo item ID to select and show", Required};
-};
-
-struct TSelectedArgs
-{
-    TArg<std::string> Project = TodoProjectArg();
 };
 
 TMcpToolResult ShowTodo(const TShowArgs& AArgs)
@@ -37,7 +31,7 @@ TMcpToolResult ShowTodo(const TShowArgs& AArgs)
     return JsonResult(TJson::Object({{"shown", id}, {"project", service->ProjectName()}}));
 }
 
-TMcpToolResult GetSelected(const TSelectedArgs&)
+TMcpToolResult GetSelected(const TTodoProjectArgs&)
 {
     const auto service = RequireDravService();
     const auto ids = service->GetSelectedIds();
@@ -61,16 +55,11 @@ TMcpToolResult GetSelected(const TSelectedArgs&)
 
 void RegisterTodoWindowTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "drav_show",
-                   .Description = ShowDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(ShowTodo));
-    ARegistry.Add({.Name = "drav_get_selected",
-                   .Description = GetSelectedDescription,
-                   .Annotations = {.ReadOnly = true},
-                   .ReturnType = mrtJson},
-                  OnActiveProject(GetSelected));
+    AddTodoTool(ARegistry, {.Name = "drav_show", .Description = ShowDescription, .Annotations = {.Idempotent = true}},
+                ShowTodo);
+    AddTodoTool(ARegistry,
+                {.Name = "drav_get_selected", .Description = GetSelectedDescription, .Annotations = {.ReadOnly = true}},
+                GetSelected);
 }
 
 } // namespace Kelm::Mcp
