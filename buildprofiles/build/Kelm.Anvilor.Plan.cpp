@@ -20,16 +20,6 @@ std::string ShortName(std::string_view AFile)
     return ExtractFileName(ToSlashes(AFile));
 }
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
-std::string Translated(const TFinding& AFinding)
-{
-    return AFinding.Translated(Translate);
-}
-
 void CheckDebugger(TBuildPlan& APlan)
 {
     const auto debugger = IdeService<IOTADebuggerServices>();
@@ -122,7 +112,7 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, s
     FStore.LoadGroup(AGroup, group);
     if (AMode != TBuildMode::bmClean)
         for (const auto& finding : group.Problems())
-            plan->AddError(Loc::Format("Plan.GroupVersionProblem", "Group: %s", Translated(finding)));
+            plan->AddError(Loc::Format("Plan.GroupVersionProblem", "Group: %s", finding.Translated(Loc::Text)));
     const auto* profile = group.FindProfile(AProfile);
     if (!profile) {
         plan->AddError(Loc::Format("Plan.GroupProfileMissing", "The group has no profile \"%s\".", AProfile));
@@ -165,7 +155,7 @@ void TBuildPlanner::AddProjectSteps(TBuildPlan& APlan, IOTAProject& AProject, co
             Loc::Format("Plan.EmptyProfile", "%s: profile \"%s\" has no cells checked.", file, AProfile.Name()));
     if (AMode != TBuildMode::bmClean)
         for (const auto& finding : ASettings.Problems())
-            APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", file, Translated(finding)));
+            APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", file, finding.Translated(Loc::Text)));
     for (const auto& cell : AProfile.Cells()) {
         TBuildStep step{.ProjectFile = AProject.GetFileName(),
                         .Platform = cell.Platform,
@@ -235,7 +225,7 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
     TFindings findings;
     if (!ComputeStepVersions(inputs, ASettings, AMode == TBuildMode::bmBuild, results, findings)) {
         for (const auto& finding : findings)
-            APlan.AddError(Loc::Format("Plan.VersionError", "Version: %s", Translated(finding)));
+            APlan.AddError(Loc::Format("Plan.VersionError", "Version: %s", finding.Translated(Loc::Text)));
         return;
     }
 
@@ -254,7 +244,7 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
                 entry.Value = ResolveVerInfoValue(entry.Value, context);
             } catch (const EAnvilorError& error) {
                 APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", ShortName(step.ProjectFile),
-                                           error.Translated(Translate)));
+                                           error.Translated(Loc::Text)));
                 failed = true;
             }
     }

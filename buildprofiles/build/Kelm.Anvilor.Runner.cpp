@@ -17,15 +17,10 @@ namespace Kelm::Anvilor {
 
 namespace {
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
 std::string ErrorText(const std::exception& AError)
 {
     if (const auto* anvilor = dynamic_cast<const EAnvilorError*>(&AError))
-        return anvilor->Translated(Translate);
+        return anvilor->Translated(Loc::Text);
     return AError.what();
 }
 

@@ -45,11 +45,6 @@ std::string StatusText(TStepStatus AStatus)
     }
 }
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
 TRef<IOTAProject> ActiveProject()
 {
     const auto modules = GetModuleServices();
@@ -382,7 +377,7 @@ private:
         try {
             plan = APlan();
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Translate), mtError);
+            MessageDlg(error.Translated(Loc::Text), mtError);
             return;
         }
         TStringList errors;
@@ -401,7 +396,7 @@ private:
             if (EditProjectProfiles(*project, settings))
                 FStore.SaveProject(*project, settings);
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Translate), mtError);
+            MessageDlg(error.Translated(Loc::Text), mtError);
         }
         Reload();
     }
@@ -417,7 +412,7 @@ private:
             if (EditGroupProfiles(*group, settings))
                 FStore.SaveGroup(*group, settings);
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Translate), mtError);
+            MessageDlg(error.Translated(Loc::Text), mtError);
         }
         LoadGroupList();
     }
@@ -430,7 +425,7 @@ private:
         try {
             ShowVersionReset(*project);
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Translate), mtError);
+            MessageDlg(error.Translated(Loc::Text), mtError);
         }
     }
 

@@ -26,11 +26,6 @@
 namespace Kelm::Anvilor {
 namespace {
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
 void Warn(const std::string& AText)
 {
     MessageDlg(AText, mtWarning);
@@ -180,7 +175,7 @@ private:
         try {
             FSettings.NewProfile(*name);
         } catch (const EAnvilorError& error) {
-            Warn(error.Translated(Translate));
+            Warn(error.Translated(Loc::Text));
             return;
         }
         FillProfiles(*name);
@@ -224,7 +219,7 @@ private:
             return;
         }
         if (const auto problems = FSettings.SchemeProblems(pattern); !problems.empty()) {
-            Warn(Join(FindingTexts(problems, Translate), "\n"));
+            Warn(Join(FindingTexts(problems, Loc::Text), "\n"));
             edtPattern.SetFocus();
             return;
         }

@@ -17,11 +17,6 @@
 namespace Kelm::Anvilor {
 namespace {
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
 class TfrmVersionReset : public TBaseForm
 {
 public:
@@ -136,7 +131,7 @@ private:
             FBuild.ResetVersions(FPlan);
             SetModalResult(mrOk);
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Translate), mtError);
+            MessageDlg(error.Translated(Loc::Text), mtError);
             LoadModel();
             OptionChange();
         }

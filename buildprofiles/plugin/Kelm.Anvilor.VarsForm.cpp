@@ -19,11 +19,6 @@ namespace {
 
 constexpr TCountBuild Counts[] = {TCountBuild::cbNone, TCountBuild::cbPerRun, TCountBuild::cbPerStep};
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
 std::string CountText(TCountBuild ACount)
 {
     switch (ACount) {
@@ -181,7 +176,7 @@ private:
         try {
             FWork.Put(variable);
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Translate), mtWarning);
+            MessageDlg(error.Translated(Loc::Text), mtWarning);
             edtName.SetFocus();
             return false;
         }

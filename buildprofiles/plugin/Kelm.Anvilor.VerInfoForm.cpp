@@ -14,11 +14,6 @@
 namespace Kelm::Anvilor {
 namespace {
 
-std::string Translate(std::string_view AKey, std::string_view AEnglish)
-{
-    return Loc::Text(AKey, AEnglish);
-}
-
 class TfrmVerInfo : public TBaseForm
 {
 public:
@@ -103,7 +98,7 @@ private:
             const auto value = Trim(vleKeys.Cell(1, row));
             if (value.empty())
                 continue;
-            auto text = Join(FindingTexts(CheckVerInfoEntry(key, value), Translate), " ");
+            auto text = Join(FindingTexts(CheckVerInfoEntry(key, value), Loc::Text), " ");
             if (text.empty() && values.Contains(key))
                 text = Loc::Format("VerInfo.KeyTwice", "The key \"%s\" appears twice.", key);
             if (!text.empty()) {
