@@ -30,6 +30,30 @@ std::optional<TFileTime> LastWrite(const std::string& APath)
     return facts ? std::optional(facts->Modified) : std::nullopt;
 }
 
+/// Marks the project modified when AChange changed its options, and when it throws too: an error can come after part of
+/// the values were written.
+template <typename TChange>
+auto ChangeOptions(IOTAProject& AProject, const TChange& AChange)
+{
+    decltype(AChange()) result;
+    try {
+        result = AChange();
+    } catch (...) {
+        AProject.MarkModified();
+        throw;
+    }
+    if (result.Changed)
+        AProject.MarkModified();
+    return result;
+}
+
+std::string RestoreOutcome(bool ARestored)
+{
+    return ARestored ? Loc::Text("Build.VersionUnchanged", "The project options are unchanged.")
+                     : Loc::Text("Build.VersionNotRestored",
+                                 "Restoring the previous values failed - check the version in the project options.");
+}
+
 } // namespace
 
 std::string_view BuildModeName(TBuildMode AMode)
@@ -304,15 +328,9 @@ void TBuildProject::ApplyVersion(std::string_view APlatform, std::string_view AC
                                  const TBuildVersion& AVersion, const std::vector<TVerInfoEntry>& AEntries,
                                  bool ADisableIdeAutoInc)
 {
-    TVersionApplyResult result;
-    try {
-        result = ApplyChainVersion(CellChain(APlatform, AConfig), AApply, AVersion, AEntries, ADisableIdeAutoInc);
-    } catch (...) {
-        FProject->MarkModified();
-        throw;
-    }
-    if (result.Changed)
-        FProject->MarkModified();
+    const auto result = ChangeOptions(*FProject, [&] {
+        return ApplyChainVersion(CellChain(APlatform, AConfig), AApply, AVersion, AEntries, ADisableIdeAutoInc);
+    });
     if (result.Mismatch.empty())
         return;
     const auto cause =
@@ -327,36 +345,20 @@ void TBuildProject::ApplyVersion(std::string_view APlatform, std::string_view AC
                           "would use %s. The configuration has no node of its own for this platform yet (the IDE "
                           "creates it when the combination is selected), so its version block cannot be set.",
                           FileName(), APlatform, AConfig, result.Wanted, result.Mismatch);
-    const auto restored =
-        result.Restored ? Loc::Text("Build.VersionUnchanged", "The project options are unchanged.")
-                        : Loc::Text("Build.VersionNotRestored",
-                                    "Restoring the previous values failed - check the version in the project options.");
-    throw EAnvilorError(cause + " " + restored);
+    throw EAnvilorError(cause + " " + RestoreOutcome(result.Restored));
 }
 
 void TBuildProject::ResetVersions(const TResetPlan& APlan)
 {
-    TVersionResetResult result;
-    try {
-        result = ApplyResetPlan(FConfigs.Get(), APlan);
-    } catch (...) {
-        FProject->MarkModified();
-        throw;
-    }
-    if (result.Changed)
-        FProject->MarkModified();
+    const auto result = ChangeOptions(*FProject, [&] { return ApplyResetPlan(FConfigs.Get(), APlan); });
     if (result.Mismatch.empty())
         return;
-    const auto restored =
-        result.Restored ? Loc::Text("Build.VersionUnchanged", "The project options are unchanged.")
-                        : Loc::Text("Build.VersionNotRestored",
-                                    "Restoring the previous values failed - check the version in the project options.");
     throw EAnvilorError(Loc::Format("Reset.Dropped",
                                     "%s: the version values were not reset - afterwards the build would use %s instead "
                                     "of %s. The IDE drops a value that equals the one it inherits from the parent "
                                     "configuration, although MSBuild does not apply that one to this configuration.",
                                     FileName(), result.Mismatch, result.Wanted) +
-                        " " + restored);
+                        " " + RestoreOutcome(result.Restored));
 }
 
 } // namespace Kelm::Anvilor
