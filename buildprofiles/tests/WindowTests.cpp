@@ -87,13 +87,6 @@ protected:
                                      "</Profile></KelmAnvilor></BorlandProject>"));
     }
 
-    /// Profile "Two": Invoice for Linux64 in Debug, then in Release.
-    void GiveTwoLinux64Steps()
-    {
-        GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
-                                  "Config=\"Release\"/>");
-    }
-
     void Start(TLanguage ALanguage, TTheme ATheme)
     {
         Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
@@ -115,11 +108,35 @@ protected:
     {
         auto& window = Window();
         auto& profiles = Named<TListView>(window, "lvProjectProfiles");
-        EXPECT_TRUE(WaitUntil([&] {
-            Pump();
-            return profiles.Count() == 1;
-        }));
+        EXPECT_TRUE(PumpUntil([&] { return profiles.Count() == 1; }));
         return window;
+    }
+
+    /// The window, ready to run profile "Two": Invoice for Linux64 in Debug, then in Release.
+    TForm& TwoStepWindow(TLanguage ALanguage, TTheme ATheme)
+    {
+        GiveInvoiceProfile("Two", "<Cell Platform=\"Linux64\" Config=\"Debug\"/><Cell Platform=\"Linux64\" "
+                                  "Config=\"Release\"/>");
+        Start(ALanguage, ATheme);
+        return ReadyWindow();
+    }
+
+    /// Adds a profile in a profiles dialog through "New..." and the query for its name.
+    static void AddProfile(TForm& ADialog, const std::string& AName)
+    {
+        const TModalAnswer query([&](TForm& AQuery) {
+            Named<TEdit>(AQuery, "Edit").SetText(AName);
+            ClickOn(Named<TButton>(AQuery, "OK"));
+        });
+        ClickOn(Named<TButton>(ADialog, "btnAdd"));
+    }
+
+    /// Builds the selected project profile and waits until its run has ended.
+    [[nodiscard]] static bool BuildUntilDone(TForm& AWindow)
+    {
+        auto& cancel = Named<TButton>(AWindow, "btnCancel");
+        ClickOn(Named<TButton>(AWindow, "btnProjectBuild"));
+        return PumpUntil([&] { return !cancel.Enabled(); }, std::chrono::minutes(2));
     }
 
     TExample Example;
@@ -152,10 +169,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         auto& window = Window();
         // A window that the desktop brings back was made before the group opened; it follows within a second.
         auto& project = Named<TLabel>(window, "lblProject");
-        EXPECT_TRUE(WaitUntil([&] {
-            Pump();
-            return project.Caption() == expected.Project;
-        })) << project.Caption();
+        EXPECT_TRUE(PumpUntil([&] { return project.Caption() == expected.Project; })) << project.Caption();
         EXPECT_EQ(Named<TCheckBox>(window, "chkStopOnError").Caption(), expected.Stop);
         auto& profiles = Named<TListView>(window, "lvProjectProfiles");
         ASSERT_EQ(profiles.Count(), 1);
@@ -166,12 +180,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         ASSERT_TRUE(build.Enabled());
         ClickOn(build);
         auto& state = Named<TLabel>(window, "lblRunState");
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                Pump();
-                return state.Caption() == expected.Done;
-            },
-            std::chrono::minutes(2)))
+        ASSERT_TRUE(PumpUntil([&] { return state.Caption() == expected.Done; }, std::chrono::minutes(2)))
             << state.Caption();
         auto& steps = Named<TListView>(window, "lvSteps");
         ASSERT_EQ(steps.Count(), 1);
@@ -217,11 +226,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         EXPECT_EQ(profiles.Item(0).Cell(1), "Linux64/Debug, Win64/Release");
 
         const TModalAnswer groupEditor([&](TForm& AForm) {
-            const TModalAnswer name([&](TForm& AQuery) {
-                Named<TEdit>(AQuery, "Edit").SetText("All");
-                ClickOn(Named<TButton>(AQuery, "OK"));
-            });
-            ClickOn(Named<TButton>(AForm, "btnAdd"));
+            AddProfile(AForm, "All");
             auto& projects = Named<TListView>(AForm, "lvProjects");
             ASSERT_EQ(projects.Count(), 2);
             projects.SetItemIndex(0);
@@ -274,9 +279,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
 
 TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNoOther)
 {
-    GiveTwoLinux64Steps();
-    Start(TLanguage::lgEnglish, thLight);
-    auto& window = ReadyWindow();
+    auto& window = TwoStepWindow(TLanguage::lgEnglish, thLight);
     auto& steps = Named<TListView>(window, "lvSteps");
     auto& state = Named<TLabel>(window, "lblRunState");
     auto& cancel = Named<TButton>(window, "btnCancel");
@@ -294,13 +297,7 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
         if (!person.Enabled() && cancelling.empty())
             person.SetEnabled(true);
     });
-    ClickOn(Named<TButton>(window, "btnProjectBuild"));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Pump();
-            return !cancel.Enabled();
-        },
-        std::chrono::minutes(2)));
+    ASSERT_TRUE(BuildUntilDone(window));
     EXPECT_EQ(state.Caption(), "Two: 1 OK, 0 failed, 1 not run");
     EXPECT_EQ(cancelling, "Cancelling after the current step...");
     EXPECT_EQ(watch.Builds, 1);
@@ -318,9 +315,7 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
 
 TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
 {
-    GiveTwoLinux64Steps();
-    Start(TLanguage::lgGerman, thLight);
-    auto& window = ReadyWindow();
+    auto& window = TwoStepWindow(TLanguage::lgGerman, thLight);
     auto& steps = Named<TListView>(window, "lvSteps");
     auto& state = Named<TLabel>(window, "lblRunState");
     TCompileWatch watch;
@@ -329,13 +324,7 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
             EXPECT_EQ(AForm.Name(), "ProgressForm");
             PressButton(AForm, "Abbrechen");
         });
-        ClickOn(Named<TButton>(window, "btnProjectBuild"));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                Pump();
-                return !Named<TButton>(window, "btnCancel").Enabled();
-            },
-            std::chrono::minutes(2)));
+        ASSERT_TRUE(BuildUntilDone(window));
     }
     EXPECT_EQ(state.Caption(), "Two: 0 OK, 0 fehlgeschlagen, 2 nicht ausgefuehrt");
     EXPECT_EQ(watch.Builds, 1);
@@ -349,18 +338,13 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
 
 TEST_F(AnvilorWindow, AClosedWindowEndsItsRunAndOpensAgainWithoutOne)
 {
-    GiveTwoLinux64Steps();
-    Start(TLanguage::lgEnglish, thLight);
-    auto& window = ReadyWindow();
+    auto& window = TwoStepWindow(TLanguage::lgEnglish, thLight);
     auto& steps = Named<TListView>(window, "lvSteps");
     auto& state = Named<TLabel>(window, "lblRunState");
     // Closed while the first step builds: that step ends, the second never starts.
     TCompileWatch watch([&] { Ide->Docks().Conceal(window); });
     ClickOn(Named<TButton>(window, "btnProjectBuild"));
-    ASSERT_TRUE(WaitUntil([&] {
-        Pump();
-        return !window.Visible();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return !window.Visible(); }));
     for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
          std::chrono::steady_clock::now() < until;)
         Pump();
@@ -381,17 +365,10 @@ TEST_F(AnvilorWindow, ShowsAGroupItemWhoseProjectLeftTheGroupAndLetsItBeRemoved)
     auto& window = Window();
     Named<TPageControl>(window, "pgcProfiles").Choose(1);
     auto& edit = Named<TButton>(window, "btnGroupEdit");
-    ASSERT_TRUE(WaitUntil([&] {
-        Pump();
-        return edit.Enabled();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return edit.Enabled(); }));
     {
         const TModalAnswer groupEditor([&](TForm& AForm) {
-            const TModalAnswer name([&](TForm& AQuery) {
-                Named<TEdit>(AQuery, "Edit").SetText("All");
-                ClickOn(Named<TButton>(AQuery, "OK"));
-            });
-            ClickOn(Named<TButton>(AForm, "btnAdd"));
+            AddProfile(AForm, "All");
             auto& projects = Named<TListView>(AForm, "lvProjects");
             projects.SetItemIndex(0);
             Named<TComboBox>(AForm, "cmbItemProfile").Choose(1);
