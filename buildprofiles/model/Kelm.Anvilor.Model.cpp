@@ -40,13 +40,6 @@ TFindingKind GroupKindOf(TFindingKind AProjectKind)
     }
 }
 
-template <typename TList>
-void EraseAt(TList& AList, int AIndex)
-{
-    if (AIndex >= 0 && AIndex < static_cast<int>(AList.size()))
-        AList.erase(AList.begin() + AIndex);
-}
-
 } // namespace
 
 TBuildCell TBuildCell::Create(std::string_view APlatform, std::string_view AConfig)
@@ -173,54 +166,15 @@ TFindings TProfileSettings::SchemeProblems(const TVersionPattern& APattern) cons
     return CheckScheme(APattern, FVariables, FVerInfo, IsGroup());
 }
 
-void TProjectSettings::DeleteProfileAt(int AIndex)
-{
-    EraseAt(FProfiles, AIndex);
-}
-
 void TProjectSettings::Clear()
 {
-    TProfileSettings::Clear();
-    FProfiles.clear();
+    TProfileSettingsOf::Clear();
     FDisableIdeAutoInc = false;
 }
 
 bool TProjectSettings::IsEmpty() const
 {
     return TProfileSettings::IsEmpty() && !FDisableIdeAutoInc;
-}
-
-TProjectProfile* TProjectSettings::FindProfile(std::string_view AName) const
-{
-    const int index = IndexOfProfile(AName);
-    return index >= 0 ? FProfiles[static_cast<size_t>(index)].get() : nullptr;
-}
-
-TProjectProfile& TProjectSettings::AddProfile(std::string_view AName)
-{
-    return *FProfiles.emplace_back(std::make_unique<TProjectProfile>(CheckNewName(AName)));
-}
-
-void TGroupSettings::DeleteProfileAt(int AIndex)
-{
-    EraseAt(FProfiles, AIndex);
-}
-
-void TGroupSettings::Clear()
-{
-    TProfileSettings::Clear();
-    FProfiles.clear();
-}
-
-TGroupProfile* TGroupSettings::FindProfile(std::string_view AName) const
-{
-    const int index = IndexOfProfile(AName);
-    return index >= 0 ? FProfiles[static_cast<size_t>(index)].get() : nullptr;
-}
-
-TGroupProfile& TGroupSettings::AddProfile(std::string_view AName)
-{
-    return *FProfiles.emplace_back(std::make_unique<TGroupProfile>(CheckNewName(AName)));
 }
 
 } // namespace Kelm::Anvilor

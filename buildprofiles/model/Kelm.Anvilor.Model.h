@@ -137,44 +137,59 @@ private:
     TVerInfoValues FVerInfo;
 };
 
-class TProjectSettings final : public TProfileSettings
+/// The settings that keep profiles of one kind.
+template <class TProfile>
+class TProfileSettingsOf : public TProfileSettings
 {
 public:
     int ProfileCount() const override { return static_cast<int>(FProfiles.size()); }
-    TProjectProfile& ProfileAt(int AIndex) const override { return *FProfiles.at(static_cast<size_t>(AIndex)); }
-    void DeleteProfileAt(int AIndex) override;
+    TProfile& ProfileAt(int AIndex) const override { return *FProfiles.at(static_cast<size_t>(AIndex)); }
+    /// An index out of range is ignored.
+    void DeleteProfileAt(int AIndex) override
+    {
+        if (AIndex >= 0 && AIndex < ProfileCount())
+            FProfiles.erase(FProfiles.begin() + AIndex);
+    }
+    void Clear() override
+    {
+        TProfileSettings::Clear();
+        FProfiles.clear();
+    }
+    TNamedProfile& NewProfile(std::string_view AName) override { return AddProfile(AName); }
+
+    TProfile* FindProfile(std::string_view AName) const
+    {
+        const int index = IndexOfProfile(AName);
+        return index >= 0 ? FProfiles[static_cast<size_t>(index)].get() : nullptr;
+    }
+    TProfile& AddProfile(std::string_view AName)
+    {
+        return *FProfiles.emplace_back(std::make_unique<TProfile>(CheckNewName(AName)));
+    }
+
+private:
+    std::vector<std::unique_ptr<TProfile>> FProfiles;
+};
+
+class TProjectSettings final : public TProfileSettingsOf<TProjectProfile>
+{
+public:
     bool IsGroup() const override { return false; }
     void Clear() override;
-    TNamedProfile& NewProfile(std::string_view AName) override { return AddProfile(AName); }
     bool IsEmpty() const override;
-
-    TProjectProfile* FindProfile(std::string_view AName) const;
-    TProjectProfile& AddProfile(std::string_view AName);
 
     /// Each versioned cell switches off the IDE's own build-number increment.
     bool DisableIdeAutoInc() const { return FDisableIdeAutoInc; }
     void SetDisableIdeAutoInc(bool AValue) { FDisableIdeAutoInc = AValue; }
 
 private:
-    std::vector<std::unique_ptr<TProjectProfile>> FProfiles;
     bool FDisableIdeAutoInc = false;
 };
 
-class TGroupSettings final : public TProfileSettings
+class TGroupSettings final : public TProfileSettingsOf<TGroupProfile>
 {
 public:
-    int ProfileCount() const override { return static_cast<int>(FProfiles.size()); }
-    TGroupProfile& ProfileAt(int AIndex) const override { return *FProfiles.at(static_cast<size_t>(AIndex)); }
-    void DeleteProfileAt(int AIndex) override;
     bool IsGroup() const override { return true; }
-    void Clear() override;
-    TNamedProfile& NewProfile(std::string_view AName) override { return AddProfile(AName); }
-
-    TGroupProfile* FindProfile(std::string_view AName) const;
-    TGroupProfile& AddProfile(std::string_view AName);
-
-private:
-    std::vector<std::unique_ptr<TGroupProfile>> FProfiles;
 };
 
 } // namespace Kelm::Anvilor
