@@ -126,19 +126,6 @@ std::size_t TrailingLineBreaks(std::string_view AText)
 
 } // namespace
 
-std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits)
-{
-    std::string result;
-    std::size_t copied = 0;
-    for (const auto& edit : AEdits) {
-        result.append(AText.substr(copied, edit.Offset - copied));
-        result.append(edit.Text);
-        copied = edit.Offset + edit.Length;
-    }
-    result.append(AText.substr(std::min(copied, AText.size())));
-    return result;
-}
-
 TTextEdits AddField(std::string_view AUnit, std::string_view AClass, std::string_view AName, std::string_view AType)
 {
     const TUnitScanner scanner(AUnit);

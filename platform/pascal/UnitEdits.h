@@ -4,27 +4,13 @@
 // line breaks that the unit uses. Nothing is changed when the class or member is not found. Any thread.
 #pragma once
 
-#include <cstddef>
+#include "platform/runtime/TextEdits.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Kelm::Pascal {
-
-/// Replaces `Length` bytes at `Offset` by `Text`.
-struct TTextEdit
-{
-    std::size_t Offset = 0;
-    std::size_t Length = 0;
-    std::string Text;
-
-    bool operator==(const TTextEdit&) const = default;
-};
-
-/// Ascending and apart, all relative to the text before the first of them.
-using TTextEdits = std::vector<TTextEdit>;
-
-std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits);
 
 /// `AName: AType;` behind the last field of the class's leading section.
 TTextEdits AddField(std::string_view AUnit, std::string_view AClass, std::string_view AName, std::string_view AType);

@@ -23,14 +23,10 @@ TUnitFollower::TUnitFollower(TTextBuffer& AUnit, std::string AFormClass, bool AI
     : FUnit(AUnit), FFormClass(std::move(AFormClass)), FInherited(AInherited)
 {}
 
-void TUnitFollower::Apply(const Pascal::TTextEdits& AEdits)
+void TUnitFollower::Apply(const TTextEdits& AEdits)
 {
-    if (AEdits.empty())
-        return;
-    std::vector<TSplice> splices;
-    for (const auto& edit : AEdits)
-        splices.push_back({edit.Offset, edit.Length, edit.Text});
-    FUnit.Apply(std::move(splices));
+    if (!AEdits.empty())
+        FUnit.Apply(AEdits);
 }
 
 void TUnitFollower::ComponentAdded(const std::string& AName, const std::string& ATypeName)

@@ -69,7 +69,7 @@ public:
     TSaveChanges PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk);
 
 private:
-    void Apply(const Pascal::TTextEdits& AEdits);
+    void Apply(const TTextEdits& AEdits);
     std::vector<std::string> EmptyHandlers() const;
 
     TTextBuffer& FUnit;

@@ -164,7 +164,7 @@ void IndentLines(TEditView& AView, bool AOutwards)
     auto& buffer = AView.Buffer();
     // A selection that ends at the start of a line does not include that line.
     const int last = buffer.LineAt(AView.SelectionEnd() - (AView.HasSelection() ? 1 : 0));
-    std::vector<TSplice> splices;
+    TTextEdits splices;
     for (int line = buffer.LineAt(AView.SelectionStart()); line <= last; ++line) {
         const auto indent = IndentOf(buffer.LineText(line));
         if (AOutwards)

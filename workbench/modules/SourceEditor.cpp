@@ -50,7 +50,7 @@ public:
     void Insert(std::string_view AText) override { SpliceHere().Text += AText; }
 
 private:
-    TSplice& SpliceHere()
+    TTextEdit& SpliceHere()
     {
         RequireUnchangedBuffer();
         if (FSplices.empty() || FSplices.back().Offset + FSplices.back().Length != FPosition)
@@ -82,7 +82,7 @@ private:
     TRef<TSourceEditor> FEditor;
     std::uint64_t FRevision;
     std::size_t FPosition = 0;
-    std::vector<TSplice> FSplices;
+    TTextEdits FSplices;
 };
 
 } // namespace

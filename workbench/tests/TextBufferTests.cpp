@@ -33,7 +33,7 @@ TEST(TextBuffer, RandomEditsKeepTheLineIndexExactAndUndoByteForByte)
     std::vector<std::string> history{buffer.Bytes()};
     for (int i = 0; i < 3000; ++i) {
         auto expected = buffer.Bytes();
-        const TSplice splice{random() % (expected.size() + 1), random() % 4, pieces[random() % pieces.size()]};
+        const TTextEdit splice{random() % (expected.size() + 1), random() % 4, pieces[random() % pieces.size()]};
         expected.replace(splice.Offset, splice.Length, splice.Text);
         buffer.Apply({splice});
         ASSERT_EQ(buffer.Bytes(), expected);

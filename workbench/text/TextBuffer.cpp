@@ -80,11 +80,11 @@ std::string_view TTextBuffer::LineBreakNear(int ALine) const
     return std::string_view(FBytes).substr(end, LineStart(line + 1) - end);
 }
 
-void TTextBuffer::Apply(std::vector<TSplice> ASplices, TUndoMode AMode)
+void TTextBuffer::Apply(TTextEdits ASplices, TUndoMode AMode)
 {
     for (auto& splice : ASplices)
         splice = WithoutUnchangedEnds(std::move(splice));
-    std::erase_if(ASplices, [](const TSplice& ASplice) { return ASplice.Length == 0 && ASplice.Text.empty(); });
+    std::erase_if(ASplices, [](const TTextEdit& ASplice) { return ASplice.Length == 0 && ASplice.Text.empty(); });
     if (ASplices.empty())
         return;
 
@@ -105,7 +105,7 @@ void TTextBuffer::Apply(std::vector<TSplice> ASplices, TUndoMode AMode)
     OnStep.Emit();
 }
 
-bool TTextBuffer::ContinuesTyping(const TSplice& ASplice) const
+bool TTextBuffer::ContinuesTyping(const TTextEdit& ASplice) const
 {
     if (!CanUndo() || CanRedo() || FSavedAt == FApplied || !FSteps.back().IsTyping || ASplice.Length > 0)
         return false;
@@ -114,7 +114,7 @@ bool TTextBuffer::ContinuesTyping(const TSplice& ASplice) const
 }
 
 // Add-ons often rewrite a whole file to change one line; cursors, marks and the history should see only that line.
-TSplice TTextBuffer::WithoutUnchangedEnds(TSplice ASplice) const
+TTextEdit TTextBuffer::WithoutUnchangedEnds(TTextEdit ASplice) const
 {
     const auto offset = std::min(ASplice.Offset, FBytes.size());
     auto before = std::string_view(FBytes).substr(offset, ASplice.Length);
@@ -177,9 +177,9 @@ std::size_t TTextBuffer::Flip(TStep& AStep)
 }
 
 // Returns the splice that reverts this one.
-TSplice TTextBuffer::Perform(const TSplice& ASplice)
+TTextEdit TTextBuffer::Perform(const TTextEdit& ASplice)
 {
-    TSplice inverse{ASplice.Offset, ASplice.Text.size(), FBytes.substr(ASplice.Offset, ASplice.Length)};
+    TTextEdit inverse{ASplice.Offset, ASplice.Text.size(), FBytes.substr(ASplice.Offset, ASplice.Length)};
     FBytes.replace(ASplice.Offset, ASplice.Length, ASplice.Text);
     ++FRevision;
 

@@ -2,6 +2,7 @@
 // line breaks and invalid UTF-8 stay as they are until an edit replaces them. Main thread only.
 #pragma once
 
+#include "platform/runtime/TextEdits.h"
 #include "platform/ui/core/Events.h"
 
 #include <cstddef>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace Kelm::Workbench {
-
-/// Replaces `Length` bytes at `Offset` by `Text`.
-struct TSplice
-{
-    std::size_t Offset = 0;
-    std::size_t Length = 0;
-    std::string Text;
-};
 
 /// What one splice did. Lines before `FirstLine` are untouched.
 struct TTextChange
@@ -62,7 +55,7 @@ public:
     std::string_view LineBreakNear(int ALine) const;
 
     /// One undo step. The splices ascend, do not overlap, and all refer to the bytes as they are before the call.
-    void Apply(std::vector<TSplice> ASplices, TUndoMode AMode = TUndoMode::umOwnStep);
+    void Apply(TTextEdits ASplices, TUndoMode AMode = TUndoMode::umOwnStep);
     /// Replaces everything and forgets the history; the buffer is unmodified afterwards.
     void Reset(std::string ABytes);
 
@@ -84,14 +77,14 @@ private:
     /// The splices that take the buffer to the other side of the step, in the order in which they are to run.
     struct TStep
     {
-        std::vector<TSplice> Splices;
+        TTextEdits Splices;
         bool IsTyping = false;
     };
 
-    TSplice Perform(const TSplice& ASplice);
+    TTextEdit Perform(const TTextEdit& ASplice);
     std::size_t Flip(TStep& AStep);
-    bool ContinuesTyping(const TSplice& ASplice) const;
-    TSplice WithoutUnchangedEnds(TSplice ASplice) const;
+    bool ContinuesTyping(const TTextEdit& ASplice) const;
+    TTextEdit WithoutUnchangedEnds(TTextEdit ASplice) const;
     int UpdateLineStarts(std::size_t AOffset, std::size_t ARemoved, std::size_t AInserted);
     std::size_t LineIndex(int ALine) const;
 

@@ -1,0 +1,27 @@
+// Replacements of byte ranges in a text, as the unit edits answer them and the editor's buffer takes them. Any
+// thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kelm {
+
+/// Replaces `Length` bytes at `Offset` by `Text`.
+struct TTextEdit
+{
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+    std::string Text;
+
+    bool operator==(const TTextEdit&) const = default;
+};
+
+/// Ascending and apart, all relative to the text before the first of them.
+using TTextEdits = std::vector<TTextEdit>;
+
+std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits);
+
+} // namespace Kelm
