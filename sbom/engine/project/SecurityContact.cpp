@@ -18,6 +18,13 @@ bool IsPlausibleEmail(std::string_view AEmail)
 
 } // namespace
 
+TSecurityContact StoredSecurityContact(const TSecurityContact& AContact)
+{
+    return {.Email = NormalizeSecurityEmail(AContact.Email),
+            .Url = Trim(AContact.Url),
+            .SecurityTxt = Trim(AContact.SecurityTxt)};
+}
+
 std::vector<TSBOMExternalRef> SecurityExternalRefs(const TSecurityContact& AContact)
 {
     const auto email = NormalizeSecurityEmail(AContact.Email);

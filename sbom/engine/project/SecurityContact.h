@@ -14,6 +14,8 @@ struct TSecurityContact
     bool operator==(const TSecurityContact&) const = default;
 };
 
+/// As the settings keep it: trimmed, the e-mail without "mailto:".
+TSecurityContact StoredSecurityContact(const TSecurityContact& AContact);
 /// One reference for each of the three that is not blank.
 std::vector<TSBOMExternalRef> SecurityExternalRefs(const TSecurityContact& AContact);
 /// Takes the first reference of each of the three kinds out of the list.

@@ -159,8 +159,6 @@ TfrmProjectOptions::TfrmProjectOptions()
     lblExtPkgInfo.SetCaption(ExternalPackagesInfo);
     for (auto* label : {&lblManufacturerHint, &lblReferencesHint, &lblExtPkgInfo})
         label->SetWordWrap(true);
-    for (auto* problem : {&lblSecurityEmailProblem, &lblSecurityUrlProblem, &lblSecurityTxtProblem})
-        problem->SetShowAccelChar(false);
     MetadataFrame.InitCombos();
     btnOK.MakeDefault();
     btnCancel.MakeCancel();
@@ -174,8 +172,6 @@ TfrmProjectOptions::TfrmProjectOptions()
     chkEnabled.OnClick = [this] { chkEnabledClick(); };
     for (auto* check : {&chkNameFromFI, &chkVersionFromFI, &chkCompanyFromFI, &chkCopyrightFromFI})
         check->OnClick = [this] { chkFileInfoFieldClick(); };
-    for (auto* edit : {&edtSecurityEmail, &edtSecurityUrl, &edtSecurityTxt})
-        edit->OnChange = [this] { edtSecurityChange(); };
     btnBrowse.OnClick = [this] { btnBrowseClick(); };
     btnLoadDefaults.OnClick = [this] { btnLoadDefaultsClick(); };
     btnNewModule.OnClick = [this] { btnNewModuleClick(); };
@@ -200,9 +196,7 @@ void TfrmProjectOptions::LayOutTabs()
     tabSupplier.SetLayout(Column({Grow(pnlSupplierFrame)}));
     pnlManufacturerFrame.SetLayout(Column({Grow(ManufacturerFrame)}));
     tabManufacturer.SetLayout(Column({lblManufacturerHint, Grow(pnlManufacturerFrame)}));
-    grpSecurity.SetLayout(Grid(3, {CaptionOf(edtSecurityEmail), Grow(edtSecurityEmail), lblSecurityEmailProblem,
-                                   CaptionOf(edtSecurityUrl), edtSecurityUrl, lblSecurityUrlProblem,
-                                   CaptionOf(edtSecurityTxt), edtSecurityTxt, lblSecurityTxtProblem}));
+    grpSecurity.SetLayout(Security.ProblemsBeside());
     pnlReferencesFrame.SetLayout(Column({Grow(ReferencesFrame)}));
     tabReferences.SetLayout(Column({grpSecurity, lblReferencesHint, Grow(pnlReferencesFrame)}));
     tabExternalPackages.SetLayout(
@@ -235,10 +229,11 @@ std::vector<std::pair<TCheckBox*, bool TSBOMGenerationSettings::*>> TfrmProjectO
 std::vector<std::pair<TEdit*, std::string TSBOMGenerationSettings::*>> TfrmProjectOptions::TextFields() const
 {
     using TSettings = TSBOMGenerationSettings;
-    return {{&edtOutputDir, &TSettings::OutputDir},           {&edtProjectName, &TSettings::ProjectName},
-            {&edtProjectVersion, &TSettings::ProjectVersion}, {&edtCompanyName, &TSettings::CompanyName},
-            {&edtCopyright, &TSettings::Copyright},           {&edtSecurityUrl, &TSettings::SecurityUrl},
-            {&edtSecurityTxt, &TSettings::SecurityTxt}};
+    return {{&edtOutputDir, &TSettings::OutputDir},
+            {&edtProjectName, &TSettings::ProjectName},
+            {&edtProjectVersion, &TSettings::ProjectVersion},
+            {&edtCompanyName, &TSettings::CompanyName},
+            {&edtCopyright, &TSettings::Copyright}};
 }
 
 void TfrmProjectOptions::LoadFromSettings(const TSBOMGenerationSettings& ASettings)
@@ -262,8 +257,7 @@ void TfrmProjectOptions::LoadFromSettings(const TSBOMGenerationSettings& ASettin
     ManufacturerFrame.SetEntity(
         SupplierFromSettings(ASettings.ManufacturerName, ASettings.ManufacturerURLs, ASettings.ManufacturerContacts));
     ReferencesFrame.SetRefs(ParseExternalRefs(ASettings.ExternalRefs));
-    edtSecurityEmail.SetText(ASettings.SecurityEmail);
-    edtSecurityChange();
+    Security.SetContact({ASettings.SecurityEmail, ASettings.SecurityUrl, ASettings.SecurityTxt});
     LoadPackages(ASettings.ExternalPackages);
     UpdateEditModuleButton();
     UpdateFileInfoFields();
@@ -292,7 +286,10 @@ void TfrmProjectOptions::SaveToSettings(TSBOMGenerationSettings& ASettings) cons
     ASettings.ManufacturerURLs = manufacturer.URLs;
     ASettings.ManufacturerContacts = manufacturer.Contacts;
     ASettings.ExternalRefs = ExternalRefsToText(ReferencesFrame.GetRefs());
-    ASettings.SecurityEmail = NormalizeSecurityEmail(edtSecurityEmail.Text());
+    const auto security = StoredSecurityContact(Security.Contact());
+    ASettings.SecurityEmail = security.Email;
+    ASettings.SecurityUrl = security.Url;
+    ASettings.SecurityTxt = security.SecurityTxt;
     ASettings.ExternalPackages = Join(CheckedPackages(), ";");
     ASettings.Configurations = Join(CheckedConfigurations(), ";");
 }
@@ -440,12 +437,6 @@ void TfrmProjectOptions::btnBrowseClick()
         edtOutputDir.SetText(*folder);
 }
 
-void TfrmProjectOptions::edtSecurityChange()
-{
-    ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt, lblSecurityEmailProblem,
-                         lblSecurityUrlProblem, lblSecurityTxtProblem);
-}
-
 void TfrmProjectOptions::FormCloseQuery(bool& ACanClose)
 {
     if (ModalResult() != mrOk)
@@ -455,17 +446,11 @@ void TfrmProjectOptions::FormCloseQuery(bool& ACanClose)
 
 bool TfrmProjectOptions::RefuseSecurityProblems()
 {
-    const auto problems = ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt,
-                                               lblSecurityEmailProblem, lblSecurityUrlProblem, lblSecurityTxtProblem);
+    const auto problems = Security.ShowProblems();
     if (problems.empty())
         return false;
     pgcMain.SetActivePage(&tabReferences);
-    if (problems.contains(scpEmail))
-        edtSecurityEmail.SetFocus();
-    else if (problems.contains(scpUrl))
-        edtSecurityUrl.SetFocus();
-    else
-        edtSecurityTxt.SetFocus();
+    Security.FocusFirstProblem(problems);
     return true;
 }
 

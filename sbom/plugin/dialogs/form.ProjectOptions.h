@@ -13,6 +13,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
+#include "sbom/plugin/ui/SecurityContactFields.h"
 
 namespace Kelm::Sbom {
 
@@ -77,12 +78,7 @@ public:
     TPanel& pnlManufacturerFrame = Make<TPanel>("pnlManufacturerFrame");
 
     TGroupBox& grpSecurity = Make<TGroupBox>("grpSecurity", "Security contact for vulnerability reports");
-    TEdit& edtSecurityEmail = Labeled<TEdit>(*this, {"lblSecurityEmail", "E-mail:"}, "edtSecurityEmail");
-    TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
-    TEdit& edtSecurityUrl = Labeled<TEdit>(*this, {"lblSecurityUrl", "Web address:"}, "edtSecurityUrl");
-    TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
-    TEdit& edtSecurityTxt = Labeled<TEdit>(*this, {"lblSecurityTxt", "URL of security.txt:"}, "edtSecurityTxt");
-    TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
+    TSecurityContactFields Security{*this, {"E-mail:", "Web address:", "URL of security.txt:"}};
     TLabel& lblReferencesHint = Make<TLabel>("lblReferencesHint");
     TPanel& pnlReferencesFrame = Make<TPanel>("pnlReferencesFrame");
 
@@ -108,7 +104,6 @@ private:
     std::vector<std::pair<TEdit*, std::string TSBOMGenerationSettings::*>> TextFields() const;
     void SetHints();
 
-    void edtSecurityChange();
     void FormCloseQuery(bool& ACanClose);
     void btnBrowseClick();
     void btnEditModuleClick();

@@ -114,15 +114,13 @@ void TfrmFileEditorFrame::LayOutTabs()
     valPurl.SetShowAccelChar(false);
     lblManufacturerInfo.SetCaption(ManufacturerInfo);
     lblManufacturerInfo.SetWordWrap(true);
-    for (auto* problem : {&lblSecurityEmailProblem, &lblSecurityUrlProblem, &lblSecurityTxtProblem})
-        problem->SetShowAccelChar(false);
     const std::pair<TControl*, const char*> hints[] = {{&edtName, NameHint},
                                                        {&edtVersion, VersionHint},
                                                        {&valPurl, PurlHint},
                                                        {&valSerial, SerialHint},
-                                                       {&edtSecurityEmail, SecurityEmailHint},
-                                                       {&edtSecurityUrl, SecurityUrlHint},
-                                                       {&edtSecurityTxt, SecurityTxtHint}};
+                                                       {&Security.Email, SecurityEmailHint},
+                                                       {&Security.Url, SecurityUrlHint},
+                                                       {&Security.SecurityTxt, SecurityTxtHint}};
     for (const auto& [control, hint] : hints)
         control->SetHint(hint);
     for (auto* combo : {&cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured}) {
@@ -138,9 +136,7 @@ void TfrmFileEditorFrame::LayOutTabs()
          Grow(FMetadataFrame)}));
     tabSupplier.SetLayout(Column({Grow(FSupplierFrame)}));
     tabManufacturer.SetLayout(Column({lblManufacturerInfo, Grow(FManufacturerFrame)}));
-    gbSecurity.SetLayout(
-        Grid(3, {lblSecurityEmail, Grow(edtSecurityEmail), lblSecurityEmailProblem, lblSecurityUrl, edtSecurityUrl,
-                 lblSecurityUrlProblem, lblSecurityTxt, edtSecurityTxt, lblSecurityTxtProblem}));
+    gbSecurity.SetLayout(Security.ProblemsBeside());
     tabExtRefs.SetLayout(Column({gbSecurity, Grow(FExtRefsFrame)}));
 }
 
@@ -151,8 +147,7 @@ void TfrmFileEditorFrame::WireTabs()
     for (auto* combo : {&cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured})
         combo->OnChange = [this] { DocumentChanged(); };
     chkBsiProfile.OnClick = [this] { chkBsiProfileClick(); };
-    for (auto* edit : {&edtSecurityEmail, &edtSecurityUrl, &edtSecurityTxt})
-        edit->OnChange = [this] { edtSecurityChange(); };
+    Security.OnChange = [this] { DocumentChanged(); };
 }
 
 void TfrmFileEditorFrame::FillBsiCombos()
@@ -213,9 +208,7 @@ void TfrmFileEditorFrame::LoadControls()
     for (const auto& entry : ObjectsOf((*main)["externalReferences"]))
         refs.push_back({entry["type"].Text(), entry["url"].Text()});
     const auto security = SplitSecurityRefs(refs);
-    edtSecurityEmail.SetText(security.Email);
-    edtSecurityUrl.SetText(security.Url);
-    edtSecurityTxt.SetText(security.SecurityTxt);
+    Security.SetContact(security);
     FExtRefsFrame.SetRefs(refs);
     int found = 0;
     const auto* properties = JsonGetArray(*main, "properties");
@@ -263,9 +256,7 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
     PutEntity(*main, "supplier", FSupplierFrame.GetEntity());
     const auto oldRefs = (*main)["externalReferences"];
     main->Remove("externalReferences");
-    auto refs = SecurityExternalRefs({.Email = edtSecurityEmail.Text(),
-                                      .Url = Trim(edtSecurityUrl.Text()),
-                                      .SecurityTxt = Trim(edtSecurityTxt.Text())});
+    auto refs = SecurityExternalRefs(Security.Contact());
     for (auto& ref : FExtRefsFrame.GetRefs())
         refs.push_back(std::move(ref));
     if (!refs.empty())
@@ -299,13 +290,6 @@ void TfrmFileEditorFrame::chkBsiProfileClick()
         ProposeFact(cmbBsiArchive, facts.IsArchive, ArchiveChoice);
         ProposeFact(cmbBsiStructured, facts.IsStructured, StructuredChoice);
     }
-    DocumentChanged();
-}
-
-void TfrmFileEditorFrame::edtSecurityChange()
-{
-    ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt, lblSecurityEmailProblem,
-                         lblSecurityUrlProblem, lblSecurityTxtProblem);
     DocumentChanged();
 }
 

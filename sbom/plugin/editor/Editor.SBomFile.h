@@ -18,6 +18,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "sbom/engine/validation/KelmSBom.Validation.Result.h"
+#include "sbom/plugin/ui/SecurityContactFields.h"
 
 #include <functional>
 #include <optional>
@@ -104,15 +105,7 @@ public:
     TEdit& edtBsiEffLicence = Make<TEdit>("edtBsiEffLicence");
     TLabel& lblManufacturerInfo = Make<TLabel>("lblManufacturerInfo");
     TGroupBox& gbSecurity = Make<TGroupBox>("gbSecurity", "Security contact for vulnerability reports");
-    TLabel& lblSecurityEmail = Make<TLabel>("lblSecurityEmail", "E-mail:");
-    TEdit& edtSecurityEmail = Make<TEdit>("edtSecurityEmail");
-    TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
-    TLabel& lblSecurityUrl = Make<TLabel>("lblSecurityUrl", "Web address:");
-    TEdit& edtSecurityUrl = Make<TEdit>("edtSecurityUrl");
-    TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
-    TLabel& lblSecurityTxt = Make<TLabel>("lblSecurityTxt", "URL of security.txt:");
-    TEdit& edtSecurityTxt = Make<TEdit>("edtSecurityTxt");
-    TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
+    TSecurityContactFields Security{*this, {"E-mail:", "Web address:", "URL of security.txt:"}};
 
     TListView& lvComponents = Make<TListView>("lvComponents");
     TPopupMenu& pmComponents = Make<TPopupMenu>("pmComponents");
@@ -140,7 +133,6 @@ private:
     void ApplyControlsToJson();
     std::string DerivePurl() const;
     void chkBsiProfileClick();
-    void edtSecurityChange();
 
     // The components list, the validation and the two exports, in Editor.SBomFile.Validation.cpp.
     void LayOutValidation();

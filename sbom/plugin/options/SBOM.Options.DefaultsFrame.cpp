@@ -48,27 +48,19 @@ TfrmSbomDefaultsFrame::TfrmSbomDefaultsFrame(TComponent* AOwner) : TBaseFrame(AO
     lblIntro.SetCaption(IntroText);
     lblIntro.SetWordWrap(true);
     edtConfigurations.SetTextHint("e.g. Release;ReleaseSetup");
-    const std::pair<TControl*, const char*> hints[] = {{&cmbLicense, LicenseHint},
-                                                       {&edtConfigurations, ConfigurationsHint},
-                                                       {&chkBsiProfile, BsiProfileHint},
-                                                       {&edtSecurityUrl, SecurityUrlHint},
-                                                       {&edtSecurityEmail, SecurityEmailHint},
-                                                       {&edtSecurityTxt, SecurityTxtHint}};
+    const std::pair<TControl*, const char*> hints[] = {
+        {&cmbLicense, LicenseHint},           {&edtConfigurations, ConfigurationsHint},
+        {&chkBsiProfile, BsiProfileHint},     {&Security.Url, SecurityUrlHint},
+        {&Security.Email, SecurityEmailHint}, {&Security.SecurityTxt, SecurityTxtHint}};
     for (const auto& [control, hint] : hints)
         control->SetHint(hint);
-    for (auto* problem : {&lblSecurityEmailProblem, &lblSecurityUrlProblem, &lblSecurityTxtProblem})
-        problem->SetShowAccelChar(false);
-    SetLayout(
-        Column({lblIntro,
-                Grid(2, {CaptionOf(cmbLicense), cmbLicense, CaptionOf(edtConfigurations), edtConfigurations, Space(),
-                         chkBsiProfile, CaptionOf(edtSecurityEmail), edtSecurityEmail, Space(), lblSecurityEmailProblem,
-                         CaptionOf(edtSecurityUrl), edtSecurityUrl, Space(), lblSecurityUrlProblem,
-                         CaptionOf(edtSecurityTxt), edtSecurityTxt, Space(), lblSecurityTxtProblem}),
-                Stretch()}));
+    std::vector<TLayoutItem> fields{CaptionOf(cmbLicense), cmbLicense, CaptionOf(edtConfigurations),
+                                    edtConfigurations,     Space(),    chkBsiProfile};
+    for (auto& cell : Security.ProblemsBelow())
+        fields.push_back(std::move(cell));
+    SetLayout(Column({lblIntro, Grid(2, std::move(fields)), Stretch()}));
     LocalizeComponents(*this);
     AttachMdHint(*this);
-    for (auto* edit : {&edtSecurityEmail, &edtSecurityUrl, &edtSecurityTxt})
-        edit->OnChange = [this] { edtSecurityChange(); };
 }
 
 void TfrmSbomDefaultsFrame::LoadSettings()
@@ -83,10 +75,7 @@ void TfrmSbomDefaultsFrame::LoadSettings()
     cmbLicense.SetText(defaults.License);
     edtConfigurations.SetText(defaults.Configurations);
     chkBsiProfile.SetChecked(defaults.BsiProfile);
-    edtSecurityEmail.SetText(defaults.SecurityEmail);
-    edtSecurityUrl.SetText(defaults.SecurityUrl);
-    edtSecurityTxt.SetText(defaults.SecurityTxt);
-    edtSecurityChange();
+    Security.SetContact({defaults.SecurityEmail, defaults.SecurityUrl, defaults.SecurityTxt});
 }
 
 void TfrmSbomDefaultsFrame::SaveSettings()
@@ -96,9 +85,10 @@ void TfrmSbomDefaultsFrame::SaveSettings()
     defaults.License = Trim(cmbLicense.Text());
     defaults.Configurations = Trim(edtConfigurations.Text());
     defaults.BsiProfile = chkBsiProfile.Checked();
-    defaults.SecurityEmail = NormalizeSecurityEmail(edtSecurityEmail.Text());
-    defaults.SecurityUrl = Trim(edtSecurityUrl.Text());
-    defaults.SecurityTxt = Trim(edtSecurityTxt.Text());
+    const auto security = StoredSecurityContact(Security.Contact());
+    defaults.SecurityEmail = security.Email;
+    defaults.SecurityUrl = security.Url;
+    defaults.SecurityTxt = security.SecurityTxt;
     config.SetProjectDefaults(defaults);
     SaveConfigReportOnce();
 }
@@ -106,18 +96,11 @@ void TfrmSbomDefaultsFrame::SaveSettings()
 bool TfrmSbomDefaultsFrame::ValidateContents(std::string& AError)
 {
     AError.clear();
-    const auto problems = ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt,
-                                               lblSecurityEmailProblem, lblSecurityUrlProblem, lblSecurityTxtProblem);
+    const auto problems = Security.ShowProblems();
     for (const auto problem : problems)
         AError += SecurityFieldProblem(problem) + "\r\n";
     AError = TrimRight(AError);
     return problems.empty();
-}
-
-void TfrmSbomDefaultsFrame::edtSecurityChange()
-{
-    ShowSecurityProblems(edtSecurityEmail, edtSecurityUrl, edtSecurityTxt, lblSecurityEmailProblem,
-                         lblSecurityUrlProblem, lblSecurityTxtProblem);
 }
 
 } // namespace Kelm::Sbom

@@ -10,6 +10,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
+#include "sbom/plugin/ui/SecurityContactFields.h"
 
 namespace Kelm::Sbom {
 
@@ -27,16 +28,8 @@ public:
     TEdit& edtConfigurations =
         Labeled<TEdit>(*this, {"lblConfigurations", "Build configurations"}, "edtConfigurations");
     TCheckBox& chkBsiProfile = Make<TCheckBox>("chkBsiProfile", "Switch on the BSI TR-03183-2 profile");
-    TEdit& edtSecurityEmail =
-        Labeled<TEdit>(*this, {"lblSecurityEmail", "Security contact e-mail"}, "edtSecurityEmail");
-    TLabel& lblSecurityEmailProblem = Make<TLabel>("lblSecurityEmailProblem");
-    TEdit& edtSecurityUrl = Labeled<TEdit>(*this, {"lblSecurityUrl", "Security contact web address"}, "edtSecurityUrl");
-    TLabel& lblSecurityUrlProblem = Make<TLabel>("lblSecurityUrlProblem");
-    TEdit& edtSecurityTxt = Labeled<TEdit>(*this, {"lblSecurityTxt", "URL of security.txt"}, "edtSecurityTxt");
-    TLabel& lblSecurityTxtProblem = Make<TLabel>("lblSecurityTxtProblem");
-
-private:
-    void edtSecurityChange();
+    TSecurityContactFields Security{*this,
+                                    {"Security contact e-mail", "Security contact web address", "URL of security.txt"}};
 };
 
 } // namespace Kelm::Sbom

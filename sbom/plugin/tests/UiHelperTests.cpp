@@ -9,6 +9,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/detection/packages/SBOM.PackageDetection.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/project/SecurityContact.h"
 #include "sbom/plugin/frames/frame.SBOMEntity.h"
 #include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
 #include "sbom/plugin/tests/RecordingOpener.h"

@@ -120,53 +120,6 @@ void SetProblemLabel(TLabel& ALabel, const std::string& AText)
     ALabel.Invalidate();
 }
 
-std::string SecurityFieldHint(int AKind)
-{
-    switch (AKind) {
-    case scpEmail:
-        return Loc::Text("Security.HintEmail", "Expected form: name@domain");
-    case scpUrl:
-        return Loc::Text("Security.HintUrl", "Must start with https:// or http://");
-    case scpSecurityTxt:
-        return Loc::Text("Security.HintTxt", "Must start with https:// (RFC 9116)");
-    default:
-        return {};
-    }
-}
-
-std::string SecurityFieldProblem(int AKind)
-{
-    switch (AKind) {
-    case scpEmail:
-        return Loc::Text("Security.ProblemEmail",
-                         "The e-mail address of the security contact is not valid (expected name@domain).");
-    case scpUrl:
-        return Loc::Text("Security.ProblemUrl",
-                         "The web address of the security contact must start with https:// or http://.");
-    case scpSecurityTxt:
-        return Loc::Text("Security.ProblemTxt", "The URL of the security.txt must start with https:// (RFC 9116).");
-    default:
-        return {};
-    }
-}
-
-void ShowSecurityFieldState(TLabel& ALabel, TSecurityContactProblem AKind, const TSecurityProblems& AProblems)
-{
-    SetProblemLabel(ALabel, AProblems.contains(AKind) ? SecurityFieldHint(AKind) : std::string());
-}
-
-TSecurityProblems ShowSecurityProblems(const TEdit& AEmail, const TEdit& AUrl, const TEdit& ATxt, TLabel& AEmailLabel,
-                                       TLabel& AUrlLabel, TLabel& ATxtLabel)
-{
-    const auto found =
-        SecurityContactProblems({.Email = AEmail.Text(), .Url = AUrl.Text(), .SecurityTxt = ATxt.Text()});
-    const TSecurityProblems problems(found.begin(), found.end());
-    ShowSecurityFieldState(AEmailLabel, scpEmail, problems);
-    ShowSecurityFieldState(AUrlLabel, scpUrl, problems);
-    ShowSecurityFieldState(ATxtLabel, scpSecurityTxt, problems);
-    return problems;
-}
-
 void ResetConfigSaveReport()
 {
     ConfigSaveFailureReported = false;

@@ -1,5 +1,5 @@
 // The small behaviours that every window of the SBOM plug-in shares: sorting a list whose rows come from a JSON
-// array, problem marks beside the security-contact fields, one notice per options opening when the settings cannot be
+// array, problem marks beside fields, one notice per options opening when the settings cannot be
 // saved, opening files with the desktop's program, and the rows of the URL, contact and reference grids. Main thread
 // only.
 #pragma once
@@ -7,9 +7,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
-#include "sbom/engine/project/SecurityContact.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -60,15 +58,6 @@ bool IsReddish(TColor AColor);
 TColor ProblemColor();
 /// An empty text clears the mark.
 void SetProblemLabel(TLabel& ALabel, const std::string& AText);
-
-using TSecurityProblems = std::set<TSecurityContactProblem>;
-
-std::string SecurityFieldHint(int AKind);
-std::string SecurityFieldProblem(int AKind);
-void ShowSecurityFieldState(TLabel& ALabel, TSecurityContactProblem AKind, const TSecurityProblems& AProblems);
-/// Marks the three fields and answers which of them fail.
-TSecurityProblems ShowSecurityProblems(const TEdit& AEmail, const TEdit& AUrl, const TEdit& ATxt, TLabel& AEmailLabel,
-                                       TLabel& AUrlLabel, TLabel& ATxtLabel);
 
 /// Re-arms the notice of SaveConfigReportOnce; pages call it when they load.
 void ResetConfigSaveReport();
