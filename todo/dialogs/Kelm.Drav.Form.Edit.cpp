@@ -134,8 +134,8 @@ void TfrmDravEdit::ShowTodo(const TJson& ATodo)
     ShowRelations(ATodo);
     edtCriterionNote.Clear();
     cmbCriterionEvidence.SetText({});
-    FCriteria.Load(TDravCriteriaCodec::ReadCriteria(ATodo));
-    FLinks.Load(TDravLinkCodec::ReadLinks(ATodo));
+    FCriteria.Load(CriterionList.Read(ATodo));
+    FLinks.Load(LinkList.Read(ATodo));
 }
 
 void TfrmDravEdit::SetLoaded(bool ALoaded)

@@ -28,7 +28,7 @@ TKanbanTodo ReadTodo(const TStoredTodo& AStored)
         todo.Id = AStored.File.Id;
     DefaultIfMissing(todo.Title, json["title"], "(untitled)");
     DefaultIfMissing(todo.Status, json["status"], "open");
-    const auto criteria = TDravCriteriaCodec::Summary(TDravCriteriaCodec::ReadCriteria(json));
+    const auto criteria = TDravCriteriaCodec::Summary(CriterionList.Read(json));
     todo.LinkCount = static_cast<int>(std::ranges::count_if(json["links"].Items(), &TJson::IsObject));
     todo.CriteriaText = TDravCriteriaCodec::SummaryText(criteria);
     todo.CriteriaFailed = criteria.RequiredFailed;

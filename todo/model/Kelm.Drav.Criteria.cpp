@@ -30,15 +30,23 @@ int CriterionNumber(std::string_view AId)
     return IsPrefixedNumber(AId, "C") ? StrToIntDef(AId.substr(1), 0) : 0;
 }
 
-constexpr TNumberedList Criteria{
-    .Noun = "Criterion",
-    .Member = "criteria",
-    .SequenceMember = "criteria_seq",
-    .IdPrefix = 'C',
-    .KnownMembers = CriterionMembers,
-    .NumberOf = CriterionNumber,
-    .Rewritten = [](const TJson& AEntry) { return TCodec::CriterionToJson(TCodec::CriterionFromJson(AEntry)); },
+} // namespace
+
+constexpr TNumberedEntries<TDravCriterion> CriterionList{
+    {
+        .Noun = "Criterion",
+        .Member = "criteria",
+        .SequenceMember = "criteria_seq",
+        .IdPrefix = 'C',
+        .KnownMembers = CriterionMembers,
+        .NumberOf = CriterionNumber,
+        .Rewritten = [](const TJson& AEntry) { return TCodec::CriterionToJson(TCodec::CriterionFromJson(AEntry)); },
+    },
+    TCodec::CriterionFromJson,
+    TCodec::CriterionToJson,
 };
+
+namespace {
 
 void SetRecord(TDravCriterion& ACriterion, std::string_view AState, TDravCriterionProof AProof = {})
 {
@@ -66,11 +74,11 @@ TProblem ValidateEvidence(const std::string& AEvidence, const TDravLinks& ALinks
 
 TProblem ValidateProof(const TDravCriterionProof& AProof, const TDravLinks& ALinks)
 {
-    if (auto problem = Criteria.CheckSingleLine({{"record.at", AProof.At},
-                                                 {"record.by", AProof.By},
-                                                 {"record.source", AProof.Source},
-                                                 {"record.note", AProof.Note},
-                                                 {"record.evidence", AProof.Evidence}}))
+    if (auto problem = CriterionList.CheckSingleLine({{"record.at", AProof.At},
+                                                      {"record.by", AProof.By},
+                                                      {"record.source", AProof.Source},
+                                                      {"record.note", AProof.Note},
+                                                      {"record.evidence", AProof.Evidence}}))
         return problem;
     if (!ParseIso8601(AProof.At))
         return "Criterion record \"at\" must be a date and time in ISO 8601 (yyyy-mm-ddThh:nn:ss), got: " + AProof.At;
@@ -161,21 +169,6 @@ TJson TDravCriteriaCodec::CriterionToJson(const TDravCriterion& ACriterion)
     return object;
 }
 
-TDravCriteria TDravCriteriaCodec::ReadCriteria(const TJson& ATodo)
-{
-    return Criteria.Read(ATodo, CriterionFromJson);
-}
-
-void TDravCriteriaCodec::WriteCriteria(TJson& ATodo, const TDravCriteria& ACriteria)
-{
-    Criteria.Write(ATodo, TJson::ArrayOf(ACriteria, CriterionToJson));
-}
-
-void TDravCriteriaCodec::AssignMissingIds(const TJson& ATodo, TDravCriteria& ACriteria)
-{
-    Criteria.AssignMissingIds(ATodo, ACriteria);
-}
-
 TDravCriterion TDravCriteriaCodec::Normalize(TDravCriterion ACriterion)
 {
     for (auto* text : {&ACriterion.Id, &ACriterion.Text, &ACriterion.KindName})
@@ -208,7 +201,7 @@ TProblem TDravCriteriaCodec::Validate(const TDravCriterion& ACriterion, const TD
         return "An open criterion has no record; resetting it to open removes the record";
     if (ACriterion.State != Open && !ACriterion.HasProof)
         return "Criterion state " + ACriterion.State + " needs a record (who and when)";
-    if (auto problem = Criteria.CheckSingleLine({{"text", ACriterion.Text}, {"kind_name", ACriterion.KindName}}))
+    if (auto problem = CriterionList.CheckSingleLine({{"text", ACriterion.Text}, {"kind_name", ACriterion.KindName}}))
         return problem;
     return ACriterion.HasProof ? ValidateProof(ACriterion.Proof, ALinks) : std::nullopt;
 }
@@ -222,7 +215,7 @@ TProblem TDravCriteriaCodec::ValidateDefinition(const TDravCriterion& ACriterion
 
 TProblem TDravCriteriaCodec::ValidateList(const TDravCriteria& ACriteria, const TDravLinks& ALinks)
 {
-    return Criteria.Validate(ACriteria, [&](const TDravCriterion& AEntry) { return Validate(AEntry, ALinks); });
+    return CriterionList.Validate(ACriteria, [&](const TDravCriterion& AEntry) { return Validate(AEntry, ALinks); });
 }
 
 TProblem TDravCriteriaCodec::CheckNew(const TDravCriterion& ACriterion)
@@ -275,26 +268,20 @@ TMergeResult<TDravCriterion> TDravCriteriaCodec::MergeEdited(const TJson& ATodo,
                                                              const TDravCriteria& AInput, const TDravLinks& ALinks,
                                                              const std::string& AAt, const std::string& AUser)
 {
-    const auto stored = ReadCriteria(ATodo);
+    const auto stored = CriterionList.Read(ATodo);
     TCriteriaMerge merge{stored, ALoaded, ALinks, AAt, AUser};
     for (size_t index = 0; index < AInput.size(); ++index)
         if (const auto problem = merge.Add(AInput[index]))
-            return {Criteria.ProblemAt(index, *problem)};
-    if (auto problem = Criteria.FindDuplicateId(merge.Merged))
+            return {CriterionList.ProblemAt(index, *problem)};
+    if (auto problem = CriterionList.FindDuplicateId(merge.Merged))
         return {problem};
 
-    AssignMissingIds(ATodo, merge.Merged);
+    CriterionList.AssignMissingIds(ATodo, merge.Merged);
     AppendAddedMeanwhile(merge.Merged, stored, ALoaded, AInput, [](const auto& ALeft, const auto& ARight) {
         return SameCriterion(Normalize(ALeft), Normalize(ARight));
     });
     const bool unchanged = std::ranges::equal(merge.Merged, stored, SameCriterion);
     return {std::nullopt, std::move(merge.Merged), unchanged};
-}
-
-std::optional<size_t> TDravCriteriaCodec::IndexOfCriterion(const TDravCriteria& ACriteria,
-                                                           std::string_view ACriterionId)
-{
-    return IndexOfId(ACriteria, ACriterionId);
 }
 
 bool TDravCriteriaCodec::SameDefinition(const TDravCriterion& ALeft, const TDravCriterion& ARight)

@@ -37,9 +37,6 @@ class TDravCriteriaCodec
 public:
     static TDravCriterion CriterionFromJson(const TJson& AObject);
     static TJson CriterionToJson(const TDravCriterion& ACriterion);
-    static TDravCriteria ReadCriteria(const TJson& ATodo);
-    static void WriteCriteria(TJson& ATodo, const TDravCriteria& ACriteria);
-    static void AssignMissingIds(const TJson& ATodo, TDravCriteria& ACriteria);
 
     static TDravCriterion Normalize(TDravCriterion ACriterion);
     /// Expects a normalised criterion. Evidence in the form of a link id must name one of ALinks.
@@ -62,7 +59,6 @@ public:
                                                     const TDravCriteria& AInput, const TDravLinks& ALinks,
                                                     const std::string& AAt, const std::string& AUser);
 
-    static std::optional<size_t> IndexOfCriterion(const TDravCriteria& ACriteria, std::string_view ACriterionId);
     static bool SameDefinition(const TDravCriterion& ALeft, const TDravCriterion& ARight);
     static bool SameRecord(const TDravCriterion& ALeft, const TDravCriterion& ARight);
     static bool SameCriterion(const TDravCriterion& ALeft, const TDravCriterion& ARight);
@@ -82,5 +78,8 @@ public:
     static std::string KindText(const TDravCriterion& ACriterion);
     static std::string DisplayText(const TDravCriterion& ACriterion);
 };
+
+/// The criteria of a to-do as they are stored.
+extern const TNumberedEntries<TDravCriterion> CriterionList;
 
 } // namespace Kelm::Drav

@@ -44,15 +44,23 @@ TJson StoredForm(const TDravLink& ALink)
     return object;
 }
 
-constexpr TNumberedList Links{
-    .Noun = "Link",
-    .Member = "links",
-    .SequenceMember = "link_seq",
-    .IdPrefix = 'L',
-    .KnownMembers = LinkMembers,
-    .NumberOf = LinkNumber,
-    .Rewritten = [](const TJson& AEntry) { return StoredForm(TDravLinkCodec::LinkFromJson(AEntry)); },
+} // namespace
+
+constexpr TNumberedEntries<TDravLink> LinkList{
+    {
+        .Noun = "Link",
+        .Member = "links",
+        .SequenceMember = "link_seq",
+        .IdPrefix = 'L',
+        .KnownMembers = LinkMembers,
+        .NumberOf = LinkNumber,
+        .Rewritten = [](const TJson& AEntry) { return StoredForm(TDravLinkCodec::LinkFromJson(AEntry)); },
+    },
+    TDravLinkCodec::LinkFromJson,
+    StoredForm,
 };
+
+namespace {
 
 /// By the rules of Windows, where the same files are read.
 bool IsValidPath(std::string_view APath)
@@ -113,21 +121,6 @@ TJson TDravLinkCodec::LinkToJson(const TDravLink& ALink, bool AResolve) const
     return object;
 }
 
-TDravLinks TDravLinkCodec::ReadLinks(const TJson& ATodo)
-{
-    return Links.Read(ATodo, LinkFromJson);
-}
-
-void TDravLinkCodec::WriteLinks(TJson& ATodo, const TDravLinks& ALinks)
-{
-    Links.Write(ATodo, TJson::ArrayOf(ALinks, StoredForm));
-}
-
-void TDravLinkCodec::AssignMissingIds(const TJson& ATodo, TDravLinks& ALinks)
-{
-    Links.AssignMissingIds(ATodo, ALinks);
-}
-
 TDravLink TDravLinkCodec::Normalize(TDravLink ALink) const
 {
     for (auto* text :
@@ -171,13 +164,13 @@ TProblem TDravLinkCodec::Validate(const TDravLink& ALink)
         return problem;
     if (ALink.Line < 0)
         return fmt::format("Link line must be 1 or higher (0 = none), got: {}", ALink.Line);
-    if (auto problem = Links.CheckSingleLine({{"id", ALink.Id},
-                                              {"target", ALink.Target},
-                                              {"kind", ALink.Kind},
-                                              {"file", ALink.FileName},
-                                              {"scope", ALink.Scope},
-                                              {"label", ALink.LinkLabel},
-                                              {"note", ALink.Note}}))
+    if (auto problem = LinkList.CheckSingleLine({{"id", ALink.Id},
+                                                 {"target", ALink.Target},
+                                                 {"kind", ALink.Kind},
+                                                 {"file", ALink.FileName},
+                                                 {"scope", ALink.Scope},
+                                                 {"label", ALink.LinkLabel},
+                                                 {"note", ALink.Note}}))
         return problem;
     if (IsPathLinkType(ALink.LinkType) && !IsValidPath(ALink.Target))
         return "Link field \"target\" is not a valid path: " + ALink.Target;
@@ -188,21 +181,21 @@ TProblem TDravLinkCodec::Validate(const TDravLink& ALink)
 
 TProblem TDravLinkCodec::ValidateList(const TDravLinks& ALinks)
 {
-    return Links.Validate(ALinks, Validate);
+    return LinkList.Validate(ALinks, Validate);
 }
 
 TMergeResult<TDravLink> TDravLinkCodec::MergeEdited(const TJson& ATodo, const TDravLinks& ALoaded,
                                                     const TDravLinks& AInput) const
 {
-    const auto stored = ReadLinks(ATodo);
+    const auto stored = LinkList.Read(ATodo);
     TDravLinks merged;
     for (size_t index = 0; index < AInput.size(); ++index)
         if (const auto problem = MergeOne(merged, Normalize(AInput[index]), stored, ALoaded))
-            return {Links.ProblemAt(index, *problem)};
-    if (auto problem = Links.FindDuplicateId(merged))
+            return {LinkList.ProblemAt(index, *problem)};
+    if (auto problem = LinkList.FindDuplicateId(merged))
         return {problem};
 
-    AssignMissingIds(ATodo, merged);
+    LinkList.AssignMissingIds(ATodo, merged);
     AppendAddedMeanwhile(merged, stored, ALoaded, AInput, [this](const TDravLink& ALeft, const TDravLink& ARight) {
         return Normalize(ALeft) == Normalize(ARight);
     });
@@ -239,11 +232,6 @@ bool TDravLinkCodec::Matches(const TDravLink& ALink, std::string_view ALinkType,
     const auto part = ToSlashes(ATarget);
     return part.empty() || UnicodeContainsText(ToSlashes(ALink.Target), part) ||
            UnicodeContainsText(ToSlashes(ALink.FileName), part);
-}
-
-std::optional<size_t> TDravLinkCodec::IndexOfLink(const TDravLinks& ALinks, std::string_view ALinkId)
-{
-    return IndexOfId(ALinks, ALinkId);
 }
 
 bool TDravLinkCodec::SameLink(const TDravLink& ALeft, const TDravLink& ARight)

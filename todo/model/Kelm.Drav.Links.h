@@ -35,9 +35,6 @@ public:
     static TDravLink LinkFromJson(const TJson& AObject);
     /// With AResolve, the state of the target is added.
     TJson LinkToJson(const TDravLink& ALink, bool AResolve) const;
-    static TDravLinks ReadLinks(const TJson& ATodo);
-    static void WriteLinks(TJson& ATodo, const TDravLinks& ALinks);
-    static void AssignMissingIds(const TJson& ATodo, TDravLinks& ALinks);
 
     TDravLink Normalize(TDravLink ALink) const;
     /// Expects a normalised link.
@@ -54,7 +51,6 @@ public:
 
     /// Whether the link has the type and ATarget occurs in its target or file. An empty argument matches all.
     static bool Matches(const TDravLink& ALink, std::string_view ALinkType, std::string_view ATarget);
-    static std::optional<size_t> IndexOfLink(const TDravLinks& ALinks, std::string_view ALinkId);
     static bool SameLink(const TDravLink& ALeft, const TDravLink& ARight);
     /// Empty for a type without a fixed set of kinds.
     static TWords KindList(std::string_view ALinkType);
@@ -67,6 +63,9 @@ private:
 
     std::string FBaseDir;
 };
+
+/// The links of a to-do as they are stored, without their state.
+extern const TNumberedEntries<TDravLink> LinkList;
 
 /// "TFoo.Bar" gives "Bar".
 std::string_view LastNamePart(std::string_view AName);

@@ -1,5 +1,5 @@
 // What a to-do's links and its criteria have in common: each is an array of objects whose ids ("L3", "C1") are
-// never given twice, beside a member that remembers the highest number. For the two codecs. Any thread.
+// never given twice, beside a member that remembers the highest number. Any thread.
 #pragma once
 
 #include "platform/runtime/Json.h"
@@ -62,16 +62,6 @@ struct TNumberedList
     /// A stored entry as the codec would write it.
     TJson (*Rewritten)(const TJson& AEntry);
 
-    template <typename TEntry>
-    std::vector<TEntry> Read(const TJson& ATodo, TEntry (*AFromJson)(const TJson&)) const
-    {
-        std::vector<TEntry> entries;
-        for (const auto& item : ATodo[Member].Items())
-            if (item.IsObject())
-                entries.push_back(AFromJson(item));
-        return entries;
-    }
-
     /// Replaces the array, or removes it when AEntries is empty. Both members move to the end of the to-do.
     void Write(TJson& ATodo, TJson AEntries) const;
 
@@ -113,6 +103,29 @@ struct TNumberedList
 private:
     int HighestNumber(const TJson& ATodo) const;
     void CarryOverUnknownMembers(const TJson& AStoredEntries, TJson& AEntry) const;
+};
+
+/// The list with the codec's stored form of one entry: `LinkList`, `CriterionList`.
+template <typename TEntry>
+struct TNumberedEntries : TNumberedList
+{
+    TEntry (*FromJson)(const TJson& AObject);
+    TJson (*ToJson)(const TEntry& AEntry);
+
+    /// Skips what is not an object.
+    std::vector<TEntry> Read(const TJson& ATodo) const
+    {
+        std::vector<TEntry> entries;
+        for (const auto& item : ATodo[Member].Items())
+            if (item.IsObject())
+                entries.push_back(FromJson(item));
+        return entries;
+    }
+
+    void Write(TJson& ATodo, const std::vector<TEntry>& AEntries) const
+    {
+        TNumberedList::Write(ATodo, TJson::ArrayOf(AEntries, ToJson));
+    }
 };
 
 } // namespace Kelm::Drav

@@ -103,8 +103,8 @@ TJson NewTodo(const TTodoRow& AFields, const std::string& ASortKey, TDravCriteri
                                {"updatedAt", now},
                                {"completedAt", ""},
                                {"sort_key", ASortKey}});
-    TDravCriteriaCodec::AssignMissingIds(todo, ACriteria);
-    TDravCriteriaCodec::WriteCriteria(todo, ACriteria);
+    CriterionList.AssignMissingIds(todo, ACriteria);
+    CriterionList.Write(todo, ACriteria);
     return todo;
 }
 
@@ -211,7 +211,7 @@ std::string TDravikManager::SaveTodo(const std::string& AId, const std::string& 
         auto todo = AOperation.RequireTodo(AId);
         auto& json = todo.Json;
         const auto links = TDravLinkCodec(AOperation.Project.ProjectDir).MergeEdited(json, ALoadedLinks, ALinks);
-        const auto evidence = links.Problem ? TDravLinkCodec::ReadLinks(json) : links.Entries;
+        const auto evidence = links.Problem ? LinkList.Read(json) : links.Entries;
         const auto criteria =
             TDravCriteriaCodec::MergeEdited(json, ALoadedCriteria, ACriteria, evidence, NowStamp(), UserName());
 
@@ -228,9 +228,9 @@ std::string TDravikManager::SaveTodo(const std::string& AId, const std::string& 
         for (const auto& [kind, ids] : relations)
             WriteRelation(json, kind, ids);
         if (!links.Unchanged)
-            TDravLinkCodec::WriteLinks(json, links.Entries);
+            LinkList.Write(json, links.Entries);
         if (!criteria.Unchanged)
-            TDravCriteriaCodec::WriteCriteria(json, criteria.Entries);
+            CriterionList.Write(json, criteria.Entries);
         const auto rulesProblem = ApplyStatusChange(AOperation, todo, change);
         AOperation.Save(todo);
         return AOperation.TodoReply(std::move(json), rulesProblem);

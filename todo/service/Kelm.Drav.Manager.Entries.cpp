@@ -16,22 +16,16 @@ struct TEntryTraits;
 template <>
 struct TEntryTraits<TDravLink>
 {
-    static constexpr std::string_view Noun = "Link";
+    static constexpr const auto& List = LinkList;
     static constexpr auto IdMember = "linkId";
-    static constexpr auto Read = TDravLinkCodec::ReadLinks;
-    static constexpr auto Write = TDravLinkCodec::WriteLinks;
-    static constexpr auto AssignMissingIds = TDravLinkCodec::AssignMissingIds;
     static constexpr auto Same = TDravLinkCodec::SameLink;
 };
 
 template <>
 struct TEntryTraits<TDravCriterion>
 {
-    static constexpr std::string_view Noun = "Criterion";
+    static constexpr const auto& List = CriterionList;
     static constexpr auto IdMember = "criterionId";
-    static constexpr auto Read = TDravCriteriaCodec::ReadCriteria;
-    static constexpr auto Write = TDravCriteriaCodec::WriteCriteria;
-    static constexpr auto AssignMissingIds = TDravCriteriaCodec::AssignMissingIds;
     static constexpr auto Same = TDravCriteriaCodec::SameCriterion;
 };
 
@@ -42,7 +36,7 @@ class TEntryEditor
 {
 public:
     TEntryEditor(TDravOperation& AOperation, const std::string& ATodoId)
-        : FOperation(AOperation), FTodo(AOperation.RequireTodo(ATodoId)), FEntries(TTraits::Read(FTodo.Json))
+        : FOperation(AOperation), FTodo(AOperation.RequireTodo(ATodoId)), FEntries(TTraits::List.Read(FTodo.Json))
     {}
 
     const TJson& Todo() const { return FTodo.Json; }
@@ -51,7 +45,7 @@ public:
     const TEntry& GetForUpdate(const std::string& AId) const
     {
         if (AId.empty())
-            FailOn(fmt::format("{} id is required", TTraits::Noun));
+            FailOn(fmt::format("{} id is required", TTraits::List.Noun));
         return Get(AId);
     }
 
@@ -59,7 +53,7 @@ public:
     {
         const auto position = PositionBefore(ABeforeId);
         std::vector added{std::move(AEntry)};
-        TTraits::AssignMissingIds(FTodo.Json, added);
+        TTraits::List.AssignMissingIds(FTodo.Json, added);
         FEntries.insert(FEntries.begin() + position, added.front());
         return Finish(added.front().Id, true);
     }
@@ -79,7 +73,7 @@ public:
     {
         const auto from = IndexOf(AId);
         if (SameText(TrimView(AId), TrimView(ABeforeId)))
-            FailOn(fmt::format("A {} cannot be moved before itself: {}", LowerCase(TTraits::Noun), TrimView(AId)));
+            FailOn(fmt::format("A {} cannot be moved before itself: {}", LowerCase(TTraits::List.Noun), TrimView(AId)));
         const auto entry = TakeOut(from);
         const auto to = PositionBefore(ABeforeId);
         FEntries.insert(FEntries.begin() + to, entry);
@@ -94,7 +88,7 @@ private:
         const auto id = TrimView(AId);
         const auto* entry = FindById(FEntries, id);
         if (!entry)
-            throw EArgumentException(fmt::format("{} not found: {}", TTraits::Noun, id));
+            throw EArgumentException(fmt::format("{} not found: {}", TTraits::List.Noun, id));
         return entry - FEntries.data();
     }
 
@@ -113,7 +107,7 @@ private:
     std::string Finish(const std::string& AEntryId, bool AChanged)
     {
         if (AChanged) {
-            TTraits::Write(FTodo.Json, FEntries);
+            TTraits::List.Write(FTodo.Json, FEntries);
             FTodo.Json.Replace("updatedAt", NowStamp());
             FOperation.Folder.SaveTodoJson(FTodo);
             FOperation.Changed = true;
@@ -135,7 +129,7 @@ TJson TDravikManager::GetLinks(const std::string& AId, bool AResolve)
 {
     return Read("GetLinks", [&](TDravOperation& AOperation) {
         const TDravLinkCodec codec(AOperation.Project.ProjectDir);
-        auto links = TJson::ArrayOf(codec.ReadLinks(AOperation.RequireTodo(AId).Json),
+        auto links = TJson::ArrayOf(LinkList.Read(AOperation.RequireTodo(AId).Json),
                                     [&](const TDravLink& ALink) { return codec.LinkToJson(ALink, AResolve); });
         return AOperation.WithProjectInfo(TJson::Object({{"id", AId}, {"links", std::move(links)}}));
     });
@@ -178,7 +172,7 @@ std::string TDravikManager::MoveLink(const std::string& AId, const std::string& 
 TJson TDravikManager::GetCriteria(const std::string& AId)
 {
     return Read("GetCriteria", [&](TDravOperation& AOperation) {
-        const auto criteria = TDravCriteriaCodec::ReadCriteria(AOperation.RequireTodo(AId).Json);
+        const auto criteria = CriterionList.Read(AOperation.RequireTodo(AId).Json);
         return AOperation.WithProjectInfo(
             TJson::Object({{"id", AId},
                            {"criteria", TJson::ArrayOf(criteria, TDravCriteriaCodec::CriterionToJson)},
@@ -231,7 +225,7 @@ std::string TDravikManager::VerifyCriterion(const std::string& AId, const std::s
     return Write("VerifyCriterion", [&](TDravOperation& AOperation) {
         TCriterionEditor editor(AOperation, AId);
         auto criterion = editor.Get(ACriterionId);
-        FailOn(TDravCriteriaCodec::ApplyRecord(criterion, AState, proof, TDravLinkCodec::ReadLinks(editor.Todo())));
+        FailOn(TDravCriteriaCodec::ApplyRecord(criterion, AState, proof, LinkList.Read(editor.Todo())));
         criterion.Id = editor.Get(ACriterionId).Id;
         return editor.Replace(criterion);
     });

@@ -153,7 +153,7 @@ private:
         if (!MatchesFields(json) || !MatchesLinks(json))
             return;
 
-        const auto criteria = TDravCriteriaCodec::ReadCriteria(json);
+        const auto criteria = CriterionList.Read(json);
         const auto summary = TDravCriteriaCodec::Summary(criteria);
         auto violations = ViolationsOf(ATodo, criteria);
         // A to-do that breaks the rules is unverified in any status.
@@ -179,7 +179,7 @@ private:
     {
         if (FQuery.LinkType.empty() && FQuery.LinkTarget.empty())
             return true;
-        return std::ranges::any_of(TDravLinkCodec::ReadLinks(ATodo), [this](const TDravLink& ALink) {
+        return std::ranges::any_of(LinkList.Read(ATodo), [this](const TDravLink& ALink) {
             return TDravLinkCodec::Matches(ALink, FQuery.LinkType, FQuery.LinkTarget);
         });
     }

@@ -43,8 +43,8 @@ TProblem ApplyStatusChange(const TDravOperation& AOperation, TStoredTodo& ATodo,
     TDravWorkflow rules;
     auto rulesProblem = rules.LoadFromFile(AOperation.Folder.WorkflowPath());
     const bool hasNotes = !rules.LeaveOpenRequiresNotes() || AOperation.Folder.HasNotes(ATodo.File);
-    const auto violations = rules.CheckTransition(change.From, change.To, TDravCriteriaCodec::ReadCriteria(ATodo.Json),
-                                                  hasNotes, change.Source);
+    const auto violations =
+        rules.CheckTransition(change.From, change.To, CriterionList.Read(ATodo.Json), hasNotes, change.Source);
     if (violations.empty())
         ATodo.Json.Remove("status_override");
     else if (change.Override && change.Source == dcsIde)

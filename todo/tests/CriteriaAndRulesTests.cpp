@@ -49,7 +49,7 @@ TEST(Criteria, ValidateNamesTheFirstBrokenRule)
 
 TEST(Criteria, SummaryCountsTheRequiredOnes)
 {
-    const auto summary = TCodec::Summary(TCodec::ReadCriteria(TJson::Parse(R"({"criteria": [
+    const auto summary = TCodec::Summary(CriterionList.Read(TJson::Parse(R"({"criteria": [
         {"kind": "review", "record": "no object"}, {"kind": "build", "state": "passed"}, {"kind": "test"}, 3,
         {"kind": "user", "state": "Not_Applicable"}, {"kind": "debug", "state": "failed", "required": false}]})")));
     EXPECT_EQ(TCodec::SummaryToJson(summary).ToString(),
@@ -64,7 +64,7 @@ TEST(Criteria, MergeTakesDefinitionAndRecordFromWhoeverChangedEach)
 {
     const TDravCriteria loaded{Criterion("C1"), Criterion("C2"), Criterion("C3")};
     auto todo = TJson::Object();
-    TCodec::WriteCriteria(todo, {Criterion("C1", "test", "passed"), Criterion("C2", "build"), Criterion("C4")});
+    CriterionList.Write(todo, {Criterion("C1", "test", "passed"), Criterion("C2", "build"), Criterion("C4")});
     auto input = loaded;
     input[0].Text = "reworded";
     input[1] = Criterion("c2", "test", "failed");

@@ -51,14 +51,14 @@ TEST(Links, RewritingKeepsUnknownMembersAndNeverReusesANumber)
 {
     auto todo = TJson::Parse(R"({"link_seq": 7, "links": [{"pin": 1, "id": "L3", "type": "url", "target": "a",
         "line": -4, "state": "ok"}, {"type": "db", "target": "t", "by": "hand"}], "title": "x"})");
-    auto links = TDravLinkCodec::ReadLinks(todo);
+    auto links = LinkList.Read(todo);
     links[0].Target = "b";
-    TDravLinkCodec::AssignMissingIds(todo, links);
-    TDravLinkCodec::WriteLinks(todo, links);
+    LinkList.AssignMissingIds(todo, links);
+    LinkList.Write(todo, links);
     EXPECT_EQ(todo, TJson::Parse(R"({"title": "x", "links": [{"id": "L3", "type": "url", "target": "b", "pin": 1},
         {"id": "L8", "type": "db", "target": "t", "by": "hand"}], "link_seq": 8})"));
 
-    TDravLinkCodec::WriteLinks(todo, {});
+    LinkList.Write(todo, {});
     EXPECT_EQ(todo.ToString(), R"({"title":"x","link_seq":8})");
 }
 
@@ -69,7 +69,7 @@ TEST(Links, MergeKeepsWhatOthersChangedWhereTheDialogChangedNothing)
     const TDravLinks stored{url("L1", "theirs"), url("L2", "b"), url("L4", "d"), url("L5", "added"),
                             url("", "by hand")};
     auto todo = TJson::Object();
-    TDravLinkCodec::WriteLinks(todo, stored);
+    LinkList.Write(todo, stored);
     const TDravLinkCodec codec("");
 
     const auto merged = codec.MergeEdited(todo, loaded, {url("", "new"), url("l2", "ours"), loaded[0], loaded[2]});

@@ -301,7 +301,7 @@ TEST_F(TodoService, SaveMergesWithWhatAnAgentDidMeanwhile)
     const auto id = Add(), other = Add();
     Service->SetWorkflow(R"({"version": 1, "conditions": {"done": {"criteria": ["*"]}}})");
     Service->AddCriterion(id, {"", "reviewed", true, "review"}, "");
-    const auto loaded = TDravCriteriaCodec::ReadCriteria(Stored(id));
+    const auto loaded = CriterionList.Read(Stored(id));
     Service->AddLink(id, {"", "url", "the agent's"}, "");
     const auto save = [&](const std::string& AStatus, const TStringArray& ABlockers, const TDravLinks& ALinks,
                           const TDravCriteria& ACriteria) {

@@ -11,8 +11,7 @@ namespace {
 TTodoFileEntry MakeEntry(const TTodoFile& AFile, const TJson& ATodo, const TTodoFolder& AFolder,
                          const TDravWorkflow& ARules)
 {
-    TTodoFileEntry entry{
-        ReadTodoRow(ATodo), AFile, TDravLinkCodec::ReadLinks(ATodo), TDravCriteriaCodec::ReadCriteria(ATodo), {}};
+    TTodoFileEntry entry{ReadTodoRow(ATodo), AFile, LinkList.Read(ATodo), CriterionList.Read(ATodo), {}};
     if (ARules.Active()) {
         const bool hasNotes = !ARules.LeaveOpenRequiresNotes() || AFolder.HasNotes(AFile);
         entry.Violations = ARules.CheckState(entry.Status, ReadStatusStamp(ATodo), entry.Criteria, hasNotes);
