@@ -1,5 +1,6 @@
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/tests/ToolCalls.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,29 @@ TEST(DeclaredArguments, AreReadOnlyByTheToolThatDeclaresThem)
         EXPECT_TRUE(result.IsError);
         EXPECT_THAT(result.Text,
                     HasSubstr(tool->Name + R"( reads the argument "path", which is not one of the members)"));
+    }
+}
+
+TEST(DeclaredArguments, RequiredTextsAreRefusedInTheFormInWhichTheToolAnswers)
+{
+    const Testing::TTestHost host;
+    TToolRegistry tools;
+    const auto bracketed = [](std::string AText) { return TMcpToolResult("[" + AText + "]"); };
+    tools.Add<TOtherArgs>({.Name = "non_empty", .ReturnType = mrtJson},
+                          [&](const TOtherArgs& AArgs) { return bracketed(NonEmptyArg(AArgs.Path)); });
+    tools.Add<TOtherArgs>({.Name = "non_blank"}, [&](const TOtherArgs& AArgs) {
+        return bracketed(NonBlankArg(AArgs.Path, "Error: no path"));
+    });
+    tools.Add<TOtherArgs>({.Name = "trimmed"},
+                          [&](const TOtherArgs& AArgs) { return bracketed(TrimmedNonBlankArg(AArgs.Path)); });
+    const std::tuple<size_t, const char*, const char*, bool> cases[] = {
+        {0, R"({"path": " "})", "[ ]", false},     {0, R"({})", R"({"error":"Error: path is required"})", true},
+        {1, R"({"path": " a "})", "[ a ]", false}, {1, R"({"path": " "})", "Error: no path", true},
+        {2, R"({"path": " a "})", "[a]", false},   {2, R"({"path": "\t"})", "Error: path is required", true}};
+    for (const auto& [tool, arguments, text, isError] : cases) {
+        const auto result = Call(*tools.Items()[tool], arguments);
+        EXPECT_EQ(result.Text, text) << arguments;
+        EXPECT_EQ(result.IsError, isError) << arguments;
     }
 }
 

@@ -1,9 +1,12 @@
 // What the designer tools share: the form editor and component that a call names, and the form's designer. Each
-// look-up that fails throws EToolRefusal with the tool's sentence. Main thread only.
+// look-up that fails throws EToolRefusal with the tool's sentence. Main thread only, but for AnswerOnMainThread and the
+// arguments, which belong to the call's worker thread.
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "platform/ide/Designer.h"
 
@@ -25,14 +28,15 @@ TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& 
 /// The designer behind the form editor: "INTAFormEditor not available", "Form designer (IDesigner) not available".
 TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor);
 
-/// Runs the body, and turns an exception into the answer that AError makes of "Error: " and its message.
+/// Runs the body on the main thread. Whatever it throws, a refusal too, is answered as "Error: " and its message, in
+/// the form in which the tool answers.
 template <typename TBody>
-TMcpToolResult AnswerOrError(TBody ABody, TMcpToolResult (*AError)(std::string_view))
+TMcpToolResult AnswerOnMainThread(TBody ABody)
 {
     try {
-        return ABody();
+        return SyncOnMainThread(std::move(ABody));
     } catch (const std::exception& error) {
-        return AError("Error: " + WithoutErrorPrefix(error.what()));
+        return ErrorResult("Error: " + WithoutErrorPrefix(error.what()));
     }
 }
 

@@ -484,8 +484,8 @@ private:
 
 TMcpToolResult AddComponent(const TAddComponentArgs& AArgs)
 {
-    const TIdeLock lock("designer_add_component");
-    TRequest request{.TypeName = Trim(ArgString(AArgs.TypeName)),
+    const TIdeLock lock;
+    TRequest request{.TypeName = TrimmedNonBlankArg(AArgs.TypeName),
                      .ParentName = Trim(ArgString(AArgs.ParentName)),
                      .WantName = Trim(ArgString(AArgs.Name)),
                      .HasX = !Trim(ArgString(AArgs.X)).empty(),
@@ -495,9 +495,7 @@ TMcpToolResult AddComponent(const TAddComponentArgs& AArgs)
     request.W = ArgInt(AArgs.Width, 0, 0, std::numeric_limits<int>::max());
     request.H = ArgInt(AArgs.Height, 0, 0, std::numeric_limits<int>::max());
     request.File = Trim(ArgString(AArgs.File));
-    if (request.TypeName.empty())
-        return JsonErrorResult("Error: typeName is required");
-    return AnswerOrError([&] { return SyncOnMainThread([&] { return TAddition(request).Run(); }); }, JsonErrorResult);
+    return AnswerOnMainThread([&] { return TAddition(request).Run(); });
 }
 
 } // namespace

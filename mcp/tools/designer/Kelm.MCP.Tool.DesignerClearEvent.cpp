@@ -57,14 +57,11 @@ TMcpToolResult ClearEventBody(const std::string& AFile, const std::string& AComp
 
 TMcpToolResult ClearEvent(const TClearEventArgs& AArgs)
 {
-    const TIdeLock lock("designer_clear_event");
+    const TIdeLock lock;
     const auto component = Trim(ArgString(AArgs.ComponentName));
-    const auto event = Trim(ArgString(AArgs.EventName));
+    const auto event = TrimmedNonBlankArg(AArgs.EventName);
     const auto file = Trim(ArgString(AArgs.File));
-    if (event.empty())
-        return JsonErrorResult("Error: eventName is required");
-    return AnswerOrError([&] { return SyncOnMainThread([&] { return ClearEventBody(file, component, event); }); },
-                         JsonErrorResult);
+    return AnswerOnMainThread([&] { return ClearEventBody(file, component, event); });
 }
 
 } // namespace

@@ -145,39 +145,29 @@ TMcpToolResult DeleteItemBody(const std::string& AFile, const std::string& AComp
 
 TMcpToolResult AddItem(const TAddItemArgs& AArgs)
 {
-    const TIdeLock lock("designer_add_collection_item");
+    const TIdeLock lock;
     const auto file = Trim(ArgString(AArgs.File));
     const auto component = Trim(ArgString(AArgs.ComponentName));
-    const auto path = Trim(ArgString(AArgs.Collection));
+    const auto path = TrimmedNonBlankArg(AArgs.Collection);
     const bool hasIndex = !Trim(ArgString(AArgs.Index)).empty();
     const int index = ArgInt(AArgs.Index, 0, 0, std::numeric_limits<int>::max());
-    if (path.empty())
-        return JsonErrorResult("Error: collection is required");
-    return AnswerOrError(
-        [&] {
-            return SyncOnMainThread(
-                [&] { return AddItemBody(file, component, path, hasIndex ? std::optional(index) : std::nullopt); });
-        },
-        JsonErrorResult);
+    return AnswerOnMainThread(
+        [&] { return AddItemBody(file, component, path, hasIndex ? std::optional(index) : std::nullopt); });
 }
 
 TMcpToolResult DeleteItem(const TDeleteItemArgs& AArgs)
 {
-    const TIdeLock lock("designer_delete_collection_item");
+    const TIdeLock lock;
     const auto file = Trim(ArgString(AArgs.File));
     const auto component = Trim(ArgString(AArgs.ComponentName));
-    const auto path = Trim(ArgString(AArgs.Collection));
-    if (path.empty())
-        return JsonErrorResult("Error: collection is required");
+    const auto path = TrimmedNonBlankArg(AArgs.Collection);
     const auto indexText = Trim(ArgString(AArgs.Index));
     if (indexText.empty())
         return JsonErrorResult("Error: index is required - it names the item to remove");
     const auto index = TryStrToInt(indexText);
     if (!index)
         return JsonErrorResult("Error: index is not a number: " + indexText);
-    return AnswerOrError(
-        [&] { return SyncOnMainThread([&] { return DeleteItemBody(file, component, path, *index); }); },
-        JsonErrorResult);
+    return AnswerOnMainThread([&] { return DeleteItemBody(file, component, path, *index); });
 }
 
 } // namespace

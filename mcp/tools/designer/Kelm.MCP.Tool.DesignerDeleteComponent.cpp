@@ -93,12 +93,10 @@ TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
 
 TMcpToolResult DeleteComponent(const TDeleteComponentArgs& AArgs)
 {
-    const TIdeLock lock("designer_delete_component");
-    const auto name = Trim(ArgString(AArgs.ComponentName));
+    const TIdeLock lock;
+    const auto name = TrimmedNonBlankArg(AArgs.ComponentName);
     const auto file = Trim(ArgString(AArgs.File));
-    if (name.empty())
-        return JsonErrorResult("Error: componentName is required");
-    return AnswerOrError([&] { return SyncOnMainThread([&] { return DeleteBody(file, name); }); }, JsonErrorResult);
+    return AnswerOnMainThread([&] { return DeleteBody(file, name); });
 }
 
 } // namespace

@@ -97,8 +97,7 @@ TMcpToolResult ComponentPropertiesTool(const TComponentPropertiesArgs& AArgs)
 {
     const auto file = ArgString(AArgs.File);
     const auto name = ArgString(AArgs.ComponentName);
-    return AnswerOrError([&] { return JsonResult(SyncOnMainThread([&] { return ComponentProperties(file, name); })); },
-                         JsonErrorResult);
+    return AnswerOnMainThread([&] { return JsonResult(ComponentProperties(file, name)); });
 }
 
 } // namespace

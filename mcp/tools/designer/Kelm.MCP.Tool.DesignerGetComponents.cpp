@@ -168,8 +168,7 @@ TJson ComponentTree(const std::string& AFile)
 TMcpToolResult ListComponents(const TListComponentsArgs& AArgs)
 {
     const auto file = ArgString(AArgs.File);
-    return AnswerOrError([&] { return JsonResult(SyncOnMainThread([&] { return ComponentTree(file); })); },
-                         JsonErrorResult);
+    return AnswerOnMainThread([&] { return JsonResult(ComponentTree(file)); });
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TJson CurrentForm()
 
 TMcpToolResult GetCurrentForm()
 {
-    return AnswerOrError([] { return JsonResult(SyncOnMainThread(CurrentForm)); }, JsonErrorResult);
+    return AnswerOnMainThread([] { return JsonResult(CurrentForm()); });
 }
 
 } // namespace

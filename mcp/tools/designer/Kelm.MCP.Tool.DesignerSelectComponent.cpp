@@ -31,7 +31,7 @@ TMcpToolResult SelectComponent(const TSelectComponentArgs& AArgs)
 {
     const auto name = ArgString(AArgs.ComponentName);
     const auto file = ArgString(AArgs.File);
-    return AnswerOrError([&] { return SyncOnMainThread([&] { return SelectBody(file, name); }); }, TextErrorResult);
+    return AnswerOnMainThread([&] { return SelectBody(file, name); });
 }
 
 } // namespace

@@ -156,16 +156,12 @@ TMcpToolResult SetEventBody(const std::string& AFile, const std::string& ACompon
 
 TMcpToolResult SetEvent(const TSetEventArgs& AArgs)
 {
-    const TIdeLock lock("designer_set_event");
+    const TIdeLock lock;
     const auto component = Trim(ArgString(AArgs.ComponentName));
-    const auto event = Trim(ArgString(AArgs.EventName));
+    const auto event = TrimmedNonBlankArg(AArgs.EventName);
     const auto handler = Trim(ArgString(AArgs.HandlerName));
     const auto file = Trim(ArgString(AArgs.File));
-    if (event.empty())
-        return JsonErrorResult("Error: eventName is required");
-    return AnswerOrError(
-        [&] { return SyncOnMainThread([&] { return SetEventBody(file, component, event, handler); }); },
-        JsonErrorResult);
+    return AnswerOnMainThread([&] { return SetEventBody(file, component, event, handler); });
 }
 
 } // namespace

@@ -350,16 +350,12 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
 
 TMcpToolResult SetProperty(const TSetPropertyArgs& AArgs)
 {
-    const TIdeLock lock("designer_set_property");
+    const TIdeLock lock;
     const auto component = ArgString(AArgs.ComponentName);
-    const auto path = ArgString(AArgs.PropertyName);
+    const auto path = NonEmptyArg(AArgs.PropertyName);
     const auto value = ArgString(AArgs.Value);
     const auto file = ArgString(AArgs.File);
-    if (path.empty())
-        return TextErrorResult("Error: propertyName is required");
-    return AnswerOrError(
-        [&] { return SyncOnMainThread([&] { return SetPropertyBody(file, component, path, value); }); },
-        TextErrorResult);
+    return AnswerOnMainThread([&] { return SetPropertyBody(file, component, path, value); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "platform/ide/EditView.h"
@@ -27,8 +28,6 @@ inline constexpr char NoEditView[] = "Error: No edit view available";
 
 /// The "file" argument, as most of the tools declare it: `TArg<std::string> File = EditorFileArg();`.
 TArg<std::string> EditorFileArg();
-/// The argument, untrimmed. A blank one is refused with the text.
-std::string NonBlankArg(const TArg<std::string>& AArg, const char* ARefusal);
 /// The "file" argument; a blank one is refused.
 std::string FileArg(const TArg<std::string>& AFile);
 

@@ -26,14 +26,6 @@ TArg<std::string> EditorFileArg()
     return {"file", "Full path or unit name of the target file (must be open in the IDE). Required.", Required};
 }
 
-std::string NonBlankArg(const TArg<std::string>& AArg, const char* ARefusal)
-{
-    auto value = ArgString(AArg);
-    if (TrimView(value).empty())
-        throw EToolRefusal(ARefusal);
-    return value;
-}
-
 std::string FileArg(const TArg<std::string>& AFile)
 {
     return NonBlankArg(AFile, "Error: file is required");

@@ -53,9 +53,7 @@ TMcpToolResult DeleteBlock(const TDeleteArgs& AArgs)
 {
     const TIdeLock lock;
     const auto file = FileArg(AArgs.File);
-    const auto oldText = ArgString(AArgs.OldText);
-    if (oldText.empty())
-        return ErrorResult("Error: oldText is required");
+    const auto oldText = NonEmptyArg(AArgs.OldText);
     const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     return SyncToolOnMainThread([&] {
         const auto buffer = LoadGuardedBuffer(file);

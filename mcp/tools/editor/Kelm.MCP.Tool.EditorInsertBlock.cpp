@@ -133,9 +133,7 @@ TMcpToolResult InsertBlock(const TInsertArgs& AArgs)
 {
     const TIdeLock lock;
     const auto file = FileArg(AArgs.File);
-    const auto text = ArgString(AArgs.Text);
-    if (text.empty())
-        return ErrorResult("Error: text is required");
+    const auto text = NonEmptyArg(AArgs.Text);
     const auto position = ParseInsertPosition(AArgs);
     const auto options = ParseAnchorOptions(AArgs.Occurrence, AArgs.MatchMode, AArgs.NearLine);
     if (options.AllOccurrences)

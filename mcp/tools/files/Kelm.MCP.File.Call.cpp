@@ -21,14 +21,6 @@ TFileEncodingChoice RequestedEncoding(const TArg<std::string>& AEncoding, const 
     return ResolveFileEncoding(ArgString(AEncoding), ArgString(ABom), APath, true);
 }
 
-std::string NonEmptyArg(const TArg<std::string>& AArg)
-{
-    auto value = ArgString(AArg);
-    if (value.empty())
-        throw EToolRefusal(fmt::format("Error: {} is required", AArg.Name()));
-    return value;
-}
-
 std::string PathArg(const TArg<std::string>& AArg)
 {
     return ResolveProjectPath(NonEmptyArg(AArg));

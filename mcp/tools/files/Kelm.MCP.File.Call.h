@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "platform/os/OsError.h"
@@ -16,9 +17,7 @@ TStringArray BomChoices();
 TFileEncodingChoice RequestedEncoding(const TArg<std::string>& AEncoding, const TArg<std::string>& ABom,
                                       const std::string& APath);
 
-/// The argument as it is; refuses an empty one.
-std::string NonEmptyArg(const TArg<std::string>& AArg);
-/// The same as a path, taken from the active project's folder if it is relative.
+/// The argument, which must not be empty, as a path taken from the active project's folder if it is relative.
 std::string PathArg(const TArg<std::string>& AArg);
 /// The path, if it names a file.
 std::string RequireFile(std::string APath);

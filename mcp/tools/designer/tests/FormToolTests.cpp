@@ -297,5 +297,22 @@ TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
     EXPECT_NE(Succeed("designer_get_dfm_text", In()).Text.find("Caption = 'Name'"), std::string::npos);
 }
 
+TEST_F(FormTools, RefuseInTheFormInWhichTheToolAnswers)
+{
+    for (auto [tool, name] : {std::pair{"designer_set_event", "eventName"},
+                              {"designer_clear_event", "eventName"},
+                              {"designer_delete_component", "componentName"},
+                              {"designer_add_component", "typeName"},
+                              {"designer_add_collection_item", "collection"},
+                              {"designer_delete_collection_item", "collection"}})
+        EXPECT_EQ(Refusal(tool, In(TJson::Object({{name, " "}}))), fmt::format("Error: {} is required", name)) << tool;
+    EXPECT_EQ(Fail("designer_set_property", In()).Text, "Error: propertyName is required");
+    EXPECT_EQ(
+        Fail("designer_set_property", In(TJson::Object({{"componentName", "nope"}, {"propertyName", "Tag"}}))).Text,
+        "Error: Component not found: nope");
+    EXPECT_EQ(Fail("designer_select_component", In(TJson::Object({{"componentName", "nope"}}))).Text,
+              "Error: Component not found: nope");
+}
+
 } // namespace
 } // namespace Kelm::Testing
