@@ -24,4 +24,26 @@ TStringList CheckProject(IOTAProject& AProject, const TProjectSettings& ASetting
     return remarks;
 }
 
+namespace {
+
+TStringList Concat(TStringList AFirst, const TStringList& ASecond)
+{
+    AFirst.insert(AFirst.end(), ASecond.begin(), ASecond.end());
+    return AFirst;
+}
+
+} // namespace
+
+TStringList LoadWithNotes(const TSettingsStore& AStore, IOTAProject& AProject, TProjectSettings& ASettings)
+{
+    auto notes = AStore.LoadProject(AProject, ASettings);
+    return Concat(std::move(notes), CheckProject(AProject, ASettings));
+}
+
+TStringList LoadWithNotes(const TSettingsStore& AStore, IOTAProjectGroup& AGroup, TGroupSettings& ASettings)
+{
+    auto notes = AStore.LoadGroup(AGroup, ASettings);
+    return Concat(std::move(notes), AStore.CheckGroup(AGroup, ASettings));
+}
+
 } // namespace Kelm::Anvilor

@@ -3,11 +3,17 @@
 #pragma once
 
 #include "buildprofiles/model/Kelm.Anvilor.Model.h"
+#include "buildprofiles/store/Kelm.Anvilor.SettingsStore.h"
 
 #include "platform/ide/Project.h"
 
 namespace Kelm::Anvilor {
 
 TStringList CheckProject(IOTAProject& AProject, const TProjectSettings& ASettings);
+
+/// Loads the settings and answers the notes to show beside them: the problems of the stored section, then the remarks
+/// on the settings against the project or group.
+TStringList LoadWithNotes(const TSettingsStore& AStore, IOTAProject& AProject, TProjectSettings& ASettings);
+TStringList LoadWithNotes(const TSettingsStore& AStore, IOTAProjectGroup& AGroup, TGroupSettings& ASettings);
 
 } // namespace Kelm::Anvilor

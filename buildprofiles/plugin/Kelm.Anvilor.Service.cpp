@@ -79,12 +79,6 @@ struct TServiceTarget
     bool IsGroup() const { return !Project; }
 };
 
-TStringList Concat(TStringList AFirst, const TStringList& ASecond)
-{
-    AFirst.insert(AFirst.end(), ASecond.begin(), ASecond.end());
-    return AFirst;
-}
-
 std::string ShortName(std::string_view AFile)
 {
     return ExtractFileName(ToSlashes(AFile));
@@ -293,14 +287,12 @@ private:
         TProfileJson json;
         if (ATarget.IsGroup()) {
             TGroupSettings settings;
-            const auto notes =
-                Concat(FStore.LoadGroup(*ATarget.Group, settings), FStore.CheckGroup(*ATarget.Group, settings));
+            const auto notes = LoadWithNotes(FStore, *ATarget.Group, settings);
             json.WriteGroupList(answer, settings, GroupOffers(*ATarget.Group));
             json.WriteNotes(answer, notes);
         } else {
             TProjectSettings settings;
-            auto notes = FStore.LoadProject(*ATarget.Project, settings);
-            notes = Concat(std::move(notes), CheckProject(*ATarget.Project, settings));
+            const auto notes = LoadWithNotes(FStore, *ATarget.Project, settings);
             json.WriteProjectList(answer, settings, ProjectOfferOf(*ATarget.Project));
             json.WriteNotes(answer, notes);
         }
@@ -313,16 +305,14 @@ private:
         TProfileJson json;
         if (ATarget.IsGroup()) {
             TGroupSettings settings;
-            const auto notes =
-                Concat(FStore.LoadGroup(*ATarget.Group, settings), FStore.CheckGroup(*ATarget.Group, settings));
+            const auto notes = LoadWithNotes(FStore, *ATarget.Group, settings);
             const auto name = StoredName(ATarget, settings, AName);
             answer.Add("profile", name);
             json.WriteGroupProfile(answer, settings, *settings.FindProfile(name), GroupOffers(*ATarget.Group));
             json.WriteNotes(answer, notes);
         } else {
             TProjectSettings settings;
-            const auto notes =
-                Concat(FStore.LoadProject(*ATarget.Project, settings), CheckProject(*ATarget.Project, settings));
+            const auto notes = LoadWithNotes(FStore, *ATarget.Project, settings);
             const auto name = StoredName(ATarget, settings, AName);
             answer.Add("profile", name);
             json.WriteProjectProfile(answer, settings, *settings.FindProfile(name), ProjectOfferOf(*ATarget.Project));

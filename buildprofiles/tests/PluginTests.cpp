@@ -35,38 +35,32 @@ protected:
         return TJson::TryParse(reply.Text).value_or(TJson(reply.Text));
     }
 
-    void SetUpProfiles(TMcpClient& AClient) const
+    void SetProfile(TMcpClient& AClient, const std::string& AProject, const std::string& AProfile, TJson AData) const
     {
         Call(AClient, "buildprofile_set",
-             TJson::Object(
-                 {{"project", "Invoice"},
-                  {"profile", "Both"},
-                  {"data",
+             TJson::Object({{"project", AProject}, {"profile", AProfile}, {"data", std::move(AData)}}));
+    }
+
+    void SetUpProfiles(TMcpClient& AClient) const
+    {
+        SetProfile(AClient, "Invoice", "Both",
                    TJson::Object(
                        {{"cells", TJson::Array({TJson::Object({{"platform", "Win64"}, {"config", "Release"}}),
                                                 TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})},
                         {"version", TJson::Object({{"pattern", "1.4.{step}.*"},
                                                    {"variables", TJson::Object({{"step", Variable(0, "PerStep")}})}})},
-                        {"versionInfo", TJson::Object({{"Comments", "{project} {version}"}})}})}}));
-        Call(AClient, "buildprofile_set",
-             TJson::Object(
-                 {{"project", "InvoiceTests\\InvoiceTests.dproj"},
-                  {"profile", "Linux"},
-                  {"data", TJson::Object({{"cells", TJson::Array({TJson::Object(
-                                                        {{"platform", "Linux64"}, {"config", "Debug"}})})}})}}));
-        Call(AClient, "buildprofile_set",
-             TJson::Object(
-                 {{"project", "group"},
-                  {"profile", "All"},
-                  {"data",
-                   TJson::Object(
-                       {{"items",
-                         TJson::Array(
-                             {TJson::Object({{"project", "InvoiceTests/InvoiceTests.dproj"}, {"profile", "Linux"}}),
-                              TJson::Object({{"project", "Invoice\\Invoice.dproj"}, {"profile", "Both"}})})},
-                        {"version",
-                         TJson::Object({{"pattern", "*.*.*.{run}"},
-                                        {"variables", TJson::Object({{"run", Variable(41, "PerRun")}})}})}})}}));
+                        {"versionInfo", TJson::Object({{"Comments", "{project} {version}"}})}}));
+        SetProfile(
+            AClient, "InvoiceTests\\InvoiceTests.dproj", "Linux",
+            TJson::Object({{"cells", TJson::Array({TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})}}));
+        SetProfile(
+            AClient, "group", "All",
+            TJson::Object(
+                {{"items",
+                  TJson::Array({TJson::Object({{"project", "InvoiceTests/InvoiceTests.dproj"}, {"profile", "Linux"}}),
+                                TJson::Object({{"project", "Invoice\\Invoice.dproj"}, {"profile", "Both"}})})},
+                 {"version", TJson::Object({{"pattern", "*.*.*.{run}"},
+                                            {"variables", TJson::Object({{"run", Variable(41, "PerRun")}})}})}}));
     }
 
     TScratchFolder User;
@@ -127,14 +121,11 @@ TEST_F(AnvilorPlugin, ARefusedStartSpendsNoCounterAndNamesEveryProblem)
     TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
     TMcpClient client(workbench.Port());
     SetUpProfiles(client);
-    Call(client, "buildprofile_set",
-         TJson::Object(
-             {{"project", "Invoice"},
-              {"profile", "Broken"},
-              {"data", TJson::Object(
-                           {{"cells", TJson::Array({TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})},
-                            {"version", TJson::Object({{"variables",
-                                                        TJson::Object({{"step", Variable(65535, "PerStep")}})}})}})}}));
+    SetProfile(
+        client, "Invoice", "Broken",
+        TJson::Object(
+            {{"cells", TJson::Array({TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})},
+             {"version", TJson::Object({{"variables", TJson::Object({{"step", Variable(65535, "PerStep")}})}})}}));
     const auto refused = Call(client, "buildprofile_run",
                               TJson::Object({{"project", "Invoice"}, {"profile", "Broken"}, {"mode", "Build"}}), true);
     EXPECT_EQ(refused["error"].AsString(), "Profile \"Broken\" cannot start.");
@@ -238,4 +229,29 @@ TEST_F(AnvilorPlugin, NoRunStartsWhileAProgramRunsUnderTheDebugger)
     Call(client, "debug_stop", TJson::Object());
     const auto after = Call(client, "buildprofile_get", TJson::Object({{"project", "Invoice"}, {"profile", "Both"}}));
     EXPECT_EQ(after["version"]["variables"]["step"]["value"].AsInt(-1), 0) << "a refused start spends no counter";
+}
+
+TEST_F(AnvilorPlugin, EveryAnswerOnProfilesCarriesTheRemarksOnTheLoadedSettings)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    SetProfile(client, "Invoice", "Both",
+               TJson::Object({{"version", TJson::Object({{"pattern", "*.*.*.*"}, {"disableIdeAutoInc", true}})}}));
+    // The group's item keeps the old name, which no profile of the project has any more.
+    Call(client, "buildprofile_rename",
+         TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"newName", "Twice"}}));
+    const std::string autoInc = "IDE AutoInc stays on in a project run";
+    const std::string itemLeft = "Group profile \"All\": project Invoice\\Invoice.dproj has no profile \"Both\".";
+    for (const auto& [tool, arguments, remark] :
+         {std::tuple{"buildprofile_list", TJson::Object({{"project", "Invoice"}}), autoInc},
+          std::tuple{"buildprofile_get", TJson::Object({{"project", "Invoice"}, {"profile", "Twice"}}), autoInc},
+          std::tuple{"buildprofile_list", TJson::Object({{"project", "GROUP"}}), itemLeft},
+          std::tuple{"buildprofile_get", TJson::Object({{"project", "GROUP"}, {"profile", "All"}}), itemLeft}}) {
+        const auto answer = Call(client, tool, arguments);
+        std::vector<std::string> notes;
+        for (const auto& note : answer["notes"].Items())
+            notes.push_back(note.AsString());
+        EXPECT_THAT(notes, testing::Contains(HasSubstr(remark))) << tool << arguments.ToString();
+    }
 }
