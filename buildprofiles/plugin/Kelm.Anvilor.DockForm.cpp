@@ -56,6 +56,19 @@ std::string NotesHint(const TStringList& ANotes)
     return ANotes.empty() ? std::string() : "- " + Join(ANotes, "\r\n- ");
 }
 
+/// Shows the plug-in's refusal in a message box rather than letting it reach the event loop; false after one.
+template <typename TAction>
+bool ShowingRefusal(const TAction& AAction)
+{
+    try {
+        AAction();
+        return true;
+    } catch (const EAnvilorError& error) {
+        MessageDlg(error.Translated(Loc::Text), mtError);
+        return false;
+    }
+}
+
 class TfrmAnvilorFrame;
 TfrmAnvilorFrame* CurrentFrame = nullptr;
 
@@ -269,15 +282,28 @@ private:
                       .Margin(6));
     }
 
-    static void FillProfiles(TListView& AList, const std::vector<std::pair<std::string, std::string>>& ARows,
-                             const std::string& ASelected)
+    /// A list's rows: a profile's name and what it builds.
+    using TProfileRows = std::vector<std::pair<std::string, std::string>>;
+
+    template <typename TSettings, typename TBuilds>
+    static TProfileRows RowsOf(const TSettings& ASettings, const TBuilds& ABuilds)
     {
+        TProfileRows rows;
+        for (int index = 0; index < ASettings.ProfileCount(); ++index)
+            rows.emplace_back(ASettings.ProfileAt(index).Name(), ABuilds(ASettings.ProfileAt(index)));
+        return rows;
+    }
+
+    /// Keeps the selected profile where it is still listed, else selects the first.
+    static void FillProfiles(TListView& AList, const TProfileRows& ARows)
+    {
+        const auto remembered = SelectedName(AList);
         AList.Clear();
-        for (const auto& [name, cells] : ARows)
-            AList.Add(name, {cells});
+        for (const auto& [name, builds] : ARows)
+            AList.Add(name, {builds});
         TListItem* selected = AList.Count() ? &AList.Item(0) : nullptr;
         for (int index = 0; index < AList.Count(); ++index)
-            if (SameText(AList.Item(index).Caption(), ASelected))
+            if (SameText(AList.Item(index).Caption(), remembered))
                 selected = &AList.Item(index);
         AList.SetSelected(selected);
     }
@@ -288,69 +314,51 @@ private:
         return item ? item->Caption() : std::string();
     }
 
+    /// The caption counts the notes, and its hint lists them.
+    void ShowProfiles(TLabel& ACaption, std::string AText, const TStringList& ANotes, TListView& AList,
+                      const TProfileRows& ARows)
+    {
+        if (!ANotes.empty())
+            AText += Loc::Format("Dock.MessageCount", " - %d note(s), see tooltip", static_cast<int>(ANotes.size()));
+        ACaption.SetCaption(AText);
+        ACaption.SetHint(NotesHint(ANotes));
+        FillProfiles(AList, ARows);
+        UpdateState();
+    }
+
     void LoadProjectList()
     {
-        const auto remembered = SelectedName(lvProjectProfiles);
-        std::vector<std::pair<std::string, std::string>> rows;
         const auto project = ActiveProject();
         FShownProject = project ? project->GetFileName() : std::string();
-        if (!project) {
-            lblProject.SetCaption(Loc::Text("Dock.NoProject", "No project open"));
-            lblProject.SetHint({});
-        } else {
-            TProjectSettings settings;
-            auto notes = FStore.LoadProject(*project, settings);
-            const auto checks = CheckProject(*project, settings);
-            notes.insert(notes.end(), checks.begin(), checks.end());
-            ShowCaption(lblProject,
-                        Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(ToSlashes(FShownProject))),
-                        notes);
-            for (int index = 0; index < settings.ProfileCount(); ++index) {
-                const auto& profile = settings.ProfileAt(index);
-                TStringList cells;
-                for (const auto& cell : profile.Cells())
-                    cells.push_back(cell.Platform + "/" + cell.Config);
-                rows.emplace_back(profile.Name(), Join(cells, ", "));
-            }
-        }
-        FillProfiles(lvProjectProfiles, rows, remembered);
-        UpdateState();
+        if (!project)
+            return ShowProfiles(lblProject, Loc::Text("Dock.NoProject", "No project open"), {}, lvProjectProfiles, {});
+        TProjectSettings settings;
+        const auto notes = LoadWithNotes(FStore, *project, settings);
+        ShowProfiles(lblProject,
+                     Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(ToSlashes(FShownProject))),
+                     notes, lvProjectProfiles, RowsOf(settings, [](const TProjectProfile& AProfile) {
+                         TStringList cells;
+                         for (const auto& cell : AProfile.Cells())
+                             cells.push_back(cell.Platform + "/" + cell.Config);
+                         return Join(cells, ", ");
+                     }));
     }
 
     void LoadGroupList()
     {
-        const auto remembered = SelectedName(lvGroupProfiles);
-        std::vector<std::pair<std::string, std::string>> rows;
         const auto group = MainProjectGroup();
         FShownGroup = group ? group->GetFileName() : std::string();
-        if (!group) {
-            lblGroup.SetCaption(Loc::Text("Dock.NoGroup", "No project group open"));
-            lblGroup.SetHint({});
-        } else {
-            TGroupSettings settings;
-            auto notes = FStore.LoadGroup(*group, settings);
-            const auto checks = FStore.CheckGroup(*group, settings);
-            notes.insert(notes.end(), checks.begin(), checks.end());
-            ShowCaption(lblGroup,
-                        Loc::Format("Dock.GroupCaption", "Group: %s", ExtractFileName(ToSlashes(FShownGroup))), notes);
-            for (int index = 0; index < settings.ProfileCount(); ++index) {
-                const auto& profile = settings.ProfileAt(index);
-                TStringList items;
-                for (const auto& item : profile.Items())
-                    items.push_back(Format("%s (%s)", ProjectTitle(item.ProjectPath), item.ProfileName));
-                rows.emplace_back(profile.Name(), Join(items, ", "));
-            }
-        }
-        FillProfiles(lvGroupProfiles, rows, remembered);
-        UpdateState();
-    }
-
-    static void ShowCaption(TLabel& ALabel, std::string ACaption, const TStringList& ANotes)
-    {
-        if (!ANotes.empty())
-            ACaption += Loc::Format("Dock.MessageCount", " - %d note(s), see tooltip", static_cast<int>(ANotes.size()));
-        ALabel.SetCaption(ACaption);
-        ALabel.SetHint(NotesHint(ANotes));
+        if (!group)
+            return ShowProfiles(lblGroup, Loc::Text("Dock.NoGroup", "No project group open"), {}, lvGroupProfiles, {});
+        TGroupSettings settings;
+        const auto notes = LoadWithNotes(FStore, *group, settings);
+        ShowProfiles(lblGroup, Loc::Format("Dock.GroupCaption", "Group: %s", ExtractFileName(ToSlashes(FShownGroup))),
+                     notes, lvGroupProfiles, RowsOf(settings, [](const TGroupProfile& AProfile) {
+                         TStringList items;
+                         for (const auto& item : AProfile.Items())
+                             items.push_back(Format("%s (%s)", ProjectTitle(item.ProjectPath), item.ProfileName));
+                         return Join(items, ", ");
+                     }));
     }
 
     void StartFromProject(TBuildMode AMode)
@@ -374,12 +382,8 @@ private:
     void StartFromButton(const std::function<std::unique_ptr<TBuildPlan>()>& APlan)
     {
         std::unique_ptr<TBuildPlan> plan;
-        try {
-            plan = APlan();
-        } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Loc::Text), mtError);
+        if (!ShowingRefusal([&] { plan = APlan(); }))
             return;
-        }
         TStringList errors;
         if (!StartRun(std::move(plan), chkStopOnError.Checked(), nullptr, errors))
             MessageDlg(Loc::Text("Dock.PlanRefused", "The run cannot start:") + "\n\n" + Join(errors, "\n"), mtWarning);
@@ -390,14 +394,12 @@ private:
         const auto project = ActiveProject();
         if (!project || FRun->Running())
             return;
-        try {
+        ShowingRefusal([&] {
             TProjectSettings settings;
             FStore.LoadProject(*project, settings);
             if (EditProjectProfiles(*project, settings))
                 FStore.SaveProject(*project, settings);
-        } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Loc::Text), mtError);
-        }
+        });
         Reload();
     }
 
@@ -406,14 +408,12 @@ private:
         const auto group = MainProjectGroup();
         if (!group || FRun->Running())
             return;
-        try {
+        ShowingRefusal([&] {
             TGroupSettings settings;
             FStore.LoadGroup(*group, settings);
             if (EditGroupProfiles(*group, settings))
                 FStore.SaveGroup(*group, settings);
-        } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Loc::Text), mtError);
-        }
+        });
         LoadGroupList();
     }
 
@@ -422,11 +422,7 @@ private:
         const auto project = ActiveProject();
         if (!project || FRun->Running())
             return;
-        try {
-            ShowVersionReset(*project);
-        } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Loc::Text), mtError);
-        }
+        ShowingRefusal([&] { ShowVersionReset(*project); });
     }
 
     void FillStepRow(int AIndex)
