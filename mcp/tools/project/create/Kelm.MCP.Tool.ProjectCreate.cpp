@@ -12,17 +12,15 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
 
-#include <algorithm>
-
 namespace Kelm::Mcp {
 
 namespace {
 
 static_assert(TimeLimits::Mcp::Creation.Default() == std::chrono::seconds(120), "The answers name this limit");
 
-constexpr std::string_view Kinds[] = {"application", "console", "library",    "package", "unit",
-                                      "form",        "frame",   "datamodule", "text"};
-constexpr std::string_view Frameworks[] = {"VCL", "FMX", "None"};
+const TStringArray Kinds = {"application", "console", "library",    "package", "unit",
+                            "form",        "frame",   "datamodule", "text"};
+const TStringArray Frameworks = {"VCL", "FMX", "None"};
 
 constexpr char Description[] =
     "Creates a new Delphi project or source file through the IDE's own creators (the path File > New takes), so "
@@ -54,12 +52,10 @@ constexpr char Description[] =
 
 struct TCreateToolArgs
 {
-    TArg<std::string> Kind{
-        "kind",
-        "What to create: a project (application, console, library, package) or a file (unit, form, "
-        "frame, datamodule, text).",
-        Required,
-        {"application", "console", "library", "package", "unit", "form", "frame", "datamodule", "text"}};
+    TArg<std::string> Kind{"kind",
+                           "What to create: a project (application, console, library, package) or a file (unit, form, "
+                           "frame, datamodule, text).",
+                           Required, Kinds};
     TArg<std::string> Name{"name",
                            "Unit or project name without extension, e.g. \"MyApp\" or \"App.Main\"; for kind=text the "
                            "file name with extension, e.g. \"notes.md\".",
@@ -77,8 +73,7 @@ struct TCreateToolArgs
                                 "VCL or FMX. For kind=application the default is VCL, for the other project kinds "
                                 "None. For a form, frame or data module it must match the project's framework once "
                                 "the project has one; the default is the project's framework, else VCL.",
-                                Optional,
-                                {"VCL", "FMX", "None"}};
+                                Optional, Frameworks};
     TArg<std::string> Ancestor{"ancestor",
                                "Class to inherit from for form, frame and datamodule: TForm, TFrame, TDataModule (the "
                                "defaults) or a form, frame or data module class of the target project."};
@@ -128,20 +123,10 @@ bool IsIdentifier(std::string_view AText, bool AAllowDots)
     return true;
 }
 
-std::string JoinedList(std::span<const std::string_view> AWords)
+std::optional<std::string> CanonicalOf(std::string_view AText, const TStringArray& AWords)
 {
-    std::string list;
-    for (const auto word : AWords)
-        list += (list.empty() ? "" : ", ") + std::string(word);
-    return list;
-}
-
-std::optional<std::string> CanonicalOf(std::string_view AText, std::span<const std::string_view> AWords)
-{
-    for (const auto word : AWords)
-        if (SameText(word, AText))
-            return std::string(word);
-    return std::nullopt;
+    const auto index = IndexOfText(AWords, AText);
+    return index ? std::optional(AWords[*index]) : std::nullopt;
 }
 
 std::string ParsePlatformList(std::string_view AText, TStringArray& APlatforms)
@@ -152,10 +137,10 @@ std::string ParsePlatformList(std::string_view AText, TStringArray& APlatforms)
         const auto name = Trim(entry);
         if (name.empty())
             continue;
-        const auto found = std::ranges::find_if(known, [&](const auto& AKnown) { return SameText(AKnown, name); });
-        if (found == known.end() && services)
+        const auto found = CanonicalOf(name, known);
+        if (!found && services)
             return "Error: unknown platform \"" + name + "\" - known platforms: " + Join(known, ", ");
-        APlatforms.push_back(found == known.end() ? name : *found);
+        APlatforms.push_back(found.value_or(name));
     }
     if (APlatforms.empty())
         APlatforms.push_back("Win64");
@@ -166,7 +151,7 @@ std::string ValidateNames(TCreateArgs& AArgs)
 {
     const auto kind = CanonicalOf(AArgs.Kind, Kinds);
     if (!kind)
-        return "Error: kind must be one of: " + JoinedList(Kinds);
+        return "Error: kind must be one of: " + Join(Kinds, ", ");
     AArgs.Kind = *kind;
     if (AArgs.Name.empty())
         return "Error: name is required";
@@ -185,7 +170,7 @@ std::string ValidateFormArgs(TCreateArgs& AArgs)
     if (!AArgs.Framework.empty()) {
         const auto framework = CanonicalOf(AArgs.Framework, Frameworks);
         if (!framework)
-            return "Error: framework must be one of: " + JoinedList(Frameworks);
+            return "Error: framework must be one of: " + Join(Frameworks, ", ");
         AArgs.Framework = *framework;
         if (!IsProjectKind(AArgs.Kind) && !isForm)
             return "Error: framework applies to projects and to kind form, frame and datamodule only";
