@@ -2,6 +2,7 @@
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -41,19 +42,13 @@ TArg<int> WaitSecondsArg()
 
 std::string RequireBuildProfileProject(const TArg<std::string>& AProject)
 {
-    auto project = Trim(ArgString(AProject));
-    if (project.empty())
-        throw EToolRefusal(
-            "project is required - a project of the open project group, or \"GROUP\" for the group itself.");
-    return project;
+    return Trim(NonBlankArg(
+        AProject, "project is required - a project of the open project group, or \"GROUP\" for the group itself."));
 }
 
 std::string RequireBuildProfileName(const TArg<std::string>& AProfile)
 {
-    auto profile = Trim(ArgString(AProfile));
-    if (profile.empty())
-        throw EToolRefusal("profile is required.");
-    return profile;
+    return Trim(NonBlankArg(AProfile, "profile is required."));
 }
 
 int ReadWaitSeconds(const TArg<int>& AWaitSeconds)

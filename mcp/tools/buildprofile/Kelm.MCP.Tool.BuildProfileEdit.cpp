@@ -1,5 +1,6 @@
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {
@@ -145,9 +146,7 @@ TMcpToolResult Rename(const TRenameArgs& AArgs)
 {
     const auto project = RequireBuildProfileProject(AArgs.Project);
     const auto profile = RequireBuildProfileName(AArgs.Profile);
-    const auto newName = Trim(ArgString(AArgs.NewName));
-    if (newName.empty())
-        throw EToolRefusal("newName is required.");
+    const auto newName = Trim(NonBlankArg(AArgs.NewName, "newName is required."));
     return CallAnvilor(
         [&](Anvilor::IAnvilorService& AService) { return AService.RenameBuildProfile(project, profile, newName); });
 }

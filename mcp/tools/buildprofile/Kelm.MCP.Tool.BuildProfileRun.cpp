@@ -1,5 +1,7 @@
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
+
 namespace Kelm::Mcp {
 namespace {
 
@@ -69,9 +71,7 @@ TMcpToolResult Run(const TRunArgs& AArgs)
     const int waitSeconds = ReadWaitSeconds(AArgs.WaitSeconds);
     const auto project = RequireBuildProfileProject(AArgs.Project);
     const auto profile = RequireBuildProfileName(AArgs.Profile);
-    const auto mode = Trim(ArgString(AArgs.Mode));
-    if (mode.empty())
-        throw EToolRefusal("mode is required - Clean, Make or Build.");
+    const auto mode = Trim(NonBlankArg(AArgs.Mode, "mode is required - Clean, Make or Build."));
     const bool stopOnError = ArgBool(AArgs.StopOnError, true);
     auto started = CallAnvilor([&](Anvilor::IAnvilorService& AService) {
         return AService.ExecuteBuildProfile(project, profile, mode, stopOnError);

@@ -133,7 +133,7 @@ TJson DescribeOptions(const TGetOptionsArgs& AArgs, const IOTAProject& AProject)
 
 TMcpToolResult GetProjectOptions(const TGetOptionsArgs& AArgs)
 {
-    const auto project = ProjectArgument(AArgs.Project, NoProjectFallbackText);
+    const auto project = NonBlankArg(AArgs.Project, NoProjectFallbackText);
     return SyncToolOnMainThread([&] { return DescribeOptions(AArgs, *RequireOpenProject(project)); }).Format();
 }
 

@@ -2,21 +2,13 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 
 namespace Kelm::Mcp {
 
 inline constexpr char NoProjectFallbackText[] =
     "Error: \"project\" is required (name or path) - the active project is deliberately not used as a fallback.";
-
-/// The argument "project"; a blank one is refused with that text.
-inline std::string ProjectArgument(const TArg<std::string>& AProject, const char* ARefusal)
-{
-    auto name = ArgString(AProject);
-    if (TrimView(name).empty())
-        throw EToolRefusal(ARefusal);
-    return name;
-}
 
 /// Main thread only.
 inline TProjectSaveOutcome SaveIfChanged(IOTAProject& AProject, bool AChanged)

@@ -161,7 +161,7 @@ auto ChangingTool(void (*ACheck)(const TArgs&), TMcpToolResult (*AChange)(const 
 {
     return [=](const TArgs& AArgs) {
         const TIdeLock lock;
-        const auto project = ProjectArgument(AArgs.Project, NoProjectText);
+        const auto project = NonBlankArg(AArgs.Project, NoProjectText);
         ACheck(AArgs);
         return WithOpenProject(project, [&](IOTAProject& AProject) { return AChange(AArgs, AProject); });
     };
@@ -180,7 +180,7 @@ void RequireEither(const TArg<std::string>& AFirst, const TArg<std::string>& ASe
 
 TMcpToolResult GetConfig(const TGetConfigArgs& AArgs)
 {
-    const auto project = ProjectArgument(AArgs.Project, NoProjectText);
+    const auto project = NonBlankArg(AArgs.Project, NoProjectText);
     return SyncToolOnMainThread([&] { return BuildConfigState(*RequireOpenProject(project)); }).Format();
 }
 

@@ -193,7 +193,7 @@ TMcpOptionMode ModeArgument(const TSetOptionsArgs& AArgs, const TMcpProjectOptio
 
 TOptionRequest ReadRequest(const TSetOptionsArgs& AArgs)
 {
-    const auto project = ProjectArgument(AArgs.Project, NoProjectFallbackText);
+    const auto project = NonBlankArg(AArgs.Project, NoProjectFallbackText);
     const auto& option = OptionArgument(AArgs);
     const auto mode = ModeArgument(AArgs, option);
     const auto value = ArgString(AArgs.Value);
