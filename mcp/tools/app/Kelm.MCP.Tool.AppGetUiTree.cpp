@@ -1,9 +1,9 @@
 // app_get_ui_tree: the control tree of a window of the program under the debugger.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
-#include "mcp/tools/app/Kelm.MCP.AppTools.h"
 
 namespace Kelm::Mcp {
 

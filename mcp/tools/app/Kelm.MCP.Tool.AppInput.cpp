@@ -1,8 +1,8 @@
 // app_input: clicks, text, key combinations and activation for a window of the program under the debugger.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
-#include "mcp/tools/app/Kelm.MCP.AppTools.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/x11/ForeignWindows.h"

@@ -1,9 +1,9 @@
 // app_invoke: an action on a control of the program under the debugger, as its toolkit offers it.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
-#include "mcp/tools/app/Kelm.MCP.AppTools.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {

@@ -4,8 +4,8 @@
 #include "mcp/core/ide/Kelm.MCP.App.Debuggee.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
-#include "mcp/tools/app/Kelm.MCP.AppTools.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {

@@ -25,7 +25,4 @@ TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorServ
 /// The status, read again every half second while the same run runs, until AWaitSeconds have passed.
 TMcpToolResult WaitForBuildRun(int AWaitSeconds);
 
-void RegisterBuildProfileEditTools(TToolRegistry& ARegistry);
-void RegisterBuildProfileRunTools(TToolRegistry& ARegistry);
-
 } // namespace Kelm::Mcp

@@ -1,3 +1,4 @@
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"

@@ -1,8 +1,8 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Secrets.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
-#include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 
 namespace Kelm::Mcp {
 

@@ -1,7 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Statements.h"
-#include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 
 namespace Kelm::Mcp {
 

@@ -1,6 +1,6 @@
 // The four breakpoint tools. They work with and without a debug session.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
-#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 
 namespace Kelm::Mcp {
 

@@ -1,7 +1,7 @@
 // debug_evaluate and debug_set_value.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Evaluator.h"
-#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {

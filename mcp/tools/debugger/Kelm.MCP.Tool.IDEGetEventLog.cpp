@@ -1,7 +1,7 @@
 // ide_get_event_log.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.EventLog.h"
-#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include <span>

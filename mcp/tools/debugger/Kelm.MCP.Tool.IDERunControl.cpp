@@ -2,8 +2,8 @@
 // debug_run still watches the start.
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
-#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {

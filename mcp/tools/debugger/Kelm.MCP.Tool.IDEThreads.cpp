@@ -2,9 +2,9 @@
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Answers.h"
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Threads.h"
-#include "mcp/tools/debugger/Kelm.MCP.DebuggerTools.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/TimeLimits.h"
 

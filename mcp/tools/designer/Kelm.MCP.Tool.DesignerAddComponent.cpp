@@ -1,6 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
-#include "mcp/tools/designer/Kelm.MCP.Designer.FormTools.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Fmx.h"
 #include "platform/ui/Menus.h"

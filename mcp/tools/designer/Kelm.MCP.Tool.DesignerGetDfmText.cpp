@@ -1,6 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
-#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 namespace Kelm::Mcp {
 namespace {

@@ -2,7 +2,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
-#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"

@@ -1,9 +1,9 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.DfmText.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.FormTextWrite.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Snapshots.h"
-#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {

@@ -1,7 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
-#include "mcp/tools/designer/Kelm.MCP.Designer.Tools.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {

@@ -1,4 +1,5 @@
-// What the source files of the editor tools share among themselves.
+// What the source files of the editor tools share among themselves. docs/mcp-editor-tools.md has an overview of
+// the tools.
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
@@ -9,20 +10,6 @@
 #include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {
-
-void RegisterLineTools(TToolRegistry& ARegistry);
-void RegisterReplaceBlockTool(TToolRegistry& ARegistry);
-void RegisterInsertBlockTool(TToolRegistry& ARegistry);
-void RegisterDeleteBlockTool(TToolRegistry& ARegistry);
-void RegisterUnitSourceTool(TToolRegistry& ARegistry);
-void RegisterOpenFileTool(TToolRegistry& ARegistry);
-void RegisterSelectionTools(TToolRegistry& ARegistry);
-void RegisterCursorTools(TToolRegistry& ARegistry);
-void RegisterSaveCurrent(TToolRegistry& ARegistry);
-void RegisterSaveAll(TToolRegistry& ARegistry);
-void RegisterCloseFileTool(TToolRegistry& ARegistry);
-void RegisterReloadFileTool(TToolRegistry& ARegistry);
-void RegisterOpenModulesTool(TToolRegistry& ARegistry);
 
 inline constexpr char NoEditView[] = "Error: No edit view available";
 

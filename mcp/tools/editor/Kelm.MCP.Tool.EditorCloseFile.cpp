@@ -1,6 +1,7 @@
 // The close is always forced: a question about unsaved changes would block a server that nobody watches.
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/runtime/Failure.h"
 

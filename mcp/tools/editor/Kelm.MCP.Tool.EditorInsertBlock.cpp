@@ -1,3 +1,4 @@
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/runtime/Encoding.h"

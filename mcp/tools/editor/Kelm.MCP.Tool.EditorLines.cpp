@@ -1,3 +1,4 @@
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.ReadGuard.h"

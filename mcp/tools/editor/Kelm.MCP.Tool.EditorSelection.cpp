@@ -1,5 +1,6 @@
 // These tools work where a person has put the cursor, so they neither check nor record a read of the buffer.
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/runtime/Unicode.h"

@@ -1,5 +1,6 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.ReadGuard.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"

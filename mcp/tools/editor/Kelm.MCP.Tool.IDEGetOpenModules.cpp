@@ -1,4 +1,5 @@
 #include "mcp/resources/Kelm.MCP.Resource.OpenModules.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 
 namespace Kelm::Mcp {

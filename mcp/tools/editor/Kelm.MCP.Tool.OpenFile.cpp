@@ -1,6 +1,7 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Failure.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/files/Kelm.MCP.Tool.FileEncoding.h"
+// The tool that reports a file's encoding and line breaks, and rewrites it with others.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"

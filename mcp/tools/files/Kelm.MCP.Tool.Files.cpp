@@ -1,4 +1,5 @@
-#include "mcp/tools/files/Kelm.MCP.Tool.Files.h"
+// The tools that read, write, move and delete files on disk. They take no IDE lock and never touch an editor's buffer.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/hooks/Kelm.MCP.Tool.HookCheck.h"
+// The tool that an agent's guard hooks call before the agent writes a file or runs a command by its own means.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/ide/Kelm.MCP.Tool.IDECaptureWindow.h"
+// ide_capture_window: an image of one window of the IDE, also while a modal dialog blocks it. Changes nothing.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/ide/Kelm.MCP.Tool.IDEControls.h"
+// ide_get_controls and ide_control_action: the controls of the IDE's own windows, read and operated as a person could.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"

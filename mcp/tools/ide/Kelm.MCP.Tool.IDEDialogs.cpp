@@ -1,4 +1,6 @@
-#include "mcp/tools/ide/Kelm.MCP.Tool.IDEDialogs.h"
+// ide_list_dialogs and ide_click_dialog. Neither takes the IDE lock or waits for the main thread, so both answer while
+// a dialog blocks the IDE.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Windows.h"

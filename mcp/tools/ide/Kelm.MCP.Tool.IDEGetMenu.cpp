@@ -1,4 +1,6 @@
-#include "mcp/tools/ide/Kelm.MCP.Tool.IDEGetMenu.h"
+// ide_get_menu: the IDE's main menu, or the context menu of a control in an IDE window, read without running a
+// command.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"

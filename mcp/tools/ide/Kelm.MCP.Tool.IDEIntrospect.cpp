@@ -1,4 +1,5 @@
-#include "mcp/tools/ide/Kelm.MCP.Tool.IDEIntrospect.h"
+// A look into the IDE's forms, components, menus, actions and class tables, for debugging the other IDE tools.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "platform/ide/IdeServices.h"

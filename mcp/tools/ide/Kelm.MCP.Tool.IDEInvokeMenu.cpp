@@ -1,4 +1,6 @@
-#include "mcp/tools/ide/Kelm.MCP.Tool.IDEInvokeMenu.h"
+// ide_invoke_menu: triggers an entry of the IDE's main menu or of a control's context menu as a person's pick, after
+// checking it, and reports what became of the command and the windows that it opened.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.BareErrors.h"

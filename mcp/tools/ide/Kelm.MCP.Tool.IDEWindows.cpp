@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Tool.IDEWindows.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
 #include "platform/ui/Application.h"

@@ -9,6 +9,4 @@ namespace Kelm::Mcp {
 /// How ide_list_open_windows describes a window.
 TJson IdeWindowToJson(const TIdeWindow& AWindow);
 
-void RegisterWindowTools(TToolRegistry& ARegistry);
-
 } // namespace Kelm::Mcp

@@ -1,4 +1,6 @@
-#include "mcp/tools/idetodo/Kelm.MCP.Tool.IdeToDo.h"
+// todo_list, todo_open_item, todo_toggle_checked, todo_refresh and todo_show_window: the IDE's own to-do list of
+// source comments, not the projects' to-dos of the drav_ tools.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"

@@ -1,8 +1,8 @@
 // code_probe: how the code-insight managers answer at one place, and whether asking them moves the cursor.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/insight/Kelm.MCP.CodeIntel.Helper.h"
-#include "mcp/tools/insight/Kelm.MCP.InsightTools.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"

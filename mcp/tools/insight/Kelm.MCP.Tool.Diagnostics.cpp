@@ -1,8 +1,8 @@
 // code_get_diagnostics.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/insight/Kelm.MCP.CodeIntel.Helper.h"
-#include "mcp/tools/insight/Kelm.MCP.InsightTools.h"
 #include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {

@@ -1,4 +1,5 @@
-#include "mcp/tools/net/Kelm.MCP.Tool.HttpRequest.h"
+// The tool that sends one HTTP request, bounded in time and size.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"

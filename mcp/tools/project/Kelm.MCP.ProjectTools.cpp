@@ -2,25 +2,6 @@
 
 namespace Kelm::Mcp {
 
-void RegisterProjectTools(TToolRegistry& ARegistry)
-{
-    RegisterWorkspaceTools(ARegistry);
-    RegisterRemoveFromGroupTool(ARegistry);
-    RegisterConfigTools(ARegistry);
-    RegisterGetOptionsTool(ARegistry);
-    RegisterSetOptionsTool(ARegistry);
-    RegisterIdePathTools(ARegistry);
-    RegisterCompileTool(ARegistry);
-    RegisterBuildResultTools(ARegistry);
-    RegisterCleanTool(ARegistry);
-    RegisterAddFileTool(ARegistry);
-    RegisterRemoveFileTool(ARegistry);
-    RegisterFileListTools(ARegistry);
-    RegisterRenameFileTool(ARegistry);
-    RegisterCreateTool(ARegistry);
-    RegisterPackageTools(ARegistry);
-}
-
 TArg<std::string> OpenProjectArg()
 {
     return {"project",

@@ -1,7 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/sbom/Kelm.MCP.SBOM.Helper.h"
-#include "mcp/tools/sbom/Kelm.MCP.Tool.Sbom.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {

@@ -1,4 +1,5 @@
-#include "mcp/tools/search/Kelm.MCP.Tool.Search.h"
+// The tools that find files by name and lines by content, on disk.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/search/Kelm.MCP.Tool.TextReplace.h"
+// The tool that replaces a text in one file on disk.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/files/Kelm.MCP.File.Analysis.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/server/Kelm.MCP.Tool.IDEMessages.h"
+// The tools that write to, clear and read the IDE's message window.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"

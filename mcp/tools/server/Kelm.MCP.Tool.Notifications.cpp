@@ -1,4 +1,5 @@
-#include "mcp/tools/server/Kelm.MCP.Tool.Notifications.h"
+// The tools with which an agent that cannot listen to the server fetches its notifications.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"

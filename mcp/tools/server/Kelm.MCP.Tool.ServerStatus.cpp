@@ -1,4 +1,5 @@
-#include "mcp/tools/server/Kelm.MCP.Tool.ServerStatus.h"
+// The tool that describes the server, the IDE and the suite. It takes no IDE lock, so it answers while another works.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"

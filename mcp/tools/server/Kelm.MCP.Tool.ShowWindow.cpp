@@ -1,4 +1,5 @@
-#include "mcp/tools/server/Kelm.MCP.Tool.ShowWindow.h"
+// Opening the server's own window in the IDE.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/ui/Kelm.MCP.DockForm.Server.h"

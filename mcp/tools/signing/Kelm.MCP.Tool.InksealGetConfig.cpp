@@ -1,7 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
-#include "mcp/tools/signing/Kelm.MCP.Tool.Inkseal.h"
 
 namespace Kelm::Mcp {
 namespace {

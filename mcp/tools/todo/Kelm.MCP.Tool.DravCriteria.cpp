@@ -1,4 +1,5 @@
-#include "mcp/tools/todo/Kelm.MCP.Tool.DravCriteria.h"
+// The tools that edit the acceptance criteria of a to-do and record their results.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/todo/Kelm.MCP.Tool.DravItems.h"
+// The tools that create, change and delete to-dos and their notes.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/todo/Kelm.MCP.Tool.DravLinks.h"
+// The tools that edit the links of a to-do.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Entries.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"

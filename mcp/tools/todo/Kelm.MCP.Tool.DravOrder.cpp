@@ -1,4 +1,5 @@
-#include "mcp/tools/todo/Kelm.MCP.Tool.DravOrder.h"
+// The tools that arrange to-dos: their manual order and their relations.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
 

@@ -1,4 +1,5 @@
-#include "mcp/tools/todo/Kelm.MCP.Tool.DravQueries.h"
+// The tools that read to-dos, their changes and the project's status rules.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.CriteriaParams.h"
 #include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"

@@ -1,4 +1,5 @@
-#include "mcp/tools/todo/Kelm.MCP.Tool.DravWindow.h"
+// The tools that connect an agent with the selection in the to-do window.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
 

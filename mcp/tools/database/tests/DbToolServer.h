@@ -4,9 +4,9 @@
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
-#include "mcp/tools/database/Kelm.MCP.Db.Tools.h"
 #include "platform/db/testing/TestEngine.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "tests/support/TestSupport.h"
@@ -20,7 +20,8 @@ class TDbToolServer
     int Start()
     {
         TDbStore::Reload();
-        RegisterDbTools(Server.Catalog().Tools);
+        for (auto registration : {RegisterDbConnectTool, RegisterDbSqlTool, RegisterDbSchemaTool})
+            registration(Server.Catalog().Tools);
         Server.Start();
         return Server.Port();
     }

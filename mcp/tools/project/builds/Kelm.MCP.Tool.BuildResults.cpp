@@ -1,6 +1,7 @@
 // project_list_compiler_messages and project_get_build_log: the last compilation, without compiling again.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 
 namespace Kelm::Mcp {

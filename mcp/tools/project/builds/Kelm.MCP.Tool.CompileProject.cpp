@@ -6,6 +6,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"

@@ -7,6 +7,7 @@
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/ProjectOptions.h"

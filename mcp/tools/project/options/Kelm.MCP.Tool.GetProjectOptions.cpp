@@ -1,4 +1,5 @@
 // project_get_options: every option of one configuration and platform, as a build uses it.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Reports.h"
 #include "mcp/tools/project/options/Kelm.MCP.Tool.Options.h"

@@ -1,4 +1,5 @@
 // The tools for build configurations and target platforms. Each answers with what the IDE reports afterwards.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"

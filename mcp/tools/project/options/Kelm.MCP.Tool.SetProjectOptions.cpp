@@ -1,4 +1,5 @@
 // project_set_options: writes one option, saves the project, and checks what a build would now use.
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Reports.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Writer.h"

@@ -1,6 +1,7 @@
 // pkg_list_installed, pkg_list_components, pkg_list_with_components and pkg_manage.
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/options/Kelm.MCP.IDEPaths.h"
 #include "mcp/tools/project/packages/Kelm.MCP.Packages.h"

@@ -3,7 +3,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/tests/ToolCalls.h"
-#include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"

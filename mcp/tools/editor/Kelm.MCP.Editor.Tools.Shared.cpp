@@ -1,25 +1,6 @@
-#include "mcp/tools/editor/Kelm.MCP.Editor.Tools.h"
-
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
 
 namespace Kelm::Mcp {
-
-void RegisterEditorTools(TToolRegistry& ARegistry)
-{
-    RegisterLineTools(ARegistry);
-    RegisterReplaceBlockTool(ARegistry);
-    RegisterInsertBlockTool(ARegistry);
-    RegisterDeleteBlockTool(ARegistry);
-    RegisterUnitSourceTool(ARegistry);
-    RegisterOpenFileTool(ARegistry);
-    RegisterSelectionTools(ARegistry);
-    RegisterCursorTools(ARegistry);
-    RegisterSaveCurrent(ARegistry);
-    RegisterSaveAll(ARegistry);
-    RegisterCloseFileTool(ARegistry);
-    RegisterReloadFileTool(ARegistry);
-    RegisterOpenModulesTool(ARegistry);
-}
 
 TArg<std::string> EditorFileArg()
 {
