@@ -1,5 +1,5 @@
-// The designer tools through HTTP in the headless workbench, on a form of 5,000 components against one a tenth as
-// large: what grows with the form should grow no faster than it.
+// The designer tools through HTTP in the headless workbench, on forms of 5,000 components against ones a tenth as
+// large, in two shapes: what grows with the form should grow no faster than it.
 #include "bench/support/Bench.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "tests/support/TestSupport.h"
@@ -16,14 +16,22 @@ namespace {
 constexpr int Runs = 7;
 constexpr double Growth = 15;
 
-void Require(const TToolReply& AReply, std::string_view ATool)
+struct TFormFiles
 {
-    if (AReply.IsError)
-        throw Exception(fmt::format("{} failed: {}", ATool, AReply.Text.substr(0, 300)));
+    std::string Unit;
+    std::string Form;
+};
+
+std::string UnitText(const std::string& AName, std::string_view AUses, std::string_view AFields)
+{
+    return fmt::format("unit {0};\r\n\r\ninterface\r\n\r\nuses\r\n  {1};\r\n\r\ntype\r\n  T{0} = class(TForm)\r\n"
+                       "{2}  end;\r\n\r\nimplementation\r\n\r\n{{$R *.dfm}}\r\n\r\nend.\r\n",
+                       AName, AUses, AFields);
 }
 
-/// Panels of nine: buttons, edits and labels, each with a caption of its own, and a timer for every panel.
-std::string FormText(const std::string& AName, int AComponents)
+/// Panels of nine: buttons, edits and labels, each with a caption of its own, and a timer for every panel. The unit
+/// declares none of them.
+TFormFiles PanelsOfNine(const std::string& AName, int AComponents)
 {
     std::string text = fmt::format("object {0}: T{0}\r\n  Caption = '{0}'\r\n  ClientWidth = 800\r\n"
                                    "  ClientHeight = 600\r\n",
@@ -43,14 +51,51 @@ std::string FormText(const std::string& AName, int AComponents)
         }
         text += "  end\r\n";
     }
-    return text + "end\r\n";
+    return {UnitText(AName, "Vcl.Forms", ""), text + "end\r\n"};
 }
 
-std::string UnitText(const std::string& AName)
+/// Panels of ten buttons one below the other, in the unit and the form file that the designer writes.
+TFormFiles RowsOfButtons(const std::string& AName, int AComponents)
 {
-    return fmt::format("unit {0};\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms;\r\n\r\ntype\r\n  T{0} = class(TForm)\r\n"
-                       "  end;\r\n\r\nimplementation\r\n\r\n{{$R *.dfm}}\r\n\r\nend.\r\n",
-                       AName);
+    std::string fields, objects;
+    for (int panel = 0; panel * 11 < AComponents; ++panel) {
+        fields += fmt::format("    Panel{}: TPanel;\r\n", panel + 1);
+        objects += fmt::format("  object Panel{}: TPanel\r\n    Left = 8\r\n    Top = {}\r\n    Width = 600\r\n"
+                               "    Height = 40\r\n    Caption = 'Row {}'\r\n",
+                               panel + 1, 8 + panel * 44, panel + 1);
+        for (int button = 0; button < 10 && panel * 11 + button + 1 < AComponents; ++button) {
+            const int number = panel * 10 + button + 1;
+            fields += fmt::format("    Button{}: TButton;\r\n", number);
+            objects += fmt::format("    object Button{}: TButton\r\n      Left = {}\r\n      Top = 8\r\n"
+                                   "      Width = 50\r\n      Height = 25\r\n      Caption = 'B{}'\r\n    end\r\n",
+                                   number, 8 + button * 56, number);
+        }
+        objects += "  end\r\n";
+    }
+    return {UnitText(AName, "Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls", fields),
+            fmt::format("object {0}: T{0}\r\n  Caption = '{0}'\r\n  ClientHeight = 400\r\n  ClientWidth = 640\r\n"
+                        "{1}end\r\n",
+                        AName, objects)};
+}
+
+struct TShape
+{
+    /// Of the form's class and files.
+    std::string_view Name;
+    std::string_view Label;
+    TFormFiles (*Make)(const std::string& AName, int AComponents);
+};
+
+constexpr TShape Shapes[] = {{"Panels", "in panels of nine", PanelsOfNine},
+                             {"Rows", "in rows of buttons", RowsOfButtons}};
+
+/// The text of the answer.
+std::string Require(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
+{
+    const auto reply = AClient.CallTool(ATool, AArguments);
+    if (reply.IsError)
+        throw Exception(fmt::format("{} failed: {}", ATool, reply.Text.substr(0, 300)));
+    return reply.Text;
 }
 
 struct TBenchForm
@@ -59,41 +104,48 @@ struct TBenchForm
     std::string Text;
 };
 
-TBenchForm WriteForm(const TScratchFolder& AFolder, const std::string& AName, int AComponents)
+TBenchForm WriteForm(const TScratchFolder& AFolder, const TShape& AShape, int AComponents)
 {
-    AFolder.Write(AName + ".dfm", FormText(AName, AComponents));
-    return {AFolder.Write(AName + ".pas", UnitText(AName)), {}};
+    const auto name = fmt::format("{}{}", AShape.Name, AComponents);
+    const auto files = AShape.Make(name, AComponents);
+    AFolder.Write(name + ".dfm", files.Form);
+    return {AFolder.Write(name + ".pas", files.Unit), {}};
 }
 
 double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
 {
-    return MedianMilliseconds([&] { Require(AClient.CallTool(ATool, AArguments), ATool); }, Runs);
+    return MedianMilliseconds([&] { Require(AClient, ATool, AArguments); }, Runs);
+}
+
+/// In a workbench of their own, so that the other shape's forms take no part.
+void Measure(const TShape& AShape)
+{
+    const TScratchFolder folder;
+    auto small = WriteForm(folder, AShape, 500);
+    auto large = WriteForm(folder, AShape, 5000);
+    const TChildWorkbench workbench({.Arguments = {small.Unit, large.Unit}});
+    TMcpClient client(workbench.Port());
+    for (auto* form : {&small, &large})
+        form->Text = Require(client, "designer_get_dfm_text", TJson::Object({{"file", form->Unit}}));
+
+    const auto report = [&](std::string_view ATool, const auto& ATime) {
+        ReportAtMost({fmt::format("{}, 5,000 components {}", ATool, AShape.Label), ATime(large)}, Growth,
+                     {"500 components", ATime(small)});
+    };
+    for (const auto* tool : {"designer_list_components", "designer_get_dfm_text"})
+        report(tool, [&](const TBenchForm& AForm) {
+            return TimeTool(client, tool, TJson::Object({{"file", AForm.Unit}}));
+        });
+    report("designer_set_dfm_text", [&](const TBenchForm& AForm) {
+        return TimeTool(client, "designer_set_dfm_text",
+                        TJson::Object({{"file", AForm.Unit}, {"dfmText", AForm.Text}}));
+    });
 }
 
 } // namespace
 
 int main()
 {
-    const TScratchFolder folder;
-    auto small = WriteForm(folder, "SmallForm", 500);
-    auto large = WriteForm(folder, "LargeForm", 5000);
-    const TChildWorkbench workbench({.Arguments = {small.Unit, large.Unit}});
-    TMcpClient client(workbench.Port());
-    for (auto* form : {&small, &large}) {
-        const auto reply = client.CallTool("designer_get_dfm_text", TJson::Object({{"file", form->Unit}}));
-        Require(reply, "designer_get_dfm_text");
-        form->Text = reply.Text;
-    }
-
-    for (const auto* tool : {"designer_list_components", "designer_get_dfm_text"}) {
-        const auto time = [&](const TBenchForm& AForm) {
-            return TimeTool(client, tool, TJson::Object({{"file", AForm.Unit}}));
-        };
-        ReportAtMost({fmt::format("{}, 5,000 components", tool), time(large)}, Growth, {"500 components", time(small)});
-    }
-    const auto write = [&](const TBenchForm& AForm) {
-        return TimeTool(client, "designer_set_dfm_text",
-                        TJson::Object({{"file", AForm.Unit}, {"dfmText", AForm.Text}}));
-    };
-    ReportAtMost({"designer_set_dfm_text, 5,000 components", write(large)}, Growth, {"500 components", write(small)});
+    for (const auto& shape : Shapes)
+        Measure(shape);
 }
