@@ -1,6 +1,7 @@
 // The designer tools through HTTP in the headless workbench, on forms of 5,000 components against ones a tenth as
 // large, in two shapes: what grows with the form should grow no faster than it.
 #include "bench/support/Bench.h"
+#include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -89,15 +90,6 @@ struct TShape
 constexpr TShape Shapes[] = {{"Panels", "in panels of nine", PanelsOfNine},
                              {"Rows", "in rows of buttons", RowsOfButtons}};
 
-/// The text of the answer.
-std::string Require(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
-{
-    const auto reply = AClient.CallTool(ATool, AArguments);
-    if (reply.IsError)
-        throw Exception(fmt::format("{} failed: {}", ATool, reply.Text.substr(0, 300)));
-    return reply.Text;
-}
-
 struct TBenchForm
 {
     std::string Unit;
@@ -114,7 +106,7 @@ TBenchForm WriteForm(const TScratchFolder& AFolder, const TShape& AShape, int AC
 
 double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
 {
-    return MedianMilliseconds([&] { Require(AClient, ATool, AArguments); }, Runs);
+    return MedianMilliseconds([&] { Succeed(AClient, ATool, AArguments); }, Runs);
 }
 
 /// In a workbench of their own, so that the other shape's forms take no part.
@@ -126,7 +118,7 @@ void Measure(const TShape& AShape)
     const TChildWorkbench workbench({.Arguments = {small.Unit, large.Unit}});
     TMcpClient client(workbench.Port());
     for (auto* form : {&small, &large})
-        form->Text = Require(client, "designer_get_dfm_text", TJson::Object({{"file", form->Unit}}));
+        form->Text = Succeed(client, "designer_get_dfm_text", TJson::Object({{"file", form->Unit}}));
 
     const auto report = [&](std::string_view ATool, const auto& ATime) {
         ReportAtMost({fmt::format("{}, 5,000 components {}", ATool, AShape.Label), ATime(large)}, Growth,

@@ -1,5 +1,6 @@
 // How the cost of a block edit, through HTTP, grows with the length of the file.
 #include "bench/support/Bench.h"
+#include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "workbench/testing/ChildWorkbench.h"
 
@@ -16,24 +17,18 @@ std::string SourceLine(int ANumber)
     return fmt::format("  Total := Total + Price({:06});\r\n", ANumber);
 }
 
-void Call(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
-{
-    if (const auto reply = AClient.CallTool(ATool, AArguments); reply.IsError)
-        throw Exception(reply.Text);
-}
-
 double EditMilliseconds(TMcpClient& AClient, const TScratchFolder& AFolder, int ALines)
 {
     std::string source;
     for (int line = 0; line < ALines; ++line)
         source += SourceLine(line);
     const auto file = AFolder.Write(fmt::format("Lines{}.pas", ALines), source);
-    Call(AClient, "editor_open_file", TJson::Object({{"fileName", file}}));
-    Call(AClient, "editor_get_lines_range", TJson::Object({{"file", file}, {"endLine", 1}}));
+    Succeed(AClient, "editor_open_file", TJson::Object({{"fileName", file}}));
+    Succeed(AClient, "editor_get_lines_range", TJson::Object({{"file", file}, {"endLine", 1}}));
     int line = ALines / 2;
     const auto edit = [&] {
-        Call(AClient, "editor_replace_block",
-             TJson::Object({{"file", file}, {"oldText", SourceLine(line++)}, {"newText", "  First;\n  Second;"}}));
+        Succeed(AClient, "editor_replace_block",
+                TJson::Object({{"file", file}, {"oldText", SourceLine(line++)}, {"newText", "  First;\n  Second;"}}));
     };
     return MedianMilliseconds(edit, 21);
 }

@@ -1,5 +1,6 @@
 // Searching sources and listing to-dos through HTTP in the headless workbench, against `grep` and `cat`.
 #include "bench/support/Bench.h"
+#include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Directory.h"
 #include "platform/runtime/Encoding.h"
@@ -24,7 +25,7 @@ void Require(bool ACondition, const std::string& AWhat)
 /// The client's time to decode the answer is included.
 double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
 {
-    return MedianMilliseconds([&] { Require(!AClient.CallTool(ATool, AArguments).IsError, std::string(ATool)); }, Runs);
+    return MedianMilliseconds([&] { Succeed(AClient, ATool, AArguments); }, Runs);
 }
 
 double TimeProgram(const TProcessOptions& AProgram)

@@ -1,5 +1,6 @@
 // How the cost of adding a unit, with the repair of the program's clause, grows with the number of entries there.
 #include "bench/support/Bench.h"
+#include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "workbench/testing/ChildWorkbench.h"
 
@@ -10,12 +11,6 @@ using namespace Kelm::Bench;
 using namespace Kelm::Testing;
 
 namespace {
-
-void Call(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
-{
-    if (const auto reply = AClient.CallTool(ATool, AArguments); reply.IsError)
-        throw Exception(reply.Text);
-}
 
 /// A program whose clause has the entries, every tenth with a comment line above it, which the repair keeps.
 std::string ProgramWith(const std::string& AName, int AEntries)
@@ -31,11 +26,11 @@ double AddMilliseconds(TMcpClient& AClient, const TScratchFolder& AFolder, int A
 {
     const auto name = fmt::format("Big{}", AEntries);
     const auto program = AFolder.Write(name + "/" + name + ".dpr", ProgramWith(name, AEntries));
-    Call(AClient, "project_open", TJson::Object({{"path", program}, {"newGroup", false}}));
+    Succeed(AClient, "project_open", TJson::Object({{"path", program}, {"newGroup", false}}));
     int added = 0;
     const auto add = [&] {
         const auto unit = AFolder.Write(fmt::format("{}/Added{}.pas", name, added), "unit Added;\r\nend.\r\n");
-        Call(AClient, "project_add_file", TJson::Object({{"path", unit}, {"project", name}}));
+        Succeed(AClient, "project_add_file", TJson::Object({{"path", unit}, {"project", name}}));
         ++added;
     };
     return MedianMilliseconds(add, 11);
