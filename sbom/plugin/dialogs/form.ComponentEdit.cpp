@@ -7,6 +7,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/Pages.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
@@ -51,9 +52,14 @@ public:
         cmbLicense.SetHint(LicenseHint);
         btnOK.MakeDefault();
         btnCancel.MakeCancel();
-        tsComponent.SetLayout(Grid(2, {lblType, cmbType, lblName, edtName, lblVersion, edtVersion, lblGroup, edtGroup,
-                                       lblPublisher, edtPublisher, lblCopyright, edtCopyright, lblLicense, cmbLicense,
-                                       AtTop(lblDescription), Grow(memDescription)}));
+        tsComponent.SetLayout(Fields({cmbType,
+                                      edtName,
+                                      edtVersion,
+                                      edtGroup,
+                                      edtPublisher,
+                                      edtCopyright,
+                                      cmbLicense,
+                                      {AtTop(CaptionOf(memDescription)), Grow(memDescription)}}));
         tsSupplier.SetLayout(Column({Grow(FSupplierFrame)}));
         tsManufacturer.SetLayout(Column({Grow(FManufacturerFrame)}));
         SetLayout(Column({Grow(pgcMain), Row({Stretch(), btnOK, btnCancel})}));
@@ -99,22 +105,14 @@ public:
     TTabSheet& tsComponent = pgcMain.AddPage("tsComponent", "Component");
     TTabSheet& tsSupplier = pgcMain.AddPage("tsSupplier", "Supplier");
     TTabSheet& tsManufacturer = pgcMain.AddPage("tsManufacturer", "Manufacturer");
-    TLabel& lblType = Make<TLabel>("lblType", "Type:");
-    TComboBox& cmbType = Make<TComboBox>("cmbType");
-    TLabel& lblName = Make<TLabel>("lblName", "Name:");
-    TEdit& edtName = Make<TEdit>("edtName");
-    TLabel& lblVersion = Make<TLabel>("lblVersion", "Version:");
-    TEdit& edtVersion = Make<TEdit>("edtVersion");
-    TLabel& lblGroup = Make<TLabel>("lblGroup", "Group:");
-    TEdit& edtGroup = Make<TEdit>("edtGroup");
-    TLabel& lblPublisher = Make<TLabel>("lblPublisher", "Publisher:");
-    TEdit& edtPublisher = Make<TEdit>("edtPublisher");
-    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
-    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
-    TLabel& lblLicense = Make<TLabel>("lblLicense", "License:");
-    TComboBox& cmbLicense = Make<TComboBox>("cmbLicense");
-    TLabel& lblDescription = Make<TLabel>("lblDescription", "Description:");
-    TMemo& memDescription = Make<TMemo>("memDescription");
+    TComboBox& cmbType = Labeled<TComboBox>(*this, {"lblType", "Type:"}, "cmbType");
+    TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
+    TEdit& edtVersion = Labeled<TEdit>(*this, {"lblVersion", "Version:"}, "edtVersion");
+    TEdit& edtGroup = Labeled<TEdit>(*this, {"lblGroup", "Group:"}, "edtGroup");
+    TEdit& edtPublisher = Labeled<TEdit>(*this, {"lblPublisher", "Publisher:"}, "edtPublisher");
+    TEdit& edtCopyright = Labeled<TEdit>(*this, {"lblCopyright", "Copyright:"}, "edtCopyright");
+    TComboBox& cmbLicense = Labeled<TComboBox>(*this, {"lblLicense", "License:"}, "cmbLicense");
+    TMemo& memDescription = Labeled<TMemo>(*this, {"lblDescription", "Description:"}, "memDescription");
     TfrmSBOMEntityFrame& FSupplierFrame = Make<TfrmSBOMEntityFrame>("SupplierFrame");
     TfrmSBOMEntityFrame& FManufacturerFrame = Make<TfrmSBOMEntityFrame>("ManufacturerFrame");
     TButton& btnOK = Make<TButton>("btnOK", "OK");

@@ -127,13 +127,14 @@ void TfrmFileEditorFrame::LayOutTabs()
         combo->SetStyle(csDropDownList);
         combo->SetMinSize(160, 0);
     }
-    tabGeneral.SetLayout(Column(
-        {Grid(2, {lblSerial, valSerial, lblName, edtName, lblVersion, edtVersion, lblCopyright, edtCopyright, lblPurl,
-                  valPurl}),
-         chkBsiProfile,
-         Grid(2, {lblBsiExecutable, AtLeft(cmbBsiExecutable), lblBsiArchive, AtLeft(cmbBsiArchive), lblBsiStructured,
-                  AtLeft(cmbBsiStructured), lblBsiFilename, edtBsiFilename, lblBsiEffLicence, edtBsiEffLicence}),
-         Grow(FMetadataFrame)}));
+    tabGeneral.SetLayout(
+        Column({Fields({{lblSerial, valSerial}, edtName, edtVersion, edtCopyright, {lblPurl, valPurl}}), chkBsiProfile,
+                Fields({{CaptionOf(cmbBsiExecutable), AtLeft(cmbBsiExecutable)},
+                        {CaptionOf(cmbBsiArchive), AtLeft(cmbBsiArchive)},
+                        {CaptionOf(cmbBsiStructured), AtLeft(cmbBsiStructured)},
+                        edtBsiFilename,
+                        edtBsiEffLicence}),
+                Grow(FMetadataFrame)}));
     tabSupplier.SetLayout(Column({Grow(FSupplierFrame)}));
     tabManufacturer.SetLayout(Column({lblManufacturerInfo, Grow(FManufacturerFrame)}));
     gbSecurity.SetLayout(Security.ProblemsBeside());
@@ -166,10 +167,11 @@ void TfrmFileEditorFrame::FillBsiCombos()
 void TfrmFileEditorFrame::UpdateBsiControls()
 {
     const bool on = chkBsiProfile.Checked();
-    for (TControl* control : std::initializer_list<TControl*>{
-             &cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured, &edtBsiFilename, &edtBsiEffLicence,
-             &lblBsiExecutable, &lblBsiArchive, &lblBsiStructured, &lblBsiFilename, &lblBsiEffLicence})
-        control->SetEnabled(on);
+    for (TWinControl* field : std::initializer_list<TWinControl*>{&cmbBsiExecutable, &cmbBsiArchive, &cmbBsiStructured,
+                                                                  &edtBsiFilename, &edtBsiEffLicence}) {
+        field->SetEnabled(on);
+        CaptionOf(*field).SetEnabled(on);
+    }
 }
 
 TJson* TfrmFileEditorFrame::MainComponent()

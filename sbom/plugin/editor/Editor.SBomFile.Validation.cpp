@@ -98,8 +98,9 @@ void TfrmFileEditorFrame::LayOutValidation()
     lvFindings.SetHint(FindingsHint);
     btnExportSpdx.SetHint(SpdxHint);
     tabComponents.SetLayout(Column({Grow(lvComponents)}));
-    tabValidation.SetLayout(Column(
-        {Row({lblValidationProfile, cmbValidationProfile, btnValidate, Grow(lblValidationStatus)}), Grow(lvFindings)}));
+    tabValidation.SetLayout(
+        Column({Row({CaptionOf(cmbValidationProfile), cmbValidationProfile, btnValidate, Grow(lblValidationStatus)}),
+                Grow(lvFindings)}));
     if (DM)
         btnGenerateReport.SetGlyph(DM->Images.GetBitmap(siPDF));
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
@@ -84,33 +85,25 @@ public:
 
     TLabel& lblSerial = Make<TLabel>("lblSerial", "Serial Number:");
     TLabel& valSerial = Make<TLabel>("valSerial");
-    TLabel& lblName = Make<TLabel>("lblName", "Name:");
-    TEdit& edtName = Make<TEdit>("edtName");
-    TLabel& lblVersion = Make<TLabel>("lblVersion", "Version:");
-    TEdit& edtVersion = Make<TEdit>("edtVersion");
-    TLabel& lblCopyright = Make<TLabel>("lblCopyright", "Copyright:");
-    TEdit& edtCopyright = Make<TEdit>("edtCopyright");
+    TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
+    TEdit& edtVersion = Labeled<TEdit>(*this, {"lblVersion", "Version:"}, "edtVersion");
+    TEdit& edtCopyright = Labeled<TEdit>(*this, {"lblCopyright", "Copyright:"}, "edtCopyright");
     TLabel& lblPurl = Make<TLabel>("lblPurl", "PURL:");
     TLabel& valPurl = Make<TLabel>("valPurl");
     TCheckBox& chkBsiProfile = Make<TCheckBox>("chkBsiProfile", "BSI TR-03183-2 properties for this component");
-    TLabel& lblBsiExecutable = Make<TLabel>("lblBsiExecutable", "Executable:");
-    TComboBox& cmbBsiExecutable = Make<TComboBox>("cmbBsiExecutable");
-    TLabel& lblBsiArchive = Make<TLabel>("lblBsiArchive", "Archive:");
-    TComboBox& cmbBsiArchive = Make<TComboBox>("cmbBsiArchive");
-    TLabel& lblBsiStructured = Make<TLabel>("lblBsiStructured", "Structured:");
-    TComboBox& cmbBsiStructured = Make<TComboBox>("cmbBsiStructured");
-    TLabel& lblBsiFilename = Make<TLabel>("lblBsiFilename", "Filename (not the path):");
-    TEdit& edtBsiFilename = Make<TEdit>("edtBsiFilename");
-    TLabel& lblBsiEffLicence = Make<TLabel>("lblBsiEffLicence", "Effective licence:");
-    TEdit& edtBsiEffLicence = Make<TEdit>("edtBsiEffLicence");
+    TComboBox& cmbBsiExecutable = Labeled<TComboBox>(*this, {"lblBsiExecutable", "Executable:"}, "cmbBsiExecutable");
+    TComboBox& cmbBsiArchive = Labeled<TComboBox>(*this, {"lblBsiArchive", "Archive:"}, "cmbBsiArchive");
+    TComboBox& cmbBsiStructured = Labeled<TComboBox>(*this, {"lblBsiStructured", "Structured:"}, "cmbBsiStructured");
+    TEdit& edtBsiFilename = Labeled<TEdit>(*this, {"lblBsiFilename", "Filename (not the path):"}, "edtBsiFilename");
+    TEdit& edtBsiEffLicence = Labeled<TEdit>(*this, {"lblBsiEffLicence", "Effective licence:"}, "edtBsiEffLicence");
     TLabel& lblManufacturerInfo = Make<TLabel>("lblManufacturerInfo");
     TGroupBox& gbSecurity = Make<TGroupBox>("gbSecurity", "Security contact for vulnerability reports");
     TSecurityContactFields Security{*this, {"E-mail:", "Web address:", "URL of security.txt:"}};
 
     TListView& lvComponents = Make<TListView>("lvComponents");
     TPopupMenu& pmComponents = Make<TPopupMenu>("pmComponents");
-    TLabel& lblValidationProfile = Make<TLabel>("lblValidationProfile", "Profile:");
-    TComboBox& cmbValidationProfile = Make<TComboBox>("cmbValidationProfile");
+    TComboBox& cmbValidationProfile =
+        Labeled<TComboBox>(*this, {"lblValidationProfile", "Profile:"}, "cmbValidationProfile");
     TButton& btnValidate = Make<TButton>("btnValidate", "Validate");
     TLabel& lblValidationStatus = Make<TLabel>("lblValidationStatus", "Not evaluated");
     TListView& lvFindings = Make<TListView>("lvFindings");

@@ -28,8 +28,8 @@ TLayoutItem WithButtons(TStringGrid& AGrid, TButton& AAdd, TButton& ADelete)
 TfrmSBOMEntityFrame::TfrmSBOMEntityFrame(TComponent* AOwner) : TBaseFrame(AOwner)
 {
     SetName("frmSBOMEntityFrame");
-    for (auto* label : {&lblName, &lblURLs, &lblContacts})
-        label->SetFontStyle({fsBold});
+    for (TWinControl* field : std::initializer_list<TWinControl*>{&edtName, &grdURLs, &grdContacts})
+        CaptionOf(*field).SetFontStyle({fsBold});
     grdURLs.SetColWidth(0, 393);
     grdContacts.SetColCount(2);
     grdContacts.SetFixedRows(1);
@@ -42,8 +42,8 @@ TfrmSBOMEntityFrame::TfrmSBOMEntityFrame(TComponent* AOwner) : TBaseFrame(AOwner
         button->SetMinSize(28, 0);
     grdURLs.SetHint(UrlsHint);
     grdContacts.SetHint(ContactsHint);
-    SetLayout(Column({lblName, edtName, lblURLs, Grow(WithButtons(grdURLs, btnAddUrl, btnDelUrl)), lblContacts,
-                      Grow(WithButtons(grdContacts, btnAddContact, btnDelContact))}));
+    SetLayout(Column({CaptionOf(edtName), edtName, CaptionOf(grdURLs), Grow(WithButtons(grdURLs, btnAddUrl, btnDelUrl)),
+                      CaptionOf(grdContacts), Grow(WithButtons(grdContacts, btnAddContact, btnDelContact))}));
     LocalizeComponents(*this);
     AttachMdHint(*this);
     edtName.OnChange = [this] { Changed(); };

@@ -6,6 +6,7 @@
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/StringGrid.h"
 #include "sbom/engine/document/Tools.global.Records.h"
@@ -26,14 +27,11 @@ public:
 
     std::function<void()> OnChanged;
 
-    TLabel& lblName = Make<TLabel>("lblName", "Name:");
-    TEdit& edtName = Make<TEdit>("edtName");
-    TLabel& lblURLs = Make<TLabel>("lblURLs", "URLs:");
-    TStringGrid& grdURLs = Make<TStringGrid>("grdURLs");
+    TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
+    TStringGrid& grdURLs = Labeled<TStringGrid>(*this, {"lblURLs", "URLs:"}, "grdURLs");
     TButton& btnAddUrl = Make<TButton>("btnAddUrl", "+");
     TButton& btnDelUrl = Make<TButton>("btnDelUrl", "-");
-    TLabel& lblContacts = Make<TLabel>("lblContacts", "Contacts:");
-    TStringGrid& grdContacts = Make<TStringGrid>("grdContacts");
+    TStringGrid& grdContacts = Labeled<TStringGrid>(*this, {"lblContacts", "Contacts:"}, "grdContacts");
     TButton& btnAddContact = Make<TButton>("btnAddContact", "+");
     TButton& btnDelContact = Make<TButton>("btnDelContact", "-");
 

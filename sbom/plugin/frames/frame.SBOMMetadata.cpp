@@ -1,7 +1,5 @@
 #include "sbom/plugin/frames/frame.SBOMMetadata.h"
 
-#include "sbom/plugin/ui/Tools.global.UI.h"
-
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "platform/runtime/Text.h"
@@ -30,8 +28,11 @@ TfrmSBOMMetadataFrame::TfrmSBOMMetadataFrame(TComponent* AOwner) : TBaseFrame(AO
     memDescription.SetMinSize(0, 48);
     edtNamespace.SetHint(NamespaceHint);
     cmbLicense.SetHint(LicenseHint);
-    SetLayout(Grid(2, {AtTop(lblDescription), Grow(memDescription), lblNamespace, edtNamespace, lblPublisher,
-                       edtPublisher, lblLicense, cmbLicense, lblEcosystem, cmbEcosystem}));
+    SetLayout(Fields({{AtTop(CaptionOf(memDescription)), Grow(memDescription)},
+                      edtNamespace,
+                      edtPublisher,
+                      cmbLicense,
+                      cmbEcosystem}));
     LocalizeComponents(*this);
     AttachMdHint(*this);
     memDescription.OnChange = [this] { ControlChanged(); };

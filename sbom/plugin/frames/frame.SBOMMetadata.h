@@ -4,6 +4,7 @@
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 
 #include <functional>
@@ -34,16 +35,11 @@ public:
 
     std::function<void()> OnChanged;
 
-    TLabel& lblDescription = Make<TLabel>("lblDescription", "Description:");
-    TMemo& memDescription = Make<TMemo>("memDescription");
-    TLabel& lblNamespace = Make<TLabel>("lblNamespace", "Namespace:");
-    TEdit& edtNamespace = Make<TEdit>("edtNamespace");
-    TLabel& lblPublisher = Make<TLabel>("lblPublisher", "Publisher:");
-    TEdit& edtPublisher = Make<TEdit>("edtPublisher");
-    TLabel& lblLicense = Make<TLabel>("lblLicense", "License:");
-    TComboBox& cmbLicense = Make<TComboBox>("cmbLicense");
-    TLabel& lblEcosystem = Make<TLabel>("lblEcosystem", "Ecosystem:");
-    TComboBox& cmbEcosystem = Make<TComboBox>("cmbEcosystem");
+    TMemo& memDescription = Labeled<TMemo>(*this, {"lblDescription", "Description:"}, "memDescription");
+    TEdit& edtNamespace = Labeled<TEdit>(*this, {"lblNamespace", "Namespace:"}, "edtNamespace");
+    TEdit& edtPublisher = Labeled<TEdit>(*this, {"lblPublisher", "Publisher:"}, "edtPublisher");
+    TComboBox& cmbLicense = Labeled<TComboBox>(*this, {"lblLicense", "License:"}, "cmbLicense");
+    TComboBox& cmbEcosystem = Labeled<TComboBox>(*this, {"lblEcosystem", "Ecosystem:"}, "cmbEcosystem");
 
 private:
     void ControlChanged() const;
