@@ -104,6 +104,25 @@ TJson DescribeModule(const TRef<IOTAModule>& AModule)
     return module.Add("codeBrowsePreview", false);
 }
 
+/// Arms a waiter for one asynchronous request and dispatches it. The request's operation id, or the exception of its
+/// dispatch, goes into AAsync under the name's "OperationId" or "DispatchException"; a failed one leaves no waiter.
+TRef<ICodeIntelWaiter> DispatchAwaited(TJson& AAsync, std::string_view AName,
+                                       const std::function<int(ICodeIntelWaiter&)>& ADispatch)
+{
+    auto waiter = NewCodeIntelWaiter();
+    waiter->Arm();
+    try {
+        const int id = ADispatch(*waiter);
+        waiter->SetOperationId(id);
+        AAsync.Add(fmt::format("{}OperationId", AName), id);
+        return waiter;
+    } catch (const std::exception& error) {
+        waiter->Disarm();
+        AAsync.Add(fmt::format("{}DispatchException", AName), ExceptionText(error));
+        return nullptr;
+    }
+}
+
 void Dispatch(TProbe& AProbe, const TRef<IOTACodeInsightManager>& AManager, const std::string& AFileName)
 {
     auto async = TJson::Object();
@@ -117,34 +136,14 @@ void Dispatch(TProbe& AProbe, const TRef<IOTACodeInsightManager>& AManager, cons
             const auto hint = AProbe.Async->AsyncCanInvoke(ikHint);
             async.Add("asyncEnabled", enabled).Add("canInvokeBrowse", browse).Add("canInvokeHint", hint);
         });
-    if (async290) {
-        AProbe.GotoWaiter = NewCodeIntelWaiter();
-        AProbe.GotoWaiter->Arm();
-        try {
-            const int id = async290->AsyncGotoDefinition(AFileName, AProbe.Line, AProbe.Character - 1,
-                                                         AProbe.GotoWaiter->GotoCallback());
-            AProbe.GotoWaiter->SetOperationId(id);
-            async.Add("gotoOperationId", id);
-        } catch (const std::exception& error) {
-            AProbe.GotoWaiter->Disarm();
-            AProbe.GotoWaiter = nullptr;
-            async.Add("gotoDispatchException", ExceptionText(error));
-        }
-    }
-    if (AProbe.Async) {
-        AProbe.HintWaiter = NewCodeIntelWaiter();
-        AProbe.HintWaiter->Arm();
-        try {
-            const int id = AProbe.Async->AsyncGetHintText(AFileName, AProbe.Line, AProbe.Character,
-                                                          AProbe.HintWaiter->HintCallback());
-            AProbe.HintWaiter->SetOperationId(id);
-            async.Add("hintOperationId", id);
-        } catch (const std::exception& error) {
-            AProbe.HintWaiter->Disarm();
-            AProbe.HintWaiter = nullptr;
-            async.Add("hintDispatchException", ExceptionText(error));
-        }
-    }
+    if (async290)
+        AProbe.GotoWaiter = DispatchAwaited(async, "goto", [&](ICodeIntelWaiter& AWaiter) {
+            return async290->AsyncGotoDefinition(AFileName, AProbe.Line, AProbe.Character - 1, AWaiter.GotoCallback());
+        });
+    if (AProbe.Async)
+        AProbe.HintWaiter = DispatchAwaited(async, "hint", [&](ICodeIntelWaiter& AWaiter) {
+            return AProbe.Async->AsyncGetHintText(AFileName, AProbe.Line, AProbe.Character, AWaiter.HintCallback());
+        });
     AProbe.Answer.Add("e3_async", std::move(async));
 }
 
