@@ -63,7 +63,7 @@ TRef<IOTAModuleServices> RequireModuleServices()
     throw EToolRefusal("Error: IOTAModuleServices not available");
 }
 
-std::vector<TRef<IOTAModule>> GetOpenModules()
+TModules GetOpenModules()
 {
     return OpenModules(RequireModuleServices());
 }

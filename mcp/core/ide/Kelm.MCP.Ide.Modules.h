@@ -14,9 +14,11 @@ class TPersistent;
 
 namespace Kelm::Mcp {
 
+using TModules = std::vector<TRef<IOTAModule>>;
+
 TRef<IOTAModuleServices> RequireModuleServices();
 /// In the order in which they were opened.
-std::vector<TRef<IOTAModule>> GetOpenModules();
+TModules GetOpenModules();
 /// The first of the module's editors with unsaved changes; empty if there is none.
 TRef<IOTAEditor> FindModifiedEditor(const TRef<IOTAModule>& AModule);
 bool ModuleHasModifiedEditor(const TRef<IOTAModule>& AModule);

@@ -41,8 +41,6 @@ constexpr char CloseProjectHelp[] =
     "Must be true to close a project source (.dpr/.dpk/.dproj) or a project group - that closes the whole "
     "project or group, not just the editor tab. Default false: such a call is refused and nothing is closed.";
 
-using TModules = std::vector<TRef<IOTAModule>>;
-
 struct TModuleKind
 {
     const char* Name;

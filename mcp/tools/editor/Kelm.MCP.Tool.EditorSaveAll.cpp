@@ -29,7 +29,6 @@ constexpr char NoSaveAllWarning[] =
     "The IDE's \"Save All\" command was not found - unsaved changes that no editor shows (project options, "
     "settings stored in a .dproj/.groupproj) could not be checked.";
 
-using TModules = std::vector<TRef<IOTAModule>>;
 using TFileAges = std::map<std::string, std::optional<TFileFacts>>;
 
 struct TPendingSave
