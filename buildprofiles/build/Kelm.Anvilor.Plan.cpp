@@ -20,12 +20,15 @@ std::string ShortName(std::string_view AFile)
     return ExtractFileName(ToSlashes(AFile));
 }
 
-void CheckDebugger(TBuildPlan& APlan)
+/// A plan of that title that cannot run while a program runs under the debugger.
+std::unique_ptr<TBuildPlan> NewPlan(std::string_view ATitle)
 {
+    auto plan = std::make_unique<TBuildPlan>(std::string(ATitle));
     const auto debugger = IdeService<IOTADebuggerServices>();
     if (debugger && debugger->GetProcessCount() > 0)
-        APlan.AddError(
+        plan->AddError(
             Loc::Text("Plan.DebuggerActive", "A program is running under the debugger - stop it before building."));
+    return plan;
 }
 
 bool IsWindowsPlatform(std::string_view APlatform)
@@ -84,8 +87,7 @@ TRef<IOTAProject> FindOpenProject(std::string_view AFileName)
 std::unique_ptr<TBuildPlan> TBuildPlanner::PlanProject(IOTAProject& AProject, std::string_view AProfile,
                                                        TBuildMode AMode)
 {
-    auto plan = std::make_unique<TBuildPlan>(std::string(AProfile));
-    CheckDebugger(*plan);
+    auto plan = NewPlan(AProfile);
     TProjectSettings settings;
     FStore.LoadProject(AProject, settings);
     const auto file = ShortName(AProject.GetFileName());
@@ -106,8 +108,7 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanProject(IOTAProject& AProject, st
 std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, std::string_view AProfile,
                                                      TBuildMode AMode)
 {
-    auto plan = std::make_unique<TBuildPlan>(std::string(AProfile));
-    CheckDebugger(*plan);
+    auto plan = NewPlan(AProfile);
     TGroupSettings group;
     FStore.LoadGroup(AGroup, group);
     if (AMode != TBuildMode::bmClean)

@@ -2,6 +2,7 @@
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
 #include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/build/Kelm.Anvilor.Runner.h"
+#include "buildprofiles/tests/ExampleGroupTest.h"
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
@@ -25,13 +26,9 @@ using testing::HasSubstr;
 
 namespace {
 
-class AnvilorBuild : public ::testing::Test
+class AnvilorBuild : public TExampleGroupTest
 {
 protected:
-    AnvilorBuild() { Workbench.Open(Example.Group()); }
-
-    IOTAProjectGroup& Group() const { return *IdeService<IOTAModuleServices>()->GetMainProjectGroup(); }
-    IOTAProject& Project() const { return *Group().GetProject(0); }
     IOTAProjectOptionsConfigurations& Configs() const
     {
         return *Supports<IOTAProjectOptionsConfigurations>(Project().GetProjectOptions());
@@ -69,9 +66,6 @@ protected:
         return variable.Value;
     }
 
-    TExample Example;
-    TTestWorkbench Workbench;
-    TSettingsStore Store;
     TBuildPlanner Planner;
 };
 

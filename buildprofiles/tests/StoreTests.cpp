@@ -1,10 +1,7 @@
-#include "buildprofiles/store/Kelm.Anvilor.SettingsStore.h"
+#include "buildprofiles/tests/ExampleGroupTest.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
-#include "platform/ide/IdeServices.h"
-#include "platform/ide/Module.h"
 #include "platform/ide/ProjectStorage.h"
 #include "platform/os/Files.h"
-#include "workbench/testing/TestWorkbench.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +11,13 @@ using namespace Kelm::Testing;
 
 namespace {
 
-class SettingsStore : public ::testing::Test
+class SettingsStore : public TExampleGroupTest
 {
 protected:
-    SettingsStore() { Workbench.Open(Example.Group()); }
-
-    IOTAProjectGroup& Group() const { return *IdeService<IOTAModuleServices>()->GetMainProjectGroup(); }
-    IOTAProject& Project() const { return *Group().GetProject(0); }
     TXmlElement Section(IOTAModule& AModule) const
     {
         return IdeService<IOTAProjectFileStorage>()->GetProjectStorageNode(AModule, "KelmAnvilor");
     }
-
-    TExample Example;
-    TTestWorkbench Workbench;
-    TSettingsStore Store;
 };
 
 TProjectSettings OneProfile(std::string_view AName)
