@@ -15,11 +15,6 @@ namespace Kelm::Anvilor {
 
 namespace {
 
-std::string ShortName(std::string_view AFile)
-{
-    return ExtractFileName(ToSlashes(AFile));
-}
-
 /// A plan of that title that cannot run while a program runs under the debugger.
 std::unique_ptr<TBuildPlan> NewPlan(std::string_view ATitle)
 {
@@ -90,7 +85,7 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanProject(IOTAProject& AProject, st
     auto plan = NewPlan(AProfile);
     TProjectSettings settings;
     FStore.LoadProject(AProject, settings);
-    const auto file = ShortName(AProject.GetFileName());
+    const auto file = ExtractFileName(AProject.GetFileName());
     const auto* profile = settings.FindProfile(AProfile);
     if (!profile)
         plan->AddError(ProfileMissing(file, AProfile));
@@ -134,7 +129,7 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, s
         if (const auto* projectProfile = settings.FindProfile(profileName))
             AddProjectSteps(*plan, *project, settings, *projectProfile, AMode, &group);
         else
-            plan->AddError(ProfileMissing(ShortName(project->GetFileName()), profileName));
+            plan->AddError(ProfileMissing(ExtractFileName(project->GetFileName()), profileName));
     }
     if (plan->Steps().empty() && plan->Errors().empty())
         plan->AddError(Loc::Format("Plan.EmptyGroupProfile", "Group profile \"%s\" selects no project.", AProfile));
@@ -150,7 +145,7 @@ void TBuildPlanner::AddProjectSteps(TBuildPlan& APlan, IOTAProject& AProject, co
     if (AProfile.VersionOnly() && AMode == TBuildMode::bmClean)
         return;
     const TBuildProject project(&AProject);
-    const auto file = ShortName(AProject.GetFileName());
+    const auto file = ExtractFileName(AProject.GetFileName());
     if (AProfile.Cells().empty())
         APlan.AddError(
             Loc::Format("Plan.EmptyProfile", "%s: profile \"%s\" has no cells checked.", file, AProfile.Name()));
@@ -205,8 +200,8 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
         if (known == projects.end()) {
             auto project = FindOpenProject(step.ProjectFile);
             if (!project) {
-                APlan.AddError(
-                    Loc::Format("Run.ProjectClosed", "Project %s is no longer open.", ShortName(step.ProjectFile)));
+                APlan.AddError(Loc::Format("Run.ProjectClosed", "Project %s is no longer open.",
+                                           ExtractFileName(step.ProjectFile)));
                 return;
             }
             auto settings = std::make_unique<TProjectSettings>();
@@ -244,7 +239,7 @@ void TBuildPlanner::CommitCounters(TBuildPlan& APlan, TBuildMode AMode, IOTAProj
             try {
                 entry.Value = ResolveVerInfoValue(entry.Value, context);
             } catch (const EAnvilorError& error) {
-                APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", ShortName(step.ProjectFile),
+                APlan.AddError(Loc::Format("Plan.VersionProblem", "%s: %s", ExtractFileName(step.ProjectFile),
                                            error.Translated(Loc::Text)));
                 failed = true;
             }

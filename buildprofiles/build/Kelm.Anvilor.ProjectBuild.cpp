@@ -90,7 +90,7 @@ TOTACompileMode CompileModeOf(TBuildMode AMode)
 
 std::string ProjectTitle(std::string_view AProjectFile)
 {
-    return ChangeFileExt(ExtractFileName(ToSlashes(AProjectFile)), "");
+    return ExtractFileStem(AProjectFile);
 }
 
 bool IsHostName(std::string_view APath)
@@ -117,7 +117,7 @@ TBuildProject::TBuildProject(TRef<IOTAProject> AProject) : FProject(std::move(AP
 
 std::string TBuildProject::FileName() const
 {
-    return ExtractFileName(ToSlashes(FProject->GetFileName()));
+    return ExtractFileName(FProject->GetFileName());
 }
 
 bool TBuildProject::IsHostPackage() const

@@ -197,8 +197,8 @@ void TBuildRun::BuildStep(TStepResult& AResult)
     const auto& step = AResult.Step;
     const auto project = FindOpenProject(step.ProjectFile);
     if (!project)
-        throw EAnvilorError(Loc::Format("Run.ProjectClosed", "Project %s is no longer open.",
-                                        ExtractFileName(ToSlashes(step.ProjectFile))));
+        throw EAnvilorError(
+            Loc::Format("Run.ProjectClosed", "Project %s is no longer open.", ExtractFileName(step.ProjectFile)));
     TBuildProject build(project);
     if (step.Mode != TBuildMode::bmClean && (step.Version.Apply || !step.VerInfo.empty()))
         build.ApplyVersion(step.Platform, step.Config, step.Version.Apply, step.Version.Version, step.VerInfo,

@@ -70,7 +70,7 @@ bool MatchesByPath(const std::string& AText, const TGroupProjectOffer& AOffer)
 
 bool MatchesByFileName(const std::string& AText, const TGroupProjectOffer& AOffer)
 {
-    const std::string fileName = ExtractFileName(ToSlashes(AOffer.FullPath));
+    const std::string fileName = ExtractFileName(AOffer.FullPath);
     return SameText(AText, fileName) || SameText(AText, ChangeFileExt(fileName, ""));
 }
 

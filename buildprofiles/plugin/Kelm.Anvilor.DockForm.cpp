@@ -334,8 +334,7 @@ private:
             return ShowProfiles(lblProject, Loc::Text("Dock.NoProject", "No project open"), {}, lvProjectProfiles, {});
         TProjectSettings settings;
         const auto notes = LoadWithNotes(FStore, *project, settings);
-        ShowProfiles(lblProject,
-                     Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(ToSlashes(FShownProject))),
+        ShowProfiles(lblProject, Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(FShownProject)),
                      notes, lvProjectProfiles, RowsOf(settings, [](const TProjectProfile& AProfile) {
                          TStringList cells;
                          for (const auto& cell : AProfile.Cells())
@@ -352,8 +351,8 @@ private:
             return ShowProfiles(lblGroup, Loc::Text("Dock.NoGroup", "No project group open"), {}, lvGroupProfiles, {});
         TGroupSettings settings;
         const auto notes = LoadWithNotes(FStore, *group, settings);
-        ShowProfiles(lblGroup, Loc::Format("Dock.GroupCaption", "Group: %s", ExtractFileName(ToSlashes(FShownGroup))),
-                     notes, lvGroupProfiles, RowsOf(settings, [](const TGroupProfile& AProfile) {
+        ShowProfiles(lblGroup, Loc::Format("Dock.GroupCaption", "Group: %s", ExtractFileName(FShownGroup)), notes,
+                     lvGroupProfiles, RowsOf(settings, [](const TGroupProfile& AProfile) {
                          TStringList items;
                          for (const auto& item : AProfile.Items())
                              items.push_back(Format("%s (%s)", ProjectTitle(item.ProjectPath), item.ProfileName));

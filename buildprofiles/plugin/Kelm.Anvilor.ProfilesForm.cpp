@@ -241,7 +241,7 @@ public:
     {
         SetName("frmProjectProfiles");
         SetCaption("Build profiles of the project");
-        const auto name = ExtractFileName(ToSlashes(AProject.GetFileName()));
+        const auto name = ExtractFileName(AProject.GetFileName());
         grpVersion.SetCaption(" Version of the project ");
         edtPattern.SetTextHint("e.g. 1.1.{x}.*");
         edtPattern.SetHint("Major.Minor.Release.Build, each part a number, a variable {name} or * (as in the project "
@@ -366,7 +366,7 @@ public:
     {
         SetName("frmGroupProfiles");
         SetCaption("Build profiles of the project group");
-        const auto name = ExtractFileName(ToSlashes(AGroup.GetFileName()));
+        const auto name = ExtractFileName(AGroup.GetFileName());
         CaptionOf(lbProfiles).SetCaption("Group profiles");
         grpVersion.SetCaption(" Version for the whole group ");
         edtPattern.SetTextHint("e.g. *.{n}.*.*");

@@ -45,8 +45,8 @@ public:
         FRoomBesideColumns = ClientWidth() - ColumnsWidth();
         LocalizeComponents(*this);
         AttachMdHint(*this);
-        SetCaption(Loc::Format("Reset.Caption", "Reset version values - %s",
-                               ExtractFileName(ToSlashes(FBuild.Project().GetFileName()))));
+        SetCaption(
+            Loc::Format("Reset.Caption", "Reset version values - %s", ExtractFileName(FBuild.Project().GetFileName())));
         cmbTarget.OnChange = [this] { OptionChange(); };
         chkPlatformBuild.OnClick = [this] { OptionChange(); };
         btnApply.OnClick = [this] { Apply(); };

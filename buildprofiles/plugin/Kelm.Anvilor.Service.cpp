@@ -79,11 +79,6 @@ struct TServiceTarget
     bool IsGroup() const { return !Project; }
 };
 
-std::string ShortName(std::string_view AFile)
-{
-    return ExtractFileName(ToSlashes(AFile));
-}
-
 TProjectOffer ProjectOfferOf(IOTAProject& AProject)
 {
     const TBuildProject project(&AProject);
@@ -278,7 +273,7 @@ private:
         if (ATarget.IsGroup())
             throw EServiceRefused(Format("The project group has no profile \"%s\" (profiles: %s).", AName, names));
         throw EServiceRefused(Format("Project \"%s\" has no profile \"%s\" (profiles: %s).",
-                                     ShortName(ATarget.Project->GetFileName()), AName, names));
+                                     ExtractFileName(ATarget.Project->GetFileName()), AName, names));
     }
 
     TJson ListAnswer(const TServiceTarget& ATarget) const

@@ -29,13 +29,7 @@ TXmlElement FetchSection(IOTAModule& AModule)
 
 TStringList TranslatedFindings(const TSettingsXml& AXml)
 {
-    return FindingTexts(AXml.Findings(),
-                        [](std::string_view AKey, std::string_view AEnglish) { return Loc::Text(AKey, AEnglish); });
-}
-
-std::string ShortName(const IOTAModule& AModule)
-{
-    return ExtractFileName(ToSlashes(AModule.GetFileName()));
+    return FindingTexts(AXml.Findings(), Loc::Text);
 }
 
 /// Writes the section with AWrite, or removes it for empty settings; marks the module modified when anything changed.
@@ -56,7 +50,7 @@ void SaveSection(const TSettingsStore& AStore, IOTAModule& AModule, const TProfi
         section = FileStorage()->AddNewSection(AModule, SectionName);
     if (!section)
         throw EAnvilorError(Loc::Format("Store.SectionFailed", "The IDE did not create the settings section in %s.",
-                                        ShortName(AModule)));
+                                        ExtractFileName(AModule.GetFileName())));
     AWrite(TSettingsXml(), section);
     AModule.MarkModified();
 }
@@ -70,7 +64,7 @@ std::string TSettingsStore::WriteBlocker(const IOTAModule& AModule, bool ACanSav
     return Loc::Format("Store.NewerSchema",
                        "The Anvilor settings in %s were written by a newer Anvilor (schema %d, this one writes %d) and "
                        "are not overwritten.",
-                       ShortName(AModule), ASchemaVersion, CurrentSchemaVersion);
+                       ExtractFileName(AModule.GetFileName()), ASchemaVersion, CurrentSchemaVersion);
 }
 
 TStringList TSettingsStore::LoadProject(IOTAProject& AProject, TProjectSettings& ASettings) const
