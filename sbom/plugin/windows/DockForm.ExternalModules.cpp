@@ -9,7 +9,6 @@
 #include "sbom/plugin/dialogs/form.ExternalModuleEdit.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
-#include "sbom/plugin/windows/DockForm.FolderList.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -23,7 +22,7 @@ TfrmExternalModulesFrame::TfrmExternalModulesFrame(TComponent* AOwner) : TBaseFr
 {
     SetName("frmExternalModulesFrame");
     PrepareFolderList(lvModules, pmModules, FSortHelper,
-                      {{"Name", 200}, {"Version", 100}, {"Files", 60}, {"PURL", 360}});
+                      {{"Name", 200}, {"Version", 100}, {"Files", 60}, {"PURL", 360}}, RowItems);
     lvModules.SetHint("### External modules\n\nPackages that a project does not compile but loads at run time, such "
                       "as a vendor's library. Each is an SBOM in the data folder's `ExternalModules` folder with a "
                       "`.meta.json` beside it that names its library files.\n\n**Files** counts those names; an "
@@ -32,7 +31,7 @@ TfrmExternalModulesFrame::TfrmExternalModulesFrame(TComponent* AOwner) : TBaseFr
     lvModules.OnDblClick = [this] { miEditClick(); };
     BuildMenu();
     SetLayout(Column({Grow(lvModules)}).Margin(0));
-    LoadModules();
+    LoadList();
     LocalizeComponents(*this);
 }
 
@@ -47,11 +46,10 @@ void TfrmExternalModulesFrame::BuildMenu()
     menu.AddSeparator("miSep1");
     menu.Add("miDelete", "Delete", [this] { miDeleteClick(); });
     menu.AddSeparator("miSep2");
-    menu.Add("miRefresh", "Refresh All", [this] { LoadModules(); });
-    pmModules.OnPopup = [this] { pmModulesPopup(); };
+    menu.Add("miRefresh", "Refresh All", [this] { LoadList(); });
 }
 
-void TfrmExternalModulesFrame::LoadModules()
+void TfrmExternalModulesFrame::LoadList()
 {
     lvModules.Clear();
     for (const auto& module : LoadExternalModules()) {
@@ -67,17 +65,10 @@ const TExternalModuleItemData* TfrmExternalModulesFrame::Selected() const
     return row ? std::any_cast<TExternalModuleItemData>(&row->Data) : nullptr;
 }
 
-void TfrmExternalModulesFrame::pmModulesPopup()
-{
-    const bool selected = Selected() != nullptr;
-    for (const auto* name : RowItems)
-        static_cast<TMenuItem*>(FindComponent(name))->SetVisible(selected);
-}
-
 void TfrmExternalModulesFrame::miAddClick()
 {
     if (TfrmExternalModuleEdit::NewModule())
-        LoadModules();
+        LoadList();
 }
 
 void TfrmExternalModulesFrame::miEditClick()
@@ -88,7 +79,7 @@ void TfrmExternalModulesFrame::miEditClick()
     // The list may be reloaded while the dialog is open, which frees the row's data.
     const auto module = *selected;
     if (TfrmExternalModuleEdit::Edit(module.CdxFile, module.MetaFile))
-        LoadModules();
+        LoadList();
 }
 
 void TfrmExternalModulesFrame::miViewClick()
@@ -112,17 +103,11 @@ void TfrmExternalModulesFrame::miDeleteClick()
     const auto module = *selected;
     ConfirmAndDeleteFiles(
         Loc::Format("ExternalModules.ConfirmDelete", "Delete external module \"%s\" (cdx + meta)?", module.Name),
-        {module.CdxFile, module.MetaFile}, "External Modules", [this] { LoadModules(); },
+        {module.CdxFile, module.MetaFile}, "External Modules", [this] { LoadList(); },
         [](const std::string& AErrors) {
             return Loc::Format("ExternalModules.DeleteFailed", "The external module could not be deleted completely:%s",
                                AErrors);
         });
-}
-
-void TfrmEditorExternalModules::RefreshList()
-{
-    if (auto* frame = Frame())
-        frame->LoadModules();
 }
 
 std::string TfrmEditorExternalModules::GetCaption()

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
-#include "common/ide/Kelm.OTAHelper.DockableForm.h"
 #include "common/ide/Kelm.OTAHelper.ListView.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "sbom/plugin/windows/DockForm.FolderList.h"
 
 namespace Kelm::Sbom {
 
@@ -25,14 +25,13 @@ public:
     explicit TfrmExternalModulesFrame(TComponent* AOwner = nullptr);
 
     TListViewHelper& ListHelper() { return FSortHelper; }
-    void LoadModules();
+    void LoadList();
 
     TListView& lvModules = Make<TListView>("lvModules");
     TPopupMenu& pmModules = Make<TPopupMenu>("pmModules");
 
 private:
     void BuildMenu();
-    void pmModulesPopup();
     void miAddClick();
     void miEditClick();
     void miViewClick();
@@ -44,17 +43,11 @@ private:
     TListViewHelper FSortHelper{lvModules};
 };
 
-class TfrmEditorExternalModules : public TDockableFormBase<TfrmEditorExternalModules, TfrmExternalModulesFrame>
+class TfrmEditorExternalModules : public TFolderListDock<TfrmEditorExternalModules, TfrmExternalModulesFrame>
 {
 public:
-    /// Reloads the window's list when the window exists.
-    static void RefreshList();
-
     std::string GetCaption() override;
     std::string GetIdentifier() override { return "KelmSBOMExternalModulesEditor"; }
-
-protected:
-    TListViewHelper* GetListViewHelper() override { return &Frame()->ListHelper(); }
 };
 
 } // namespace Kelm::Sbom

@@ -12,17 +12,22 @@
 namespace Kelm::Sbom {
 
 void PrepareFolderList(TListView& AList, TPopupMenu& AMenu, TListViewHelper& AHelper,
-                       std::initializer_list<std::pair<const char*, int>> AColumns)
+                       std::initializer_list<TFolderListColumn> AColumns, std::span<const char* const> ARowItems)
 {
     AList.AddColumn("", 30);
-    for (const auto& [caption, width] : AColumns)
-        AList.AddColumn(caption, width);
+    for (const auto& column : AColumns)
+        AList.AddColumn(column.Caption, column.Width);
     AList.SetPopupMenu(&AMenu);
     AHelper.ImageIndexColumn = 0;
     if (DM) {
         AList.SetSmallImages(&DM->Images);
         AMenu.SetImages(&DM->Images);
     }
+    AMenu.OnPopup = [&AList, ARowItems] {
+        const bool selected = AList.Selected() != nullptr;
+        for (const auto* name : ARowItems)
+            static_cast<TMenuItem*>(AList.Owner()->FindComponent(name))->SetVisible(selected);
+    };
 }
 
 TListItem& AddFolderRow(TListView& AList, std::vector<std::string> ACells)

@@ -1,12 +1,15 @@
 // What the two dock windows over the data folder's SBOM folders share: a read-only report list whose first column
-// shows the "Link" picture, a context menu with the plug-in's pictures, and the confirmed deletion of a row's files.
+// shows the "Link" picture, a context menu with the plug-in's pictures whose row commands show only with a selected
+// row, the confirmed deletion of a row's files, and the window that keeps the list's layout and reloads it on request.
 // Main thread only.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.DockableForm.h"
 #include "platform/runtime/Text.h"
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace Kelm {
@@ -18,9 +21,16 @@ class TPopupMenu;
 
 namespace Kelm::Sbom {
 
-/// An untitled picture column of 30 pixels, then the named ones; the helper sorts the first by its pictures.
+struct TFolderListColumn
+{
+    const char* Caption;
+    int Width;
+};
+
+/// An untitled picture column of 30 pixels, then the named ones; the helper sorts the first by its pictures. The menu
+/// items named in ARowItems, which the list's owner makes, show only while a row is selected.
 void PrepareFolderList(TListView& AList, TPopupMenu& AMenu, TListViewHelper& AHelper,
-                       std::initializer_list<std::pair<const char*, int>> AColumns);
+                       std::initializer_list<TFolderListColumn> AColumns, std::span<const char* const> ARowItems);
 
 /// A row that shows the picture and these cells after it.
 TListItem& AddFolderRow(TListView& AList, std::vector<std::string> ACells);
@@ -30,5 +40,21 @@ TListItem& AddFolderRow(TListView& AList, std::vector<std::string> ACells);
 bool ConfirmAndDeleteFiles(const std::string& AQuestion, const TStringArray& AFiles, const std::string& AContext,
                            const std::function<void()>& AReload,
                            const std::function<std::string(const std::string&)>& AFailure);
+
+/// The dock window of a folder list frame, which offers ListHelper() and LoadList().
+template <typename TWindow, typename TListFrame>
+class TFolderListDock : public TDockableFormBase<TWindow, TListFrame>
+{
+public:
+    /// Reloads the window's list when the window exists.
+    static void RefreshList()
+    {
+        if (auto* frame = TFolderListDock::Frame())
+            frame->LoadList();
+    }
+
+protected:
+    TListViewHelper* GetListViewHelper() override { return &TFolderListDock::Frame()->ListHelper(); }
+};
 
 } // namespace Kelm::Sbom

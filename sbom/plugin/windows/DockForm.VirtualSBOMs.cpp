@@ -14,7 +14,6 @@
 #include "sbom/plugin/dialogs/form.ComponentVirtualSBOM.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
-#include "sbom/plugin/windows/DockForm.FolderList.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -44,7 +43,7 @@ TfrmStaticEditorFrame::TfrmStaticEditorFrame(TComponent* AOwner) : TBaseFrame(AO
 {
     SetName("frmStaticEditorFrame");
     PrepareFolderList(lvVirtualSBOM, pmVirtualSBOM, FSortHelper,
-                      {{"Name", 200}, {"Version", 100}, {"PURL", 400}, {"Component", 250}});
+                      {{"Name", 200}, {"Version", 100}, {"PURL", 400}, {"Component", 250}}, RowItems);
     lvVirtualSBOM.SetHint("### Virtual SBOMs\n\nThe hand-kept SBOMs of the data folder's `VirtualSBOM` folder. Each "
                           "stands in for a package that ships no SBOM of its own; generation finds it by the "
                           "component's name or purl.\n\n**Component** names the component entry of the package map "
@@ -87,7 +86,6 @@ void TfrmStaticEditorFrame::BuildMenu()
     menu.Add("miDelete", "Delete", [this] { miDeleteClick(); });
     menu.AddSeparator("miSep2");
     menu.Add("miRefreshAll", "Refresh All", [this] { LoadList(); });
-    pmVirtualSBOM.OnPopup = [this] { pmVirtualSBOMPopup(); };
 }
 
 void TfrmStaticEditorFrame::LoadList()
@@ -109,13 +107,6 @@ std::string TfrmStaticEditorFrame::SelectedFile() const
     const auto* row = lvVirtualSBOM.Selected();
     const auto* data = row ? std::any_cast<TVirtualSBOMItemData>(&row->Data) : nullptr;
     return data ? data->FilePath : std::string();
-}
-
-void TfrmStaticEditorFrame::pmVirtualSBOMPopup()
-{
-    const bool selected = lvVirtualSBOM.Selected() != nullptr;
-    for (const auto* name : RowItems)
-        static_cast<TMenuItem*>(FindComponent(name))->SetVisible(selected);
 }
 
 void TfrmStaticEditorFrame::miNewFromComponentClick()
@@ -183,12 +174,6 @@ void TfrmStaticEditorFrame::DataFolderChanged(IFileSystemMonitor&, const std::st
 {
     if (SameText(ExtractFileName(APath), "package-map.json"))
         FDebounceTimer.Restart();
-}
-
-void TfrmEditorStatic::RefreshList()
-{
-    if (auto* frame = Frame())
-        frame->LoadList();
 }
 
 std::string TfrmEditorStatic::GetCaption()

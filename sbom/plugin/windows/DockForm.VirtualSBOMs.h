@@ -4,13 +4,13 @@
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
-#include "common/ide/Kelm.OTAHelper.DockableForm.h"
 #include "common/ide/Kelm.OTAHelper.ListView.h"
 #include "common/monitor/KelmLib.FileSystemMonitor.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "sbom/engine/detection/packages/SBOM.PackageMap.h"
+#include "sbom/plugin/windows/DockForm.FolderList.h"
 
 namespace Kelm::Sbom {
 
@@ -39,7 +39,6 @@ public:
 
 private:
     void BuildMenu();
-    void pmVirtualSBOMPopup();
     void miNewFromComponentClick();
     void miViewSBOMClick();
     void miShowInExplorerClick();
@@ -58,17 +57,11 @@ private:
     std::string FWatchedDataDir;
 };
 
-class TfrmEditorStatic : public TDockableFormBase<TfrmEditorStatic, TfrmStaticEditorFrame>
+class TfrmEditorStatic : public TFolderListDock<TfrmEditorStatic, TfrmStaticEditorFrame>
 {
 public:
-    /// Reloads the window's list when the window exists.
-    static void RefreshList();
-
     std::string GetCaption() override;
     std::string GetIdentifier() override { return "KelmSBOMStaticEditor"; }
-
-protected:
-    TListViewHelper* GetListViewHelper() override { return &Frame()->ListHelper(); }
 };
 
 } // namespace Kelm::Sbom
