@@ -1,5 +1,6 @@
 #include "platform/pascal/UnitEdits.h"
 
+#include "platform/pascal/SourceLines.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Text.h"
 
@@ -18,17 +19,6 @@ std::string_view LineBreakOf(std::string_view AText)
     return AText.find('\n') != std::string_view::npos ? "\n" : "\r\n";
 }
 
-std::size_t LineStart(std::string_view AText, std::size_t AOffset)
-{
-    const auto previous = AText.find_last_of("\r\n", AOffset == 0 ? 0 : AOffset - 1);
-    return AOffset == 0 || previous == std::string_view::npos ? 0 : previous + 1;
-}
-
-bool IsInlineBlank(char AChar)
-{
-    return AChar == ' ' || AChar == '\t';
-}
-
 /// The blanks in front of `AOffset` on its line, or nothing when other text stands there.
 std::string IndentOf(std::string_view AText, std::size_t AOffset)
 {
@@ -40,19 +30,7 @@ std::string IndentOf(std::string_view AText, std::size_t AOffset)
 /// The span grown to its whole lines with their break, when nothing else stands on them.
 TSpan WholeLines(std::string_view AText, TSpan ASpan)
 {
-    const auto start = LineStart(AText, ASpan.Begin);
-    if (!std::ranges::all_of(AText.substr(start, ASpan.Begin - start), IsInlineBlank))
-        return ASpan;
-    auto end = ASpan.End;
-    while (end < AText.size() && IsInlineBlank(AText[end]))
-        ++end;
-    if (end < AText.size() && AText[end] != '\r' && AText[end] != '\n')
-        return ASpan;
-    if (end < AText.size() && AText[end] == '\r')
-        ++end;
-    if (end < AText.size() && AText[end] == '\n')
-        ++end;
-    return {start, end};
+    return WholeLinesOf(AText, ASpan).value_or(ASpan);
 }
 
 /// The span with one blank line that follows it, so that removing a routine leaves one blank line between others.

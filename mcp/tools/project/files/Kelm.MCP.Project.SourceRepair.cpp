@@ -4,6 +4,7 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/SourceLines.h"
 #include "platform/runtime/Encoding.h"
 
 #include <fmt/format.h>
@@ -108,21 +109,11 @@ bool IsCrlfAt(std::string_view AText, size_t APosition)
 bool RemoveCommentLine(std::string& ATail, const std::string& AComment)
 {
     const auto at = ATail.find(AComment);
-    auto start = at;
-    while (start > 0 && (ATail[start - 1] == ' ' || ATail[start - 1] == '\t'))
-        --start;
-    if (start > 0 && ATail[start - 1] != '\n')
+    const auto line = Pascal::WholeLinesOf(ATail, {at, at + AComment.size()});
+    if (!line)
         return false;
-    auto end = at + AComment.size();
-    while (end < ATail.size() && (ATail[end] == ' ' || ATail[end] == '\t'))
-        ++end;
-    if (end < ATail.size() && ATail[end] != '\r' && ATail[end] != '\n')
-        return false;
-    if (end < ATail.size() && ATail[end] == '\r')
-        ++end;
-    if (end < ATail.size() && ATail[end] == '\n')
-        ++end;
-    ATail.erase(start, end - start);
+    const auto start = line->Begin;
+    ATail.erase(start, line->Length());
     // The line stood between two blank lines; one of them stays.
     if (start >= 4 && ATail.substr(start - 4, 4) == "\r\n\r\n" && IsCrlfAt(ATail, start))
         ATail.erase(start, 2);
