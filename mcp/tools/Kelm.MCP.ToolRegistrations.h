@@ -118,10 +118,8 @@ void RegisterDbSchemaTool(TToolRegistry& ARegistry);
 // The plug-ins' tools: code signing, SBOM settings, the IDE's own to-do list of source comments (not the projects'
 // to-dos above) and build profiles.
 void RegisterInksealSignFileTool(TToolRegistry& ARegistry);
-void RegisterInksealGetConfigTool(TToolRegistry& ARegistry);
-void RegisterInksealSetConfigTool(TToolRegistry& ARegistry);
-void RegisterSbomGetConfigTool(TToolRegistry& ARegistry);
-void RegisterSbomSetConfigTool(TToolRegistry& ARegistry);
+void RegisterInksealConfigTools(TToolRegistry& ARegistry);
+void RegisterSbomConfigTools(TToolRegistry& ARegistry);
 void RegisterIdeToDoTools(TToolRegistry& ARegistry);
 void RegisterBuildProfileEditTools(TToolRegistry& ARegistry);
 void RegisterBuildProfileRunTools(TToolRegistry& ARegistry);

@@ -1,22 +1,50 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
-#include "mcp/tools/sbom/Kelm.MCP.SBOM.Helper.h"
 #include "platform/runtime/Text.h"
+#include "sbom/plugin/contract/Kelm.SBOM.Intf.h"
 
 namespace Kelm::Mcp {
 namespace {
 
-struct TSbomSetConfigArgs
+struct TSbomSetConfigArgs : TGroupProjectArgs
 {
-    TArg<std::string> Project = GroupProjectArg();
     TArg<TJson> Data{"data",
                      "JSON object with the members to change, in the form sbom_get_config returns them, e.g. "
                      "{\"enabled\": true, \"configurations\": [\"ReleaseSetup\"]}.",
                      Required};
 };
 
-constexpr const char* Description =
+constexpr char GetDescription[] =
+    "Returns the SBOM settings of a Delphi project, as the Kelm SBOM plugin keeps them in the .dproj: "
+    "{\"project\":<.dproj path>, \"enabled\" (generate an SBOM after a successful build), "
+    "\"configurations\" (build configurations that get an SBOM; [] = every configuration), switches "
+    "\"includeEvidence\", \"bsiProfile\", \"referenceModuleSboms\", \"autoOpen\", "
+    "\"nameFromFileInfo\"/\"versionFromFileInfo\"/\"copyrightFromFileInfo\"/\"companyFromFileInfo\" "
+    "(true = taken from the version resource of the built binary), \"dependencyCompleteness\" "
+    "(\"unknown\" - the default -, \"incomplete\" or \"complete\": how complete the dependencies are, "
+    "stated in compositions for every component; libraries loaded at run time stay invisible to the "
+    "scan, so the developer decides), texts \"outputDir\", \"projectName\", \"projectVersion\", "
+    "\"copyright\", \"companyName\" (used only when the matching ...FromFileInfo is false), "
+    "\"description\", \"namespace\", \"publisher\", \"license\", \"ecosystem\", \"securityEmail\" and "
+    "\"securityUrl\" (where vulnerabilities in the product can be reported: e-mail address without "
+    "\"mailto:\", web address of a reporting form or the disclosure policy - both may be set), "
+    "\"securityTxt\" (URL of the security.txt per RFC 9116; the SBOM states these three as "
+    "security-contact and rfc-9116 references before all others), \"supplier\" and \"manufacturer\" as "
+    "{\"name\", \"urls\":[...], \"contacts\":[{\"name\",\"email\"}]}, "
+    "\"externalReferences\":[{\"type\",\"url\"}] (further references of the main component: website, "
+    "vcs, issue-tracker ...; never security-contact or rfc-9116), \"externalPackages\":[...], "
+    "\"mapFile\":[{\"configuration\",\"platform\",\"property\",\"value\",\"source\"}] (information only; "
+    "for a Delphi project with the SBOM on, one entry per configuration with SBOM and enabled platform: "
+    "the MAP file option as the build reads it from the saved .dproj, \"property\" = DCC_MapFile, for "
+    "Linux64 DCC_AdditionalSwitches (the switch -G), \"value\" \"\" = not set, \"source\" = the property "
+    "group it comes from - without a MAP file the SBOM lists no units or packages), and "
+    "\"available\":{\"configs\"} (the project's buildable configurations, information only)}. Change the "
+    "settings with sbom_set_config. Needs the Kelm SBOM plugin; mcp_server_status lists it under "
+    "\"kelmPlugins\" when it is loaded.";
+
+constexpr char SetDescription[] =
     "Changes the SBOM settings of a project through the Kelm SBOM plugin - only the members passed in "
     "\"data\" change, at least one is needed. Members and their form as sbom_get_config returns them "
     "(without \"project\", \"mapFile\" and \"available\"): switches as true/false, texts as text (\"\" "
@@ -47,6 +75,22 @@ constexpr const char* Description =
     "project settings dialog would overwrite the change when it closes. Needs the Kelm SBOM plugin; "
     "mcp_server_status lists it under \"kelmPlugins\" when it is loaded.";
 
+/// Passes the service's answer through; tells a plug-in that is missing or too old.
+TMcpToolResult CallSbomConfig(const std::function<std::string(Sbom::ISBOMProjectConfig&)>& ACall)
+{
+    if (auto result = CallHostService(ACall).Result("SBOM"))
+        return std::move(*result);
+    return JsonErrorResult(
+        "The Kelm SBOM plugin does not offer its project settings (ISBOMProjectConfig): it is not "
+        "loaded in this IDE, or it is older than this MCP server - rebuild and reload both plugins.");
+}
+
+TMcpToolResult GetConfig(const TGroupProjectArgs& AArgs)
+{
+    const auto project = RequireGroupProject(AArgs.Project);
+    return CallSbomConfig([&](Sbom::ISBOMProjectConfig& AConfig) { return AConfig.GetConfig(project); });
+}
+
 TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 {
     const auto project = RequireGroupProject(AArgs.Project);
@@ -59,10 +103,15 @@ TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 
 } // namespace
 
-void RegisterSbomSetConfigTool(TToolRegistry& ARegistry)
+void RegisterSbomConfigTools(TToolRegistry& ARegistry)
 {
+    ARegistry.Add({.Name = "sbom_get_config",
+                   .Description = GetDescription,
+                   .Annotations = {.ReadOnly = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
+                  GetConfig);
     ARegistry.Add({.Name = "sbom_set_config",
-                   .Description = Description,
+                   .Description = SetDescription,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
                   SetConfig);

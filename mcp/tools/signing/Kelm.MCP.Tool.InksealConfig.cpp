@@ -9,9 +9,8 @@ namespace {
 /// Tells an absent argument from an empty one.
 const std::string Absent(1, '\0');
 
-struct TInksealSetConfigArgs
+struct TInksealSetConfigArgs : TGroupProjectArgs
 {
-    TArg<std::string> Project = GroupProjectArg();
     TArg<bool> Enabled{"enabled", "Sign after each successful build of a listed configuration."};
     TArg<std::string> Description{"description", "Description of the signed content (signtool /d); Windows shows it "
                                                  "in the User Account Control prompt. \"\" clears it."};
@@ -21,7 +20,17 @@ struct TInksealSetConfigArgs
                                       "[\"ReleaseSetup\"]; replaces the whole list, must not be empty."};
 };
 
-constexpr const char* Description =
+constexpr char GetDescription[] =
+    "Returns the code signing settings of a project, as the Kelm Inkseal plugin keeps them in the .dproj: "
+    "{\"project\":<.dproj path>, \"enabled\" (sign after a successful build), \"description\" (signtool /d), \"url\" "
+    "(signtool /du), \"configurations\" (build configurations after whose build the project is signed), "
+    "\"available\":{\"configs\"} (the project's buildable configurations), \"canSign\" and \"reason\" (whether this "
+    "machine can sign at all)}. \"available\", \"canSign\" and \"reason\" are information only; the machine-wide "
+    "signing configuration itself is not part of the answer. Change the settings with inkseal_set_config. Needs the "
+    "Kelm Inkseal plugin; mcp_server_status reports under \"inkseal\" whether it is loaded and whether this machine "
+    "can sign.";
+
+constexpr char SetDescription[] =
     "Changes the code signing settings of a project - only the parameters passed change, at least one is needed. "
     "enabled=true signs the build output after each successful build of a listed configuration; description and url "
     "go to signtool /d and /du (\"\" clears them); configurations replaces the whole list and must name buildable "
@@ -35,16 +44,20 @@ constexpr const char* Description =
     "Needs the Kelm Inkseal plugin; mcp_server_status reports under \"inkseal\" whether it is loaded and whether "
     "this machine can sign.";
 
+TMcpToolResult GetConfig(const TGroupProjectArgs& AArgs)
+{
+    const auto project = RequireGroupProject(AArgs.Project);
+    return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.GetConfig(project); });
+}
+
 TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 {
-    const auto project = Trim(ArgString(AArgs.Project));
     const bool hasEnabled = !Trim(ArgString(AArgs.Enabled)).empty();
     const bool enabled = hasEnabled && ArgBool(AArgs.Enabled, false);
     const auto description = ArgString(AArgs.Description, Absent);
     const auto url = ArgString(AArgs.Url, Absent);
     const auto configurations = ArgString(AArgs.Configurations, Absent);
-    if (project.empty())
-        return JsonErrorResult("project is required - a project of the open project group.");
+    const auto project = RequireGroupProject(AArgs.Project);
     auto changes = TJson::Object();
     if (hasEnabled)
         changes.Add("enabled", enabled);
@@ -66,10 +79,15 @@ TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 
 } // namespace
 
-void RegisterInksealSetConfigTool(TToolRegistry& ARegistry)
+void RegisterInksealConfigTools(TToolRegistry& ARegistry)
 {
+    ARegistry.Add({.Name = "inkseal_get_config",
+                   .Description = GetDescription,
+                   .Annotations = {.ReadOnly = true, .Idempotent = true},
+                   .ReturnType = mrtJson},
+                  GetConfig);
     ARegistry.Add({.Name = "inkseal_set_config",
-                   .Description = Description,
+                   .Description = SetDescription,
                    .Annotations = {.Idempotent = true},
                    .ReturnType = mrtJson},
                   SetConfig);
