@@ -96,19 +96,31 @@ std::vector<std::string> FormProperties(const TMcpModuleSpec& ASpec)
             "  TextHeight = 15"};
 }
 
-class TMcpModuleCreator : public TInterfacedObject<IOTAModuleCreator>
+/// What both creators say alike: new files on disk, named by the spec, for the spec's owner.
+template <typename TInterface, typename TSpec>
+class TSpecCreator : public TInterfacedObject<TInterface>
 {
 public:
-    explicit TMcpModuleCreator(TMcpModuleSpec ASpec) : FSpec(std::move(ASpec)) {}
+    explicit TSpecCreator(TSpec ASpec) : FSpec(std::move(ASpec)) {}
+
+    bool GetExisting() const override { return false; }
+    std::string GetFileSystem() const override { return {}; }
+    TRef<IOTAModule> GetOwner() const override { return FSpec.Owner; }
+    bool GetUnnamed() const override { return false; }
+
+protected:
+    const TSpec FSpec;
+};
+
+class TMcpModuleCreator : public TSpecCreator<IOTAModuleCreator, TMcpModuleSpec>
+{
+public:
+    using TSpecCreator::TSpecCreator;
 
     std::string GetCreatorType() const override
     {
         return FSpec.Kind == mkUnit ? "Unit" : FSpec.Kind == mkText ? "Text" : "Form";
     }
-    bool GetExisting() const override { return false; }
-    std::string GetFileSystem() const override { return {}; }
-    TRef<IOTAModule> GetOwner() const override { return FSpec.Owner; }
-    bool GetUnnamed() const override { return false; }
     std::string GetAncestorName() const override { return FSpec.Ancestor; }
     std::string GetImplFileName() const override { return FSpec.FileName; }
     std::string GetIntfFileName() const override { return {}; }
@@ -137,9 +149,6 @@ public:
         return nullptr;
     }
     void FormCreated(const TRef<IOTAFormEditor>&) override {}
-
-private:
-    TMcpModuleSpec FSpec;
 };
 
 /// Some IDEs leave a new project without the framework that the creator names; the option sets it then.
@@ -161,20 +170,16 @@ void SetFrameworkOf(IOTAProject& AProject, const std::string& AFramework)
                    "; after setting it the project reports " + after);
 }
 
-class TMcpProjectCreator : public TInterfacedObject<IOTAProjectCreator190>
+class TMcpProjectCreator : public TSpecCreator<IOTAProjectCreator190, TMcpProjectSpec>
 {
 public:
-    explicit TMcpProjectCreator(TMcpProjectSpec ASpec) : FSpec(std::move(ASpec)) {}
+    using TSpecCreator::TSpecCreator;
 
     std::string GetCreatorType() const override
     {
         constexpr const char* Types[] = {"Application", "Console", "Library", "Package"};
         return Types[FSpec.Kind];
     }
-    bool GetExisting() const override { return false; }
-    std::string GetFileSystem() const override { return {}; }
-    TRef<IOTAModule> GetOwner() const override { return FSpec.Owner; }
-    bool GetUnnamed() const override { return false; }
     std::string GetFileName() const override { return FSpec.FileName; }
     std::string GetOptionFileName() const override { return {}; }
     bool GetShowSource() const override { return FSpec.Show; }
@@ -208,9 +213,6 @@ public:
     }
 
     TStringArray GetSupportedPlatforms() const override { return FSpec.Platforms; }
-
-private:
-    TMcpProjectSpec FSpec;
 };
 
 } // namespace
