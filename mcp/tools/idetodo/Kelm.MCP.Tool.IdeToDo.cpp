@@ -73,31 +73,16 @@ TJson ListItems()
     return TJson::Object({{"totalItems", count}, {"items", std::move(items)}, {"skipped", std::move(skipped)}});
 }
 
+// What the main-thread work throws, a refusal or any other exception, the dispatcher answers as the call's error.
+
 TMcpToolResult List()
 {
-    return SyncOnMainThread([]() -> TMcpToolResult {
-        try {
-            return JsonResult(ListItems());
-        } catch (const EToolRefusal&) {
-            throw;
-        } catch (const std::exception& error) {
-            return JsonErrorResult(std::string("Error: ") + error.what());
-        }
-    });
+    return SyncOnMainThread([] { return JsonResult(ListItems()); });
 }
 
-/// Runs the work on the main thread; an exception there becomes "Error: " and its message.
 TMcpToolResult TextWork(const std::function<std::string()>& AWork)
 {
-    return SyncOnMainThread([&]() -> TMcpToolResult {
-        try {
-            return AWork();
-        } catch (const EToolRefusal& refusal) {
-            return TextErrorResult(refusal.what());
-        } catch (const std::exception& error) {
-            return TextErrorResult(std::string("Error: ") + error.what());
-        }
-    });
+    return SyncOnMainThread([&]() -> TMcpToolResult { return AWork(); });
 }
 
 TRef<IOTAToDoItem> RequireItem(const IOTAToDoServices& AServices, int AIndex)
