@@ -254,105 +254,109 @@ private:
     TStringList& FErrors;
 };
 
-std::optional<std::vector<TBuildCell>> ReadCells(TDataReader& AReader, const TJson& ACells, const TProjectOffer& AOffer)
+/// Reads an array of objects that have only the allowed members, one element a time; nothing when any element has a
+/// problem. ARead answers nothing for an element that adds none to the list.
+template <typename TElement, typename TRead>
+std::optional<std::vector<TElement>> ReadObjects(TDataReader& AReader, const TJson& AArray, std::string_view AName,
+                                                 std::string_view ANotArray, std::string_view ANotObject,
+                                                 const TStringList& AAllowed, const TRead& ARead)
 {
-    if (!ACells.IsArray()) {
-        AReader.Error("data.cells must be an array of {\"platform\", \"config\"} objects.");
+    if (!AArray.IsArray()) {
+        AReader.Error(ANotArray);
         return std::nullopt;
     }
     const size_t errorsBefore = AReader.ErrorCount();
-    std::vector<TBuildCell> cells;
-    for (size_t index = 0; index < ACells.Count(); ++index) {
-        const TJson& element = ACells[index];
-        const std::string context = Format("data.cells[%d]", index);
+    std::vector<TElement> elements;
+    for (size_t index = 0; index < AArray.Count(); ++index) {
+        const TJson& element = AArray[index];
+        const std::string context = Format("%s[%d]", AName, index);
         if (!element.IsObject()) {
-            AReader.Error("%s must be an object with \"platform\" and \"config\".", context);
+            AReader.Error(ANotObject, context);
             continue;
         }
-        AReader.CheckMembers(element, context, {"platform", "config"});
-        const auto platformText = AReader.RequiredString(element, context, "platform");
-        const auto configText = AReader.RequiredString(element, context, "config");
-        if (!platformText || !configText)
-            continue;
-        const auto platform = NameInList(*platformText, AOffer.Platforms);
-        if (!platform)
-            AReader.Error("%s: platform \"%s\" is not enabled in the project (enabled: %s).", context, *platformText,
-                          JoinOrNone(AOffer.Platforms));
-        const auto config = NameInList(*configText, AOffer.Configs);
-        if (!config && SameText(Trim(*configText), AOffer.BaseConfig))
-            AReader.Error("%s: \"%s\" is the common base of all configurations and is not built on its own "
-                          "(buildable: %s).",
-                          context, *configText, JoinOrNone(AOffer.Configs));
-        else if (!config)
-            AReader.Error("%s: configuration \"%s\" does not exist in the project (buildable: %s).", context,
-                          *configText, JoinOrNone(AOffer.Configs));
-        if (platform && config)
-            cells.push_back(TBuildCell::Create(*platform, *config));
+        AReader.CheckMembers(element, context, AAllowed);
+        if (auto read = ARead(element, context))
+            elements.push_back(std::move(*read));
     }
     if (AReader.ErrorCount() != errorsBefore)
         return std::nullopt;
-    return cells;
+    return elements;
+}
+
+std::optional<std::vector<TBuildCell>> ReadCells(TDataReader& AReader, const TJson& ACells, const TProjectOffer& AOffer)
+{
+    return ReadObjects<TBuildCell>(
+        AReader, ACells, "data.cells", "data.cells must be an array of {\"platform\", \"config\"} objects.",
+        "%s must be an object with \"platform\" and \"config\".", {"platform", "config"},
+        [&](const TJson& AElement, const std::string& AContext) -> std::optional<TBuildCell> {
+            const auto platformText = AReader.RequiredString(AElement, AContext, "platform");
+            const auto configText = AReader.RequiredString(AElement, AContext, "config");
+            if (!platformText || !configText)
+                return std::nullopt;
+            const auto platform = NameInList(*platformText, AOffer.Platforms);
+            if (!platform)
+                AReader.Error("%s: platform \"%s\" is not enabled in the project (enabled: %s).", AContext,
+                              *platformText, JoinOrNone(AOffer.Platforms));
+            const auto config = NameInList(*configText, AOffer.Configs);
+            if (!config && SameText(Trim(*configText), AOffer.BaseConfig))
+                AReader.Error("%s: \"%s\" is the common base of all configurations and is not built on its own "
+                              "(buildable: %s).",
+                              AContext, *configText, JoinOrNone(AOffer.Configs));
+            else if (!config)
+                AReader.Error("%s: configuration \"%s\" does not exist in the project (buildable: %s).", AContext,
+                              *configText, JoinOrNone(AOffer.Configs));
+            if (!platform || !config)
+                return std::nullopt;
+            return TBuildCell::Create(*platform, *config);
+        });
 }
 
 std::optional<std::vector<TGroupItem>> ReadItems(TDataReader& AReader, const TJson& AItems,
                                                  const TGroupProjectOffers& AOffers)
 {
-    if (!AItems.IsArray()) {
-        AReader.Error("data.items must be an array of {\"project\", \"profile\"} objects.");
-        return std::nullopt;
-    }
-    const size_t errorsBefore = AReader.ErrorCount();
-    std::vector<TGroupItem> items;
     TStringList named;
-    for (size_t index = 0; index < AItems.Count(); ++index) {
-        const TJson& element = AItems[index];
-        const std::string context = Format("data.items[%d]", index);
-        if (!element.IsObject()) {
-            AReader.Error("%s must be an object with \"project\" and \"profile\".", context);
-            continue;
-        }
-        AReader.CheckMembers(element, context, {"project", "profile"});
-        const auto project = AReader.RequiredString(element, context, "project");
-        if (!project)
-            continue;
-        const TJson* profileValue = element.Find("profile");
-        if (!profileValue) {
-            AReader.Error("%s: \"profile\" is missing (use \"\" for none).", context);
-            continue;
-        }
-        if (!profileValue->IsNull() && !profileValue->IsString()) {
-            AReader.Error("%s.%s must be a string.", context, "profile");
-            continue;
-        }
-        const std::string profile = profileValue->AsString();
-        int found = -1;
-        switch (ResolveGroupProject(*project, AOffers, found)) {
-        case TProjectLookup::plNotFound:
-            AReader.Error("%s: project \"%s\" is not part of the project group.", context, *project);
-            continue;
-        case TProjectLookup::plAmbiguous:
-            AReader.Error("%s: project \"%s\" is ambiguous - give its path.", context, *project);
-            continue;
-        case TProjectLookup::plFound:
-            break;
-        }
-        const TGroupProjectOffer& offer = AOffers[static_cast<size_t>(found)];
-        if (IndexOfText(named, offer.Path)) {
-            AReader.Error("%s: project \"%s\" is listed more than once.", context, offer.Path);
-            continue;
-        }
-        named.push_back(offer.Path);
-        if (Trim(profile).empty())
-            continue;
-        if (const auto stored = NameInList(profile, offer.Profiles))
-            items.push_back({offer.Path, *stored});
-        else
-            AReader.Error("%s: project \"%s\" has no profile \"%s\" (profiles: %s).", context, offer.Path, profile,
+    return ReadObjects<TGroupItem>(
+        AReader, AItems, "data.items", "data.items must be an array of {\"project\", \"profile\"} objects.",
+        "%s must be an object with \"project\" and \"profile\".", {"project", "profile"},
+        [&](const TJson& AElement, const std::string& AContext) -> std::optional<TGroupItem> {
+            const auto project = AReader.RequiredString(AElement, AContext, "project");
+            if (!project)
+                return std::nullopt;
+            const TJson* profileValue = AElement.Find("profile");
+            if (!profileValue) {
+                AReader.Error("%s: \"profile\" is missing (use \"\" for none).", AContext);
+                return std::nullopt;
+            }
+            if (!profileValue->IsNull() && !profileValue->IsString()) {
+                AReader.Error("%s.%s must be a string.", AContext, "profile");
+                return std::nullopt;
+            }
+            const std::string profile = profileValue->AsString();
+            int found = -1;
+            switch (ResolveGroupProject(*project, AOffers, found)) {
+            case TProjectLookup::plNotFound:
+                AReader.Error("%s: project \"%s\" is not part of the project group.", AContext, *project);
+                return std::nullopt;
+            case TProjectLookup::plAmbiguous:
+                AReader.Error("%s: project \"%s\" is ambiguous - give its path.", AContext, *project);
+                return std::nullopt;
+            case TProjectLookup::plFound:
+                break;
+            }
+            const TGroupProjectOffer& offer = AOffers[static_cast<size_t>(found)];
+            if (IndexOfText(named, offer.Path)) {
+                AReader.Error("%s: project \"%s\" is listed more than once.", AContext, offer.Path);
+                return std::nullopt;
+            }
+            named.push_back(offer.Path);
+            if (Trim(profile).empty())
+                return std::nullopt;
+            if (const auto stored = NameInList(profile, offer.Profiles))
+                return TGroupItem{offer.Path, *stored};
+            AReader.Error("%s: project \"%s\" has no profile \"%s\" (profiles: %s).", AContext, offer.Path, profile,
                           JoinOrNone(offer.Profiles));
-    }
-    if (AReader.ErrorCount() != errorsBefore)
-        return std::nullopt;
-    return items;
+            return std::nullopt;
+        });
 }
 
 void AddSchemeProblems(TDataReader& AReader, const TSchemeDraft& ADraft, bool AIsGroup)
