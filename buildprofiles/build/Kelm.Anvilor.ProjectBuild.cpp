@@ -6,6 +6,7 @@
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/EnumNames.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
@@ -17,6 +18,9 @@ namespace Kelm::Anvilor {
 namespace {
 
 constexpr std::string_view HostPackageName = "Kelm_IdeHost";
+
+constexpr TEnumName<TBuildMode> BuildModeNames[] = {
+    {TBuildMode::bmBuild, "Build"}, {TBuildMode::bmClean, "Clean"}, {TBuildMode::bmMake, "Make"}};
 
 std::string HostModuleName()
 {
@@ -58,22 +62,12 @@ std::string RestoreOutcome(bool ARestored)
 
 std::string_view BuildModeName(TBuildMode AMode)
 {
-    switch (AMode) {
-    case TBuildMode::bmClean:
-        return "Clean";
-    case TBuildMode::bmMake:
-        return "Make";
-    default:
-        return "Build";
-    }
+    return EnumName(BuildModeNames, AMode);
 }
 
 std::optional<TBuildMode> BuildModeFromName(std::string_view AName)
 {
-    for (const auto mode : {TBuildMode::bmClean, TBuildMode::bmMake, TBuildMode::bmBuild})
-        if (SameText(Trim(AName), BuildModeName(mode)))
-            return mode;
-    return std::nullopt;
+    return EnumFromName(BuildModeNames, Trim(AName));
 }
 
 TOTACompileMode CompileModeOf(TBuildMode AMode)

@@ -1,6 +1,7 @@
 #include "Kelm.Anvilor.Model.Scheme.h"
 
 #include "platform/os/VersionResource.h"
+#include "platform/runtime/EnumNames.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 namespace Kelm::Anvilor {
 
 namespace {
+
+constexpr TEnumName<TCountBuild> CountBuildNames[] = {
+    {TCountBuild::cbNone, "None"}, {TCountBuild::cbPerRun, "PerRun"}, {TCountBuild::cbPerStep, "PerStep"}};
 
 using enum TFindingKind;
 
@@ -133,22 +137,12 @@ std::string TBuildVersion::ToString() const
 
 std::string_view CountBuildName(TCountBuild ACount)
 {
-    switch (ACount) {
-    case TCountBuild::cbPerRun:
-        return "PerRun";
-    case TCountBuild::cbPerStep:
-        return "PerStep";
-    default:
-        return "None";
-    }
+    return EnumName(CountBuildNames, ACount);
 }
 
 std::optional<TCountBuild> CountBuildFromName(std::string_view AName)
 {
-    for (TCountBuild count : {TCountBuild::cbNone, TCountBuild::cbPerRun, TCountBuild::cbPerStep})
-        if (SameText(AName, CountBuildName(count)))
-            return count;
-    return std::nullopt;
+    return EnumFromName(CountBuildNames, AName);
 }
 
 bool TVersionPattern::TryParse(std::string_view AText, TVersionPattern& APattern, TFinding& AError)

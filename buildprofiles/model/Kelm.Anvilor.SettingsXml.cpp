@@ -191,12 +191,23 @@ bool TSettingsXml::IsFirst(const TXmlElement& AElement, bool& ASeen)
     return true;
 }
 
-void TSettingsXml::ReadSchema(const TXmlElement& ANode, TProfileSettings& ASettings)
+bool TSettingsXml::StartReading(const TXmlElement& ANode, TProfileSettings& ASettings)
 {
+    FFindings.clear();
+    ASettings.Clear();
+    if (!ANode)
+        return false;
     const int schema = ReadNumber(ANode, "Version", CurrentSchemaVersion);
     ASettings.SetSchemaVersion(schema);
     if (schema > CurrentSchemaVersion)
         Add(fkXmlNewerSchema, {std::to_string(schema), std::to_string(CurrentSchemaVersion)});
+    return true;
+}
+
+void TSettingsXml::AddSchemeProblems(const TProfileSettings& ASettings)
+{
+    const TFindings problems = ASettings.Problems();
+    FFindings.insert(FFindings.end(), problems.begin(), problems.end());
 }
 
 void TSettingsXml::ReadVersionScheme(const TXmlElement& AElement, TProfileSettings& ASettings)
@@ -304,11 +315,8 @@ void TSettingsXml::ReadGroupProfile(const TXmlElement& AElement, TGroupSettings&
 
 void TSettingsXml::ReadProject(const TXmlElement& ANode, TProjectSettings& ASettings)
 {
-    FFindings.clear();
-    ASettings.Clear();
-    if (!ANode)
+    if (!StartReading(ANode, ASettings))
         return;
-    ReadSchema(ANode, ASettings);
     bool hasScheme = false, hasVersion = false, hasOptions = false, hasInfo = false;
     TBuildVersion legacyVersion;
     TCountBuild legacyCount = TCountBuild::cbNone;
@@ -346,17 +354,13 @@ void TSettingsXml::ReadProject(const TXmlElement& ANode, TProjectSettings& ASett
         if (hasVersion)
             ApplyLegacyVersion(ASettings, legacyVersion, 4, legacyCount);
     }
-    const TFindings problems = ASettings.Problems();
-    FFindings.insert(FFindings.end(), problems.begin(), problems.end());
+    AddSchemeProblems(ASettings);
 }
 
 void TSettingsXml::ReadGroup(const TXmlElement& ANode, TGroupSettings& ASettings)
 {
-    FFindings.clear();
-    ASettings.Clear();
-    if (!ANode)
+    if (!StartReading(ANode, ASettings))
         return;
-    ReadSchema(ANode, ASettings);
     bool hasScheme = false, hasOverride = false, hasCount = false, hasInfo = false;
     std::string overrideMode = "None";
     TBuildVersion overrideVersion;
@@ -402,8 +406,7 @@ void TSettingsXml::ReadGroup(const TXmlElement& ANode, TGroupSettings& ASettings
     }
     if (hasCount && !hasScheme && !full)
         Add(fkXmlFormerCountBuild);
-    const TFindings problems = ASettings.Problems();
-    FFindings.insert(FFindings.end(), problems.begin(), problems.end());
+    AddSchemeProblems(ASettings);
 }
 
 void TSettingsXml::WriteProject(const TProjectSettings& ASettings, const TXmlElement& ANode) const

@@ -30,7 +30,10 @@ public:
 private:
     void Add(TFindingKind AKind, TStringList AArgs = {});
     void AddWithDetail(TFindingKind AKind, const TFinding& ADetail);
-    void ReadSchema(const TXmlElement& ANode, TProfileSettings& ASettings);
+    /// Clears the findings and the settings and reads the section's schema; false without a section.
+    bool StartReading(const TXmlElement& ANode, TProfileSettings& ASettings);
+    /// The findings of a read end with the problems of the scheme it read.
+    void AddSchemeProblems(const TProfileSettings& ASettings);
     void ReadVersionScheme(const TXmlElement& AElement, TProfileSettings& ASettings);
     void ReadVariable(const TXmlElement& AElement, TVersionVariables& AVariables);
     void ReadVersionInfo(const TXmlElement& AElement, TVerInfoValues& AValues);
