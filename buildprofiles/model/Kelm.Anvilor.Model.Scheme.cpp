@@ -15,11 +15,6 @@ constexpr TEnumName<TCountBuild> CountBuildNames[] = {
 
 using enum TFindingKind;
 
-bool Matches(std::string_view ALeft, std::string_view ARight)
-{
-    return SameText(TrimView(ALeft), TrimView(ARight));
-}
-
 /// Plain decimal digits of at most 65535; no sign, no blanks.
 std::optional<int> ParseVersionPart(std::string_view AText)
 {
@@ -68,6 +63,11 @@ void AddNameOnce(TStringList& ANames, std::string_view AName)
 constexpr std::string_view FixedNamesInBraces = "year}, {version}, {major}, {minor}, {release}, {build}, {project";
 
 } // namespace
+
+bool Matches(std::string_view ALeft, std::string_view ARight)
+{
+    return SameText(TrimView(ALeft), TrimView(ARight));
+}
 
 bool TBuildVersion::TryParse(std::string_view AText, TBuildVersion& AVersion)
 {
@@ -216,10 +216,7 @@ TStringList TVersionPattern::VariableNames() const
 
 std::optional<size_t> TVersionVariables::IndexOf(std::string_view AName) const
 {
-    for (size_t index = 0; index < FItems.size(); ++index)
-        if (Matches(FItems[index].Name, AName))
-            return index;
-    return std::nullopt;
+    return IndexOfName(FItems, &TVersionVariable::Name, AName);
 }
 
 void TVersionVariables::Put(TVersionVariable AVariable)
@@ -274,10 +271,7 @@ TStringList TVersionVariables::Names() const
 
 std::optional<size_t> TVerInfoValues::IndexOf(std::string_view AKey) const
 {
-    for (size_t index = 0; index < FEntries.size(); ++index)
-        if (Matches(FEntries[index].Key, AKey))
-            return index;
-    return std::nullopt;
+    return IndexOfName(FEntries, &TVerInfoEntry::Key, AKey);
 }
 
 void TVerInfoValues::SetValue(std::string_view AKey, std::string_view AValue)

@@ -12,6 +12,20 @@
 
 namespace Kelm::Anvilor {
 
+/// Names of profiles, variables and keys match when they are equal after trimming, ignoring case.
+bool Matches(std::string_view ALeft, std::string_view ARight);
+
+/// The first entry whose name, the member AName, matches AWanted.
+template <typename TEntry>
+std::optional<size_t> IndexOfName(const std::vector<TEntry>& AEntries, std::string TEntry::*AName,
+                                  std::string_view AWanted)
+{
+    for (size_t index = 0; index < AEntries.size(); ++index)
+        if (Matches(AEntries[index].*AName, AWanted))
+            return index;
+    return std::nullopt;
+}
+
 /// The parts of a Windows file version are 16-bit.
 inline constexpr int MaxVersionPart = 65535;
 inline constexpr std::string_view MaxVersionPartText = "65535";

@@ -10,11 +10,6 @@ namespace {
 
 using enum TFindingKind;
 
-bool Matches(std::string_view ALeft, std::string_view ARight)
-{
-    return SameText(TrimView(ALeft), TrimView(ARight));
-}
-
 /// Group items keep the group file's backslashes; a caller may write either separator.
 std::string ItemPath(std::string_view APath)
 {
