@@ -261,57 +261,59 @@ private:
         FSettings.*AMember.Field = name == "securityEmail" ? NormalizeSecurityEmail(text) : text;
     }
 
-    std::string TextList(const TJson& AValue, const std::string& AName)
+    /// Calls AEach for each element of the kind wanted, in order; a value that is no list and every other element is
+    /// a problem.
+    template <typename TEach>
+    void ForEachElement(const TJson& AValue, bool (TJson::*AIsKind)() const, const std::string& ANotAList,
+                        const std::string& AOtherElement, TEach AEach)
     {
         if (!AValue.IsArray()) {
-            Problem(Format("\"%s\" must be a list of texts.", AName));
-            return {};
+            Problem(ANotAList);
+            return;
         }
+        for (const auto& element : AValue.Items())
+            if ((element.*AIsKind)())
+                AEach(element);
+            else
+                Problem(AOtherElement);
+    }
+
+    std::string TextList(const TJson& AValue, const std::string& AName)
+    {
         TStringArray items;
-        for (const auto& item : AValue.Items()) {
-            if (!item.IsString()) {
-                Problem(Format("\"%s\" must contain texts only.", AName));
-                continue;
-            }
-            auto text = Trim(item.AsString());
-            if (text.empty())
-                continue;
-            if (!IsStorableListItem(text))
-                Problem(Format(ListItemSemicolonText, AName, text));
-            items.push_back(std::move(text));
-        }
+        ForEachElement(AValue, &TJson::IsString, Format("\"%s\" must be a list of texts.", AName),
+                       Format("\"%s\" must contain texts only.", AName), [&](const TJson& AItem) {
+                           auto text = Trim(AItem.AsString());
+                           if (text.empty())
+                               return;
+                           if (!IsStorableListItem(text))
+                               Problem(Format(ListItemSemicolonText, AName, text));
+                           items.push_back(std::move(text));
+                       });
         return Join(items, ";");
     }
 
     std::string Configurations(const TJson& AValue)
     {
-        if (!AValue.IsArray()) {
-            Problem("\"configurations\" must be a list of configuration names (an empty list means every "
-                    "configuration).");
-            return {};
-        }
         const auto buildable = ProjectConfigurationNames(&FProject);
         const auto configurations = ProjectConfigurations(&FProject);
         const auto base = configurations ? configurations->GetBaseConfiguration() : nullptr;
         TStringArray names;
-        for (const auto& item : AValue.Items()) {
-            if (!item.IsString()) {
-                Problem("\"configurations\" must contain names (text) only.");
-                continue;
-            }
-            const auto name = Trim(item.AsString());
-            const auto found = IndexOfText(buildable, name);
-            if (!found) {
-                Problem(Format(base && SameText(base->GetName(), name)
-                                   ? "\"%s\" is the common base of all configurations and is not built on its own "
-                                     "(buildable: %s)."
-                                   : "The project has no buildable configuration \"%s\" (buildable: %s).",
-                               name, Join(buildable, ", ")));
-                continue;
-            }
-            if (!IndexOfText(names, buildable[*found]))
-                names.push_back(buildable[*found]);
-        }
+        ForEachElement(
+            AValue, &TJson::IsString,
+            "\"configurations\" must be a list of configuration names (an empty list means every configuration).",
+            "\"configurations\" must contain names (text) only.", [&](const TJson& AItem) {
+                const auto name = Trim(AItem.AsString());
+                const auto found = IndexOfText(buildable, name);
+                if (!found)
+                    Problem(Format(base && SameText(base->GetName(), name)
+                                       ? "\"%s\" is the common base of all configurations and is not built on its "
+                                         "own (buildable: %s)."
+                                       : "The project has no buildable configuration \"%s\" (buildable: %s).",
+                                   name, Join(buildable, ", ")));
+                else if (!IndexOfText(names, buildable[*found]))
+                    names.push_back(buildable[*found]);
+            });
         return Join(names, ";");
     }
 
@@ -363,61 +365,46 @@ private:
     std::string Contacts(const TJson& AValue, const std::string& AParty)
     {
         const auto list = AParty + ".contacts";
-        if (!AValue.IsArray()) {
-            Problem(Format("\"%s\" must be a list of {\"name\", \"email\"} objects.", list));
-            return {};
-        }
         TStringArray items;
-        for (const auto& element : AValue.Items()) {
-            if (!element.IsObject()) {
-                Problem(Format("\"%s\" must contain {\"name\", \"email\"} objects only.", list));
-                continue;
-            }
-            const auto contact = Pair(element, list, "name", "email");
-            if (!contact)
-                continue;
-            const auto& [name, email] = *contact;
-            if (name.empty()) {
-                Problem(Format("\"%s\": every contact needs a name.", list));
-                continue;
-            }
-            if (!IsStorableContact(name, email)) {
-                Problem(Format(ContactSeparatorText, AParty, name));
-                continue;
-            }
-            items.push_back(name + "=" + email);
-        }
+        ForEachElement(
+            AValue, &TJson::IsObject, Format("\"%s\" must be a list of {\"name\", \"email\"} objects.", list),
+            Format("\"%s\" must contain {\"name\", \"email\"} objects only.", list), [&](const TJson& AElement) {
+                const auto contact = Pair(AElement, list, "name", "email");
+                if (!contact)
+                    return;
+                const auto& [name, email] = *contact;
+                if (name.empty())
+                    Problem(Format("\"%s\": every contact needs a name.", list));
+                else if (!IsStorableContact(name, email))
+                    Problem(Format(ContactSeparatorText, AParty, name));
+                else
+                    items.push_back(name + "=" + email);
+            });
         return Join(items, ";");
     }
 
     std::string References(const TJson& AValue)
     {
         const std::string list = "externalReferences";
-        if (!AValue.IsArray()) {
-            Problem(Format("\"%s\" must be a list of {\"type\", \"url\"} objects.", list));
-            return {};
-        }
         std::vector<TSBOMExternalRef> refs;
-        for (const auto& element : AValue.Items()) {
-            if (!element.IsObject()) {
-                Problem(Format("\"%s\" must contain {\"type\", \"url\"} objects only.", list));
-                continue;
-            }
-            const auto ref = Pair(element, list, "type", "url");
-            if (!ref)
-                continue;
-            const auto& [type, url] = *ref;
-            if (type.empty() || url.empty())
-                Problem(Format("\"%s\": every reference needs a type and a url.", list));
-            else if (!IsStorableRefType(type))
-                Problem(Format(RefTypeSeparatorText, list, type));
-            else if (IsSecurityRefType(type))
-                Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or %s "
-                               "(rfc-9116).",
-                               list, type, "securityEmail", "securityUrl", "securityTxt"));
-            else
-                refs.push_back({type, url});
-        }
+        ForEachElement(
+            AValue, &TJson::IsObject, Format("\"%s\" must be a list of {\"type\", \"url\"} objects.", list),
+            Format("\"%s\" must contain {\"type\", \"url\"} objects only.", list), [&](const TJson& AElement) {
+                const auto ref = Pair(AElement, list, "type", "url");
+                if (!ref)
+                    return;
+                const auto& [type, url] = *ref;
+                if (type.empty() || url.empty())
+                    Problem(Format("\"%s\": every reference needs a type and a url.", list));
+                else if (!IsStorableRefType(type))
+                    Problem(Format(RefTypeSeparatorText, list, type));
+                else if (IsSecurityRefType(type))
+                    Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or "
+                                   "%s (rfc-9116).",
+                                   list, type, "securityEmail", "securityUrl", "securityTxt"));
+                else
+                    refs.push_back({type, url});
+            });
         return ExternalRefsToText(refs);
     }
 

@@ -118,6 +118,24 @@ TEST_F(SbomTools, RefusesAChangeWithAnyProblemWholeAndWritesNothing)
         "data is required - a JSON object with the members to change.");
 }
 
+TEST_F(SbomTools, NamesAListOfTheWrongShapeAndEachWrongElementInTheOrderGiven)
+{
+    const auto answer = Refused(TJson::Object(
+        {{"configurations", "Release"},
+         {"externalPackages", TJson::Array({"A", 5, "B;C", true})},
+         {"manufacturer", TJson::Object({{"contacts", TJson::Array({3, TJson::Object({{"name", "X"}})})}})},
+         {"externalReferences", "https://x.org"}}));
+    const TStringArray expected = {
+        "\"configurations\" must be a list of configuration names (an empty list means every configuration).",
+        "\"externalPackages\" must contain texts only.",
+        "\"externalPackages\": \"B;C\" contains a semicolon - the settings store the list with \";\" as separator.",
+        "\"externalPackages\" must contain texts only.",
+        "\"manufacturer.contacts\" must contain {\"name\", \"email\"} objects only.",
+        "\"externalReferences\" must be a list of {\"type\", \"url\"} objects.",
+    };
+    EXPECT_EQ(answer["errors"].ToString(), TJson::ArrayOf(expected).ToString());
+}
+
 TEST_F(SbomTools, StoresTextsAndListsInTheFormTheEngineReads)
 {
     const auto answer = Set(TJson::Object(
