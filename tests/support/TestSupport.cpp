@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/Text.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,11 @@ void WriteBytes(const std::string& APath, std::string_view ABytes)
     std::ofstream file(APath, std::ios::binary);
     if (!(file << ABytes << std::flush))
         throw std::runtime_error("cannot write " + APath);
+}
+
+std::string Crlf(std::string_view AText)
+{
+    return AdjustLineBreaks(AText, CrLf);
 }
 
 std::string Unindented(std::string_view AText)

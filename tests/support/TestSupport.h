@@ -23,6 +23,8 @@ std::string ReadBytes(const std::string& APath);
 /// Writes the exact bytes, creating missing folders.
 void WriteBytes(const std::string& APath, std::string_view ABytes);
 
+/// The text with each line break made CR LF, for bytes that a file holds, written with LF for reading.
+std::string Crlf(std::string_view AText);
 /// The text with the blanks at the start of each line removed.
 std::string Unindented(std::string_view AText);
 /// The fenced code blocks of a document below the repository's root, unindented.

@@ -24,14 +24,6 @@ namespace {
 using namespace Testing;
 using testing::ElementsAre;
 
-std::string Crlf(std::string_view AText)
-{
-    std::string text;
-    for (const char c : AText)
-        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return text;
-}
-
 const std::string MainUnit = Crlf(R"(unit Main;
 
 interface

@@ -16,11 +16,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-std::string Crlf(std::string_view AText)
-{
-    return ReplaceAll(AText, "\n", "\r\n");
-}
-
 TEST(ProgramRewrite, WritesOneEntryALineAndDropsCommentsInAndBeforeTheClause)
 {
     const auto source =

@@ -1,11 +1,14 @@
 #include "platform/pascal/UnitEdits.h"
 #include "platform/runtime/Text.h"
+#include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Pascal {
 namespace {
+
+using Testing::Crlf;
 
 // A new form's unit with what the designer added: the uses clause, the class's members and the implementation's
 // routines. Written with LF for reading; the tests run it with CR LF, as the IDE saves units.
@@ -38,11 +41,6 @@ implementation
 end.
 )",
                        AUses, AMembers, ARoutines);
-}
-
-std::string Crlf(std::string_view AText)
-{
-    return AdjustLineBreaks(AText, "\r\n");
 }
 
 TEST(UnitEdits, DeclareComponentsAndHandlersWhereTheDesignerPutsThem)

@@ -14,11 +14,6 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-std::string Crlf(std::string_view AText)
-{
-    return ReplaceAll(AText, "\n", "\r\n");
-}
-
 /// Invoice.dpr with comments and a blank line in its clause and above it, which the IDE's rewrite drops.
 const std::string CommentedClause = "uses\r\n  SysUtils, // the runtime\r\n\r\n  { the model }\r\n"
                                     "  InvoiceModel in 'InvoiceModel.pas',\r\n"

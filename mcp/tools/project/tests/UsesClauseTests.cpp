@@ -2,18 +2,15 @@
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/Module.h"
+#include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 
 namespace Kelm::Mcp {
 namespace {
 
+using Testing::Crlf;
 using testing::ElementsAre;
-
-std::string Crlf(std::string_view AText)
-{
-    return ReplaceAll(AText, "\n", "\r\n");
-}
 
 const auto Program = Crlf("\xEF\xBB\xBF{ uses Fake; } program P;\n\n{$R *.res} // icon\n\nuses\n"
                           "  SysUtils, // runtime\n\n  { the model }\n  App.Model in 'App.Model.pas',\n"
