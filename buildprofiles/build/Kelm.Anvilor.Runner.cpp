@@ -12,6 +12,7 @@
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
+#include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
 
 namespace Kelm::Anvilor {
 
@@ -40,24 +41,6 @@ std::string_view StepStatusName(TStepStatus AStatus)
     default:
         return "notRun";
     }
-}
-
-TSignOutcomeCollector::TSignOutcomeCollector(std::string ARunName) : FRunName(std::move(ARunName))
-{
-    SubscribeEventHandler<&TSignOutcomeCollector::OnOutcome>(this, "OnOutcome");
-}
-
-TSignOutcomeCollector::~TSignOutcomeCollector()
-{
-    UnsubscribeEventHandlers(this);
-}
-
-void TSignOutcomeCollector::OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent)
-{
-    if (!SameText(AEvent.GetRunName(), FRunName))
-        return;
-    FFailed = AEvent.GetOutcome() != Inkseal::isoSigned;
-    FReason = FFailed ? AEvent.GetReason() : std::string();
 }
 
 TBuildRun::TBuildRun() : FRetry(std::make_unique<TTimer>())
@@ -209,14 +192,8 @@ void TBuildRun::BuildStep(TStepResult& AResult)
             Loc::Text("Run.VersionOnly", "Version information set - not compiled (the profile only sets the version).");
         return;
     }
-    bool signFailed = false;
-    std::string signReason;
-    {
-        const TSignOutcomeCollector collector(ProjectTitle(step.ProjectFile));
-        AResult.Cell = build.Build(step.Platform, step.Config, step.Mode);
-        signFailed = collector.Failed();
-        signReason = collector.Reason();
-    }
+    const Inkseal::TInksealOutcomeWatch signing(ProjectTitle(step.ProjectFile));
+    AResult.Cell = build.Build(step.Platform, step.Config, step.Mode);
     AResult.Counts = TBuildMessageReader().ReadCounts();
     if (AResult.Cell.Success) {
         AResult.Status = TStepStatus::ssSucceeded;
@@ -236,9 +213,10 @@ void TBuildRun::BuildStep(TStepResult& AResult)
                               AResult.Counts.Errors)
                 : Loc::Text("Run.CompileFailed", "The build failed - see the Messages window.");
     }
-    if (signFailed && AResult.Status == TStepStatus::ssSucceeded) {
+    if (signing.Failed() && AResult.Status == TStepStatus::ssSucceeded) {
         AResult.Status = TStepStatus::ssFailed;
-        AResult.Message = Loc::Format("Run.SignFailed", "Built, but code signing did not succeed: %s", signReason);
+        AResult.Message =
+            Loc::Format("Run.SignFailed", "Built, but code signing did not succeed: %s", signing.Outcome()->Reason);
     }
     if (!AResult.Cell.RestoreProblem.empty())
         AResult.Message = Trim(AResult.Message + " " + AResult.Cell.RestoreProblem);

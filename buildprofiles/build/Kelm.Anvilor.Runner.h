@@ -14,7 +14,6 @@
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
 
 #include "platform/runtime/MainThread.h"
-#include "signing/contract/Kelm.Inkseal.Intf.h"
 
 #include <functional>
 #include <memory>
@@ -38,27 +37,6 @@ struct TStepResult
     TMessageCounts Counts;
     /// Why the step failed or was not run, or a note.
     std::string Message;
-};
-
-/// Notes the outcome of the signing runs published while it lives for one project, by its name without folder and
-/// extension, ignoring case.
-class TSignOutcomeCollector
-{
-public:
-    explicit TSignOutcomeCollector(std::string ARunName);
-    ~TSignOutcomeCollector();
-    TSignOutcomeCollector(const TSignOutcomeCollector&) = delete;
-    TSignOutcomeCollector& operator=(const TSignOutcomeCollector&) = delete;
-
-    bool Failed() const { return FFailed; }
-    const std::string& Reason() const { return FReason; }
-
-private:
-    void OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent);
-
-    std::string FRunName;
-    bool FFailed = false;
-    std::string FReason;
 };
 
 class TBuildRun : public std::enable_shared_from_this<TBuildRun>

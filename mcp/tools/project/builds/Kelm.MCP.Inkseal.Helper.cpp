@@ -4,7 +4,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
-#include "platform/runtime/Unicode.h"
 
 namespace Kelm::Mcp {
 
@@ -41,41 +40,22 @@ TMcpToolResult CallInksealConfig(const std::function<std::string(IInksealProject
     return JsonErrorResult("The Kelm Inkseal plugin is not loaded in this IDE - no code signing service available.");
 }
 
-TInksealOutcomeCollector::TInksealOutcomeCollector(std::string ARunName) : FRunName(std::move(ARunName))
-{
-    SubscribeEventHandler<&TInksealOutcomeCollector::OnOutcome>(this, "OnOutcome");
-}
-
-TInksealOutcomeCollector::~TInksealOutcomeCollector()
-{
-    UnsubscribeEventHandlers(this);
-}
-
 bool TInksealOutcomeCollector::AddTo(TJson& AJson) const
 {
-    if (!FFound)
+    const auto& signing = FWatch.Outcome();
+    if (!signing)
         return false;
-    auto outcome = TJson::Object({{"outcome", InksealOutcomeName(FOutcome)}, {"file", FFileName}});
-    if (!FReason.empty())
-        outcome.Add("reason", FReason);
-    AJson.Add("inksealing", outcome.Add("unattended", FUnattended));
-    return Failed();
+    auto outcome = TJson::Object({{"outcome", InksealOutcomeName(signing->Outcome)}, {"file", signing->FileName}});
+    if (!signing->Reason.empty())
+        outcome.Add("reason", signing->Reason);
+    AJson.Add("inksealing", outcome.Add("unattended", signing->Unattended));
+    return FWatch.Failed();
 }
 
 std::string TInksealOutcomeCollector::FailureSummary() const
 {
-    return Failed() ? "code signing " + InksealOutcomeName(FOutcome) + ": " + FReason : "";
-}
-
-void TInksealOutcomeCollector::OnOutcome(IInksealOutcomeEvent& AEvent)
-{
-    if (!UnicodeSameText(AEvent.GetRunName(), FRunName))
-        return;
-    FFound = true;
-    FOutcome = AEvent.GetOutcome();
-    FReason = AEvent.GetReason();
-    FFileName = AEvent.GetFileName();
-    FUnattended = AEvent.GetUnattended();
+    const auto& signing = FWatch.Outcome();
+    return FWatch.Failed() ? "code signing " + InksealOutcomeName(signing->Outcome) + ": " + signing->Reason : "";
 }
 
 } // namespace Kelm::Mcp

@@ -6,6 +6,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "platform/runtime/Json.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
+#include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
 
 #include <functional>
 
@@ -16,14 +17,11 @@ std::string InksealOutcomeName(Inkseal::TInksealOutcome AOutcome);
 /// Runs the call against the plug-in's project settings on the main thread; tells a missing plug-in from an old one.
 TMcpToolResult CallInksealConfig(const std::function<std::string(Inkseal::IInksealProjectConfig&)>& ACall);
 
-/// Keeps the last outcome of the named run that is published while it exists. It never waits for one.
+/// The signing of the named run, for the compile tool's answer.
 class TInksealOutcomeCollector
 {
 public:
-    explicit TInksealOutcomeCollector(std::string ARunName);
-    ~TInksealOutcomeCollector();
-    TInksealOutcomeCollector(const TInksealOutcomeCollector&) = delete;
-    TInksealOutcomeCollector& operator=(const TInksealOutcomeCollector&) = delete;
+    explicit TInksealOutcomeCollector(std::string ARunName) : FWatch(std::move(ARunName)) {}
 
     /// Adds "inksealing" if an outcome arrived. True if that was anything but a signed file.
     bool AddTo(TJson& AJson) const;
@@ -31,15 +29,7 @@ public:
     std::string FailureSummary() const;
 
 private:
-    void OnOutcome(Inkseal::IInksealOutcomeEvent& AEvent);
-    bool Failed() const { return FFound && FOutcome != Inkseal::isoSigned; }
-
-    std::string FRunName;
-    bool FFound = false;
-    Inkseal::TInksealOutcome FOutcome = Inkseal::isoSigned;
-    std::string FReason;
-    std::string FFileName;
-    bool FUnattended = false;
+    Inkseal::TInksealOutcomeWatch FWatch;
 };
 
 } // namespace Kelm::Mcp
