@@ -1,6 +1,7 @@
 #include "Kelm.Anvilor.Plan.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.h"
 
 #include "platform/ide/Debugger.h"
 #include "platform/ide/IdeServices.h"
@@ -73,8 +74,8 @@ TRef<IOTAProject> FindOpenProject(std::string_view AFileName)
     const auto group = MainProjectGroup();
     if (!group)
         return nullptr;
-    for (int index = 0; index < group->GetProjectCount(); ++index)
-        if (auto project = group->GetProject(index); project && SameText(project->GetFileName(), AFileName))
+    for (const auto& project : GroupProjects(*group))
+        if (SameText(project->GetFileName(), AFileName))
             return project;
     return nullptr;
 }
@@ -117,10 +118,7 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, s
     for (const auto& item : profile->Items())
         if (!FStore.FindGroupProject(AGroup, item.ProjectPath))
             plan->AddError(Loc::Format("Plan.ProjectMissing", "Project %s is not in the group.", item.ProjectPath));
-    for (int index = 0; index < AGroup.GetProjectCount(); ++index) {
-        const auto project = AGroup.GetProject(index);
-        if (!project)
-            continue;
+    for (const auto& project : GroupProjects(AGroup)) {
         const auto profileName = profile->ProfileFor(FStore.RelativeProjectPath(AGroup, *project));
         if (Trim(profileName).empty())
             continue;

@@ -6,6 +6,7 @@
 #include "common/ide/Kelm.OTAHelper.BaseForm.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.h"
 
 #include "buildprofiles/store/Kelm.Anvilor.SettingsStore.h"
 #include "platform/os/Path.h"
@@ -413,10 +414,7 @@ private:
     void ReadRows(IOTAProjectGroup& AGroup)
     {
         const TSettingsStore store;
-        for (int index = 0; index < AGroup.GetProjectCount(); ++index) {
-            const auto project = AGroup.GetProject(index);
-            if (!project)
-                continue;
+        for (const auto& project : GroupProjects(AGroup)) {
             TProjectSettings settings;
             store.LoadProject(*project, settings);
             FRows.push_back({store.RelativeProjectPath(AGroup, *project), ProjectTitle(project->GetFileName()), true,

@@ -4,6 +4,7 @@
 #include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/model/Kelm.Anvilor.Json.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.DockForm.h"
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 
 #include "platform/os/Path.h"
@@ -242,10 +243,7 @@ private:
     TGroupProjectOffers GroupOffers(IOTAProjectGroup& AGroup, bool AWithProfiles = true) const
     {
         TGroupProjectOffers offers;
-        for (int index = 0; index < AGroup.GetProjectCount(); ++index) {
-            const auto project = AGroup.GetProject(index);
-            if (!project)
-                continue;
+        for (const auto& project : GroupProjects(AGroup)) {
             TGroupProjectOffer offer{FStore.RelativeProjectPath(AGroup, *project), project->GetFileName(), {}};
             if (AWithProfiles) {
                 TProjectSettings settings;

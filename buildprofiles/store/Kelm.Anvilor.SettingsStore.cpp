@@ -2,6 +2,7 @@
 
 #include "buildprofiles/model/Kelm.Anvilor.SettingsXml.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.h"
 
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectStorage.h"
@@ -129,10 +130,7 @@ TRef<IOTAProject> TSettingsStore::FindGroupProject(const IOTAProjectGroup& AGrou
     const std::string wanted =
         ExpandFileName(ToSlashes(ARelativePath), ExtractFilePath(ToSlashes(AGroup.GetFileName())));
     TRef<IOTAProject> caseBlind;
-    for (int index = 0; index < AGroup.GetProjectCount(); ++index) {
-        TRef<IOTAProject> project = AGroup.GetProject(index);
-        if (!project)
-            continue;
+    for (const auto& project : GroupProjects(AGroup)) {
         const std::string name = ExpandFileName(ToSlashes(project->GetFileName()));
         if (name == wanted)
             return project;
