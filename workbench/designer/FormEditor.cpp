@@ -104,15 +104,10 @@ TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, const TF
                          TFormSources ASources)
     : FModule(&AModule), FFile(APath)
 {
-    const auto previous = ActiveClassGroup();
-    ActivateClassGroup(IsFmxFormFile(APath) ? cgFmx : cgVcl);
-    try {
+    {
+        const TScopedClassGroup group(IsFmxFormFile(APath) ? cgFmx : cgVcl);
         FForm = LoadForm(ADocument, std::move(ASources), true);
-    } catch (...) {
-        ActivateClassGroup(previous);
-        throw;
     }
-    ActivateClassGroup(previous);
     Attach();
     if (const auto stored = TryReadFileBytes(APath))
         FFile.Accept(*stored);
@@ -223,10 +218,10 @@ bool TFormEditor::IsSelected(const TComponent& AComponent) const
 TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& AContainer, const std::string& ATypeName,
                                                  int AX, int AY, int AWidth, int AHeight)
 {
-    const auto previous = ActiveClassGroup();
-    ActivateClassGroup(GetActiveClassGroup());
-    const auto* info = FindClass(ATypeName);
-    ActivateClassGroup(previous);
+    const auto* info = [&] {
+        const TScopedClassGroup group(GetActiveClassGroup());
+        return FindClass(ATypeName);
+    }();
     if (!info || !info->Create)
         throw EComponentError(fmt::format("Class {} not found", ATypeName));
     auto* container = AContainer ? AContainer->GetComponentHandle() : nullptr;

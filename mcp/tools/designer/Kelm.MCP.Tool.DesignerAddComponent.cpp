@@ -268,15 +268,8 @@ public:
         const auto container = mode == TMode::Normal ? parentRef : editor->GetRootComponent();
         TRef<IOTAComponent> created;
         try {
-            const auto previous = ActiveClassGroup();
-            ActivateClassGroup(group);
-            try {
-                created = editor->CreateComponent(container, componentClass.Name, R.X, R.Y, R.W, R.H);
-            } catch (...) {
-                ActivateClassGroup(previous);
-                throw;
-            }
-            ActivateClassGroup(previous);
+            const TScopedClassGroup active(group);
+            created = editor->CreateComponent(container, componentClass.Name, R.X, R.Y, R.W, R.H);
         } catch (const std::exception& error) {
             throw EToolRefusal(fmt::format("the IDE refused to create {} on this module (class group {}): {}",
                                            componentClass.QualifiedName(), ClassGroupName(group), error.what()));
@@ -310,42 +303,23 @@ public:
         const auto name = object->Name();
         bool reparented = false, movedIntoParent = false, attachedAsChild = false, parentIgnored = false;
         if (mode == TMode::MenuEntry) {
-            try {
-                object->SetParentComponent(parent);
-                reparented = true;
-            } catch (const std::exception& error) {
-                Warn("Adding the entry to \"" + R.ParentName + "\" failed: " + error.what());
-            }
+            reparented =
+                Attempt([&] { object->SetParentComponent(parent); }, "Adding the entry to \"" + R.ParentName + "\"");
         } else if (mode == TMode::Page) {
-            try {
-                dynamic_cast<TTabSheet&>(*object).SetPageControl(dynamic_cast<TPageControl*>(parentControl));
-                reparented = true;
-            } catch (const std::exception& error) {
-                Warn("Inserting the page into \"" + parentControl->Name() + "\" failed: " + error.what());
-            }
+            reparented = Attempt(
+                [&] { dynamic_cast<TTabSheet&>(*object).SetPageControl(dynamic_cast<TPageControl*>(parentControl)); },
+                "Inserting the page into \"" + parentControl->Name() + "\"");
         } else if (mode == TMode::Child && !vcl && object->HasParent()) {
             attachedAsChild = true;
-            try {
-                object->SetParentComponent(parent);
-                reparented = true;
-            } catch (const std::exception& error) {
-                Warn("Attaching \"" + name + "\" to \"" + R.ParentName + "\" failed: " + error.what());
-            }
+            reparented = Attempt([&] { object->SetParentComponent(parent); },
+                                 "Attaching \"" + name + "\" to \"" + R.ParentName + "\"");
         } else if (vcl && parentControl && vcl->Parent() != parentControl) {
-            try {
-                vcl->SetParent(parentControl);
-                reparented = movedIntoParent = true;
-            } catch (const std::exception& error) {
-                Warn("Reparenting to \"" + parentControl->Name() + "\" failed: " + error.what());
-            }
+            reparented = movedIntoParent =
+                Attempt([&] { vcl->SetParent(parentControl); }, "Reparenting to \"" + parentControl->Name() + "\"");
         } else if (fmx && mode != TMode::Child && R.ParentName.empty() && rootObject &&
                    object->GetParentComponent() != rootObject) {
-            try {
-                object->SetParentComponent(rootObject);
-                reparented = true;
-            } catch (const std::exception& error) {
-                Warn("Reparenting to \"" + rootObject->Name() + "\" failed: " + error.what());
-            }
+            reparented = Attempt([&] { object->SetParentComponent(rootObject); },
+                                 "Reparenting to \"" + rootObject->Name() + "\"");
         } else if (!vcl && !R.ParentName.empty() && mode != TMode::MenuEntry) {
             parentIgnored = true;
         }
@@ -403,9 +377,7 @@ public:
 
         // Parent read back.
         std::string actual;
-        if (mode == TMode::MenuEntry && dynamic_cast<TMenuItem*>(object))
-            actual = object->GetParentComponent() ? object->GetParentComponent()->Name() : "";
-        else if (attachedAsChild || fmx)
+        if ((mode == TMode::MenuEntry && dynamic_cast<TMenuItem*>(object)) || attachedAsChild || fmx)
             actual = object->GetParentComponent() ? object->GetParentComponent()->Name() : "";
         else if (vcl)
             actual = vcl->Parent() ? vcl->Parent()->Name() : "";
@@ -477,6 +449,18 @@ public:
 
 private:
     void Warn(std::string AText) { FWarnings.push_back(std::move(AText)); }
+
+    /// Whether the step of the placement succeeded; a failure becomes the warning "<AStep> failed: <reason>".
+    bool Attempt(const std::function<void()>& AAction, const std::string& AStep)
+    {
+        try {
+            AAction();
+            return true;
+        } catch (const std::exception& error) {
+            Warn(AStep + " failed: " + error.what());
+            return false;
+        }
+    }
 
     TRequest R;
     std::vector<std::string> FWarnings;

@@ -147,4 +147,17 @@ TClassGroup ActiveClassGroup();
 void ActivateClassGroup(TClassGroup AGroup);
 std::vector<const TClassInfo*> RegisteredClasses();
 
+/// Keeps a group active until the scope is left, however it is left; then the one before it is active again.
+class [[nodiscard]] TScopedClassGroup
+{
+public:
+    explicit TScopedClassGroup(TClassGroup AGroup) : FPrevious(ActiveClassGroup()) { ActivateClassGroup(AGroup); }
+    ~TScopedClassGroup() { ActivateClassGroup(FPrevious); }
+    TScopedClassGroup(const TScopedClassGroup&) = delete;
+    TScopedClassGroup& operator=(const TScopedClassGroup&) = delete;
+
+private:
+    TClassGroup FPrevious;
+};
+
 } // namespace Kelm
