@@ -85,38 +85,42 @@ bool IsUncovered(TWindowHandle AWindow)
     return true;
 }
 
+struct TFormImage
+{
+    /// Where the image lies on the screen.
+    TRect Rect;
+    std::string Path;
+    int Width = 0;
+    int Height = 0;
+};
+
+/// A form of its own is taken with its frame; one inside another window is cut out of that window's image.
+TFormImage CaptureForm(const TWindowInfo& AForm, const TWindowInfo& ARoot, const std::string& APath)
+{
+    if (AForm.Handle == ARoot.Handle) {
+        const auto shot = TAppCapture::CaptureWindowToPng(ARoot.NativeWindow, APath, true);
+        return {shot.WindowRect, shot.FilePath, shot.Width, shot.Height};
+    }
+    TRectCaptureResult shot;
+    std::string error;
+    if (!TAppCapture::TryCaptureRectToPng(ARoot.Handle, cmPrintWindow, AForm.Rect, APath, shot, error))
+        throw Exception(error);
+    return {AForm.Rect, shot.FilePath, shot.Width, shot.Height};
+}
+
 TJson ScreenshotOf(const std::string& APath, const TDesignedForm& AForm)
 {
     const auto info = WindowRegistry::Find(AForm.Window);
     const auto root = info ? WindowRegistry::Find(WindowRegistry::RootOf(AForm.Window)) : std::nullopt;
     if (!info || !root)
         throw Exception("the designer's window is gone");
-    // A form of its own is taken with its frame; one inside another window is cut out of that window's image.
-    TRect imageRect;
-    std::string path;
-    int width = 0, height = 0;
-    if (info->Handle == root->Handle) {
-        const auto shot = TAppCapture::CaptureWindowToPng(root->NativeWindow, APath, true);
-        imageRect = shot.WindowRect;
-        path = shot.FilePath;
-        width = shot.Width;
-        height = shot.Height;
-    } else {
-        TRectCaptureResult shot;
-        std::string error;
-        if (!TAppCapture::TryCaptureRectToPng(root->Handle, cmPrintWindow, info->Rect, APath, shot, error))
-            throw Exception(error);
-        imageRect = info->Rect;
-        path = shot.FilePath;
-        width = shot.Width;
-        height = shot.Height;
-    }
+    const auto image = CaptureForm(*info, *root, APath);
     const auto& client = info->ClientRect;
-    return TJson::Object({{"path", path},
-                          {"width", width},
-                          {"height", height},
-                          {"clientRect", TJson::Object({{"x", client.Left - imageRect.Left},
-                                                        {"y", client.Top - imageRect.Top},
+    return TJson::Object({{"path", image.Path},
+                          {"width", image.Width},
+                          {"height", image.Height},
+                          {"clientRect", TJson::Object({{"x", client.Left - image.Rect.Left},
+                                                        {"y", client.Top - image.Rect.Top},
                                                         {"w", client.Width()},
                                                         {"h", client.Height()}})}});
 }
