@@ -1,10 +1,20 @@
-// The records that the to-do service takes from its callers. Declarations only.
+// The records and the closed sets of words that the to-do service takes from its callers. Declarations and
+// constants only.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kelm::Drav {
+
+inline constexpr std::string_view Statuses[] = {"open", "tbd",       "in_progress", "testing",
+                                                "done", "cancelled", "deferred",    "ext"};
+/// The most urgent comes first.
+inline constexpr std::string_view Priorities[] = {"critical", "high", "normal", "low"};
+inline constexpr std::string_view CriterionKinds[] = {"build", "test", "debug", "review", "user", "custom"};
+inline constexpr std::string_view LinkTypes[] = {"file",  "symbol", "form", "component", "project", "db",
+                                                 "debug", "log",    "vcs",  "url",       "custom"};
 
 /// Who asks for a change: a person in the IDE, or an agent.
 enum TDravChangeSource { dcsIde, dcsMcp };

@@ -7,7 +7,6 @@
 
 namespace Kelm::Drav {
 
-inline constexpr std::string_view CriterionKinds[] = {"build", "test", "debug", "review", "user", "custom"};
 inline constexpr std::string_view CriterionStates[] = {"open", "passed", "failed", "not_applicable"};
 
 /// Compares exactly.

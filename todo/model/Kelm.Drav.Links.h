@@ -7,9 +7,6 @@
 
 namespace Kelm::Drav {
 
-inline constexpr std::string_view LinkTypes[] = {"file",  "symbol", "form", "component", "project", "db",
-                                                 "debug", "log",    "vcs",  "url",       "custom"};
-
 /// Compares exactly.
 bool IsLinkType(std::string_view AText);
 /// Whether the target of a link of this type is a file name. Compares exactly.

@@ -1,5 +1,8 @@
-// The closed sets of words in a to-do, and the form in which the model reports bad input. Any thread.
+// The checks of the closed sets of words in a to-do, which the service's contract lists, and the form in which the
+// model reports bad input. Any thread.
 #pragma once
+
+#include "todo/contract/Kelm.Drav.Types.h"
 
 #include <optional>
 #include <span>
@@ -19,11 +22,6 @@ std::string JoinWords(TWords AWords);
 std::string InvalidValueText(std::string_view AWhat, std::string_view AValue, TWords AValid);
 /// Trimmed and in lower case, as the words are stored.
 std::string NormalizeWord(std::string_view AText);
-
-inline constexpr std::string_view Statuses[] = {"open", "tbd",       "in_progress", "testing",
-                                                "done", "cancelled", "deferred",    "ext"};
-/// The most urgent comes first.
-inline constexpr std::string_view Priorities[] = {"critical", "high", "normal", "low"};
 
 // These ignore case, because they also judge files written by hand.
 

@@ -1,5 +1,7 @@
 #include "mcp/tools/todo/Kelm.MCP.Drav.Call.h"
 
+#include <algorithm>
+
 namespace Kelm::Mcp {
 
 TArg<std::string> RevisionArg()
@@ -10,14 +12,21 @@ TArg<std::string> RevisionArg()
             "refused and nothing is written."};
 }
 
+TStringArray WordList(std::span<const std::string_view> AWords)
+{
+    return {AWords.begin(), AWords.end()};
+}
+
 TStringArray TodoStatuses()
 {
-    return {"open", "tbd", "in_progress", "testing", "done", "cancelled", "deferred", "ext"};
+    return WordList(Drav::Statuses);
 }
 
 TStringArray TodoPriorities()
 {
-    return {"low", "normal", "high", "critical"};
+    auto priorities = WordList(Drav::Priorities);
+    std::ranges::reverse(priorities);
+    return priorities;
 }
 
 TRef<IDravService> RequireDravService()

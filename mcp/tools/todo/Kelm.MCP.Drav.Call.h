@@ -5,6 +5,8 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Todos.h"
 
+#include <span>
+
 namespace Kelm::Mcp {
 
 using Drav::IDravService;
@@ -28,7 +30,10 @@ struct TTodoArgs : TTodoProjectArgs
 
 /// For a member: `TArg<std::string> ExpectedRevision = RevisionArg();`.
 TArg<std::string> RevisionArg();
+/// One of the service's sets of words (Kelm.Drav.Types.h), for the values of an argument.
+TStringArray WordList(std::span<const std::string_view> AWords);
 TStringArray TodoStatuses();
+/// From the lowest up.
 TStringArray TodoPriorities();
 
 /// Adds a to-do tool: it answers JSON, and its body runs only once the member `Project` names the active project.

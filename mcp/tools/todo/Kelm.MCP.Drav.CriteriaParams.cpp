@@ -29,17 +29,12 @@ TDravCriterion ParseCriterion(const TJson& AItem, size_t AIndex)
 
 } // namespace
 
-TStringArray CriterionKinds()
-{
-    return {"build", "test", "debug", "review", "user", "custom"};
-}
-
 TCriterionArgs::TCriterionArgs(TArgPresence AEssential)
     : Text{"text", "What must hold, one line (e.g. \"OK with an empty title shows a message\").", AEssential},
       Kind{
           "kind",
           "How the criterion is proven: build (a clean build), test (a test or test bench passes), debug (seen in the debugger or the running application), review (a code review), user (checked by a person at the IDE), custom (an own kind, named in kindName).",
-          AEssential, CriterionKinds()},
+          AEssential, WordList(Drav::CriterionKinds)},
       Required{
           "required",
           "true = the todo counts as verified only when this criterion is met; false = optional. A new criterion is required unless you pass false."},

@@ -5,8 +5,6 @@
 
 namespace Kelm::Mcp {
 
-TStringArray CriterionKinds();
-
 /// A criterion's fields, for a tool's struct of arguments to hold. A new criterion needs its text and kind: `Required`.
 struct TCriterionArgs
 {

@@ -25,15 +25,10 @@ constexpr TTextField TextFields[] = {
 
 } // namespace
 
-TStringArray LinkTypes()
-{
-    return {"file", "symbol", "form", "component", "project", "db", "debug", "log", "vcs", "url", "custom"};
-}
-
 TLinkArgs::TLinkArgs(TArgPresence AEssential)
     : Type{"type",
            "Link type: file (a file, target = path), symbol (a Delphi identifier, target = qualified name like TFoo.Bar, file = unit), form (form/frame/datamodule, target = class name, file = unit), component (a designer component, target = component name, file = unit or .dfm), project (a .dproj/.dpk, target = path), db (a database object, target = name like schema.table, scope = connection name), debug (exception, event or debug session, target = e.g. exception class), log (a log file, target = path, line = line), vcs (commit, branch, tag, issue or pr, target = reference, scope = system name like git or svn), url (target = URL), custom (own type, kind = free name).",
-           AEssential, LinkTypes()},
+           AEssential, WordList(Drav::LinkTypes)},
       Target{
           "target",
           "What the link points to (path, qualified name, object name, reference or URL - see type). Paths may be absolute or relative to the project directory; inside the project they are stored relative.",

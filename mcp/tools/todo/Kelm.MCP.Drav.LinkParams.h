@@ -5,8 +5,6 @@
 
 namespace Kelm::Mcp {
 
-TStringArray LinkTypes();
-
 /// A link's fields, for a tool's struct of arguments to hold. A new link needs its type and target: `Required`.
 struct TLinkArgs
 {

@@ -104,14 +104,14 @@ struct TQueryArgs : TTodoProjectArgs
     TArg<std::string> LinkType{
         "linkType",
         "Only todos with a link of this type (see drav_add_link); combines with linkTarget on the same link.", Optional,
-        LinkTypes()};
+        WordList(Drav::LinkTypes)};
     TArg<std::string> LinkTarget{
         "linkTarget",
         "Only todos with a link whose target or file contains this text (case-insensitive, / and \\ are the same), e.g. \"Kelm.Drav.Manager\" or \"customers\"."};
     TArg<std::string> PendingKind{
         "pendingKind",
         "Only todos with an open required acceptance criterion of this kind (see drav_add_criterion); failed criteria do not count as open.",
-        Optional, CriterionKinds()};
+        Optional, WordList(Drav::CriterionKinds)};
     TArg<std::string> View{
         "view",
         "Predefined view: ready, blocked, needs_review (status testing), recently_changed (updated within changedWithinDays, default 7), next (first ready items by priority with a reason, default limit 5), unverified (status testing or done with an open or failed required acceptance criterion, or a stored state that breaks the project rules). Combines with the other filters.",
