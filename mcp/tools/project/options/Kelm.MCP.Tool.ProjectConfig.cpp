@@ -156,16 +156,20 @@ TMcpToolResult SaveAndAnswer(IOTAProject& AProject, bool AChanged, TJson AAnswer
     return {AAnswer.Format(), unsaved};
 }
 
-/// A tool that changes a project: ACheck sees the arguments first, then AChange runs on the main thread.
+/// A tool that changes a project: ACheck sees the arguments first, then AChange runs on the main thread. It answers
+/// JSON, and is refused while a dialog is open.
 template <typename TArgs>
-auto ChangingTool(void (*ACheck)(const TArgs&), TMcpToolResult (*AChange)(const TArgs&, IOTAProject&))
+void AddChangingTool(TToolRegistry& ARegistry, TMcpToolInfo ARecord, void (*ACheck)(const TArgs&),
+                     TMcpToolResult (*AChange)(const TArgs&, IOTAProject&))
 {
-    return [=](const TArgs& AArgs) {
+    ARecord.ReturnType = mrtJson;
+    const auto body = [=](const TArgs& AArgs) {
         const TIdeLock lock;
         const auto project = NonBlankArg(AArgs.Project, NoProjectText);
         ACheck(AArgs);
         return WithOpenProject(project, [&](IOTAProject& AProject) { return AChange(AArgs, AProject); });
     };
+    ARegistry.Add<TArgs>(std::move(ARecord), body, {.RefuseIfDialogOpen = true});
 }
 
 std::string Argument(const TArg<std::string>& AArg)
@@ -358,42 +362,28 @@ TMcpToolResult RemoveConfig(const TRemoveConfigArgs& AArgs, IOTAProject& AProjec
     return SaveAndAnswer(AProject, true, answer);
 }
 
-void RegisterTargetTools(TToolRegistry& ARegistry)
+} // namespace
+
+void RegisterConfigTools(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_get_config",
                    .Description = GetDescription,
                    .Annotations = {.ReadOnly = true},
                    .ReturnType = mrtJson},
                   GetConfig);
-    ARegistry.Add<TSetConfigArgs>({.Name = "project_set_config",
-                                   .Description = SetDescription,
-                                   .Annotations = {.Idempotent = true},
-                                   .ReturnType = mrtJson},
-                                  ChangingTool(CheckTarget, SetConfig), {.RefuseIfDialogOpen = true});
-    ARegistry.Add<TSetPlatformsArgs>({.Name = "project_set_platforms",
-                                      .Description = PlatformsDescription,
-                                      .Annotations = {.Idempotent = true},
-                                      .ReturnType = mrtJson},
-                                     ChangingTool(CheckPlatforms, SetPlatforms), {.RefuseIfDialogOpen = true});
-}
-
-void RegisterTreeTools(TToolRegistry& ARegistry)
-{
-    ARegistry.Add<TAddConfigArgs>({.Name = "project_add_config", .Description = AddDescription, .ReturnType = mrtJson},
-                                  ChangingTool(CheckNewConfig, AddConfig), {.RefuseIfDialogOpen = true});
-    ARegistry.Add<TRemoveConfigArgs>({.Name = "project_remove_config",
-                                      .Description = RemoveDescription,
-                                      .Annotations = {.Destructive = true},
-                                      .ReturnType = mrtJson},
-                                     ChangingTool(CheckConfigToRemove, RemoveConfig), {.RefuseIfDialogOpen = true});
-}
-
-} // namespace
-
-void RegisterConfigTools(TToolRegistry& ARegistry)
-{
-    RegisterTargetTools(ARegistry);
-    RegisterTreeTools(ARegistry);
+    AddChangingTool(ARegistry,
+                    {.Name = "project_set_config", .Description = SetDescription, .Annotations = {.Idempotent = true}},
+                    CheckTarget, SetConfig);
+    AddChangingTool(
+        ARegistry,
+        {.Name = "project_set_platforms", .Description = PlatformsDescription, .Annotations = {.Idempotent = true}},
+        CheckPlatforms, SetPlatforms);
+    AddChangingTool(ARegistry, {.Name = "project_add_config", .Description = AddDescription}, CheckNewConfig,
+                    AddConfig);
+    AddChangingTool(
+        ARegistry,
+        {.Name = "project_remove_config", .Description = RemoveDescription, .Annotations = {.Destructive = true}},
+        CheckConfigToRemove, RemoveConfig);
 }
 
 } // namespace Kelm::Mcp
