@@ -43,6 +43,19 @@ TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor)
     return designer;
 }
 
+TRef<IDesigner> FindDesigner(IOTAFormEditor& AEditor)
+{
+    const auto native = Supports<INTAFormEditor>(&AEditor);
+    return native ? native->GetFormDesigner() : nullptr;
+}
+
+void MarkFormChanged(IOTAFormEditor& AEditor)
+{
+    if (const auto designer = FindDesigner(AEditor))
+        designer->Modified();
+    AEditor.MarkModified();
+}
+
 TArg<std::string> ComponentNameArg()
 {
     return {"componentName",

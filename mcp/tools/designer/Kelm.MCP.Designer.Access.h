@@ -27,6 +27,10 @@ TComponent& DesignerComponent(const IOTAFormEditor& AEditor, const std::string& 
 
 /// The designer behind the form editor: "INTAFormEditor not available", "Form designer (IDesigner) not available".
 TRef<IDesigner> RequireDesigner(IOTAFormEditor& AEditor);
+/// The same, or empty.
+TRef<IDesigner> FindDesigner(IOTAFormEditor& AEditor);
+/// Tells the designer, if there is one, and the editor that the form has changed.
+void MarkFormChanged(IOTAFormEditor& AEditor);
 
 /// Runs the body on the main thread. Whatever it throws, a refusal too, is answered as "Error: " and its message, in
 /// the form in which the tool answers.

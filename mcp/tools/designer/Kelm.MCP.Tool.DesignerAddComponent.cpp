@@ -219,8 +219,7 @@ public:
     TMcpToolResult Run()
     {
         const auto editor = FormEditorOrRefusal(R.File, true);
-        const auto designer =
-            Supports<INTAFormEditor>(editor) ? Supports<INTAFormEditor>(editor)->GetFormDesigner() : nullptr;
+        const auto designer = FindDesigner(*editor);
         auto* rootObject = editor->GetRootComponent() ? editor->GetRootComponent()->GetComponentHandle() : nullptr;
         const auto group = designer     ? designer->GetActiveClassGroup()
                            : rootObject ? GroupOf(rootObject->ClassInfo())

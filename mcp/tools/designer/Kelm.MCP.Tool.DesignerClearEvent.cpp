@@ -38,8 +38,7 @@ TMcpToolResult ClearEventBody(const std::string& AFile, const std::string& AComp
     const bool wasBound = !previous.empty();
     if (wasBound) {
         SetMethodProp(*target.Component, event, target.Designer->CreateMethod("", {}));
-        target.Designer->Modified();
-        target.Editor->MarkModified();
+        MarkFormChanged(*target.Editor);
     }
     if (const auto still = GetMethodProp(*target.Component, event); !still.empty())
         throw EToolRefusal(

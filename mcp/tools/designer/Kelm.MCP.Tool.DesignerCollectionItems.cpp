@@ -85,14 +85,6 @@ TOwnedCollection FindCollection(const std::string& AFile, const std::string& ACo
     }
 }
 
-void ChangedForm(IOTAFormEditor& AEditor)
-{
-    if (const auto native = Supports<INTAFormEditor>(&AEditor))
-        if (const auto designer = native->GetFormDesigner())
-            designer->Modified();
-    AEditor.MarkModified();
-}
-
 TMcpToolResult AddItemBody(const std::string& AFile, const std::string& AComponent, const std::string& APath,
                            std::optional<int> AIndex)
 {
@@ -105,7 +97,7 @@ TMcpToolResult AddItemBody(const std::string& AFile, const std::string& ACompone
     auto& item = collection.AddItem();
     if (AIndex)
         item.SetIndex(*AIndex);
-    ChangedForm(*target.Editor);
+    MarkFormChanged(*target.Editor);
     return JsonResult(TJson::Object(
         {{"success", true},
          {"component", target.Component->Name()},
@@ -130,7 +122,7 @@ TMcpToolResult DeleteItemBody(const std::string& AFile, const std::string& AComp
                                        AIndex, collection.Count(), collection.Count() - 1));
     const auto removedClass = collection.Item(AIndex).ClassName();
     collection.Delete(AIndex);
-    ChangedForm(*target.Editor);
+    MarkFormChanged(*target.Editor);
     auto answer = TJson::Object({{"success", true},
                                  {"component", target.Component->Name()},
                                  {"collection", APath},

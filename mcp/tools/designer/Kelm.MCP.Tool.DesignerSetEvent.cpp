@@ -121,8 +121,7 @@ TMcpToolResult SetEventBody(const std::string& AFile, const std::string& ACompon
     const bool existedBefore = target.Designer->MethodExists(handler);
     const auto method = target.Designer->CreateMethod(handler, *signature);
     SetMethodProp(*target.Component, target.Property->Name, method);
-    target.Designer->Modified();
-    target.Editor->MarkModified();
+    MarkFormChanged(*target.Editor);
     const auto* root = target.Designer->GetRoot();
     const auto formClass = (root ? root : target.Component)->ClassName();
     if (!target.Designer->MethodExists(handler))
