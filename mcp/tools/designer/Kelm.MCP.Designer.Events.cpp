@@ -11,18 +11,10 @@
 namespace Kelm::Mcp {
 namespace {
 
-std::string AsciiLower(std::string_view AText)
-{
-    std::string text(AText);
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
+/// Of a lower-cased text.
 bool IsWordChar(char AChar)
 {
-    return (AChar >= 'a' && AChar <= 'z') || (AChar >= '0' && AChar <= '9') || AChar == '_';
+    return IsAsciiLower(AChar) || IsAsciiDigit(AChar) || AChar == '_';
 }
 
 } // namespace
@@ -32,12 +24,8 @@ TEventTarget FindEventTarget(const std::string& AFile, const std::string& ACompo
 {
     TEventTarget target;
     target.Editor = FormEditorOrRefusal(AFile, true);
-    const auto component = FindDesignerComponent(*target.Editor, AComponent);
-    if (!component)
-        throw EToolRefusal("Component not found: " + AComponent);
-    target.Component = component->GetComponentHandle();
-    if (!target.Component)
-        throw EToolRefusal("Cannot access component object: " + AComponent);
+    target.Component =
+        &DesignerComponent(*target.Editor, AComponent, "Component not found: ", "Cannot access component object: ");
     const auto& name = target.Component->Name();
     target.Property = target.Component->ClassInfo().FindProperty(AEvent);
     if (!target.Property)
@@ -59,7 +47,7 @@ TEventTarget FindEventTarget(const std::string& AFile, const std::string& ACompo
 
 std::size_t FindLineStartText(std::string_view ALowerText, std::string_view ANeedle)
 {
-    const auto needle = AsciiLower(ANeedle);
+    const auto needle = LowerCase(ANeedle);
     for (auto at = ALowerText.find(needle); at != ALowerText.npos; at = ALowerText.find(needle, at + 1)) {
         auto before = at;
         while (before > 0 && (ALowerText[before - 1] == ' ' || ALowerText[before - 1] == '\t'))
@@ -86,7 +74,7 @@ std::size_t NextLineStart(std::string_view AText, std::size_t APosition)
 
 THandlerBodyState FindHandlerBody(std::string_view AUnitText, std::string_view AQualifiedName, std::size_t& ABodyStart)
 {
-    const auto text = AsciiLower(AUnitText);
+    const auto text = LowerCase(AUnitText);
     auto heading = FindLineStartText(text, "procedure " + std::string(AQualifiedName));
     if (heading == 0)
         heading = FindLineStartText(text, "function " + std::string(AQualifiedName));
