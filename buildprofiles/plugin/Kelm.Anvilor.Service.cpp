@@ -80,6 +80,13 @@ struct TServiceTarget
     bool IsGroup() const { return !Project; }
 };
 
+/// A change lives in the open project or group until the IDE saves it.
+std::string PendingSave(TJson AAnswer)
+{
+    AAnswer.Add("pendingSave", true);
+    return AAnswer.ToString();
+}
+
 TProjectOffer ProjectOfferOf(IOTAProject& AProject)
 {
     const TBuildProject project(&AProject);
@@ -127,9 +134,7 @@ public:
                 FStore.SaveProject(*target.Project, settings);
             }
             DockWindow::ReloadSettings();
-            auto answer = ProfileAnswer(target, name);
-            answer.Add("pendingSave", true);
-            return answer.ToString();
+            return PendingSave(ProfileAnswer(target, name));
         });
     }
 
@@ -144,9 +149,7 @@ public:
             Edit(target, name, [&](TProfileSettings& ASettings, const std::string& AStored) {
                 ASettings.RenameProfile(AStored, newName);
             });
-            auto answer = ProfileAnswer(target, newName);
-            answer.Add("pendingSave", true);
-            return answer.ToString();
+            return PendingSave(ProfileAnswer(target, newName));
         });
     }
 
@@ -163,8 +166,7 @@ public:
             });
             auto answer = ListAnswer(target);
             answer.Add("removed", removed);
-            answer.Add("pendingSave", true);
-            return answer.ToString();
+            return PendingSave(std::move(answer));
         });
     }
 

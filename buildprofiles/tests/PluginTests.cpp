@@ -239,8 +239,10 @@ TEST_F(AnvilorPlugin, EveryAnswerOnProfilesCarriesTheRemarksOnTheLoadedSettings)
     SetProfile(client, "Invoice", "Both",
                TJson::Object({{"version", TJson::Object({{"pattern", "*.*.*.*"}, {"disableIdeAutoInc", true}})}}));
     // The group's item keeps the old name, which no profile of the project has any more.
-    Call(client, "buildprofile_rename",
-         TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"newName", "Twice"}}));
+    const auto renamed = Call(client, "buildprofile_rename",
+                              TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"newName", "Twice"}}));
+    EXPECT_EQ(renamed["profile"].AsString(), "Twice");
+    EXPECT_TRUE(renamed["pendingSave"].AsBool()) << "the change waits for the IDE's save";
     const std::string autoInc = "IDE AutoInc stays on in a project run";
     const std::string itemLeft = "Group profile \"All\": project Invoice\\Invoice.dproj has no profile \"Both\".";
     for (const auto& [tool, arguments, remark] :
