@@ -145,48 +145,47 @@ public:
 
     void ReadVersionInfo(const TJson& AInfo, TVerInfoValues& AValues)
     {
-        if (!AInfo.IsObject()) {
-            Error("data.versionInfo must be an object.");
-            return;
-        }
-        for (const TJsonMember& member : AInfo.Members()) {
-            const std::string key = Trim(member.Name);
-            const std::string context = "data.versionInfo." + key;
-            if (member.Value.IsNull()) {
-                AValues.SetValue(key, "");
-                continue;
-            }
-            if (!member.Value.IsString()) {
-                Error("%s must be a string (or null to stop managing the key).", context);
-                continue;
-            }
-            const std::string value = Trim(member.Value.AsString());
-            if (value.empty())
-                AValues.SetValue(key, "");
-            else if (const TFindings problems = CheckVerInfoEntry(key, value); !problems.empty())
-                Error("%s: %s", context, problems.front().Text());
-            else
-                AValues.SetValue(key, value);
-        }
+        ReadMembers(AInfo, "data.versionInfo", "data.versionInfo must be an object.",
+                    [&](const std::string& AKey, const std::string& AContext, const TJson& AValue) {
+                        const std::string value = AValue.IsString() ? Trim(AValue.AsString()) : std::string();
+                        if (!AValue.IsNull() && !AValue.IsString())
+                            Error("%s must be a string (or null to stop managing the key).", AContext);
+                        else if (value.empty())
+                            AValues.SetValue(AKey, "");
+                        else if (const TFindings problems = CheckVerInfoEntry(AKey, value); !problems.empty())
+                            Error("%s: %s", AContext, problems.front().Text());
+                        else
+                            AValues.SetValue(AKey, value);
+                    });
     }
 
 private:
-    void ReadVariables(const TJson& AVariables, TVersionVariables& ATarget)
+    /// Calls ARead with each member's trimmed name, its path and its value.
+    template <typename TRead>
+    void ReadMembers(const TJson& AObject, std::string_view APath, std::string_view ANotObject, const TRead& ARead)
     {
-        if (!AVariables.IsObject()) {
-            Error("data.version.variables must be an object: name -> variable or null.");
+        if (!AObject.IsObject()) {
+            Error(ANotObject);
             return;
         }
-        for (const TJsonMember& member : AVariables.Members()) {
+        for (const TJsonMember& member : AObject.Members()) {
             const std::string name = Trim(member.Name);
-            const std::string context = "data.version.variables." + name;
-            if (member.Value.IsNull())
-                ATarget.Remove(name);
-            else if (member.Value.IsObject())
-                ReadVariable(member.Value, context, name, ATarget);
-            else
-                Error("%s must be an object (or null to remove the variable).", context);
+            ARead(name, std::string(APath) + "." + name, member.Value);
         }
+    }
+
+    void ReadVariables(const TJson& AVariables, TVersionVariables& ATarget)
+    {
+        ReadMembers(AVariables, "data.version.variables",
+                    "data.version.variables must be an object: name -> variable or null.",
+                    [&](const std::string& AName, const std::string& AContext, const TJson& AValue) {
+                        if (AValue.IsNull())
+                            ATarget.Remove(AName);
+                        else if (AValue.IsObject())
+                            ReadVariable(AValue, AContext, AName, ATarget);
+                        else
+                            Error("%s must be an object (or null to remove the variable).", AContext);
+                    });
     }
 
     void ReadVariable(const TJson& AObject, const std::string& AContext, const std::string& AName,
