@@ -60,17 +60,17 @@ struct TBeforeOutcome
 
 TBeforeOutcome RestoreTextBeforeClause(std::string_view ABefore, std::string& AAfter, bool AIsDpk)
 {
-    const auto before = FindClauseSpan(ABefore, AIsDpk);
-    const auto after = FindClauseSpan(AAfter, AIsDpk);
-    if (!before || !after)
+    const auto clauses = FindClauseSpans(ABefore, AAfter, AIsDpk);
+    if (!clauses)
         return {};
-    const auto oldHead = ABefore.substr(0, before->Begin);
-    const auto newHead = std::string_view(AAfter).substr(0, after->Begin);
+    const auto& [before, after] = *clauses;
+    const auto oldHead = ABefore.substr(0, before.Begin);
+    const auto newHead = std::string_view(AAfter).substr(0, after.Begin);
     if (oldHead == newHead)
         return {};
     const auto oldSplit = SplitCodeAndComments(oldHead);
     if (oldSplit.Code == SplitCodeAndComments(newHead).Code) {
-        AAfter = std::string(oldHead) + AAfter.substr(after->Begin);
+        AAfter = std::string(oldHead) + AAfter.substr(after.Begin);
         return {bkRestored};
     }
     TBeforeOutcome outcome{bkDirectivesChanged};
@@ -122,28 +122,28 @@ bool RemoveCommentLine(std::string& ATail, const std::string& AComment)
 
 TAfterOutcome RestoreTextAfterClause(std::string_view ABefore, std::string& AAfter, bool AIsDpk)
 {
-    const auto before = FindClauseSpan(ABefore, AIsDpk);
-    const auto after = FindClauseSpan(AAfter, AIsDpk);
-    if (!before || !after)
+    const auto clauses = FindClauseSpans(ABefore, AAfter, AIsDpk);
+    if (!clauses)
         return {};
-    const auto oldTail = ABefore.substr(before->End);
-    const auto newTail = std::string_view(AAfter).substr(after->End);
+    const auto& [before, after] = *clauses;
+    const auto oldTail = ABefore.substr(before.End);
+    const auto newTail = std::string_view(AAfter).substr(after.End);
     if (oldTail == newTail)
         return {};
     if (SplitCodeAndComments(oldTail).Code == SplitCodeAndComments(newTail).Code) {
-        AAfter = AAfter.substr(0, after->End) + std::string(oldTail);
+        AAfter = AAfter.substr(0, after.End) + std::string(oldTail);
         return {akRestored};
     }
     // The IDE added or removed code there, such as an Application.CreateForm line: only the comments that it moved
     // out of the clause go.
     std::string working(newTail);
     int removed = 0;
-    for (const auto& comment : SplitCodeAndComments(before->In(ABefore)).Comments)
+    for (const auto& comment : SplitCodeAndComments(before.In(ABefore)).Comments)
         if (!Contains(oldTail, comment) && Contains(working, comment) && RemoveCommentLine(working, comment))
             ++removed;
     if (removed == 0)
         return {akCodeChanged};
-    AAfter = AAfter.substr(0, after->End) + working;
+    AAfter = AAfter.substr(0, after.End) + working;
     return {akMovedCommentsRemoved, removed};
 }
 

@@ -206,13 +206,22 @@ std::optional<TClauseSpan> FindClauseSpan(std::string_view AText, bool AIsDpk)
     return TClauseSpan{clause->Keyword, EndsLine(AText, behind) ? behind : clause->Semicolon + 1};
 }
 
-std::optional<std::string> ReplaceClause(std::string_view A, std::string_view B, bool AIsDpk)
+std::optional<TClauseSpans> FindClauseSpans(std::string_view A, std::string_view B, bool AIsDpk)
 {
     const auto inA = FindClauseSpan(A, AIsDpk);
     const auto inB = FindClauseSpan(B, AIsDpk);
     if (!inA || !inB)
         return std::nullopt;
-    return std::string(A.substr(0, inA->Begin)) + std::string(inB->In(B)) + std::string(A.substr(inA->End));
+    return TClauseSpans{*inA, *inB};
+}
+
+std::optional<std::string> ReplaceClause(std::string_view A, std::string_view B, bool AIsDpk)
+{
+    const auto clauses = FindClauseSpans(A, B, AIsDpk);
+    if (!clauses)
+        return std::nullopt;
+    const auto& [inA, inB] = *clauses;
+    return std::string(A.substr(0, inA.Begin)) + std::string(inB.In(B)) + std::string(A.substr(inA.End));
 }
 
 TCodeAndComments SplitCodeAndComments(std::string_view AText)

@@ -23,6 +23,15 @@ struct TClauseSpan
 
 /// AIsDpk selects the contains clause, else the uses clause.
 std::optional<TClauseSpan> FindClauseSpan(std::string_view AText, bool AIsDpk);
+
+/// The clauses of two texts, such as a source before and after the IDE rewrote it.
+struct TClauseSpans
+{
+    TClauseSpan InA;
+    TClauseSpan InB;
+};
+/// Nothing unless both texts have one.
+std::optional<TClauseSpans> FindClauseSpans(std::string_view A, std::string_view B, bool AIsDpk);
 /// A with B's clause in place of its own; nothing unless both have one.
 std::optional<std::string> ReplaceClause(std::string_view A, std::string_view B, bool AIsDpk);
 
