@@ -4,6 +4,7 @@
 #include "platform/ui/Fmx.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/qt/Bridge.h"
+#include "workbench/designer/DesignGrid.h"
 #include "workbench/designer/FormEditor.h"
 
 #include <QPaintEvent>
@@ -41,12 +42,6 @@ protected:
 namespace {
 
 constexpr int HandleSize = 5;
-
-int Snap(int AValue)
-{
-    const int grid = TDesignSurface::GridSize;
-    return AValue >= 0 ? (AValue + grid / 2) / grid * grid : -((-AValue + grid / 2) / grid * grid);
-}
 
 /// A component that shows nothing of its own: a timer, a menu, an action list.
 bool IsIconic(const TComponent& AComponent)
@@ -213,8 +208,8 @@ void TDesignSurface::Paint(QPainter& APainter) const
     APainter.save();
     APainter.setClipRegion(free);
     APainter.setPen(ToQt(clGrayText));
-    for (int y = GridSize; y < Height(); y += GridSize)
-        for (int x = GridSize; x < Width(); x += GridSize)
+    for (int y = DesignGridSize; y < Height(); y += DesignGridSize)
+        for (int x = DesignGridSize; x < Width(); x += DesignGridSize)
             APainter.drawPoint(x, y);
     APainter.restore();
 
@@ -301,8 +296,8 @@ void TDesignSurface::MouseMove(TMouseEvent& AEvent)
     TWinControl::MouseMove(AEvent);
     if (FDragged.empty())
         return;
-    const int dx = Snap(AEvent.Pos.X - FDragStart.X);
-    const int dy = Snap(AEvent.Pos.Y - FDragStart.Y);
+    const int dx = SnapToGrid(AEvent.Pos.X - FDragStart.X);
+    const int dy = SnapToGrid(AEvent.Pos.Y - FDragStart.Y);
     if (!FMoved && dx == 0 && dy == 0)
         return;
     FMoved = true;

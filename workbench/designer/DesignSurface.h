@@ -32,7 +32,6 @@ public:
     /// The topmost component at the point; the root where there is none. On a page control's tab, that tab's page.
     TComponent* ComponentAt(TPoint APoint) const;
 
-    static constexpr int GridSize = 8;
     static constexpr int IconSize = 28;
 
 protected:

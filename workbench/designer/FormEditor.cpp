@@ -9,6 +9,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
 #include "platform/ui/core/EventTypes.h"
+#include "workbench/designer/DesignGrid.h"
 #include "workbench/designer/ProjectForms.h"
 #include "workbench/modules/IdeModule.h"
 
@@ -17,13 +18,6 @@
 
 namespace Kelm::Workbench {
 namespace {
-
-constexpr int GridSize = 8;
-
-int Snap(int AValue)
-{
-    return (AValue + GridSize / 2) / GridSize * GridSize;
-}
 
 /// What a new control takes when no size is asked for, for the kinds whose widgets have no size of their own.
 TSize NewControlSize(const TControl& AControl)
@@ -238,10 +232,11 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
     }
     if (auto* control = dynamic_cast<TControl*>(made.get())) {
         const auto size = NewControlSize(*control);
-        control->SetBounds(Snap(AX), Snap(AY), AWidth > 0 ? AWidth : size.Width, AHeight > 0 ? AHeight : size.Height);
+        control->SetBounds(SnapToGrid(AX), SnapToGrid(AY), AWidth > 0 ? AWidth : size.Width,
+                           AHeight > 0 ? AHeight : size.Height);
     } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(made.get())) {
         const auto bounds = fmx->BoundsRect();
-        fmx->SetBounds(TRect::At({Snap(AX), Snap(AY)},
+        fmx->SetBounds(TRect::At({SnapToGrid(AX), SnapToGrid(AY)},
                                  {AWidth > 0 ? AWidth : bounds.Width(), AHeight > 0 ? AHeight : bounds.Height()}));
     } else if (!made->HasParent()) {
         made->SetDesignLeft(AX);

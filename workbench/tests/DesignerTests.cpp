@@ -10,6 +10,7 @@
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/designer/DesignGrid.h"
 #include "workbench/designer/DesignSurface.h"
 #include "workbench/designer/DesignView.h"
 #include "workbench/designer/FormModule.h"
@@ -248,6 +249,14 @@ TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds
                                         "bound btnNew.OnClick btnNewClick", "added Timer1", "deleting btnGo",
                                         "deleting btnStop", "deleting btnNew", "deleting pnlTop"));
     EXPECT_FALSE(form->FindComponent("btnGo"));
+}
+
+TEST(DesignGrid, SnapsToTheNearestLineAlikeOnBothSidesOfZero)
+{
+    const std::pair<int, int> cases[] = {{0, 0},  {3, 0},   {4, 8},   {11, 8},    {12, 16},
+                                         {-3, 0}, {-4, -8}, {-5, -8}, {-12, -16}, {-13, -16}};
+    for (const auto& [value, snapped] : cases)
+        EXPECT_EQ(SnapToGrid(value), snapped) << value;
 }
 
 TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
