@@ -78,6 +78,18 @@ TStringArray ComponentsOf(const IOTAPackageServices& AServices, int AIndex)
     return names;
 }
 
+/// Null from services that give no package facts.
+TRef<IOTAPackageInfo> PackageInfoOf(const TRef<IOTAPackageServices>& AServices, int AIndex)
+{
+    const auto detailed = Supports<IOTAPackageServices210>(AServices);
+    return detailed ? detailed->GetPackageInfo(AIndex) : nullptr;
+}
+
+TJson& AddFileFacts(TJson& APackage, const IOTAPackageInfo& AInfo)
+{
+    return APackage.Add("fileName", AInfo.GetFileName()).Add("description", AInfo.GetDescription());
+}
+
 /// Runs the work on the main thread; an exception there becomes "Error: " and its message.
 TMcpToolResult PackageWork(const std::function<TJson()>& AWork)
 {
@@ -96,14 +108,13 @@ TMcpToolResult ListInstalled()
 {
     return PackageWork([] {
         const auto services = RequirePackageServices();
-        const auto detailed = Supports<IOTAPackageServices210>(services);
         auto packages = TJson::Array();
         for (int i = 0; i < services->GetPackageCount(); ++i) {
             auto package = TJson::Object({{"index", i},
                                           {"name", services->GetPackageName(i)},
                                           {"componentCount", services->GetComponentCount(i)}});
-            if (const auto info = detailed ? detailed->GetPackageInfo(i) : nullptr)
-                package.Add("fileName", info->GetFileName()).Add("description", info->GetDescription());
+            if (const auto info = PackageInfoOf(services, i))
+                AddFileFacts(package, *info);
             packages.Append(std::move(package));
         }
         return TJson::Object({{"packages", std::move(packages)}});
@@ -121,11 +132,8 @@ TMcpToolResult ListComponents(const TListComponentsArgs& AArgs)
         auto answer = TJson::Object({{"components", TJson::ArrayOf(ComponentsOf(*services, index))},
                                      {"packageName", services->GetPackageName(index)},
                                      {"packageIndex", index}});
-        const auto detailed = Supports<IOTAPackageServices210>(services);
-        if (const auto info = detailed ? detailed->GetPackageInfo(index) : nullptr)
-            answer.Add("fileName", info->GetFileName())
-                .Add("description", info->GetDescription())
-                .Add("sourceDir", FindSourceFolder(info->GetFileName()));
+        if (const auto info = PackageInfoOf(services, index))
+            AddFileFacts(answer, *info).Add("sourceDir", FindSourceFolder(info->GetFileName()));
         return answer.Add("componentCount", services->GetComponentCount(index));
     });
 }
@@ -143,7 +151,6 @@ TMcpToolResult ListWithComponents(const TWithComponentsArgs& AArgs)
     const auto filter = LowerCase(ArgString(AArgs.Filter));
     auto result = PackageWork([&] {
         const auto services = RequirePackageServices();
-        const auto detailed = Supports<IOTAPackageServices210>(services);
         auto packages = TJson::Array();
         for (int i = 0; i < services->GetPackageCount(); ++i) {
             const auto components = ComponentsOf(*services, i);
@@ -151,9 +158,9 @@ TMcpToolResult ListWithComponents(const TWithComponentsArgs& AArgs)
             if (components.empty() || !PackageMatches(name, components, filter))
                 continue;
             auto package = TJson::Object({{"index", i}, {"name", name}});
-            const auto info = detailed ? detailed->GetPackageInfo(i) : nullptr;
+            const auto info = PackageInfoOf(services, i);
             if (info)
-                package.Add("fileName", info->GetFileName()).Add("description", info->GetDescription());
+                AddFileFacts(package, *info);
             if (const auto folder = info ? FindSourceFolder(info->GetFileName()) : std::string(); !folder.empty())
                 package.Add("sourceDir", folder);
             packages.Append(

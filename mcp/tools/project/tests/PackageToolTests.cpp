@@ -74,10 +74,12 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
     const auto all = Succeed("pkg_list_installed").Json()["packages"];
     ASSERT_GE(all.Count(), 2u);
     EXPECT_EQ(all[0]["name"], "Kelm_IdeHost");
+    EXPECT_THAT(all[0]["fileName"].Text(), HasSubstr("Kelm_IdeHost"));
     EXPECT_EQ(all[1]["name"], "KelmWorkbenchControls");
     EXPECT_GT(all[1]["componentCount"].AsInt(), 10);
     const auto controls = Succeed("pkg_list_components", R"({"packageIndex": 1})").Json();
     EXPECT_THAT(controls["components"].ToString(), HasSubstr("\"TButton\""));
+    EXPECT_EQ(controls["fileName"], all[1]["fileName"]);
     EXPECT_EQ(Fail("pkg_list_components", TJson::Object({{"packageIndex", all.Count()}})).Json()["error"].Text(),
               fmt::format("Error: packageIndex {} out of range (0..{})", all.Count(), all.Count() - 1));
 
