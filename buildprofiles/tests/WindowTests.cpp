@@ -20,6 +20,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/docking/DockSite.h"
+#include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -30,17 +31,6 @@ using testing::HasSubstr;
 using Workbench::TLanguage;
 
 namespace {
-
-TMenuItem& AnvilorItem()
-{
-    const auto& menus = IdeService<INTAServices>()->GetMainMenu()->Items();
-    for (int index = 0; index < menus.Count(); ++index)
-        if (auto* menu = &menus.Item(index); StripHotkey(menu->Caption()) == "Kelm")
-            for (auto* item : menu->Items())
-                if (StripHotkey(item->Caption()) == "Anvilor")
-                    return *item;
-    throw std::runtime_error("no menu item Anvilor");
-}
 
 /// Counts the builds that end while it lives, and calls AOnFinished after each; a success is announced once its
 /// progress window has gone.
@@ -95,7 +85,7 @@ protected:
 
     TForm& Window()
     {
-        AnvilorItem().Click();
+        ClickMenuEntry("Anvilor");
         Pump();
         for (TForm* form : Screen::Forms())
             if (form->Caption() == "Anvilor")
