@@ -5,7 +5,6 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/ProjectOptions.h"
-#include "platform/ide/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
