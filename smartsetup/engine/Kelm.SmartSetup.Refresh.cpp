@@ -14,6 +14,22 @@ namespace {
 
 class TSmartSetupRefresher;
 
+/// The snapshot in another state, with AErrorText as its error.
+TCatalogSnapshot InState(TCatalogSnapshot ASnapshot, TCatalogState AState, TCatalogFailure AFailure,
+                         std::string AErrorText = {})
+{
+    ASnapshot.State = AState;
+    ASnapshot.Failure = AFailure;
+    ASnapshot.ErrorText = std::move(AErrorText);
+    return ASnapshot;
+}
+
+/// A fetch that failed with what tms or the exception said.
+TCatalogSnapshot FailedFetch(std::string AErrorText)
+{
+    return InState({}, TCatalogState::csFailed, TCatalogFailure::cfReported, std::move(AErrorText));
+}
+
 /// One fetch: both list answers of tms, loaded into a new catalog. Once joined it delivers nothing.
 class TRefreshWorker : public TTmsWorker
 {
@@ -60,10 +76,7 @@ public:
                 return;
             fetching = FSnapshot;
         }
-        fetching.State = TCatalogState::csFetching;
-        fetching.Failure = TCatalogFailure::cfNone;
-        fetching.ErrorText.clear();
-        Publish(fetching);
+        Publish(InState(std::move(fetching), TCatalogState::csFetching, TCatalogFailure::cfNone));
         auto worker = std::make_unique<TRefreshWorker>(*this, AFolder);
         auto* started = worker.get();
         {
@@ -83,10 +96,7 @@ public:
                 return;
             cancelled = FSnapshot;
         }
-        cancelled.State = TCatalogState::csFailed;
-        cancelled.Failure = TCatalogFailure::cfCancelled;
-        cancelled.ErrorText.clear();
-        Publish(cancelled);
+        Publish(InState(std::move(cancelled), TCatalogState::csFailed, TCatalogFailure::cfCancelled));
     }
 
     bool IsRefreshing() const override
@@ -190,10 +200,7 @@ void TRefreshWorker::Execute()
     try {
         snapshot = Fetch();
     } catch (const std::exception& error) {
-        snapshot = {};
-        snapshot.State = TCatalogState::csFailed;
-        snapshot.Failure = TCatalogFailure::cfReported;
-        snapshot.ErrorText = DescribeException(error);
+        snapshot = FailedFetch(DescribeException(error));
     }
     if (!Terminated())
         FOwner.Deliver(std::move(snapshot));
@@ -201,23 +208,16 @@ void TRefreshWorker::Execute()
 
 TCatalogSnapshot TRefreshWorker::Fetch()
 {
-    TCatalogSnapshot snapshot;
-    snapshot.State = TCatalogState::csFailed;
-    snapshot.Failure = TCatalogFailure::cfReported;
     const auto installed = Cli().ListInstalled();
-    if (Terminated() || !installed.Succeeded()) {
-        snapshot.ErrorText = Trim(installed.Output);
-        return snapshot;
-    }
+    if (Terminated() || !installed.Succeeded())
+        return FailedFetch(Trim(installed.Output));
     const auto remote = Cli().ListRemote();
-    if (Terminated() || !remote.Succeeded()) {
-        snapshot.ErrorText = Trim(remote.Output);
-        return snapshot;
-    }
+    if (Terminated() || !remote.Succeeded())
+        return FailedFetch(Trim(remote.Output));
     auto catalog = NewSmartSetupCatalog();
     catalog->LoadFromJson(installed.Output, remote.Output);
+    TCatalogSnapshot snapshot;
     snapshot.State = TCatalogState::csReady;
-    snapshot.Failure = TCatalogFailure::cfNone;
     snapshot.Counts = catalog->Counts();
     snapshot.Catalog = std::move(catalog);
     snapshot.FetchedAt = CurrentTime();

@@ -32,9 +32,12 @@ bool HasUIRequestHandler()
     return static_cast<bool>(HandlerSlot());
 }
 
-TJson NewUIRequest(std::string_view ACmd)
+TJson NewUIRequest(std::string_view ACmd, std::initializer_list<TJsonMember> AMembers)
 {
-    return TJson::Object({{"cmd", ACmd}});
+    auto request = TJson::Object({{"cmd", ACmd}});
+    for (const auto& member : AMembers)
+        request.Add(member.Name, member.Value);
+    return request;
 }
 
 std::optional<TJson> SendUIRequest(const TJson& ARequest, std::string& AError)
@@ -79,35 +82,24 @@ bool RequestServerList(std::vector<TServerInfo>& AServers, std::string& AMessage
 bool RequestServerAdd(std::string_view AName, std::string_view AType, std::string_view AUrl, bool AEnabled,
                       std::string& AMessage)
 {
-    auto request = NewUIRequest("server-add");
-    request.Add("name", AName);
-    request.Add("type", AType);
-    request.Add("url", AUrl);
-    request.Add("enabled", AEnabled);
-    return Request(request, AMessage);
+    return Request(NewUIRequest("server-add", {{"name", AName}, {"type", AType}, {"url", AUrl}, {"enabled", AEnabled}}),
+                   AMessage);
 }
 
 bool RequestServerEnable(std::string_view AName, bool AEnabled, std::string& AMessage)
 {
-    auto request = NewUIRequest("server-enable");
-    request.Add("name", AName);
-    request.Add("enabled", AEnabled);
-    return Request(request, AMessage);
+    return Request(NewUIRequest("server-enable", {{"name", AName}, {"enabled", AEnabled}}), AMessage);
 }
 
 bool RequestServerRemove(std::string_view AName, std::string& AMessage)
 {
-    auto request = NewUIRequest("server-remove");
-    request.Add("name", AName);
-    return Request(request, AMessage);
+    return Request(NewUIRequest("server-remove", {{"name", AName}}), AMessage);
 }
 
 bool RequestCredentials(std::string_view AServer, TCredentialsInfo& AInfo, std::string& AMessage)
 {
     AInfo = {};
-    auto request = NewUIRequest("credentials-get");
-    request.Add("server", AServer);
-    return Request(request, AMessage, [&](const TJson& AAnswer) {
+    return Request(NewUIRequest("credentials-get", {{"server", AServer}}), AMessage, [&](const TJson& AAnswer) {
         AInfo.Email = AAnswer["email"].AsString();
         AInfo.HasCode = AAnswer["hasCode"].AsBool();
         return true;
@@ -117,12 +109,9 @@ bool RequestCredentials(std::string_view AServer, TCredentialsInfo& AInfo, std::
 bool RequestSetCredentials(std::string_view AServer, std::string_view AEmail, std::string_view ACode, bool ACheck,
                            std::string& AMessage)
 {
-    auto request = NewUIRequest("credentials-set");
-    request.Add("server", AServer);
-    request.Add("email", AEmail);
-    request.Add("code", ACode);
-    request.Add("check", ACheck);
-    return Request(request, AMessage);
+    return Request(
+        NewUIRequest("credentials-set", {{"server", AServer}, {"email", AEmail}, {"code", ACode}, {"check", ACheck}}),
+        AMessage);
 }
 
 bool RequestSbomList(std::vector<std::string>& AIds, std::string& AMessage)

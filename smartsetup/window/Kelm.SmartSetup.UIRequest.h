@@ -15,7 +15,8 @@ namespace Kelm::SmartSetup {
 void SetUIRequestHandler(TSmartSetupRequestHandler AHandler);
 bool HasUIRequestHandler();
 
-TJson NewUIRequest(std::string_view ACmd);
+/// The command's "cmd" member, then AMembers in their order.
+TJson NewUIRequest(std::string_view ACmd, std::initializer_list<TJsonMember> AMembers = {});
 /// The answer when it is a JSON object; else nothing, with the failure code in AError.
 std::optional<TJson> SendUIRequest(const TJson& ARequest, std::string& AError);
 /// The answer's "ok"; a non-empty "message" replaces AMessage, which otherwise keeps the failure code it holds.
