@@ -352,6 +352,15 @@ void AddTokenCertificates(std::vector<TStoredCertificate>& AList)
 
 } // namespace
 
+std::string NormalizeThumbprint(std::string_view AText)
+{
+    std::string digits;
+    for (const char character : AText)
+        if (IsHexDigit(character))
+            digits += UpperCase(character);
+    return digits;
+}
+
 std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes)
 {
     const auto certificate = ParseCertificate(ABytes);

@@ -46,6 +46,9 @@ struct TStoredCertificate
 
 /// Nothing when the bytes, DER or PEM, hold no certificate.
 std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes);
+/// A thumbprint as a user types or pastes it, in the form of TStoredCertificate::Thumbprint: its hexadecimal digits,
+/// upper-cased, without the spaces or colons between them.
+std::string NormalizeThumbprint(std::string_view AText);
 
 enum class TStoreLocation { slCurrentUser, slLocalMachine };
 

@@ -100,15 +100,6 @@ bool ExportCertificate(const std::string& AThumbprint, const std::string& AFileN
     }
 }
 
-std::string NormalizeThumbprint(std::string_view AText)
-{
-    std::string digits;
-    for (const char character : AText)
-        if (IsHexDigit(character))
-            digits += UpperCase(character);
-    return digits;
-}
-
 bool SameThumbprint(std::string_view ALeft, std::string_view ARight)
 {
     const auto left = NormalizeThumbprint(ALeft);

@@ -51,7 +51,6 @@ bool FindCertificateByThumbprint(const std::string& AThumbprint, TKelmCertificat
 bool ExportCertificate(const std::string& AThumbprint, const std::string& AFileName,
                        const std::string& AStoreName = "MY", bool AMachineStore = false);
 
-std::string NormalizeThumbprint(std::string_view AText);
 bool SameThumbprint(std::string_view ALeft, std::string_view ARight);
 
 struct TKelmCryptoProvider

@@ -8,15 +8,6 @@
 namespace Kelm::SignTool {
 namespace {
 
-std::string Thumbprint(std::string_view AText)
-{
-    std::string digits;
-    for (const char character : AText)
-        if (IsHexDigit(character))
-            digits += UpperCase(character);
-    return digits;
-}
-
 std::string PrivateKeyUri(const std::string& AContainer)
 {
     return Contains(AContainer, "type=") ? AContainer : AContainer + ";type=private";
@@ -46,7 +37,7 @@ std::optional<TStoredCertificate> FindWithKey(std::string_view AThumbprint)
 
 TKeyArguments StoreKey(std::string_view AThumbprint, const TTempFolder& AScratch)
 {
-    const auto certificate = FindWithKey(Thumbprint(AThumbprint));
+    const auto certificate = FindWithKey(NormalizeThumbprint(AThumbprint));
     if (!certificate)
         throw ESignToolError("No certificates were found that met all the given criteria.");
     if (!certificate->HasPrivateKey)

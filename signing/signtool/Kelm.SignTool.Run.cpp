@@ -16,6 +16,7 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace Kelm::SignTool {
 namespace {
@@ -69,6 +70,25 @@ std::string WithoutTimestampWords(std::string_view AOutput)
         if (!ContainsText(line, "timestamp server"))
             kept += line + "\n";
     return kept;
+}
+
+/// Handles the files in turn, each failure printed, then prints the summary: the counts of the files that succeeded and
+/// of those that failed. Exit code 1 when any failed.
+int ForEachFile(const std::vector<std::string>& AFiles, fmt::format_string<std::size_t, int> ASummary,
+                const std::function<void(const std::string&)>& AHandle)
+{
+    int failed = 0;
+    for (const auto& file : AFiles) {
+        try {
+            AHandle(file);
+        } catch (const Exception& error) {
+            PrintError(error.what());
+            ++failed;
+        }
+    }
+    const auto succeeded = AFiles.size() - static_cast<std::size_t>(failed);
+    Print(fmt::vformat(fmt::string_view(ASummary), fmt::make_format_args(succeeded, failed)));
+    return failed == 0 ? 0 : 1;
 }
 
 void FailOsslsigncode(const TProcessResult& AResult, const TSignRequest& ARequest, const std::string& AFile)
@@ -159,18 +179,8 @@ int RunSign(const std::vector<std::string>& AArguments)
 {
     const auto request = ReadSignRequest(AArguments);
     Print("Done Adding Additional Store\n");
-    int failed = 0;
-    for (const auto& file : request.Files) {
-        try {
-            SignFile(request, file);
-        } catch (const Exception& error) {
-            PrintError(error.what());
-            ++failed;
-        }
-    }
-    Print(fmt::format("\nNumber of files successfully Signed: {}\nNumber of errors: {}\n",
-                      request.Files.size() - static_cast<std::size_t>(failed), failed));
-    return failed == 0 ? 0 : 1;
+    return ForEachFile(request.Files, "\nNumber of files successfully Signed: {}\nNumber of errors: {}\n",
+                       [&](const std::string& AFile) { SignFile(request, AFile); });
 }
 
 void VerifyFile(const TVerifyRequest& ARequest, const std::string& AFile, const std::string& ARoots)
@@ -195,18 +205,8 @@ int RunVerify(const std::vector<std::string>& AArguments)
     const auto request = ReadVerifyRequest(AArguments);
     const TTempFolder scratch("kelm-signtool");
     const auto roots = scratch.Write("roots.pem", TrustedRootsPem());
-    int failed = 0;
-    for (const auto& file : request.Files) {
-        try {
-            VerifyFile(request, file, roots);
-        } catch (const Exception& error) {
-            PrintError(error.what());
-            ++failed;
-        }
-    }
-    Print(fmt::format("\nNumber of files successfully Verified: {}\nNumber of errors: {}\n",
-                      request.Files.size() - static_cast<std::size_t>(failed), failed));
-    return failed == 0 ? 0 : 1;
+    return ForEachFile(request.Files, "\nNumber of files successfully Verified: {}\nNumber of errors: {}\n",
+                       [&](const std::string& AFile) { VerifyFile(request, AFile, roots); });
 }
 
 std::string PemOf(std::string_view ADer)

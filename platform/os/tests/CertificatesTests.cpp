@@ -1,6 +1,7 @@
 #include "platform/os/Certificates.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
 #include "tests/support/SigningFixtures.h"
 
 #include <gmock/gmock.h>
@@ -41,6 +42,17 @@ TEST_F(Certificates, DescribesACertificateFromDerAndPem)
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->IsCA && root->IsSelfIssued);
     EXPECT_FALSE(ReadCertificate("no certificate"));
+}
+
+TEST_F(Certificates, AThumbprintAsCopiedFromADialogMatchesTheStoredForm)
+{
+    const auto stored = FPki.SignerThumbprint();
+    std::string spaced;
+    for (std::size_t i = 0; i < stored.size(); i += 2)
+        spaced += LowerCase(stored.substr(i, 2)) + (i % 4 == 0 ? " " : ":");
+    EXPECT_EQ(NormalizeThumbprint(spaced), stored) << spaced;
+    EXPECT_EQ(NormalizeThumbprint("\u200e" + stored), stored);
+    EXPECT_EQ(NormalizeThumbprint("-- zz --"), "");
 }
 
 TEST_F(Certificates, ListsTheFolderAndTheTokensWithTheirKeys)

@@ -167,6 +167,15 @@ TEST_F(SignTool, VerifiesTrustAndTimestampAndRefusesElf)
     EXPECT_EQ(refused.ExitCode, 1);
     EXPECT_THAT(refused.Output, HasSubstr("cannot be signed"));
     EXPECT_EQ(Testing::ReadBytes(elf), Testing::ReadBytes("/bin/true"));
+
+    Testing::WriteBytes(FProgram, FOriginal);
+    const auto signedOne =
+        Run({"sign", "/fd", "sha256", "/f", FPki.SignerPfx(), "/p", std::string(TTestPki::PfxPassword), elf, FProgram});
+    EXPECT_EQ(signedOne.ExitCode, 1);
+    EXPECT_THAT(signedOne.Output, HasSubstr("Number of files successfully Signed: 1\nNumber of errors: 1"));
+    const auto verifiedOne = Run({"verify", "/pa", FProgram, elf});
+    EXPECT_EQ(verifiedOne.ExitCode, 1);
+    EXPECT_THAT(verifiedOne.Output, HasSubstr("Number of files successfully Verified: 1\nNumber of errors: 1"));
 }
 
 } // namespace
