@@ -90,48 +90,43 @@ struct TShape
 constexpr TShape Shapes[] = {{"Panels", "in panels of nine", PanelsOfNine},
                              {"Rows", "in rows of buttons", RowsOfButtons}};
 
-struct TBenchForm
-{
-    std::string Unit;
-    std::string Text;
-};
-
-TBenchForm WriteForm(const TScratchFolder& AFolder, const TShape& AShape, int AComponents)
-{
-    const auto name = fmt::format("{}{}", AShape.Name, AComponents);
-    const auto files = AShape.Make(name, AComponents);
-    AFolder.Write(name + ".dfm", files.Form);
-    return {AFolder.Write(name + ".pas", files.Unit), {}};
-}
-
 double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
 {
     return MedianMilliseconds([&] { Succeed(AClient, ATool, AArguments); }, Runs);
 }
 
-/// In a workbench of their own, so that the other shape's forms take no part.
-void Measure(const TShape& AShape)
+struct TFigures
+{
+    double List = 0;
+    double Read = 0;
+    double Write = 0;
+};
+
+/// In a workbench that has only this form open, since the other forms would add to what is measured.
+TFigures Measure(const TShape& AShape, int AComponents)
 {
     const TScratchFolder folder;
-    auto small = WriteForm(folder, AShape, 500);
-    auto large = WriteForm(folder, AShape, 5000);
-    const TChildWorkbench workbench({.Arguments = {small.Unit, large.Unit}});
+    const auto name = fmt::format("{}{}", AShape.Name, AComponents);
+    const auto files = AShape.Make(name, AComponents);
+    folder.Write(name + ".dfm", files.Form);
+    const auto unit = folder.Write(name + ".pas", files.Unit);
+    const TChildWorkbench workbench({.Arguments = {unit}});
     TMcpClient client(workbench.Port());
-    for (auto* form : {&small, &large})
-        form->Text = Succeed(client, "designer_get_dfm_text", TJson::Object({{"file", form->Unit}}));
+    const auto file = TJson::Object({{"file", unit}});
+    const auto text = Succeed(client, "designer_get_dfm_text", file);
+    return {TimeTool(client, "designer_list_components", file), TimeTool(client, "designer_get_dfm_text", file),
+            TimeTool(client, "designer_set_dfm_text", TJson::Object({{"file", unit}, {"dfmText", text}}))};
+}
 
-    const auto report = [&](std::string_view ATool, const auto& ATime) {
-        ReportAtMost({fmt::format("{}, 5,000 components {}", ATool, AShape.Label), ATime(large)}, Growth,
-                     {"500 components", ATime(small)});
-    };
-    for (const auto* tool : {"designer_list_components", "designer_get_dfm_text"})
-        report(tool, [&](const TBenchForm& AForm) {
-            return TimeTool(client, tool, TJson::Object({{"file", AForm.Unit}}));
-        });
-    report("designer_set_dfm_text", [&](const TBenchForm& AForm) {
-        return TimeTool(client, "designer_set_dfm_text",
-                        TJson::Object({{"file", AForm.Unit}, {"dfmText", AForm.Text}}));
-    });
+void Report(const TShape& AShape)
+{
+    const auto small = Measure(AShape, 500);
+    const auto large = Measure(AShape, 5000);
+    for (const auto& [tool, figure] :
+         {std::pair{"designer_list_components", &TFigures::List}, std::pair{"designer_get_dfm_text", &TFigures::Read},
+          std::pair{"designer_set_dfm_text", &TFigures::Write}})
+        ReportAtMost({fmt::format("{}, 5,000 components {}", tool, AShape.Label), large.*figure}, Growth,
+                     {"500 components", small.*figure});
 }
 
 } // namespace
@@ -139,5 +134,5 @@ void Measure(const TShape& AShape)
 int main()
 {
     for (const auto& shape : Shapes)
-        Measure(shape);
+        Report(shape);
 }
