@@ -5,5 +5,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 
 #include <fmt/format.h>

@@ -141,18 +141,11 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
                                        "cannot capture a reliable image (is another window overlapping the IDE "
                                        "designer?)",
                                        limit.SecondsText()));
-    try {
-        // Taken on this thread: the window draws itself on the main thread, which must stay free to answer.
-        auto screenshot = ScreenshotOf(path, form);
-        return JsonResult(TJson::Object({{"success", true},
-                                         {"form", form.FormName},
-                                         {"file", form.FileName},
-                                         {"screenshot", std::move(screenshot)}}));
-    } catch (const EToolRefusal&) {
-        throw;
-    } catch (const std::exception& failure) {
-        return ErrorResult(std::string("Error: ") + failure.what());
-    }
+    // Taken on this thread: the window draws itself on the main thread, which must stay free to answer. A failure
+    // of the capture is the call's error, as the dispatcher answers it.
+    auto screenshot = ScreenshotOf(path, form);
+    return JsonResult(TJson::Object(
+        {{"success", true}, {"form", form.FormName}, {"file", form.FileName}, {"screenshot", std::move(screenshot)}}));
 }
 
 } // namespace

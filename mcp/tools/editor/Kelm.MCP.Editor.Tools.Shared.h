@@ -3,7 +3,6 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
-#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "platform/ide/EditView.h"

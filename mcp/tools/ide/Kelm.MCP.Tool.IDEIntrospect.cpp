@@ -233,18 +233,11 @@ TJson Inspect(const std::string& ATarget)
 
 TMcpToolResult Introspect(const TIntrospectArgs& AArgs)
 {
-    const auto target = ArgString(AArgs.Target);
-    if (target.empty())
-        return JsonErrorResult("Error: target is required");
+    const auto target = NonEmptyArg(AArgs.Target);
+    // What the inspection throws, the dispatcher answers as the call's error.
     return SyncOnMainThread([&]() -> TMcpToolResult {
-        try {
-            auto answer = Inspect(target);
-            return answer.Add("count", answer["items"].Count()).Format();
-        } catch (const EToolRefusal&) {
-            throw;
-        } catch (const std::exception& error) {
-            return JsonErrorResult(std::string("Error: ") + error.what());
-        }
+        auto answer = Inspect(target);
+        return answer.Add("count", answer["items"].Count()).Format();
     });
 }
 
