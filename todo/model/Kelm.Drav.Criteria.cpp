@@ -40,7 +40,6 @@ constexpr TNumberedEntries<TDravCriterion> CriterionList{
         .IdPrefix = 'C',
         .KnownMembers = CriterionMembers,
         .NumberOf = CriterionNumber,
-        .Rewritten = [](const TJson& AEntry) { return TCodec::CriterionToJson(TCodec::CriterionFromJson(AEntry)); },
     },
     TCodec::CriterionFromJson,
     TCodec::CriterionToJson,

@@ -54,7 +54,6 @@ constexpr TNumberedEntries<TDravLink> LinkList{
         .IdPrefix = 'L',
         .KnownMembers = LinkMembers,
         .NumberOf = LinkNumber,
-        .Rewritten = [](const TJson& AEntry) { return StoredForm(TDravLinkCodec::LinkFromJson(AEntry)); },
     },
     TDravLinkCodec::LinkFromJson,
     StoredForm,

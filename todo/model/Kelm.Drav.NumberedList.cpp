@@ -7,12 +7,12 @@
 
 namespace Kelm::Drav {
 
-void TNumberedList::Write(TJson& ATodo, TJson AEntries) const
+void TNumberedList::Write(TJson& ATodo, TJson AEntries, const TRewrite& ARewritten) const
 {
     int highest = HighestNumber(ATodo);
     for (auto& entry : AEntries.EditItems()) {
         highest = std::max(highest, NumberOf(entry["id"].Text()));
-        CarryOverUnknownMembers(ATodo[Member], entry);
+        CarryOverUnknownMembers(ATodo[Member], entry, ARewritten);
     }
     if (AEntries.Count() == 0)
         ATodo.Remove(Member);
@@ -44,7 +44,8 @@ int TNumberedList::HighestNumber(const TJson& ATodo) const
     return highest;
 }
 
-void TNumberedList::CarryOverUnknownMembers(const TJson& AStoredEntries, TJson& AEntry) const
+void TNumberedList::CarryOverUnknownMembers(const TJson& AStoredEntries, TJson& AEntry,
+                                            const TRewrite& ARewritten) const
 {
     TJson content = AEntry;
     content.Remove("id");
@@ -54,7 +55,7 @@ void TNumberedList::CarryOverUnknownMembers(const TJson& AStoredEntries, TJson& 
         stored, [&](const TJson& AStored) { return !id.empty() && SameText(AStored["id"].Text(), id); });
     // An entry written by hand may have had no id so far.
     if (origin == stored.end())
-        origin = std::ranges::find(stored, content, Rewritten);
+        origin = std::ranges::find(stored, content, ARewritten);
     if (origin == stored.end())
         return;
     for (const auto& member : origin->Members())

@@ -7,6 +7,7 @@
 #include "todo/model/Kelm.Drav.Vocabulary.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Kelm::Drav {
 
@@ -59,11 +60,6 @@ struct TNumberedList
     TWords KnownMembers;
     /// The number in an id; 0 if it has none.
     int (*NumberOf)(std::string_view AId);
-    /// A stored entry as the codec would write it.
-    TJson (*Rewritten)(const TJson& AEntry);
-
-    /// Replaces the array, or removes it when AEntries is empty. Both members move to the end of the to-do.
-    void Write(TJson& ATodo, TJson AEntries) const;
 
     template <typename TEntry>
     void AssignMissingIds(const TJson& ATodo, std::vector<TEntry>& AEntries) const
@@ -100,9 +96,16 @@ struct TNumberedList
     /// Objects to the first field, given as name and value, that holds a line break.
     TProblem CheckSingleLine(std::initializer_list<std::pair<std::string_view, std::string_view>> AFields) const;
 
+protected:
+    using TRewrite = std::function<TJson(const TJson& AEntry)>;
+
+    /// Replaces the array, or removes it when AEntries is empty. Both members move to the end of the to-do.
+    /// ARewritten gives a stored entry as the codec would write it.
+    void Write(TJson& ATodo, TJson AEntries, const TRewrite& ARewritten) const;
+
 private:
     int HighestNumber(const TJson& ATodo) const;
-    void CarryOverUnknownMembers(const TJson& AStoredEntries, TJson& AEntry) const;
+    void CarryOverUnknownMembers(const TJson& AStoredEntries, TJson& AEntry, const TRewrite& ARewritten) const;
 };
 
 /// The list with the codec's stored form of one entry: `LinkList`, `CriterionList`.
@@ -122,9 +125,11 @@ struct TNumberedEntries : TNumberedList
         return entries;
     }
 
+    /// Replaces the array, or removes it when AEntries is empty. Both members move to the end of the to-do.
     void Write(TJson& ATodo, const std::vector<TEntry>& AEntries) const
     {
-        TNumberedList::Write(ATodo, TJson::ArrayOf(AEntries, ToJson));
+        TNumberedList::Write(ATodo, TJson::ArrayOf(AEntries, ToJson),
+                             [this](const TJson& AEntry) { return ToJson(FromJson(AEntry)); });
     }
 };
 
