@@ -19,6 +19,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 #include "sbom/plugin/tests/Looks.h"
+#include "sbom/plugin/tests/PluginFixture.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -50,17 +51,9 @@ void Tick(TCheckListBox& AList, const std::string& AItem)
             AList.SetChecked(i, true);
 }
 
-class SbomProjectSettings : public TUiTest
+class SbomProjectSettings : public SbomPlugin
 {
 protected:
-    SbomProjectSettings()
-    {
-        UsePrivateUserFolders(FFolder);
-        FIde.Open(FExample.SecondProject());
-    }
-
-    TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }
-    TRef<IOTAProjectOptions> Options() const { return Project()->GetProjectOptions(); }
     Sbom::TSBOMGenerationSettings Saved() const
     {
         return Sbom::LoadSBOMSettingsFromDproj(Sbom::TProjectContext(FExample.SecondProject()));
@@ -89,12 +82,8 @@ protected:
         OpenSettings();
     }
 
-    std::string Log() const { return Join(FIde.MessageLines("Kelm"), "\n"); }
-
-    TScratchFolder FFolder;
-    const TExample FExample;
-    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package()}};
+    /// What the plug-in has written to the Kelm messages so far.
+    std::string Messages() const { return Join(FIde.MessageLines("Kelm"), "\n"); }
 };
 
 TEST_F(SbomProjectSettings, TheMenuListsItsCommandsInOrder)
@@ -143,7 +132,7 @@ TEST_F(SbomProjectSettings, OkWritesTheSettingsIntoTheSavedProjectAndSwitchesThe
     EXPECT_EQ(saved.ExternalRefs, "website=https://a.example/?x=1%3By=2");
     EXPECT_EQ(saved.SecurityEmail, "security@acme.example");
     EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(FExample.SecondProject())->IsModified());
-    EXPECT_THAT(Log(), HasSubstr("MAP option set for SBOM generation: "));
+    EXPECT_THAT(Messages(), HasSubstr("MAP option set for SBOM generation: "));
 }
 
 TEST_F(SbomProjectSettings, CancelWritesNothingAndAnInvalidAddressKeepsTheDialogOpenOnItsField)
@@ -334,7 +323,7 @@ TEST_F(SbomProjectSettings, SwitchingGenerationOnFillsOnlyEmptyFieldsFromTheDefa
         EXPECT_EQ(Named<TEdit>(ADialog, "edtSecurityEmail").Text(), "security@defaults.example");
         Named<TButton>(ADialog, "btnCancel").Click();
     });
-    const auto log = Log();
+    const auto log = Messages();
     EXPECT_THAT(log, HasSubstr("SBOM project defaults applied: "));
     EXPECT_EQ(log.find("SBOM project defaults applied: "), log.rfind("SBOM project defaults applied: "));
     EXPECT_THAT(log, HasSubstr("SBOM project defaults assigned: "));
@@ -351,7 +340,7 @@ TEST_F(SbomProjectSettings, LoadDefaultsWithoutAnyTellsWhereToSetThem)
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_THAT(boxes.Shown[0], Contains("There are no project defaults. Set them in Tools > Options > Kelm > SBOM > "
                                          "Project Defaults."));
-    EXPECT_THAT(Log(), Not(HasSubstr("SBOM project defaults assigned")));
+    EXPECT_THAT(Messages(), Not(HasSubstr("SBOM project defaults assigned")));
 }
 
 class SbomProjectSettingsLook : public TUiTest, public ::testing::WithParamInterface<TLook>
