@@ -109,15 +109,23 @@ private:
         ReadPackages(ARoot.GetChild("packages"));
     }
 
-    void ReadDependencies(const TkvYamlRec& ANode)
+    /// Each entry, under its trimmed name if that is not empty, of the maps that make up the sequence ANode.
+    template <typename TEach>
+    static void ForEachNamedEntry(const TkvYamlRec& ANode, TEach AEach)
     {
         if (const auto* items = ANode.Exists() ? ANode.TryGetSeq() : nullptr)
             for (const auto& item : *items)
                 if (const auto* map = item.Value.TryGetMap())
                     for (const auto& entry : *map)
-                        if (auto id = Trim(entry.Name); !id.empty())
-                            FDependencies.push_back(
-                                {std::move(id), Trim(entry.Value.TryGet<std::string>().value_or(""))});
+                        if (auto name = Trim(entry.Name); !name.empty())
+                            AEach(std::move(name), entry.Value);
+    }
+
+    void ReadDependencies(const TkvYamlRec& ANode)
+    {
+        ForEachNamedEntry(ANode, [this](std::string AId, const auto& AVersion) {
+            FDependencies.push_back({std::move(AId), Trim(AVersion.template TryGet<std::string>().value_or(""))});
+        });
     }
 
     void ReadFrameworks(const TkvYamlRec& ANode)
@@ -143,12 +151,7 @@ private:
 
     void ReadPackages(const TkvYamlRec& ANode)
     {
-        if (const auto* items = ANode.Exists() ? ANode.TryGetSeq() : nullptr)
-            for (const auto& item : *items)
-                if (const auto* map = item.Value.TryGetMap())
-                    for (const auto& entry : *map)
-                        if (auto name = Trim(entry.Name); !name.empty())
-                            FPackages.push_back(std::move(name));
+        ForEachNamedEntry(ANode, [this](std::string AName, const auto&) { FPackages.push_back(std::move(AName)); });
     }
 
     const std::string FProductDir;
