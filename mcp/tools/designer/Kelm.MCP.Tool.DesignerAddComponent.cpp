@@ -112,14 +112,10 @@ TClassGroup GroupOf(const TClassInfo& AClass)
     return cgCommon;
 }
 
-/// Looks up with the group active, and puts the active one back.
 const TClassInfo* FindInGroup(std::string_view AName, TClassGroup AGroup)
 {
-    const auto previous = ActiveClassGroup();
-    ActivateClassGroup(AGroup);
-    const auto* found = FindClass(AName);
-    ActivateClassGroup(previous);
-    return found;
+    const TScopedClassGroup active(AGroup);
+    return FindClass(AName);
 }
 
 const TClassInfo* FindClassInOtherGroups(std::string_view AShortName, TClassGroup AModuleGroup)

@@ -296,5 +296,22 @@ TEST(ClassRegistry, FindsABareNameInTheActiveGroupAndAQualifiedOneInAny)
     EXPECT_THROW(RegisterClass(common), EComponentError);
 }
 
+TEST(ClassRegistry, AScopedGroupGivesWayToThePreviousOneHoweverItsScopeIsLeft)
+{
+    ASSERT_EQ(ActiveClassGroup(), cgVcl);
+    {
+        const TScopedClassGroup fmx(cgFmx);
+        EXPECT_EQ(ActiveClassGroup(), cgFmx);
+        EXPECT_THROW(
+            [] {
+                const TScopedClassGroup vcl(cgVcl);
+                throw EComponentError("refused");
+            }(),
+            EComponentError);
+        EXPECT_EQ(ActiveClassGroup(), cgFmx);
+    }
+    EXPECT_EQ(ActiveClassGroup(), cgVcl);
+}
+
 } // namespace
 } // namespace Kelm
