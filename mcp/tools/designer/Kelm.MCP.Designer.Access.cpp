@@ -62,12 +62,12 @@ TArg<std::string> ComponentNameArg()
             "Name of the component (e.g. \"Button1\"). Empty/omitted = the form/datamodule/frame root itself."};
 }
 
-std::string FormFileDescription(std::string_view ATarget)
+TArg<std::string> FormFileArg(std::string_view ATarget)
 {
     std::string text = "Full path or unit name of the form's .pas (must be open in the designer). Required";
     if (!ATarget.empty())
-        text += std::string(" - ") + std::string(ATarget) + " regardless of which editor is active";
-    return text + ".";
+        text += fmt::format(" - {} regardless of which editor is active", ATarget);
+    return {"file", text + ".", Required};
 }
 
 } // namespace Kelm::Mcp

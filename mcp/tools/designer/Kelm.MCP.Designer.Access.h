@@ -44,8 +44,8 @@ TMcpToolResult AnswerOnMainThread(TBody ABody)
     }
 }
 
-/// The file argument's description that the designer tools share; ATarget says what the call changes.
-std::string FormFileDescription(std::string_view ATarget = {});
+/// "file", required: the form's unit. ATarget, if any, says what the call does to THIS form.
+TArg<std::string> FormFileArg(std::string_view ATarget = {});
 /// "componentName", optional: blank names the root.
 TArg<std::string> ComponentNameArg();
 

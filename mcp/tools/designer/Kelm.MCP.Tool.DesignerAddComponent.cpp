@@ -65,7 +65,7 @@ constexpr char Description[] =
 
 struct TAddComponentArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the component is added to THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the component is added to THIS form");
     TArg<std::string> TypeName{"typeName",
                                "Component class name, e.g. \"TButton\", \"TPanel\", \"TTimer\", resolved for the "
                                "framework of the form; or unit-qualified, e.g. \"Vcl.ExtCtrls.TPanel\".",

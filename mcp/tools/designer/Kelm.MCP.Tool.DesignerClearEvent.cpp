@@ -22,7 +22,7 @@ constexpr char Description[] =
 
 struct TClearEventArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the binding is removed on THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the binding is removed on THIS form");
     TArg<std::string> ComponentName = ComponentNameArg();
     TArg<std::string> EventName{"eventName",
                                 "Name of the event property to clear (e.g. \"OnClick\", \"OnInfoTip\"). Must be a "

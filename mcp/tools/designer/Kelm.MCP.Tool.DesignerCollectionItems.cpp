@@ -42,7 +42,7 @@ constexpr char CollectionDescription[] = "Name of the TCollection property (e.g.
 
 struct TAddItemArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the item is added in THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the item is added in THIS form");
     TArg<std::string> ComponentName{"componentName", OwnerDescription};
     TArg<std::string> Collection{"collection", CollectionDescription, Required};
     TArg<int> Index{"index", "Insert position (0 = first). Omit to append at the end."};
@@ -50,7 +50,7 @@ struct TAddItemArgs
 
 struct TDeleteItemArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the item is removed in THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the item is removed in THIS form");
     TArg<std::string> ComponentName{"componentName", OwnerDescription};
     TArg<std::string> Collection{"collection", CollectionDescription, Required};
     TArg<int> Index{"index", "Position of the item to remove (0 = first). Required.", Required};

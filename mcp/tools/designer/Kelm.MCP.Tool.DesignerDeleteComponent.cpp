@@ -18,7 +18,7 @@ constexpr char Description[] =
 
 struct TDeleteComponentArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the component is deleted from THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the component is deleted from THIS form");
     TArg<std::string> ComponentName{"componentName", "Name of the component to delete (e.g. \"Button1\").", Required};
 };
 

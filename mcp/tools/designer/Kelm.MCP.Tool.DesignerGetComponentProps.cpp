@@ -19,7 +19,7 @@ constexpr char Description[] =
 
 struct TComponentPropertiesArgs
 {
-    TArg<std::string> File{"file", FormFileDescription(), Required};
+    TArg<std::string> File = FormFileArg();
     TArg<std::string> ComponentName = ComponentNameArg();
 };
 

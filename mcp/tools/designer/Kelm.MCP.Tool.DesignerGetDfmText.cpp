@@ -1,14 +1,14 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 
 namespace Kelm::Mcp {
 namespace {
 
 struct TGetDfmArgs
 {
-    TArg<std::string> File{
-        "file", "Full path or unit name of the form's .pas (must be open in the designer). Required.", Required};
+    TArg<std::string> File = FormFileArg();
 };
 
 TMcpToolResult GetDfmText(const TGetDfmArgs& AArgs)

@@ -8,7 +8,7 @@ namespace {
 
 struct TSelectComponentArgs
 {
-    TArg<std::string> File{"file", FormFileDescription(), Required};
+    TArg<std::string> File = FormFileArg();
     TArg<std::string> ComponentName{"componentName", "Name of the component to select (e.g. \"Button1\"). "
                                                      "Empty/omitted = the form/datamodule/frame root itself."};
 };

@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.DfmText.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.FormTextWrite.h"
 #include "mcp/tools/designer/Kelm.MCP.Designer.Snapshots.h"
@@ -37,19 +38,13 @@ constexpr char RestoreDescription[] =
 
 struct TSetDfmArgs
 {
-    TArg<std::string> File{"file",
-                           "Full path or unit name of the form's .pas (must be open in the designer). Required - the "
-                           "DFM of THIS form is replaced regardless of which editor is active.",
-                           Required};
+    TArg<std::string> File = FormFileArg("the DFM of THIS form is replaced");
     TArg<std::string> DfmText{"dfmText", "The complete DFM source text to write", Required};
 };
 
 struct TRestoreDfmArgs
 {
-    TArg<std::string> File{"file",
-                           "Full path or unit name of the form's .pas (must be open in the designer). Required - the "
-                           "DFM of THIS form is restored regardless of which editor is active.",
-                           Required};
+    TArg<std::string> File = FormFileArg("the DFM of THIS form is restored");
 };
 
 struct TCurrentForm

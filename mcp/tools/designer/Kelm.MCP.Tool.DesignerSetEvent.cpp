@@ -33,7 +33,7 @@ constexpr char Placeholder[] = "  // TODO: implement\r\n";
 
 struct TSetEventArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the event is assigned on THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the event is assigned on THIS form");
     TArg<std::string> ComponentName = ComponentNameArg();
     TArg<std::string> EventName{
         "eventName",

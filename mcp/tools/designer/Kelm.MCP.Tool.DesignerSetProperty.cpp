@@ -33,7 +33,7 @@ constexpr char Description[] =
 
 struct TSetPropertyArgs
 {
-    TArg<std::string> File{"file", FormFileDescription("the property is set on THIS form"), Required};
+    TArg<std::string> File = FormFileArg("the property is set on THIS form");
     TArg<std::string> ComponentName = ComponentNameArg();
     TArg<std::string> PropertyName{
         "propertyName",
