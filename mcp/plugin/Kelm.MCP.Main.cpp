@@ -29,8 +29,8 @@ struct TMain::TFeatures
     TBuildData& BuildData;
 
     TDbLifetime Databases;
-    TServerWindowRegistration ServerWindow;
-    TOptionsPageRegistration OptionsPage;
+    TScopedRegistration ServerWindow = RegisterServerWindow();
+    TScopedRegistration OptionsPage = RegisterMcpOptionsPage();
     TMenuEntries Menu;
     TWindowObserverThread WindowObserver;
     TFileEventRelay FileEvents{Server};

@@ -74,15 +74,7 @@ void RegisterOpenModulesResource(TResourceRegistry& AResources)
 }
 
 TFileEventRelay::TFileEventRelay(TMCPServer& AServer)
-{
-    if (const auto services = IdeService<IOTAServices>())
-        FNotifierIdx = services->AddNotifier(MakeRef<TFileNotifier>(AServer));
-}
-
-TFileEventRelay::~TFileEventRelay()
-{
-    if (const auto services = IdeService<IOTAServices>(); services && FNotifierIdx >= 0)
-        services->RemoveNotifier(FNotifierIdx);
-}
+    : FNotifier(AddServiceNotifier<IOTAServices>(MakeRef<TFileNotifier>(AServer)))
+{}
 
 } // namespace Kelm::Mcp

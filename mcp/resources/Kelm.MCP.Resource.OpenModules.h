@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/runtime/Json.h"
+#include "platform/runtime/ScopeGuard.h"
 
 namespace Kelm::Mcp {
 
@@ -16,12 +17,9 @@ class TFileEventRelay
 {
 public:
     explicit TFileEventRelay(TMCPServer& AServer);
-    ~TFileEventRelay();
-    TFileEventRelay(const TFileEventRelay&) = delete;
-    TFileEventRelay& operator=(const TFileEventRelay&) = delete;
 
 private:
-    int FNotifierIdx = -1;
+    TScopedRegistration FNotifier;
 };
 
 } // namespace Kelm::Mcp

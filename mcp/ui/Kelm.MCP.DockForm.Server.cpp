@@ -182,16 +182,14 @@ class TfrmMCPServer : public TDockableFormBase<TfrmMCPServer, TfrmMCPServerFrame
 
 } // namespace
 
-TServerWindowRegistration::TServerWindowRegistration()
+TScopedRegistration RegisterServerWindow()
 {
     TfrmMCPServer::UseNTAServices(GetNTAServices());
     TfrmMCPServer::RegisterClass();
-}
-
-TServerWindowRegistration::~TServerWindowRegistration()
-{
-    TfrmMCPServer::UnregisterClass();
-    TfrmMCPServer::UseNTAServices(nullptr);
+    return TScopedRegistration([] {
+        TfrmMCPServer::UnregisterClass();
+        TfrmMCPServer::UseNTAServices(nullptr);
+    });
 }
 
 void ShowServerWindow()

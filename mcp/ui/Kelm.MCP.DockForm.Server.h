@@ -2,17 +2,12 @@
 // only.
 #pragma once
 
+#include "platform/runtime/ScopeGuard.h"
+
 namespace Kelm::Mcp {
 
-/// While it exists, the IDE knows the window and can restore it with the desktop.
-class TServerWindowRegistration
-{
-public:
-    TServerWindowRegistration();
-    ~TServerWindowRegistration();
-    TServerWindowRegistration(const TServerWindowRegistration&) = delete;
-    TServerWindowRegistration& operator=(const TServerWindowRegistration&) = delete;
-};
+/// While it lasts, the IDE knows the window and can restore it with the desktop.
+TScopedRegistration RegisterServerWindow();
 
 void ShowServerWindow();
 /// For those who start or stop the server elsewhere.

@@ -175,20 +175,18 @@ class TMcpOptionsPage : public TKelmOptionsPageBase
 
 } // namespace
 
-TOptionsPageRegistration::TOptionsPageRegistration()
+TScopedRegistration RegisterMcpOptionsPage()
 {
     if (!RegisterOptionsPage(MakeRef<TMcpOptionsPage>()))
         PluginLogError(
             Loc::Text("Options.RegisterFailed",
                       "Could not register the options page: INTAEnvironmentOptionsServices is not available."));
-}
-
-TOptionsPageRegistration::~TOptionsPageRegistration()
-{
-    if (!UnregisterOptionsPages())
-        PluginLogError(Loc::Text("Options.UnregisterFailed",
-                                 "Could not unregister the options page: INTAEnvironmentOptionsServices is not "
-                                 "available; the page stays registered and unloading the plugin is not safe."));
+    return TScopedRegistration([] {
+        if (!UnregisterOptionsPages())
+            PluginLogError(Loc::Text("Options.UnregisterFailed",
+                                     "Could not unregister the options page: INTAEnvironmentOptionsServices is not "
+                                     "available; the page stays registered and unloading the plugin is not safe."));
+    });
 }
 
 } // namespace Kelm::Mcp

@@ -1,16 +1,11 @@
 // The page "MCP Server" of the IDE's options. Main thread only.
 #pragma once
 
+#include "platform/runtime/ScopeGuard.h"
+
 namespace Kelm::Mcp {
 
-/// While it exists, the options dialog has the page.
-class TOptionsPageRegistration
-{
-public:
-    TOptionsPageRegistration();
-    ~TOptionsPageRegistration();
-    TOptionsPageRegistration(const TOptionsPageRegistration&) = delete;
-    TOptionsPageRegistration& operator=(const TOptionsPageRegistration&) = delete;
-};
+/// While it lasts, the options dialog has the page.
+TScopedRegistration RegisterMcpOptionsPage();
 
 } // namespace Kelm::Mcp

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/runtime/Interface.h"
+#include "platform/runtime/ScopeGuard.h"
 
 namespace Kelm {
 
@@ -37,6 +38,20 @@ template <typename TService>
 TRef<TService> IdeService()
 {
     return Supports<TService>(BorlandIDEServices());
+}
+
+/// Adds the notifier to the service until the registration ends; the service is looked up again to remove it, so a
+/// service gone by then is left alone. Without the service nothing is added.
+template <typename TService, TRef<TService> (*ALookup)() = IdeService<TService>, typename TNotifier>
+TScopedRegistration AddServiceNotifier(TNotifier ANotifier)
+{
+    const auto service = ALookup();
+    if (!service)
+        return {};
+    return TScopedRegistration([index = service->AddNotifier(std::move(ANotifier))] {
+        if (const auto service = ALookup())
+            service->RemoveNotifier(index);
+    });
 }
 
 } // namespace Kelm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 namespace Kelm {
@@ -41,6 +42,35 @@ public:
 private:
     T& FVariable;
     T FPrevious;
+};
+
+/// Undoes an attachment when it ends: a notifier added, a window class or an options page registered. It moves, so
+/// a function can hand it to the object that keeps the attachment for as long as it lives; an empty one undoes
+/// nothing. Several of them in one object end in the reverse order of their declaration.
+class [[nodiscard]] TScopedRegistration
+{
+public:
+    TScopedRegistration() = default;
+    explicit TScopedRegistration(std::function<void()> AUndo) : FUndo(std::move(AUndo)) {}
+    TScopedRegistration(TScopedRegistration&& AOther) noexcept : FUndo(std::exchange(AOther.FUndo, nullptr)) {}
+    TScopedRegistration& operator=(TScopedRegistration&& AOther) noexcept
+    {
+        if (this != &AOther) {
+            Undo();
+            FUndo = std::exchange(AOther.FUndo, nullptr);
+        }
+        return *this;
+    }
+    ~TScopedRegistration() { Undo(); }
+
+private:
+    void Undo()
+    {
+        if (const auto undo = std::exchange(FUndo, nullptr))
+            undo();
+    }
+
+    std::function<void()> FUndo;
 };
 
 } // namespace Kelm

@@ -4,6 +4,7 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
 #include "platform/ide/IdeNotifier.h"
+#include "platform/ide/IdeServices.h"
 
 namespace Kelm::Mcp {
 
@@ -20,18 +21,10 @@ class TActiveProjectNotifier : public TNotifierObject<IOTAIDENotifier>
 
 } // namespace
 
-TDbLifetime::TDbLifetime()
+TDbLifetime::TDbLifetime() : FSession([] { CloseDbSession(); })
 {
     TDbStore::Reload();
-    if (const auto services = GetOTAServices())
-        FNotifierIdx = services->AddNotifier(MakeRef<TActiveProjectNotifier>());
-}
-
-TDbLifetime::~TDbLifetime()
-{
-    if (const auto services = GetOTAServices(); services && FNotifierIdx >= 0)
-        services->RemoveNotifier(FNotifierIdx);
-    CloseDbSession();
+    FProjectWatch = AddServiceNotifier<IOTAServices, GetOTAServices>(MakeRef<TActiveProjectNotifier>());
 }
 
 } // namespace Kelm::Mcp

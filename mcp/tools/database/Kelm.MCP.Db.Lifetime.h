@@ -1,6 +1,8 @@
 // Ties the connection store and the database session to the life of the plug-in. Main thread only.
 #pragma once
 
+#include "platform/runtime/ScopeGuard.h"
+
 namespace Kelm::Mcp {
 
 /// Reads the store, and again whenever another project becomes the active one. Its end closes the session.
@@ -8,12 +10,11 @@ class TDbLifetime
 {
 public:
     TDbLifetime();
-    ~TDbLifetime();
-    TDbLifetime(const TDbLifetime&) = delete;
-    TDbLifetime& operator=(const TDbLifetime&) = delete;
 
 private:
-    int FNotifierIdx = -1;
+    /// Ends last: the session closes once the store is no longer reloaded.
+    TScopedRegistration FSession;
+    TScopedRegistration FProjectWatch;
 };
 
 } // namespace Kelm::Mcp

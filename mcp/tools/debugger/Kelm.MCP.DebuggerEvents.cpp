@@ -202,17 +202,13 @@ private:
     TRegistrations<IOTAThread> FThreads;
 };
 
-TDebuggerEventRelay::TDebuggerEventRelay(TMCPServer& AServer) : FNotifier(MakeRef<TNotifier>(AServer))
-{
-    if (const auto debugger = IdeService<IOTADebuggerServices>())
-        FIndex = debugger->AddNotifier(FNotifier);
-}
+TDebuggerEventRelay::TDebuggerEventRelay(TMCPServer& AServer)
+    : FNotifier(MakeRef<TNotifier>(AServer)), FRegistration(AddServiceNotifier<IOTADebuggerServices>(FNotifier))
+{}
 
 TDebuggerEventRelay::~TDebuggerEventRelay()
 {
     FNotifier->LetGo();
-    if (const auto debugger = IdeService<IOTADebuggerServices>(); debugger && FIndex >= 0)
-        debugger->RemoveNotifier(FIndex);
 }
 
 } // namespace Kelm::Mcp

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Interface.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/ScopeGuard.h"
 
 namespace Kelm::Mcp {
 
@@ -25,7 +26,7 @@ private:
     class TNotifier;
 
     TRef<TNotifier> FNotifier;
-    int FIndex = -1;
+    TScopedRegistration FRegistration;
 };
 
 } // namespace Kelm::Mcp
