@@ -207,6 +207,45 @@ TJson NameOrNull(const TComponent* AComponent)
     return AComponent ? TJson(AComponent->Name()) : TJson(nullptr);
 }
 
+/// Where the component goes under the parent that the call names.
+TMode PlacementMode(const TComponent* AParent, const TClassInfo& AClass, const TRequest& ARequest)
+{
+    if (ARequest.ParentName.empty() || !AParent)
+        return TMode::Normal;
+    if (IsMenuLike(AParent)) {
+        if (!AClass.InheritsFrom("TMenuItem"))
+            throw EToolRefusal("\"" + ARequest.ParentName + "\" is a menu - it hosts TMenuItem entries only, and \"" +
+                               ARequest.TypeName + "\" is not one");
+        return TMode::MenuEntry;
+    }
+    if (IsChildComponentParent(*AParent, AClass))
+        return TMode::Child;
+    const auto* control = dynamic_cast<const TWinControl*>(AParent);
+    if (!control)
+        throw EToolRefusal("Parent is not a visual container (cannot host child controls): " + ARequest.ParentName);
+    if (control->AcceptsControls())
+        return TMode::Normal;
+    if (!dynamic_cast<const TPageControl*>(control))
+        throw EToolRefusal("Parent does not accept child controls: " + ARequest.ParentName);
+    if (!AClass.InheritsFrom("TTabSheet"))
+        throw EToolRefusal("A TPageControl hosts TTabSheet pages only - \"" + ARequest.TypeName +
+                           "\" is not one. To place it ON a page, pass that page as parentName.");
+    return TMode::Page;
+}
+
+/// The page controls that hold the parent, each with the page it shows.
+std::vector<TPageState> PagesShownAround(TWinControl* AParent)
+{
+    std::vector<TPageState> pages;
+    for (auto* control = AParent; control; control = control->Parent())
+        if (auto* pageControl = dynamic_cast<TPageControl*>(control))
+            pages.push_back({pageControl, pageControl->ActivePage()});
+    return pages;
+}
+
+/// One addition, on the main thread: finds where the component goes, creates it, names, attaches and positions it,
+/// shows again the pages that its creation turned, and reads back where it ended up. A step after the creation that
+/// fails becomes a warning, since the component exists by then.
 class TAddition
 {
 public:
@@ -214,150 +253,146 @@ public:
 
     TMcpToolResult Run()
     {
-        const auto editor = FormEditorOrRefusal(R.File, true);
-        const auto designer = FindDesigner(*editor);
-        auto* rootObject = editor->GetRootComponent() ? editor->GetRootComponent()->GetComponentHandle() : nullptr;
-        const auto group = designer     ? designer->GetActiveClassGroup()
-                           : rootObject ? GroupOf(rootObject->ClassInfo())
-                                        : cgCommon;
-        const auto& componentClass = ResolveComponentClass(R.TypeName, group);
+        FindPlace();
+        Create();
+        Rename();
+        Attach();
+        Position();
+        auto restored = RestoreShownPages();
+        if ((FReparented || restored.Count() > 0) && FDesigner)
+            FDesigner->Modified();
+        FEditor->MarkModified();
+        return Answer(std::move(restored));
+    }
 
-        const auto parentRef = FindDesignerComponent(*editor, R.ParentName);
-        if (!parentRef)
+private:
+    void FindPlace()
+    {
+        FEditor = FormEditorOrRefusal(R.File, true);
+        FDesigner = FindDesigner(*FEditor);
+        FRoot = FEditor->GetRootComponent() ? FEditor->GetRootComponent()->GetComponentHandle() : nullptr;
+        FGroup = FDesigner ? FDesigner->GetActiveClassGroup() : FRoot ? GroupOf(FRoot->ClassInfo()) : cgCommon;
+        FClass = &ResolveComponentClass(R.TypeName, FGroup);
+        FParentRef = FindDesignerComponent(*FEditor, R.ParentName);
+        if (!FParentRef)
             throw EToolRefusal(R.ParentName.empty() ? "The form has no root component"
                                                     : "Parent not found: " + R.ParentName);
-        auto* parent = parentRef->GetComponentHandle();
-        if (parent == rootObject)
+        FParent = FParentRef->GetComponentHandle();
+        if (FParent == FRoot)
             R.ParentName.clear();
-        auto mode = TMode::Normal;
-        if (!R.ParentName.empty() && parent) {
-            if (IsMenuLike(parent)) {
-                if (!componentClass.InheritsFrom("TMenuItem"))
-                    throw EToolRefusal("\"" + R.ParentName + "\" is a menu - it hosts TMenuItem entries only, and \"" +
-                                       R.TypeName + "\" is not one");
-                mode = TMode::MenuEntry;
-            } else if (IsChildComponentParent(*parent, componentClass)) {
-                mode = TMode::Child;
-            } else {
-                const auto* control = dynamic_cast<TWinControl*>(parent);
-                if (!control)
-                    throw EToolRefusal("Parent is not a visual container (cannot host child controls): " +
-                                       R.ParentName);
-                if (!control->AcceptsControls()) {
-                    if (!dynamic_cast<const TPageControl*>(control))
-                        throw EToolRefusal("Parent does not accept child controls: " + R.ParentName);
-                    if (!componentClass.InheritsFrom("TTabSheet"))
-                        throw EToolRefusal("A TPageControl hosts TTabSheet pages only - \"" + R.TypeName +
-                                           "\" is not one. To place it ON a page, pass that page as parentName.");
-                    mode = TMode::Page;
-                }
-            }
-        }
-        auto* parentControl = dynamic_cast<TWinControl*>(parent);
-        std::vector<TPageState> pages;
-        for (auto* control = parentControl; control; control = control->Parent())
-            if (auto* pageControl = dynamic_cast<TPageControl*>(control))
-                pages.push_back({pageControl, pageControl->ActivePage()});
+        FMode = PlacementMode(FParent, *FClass, R);
+        FParentControl = dynamic_cast<TWinControl*>(FParent);
+        FPages = PagesShownAround(FParentControl);
+    }
 
-        // Creation.
-        const auto container = mode == TMode::Normal ? parentRef : editor->GetRootComponent();
-        TRef<IOTAComponent> created;
+    void Create()
+    {
+        const auto container = FMode == TMode::Normal ? FParentRef : FEditor->GetRootComponent();
         try {
-            const TScopedClassGroup active(group);
-            created = editor->CreateComponent(container, componentClass.Name, R.X, R.Y, R.W, R.H);
+            const TScopedClassGroup active(FGroup);
+            FCreated = FEditor->CreateComponent(container, FClass->Name, R.X, R.Y, R.W, R.H);
         } catch (const std::exception& error) {
             throw EToolRefusal(fmt::format("the IDE refused to create {} on this module (class group {}): {}",
-                                           componentClass.QualifiedName(), ClassGroupName(group), error.what()));
+                                           FClass->QualifiedName(), ClassGroupName(FGroup), error.what()));
         }
-        if (!created)
+        if (!FCreated)
             throw EToolRefusal(fmt::format("CreateComponent returned no component for {}, which is registered for this "
                                            "module (class group {})",
-                                           componentClass.QualifiedName(), ClassGroupName(group)));
-        auto* object = created->GetComponentHandle();
-        if (!object)
+                                           FClass->QualifiedName(), ClassGroupName(FGroup)));
+        FObject = FCreated->GetComponentHandle();
+        if (!FObject)
             throw EToolRefusal("Component of type \"" + R.TypeName +
                                "\" was created but its object is not "
                                "accessible - cannot verify name, parent or position");
-        if (&object->ClassInfo() != &componentClass &&
-            !SameText(object->ClassInfo().QualifiedName(), componentClass.QualifiedName()))
+        if (&FObject->ClassInfo() != FClass && !SameText(FObject->ClassInfo().QualifiedName(), FClass->QualifiedName()))
             throw EToolRefusal(fmt::format("the IDE created {} \"{}\" instead of {} - remove it with "
                                            "designer_delete_component",
-                                           object->ClassInfo().QualifiedName(), object->Name(),
-                                           componentClass.QualifiedName()));
-        auto* vcl = dynamic_cast<TControl*>(object);
-        const bool fmx = object->InheritsFrom("TFmxObject");
+                                           FObject->ClassInfo().QualifiedName(), FObject->Name(),
+                                           FClass->QualifiedName()));
+        FVcl = dynamic_cast<TControl*>(FObject);
+        FFmx = FObject->InheritsFrom("TFmxObject");
+    }
 
-        // Name and parent.
-        if (!R.WantName.empty() && !SameText(R.WantName, object->Name())) {
+    void Rename()
+    {
+        if (!R.WantName.empty() && !SameText(R.WantName, FObject->Name())) {
             try {
-                object->SetName(R.WantName);
+                FObject->SetName(R.WantName);
             } catch (const std::exception& error) {
                 Warn("Requested name \"" + R.WantName + "\" rejected (" + error.what() + "); kept auto-generated name");
             }
         }
-        const auto name = object->Name();
-        bool reparented = false, movedIntoParent = false, attachedAsChild = false, parentIgnored = false;
-        if (mode == TMode::MenuEntry) {
-            reparented =
-                Attempt([&] { object->SetParentComponent(parent); }, "Adding the entry to \"" + R.ParentName + "\"");
-        } else if (mode == TMode::Page) {
-            reparented = Attempt(
-                [&] { dynamic_cast<TTabSheet&>(*object).SetPageControl(dynamic_cast<TPageControl*>(parentControl)); },
-                "Inserting the page into \"" + parentControl->Name() + "\"");
-        } else if (mode == TMode::Child && !vcl && object->HasParent()) {
-            attachedAsChild = true;
-            reparented = Attempt([&] { object->SetParentComponent(parent); },
-                                 "Attaching \"" + name + "\" to \"" + R.ParentName + "\"");
-        } else if (vcl && parentControl && vcl->Parent() != parentControl) {
-            reparented = movedIntoParent =
-                Attempt([&] { vcl->SetParent(parentControl); }, "Reparenting to \"" + parentControl->Name() + "\"");
-        } else if (fmx && mode != TMode::Child && R.ParentName.empty() && rootObject &&
-                   object->GetParentComponent() != rootObject) {
-            reparented = Attempt([&] { object->SetParentComponent(rootObject); },
-                                 "Reparenting to \"" + rootObject->Name() + "\"");
-        } else if (!vcl && !R.ParentName.empty() && mode != TMode::MenuEntry) {
-            parentIgnored = true;
-        }
+        FName = FObject->Name();
+    }
 
-        // Position.
+    void Attach()
+    {
+        if (FMode == TMode::MenuEntry) {
+            FReparented =
+                Attempt([&] { FObject->SetParentComponent(FParent); }, "Adding the entry to \"" + R.ParentName + "\"");
+        } else if (FMode == TMode::Page) {
+            FReparented = Attempt(
+                [&] { dynamic_cast<TTabSheet&>(*FObject).SetPageControl(dynamic_cast<TPageControl*>(FParentControl)); },
+                "Inserting the page into \"" + FParentControl->Name() + "\"");
+        } else if (FMode == TMode::Child && !FVcl && FObject->HasParent()) {
+            FAttachedAsChild = true;
+            FReparented = Attempt([&] { FObject->SetParentComponent(FParent); },
+                                  "Attaching \"" + FName + "\" to \"" + R.ParentName + "\"");
+        } else if (FVcl && FParentControl && FVcl->Parent() != FParentControl) {
+            FReparented = FMovedIntoParent =
+                Attempt([&] { FVcl->SetParent(FParentControl); }, "Reparenting to \"" + FParentControl->Name() + "\"");
+        } else if (FFmx && FMode != TMode::Child && R.ParentName.empty() && FRoot &&
+                   FObject->GetParentComponent() != FRoot) {
+            FReparented =
+                Attempt([&] { FObject->SetParentComponent(FRoot); }, "Reparenting to \"" + FRoot->Name() + "\"");
+        } else if (!FVcl && !R.ParentName.empty() && FMode != TMode::MenuEntry) {
+            FParentIgnored = true;
+        }
+    }
+
+    void Position()
+    {
         if (R.HasX || R.HasY) {
-            if (mode == TMode::Page)
-                Warn("x/y do not apply to a page - its geometry belongs to \"" + parentControl->Name() + "\"");
-            else if (attachedAsChild)
+            if (FMode == TMode::Page)
+                Warn("x/y do not apply to a page - its geometry belongs to \"" + FParentControl->Name() + "\"");
+            else if (FAttachedAsChild)
                 Warn("x/y do not apply to a child component - its place belongs to \"" + R.ParentName + "\"");
-            else if (vcl) {
+            else if (FVcl) {
                 if (R.HasX)
-                    vcl->SetLeft(R.X);
+                    FVcl->SetLeft(R.X);
                 if (R.HasY)
-                    vcl->SetTop(R.Y);
-            } else if (object->HasParent())
-                Warn("x/y do not apply to \"" + name +
+                    FVcl->SetTop(R.Y);
+            } else if (FObject->HasParent())
+                Warn("x/y do not apply to \"" + FName +
                      "\" - it has a parent but is no VCL control, so it has no "
                      "design icon to position");
             else {
                 if (R.HasX)
-                    object->SetDesignLeft(R.X);
+                    FObject->SetDesignLeft(R.X);
                 if (R.HasY)
-                    object->SetDesignTop(R.Y);
+                    FObject->SetDesignTop(R.Y);
             }
         }
-        if (vcl && movedIntoParent && !(R.HasX && R.HasY) && vcl->Parent()) {
-            const auto* host = vcl->Parent();
+        if (FVcl && FMovedIntoParent && !(R.HasX && R.HasY) && FVcl->Parent()) {
+            const auto* host = FVcl->Parent();
             if (!R.HasX)
-                vcl->SetLeft(std::max(0, std::min(vcl->Left(), host->ClientWidth() - vcl->Width())));
+                FVcl->SetLeft(std::max(0, std::min(FVcl->Left(), host->ClientWidth() - FVcl->Width())));
             if (!R.HasY)
-                vcl->SetTop(std::max(0, std::min(vcl->Top(), host->ClientHeight() - vcl->Height())));
+                FVcl->SetTop(std::max(0, std::min(FVcl->Top(), host->ClientHeight() - FVcl->Height())));
         }
+    }
 
-        // Active pages.
+    /// The pages that show again, as the answer lists them. A new page of a control that showed none shows itself.
+    TJson RestoreShownPages()
+    {
         auto restored = TJson::Array();
-        for (auto& state : pages) {
+        for (auto& state : FPages) {
             auto* pageControl = state.Control.Get();
             if (!pageControl)
                 continue;
-            if (mode == TMode::Page && reparented && pageControl == parentControl && !state.Page) {
+            if (FMode == TMode::Page && FReparented && pageControl == FParentControl && !state.Page) {
                 if (!pageControl->ActivePage())
-                    pageControl->SetActivePage(dynamic_cast<TTabSheet*>(object));
+                    pageControl->SetActivePage(dynamic_cast<TTabSheet*>(FObject));
                 continue;
             }
             if (pageControl->ActivePage() != state.Page.Get()) {
@@ -366,83 +401,94 @@ public:
                     {{"pageControl", pageControl->Name()}, {"activePage", NameOrNull(pageControl->ActivePage())}}));
             }
         }
-        if ((reparented || restored.Count() > 0) && designer)
-            designer->Modified();
-        editor->MarkModified();
+        return restored;
+    }
 
-        // Parent read back.
-        std::string actual;
-        if ((mode == TMode::MenuEntry && dynamic_cast<TMenuItem*>(object)) || attachedAsChild || fmx)
-            actual = object->GetParentComponent() ? object->GetParentComponent()->Name() : "";
-        else if (vcl)
-            actual = vcl->Parent() ? vcl->Parent()->Name() : "";
-        else
-            actual = object->Owner() ? object->Owner()->Name() : "";
-        std::string expected;
-        if (mode == TMode::MenuEntry || attachedAsChild)
-            expected = parent ? parent->Name() : "";
-        else if (parentControl)
-            expected = parentControl->Name();
-        else if (fmx && R.ParentName.empty() && rootObject)
-            expected = rootObject->Name();
+    std::string ActualParent() const
+    {
+        if ((FMode == TMode::MenuEntry && dynamic_cast<TMenuItem*>(FObject)) || FAttachedAsChild || FFmx)
+            return FObject->GetParentComponent() ? FObject->GetParentComponent()->Name() : "";
+        if (FVcl)
+            return FVcl->Parent() ? FVcl->Parent()->Name() : "";
+        return FObject->Owner() ? FObject->Owner()->Name() : "";
+    }
 
-        const bool placed = vcl || mode == TMode::MenuEntry || attachedAsChild || fmx;
-        if (placed && !expected.empty() && !SameText(actual, expected)) {
-            auto answer = TJson::Object(
-                {{"error",
-                  "Component \"" + name + "\" was created but could not be placed in \"" + expected + "\" - " +
-                      (actual.empty() ? std::string("it has no parent at all") : "it is in \"" + actual + "\"") + "."},
-                 {"name", name},
-                 {"type", created->GetComponentType()},
-                 {"qualifiedType", object->ClassInfo().QualifiedName()},
-                 {"requestedParent", expected},
-                 {"actualParent", actual},
-                 {"hint", "The component still exists. Remove it with designer_delete_component(file, \"" + name +
-                              "\") before retrying."}});
-            if (!FWarnings.empty())
-                answer.Add("warning", Join(FWarnings, "; "));
-            return JsonResult(answer, true);
-        }
+    /// Empty where the call asked for no particular parent.
+    std::string ExpectedParent() const
+    {
+        if (FMode == TMode::MenuEntry || FAttachedAsChild)
+            return FParent ? FParent->Name() : "";
+        if (FParentControl)
+            return FParentControl->Name();
+        if (FFmx && R.ParentName.empty() && FRoot)
+            return FRoot->Name();
+        return {};
+    }
+
+    TMcpToolResult Answer(TJson ARestored)
+    {
+        const auto actual = ActualParent();
+        const auto expected = ExpectedParent();
+        const bool placed = FVcl || FMode == TMode::MenuEntry || FAttachedAsChild || FFmx;
+        if (placed && !expected.empty() && !SameText(actual, expected))
+            return MisplacedAnswer(actual, expected);
 
         auto answer = TJson::Object({{"success", true},
-                                     {"name", name},
-                                     {"type", created->GetComponentType()},
-                                     {"qualifiedType", object->ClassInfo().QualifiedName()},
+                                     {"name", FName},
+                                     {"type", FCreated->GetComponentType()},
+                                     {"qualifiedType", FObject->ClassInfo().QualifiedName()},
                                      {"parent", actual}});
-        if (auto* sheet = dynamic_cast<TTabSheet*>(object)) {
+        if (auto* sheet = dynamic_cast<TTabSheet*>(FObject)) {
             answer.Add("pageIndex", sheet->PageIndex());
             if (sheet->PageControl())
                 answer.Add("activePage", NameOrNull(sheet->PageControl()->ActivePage()));
         }
-        if (auto* item = dynamic_cast<TMenuItem*>(object))
+        if (auto* item = dynamic_cast<TMenuItem*>(FObject))
             answer.Add("menuIndex", item->MenuIndex());
-        if (reparented)
+        if (FReparented)
             answer.Add("reparented", true);
-        if (restored.Count() > 0)
-            answer.Add("activePageRestored", std::move(restored));
-        if (parentIgnored) {
+        if (ARestored.Count() > 0)
+            answer.Add("activePageRestored", std::move(ARestored));
+        if (FParentIgnored) {
             answer.Add("parentRequested", R.ParentName);
             answer.Add("parentIgnored", true);
-            Warn("parentName \"" + R.ParentName + "\" does not apply to the non-visual component \"" + name +
+            Warn("parentName \"" + R.ParentName + "\" does not apply to the non-visual component \"" + FName +
                  "\" - it belongs to " + actual);
         }
-        if (vcl) {
-            answer.Add("left", vcl->Left());
-            answer.Add("top", vcl->Top());
-            answer.Add("width", vcl->Width());
-            answer.Add("height", vcl->Height());
-            if (const auto clipped = ClippingWarning(*vcl); !clipped.empty())
+        if (FVcl) {
+            answer.Add("left", FVcl->Left());
+            answer.Add("top", FVcl->Top());
+            answer.Add("width", FVcl->Width());
+            answer.Add("height", FVcl->Height());
+            if (const auto clipped = ClippingWarning(*FVcl); !clipped.empty())
                 Warn(clipped);
-        } else if (!object->HasParent()) {
-            answer.Add("left", object->DesignLeft());
-            answer.Add("top", object->DesignTop());
+        } else if (!FObject->HasParent()) {
+            answer.Add("left", FObject->DesignLeft());
+            answer.Add("top", FObject->DesignTop());
         }
         if (!FWarnings.empty())
             answer.Add("warning", Join(FWarnings, "; "));
         return JsonResult(answer);
     }
 
-private:
+    TMcpToolResult MisplacedAnswer(const std::string& AActual, const std::string& AExpected) const
+    {
+        auto answer = TJson::Object(
+            {{"error", "Component \"" + FName + "\" was created but could not be placed in \"" + AExpected + "\" - " +
+                           (AActual.empty() ? std::string("it has no parent at all") : "it is in \"" + AActual + "\"") +
+                           "."},
+             {"name", FName},
+             {"type", FCreated->GetComponentType()},
+             {"qualifiedType", FObject->ClassInfo().QualifiedName()},
+             {"requestedParent", AExpected},
+             {"actualParent", AActual},
+             {"hint", "The component still exists. Remove it with designer_delete_component(file, \"" + FName +
+                          "\") before retrying."}});
+        if (!FWarnings.empty())
+            answer.Add("warning", Join(FWarnings, "; "));
+        return JsonResult(answer, true);
+    }
+
     void Warn(std::string AText) { FWarnings.push_back(std::move(AText)); }
 
     /// Whether the step of the placement succeeded; a failure becomes the warning "<AStep> failed: <reason>".
@@ -458,6 +504,25 @@ private:
     }
 
     TRequest R;
+    TRef<IOTAFormEditor> FEditor;
+    TRef<IDesigner> FDesigner;
+    TComponent* FRoot = nullptr;
+    TClassGroup FGroup = cgCommon;
+    const TClassInfo* FClass = nullptr;
+    TRef<IOTAComponent> FParentRef;
+    TComponent* FParent = nullptr;
+    TWinControl* FParentControl = nullptr;
+    TMode FMode = TMode::Normal;
+    std::vector<TPageState> FPages;
+    TRef<IOTAComponent> FCreated;
+    TComponent* FObject = nullptr;
+    TControl* FVcl = nullptr;
+    bool FFmx = false;
+    std::string FName;
+    bool FReparented = false;
+    bool FMovedIntoParent = false;
+    bool FAttachedAsChild = false;
+    bool FParentIgnored = false;
     std::vector<std::string> FWarnings;
 };
 
