@@ -1,6 +1,7 @@
 #include "common/ide/Kelm.OTAHelper.h"
 
 #include "common/ide/Kelm.Main.Theming.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
 
 namespace Kelm {
@@ -53,6 +54,27 @@ std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule)
 std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup)
 {
     return Collect(AGroup.GetProjectCount(), [&](int AIndex) { return AGroup.GetProject(AIndex); });
+}
+
+TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject& AProject)
+{
+    const auto options = AProject.GetProjectOptions();
+    return options ? Supports<IOTAProjectOptionsConfigurations>(options) : nullptr;
+}
+
+std::vector<std::string> BuildableConfigurationNames(const IOTAProject& AProject)
+{
+    std::vector<std::string> names;
+    const auto configurations = ProjectConfigurations(AProject);
+    if (!configurations)
+        return names;
+    const auto base = configurations->GetBaseConfiguration();
+    const auto baseName = base ? base->GetName() : std::string();
+    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+        if (const auto configuration = configurations->GetConfiguration(index);
+            configuration && !SameText(configuration->GetName(), baseName))
+            names.push_back(configuration->GetName());
+    return names;
 }
 
 std::vector<TRef<IOTAThread>> ProcessThreads(const IOTAProcess& AProcess)

@@ -1,12 +1,14 @@
-// Small helpers around the IDE's modules and theme. Main thread only.
+// Small helpers around the IDE's modules, projects and theme. Main thread only.
 #pragma once
 
 #include "platform/ide/Debugger.h"
 #include "platform/ide/Editor.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/Project.h"
+#include "platform/ide/ProjectOptions.h"
 #include "platform/ui/Colors.h"
 
+#include <string>
 #include <vector>
 
 namespace Kelm {
@@ -23,6 +25,10 @@ std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule);
 
 std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup);
+/// The project's build configurations, when its options offer them.
+TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject& AProject);
+/// In the IDE's order, without the common base, which is not built on its own.
+std::vector<std::string> BuildableConfigurationNames(const IOTAProject& AProject);
 std::vector<TRef<IOTAThread>> ProcessThreads(const IOTAProcess& AProcess);
 
 } // namespace Kelm

@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -55,7 +56,7 @@ bool SetIfNot(IOTABuildConfiguration& ATarget, std::string_view AProperty, std::
 
 void EnsureCppMapOptions(IOTAProject& AProject)
 {
-    const auto configurations = ProjectConfigurations(&AProject);
+    const auto configurations = ProjectConfigurations(AProject);
     if (!configurations) {
         LOG.Log("C++Builder: project options expose no build configurations - MAP options not set", llWarning);
         return;
@@ -142,7 +143,7 @@ void TSBOMCompileNotifier::ProjectCompileStarted(IOTAProject& AProject, TOTAComp
 {
     try {
         const auto settings = LoadSBOMSwitches(&AProject);
-        const auto configurations = ProjectConfigurations(&AProject);
+        const auto configurations = ProjectConfigurations(AProject);
         const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
         if (!active || !settings.EnabledFor(active->GetName()))
             return;
@@ -198,7 +199,7 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     if (!switches.Enabled)
         return;
     const auto projectFile = AProject.GetFileName();
-    const auto configurations = ProjectConfigurations(&AProject);
+    const auto configurations = ProjectConfigurations(AProject);
     const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
     if (!active) {
         PluginLogError("SBOM NOT written: the project exposes no active build configuration: " + projectFile);

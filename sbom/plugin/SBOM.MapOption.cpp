@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.MapOption.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
@@ -78,7 +79,7 @@ std::string TMapOptionResult::AsText() const
 }
 
 TDelphiMapOption::TDelphiMapOption(TRef<IOTAProject> AProject)
-    : FProject(std::move(AProject)), FConfigs(ProjectConfigurations(FProject.Get()))
+    : FProject(std::move(AProject)), FConfigs(FProject ? ProjectConfigurations(*FProject) : nullptr)
 {}
 
 TStringArray TDelphiMapOption::SbomConfigurations(const TSBOMGenerationSettings& ASettings) const
@@ -87,7 +88,7 @@ TStringArray TDelphiMapOption::SbomConfigurations(const TSBOMGenerationSettings&
     for (const auto& item : Split(ASettings.Configurations, ';'))
         if (auto name = Trim(item); !name.empty())
             names.push_back(std::move(name));
-    return names.empty() ? ProjectConfigurationNames(FProject.Get()) : names;
+    return names.empty() ? (FProject ? BuildableConfigurationNames(*FProject) : TStringArray()) : names;
 }
 
 TStringArray TDelphiMapOption::Platforms() const

@@ -1,6 +1,7 @@
 #include "sbom/plugin/SBOM.ProjectConfig.h"
 
 #include "common/ide/Kelm.OTAHelper.GroupProject.h"
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -187,7 +188,7 @@ std::string ConfigToJson(IOTAProject& AProject, const TSettings& ASettings, bool
     json.Add("externalReferences", ExternalRefsToJson(ParseExternalRefs(ASettings.ExternalRefs)));
     json.Add("externalPackages", TJson::ArrayOf(StoredList(ASettings.ExternalPackages)));
     json.Add("mapFile", MapFileStatus(AProject, ASettings, AResults));
-    json.Add("available", TJson::Object({{"configs", TJson::ArrayOf(ProjectConfigurationNames(&AProject))}}));
+    json.Add("available", TJson::Object({{"configs", TJson::ArrayOf(BuildableConfigurationNames(AProject))}}));
     if (ASaved)
         json.Add("saved", true);
     return json.ToString();
@@ -295,8 +296,8 @@ private:
 
     std::string Configurations(const TJson& AValue)
     {
-        const auto buildable = ProjectConfigurationNames(&FProject);
-        const auto configurations = ProjectConfigurations(&FProject);
+        const auto buildable = BuildableConfigurationNames(FProject);
+        const auto configurations = ProjectConfigurations(FProject);
         const auto base = configurations ? configurations->GetBaseConfiguration() : nullptr;
         TStringArray names;
         ForEachElement(

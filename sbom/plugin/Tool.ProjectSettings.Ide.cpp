@@ -60,25 +60,4 @@ std::string ReadSBOMConfigurations(const IOTAProject* AProject)
     return options ? Trim(ReadOptionValue(*options, "SBOM_Configurations", "")) : std::string();
 }
 
-TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject* AProject)
-{
-    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
-    return options ? Supports<IOTAProjectOptionsConfigurations>(options) : nullptr;
-}
-
-TStringArray ProjectConfigurationNames(const IOTAProject* AProject)
-{
-    TStringArray names;
-    const auto configurations = ProjectConfigurations(AProject);
-    if (!configurations)
-        return names;
-    const auto base = configurations->GetBaseConfiguration();
-    const auto baseName = base ? base->GetName() : std::string();
-    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-        if (const auto configuration = configurations->GetConfiguration(index))
-            if (!SameText(configuration->GetName(), baseName))
-                names.push_back(configuration->GetName());
-    return names;
-}
-
 } // namespace Kelm::Sbom

@@ -17,12 +17,7 @@ TSBOMGenerationSettings LoadSBOMSwitches(const IOTAProject* AProject);
 void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings);
 bool IsSBOMEnabled(const IOTAProject* AProject);
 std::string ReadSBOMConfigurations(const IOTAProject* AProject);
-/// In the IDE's order, without the base configuration.
-TStringArray ProjectConfigurationNames(const IOTAProject* AProject);
 /// The value untrimmed; ADefault when it is missing, blank or unreadable.
 std::string ReadOptionValue(const IOTAProjectOptions& AOptions, const std::string& AName, const std::string& ADefault);
-
-/// The project's build configurations, when its options offer them.
-TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject* AProject);
 
 } // namespace Kelm::Sbom

@@ -1,5 +1,6 @@
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Directory.h"
@@ -362,19 +363,10 @@ std::string ProjectTargetFile(IOTAProject& AProject)
     }
 }
 
-namespace {
-
-TRef<IOTAProjectOptionsConfigurations> ConfigurationsOf(IOTAProject& AProject)
-{
-    return Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
-}
-
-} // namespace
-
 std::string ActiveConfigurationName(IOTAProject& AProject)
 {
     try {
-        const auto configurations = ConfigurationsOf(AProject);
+        const auto configurations = ProjectConfigurations(AProject);
         const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
         return active ? active->GetName() : std::string();
     } catch (const std::exception& error) {
@@ -386,22 +378,13 @@ std::string ActiveConfigurationName(IOTAProject& AProject)
 
 std::vector<std::string> BuildableConfigurationNames(IOTAProject& AProject)
 {
-    std::vector<std::string> names;
     try {
-        const auto configurations = ConfigurationsOf(AProject);
-        if (!configurations)
-            return names;
-        const auto base = configurations->GetBaseConfiguration();
-        const auto baseName = base ? base->GetName() : std::string();
-        for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-            if (const auto configuration = configurations->GetConfiguration(index);
-                configuration && !SameText(configuration->GetName(), baseName))
-                names.push_back(configuration->GetName());
+        return Kelm::BuildableConfigurationNames(AProject);
     } catch (const std::exception& error) {
         PluginLogError("Could not determine the build configurations (" + ExceptionClassName(error) +
                        "): " + error.what());
+        return {};
     }
-    return names;
 }
 
 } // namespace Kelm::Inkseal

@@ -3,6 +3,7 @@
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -490,7 +491,7 @@ void ShowProjectSettings()
     const auto file = project->GetFileName();
     dialog.SetCaption(Loc::Format("ProjectOptions.Caption", "SBOM Settings - %s", ExtractFileName(file)));
     dialog.LoadFromSettings(settings);
-    dialog.LoadConfigurations(ProjectConfigurationNames(project.Get()), settings.Configurations);
+    dialog.LoadConfigurations(BuildableConfigurationNames(*project), settings.Configurations);
     if (dialog.ShowModal() != mrOk)
         return;
     dialog.SaveToSettings(settings);

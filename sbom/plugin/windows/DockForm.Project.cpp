@@ -3,6 +3,7 @@
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
@@ -40,7 +41,7 @@ struct TActiveBuild
 
 std::optional<TActiveBuild> ActiveBuildOf(const IOTAProject& AProject)
 {
-    const auto configurations = ProjectConfigurations(&AProject);
+    const auto configurations = ProjectConfigurations(AProject);
     if (!configurations || !configurations->GetActiveConfiguration())
         return std::nullopt;
     return TActiveBuild{configurations->GetActivePlatformName(), configurations->GetActiveConfigurationName()};
