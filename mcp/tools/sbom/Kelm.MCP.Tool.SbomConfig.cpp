@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/Kelm.MCP.SettingsTools.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "platform/runtime/Text.h"
 #include "sbom/plugin/contract/Kelm.SBOM.Intf.h"
@@ -85,12 +86,6 @@ TMcpToolResult CallSbomConfig(const std::function<std::string(Sbom::ISBOMProject
         "loaded in this IDE, or it is older than this MCP server - rebuild and reload both plugins.");
 }
 
-TMcpToolResult GetConfig(const TGroupProjectArgs& AArgs)
-{
-    const auto project = RequireGroupProject(AArgs.Project);
-    return CallSbomConfig([&](Sbom::ISBOMProjectConfig& AConfig) { return AConfig.GetConfig(project); });
-}
-
 TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 {
     const auto project = RequireGroupProject(AArgs.Project);
@@ -105,16 +100,8 @@ TMcpToolResult SetConfig(const TSbomSetConfigArgs& AArgs)
 
 void RegisterSbomConfigTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "sbom_get_config",
-                   .Description = GetDescription,
-                   .Annotations = {.ReadOnly = true, .Idempotent = true},
-                   .ReturnType = mrtJson},
-                  GetConfig);
-    ARegistry.Add({.Name = "sbom_set_config",
-                   .Description = SetDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  SetConfig);
+    AddSettingsTools(ARegistry, CallSbomConfig, {.Name = "sbom_get_config", .Description = GetDescription},
+                     {.Name = "sbom_set_config", .Description = SetDescription}, SetConfig);
 }
 
 } // namespace Kelm::Mcp

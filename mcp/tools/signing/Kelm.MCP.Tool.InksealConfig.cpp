@@ -1,5 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/Kelm.MCP.SettingsTools.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/builds/Kelm.MCP.Inkseal.Helper.h"
 
@@ -44,12 +45,6 @@ constexpr char SetDescription[] =
     "Needs the Kelm Inkseal plugin; mcp_server_status reports under \"inkseal\" whether it is loaded and whether "
     "this machine can sign.";
 
-TMcpToolResult GetConfig(const TGroupProjectArgs& AArgs)
-{
-    const auto project = RequireGroupProject(AArgs.Project);
-    return CallInksealConfig([&](Inkseal::IInksealProjectConfig& AConfig) { return AConfig.GetConfig(project); });
-}
-
 TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 {
     const bool hasEnabled = !Trim(ArgString(AArgs.Enabled)).empty();
@@ -81,16 +76,8 @@ TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 
 void RegisterInksealConfigTools(TToolRegistry& ARegistry)
 {
-    ARegistry.Add({.Name = "inkseal_get_config",
-                   .Description = GetDescription,
-                   .Annotations = {.ReadOnly = true, .Idempotent = true},
-                   .ReturnType = mrtJson},
-                  GetConfig);
-    ARegistry.Add({.Name = "inkseal_set_config",
-                   .Description = SetDescription,
-                   .Annotations = {.Idempotent = true},
-                   .ReturnType = mrtJson},
-                  SetConfig);
+    AddSettingsTools(ARegistry, CallInksealConfig, {.Name = "inkseal_get_config", .Description = GetDescription},
+                     {.Name = "inkseal_set_config", .Description = SetDescription}, SetConfig);
 }
 
 } // namespace Kelm::Mcp
