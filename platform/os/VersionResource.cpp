@@ -3,6 +3,7 @@
 #include "platform/os/BinaryReader.h"
 #include "platform/os/PeFile.h"
 #include "platform/os/Resources.h"
+#include "platform/os/VersionResourceLayout.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 
@@ -13,23 +14,14 @@ namespace {
 
 using enum TVersionResourceState;
 
-constexpr std::uint32_t VersionResourceType = 16;
-constexpr std::uint32_t FixedPartSignature = 0xFEEF04BD;
 constexpr std::string_view ModuleFactsPrefix = "VERSION.";
-
-struct TBlockHeader
-{
-    std::uint16_t Length;
-    std::uint16_t ValueLength;
-    std::uint16_t IsText;
-};
 
 struct TFixedPart
 {
     std::uint32_t Signature;
     std::uint32_t LayoutVersion;
-    std::uint16_t File[4];
-    std::uint16_t Product[4];
+    TVersionResource::TNumbers File;
+    TVersionResource::TNumbers Product;
 };
 
 /// A node of the version resource's tree.
@@ -56,12 +48,12 @@ std::string_view UpToWideZero(std::string_view ABytes)
 
 std::optional<TBlock> ParseBlock(std::string_view ABytes)
 {
-    const auto header = ValueAt<TBlockHeader>(ABytes, 0);
-    if (!header || header->Length < sizeof(TBlockHeader))
+    const auto header = ValueAt<TVersionBlockHeader>(ABytes, 0);
+    if (!header || header->Length < sizeof(TVersionBlockHeader))
         return std::nullopt;
     const auto bytes = ABytes.substr(0, header->Length);
-    const auto key = UpToWideZero(From(bytes, sizeof(TBlockHeader)));
-    const auto body = From(bytes, AlignUp(sizeof(TBlockHeader) + key.size() + sizeof(char16_t), 4));
+    const auto key = UpToWideZero(From(bytes, sizeof(TVersionBlockHeader)));
+    const auto body = From(bytes, AlignUp(sizeof(TVersionBlockHeader) + key.size() + sizeof(char16_t), 4));
     return TBlock{header->Length, Decode(key, encUtf16LE), body, header->ValueLength};
 }
 
@@ -86,12 +78,6 @@ TBlock ChildOf(const TBlock& AParent, std::string_view AKey)
     return {};
 }
 
-/// Each half of a version is a little-endian 32-bit number, so its words are stored swapped.
-TVersionResource::TNumbers NumbersOf(const std::uint16_t (&AWords)[4])
-{
-    return {AWords[1], AWords[0], AWords[3], AWords[2]};
-}
-
 TVersionResource ParseVersionBlock(std::string_view ABytes)
 {
     const auto root = ParseBlock(ABytes);
@@ -101,8 +87,8 @@ TVersionResource ParseVersionBlock(std::string_view ABytes)
     TVersionResource version{.State = vrNoTranslation};
     const auto fixed = ValueAt<TFixedPart>(root->Body.substr(0, root->ValueSize), 0);
     if (fixed && fixed->Signature == FixedPartSignature) {
-        version.FileVersion = NumbersOf(fixed->File);
-        version.ProductVersion = NumbersOf(fixed->Product);
+        version.FileVersion = SwappedHalves(fixed->File);
+        version.ProductVersion = SwappedHalves(fixed->Product);
     }
     const auto translation =
         ValueAt<std::array<std::uint16_t, 2>>(ChildOf(ChildOf(*root, "VarFileInfo"), "Translation").Body, 0);

@@ -1,6 +1,7 @@
 #include "workbench/compiler/VersionInfo.h"
 
 #include "platform/os/BinaryReader.h"
+#include "platform/os/VersionResourceLayout.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::uint16_t ByNumber = 0xFFFF;
 constexpr std::uint16_t NoType = 0;
-constexpr std::uint16_t VersionType = 16;
 constexpr std::uint16_t WesternCodePage = 1252;
 
 /// Of a resource whose type and name are numbers; any resource begins with the first four members.
@@ -30,7 +30,7 @@ struct TResourceHeader
 
 struct TFixedPart
 {
-    std::uint32_t Signature = 0xFEEF04BD;
+    std::uint32_t Signature = FixedPartSignature;
     std::uint32_t LayoutVersion = 0x10000;
     TVersionResource::TNumbers File, Product;
     std::uint32_t FlagsMask = 0x3F, Flags = 0;
@@ -59,20 +59,14 @@ std::string WideText(std::string_view AText)
 /// A node of the version tree. The length of a text value counts characters, any other bytes.
 std::string Block(std::string_view AKey, const std::string& AValue, bool AIsText, const std::string& AChildren = {})
 {
-    using THeader = std::array<std::uint16_t, 3>;
-    auto bytes =
-        Padded(BytesOf(THeader()) + WideText(AKey)) + (AChildren.empty() ? AValue : Padded(AValue) + AChildren);
+    auto bytes = Padded(BytesOf(TVersionBlockHeader()) + WideText(AKey)) +
+                 (AChildren.empty() ? AValue : Padded(AValue) + AChildren);
     if (bytes.size() > UINT16_MAX)
         throw EConvertError("The version information is too long.");
-    const THeader header{static_cast<std::uint16_t>(bytes.size()),
-                         static_cast<std::uint16_t>(AValue.size() / (AIsText ? sizeof(char16_t) : 1)), AIsText};
+    const TVersionBlockHeader header{static_cast<std::uint16_t>(bytes.size()),
+                                     static_cast<std::uint16_t>(AValue.size() / (AIsText ? sizeof(char16_t) : 1)),
+                                     AIsText};
     return Padded(bytes.replace(0, sizeof(header), BytesOf(header)));
-}
-
-/// Each half of a version is a little-endian 32-bit number.
-TVersionResource::TNumbers AsStored(const TVersionResource::TNumbers& ANumbers)
-{
-    return {ANumbers[1], ANumbers[0], ANumbers[3], ANumbers[2]};
 }
 
 std::string VersionTree(const TVersionInfo& AVersion)
@@ -82,8 +76,8 @@ std::string VersionTree(const TVersionInfo& AVersion)
         strings += Block(name, WideText(text), true);
     const auto table = Block(fmt::format("{:04X}{:04X}", AVersion.Locale, WesternCodePage), {}, true, strings);
     const auto translation = Block("Translation", BytesOf(AVersion.Locale) + BytesOf(WesternCodePage), false);
-    const TFixedPart fixed{.File = AsStored(AVersion.FileVersion),
-                           .Product = AsStored(AVersion.ProductVersion),
+    const TFixedPart fixed{.File = SwappedHalves(AVersion.FileVersion),
+                           .Product = SwappedHalves(AVersion.ProductVersion),
                            .Flags = AVersion.Flags,
                            .FileType = AVersion.IsLibrary ? 2u : 1u};
     return Block("VS_VERSION_INFO", BytesOf(fixed), false,
@@ -98,7 +92,7 @@ std::string OtherResources(std::string_view AFile)
         const auto size = header ? std::uint64_t{header->HeaderSize} + header->DataSize : 0;
         if (size < sizeof(TResourceHeader) || size > AFile.size())
             throw EConvertError("The project's resource file is damaged.");
-        if (header->TypeMark != ByNumber || (header->Type != NoType && header->Type != VersionType))
+        if (header->TypeMark != ByNumber || (header->Type != NoType && header->Type != VersionResourceType))
             kept += Padded(std::string(AFile.substr(0, size)));
         AFile.remove_prefix(std::min<std::size_t>(AlignUp(size, 4), AFile.size()));
     }
@@ -114,7 +108,7 @@ std::string ResourceFileWith(std::string_view AExisting, const std::optional<TVe
         return file;
     const auto tree = VersionTree(*AVersion);
     const TResourceHeader header{.DataSize = static_cast<std::uint32_t>(tree.size()),
-                                 .Type = VersionType,
+                                 .Type = VersionResourceType,
                                  .Name = 1,
                                  .Language = AVersion->Locale};
     return file + BytesOf(header) + tree;
