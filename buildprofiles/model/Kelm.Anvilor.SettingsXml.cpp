@@ -8,11 +8,35 @@
 
 namespace Kelm::Anvilor {
 
+/// Elements of one name with two attributes each, both required.
+struct TEntryElement
+{
+    std::string_view Name;
+    std::string_view First;
+    std::string_view Second;
+    /// Of a child of the profile with another name, and of an entry without both attributes.
+    TFindingKind Unknown;
+    TFindingKind Incomplete;
+};
+
 namespace {
 
 using enum TFindingKind;
 
 constexpr std::string_view CounterVariable = "counter";
+
+constexpr TEntryElement CellElement{"Cell", "Platform", "Config", fkXmlProfileUnknownElement,
+                                    fkXmlProfileCellIncomplete};
+constexpr TEntryElement ItemElement{"Item", "Project", "Profile", fkXmlGroupProfileUnknownElement,
+                                    fkXmlGroupItemIncomplete};
+
+void WriteEntry(const TXmlElement& AProfile, const TEntryElement& AEntry, const std::string& AFirst,
+                const std::string& ASecond)
+{
+    const TXmlElement child = AProfile.AddChild(AEntry.Name);
+    child.SetAttribute(AEntry.First, AFirst);
+    child.SetAttribute(AEntry.Second, ASecond);
+}
 
 /// The trimmed value; nothing when the attribute is absent or blank.
 std::optional<std::string> AttributeText(const TXmlElement& AElement, std::string_view AName)
@@ -276,18 +300,9 @@ void TSettingsXml::ReadProjectProfile(const TXmlElement& AElement, TProjectSetti
     }
     TProjectProfile& profile = ASettings.AddProfile(name);
     profile.SetVersionOnly(ReadBoolean(AElement, "VersionOnly", false));
-    for (const TXmlElement& child : AElement.Children()) {
-        if (child.Name() != "Cell") {
-            Add(fkXmlProfileUnknownElement, {profile.Name(), child.Name()});
-            continue;
-        }
-        const std::string platform = Attribute(child, "Platform");
-        const std::string config = Attribute(child, "Config");
-        if (platform.empty() || config.empty())
-            Add(fkXmlProfileCellIncomplete, {profile.Name()});
-        else
-            profile.SetCell(platform, config, true);
-    }
+    for (const TXmlElement& child : AElement.Children())
+        if (const auto cell = ReadEntry(child, CellElement, profile.Name()))
+            profile.SetCell(cell->first, cell->second, true);
 }
 
 void TSettingsXml::ReadGroupProfile(const TXmlElement& AElement, TGroupSettings& ASettings)
@@ -299,18 +314,25 @@ void TSettingsXml::ReadGroupProfile(const TXmlElement& AElement, TGroupSettings&
     }
     TGroupProfile& profile = ASettings.AddProfile(name);
     profile.SetHotkey(Attribute(AElement, "Hotkey"));
-    for (const TXmlElement& child : AElement.Children()) {
-        if (child.Name() != "Item") {
-            Add(fkXmlGroupProfileUnknownElement, {profile.Name(), child.Name()});
-            continue;
-        }
-        const std::string project = Attribute(child, "Project");
-        const std::string profileName = Attribute(child, "Profile");
-        if (project.empty() || profileName.empty())
-            Add(fkXmlGroupItemIncomplete, {profile.Name()});
-        else
-            profile.SetProfileFor(project, profileName);
+    for (const TXmlElement& child : AElement.Children())
+        if (const auto item = ReadEntry(child, ItemElement, profile.Name()))
+            profile.SetProfileFor(item->first, item->second);
+}
+
+std::optional<std::pair<std::string, std::string>>
+TSettingsXml::ReadEntry(const TXmlElement& AChild, const TEntryElement& AEntry, const std::string& AProfile)
+{
+    if (AChild.Name() != AEntry.Name) {
+        Add(AEntry.Unknown, {AProfile, AChild.Name()});
+        return std::nullopt;
     }
+    auto first = Attribute(AChild, AEntry.First);
+    auto second = Attribute(AChild, AEntry.Second);
+    if (first.empty() || second.empty()) {
+        Add(AEntry.Incomplete, {AProfile});
+        return std::nullopt;
+    }
+    return std::pair{std::move(first), std::move(second)};
 }
 
 void TSettingsXml::ReadProject(const TXmlElement& ANode, TProjectSettings& ASettings)
@@ -418,11 +440,8 @@ void TSettingsXml::WriteProject(const TProjectSettings& ASettings, const TXmlEle
         element.SetAttribute("Name", profile.Name());
         if (profile.VersionOnly())
             element.SetAttribute("VersionOnly", "true");
-        for (const TBuildCell& cell : profile.Cells()) {
-            const TXmlElement child = element.AddChild("Cell");
-            child.SetAttribute("Platform", cell.Platform);
-            child.SetAttribute("Config", cell.Config);
-        }
+        for (const TBuildCell& cell : profile.Cells())
+            WriteEntry(element, CellElement, cell.Platform, cell.Config);
     }
     WriteVersionScheme(ASettings, ANode, ASettings.DisableIdeAutoInc());
     WriteVersionInfo(ASettings.VerInfo(), ANode);
@@ -437,11 +456,8 @@ void TSettingsXml::WriteGroup(const TGroupSettings& ASettings, const TXmlElement
         element.SetAttribute("Name", profile.Name());
         if (!profile.Hotkey().empty())
             element.SetAttribute("Hotkey", profile.Hotkey());
-        for (const TGroupItem& item : profile.Items()) {
-            const TXmlElement child = element.AddChild("Item");
-            child.SetAttribute("Project", item.ProjectPath);
-            child.SetAttribute("Profile", item.ProfileName);
-        }
+        for (const TGroupItem& item : profile.Items())
+            WriteEntry(element, ItemElement, item.ProjectPath, item.ProfileName);
     }
     WriteVersionScheme(ASettings, ANode, std::nullopt);
     WriteVersionInfo(ASettings.VerInfo(), ANode);

@@ -8,9 +8,16 @@
 
 #include "platform/runtime/Xml.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace Kelm::Anvilor {
 
 inline constexpr std::string_view SettingsSectionName = "KelmAnvilor";
+
+/// How a profile's entries stand in the section.
+struct TEntryElement;
 
 class TSettingsXml
 {
@@ -39,6 +46,9 @@ private:
     void ReadVersionInfo(const TXmlElement& AElement, TVerInfoValues& AValues);
     void ReadProjectProfile(const TXmlElement& AElement, TProjectSettings& ASettings);
     void ReadGroupProfile(const TXmlElement& AElement, TGroupSettings& ASettings);
+    /// The two attributes of the profile's child AChild, or nothing and a finding.
+    std::optional<std::pair<std::string, std::string>> ReadEntry(const TXmlElement& AChild, const TEntryElement& AEntry,
+                                                                 const std::string& AProfile);
     /// True for the first element of its kind; reports the later ones.
     bool IsFirst(const TXmlElement& AElement, bool& ASeen);
 
