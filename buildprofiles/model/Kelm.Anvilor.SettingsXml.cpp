@@ -291,13 +291,21 @@ void TSettingsXml::ReadVersionInfo(const TXmlElement& AElement, TVerInfoValues& 
     }
 }
 
-void TSettingsXml::ReadProjectProfile(const TXmlElement& AElement, TProjectSettings& ASettings)
+std::string TSettingsXml::NewProfileName(const TXmlElement& AElement, const TProfileSettings& ASettings,
+                                         TFindingKind ASkipped)
 {
     const std::string name = Attribute(AElement, "Name");
-    if (name.empty() || ASettings.FindProfile(name)) {
-        Add(fkXmlProfileSkipped, {name});
+    if (!name.empty() && ASettings.ProfileName(name).empty())
+        return name;
+    Add(ASkipped, {name});
+    return {};
+}
+
+void TSettingsXml::ReadProjectProfile(const TXmlElement& AElement, TProjectSettings& ASettings)
+{
+    const std::string name = NewProfileName(AElement, ASettings, fkXmlProfileSkipped);
+    if (name.empty())
         return;
-    }
     TProjectProfile& profile = ASettings.AddProfile(name);
     profile.SetVersionOnly(ReadBoolean(AElement, "VersionOnly", false));
     for (const TXmlElement& child : AElement.Children())
@@ -307,11 +315,9 @@ void TSettingsXml::ReadProjectProfile(const TXmlElement& AElement, TProjectSetti
 
 void TSettingsXml::ReadGroupProfile(const TXmlElement& AElement, TGroupSettings& ASettings)
 {
-    const std::string name = Attribute(AElement, "Name");
-    if (name.empty() || ASettings.FindProfile(name)) {
-        Add(fkXmlGroupProfileSkipped, {name});
+    const std::string name = NewProfileName(AElement, ASettings, fkXmlGroupProfileSkipped);
+    if (name.empty())
         return;
-    }
     TGroupProfile& profile = ASettings.AddProfile(name);
     profile.SetHotkey(Attribute(AElement, "Hotkey"));
     for (const TXmlElement& child : AElement.Children())

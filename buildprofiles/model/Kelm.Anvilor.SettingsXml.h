@@ -44,6 +44,8 @@ private:
     void ReadVersionScheme(const TXmlElement& AElement, TProfileSettings& ASettings);
     void ReadVariable(const TXmlElement& AElement, TVersionVariables& AVariables);
     void ReadVersionInfo(const TXmlElement& AElement, TVerInfoValues& AValues);
+    /// The name of the profile that AElement brings; empty, with the finding ASkipped, when it is empty or taken.
+    std::string NewProfileName(const TXmlElement& AElement, const TProfileSettings& ASettings, TFindingKind ASkipped);
     void ReadProjectProfile(const TXmlElement& AElement, TProjectSettings& ASettings);
     void ReadGroupProfile(const TXmlElement& AElement, TGroupSettings& ASettings);
     /// The two attributes of the profile's child AChild, or nothing and a finding.
