@@ -203,4 +203,9 @@ TModalHandler ModalHandlers::ContinueDebuggerException()
     };
 }
 
+TToolDispatch BuildingToolDispatch()
+{
+    return {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")};
+}
+
 } // namespace Kelm::Mcp

@@ -78,4 +78,8 @@ TModalHandler ContinueDebuggerException();
 
 } // namespace ModalHandlers
 
+/// How a tool that builds is dispatched: refused while a dialog is open, and the build's progress window, which waits
+/// for its OK after a failed build, acknowledged for it.
+TToolDispatch BuildingToolDispatch();
+
 } // namespace Kelm::Mcp

@@ -250,7 +250,7 @@ TMcpToolResult RunApplication(const TRunArgs& AArgs)
 void RegisterRunTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "debug_run", .Description = Description, .ReturnType = mrtJson}, RunApplication,
-                  {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")});
+                  BuildingToolDispatch());
 }
 
 } // namespace Kelm::Mcp

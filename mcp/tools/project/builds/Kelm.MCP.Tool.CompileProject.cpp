@@ -305,7 +305,7 @@ TMcpToolResult CompileProject(const TCompileArgs& AArgs)
 void RegisterCompileTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add({.Name = "project_compile", .Description = Description, .ReturnType = mrtJson}, CompileProject,
-                  {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")});
+                  BuildingToolDispatch());
 }
 
 } // namespace Kelm::Mcp

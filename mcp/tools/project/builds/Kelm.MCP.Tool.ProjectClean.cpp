@@ -134,8 +134,7 @@ void RegisterCleanTool(TToolRegistry& ARegistry)
 {
     ARegistry.Add(
         {.Name = "project_clean", .Description = Description, .Annotations = {.Destructive = true, .Idempotent = true}},
-        CleanProject,
-        {.RefuseIfDialogOpen = true, .ModalHandler = ModalHandlers::ClickButton(ProgressFormClass, "OK")});
+        CleanProject, BuildingToolDispatch());
 }
 
 } // namespace Kelm::Mcp
