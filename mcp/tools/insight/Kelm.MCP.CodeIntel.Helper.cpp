@@ -1,5 +1,6 @@
 #include "mcp/tools/insight/Kelm.MCP.CodeIntel.Helper.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Process.h"
 
@@ -127,6 +128,16 @@ void TCodeIntelWaiter::SetOperationId(int AId)
 }
 
 } // namespace
+
+TArg<std::string> InsightFileArg()
+{
+    return {"file", "Full path or unit name of the target file. Must be open in the IDE. Required.", Required};
+}
+
+std::string InsightFile(const TArg<std::string>& AFile)
+{
+    return Trim(NonBlankArg(AFile, "Parameter \"file\" is required and must not be empty."));
+}
 
 TRef<ICodeIntelWaiter> NewCodeIntelWaiter()
 {

@@ -1,12 +1,19 @@
-// What the code-insight tools share: the waiter for an asynchronous answer, severity names and the manager of a
-// file. The waiter may be called back on any thread; the rest is for the main thread.
+// What the code-insight tools share: the file they look at, the waiter for an asynchronous answer, severity names and
+// the manager of a file. The file argument belongs to the call's worker thread and the waiter may be called back on any
+// thread; the rest is for the main thread.
 #pragma once
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 #include "platform/ide/CodeInsight.h"
 
 #include <chrono>
 
 namespace Kelm::Mcp {
+
+/// "file", required: a file open in the IDE.
+TArg<std::string> InsightFileArg();
+/// Its value, trimmed; a blank one is refused.
+std::string InsightFile(const TArg<std::string>& AFile);
 
 struct TCodeIntelAsyncResult
 {

@@ -26,8 +26,7 @@ constexpr char Description[] =
 
 struct TProbeArgs
 {
-    TArg<std::string> File{"file", "Full path or unit name of the target file. Must be open in the IDE. Required.",
-                           Required};
+    TArg<std::string> File = InsightFileArg();
     TArg<int> Line{"line", "Line to probe, 1-based. Defaults to the current cursor line."};
     TArg<int> Character{"character", "Column to probe, 1-based. Defaults to the current cursor column."};
     TArg<int> Timeout{"timeout", "Milliseconds to wait for each async callback (default 5000, max 30000)."};
@@ -246,9 +245,7 @@ TJson AsyncResult(const TRef<ICodeIntelWaiter>& AWaiter, bool AAnswered, int ATi
 
 TMcpToolResult Probe(const TProbeArgs& AArgs)
 {
-    TProbe probe{.File = Trim(ArgString(AArgs.File))};
-    if (probe.File.empty())
-        return JsonErrorResult("Parameter \"file\" is required and must not be empty.");
+    TProbe probe{.File = InsightFile(AArgs.File)};
     probe.Line = ArgInt(AArgs.Line, 0, 1);
     probe.Character = ArgInt(AArgs.Character, 0, 1);
     const int timeout = ArgInt(AArgs.Timeout, 5000, 1, 30000);

@@ -32,8 +32,7 @@ constexpr char NoErrorSourceNote[] =
 
 struct TDiagnosticsArgs
 {
-    TArg<std::string> File{"file", "Full path or unit name of the target file. Must be open in the IDE. Required.",
-                           Required};
+    TArg<std::string> File = InsightFileArg();
     TArg<std::string> Severity{"severity", "Filter: \"error\", \"warning\", \"hint\" or \"all\" (default \"all\")."};
 };
 
@@ -88,9 +87,7 @@ TJson Diagnose(const std::string& AFile, const std::string& ASeverity)
 
 TMcpToolResult GetDiagnostics(const TDiagnosticsArgs& AArgs)
 {
-    const auto file = Trim(ArgString(AArgs.File));
-    if (file.empty())
-        return JsonErrorResult("Parameter \"file\" is required and must not be empty.");
+    const auto file = InsightFile(AArgs.File);
     auto severity = LowerCase(Trim(ArgString(AArgs.Severity)));
     if (severity.empty())
         severity = "all";

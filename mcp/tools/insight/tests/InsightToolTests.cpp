@@ -58,6 +58,10 @@ TEST_F(InsightTools, AnUnsavedErrorIsReportedAtTheCompilersPlaceWithTheTokensEnd
     EXPECT_EQ(warnings["totalBeforeFilter"], answer["totalBeforeFilter"]);
     EXPECT_EQ(Fail("code_get_diagnostics", R"({"file": "InvoiceReport", "severity": "warnings"})").Json()["error"],
               "Parameter \"severity\" must be one of: all, error, warning, hint.");
+    for (const auto* tool : {"code_get_diagnostics", "code_probe"})
+        EXPECT_EQ(Fail(tool, R"({"file": " "})").Json()["error"],
+                  "Parameter \"file\" is required and must not be empty.")
+            << tool;
 }
 
 TEST_F(InsightTools, OnlyPascalModulesOfferErrors)
