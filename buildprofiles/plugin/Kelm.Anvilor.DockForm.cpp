@@ -330,8 +330,10 @@ private:
     {
         const auto project = ActiveProject();
         FShownProject = project ? project->GetFileName() : std::string();
-        if (!project)
-            return ShowProfiles(lblProject, Loc::Text("Dock.NoProject", "No project open"), {}, lvProjectProfiles, {});
+        if (!project) {
+            ShowProfiles(lblProject, Loc::Text("Dock.NoProject", "No project open"), {}, lvProjectProfiles, {});
+            return;
+        }
         TProjectSettings settings;
         const auto notes = LoadWithNotes(FStore, *project, settings);
         ShowProfiles(lblProject, Loc::Format("Dock.ProjectCaption", "Project: %s", ExtractFileName(FShownProject)),
@@ -347,8 +349,10 @@ private:
     {
         const auto group = MainProjectGroup();
         FShownGroup = group ? group->GetFileName() : std::string();
-        if (!group)
-            return ShowProfiles(lblGroup, Loc::Text("Dock.NoGroup", "No project group open"), {}, lvGroupProfiles, {});
+        if (!group) {
+            ShowProfiles(lblGroup, Loc::Text("Dock.NoGroup", "No project group open"), {}, lvGroupProfiles, {});
+            return;
+        }
         TGroupSettings settings;
         const auto notes = LoadWithNotes(FStore, *group, settings);
         ShowProfiles(lblGroup, Loc::Format("Dock.GroupCaption", "Group: %s", ExtractFileName(FShownGroup)), notes,
