@@ -1,5 +1,6 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/EnumNames.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Guid.h"
@@ -143,6 +144,19 @@ TEST(Hash, GivesThePublishedDigests)
                                                             {haSha512, "ddaf35a1"}};
     for (auto [algorithm, start] : cases)
         EXPECT_THAT(THash(algorithm).Update("a").Update("bc").HexDigest(), testing::StartsWith(start));
+}
+
+enum class TShade { shLight, shDark, shUnnamed };
+
+constexpr TEnumName<TShade> ShadeNames[] = {{TShade::shLight, "Light"}, {TShade::shDark, "Dark"}};
+
+TEST(EnumNames, ReadTheTableBothWaysAndGiveAValueWithoutARowTheDefault)
+{
+    static_assert(EnumName(ShadeNames, TShade::shDark) == "Dark");
+    EXPECT_EQ(EnumName(ShadeNames, TShade::shUnnamed), "Light");
+    EXPECT_EQ(EnumFromName(ShadeNames, "dARK"), TShade::shDark);
+    for (const auto name : {"", "Dar", " Dark", "Unnamed"})
+        EXPECT_EQ(EnumFromName(ShadeNames, name), std::nullopt) << name;
 }
 
 } // namespace
