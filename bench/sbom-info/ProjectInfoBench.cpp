@@ -67,14 +67,6 @@ TJson BuildData(const std::string& AConfiguration)
                           {"dlls", std::move(dlls)}});
 }
 
-void Select(IOTAProject& AProject, const std::string& AConfiguration)
-{
-    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
-    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-        if (configurations->GetConfiguration(index)->GetName() == AConfiguration)
-            configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-}
-
 } // namespace
 
 int main()
@@ -105,7 +97,7 @@ int main()
     Named<TPageControl>(frame, "pgcMain").Choose(1);
 
     const auto show = [&](const std::string& AConfiguration) {
-        Select(*project, AConfiguration);
+        ide.SelectBuild(AConfiguration);
         poll.OnTimer();
         Pump();
         const auto expected =

@@ -37,13 +37,8 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
     ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
     EXPECT_TRUE(MenuItem("Code signing for this project...")->Enabled());
 
-    auto options = Project()->GetProjectOptions();
-    options->SetOptionValue("Inkseal_Enabled", "True");
-    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(options);
-    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-        if (configurations->GetConfiguration(index)->GetName() == "Release")
-            configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-    Project()->SetCurrentPlatform("Win64");
+    Project()->GetProjectOptions()->SetOptionValue("Inkseal_Enabled", "True");
+    FIde.SelectBuild("Release", "Win64");
 
     // The signing dialog opens inside the build's own modal window and closes itself after a success.
     std::string shown;
@@ -79,11 +74,7 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
 TEST_F(InksealPlugin, SignNowSignsAProjectWhoseSigningIsOff)
 {
     FIde.Open(FExample.Group());
-    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(Project()->GetProjectOptions());
-    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-        if (configurations->GetConfiguration(index)->GetName() == "Release")
-            configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-    Project()->SetCurrentPlatform("Win64");
+    FIde.SelectBuild("Release", "Win64");
     ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false));
     const auto target = FExample.Path("Invoice/Win64/Release/Invoice.exe");
     const auto verify = [&] {

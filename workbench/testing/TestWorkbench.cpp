@@ -1,5 +1,9 @@
 #include "workbench/testing/TestWorkbench.h"
 
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/ide/Project.h"
+#include "platform/ide/ProjectOptions.h"
 #include "platform/ui/Actions.h"
 #include "workbench/shell/WorkbenchForm.h"
 
@@ -11,6 +15,16 @@ Workbench::TStartup WithApplication(Workbench::TStartup AStartup)
 {
     TestApplication();
     return AStartup;
+}
+
+TRef<IOTABuildConfiguration> FindConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations,
+                                               const std::string& AName)
+{
+    for (int index = 0; index < AConfigurations.GetConfigurationCount(); ++index)
+        if (auto configuration = AConfigurations.GetConfiguration(index);
+            configuration && configuration->GetName() == AName)
+            return configuration;
+    return nullptr;
 }
 
 } // namespace
@@ -50,6 +64,21 @@ bool TTestWorkbench::Execute(std::string_view AAction)
     const bool executed = action->Execute();
     Pump();
     return executed;
+}
+
+void TTestWorkbench::SelectBuild(const std::string& AConfiguration, const std::string& APlatform) const
+{
+    const auto project = IdeService<IOTAModuleServices>()->GetActiveProject();
+    const auto configurations =
+        project ? Supports<IOTAProjectOptionsConfigurations>(project->GetProjectOptions()) : nullptr;
+    if (!configurations)
+        throw EArgumentException("There is no active project with build configurations");
+    const auto found = FindConfiguration(*configurations, AConfiguration);
+    if (!found)
+        throw EArgumentException("The active project has no configuration " + AConfiguration);
+    configurations->SetActiveConfiguration(*found);
+    if (!APlatform.empty())
+        project->SetCurrentPlatform(APlatform);
 }
 
 TForm& TTestWorkbench::Form(std::string_view AClassName) const

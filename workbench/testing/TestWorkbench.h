@@ -30,6 +30,9 @@ public:
     bool Execute(std::string_view AAction);
     /// The first form of that class, docked or not; throws when there is none.
     TForm& Form(std::string_view AClassName) const;
+    /// Makes the configuration of that name the active project's, and APlatform its platform unless it is empty;
+    /// throws when the project has no such configuration.
+    void SelectBuild(const std::string& AConfiguration, const std::string& APlatform = {}) const;
     /// The lines of a tab of the message view, after everything queued has run.
     std::vector<std::string> MessageLines(const std::string& AGroup) const;
     /// The main window; see `SaveScreenshot`.

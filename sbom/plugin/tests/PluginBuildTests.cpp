@@ -88,7 +88,7 @@ private:
 TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildReturns)
 {
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     ASSERT_TRUE(Build()) << Log();
     ASSERT_TRUE(FileExists(Sbom())) << Log();
     EXPECT_THAT(ReadBytes(Sbom()), HasSubstr("pkg:generic/TinyMoney@1.2.0"));
@@ -101,7 +101,7 @@ TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildRet
 TEST_F(SbomPlugin, SaysWhyABuildGetsNoSbom)
 {
     Enable();
-    Select("Debug", "Linux64");
+    FIde.SelectBuild("Debug", "Linux64");
     ASSERT_TRUE(Build()) << Log();
     EXPECT_FALSE(FileExists(Sbom("Debug")));
     EXPECT_THAT(Log(), HasSubstr("SBOM generation skipped - configuration \"Debug\" is not among the SBOM "
@@ -122,7 +122,7 @@ TEST_F(SbomPlugin, SaysWhyABuildGetsNoSbom)
 TEST_F(SbomPlugin, AMapFileThatTheBuildLosesFailsTheGenerationWithTheOptionAsSaved)
 {
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     Options()->SetOptionValue("PostBuildEvent",
                               "rm -f \"" + FExample.Path("InvoiceTests/Linux64/Release") + "\"/*.map");
     const TModalAnswer trust("Yes");
@@ -138,7 +138,7 @@ TEST_F(SbomPlugin, WithoutTheEngineEachBuildFailsAndTheLoadProblemIsLoggedOnce)
 {
     std::remove(FHost.Path("Plugins/Kelm_SBOM_Engine.so").c_str());
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     ASSERT_TRUE(Build());
     ASSERT_TRUE(Build());
     const auto count = [&](std::string_view AText) {
@@ -152,7 +152,7 @@ TEST_F(SbomPlugin, WithoutTheEngineEachBuildFailsAndTheLoadProblemIsLoggedOnce)
 TEST_F(SbomPlugin, AnUnchangedOpenSbomIsClosedAndOpenedAgain)
 {
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     ASSERT_TRUE(Build()) << Log();
     const auto actions = IdeService<IOTAActionServices>();
     ASSERT_TRUE(actions->OpenFile(Sbom()));
@@ -166,7 +166,7 @@ TEST_F(SbomPlugin, AnUnchangedOpenSbomIsClosedAndOpenedAgain)
 TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
 {
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     ASSERT_TRUE(Build()) << Log();
     ASSERT_TRUE(IdeService<IOTAActionServices>()->OpenFile(Sbom()));
     const auto module = IdeService<IOTAModuleServices>()->FindModule(Sbom());
@@ -192,7 +192,7 @@ TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
 TEST_F(SbomPlugin, ACppBuilderProjectGetsTheLinkerMapOptionsButNoSbom)
 {
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     const auto project = MakeRef<TCppBuilderProject>(Project());
     std::vector<std::string> lines;
     Sbom::LOG.SetSink([&](Sbom::TLogLevel, std::string_view AText) { lines.emplace_back(AText); });
@@ -224,7 +224,7 @@ TEST_F(SbomPlugin, ACppBuilderProjectGetsTheLinkerMapOptionsButNoSbom)
 TEST_F(SbomPlugin, AHundredGenerationsUnloadTheEngineEachTimeAndLeaveTheHeapAsItWas)
 {
     Enable();
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     ASSERT_TRUE(Build()) << Log();
     const auto path = BinPath("Plugins/Kelm_SBOM_Engine.so");
     Sbom::TSBOMEngine engine(path);

@@ -33,15 +33,6 @@ protected:
         Options()->SetOptionValue("SBOM_Configurations", AConfigurations);
     }
 
-    void Select(const std::string& AConfiguration, const std::string& APlatform)
-    {
-        const auto configurations = Supports<IOTAProjectOptionsConfigurations>(Options());
-        for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-            if (configurations->GetConfiguration(index)->GetName() == AConfiguration)
-                configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-        Project()->SetCurrentPlatform(APlatform);
-    }
-
     bool Build()
     {
         FBuildLog.clear();

@@ -72,7 +72,7 @@ protected:
     ProjectInfo()
     {
         Enable();
-        Select("Release", "Linux64");
+        FIde.SelectBuild("Release", "Linux64");
     }
 
     TComponent& Window()
@@ -157,11 +157,11 @@ TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomIn
                                              "them by name only (Modules tab)."))
         << "the compiler's own units";
 
-    Select("Debug", "Linux64");
+    FIde.SelectBuild("Debug", "Linux64");
     ASSERT_TRUE(Shows("No project compiled"));
     EXPECT_EQ(Warning(), "No SBOM for configuration \"Debug\" - SBOM generation is enabled for Release only. Change it "
                          "in Kelm → SBOM → Project Settings.");
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     ASSERT_TRUE(PumpUntil([&] { return Header() != "No project compiled"; }, 5s));
     EXPECT_EQ(Warning(), warning);
 
@@ -238,9 +238,9 @@ TEST_F(ProjectInfo, ClearsWhatItShowsForAProjectWithoutFile)
     WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
     ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)"));
     std::remove(FExample.SecondProject().c_str());
-    Select("Debug", "Linux64");
+    FIde.SelectBuild("Debug", "Linux64");
     ASSERT_TRUE(Shows("No project compiled"));
-    Select("Release", "Linux64");
+    FIde.SelectBuild("Release", "Linux64");
     Pump();
     EXPECT_FALSE(PumpUntil([&] { return Header() != "No project compiled"; }, 1s)) << "nothing is read for it";
 }
@@ -256,7 +256,7 @@ TEST_F(ProjectInfo, NamesTheLastFailedGenerationOfThisBuildOnly)
         << Warning();
     EXPECT_THAT(Warning(), ::testing::EndsWith(". Details in the Kelm log."));
     Enable("Release;Debug");
-    Select("Debug", "Linux64");
+    FIde.SelectBuild("Debug", "Linux64");
     ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }, 5s))
         << "the failure of another configuration does not show: " << Warning();
 }

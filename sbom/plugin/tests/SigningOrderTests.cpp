@@ -52,11 +52,7 @@ protected:
         auto options = Project()->GetProjectOptions();
         options->SetOptionValue("SBOM_Enabled", "True");
         options->SetOptionValue("SBOM_Configurations", "Release");
-        const auto configurations = Supports<IOTAProjectOptionsConfigurations>(options);
-        for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-            if (configurations->GetConfiguration(index)->GetName() == "Release")
-                configurations->SetActiveConfiguration(*configurations->GetConfiguration(index));
-        Project()->SetCurrentPlatform("Win64");
+        FIde.SelectBuild("Release", "Win64");
     }
 
     TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }
