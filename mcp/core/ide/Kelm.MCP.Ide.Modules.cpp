@@ -33,14 +33,6 @@ TRef<IOTAModule> FirstOpenModule(const std::function<bool(const std::string& AFi
     return nullptr;
 }
 
-TRef<IOTAFormEditor> FormEditorOf(const TRef<IOTAModule>& AModule)
-{
-    for (const auto& editor : ModuleEditors(AModule))
-        if (auto form = Supports<IOTAFormEditor>(editor))
-            return form;
-    return nullptr;
-}
-
 TPersistent& ObjectProperty(TPersistent& AObject, const std::string& AName)
 {
     const TPropertyInfo* property = AObject.ClassInfo().FindProperty(TrimView(AName));
@@ -55,6 +47,22 @@ TPersistent& ObjectProperty(TPersistent& AObject, const std::string& AName)
 }
 
 } // namespace
+
+TRef<IOTAFormEditor> FormEditorOf(const TRef<IOTAModule>& AModule)
+{
+    for (const auto& editor : ModuleEditors(AModule))
+        if (auto form = Supports<IOTAFormEditor>(editor))
+            return form;
+    return nullptr;
+}
+
+TRef<IOTASourceEditor> FormTextEditorOf(const TRef<IOTAModule>& AModule)
+{
+    for (const auto& editor : ModuleEditors(AModule))
+        if (auto source = Supports<IOTASourceEditor>(editor); source && HasExtension(source->GetFileName(), ".dfm"))
+            return source;
+    return nullptr;
+}
 
 TRef<IOTAModuleServices> RequireModuleServices()
 {

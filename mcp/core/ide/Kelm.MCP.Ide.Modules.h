@@ -30,6 +30,10 @@ TRef<IOTAModule> TryFindOpenModule(const std::string& AFile);
 TRef<IOTAModule> FindOpenModule(const std::string& AFile);
 TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow = false);
 TRef<IOTAFormEditor> FindFormEditor(const std::string& AFile, bool AShow = false);
+/// The module's form designer; empty if it has none, also while its form shows as text.
+TRef<IOTAFormEditor> FormEditorOf(const TRef<IOTAModule>& AModule);
+/// The editor of the module's form text (.dfm) while the form shows as text; empty otherwise.
+TRef<IOTASourceEditor> FormTextEditorOf(const TRef<IOTAModule>& AModule);
 
 /// Why the editor tools do not take a form file; empty for any other.
 std::string FormFileRefusal(std::string_view AFile);

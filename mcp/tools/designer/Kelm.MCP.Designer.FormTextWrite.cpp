@@ -48,14 +48,6 @@ TStepOutcome WaitForStep(IToolWaiter& AWaiter, std::string_view AStepName, std::
     }
 }
 
-TRef<IOTASourceEditor> FormTextEditor(const TRef<IOTAModule>& AModule)
-{
-    for (const auto& editor : ModuleEditors(AModule))
-        if (auto source = Supports<IOTASourceEditor>(editor); source && HasExtension(source->GetFileName(), ".dfm"))
-            return source;
-    return nullptr;
-}
-
 TMcpToolResult Failure(std::string AText)
 {
     return {std::move(AText), true};
@@ -75,7 +67,7 @@ TMcpToolResult ReplaceFormText(const std::string& AFormFile, const std::string& 
     const auto shown = buffer ? buffer->GetFileName() : std::string();
     if (!HasExtension(shown, ".dfm"))
         return Failure("Editor not showing DFM (showing: " + ExtractFileName(shown) + ")");
-    const auto editor = FormTextEditor(module);
+    const auto editor = FormTextEditorOf(module);
     if (!editor)
         return Failure("DFM source editor not found");
     auto writer = editor->CreateUndoableWriter();
@@ -85,12 +77,6 @@ TMcpToolResult ReplaceFormText(const std::string& AFormFile, const std::string& 
     writer->Insert(NormalizeLineBreaks(AText));
     writer = nullptr; // the change takes effect as the writer goes
     return {};
-}
-
-bool HasFormEditor(const TRef<IOTAModule>& AModule)
-{
-    return std::ranges::any_of(ModuleEditors(AModule),
-                               [](const auto& AEditor) { return Supports<IOTAFormEditor>(AEditor) != nullptr; });
 }
 
 /// The form's text view must be in front: so the swap cannot hit another file's form.
@@ -106,7 +92,7 @@ TMcpToolResult SwitchBack(const std::string& AFormFile)
             return Failure("the IDE action ViewSwapSourceFormCommand is not available, the form stays in its text "
                            "view - switch back with designer_toggle_view view=form");
         // The IDE keeps the text view when the text does not read, and says why in the message view.
-        if (!HasFormEditor(FindOpenModule(AFormFile)))
+        if (!FormEditorOf(FindOpenModule(AFormFile)))
             return Failure("the form still shows its text view after the switch back: its text does not read as a "
                            "form (the message view says where) - correct it, then switch back with "
                            "designer_toggle_view view=form");

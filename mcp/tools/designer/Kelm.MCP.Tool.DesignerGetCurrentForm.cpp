@@ -11,10 +11,7 @@ TJson CurrentForm()
     const auto module = RequireModuleServices()->CurrentModule();
     if (!module)
         throw EToolRefusal("No module active");
-    TRef<IOTAFormEditor> form;
-    for (const auto& editor : ModuleEditors(module))
-        if ((form = Supports<IOTAFormEditor>(editor)))
-            break;
+    const auto form = FormEditorOf(module);
     if (!form)
         throw EToolRefusal("No form designer found for current module");
     const auto root = form->GetRootComponent();

@@ -23,30 +23,25 @@ struct TToggleViewArgs
 std::optional<TMcpToolResult> ShowView(const std::string& AFile, const std::string& AView)
 {
     const auto module = FindOpenModule(AFile);
-    const auto editors = ModuleEditors(module);
     if (AView == "code") {
-        for (const auto& editor : editors)
-            if (Supports<IOTASourceEditor>(editor)) {
-                editor->Show();
-                return TMcpToolResult("Switched to code view: " + ExtractFileName(editor->GetFileName()));
-            }
-        return TextErrorResult("Error: No source editor found");
+        const auto source = FindSourceEditor(module);
+        if (!source)
+            return TextErrorResult("Error: No source editor found");
+        source->Show();
+        return TMcpToolResult("Switched to code view: " + ExtractFileName(source->GetFileName()));
     }
-    for (const auto& editor : editors)
-        if (Supports<IOTAFormEditor>(editor)) {
-            editor->Show();
-            return TMcpToolResult("Switched to form view: " + ExtractFileName(editor->GetFileName()));
-        }
-    for (const auto& editor : editors)
-        if (Supports<IOTASourceEditor>(editor) && HasExtension(editor->GetFileName(), ".dfm")) {
-            editor->Show();
-            if (!ExecuteIdeAction("ViewSwapSourceFormCommand"))
-                return TextErrorResult(
-                    "Error: the form shows its text view, and the IDE action ViewSwapSourceFormCommand is not "
-                    "available");
-            return std::nullopt;
-        }
-    return TextErrorResult("Error: No form editor found");
+    if (const auto form = FormEditorOf(module)) {
+        form->Show();
+        return TMcpToolResult("Switched to form view: " + ExtractFileName(form->GetFileName()));
+    }
+    const auto text = FormTextEditorOf(module);
+    if (!text)
+        return TextErrorResult("Error: No form editor found");
+    text->Show();
+    if (!ExecuteIdeAction("ViewSwapSourceFormCommand"))
+        return TextErrorResult(
+            "Error: the form shows its text view, and the IDE action ViewSwapSourceFormCommand is not available");
+    return std::nullopt;
 }
 
 TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)

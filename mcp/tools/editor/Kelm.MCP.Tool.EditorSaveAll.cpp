@@ -44,8 +44,7 @@ std::string DescribeFailure(const TFailure& AFailure)
 
 bool IsPlainUnit(const TPendingSave& ASave)
 {
-    return std::ranges::none_of(ModuleEditors(ASave.Module),
-                                [](const auto& AEditor) { return Supports<IOTAFormEditor>(AEditor) != nullptr; });
+    return !FormEditorOf(ASave.Module);
 }
 
 /// Units with a form come last: a fault of the designer must not take the plain units with it.

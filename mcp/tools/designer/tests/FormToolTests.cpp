@@ -106,6 +106,11 @@ protected:
 
 TEST_F(FormTools, ListTheTreeAsTheFormNestsItAndThePropertiesInTheirTextForms)
 {
+    const auto current = Answer("designer_get_current_form");
+    EXPECT_EQ(Listed(current), "formName formType fileName componentCount");
+    EXPECT_EQ(current["formName"].AsString(), "ToolsForm");
+    EXPECT_EQ(current["fileName"].AsString(), File);
+    EXPECT_EQ(current["componentCount"].AsInt(), 10);
     auto tree = Answer("designer_list_components", In())["components"][0];
     EXPECT_EQ(tree["name"].AsString(), "ToolsForm");
     EXPECT_EQ(Listed(tree["children"], "name"), "pnlTop lvFiles memNotes pgcMain dtpDue tmrTick mmMain pmList");
