@@ -339,14 +339,20 @@ TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages
     EXPECT_GT(ReadFileBytes(image).size(), 100u);
 }
 
-TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
+/// A workbench on a desktop of its own with a window manager, and an agent connected to it.
+class WindowToolsOnADesktop : public testing::Test
 {
-    const TTestDesktop desktop({.Accessibility = false});
-    TChildWorkbench workbench({.Environment = desktop.Environment(), .OnScreen = true});
-    TMcpClient agent(workbench.Port());
+protected:
+    const TTestDesktop Desktop{{.Accessibility = false}};
+    TChildWorkbench Workbench{{.Environment = Desktop.Environment(), .OnScreen = true}};
+    TMcpClient Agent{Workbench.Port()};
+};
+
+TEST_F(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
+{
     TJson main;
     ASSERT_TRUE(WaitUntil([&] {
-        const auto list = agent.CallTool("ide_list_open_windows").Json();
+        const auto list = Agent.CallTool("ide_list_open_windows").Json();
         main = list["windows"][0];
         return main["rect"]["w"].AsInt64() > 0;
     }));
@@ -354,7 +360,7 @@ TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
     const TTestWindow cover(0, "Another program", rect["x"].AsInt64() + 20, rect["y"].AsInt64() + 20);
     TJson covers;
     EXPECT_TRUE(WaitUntil([&] {
-        covers = agent.CallTool("ide_list_open_windows").Json()["windows"][0]["coveredBy"];
+        covers = Agent.CallTool("ide_list_open_windows").Json()["windows"][0]["coveredBy"];
         return covers.Count() > 0;
     }));
     EXPECT_EQ(covers[0]["hwnd"], cover.Handle);
@@ -362,11 +368,11 @@ TEST(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
     EXPECT_EQ(covers[0]["processId"], CurrentProcessId());
     EXPECT_EQ(covers[0]["ideProcess"], false);
 
-    EXPECT_EQ(agent.CallTool("ide_close_window", fmt::format(R"({{"hwnd":{}}})", cover.Handle)).Json()["error"],
+    EXPECT_EQ(Agent.CallTool("ide_close_window", fmt::format(R"({{"hwnd":{}}})", cover.Handle)).Json()["error"],
               fmt::format("Window {} does not belong to the IDE process - for the running application use the app_* "
                           "tools.",
                           cover.Handle));
-    workbench.Stop();
+    Workbench.Stop();
 }
 
 /// Stops only the main thread of a process, as a long operation of the IDE holds it; its other threads go on.
@@ -388,23 +394,20 @@ private:
     int FThread;
 };
 
-TEST(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCoversIt)
+TEST_F(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCoversIt)
 {
-    const TTestDesktop desktop({.Accessibility = false});
-    TChildWorkbench workbench({.Environment = desktop.Environment(), .OnScreen = true});
-    TMcpClient agent(workbench.Port());
     TJson drawn;
     ASSERT_TRUE(WaitUntil([&] {
-        drawn = agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+        drawn = Agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
         return drawn["method"] == "printWindow" && !drawn.Has("uniform");
     })) << drawn.ToString();
     const auto rect = drawn["windowRect"];
     EXPECT_EQ(drawn["screenshot"]["width"], rect["w"]);
 
     {
-        const TStalledMainThread stalled(workbench.ProcessId());
-        EXPECT_EQ(agent.CallTool("ide_list_open_windows").Json()["vclDetails"], false);
-        const auto screen = agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+        const TStalledMainThread stalled(Workbench.ProcessId());
+        EXPECT_EQ(Agent.CallTool("ide_list_open_windows").Json()["vclDetails"], false);
+        const auto screen = Agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
         EXPECT_EQ(screen["method"], "screen") << screen.ToString();
         EXPECT_THAT(screen["note"].AsString(),
                     testing::StartsWith("the window's thread did not respond within 500 ms, so the window cannot draw "
@@ -415,7 +418,7 @@ TEST(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCover
         cover.Move(static_cast<int>(rect["x"].AsInt64()) + 40, static_cast<int>(rect["y"].AsInt64()) + 40);
         TJson refusal;
         EXPECT_TRUE(WaitUntil([&] {
-            refusal = agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
+            refusal = Agent.CallTool("ide_capture_window", R"({"target":"main"})").Json();
             return refusal.Has("coveredBy");
         })) << refusal.ToString();
         EXPECT_THAT(refusal["error"].AsString(),
@@ -424,7 +427,7 @@ TEST(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCover
         EXPECT_EQ(refusal["coveredBy"][0]["ideProcess"], false);
         EXPECT_EQ(refusal["hwnd"], drawn["hwnd"]);
     }
-    workbench.Stop();
+    Workbench.Stop();
 }
 
 } // namespace
