@@ -1,27 +1,24 @@
 #include "platform/ide/IdeServices.h"
 
-#include <mutex>
+#include "platform/runtime/LockedRef.h"
 
 namespace Kelm {
 
 namespace {
 
-std::mutex ServicesLock;
-TRef<IBorlandIDEServices> Services;
+// A replaced services object is released outside the lock: its destructor may look services up.
+TLockedRef<IBorlandIDEServices> Services;
 
 } // namespace
 
 TRef<IBorlandIDEServices> BorlandIDEServices()
 {
-    const std::scoped_lock lock(ServicesLock);
-    return Services;
+    return Services.Get();
 }
 
 void SetBorlandIDEServices(TRef<IBorlandIDEServices> AServices)
 {
-    // The previous object is released outside the lock: its destructor may look services up.
-    const std::scoped_lock lock(ServicesLock);
-    std::swap(Services, AServices);
+    Services.Set(std::move(AServices));
 }
 
 TRef<IInterface> QueryInterface(const TRef<IInterface>& AObject, const TGuid& AIid)

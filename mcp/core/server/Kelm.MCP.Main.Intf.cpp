@@ -1,6 +1,7 @@
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
 
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
+#include "platform/runtime/LockedRef.h"
 
 #include <algorithm>
 #include <span>
@@ -9,8 +10,7 @@ namespace Kelm::Mcp {
 
 namespace {
 
-std::mutex InstanceLock;
-TRef<IMain> Instance;
+TLockedRef<IMain> Instance;
 
 } // namespace
 
@@ -33,14 +33,12 @@ size_t CountBuildMessages(const TBuildMessages& AMessages, std::string_view AMsg
 
 TRef<IMain> MainInstance()
 {
-    const std::lock_guard lock(InstanceLock);
-    return Instance;
+    return Instance.Get();
 }
 
 void SetMainInstance(TRef<IMain> AMain)
 {
-    const std::lock_guard lock(InstanceLock);
-    std::swap(Instance, AMain);
+    Instance.Set(std::move(AMain));
 }
 
 bool IsMcpServerRunning()
