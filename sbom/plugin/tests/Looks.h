@@ -1,8 +1,13 @@
-// The four looks in which the SBOM plug-in's windows are drawn for the eye: English and German, light and dark.
+// The four looks in which the SBOM plug-in's windows are drawn for the eye: English and German, light and dark, and a
+// running workbench with the built plug-in in the look of a test's parameter.
 #pragma once
 
+#include "host/tests/support/HostInstallation.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/testing/UiTest.h"
 #include "workbench/app/Startup.h"
+#include "workbench/testing/Example.h"
+#include "workbench/testing/TestWorkbench.h"
 
 #include <gtest/gtest.h>
 
@@ -35,5 +40,16 @@ inline std::string LookName(const ::testing::TestParamInfo<TLook>& AInfo)
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 }
+
+class SbomLook : public TUiTest, public ::testing::WithParamInterface<TLook>
+{
+protected:
+    SbomLook() { UsePrivateUserFolders(FFolder); }
+
+    TScratchFolder FFolder;
+    const TExample FExample;
+    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
+    TTestWorkbench FIde{{.Package = FHost.Package(), .Language = GetParam().Language, .Theme = GetParam().Theme}};
+};
 
 } // namespace Kelm::Testing

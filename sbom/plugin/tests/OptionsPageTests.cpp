@@ -345,15 +345,8 @@ TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
     EXPECT_EQ(Config()["projectDefaults"]["license"].AsString(), "Apache-2.0");
 }
 
-class SbomOptionsLook : public TUiTest, public ::testing::WithParamInterface<TLook>
-{
-protected:
-    SbomOptionsLook() { UsePrivateUserFolders(FFolder); }
-
-    TScratchFolder FFolder;
-    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package(), .Language = GetParam().Language, .Theme = GetParam().Theme}};
-};
+class SbomOptionsLook : public SbomLook
+{};
 
 /// Each page and the transfer dialog, with some content, for the eye; SaveScreenshot checks that each draws.
 TEST_P(SbomOptionsLook, EveryPageAndTheTransferDialogDraw)

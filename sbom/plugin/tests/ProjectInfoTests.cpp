@@ -399,16 +399,8 @@ TEST_F(ProjectInfo, ACreatedVirtualPackageSbomKeepsAnExistingFile)
     EXPECT_TRUE(IsOpen(written));
 }
 
-class ProjectInfoLook : public TUiTest, public ::testing::WithParamInterface<TLook>
-{
-protected:
-    ProjectInfoLook() { UsePrivateUserFolders(FFolder); }
-
-    TScratchFolder FFolder;
-    const TExample FExample;
-    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package(), .Language = GetParam().Language, .Theme = GetParam().Theme}};
-};
+class ProjectInfoLook : public SbomLook
+{};
 
 /// The window with a problem to show and the Info tab, for the eye; SaveScreenshot checks that they draw.
 TEST_P(ProjectInfoLook, TheWindowDraws)

@@ -343,19 +343,10 @@ TEST_F(SbomProjectSettings, LoadDefaultsWithoutAnyTellsWhereToSetThem)
     EXPECT_THAT(Messages(), Not(HasSubstr("SBOM project defaults assigned")));
 }
 
-class SbomProjectSettingsLook : public TUiTest, public ::testing::WithParamInterface<TLook>
+class SbomProjectSettingsLook : public SbomLook
 {
 protected:
-    SbomProjectSettingsLook()
-    {
-        UsePrivateUserFolders(FFolder);
-        FIde.Open(FExample.SecondProject());
-    }
-
-    TScratchFolder FFolder;
-    const TExample FExample;
-    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package(), .Language = GetParam().Language, .Theme = GetParam().Theme}};
+    SbomProjectSettingsLook() { FIde.Open(FExample.SecondProject()); }
 };
 
 /// Every tab with some content, for the eye; SaveScreenshot checks that each draws.
