@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Kelm::Mcp {
 
 namespace {
@@ -17,11 +20,8 @@ namespace {
 TStringArray OpenFiles()
 {
     TStringArray files;
-    for (const auto& module : GetOpenModules()) {
-        files.push_back(module->GetFileName());
-        for (const auto& editor : ModuleEditors(module))
-            files.push_back(editor->GetFileName());
-    }
+    for (const auto& module : GetOpenModules())
+        std::ranges::move(ModuleFileNames(module), std::back_inserter(files));
     return files;
 }
 
@@ -113,10 +113,7 @@ TRef<IOTASourceEditor> FindEditableSourceEditor(const std::string& AFile)
 
 std::string SettingsModuleRefusal(const TRef<IOTAModule>& AModule)
 {
-    TStringArray files{AModule->GetFileName()};
-    for (const auto& editor : ModuleEditors(AModule))
-        files.push_back(editor->GetFileName());
-    for (const auto& file : files)
+    for (const auto& file : ModuleFileNames(AModule))
         if (auto refusal = ConfigFileRefusal(file); !refusal.empty())
             return refusal;
     return "";

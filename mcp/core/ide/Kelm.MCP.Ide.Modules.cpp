@@ -48,6 +48,14 @@ TPersistent& ObjectProperty(TPersistent& AObject, const std::string& AName)
 
 } // namespace
 
+std::vector<std::string> ModuleFileNames(const TRef<IOTAModule>& AModule)
+{
+    std::vector names{AModule->GetFileName()};
+    for (const auto& editor : ModuleEditors(AModule))
+        names.push_back(editor->GetFileName());
+    return names;
+}
+
 TRef<IOTAFormEditor> FormEditorOf(const TRef<IOTAModule>& AModule)
 {
     for (const auto& editor : ModuleEditors(AModule))

@@ -19,6 +19,8 @@ using TModules = std::vector<TRef<IOTAModule>>;
 TRef<IOTAModuleServices> RequireModuleServices();
 /// In the order in which they were opened.
 TModules GetOpenModules();
+/// The module's own file first, then that of each of its editors, which may be the module's file again.
+std::vector<std::string> ModuleFileNames(const TRef<IOTAModule>& AModule);
 /// The first of the module's editors with unsaved changes; empty if there is none.
 TRef<IOTAEditor> FindModifiedEditor(const TRef<IOTAModule>& AModule);
 bool ModuleHasModifiedEditor(const TRef<IOTAModule>& AModule);

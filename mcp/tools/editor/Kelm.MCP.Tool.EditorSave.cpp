@@ -95,13 +95,13 @@ TRef<IOTAModule> FindProjectModule(const std::string& AFile)
     return module;
 }
 
-/// The module's own file comes first.
+/// The module's own file comes first, and only there.
 std::vector<TFileSnapshot> SnapshotModuleFiles(const TRef<IOTAModule>& AModule)
 {
-    std::vector snapshots{TFileSnapshot::Take(AModule->GetFileName())};
-    for (const auto& editor : ModuleEditors(AModule))
-        if (!SameFile(editor->GetFileName(), AModule->GetFileName()))
-            snapshots.push_back(TFileSnapshot::Take(editor->GetFileName()));
+    std::vector<TFileSnapshot> snapshots;
+    for (const auto& name : ModuleFileNames(AModule))
+        if (snapshots.empty() || !SameFile(name, AModule->GetFileName()))
+            snapshots.push_back(TFileSnapshot::Take(name));
     return snapshots;
 }
 

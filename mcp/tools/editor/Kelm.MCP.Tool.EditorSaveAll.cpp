@@ -70,12 +70,9 @@ TJson SaveOne(const TPendingSave& ASave)
 TFileAges SnapshotFileAges(const TModules& AModules)
 {
     TFileAges ages;
-    const auto add = [&](const std::string& AFileName) { ages.emplace(AFileName, GetFileFacts(AFileName)); };
-    for (const auto& module : AModules) {
-        add(module->GetFileName());
-        for (const auto& editor : ModuleEditors(module))
-            add(editor->GetFileName());
-    }
+    for (const auto& module : AModules)
+        for (const auto& name : ModuleFileNames(module))
+            ages.emplace(name, GetFileFacts(name));
     return ages;
 }
 
