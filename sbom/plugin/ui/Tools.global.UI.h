@@ -1,7 +1,6 @@
 // The small behaviours that every window of the SBOM plug-in shares: sorting a list whose rows come from a JSON
-// array, problem marks beside fields, one notice per options opening when the settings cannot be
-// saved, opening files with the desktop's program, and the rows of the URL, contact and reference grids. Main thread
-// only.
+// array, problem marks beside fields, one notice per options opening when the settings cannot be saved, opening files
+// with the desktop's program, and the rows of the URL, contact and reference grids. Main thread only.
 #pragma once
 
 #include "platform/runtime/Json.h"
