@@ -57,6 +57,18 @@ std::optional<TDataFileStamp> StampOf(const std::string& APath)
 
 } // namespace
 
+TInfoFact::TInfoFact(TComponent& AOwner, const TCaptionRow& ACaption, const std::string& AValueName)
+    : Caption(MakeCaption(AOwner, ACaption)), Value(AOwner.Make<TLabel>(AValueName))
+{
+    Caption.SetFontStyle({fsBold});
+    Value.SetShowAccelChar(false);
+}
+
+std::array<TInfoFact*, 7> TfrmEditorDPKFrame::InfoFacts()
+{
+    return {&Timestamp, &OutputFile, &SbomFile, &Product, &Version, &Company, &Copyright};
+}
+
 TfrmEditorDPKFrame::TfrmEditorDPKFrame(TComponent* AOwner) : TBaseFrame(AOwner)
 {
     SetName("frmEditorDPKFrame");
@@ -104,22 +116,13 @@ void TfrmEditorDPKFrame::LayOut()
     pnlTop.SetLayout(Row({Grow(lblProjectName), btnOpenSBOM}).Margin(6, 4));
 
     std::vector<TLayoutItem> info;
-    for (const auto& [caption, value] :
-         std::initializer_list<std::pair<TLabel*, TLabel*>>{{&lblTimestampCaption, &lblTimestamp},
-                                                            {&lblOutputFileCaption, &lblOutputFile},
-                                                            {&lblSBOMFileCaption, &lblSBOMFile},
-                                                            {&lblProductCaption, &lblProduct},
-                                                            {&lblVersionCaption, &lblVersion},
-                                                            {&lblCompanyCaption, &lblCompany},
-                                                            {&lblCopyrightCaption, &lblCopyrightVal}}) {
-        caption->SetFontStyle({fsBold});
-        value->SetShowAccelChar(false);
-        info.emplace_back(*caption);
-        info.emplace_back(*value);
+    for (auto* fact : InfoFacts()) {
+        info.emplace_back(fact->Caption);
+        info.emplace_back(fact->Value);
         info.push_back(Space(6));
     }
-    for (auto* path : {&lblTimestamp, &lblOutputFile, &lblSBOMFile})
-        path->SetWordWrap(true);
+    for (auto* path : {&Timestamp, &OutputFile, &SbomFile})
+        path->Value.SetWordWrap(true);
     info.push_back(Stretch());
     tabInfo.SetLayout(Column(std::move(info)).Margin(8).Spacing(1));
     tabPackages.SetLayout(Column({Grow(lvPackages)}).Margin(0));
@@ -366,14 +369,14 @@ void TfrmEditorDPKFrame::SetArrays(const TJson* APackages, const TJson* AModules
 void TfrmEditorDPKFrame::FillInfoTab()
 {
     const auto& data = *FDataJson;
-    lblTimestamp.SetCaption(JsonGetStr(data, "timestamp"));
-    lblOutputFile.SetCaption(JsonGetStr(data, "outputFile"));
-    lblSBOMFile.SetCaption(FSBOMFile);
+    Timestamp.Value.SetCaption(JsonGetStr(data, "timestamp"));
+    OutputFile.Value.SetCaption(JsonGetStr(data, "outputFile"));
+    SbomFile.Value.SetCaption(FSBOMFile);
     if (const auto* metadata = JsonGetObject(data, "metadata")) {
-        lblProduct.SetCaption(JsonGetStr(*metadata, "projectName"));
-        lblVersion.SetCaption(JsonGetStr(*metadata, "projectVersion"));
-        lblCompany.SetCaption(JsonGetStr(*metadata, "companyName"));
-        lblCopyrightVal.SetCaption(JsonGetStr(*metadata, "copyright"));
+        Product.Value.SetCaption(JsonGetStr(*metadata, "projectName"));
+        Version.Value.SetCaption(JsonGetStr(*metadata, "projectVersion"));
+        Company.Value.SetCaption(JsonGetStr(*metadata, "companyName"));
+        Copyright.Value.SetCaption(JsonGetStr(*metadata, "copyright"));
     }
 }
 
@@ -415,9 +418,8 @@ void TfrmEditorDPKFrame::ShowEmpty()
     SetArrays(nullptr, nullptr, nullptr);
     for (auto* list : {&lvPackages, &lvModules, &lvDLLs})
         list->SetCount(0);
-    for (auto* value :
-         {&lblTimestamp, &lblOutputFile, &lblSBOMFile, &lblProduct, &lblVersion, &lblCompany, &lblCopyrightVal})
-        value->SetCaption("");
+    for (auto* fact : InfoFacts())
+        fact->Value.SetCaption("");
     FSBOMFile.clear();
     UpdateOpenButton();
 }

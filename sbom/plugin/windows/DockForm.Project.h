@@ -12,6 +12,7 @@
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Timer.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
+#include <array>
 #include <optional>
 
 namespace Kelm::Sbom {
@@ -45,6 +47,17 @@ struct TDataFileStamp
     bool operator==(const TDataFileStamp&) const = default;
 };
 
+/// A fact of the Info tab: its caption in bold, and below it the value, which shows an "&" as it is.
+struct TInfoFact
+{
+    TInfoFact(TComponent& AOwner, const TCaptionRow& ACaption, const std::string& AValueName);
+    TInfoFact(const TInfoFact&) = delete;
+    TInfoFact& operator=(const TInfoFact&) = delete;
+
+    TLabel& Caption;
+    TLabel& Value;
+};
+
 class TfrmEditorDPKFrame : public TBaseFrame
 {
 public:
@@ -68,20 +81,13 @@ public:
     TListView& lvModules = Make<TListView>("lvModules");
     TListView& lvDLLs = Make<TListView>("lvDLLs");
 
-    TLabel& lblTimestampCaption = Make<TLabel>("lblTimestampCaption", "Build Timestamp:");
-    TLabel& lblTimestamp = Make<TLabel>("lblTimestamp");
-    TLabel& lblOutputFileCaption = Make<TLabel>("lblOutputFileCaption", "Output File:");
-    TLabel& lblOutputFile = Make<TLabel>("lblOutputFile");
-    TLabel& lblSBOMFileCaption = Make<TLabel>("lblSBOMFileCaption", "SBOM File:");
-    TLabel& lblSBOMFile = Make<TLabel>("lblSBOMFile");
-    TLabel& lblProductCaption = Make<TLabel>("lblProductCaption", "Product Name:");
-    TLabel& lblProduct = Make<TLabel>("lblProduct");
-    TLabel& lblVersionCaption = Make<TLabel>("lblVersionCaption", "Version:");
-    TLabel& lblVersion = Make<TLabel>("lblVersion");
-    TLabel& lblCompanyCaption = Make<TLabel>("lblCompanyCaption", "Company:");
-    TLabel& lblCompany = Make<TLabel>("lblCompany");
-    TLabel& lblCopyrightCaption = Make<TLabel>("lblCopyrightCaption", "Copyright:");
-    TLabel& lblCopyrightVal = Make<TLabel>("lblCopyrightVal");
+    TInfoFact Timestamp{*this, {"lblTimestampCaption", "Build Timestamp:"}, "lblTimestamp"};
+    TInfoFact OutputFile{*this, {"lblOutputFileCaption", "Output File:"}, "lblOutputFile"};
+    TInfoFact SbomFile{*this, {"lblSBOMFileCaption", "SBOM File:"}, "lblSBOMFile"};
+    TInfoFact Product{*this, {"lblProductCaption", "Product Name:"}, "lblProduct"};
+    TInfoFact Version{*this, {"lblVersionCaption", "Version:"}, "lblVersion"};
+    TInfoFact Company{*this, {"lblCompanyCaption", "Company:"}, "lblCompany"};
+    TInfoFact Copyright{*this, {"lblCopyrightCaption", "Copyright:"}, "lblCopyrightVal"};
 
     TTimer& tmrIdeState = Make<TTimer>("tmrIdeState");
     TTimer& tmrDebounce = Make<TTimer>("tmrDebounce");
@@ -119,6 +125,8 @@ private:
     void ClearData();
 
     // Showing
+    /// In the order of the tab.
+    std::array<TInfoFact*, 7> InfoFacts();
     void ShowData();
     void SetArrays(const TJson* APackages, const TJson* AModules, const TJson* ADlls);
     void FillInfoTab();
