@@ -176,44 +176,48 @@ std::optional<TLoopbackRequest> ReadHttpRequest(int AConnection)
 
 } // namespace
 
-TLoopbackHttpServer::TLoopbackHttpServer(THandler AHandler) : FHandler(std::move(AHandler))
-{
-    FListener = ListenOnLoopback(FPort);
-    FThread = std::thread([this] { Serve(); });
-}
+TLoopbackListener::TLoopbackListener(TAccept AAccept)
+    : FAccept(std::move(AAccept)), FSocket(ListenOnLoopback(FPort)), FThread([this] { Listen(); })
+{}
 
-TLoopbackHttpServer::~TLoopbackHttpServer()
+TLoopbackListener::~TLoopbackListener()
 {
     FStopping = true;
     FThread.join();
-    close(FListener);
 }
 
-std::string TLoopbackHttpServer::Url() const
+std::string TLoopbackListener::Url() const
 {
     return fmt::format("http://127.0.0.1:{}", FPort);
 }
 
-void TLoopbackHttpServer::Serve()
+void TLoopbackListener::Listen()
 {
     while (!FStopping) {
-        pollfd ready{FListener, POLLIN, 0};
+        pollfd ready{FSocket.Get(), POLLIN, 0};
         if (poll(&ready, 1, 50) <= 0)
             continue;
-        const int connection = accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        TLoopbackResponse response{.Status = 400};
-        if (const auto request = ReadHttpRequest(connection))
-            response = FHandler(*request);
-        ++FRequests;
-        const auto answer = fmt::format("HTTP/1.0 {} Status\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
-                                        "Connection: close\r\n\r\n",
-                                        response.Status, response.ContentType, response.Body.size()) +
-                            response.Body;
-        (void)!write(connection, answer.data(), answer.size());
-        close(connection);
+        if (const int connection = accept4(FSocket.Get(), nullptr, nullptr, SOCK_CLOEXEC); connection >= 0)
+            FAccept(connection);
     }
+}
+
+TLoopbackHttpServer::TLoopbackHttpServer(THandler AHandler)
+    : FHandler(std::move(AHandler)), FListener([this](int AConnection) { Answer(AConnection); })
+{}
+
+void TLoopbackHttpServer::Answer(int AConnection)
+{
+    const TFileDescriptor connection(AConnection);
+    TLoopbackResponse response{.Status = 400};
+    if (const auto request = ReadHttpRequest(AConnection))
+        response = FHandler(*request);
+    ++FRequests;
+    const auto answer = fmt::format("HTTP/1.0 {} Status\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
+                                    "Connection: close\r\n\r\n",
+                                    response.Status, response.ContentType, response.Body.size()) +
+                        response.Body;
+    (void)!write(AConnection, answer.data(), answer.size());
 }
 
 TTimestampServer::TTimestampServer(const TTestPki& APki)
@@ -228,41 +232,15 @@ TTimestampServer::TTimestampServer(const TTestPki& APki)
           if (result.ExitCode != 0)
               return TLoopbackResponse{.Status = 500, .Body = result.Output};
           return TLoopbackResponse{.Body = ReadBytes(replyFile), .ContentType = "application/timestamp-reply"};
-      })
-{
-    FSilentListener = ListenOnLoopback(FSilentPort);
-    FSilentThread = std::thread([this] { HoldSilentCallers(); });
-}
-
-TTimestampServer::~TTimestampServer()
-{
-    FStopping = true;
-    FSilentThread.join();
-    close(FSilentListener);
-}
-
-std::string TTimestampServer::Silent() const
-{
-    return fmt::format("http://127.0.0.1:{}/", FSilentPort);
-}
+      }),
+      FSilent([this](int AConnection) { FHeld.emplace_back(AConnection); })
+{}
 
 std::string TTimestampServer::Refused()
 {
     int port = 0;
     close(ListenOnLoopback(port));
     return fmt::format("http://127.0.0.1:{}/", port);
-}
-
-void TTimestampServer::HoldSilentCallers()
-{
-    std::vector<int> held; // they wait until the test ends
-    while (!FStopping) {
-        pollfd ready{FSilentListener, POLLIN, 0};
-        if (poll(&ready, 1, 50) > 0)
-            held.push_back(accept4(FSilentListener, nullptr, nullptr, SOCK_CLOEXEC));
-    }
-    for (const int connection : held)
-        close(connection);
 }
 
 TSigningServer::TSigningServer(const TTestPki& APki)

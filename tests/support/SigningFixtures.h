@@ -2,6 +2,7 @@
 // a Windows program built with MinGW. Each lives in a scratch folder and is gone with it.
 #pragma once
 
+#include "platform/os/FileDescriptor.h"
 #include "platform/os/Process.h"
 #include "tests/support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Kelm::Testing {
 
@@ -64,6 +66,30 @@ struct TLoopbackResponse
     std::string ContentType = "application/octet-stream";
 };
 
+/// A free loopback port whose connections its own thread hands to AAccept, one at a time, until it is destroyed.
+class TLoopbackListener
+{
+public:
+    using TAccept = std::function<void(int AConnection)>;
+
+    explicit TLoopbackListener(TAccept AAccept);
+    ~TLoopbackListener();
+    TLoopbackListener(const TLoopbackListener&) = delete;
+    TLoopbackListener& operator=(const TLoopbackListener&) = delete;
+
+    /// "http://127.0.0.1:<port>".
+    std::string Url() const;
+
+private:
+    void Listen();
+
+    TAccept FAccept;
+    int FPort = 0;
+    TFileDescriptor FSocket;
+    std::atomic<bool> FStopping = false;
+    std::thread FThread;
+};
+
 /// A small HTTP/1.0 server on a free loopback port, one request at a time, each answered by the handler on the
 /// server's thread.
 class TLoopbackHttpServer
@@ -72,22 +98,16 @@ public:
     using THandler = std::function<TLoopbackResponse(const TLoopbackRequest&)>;
 
     explicit TLoopbackHttpServer(THandler AHandler);
-    ~TLoopbackHttpServer();
-    TLoopbackHttpServer(const TLoopbackHttpServer&) = delete;
-    TLoopbackHttpServer& operator=(const TLoopbackHttpServer&) = delete;
 
-    std::string Url() const;
+    std::string Url() const { return FListener.Url(); }
     int Requests() const { return FRequests; }
 
 private:
-    void Serve();
+    void Answer(int AConnection);
 
     THandler FHandler;
-    int FListener = -1;
-    int FPort = 0;
-    std::atomic<bool> FStopping = false;
     std::atomic<int> FRequests = 0;
-    std::thread FThread;
+    TLoopbackListener FListener;
 };
 
 /// An RFC 3161 service on a loopback port: each request is answered by `openssl ts -reply`. Silent() gives an address
@@ -96,23 +116,17 @@ class TTimestampServer
 {
 public:
     explicit TTimestampServer(const TTestPki& APki);
-    ~TTimestampServer();
-    TTimestampServer(const TTimestampServer&) = delete;
-    TTimestampServer& operator=(const TTimestampServer&) = delete;
 
     std::string Url() const { return FServer.Url() + "/tsa"; }
-    std::string Silent() const;
+    std::string Silent() const { return FSilent.Url() + "/"; }
     static std::string Refused();
     int Requests() const { return FServer.Requests(); }
 
 private:
-    void HoldSilentCallers();
-
     TLoopbackHttpServer FServer;
-    int FSilentListener = -1;
-    int FSilentPort = 0;
-    std::atomic<bool> FStopping = false;
-    std::thread FSilentThread;
+    /// The silent service's callers, which wait until the test ends.
+    std::vector<TFileDescriptor> FHeld;
+    TLoopbackListener FSilent;
 };
 
 /// The test's Kelm Inkseal Server on a loopback port: it takes one sign token, knows the alias Alias, whose signatures
