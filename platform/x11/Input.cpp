@@ -196,20 +196,32 @@ void SendToWindow(TConnection& AX, xcb_window_t AWindow, const void* AEvent)
     xcb_send_event(AX.X(), false, AWindow, XCB_EVENT_MASK_NO_EVENT, static_cast<const char*>(AEvent));
 }
 
-void PostKey(TConnection& AX, xcb_window_t AWindow, uint8_t AType, xcb_keycode_t ACode, uint16_t AState)
+static_assert(sizeof(xcb_key_press_event_t) == sizeof(xcb_button_press_event_t) &&
+              sizeof(xcb_motion_notify_event_t) == sizeof(xcb_button_press_event_t));
+
+/// Key, button and motion events share one layout. AAt is in the window's coordinates, AOrigin is the window's place on
+/// the screen.
+void PostInput(TConnection& AX, xcb_window_t AWindow, uint8_t AType, uint8_t ADetail, uint16_t AState,
+               std::pair<int, int> AOrigin, std::pair<int, int> AAt = {})
 {
-    const auto [left, top] = RootOrigin(AX, AWindow);
-    xcb_key_press_event_t event{};
+    xcb_button_press_event_t event{};
     event.response_type = AType;
-    event.detail = ACode;
+    event.detail = ADetail;
     event.time = XCB_CURRENT_TIME;
     event.root = AX.Root();
     event.event = AWindow;
-    event.root_x = static_cast<int16_t>(left);
-    event.root_y = static_cast<int16_t>(top);
+    event.root_x = static_cast<int16_t>(AOrigin.first + AAt.first);
+    event.root_y = static_cast<int16_t>(AOrigin.second + AAt.second);
+    event.event_x = static_cast<int16_t>(AAt.first);
+    event.event_y = static_cast<int16_t>(AAt.second);
     event.state = AState;
     event.same_screen = 1;
     SendToWindow(AX, AWindow, &event);
+}
+
+void PostKey(TConnection& AX, xcb_window_t AWindow, uint8_t AType, xcb_keycode_t ACode, uint16_t AState)
+{
+    PostInput(AX, AWindow, AType, ACode, AState, RootOrigin(AX, AWindow));
 }
 
 void PostStroke(TConnection& AX, xcb_window_t AWindow, TKey AKey, uint16_t AHeld)
@@ -276,22 +288,9 @@ void PostClick(uint32_t AWindow, int AX, int AY, TPointerButton AButton, bool AD
     TConnection x;
     RequireDisplay(x);
     RequireWindow(x, AWindow);
-    const auto [left, top] = RootOrigin(x, AWindow);
-    // A motion event has the layout of a button event, with no button.
+    const auto origin = RootOrigin(x, AWindow);
     const auto send = [&](uint8_t AType, uint8_t AButton, uint16_t AState) {
-        xcb_button_press_event_t event{};
-        event.response_type = AType;
-        event.detail = AButton;
-        event.time = XCB_CURRENT_TIME;
-        event.root = x.Root();
-        event.event = AWindow;
-        event.root_x = static_cast<int16_t>(left + AX);
-        event.root_y = static_cast<int16_t>(top + AY);
-        event.event_x = static_cast<int16_t>(AX);
-        event.event_y = static_cast<int16_t>(AY);
-        event.state = AState;
-        event.same_screen = 1;
-        SendToWindow(x, AWindow, &event);
+        PostInput(x, AWindow, AType, AButton, AState, origin, {AX, AY});
     };
     const auto button = static_cast<uint8_t>(AButton);
     const auto held = static_cast<uint16_t>(XCB_BUTTON_MASK_1 << (button - 1));

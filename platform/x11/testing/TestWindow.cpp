@@ -60,6 +60,23 @@ void TTestWindow::AnswerPings()
     }
 }
 
+std::vector<TReceivedInput> TTestWindow::TakeInput()
+{
+    std::free(xcb_get_input_focus_reply(FX, xcb_get_input_focus(FX), nullptr));
+    std::vector<TReceivedInput> received;
+    while (auto* event = xcb_poll_for_event(FX)) {
+        const uint8_t type = event->response_type & 0x7F;
+        if (type >= XCB_KEY_PRESS && type <= XCB_MOTION_NOTIFY) {
+            // Key, button and motion events share one layout.
+            const auto& input = *reinterpret_cast<const xcb_button_press_event_t*>(event);
+            received.push_back(
+                {type, input.detail, input.event_x, input.event_y, input.root_x, input.root_y, input.state});
+        }
+        std::free(event);
+    }
+    return received;
+}
+
 void TTestWindow::KeepAbove()
 {
     AskWindowManager("_NET_WM_STATE", {1 /* add */, Atom("_NET_WM_STATE_ABOVE"), 0, 1 /* from a program */});

@@ -10,6 +10,19 @@ struct xcb_connection_t;
 
 namespace Kelm::Testing {
 
+/// A key, button or motion event as the window received it.
+struct TReceivedInput
+{
+    uint8_t Type = 0;
+    /// The key code or the button.
+    uint8_t Detail = 0;
+    int X = 0, Y = 0;
+    int RootX = 0, RootY = 0;
+    uint16_t State = 0;
+
+    bool operator==(const TReceivedInput&) const = default;
+};
+
 class TTestWindow
 {
 public:
@@ -30,6 +43,8 @@ public:
     void MoveToDesktop(uint32_t ADesktop);
     /// Answers the pings that have come, as a program's event loop does.
     void AnswerPings();
+    /// The key, button and motion events that have come since the last call; other events are dropped.
+    std::vector<TReceivedInput> TakeInput();
 
     uint32_t Handle = 0;
 

@@ -95,6 +95,38 @@ TEST_F(ForeignWindows, ACoveredWindowIsActivatedAndReadWholeWithItsFrame)
     EXPECT_THROW(PostClick(0x1fffffff, 1, 1, TPointerButton::Left, false), EForeignInput);
 }
 
+TEST_F(ForeignWindows, PostedInputReachesTheWindowAtItsPlaceWithTheHeldKeysAndButtons)
+{
+    TTestWindow target(0, "Target", 100, 100);
+    ASSERT_TRUE(SleepUntil([&] { return Framed(target.Handle); }, 10s));
+    const auto window = DescribeForeignWindow(target.Handle).value();
+    target.TakeInput();
+    constexpr uint8_t KeyPress = 2, KeyRelease = 3, ButtonPress = 4, ButtonRelease = 5, Motion = 6;
+    constexpr uint16_t ShiftMask = 1, ControlMask = 4, Button3Mask = 1024;
+
+    PostClick(target.Handle, 10, 20, TPointerButton::Right, false);
+    const int x = window.Left + 10, y = window.Top + 20;
+    EXPECT_EQ(target.TakeInput(), (std::vector<TReceivedInput>{{Motion, 0, 10, 20, x, y, 0},
+                                                               {ButtonPress, 3, 10, 20, x, y, 0},
+                                                               {ButtonRelease, 3, 10, 20, x, y, Button3Mask}}));
+
+    // Keys go to the window's corner; their codes depend on the server's keyboard map.
+    const auto key = [&](uint8_t AType, uint8_t ACode, uint16_t AState) {
+        return TReceivedInput{AType, ACode, 0, 0, window.Left, window.Top, AState};
+    };
+    PostKeys(target.Handle, {{KeySymbol::ControlL}, 'a'});
+    const auto stroke = target.TakeInput();
+    ASSERT_EQ(stroke.size(), 4u);
+    const auto control = stroke[0].Detail, a = stroke[1].Detail;
+    EXPECT_NE(control, a);
+    EXPECT_EQ(stroke, (std::vector{key(KeyPress, control, 0), key(KeyPress, a, ControlMask),
+                                   key(KeyRelease, a, ControlMask), key(KeyRelease, control, ControlMask)}));
+
+    PostText(target.Handle, "aA");
+    EXPECT_EQ(target.TakeInput(), (std::vector{key(KeyPress, a, 0), key(KeyRelease, a, 0), key(KeyPress, a, ShiftMask),
+                                               key(KeyRelease, a, ShiftMask)}));
+}
+
 TEST_F(ForeignWindows, AWindowIsActivatedAlsoRightAfterItWasMappedAndWhileAnotherTookTheFocus)
 {
     TTestWindow first(4343, "First", 40, 40);
