@@ -4,8 +4,6 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/core/Errors.h"
 
-#include <fmt/format.h>
-
 namespace Kelm {
 
 TCustomAction::~TCustomAction()
@@ -27,10 +25,7 @@ TComponent* TCustomAction::GetParentComponent() const
 
 void TCustomAction::SetParentComponent(TComponent* AParent)
 {
-    auto* list = dynamic_cast<TActionList*>(AParent);
-    if (AParent && !list)
-        throw EComponentError(fmt::format("{} cannot hold the action {}", AParent->Name(), Name()));
-    SetActionList(list);
+    SetActionList(ParentOfClass<TActionList>(AParent, "hold the action"));
 }
 
 void TCustomAction::SetActionList(TActionList* AList)

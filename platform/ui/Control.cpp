@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Kelm {
 namespace {
@@ -110,10 +109,7 @@ TComponent* TControl::GetParentComponent() const
 
 void TControl::SetParentComponent(TComponent* AParent)
 {
-    auto* parent = dynamic_cast<TWinControl*>(AParent);
-    if (AParent && !parent)
-        throw EComponentError(fmt::format("{} cannot be the parent of {}", AParent->Name(), Name()));
-    SetParent(parent);
+    SetParent(ParentOfClass<TWinControl>(AParent));
 }
 
 TForm* TControl::ParentForm() const

@@ -113,10 +113,7 @@ void TFmxObject::SetParent(TFmxObject* AParent)
 
 void TFmxObject::SetParentComponent(TComponent* AParent)
 {
-    auto* parent = dynamic_cast<TFmxObject*>(AParent);
-    if (AParent && !parent)
-        throw EComponentError(fmt::format("{} cannot be the parent of {}", AParent->Name(), Name()));
-    SetParent(parent);
+    SetParent(ParentOfClass<TFmxObject>(AParent));
 }
 
 void TFmxObject::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const

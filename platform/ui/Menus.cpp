@@ -6,7 +6,6 @@
 #include "platform/ui/core/Strings.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Kelm {
 namespace {
@@ -73,7 +72,7 @@ void TMenuItem::SetParentComponent(TComponent* AParent)
     if (auto* menu = dynamic_cast<TMenu*>(AParent))
         item = &menu->Items();
     if (AParent && !item)
-        throw EComponentError(fmt::format("{} cannot hold the menu entry {}", AParent->Name(), Name()));
+        RaiseWrongParent(*AParent, "hold the menu entry");
     if (FParent)
         FParent->Remove(*this);
     if (item)

@@ -154,6 +154,11 @@ void TComponent::SetParentComponent(TComponent* AParent)
         throw EComponentError(fmt::format("{} cannot have a parent", ClassName()));
 }
 
+void TComponent::RaiseWrongParent(const TComponent& AParent, std::string_view ARole) const
+{
+    throw EComponentError(fmt::format("{} cannot {} {}", AParent.Name(), ARole, Name()));
+}
+
 void TComponent::GetChildren(const std::function<void(TComponent&)>& AProc, const TComponent& ARoot) const
 {
     if (this != &ARoot && !FInline)

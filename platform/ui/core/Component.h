@@ -134,6 +134,17 @@ public:
     TSignal<> Freed;
 
 protected:
+    /// For SetParentComponent: AParent as the class that can take this component, or null for none. Another parent
+    /// is refused: "<parent> cannot <ARole> <this>".
+    template <class TParent>
+    TParent* ParentOfClass(TComponent* AParent, std::string_view ARole = "be the parent of") const
+    {
+        auto* parent = dynamic_cast<TParent*>(AParent);
+        if (AParent && !parent)
+            RaiseWrongParent(*AParent, ARole);
+        return parent;
+    }
+    [[noreturn]] void RaiseWrongParent(const TComponent& AParent, std::string_view ARole) const;
     /// For destructors that must be rid of the owned components while their own part is still whole.
     void DestroyComponents();
     void MarkDestroying();

@@ -27,7 +27,9 @@ TEST_F(DesignState, ComponentsKnowTheirParentComponentWhichTheOwnerDoesNotDecide
     button.SetParentComponent(&panel);
     EXPECT_EQ(button.Parent(), &panel);
     EXPECT_EQ(button.GetParentComponent(), &panel);
-    EXPECT_THROW(button.SetParentComponent(&Form.Make<TTimer>("tmr")), EComponentError);
+    auto& timer = Form.Make<TTimer>("tmr");
+    EXPECT_THAT([&] { button.SetParentComponent(&timer); },
+                testing::ThrowsMessage<EComponentError>(testing::StrEq("tmr cannot be the parent of btn")));
 
     auto& menu = Form.Make<TMainMenu>("mnu");
     auto& file = Form.Make<TMenuItem>("miFile");
@@ -46,6 +48,11 @@ TEST_F(DesignState, ComponentsKnowTheirParentComponentWhichTheOwnerDoesNotDecide
     auto& action = Form.Make<TAction>("actGo");
     action.SetParentComponent(&list);
     EXPECT_EQ(action.GetParentComponent(), &list);
+    EXPECT_THAT([&] { action.SetParentComponent(&panel); },
+                testing::ThrowsMessage<EComponentError>(testing::StrEq("pnl cannot hold the action actGo")));
+    EXPECT_THAT([&] { open.SetParentComponent(&list); },
+                testing::ThrowsMessage<EComponentError>(testing::StrEq("acl cannot hold the menu entry miOpen")));
+    EXPECT_EQ(open.GetParentComponent(), &file) << "a refused parent changes nothing";
     EXPECT_FALSE(Form.Make<TTimer>().HasParent());
 
     EXPECT_TRUE(panel.AcceptsControls());
@@ -215,6 +222,9 @@ TEST_F(DesignState, TheDatePickerPublishesItsDateAndTimeApartAndFmxClassesTheirO
     EXPECT_EQ(button.ClassName(), "TButton");
     EXPECT_EQ(button.FormRect(), (TRect{10, 5, 90, 27}));
     EXPECT_THROW(layout.SetParentComponent(&button), EComponentError);
+    auto& vclPanel = Form.Make<TPanel>("pnl");
+    EXPECT_THAT([&] { layout.SetParentComponent(&vclPanel); },
+                testing::ThrowsMessage<EComponentError>(testing::StrEq("pnl cannot be the parent of lay")));
     EXPECT_EQ(layout.Children().front(), &button);
 }
 
