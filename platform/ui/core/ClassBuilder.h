@@ -248,10 +248,12 @@ public:
         return *this;
     }
 
-    /// Marks a property added before as one that a stored form leaves out.
-    TClassBuilder& NotStored(const char* AName)
+    /// Marks properties added before as ones that a stored form leaves out.
+    template <class... TNames>
+    TClassBuilder& NotStored(const char* AName, TNames... AOthers)
     {
-        Find(AName).Stored = false;
+        for (const char* name : {AName, AOthers...})
+            Find(name).Stored = false;
         return *this;
     }
 

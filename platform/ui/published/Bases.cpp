@@ -168,10 +168,7 @@ const TClassInfo& TForm::StaticClass()
             .Event("OnDeactivate", &TForm::OnDeactivate)
             .Event("OnHide", &TForm::OnHide)
             .Event("OnShow", &TForm::OnShow)
-            .NotStored("Width")
-            .NotStored("Height")
-            .NotStored("TabOrder")
-            .NotStored("TabStop");
+            .NotStored("Width", "Height", "TabOrder", "TabStop");
     return info;
 }
 
@@ -248,12 +245,7 @@ const TClassInfo& TTabSheet::StaticClass()
                                        .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, "")
                                        .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
                                        .Event("OnShow", &TTabSheet::OnShow)
-                                       .NotStored("Left")
-                                       .NotStored("Top")
-                                       .NotStored("Width")
-                                       .NotStored("Height")
-                                       .NotStored("Visible")
-                                       .NotStored("TabOrder");
+                                       .NotStored("Left", "Top", "Width", "Height", "Visible", "TabOrder");
     return info;
 }
 

@@ -134,8 +134,7 @@ const TClassInfo& TStatusBar::StaticClass()
                                        .Part("Panels", &TStatusBar::Panels)
                                        .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "")
                                        // A status bar takes no focus, and the IDE stores no tab order for it.
-                                       .NotStored("TabOrder")
-                                       .NotStored("TabStop");
+                                       .NotStored("TabOrder", "TabStop");
     return info;
 }
 
