@@ -2,11 +2,15 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
+#include "platform/pascal/KeyLists.h"
 #include "platform/runtime/Text.h"
 
 #include <array>
 
 namespace Kelm::Anvilor {
+
+using Pascal::KeyListValue;
+using Pascal::SetKeyListValue;
 
 namespace {
 

@@ -2,12 +2,17 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
+#include "platform/pascal/KeyLists.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
 #include <functional>
 
 namespace Kelm::Anvilor {
+
+using Pascal::KeyListItems;
+using Pascal::KeyListValue;
+using Pascal::SetKeyListValue;
 
 namespace {
 

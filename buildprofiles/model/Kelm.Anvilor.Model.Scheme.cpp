@@ -460,43 +460,6 @@ std::string ResolveVerInfoValue(std::string_view AText, const TVerInfoContext& A
     return result;
 }
 
-TStringList KeyListItems(std::string_view AText)
-{
-    TStringList items;
-    for (const std::string& item : Split(AText, ';'))
-        if (std::string trimmed = Trim(item); !trimmed.empty())
-            items.push_back(std::move(trimmed));
-    return items;
-}
-
-std::string KeyListKey(std::string_view AItem)
-{
-    return Trim(AItem.substr(0, AItem.find('=')));
-}
-
-std::string KeyListValue(std::string_view AText, std::string_view AKey)
-{
-    for (const std::string& item : KeyListItems(AText)) {
-        if (!Matches(KeyListKey(item), AKey))
-            continue;
-        const size_t equals = item.find('=');
-        return equals == std::string::npos ? std::string() : item.substr(equals + 1);
-    }
-    return {};
-}
-
-std::string SetKeyListValue(std::string_view AText, std::string_view AKey, std::string_view AValue)
-{
-    TStringList items = KeyListItems(AText);
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](const std::string& AItem) { return Matches(KeyListKey(AItem), AKey); });
-    if (found != items.end())
-        *found = KeyListKey(*found) + "=" + std::string(AValue);
-    else
-        items.push_back(Trim(AKey) + "=" + std::string(AValue));
-    return Join(items, ";");
-}
-
 std::string JoinOrNone(const TStringList& ATexts)
 {
     return ATexts.empty() ? std::string("(none)") : Join(ATexts, ", ");

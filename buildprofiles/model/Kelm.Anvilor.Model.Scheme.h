@@ -181,11 +181,6 @@ TStringList UnknownPlaceholders(std::string_view AText, const TStringList& AVari
 /// Throws `EAnvilorError` for a placeholder left unknown or a ";" in the result.
 std::string ResolveVerInfoValue(std::string_view AText, const TVerInfoContext& AContext);
 
-// The IDE's "VerInfo_Keys" option: items "key=value" separated by ";".
-TStringList KeyListItems(std::string_view AText);
-std::string KeyListKey(std::string_view AItem);
-std::string KeyListValue(std::string_view AText, std::string_view AKey);
-std::string SetKeyListValue(std::string_view AText, std::string_view AKey, std::string_view AValue);
 /// "(none)" for an empty list.
 std::string JoinOrNone(const TStringList& ATexts);
 

@@ -224,19 +224,8 @@ TEST(Scheme, CheckListsUnknownNamesInOrder)
     EXPECT_EQ(group[1].Kind, fkVerInfoUnknownPlaceholder);
 }
 
-TEST(KeyList, ReadsAndSetsItemsOfVerInfoKeys)
+TEST(Scheme, JoinOrNoneNamesAnEmptyList)
 {
-    const std::string text = "CompanyName=Q; ;FileDescription= A tool ;Flag";
-    EXPECT_EQ(KeyListItems(text), (TStringList{"CompanyName=Q", "FileDescription= A tool", "Flag"}));
-    EXPECT_EQ(KeyListKey(" Key = v"), "Key");
-    EXPECT_EQ(KeyListKey(" Flag "), "Flag");
-    EXPECT_EQ(KeyListValue(text, " filedescription "), " A tool");
-    EXPECT_EQ(KeyListValue(text, "Flag"), "");
-    EXPECT_EQ(KeyListValue(text, "Absent"), "");
-
-    EXPECT_EQ(SetKeyListValue(text, " filedescription ", "New"), "CompanyName=Q;FileDescription=New;Flag");
-    EXPECT_EQ(SetKeyListValue(text, " Extra ", "x"), "CompanyName=Q;FileDescription= A tool;Flag;Extra=x");
-    EXPECT_EQ(SetKeyListValue("", "A", "1"), "A=1");
     EXPECT_EQ(JoinOrNone({}), "(none)");
     EXPECT_EQ(JoinOrNone({"a", "b"}), "a, b");
 }

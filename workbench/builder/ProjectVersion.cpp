@@ -1,5 +1,6 @@
 #include "workbench/builder/ProjectVersion.h"
 
+#include "platform/pascal/KeyLists.h"
 #include "platform/runtime/Format.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/ProjectOptions.h"
@@ -74,17 +75,6 @@ TStrings::iterator FindString(TStrings& AStrings, std::string_view AName)
     return std::ranges::find_if(AStrings, [&](const auto& AEntry) { return SameText(AEntry.first, AName); });
 }
 
-/// Of several entries with one name the first holds.
-TStrings ParseKeys(std::string_view AKeys)
-{
-    TStrings strings;
-    for (const auto& entry : SplitTrimmed(AKeys, ";"))
-        if (const auto equals = entry.find('='); equals != std::string::npos)
-            if (auto name = Trim(entry.substr(0, equals)); FindString(strings, name) == strings.end())
-                strings.emplace_back(std::move(name), entry.substr(equals + 1));
-    return strings;
-}
-
 } // namespace
 
 std::optional<TVersionInfo> VersionOf(const TEvaluatedProject& AProject)
@@ -97,7 +87,7 @@ std::optional<TVersionInfo> VersionOf(const TEvaluatedProject& AProject)
     version.FileVersion = NumbersOf(properties);
     if (properties.IsOn("VerInfo_AutoGenVersion"))
         StampWithTime(version.FileVersion);
-    version.Strings = ParseKeys(properties.Text(KeysProperty));
+    version.Strings = Pascal::KeyListPairs(properties.Text(KeysProperty));
     std::erase_if(version.Strings, [](const auto& AEntry) { return AEntry.second.empty(); });
     for (const auto* name : {"FileVersion", "ProductVersion"})
         if (FindString(version.Strings, name) == version.Strings.end())
@@ -122,7 +112,7 @@ void IncrementBuildNumber(TProject& AProject)
     const TConfigurationTree tree(AProject.Xml());
     const TNodeId active{tree.Active().Key, tree.ActivePlatform()};
     TStringArray keys;
-    for (const auto& [name, text] : ParseKeys(tree.ValueAlong(tree.BuildChain(active), KeysProperty)))
+    for (const auto& [name, text] : Pascal::KeyListPairs(tree.ValueAlong(tree.BuildChain(active), KeysProperty)))
         keys.push_back(name + "=" + (SameText(name, "FileVersion") ? TextOf(numbers) : text));
     auto& node = AProject.Options().Node(active);
     node.SetInteger(BuildProperty, numbers.back());

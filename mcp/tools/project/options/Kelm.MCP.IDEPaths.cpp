@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/IdeSettingsFiles.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/runtime/Xml.h"
@@ -42,22 +43,15 @@ std::optional<TXmlDocument> TryLoadSettings(std::string_view AFileName)
 
 TIdeVariables ReadUserVariables()
 {
-    TIdeVariables variables;
-    if (const auto document = TryLoadSettings("environment.proj"))
-        for (const auto& group : document->Root().Children("PropertyGroup"))
-            for (const auto& variable : group.Children())
-                if (!variable.Text().empty())
-                    variables[variable.Name()] = variable.Text();
-    return variables;
+    const auto document = TryLoadSettings("environment.proj");
+    return document ? Pascal::UserMacrosOf(*document) : TIdeVariables();
 }
 
 TStringArray ReadEnvOptionsPaths(std::string_view AProperty, std::string_view APlatform)
 {
-    if (const auto document = TryLoadSettings("EnvOptions.proj"))
-        for (const auto& group : document->Root().Children("PropertyGroup"))
-            if (Contains(group.Attribute("Condition"), fmt::format("'{}'", APlatform)) && group.Child(AProperty))
-                return SplitIdePath(group.Child(AProperty).Text(), APlatform, ReadUserVariables());
-    return {};
+    const auto document = TryLoadSettings("EnvOptions.proj");
+    const auto paths = document ? Pascal::EnvOptionsSetting(*document, APlatform, AProperty) : "";
+    return paths.empty() ? TStringArray() : SplitIdePath(paths, APlatform, ReadUserVariables());
 }
 
 std::string VariableValue(const std::string& AName, const TIdeVariables& AVariables)

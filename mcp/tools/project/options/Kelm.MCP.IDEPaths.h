@@ -2,9 +2,8 @@
 // cannot be read yields no entries. Any thread.
 #pragma once
 
+#include "platform/pascal/IdeSettingsFiles.h"
 #include "platform/runtime/Text.h"
-
-#include <map>
 
 namespace Kelm::Mcp {
 
@@ -21,7 +20,7 @@ public:
 };
 
 /// The user's variables, from "environment.proj".
-using TIdeVariables = std::map<std::string, std::string, TTextLess>;
+using TIdeVariables = Pascal::TUserMacros;
 
 /// Replaces macros by the variables, else by the environment, else by nothing.
 std::string ExpandIdePath(std::string_view AText, std::string_view APlatform, const TIdeVariables& AVariables = {});

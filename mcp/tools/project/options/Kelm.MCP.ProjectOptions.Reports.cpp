@@ -1,6 +1,7 @@
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Reports.h"
 
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
+#include "platform/pascal/KeyLists.h"
 
 namespace Kelm::Mcp {
 
@@ -10,8 +11,8 @@ namespace {
 struct TVersionView
 {
     TVersionView(std::string ANumbers, std::string_view AKeys)
-        : Numbers(std::move(ANumbers)), File(KeyValueOf(AKeys, FileVersionKey)),
-          Product(KeyValueOf(AKeys, ProductVersionKey))
+        : Numbers(std::move(ANumbers)), File(Pascal::KeyListValue(AKeys, FileVersionKey)),
+          Product(Pascal::KeyListValue(AKeys, ProductVersionKey))
     {}
 
     TJson AddedTo(TJson AJson) const
@@ -81,9 +82,9 @@ void AddIdeView(TJson& AReport, const IOTABuildConfiguration& ALeaf, const TMcpP
 TJson KeyEntries(std::string_view ABlock)
 {
     auto entries = TJson::Object();
-    for (const auto& entry : SplitListValue(ABlock))
-        if (const auto key = EntryKey(entry); !key.empty())
-            entries.Add(key, KeyValueOf(ABlock, key));
+    for (const auto& entry : Pascal::KeyListItems(ABlock))
+        if (const auto key = Pascal::KeyListKey(entry); !key.empty())
+            entries.Add(key, Pascal::KeyListValue(ABlock, key));
     return entries;
 }
 

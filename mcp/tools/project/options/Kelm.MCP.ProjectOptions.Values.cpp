@@ -1,5 +1,6 @@
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
 
+#include "platform/pascal/KeyLists.h"
 #include "platform/runtime/Exceptions.h"
 
 #include <fmt/format.h>
@@ -8,51 +9,9 @@
 
 namespace Kelm::Mcp {
 
-namespace {
-
-auto HasKey(std::string_view AKey)
-{
-    return [AKey](const std::string& AEntry) { return SameText(EntryKey(AEntry), TrimView(AKey)); };
-}
-
-} // namespace
-
 TStringArray SplitListValue(std::string_view AText)
 {
     return SplitTrimmed(AText, ";");
-}
-
-std::string EntryKey(std::string_view AEntry)
-{
-    return Trim(AEntry.substr(0, AEntry.find('=')));
-}
-
-std::string EntryValue(std::string_view AEntry)
-{
-    const size_t equals = AEntry.find('=');
-    return equals == AEntry.npos ? "" : std::string(AEntry.substr(equals + 1));
-}
-
-std::string KeyValueOf(std::string_view AText, std::string_view AKey)
-{
-    const auto entries = SplitListValue(AText);
-    const auto entry = std::ranges::find_if(entries, HasKey(AKey));
-    return entry == entries.end() ? "" : EntryValue(*entry);
-}
-
-std::string SetKeyValue(std::string_view AText, std::string_view AKey, std::string_view AValue)
-{
-    auto entries = SplitListValue(AText);
-    const auto entry = std::ranges::find_if(entries, HasKey(AKey));
-    (entry == entries.end() ? entries.emplace_back() : *entry) = fmt::format("{}={}", TrimView(AKey), AValue);
-    return Join(entries, ";");
-}
-
-std::string RemoveKeyValue(std::string_view AText, std::string_view AKey)
-{
-    auto entries = SplitListValue(AText);
-    std::erase_if(entries, HasKey(AKey));
-    return Join(entries, ";");
 }
 
 std::optional<TVersionNumbers> TryParseVersion(std::string_view AText)
@@ -86,14 +45,16 @@ std::string NormalizeVersionText(std::string_view AText)
 
 std::string WithVersionKeys(std::string_view AKeys, std::string_view AVersion)
 {
-    return SetKeyValue(SetKeyValue(AKeys, FileVersionKey, AVersion), ProductVersionKey, AVersion);
+    using enum Pascal::TKeySpelling;
+    return Pascal::SetKeyListValue(Pascal::SetKeyListValue(AKeys, FileVersionKey, AVersion, ksGiven), ProductVersionKey,
+                                   AVersion, ksGiven);
 }
 
 std::string VersionKeysMismatchText(std::string_view AVersion, std::string_view AKeys)
 {
     TStringArray sentences;
     for (const auto* key : {FileVersionKey, ProductVersionKey})
-        if (const auto value = Trim(KeyValueOf(AKeys, key)); !value.empty() && !SameText(value, AVersion))
+        if (const auto value = Trim(Pascal::KeyListValue(AKeys, key)); !value.empty() && !SameText(value, AVersion))
             sentences.push_back(fmt::format("{}={} in {} does not match the numeric fields ({}).", key, value,
                                             VersionKeysProperty, AVersion));
     return Join(sentences, " ");

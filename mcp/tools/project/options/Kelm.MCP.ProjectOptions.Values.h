@@ -7,18 +7,8 @@
 
 namespace Kelm::Mcp {
 
-/// The trimmed, non-empty entries between ";": of a list, or of a Name=Value block.
+/// The trimmed, non-empty entries of a list between ";". Name=Value blocks are read with `Pascal::KeyListItems`.
 TStringArray SplitListValue(std::string_view AText);
-
-// Keys ignore letter case.
-
-std::string EntryKey(std::string_view AEntry);
-/// Everything after the first "=".
-std::string EntryValue(std::string_view AEntry);
-/// The value of the first entry with that key.
-std::string KeyValueOf(std::string_view AText, std::string_view AKey);
-std::string SetKeyValue(std::string_view AText, std::string_view AKey, std::string_view AValue);
-std::string RemoveKeyValue(std::string_view AText, std::string_view AKey);
 
 /// A project states its version twice: as these four numbers, and as two texts among the keys.
 inline constexpr std::array VersionNumberProperties{"VerInfo_MajorVer", "VerInfo_MinorVer", "VerInfo_Release",

@@ -5,6 +5,7 @@
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/KeyLists.h"
 
 #include <algorithm>
 
@@ -77,9 +78,11 @@ bool WriteKeyValues(IOTABuildConfiguration& ANode, const std::string& AProperty,
     if (AMode == omReplace)
         return ChangeValue(ANode, AProperty, current, Trim(AText));
     auto block = current;
-    for (const auto& entry : SplitListValue(AText))
-        if (const auto key = EntryKey(entry); !key.empty())
-            block = AMode == omRemove ? RemoveKeyValue(block, key) : SetKeyValue(block, key, EntryValue(entry));
+    for (const auto& entry : Pascal::KeyListItems(AText))
+        if (const auto key = Pascal::KeyListKey(entry); !key.empty())
+            block = AMode == omRemove ? Pascal::RemoveKeyListValue(block, key)
+                                      : Pascal::SetKeyListValue(block, key, Pascal::KeyListItemValue(entry),
+                                                                Pascal::TKeySpelling::ksGiven);
     return ChangeValue(ANode, AProperty, current, block);
 }
 

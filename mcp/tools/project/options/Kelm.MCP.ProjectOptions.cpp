@@ -2,6 +2,7 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
+#include "platform/pascal/KeyLists.h"
 
 #include <fmt/format.h>
 
@@ -187,7 +188,7 @@ void ValidateOptionValue(const TMcpProjectOption& AOption, TMcpOptionMode AMode,
     if (AOption.Kind == okVersion && !TryParseVersion(text))
         throw refusal("a version of the form Major.Minor.Release.Build (e.g. \"1.3.1.312\")", AValue);
     if (AOption.Kind == okKeyValue)
-        for (const auto& entry : SplitListValue(text))
+        for (const auto& entry : Pascal::KeyListItems(text))
             if (entry.starts_with('=') || !Contains(entry, "="))
                 throw refusal(R"(Name=Value entries separated by ";")", entry);
 }

@@ -4,7 +4,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
-#include "sbom/engine/detection/paths/ProjectDocument.h"
+#include "platform/pascal/IdeSettingsFiles.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/log/SbomLog.h"
 
@@ -15,7 +15,7 @@
 namespace Kelm::Sbom {
 namespace {
 
-using TMacros = std::map<std::string, std::string, TTextLess>;
+using TMacros = Pascal::TUserMacros;
 
 struct TState
 {
@@ -33,11 +33,7 @@ TMacros ReadEnvironmentMacros(const std::string& AFile)
         return macros;
     }
     try {
-        const TProjectDocument document(AFile);
-        for (const auto& group : document.PropertyGroups())
-            for (const auto& macro : group.Children())
-                if (auto value = macro.Text(); !value.empty())
-                    macros[macro.Name()] = std::move(value);
+        macros = Pascal::UserMacrosOf(TXmlDocument::Parse(ReadFileBytes(AFile)));
         LOG.Log(fmt::format("PathResolver: Loaded {} macros from {}", macros.size(), AFile));
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("PathResolver: Error reading environment.proj: {}", error.what()), llError);
@@ -58,10 +54,7 @@ void LoadEnvironmentMacros()
 std::string ReadEnvOptionsValue(const std::string& AFile, std::string_view APlatform, std::string_view AElement)
 {
     try {
-        const TProjectDocument document(AFile);
-        for (const auto& group : document.GroupsOfPlatform(APlatform))
-            if (const auto setting = group.Child(AElement))
-                return setting.Text();
+        return Pascal::EnvOptionsSetting(TXmlDocument::Parse(ReadFileBytes(AFile)), APlatform, AElement);
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("PathResolver: Error reading {} from {}: {}", AElement, AFile, error.what()), llError);
     }

@@ -1,0 +1,24 @@
+// The IDE's per-user settings files, MSBuild property groups both: "EnvOptions.proj" holds the library settings of each
+// platform, "environment.proj" beside it the user's macros. Readers of parsed documents; finding and loading the files
+// stays with the caller, which knows how a missing or broken file is reported. Any thread.
+#pragma once
+
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Xml.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Kelm::Pascal {
+
+/// Names ignore letter case.
+using TUserMacros = std::map<std::string, std::string, TTextLess>;
+
+/// Every property of the groups that has a value; of one name the last holds.
+TUserMacros UserMacrosOf(const TXmlDocument& AEnvironment);
+
+/// The setting from the first group whose condition names the platform and that holds it; empty without one.
+std::string EnvOptionsSetting(const TXmlDocument& AEnvOptions, std::string_view APlatform, std::string_view AName);
+
+} // namespace Kelm::Pascal
