@@ -1,7 +1,11 @@
 #include "platform/runtime/Interface.h"
+#include "platform/runtime/LockedRef.h"
 #include "platform/runtime/Method.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 namespace Kelm {
 namespace {
@@ -37,6 +41,39 @@ TEST(Interface, LivesUntilItsLastReferenceOfAnyKindGoes)
     EXPECT_FALSE(freed);
     second = nullptr;
     EXPECT_TRUE(freed);
+}
+
+struct TOnRelease : TInterfacedObject<IFirst>
+{
+    explicit TOnRelease(std::function<void()> AReleased) : Released(std::move(AReleased)) {}
+    ~TOnRelease() override { Released(); }
+    std::function<void()> Released;
+};
+
+TEST(LockedRef, ReleasesAReplacedObjectOutsideItsLockAndServesReadersMeanwhile)
+{
+    TLockedRef<IFirst> slot;
+    bool freed = false;
+    const TRef<IFirst> second = MakeRef<TBoth>(freed);
+    bool sawSecond = false;
+    slot.Set(MakeRef<TOnRelease>([&] { sawSecond = slot.Get() == second; }));
+
+    std::jthread reader([&](std::stop_token AStop) {
+        while (!AStop.stop_requested())
+            ASSERT_TRUE(slot.Get());
+    });
+    slot.Set(second);
+    EXPECT_TRUE(sawSecond) << "the replaced object's destructor reads the new one";
+    for (int round = 0; round < 100; ++round)
+        slot.Set(MakeRef<TBoth>(freed));
+    reader.request_stop();
+    reader.join();
+
+    bool lastFreed = false;
+    slot.Set(MakeRef<TBoth>(lastFreed));
+    slot.Set(nullptr);
+    EXPECT_TRUE(lastFreed);
+    EXPECT_FALSE(slot.Get());
 }
 
 TEST(Method, ComparesAsObjectAndCode)
