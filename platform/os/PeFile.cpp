@@ -7,11 +7,13 @@
 namespace Kelm {
 namespace {
 
+constexpr std::uint64_t DosHeaderSize = 64;
 constexpr std::size_t HeaderPointerOffset = 0x3C;
 constexpr std::uint32_t PeSignature = 0x4550;
 constexpr std::uint16_t Pe32Magic = 0x10B;
 constexpr std::uint16_t Pe64Magic = 0x20B;
 constexpr std::uint32_t SubTableFlag = 0x8000'0000;
+constexpr auto DamagedHeaders = "The PE headers are damaged";
 
 struct TFileHeader
 {
@@ -50,7 +52,7 @@ template <typename T>
 T Required(const std::optional<T>& AValue)
 {
     if (!AValue)
-        throw EInvalidImage("The PE headers are damaged");
+        throw EInvalidImage(DamagedHeaders);
     return *AValue;
 }
 
@@ -73,52 +75,98 @@ std::vector<TResourceEntry> ResourceEntries(const TPeFile& AFile, std::uint64_t 
 
 TPeFile::TPeFile(std::string_view APath) : FFile(APath)
 {
-    const auto stub = FFile.ReadAt(0, HeaderPointerOffset + sizeof(std::uint32_t));
-    const std::uint64_t headerOffset = ValueAt<std::uint32_t>(stub, HeaderPointerOffset).value_or(0);
-    const auto header = ValueAt<TFileHeader>(FFile.ReadAt(headerOffset, sizeof(TFileHeader)), 0);
-    if (!stub.starts_with("MZ") || !header || header->Signature != PeSignature)
-        throw EInvalidImage("\"" + std::string(APath) + "\" is not a PE file");
-    FMachine = header->Machine;
+    ReadHeaders(APath);
+}
 
-    const auto optionalOffset = headerOffset + sizeof(TFileHeader);
-    const auto optionalHeader = ReadImageBytes(FFile, optionalOffset, header->OptionalHeaderSize);
-    const auto magic = Required(ValueAt<std::uint16_t>(optionalHeader, 0));
+// The checks run in the order of the headers, so that a damaged file is reported by the first thing wrong in it.
+void TPeFile::ReadHeaders(std::string_view APath)
+{
+    const std::string notPe = "\"" + std::string(APath) + "\" is not a PE file";
+    if (!FitsWithin(0, DosHeaderSize, FFile.Size()))
+        Damaged(notPe, {TPeDamage::pdTooSmall});
+    if (const auto signature = ValueInFile<std::uint16_t>(0); signature != DosSignature)
+        Damaged(notPe, {TPeDamage::pdDosSignature, signature});
+
+    const std::uint64_t headerOffset = ValueInFile<std::uint32_t>(HeaderPointerOffset);
+    if (headerOffset > INT32_MAX ||
+        !FitsWithin(headerOffset, sizeof(TFileHeader) + sizeof(std::uint16_t), FFile.Size()))
+        Damaged(notPe, {TPeDamage::pdHeaderOutside, headerOffset});
+    const auto header = ValueInFile<TFileHeader>(headerOffset);
+    if (header.Signature != PeSignature)
+        Damaged(notPe, {TPeDamage::pdPeSignature, header.Signature, headerOffset});
+    FMachine = header.Machine;
+
+    FOptionalHeaderOffset = headerOffset + sizeof(TFileHeader);
+    const auto magic = ValueInFile<std::uint16_t>(FOptionalHeaderOffset);
     if (magic != Pe32Magic && magic != Pe64Magic)
-        throw EInvalidImage("\"" + std::string(APath) + "\" is neither PE32 nor PE32+");
+        Damaged("\"" + std::string(APath) + "\" is neither PE32 nor PE32+", {TPeDamage::pdMagic, magic});
     FIs64Bit = magic == Pe64Magic;
 
-    const std::size_t countOffset = FIs64Bit ? 108 : 92;
-    const std::size_t count = Required(ValueAt<std::uint32_t>(optionalHeader, countOffset));
-    FDirectories = RecordsIn<TPeDirectory>(
-        optionalHeader.substr(countOffset + sizeof(std::uint32_t), count * sizeof(TPeDirectory)));
-
-    const auto table =
-        ReadImageBytes(FFile, optionalOffset + optionalHeader.size(), header->SectionCount * sizeof(TSectionHeader));
-    for (const auto& section : RecordsIn<TSectionHeader>(table)) {
+    const auto tableOffset = FOptionalHeaderOffset + header.OptionalHeaderSize;
+    const std::uint64_t tableSize = header.SectionCount * sizeof(TSectionHeader);
+    if (!FitsWithin(tableOffset, tableSize, FFile.Size()))
+        Damaged(DamagedHeaders, {TPeDamage::pdSectionsOutside, header.SectionCount, tableOffset});
+    for (const auto& section : RecordsIn<TSectionHeader>(FFile.ReadAt(tableOffset, tableSize))) {
         FSections.push_back({std::string(section.Name, strnlen(section.Name, sizeof section.Name)), section.VirtualSize,
                              section.Rva, section.RawSize, section.RawOffset});
     }
 }
 
+void TPeFile::Damaged(const std::string& AMessage, TPeDamage ADamage) const
+{
+    ADamage.FileSize = FFile.Size();
+    throw EInvalidPeFile(AMessage, ADamage);
+}
+
+template <typename T>
+T TPeFile::ValueInFile(std::uint64_t AOffset) const
+{
+    return Required(ValueAt<T>(FFile.ReadAt(AOffset, sizeof(T)), 0));
+}
+
 std::optional<TPeDirectory> TPeFile::Directory(std::size_t AIndex) const
 {
-    if (AIndex >= FDirectories.size() || FDirectories[AIndex].Rva == 0 || FDirectories[AIndex].Size == 0)
+    const auto countOffset = FOptionalHeaderOffset + (FIs64Bit ? 108 : 92);
+    if (!FitsWithin(countOffset, sizeof(std::uint32_t), FFile.Size()))
+        Damaged(DamagedHeaders, {TPeDamage::pdDirectoryCountOutside, 0, countOffset});
+    if (AIndex >= ValueInFile<std::uint32_t>(countOffset))
         return std::nullopt;
-    return FDirectories[AIndex];
+    const auto entryOffset = countOffset + sizeof(std::uint32_t) + AIndex * sizeof(TPeDirectory);
+    if (!FitsWithin(entryOffset, sizeof(TPeDirectory), FFile.Size()))
+        Damaged(DamagedHeaders, {TPeDamage::pdDirectoryOutside, AIndex, entryOffset});
+    const auto entry = ValueInFile<TPeDirectory>(entryOffset);
+    if (entry.Rva == 0 || entry.Size == 0)
+        return std::nullopt;
+    return entry;
+}
+
+const TPeSection* TPeFile::SectionOfRva(std::uint64_t ARva) const
+{
+    const auto section = std::ranges::find_if(FSections, [&](const TPeSection& ACandidate) {
+        return ARva >= ACandidate.Rva && ARva - ACandidate.Rva < ACandidate.RawSize;
+    });
+    return section == FSections.end() ? nullptr : &*section;
 }
 
 std::optional<std::uint64_t> TPeFile::OffsetOfRva(std::uint64_t ARva) const
 {
-    for (const auto& section : FSections) {
-        if (ARva >= section.Rva && ARva - section.Rva < section.RawSize)
-            return section.RawOffset + (ARva - section.Rva);
-    }
+    if (const auto* section = SectionOfRva(ARva))
+        return section->RawOffset + (ARva - section->Rva);
     return std::nullopt;
 }
 
 std::string TPeFile::ReadRva(std::uint64_t ARva, std::uint64_t ACount) const
 {
     return ReadImageBytes(FFile, Required(OffsetOfRva(ARva)), ACount);
+}
+
+std::string TPeFile::ReadRvaUpTo(std::uint64_t ARva, std::uint64_t AMost) const
+{
+    const auto* section = SectionOfRva(ARva);
+    if (!section)
+        return {};
+    const auto within = ARva - section->Rva;
+    return FFile.ReadAt(section->RawOffset + within, std::min<std::uint64_t>(AMost, section->RawSize - within));
 }
 
 std::optional<std::string> TPeFile::FirstResource(std::uint32_t AType) const

@@ -95,6 +95,8 @@ TEST_F(Imports, DamagedWindowsProgramsGiveTheirError)
         {Patched(bytes, header, 0x4551), "Invalid PE signature ($00004551 at _lfanew $"},
         {Patched<std::uint16_t>(bytes, header + 24, 0x107), "Unknown OptionalHeader magic $0107 - no imports read"},
         {Patched<std::uint16_t>(bytes, header + 6, 9999), "Section table (9999 entries at offset $"},
+        {Patched<std::uint16_t>(Patched<std::uint16_t>(bytes, header + 6, 0), header + 20, 0).substr(0, header + 26),
+         "DataDirectory count at offset $"},
         {Patched(bytes, header + 144, 0xABC000),
          "c.dll* Import table at RVA $00ABC000 lies in no section with file data"},
         {Patched(bytes, table + 12, 0xABC000),
