@@ -59,7 +59,7 @@ void TMain::Start()
     PluginLogInfo("Plugin loaded");
     for (const auto& problem : Config().Problems())
         PluginLogWarning(Config().FilePath() + ": " + problem);
-    if (FMCPServer.AutoStart())
+    if (Config().AutoStart())
         FMCPServer.Start();
 }
 

@@ -148,7 +148,8 @@ private:
         else
             AServer.SetPort(Port().value());
         AServer.SetEndpoint(Endpoint());
-        AServer.SetAutoStart(chkAutoStart.Checked());
+        if (chkAutoStart.Checked() != FConfig.AutoStart())
+            FConfig.SetAutoStart(chkAutoStart.Checked());
         if (ASkillsSwitched && AServer.Running()) {
             AServer.Stop("skills extension switched");
             AServer.Start();

@@ -197,17 +197,6 @@ void TMCPServer::ChangeAddress(const std::function<void(TState&)>& AChange)
         Start();
 }
 
-bool TMCPServer::AutoStart() const
-{
-    return FConfig.AutoStart();
-}
-
-void TMCPServer::SetAutoStart(bool AValue)
-{
-    if (AValue != AutoStart())
-        FConfig.SetAutoStart(AValue);
-}
-
 bool TMCPServer::AddResourceLive(const TResourceRef& AResource)
 {
     const auto transport = RunningTransport();

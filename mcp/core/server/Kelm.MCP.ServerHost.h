@@ -40,8 +40,6 @@ public:
     void SetPort(int AValue);
     std::string Endpoint() const;
     void SetEndpoint(const std::string& AValue);
-    bool AutoStart() const;
-    void SetAutoStart(bool AValue);
 
     /// These two tell a running server of a change that the caller makes in the catalog; false if none runs.
     bool AddResourceLive(const TResourceRef& AResource);
