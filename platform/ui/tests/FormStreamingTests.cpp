@@ -9,6 +9,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/FormStreaming.h"
 #include "platform/ui/tests/HostForm.h"
+#include "tests/support/TestSupport.h"
 
 #include <fstream>
 
@@ -40,15 +41,7 @@ struct TProject
     }
 };
 
-std::string Dfm(std::string_view AText)
-{
-    std::string text;
-    for (const char c : AText)
-        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return text;
-}
-
-const std::string MainForm = Dfm(R"(object Form1: TForm1
+const std::string MainForm = Crlf(R"(object Form1: TForm1
   Caption = 'Gr'#246#223'e'
   ClientWidth = 400
   ClientHeight = 300
@@ -168,7 +161,7 @@ TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
     EXPECT_THAT(names("sbBottom"), Not(Contains("Align"))) << "a status bar sits at the bottom by default";
     EXPECT_THAT(names("sbTop"), Contains("Align"));
 
-    const auto read = LoadForm(ReadForm(Dfm("object Form1: TForm1\n  object sbMain: TStatusBar\n  end\nend\n")),
+    const auto read = LoadForm(ReadForm(Crlf("object Form1: TForm1\n  object sbMain: TStatusBar\n  end\nend\n")),
                                project.Sources(), false);
     EXPECT_EQ(dynamic_cast<TControl*>(read->Root->FindComponent("sbMain"))->Align(), alBottom);
 }
@@ -176,7 +169,7 @@ TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
 TEST_F(FormStreaming, AStoredStatusBarHeightIsKeptAndANewBarTakesTheDefault)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
-    const auto text = Dfm(R"(object Form1: TForm1
+    const auto text = Crlf(R"(object Form1: TForm1
   ClientWidth = 520
   ClientHeight = 360
   object Pages: TPanel
@@ -207,7 +200,7 @@ end
 TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
 {
     const TProject project{{{"TBaseDialog", "TForm"}, {"TDialog1", "TBaseDialog"}, {"TAddressFrame", "TFrame"}},
-                           {{"TBaseDialog", Dfm(R"(object BaseDialog: TBaseDialog
+                           {{"TBaseDialog", Crlf(R"(object BaseDialog: TBaseDialog
   Caption = 'Base'
   ClientWidth = 300
   ClientHeight = 200
@@ -221,7 +214,7 @@ TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromT
   end
 end
 )")},
-                            {"TAddressFrame", Dfm(R"(object AddressFrame: TAddressFrame
+                            {"TAddressFrame", Crlf(R"(object AddressFrame: TAddressFrame
   Left = 0
   Top = 0
   Width = 320
@@ -236,7 +229,7 @@ end
   end
 end
 )")}}};
-    const auto dialog = Dfm(R"(inherited Dialog1: TDialog1
+    const auto dialog = Crlf(R"(inherited Dialog1: TDialog1
   Caption = 'Adresse'
   inherited btnOk: TButton
     Caption = #220'bernehmen'
@@ -271,7 +264,7 @@ end
     ok->SetCaption("OK");
     EXPECT_EQ(SaveForm(*form).Root.FindChild("btnOk"), nullptr);
 
-    EXPECT_THROW(LoadForm(ReadForm(Dfm("inherited Dialog1: TDialog1\n  inherited btnNone: TButton\n  end\nend\n")),
+    EXPECT_THROW(LoadForm(ReadForm(Crlf("inherited Dialog1: TDialog1\n  inherited btnNone: TButton\n  end\nend\n")),
                           project.Sources(), true),
                  EConvertError);
 }
@@ -279,7 +272,7 @@ end
 TEST_F(FormStreaming, AComponentWithoutAPlaceOfItsOwnKeepsWhereItsIconLiesInBothFormats)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
-    const auto text = Dfm(R"(object Form1: TForm1
+    const auto text = Crlf(R"(object Form1: TForm1
   ClientWidth = 640
   ClientHeight = 480
   object tmrTick: TTimer
@@ -326,7 +319,7 @@ TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
     };
     for (const auto& [text, message] : refused) {
         try {
-            LoadForm(ReadForm(Dfm(text)), project.Sources(), true);
+            LoadForm(ReadForm(Crlf(text)), project.Sources(), true);
             ADD_FAILURE() << text;
         } catch (const EConvertError& error) {
             EXPECT_EQ(std::string(error.what()), message);
