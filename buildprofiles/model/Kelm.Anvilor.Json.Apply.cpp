@@ -63,16 +63,22 @@ public:
                 Error("%s: unknown member \"%s\" (allowed: %s).", AContext, member.Name, Join(AAllowed, ", "));
     }
 
-    std::optional<std::string> OptionalString(const TJson& AObject, std::string_view AContext, std::string_view AName)
+    /// The member when it is there and of the kind AIsKind; else nothing, and the error AMustBe when it is there.
+    const TJson* MemberOfKind(const TJson& AObject, std::string_view AContext, std::string_view AName,
+                              bool (TJson::*AIsKind)() const, std::string_view AMustBe)
     {
         const TJson* value = AObject.Find(AName);
-        if (!value)
-            return std::nullopt;
-        if (!value->IsString()) {
-            Error("%s.%s must be a string.", AContext, AName);
-            return std::nullopt;
+        if (value && !(value->*AIsKind)()) {
+            Error(AMustBe, AContext, AName);
+            return nullptr;
         }
-        return value->AsString();
+        return value;
+    }
+
+    std::optional<std::string> OptionalString(const TJson& AObject, std::string_view AContext, std::string_view AName)
+    {
+        const TJson* value = MemberOfKind(AObject, AContext, AName, &TJson::IsString, "%s.%s must be a string.");
+        return value ? std::optional(value->AsString()) : std::nullopt;
     }
 
     std::optional<std::string> RequiredString(const TJson& AObject, std::string_view AContext, std::string_view AName)
@@ -86,14 +92,8 @@ public:
 
     std::optional<bool> OptionalBoolean(const TJson& AObject, std::string_view AContext, std::string_view AName)
     {
-        const TJson* value = AObject.Find(AName);
-        if (!value)
-            return std::nullopt;
-        if (!value->IsBool()) {
-            Error("%s.%s must be true or false.", AContext, AName);
-            return std::nullopt;
-        }
-        return value->AsBool();
+        const TJson* value = MemberOfKind(AObject, AContext, AName, &TJson::IsBool, "%s.%s must be true or false.");
+        return value ? std::optional(value->AsBool()) : std::nullopt;
     }
 
     std::optional<TCountBuild> Count(const TJson& AObject, std::string_view AContext, std::string_view AName)
