@@ -9,6 +9,7 @@
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/MenuWidgets.h"
 #include "platform/ui/qt/Peer.h"
+#include "platform/ui/qt/WindowFrame.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -163,6 +164,7 @@ TRect TControl::BoundsRect() const
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    const TWindowResize resize(*FPeer);
     FPeer->Widget->setGeometry(ALeft, ATop, AWidth, AHeight);
     FPeer->Resized();
     ArrangeSiblings(*this);
@@ -181,6 +183,7 @@ void TControl::SetTop(int AValue)
 
 void TControl::SetWidth(int AValue)
 {
+    const TWindowResize resize(*FPeer);
     FPeer->Widget->resize(AValue, Height());
     FPeer->Resized();
     ArrangeSiblings(*this);
@@ -188,6 +191,7 @@ void TControl::SetWidth(int AValue)
 
 void TControl::SetHeight(int AValue)
 {
+    const TWindowResize resize(*FPeer);
     FPeer->Widget->resize(Width(), AValue);
     FPeer->Resized();
     ArrangeSiblings(*this);

@@ -9,6 +9,7 @@
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/MenuWidgets.h"
 #include "platform/ui/qt/Peer.h"
+#include "platform/ui/qt/WindowFrame.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -181,16 +182,21 @@ void TForm::PrepareWindow()
 {
     auto& widget = WidgetOf(*this);
     FAbove = Standalone || Application().MainForm() == this ? nullptr : OwnerForm();
-    const bool tool = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
-    Qt::WindowFlags flags = FModal || FBorderStyle == bsDialog ? Qt::Dialog : tool ? Qt::Tool : Qt::Window;
-    flags.setFlag(Qt::FramelessWindowHint, FBorderStyle == bsNone);
-    if (widget.windowType() != (flags & Qt::WindowType_Mask).toInt() || FBorderStyle == bsNone)
+    const auto flags = FrameFlags(FBorderStyle, FModal);
+    // Qt completes flags without the customising hint by itself, so only their type can be compared.
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    if (customised ? widget.windowFlags() != flags
+                   : widget.windowType() != (flags & Qt::WindowType_Mask).toInt() ||
+                         widget.windowFlags().testFlag(Qt::CustomizeWindowHint) || FBorderStyle == bsNone)
         widget.setWindowFlags(flags);
     widget.setWindowModality(FModal ? Qt::ApplicationModal : Qt::NonModal);
     QWidget* previous = nullptr;
     ChainTabStops(*this, previous);
-    if (!std::exchange(FPlaced, true))
+    if (!std::exchange(FPlaced, true)) {
+        const TWindowResize resize(Peer());
         PlaceWindow();
+    }
+    PinWindowSize(Peer(), !UserSizeable(FBorderStyle));
     widget.winId();
     widget.windowHandle()->setTransientParent(FAbove ? WidgetOf(*FAbove).windowHandle() : nullptr);
 }
@@ -335,6 +341,7 @@ void TForm::SetClientSize(int AWidth, int AHeight)
 {
     auto& widget = WidgetOf(*this);
     FWantedSize = {AWidth, AHeight > 0 ? AHeight + MenuBarHeight(widget) : 0};
+    const TWindowResize resize(Peer());
     if (AWidth > 0 && AHeight > 0) {
         widget.resize(FWantedSize.Width, FWantedSize.Height);
         Peer().Resized();
@@ -346,6 +353,7 @@ void TForm::FitToContent()
 {
     auto& widget = WidgetOf(*this);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const TWindowResize resize(Peer());
     if (widget.layout())
         widget.layout()->activate();
     widget.resize(FittedSize(widget, {FWantedSize.Width, 0}));

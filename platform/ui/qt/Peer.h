@@ -66,6 +66,8 @@ public:
     bool WindowShown = false;
     /// A window that the registry shows as visible.
     bool MirroredVisible = false;
+    /// A window whose size only code changes (WindowFrame.h).
+    bool PinnedSize = false;
     std::optional<TFont> Font;
     std::optional<bool> ShowHint;
     TComponentRef<TComponent> CustomHint;

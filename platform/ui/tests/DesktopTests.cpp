@@ -6,6 +6,7 @@
 #include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace Kelm::Testing {
@@ -90,6 +91,83 @@ TEST(FormOnADesktop, KeysTypedRightAfterAClickOnTheCurrentCellAreAllKept)
     Xdotool({"type", "!"});
     PumpFor(200);
     EXPECT_EQ(grid.Cell(0, 1), "older!") << "a double click opens the editor at once, and only once";
+}
+
+/// What the window manager says of a window, as xprop prints it.
+std::string WindowProperties(uint32_t AWindow)
+{
+    return RunAndCapture({.Program = "xprop",
+                          .Arguments = {"-id", std::to_string(AWindow), "_NET_WM_ALLOWED_ACTIONS", "WM_NORMAL_HINTS",
+                                        "_MOTIF_WM_HINTS"}})
+        .Output;
+}
+
+bool Offers(const std::string& AProperties, const std::string& AAction)
+{
+    return AProperties.find("_NET_WM_ACTION_" + AAction) != std::string::npos;
+}
+
+/// The frame's buttons that the window asks for; openbox draws only these, though it still lists its own actions.
+struct TFrameButtons
+{
+    bool Minimise = true;
+    bool Maximise = true;
+};
+
+TFrameButtons FrameButtons(const std::string& AProperties)
+{
+    constexpr unsigned decorationsGiven = 0x2, all = 0x1, minimise = 0x20, maximise = 0x40;
+    unsigned flags = 0, functions = 0, decorations = 0;
+    const auto at = AProperties.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ");
+    if (at == std::string::npos ||
+        std::sscanf(AProperties.c_str() + at, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = %x, %x, %x", &flags, &functions,
+                    &decorations) != 3 ||
+        !(flags & decorationsGiven) || (decorations & all))
+        return {};
+    return {.Minimise = (decorations & minimise) != 0, .Maximise = (decorations & maximise) != 0};
+}
+
+TEST(FormOnADesktop, ADialogKeepsItsSizeAndAsksForNoMinimiseOrMaximiseButtonWhileAWindowMayBeSized)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    TApplication application({.Title = "Desktop test"});
+    TForm dialog;
+    dialog.SetCaption("Fixed dialog");
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetClientSize(300, 200);
+    TForm sizeable;
+    sizeable.SetCaption("Sizeable window");
+    sizeable.SetClientSize(300, 200);
+    ShowAndWait(dialog);
+    ShowAndWait(sizeable);
+    std::optional<uint32_t> fixedWindow, sizeableWindow;
+    ASSERT_TRUE(PumpUntil([&] {
+        fixedWindow = WindowTitled("Fixed dialog");
+        sizeableWindow = WindowTitled("Sizeable window");
+        return fixedWindow && sizeableWindow && Offers(WindowProperties(*fixedWindow), "CLOSE") &&
+               Offers(WindowProperties(*sizeableWindow), "CLOSE");
+    }));
+
+    const auto fixed = WindowProperties(*fixedWindow);
+    for (const auto* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+        EXPECT_FALSE(Offers(fixed, action)) << action << "\n" << fixed;
+    EXPECT_FALSE(FrameButtons(fixed).Minimise) << fixed;
+    EXPECT_FALSE(FrameButtons(fixed).Maximise) << fixed;
+    EXPECT_NE(fixed.find("minimum size: 300 by 200"), std::string::npos) << fixed;
+    EXPECT_NE(fixed.find("maximum size: 300 by 200"), std::string::npos) << fixed;
+    const auto other = WindowProperties(*sizeableWindow);
+    for (const auto* action : {"MAXIMIZE_HORZ", "RESIZE"})
+        EXPECT_TRUE(Offers(other, action)) << action << "\n" << other;
+    EXPECT_TRUE(FrameButtons(other).Minimise) << other;
+    EXPECT_TRUE(FrameButtons(other).Maximise) << other;
+
+    dialog.SetClientSize(360, 220);
+    EXPECT_TRUE(PumpUntil([&] { return dialog.ClientWidth() == 360 && dialog.ClientHeight() == 220; }))
+        << "code still sizes a dialog";
+    EXPECT_TRUE(PumpUntil([&] {
+        const auto resized = WindowProperties(*fixedWindow);
+        return resized.find("maximum size: 360 by 220") != std::string::npos;
+    })) << WindowProperties(*fixedWindow);
 }
 
 } // namespace
