@@ -6,6 +6,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/IdeSettingsFiles.h"
+#include "platform/pascal/SearchPaths.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/runtime/Xml.h"
@@ -60,16 +61,6 @@ std::string VariableValue(const std::string& AName, const TIdeVariables& AVariab
     return variable != AVariables.end() && !variable->second.empty() ? variable->second : GetEnvironmentVariable(AName);
 }
 
-/// A variable that names itself twice doubles the text in each round; it is dropped once that goes too far.
-std::string ReplaceWithinLimit(std::string_view AText, std::string_view AMacro, std::string_view AValue)
-{
-    auto without = ReplaceAllText(AText, AMacro, "");
-    const size_t occurrences = (AText.size() - without.size()) / AMacro.size();
-    if (without.size() + occurrences * AValue.size() > LongestExpansion)
-        return without;
-    return ReplaceAllText(AText, AMacro, AValue);
-}
-
 /// Splits at ";", but not inside a piece that starts with a quotation mark.
 TStringArray SplitQuoted(std::string_view AText)
 {
@@ -121,20 +112,16 @@ std::string ExpandIdePath(std::string_view AText, std::string_view APlatform, co
     for (const auto* name : {"BDS", "BDSLIB", "BDSCOMMONDIR", "BDSBIN"})
         text = ReplaceAllText(text, fmt::format("$({})", name), GetEnvironmentVariable(name));
 
-    static const TRegex macro(R"(\$\(([^)]+)\))");
-    for (int round = 0; round < MostExpansionRounds; ++round) {
-        const auto match = macro.Match(text);
-        if (!match)
-            break;
-        // A variable's value may name the platform too.
-        const auto name = match->Group(1);
-        const auto value = SameText(name, "Platform") ? std::string(APlatform) : VariableValue(name, AVariables);
-        text = ReplaceWithinLimit(text, match->Group(), value);
-    }
-
-    text = ReplaceAll(text, ";;", ";");
-    text.erase(text.find_last_not_of("; ") + 1);
-    return text.erase(0, text.find_first_not_of("; "));
+    // A variable's value may name the platform too.
+    const Pascal::TMacroExpansion expansion{.ValueOf =
+                                                [&](const std::string& AName) {
+                                                    return SameText(AName, "Platform")
+                                                               ? std::string(APlatform)
+                                                               : VariableValue(AName, AVariables);
+                                                },
+                                            .Rounds = MostExpansionRounds,
+                                            .LongestText = LongestExpansion};
+    return Pascal::TidySearchPath(Pascal::ExpandMacrosInRounds(std::move(text), expansion));
 }
 
 TStringArray SplitIdePath(std::string_view AText, std::string_view APlatform, const TIdeVariables& AVariables)
