@@ -11,7 +11,6 @@
 #include "platform/ide/Compile.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/ScopeGuard.h"
 
 namespace Kelm::Mcp {
 
@@ -60,13 +59,8 @@ std::string ApplyRunParameters(IOTAProject& AProject, const std::string& AParame
 
 void ExecuteRunCommand(TRunOutcome& AOutcome)
 {
-    const auto compiler = IdeService<IOTACompileServices>();
     const auto watch = MakeRef<TRunBuildWatch>();
-    const int index = compiler ? compiler->AddNotifier(watch) : -1;
-    const TScopeGuard unwatch([&] {
-        if (compiler)
-            compiler->RemoveNotifier(index);
-    });
+    const auto watching = AddServiceNotifier<IOTACompileServices>(watch);
 
     AOutcome.StartsBefore = DebuggeeRunCount();
     bool found = true;

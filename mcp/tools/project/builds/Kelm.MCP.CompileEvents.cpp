@@ -72,18 +72,8 @@ private:
 TCompileEventRelay::TCompileEventRelay(TMCPServer& AServer, TBuildData& AData)
 {
     const auto notifier = MakeRef<TCompileNotifier>(AServer, AData);
-    if (const auto compiler = IdeService<IOTACompileServices>())
-        FCompileNotifierIdx = compiler->AddNotifier(notifier);
-    if (const auto services = IdeService<IOTAServices>())
-        FIdeNotifierIdx = services->AddNotifier(notifier);
-}
-
-TCompileEventRelay::~TCompileEventRelay()
-{
-    if (const auto services = IdeService<IOTAServices>(); services && FIdeNotifierIdx >= 0)
-        services->RemoveNotifier(FIdeNotifierIdx);
-    if (const auto compiler = IdeService<IOTACompileServices>(); compiler && FCompileNotifierIdx >= 0)
-        compiler->RemoveNotifier(FCompileNotifierIdx);
+    FCompileWatch = AddServiceNotifier<IOTACompileServices>(notifier);
+    FIdeWatch = AddServiceNotifier<IOTAServices>(notifier);
 }
 
 } // namespace Kelm::Mcp

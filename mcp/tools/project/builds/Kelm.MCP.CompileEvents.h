@@ -1,6 +1,8 @@
 // Follows the IDE's compilations, whoever started them. Main thread only.
 #pragma once
 
+#include "platform/runtime/ScopeGuard.h"
+
 namespace Kelm::Mcp {
 
 class TBuildData;
@@ -11,13 +13,10 @@ class TCompileEventRelay
 {
 public:
     TCompileEventRelay(TMCPServer& AServer, TBuildData& AData);
-    ~TCompileEventRelay();
-    TCompileEventRelay(const TCompileEventRelay&) = delete;
-    TCompileEventRelay& operator=(const TCompileEventRelay&) = delete;
 
 private:
-    int FCompileNotifierIdx = -1;
-    int FIdeNotifierIdx = -1;
+    TScopedRegistration FCompileWatch;
+    TScopedRegistration FIdeWatch;
 };
 
 } // namespace Kelm::Mcp
