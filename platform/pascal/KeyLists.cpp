@@ -36,10 +36,10 @@ std::string KeyListValue(std::string_view AText, std::string_view AKey)
     return item == items.end() ? "" : KeyListItemValue(*item);
 }
 
-TKeyListPairs KeyListPairs(std::string_view AText)
+TKeyListPairs KeyListPairs(std::string_view AText, std::string_view ASeparators)
 {
     TKeyListPairs pairs;
-    for (const auto& item : KeyListItems(AText)) {
+    for (const auto& item : SplitTrimmed(AText, ASeparators)) {
         if (item.find('=') == item.npos)
             continue;
         auto key = KeyListKey(item);

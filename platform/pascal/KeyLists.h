@@ -21,8 +21,9 @@ std::string KeyListItemValue(std::string_view AItem);
 std::string KeyListValue(std::string_view AText, std::string_view AKey);
 
 using TKeyListPairs = std::vector<std::pair<std::string, std::string>>;
-/// Key and value of every item with a "="; of several items with one key the first holds.
-TKeyListPairs KeyListPairs(std::string_view AText);
+/// Key and value of every item with a "="; of several items with one key the first holds. A reader of hand-edited
+/// files may let line breaks separate items too.
+TKeyListPairs KeyListPairs(std::string_view AText, std::string_view ASeparators = ";");
 
 /// Which spelling of a key an item that is set again carries: a person's own "companyname" stays as stored, while
 /// an agent that names a key states the spelling it wants written.

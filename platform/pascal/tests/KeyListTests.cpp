@@ -22,6 +22,7 @@ TEST(KeyList, PairsKeepTheFirstItemOfAKeyAndSkipItemsWithoutValue)
 {
     EXPECT_EQ(KeyListPairs("A=1;Flag; a=2 ;B= x"), (TKeyListPairs{{"A", "1"}, {"B", " x"}}));
     EXPECT_TRUE(KeyListPairs(" ; ").empty());
+    EXPECT_EQ(KeyListPairs("A=1\r\nB=2;C=3", ";\r\n"), (TKeyListPairs{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
 }
 
 TEST(KeyList, SettingKeepsTheStoredOrTheGivenSpellingOfTheKey)

@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/KeyLists.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/version/FileVersionInfo.h"
@@ -25,9 +26,8 @@ void TakeStrings(TSBOMMetadata& AMetadata, const TFileVersionInfo& AVersion)
 TFileVersionInfo ParseVersionKeys(std::string_view AKeys)
 {
     std::map<std::string, std::string, TTextLess> values;
-    for (const auto& pair : SplitTrimmed(AKeys, ";\r\n"))
-        if (const auto sign = pair.find('='); sign != std::string::npos)
-            values.try_emplace(Trim(pair.substr(0, sign)), Trim(pair.substr(sign + 1)));
+    for (const auto& [key, value] : Pascal::KeyListPairs(AKeys, ";\r\n"))
+        values.emplace(key, Trim(value));
     return {.FileVersion = values["FileVersion"],
             .ProductName = values["ProductName"],
             .FileDescription = values["FileDescription"],
