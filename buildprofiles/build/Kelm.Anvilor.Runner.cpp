@@ -12,7 +12,6 @@
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
-#include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
 
 namespace Kelm::Anvilor {
 
@@ -192,7 +191,7 @@ void TBuildRun::BuildStep(TStepResult& AResult)
             Loc::Text("Run.VersionOnly", "Version information set - not compiled (the profile only sets the version).");
         return;
     }
-    const Inkseal::TInksealOutcomeWatch signing(ProjectTitle(step.ProjectFile));
+    const TSignOutcomeCollector signing(ProjectTitle(step.ProjectFile));
     AResult.Cell = build.Build(step.Platform, step.Config, step.Mode);
     AResult.Counts = TBuildMessageReader().ReadCounts();
     if (AResult.Cell.Success) {
@@ -216,7 +215,7 @@ void TBuildRun::BuildStep(TStepResult& AResult)
     if (signing.Failed() && AResult.Status == TStepStatus::ssSucceeded) {
         AResult.Status = TStepStatus::ssFailed;
         AResult.Message =
-            Loc::Format("Run.SignFailed", "Built, but code signing did not succeed: %s", signing.Outcome()->Reason);
+            Loc::Format("Run.SignFailed", "Built, but code signing did not succeed: %s", signing.Reason());
     }
     if (!AResult.Cell.RestoreProblem.empty())
         AResult.Message = Trim(AResult.Message + " " + AResult.Cell.RestoreProblem);

@@ -14,6 +14,7 @@
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
 
 #include "platform/runtime/MainThread.h"
+#include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,21 @@ struct TStepResult
     TMessageCounts Counts;
     /// Why the step failed or was not run, or a note.
     std::string Message;
+};
+
+/// Notes how the signing of one project went while it lives, by the project's name without folder and extension,
+/// ignoring case; a later outcome of the same run overrides an earlier one.
+class TSignOutcomeCollector
+{
+public:
+    explicit TSignOutcomeCollector(std::string ARunName) : FWatch(std::move(ARunName)) {}
+
+    bool Failed() const { return FWatch.Failed(); }
+    /// Empty unless `Failed`.
+    std::string Reason() const { return Failed() ? FWatch.Outcome()->Reason : std::string(); }
+
+private:
+    Inkseal::TInksealOutcomeWatch FWatch;
 };
 
 class TBuildRun : public std::enable_shared_from_this<TBuildRun>
