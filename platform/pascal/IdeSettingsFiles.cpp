@@ -1,8 +1,21 @@
 #include "platform/pascal/IdeSettingsFiles.h"
 
+#include "platform/os/Environment.h"
+#include "platform/os/Path.h"
+
 #include <fmt/format.h>
 
 namespace Kelm::Pascal {
+
+std::string IdeVersionOfEnvironment()
+{
+    return ExtractFileName(ExcludeTrailingPathDelimiter(GetEnvironmentVariable("BDS")));
+}
+
+std::string IdeSettingsFolder(std::string_view AVersion)
+{
+    return CombinePath(AppDataFolder(), "Embarcadero/BDS", AVersion);
+}
 
 TUserMacros UserMacrosOf(const TXmlDocument& AEnvironment)
 {

@@ -1,6 +1,6 @@
 // The IDE's per-user settings files, MSBuild property groups both: "EnvOptions.proj" holds the library settings of each
-// platform, "environment.proj" beside it the user's macros. Readers of parsed documents; finding and loading the files
-// stays with the caller, which knows how a missing or broken file is reported. Any thread.
+// platform, "environment.proj" beside it the user's macros. Where they lie, and readers of parsed documents; loading
+// them stays with the caller, which knows how a missing or broken file is reported. Any thread.
 #pragma once
 
 #include "platform/runtime/Text.h"
@@ -11,6 +11,14 @@
 #include <string_view>
 
 namespace Kelm::Pascal {
+
+inline constexpr char EnvOptionsFileName[] = "EnvOptions.proj";
+inline constexpr char UserMacrosFileName[] = "environment.proj";
+
+/// The version that names the IDE's folders: the last folder of the variable BDS; empty without it.
+std::string IdeVersionOfEnvironment();
+/// Where the IDE of that version keeps the user's settings files, in the application-data folder.
+std::string IdeSettingsFolder(std::string_view AVersion);
 
 /// Names ignore letter case.
 using TUserMacros = std::map<std::string, std::string, TTextLess>;

@@ -1,8 +1,8 @@
 #include "workbench/configurations/IdeSettings.h"
 
 #include "platform/os/CaseBlind.h"
-#include "platform/os/Environment.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/IdeSettingsFiles.h"
 
 namespace Kelm::Workbench {
 
@@ -10,21 +10,20 @@ namespace {
 
 std::string SettingsFile(std::string_view AName)
 {
-    const auto version = ExtractFileName(ExcludeTrailingPathDelimiter(GetEnvironmentVariable("BDS")));
-    return ResolvePathCase(
-        CombinePath(AppDataFolder(), "Embarcadero/BDS", version.empty() ? IdeVersion : version, AName));
+    const auto version = Pascal::IdeVersionOfEnvironment();
+    return ResolvePathCase(CombinePath(Pascal::IdeSettingsFolder(version.empty() ? IdeVersion : version), AName));
 }
 
 } // namespace
 
 std::string EnvOptionsFile()
 {
-    return SettingsFile("EnvOptions.proj");
+    return SettingsFile(Pascal::EnvOptionsFileName);
 }
 
 std::string UserMacrosFile()
 {
-    return SettingsFile("environment.proj");
+    return SettingsFile(Pascal::UserMacrosFileName);
 }
 
 } // namespace Kelm::Workbench

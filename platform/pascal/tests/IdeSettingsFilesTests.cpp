@@ -1,9 +1,23 @@
 #include "platform/pascal/IdeSettingsFiles.h"
 
+#include "platform/os/Environment.h"
+
 #include <gtest/gtest.h>
 
 namespace Kelm::Pascal {
 namespace {
+
+TEST(IdeSettingsFiles, TheFolderIsNamedForTheVersionOfTheVariableBds)
+{
+    const TScopedEnvironmentVariable appData("APPDATA", "/home/u/.config");
+    for (const auto& [bds, version] : {std::pair{"/opt/ide/37.0/", "37.0"}, {"/opt/ide/23.0", "23.0"}}) {
+        const TScopedEnvironmentVariable root("BDS", bds);
+        EXPECT_EQ(IdeVersionOfEnvironment(), version);
+    }
+    const TScopedEnvironmentVariable unset("BDS", std::nullopt);
+    EXPECT_EQ(IdeVersionOfEnvironment(), "");
+    EXPECT_EQ(IdeSettingsFolder("37.0"), "/home/u/.config/Embarcadero/BDS/37.0");
+}
 
 TEST(IdeSettingsFiles, UserMacrosAreThePropertiesWithAValueAndTheLastOfANameHolds)
 {

@@ -26,8 +26,8 @@ constexpr int SourceFolderLevels = 7;
 
 std::string GetBdsUserDir()
 {
-    const auto version = ExtractFileName(ExcludeTrailingPathDelimiter(GetEnvironmentVariable("BDS")));
-    return version.empty() ? "" : CombinePath(AppDataFolder(), "Embarcadero/BDS", version);
+    const auto version = Pascal::IdeVersionOfEnvironment();
+    return version.empty() ? "" : Pascal::IdeSettingsFolder(version);
 }
 
 std::optional<TXmlDocument> TryLoadSettings(std::string_view AFileName)
@@ -44,13 +44,13 @@ std::optional<TXmlDocument> TryLoadSettings(std::string_view AFileName)
 
 TIdeVariables ReadUserVariables()
 {
-    const auto document = TryLoadSettings("environment.proj");
+    const auto document = TryLoadSettings(Pascal::UserMacrosFileName);
     return document ? Pascal::UserMacrosOf(*document) : TIdeVariables();
 }
 
 TStringArray ReadEnvOptionsPaths(std::string_view AProperty, std::string_view APlatform)
 {
-    const auto document = TryLoadSettings("EnvOptions.proj");
+    const auto document = TryLoadSettings(Pascal::EnvOptionsFileName);
     const auto paths = document ? Pascal::EnvOptionsSetting(*document, APlatform, AProperty) : "";
     return paths.empty() ? TStringArray() : SplitIdePath(paths, APlatform, ReadUserVariables());
 }

@@ -44,7 +44,8 @@ TMacros ReadEnvironmentMacros(const std::string& AFile)
 void LoadEnvironmentMacros()
 {
     const auto options = GetEnvOptionsFile();
-    const auto file = options.empty() ? options : ResolvePathCase(ExtractFilePath(options) + "environment.proj");
+    const auto file =
+        options.empty() ? options : ResolvePathCase(ExtractFilePath(options) + Pascal::UserMacrosFileName);
     if (State.MacroFile == file)
         return;
     State.MacroFile = file;
@@ -97,7 +98,7 @@ std::string GetEnvOptionsFile()
     const auto appData = AppDataFolder();
     if (GetBDSRoot().empty() || appData.empty())
         return {};
-    return ResolvePathCase(CombinePath(appData, "Embarcadero/BDS", GetBDSVersion(), "EnvOptions.proj"));
+    return ResolvePathCase(CombinePath(Pascal::IdeSettingsFolder(GetBDSVersion()), Pascal::EnvOptionsFileName));
 }
 
 std::string GetEnvironmentMacro(std::string_view AName)
