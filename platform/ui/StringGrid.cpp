@@ -84,6 +84,22 @@ public:
     }
 
 protected:
+    /// A grid without text has nothing selected to show, only where typing would go. The view paints a selected
+    /// cell's background itself, before its delegate, so the selection is set aside while it paints, unheard.
+    void paintEvent(QPaintEvent* AEvent) override
+    {
+        if (!HoldsNoText() || !selectionModel()->hasSelection()) {
+            QTableWidget::paintEvent(AEvent);
+            return;
+        }
+        auto& selection = *selectionModel();
+        const QSignalBlocker quiet(selection);
+        const auto selected = selection.selection();
+        selection.clearSelection();
+        QTableWidget::paintEvent(AEvent);
+        selection.select(selected, QItemSelectionModel::Select);
+    }
+
     bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override
     {
         const auto last = std::exchange(FLastTrigger, ATrigger);
@@ -101,6 +117,17 @@ protected:
     }
 
 private:
+    /// No cell but those of the fixed columns holds text.
+    bool HoldsNoText() const
+    {
+        const int fixedCols = static_cast<const TCellEditors*>(itemDelegate())->FixedCols;
+        for (int row = 0; row < rowCount(); ++row)
+            for (int col = fixedCols; col < columnCount(); ++col)
+                if (const auto* cell = item(row, col); cell && !cell->text().isEmpty())
+                    return false;
+        return true;
+    }
+
     QTimer FClickEdit;
     QPersistentModelIndex FClickedCell;
     EditTrigger FLastTrigger = NoEditTriggers;

@@ -219,6 +219,15 @@ TEST_F(Controls, AGridStoresTextAsItIsTyped)
     EXPECT_EQ(grid.Row(), 1);
 }
 
+/// The colour at a point of the grid's cells, which start below its heading and inside its frame.
+TColor ColourAt(TStringGrid& AGrid, TPoint APos)
+{
+    Pump();
+    const auto at = AGrid.ClientToScreen(APos);
+    const auto picture = TBitmap::FromBytes(AGrid.Screenshot().ToPng()).value();
+    return picture.Pixel(at.X - AGrid.ScreenRect().Left, at.Y - AGrid.ScreenRect().Top);
+}
+
 TEST_F(Controls, AGridThatSelectsWholeRowsHighlightsTheCurrentRowAcross)
 {
     auto& grid = Shown<TStringGrid>();
@@ -226,11 +235,8 @@ TEST_F(Controls, AGridThatSelectsWholeRowsHighlightsTheCurrentRowAcross)
     grid.SetRowCount(3);
     for (int col = 0; col < 3; ++col)
         grid.SetColWidth(col, 100);
-    const auto colourAt = [&](int ACol, int ARow) {
-        Pump();
-        const auto cell = grid.CellRect(ACol, ARow);
-        return TBitmap::FromBytes(grid.Screenshot().ToPng()).value().Pixel(cell.CenterPoint().X, cell.CenterPoint().Y);
-    };
+    grid.SetCell(2, 2, "x");
+    const auto colourAt = [&](int ACol, int ARow) { return ColourAt(grid, grid.CellRect(ACol, ARow).CenterPoint()); };
     grid.SetRow(1);
     EXPECT_NE(colourAt(0, 1), colourAt(2, 1)) << "a single cell";
     grid.SelectWholeRows();
@@ -239,6 +245,36 @@ TEST_F(Controls, AGridThatSelectsWholeRowsHighlightsTheCurrentRowAcross)
     grid.SetRow(2);
     EXPECT_EQ(colourAt(0, 2), colourAt(2, 2));
     EXPECT_EQ(colourAt(0, 1), colourAt(0, 0)) << "the old row is plain again";
+}
+
+TEST_F(Controls, AGridWithoutTextHighlightsNoCell)
+{
+    auto& grid = Form.Make<TStringGrid>();
+    auto& elsewhere = Form.Make<TEdit>();
+    Form.SetClientSize(400, 300);
+    Form.SetLayout(Column({Grow(grid), elsewhere}));
+    ShowAndWait(Form);
+    elsewhere.SetFocus();
+    grid.SetFixedRows(1);
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    grid.SetCell(0, 0, "Name");
+    grid.SetCell(1, 0, "E-Mail");
+    grid.SetCol(0);
+    grid.SetRow(1);
+    const auto current = grid.CellRect(0, 1);
+    const auto colourOfCurrent = [&] { return ColourAt(grid, current.CenterPoint()); };
+    const auto plain = ColourAt(grid, {current.Left + 10, current.Bottom + 20});
+    EXPECT_EQ(colourOfCurrent(), plain) << "a heading is no text to select";
+    EXPECT_EQ(ColourAt(grid, grid.CellRect(1, 1).CenterPoint()), plain);
+
+    grid.SetCell(1, 1, "x@example.com");
+    EXPECT_NE(colourOfCurrent(), plain);
+    grid.SelectWholeRows();
+    grid.SetCell(1, 1, "");
+    EXPECT_EQ(colourOfCurrent(), plain);
+    grid.SetCell(0, 1, "Ann");
+    EXPECT_NE(colourOfCurrent(), plain);
 }
 
 TEST_F(Controls, ACustomControlPaintsScrollsAndIsWatchedFromOutside)
