@@ -62,12 +62,9 @@ TArg<std::string> ComponentNameArg()
             "Name of the component (e.g. \"Button1\"). Empty/omitted = the form/datamodule/frame root itself."};
 }
 
-TArg<std::string> FormFileArg(std::string_view ATarget)
+TArg<std::string> FormFileArg(std::string_view ADescription)
 {
-    std::string text = "Full path or unit name of the form's .pas (must be open in the designer). Required";
-    if (!ATarget.empty())
-        text += fmt::format(" - {} regardless of which editor is active", ATarget);
-    return {"file", text + ".", Required};
+    return {"file", std::string(ADescription), Required};
 }
 
 } // namespace Kelm::Mcp

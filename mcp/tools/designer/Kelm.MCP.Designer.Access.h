@@ -44,8 +44,10 @@ TMcpToolResult AnswerOnMainThread(TBody ABody)
     }
 }
 
-/// "file", required: the form's unit. ATarget, if any, says what the call does to THIS form.
-TArg<std::string> FormFileArg(std::string_view ATarget = {});
+/// "file", required: the form's unit, described as the tool says it (most also say what the call does to THIS form).
+TArg<std::string>
+FormFileArg(std::string_view ADescription =
+                "Full path or unit name of the form's .pas (must be open in the designer). Required.");
 /// "componentName", optional: blank names the root.
 TArg<std::string> ComponentNameArg();
 

@@ -65,7 +65,9 @@ constexpr char Description[] =
 
 struct TAddComponentArgs
 {
-    TArg<std::string> File = FormFileArg("the component is added to THIS form");
+    TArg<std::string> File =
+        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                    "the component is added to THIS form regardless of which editor is active.");
     TArg<std::string> TypeName{"typeName",
                                "Component class name, e.g. \"TButton\", \"TPanel\", \"TTimer\", resolved for the "
                                "framework of the form; or unit-qualified, e.g. \"Vcl.ExtCtrls.TPanel\".",

@@ -33,7 +33,9 @@ constexpr char Placeholder[] = "  // TODO: implement\r\n";
 
 struct TSetEventArgs
 {
-    TArg<std::string> File = FormFileArg("the event is assigned on THIS form");
+    TArg<std::string> File =
+        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                    "the event is assigned on THIS form regardless of which editor is active.");
     TArg<std::string> ComponentName = ComponentNameArg();
     TArg<std::string> EventName{
         "eventName",

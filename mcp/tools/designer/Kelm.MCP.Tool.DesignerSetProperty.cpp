@@ -33,7 +33,9 @@ constexpr char Description[] =
 
 struct TSetPropertyArgs
 {
-    TArg<std::string> File = FormFileArg("the property is set on THIS form");
+    TArg<std::string> File =
+        FormFileArg("Full path or unit name of the form's .pas (must be open in the designer). Required - "
+                    "the property is set on THIS form regardless of which editor is active.");
     TArg<std::string> ComponentName = ComponentNameArg();
     TArg<std::string> PropertyName{
         "propertyName",

@@ -103,9 +103,16 @@ TJson DescribeModule(const TRef<IOTAModule>& AModule)
     return module.Add("codeBrowsePreview", false);
 }
 
+/// The members of the answer that report one asynchronous request's dispatch.
+struct TDispatchKeys
+{
+    const char* OperationId;
+    const char* Exception;
+};
+
 /// Arms a waiter for one asynchronous request and dispatches it. The request's operation id, or the exception of its
-/// dispatch, goes into AAsync under the name's "OperationId" or "DispatchException"; a failed one leaves no waiter.
-TRef<ICodeIntelWaiter> DispatchAwaited(TJson& AAsync, std::string_view AName,
+/// dispatch, goes into AAsync under the given keys; a failed one leaves no waiter.
+TRef<ICodeIntelWaiter> DispatchAwaited(TJson& AAsync, TDispatchKeys AKeys,
                                        const std::function<int(ICodeIntelWaiter&)>& ADispatch)
 {
     auto waiter = NewCodeIntelWaiter();
@@ -113,11 +120,11 @@ TRef<ICodeIntelWaiter> DispatchAwaited(TJson& AAsync, std::string_view AName,
     try {
         const int id = ADispatch(*waiter);
         waiter->SetOperationId(id);
-        AAsync.Add(fmt::format("{}OperationId", AName), id);
+        AAsync.Add(AKeys.OperationId, id);
         return waiter;
     } catch (const std::exception& error) {
         waiter->Disarm();
-        AAsync.Add(fmt::format("{}DispatchException", AName), ExceptionText(error));
+        AAsync.Add(AKeys.Exception, ExceptionText(error));
         return nullptr;
     }
 }
@@ -136,13 +143,16 @@ void Dispatch(TProbe& AProbe, const TRef<IOTACodeInsightManager>& AManager, cons
             async.Add("asyncEnabled", enabled).Add("canInvokeBrowse", browse).Add("canInvokeHint", hint);
         });
     if (async290)
-        AProbe.GotoWaiter = DispatchAwaited(async, "goto", [&](ICodeIntelWaiter& AWaiter) {
-            return async290->AsyncGotoDefinition(AFileName, AProbe.Line, AProbe.Character - 1, AWaiter.GotoCallback());
-        });
+        AProbe.GotoWaiter =
+            DispatchAwaited(async, {"gotoOperationId", "gotoDispatchException"}, [&](ICodeIntelWaiter& AWaiter) {
+                return async290->AsyncGotoDefinition(AFileName, AProbe.Line, AProbe.Character - 1,
+                                                     AWaiter.GotoCallback());
+            });
     if (AProbe.Async)
-        AProbe.HintWaiter = DispatchAwaited(async, "hint", [&](ICodeIntelWaiter& AWaiter) {
-            return AProbe.Async->AsyncGetHintText(AFileName, AProbe.Line, AProbe.Character, AWaiter.HintCallback());
-        });
+        AProbe.HintWaiter =
+            DispatchAwaited(async, {"hintOperationId", "hintDispatchException"}, [&](ICodeIntelWaiter& AWaiter) {
+                return AProbe.Async->AsyncGetHintText(AFileName, AProbe.Line, AProbe.Character, AWaiter.HintCallback());
+            });
     AProbe.Answer.Add("e3_async", std::move(async));
 }
 
