@@ -27,11 +27,20 @@ TUserMacros UserMacrosOf(const TXmlDocument& AEnvironment)
     return macros;
 }
 
+bool IsGroupOfPlatform(const TXmlElement& AGroup, std::string_view APlatform)
+{
+    return Contains(AGroup.Attribute("Condition"), fmt::format("'{}'", APlatform));
+}
+
+std::string PlatformCondition(std::string_view APlatform)
+{
+    return fmt::format("'$(Platform)'=='{}'", APlatform);
+}
+
 std::string EnvOptionsSetting(const TXmlDocument& AEnvOptions, std::string_view APlatform, std::string_view AName)
 {
-    const auto quoted = fmt::format("'{}'", APlatform);
     for (const auto& group : AEnvOptions.Root().Children("PropertyGroup"))
-        if (Contains(group.Attribute("Condition"), quoted))
+        if (IsGroupOfPlatform(group, APlatform))
             if (const auto setting = group.Child(AName))
                 return setting.Text();
     return {};

@@ -26,6 +26,11 @@ using TUserMacros = std::map<std::string, std::string, TTextLess>;
 /// Every property of the groups that has a value; of one name the last holds.
 TUserMacros UserMacrosOf(const TXmlDocument& AEnvironment);
 
+/// Whether a property group of "EnvOptions.proj" holds the settings of that platform: its condition names it.
+bool IsGroupOfPlatform(const TXmlElement& AGroup, std::string_view APlatform);
+/// The condition of a new group for the platform.
+std::string PlatformCondition(std::string_view APlatform);
+
 /// The setting from the first group whose condition names the platform and that holds it; empty without one.
 std::string EnvOptionsSetting(const TXmlDocument& AEnvOptions, std::string_view APlatform, std::string_view AName);
 

@@ -5,6 +5,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/ProcessFacts.h"
 #include "platform/os/Registry.h"
+#include "platform/pascal/IdeSettingsFiles.h"
 #include "platform/runtime/Xml.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/Toolchain.h"
@@ -47,10 +48,10 @@ TXmlDocument LoadEnvOptions(const std::string& AFile)
 TXmlElement EnsurePlatformGroup(const TXmlElement& ARoot, std::string_view APlatform)
 {
     for (const auto& group : ARoot.Children("PropertyGroup"))
-        if (Contains(group.Attribute("Condition"), fmt::format("'{}'", APlatform)))
+        if (Pascal::IsGroupOfPlatform(group, APlatform))
             return group;
     const auto added = ARoot.AddChild("PropertyGroup");
-    added.SetAttribute("Condition", fmt::format("'$(Platform)'=='{}'", APlatform));
+    added.SetAttribute("Condition", Pascal::PlatformCondition(APlatform));
     return added;
 }
 

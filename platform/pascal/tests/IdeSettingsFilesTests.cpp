@@ -42,6 +42,13 @@ TEST(IdeSettingsFiles, ASettingComesFromTheFirstGroupOfThePlatformThatHoldsIt)
     EXPECT_EQ(EnvOptionsSetting(options, "Win64", "DelphiLibraryPath"), "/win64");
     EXPECT_EQ(EnvOptionsSetting(options, "Linux64", "DelphiLibraryPath"), "");
     EXPECT_EQ(EnvOptionsSetting(options, "Win32", "Absent"), "");
+
+    const auto added = options.Root().AddChild("PropertyGroup");
+    added.SetAttribute("Condition", PlatformCondition("Linux64"));
+    added.AddChild("DelphiLibraryPath").SetText("/linux");
+    EXPECT_EQ(added.Attribute("Condition"), "'$(Platform)'=='Linux64'");
+    EXPECT_EQ(EnvOptionsSetting(options, "Linux64", "DelphiLibraryPath"), "/linux");
+    EXPECT_FALSE(IsGroupOfPlatform(added, "Linux"));
 }
 
 } // namespace

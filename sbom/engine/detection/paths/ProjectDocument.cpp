@@ -2,6 +2,7 @@
 
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
+#include "platform/pascal/IdeSettingsFiles.h"
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/log/SbomLog.h"
 
@@ -69,9 +70,8 @@ TProjectDocument::TProjectDocument(const std::string& AFileName)
 
 std::vector<TXmlElement> TProjectDocument::GroupsOfPlatform(std::string_view APlatform) const
 {
-    const auto quoted = fmt::format("'{}'", APlatform);
     auto groups = FGroups;
-    std::erase_if(groups, [&](const TXmlElement& group) { return !Contains(group.Attribute("Condition"), quoted); });
+    std::erase_if(groups, [&](const TXmlElement& group) { return !Pascal::IsGroupOfPlatform(group, APlatform); });
     return groups;
 }
 
