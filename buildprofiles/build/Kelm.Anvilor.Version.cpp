@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/pascal/KeyLists.h"
+#include "platform/pascal/VersionProperties.h"
 #include "platform/runtime/Text.h"
 
 #include <array>
@@ -11,12 +12,11 @@ namespace Kelm::Anvilor {
 
 using Pascal::KeyListValue;
 using Pascal::SetKeyListValue;
+using Pascal::VersionKeysProperty;
+using Pascal::VersionNumberProperties;
 
 namespace {
 
-constexpr std::array<std::string_view, 4> NumberKeys = {"VerInfo_MajorVer", "VerInfo_MinorVer", "VerInfo_Release",
-                                                        "VerInfo_Build"};
-constexpr std::string_view KeysKey = "VerInfo_Keys";
 constexpr std::string_view AutoIncKey = "VerInfo_AutoIncVersion";
 constexpr std::array<std::string_view, 2> VersionTextKeys = {"FileVersion", "ProductVersion"};
 
@@ -49,11 +49,11 @@ bool WriteOwn(IOTABuildConfiguration& ANode, std::string_view AKey, const std::s
 bool WriteKeyList(const TOptionsChain& AChain, IOTABuildConfiguration& ANode,
                   const std::vector<std::pair<std::string, std::string>>& AEntries)
 {
-    const auto current = ChainValue(AChain, KeysKey);
+    const auto current = ChainValue(AChain, VersionKeysProperty);
     auto keys = current;
     for (const auto& [key, value] : AEntries)
         keys = SetKeyListValue(keys, key, value);
-    return keys != current && WriteOwn(ANode, KeysKey, keys);
+    return keys != current && WriteOwn(ANode, VersionKeysProperty, keys);
 }
 
 bool WriteNumbers(const TOptionsChain& AChain, IOTABuildConfiguration& ANode, const TBuildVersion& AVersion,
@@ -61,7 +61,7 @@ bool WriteNumbers(const TOptionsChain& AChain, IOTABuildConfiguration& ANode, co
 {
     bool changed = false;
     for (int part = 0; part < 4; ++part) {
-        const auto key = NumberKeys[static_cast<size_t>(part)];
+        const auto key = VersionNumberProperties[static_cast<size_t>(part)];
         if (WholeNumber(ChainValue(AChain, key)) != AVersion.Part(part) || !ANode.PropertyExists(std::string(key)))
             changed |= WriteOwn(ANode, key, std::to_string(AVersion.Part(part)));
     }
@@ -146,14 +146,14 @@ TBuildVersion ChainVersion(const TOptionsChain& AChain)
 {
     TBuildVersion version;
     for (int part = 0; part < 4; ++part)
-        version.SetPart(part, WholeNumber(ChainValue(AChain, NumberKeys[static_cast<size_t>(part)])));
+        version.SetPart(part, WholeNumber(ChainValue(AChain, VersionNumberProperties[static_cast<size_t>(part)])));
     return version;
 }
 
 bool CarriesOwnVersionBlock(IOTABuildConfiguration& ANode)
 {
-    return !ANode.GetPlatform().empty() ||
-           (ANode.PropertyExists(std::string(KeysKey)) && !Trim(ANode.GetOwnValue(std::string(KeysKey))).empty());
+    return !ANode.GetPlatform().empty() || (ANode.PropertyExists(std::string(VersionKeysProperty)) &&
+                                            !Trim(ANode.GetOwnValue(std::string(VersionKeysProperty))).empty());
 }
 
 TOwnValue ReadOwnValue(IOTABuildConfiguration& ANode, std::string_view AKey)
@@ -190,9 +190,9 @@ TVersionApplyResult ApplyChainVersion(const TOptionsChain& AChain, bool AApplyVe
         return result;
     auto& node = *AChain.back();
     std::vector<TOwnValue> snapshots;
-    for (const auto key : NumberKeys)
+    for (const auto key : VersionNumberProperties)
         snapshots.push_back(ReadOwnValue(node, key));
-    snapshots.push_back(ReadOwnValue(node, KeysKey));
+    snapshots.push_back(ReadOwnValue(node, VersionKeysProperty));
     snapshots.push_back(ReadOwnValue(node, AutoIncKey));
     const bool ownBlock = CarriesOwnVersionBlock(node);
     const bool disableAutoInc = ADisableIdeAutoInc && AApplyVersion;
@@ -216,7 +216,7 @@ TVersionApplyResult ApplyChainVersion(const TOptionsChain& AChain, bool AApplyVe
 
     TVerification check;
     const auto versionText = AVersion.ToString();
-    const auto keys = ChainValue(AChain, KeysKey);
+    const auto keys = ChainValue(AChain, VersionKeysProperty);
     if (AApplyVersion) {
         if (const auto found = ChainVersion(AChain); found != AVersion) {
             check.Add(found.ToString(), versionText);

@@ -1,6 +1,7 @@
 #include "workbench/builder/ProjectVersion.h"
 
 #include "platform/pascal/KeyLists.h"
+#include "platform/pascal/VersionProperties.h"
 #include "platform/runtime/Format.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/ProjectOptions.h"
@@ -19,7 +20,6 @@ namespace {
 using TNumbers = TVersionResource::TNumbers;
 using TStrings = decltype(TVersionInfo::Strings);
 
-constexpr char KeysProperty[] = "VerInfo_Keys";
 constexpr char BuildProperty[] = "VerInfo_Build";
 constexpr int EnglishLocale = 1033;
 
@@ -87,12 +87,12 @@ std::optional<TVersionInfo> VersionOf(const TEvaluatedProject& AProject)
     version.FileVersion = NumbersOf(properties);
     if (properties.IsOn("VerInfo_AutoGenVersion"))
         StampWithTime(version.FileVersion);
-    version.Strings = Pascal::KeyListPairs(properties.Text(KeysProperty));
+    version.Strings = Pascal::KeyListPairs(properties.Text(Pascal::VersionKeysProperty));
     std::erase_if(version.Strings, [](const auto& AEntry) { return AEntry.second.empty(); });
-    for (const auto* name : {"FileVersion", "ProductVersion"})
+    for (const auto* name : {Pascal::FileVersionKey, Pascal::ProductVersionKey})
         if (FindString(version.Strings, name) == version.Strings.end())
             version.Strings.emplace_back(name, TextOf(version.FileVersion));
-    version.ProductVersion = ParseNumbers(FindString(version.Strings, "ProductVersion")->second);
+    version.ProductVersion = ParseNumbers(FindString(version.Strings, Pascal::ProductVersionKey)->second);
     for (const auto& [name, flag] : FlagProperties)
         if (properties.IsOn(name))
             version.Flags |= flag;
@@ -112,11 +112,12 @@ void IncrementBuildNumber(TProject& AProject)
     const TConfigurationTree tree(AProject.Xml());
     const TNodeId active{tree.Active().Key, tree.ActivePlatform()};
     TStringArray keys;
-    for (const auto& [name, text] : Pascal::KeyListPairs(tree.ValueAlong(tree.BuildChain(active), KeysProperty)))
-        keys.push_back(name + "=" + (SameText(name, "FileVersion") ? TextOf(numbers) : text));
+    for (const auto& [name, text] :
+         Pascal::KeyListPairs(tree.ValueAlong(tree.BuildChain(active), Pascal::VersionKeysProperty)))
+        keys.push_back(name + "=" + (SameText(name, Pascal::FileVersionKey) ? TextOf(numbers) : text));
     auto& node = AProject.Options().Node(active);
     node.SetInteger(BuildProperty, numbers.back());
-    node.SetValues(KeysProperty, keys);
+    node.SetValues(Pascal::VersionKeysProperty, keys);
 }
 
 } // namespace Kelm::Workbench

@@ -1,6 +1,7 @@
 // The shapes of option values that are more than text: lists, Name=Value blocks and versions. No IDE; any thread.
 #pragma once
 
+#include "platform/pascal/VersionProperties.h"
 #include "platform/runtime/Text.h"
 
 #include <array>
@@ -10,12 +11,10 @@ namespace Kelm::Mcp {
 /// The trimmed, non-empty entries of a list between ";". Name=Value blocks are read with `Pascal::KeyListItems`.
 TStringArray SplitListValue(std::string_view AText);
 
-/// A project states its version twice: as these four numbers, and as two texts among the keys.
-inline constexpr std::array VersionNumberProperties{"VerInfo_MajorVer", "VerInfo_MinorVer", "VerInfo_Release",
-                                                    "VerInfo_Build"};
-inline constexpr char VersionKeysProperty[] = "VerInfo_Keys";
-inline constexpr char FileVersionKey[] = "FileVersion";
-inline constexpr char ProductVersionKey[] = "ProductVersion";
+using Pascal::FileVersionKey;
+using Pascal::ProductVersionKey;
+using Pascal::VersionKeysProperty;
+using Pascal::VersionNumberProperties;
 
 using TVersionNumbers = std::array<int, 4>;
 
