@@ -91,4 +91,24 @@ TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule)
     return {};
 }
 
+std::string ReadSourceEditorText(IOTASourceEditor& AEditor)
+{
+    constexpr std::size_t ReadChunkSize = 64 * 1024;
+    std::string buffer;
+    const auto reader = AEditor.CreateReader();
+    for (std::string chunk; !(chunk = reader->GetText(buffer.size(), ReadChunkSize)).empty();)
+        buffer += chunk;
+    return buffer;
+}
+
+void ApplySourceEdits(IOTASourceEditor& AEditor, const TTextEdits& AEdits)
+{
+    const auto writer = AEditor.CreateUndoableWriter();
+    for (const auto& edit : AEdits) {
+        writer->CopyTo(edit.Offset);
+        writer->DeleteTo(edit.End());
+        writer->Insert(edit.Text);
+    }
+}
+
 } // namespace Kelm

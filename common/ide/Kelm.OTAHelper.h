@@ -6,6 +6,7 @@
 #include "platform/ide/Module.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
+#include "platform/runtime/TextEdits.h"
 #include "platform/ui/Colors.h"
 
 #include <string>
@@ -23,6 +24,11 @@ void ApplyIdeThemeTo(TComponent& AComponent);
 std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices);
 std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule);
+
+/// The whole buffer, as the exact bytes that the IDE holds, byte-order mark included.
+std::string ReadSourceEditorText(IOTASourceEditor& AEditor);
+/// One undo step. The edits ascend, do not overlap, and all refer to the buffer as it is before the call.
+void ApplySourceEdits(IOTASourceEditor& AEditor, const TTextEdits& AEdits);
 
 std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup);
 /// The project's build configurations, when its options offer them.

@@ -17,4 +17,14 @@ std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits)
     return result;
 }
 
+TTextEdit EditBetween(std::string_view AOld, std::string_view ANew)
+{
+    const auto head = static_cast<std::size_t>(std::ranges::mismatch(AOld, ANew).in1 - AOld.begin());
+    AOld.remove_prefix(head);
+    ANew.remove_prefix(head);
+    const auto tail = static_cast<std::size_t>(
+        std::mismatch(AOld.rbegin(), AOld.rend(), ANew.rbegin(), ANew.rend()).first - AOld.rbegin());
+    return {head, AOld.size() - tail, std::string(ANew.substr(0, ANew.size() - tail))};
+}
+
 } // namespace Kelm

@@ -16,6 +16,8 @@ struct TTextEdit
     std::size_t Length = 0;
     std::string Text;
 
+    std::size_t End() const { return Offset + Length; }
+
     bool operator==(const TTextEdit&) const = default;
 };
 
@@ -23,5 +25,9 @@ struct TTextEdit
 using TTextEdits = std::vector<TTextEdit>;
 
 std::string ApplyEdits(std::string_view AText, const TTextEdits& AEdits);
+
+/// The one edit that turns AOld into ANew and leaves alone the bytes that both begin and end with, so that an undo
+/// step, cursors and marks see only what changed. Empty when the two are equal.
+TTextEdit EditBetween(std::string_view AOld, std::string_view ANew);
 
 } // namespace Kelm

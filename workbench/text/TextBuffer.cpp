@@ -117,15 +117,9 @@ bool TTextBuffer::ContinuesTyping(const TTextEdit& ASplice) const
 TTextEdit TTextBuffer::WithoutUnchangedEnds(TTextEdit ASplice) const
 {
     const auto offset = std::min(ASplice.Offset, FBytes.size());
-    auto before = std::string_view(FBytes).substr(offset, ASplice.Length);
-    std::string_view after = ASplice.Text;
-
-    const auto head = static_cast<std::size_t>(std::ranges::mismatch(before, after).in1 - before.begin());
-    before.remove_prefix(head);
-    after.remove_prefix(head);
-    const auto tail = static_cast<std::size_t>(
-        std::mismatch(before.rbegin(), before.rend(), after.rbegin(), after.rend()).first - before.rbegin());
-    return {offset + head, before.size() - tail, std::string(after.substr(0, after.size() - tail))};
+    auto edit = EditBetween(std::string_view(FBytes).substr(offset, ASplice.Length), ASplice.Text);
+    edit.Offset += offset;
+    return edit;
 }
 
 void TTextBuffer::Reset(std::string ABytes)

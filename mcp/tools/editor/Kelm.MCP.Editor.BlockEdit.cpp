@@ -36,14 +36,15 @@ TAnchorMatches SelectOldBlocks(std::string_view ABuffer, std::string_view AOldTe
     return matches;
 }
 
-std::vector<TBufferEdit> DeletionEdits(const TAnchorMatches& AMatches)
+TTextEdits DeletionEdits(const TAnchorMatches& AMatches)
 {
-    std::vector<TBufferEdit> edits;
+    TTextEdits edits;
     for (const auto& match : AMatches) {
         // A block without a break of its own takes the one before it, unless the previous block has taken that.
         const bool hasBreak = match.EndPosWithBreak > match.EndPos;
         const size_t start = hasBreak ? match.StartPos : match.PrevBreakPos.value_or(match.StartPos);
-        edits.push_back({std::max(start, edits.empty() ? 0 : edits.back().End), match.EndPosWithBreak});
+        const size_t from = std::max(start, edits.empty() ? 0 : edits.back().End());
+        edits.push_back({from, match.EndPosWithBreak - from});
     }
     return edits;
 }

@@ -3,6 +3,7 @@
 
 #include "mcp/tools/editor/Kelm.MCP.Editor.Anchor.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
+#include "platform/runtime/TextEdits.h"
 
 namespace Kelm {
 class TJson;
@@ -30,7 +31,7 @@ int FinishBlockEdit(const TRef<IOTASourceEditor>& AEditor, int ALineToShow);
 TAnchorMatches SelectOldBlocks(std::string_view ABuffer, std::string_view AOldText, const TAnchorOptions& AOptions,
                                std::string_view AVerb);
 /// The edits that remove the blocks without leaving empty lines behind.
-std::vector<TBufferEdit> DeletionEdits(const TAnchorMatches& AMatches);
+TTextEdits DeletionEdits(const TAnchorMatches& AMatches);
 
 /// Tells what writing the new text did to the file's line breaks, and what it may do to its encoding.
 void AddWriteNotes(TJson& AAnswer, const TRef<IOTASourceEditor>& AEditor, size_t AConvertedBreaks,

@@ -1,5 +1,6 @@
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
 #include "platform/ide/EditView.h"
@@ -11,8 +12,6 @@
 
 namespace Kelm::Mcp {
 namespace {
-
-constexpr size_t ReadChunkSize = 64 * 1024;
 
 constexpr char NoBomWarning[] =
     "The file has no UTF-8 BOM, and the new text contains characters above U+007F. The IDE may save such a "
@@ -39,23 +38,7 @@ void ReplaceBufferContent(IOTASourceEditor& AEditor, IOTAEditorContent& AContent
 
 std::string ReadEditorUtf8(const TRef<IOTASourceEditor>& AEditor)
 {
-    std::string buffer;
-    if (!AEditor)
-        return buffer;
-    const auto reader = AEditor->CreateReader();
-    for (std::string chunk; !(chunk = reader->GetText(buffer.size(), ReadChunkSize)).empty();)
-        buffer += chunk;
-    return buffer;
-}
-
-void ApplyBufferEdits(const TRef<IOTASourceEditor>& AEditor, const std::vector<TBufferEdit>& AEdits)
-{
-    const auto writer = AEditor->CreateUndoableWriter();
-    for (const auto& edit : AEdits) {
-        writer->CopyTo(edit.Start);
-        writer->DeleteTo(edit.End);
-        writer->Insert(edit.Text);
-    }
+    return AEditor ? ReadSourceEditorText(*AEditor) : std::string();
 }
 
 size_t ConvertBufferToCrlf(const TRef<IOTASourceEditor>& AEditor)

@@ -3,24 +3,14 @@
 
 #include "platform/ide/Editor.h"
 
-#include <vector>
+#include <string>
 
 namespace Kelm::Mcp {
-
-/// Replaces the bytes from `Start` up to `End`.
-struct TBufferEdit
-{
-    size_t Start = 0;
-    size_t End = 0;
-    std::string Text;
-};
 
 enum TBomState { bomPresent, bomAbsent, bomUnknown };
 
 /// The whole buffer, with its byte-order mark; empty without an editor.
 std::string ReadEditorUtf8(const TRef<IOTASourceEditor>& AEditor);
-/// One undo step. The edits ascend, do not overlap, and all refer to the buffer as it is before the call.
-void ApplyBufferEdits(const TRef<IOTASourceEditor>& AEditor, const std::vector<TBufferEdit>& AEdits);
 /// Returns how many LF and CR became CR LF. Converting any clears the buffer's undo history. Throws, with the buffer
 /// as it was, when the IDE does not take the converted text.
 size_t ConvertBufferToCrlf(const TRef<IOTASourceEditor>& AEditor);

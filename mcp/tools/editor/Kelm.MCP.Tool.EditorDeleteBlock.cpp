@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
@@ -39,7 +40,7 @@ struct TDeleteArgs
 
 TMcpToolResult Delete(const TRef<IOTASourceEditor>& AEditor, const TAnchorMatches& AMatches)
 {
-    ApplyBufferEdits(AEditor, DeletionEdits(AMatches));
+    ApplySourceEdits(*AEditor, DeletionEdits(AMatches));
     const int totalLines = FinishBlockEdit(AEditor, AMatches.front().StartLine);
     const auto blocks = TJson::ArrayOf(AMatches, [](const TAnchorMatch& AMatch) {
         return TJson::Object({{"startLine", AMatch.StartLine}, {"endLine", AMatch.EndLine}});

@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
@@ -119,7 +120,7 @@ TMcpToolResult Insert(const TRef<IOTASourceEditor>& AEditor, const TInsertPlace&
 {
     const auto block =
         (APlace.BreakBefore ? CrLf : "") + IndentLines(AText, APlace.Indent) + (APlace.BreakAfter ? CrLf : "");
-    ApplyBufferEdits(AEditor, {{APlace.Offset, APlace.Offset, block}});
+    ApplySourceEdits(*AEditor, {{APlace.Offset, 0, block}});
     const auto converted = ConvertBufferToCrlf(AEditor);
     const int totalLines = FinishBlockEdit(AEditor, APlace.Line);
     auto answer = TJson::Object({{"file", AEditor->GetFileName()},

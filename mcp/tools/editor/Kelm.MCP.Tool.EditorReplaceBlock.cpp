@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.BlockEdit.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Tools.Shared.h"
@@ -68,13 +69,13 @@ TAnchorMatch WholeFileMatch(std::string_view ABuffer)
             .EndLine = Utf8LineCount(ABuffer)};
 }
 
-std::vector<TBufferEdit> ReplacementEdits(const TAnchorMatches& AMatches, std::string_view ANewText)
+TTextEdits ReplacementEdits(const TAnchorMatches& AMatches, std::string_view ANewText)
 {
     if (ANewText.empty())
         return DeletionEdits(AMatches);
-    std::vector<TBufferEdit> edits;
+    TTextEdits edits;
     for (const auto& match : AMatches)
-        edits.push_back({match.StartPos, match.EndPos, IndentLines(ANewText, match.Indent)});
+        edits.push_back({match.StartPos, match.EndPos - match.StartPos, IndentLines(ANewText, match.Indent)});
     return edits;
 }
 
@@ -102,7 +103,7 @@ TPlacement PlaceBlocks(const TAnchorMatches& AMatches, int ANewLineCount)
 TMcpToolResult Replace(const TGuardedBuffer& ABuffer, const TAnchorMatches& AMatches, std::string_view ANewText)
 {
     const auto& [editor, before] = ABuffer;
-    ApplyBufferEdits(editor, ReplacementEdits(AMatches, ANewText));
+    ApplySourceEdits(*editor, ReplacementEdits(AMatches, ANewText));
     const auto converted = ConvertBufferToCrlf(editor);
     const auto after = ReadEditorUtf8(editor);
     const bool changed = after != before;

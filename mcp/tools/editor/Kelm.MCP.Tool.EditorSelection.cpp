@@ -1,4 +1,5 @@
 // These tools work where a person has put the cursor, so they neither check nor record a read of the buffer.
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
@@ -52,7 +53,7 @@ TMcpToolResult WriteText(const TArg<std::string>& AText, const TRef<IOTASourceEd
                          size_t AEnd, std::string_view AVerb)
 {
     const auto text = NormalizeLineBreaks(ArgString(AText));
-    ApplyBufferEdits(AEditor, {{AStart, AEnd, text}});
+    ApplySourceEdits(*AEditor, {{AStart, AEnd - AStart, text}});
     auto answer = fmt::format("{} {} characters", AVerb, Utf16Length(text));
     if (const auto converted = ConvertBufferToCrlf(AEditor))
         answer += fmt::format(

@@ -6,6 +6,7 @@
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/Hash.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextEdits.h"
 #include "platform/runtime/Unicode.h"
 
 #include <gmock/gmock.h>
@@ -157,6 +158,20 @@ TEST(EnumNames, ReadTheTableBothWaysAndGiveAValueWithoutARowTheDefault)
     EXPECT_EQ(EnumFromName(ShadeNames, "dARK"), TShade::shDark);
     for (const auto name : {"", "Dar", " Dark", "Unnamed"})
         EXPECT_EQ(EnumFromName(ShadeNames, name), std::nullopt) << name;
+}
+
+TEST(TextEdits, TheEditBetweenTwoTextsSparesTheirCommonEndsWithoutCountingAByteTwice)
+{
+    const struct
+    {
+        std::string_view Old, New;
+        TTextEdit Edit;
+    } cases[] = {{"same", "same", {4, 0, ""}}, {"", "new", {0, 0, "new"}}, {"a(b)c", "a[b]c", {1, 3, "[b]"}},
+                 {"aaa", "aa", {2, 1, ""}},    {"aa", "aaa", {2, 0, "a"}}, {"abcabc", "abc", {3, 3, ""}}};
+    for (const auto& [old, next, edit] : cases) {
+        EXPECT_EQ(EditBetween(old, next), edit) << old << " -> " << next;
+        EXPECT_EQ(ApplyEdits(old, {EditBetween(old, next)}), next) << old << " -> " << next;
+    }
 }
 
 } // namespace

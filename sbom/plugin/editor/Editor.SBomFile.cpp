@@ -48,25 +48,11 @@ private:
 
 namespace {
 
-constexpr std::size_t ReadPiece = 4096;
 constexpr const char* TopSeparator = "   |   ";
 
 TRef<IOTAEditorViewServices> ViewServices()
 {
     return GetHostService<IOTAEditorViewServices>();
-}
-
-/// How many bytes at the front, and then at the back, two texts share; the two never overlap.
-std::pair<std::size_t, std::size_t> UnchangedEnds(std::string_view AOld, std::string_view ANew)
-{
-    const auto limit = std::min(AOld.size(), ANew.size());
-    std::size_t prefix = 0;
-    while (prefix < limit && AOld[prefix] == ANew[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < limit - prefix && AOld[AOld.size() - 1 - suffix] == ANew[ANew.size() - 1 - suffix])
-        ++suffix;
-    return {prefix, suffix};
 }
 
 TfrmFileEditorFrame* FrameOf(TFrame* AViewObject)
@@ -75,18 +61,6 @@ TfrmFileEditorFrame* FrameOf(TFrame* AViewObject)
 }
 
 } // namespace
-
-std::string ReadSourceEditorText(IOTASourceEditor& AEditor)
-{
-    const auto reader = AEditor.CreateReader();
-    std::string text;
-    for (std::size_t position = 0;; position += ReadPiece) {
-        const auto piece = reader->GetText(position, ReadPiece);
-        text += piece;
-        if (piece.size() < ReadPiece)
-            return text;
-    }
-}
 
 TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     : TBaseFrame(AOwner), FMetadataFrame(Make<TfrmSBOMMetadataFrame>("MetadataFrame")),
@@ -224,16 +198,10 @@ void TfrmFileEditorFrame::WriteToSourceBuffer()
     try {
         // Only the bytes that differ are replaced, so that an undo step holds the change and not two copies of a
         // document that may be megabytes long; the buffer ends up as the formatted document all the same.
-        const auto old = ReadSourceEditorText(*FSourceEditor);
-        const auto [prefix, suffix] = UnchangedEnds(old, text);
-        if (prefix == old.size() && prefix == text.size())
+        const auto change = EditBetween(ReadSourceEditorText(*FSourceEditor), text);
+        if (change.Length == 0 && change.Text.empty())
             return;
-        {
-            const auto writer = FSourceEditor->CreateUndoableWriter();
-            writer->CopyTo(prefix);
-            writer->DeleteTo(old.size() - suffix);
-            writer->Insert(std::string_view(text).substr(prefix, text.size() - suffix - prefix));
-        }
+        ApplySourceEdits(*FSourceEditor, {change});
         FSourceEditor->MarkModified();
         if (FModule)
             FModule->MarkModified();

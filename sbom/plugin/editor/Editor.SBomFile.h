@@ -185,7 +185,4 @@ public:
     void ViewClosed(IInterface* AContext, TFrame* AViewObject) override;
 };
 
-/// The whole buffer as UTF-8 text.
-std::string ReadSourceEditorText(IOTASourceEditor& AEditor);
-
 } // namespace Kelm::Sbom
