@@ -4,6 +4,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Hash.h"
 #include "platform/runtime/Text.h"
 
@@ -31,14 +32,6 @@ struct TOpenSslFree
 using TX509 = std::unique_ptr<X509, TOpenSslFree<X509_free>>;
 using TBio = std::unique_ptr<BIO, TOpenSslFree<BIO_free>>;
 using TKey = std::unique_ptr<EVP_PKEY, TOpenSslFree<EVP_PKEY_free>>;
-
-std::string HexOf(const unsigned char* ABytes, std::size_t ACount)
-{
-    std::string hex;
-    for (std::size_t index = 0; index < ACount; ++index)
-        hex += fmt::format("{:02X}", ABytes[index]);
-    return hex;
-}
 
 std::string NameText(const X509_NAME* AName)
 {
@@ -130,7 +123,8 @@ TStoredCertificate Describe(X509* ACertificate)
     record.ValidFrom = LocalTimeOf(X509_get0_notBefore(ACertificate));
     record.ValidTo = LocalTimeOf(X509_get0_notAfter(ACertificate));
     const ASN1_INTEGER* serial = X509_get0_serialNumber(ACertificate);
-    record.SerialNumber = HexOf(ASN1_STRING_get0_data(serial), static_cast<std::size_t>(ASN1_STRING_length(serial)));
+    record.SerialNumber = UpperCase(HexEncode({reinterpret_cast<const char*>(ASN1_STRING_get0_data(serial)),
+                                               static_cast<std::size_t>(ASN1_STRING_length(serial))}));
     record.KeyUsage = KeyUsageNames(ACertificate);
     record.ExtendedKeyUsage = ExtendedKeyUsages(ACertificate);
     record.IsCodeSigning =

@@ -2,11 +2,11 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include "platform/os/DBusHandles.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -20,18 +20,7 @@ using DBus::TMessage;
 /// file:// and the path, each byte outside the unreserved set and "/" percent-encoded.
 std::string FileUri(std::string_view APath)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const unsigned char c : ExpandFileName(APath)) {
-        if (std::isalnum(c) || std::string_view("-._~/").find(static_cast<char>(c)) != std::string_view::npos)
-            uri += static_cast<char>(c);
-        else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri;
+    return "file://" + PercentEncode(ExpandFileName(APath), "/");
 }
 
 TMessage ShowItemsCall(const std::string& AUri)
