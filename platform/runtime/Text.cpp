@@ -1,5 +1,7 @@
 #include "platform/runtime/Text.h"
 
+#include "platform/runtime/Fnv1a.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -126,10 +128,7 @@ bool IsOneOf(std::string_view AText, std::span<const std::string_view> AWords)
 
 size_t TTextHash::operator()(std::string_view AText) const
 {
-    uint64_t hash = 0xCBF29CE484222325; // FNV-1a
-    for (char letter : AText)
-        hash = (hash ^ static_cast<unsigned char>(UpperCase(letter))) * 0x100000001B3;
-    return hash;
+    return Fnv1a(AText, [](char ALetter) { return UpperCase(ALetter); });
 }
 
 std::string Trim(std::string_view AText)

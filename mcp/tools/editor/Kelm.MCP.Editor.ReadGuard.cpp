@@ -4,6 +4,7 @@
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Fnv1a.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -62,10 +63,7 @@ TBufferReader CurrentReader()
 
 uint64_t BufferFingerprint(std::string_view ABuffer)
 {
-    uint64_t hash = 0xCBF29CE484222325;
-    for (const unsigned char byte : ABuffer)
-        hash = (hash ^ byte) * 0x100000001B3;
-    return hash;
+    return Fnv1a(ABuffer);
 }
 
 void RecordBufferRead(const TBufferReader& AReader, const std::string& AFileName, std::string_view ABuffer)
