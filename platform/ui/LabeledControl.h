@@ -59,4 +59,9 @@ struct TFieldRow
 /// A two-column grid of the rows, in their order.
 TLayoutItem Fields(std::vector<TFieldRow> ARows);
 
+/// Widens the caption column of every two-column grid (as Fields makes) laid out in these containers, also nested ones,
+/// to the widest of them, so that fields of separate grids (a frame's, say) start at one left edge. Call it once the
+/// captions have their final texts.
+void AlignFields(std::initializer_list<const TWinControl*> AContainers);
+
 } // namespace Kelm

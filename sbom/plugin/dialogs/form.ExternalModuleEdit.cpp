@@ -78,7 +78,7 @@ TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string
     for (auto* field :
          std::initializer_list<TControl*>{&edtName, &edtVersion, &cmbType, &edtPublisher, &edtCopyright, &cmbLicense})
         field->SetMinSize(360, 0);
-    lstFiles.SetFixedSize(280, 110);
+    lstFiles.SetFixedSize(0, 110);
     btnOK.MakeDefault();
     btnCancel.MakeCancel();
     btnAddFile.OnClick = [this] { btnAddFileClick(); };
@@ -93,7 +93,7 @@ TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string
                               edtCopyright,
                               cmbLicense,
                               {AtTop(CaptionOf(memDescription)), memDescription}}),
-                      CaptionOf(lstFiles), Row({lstFiles, AtTop(Column({btnAddFile, btnRemoveFile})), Stretch()}),
+                      CaptionOf(lstFiles), Row({Grow(lstFiles), AtTop(Column({btnAddFile, btnRemoveFile}))}),
                       chkIsExternal, Stretch(), Row({btnImport, Stretch(), btnOK, btnCancel})}));
     SetClientSize(470, 455);
     LocalizeComponents(*this);

@@ -80,6 +80,7 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     SetLayout(Column({pnlTop, Grow(pgcMain)}).Margin(0));
     pgcMain.SetActivePage(&tabGeneral);
     LocalizeComponents(*this);
+    AlignFields({&tabGeneral});
     AttachMdHint(*this);
     FMetadataFrame.InitCombos();
     FillBsiCombos();

@@ -202,6 +202,8 @@ TEST_F(SbomDataFolderWindows, ANewExternalModuleIsWrittenWithItsSideFileAndOpens
             }
             Named<TCheckBox>(AForm, "chkIsExternal").SetChecked(true);
             SaveScreenshot(AForm, "sbom-external-module-edit");
+            const int right = Named<TEdit>(AForm, "edtName").ScreenRect().Right;
+            EXPECT_EQ(Named<TButton>(AForm, "btnAddFile").ScreenRect().Right, right) << "the files reach as far";
             Named<TButton>(AForm, "btnOK").Click();
         });
         created = Sbom::TfrmExternalModuleEdit::NewModule();

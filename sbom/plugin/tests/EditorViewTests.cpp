@@ -116,6 +116,19 @@ TEST_F(SbomEditorView, ShowsTheBufferAndWritesEachChangeBackFormatted)
     EXPECT_EQ(TJson::Parse(ReadBytes(path))["serialNumber"], saved["serialNumber"]) << "saved from the code view";
 }
 
+TEST_F(SbomEditorView, TheGeneralTabsFieldsStartAtOneLeftEdge)
+{
+    auto& view = Show(FFolder.Write("Product.CDX.JSON", Sbom));
+    auto& metadata = Named<TComponent>(view, "MetadataFrame");
+    const int left = Named<TEdit>(view, "edtName").ScreenRect().Left;
+    const std::pair<TComponent*, const char*> fields[] = {{&view, "edtBsiFilename"},
+                                                          {&view, "cmbBsiExecutable"},
+                                                          {&metadata, "memDescription"},
+                                                          {&metadata, "cmbEcosystem"}};
+    for (const auto& [owner, name] : fields)
+        EXPECT_EQ(Named<TControl>(*owner, name).ScreenRect().Left, left) << name;
+}
+
 TEST_F(SbomEditorView, FollowsEditsInTheCodeViewAndLeavesABufferThatIsNoDocumentAlone)
 {
     const auto path = FFolder.Write("Product.cdx.json", Sbom);
