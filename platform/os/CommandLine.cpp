@@ -80,6 +80,11 @@ std::string QuoteArgument(std::string_view AArgument)
 {
     if (!AArgument.empty() && AArgument.find_first_of(" \t\r\n\"") == std::string_view::npos)
         return std::string(AArgument);
+    return AlwaysQuotedArgument(AArgument);
+}
+
+std::string AlwaysQuotedArgument(std::string_view AArgument)
+{
     std::string quoted = "\"";
     std::size_t backslashes = 0;
     for (const char character : AArgument) {

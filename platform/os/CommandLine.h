@@ -13,6 +13,8 @@ namespace Kelm {
 std::vector<std::string> SplitCommandLine(std::string_view ACommandLine);
 /// The form in which SplitCommandLine gives the argument back unchanged; quoted only if it has to be.
 std::string QuoteArgument(std::string_view AArgument);
+/// The same in double quotes whatever it holds, for tools that want every value quoted.
+std::string AlwaysQuotedArgument(std::string_view AArgument);
 std::string JoinCommandLine(const std::vector<std::string>& AArguments);
 
 /// The folders of PATH in order, trimmed and unquoted. Relative entries are left out: they would let the current

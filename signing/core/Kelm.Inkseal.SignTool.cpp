@@ -383,19 +383,7 @@ bool BuildVerifyCommandLine(const TInksealSettings& ASettings, const std::string
 
 std::string QuoteArgument(std::string_view AText)
 {
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char character : AText) {
-        if (character == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(character == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        quoted += character;
-        backslashes = 0;
-    }
-    quoted.append(2 * backslashes, '\\');
-    return quoted + "\"";
+    return AlwaysQuotedArgument(AText);
 }
 
 // The PIN's mask ends at the last "}}]" of its own argument, not at the first: a PIN may hold "}}]" itself, and
