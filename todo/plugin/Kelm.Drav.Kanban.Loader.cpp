@@ -7,6 +7,7 @@
 #include "platform/os/Module.h"
 #include "platform/os/OsError.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/CallerBuffer.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/Timer.h"
@@ -75,8 +76,7 @@ TLongBool KanbanUpdateTodo(const char16_t* ATodoId, const char16_t* AFieldName, 
         PluginLogInfo("Kanban.Loader: the project rules rejected the change from the board: " + outcome.Error);
     else
         PluginLogError("Kanban.Loader: update from the board failed: " + outcome.Error);
-    if (AErrorBuf && AErrorBufLen > 0)
-        AErrorBuf[ToUtf16(outcome.Error).copy(AErrorBuf, AErrorBufLen - 1)] = 0;
+    CopyToCallerBuffer(outcome.Error, AErrorBuf, AErrorBufLen);
     return ToLongBool(false);
 }
 
