@@ -60,10 +60,10 @@ std::string DescribeDamage(const TPeDamage& ADamage)
     return {};
 }
 
-class TImportWalk
+class TPEView
 {
 public:
-    TImportWalk(const TPeFile& AImage, TImportProblems& AProblems) : FImage(AImage), FProblems(AProblems) {}
+    TPEView(const TPeFile& AImage, TImportProblems& AProblems) : FImage(AImage), FProblems(AProblems) {}
 
     void ReadImports(TDLLList& AList)
     {
@@ -116,7 +116,7 @@ std::string ReadPEImportsMemMap(const std::string& AFile, TDLLList& AList)
     TImportProblems problems{"[PEScanner.PEMemMap]", AFile, llError};
     try {
         const TPeFile image(AFile);
-        TImportWalk(image, problems).ReadImports(AList);
+        TPEView(image, problems).ReadImports(AList);
         LOG.Log(fmt::format("[PEScanner.PEMemMap] Found {} DLL imports ({}){}", AList.Count(),
                             image.Is64Bit() ? "PE32+" : "PE32",
                             problems.First.empty() ? "" : " - incomplete, see above"));
