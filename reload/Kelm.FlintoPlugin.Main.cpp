@@ -20,15 +20,13 @@ public:
         AddMenuItem();
         FMonitor.SyncOpenFiles();
         PluginLogInfo(Loc::Text("Log.Active", "Flinto active - watching the files open in the IDE"));
-        if (const auto ide = GetOTAServices())
-            FNotifierIndex = ide->AddNotifier(FNotifier);
+        FIdeWatch = AddHostNotifier<IOTAServices>(FNotifier);
     }
 
     void Done() override
     {
         FNotifier->Clear();
-        if (const auto ide = GetOTAServices(); ide && FNotifierIndex >= 0)
-            ide->RemoveNotifier(FNotifierIndex);
+        FIdeWatch = {};
         delete FMenuItem.Get();
     }
 
@@ -53,7 +51,7 @@ private:
 
     TFlintoProjectMonitor FMonitor;
     const TRef<TFlintoIDENotifier> FNotifier = MakeRef<TFlintoIDENotifier>(FMonitor);
-    int FNotifierIndex = -1;
+    TScopedRegistration FIdeWatch;
     TComponentRef<TMenuItem> FMenuItem;
 };
 

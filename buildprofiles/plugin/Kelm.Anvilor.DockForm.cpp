@@ -522,16 +522,9 @@ class TfrmAnvilor : public TDockableFormBase<TfrmAnvilor, TfrmAnvilorFrame>
 
 } // namespace
 
-TDockWindowRegistration::TDockWindowRegistration()
+TScopedRegistration RegisterDockWindow()
 {
-    TfrmAnvilor::UseNTAServices(GetNTAServices());
-    TfrmAnvilor::RegisterClass();
-}
-
-TDockWindowRegistration::~TDockWindowRegistration()
-{
-    TfrmAnvilor::UnregisterClass();
-    TfrmAnvilor::UseNTAServices(nullptr);
+    return TfrmAnvilor::Register(GetNTAServices());
 }
 
 namespace DockWindow {

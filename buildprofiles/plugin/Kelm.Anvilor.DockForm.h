@@ -6,20 +6,14 @@
 #pragma once
 
 #include "buildprofiles/build/Kelm.Anvilor.Runner.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <memory>
 
 namespace Kelm::Anvilor {
 
-/// Registers the window class with the IDE for as long as it lives.
-class TDockWindowRegistration
-{
-public:
-    TDockWindowRegistration();
-    ~TDockWindowRegistration();
-    TDockWindowRegistration(const TDockWindowRegistration&) = delete;
-    TDockWindowRegistration& operator=(const TDockWindowRegistration&) = delete;
-};
+/// Registers the window class with the IDE until the registration ends.
+TScopedRegistration RegisterDockWindow();
 
 namespace DockWindow {
 

@@ -6,8 +6,6 @@
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "platform/ui/Menus.h"
 
-#include <optional>
-
 namespace Kelm::Anvilor {
 namespace {
 
@@ -18,7 +16,7 @@ public:
     {
         SetLogSource("Anvilor");
         ApplyUILanguage();
-        FWindow.emplace();
+        FWindow = RegisterDockWindow();
         if (const auto host = GetMainFunctions()) {
             FMenuItem = host->AddMenuItem(Loc::Text("Menu.Show", "Anvilor"));
             if (FMenuItem)
@@ -38,13 +36,13 @@ public:
         }
         delete FMenuItem.Get();
         FMenuItem = nullptr;
-        FWindow.reset();
+        FWindow = {};
     }
 
 private:
     TComponentRef<TMenuItem> FMenuItem;
     TRef<IAnvilorService> FService;
-    std::optional<TDockWindowRegistration> FWindow;
+    TScopedRegistration FWindow;
 };
 
 const TPluginRegistration<TAnvilorPlugin> Registration;

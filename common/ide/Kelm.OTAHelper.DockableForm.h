@@ -6,12 +6,13 @@
 //         std::string GetIdentifier() override { return "QuarnelSystems.Log.Window"; }
 //     };
 //
-// `Init` calls `TfrmLog::UseNTAServices(GetNTAServices())` and `RegisterClass`; `Done` calls `UnregisterClass`.
+// The plug-in keeps `TfrmLog::Register(GetNTAServices())` from `Init` until `Done`.
 #pragma once
 
 #include "common/ide/Kelm.OTAHelper.ListView.Layout.h"
 #include "platform/ide/DockableForm.h"
 #include "platform/ide/Services.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Form.h"
 
 namespace Kelm {
@@ -63,6 +64,13 @@ public:
     static void Show() { FRegistration.Show(); }
     /// Also frees the window.
     static void UnregisterClass() { FRegistration.Unregister(); }
+    /// Registers the class with these services until the registration ends.
+    static TScopedRegistration Register(const TRef<INTAServices>& ANTA)
+    {
+        UseNTAServices(ANTA);
+        RegisterClass();
+        return TScopedRegistration(UnregisterClass);
+    }
 
     /// Null until the IDE has made it.
     static THostedFrame* Frame()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/ide/IdeServices.h"
 #include "platform/ide/Messages.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/Services.h"
@@ -26,6 +27,13 @@ inline TRef<INTAServices> GetNTAServices()
 inline TRef<IOTAMessageServices> GetMessageServices()
 {
     return GetHostService<IOTAMessageServices>();
+}
+
+/// Adds the notifier to a service of the host until the registration ends; see `AddServiceNotifier`.
+template <typename TService, typename TNotifier>
+TScopedRegistration AddHostNotifier(TNotifier ANotifier)
+{
+    return AddServiceNotifier<TService, GetHostService<TService>>(std::move(ANotifier));
 }
 
 } // namespace Kelm

@@ -184,12 +184,7 @@ class TfrmMCPServer : public TDockableFormBase<TfrmMCPServer, TfrmMCPServerFrame
 
 TScopedRegistration RegisterServerWindow()
 {
-    TfrmMCPServer::UseNTAServices(GetNTAServices());
-    TfrmMCPServer::RegisterClass();
-    return TScopedRegistration([] {
-        TfrmMCPServer::UnregisterClass();
-        TfrmMCPServer::UseNTAServices(nullptr);
-    });
+    return TfrmMCPServer::Register(GetNTAServices());
 }
 
 void ShowServerWindow()

@@ -63,6 +63,9 @@ public:
     }
     ~TScopedRegistration() { Undo(); }
 
+    /// Whether there is something to undo: false when nothing was attached.
+    explicit operator bool() const { return static_cast<bool>(FUndo); }
+
 private:
     void Undo()
     {

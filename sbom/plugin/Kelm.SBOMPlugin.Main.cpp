@@ -29,7 +29,6 @@ public:
     {
         SetLogSource("SBOM");
         ApplyUILanguage();
-        FCompileNotifierIdx = -1;
         LOG.SetSink(&ForwardEngineLog);
         SetEditorHooks([](const std::string& ASbom, const std::string& AData,
                           const std::string& AProfile) { return EditorReportHook(ASbom, AData, AProfile); },
@@ -40,12 +39,10 @@ public:
         TSBOMEditorSubView::RegisterClass();
         RegisterSbomOptionsPages();
         FCompileNotifier = MakeRef<TSBOMCompileNotifier>();
-        if (const auto compiler = GetHostService<IOTACompileServices>())
-            FCompileNotifierIdx = compiler->AddNotifier(FCompileNotifier);
-        if (const auto ide = GetHostService<IOTAServices>()) {
-            FIdeNotifierIdx = ide->AddNotifier(FCompileNotifier);
+        FCompileWatch = AddHostNotifier<IOTACompileServices>(FCompileNotifier);
+        FIdeWatch = AddHostNotifier<IOTAServices>(FCompileNotifier);
+        if (FIdeWatch)
             FCompileNotifier->SetHearsAfterCompile(true);
-        }
         const auto host = GetMainFunctions();
         if (!host)
             throw Exception("The SBOM plug-in needs the host's main functions");
@@ -63,12 +60,8 @@ public:
                 host->UnregisterInterface(FProjectConfig);
             FProjectConfig = nullptr;
         }
-        if (FCompileNotifierIdx != -1)
-            if (const auto compiler = GetHostService<IOTACompileServices>())
-                compiler->RemoveNotifier(std::exchange(FCompileNotifierIdx, -1));
-        if (FIdeNotifierIdx != -1)
-            if (const auto ide = GetHostService<IOTAServices>())
-                ide->RemoveNotifier(std::exchange(FIdeNotifierIdx, -1));
+        FCompileWatch = {};
+        FIdeWatch = {};
         FCompileNotifier = nullptr;
         LOG.SetSink(nullptr);
         SetEditorHooks(nullptr, nullptr);
@@ -119,8 +112,8 @@ private:
 
     std::unique_ptr<TMenuItem> FRootMenu;
     TRef<TSBOMCompileNotifier> FCompileNotifier;
-    int FCompileNotifierIdx = -1;
-    int FIdeNotifierIdx = -1;
+    TScopedRegistration FCompileWatch;
+    TScopedRegistration FIdeWatch;
     TRef<IInterface> FProjectConfig;
 };
 

@@ -34,10 +34,8 @@ public:
         SetLogSource("Inkseal");
         ApplyUILanguage();
         RegisterInksealOptionsPage();
-        if (const auto ide = GetOTAServices())
-            FNotifierIndex = ide->AddNotifier(FNotifier);
-        if (const auto compiler = GetHostService<IOTACompileServices>())
-            FCompileNotifierIndex = compiler->AddNotifier(FNotifier);
+        FIdeWatch = AddHostNotifier<IOTAServices>(FNotifier);
+        FCompileWatch = AddHostNotifier<IOTACompileServices>(FNotifier);
         if (const auto host = GetMainFunctions())
             host->RegisterInterface(FService);
         FMenuProjectOptions = AddItem("Menu.ProjectOptions", "Code signing for this project...",
@@ -62,12 +60,8 @@ public:
         }
         if (const auto host = GetMainFunctions())
             host->UnregisterInterface(FService);
-        if (FCompileNotifierIndex >= 0)
-            if (const auto compiler = GetHostService<IOTACompileServices>())
-                compiler->RemoveNotifier(std::exchange(FCompileNotifierIndex, -1));
-        if (FNotifierIndex >= 0)
-            if (const auto ide = GetOTAServices())
-                ide->RemoveNotifier(std::exchange(FNotifierIndex, -1));
+        FCompileWatch = {};
+        FIdeWatch = {};
         UnregisterInksealOptionsPage();
     }
 
@@ -92,8 +86,8 @@ private:
     }
 
     const TRef<TInksealCompileNotifier> FNotifier = MakeRef<TInksealCompileNotifier>([this] { UpdateMenuState(); });
-    int FNotifierIndex = -1;
-    int FCompileNotifierIndex = -1;
+    TScopedRegistration FIdeWatch;
+    TScopedRegistration FCompileWatch;
     const TRef<IInksealService> FService = NewInksealService();
     TComponentRef<TMenuItem> FMenuProjectOptions;
     TComponentRef<TMenuItem> FMenuSignNow;

@@ -36,7 +36,7 @@ public:
         FMenuItem = AddWindowItem(Loc::Text("Menu.Draviks", "Dravik..."), [] { GetDravikManager()->ShowDockForm(); });
         FKanbanMenuItem =
             AddWindowItem(Loc::Text("Menu.DraviksKanban", "Dravik Kanban..."), [this] { KanbanMenuClick(); });
-        FNotifierIdx = GetOTAServices()->AddNotifier(MakeRef<TDravMain>());
+        FIdeWatch = AddHostNotifier<IOTAServices>(MakeRef<TDravMain>());
         GetMainFunctions()->RegisterInterface(GetDravikManager());
     }
 
@@ -45,8 +45,7 @@ public:
         const TScopeGuard shutDown(ShutdownDravikManager);
         GetDravikManager()->SetWindows(nullptr);
         GetMainFunctions()->UnregisterInterface(GetDravikManager());
-        if (FNotifierIdx)
-            GetOTAServices()->RemoveNotifier(*FNotifierIdx);
+        FIdeWatch = {};
         FKanbanMenuItem.reset();
         FMenuItem.reset();
         FKanban.reset();
@@ -74,7 +73,7 @@ private:
     std::optional<TKanbanController> FKanban{std::in_place};
     std::unique_ptr<TMenuItem> FMenuItem;
     std::unique_ptr<TMenuItem> FKanbanMenuItem;
-    std::optional<int> FNotifierIdx;
+    TScopedRegistration FIdeWatch;
 };
 
 const TPluginRegistration<TDravPlugin> Registration;

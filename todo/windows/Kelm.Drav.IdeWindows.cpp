@@ -6,16 +6,7 @@
 
 namespace Kelm::Drav {
 
-TDravIdeWindows::TDravIdeWindows()
-{
-    TfrmDrav::UseNTAServices(GetNTAServices());
-    TfrmDrav::RegisterClass();
-}
-
-TDravIdeWindows::~TDravIdeWindows()
-{
-    TfrmDrav::UnregisterClass();
-}
+TDravIdeWindows::TDravIdeWindows() : FRegistration(TfrmDrav::Register(GetNTAServices())) {}
 
 TStringArray TDravIdeWindows::GetSelectedTodoIds()
 {

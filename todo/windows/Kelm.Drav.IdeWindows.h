@@ -2,6 +2,7 @@
 // lives. Main thread only.
 #pragma once
 
+#include "platform/runtime/ScopeGuard.h"
 #include "todo/service/Kelm.Drav.Windows.h"
 
 namespace Kelm::Drav {
@@ -10,14 +11,14 @@ class TDravIdeWindows : public IDravWindows
 {
 public:
     TDravIdeWindows();
-    TDravIdeWindows(const TDravIdeWindows&) = delete;
-    TDravIdeWindows& operator=(const TDravIdeWindows&) = delete;
-    ~TDravIdeWindows() override;
 
     TStringArray GetSelectedTodoIds() override;
     void Show() override;
     void ShowAndSelect(const std::string& AId) override;
     void ShowTodoEditDialog(const std::string& ATodoDir, const std::string& AId) override;
+
+private:
+    TScopedRegistration FRegistration;
 };
 
 } // namespace Kelm::Drav

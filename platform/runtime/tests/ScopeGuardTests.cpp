@@ -12,6 +12,7 @@ TEST(ScopedRegistration, UndoesOnceWhereverItWasMovedAndBeforeTakingAnother)
     std::string undone;
     {
         TScopedRegistration kept;
+        EXPECT_FALSE(kept) << "an empty one holds nothing";
         {
             TScopedRegistration first([&] { undone += "1"; });
             kept = std::move(first);
@@ -22,6 +23,10 @@ TEST(ScopedRegistration, UndoesOnceWhereverItWasMovedAndBeforeTakingAnother)
         EXPECT_EQ(undone, "1") << "assigning undoes what it held";
 
         TScopedRegistration moved(std::move(kept));
+        EXPECT_FALSE(kept);
+        EXPECT_TRUE(moved);
+        moved = {};
+        EXPECT_EQ(undone, "12") << "ending it early undoes at once";
     }
     EXPECT_EQ(undone, "12");
 }
