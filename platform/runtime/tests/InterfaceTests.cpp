@@ -58,12 +58,14 @@ TEST(LockedRef, ReleasesAReplacedObjectOutsideItsLockAndServesReadersMeanwhile)
     bool sawSecond = false;
     slot.Set(MakeRef<TOnRelease>([&] { sawSecond = slot.Get() == second; }));
 
+    // No reader yet: one could hold the replaced object a little longer and so run its destructor later.
+    slot.Set(second);
+    EXPECT_TRUE(sawSecond) << "the replaced object's destructor reads the new one";
+
     std::jthread reader([&](std::stop_token AStop) {
         while (!AStop.stop_requested())
             ASSERT_TRUE(slot.Get());
     });
-    slot.Set(second);
-    EXPECT_TRUE(sawSecond) << "the replaced object's destructor reads the new one";
     for (int round = 0; round < 100; ++round)
         slot.Set(MakeRef<TBoth>(freed));
     reader.request_stop();
