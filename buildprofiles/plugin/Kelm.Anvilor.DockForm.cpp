@@ -212,6 +212,8 @@ private:
         };
     }
 
+    static constexpr int FrameMargin = 6;
+
     void BuildLayout()
     {
         for (auto* list : {&lvProjectProfiles, &lvGroupProfiles}) {
@@ -230,6 +232,8 @@ private:
                                                                                                {"Message", 400}})
             lvSteps.AddColumn(caption, width);
         lvSteps.Columns()[6].SetAutoSize(true);
+        // The pane opens wide enough for the steps' columns.
+        SetWidth(lvSteps.WidthForColumns() + 2 * FrameMargin);
 
         btnProjectClean.SetHint("Delete the output of every checked platform/configuration of the selected profile");
         btnProjectMake.SetHint(
@@ -279,7 +283,7 @@ private:
         pgcProfiles.SetActivePage(&project);
         SetLayout(Column({Grow(pgcProfiles), Row({chkStopOnError, Stretch(), btnCancel, btnRefresh}), Grow(lvSteps),
                           lblRunState})
-                      .Margin(6));
+                      .Margin(FrameMargin));
     }
 
     /// A list's rows: a profile's name and what it builds.

@@ -266,6 +266,14 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
     }
 }
 
+TEST_F(AnvilorWindow, OpensWideEnoughForTheStepsColumnsBeforeTheMessage)
+{
+    auto& steps = Named<TListView>(TwoStepWindow(TLanguage::lgEnglish, thLight), "lvSteps");
+    Pump();
+    EXPECT_GE(steps.Width(), steps.WidthForColumns()) << "no sideways scroll bar";
+    Ide->Screenshot("anvilor-docked");
+}
+
 TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNoOther)
 {
     auto& window = TwoStepWindow(TLanguage::lgEnglish, thLight);

@@ -7,6 +7,9 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Peer.h"
 
+#include <QAbstractScrollArea>
+#include <QStyle>
+
 namespace Kelm {
 namespace {
 
@@ -144,6 +147,15 @@ void TRowControl::UpdateScrollSize()
     SetScrollStep(ItemHeight());
     SetScrollSize(
         {sections.empty() ? FWidestLabel : TotalWidth(LaidOutSections()), HeaderHeight() + RowCount() * ItemHeight()});
+}
+
+int TRowControl::WidthForColumns() const
+{
+    int width = 0;
+    for (const auto& section : Sections())
+        width += section.AutoSize ? CellWidthFor(section.Caption) : section.Width;
+    const auto& area = WidgetAs<QAbstractScrollArea>(*this);
+    return width + 2 * area.frameWidth() + area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
 }
 
 // Columns that give way make the content as wide as the control.

@@ -59,6 +59,9 @@ public:
     /// Shows no selection while another control has the focus.
     bool HideSelection = false;
     int ItemHeight() const;
+    /// The width at which no column is cut and no sideways scroll bar shows: fixed columns at their width, growing
+    /// ones at their caption's, with the frame and room for the scroll bar of a long list.
+    int WidthForColumns() const;
     /// 0 takes it from the font.
     void SetItemHeight(int APixels);
 

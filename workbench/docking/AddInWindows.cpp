@@ -90,8 +90,9 @@ void TAddInWindows::MakeWindow(TEntry& AEntry)
     auto window = std::make_unique<TDockableForm>(*AEntry.Form);
     AEntry.Form->LoadWindowState(FDesktop, AEntry.Section);
     auto* frame = AEntry.Form->GetFrameClass()(window.get());
+    const int width = DesignedWidth(*frame);
     window->SetLayout(Column({Grow(*frame)}).Margin(0));
-    FDocks.Add(*window, dsRight);
+    FDocks.Add(*window, dsRight, width);
     AEntry.Window = window.release();
     AEntry.Form->FrameCreated(frame);
 }

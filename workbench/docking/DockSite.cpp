@@ -110,6 +110,12 @@ QMainWindow* NewDockArea()
 
 } // namespace
 
+int DesignedWidth(const TControl& AControl)
+{
+    const auto& widget = WidgetOf(AControl);
+    return widget.testAttribute(Qt::WA_Resized) ? widget.width() : 0;
+}
+
 TDockSite::TDockSite(TComponent* AOwner)
     : TWinControl(AOwner, {NewDockArea()}),
       FLayoutWatch(std::make_unique<TLayoutWatch>([this] { SyncTabStripsSoon(); }))
@@ -135,7 +141,7 @@ void TDockSite::SetCenter(TForm& AForm)
     AForm.Show();
 }
 
-void TDockSite::Add(TForm& AForm, TDockSide ASide)
+void TDockSite::Add(TForm& AForm, TDockSide ASide, int AExtent)
 {
     auto* dock = new TDockWidget(ToQt(AForm.Caption()), &Area());
     dock->setObjectName(ToQt(AForm.Name()));
@@ -162,6 +168,7 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide)
     dock->hide();
     auto& pane = FPanes.emplace_back(&AForm, dock, ASide, remembered,
                                      AForm.Freed.Connect([this, form = &AForm] { RemovePane(form); }));
+    pane.Opening = std::max(Sides[ASide].Extent, AExtent);
     dock->OnResized = [this, &pane] {
         if (!FAreaResizing && !pane.Dock->isFloating())
             pane.Wanted = ExtentOf(pane);
@@ -236,7 +243,7 @@ void TDockSite::GiveDefaultSizes()
         const auto* neighbour = OpenNeighbour(pane);
         const auto sized = [&](const TPane& AOther) { return AOther.Dock == neighbour && AOther.HasSize; };
         if (std::ranges::none_of(FPanes, sized))
-            Area().resizeDocks({pane.Dock}, {Sides[pane.Side].Extent}, Sides[pane.Side].Direction);
+            Area().resizeDocks({pane.Dock}, {pane.Opening}, Sides[pane.Side].Direction);
     }
 }
 

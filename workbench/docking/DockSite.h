@@ -19,6 +19,9 @@ enum TDockSide { dsLeft, dsRight, dsBottom };
 
 class TDockTabs;
 
+/// The width that code gave the control, as the add-on's designer gives a frame one; 0 if it was given none.
+int DesignedWidth(const TControl& AControl);
+
 class TDockSite : public TWinControl
 {
 public:
@@ -27,8 +30,9 @@ public:
 
     /// The form in the middle, which cannot be moved or closed.
     void SetCenter(TForm& AForm);
-    /// Adds a closed pane. ASide holds until the user moves it; it shares tabs with the panes already there.
-    void Add(TForm& AForm, TDockSide ASide);
+    /// Adds a closed pane. ASide holds until the user moves it; it shares tabs with the panes already there. It first
+    /// opens at the side's usual extent, or at AExtent if that is larger.
+    void Add(TForm& AForm, TDockSide ASide, int AExtent = 0);
     /// Opens the form's pane and brings it to the front; the focus stays where it is.
     void Reveal(TForm& AForm);
     void Conceal(TForm& AForm);
@@ -55,6 +59,8 @@ private:
         THook FormFreed;
         /// Across the main window's direction, as the user or the layout made it, not as a small window squeezed it.
         int Wanted = 0;
+        /// When it first opens.
+        int Opening = 0;
     };
 
     QMainWindow& Area() const;
