@@ -1,7 +1,7 @@
 // Where the renderer put things, and selecting text by it. Main thread only.
 #pragma once
 
-#include "platform/ui/core/Geometry.h"
+#include "platform/runtime/Geometry.h"
 
 #include <string>
 #include <vector>

@@ -325,12 +325,9 @@ TAccessibleFacts TAccessibilityBus::Describe(const TAccessibleRef& AObject)
     read(role, [&](TReader AReply) { facts.Role = AReply.UInt(); });
     read(place, [&](TReader AReply) {
         auto box = AReply.Enter();
-        TAccessibleRect rect;
-        rect.Left = box.Int();
-        rect.Top = box.Int();
-        rect.Width = box.Int();
-        rect.Height = box.Int();
-        facts.Extents = rect;
+        const TPoint corner{box.Int(), box.Int()};
+        const TSize size{box.Int(), box.Int()};
+        facts.Extents = TRect::At(corner, size);
     });
     read(states, [&](TReader AReply) { facts.States = ReadStates(AReply); });
     read(children, [&](TReader AReply) { facts.Children = ReadRefs(AReply); });

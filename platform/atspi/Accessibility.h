@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Geometry.h"
 
 #include <chrono>
 #include <cstdint>
@@ -25,14 +26,6 @@ struct TAccessibleRef
     std::string Path;
 
     bool operator==(const TAccessibleRef&) const = default;
-};
-
-struct TAccessibleRect
-{
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
 };
 
 /// The bus's numbers for roles and states that callers look at.
@@ -58,7 +51,7 @@ struct TAccessibleFacts
     std::optional<std::string> Name;
     std::optional<uint32_t> Role;
     /// On the screen.
-    std::optional<TAccessibleRect> Extents;
+    std::optional<TRect> Extents;
     /// One bit for each state, numbered as AccessibleState.
     std::optional<uint64_t> States;
     std::vector<TAccessibleRef> Children;

@@ -1,8 +1,8 @@
 // The message view: one tab for each group. The first two groups, for builds and for their output, always exist.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
 #include "platform/runtime/Interface.h"
-#include "platform/ui/core/Geometry.h"
 
 #include <string>
 

@@ -124,7 +124,7 @@ const std::vector<std::string>& TPdfDocument::UndrawnTexts() const
     return FState->Undrawn;
 }
 
-void TPdfDocument::DrawLine(TPdfPoint AFrom, TPdfPoint ATo, double AWidth, TPdfColor AColor)
+void TPdfDocument::DrawLine(TPointF AFrom, TPointF ATo, double AWidth, TPdfColor AColor)
 {
     auto* canvas = FState->Canvas.get();
     SetColor(canvas, AColor);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,12 +32,6 @@ struct TPdfFont
     double Size = 10;
     TPdfFontStyle Style = pfsRegular;
     TPdfColor Color = 0;
-};
-
-struct TPdfPoint
-{
-    double X = 0;
-    double Y = 0;
 };
 
 struct TPdfBox
@@ -65,7 +60,7 @@ public:
     /// The texts drawn so far that hold characters which no installed font has, each once: the reader sees empty
     /// boxes in their place.
     const std::vector<std::string>& UndrawnTexts() const;
-    void DrawLine(TPdfPoint AFrom, TPdfPoint ATo, double AWidth, TPdfColor AColor);
+    void DrawLine(TPointF AFrom, TPointF ATo, double AWidth, TPdfColor AColor);
 
     /// Ends the document and returns the bytes of its file. Throws EPdfError if anything has gone wrong so far.
     std::string Finish();

@@ -1,8 +1,8 @@
 // A picture of 32 bits a pixel, with alpha. A value. Drawing on it is for the main thread; the rest for any.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/core/Geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 // that ClassName gives "TButton". Main thread only.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
 #include "platform/ui/core/Component.h"
-#include "platform/ui/core/Geometry.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Keys, shortcuts, mouse events and cursors. Plain values; any thread.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
 #include "platform/ui/core/EnumSet.h"
-#include "platform/ui/core/Geometry.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Outlines, transforms and fills for anti-aliased drawing with TCanvas. Plain values.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/core/Geometry.h"
 
 #include <vector>
 

@@ -71,14 +71,14 @@ bool TConnection::IsViewable(xcb_window_t AWindow)
     return state && state->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-std::optional<TGeometry> TConnection::Geometry(xcb_window_t AWindow)
+std::optional<TRect> TConnection::Geometry(xcb_window_t AWindow)
 {
     const auto size = Owned(xcb_get_geometry_reply(X(), xcb_get_geometry(X(), AWindow), nullptr));
     const auto place =
         Owned(xcb_translate_coordinates_reply(X(), xcb_translate_coordinates(X(), AWindow, Root(), 0, 0), nullptr));
     if (!size || !place)
         return std::nullopt;
-    return TGeometry{place->dst_x, place->dst_y, size->width, size->height};
+    return TRect::At({place->dst_x, place->dst_y}, {size->width, size->height});
 }
 
 std::vector<xcb_window_t> TConnection::Children(xcb_window_t AWindow)

@@ -2,6 +2,8 @@
 // program, so nothing here waits on a program that hangs. Private to this folder.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -22,14 +24,6 @@ TReply<T> Owned(T* AReply)
 {
     return {AReply, std::free};
 }
-
-struct TGeometry
-{
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-};
 
 /// A window may close at any moment, so every reply may be missing.
 class TConnection
@@ -54,7 +48,7 @@ public:
     bool Exists(xcb_window_t AWindow);
     bool IsViewable(xcb_window_t AWindow);
     /// Where the window lies on the screen, without a frame.
-    std::optional<TGeometry> Geometry(xcb_window_t AWindow);
+    std::optional<TRect> Geometry(xcb_window_t AWindow);
     std::vector<xcb_window_t> Children(xcb_window_t AWindow);
     xcb_window_t Parent(xcb_window_t AWindow);
 

@@ -49,12 +49,8 @@ TForeignWindow Describe(TConnection& AX, xcb_window_t AWindow, bool AIsManaged)
                           .Minimized = AX.Number(AWindow, "WM_STATE") == IconicState ||
                                        HasAtom(AX, AWindow, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"),
                           .Cloaked = desktop && current && *desktop != AllDesktops && *desktop != *current};
-    if (const auto place = AX.Geometry(AWindow)) {
-        window.Left = place->Left;
-        window.Top = place->Top;
-        window.Width = place->Width;
-        window.Height = place->Height;
-    }
+    if (const auto place = AX.Geometry(AWindow))
+        window.Rect = *place;
     return window;
 }
 
@@ -69,8 +65,7 @@ bool IsOnScreen(TConnection& AX, xcb_window_t AWindow)
 {
     const auto place = AX.Geometry(AWindow);
     const auto screen = AX.Geometry(AX.Root());
-    return place && screen && place->Left + place->Width > 0 && place->Top + place->Height > 0 &&
-           place->Left < screen->Width && place->Top < screen->Height;
+    return place && screen && place->Intersects(*screen);
 }
 
 /// What a shown child of the root shows: the program's window in a frame, or a menu or hint of its own. Window
@@ -83,8 +78,8 @@ std::optional<TForeignWindow> DescribeTop(TConnection& AX, xcb_window_t ATop)
         auto window = Describe(AX, client, true);
         // The frame may be larger than its extents say while the window manager is still placing it.
         if (const auto frame = AX.Geometry(ATop); frame && ATop != client)
-            window.Frame = {window.Left - frame->Left, frame->Left + frame->Width - window.Left - window.Width,
-                            window.Top - frame->Top, frame->Top + frame->Height - window.Top - window.Height};
+            window.Frame = {window.Rect.Left - frame->Left, frame->Right - window.Rect.Right,
+                            window.Rect.Top - frame->Top, frame->Bottom - window.Rect.Bottom};
         return window;
     }
     if (IsOverrideRedirect(AX, ATop))
@@ -109,8 +104,7 @@ void Collect(TConnection& AX, xcb_window_t AParent, uint32_t AProcessId, int ADe
 
 bool FrameHolds(const TForeignWindow& AWindow, int AX, int AY)
 {
-    return AX >= AWindow.Left - AWindow.Frame.Left && AX < AWindow.Left + AWindow.Width + AWindow.Frame.Right &&
-           AY >= AWindow.Top - AWindow.Frame.Top && AY < AWindow.Top + AWindow.Height + AWindow.Frame.Bottom;
+    return AWindow.OuterRect().Contains(TPoint{AX, AY});
 }
 
 } // namespace

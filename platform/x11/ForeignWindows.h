@@ -2,6 +2,8 @@
 // a program that hangs delays nothing. Any thread; without a display every answer is empty.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,10 +28,7 @@ struct TForeignWindow
     std::string Title;
     std::string WindowClass;
     /// On the screen, without the window manager's frame.
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    TRect Rect;
     TFrameExtents Frame;
     /// It belongs to another window, as a dialog does.
     bool HasOwner = false;
@@ -39,6 +38,12 @@ struct TForeignWindow
     bool Minimized = false;
     /// On another desktop of the window manager.
     bool Cloaked = false;
+
+    /// On the screen, with the frame.
+    TRect OuterRect() const
+    {
+        return {Rect.Left - Frame.Left, Rect.Top - Frame.Top, Rect.Right + Frame.Right, Rect.Bottom + Frame.Bottom};
+    }
 };
 
 /// X11 resource ids have 29 bits; handles of our own windows lie above them (WindowRegistry).

@@ -22,21 +22,11 @@ int BitsPerPixel(const xcb_setup_t& ASetup, uint8_t ADepth)
     return 0;
 }
 
-struct TClip
+/// The part of the area that lies on a screen of this size.
+TRect OnScreen(const TRect& AArea, int AScreenWidth, int AScreenHeight)
 {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-};
-
-TClip OnScreen(int ALeft, int ATop, int AWidth, int AHeight, int AScreenWidth, int AScreenHeight)
-{
-    const int left = std::clamp(ALeft, 0, AScreenWidth);
-    const int top = std::clamp(ATop, 0, AScreenHeight);
-    const int right = std::clamp(ALeft + AWidth, 0, AScreenWidth);
-    const int bottom = std::clamp(ATop + AHeight, 0, AScreenHeight);
-    return {left, top, right - left, bottom - top};
+    return {std::clamp(AArea.Left, 0, AScreenWidth), std::clamp(AArea.Top, 0, AScreenHeight),
+            std::clamp(AArea.Right, 0, AScreenWidth), std::clamp(AArea.Bottom, 0, AScreenHeight)};
 }
 
 uint32_t PixelAt(const uint8_t* ARow, int AColumn, bool ASwap)
@@ -48,9 +38,9 @@ uint32_t PixelAt(const uint8_t* ARow, int AColumn, bool ASwap)
 
 } // namespace
 
-TScreenImage ReadScreenArea(int ALeft, int ATop, int AWidth, int AHeight)
+TScreenImage ReadScreenArea(const TRect& AArea)
 {
-    if (AWidth <= 0 || AHeight <= 0)
+    if (AArea.IsEmpty())
         throw EScreenImage("the area is empty");
     X11::TConnection x;
     if (!x)
@@ -62,25 +52,26 @@ TScreenImage ReadScreenArea(int ALeft, int ATop, int AWidth, int AHeight)
     if (BitsPerPixel(setup, screen->depth) != TrueColorBits)
         throw EScreenImage("the screen's pixel format is not one of 32 bits");
 
-    TScreenImage image{AWidth, AHeight, std::vector<uint32_t>(size_t(AWidth) * size_t(AHeight), 0)};
-    const auto clip = OnScreen(ALeft, ATop, AWidth, AHeight, screen->width, screen->height);
-    if (clip.Width == 0 || clip.Height == 0)
+    const int width = AArea.Width();
+    TScreenImage image{width, AArea.Height(), std::vector<uint32_t>(size_t(width) * size_t(AArea.Height()), 0)};
+    const auto clip = OnScreen(AArea, screen->width, screen->height);
+    if (clip.IsEmpty())
         return image;
     const auto reply = X11::Owned(
         xcb_get_image_reply(x.X(),
                             xcb_get_image(x.X(), XCB_IMAGE_FORMAT_Z_PIXMAP, x.Root(), static_cast<int16_t>(clip.Left),
-                                          static_cast<int16_t>(clip.Top), static_cast<uint16_t>(clip.Width),
-                                          static_cast<uint16_t>(clip.Height), ~0u),
+                                          static_cast<int16_t>(clip.Top), static_cast<uint16_t>(clip.Width()),
+                                          static_cast<uint16_t>(clip.Height()), ~0u),
                             nullptr));
-    const size_t stride = size_t(clip.Width) * 4;
-    if (!reply || static_cast<size_t>(xcb_get_image_data_length(reply.get())) < stride * size_t(clip.Height))
+    const size_t stride = size_t(clip.Width()) * 4;
+    if (!reply || static_cast<size_t>(xcb_get_image_data_length(reply.get())) < stride * size_t(clip.Height()))
         throw EScreenImage("the display gave no image of the area");
     const bool swap =
         (setup.image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST) != (std::endian::native == std::endian::big);
     const uint8_t* data = xcb_get_image_data(reply.get());
-    for (int row = 0; row < clip.Height; ++row)
-        for (int column = 0; column < clip.Width; ++column)
-            image.Pixels[size_t(clip.Top - ATop + row) * size_t(AWidth) + size_t(clip.Left - ALeft + column)] =
+    for (int row = 0; row < clip.Height(); ++row)
+        for (int column = 0; column < clip.Width(); ++column)
+            image.Pixels[size_t(clip.Top - AArea.Top + row) * size_t(width) + size_t(clip.Left - AArea.Left + column)] =
                 PixelAt(data + size_t(row) * stride, column, swap);
     return image;
 }

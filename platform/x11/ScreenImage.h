@@ -2,6 +2,8 @@
 // delays nothing. Any thread.
 #pragma once
 
+#include "platform/runtime/Geometry.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,7 +21,7 @@ struct TScreenImage
 
 /// The area of the screen as it shows now; what lies outside the screen stays black. Throws `EScreenImage` without
 /// a display, or when the server gives no image.
-TScreenImage ReadScreenArea(int ALeft, int ATop, int AWidth, int AHeight);
+TScreenImage ReadScreenArea(const TRect& AArea);
 
 struct EScreenImage : std::runtime_error
 {

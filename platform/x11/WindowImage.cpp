@@ -47,7 +47,7 @@ TWindowImage ReadWindowImage(uint32_t AWindow)
     if (!x.IsViewable(frame))
         throw EWindowImage("the window is not shown");
     const auto place = x.Geometry(frame);
-    if (!place || place->Width <= 0 || place->Height <= 0)
+    if (!place || place->IsEmpty())
         throw EWindowImage("the window has no area");
 
     // Ours lasts as long as this connection does; the window manager's own, if it has one, stays.
@@ -58,18 +58,18 @@ TWindowImage ReadWindowImage(uint32_t AWindow)
     std::this_thread::sleep_for(Repaint);
     const auto reply = X11::Owned(xcb_get_image_reply(x.X(),
                                                       xcb_get_image(x.X(), XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
-                                                                    static_cast<uint16_t>(place->Width),
-                                                                    static_cast<uint16_t>(place->Height), ~0u),
+                                                                    static_cast<uint16_t>(place->Width()),
+                                                                    static_cast<uint16_t>(place->Height()), ~0u),
                                                       nullptr));
     xcb_free_pixmap(x.X(), pixmap);
-    const size_t count = size_t(place->Width) * size_t(place->Height);
+    const size_t count = size_t(place->Width()) * size_t(place->Height());
     if (!reply || static_cast<size_t>(xcb_get_image_data_length(reply.get())) < count * 4)
         throw EWindowImage("the display gave no image of the window");
 
     const auto& setup = *xcb_get_setup(x.X());
     const bool swap =
         (setup.image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST) != (std::endian::native == std::endian::big);
-    TWindowImage image{place->Left, place->Top, place->Width, place->Height, std::vector<uint32_t>(count)};
+    TWindowImage image{*place, std::vector<uint32_t>(count)};
     const auto* data = xcb_get_image_data(reply.get());
     for (size_t index = 0; index < count; ++index)
         image.Pixels[index] = Pixel(data, index, swap);

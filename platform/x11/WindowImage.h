@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Geometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,10 +19,7 @@ struct EWindowImage : Exception
 struct TWindowImage
 {
     /// The frame's outer rectangle on the screen.
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    TRect Rect;
     /// 0xRRGGBB, row by row from the top.
     std::vector<uint32_t> Pixels;
 };

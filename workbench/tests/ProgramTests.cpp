@@ -70,13 +70,13 @@ TEST_F(WorkbenchProgram, KeepsItsWindowWithItsFrameOnTheScreen)
                 window = *main;
             return window.has_value();
         }));
-        const auto& frame = window->Frame;
-        EXPECT_GE(window->Top - frame.Top, 0) << stored;
-        EXPECT_GE(window->Left - frame.Left, 0) << stored;
-        EXPECT_LE(window->Top + window->Height + frame.Bottom, 1024) << stored;
-        EXPECT_LE(window->Left + window->Width + frame.Right, 1280) << stored;
-        if (window->Width == 900) {
-            EXPECT_EQ(std::pair(window->Left, window->Top), std::pair(300, 200));
+        const auto outer = window->OuterRect();
+        EXPECT_GE(outer.Top, 0) << stored;
+        EXPECT_GE(outer.Left, 0) << stored;
+        EXPECT_LE(outer.Bottom, 1024) << stored;
+        EXPECT_LE(outer.Right, 1280) << stored;
+        if (window->Rect.Width() == 900) {
+            EXPECT_EQ(window->Rect.TopLeft(), (TPoint{300, 200}));
         }
         EXPECT_EQ(workbench.Stop(), 0);
     }

@@ -92,4 +92,9 @@ EToolRefusal::EToolRefusal(const std::string& AMessage) : Exception(AMessage), F
 
 EToolRefusal::EToolRefusal(TMcpToolResult AResult) : Exception(AResult.Text), FResult(std::move(AResult)) {}
 
+TJson RectJson(const TRect& ARect)
+{
+    return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width()}, {"h", ARect.Height()}});
+}
+
 } // namespace Kelm::Mcp

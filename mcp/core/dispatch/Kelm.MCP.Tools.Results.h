@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mcp/transport/Kelm.MCP.HostContract.h"
+#include "platform/runtime/Geometry.h"
 #include "platform/runtime/Json.h"
 
 namespace Kelm::Mcp {
@@ -21,6 +22,9 @@ TMcpToolResult JsonErrorResultWith(std::string_view AMessage, const TJson& AExtr
 TMcpToolResult TextErrorResult(std::string_view AMessage);
 /// Whichever of the two forms the current tool answers in.
 TMcpToolResult ErrorResult(std::string_view AMessage);
+
+/// {"x", "y", "w", "h"}: how answers give a rectangle.
+TJson RectJson(const TRect& ARect);
 
 /// Advice for two misbehaviours of the IDE that agents misread; empty for every other message.
 std::string KnownIdeIssueHint(std::string_view AMessage);

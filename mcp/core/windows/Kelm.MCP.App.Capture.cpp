@@ -65,7 +65,7 @@ TPicture PrintedPart(TWindowHandle ASource, const TRect& ARect)
 TPicture FromScreen(const TRect& ARect)
 {
     try {
-        const auto screen = ReadScreenArea(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+        const auto screen = ReadScreenArea(ARect);
         return {TBitmap::FromRgb(screen.Width, screen.Height, screen.Pixels), ""};
     } catch (const EScreenImage& failure) {
         return {{}, std::string("copying from the screen failed: ") + failure.what()};
@@ -75,25 +75,18 @@ TPicture FromScreen(const TRect& ARect)
 /// As long as a program may take to answer before it counts as hung.
 constexpr std::chrono::milliseconds AnswerLimit{1000};
 
-TRect OuterRect(const TForeignWindow& AWindow)
-{
-    return TRect::At({AWindow.Left - AWindow.Frame.Left, AWindow.Top - AWindow.Frame.Top},
-                     {AWindow.Width + AWindow.Frame.Left + AWindow.Frame.Right,
-                      AWindow.Height + AWindow.Frame.Top + AWindow.Frame.Bottom});
-}
-
 /// The frame as the server keeps it, or the screen where it lies.
 TBitmap WindowPicture(uint32_t AWindow, const TRect& AOuter, bool AAllowScreenFallback)
 {
     try {
         const auto image = ReadWindowImage(AWindow);
-        return TBitmap::FromRgb(image.Width, image.Height, image.Pixels);
+        return TBitmap::FromRgb(image.Rect.Width(), image.Rect.Height(), image.Pixels);
     } catch (const EWindowImage&) {
         if (!AAllowScreenFallback)
             throw Exception("Capture failed (PrintWindow returned false; screen fallback disabled)");
     }
     try {
-        const auto screen = ReadScreenArea(AOuter.Left, AOuter.Top, AOuter.Width(), AOuter.Height());
+        const auto screen = ReadScreenArea(AOuter);
         return TBitmap::FromRgb(screen.Width, screen.Height, screen.Pixels);
     } catch (const EScreenImage&) {
         throw Exception("Capture failed (PrintWindow and BitBlt both returned false)");
@@ -111,7 +104,7 @@ TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::s
         throw Exception("Invalid window handle");
     if (ForeignWindowResponds(window->Handle, AnswerLimit) == false)
         throw Exception("Target window is not responding");
-    const auto outer = OuterRect(*window);
+    const auto outer = window->OuterRect();
     if (outer.IsEmpty())
         throw Exception("Window has empty bounds");
     const auto picture = WindowPicture(window->Handle, outer, AAllowScreenFallback);
@@ -122,7 +115,7 @@ TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::s
             .Width = picture.Width(),
             .Height = picture.Height(),
             .WindowRect = outer,
-            .ClientRect = TRect::At({window->Frame.Left, window->Frame.Top}, {window->Width, window->Height})};
+            .ClientRect = window->Rect.Moved(-outer.Left, -outer.Top)};
 }
 
 bool TAppCapture::TryCaptureRectToPng(TWindowHandle ASource, TCaptureMethod AMethod, const TRect& ARect,

@@ -8,7 +8,7 @@ namespace {
 
 int64_t MainWindowRank(const TAppWindowInfo& AWindow)
 {
-    return AWindow.ToolWindow || AWindow.Title.empty() ? -1 : int64_t(AWindow.Width) * AWindow.Height;
+    return AWindow.ToolWindow || AWindow.Title.empty() ? -1 : int64_t(AWindow.Rect.Width()) * AWindow.Rect.Height();
 }
 
 } // namespace
@@ -22,10 +22,7 @@ std::vector<TAppWindowInfo> EnumProcessWindows(uint32_t APid, bool AIncludeToolW
             windows.push_back({.Handle = window.Handle,
                                .Title = window.Title,
                                .WindowClass = window.WindowClass,
-                               .Left = window.Left,
-                               .Top = window.Top,
-                               .Width = window.Width,
-                               .Height = window.Height,
+                               .Rect = window.Rect,
                                .Visible = true,
                                .ToolWindow = window.ToolWindow});
     if (const auto main = std::ranges::max_element(windows, {}, MainWindowRank); main != windows.end())

@@ -11,10 +11,7 @@ TAppWindowInfo Describe(const TWindowInfo& AWindow)
     return {.Handle = AWindow.Handle,
             .Title = AWindow.Title,
             .WindowClass = AWindow.ClassName,
-            .Left = AWindow.Rect.Left,
-            .Top = AWindow.Rect.Top,
-            .Width = AWindow.Rect.Width(),
-            .Height = AWindow.Rect.Height(),
+            .Rect = AWindow.Rect,
             .Visible = AWindow.Visible,
             .IsMain = AWindow.Handle == GetIdeMainWindow(),
             .ToolWindow = AWindow.ToolWindow};

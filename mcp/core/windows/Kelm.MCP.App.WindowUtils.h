@@ -11,10 +11,8 @@ struct TAppWindowInfo
     TWindowHandle Handle = 0;
     std::string Title;
     std::string WindowClass;
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    /// On the screen, without the window manager's frame.
+    TRect Rect;
     bool Visible = false;
     bool IsMain = false;
     bool ToolWindow = false;

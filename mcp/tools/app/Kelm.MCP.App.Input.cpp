@@ -189,8 +189,8 @@ void TAppInput::ClickWindow(TWindowId AHandle, int AX, int AY, TAppMouseButton A
         return PostClick(target.Handle, AX, AY, PointerButton(AButton), ADouble);
     (void)BringToForeground(AHandle);
     RequireActiveWindowOf(target);
-    const int screenX = target.Left + AX;
-    const int screenY = target.Top + AY;
+    const int screenX = target.Rect.Left + AX;
+    const int screenY = target.Rect.Top + AY;
     const auto hit = WindowAt(screenX, screenY);
     if (!hit || hit->ProcessId != target.ProcessId)
         throw Exception(fmt::format("No input was sent: the point ({},{}) on the screen shows a window of {}, not "

@@ -70,8 +70,7 @@ bool IsReservedForPersonAt(uint64_t AWindow, const TAccessibleFacts& AFacts)
         return false;
     const auto& place = *AFacts.Extents;
     const auto samePlace = [&](const TWindowInfo& AControl) {
-        return AControl.Rect.Left == place.Left && AControl.Rect.Top == place.Top &&
-               place.Width <= AControl.Rect.Width() && place.Height <= AControl.Rect.Height();
+        return AControl.Rect.TopLeft() == place.TopLeft() && AControl.Rect.Contains(place);
     };
     for (const auto& control : WindowRegistry::Descendants(WindowRegistry::RootOf(AWindow)))
         if (samePlace(control) && IsReservedForPerson(control.Handle))

@@ -1,5 +1,6 @@
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
 
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.Elements.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
@@ -69,11 +70,6 @@ std::string ControlTypeName(uint32_t ARole)
     return fmt::format("ControlType({})", number != numbers.end() ? number->second : 50025);
 }
 
-TJson RectJson(const TAccessibleRect& ARect)
-{
-    return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width}, {"h", ARect.Height}});
-}
-
 bool ShowsEditableText(const TAccessibleFacts& AFacts)
 {
     return AFacts.Role == Role::Text || AFacts.Role == Role::Entry;
@@ -88,8 +84,7 @@ TAccessibleRef ElementAt(TAccessibilityBus& ABus, const TAccessibleRef& AFrame, 
     for (size_t next = 0; next < queue.size() && next < MaxLooked; ++next) {
         const auto facts = ABus.Describe(queue[next]);
         const auto& place = facts.Extents;
-        if (next > 0 && place && place->Left == APlace.Left && place->Top == APlace.Top &&
-            place->Width == APlace.Width() && place->Height == APlace.Height())
+        if (next > 0 && place == APlace)
             return queue[next];
         queue.insert(queue.end(), facts.Children.begin(), facts.Children.end());
     }

@@ -104,36 +104,25 @@ std::string CheckArguments(TInputCall& ACall, const std::string& AX, const std::
     return {};
 }
 
-struct TClientPoint
-{
-    int X = 0;
-    int Y = 0;
-};
-
 /// The click's point in the client area, or the refusal of a point outside the window.
-std::string ClientPointOf(const TInputCall& ACall, TWindowId ATarget, TClientPoint& APoint)
+std::string ClientPointOf(const TInputCall& ACall, TWindowId ATarget, TPoint& APoint)
 {
     const auto window = DescribeForeignWindow(static_cast<uint32_t>(ATarget));
     if (!window)
         return "GetWindowRect failed for the target window";
-    const int left = window->Left - window->Frame.Left;
-    const int top = window->Top - window->Frame.Top;
-    const int right = window->Left + window->Width + window->Frame.Right;
-    const int bottom = window->Top + window->Height + window->Frame.Bottom;
-    const int screenX = ACall.Origin == "client"   ? ACall.X + window->Left
-                        : ACall.Origin == "window" ? ACall.X + left
-                                                   : ACall.X;
-    const int screenY = ACall.Origin == "client"   ? ACall.Y + window->Top
-                        : ACall.Origin == "window" ? ACall.Y + top
-                                                   : ACall.Y;
-    if (screenX < left || screenY < top || screenX >= right || screenY >= bottom)
+    const auto outer = window->OuterRect();
+    const TPoint given{ACall.X, ACall.Y};
+    const auto screen = ACall.Origin == "client"   ? given + window->Rect.TopLeft()
+                        : ACall.Origin == "window" ? given + outer.TopLeft()
+                                                   : given;
+    if (!outer.Contains(screen))
         return fmt::format("Point ({},{}) with origin \"{}\" resolves to screen ({},{}), which is outside the target "
                            "window ({},{})-({},{}). Check whether the origin matches where you read the coordinates "
                            "from.",
-                           ACall.X, ACall.Y, ACall.Origin, screenX, screenY, left, top, right, bottom);
-    APoint = {screenX - window->Left, screenY - window->Top};
-    if (ACall.Method == imPostMessage &&
-        (APoint.X < 0 || APoint.Y < 0 || APoint.X >= window->Width || APoint.Y >= window->Height))
+                           ACall.X, ACall.Y, ACall.Origin, screen.X, screen.Y, outer.Left, outer.Top, outer.Right,
+                           outer.Bottom);
+    APoint = screen - window->Rect.TopLeft();
+    if (ACall.Method == imPostMessage && !TRect::At({}, window->Rect.Size()).Contains(APoint))
         return fmt::format("Point ({},{}) with origin \"{}\" lies in the non-client area of the window (title bar, "
                            "menu or window buttons). method \"postmessage\" cannot operate that - use method "
                            "\"sendinput\" for it.",
@@ -142,7 +131,7 @@ std::string ClientPointOf(const TInputCall& ACall, TWindowId ATarget, TClientPoi
 }
 
 /// On the main thread: the refusal, or empty once the input is sent.
-std::string SendInput(const TInputCall& ACall, TWindowId& ATarget, TClientPoint& APoint)
+std::string SendInput(const TInputCall& ACall, TWindowId& ATarget, TPoint& APoint)
 {
     if (auto refusal = ResolveDebuggeeWindow(ACall.Hwnd, ATarget); !refusal.empty())
         return refusal;
@@ -171,7 +160,7 @@ TMcpToolResult AppInput(const TAppInputArgs& AArgs)
     if (auto refusal = CheckArguments(call, Trim(ArgString(AArgs.X)), Trim(ArgString(AArgs.Y))); !refusal.empty())
         return JsonErrorResult(refusal);
     TWindowId target = 0;
-    TClientPoint point;
+    TPoint point;
     if (auto refusal = SyncOnMainThread([&] { return SendInput(call, target, point); }); !refusal.empty())
         return JsonErrorResult(refusal);
 

@@ -38,11 +38,6 @@ struct TView
     std::string ShotError;
 };
 
-TJson RectJson(const TRect& ARect)
-{
-    return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width()}, {"h", ARect.Height()}});
-}
-
 /// On the main thread.
 TView Look(TWindowId ARequested, bool AForeground, bool ACapture, const std::string& APath)
 {
@@ -74,7 +69,7 @@ TJson WindowJson(const TAppWindowInfo& AWindow)
     return TJson::Object({{"hwnd", AWindow.Handle},
                           {"title", AWindow.Title},
                           {"className", AWindow.WindowClass},
-                          {"rect", RectJson(TRect::At({AWindow.Left, AWindow.Top}, {AWindow.Width, AWindow.Height}))},
+                          {"rect", RectJson(AWindow.Rect)},
                           {"visible", AWindow.Visible},
                           {"isMain", AWindow.IsMain}});
 }

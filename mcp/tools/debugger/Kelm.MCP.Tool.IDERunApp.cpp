@@ -167,9 +167,7 @@ TStartWatch WatchStart(int AStartsBefore, bool AWaitForWindow, uint64_t ACallSta
 
 TJson MainWindowJson(const TAppWindowInfo& AWindow)
 {
-    const auto rect =
-        TJson::Object({{"x", AWindow.Left}, {"y", AWindow.Top}, {"w", AWindow.Width}, {"h", AWindow.Height}});
-    return TJson::Object({{"hwnd", AWindow.Handle}, {"title", AWindow.Title}, {"rect", rect}});
+    return TJson::Object({{"hwnd", AWindow.Handle}, {"title", AWindow.Title}, {"rect", RectJson(AWindow.Rect)}});
 }
 
 TMcpToolResult StartedResult(const TRunOutcome& AOutcome, const TStartWatch& AWatch, bool AWaitForWindow)

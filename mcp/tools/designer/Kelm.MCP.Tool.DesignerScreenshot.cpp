@@ -119,10 +119,7 @@ TJson ScreenshotOf(const std::string& APath, const TDesignedForm& AForm)
     return TJson::Object({{"path", image.Path},
                           {"width", image.Width},
                           {"height", image.Height},
-                          {"clientRect", TJson::Object({{"x", client.Left - image.Rect.Left},
-                                                        {"y", client.Top - image.Rect.Top},
-                                                        {"w", client.Width()},
-                                                        {"h", client.Height()}})}});
+                          {"clientRect", RectJson(client.Moved(-image.Rect.Left, -image.Rect.Top))}});
 }
 
 TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)

@@ -1,6 +1,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
@@ -247,7 +248,7 @@ TJson ControlJson(TControl& AControl, const TForm* AForm)
     json.Add("visible", AControl.Visible()).Add("showing", shown && !cover);
     if (cover)
         json.Add("coveredBy", ControlLabel(*cover));
-    json.Add("enabled", IsControlEnabled(AControl)).Add("rect", RectToJson(AControl.ScreenRect()));
+    json.Add("enabled", IsControlEnabled(AControl)).Add("rect", RectJson(AControl.ScreenRect()));
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl)) {
         json.Add("hwnd", windowed->Handle());
         if (windowed->Focused())

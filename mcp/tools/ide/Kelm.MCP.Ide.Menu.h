@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/ui/core/Geometry.h"
+#include "platform/runtime/Geometry.h"
 
 namespace Kelm {
 class TControl;

@@ -18,12 +18,6 @@ uint32_t OwnProcessId()
     return static_cast<uint32_t>(CurrentProcessId());
 }
 
-TRect FrameRect(const TForeignWindow& AWindow)
-{
-    return {AWindow.Left - AWindow.Frame.Left, AWindow.Top - AWindow.Frame.Top,
-            AWindow.Left + AWindow.Width + AWindow.Frame.Right, AWindow.Top + AWindow.Height + AWindow.Frame.Bottom};
-}
-
 /// A window of ours goes by its handle in the registry, also when the display server stacks it.
 TIdeWindowCover CoverOf(const TForeignWindow& AWindow, const std::vector<TWindowInfo>& AOwnWindows)
 {
@@ -101,7 +95,7 @@ std::vector<TIdeWindowCover> FindCoveringWindows(TWindowHandle ARoot, const TRec
     const auto own = WindowRegistry::TopLevelWindows();
     std::vector<TIdeWindowCover> covers;
     for (const auto& above : WindowsAbove(root->NativeWindow))
-        if (!above.Minimized && !above.Cloaked && FrameRect(above).Intersects(AArea))
+        if (!above.Minimized && !above.Cloaked && above.OuterRect().Intersects(AArea))
             covers.push_back(CoverOf(above, own));
     return covers;
 }
@@ -206,11 +200,6 @@ std::string NewWindowsHint(const TWindowHandles& AWindows)
             "A new IDE window appeared - read it with ide_list_dialogs or capture it with ide_capture_window. It "
             "counts as opened by a person and waits for one; answer it only when the user asked for that.");
     return Join(hints, " ");
-}
-
-TJson RectToJson(const TRect& ARect)
-{
-    return TJson::Object({{"x", ARect.Left}, {"y", ARect.Top}, {"w", ARect.Width()}, {"h", ARect.Height()}});
 }
 
 TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers)

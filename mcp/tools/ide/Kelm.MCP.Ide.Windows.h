@@ -78,7 +78,6 @@ TWindowHandles WaitForNewWindows(const TWindowHandles& ABaseline, TMilliseconds 
 TJson NewWindowsToJson(const TWindowHandles& AWindows);
 std::string NewWindowsHint(const TWindowHandles& AWindows);
 
-TJson RectToJson(const TRect& ARect);
 TJson CoversToJson(const std::vector<TIdeWindowCover>& ACovers);
 /// Also takes the "12.0" that some clients send for a number; 0 for anything else.
 TWindowHandle ParseWindowHandle(std::string_view AText);

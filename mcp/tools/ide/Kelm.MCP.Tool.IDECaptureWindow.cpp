@@ -137,10 +137,7 @@ TMcpToolResult FromScreenInstead(TCapture& ACapture, const TIdeWindow& AWindow, 
 
 TJson ClientJson(const TRect& AClient, const TRect& ACaptured)
 {
-    return TJson::Object({{"x", AClient.Left - ACaptured.Left},
-                          {"y", AClient.Top - ACaptured.Top},
-                          {"w", AClient.Width()},
-                          {"h", AClient.Height()}});
+    return RectJson(AClient.Moved(-ACaptured.Left, -ACaptured.Top));
 }
 
 TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly, const std::string& APath)
@@ -163,7 +160,7 @@ TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly
     const auto& image = *capture.Image;
     auto answer = TJson::Object(
         {{"screenshot", TJson::Object({{"path", image.FilePath}, {"width", image.Width}, {"height", image.Height}})},
-         {"windowRect", RectToJson(area.Rect)}});
+         {"windowRect", RectJson(area.Rect)}});
     if (area.Client)
         answer.Add("clientRect", ClientJson(*area.Client, area.Rect));
     answer.Add("origin", AClientOnly ? "client" : "window").Add("method", capture.Method);

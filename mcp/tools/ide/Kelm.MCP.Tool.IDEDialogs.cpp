@@ -95,7 +95,8 @@ TJson DialogInfoToJson(const TDialogInfo& ADialog)
     if (ADialog.MarkWithdrawn)
         json.Add("markWithdrawn", true);
     json.Add("openMs", ADialog.OpenMs).Add("enabled", ADialog.Enabled);
-    json.Add("left", ADialog.Left).Add("top", ADialog.Top).Add("width", ADialog.Width).Add("height", ADialog.Height);
+    const auto& rect = ADialog.Rect;
+    json.Add("left", rect.Left).Add("top", rect.Top).Add("width", rect.Width()).Add("height", rect.Height());
     return json.Add("texts", TJson::ArrayOf(ADialog.Texts))
         .Add("buttons", TJson::ArrayOf(ADialog.Buttons, ButtonToJson));
 }

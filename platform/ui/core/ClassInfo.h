@@ -2,7 +2,7 @@
 // All names are compared without regard to case.
 #pragma once
 
-#include "platform/ui/core/Geometry.h"
+#include "platform/runtime/Geometry.h"
 #include "platform/ui/core/Persistent.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // main thread hangs; only the controls write it (WindowMirror.h).
 #pragma once
 
-#include "platform/ui/core/Geometry.h"
+#include "platform/runtime/Geometry.h"
 
 #include <chrono>
 #include <cstdint>

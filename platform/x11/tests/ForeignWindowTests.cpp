@@ -39,11 +39,11 @@ TEST_F(ForeignWindows, TellWhoseWindowLiesAboveAndWhereItsFrameIs)
     EXPECT_EQ(above.ProcessId, 4343u);
     EXPECT_EQ(above.Title, "Über");
     EXPECT_EQ(above.WindowClass, "Client");
-    EXPECT_EQ(above.Width, 200);
+    EXPECT_EQ(above.Rect.Width(), 200);
     EXPECT_GT(above.Frame.Top, above.Frame.Left) << "a title bar";
     EXPECT_TRUE(WindowsAbove(upper.Handle).empty());
-    EXPECT_EQ(WindowAt(above.Left + 10, above.Top + 10)->Handle, upper.Handle);
-    EXPECT_EQ(WindowAt(above.Left + 10, above.Top - 5)->Handle, upper.Handle) << "its title bar";
+    EXPECT_EQ(WindowAt(above.Rect.Left + 10, above.Rect.Top + 10)->Handle, upper.Handle);
+    EXPECT_EQ(WindowAt(above.Rect.Left + 10, above.Rect.Top - 5)->Handle, upper.Handle) << "its title bar";
     EXPECT_FALSE(WindowAt(1200, 1000));
     EXPECT_EQ(ListProcessWindows(4343).size(), 1u);
 }
@@ -82,11 +82,11 @@ TEST_F(ForeignWindows, ACoveredWindowIsActivatedAndReadWholeWithItsFrame)
 
     const auto window = DescribeForeignWindow(lower.Handle).value();
     const auto image = ReadWindowImage(lower.Handle);
-    EXPECT_EQ(image.Left, window.Left - window.Frame.Left);
-    EXPECT_EQ(image.Top, window.Top - window.Frame.Top);
-    EXPECT_EQ(image.Width, window.Width + window.Frame.Left + window.Frame.Right);
-    EXPECT_EQ(image.Height, window.Height + window.Frame.Top + window.Frame.Bottom);
-    EXPECT_EQ(image.Pixels.size(), size_t(image.Width) * size_t(image.Height));
+    EXPECT_EQ(image.Rect.Left, window.Rect.Left - window.Frame.Left);
+    EXPECT_EQ(image.Rect.Top, window.Rect.Top - window.Frame.Top);
+    EXPECT_EQ(image.Rect.Width(), window.Rect.Width() + window.Frame.Left + window.Frame.Right);
+    EXPECT_EQ(image.Rect.Height(), window.Rect.Height() + window.Frame.Top + window.Frame.Bottom);
+    EXPECT_EQ(image.Pixels.size(), size_t(image.Rect.Width()) * size_t(image.Rect.Height()));
 
     EXPECT_TRUE(ActivateForeignWindow(lower.Handle, 5s));
     EXPECT_EQ(ActiveForeignWindow(), lower.Handle);
@@ -105,14 +105,14 @@ TEST_F(ForeignWindows, PostedInputReachesTheWindowAtItsPlaceWithTheHeldKeysAndBu
     constexpr uint16_t ShiftMask = 1, ControlMask = 4, Button3Mask = 1024;
 
     PostClick(target.Handle, 10, 20, TPointerButton::Right, false);
-    const int x = window.Left + 10, y = window.Top + 20;
+    const int x = window.Rect.Left + 10, y = window.Rect.Top + 20;
     EXPECT_EQ(target.TakeInput(), (std::vector<TReceivedInput>{{Motion, 0, 10, 20, x, y, 0},
                                                                {ButtonPress, 3, 10, 20, x, y, 0},
                                                                {ButtonRelease, 3, 10, 20, x, y, Button3Mask}}));
 
     // Keys go to the window's corner; their codes depend on the server's keyboard map.
     const auto key = [&](uint8_t AType, uint8_t ACode, uint16_t AState) {
-        return TReceivedInput{AType, ACode, 0, 0, window.Left, window.Top, AState};
+        return TReceivedInput{AType, ACode, 0, 0, window.Rect.Left, window.Rect.Top, AState};
     };
     PostKeys(target.Handle, {{KeySymbol::ControlL}, 'a'});
     const auto stroke = target.TakeInput();

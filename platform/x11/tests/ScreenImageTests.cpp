@@ -31,33 +31,34 @@ TEST(ScreenImage, ShowsWhatLiesOnTopAndBlackOffTheScreen)
     ASSERT_TRUE(SleepUntil([&] { return Framed(upper.Handle) && WindowsAbove(lower.Handle).size() == 1; }, 10s));
     // Where the window manager put the lower one, the upper one goes half across it.
     const auto placed = *DescribeForeignWindow(lower.Handle);
-    upper.Move(placed.Left + 100, placed.Top);
-    ASSERT_TRUE(SleepUntil([&] { return DescribeForeignWindow(upper.Handle)->Left >= placed.Left + 100; }, 10s));
+    upper.Move(placed.Rect.Left + 100, placed.Rect.Top);
+    ASSERT_TRUE(
+        SleepUntil([&] { return DescribeForeignWindow(upper.Handle)->Rect.Left >= placed.Rect.Left + 100; }, 10s));
     lower.Fill(Blue);
     upper.Fill(Orange);
-    const auto place = *DescribeForeignWindow(lower.Handle);
-    const auto covering = *DescribeForeignWindow(upper.Handle);
+    const auto place = DescribeForeignWindow(lower.Handle)->Rect;
+    const auto covering = DescribeForeignWindow(upper.Handle)->Rect;
     // A point inside both, wherever the window manager has put them.
     const int x = std::max(place.Left, covering.Left) + 2;
     const int y = std::max(place.Top, covering.Top) + 2;
-    ASSERT_LT(x, std::min(place.Left + place.Width, covering.Left + covering.Width)) << "the windows overlap";
-    ASSERT_LT(y, std::min(place.Top + place.Height, covering.Top + covering.Height));
+    ASSERT_LT(x, std::min(place.Right, covering.Right)) << "the windows overlap";
+    ASSERT_LT(y, std::min(place.Bottom, covering.Bottom));
 
-    const auto image = ReadScreenArea(place.Left, place.Top, place.Width, place.Height);
-    ASSERT_EQ(image.Width, place.Width);
-    ASSERT_EQ(image.Height, place.Height);
+    const auto image = ReadScreenArea(place);
+    ASSERT_EQ(image.Width, place.Width());
+    ASSERT_EQ(image.Height, place.Height());
     EXPECT_EQ(image.Pixels.front(), Blue);
-    EXPECT_EQ(image.Pixels[size_t(y - place.Top) * size_t(place.Width) + size_t(x - place.Left)], Orange)
+    EXPECT_EQ(image.Pixels[size_t(y - place.Top) * size_t(place.Width()) + size_t(x - place.Left)], Orange)
         << "the screen shows the window on top ";
 
-    const auto corner = ReadScreenArea(-5, -5, 10, 10);
+    const auto corner = ReadScreenArea({-5, -5, 5, 5});
     EXPECT_EQ(corner.Pixels.size(), 100u);
     EXPECT_TRUE(
         std::all_of(corner.Pixels.begin(), corner.Pixels.begin() + 5, [](uint32_t APixel) { return APixel == 0; }));
 
-    EXPECT_THROW(ReadScreenArea(0, 0, 0, 10), EScreenImage);
+    EXPECT_THROW(ReadScreenArea({0, 0, 0, 10}), EScreenImage);
     const TScopedEnvironmentVariable none("DISPLAY", std::nullopt);
-    EXPECT_THROW(ReadScreenArea(0, 0, 10, 10), EScreenImage);
+    EXPECT_THROW(ReadScreenArea({0, 0, 10, 10}), EScreenImage);
 }
 
 } // namespace

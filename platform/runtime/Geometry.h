@@ -1,4 +1,4 @@
-// Points, sizes and rectangles in pixels. Plain values; any thread.
+// Points, sizes and rectangles: in pixels, and those of doubles also in a page's units. Plain values; any thread.
 #pragma once
 
 #include <algorithm>
