@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -66,8 +67,10 @@ TEST(LockedRef, ReleasesAReplacedObjectOutsideItsLockAndServesReadersMeanwhile)
         while (!AStop.stop_requested())
             ASSERT_TRUE(slot.Get());
     });
+    // Whichever thread lets go of an object last runs its destructor, so these count atomically.
+    std::atomic<int> released = 0;
     for (int round = 0; round < 100; ++round)
-        slot.Set(MakeRef<TBoth>(freed));
+        slot.Set(MakeRef<TOnRelease>([&] { ++released; }));
     reader.request_stop();
     reader.join();
 
@@ -75,6 +78,7 @@ TEST(LockedRef, ReleasesAReplacedObjectOutsideItsLockAndServesReadersMeanwhile)
     slot.Set(MakeRef<TBoth>(lastFreed));
     slot.Set(nullptr);
     EXPECT_TRUE(lastFreed);
+    EXPECT_EQ(released, 100);
     EXPECT_FALSE(slot.Get());
 }
 
