@@ -96,7 +96,7 @@ std::vector<std::string> FormProperties(const TMcpModuleSpec& ASpec)
             "  TextHeight = 15"};
 }
 
-/// What both creators say alike: new files on disk, named by the spec, for the spec's owner.
+/// What both creators say alike: new files on disk, named by the creation request, for the request's owner.
 template <typename TInterface, typename TSpec>
 class TSpecCreator : public TInterfacedObject<TInterface>
 {
