@@ -110,25 +110,20 @@ TWindowHandles EnumIdeTopWindows()
 
 std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
 {
-    const auto info = WindowRegistry::Find(AWindow);
+    const auto info = FindIdeWindow(AWindow);
     const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow));
     if (!info || !root)
         return std::nullopt;
-    TIdeWindow window{.Handle = AWindow,
-                      .WindowClass = info->ClassName,
-                      .Title = info->Title,
-                      .BoundsRect = info->Rect,
-                      .Visible = info->Visible,
-                      .TopLevel = root->Handle == AWindow,
-                      .IsMain = AWindow == GetIdeMainWindow(),
-                      .Minimized = root->Minimized,
-                      .ControlClass = IsEditorOrDesignerWindow(AWindow) ? iccEditorDesigner : iccOther};
+    TIdeWindow window{*info};
+    window.TopLevel = root->Handle == AWindow;
+    window.Minimized = root->Minimized;
+    window.ControlClass = IsEditorOrDesignerWindow(AWindow) ? iccEditorDesigner : iccOther;
     if (const auto native = NativeWindowOf(*root)) {
         window.Minimized = window.Minimized || native->Minimized;
         window.Cloaked = native->Cloaked;
     }
     if (window.Visible && !window.Minimized && !window.Cloaked)
-        window.CoveredBy = FindCoveringWindows(root->Handle, window.BoundsRect);
+        window.CoveredBy = FindCoveringWindows(root->Handle, window.Rect);
     if (const auto dialog =
             window.TopLevel && window.Visible && !window.IsMain ? GetDialogInfo(AWindow) : std::nullopt) {
         window.Modal = dialog->Modal;

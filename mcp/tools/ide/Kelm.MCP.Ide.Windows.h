@@ -32,15 +32,11 @@ struct TVclFormInfo
     std::string DockSite;
 };
 
-struct TIdeWindow
+/// A window as the registry lists it, with what the tools read of its root, its kind and its form.
+struct TIdeWindow : TAppWindowInfo
 {
-    TWindowHandle Handle = 0;
-    std::string WindowClass;
-    std::string Title;
-    TRect BoundsRect;
-    bool Visible = false;
     bool TopLevel = false;
-    bool IsMain = false;
+    /// Its root is minimised.
     bool Minimized = false;
     /// Its root is on another desktop of the window manager.
     bool Cloaked = false;

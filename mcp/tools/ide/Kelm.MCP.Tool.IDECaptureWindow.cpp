@@ -62,9 +62,9 @@ TCaptureArea AreaOf(const TIdeWindow& AWindow, const TWindowInfo& AInfo, bool AC
             throw EWindowRefusal{"The client area of the window cannot be read."};
         return {*client, client};
     }
-    if (AWindow.BoundsRect.IsEmpty() && AInfo.Rect.IsEmpty())
+    if (AWindow.Rect.IsEmpty() && AInfo.Rect.IsEmpty())
         throw EWindowRefusal{"The rectangle of the window cannot be read."};
-    return {AWindow.BoundsRect, client};
+    return {AWindow.Rect, client};
 }
 
 void CheckDrawn(const TIdeWindow& AWindow)
