@@ -1,5 +1,6 @@
 #include "common/ide/Kelm.OTAHelper.WelcomeTile.h"
 
+#include "platform/runtime/Failure.h"
 #include "platform/ui/Form.h"
 
 namespace Kelm {
@@ -33,6 +34,18 @@ TFrame* TWelcomeTileCreator::CreateView()
         tile->SetClientFrame(FClient(*FView));
     }
     return GetView();
+}
+
+TScopedRegistration AddWelcomeTile(TRef<TWelcomeTileCreator> ATile)
+{
+    const auto page = WelcomePagePluginService();
+    if (!page)
+        return {};
+    page->RegisterPluginCreator(ATile);
+    return TScopedRegistration([id = ATile->GetPluginID()] {
+        if (const auto service = WelcomePagePluginService())
+            CatchFailure([&] { service->UnRegisterPluginCreator(id); });
+    });
 }
 
 } // namespace Kelm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ide/WelcomePage.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <functional>
 #include <memory>
@@ -38,5 +39,10 @@ private:
     std::unique_ptr<TFrame> FView;
     int FIconIndex = -1;
 };
+
+/// Keeps the tile on the welcome page until the registration ends; nothing in an IDE without a welcome page. Taking it
+/// off asks for the service again, which may have gone first, and lets no failure pass, as it happens while a module
+/// closes.
+TScopedRegistration AddWelcomeTile(TRef<TWelcomeTileCreator> ATile);
 
 } // namespace Kelm

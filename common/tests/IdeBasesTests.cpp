@@ -4,6 +4,7 @@
 #include "common/ide/Kelm.OTAHelper.DockableForm.h"
 #include "common/ide/Kelm.OTAHelper.EditorSubView.h"
 #include "common/ide/Kelm.OTAHelper.ListView.h"
+#include "common/ide/Kelm.OTAHelper.WelcomeTile.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "platform/ui/Pages.h"
@@ -113,6 +114,26 @@ TEST_F(IdeBases, AnEditorViewIsOfferedOnceUntilItIsUnregistered)
     EXPECT_EQ(offers(), 1);
     TListEditor::UnregisterClass();
     EXPECT_EQ(offers(), 0);
+}
+
+TEST_F(IdeBases, AWelcomeTileStaysOnThePageWhileItsRegistrationLasts)
+{
+    const auto tile = MakeRef<TWelcomeTileCreator>(
+        "Test.Tile", [] { return std::string("Sample"); },
+        [](TFrame& ATile) -> TFrame& { return ATile.Make<TFrame>(); });
+    TScopedRegistration registration;
+    {
+        TTestWorkbench ide;
+        registration = AddWelcomeTile(tile);
+        ASSERT_TRUE(tile->GetView());
+        EXPECT_TRUE(tile->GetView()->Showing());
+        registration = {};
+        EXPECT_FALSE(tile->GetView()) << "the page let go of the tile";
+        registration = AddWelcomeTile(tile);
+        EXPECT_TRUE(tile->GetView());
+    }
+    registration = {}; // after the workbench, which took the page with it
+    EXPECT_FALSE(AddWelcomeTile(tile)) << "nothing to undo without a welcome page";
 }
 
 TEST_F(IdeBases, AWindowCarriesAtMostOneWorkMark)

@@ -4,7 +4,6 @@
 #include "common/ide/Kelm.OTAHelper.WelcomeTile.h"
 #include "host/package/Kelm.Main.VersionInfo.h"
 #include "platform/ide/WelcomePage.h"
-#include "platform/runtime/Failure.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
@@ -14,6 +13,9 @@ namespace Kelm {
 namespace {
 
 constexpr char PluginID[] = "QuarnelSystems.WelcomePage.Main";
+
+/// From the main wizard's construction to the start of its destruction.
+TScopedRegistration Tile;
 
 /// In a system colour, which follows a change of theme by itself.
 void SetLook(TLabel& ALabel, int APoints, TColor AColor)
@@ -102,20 +104,17 @@ private:
 
 void RegisterKelmWelcomePage(TGetWelcomePagePlugins AProvider)
 {
-    if (const auto page = WelcomePagePluginService())
-        page->RegisterPluginCreator(MakeRef<TWelcomeTileCreator>(
-            PluginID, [] { return std::string(SuiteName); },
-            [AProvider](TFrame& ATile) -> TFrame& {
-                return *new TKelmWelcomePageFrame(&ATile,
-                                                  AProvider ? AProvider() : std::vector<TKelmWelcomePagePlugin>());
-            },
-            [](TFrame& ATile) -> TFrame& { return ATile.Make<TKelmWelcomePageCaptionFrame>(); }));
+    Tile = AddWelcomeTile(MakeRef<TWelcomeTileCreator>(
+        PluginID, [] { return std::string(SuiteName); },
+        [AProvider](TFrame& ATile) -> TFrame& {
+            return *new TKelmWelcomePageFrame(&ATile, AProvider ? AProvider() : std::vector<TKelmWelcomePagePlugin>());
+        },
+        [](TFrame& ATile) -> TFrame& { return ATile.Make<TKelmWelcomePageCaptionFrame>(); }));
 }
 
 void UnregisterKelmWelcomePage()
 {
-    if (const auto page = WelcomePagePluginService())
-        CatchFailure([&] { page->UnRegisterPluginCreator(PluginID); });
+    Tile = {};
 }
 
 } // namespace Kelm

@@ -23,6 +23,7 @@ struct TTileState
     TSmartSetupTileAction Open;
     TSmartSetupTileAction Refresh;
     std::vector<TfrmSmartSetupWelcome*> Frames;
+    TScopedRegistration Registration;
 } Tiles;
 
 std::string RestartText()
@@ -156,16 +157,14 @@ void RegisterSmartSetupWelcome(TSmartSetupSummaryProvider AProvider, TSmartSetup
     Tiles.Provider = std::move(AProvider);
     Tiles.Open = std::move(AOpen);
     Tiles.Refresh = std::move(ARefresh);
-    if (const auto page = WelcomePagePluginService())
-        page->RegisterPluginCreator(MakeRef<TWelcomeTileCreator>(
-            PluginId, [] { return Loc::Text("Tile.Name", "TMS SmartSetup"); },
-            [](TFrame& ATile) -> TFrame& { return *new TfrmSmartSetupWelcome(&ATile); }));
+    Tiles.Registration = AddWelcomeTile(MakeRef<TWelcomeTileCreator>(
+        PluginId, [] { return Loc::Text("Tile.Name", "TMS SmartSetup"); },
+        [](TFrame& ATile) -> TFrame& { return *new TfrmSmartSetupWelcome(&ATile); }));
 }
 
 void UnregisterSmartSetupWelcome()
 {
-    if (const auto page = WelcomePagePluginService())
-        page->UnRegisterPluginCreator(PluginId);
+    Tiles.Registration = {};
     Tiles.Provider = nullptr;
     Tiles.Open = nullptr;
     Tiles.Refresh = nullptr;
