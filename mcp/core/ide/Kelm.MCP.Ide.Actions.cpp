@@ -27,7 +27,9 @@ bool ExecuteIdeAction(std::string_view AName)
 
 void RefreshIdeToDoList(IOTAToDoServices& AToDoServices)
 {
-    if (!FindFormByClassName("TToDoListWindow")) {
+    // The IDE keeps its to-do window while the pane is closed, so a hidden one counts as not shown.
+    const TForm* window = FindFormByClassName("TToDoListWindow");
+    if (!window || !window->Showing()) {
         const TComponentRef<TForm> focused = Screen::ActiveForm();
         ExecuteIdeAction("ViewToDoListCommand");
         if (focused && focused->CanFocus())

@@ -1,4 +1,5 @@
 #include "mcp/tests/support/ProjectFixture.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 
@@ -65,6 +66,20 @@ TEST_F(IdeToDoTools, AnAgentListsChecksAndOpensAToDo)
     EXPECT_THAT(Fail("todo_open_item", R"({"index": 3})").Text, StartsWith("Error: Index out of range. ItemCount: 3"));
     EXPECT_THAT(Fail("todo_toggle_checked", R"({"index": -1})").Text, HasSubstr("index"));
     EXPECT_EQ(Succeed("todo_refresh").Text, "TODO list updated. ItemCount: 3");
+}
+
+TEST_F(IdeToDoTools, ReadingTheListOpensTheClosedPaneAndGivesTheFocusBack)
+{
+    auto& window = Ide.Form("TToDoListWindow");
+    for (const char* tool : {"todo_list", "todo_refresh"}) {
+        window.Hide();
+        ASSERT_FALSE(window.Showing());
+        const TForm* active = Screen::ActiveForm();
+        ASSERT_TRUE(active);
+        Succeed(tool);
+        EXPECT_TRUE(window.Showing()) << tool;
+        EXPECT_EQ(Screen::ActiveForm(), active) << tool;
+    }
 }
 
 TEST_F(IdeToDoTools, TheWindowOpensByItsCommandAndADoubleClickShowsTheLine)
