@@ -201,8 +201,11 @@ void TBuildRun::BuildStep(TStepResult& AResult)
     } else if (AResult.Counts.Cancelled) {
         // Cancelling in the build's own progress window is the one way to stop while a step builds, and it means the
         // run as much as the Cancel of the dock window does.
+        // What the compiler had reported when it was stopped is no count of the step: it shows none, as the steps
+        // that never ran.
         AResult.Status = TStepStatus::ssCancelled;
         AResult.Message = Loc::Text("Run.Cancelled", "Not run - the run was cancelled.");
+        AResult.Counts = {};
         FCancelRequested = true;
     } else {
         AResult.Status = TStepStatus::ssFailed;

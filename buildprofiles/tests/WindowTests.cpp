@@ -328,6 +328,7 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
     ASSERT_EQ(steps.Count(), 2);
     for (int index = 0; index < 2; ++index) {
         EXPECT_EQ(steps.Item(index).Cell(2), "nicht ausgefuehrt");
+        EXPECT_EQ(steps.Item(index).Cell(4), "") << "a stopped build has no message counts";
         EXPECT_EQ(steps.Item(index).Cell(6), "Nicht ausgefuehrt - der Lauf wurde abgebrochen.");
     }
     SaveScreenshot(window, "anvilor-progress-cancelled-de");
