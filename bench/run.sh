@@ -4,7 +4,9 @@ source "$(dirname "$0")/../scripts/common.sh"
 
 "$root/scripts/setup.sh" test
 build release benchmarks
-shopt -s nocaseglob
-for program in "$root"/build/release/bench/bin/*"${1:-}"*; do
+shopt -s nocaseglob nullglob
+programs=("$root"/build/release/bench/bin/*"${1:-}"*)
+[ ${#programs[@]} -gt 0 ] || fail "no benchmark's name contains \"${1:-}\""
+for program in "${programs[@]}"; do
     step "${program##*/}" "$program"
 done

@@ -32,6 +32,9 @@ build() {
         step "Configure the $preset build" env -C "$root" cmake --preset "$preset" --log-level=WARNING
     fi
     step "Build $preset" env -C "$root" cmake --build --preset "$preset" -j "$(job_count)" ${1:+--target} "$@"
+    # A program or module whose target is gone would stay behind, never rebuilt: bench/run.sh would run such a
+    # benchmark, and the host loads every plug-in in its folder.
+    step "Remove what the $preset build no longer makes" ninja -C "$root/build/$preset" -t cleandead
 }
 
 # run_tests PRESET [CTEST OPTION...]
