@@ -1,10 +1,8 @@
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
 
-#include "common/plugin/Kelm.Plugin.Services.h"
-#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
@@ -66,23 +64,8 @@ int ReadWaitSeconds(const TArg<int>& AWaitSeconds)
 
 TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorService&)>& ACall)
 {
-    std::string failure;
-    std::string answer;
-    bool loaded = false;
-    SyncToolOnMainThread([&] {
-        try {
-            if (const auto service = GetHostService<Anvilor::IAnvilorService>()) {
-                loaded = true;
-                answer = ACall(*service);
-            }
-        } catch (const std::exception& error) {
-            failure = ExceptionClassName(error) + ": " + error.what();
-        }
-    });
-    if (!failure.empty())
-        return JsonErrorResult(failure);
-    if (loaded)
-        return ServiceJsonResult("Anvilor", answer);
+    if (auto result = CallHostService<Anvilor::IAnvilorService>(ACall).Result("Anvilor"))
+        return std::move(*result);
     return JsonErrorResult("The Kelm Anvilor plugin is not loaded in this IDE - no build profile service available.");
 }
 
