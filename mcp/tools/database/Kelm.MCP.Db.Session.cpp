@@ -3,12 +3,16 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+#include "platform/runtime/EnumNames.h"
 
 #include <fmt/format.h>
 
 namespace Kelm::Mcp {
 
 namespace {
+
+constexpr TEnumName<TDbAccessMode> AccessModeNames[] = {
+    {damReadOnly, "readonly"}, {damReadWrite, "readwrite"}, {damFull, "full"}};
 
 struct TSessionState
 {
@@ -41,17 +45,13 @@ void EndIfNoLongerEnabled()
 
 std::string_view AccessModeName(TDbAccessMode AMode)
 {
-    constexpr std::string_view names[] = {"readonly", "readwrite", "full"};
-    return names[AMode];
+    return EnumName(AccessModeNames, AMode);
 }
 
 std::optional<TDbAccessMode> TryParseAccessMode(std::string_view AText)
 {
     const std::string_view text = TrimView(AText);
-    for (const TDbAccessMode mode : {damReadOnly, damReadWrite, damFull})
-        if (text.empty() || SameText(text, AccessModeName(mode)))
-            return mode;
-    return std::nullopt;
+    return text.empty() ? damReadOnly : EnumFromName(AccessModeNames, text);
 }
 
 TSqlCategory MaxCategoryForMode(TDbAccessMode AMode)

@@ -3,8 +3,12 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Values.h"
 #include "platform/pascal/KeyLists.h"
+#include "platform/runtime/EnumNames.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <ranges>
 
 namespace Kelm::Mcp {
 
@@ -68,8 +72,8 @@ constexpr TMcpProjectOption Options[] = {
 };
 
 constexpr std::string_view KindNames[] = {"scalar", "list", "integer", "boolean", "keyValue", "version"};
-constexpr std::string_view ModeNames[] = {"append", "prepend", "remove", "replace", "inherit"};
-constexpr TMcpOptionMode Modes[] = {omAppend, omPrepend, omRemove, omReplace, omInherit};
+constexpr TEnumName<TMcpOptionMode> ModeNames[] = {
+    {omAppend, "append"}, {omPrepend, "prepend"}, {omRemove, "remove"}, {omReplace, "replace"}, {omInherit, "inherit"}};
 
 } // namespace
 
@@ -115,21 +119,17 @@ std::string_view OptionKindName(TMcpOptionKind AKind)
 
 std::string_view OptionModeName(TMcpOptionMode AMode)
 {
-    return ModeNames[AMode];
+    return EnumName(ModeNames, AMode);
 }
 
 std::string OptionModeNames()
 {
-    return fmt::to_string(fmt::join(ModeNames, ", "));
+    return fmt::to_string(fmt::join(ModeNames | std::views::values, ", "));
 }
 
 std::optional<TMcpOptionMode> TryParseOptionMode(std::string_view AText)
 {
-    const auto text = TrimView(AText);
-    for (const auto mode : Modes)
-        if (text.empty() || SameText(text, OptionModeName(mode)))
-            return mode;
-    return std::nullopt;
+    return EnumFromName(ModeNames, TrimView(AText));
 }
 
 bool IsModeAllowed(const TMcpProjectOption& AOption, TMcpOptionMode AMode)
@@ -141,9 +141,9 @@ bool IsModeAllowed(const TMcpProjectOption& AOption, TMcpOptionMode AMode)
 std::string AllowedModesText(const TMcpProjectOption& AOption)
 {
     TStringArray names;
-    for (const auto mode : Modes)
+    for (const auto& [mode, name] : ModeNames)
         if (IsModeAllowed(AOption, mode))
-            names.emplace_back(OptionModeName(mode));
+            names.emplace_back(name);
     return Join(names, ", ");
 }
 

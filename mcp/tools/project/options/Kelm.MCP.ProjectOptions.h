@@ -37,7 +37,7 @@ bool IsEventTextOption(const TMcpProjectOption& AOption);
 std::string_view OptionKindName(TMcpOptionKind AKind);
 std::string_view OptionModeName(TMcpOptionMode AMode);
 std::string OptionModeNames();
-/// A blank text is `omAppend`.
+/// The default for a blank text depends on the option: `DefaultOptionMode`.
 std::optional<TMcpOptionMode> TryParseOptionMode(std::string_view AText);
 bool IsModeAllowed(const TMcpProjectOption& AOption, TMcpOptionMode AMode);
 std::string AllowedModesText(const TMcpProjectOption& AOption);
