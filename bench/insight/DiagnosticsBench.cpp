@@ -40,12 +40,12 @@ int main()
     for (int run = 0; run <= Runs; ++run) {
         const auto name = fmt::format("Undefined{}", run);
         editor.SetContent(ReplaceAll(original, "Writeln(Format(", "Writeln(" + name + "("));
-        const auto start = std::chrono::steady_clock::now();
-        if (!Testing::PumpUntil([&] { return HasError(ide, file, name); }))
-            throw Exception("No diagnostics arrived for " + name);
+        const double waited = Milliseconds([&] {
+            if (!Testing::PumpUntil([&] { return HasError(ide, file, name); }))
+                throw Exception("No diagnostics arrived for " + name);
+        });
         if (run > 0) // The first check compiles the used units into the private folder.
-            fresh.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            fresh.push_back(waited);
     }
 
     const auto command = Workbench::PrepareSyntaxCheck(ide.Feature<Workbench::TCodeInsight>().CheckOf(file));

@@ -65,7 +65,7 @@ TJson ListItems()
             }
             items.Append(DescribeItem(i, *item));
         } catch (const std::exception& error) {
-            const auto text = ExceptionClassName(error) + ": " + error.what();
+            const auto text = DescribeException(error);
             skipped.Append(TJson::Object({{"index", i}, {"error", text}}));
             PluginLogWarning(Format("todo_list: item %d could not be read - %s", i, text));
         }
