@@ -1,5 +1,6 @@
 #include "workbench/designer/DesignSurface.h"
 
+#include "platform/runtime/Text.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Fmx.h"
 #include "platform/ui/Pages.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <cctype>
 
 namespace Kelm::Workbench {
 
@@ -66,7 +66,7 @@ std::string ClassInitials(std::string_view AClassName)
     const auto name = AClassName.substr(AClassName.starts_with("T") && AClassName.size() > 1 ? 1 : 0);
     std::string initials;
     for (const char c : name)
-        if (std::isupper(static_cast<unsigned char>(c)) && initials.size() < 3)
+        if (IsAsciiUpper(c) && initials.size() < 3)
             initials += c;
     return initials.size() > 1 ? initials : std::string(name.substr(0, 3));
 }
@@ -85,9 +85,22 @@ std::array<TRect, 8> Handles(const TRect& ARect)
                                          {ARect.Left, midY}}};
     std::array<TRect, 8> handles;
     for (std::size_t i = 0; i < centres.size(); ++i)
-        handles[i] = {centres[i].X - HandleSize / 2, centres[i].Y - HandleSize / 2, centres[i].X + HandleSize / 2 + 1,
-                      centres[i].Y + HandleSize / 2 + 1};
+        handles[i] = TRect::At(centres[i] - TPoint{HandleSize / 2, HandleSize / 2}, {HandleSize, HandleSize});
     return handles;
+}
+
+/// The rectangle with the handle dragged by (ADx, ADy); it keeps at least one pixel each way.
+TRect Resized(TRect ARect, int AHandle, int ADx, int ADy)
+{
+    if (AHandle == 0 || AHandle == 6 || AHandle == 7)
+        ARect.Left = std::min(ARect.Left + ADx, ARect.Right - 1);
+    if (AHandle >= 2 && AHandle <= 4)
+        ARect.Right = std::max(ARect.Right + ADx, ARect.Left + 1);
+    if (AHandle <= 2)
+        ARect.Top = std::min(ARect.Top + ADy, ARect.Bottom - 1);
+    if (AHandle >= 4 && AHandle <= 6)
+        ARect.Bottom = std::max(ARect.Bottom + ADy, ARect.Top + 1);
+    return ARect;
 }
 
 void CollectPlaced(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
@@ -148,14 +161,12 @@ TRect TDesignSurface::PlaceOf(const TComponent& AComponent) const
         if (control == FHost.Get() || !control->Showing())
             return {};
         const auto screen = control->ScreenRect();
-        const auto topLeft = ScreenToClient({screen.Left, screen.Top});
-        return {topLeft.X, topLeft.Y, topLeft.X + screen.Width(), topLeft.Y + screen.Height()};
+        return TRect::At(ScreenToClient(screen.TopLeft()), screen.Size());
     }
     if (const auto* fmx = dynamic_cast<const Fmx::TControl*>(&AComponent))
         return fmx->Visible || fmx->Designing() ? fmx->FormRect() : TRect{};
     if (IsIconic(AComponent)) {
-        const auto pos = IconPos(AComponent);
-        return {pos.X, pos.Y, pos.X + IconSize, pos.Y + IconSize};
+        return TRect::At(IconPos(AComponent), {IconSize, IconSize});
     }
     return {};
 }
@@ -305,22 +316,7 @@ void TDesignSurface::MouseMove(TMouseEvent& AEvent)
         auto* component = dragged.Component.Get();
         if (!component)
             continue;
-        auto rect = dragged.Start;
-        switch (FHandle) {
-        case -1:
-            rect = rect.Moved(dx, dy);
-            break;
-        default:
-            if (FHandle == 0 || FHandle == 6 || FHandle == 7)
-                rect.Left = std::min(rect.Left + dx, rect.Right - 1);
-            if (FHandle >= 2 && FHandle <= 4)
-                rect.Right = std::max(rect.Right + dx, rect.Left + 1);
-            if (FHandle <= 2)
-                rect.Top = std::min(rect.Top + dy, rect.Bottom - 1);
-            if (FHandle >= 4 && FHandle <= 6)
-                rect.Bottom = std::max(rect.Bottom + dy, rect.Top + 1);
-        }
-        MoveTo(*component, rect);
+        MoveTo(*component, FHandle < 0 ? dragged.Start.Moved(dx, dy) : Resized(dragged.Start, FHandle, dx, dy));
     }
     Refresh();
 }

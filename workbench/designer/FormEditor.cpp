@@ -256,21 +256,13 @@ TClassGroup TFormEditor::GetActiveClassGroup() const
 
 TComponent* TFormEditor::GetComponent(const std::string& AName) const
 {
-    if (SameText(AName, Root().Name()))
-        return &Root();
-    const auto point = AName.find('.');
-    if (point == AName.npos)
-        return Root().FindComponent(AName);
-    // Another module's component: only embedded frames are linked here.
-    auto* module = Root().FindComponent(std::string_view(AName).substr(0, point));
-    return module ? module->FindComponent(std::string_view(AName).substr(point + 1)) : nullptr;
+    // Another module's component is one of an embedded frame: only those are linked here.
+    return SameText(AName, Root().Name()) ? &Root() : FindReference(Root(), AName);
 }
 
 std::string TFormEditor::GetComponentName(const TComponent& AComponent) const
 {
-    if (&AComponent == &Root() || AComponent.Owner() == &Root() || !AComponent.Owner())
-        return AComponent.Name();
-    return AComponent.Owner()->Name() + "." + AComponent.Name();
+    return ReferenceName(AComponent, Root());
 }
 
 void TFormEditor::GetComponentNames(const TClassInfo& AClass, const TGetStrProc& AProc) const

@@ -178,14 +178,6 @@ void StartFromDefaults(TComponent& AComponent)
             property.Set(AComponent, property.Default);
 }
 
-/// The name that a reference from ARoot's form writes for the component.
-std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)
-{
-    if (&ATarget == &ARoot || ATarget.Owner() == &ARoot || !ATarget.Owner())
-        return ATarget.Name();
-    return ATarget.Owner()->Name() + "." + ATarget.Name();
-}
-
 class TReader
 {
 public:
@@ -430,19 +422,14 @@ private:
             FForm.Residue.Of(AHolder).Properties.push_back(AStored);
     }
 
+    /// A plain name is looked up among the holder's owners first: inside an embedded frame it names the frame's own.
     TComponent* FindReferenced(std::string_view AName, const TComponent& AHolder) const
     {
-        const auto point = AName.find('.');
-        if (point != AName.npos) {
-            const auto* module = FRoot.FindComponent(AName.substr(0, point));
-            return module ? module->FindComponent(AName.substr(point + 1)) : nullptr;
-        }
-        for (const auto* owner = AHolder.Owner(); owner; owner = owner->Owner())
-            if (auto* found = owner->FindComponent(AName))
-                return found;
-        if (auto* found = FRoot.FindComponent(AName))
-            return found;
-        return SameText(FRoot.Name(), AName) ? &FRoot : nullptr;
+        if (AName.find('.') == AName.npos)
+            for (const auto* owner = AHolder.Owner(); owner; owner = owner->Owner())
+                if (auto* found = owner->FindComponent(AName))
+                    return found;
+        return FindReference(FRoot, AName);
     }
 
     void ResolveFixup(const TFixup& AFixup)
@@ -746,6 +733,24 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
 TFormDocument SaveForm(const TLoadedForm& AForm)
 {
     return {AForm.Format, TWriter(AForm).WriteRoot()};
+}
+
+std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot)
+{
+    if (&ATarget == &ARoot || ATarget.Owner() == &ARoot || !ATarget.Owner())
+        return ATarget.Name();
+    return ATarget.Owner()->Name() + "." + ATarget.Name();
+}
+
+TComponent* FindReference(TComponent& ARoot, std::string_view AName)
+{
+    if (const auto point = AName.find('.'); point != AName.npos) {
+        const auto* module = ARoot.FindComponent(AName.substr(0, point));
+        return module ? module->FindComponent(AName.substr(point + 1)) : nullptr;
+    }
+    if (auto* found = ARoot.FindComponent(AName))
+        return found;
+    return SameText(ARoot.Name(), AName) ? &ARoot : nullptr;
 }
 
 std::vector<TFormProperty> StoredProperties(const TComponent& AComponent, const TComponent& ARoot)

@@ -80,6 +80,12 @@ TFormDocument SaveForm(const TLoadedForm& AForm);
 /// The stored text of one component's properties, defaults left out; for tools that show them.
 std::vector<TFormProperty> StoredProperties(const TComponent& AComponent, const TComponent& ARoot);
 
+/// The name that a reference stored in ARoot's form gives the component: its own, or "Frame1.Edit1" for a component
+/// of an embedded frame.
+std::string ReferenceName(const TComponent& ATarget, const TComponent& ARoot);
+/// The component that such a name stands for, the root also by its own name; null when there is none.
+TComponent* FindReference(TComponent& ARoot, std::string_view AName);
+
 /// The class of a stored object: a class of the user's source, defined on the way from its nearest known ancestor,
 /// or one of the registry. Null when neither knows it.
 const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassName);

@@ -24,13 +24,12 @@ enum TTokenKind { ttEnd, ttName, ttNumber, ttString, ttSymbol };
 /// Letters beyond ASCII count, as they do in names of the language.
 bool IsNameStart(char AChar)
 {
-    return (AChar >= 'A' && AChar <= 'Z') || (AChar >= 'a' && AChar <= 'z') || AChar == '_' ||
-           static_cast<unsigned char>(AChar) >= 0x80;
+    return IsAsciiLetter(AChar) || AChar == '_' || static_cast<unsigned char>(AChar) >= 0x80;
 }
 
-bool IsDigit(char AChar)
+bool IsNamePart(char AChar)
 {
-    return AChar >= '0' && AChar <= '9';
+    return IsNameStart(AChar) || IsAsciiDigit(AChar);
 }
 
 /// Names with a dot between parts where ADotted allows it; what the scanner reads as one name.
@@ -39,8 +38,7 @@ bool IsFormName(std::string_view AName, bool ADotted)
     if (AName.empty() || !IsValidUtf8(AName))
         return false;
     for (const auto& part : Split(AName, '.'))
-        if (part.empty() || !IsNameStart(part.front()) ||
-            !std::ranges::all_of(part, [](char AChar) { return IsNameStart(AChar) || IsDigit(AChar); }))
+        if (part.empty() || !IsNameStart(part.front()) || !std::ranges::all_of(part, IsNamePart))
             return false;
     return ADotted || AName.find('.') == AName.npos;
 }
@@ -86,13 +84,11 @@ private:
         const char c = FText[FPos];
         if (IsNameStart(c)) {
             token.Kind = ttName;
-            while (FPos < FText.size() &&
-                   (IsNameStart(FText[FPos]) || IsDigit(FText[FPos]) ||
-                    (FText[FPos] == '.' && FPos + 1 < FText.size() && IsNameStart(FText[FPos + 1]))))
+            while (InName())
                 ++FPos;
-        } else if (IsDigit(c) || c == '$' ||
+        } else if (IsAsciiDigit(c) || c == '$' ||
                    ((c == '-' || c == '+') && FPos + 1 < FText.size() &&
-                    (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
+                    (IsAsciiDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
             token.Kind = ttNumber;
             ScanNumber();
         } else if (c == '\'' || c == '#') {
@@ -112,20 +108,18 @@ private:
             ++FPos;
         if (FText[FPos] == '$') {
             ++FPos;
-            while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])))
-                ++FPos;
-            return;
+            return SkipWhile(IsHexDigit);
         }
-        SkipDigits();
+        SkipWhile(IsAsciiDigit);
         if (At('.')) {
             ++FPos;
-            SkipDigits();
+            SkipWhile(IsAsciiDigit);
         }
         if (At('E') || At('e')) {
             ++FPos;
             if (At('+') || At('-'))
                 ++FPos;
-            SkipDigits();
+            SkipWhile(IsAsciiDigit);
         }
         if (At('s') || At('S') || At('c') || At('C') || At('d') || At('D'))
             ++FPos;
@@ -138,9 +132,7 @@ private:
             ++FPos;
             if (At('$'))
                 ++FPos;
-            while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])))
-                ++FPos;
-            return;
+            return SkipWhile(IsHexDigit);
         }
         for (++FPos;; ++FPos) {
             if (FPos >= FText.size() || FText[FPos] == '\n')
@@ -163,13 +155,20 @@ private:
         }
     }
 
-    void SkipDigits()
+    void SkipWhile(bool (*AIsPart)(char))
     {
-        while (FPos < FText.size() && IsDigit(FText[FPos]))
+        while (FPos < FText.size() && AIsPart(FText[FPos]))
             ++FPos;
     }
 
     bool At(char AChar) const { return FPos < FText.size() && FText[FPos] == AChar; }
+
+    /// A dot belongs to a name where another part follows it.
+    bool InName() const
+    {
+        return FPos < FText.size() &&
+               (IsNamePart(FText[FPos]) || (At('.') && FPos + 1 < FText.size() && IsNameStart(FText[FPos + 1])));
+    }
 
     std::string_view FText;
     size_t FPos = 0;
@@ -301,8 +300,7 @@ private:
             TFormTextScanner::FailAt(AToken.Line, fmt::format("{}: {}", AWhat, AToken.Text));
         };
         const bool hexadecimal = spelling.find('$') != spelling.npos;
-        const char suffix =
-            hexadecimal ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(spelling.back())));
+        const char suffix = hexadecimal ? '\0' : LowerCase(spelling.back());
         const bool suffixed = suffix == 's' || suffix == 'c' || suffix == 'd';
         const auto digits = std::string_view(spelling).substr(0, spelling.size() - (suffixed ? 1 : 0));
         if (hexadecimal || (!suffixed && digits.find_first_of(".eE") == digits.npos)) {
@@ -550,7 +548,7 @@ private:
             return;
         case Set:
             for (const auto& name : AValue.Names)
-                Require(IsFormName(name, false) || (!name.empty() && std::ranges::all_of(name, IsDigit)), name);
+                Require(IsFormName(name, false) || (!name.empty() && std::ranges::all_of(name, IsAsciiDigit)), name);
             FText += '[' + Join(AValue.Names, ", ") + ']';
             return;
         case List:
