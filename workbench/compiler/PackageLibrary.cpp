@@ -1,11 +1,12 @@
 #include "workbench/compiler/PackageLibrary.h"
 
 #include "platform/os/Path.h"
-#include "platform/runtime/Json.h"
-#include "workbench/compiler/BuildTools.h"
+#include "workbench/compiler/UnitIndex.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <algorithm>
 
 namespace Kelm::Workbench {
 
@@ -29,22 +30,8 @@ TStringArray UnitNames(const TStringArray& AFiles)
 
 bool DeclaresRegister(const std::string& ACompiledUnit)
 {
-    const auto dumper =
-        RequireTool("ppudump", "to find the Register procedures of a package's units (package fp-utils)");
-    const auto result = RunAndCapture({.Program = dumper, .Arguments = {"-Fj", ACompiledUnit}, .SeparateErrors = true});
-    TJson dump;
-    try {
-        if (result.Succeeded())
-            dump = TJson::Parse(result.Output);
-    } catch (const EJSONException&) {
-    }
-    if (!dump.IsArray() || dump.Count() == 0)
-        throw EBuildError(
-            fmt::format("ppudump could not read {}: {}", ACompiledUnit, Trim(result.Errors + result.Output)));
-    for (const auto& symbol : dump[0]["Interface"].Items())
-        if (IsParameterlessRegister(symbol))
-            return true;
-    return false;
+    const auto dump = DumpCompiledUnit(ACompiledUnit, "to find the Register procedures of a package's units");
+    return std::ranges::any_of(dump["Interface"].Items(), IsParameterlessRegister);
 }
 
 std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering)

@@ -4,7 +4,6 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
-#include "platform/runtime/Json.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/Toolchain.h"
 
@@ -27,18 +26,6 @@ struct TIndexedUnit
 std::mutex CacheLock;
 std::map<std::string, TIndexedUnit> Cache;
 
-TJson DumpUnit(const std::string& ACompiledUnit)
-{
-    const auto dumper = RequireTool("ppudump", "to read the declarations of compiled units (package fp-utils)");
-    const auto result = RunAndCapture({.Program = dumper, .Arguments = {"-Fj", ACompiledUnit}, .SeparateErrors = true});
-    try {
-        if (auto dump = TJson::Parse(result.Output); result.Succeeded() && dump.IsArray() && dump.Count() > 0)
-            return dump[0];
-    } catch (const EJSONException&) {
-    }
-    throw EBuildError(fmt::format("ppudump could not read {}: {}", ACompiledUnit, Trim(result.Errors)));
-}
-
 /// The compiler records the names of a unit's files, not their folders.
 std::string FindSource(const std::string& AName, const TStringArray& AFolders)
 {
@@ -50,7 +37,7 @@ std::string FindSource(const std::string& AName, const TStringArray& AFolders)
 
 std::vector<TDeclarationPlace> ReadDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
 {
-    const auto dump = DumpUnit(ACompiledUnit);
+    const auto dump = DumpCompiledUnit(ACompiledUnit, "to read the declarations of compiled units");
     TStringArray folders{ExtractFileDir(ACompiledUnit)};
     std::ranges::copy(ASourceFolders, std::back_inserter(folders));
     std::ranges::copy(TToolchain::Installed().SourceFolders(ctLinux64), std::back_inserter(folders));
@@ -72,6 +59,18 @@ std::vector<TDeclarationPlace> ReadDeclarations(const std::string& ACompiledUnit
 }
 
 } // namespace
+
+TJson DumpCompiledUnit(const std::string& ACompiledUnit, std::string_view APurpose)
+{
+    const auto dumper = RequireTool("ppudump", fmt::format("{} (package fp-utils)", APurpose));
+    const auto result = RunAndCapture({.Program = dumper, .Arguments = {"-Fj", ACompiledUnit}, .SeparateErrors = true});
+    try {
+        if (auto dump = TJson::Parse(result.Output); result.Succeeded() && dump.IsArray() && dump.Count() > 0)
+            return dump[0];
+    } catch (const EJSONException&) {
+    }
+    throw EBuildError(fmt::format("ppudump could not read {}: {}", ACompiledUnit, Trim(result.Errors + result.Output)));
+}
 
 std::vector<TDeclarationPlace> UnitDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
 {

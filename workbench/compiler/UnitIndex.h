@@ -2,6 +2,7 @@
 // thread; what has been read is kept until the unit changes.
 #pragma once
 
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::Workbench {
@@ -13,6 +14,10 @@ struct TDeclarationPlace
     int Line = 0;
     int Column = 0; ///< From 1.
 };
+
+/// What ppudump tells of a compiled unit, as JSON: its "Files" and the symbols of its "Interface". APurpose says why it
+/// is needed, for the text of the `EBuildError` thrown when ppudump is missing or cannot read the unit.
+TJson DumpCompiledUnit(const std::string& ACompiledUnit, std::string_view APurpose);
 
 /// The names of a compiled unit's interface, in its order. The unit's source files are looked for beside the unit,
 /// in ASourceFolders, then among the compiler's own sources. Throws `EBuildError` when ppudump is missing or fails.
