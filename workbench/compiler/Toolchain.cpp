@@ -1,11 +1,10 @@
 #include "workbench/compiler/Toolchain.h"
 
-#include "workbench/compiler/RuntimeSbom.h"
-
 #include "platform/os/Directory.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Failure.h"
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "workbench/compiler/BuildTools.h"
@@ -37,10 +36,7 @@ void ProvideFolder(const std::string& AFolder, const std::function<void(const st
         return;
     const auto draft = AFolder + "." + TGuid::New().ToString().substr(1, 8);
     ForceDirectories(draft);
-    const TScopeGuard removeDraft([&] {
-        std::error_code ignored;
-        std::filesystem::remove_all(draft, ignored);
-    });
+    const TScopeGuard removeDraft([&] { CatchFailure([&] { DeleteTree(draft); }); });
     AFill(draft);
     try {
         MoveFile(draft, AFolder);
