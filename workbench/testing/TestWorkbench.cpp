@@ -1,10 +1,12 @@
 #include "workbench/testing/TestWorkbench.h"
 
+#include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/ui/Actions.h"
+#include "workbench/designer/FormModule.h"
 #include "workbench/shell/WorkbenchForm.h"
 
 namespace Kelm::Testing {
@@ -54,6 +56,24 @@ Workbench::TSourceEditor& TTestWorkbench::OpenEditor(const std::string& APath)
 {
     Open(APath);
     return *Modules().CurrentEditor();
+}
+
+Workbench::TFormModule& TTestWorkbench::OpenFormUnit(const std::string& AUnit)
+{
+    Open(AUnit);
+    auto* module = dynamic_cast<Workbench::TFormModule*>(Modules().Find(AUnit));
+    if (!module)
+        throw EArgumentException("The unit did not open with its form: " + AUnit);
+    return *module;
+}
+
+TRef<IOTAFormEditor> TTestWorkbench::FormEditorOf(const std::string& AFileName) const
+{
+    const auto module = IdeService<IOTAModuleServices>()->FindModule(AFileName);
+    for (int i = 0; module && i < module->GetModuleFileCount(); ++i)
+        if (auto editor = Supports<IOTAFormEditor>(module->GetModuleFileEditor(i)))
+            return editor;
+    return nullptr;
 }
 
 bool TTestWorkbench::Execute(std::string_view AAction)

@@ -11,6 +11,14 @@
 #include "workbench/app/Workbench.h"
 #include "workbench/testing/Example.h"
 
+namespace Kelm {
+struct IOTAFormEditor;
+}
+
+namespace Kelm::Workbench {
+class TFormModule;
+}
+
 namespace Kelm::Testing {
 
 /// The built host, which loads every built plug-in.
@@ -26,6 +34,10 @@ public:
     void Open(const std::string& APath);
     /// Opens a source file and shows it.
     Workbench::TSourceEditor& OpenEditor(const std::string& APath);
+    /// Opens a unit with its form; throws when it opens without one.
+    Workbench::TFormModule& OpenFormUnit(const std::string& AUnit);
+    /// The form editor of an open module; null when there is none.
+    TRef<IOTAFormEditor> FormEditorOf(const std::string& AFileName) const;
     /// Runs the action of that name; false when it is disabled. Throws when there is none.
     bool Execute(std::string_view AAction);
     /// The first form of that class, docked or not; throws when there is none.

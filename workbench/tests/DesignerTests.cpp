@@ -130,28 +130,14 @@ protected:
     TFormModule& OpenForm()
     {
         Folder.Write("Main.dfm", MainForm);
-        Ide.Open(Folder.Write("Main.pas", MainUnit));
-        Pump();
-        auto* module = dynamic_cast<TFormModule*>(Ide.Modules().Find(Folder.Path("Main.pas")));
-        if (!module)
-            throw EArgumentException("The unit did not open with its form");
-        return *module;
-    }
-
-    TRef<IOTAFormEditor> FormEditorOf(const std::string& AFile)
-    {
-        const auto module = IdeService<IOTAModuleServices>()->FindModule(AFile);
-        for (int i = 0; module && i < module->GetModuleFileCount(); ++i)
-            if (auto editor = Supports<IOTAFormEditor>(module->GetModuleFileEditor(i)))
-                return editor;
-        return nullptr;
+        return Ide.OpenFormUnit(Folder.Write("Main.pas", MainUnit));
     }
 
     /// The form of OpenForm, shown in the Design tab.
     TRef<IOTAFormEditor> ShowDesign()
     {
         OpenForm();
-        auto form = FormEditorOf(Folder.Path("Main.pas"));
+        auto form = Ide.FormEditorOf(Folder.Path("Main.pas"));
         form->Show();
         Pump();
         return form;
@@ -166,7 +152,7 @@ protected:
 TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignState)
 {
     auto& module = OpenForm();
-    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    const auto form = Ide.FormEditorOf(Folder.Path("Main.pas"));
     ASSERT_TRUE(form);
     EXPECT_EQ(module.GetModuleFileCount(), 2);
     EXPECT_EQ(form->GetRootComponent()->GetComponentType(), "TMainForm");
@@ -211,7 +197,7 @@ TEST_F(Designer, TheExamplesFormsAreHeldAsTheyAreStored)
     Ide.Open(Folder.Path("Notes/Notes.dproj"));
     for (const std::string unit : {"Main", "SummaryFrame", "BaseDialog", "NoteDialog", "AboutBox"}) {
         Ide.Open(Folder.Path("Notes/" + unit + ".pas"));
-        const auto form = FormEditorOf(Folder.Path("Notes/" + unit + ".pas"));
+        const auto form = Ide.FormEditorOf(Folder.Path("Notes/" + unit + ".pas"));
         ASSERT_TRUE(form) << unit;
         form->Show();
         Pump();
@@ -224,7 +210,7 @@ TEST_F(Designer, TheExamplesFormsAreHeldAsTheyAreStored)
 TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds)
 {
     OpenForm();
-    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    const auto form = Ide.FormEditorOf(Folder.Path("Main.pas"));
     const auto log = MakeRef<TFormLog>();
     form->AddNotifier(log);
     auto designer = Supports<INTAFormEditor>(form)->GetFormDesigner();
@@ -309,7 +295,7 @@ TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
 TEST_F(Designer, SelectingAControlOnAHiddenPageBringsThePageForward)
 {
     OpenForm();
-    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    const auto form = Ide.FormEditorOf(Folder.Path("Main.pas"));
     auto& pages = dynamic_cast<TPageControl&>(*form->FindComponent("pgcMain")->GetComponentHandle());
     EXPECT_EQ(pages.ActivePage()->Name(), "tabOne");
     EXPECT_TRUE(form->FindComponent("edtHidden")->Select(false));
@@ -349,7 +335,7 @@ TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
     module.Editor()->Show();
     ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
     EXPECT_EQ(module.GetFileName(), Folder.Path("Main.dfm"));
-    EXPECT_FALSE(FormEditorOf(Folder.Path("Main.pas")));
+    EXPECT_FALSE(Ide.FormEditorOf(Folder.Path("Main.pas")));
     ASSERT_TRUE(module.FormText());
     EXPECT_EQ(module.FormText()->GetContent(), MainForm);
     EXPECT_EQ(Ide.Modules().CurrentEditor(), module.FormText());
@@ -362,7 +348,7 @@ TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
     module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = 'Swapped'\nend\n"));
     ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
     ASSERT_FALSE(module.FormText());
-    const auto form = FormEditorOf(Folder.Path("Main.pas"));
+    const auto form = Ide.FormEditorOf(Folder.Path("Main.pas"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->GetModified());
     EXPECT_EQ(GetStrProp(*form->GetRootComponent()->GetComponentHandle(), "Caption"), "Swapped");
@@ -388,7 +374,7 @@ TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
     Ide.Open(Folder.Write("Dialog.pas", "unit Dialog;\r\ninterface\r\nuses Base, Frame;\r\ntype\r\n"
                                         "  TDialog = class(TBaseDialog)\r\n    fraName: TNameFrame;\r\n  end;\r\n"
                                         "implementation\r\n{$R *.dfm}\r\nend.\r\n"));
-    const auto form = FormEditorOf(Folder.Path("Dialog.pas"));
+    const auto form = Ide.FormEditorOf(Folder.Path("Dialog.pas"));
     ASSERT_TRUE(form);
     auto& root = *form->GetRootComponent()->GetComponentHandle();
     EXPECT_TRUE(root.InheritsFrom("TBaseDialog"));
@@ -420,7 +406,7 @@ TEST_F(Designer, AnFmxFormIsDesignedWithTheClassesOfItsOwnGroupAndDrawnPlainly)
     Ide.Open(Folder.Write("Phone.pas", "unit Phone;\r\ninterface\r\nuses FMX.Forms;\r\ntype\r\n"
                                        "  TPhoneForm = class(TForm)\r\n  end;\r\nimplementation\r\n"
                                        "{$R *.fmx}\r\nend.\r\n"));
-    const auto form = FormEditorOf(Folder.Path("Phone.pas"));
+    const auto form = Ide.FormEditorOf(Folder.Path("Phone.pas"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->GetRootComponent()->GetComponentHandle()->ClassInfo().Parent->QualifiedName(), "FMX.Forms.TForm");
     EXPECT_EQ(Supports<INTAFormEditor>(form)->GetFormDesigner()->GetActiveClassGroup(), cgFmx);

@@ -25,17 +25,9 @@ protected:
     TFormModule& Open(const std::string& AUnit)
     {
         Ide.Open(Example.Path("Notes/Notes.dproj"));
-        Ide.Open(Example.Path("Notes/" + AUnit));
-        Pump();
-        auto* module = dynamic_cast<TFormModule*>(Ide.Modules().Find(Example.Path("Notes/" + AUnit)));
-        if (!module)
-            throw EArgumentException("The unit did not open with its form");
-        return *module;
+        return Ide.OpenFormUnit(Example.Path("Notes/" + AUnit));
     }
-    static TRef<IOTAFormEditor> FormOf(TFormModule& AModule)
-    {
-        return Supports<IOTAFormEditor>(AModule.GetModuleFileEditor(1));
-    }
+    TRef<IOTAFormEditor> FormOf(const TFormModule& AModule) const { return Ide.FormEditorOf(AModule.GetFileName()); }
 
     TExample Example;
     TTestWorkbench Ide;
