@@ -16,8 +16,6 @@
 
 #include <filesystem>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -124,20 +122,6 @@ TSoftToken::TSoftToken(const TScratchFolder& AFolder, const TTestPki& APki)
 
 namespace {
 
-int ListenOnLoopback(int& APort)
-{
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 16) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        ADD_FAILURE() << "no loopback port";
-    APort = ntohs(address.sin_port);
-    return listener;
-}
-
 std::string HeaderValue(std::string_view AHead, std::string_view AName)
 {
     const auto at = FindText(AHead, std::string(AName) + ":");
@@ -177,7 +161,7 @@ std::optional<TLoopbackRequest> ReadHttpRequest(int AConnection)
 } // namespace
 
 TLoopbackListener::TLoopbackListener(TAccept AAccept)
-    : FAccept(std::move(AAccept)), FSocket(ListenOnLoopback(FPort)), FThread([this] { Listen(); })
+    : FAccept(std::move(AAccept)), FListening(ListenOnLoopback()), FThread([this] { Listen(); })
 {}
 
 TLoopbackListener::~TLoopbackListener()
@@ -188,16 +172,16 @@ TLoopbackListener::~TLoopbackListener()
 
 std::string TLoopbackListener::Url() const
 {
-    return fmt::format("http://127.0.0.1:{}", FPort);
+    return fmt::format("http://127.0.0.1:{}", FListening.Port);
 }
 
 void TLoopbackListener::Listen()
 {
     while (!FStopping) {
-        pollfd ready{FSocket.Get(), POLLIN, 0};
+        pollfd ready{FListening.Socket.Get(), POLLIN, 0};
         if (poll(&ready, 1, 50) <= 0)
             continue;
-        if (const int connection = accept4(FSocket.Get(), nullptr, nullptr, SOCK_CLOEXEC); connection >= 0)
+        if (const int connection = accept4(FListening.Socket.Get(), nullptr, nullptr, SOCK_CLOEXEC); connection >= 0)
             FAccept(connection);
     }
 }
@@ -232,15 +216,17 @@ TTimestampServer::TTimestampServer(const TTestPki& APki)
           if (result.ExitCode != 0)
               return TLoopbackResponse{.Status = 500, .Body = result.Output};
           return TLoopbackResponse{.Body = ReadBytes(replyFile), .ContentType = "application/timestamp-reply"};
-      }),
-      FSilent([this](int AConnection) { FHeld.emplace_back(AConnection); })
+      })
 {}
+
+std::string TTimestampServer::Silent() const
+{
+    return fmt::format("http://127.0.0.1:{}/", FSilent.Port());
+}
 
 std::string TTimestampServer::Refused()
 {
-    int port = 0;
-    close(ListenOnLoopback(port));
-    return fmt::format("http://127.0.0.1:{}/", port);
+    return fmt::format("http://127.0.0.1:{}/", FreePort());
 }
 
 TSigningServer::TSigningServer(const TTestPki& APki)

@@ -2,7 +2,7 @@
 // a Windows program built with MinGW. Each lives in a scratch folder and is gone with it.
 #pragma once
 
-#include "platform/os/FileDescriptor.h"
+#include "platform/mcp/testing/RawConnection.h"
 #include "platform/os/Process.h"
 #include "tests/support/TestSupport.h"
 
@@ -84,8 +84,7 @@ private:
     void Listen();
 
     TAccept FAccept;
-    int FPort = 0;
-    TFileDescriptor FSocket;
+    TLoopbackSocket FListening;
     std::atomic<bool> FStopping = false;
     std::thread FThread;
 };
@@ -118,15 +117,13 @@ public:
     explicit TTimestampServer(const TTestPki& APki);
 
     std::string Url() const { return FServer.Url() + "/tsa"; }
-    std::string Silent() const { return FSilent.Url() + "/"; }
+    std::string Silent() const;
     static std::string Refused();
     int Requests() const { return FServer.Requests(); }
 
 private:
     TLoopbackHttpServer FServer;
-    /// The silent service's callers, which wait until the test ends.
-    std::vector<TFileDescriptor> FHeld;
-    TLoopbackListener FSilent;
+    TSilentListener FSilent;
 };
 
 /// The test's Kelm Inkseal Server on a loopback port: it takes one sign token, knows the alias Alias, whose signatures

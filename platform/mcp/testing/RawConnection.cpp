@@ -66,10 +66,12 @@ int FreePort()
     return port;
 }
 
-TSilentListener::TSilentListener()
-    : FSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), FPort(BindToLoopback(FSocket))
+TLoopbackSocket ListenOnLoopback()
 {
-    Check(listen(FSocket.Get(), 16) == 0, "listen");
+    TLoopbackSocket listening{.Socket = TFileDescriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))};
+    listening.Port = BindToLoopback(listening.Socket);
+    Check(listen(listening.Socket.Get(), 16) == 0, "listen");
+    return listening;
 }
 
 std::string FormatRequest(std::string_view AMethod, std::string_view ATarget, const THeaderList& AHeaders,

@@ -28,16 +28,24 @@ struct TRawResponse
 /// A port that nobody listens on, held for this process: only a server that sets SO_REUSEADDR can listen on it.
 int FreePort();
 
+/// A socket listening on a loopback port that the system chose.
+struct TLoopbackSocket
+{
+    TFileDescriptor Socket;
+    int Port = 0;
+};
+
+TLoopbackSocket ListenOnLoopback();
+
 /// Listens on a loopback port and accepts nobody, as a hung server would: clients connect, send, and wait.
 class TSilentListener
 {
 public:
-    TSilentListener();
-    int Port() const { return FPort; }
+    TSilentListener() : FListening(ListenOnLoopback()) {}
+    int Port() const { return FListening.Port; }
 
 private:
-    TFileDescriptor FSocket;
-    int FPort;
+    TLoopbackSocket FListening;
 };
 
 /// A whole request. "Host: localhost", and to a POST "Content-Type: application/json", are added unless AHeaders has
