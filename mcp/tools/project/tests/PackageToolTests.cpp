@@ -91,6 +91,8 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
     EXPECT_EQ(Manage("load", "kelm_idehost")["success"], true);
     EXPECT_EQ(Refused("unload", "KelmWorkbenchControls"),
               "Error: The workbench's controls are part of the workbench and stay loaded.");
+    // The refusal names the parameter; quoting the empty value would name nothing.
+    EXPECT_EQ(Refused("load", "  "), "Error: parameter \"package\" required");
     EXPECT_EQ(Refused("start", "x"), "Error: unknown action \"start\" (use install | uninstall | load | unload)");
     EXPECT_EQ(Refused("install", "/missing.so"), "Error: BPL file not found: /missing.so");
     for (const auto& refused : {Ide.Startup().Package, std::string("/lib/x86_64-linux-gnu/libz.so.1")})
