@@ -104,5 +104,24 @@ TEST_F(DbWindows, TheActiveProjectsConnectionsShadowTheUsers)
     EXPECT_EQ(Named<TListView>(OpenPage(), "lvDbConnections").Item(0).Cell(1), "System (shadowed)");
 }
 
+TEST_F(DbWindows, AFileChangedMeanwhileIsReadWhenTheTabIsShownAgainOrRefreshed)
+{
+    TForm& window = OpenPage();
+    auto& pages = Named<TPageControl>(window, "pgcMain");
+    auto& list = Named<TListView>(window, "lvDbConnections");
+    ASSERT_EQ(list.Count(), 0);
+    pages.Choose(0);
+    WriteBytes(ConfigDir() + "/db.json", R"({"connections": [{"name": "Added", "enabled": true}]})");
+    EXPECT_THAT(Fail("db_connect", R"({"connection": "Added"})").Text, HasSubstr("<none configured"))
+        << "read at the moments the window names, not at every call";
+    pages.Choose(2);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(0).Caption(), "Added");
+
+    WriteBytes(ConfigDir() + "/db.json", R"({"connections": []})");
+    Named<TMenuItem>(window, "miDbRefresh").Click();
+    EXPECT_EQ(list.Count(), 0);
+}
+
 } // namespace
 } // namespace Kelm::Mcp
