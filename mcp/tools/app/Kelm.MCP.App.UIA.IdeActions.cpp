@@ -32,29 +32,44 @@ std::string NotDone(std::string_view AOperation)
     return fmt::format("UIA: {} (the control did not carry it out)", AOperation);
 }
 
-/// The first element of the subtree, its root included, that bears the name in any letter case.
-std::optional<TAccessibleRef> FindIdeElement(TAccessibilityBus& ABus, const TAccessibleRef& ARoot,
-                                             const std::string& AName, int& ASearched)
+struct TIdeElementSearch
 {
-    if (UnicodeSameText(ABus.Name(ARoot), AName))
-        return ARoot;
-    for (const auto& child : ABus.Children(ARoot)) {
-        if (++ASearched > MaxSearchedNodes)
-            return std::nullopt;
-        if (auto found = FindIdeElement(ABus, child, AName, ASearched))
-            return found;
+    TAccessibilityBus& Bus;
+    const std::string& Name;
+    int Searched = 0;
+    /// The first label of that name, for when no control bears it.
+    std::optional<TAccessibleRef> Label;
+
+    /// The first element of the subtree, its root included, that bears the name in any letter case and is no label.
+    /// Qt names an edit by the caption that points at it, and that caption is on the bus too, just before it.
+    std::optional<TAccessibleRef> Find(const TAccessibleRef& ARoot)
+    {
+        if (UnicodeSameText(Bus.Name(ARoot), Name)) {
+            if (Bus.Describe(ARoot).Role != AccessibleRole::Label)
+                return ARoot;
+            if (!Label)
+                Label = ARoot;
+        }
+        for (const auto& child : Bus.Children(ARoot)) {
+            if (++Searched > MaxSearchedNodes)
+                return std::nullopt;
+            if (auto found = Find(child))
+                return found;
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+};
 
 /// The element named below ARoot, or the refusal.
 std::variant<TAccessibleRef, std::string> SearchIdeElement(TAccessibilityBus& ABus, const TAccessibleRef& ARoot,
                                                            const std::string& AName, int ATimeoutMs)
 {
     try {
-        int searched = 0;
-        if (auto found = FindIdeElement(ABus, ARoot, AName, searched))
+        TIdeElementSearch search{ABus, AName};
+        if (auto found = search.Find(ARoot))
             return *found;
+        if (search.Label)
+            return *search.Label;
         return std::string("UIA: no element matches the selector - read the names with ide_get_controls");
     } catch (const EAccessibility& AError) {
         return RequestError("the search failed", AError, ATimeoutMs);

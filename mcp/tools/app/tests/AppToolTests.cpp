@@ -165,6 +165,33 @@ TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson
         << "the click went to the dialog's own button";
 }
 
+TEST_F(AppTools, AnEditIsNamedByItsCaptionOnTheBusAndTakesTextByThatName)
+{
+    Call("ide_invoke_menu", R"({"action": "ProjectOptionsCommand"})");
+    const auto vcl = [&] { return Client.CallTool("ide_get_controls", R"({"form": "ProjectOptionsDialog"})"); };
+    ASSERT_TRUE(WaitUntil([&] { return !vcl().IsError; }));
+    const auto tree = Call("ide_get_controls", R"({"form": "ProjectOptionsDialog", "source": "uia", "depth": 30})");
+    const auto caption = Element(tree["tree"], "Search path:");
+    EXPECT_EQ(caption["type"], "Text") << "the caption comes first, and bears the same name";
+
+    // The caption takes no text; the edit that it names does.
+    const auto set =
+        Client.CallTool("ide_control_action", R"({"form": "ProjectOptionsDialog", "element": "SEARCH PATH:",
+                                         "action": "set_text", "value": "lib"})");
+    ASSERT_FALSE(set.IsError) << set.Text;
+    EXPECT_EQ(set.Json()["state"]["type"], "Edit");
+    EXPECT_EQ(set.Json()["state"]["value"], "lib");
+    EXPECT_EQ(Call("ide_get_controls",
+                   R"({"form": "ProjectOptionsDialog", "control": "DCC_UnitSearchPathEdit"})")["tree"]["text"],
+              "lib");
+    EXPECT_THAT(Error("ide_control_action", R"({"form": "ProjectOptionsDialog",
+                                             "element": "An empty field inherits. Lists and commands add to what is inherited.",
+                                             "action": "set_text", "value": "x"})"),
+                HasSubstr("takes no text"))
+        << "a label that names nothing is still found";
+    Call("ide_control_action", R"({"form": "ProjectOptionsDialog", "element": "Cancel", "action": "click"})");
+}
+
 TEST_F(AppTools, AnAgentOperatesTheDebuggedProgramByItsControlsAndByInput)
 {
     Run();
