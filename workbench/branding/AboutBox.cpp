@@ -17,7 +17,7 @@ public:
     explicit TAboutForm(const std::map<int, TProduct>& AProducts)
     {
         SetName("AboutForm");
-        SetCaption(Format(Tr("About %s", "Info über %s"), ProductName));
+        SetCaption(TrFormat("About %s", "Info über %s", ProductName));
         SetBorderStyle(bsDialog);
         SetMinSize(480, 0);
 
@@ -41,7 +41,7 @@ TAboutBox::TAboutBox(TWorkbench& AWorkbench)
 {
     AWorkbench.Services().Add(this);
     AWorkbench.Commands().Add(mnHelp, {.Name = "HelpAboutCommand",
-                                       .Caption = Format(Tr("&About %s...", "&Info über %s..."), ProductName),
+                                       .Caption = TrFormat("&About %s...", "&Info über %s...", ProductName),
                                        .Icon = siInfo,
                                        .Execute = [this] { TAboutForm(FProducts).ShowModal(); }});
 }

@@ -30,9 +30,9 @@ TBuildCommands::~TBuildCommands()
 void TBuildCommands::Started()
 {
     if (!FInstallation.Problem().empty())
-        FWorkbench.Messages().AddProblem(Format(Tr("The library paths could not be set up: %s",
-                                                   "Die Bibliothekspfade konnten nicht eingerichtet werden: %s"),
-                                                FInstallation.Problem()));
+        FWorkbench.Messages().AddProblem(TrFormat("The library paths could not be set up: %s",
+                                                  "Die Bibliothekspfade konnten nicht eingerichtet werden: %s",
+                                                  FInstallation.Problem()));
 }
 
 bool TBuildCommands::CanBuild() const
@@ -113,9 +113,9 @@ void TBuildCommands::AddVerbs()
 bool TBuildCommands::AskToTrust(const std::string& AProjectFile, const TStringArray& ACommands)
 {
     return Confirm(
-        Format(Tr("%s has build events, which run these commands:\n\n%s\n\nDo you trust this project?",
-                  "%s enthält Build-Ereignisse, die diese Befehle ausführen:\n\n%s\n\nVertrauen Sie diesem Projekt?"),
-               ExtractFileName(AProjectFile), Join(ACommands, "\n")),
+        TrFormat("%s has build events, which run these commands:\n\n%s\n\nDo you trust this project?",
+                 "%s enthält Build-Ereignisse, die diese Befehle ausführen:\n\n%s\n\nVertrauen Sie diesem Projekt?",
+                 ExtractFileName(AProjectFile), Join(ACommands, "\n")),
         mrNo);
 }
 

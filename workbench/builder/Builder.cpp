@@ -120,9 +120,8 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
             IncrementBuildNumber(AProject);
         const auto evaluated = Evaluate(AProject);
         for (const auto& condition : evaluated.Properties.SkippedConditions())
-            ALog.Add({okLog, Format(Tr("This condition was not understood and counts as false: %s",
-                                       "Diese Bedingung wurde nicht verstanden und gilt als falsch: %s"),
-                                    condition)});
+            ALog.Add({okLog, TrFormat("This condition was not understood and counts as false: %s",
+                                      "Diese Bedingung wurde nicht verstanden und gilt als falsch: %s", condition)});
         auto request = RequestFor(AProject, evaluated, progress.Action);
         if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveModifiedFiles()))
             return request;

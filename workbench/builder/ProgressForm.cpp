@@ -44,9 +44,9 @@ TProgressForm::TProgressForm(TBuildProgress& AProgress, bool AWait) : FProgress(
 
 void TProgressForm::ShowProgress()
 {
-    FErrors.SetCaption(Format(Tr("Errors: %d", "Fehler: %d"), FProgress.Errors));
-    FWarnings.SetCaption(Format(Tr("Warnings: %d", "Warnungen: %d"), FProgress.Warnings));
-    FHints.SetCaption(Format(Tr("Hints: %d", "Hinweise: %d"), FProgress.Hints));
+    FErrors.SetCaption(TrFormat("Errors: %d", "Fehler: %d", FProgress.Errors));
+    FWarnings.SetCaption(TrFormat("Warnings: %d", "Warnungen: %d", FProgress.Warnings));
+    FHints.SetCaption(TrFormat("Hints: %d", "Hinweise: %d", FProgress.Hints));
     if (FProgress.Succeeded.has_value())
         ShowResult(*FProgress.Succeeded);
     else

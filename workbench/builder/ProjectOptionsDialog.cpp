@@ -30,7 +30,7 @@ void ShowInherited(TCustomEdit& AEdit, const std::string& AText)
 TProjectOptionsDialog::TProjectOptionsDialog(TProject& AProject)
 {
     SetName("ProjectOptionsDialog");
-    SetCaption(Format(Tr("Project Options for %s", "Projektoptionen für %s"), ExtractFileName(AProject.GetFileName())));
+    SetCaption(TrFormat("Project Options for %s", "Projektoptionen für %s", ExtractFileName(AProject.GetFileName())));
 
     std::vector<TLayoutItem> grid{Make<TLabel>("NodeLabel", Tr("Target:", "Ziel:")), Grow(FNodeList),
                                   Span(Make<TBevel>(), 2)};

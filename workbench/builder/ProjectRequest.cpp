@@ -20,9 +20,9 @@ namespace {
 void RequireBuildable(const TProjectTarget& ATarget)
 {
     if (!MatchText(ATarget.Platform, {Linux64Platform, Win64Platform}))
-        throw EInvalidOpException(Format(
-            Tr("The platform %s cannot be built: the workbench has compilers for Linux64 and Win64 only.",
-               "Die Plattform %s kann nicht erzeugt werden: Die Workbench hat nur Compiler für Linux64 und Win64."),
+        throw EInvalidOpException(TrFormat(
+            "The platform %s cannot be built: the workbench has compilers for Linux64 and Win64 only.",
+            "Die Plattform %s kann nicht erzeugt werden: Die Workbench hat nur Compiler für Linux64 und Win64.",
             ATarget.Platform));
     if (ATarget.Kind != TTargetKind::tkPackage)
         return;
@@ -32,9 +32,8 @@ void RequireBuildable(const TProjectTarget& ATarget)
                "Packages werden nur für Linux64 erzeugt: Die Workbench lädt keinen Windows-Code."));
     // The loader would go on running the old code, and the linker cannot replace what is mapped in this process.
     if (IsModuleMapped(ATarget.File))
-        throw EInvalidOpException(Format(
-            Tr("The package %s is loaded; unload it first.", "Das Package %s ist geladen; entladen Sie es zuerst."),
-            ATarget.File));
+        throw EInvalidOpException(TrFormat("The package %s is loaded; unload it first.",
+                                           "Das Package %s ist geladen; entladen Sie es zuerst.", ATarget.File));
 }
 
 /// Packages that every Delphi installation brings; here the compiler's own units stand in for them.
@@ -75,10 +74,9 @@ void TakeRequiredPackages(TBuildRequest& ARequest, const TProject& AProject, con
             continue;
         const auto* package = FindGroupPackage(AProject, name);
         if (!package)
-            throw EInvalidOpException(Format(
-                Tr("The required package %s is neither a runtime package nor a package of the project group.",
-                   "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe."),
-                name));
+            throw EInvalidOpException(TrFormat(
+                "The required package %s is neither a runtime package nor a package of the project group.",
+                "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe.", name));
         ARequest.SearchPath.push_back(Evaluate(*package).Properties.Path("DCC_DcuOutput"));
     }
 }

@@ -104,9 +104,8 @@ TConfigurationInfo TProjectOptions::Require(const IOTABuildConfiguration& AConfi
 {
     if (auto found = Tree().FindByName(AConfiguration.GetName()))
         return *found;
-    throw EArgumentException(
-        Format(Tr("The project has no configuration \"%s\".", "Das Projekt hat keine Konfiguration \"%s\"."),
-               AConfiguration.GetName()));
+    throw EArgumentException(TrFormat("The project has no configuration \"%s\".",
+                                      "Das Projekt hat keine Konfiguration \"%s\".", AConfiguration.GetName()));
 }
 
 void TProjectOptions::SetActiveConfiguration(IOTABuildConfiguration& AConfiguration)
@@ -119,9 +118,8 @@ TRef<IOTABuildConfiguration> TProjectOptions::AddConfiguration(const std::string
                                                                IOTABuildConfiguration& AParent)
 {
     if (!IsUsableConfigurationName(AName) || Tree().FindByName(AName))
-        throw EArgumentException(Format(Tr("\"%s\" cannot be the name of a new configuration.",
-                                           "\"%s\" kann nicht der Name einer neuen Konfiguration sein."),
-                                        AName));
+        throw EArgumentException(TrFormat("\"%s\" cannot be the name of a new configuration.",
+                                          "\"%s\" kann nicht der Name einer neuen Konfiguration sein.", AName));
     const auto added = Tree().Add(AName, Require(AParent).Key);
     FProject.MarkModified();
     return &Node({added.Key});

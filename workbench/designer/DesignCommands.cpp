@@ -60,9 +60,9 @@ void TDesignCommands::SwapSourceForm()
     try {
         module->SwapSourceForm();
     } catch (const EConvertError& error) {
-        FWorkbench.Messages().AddTitleMessage(
-            Format(Tr("%s does not read as a form: %s", "%s lässt sich nicht als Formular lesen: %s"),
-                   module->FormPath(), error.what()));
+        FWorkbench.Messages().AddTitleMessage(TrFormat("%s does not read as a form: %s",
+                                                       "%s lässt sich nicht als Formular lesen: %s", module->FormPath(),
+                                                       error.what()));
     }
 }
 

@@ -244,9 +244,8 @@ TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)
             } catch (const EConvertError& error) {
                 // The unit opens without its form, which stays a file that an editor can show as text.
                 if (const auto messages = IdeService<IOTAMessageServices>())
-                    messages->AddTitleMessage(
-                        Format(Tr("The form %s was not opened: %s", "Das Formular %s wurde nicht geöffnet: %s"), form,
-                               error.what()));
+                    messages->AddTitleMessage(TrFormat("The form %s was not opened: %s",
+                                                       "Das Formular %s wurde nicht geöffnet: %s", form, error.what()));
             }
         }
     return nullptr;

@@ -115,7 +115,7 @@ void TEditCommands::Find()
 void TEditCommands::FindAgain()
 {
     if (CurrentView() && !FindNext(*CurrentView(), FSearchText))
-        MessageDlg(Format(Tr("\"%s\" was not found.", "\"%s\" wurde nicht gefunden."), FSearchText), mtInformation);
+        MessageDlg(TrFormat("\"%s\" was not found.", "\"%s\" wurde nicht gefunden.", FSearchText), mtInformation);
 }
 
 void TEditCommands::GoToLine()
@@ -127,7 +127,7 @@ void TEditCommands::GoToLine()
         return;
     const auto line = TryStrToInt(Trim(*text));
     if (!line)
-        throw EConvertError(Format(Tr("\"%s\" is not a line number.", "\"%s\" ist keine Zeilennummer."), *text));
+        throw EConvertError(TrFormat("\"%s\" is not a line number.", "\"%s\" ist keine Zeilennummer.", *text));
     editor->ShowAt(*line);
 }
 

@@ -119,7 +119,7 @@ void TEditors::UpdateStatus()
     const auto* editor = FWorkbench.Modules().CurrentEditor();
     const auto cursor = editor ? editor->View()->GetCursorPos() : TOTAEditPos{};
     window.SetStatus(sfCursor,
-                     editor ? Format(Tr("Line %d, column %d", "Zeile %d, Spalte %d"), cursor.Line, cursor.Col) : "");
+                     editor ? TrFormat("Line %d, column %d", "Zeile %d, Spalte %d", cursor.Line, cursor.Col) : "");
     window.SetStatus(sfModified, editor && editor->ShowsModified() ? Tr("Modified", "Geändert") : "");
     window.SetStatus(sfFileName, editor ? editor->GetFileName() : "");
 }

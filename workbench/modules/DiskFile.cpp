@@ -24,7 +24,7 @@ bool TDiskFile::ChangedOnDisk() const
 std::string TDiskFile::Read() const
 {
     if (!FileExists(FPath))
-        throw Exception(Format(Tr("File not found: %s", "Datei nicht gefunden: %s"), FPath));
+        throw Exception(TrFormat("File not found: %s", "Datei nicht gefunden: %s", FPath));
     return ReadFileBytes(FPath);
 }
 

@@ -103,9 +103,9 @@ std::optional<std::string> TIdeModule::AskForNewName() const
     auto name = FList.Prompter().AskForFileName(GetFileName());
     const auto* holder = name ? FList.Find(*name) : nullptr;
     if (holder && holder != this)
-        throw EInvalidOpException(Format(Tr("%s is open. Close it before you overwrite it.",
-                                            "%s ist geöffnet. Schließen Sie die Datei, bevor Sie sie überschreiben."),
-                                         *name));
+        throw EInvalidOpException(TrFormat("%s is open. Close it before you overwrite it.",
+                                           "%s ist geöffnet. Schließen Sie die Datei, bevor Sie sie überschreiben.",
+                                           *name));
     return name;
 }
 

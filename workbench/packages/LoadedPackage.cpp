@@ -31,15 +31,15 @@ TLoadedPackage::TLoadedPackage(const std::string& APath) : FModule(APath)
     using TRegisterPackage = void(TComponentReport, void*);
     auto* const registerPackage = FModule.Find<TRegisterPackage>(RegisterPackageExport);
     if (!registerPackage)
-        throw Exception(Format(Tr("%s is no package of the workbench: it does not export %s.",
-                                  "%s ist kein Package der Workbench: Es exportiert %s nicht."),
-                               APath, RegisterPackageExport));
+        throw Exception(TrFormat("%s is no package of the workbench: it does not export %s.",
+                                 "%s ist kein Package der Workbench: Es exportiert %s nicht.", APath,
+                                 RegisterPackageExport));
     TRegistration registration;
     registerPackage(&Collect, &registration);
     if (!registration.Failure.empty())
-        throw Exception(Format(Tr("The package %s failed to register its components: %s",
-                                  "Das Package %s konnte seine Komponenten nicht registrieren: %s"),
-                               APath, registration.Failure));
+        throw Exception(TrFormat("The package %s failed to register its components: %s",
+                                 "Das Package %s konnte seine Komponenten nicht registrieren: %s", APath,
+                                 registration.Failure));
     FComponents = std::move(registration.Components);
 }
 

@@ -111,9 +111,9 @@ private:
         FLoaded.reset();
         FStayed = IsModuleMapped(FFileName);
         if (FStayed)
-            throw EInvalidOpException(Format(Tr("%s is still in memory: something that it made holds it there.",
-                                                "%s ist noch im Speicher: Etwas, das es erzeugt hat, hält es dort."),
-                                             FFileName));
+            throw EInvalidOpException(TrFormat("%s is still in memory: something that it made holds it there.",
+                                               "%s ist noch im Speicher: Etwas, das es erzeugt hat, hält es dort.",
+                                               FFileName));
     }
 
     TPackageKind FKind;

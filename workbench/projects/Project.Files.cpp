@@ -58,9 +58,8 @@ void ReplaceText(TTextBuffer& ABuffer, std::string ABytes)
 void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
 {
     if (PathExists(ATo))
-        throw EInvalidOpException(Format(
-            Tr("%s cannot be renamed: %s exists already.", "%s kann nicht umbenannt werden: %s existiert bereits."),
-            AFrom, ATo));
+        throw EInvalidOpException(TrFormat("%s cannot be renamed: %s exists already.",
+                                           "%s kann nicht umbenannt werden: %s existiert bereits.", AFrom, ATo));
     MoveFile(AFrom, ATo);
 }
 
@@ -143,7 +142,7 @@ void TProject::Include(const std::string& AFileName, bool AIsUnitOrForm, const s
     const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
     if (ContainsFile(file))
         throw EInvalidOpException(
-            Format(Tr("The project already contains %s.", "Das Projekt enthält %s bereits."), file));
+            TrFormat("The project already contains %s.", "Das Projekt enthält %s bereits.", file));
     const bool isPackage = IsPackage();
     if (AIsUnitOrForm && IsUnitFile(file))
         IncludeUnit(file, AParent, AAsMainForm);
@@ -165,9 +164,8 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
 {
     const auto name = ExtractFileStem(AFile);
     if (std::ranges::any_of(Units(), [&](const auto& AUnit) { return SameText(AUnit.Name, name); }))
-        throw EInvalidOpException(Format(
-            Tr("The project already contains a unit named %s.", "Das Projekt enthält bereits eine Unit namens %s."),
-            name));
+        throw EInvalidOpException(TrFormat("The project already contains a unit named %s.",
+                                           "Das Projekt enthält bereits eine Unit namens %s.", name));
     const auto formFile = FormFileOf(AFile);
     if (formFile)
         SettleFramework(*formFile);
@@ -217,9 +215,8 @@ void TProject::RemoveFile(const std::string& AFileName)
     const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
     if (!ContainsFile(file) || TDiskFile::KeyOf(file) == TDiskFile::KeyOf(GetFileName()) ||
         TDiskFile::KeyOf(file) == Editor()->File().Key())
-        throw EInvalidOpException(Format(Tr("%s is not a file of the project that can be removed.",
-                                            "%s ist keine Datei des Projekts, die sich entfernen lässt."),
-                                         file));
+        throw EInvalidOpException(TrFormat("%s is not a file of the project that can be removed.",
+                                           "%s ist keine Datei des Projekts, die sich entfernen lässt.", file));
     const bool isPackage = IsPackage();
     std::string form;
     if (const auto item = FindFileItem(file)) {
@@ -269,10 +266,10 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
     const auto newFile = ExpandFileName(ANewFileName, Folder());
     if (!ContainsFile(oldFile))
         throw EInvalidOpException(
-            Format(Tr("%s is not a file of the project.", "%s ist keine Datei des Projekts."), oldFile));
+            TrFormat("%s is not a file of the project.", "%s ist keine Datei des Projekts.", oldFile));
     if (PathExists(newFile) || !FileExists(oldFile))
         throw EInvalidOpException(
-            Format(Tr("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden."), oldFile, newFile));
+            TrFormat("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden.", oldFile, newFile));
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
     if (formFile)
         MoveOnDisk(*formFile, ChangeFileExt(newFile, ExtractFileExt(*formFile)));

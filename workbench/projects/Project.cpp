@@ -48,9 +48,9 @@ std::string TProject::FindProgramSource() const
     const auto named = FirstProperty("MainSource");
     auto path = Resolve(named.empty() ? ChangeFileExt(GetFileName(), ".dpr") : named);
     if (!FileExists(path))
-        throw Exception(Format(Tr("%s cannot be opened: its program source %s is missing.",
-                                  "%s kann nicht geöffnet werden: Der Programmquelltext %s fehlt."),
-                               GetFileName(), path));
+        throw Exception(TrFormat("%s cannot be opened: its program source %s is missing.",
+                                 "%s kann nicht geöffnet werden: Der Programmquelltext %s fehlt.", GetFileName(),
+                                 path));
     return path;
 }
 

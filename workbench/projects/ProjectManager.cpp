@@ -278,8 +278,8 @@ void TProjectManager::AddFiles(TProject& AProject)
 void TProjectManager::RemoveFile(const TProjectNode& ANode)
 {
     const TRef<TProject> project = ANode.Project;
-    const auto question = Format(Tr("Remove %s from %s?", "%s aus %s entfernen?"), ExtractFileName(ANode.FileName),
-                                 ExtractFileName(project->GetFileName()));
+    const auto question = TrFormat("Remove %s from %s?", "%s aus %s entfernen?", ExtractFileName(ANode.FileName),
+                                   ExtractFileName(project->GetFileName()));
     if (Confirm(question, mrNo))
         CallGuarded([&] { project->RemoveFile(ANode.FileName); });
 }

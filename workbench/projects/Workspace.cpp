@@ -38,9 +38,8 @@ void TWorkspace::OpenProject(const std::string& APath, bool ANewGroup)
     if (IsGroupFileName(path))
         return OpenGroup(path, ANewGroup);
     if (!IsProjectFileName(path))
-        throw EArgumentException(Format(
-            Tr("%s is neither a project nor a project group.", "%s ist weder ein Projekt noch eine Projektgruppe."),
-            path));
+        throw EArgumentException(TrFormat("%s is neither a project nor a project group.",
+                                          "%s ist weder ein Projekt noch eine Projektgruppe.", path));
     if (ANewGroup) {
         [[maybe_unused]] const TProject readable(FModules, path);
         CloseEverything();

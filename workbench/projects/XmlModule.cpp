@@ -17,8 +17,8 @@ TXmlDocument ParseProjectFile(const std::string& APath, std::string_view ABytes)
             throw EXmlError(Tr("its root element is not <Project>", "das Wurzelelement ist nicht <Project>"));
         return document;
     } catch (const EXmlError& error) {
-        throw EXmlError(Format(Tr("%s is not a valid project file: %s", "%s ist keine gültige Projektdatei: %s"), APath,
-                               error.what()));
+        throw EXmlError(TrFormat("%s is not a valid project file: %s", "%s ist keine gültige Projektdatei: %s", APath,
+                                 error.what()));
     }
 }
 

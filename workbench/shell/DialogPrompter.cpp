@@ -9,7 +9,7 @@ namespace Kelm::Workbench {
 
 TSaveAnswer TDialogPrompter::AskToSave(const std::string& AFileName)
 {
-    const auto question = Format(Tr("Save changes to %s?", "Änderungen an %s speichern?"), ExtractFileName(AFileName));
+    const auto question = TrFormat("Save changes to %s?", "Änderungen an %s speichern?", ExtractFileName(AFileName));
     switch (MessageDlg(question, mtConfirmation, {mbYes, mbNo, mbCancel})) {
     case mrYes:
         return TSaveAnswer::saSave;
@@ -22,9 +22,9 @@ TSaveAnswer TDialogPrompter::AskToSave(const std::string& AFileName)
 
 bool TDialogPrompter::AskToOverwrite(const std::string& AFileName)
 {
-    return Confirm(Format(Tr("%s was changed by another program. Overwrite those changes?",
-                             "%s wurde von einem anderen Programm geändert. Diese Änderungen überschreiben?"),
-                          ExtractFileName(AFileName)),
+    return Confirm(TrFormat("%s was changed by another program. Overwrite those changes?",
+                            "%s wurde von einem anderen Programm geändert. Diese Änderungen überschreiben?",
+                            ExtractFileName(AFileName)),
                    mrNo);
 }
 
@@ -38,11 +38,11 @@ std::optional<std::string> TDialogPrompter::AskForFileName(const std::string& AS
 
 bool TDialogPrompter::AskToEnableFramework(const std::string& AProjectFile, const std::string& AFramework)
 {
-    return MessageDlg(Format(Tr("The project %s does not use a framework yet, and the form needs %s. Enable %s for the "
-                                "project?",
-                                "Das Projekt %s verwendet noch kein Framework, und das Formular braucht %s. %s für das "
-                                "Projekt aktivieren?"),
-                             ExtractFileName(AProjectFile), AFramework, AFramework),
+    return MessageDlg(TrFormat("The project %s does not use a framework yet, and the form needs %s. Enable %s for the "
+                               "project?",
+                               "Das Projekt %s verwendet noch kein Framework, und das Formular braucht %s. %s für das "
+                               "Projekt aktivieren?",
+                               ExtractFileName(AProjectFile), AFramework, AFramework),
                       mtConfirmation, {mbYes, mbNo},
                       {.Title = Tr("Enable Framework", "Framework aktivieren")}) == mrYes;
 }

@@ -107,7 +107,7 @@ void TFileCommands::NewUnit()
         return;
     const auto text = Format("unit %s;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n", ExtractFileStem(*path));
     if (!CreateFileExclusive(*path, Utf8Bom + text))
-        throw Exception(Format(Tr("%s already exists.", "%s existiert bereits."), *path));
+        throw Exception(TrFormat("%s already exists.", "%s existiert bereits.", *path));
     FWorkbench.Workspace().Open(*path);
 }
 
@@ -132,8 +132,8 @@ void TFileCommands::OpenProject(bool ANewGroup)
 void TFileCommands::Revert()
 {
     const TRef<TIdeModule> module = CurrentModule();
-    const auto question = Format(Tr("Discard your changes to %s?", "Ihre Änderungen an %s verwerfen?"),
-                                 ExtractFileName(module->GetFileName()));
+    const auto question = TrFormat("Discard your changes to %s?", "Ihre Änderungen an %s verwerfen?",
+                                   ExtractFileName(module->GetFileName()));
     if (!module->IsModified() || Confirm(question, mrNo))
         module->Refresh(true);
 }

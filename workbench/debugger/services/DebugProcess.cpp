@@ -20,26 +20,26 @@ std::string StatusText(THaltReason AReason)
 /// Add-ons read the class and the message out of this line, in both languages.
 std::string ExceptionEvent(const THalt& AHalt)
 {
-    return Format(Tr("Exception class %s with message '%s'", "Exception-Klasse %s mit Meldung '%s'"),
-                  AHalt.ExceptionClass, AdjustLineBreaks(AHalt.Message, " "));
+    return TrFormat("Exception class %s with message '%s'", "Exception-Klasse %s mit Meldung '%s'",
+                    AHalt.ExceptionClass, AdjustLineBreaks(AHalt.Message, " "));
 }
 
 std::string BreakpointEvent(const THalt& AHalt, const TDebugThread& AThread)
 {
-    const auto place = Format(Tr("Source Breakpoint: %s line %d", "Quelltexthaltepunkt: %s Zeile %d"),
-                              AThread.GetCurrentFile(), AThread.GetCurrentLine());
+    const auto place = TrFormat("Source Breakpoint: %s line %d", "Quelltexthaltepunkt: %s Zeile %d",
+                                AThread.GetCurrentFile(), AThread.GetCurrentLine());
     if (AHalt.Message.empty())
         return place;
-    return Format(Tr("%s. Its condition could not be evaluated: %s", "%s. Die Bedingung ist nicht auswertbar: %s"),
-                  place, AHalt.Message);
+    return TrFormat("%s. Its condition could not be evaluated: %s", "%s. Die Bedingung ist nicht auswertbar: %s", place,
+                    AHalt.Message);
 }
 
 std::string EndEvent(const TSessionEnd& AEnd)
 {
     if (AEnd.ExitCode)
-        return Format(Tr("Process Exit: exit code %d", "Prozessende: Exitcode %d"), *AEnd.ExitCode);
+        return TrFormat("Process Exit: exit code %d", "Prozessende: Exitcode %d", *AEnd.ExitCode);
     if (!AEnd.Signal.empty())
-        return Format(Tr("Process Exit: killed by %s", "Prozessende: durch %s beendet"), AEnd.Signal);
+        return TrFormat("Process Exit: killed by %s", "Prozessende: durch %s beendet", AEnd.Signal);
     return Tr("Process Exit: terminated", "Prozessende: abgebrochen");
 }
 
@@ -49,7 +49,7 @@ TDebugProcess::TDebugProcess(TDebugger& ADebugger, const TLaunch& ALaunch)
     : FDebugger(ADebugger), FExeName(ALaunch.Program), FSession(std::make_unique<TSession>(ALaunch, SessionEvents())),
       FId(FSession->ProcessId())
 {
-    Log(Format(Tr("Process Start: %s", "Prozessstart: %s"), FExeName));
+    Log(TrFormat("Process Start: %s", "Prozessstart: %s", FExeName));
 }
 
 TSessionEvents TDebugProcess::SessionEvents()
@@ -77,7 +77,7 @@ TSessionEvents TDebugProcess::SessionEvents()
 void TDebugProcess::Log(const std::string& AEvent)
 {
     FDebugger.OnEvent.Emit(
-        Format(Tr("%s. Process %s (%d)", "%s. Prozess %s (%d)"), AEvent, ExtractFileName(FExeName), FId));
+        TrFormat("%s. Process %s (%d)", "%s. Prozess %s (%d)", AEvent, ExtractFileName(FExeName), FId));
 }
 
 TRef<TDebugThread> TDebugProcess::FindThread(int AId) const
@@ -105,7 +105,7 @@ void TDebugProcess::ThreadStarted(int AId)
     FThreads.push_back(thread);
     if (!FCurrentThread)
         FCurrentThread = thread;
-    Log(Format(Tr("Thread Start: Thread ID %d", "Thread-Start: Thread-ID %d"), AId));
+    Log(TrFormat("Thread Start: Thread ID %d", "Thread-Start: Thread-ID %d", AId));
     FNotifiers.Notify([&](IOTAProcessNotifier& ANotifier) { ANotifier.ThreadCreated(*thread); });
 }
 
@@ -117,7 +117,7 @@ void TDebugProcess::ThreadEnded(int AId)
     std::erase(FThreads, thread);
     if (FCurrentThread == thread)
         FCurrentThread = FThreads.empty() ? nullptr : FThreads.front();
-    Log(Format(Tr("Thread Exit: Thread ID %d", "Thread-Ende: Thread-ID %d"), AId));
+    Log(TrFormat("Thread Exit: Thread ID %d", "Thread-Ende: Thread-ID %d", AId));
     FNotifiers.Notify([&](IOTAProcessNotifier& ANotifier) { ANotifier.ThreadDestroyed(*thread); });
     thread->Ended();
 }

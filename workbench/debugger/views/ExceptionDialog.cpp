@@ -26,9 +26,9 @@ TExceptionNotificationDlg::TExceptionNotificationDlg(const std::string& AProgram
     auto& text = Make<TLabel>("lblMessage");
     text.SetShowAccelChar(false);
     text.SetWordWrap(true);
-    text.SetText(Format(Tr("Project %s raised exception class %s with message '%s'.",
-                           "Im Projekt %s ist eine Exception der Klasse %s mit der Meldung '%s' aufgetreten."),
-                        AProgram, AClass, Utf16Left(AMessage, LongestMessage)));
+    text.SetText(TrFormat("Project %s raised exception class %s with message '%s'.",
+                          "Im Projekt %s ist eine Exception der Klasse %s mit der Meldung '%s' aufgetreten.", AProgram,
+                          AClass, Utf16Left(AMessage, LongestMessage)));
 
     auto& halt = Make<TButton>("btnBreak", Tr("&Break", "&Anhalten"));
     halt.MakeDefault(mrOk);

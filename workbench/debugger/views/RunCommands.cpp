@@ -21,9 +21,9 @@ Debug::TLaunch LaunchOf(const TProject& AProject)
     const auto settings = ReadRunSettings(AProject);
     if (!SameText(settings.Platform, RunnablePlatform))
         throw EInvalidOpException(
-            Format(Tr("A %s program cannot be run on this system. Select the platform %s.",
-                      "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s."),
-                   settings.Platform, RunnablePlatform));
+            TrFormat("A %s program cannot be run on this system. Select the platform %s.",
+                     "Ein %s-Programm kann auf diesem System nicht ausgeführt werden. Wählen Sie die Plattform %s.",
+                     settings.Platform, RunnablePlatform));
     if (settings.Program.empty())
         throw EInvalidOpException(
             Tr("A library needs a host application to run. Name one in the project's options.",
