@@ -59,7 +59,7 @@ const TProject* FindGroupPackage(const TProject& AProject, std::string_view ANam
 {
     for (const auto& module : AProject.List().All()) {
         const auto* project = dynamic_cast<const TProject*>(module.Get());
-        if (project && project != &AProject && HasExtension(project->Editor()->File().Path(), ".dpk") &&
+        if (project && project != &AProject && project->IsPackage() &&
             SameText(ExtractFileStem(project->GetFileName()), AName))
             return project;
     }

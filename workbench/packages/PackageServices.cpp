@@ -31,13 +31,7 @@ const std::string KnownPackagesKey = std::string(BaseRegistryKey) + "\\Known Pac
 
 std::string FileDescription(const std::string& APath)
 {
-    try {
-        for (const auto& [name, text] : ReadVersionResource(APath).Strings)
-            if (SameText(name, "FileDescription"))
-                return text;
-    } catch (const Exception&) {
-    }
-    return {};
+    return ReadVersionResource(APath).Value("FileDescription");
 }
 
 /// Those classes of the component layer that a form can hold.
