@@ -2,8 +2,6 @@
 
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Path.h"
-#include "platform/pascal/Lexer.h"
-#include "platform/runtime/Text.h"
 #include "platform/ui/core/Component.h"
 
 namespace Kelm::Workbench {
@@ -16,27 +14,15 @@ std::optional<std::string> FormFileOf(std::string_view AUnit)
     return std::nullopt;
 }
 
-std::optional<TFormRoot> ReadFormRoot(std::string_view AText)
-{
-    if (AText.starts_with("\xEF\xBB\xBF"))
-        AText.remove_prefix(3);
-    const auto text = TrimView(AText);
-    auto state = Pascal::TLexState::lsCode;
-    const auto tokens = Pascal::ScanPascal(text.substr(0, text.find_first_of("\r\n")), state);
-    if (tokens.size() < 4 || !MatchText(tokens[0].Text, {"object", "inherited", "inline"}) || tokens[2].Text != ":")
-        return std::nullopt;
-    for (const auto index : {1, 3})
-        if (tokens[index].Kind != Pascal::TTokenKind::tkIdentifier)
-            return std::nullopt;
-    return TFormRoot{LowerCase(tokens[0].Text), std::string(tokens[1].Text), std::string(tokens[3].Text)};
-}
-
 namespace {
 
 class TRootComponent : public TInterfacedObject<IOTAComponent>
 {
 public:
-    explicit TRootComponent(const TFormRoot& ARoot) : FClassName(ARoot.ClassName) { FComponent.SetName(ARoot.Name); }
+    explicit TRootComponent(const Pascal::TFormFileRoot& ARoot) : FClassName(ARoot.ClassName)
+    {
+        FComponent.SetName(ARoot.Name);
+    }
 
     std::string GetComponentType() const override { return FClassName; }
     TComponent* GetComponentHandle() const override { return &FComponent; }
@@ -54,7 +40,7 @@ class TFormFileEditor : public TInterfacedObject<IOTAFormEditor>
 public:
     TFormFileEditor(TIdeModule& AModule, const std::string& APath) : FModule(&AModule), FFile(APath)
     {
-        if (const auto root = ReadFormRoot(FFile.Read()))
+        if (const auto root = Pascal::ParseDfmHeader(FFile.Read()))
             FRoot = MakeRef<TRootComponent>(*root);
     }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ide/FormEditor.h"
+#include "platform/pascal/FormFileRoot.h"
 #include "workbench/modules/IdeModule.h"
 
 #include <optional>
@@ -10,19 +11,8 @@
 
 namespace Kelm::Workbench {
 
-struct TFormRoot
-{
-    /// `object`, `inherited` or `inline`.
-    std::string Kind;
-    std::string Name;
-    std::string ClassName;
-};
-
 /// The form file beside a unit: .dfm, else .fmx, found as file names are; nothing when there is none.
 std::optional<std::string> FormFileOf(std::string_view AUnit);
-
-/// From the form file's text (UTF-8, a byte-order mark allowed); nothing when its first line names no root.
-std::optional<TFormRoot> ReadFormRoot(std::string_view AText);
 
 class TFormFileEditor;
 

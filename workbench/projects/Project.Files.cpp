@@ -35,7 +35,7 @@ constexpr std::string_view FileItemKinds[] = {"DCCReference", "RcCompile", "None
 std::string FormNameOf(std::string_view AUnit)
 {
     const auto form = FormFileOf(AUnit);
-    const auto root = form ? ReadFormRoot(ReadAllText(*form)) : std::nullopt;
+    const auto root = form ? Pascal::ParseDfmHeader(ReadAllText(*form)) : std::nullopt;
     return root ? root->Name : "";
 }
 

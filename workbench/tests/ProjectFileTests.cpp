@@ -50,22 +50,12 @@ TEST(ProgramRewrite, AddsAndRemovesAFormsCreationAndAResourceDirective)
     EXPECT_EQ(RemoveResourceDirective(withScript, "icons.rc"), program);
 }
 
-TEST(ProgramRewrite, FindsTheUnitNameAndAFormsRoot)
+TEST(ProgramRewrite, FindsTheUnitName)
 {
     const std::string unit = "{ unit Fake; } unit App.Main ;\ninterface";
     const auto name = FindUnitName(unit);
     ASSERT_TRUE(name);
     EXPECT_EQ(unit.substr(name->Offset, name->Length), "App.Main");
-
-    for (const auto& [text, root] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"object Form1: TForm1\r\n  Left = 0\r\nend", "object Form1 TForm1"},
-             {"\xEF\xBB\xBF  inherited Main : TMain\nend", "inherited Main TMain"},
-             {"INLINE Frame2: TFrame2 [0]\nend", "inline Frame2 TFrame2"},
-             {"object Form1\nend", ""},
-             {"", ""}}) {
-        const auto read = ReadFormRoot(text);
-        EXPECT_EQ(read ? read->Kind + " " + read->Name + " " + read->ClassName : "", root) << text;
-    }
 }
 
 class ProjectFiles : public testing::Test

@@ -13,36 +13,17 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/FormFileRoot.h"
 #include "platform/pascal/Lexer.h"
 #include "platform/pascal/UnitScanner.h"
-#include "platform/runtime/Encoding.h"
 #include "platform/ui/core/Component.h"
 
 namespace Kelm::Mcp {
 
 namespace {
 
+using Pascal::ParseDfmHeader;
 using Pascal::TTokenKind;
-
-struct TFormHeader
-{
-    std::string Name;
-    std::string ClassName;
-};
-
-/// The first line of a form file: `object Name: TClass` (or inherited, or inline).
-std::optional<TFormHeader> ParseDfmHeader(std::string_view AText)
-{
-    AText = TrimView(AText.substr(Utf8BomLength(AText)));
-    auto state = Pascal::TLexState::lsCode;
-    const auto tokens = Pascal::ScanPascal(AText.substr(0, AText.find_first_of("\r\n")), state);
-    if (tokens.size() < 4 || !MatchText(tokens[0].Text, {"object", "inherited", "inline"}) || tokens[2].Text != ":")
-        return std::nullopt;
-    for (const auto index : {1, 3})
-        if (tokens[index].Kind != TTokenKind::tkIdentifier && tokens[index].Kind != TTokenKind::tkKeyword)
-            return std::nullopt;
-    return TFormHeader{std::string(tokens[1].Text), std::string(tokens[3].Text)};
-}
 
 std::string ExpectedFormClass(const TCreateArgs& AArgs, const std::string& AFormName)
 {
