@@ -213,7 +213,7 @@ std::string BusError(const EAccessibility& AError)
 std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AHandle)
 {
     if (AHandle >= FirstOwnWindowHandle) {
-        const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AHandle));
+        const auto root = WindowRegistry::FindRoot(AHandle);
         const auto frame = root ? ABus.FindWindow(static_cast<uint32_t>(getpid()), root->Title) : std::nullopt;
         const auto pane = WindowRegistry::Find(AHandle);
         return frame && pane && root->Handle != AHandle ? ElementAt(ABus, *frame, pane->Rect) : frame;

@@ -76,7 +76,7 @@ std::array<TPoint, 5> VisibilityProbePoints(const TRect& ARect)
 bool IsUncovered(TWindowHandle AWindow)
 {
     const auto info = WindowRegistry::Find(AWindow);
-    const auto root = info ? WindowRegistry::Find(WindowRegistry::RootOf(AWindow)) : std::nullopt;
+    const auto root = info ? WindowRegistry::FindRoot(AWindow) : std::nullopt;
     if (!info || !root || !info->Visible || info->Rect.IsEmpty() || root->NativeWindow == 0)
         return false;
     for (const auto point : VisibilityProbePoints(info->Rect))
@@ -111,7 +111,7 @@ TFormImage CaptureForm(const TWindowInfo& AForm, const TWindowInfo& ARoot, const
 TJson ScreenshotOf(const std::string& APath, const TDesignedForm& AForm)
 {
     const auto info = WindowRegistry::Find(AForm.Window);
-    const auto root = info ? WindowRegistry::Find(WindowRegistry::RootOf(AForm.Window)) : std::nullopt;
+    const auto root = info ? WindowRegistry::FindRoot(AForm.Window) : std::nullopt;
     if (!info || !root)
         throw Exception("the designer's window is gone");
     const auto image = CaptureForm(*info, *root, APath);
@@ -129,7 +129,7 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
     const auto form = SyncOnMainThread([&] { return PrepareDesigner(file); });
     if (form.Window == 0)
         return ErrorResult("Error: designer window handle not available");
-    if (const auto root = WindowRegistry::Find(WindowRegistry::RootOf(form.Window)); root && root->NativeWindow)
+    if (const auto root = WindowRegistry::FindRoot(form.Window); root && root->NativeWindow)
         ActivateForeignWindow(root->NativeWindow, TimeLimits::Mcp::DesignerVisible.Value());
 
     const auto& limit = TimeLimits::Mcp::DesignerVisible;

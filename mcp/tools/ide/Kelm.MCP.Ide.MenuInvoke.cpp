@@ -141,7 +141,7 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
                        AChecked](const TProc& AMarkStarted) {
         if (Screen::MouseCaptured())
             throw Exception("a mouse capture was active when the command was due, so it did not run");
-        const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow));
+        const auto root = WindowRegistry::FindRoot(AWindow);
         if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
             throw Exception("the window was gone or below a modal dialog when the command was due, so it did not run");
         TContextMenu menu;

@@ -114,7 +114,7 @@ TIdeWindow SelectIdeWindow(const TWindowSelectArgs& AArgs)
 
 bool IsBelowModalDialog(const TIdeWindow& AWindow)
 {
-    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow.Handle));
+    const auto root = WindowRegistry::FindRoot(AWindow.Handle);
     return root && !root->Enabled;
 }
 

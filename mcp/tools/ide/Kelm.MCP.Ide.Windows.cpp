@@ -111,7 +111,7 @@ TWindowHandles EnumIdeTopWindows()
 std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
 {
     const auto info = FindIdeWindow(AWindow);
-    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow));
+    const auto root = WindowRegistry::FindRoot(AWindow);
     if (!info || !root)
         return std::nullopt;
     TIdeWindow window{*info};

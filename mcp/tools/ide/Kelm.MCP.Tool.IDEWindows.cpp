@@ -81,15 +81,9 @@ TMcpToolResult ListOpenWindows(const TListArgs& AArgs)
     return answer.Add("coordinates", CoordinateSpaceText).Format();
 }
 
-bool IsRootDisabled(const TIdeWindow& AWindow)
-{
-    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow.Handle));
-    return root && !root->Enabled;
-}
-
 bool IsRootMinimized(const TIdeWindow& AWindow)
 {
-    const auto root = WindowRegistry::Find(WindowRegistry::RootOf(AWindow.Handle));
+    const auto root = WindowRegistry::FindRoot(AWindow.Handle);
     return root && root->Minimized;
 }
 
@@ -141,7 +135,7 @@ TMcpToolResult ShowWindow(const TWindowSelectArgs& AArgs)
             "The IDE is minimized. A person restores it; this tool does not change the window state of the IDE.",
             window);
     const bool wasVisible = window.Visible;
-    if (IsRootDisabled(window))
+    if (IsBelowModalDialog(window))
         return WindowErrorResult(DisabledText, window);
     if (const auto reason = WhyMainThreadIsUnreachable())
         return WindowErrorResult("The window cannot be shown now: " + *reason, window);
@@ -181,7 +175,7 @@ TMcpToolResult CloseWindow(const TCloseArgs& AArgs)
     const auto checkedAs = window.IsMain ? iccSessionCommands : window.ControlClass;
     if (const auto refusal = CheckIdeControl(checkedAs, allowed))
         return WindowErrorResult(*refusal, window);
-    if (IsRootDisabled(window))
+    if (IsBelowModalDialog(window))
         return WindowErrorResult(DisabledText, window);
 
     const auto baseline = EnumIdeTopWindows();

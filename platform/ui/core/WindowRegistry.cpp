@@ -35,6 +35,15 @@ struct TWindows
         return found == Entries.end() ? nullptr : &found->second;
     }
 
+    /// The top-level entry that holds the window.
+    TEntry* RootEntry(TWindowHandle AWindow)
+    {
+        TEntry* root = nullptr;
+        for (auto* entry = Find(AWindow); entry; entry = Find(entry->Info.Parent))
+            root = entry;
+        return root;
+    }
+
     // A modal form blocks only while it is visible, so no reader finds windows disabled without a dialog to blame.
     TWindowHandle ActiveModal()
     {
@@ -143,10 +152,15 @@ bool IsWindow(TWindowHandle AWindow)
 TWindowHandle RootOf(TWindowHandle AWindow)
 {
     const TLocked windows;
-    TWindowHandle root = 0;
-    for (const auto* entry = windows->Find(AWindow); entry; entry = windows->Find(entry->Info.Parent))
-        root = entry->Info.Handle;
-    return root;
+    const auto* root = windows->RootEntry(AWindow);
+    return root ? root->Info.Handle : 0;
+}
+
+std::optional<TWindowInfo> FindRoot(TWindowHandle AWindow)
+{
+    const TLocked windows;
+    const auto* root = windows->RootEntry(AWindow);
+    return root ? std::optional(windows->Resolve(*root)) : std::nullopt;
 }
 
 TWindowHandle MainWindow()

@@ -76,6 +76,8 @@ std::optional<TWindowInfo> Find(TWindowHandle AWindow);
 bool IsWindow(TWindowHandle AWindow);
 /// The top-level window that holds it; 0 when it is gone.
 TWindowHandle RootOf(TWindowHandle AWindow);
+/// The same window's record, read under the same lock; nothing when it is gone.
+std::optional<TWindowInfo> FindRoot(TWindowHandle AWindow);
 /// The application's main form; 0 without one.
 TWindowHandle MainWindow();
 /// The visible forms without a parent, topmost first.

@@ -34,6 +34,11 @@ TEST_F(WindowRegistryTest, AModalFormBlocksAllButWhatItOwns)
     WindowMirror::BeginModal(dialog);
     for (const auto& [window, enabled] : {std::pair(main, false), {button, false}, {dialog, true}, {palette, true}})
         EXPECT_EQ(WindowRegistry::Find(window)->Enabled, enabled) << window;
+    const auto root = WindowRegistry::FindRoot(button);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->Handle, main);
+    EXPECT_FALSE(root->Enabled);
+    EXPECT_EQ(WindowRegistry::FindRoot(palette)->Handle, palette);
     WindowMirror::EndModal(dialog);
     EXPECT_TRUE(WindowRegistry::Find(button)->Enabled);
     EXPECT_EQ(WindowRegistry::Find(button)->Rect, (TRect{110, 60, 190, 85}));
@@ -46,6 +51,7 @@ TEST_F(WindowRegistryTest, MarksGoWithTheirWindow)
     EXPECT_EQ(WindowRegistry::GetProp(window, "work"), 3);
     WindowMirror::Remove(window);
     EXPECT_EQ(WindowRegistry::GetProp(window, "Work"), std::nullopt);
+    EXPECT_EQ(WindowRegistry::FindRoot(window), std::nullopt);
     EXPECT_FALSE(WindowRegistry::PostClose(window));
 }
 
