@@ -231,6 +231,7 @@ TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
     EXPECT_EQ(Succeed("ide_introspect", R"({"target":"rtti:CrowdedForm"})").Json()["class"], "TForm");
     TTreeView tree(&form);
     tree.SetName("Tree");
+    new TComponent(&form);
     const auto methods = Succeed("ide_introspect", R"({"target":"rtti:CrowdedForm.Tree"})").Json()["items"];
     EXPECT_EQ(methods[0], TJson::Parse(R"({"name":"Create","kind":"mkConstructor","visibility":"mvPublic",)"
                                        R"("paramCount":1})"));
@@ -249,6 +250,8 @@ TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
         {"popup:CrowdedForm", "Error: Format: popup:FormName.MenuComponentName"},
         {"popup:CrowdedForm.Plain", "Error: Component is not a menu: TComponent"},
         {"rtti:CrowdedForm.Nothing", "Error: Object not found: CrowdedForm.Nothing"},
+        {"rtti:CrowdedForm.", "Error: Object not found: CrowdedForm."},
+        {"popup:CrowdedForm.", "Error: Component not found: "},
         {"children:Nowhere", "Error: Form not found: Nowhere"}};
     for (const auto& [target, error] : refused)
         EXPECT_THAT(Fail("ide_introspect", TJson::Object({{"target", target}})).Json()["error"].AsString(),

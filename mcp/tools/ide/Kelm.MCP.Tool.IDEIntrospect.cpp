@@ -58,14 +58,6 @@ TForm& FindForm(const std::string& AName)
     throw EToolRefusal("Error: Form not found: " + AName);
 }
 
-TComponent* OwnedComponent(const TForm& AForm, const std::string& AName)
-{
-    for (auto* component : AForm.Components())
-        if (SameText(component->Name(), AName))
-            return component;
-    return nullptr;
-}
-
 std::string Described(const TComponent& AComponent)
 {
     return AComponent.Name() + " (" + AComponent.ClassName() + ")";
@@ -111,7 +103,7 @@ TJson ListMenu(const std::string& APath)
     if (dot == std::string::npos)
         throw EToolRefusal("Error: Format: popup:FormName.MenuComponentName");
     const auto name = APath.substr(dot + 1);
-    auto* component = OwnedComponent(FindForm(APath.substr(0, dot)), name);
+    auto* component = FindForm(APath.substr(0, dot)).FindComponent(name);
     if (!component)
         throw EToolRefusal("Error: Component not found: " + name);
     const TMenuItem* root = dynamic_cast<const TMenuItem*>(component);
@@ -162,7 +154,7 @@ TJson ListMethods(const std::string& APath)
     TComponent* object = nullptr;
     try {
         auto& form = FindForm(APath.substr(0, dot));
-        object = dot == std::string::npos ? &form : OwnedComponent(form, APath.substr(dot + 1));
+        object = dot == std::string::npos ? &form : form.FindComponent(APath.substr(dot + 1));
     } catch (const EToolRefusal&) {
     }
     if (!object)
