@@ -35,10 +35,9 @@ constexpr int TextLimit = 1000;
 constexpr int ListedEntries = 50;
 constexpr int ListedAmbiguous = 10;
 
+/// The form itself, or the form it lies in.
 const TForm* ControlForm(const TControl& AControl)
 {
-    if (const auto* form = dynamic_cast<const TForm*>(&AControl))
-        return form;
     return AControl.ParentForm();
 }
 
@@ -51,22 +50,20 @@ void CollectControls(const TWinControl& AParent, std::vector<TControl*>& AContro
     }
 }
 
-/// An entry whose text, without its "&" marks, is the value; else the value read as an index.
-int IndexOfEntry(const std::vector<std::string>& AEntries, std::string_view AValue)
+/// The value read as the index of one of ACount entries: what a call names when no entry has the value as its text.
+std::optional<int> EntryIndex(std::string_view AValue, int ACount)
 {
-    for (size_t index = 0; index < AEntries.size(); ++index)
-        if (UnicodeSameText(StripHotkey(AEntries[index]), AValue))
-            return static_cast<int>(index);
     const auto number = TryStrToInt(Trim(AValue));
-    return number && *number >= 0 && *number < std::ssize(AEntries) ? *number : -1;
+    return number && *number >= 0 && *number < ACount ? number : std::nullopt;
 }
 
-std::vector<std::string> EntriesOf(const TStrings& AList)
+/// An entry whose text, without its "&" marks, is the value; else the value read as an index.
+int IndexOfEntry(const TStrings& AEntries, std::string_view AValue)
 {
-    std::vector<std::string> entries;
-    for (int index = 0; index < AList.Count(); ++index)
-        entries.push_back(AList.Get(index));
-    return entries;
+    for (int index = 0; index < AEntries.Count(); ++index)
+        if (UnicodeSameText(StripHotkey(AEntries.Get(index)), AValue))
+            return index;
+    return EntryIndex(AValue, AEntries.Count()).value_or(-1);
 }
 
 /// A tab control proper: tabs above one client area. A tab set, which derives from it, is known by its members.
@@ -105,16 +102,8 @@ TTabSheet* FindPage(const TPageControl& APages, std::string_view AValue)
         if (auto& page = APages.Page(index);
             SameText(page.Name(), AValue) || UnicodeSameText(StripHotkey(page.Caption()), AValue))
             return &page;
-    const auto number = TryStrToInt(Trim(AValue));
-    return number && *number >= 0 && *number < APages.PageCount() ? &APages.Page(*number) : nullptr;
-}
-
-int PageIndex(const TPageControl& APages, const TTabSheet& APage)
-{
-    for (int index = 0; index < APages.PageCount(); ++index)
-        if (&APages.Page(index) == &APage)
-            return index;
-    return -1;
+    const auto index = EntryIndex(AValue, APages.PageCount());
+    return index ? &APages.Page(*index) : nullptr;
 }
 
 TListItem* FindListItem(const TListView& AList, std::string_view AValue)
@@ -122,8 +111,8 @@ TListItem* FindListItem(const TListView& AList, std::string_view AValue)
     for (int index = 0; index < AList.Count(); ++index)
         if (UnicodeSameText(AList.Item(index).Caption(), AValue))
             return &AList.Item(index);
-    const auto number = TryStrToInt(Trim(AValue));
-    return number && *number >= 0 && *number < AList.Count() ? &AList.Item(*number) : nullptr;
+    const auto index = EntryIndex(AValue, AList.Count());
+    return index ? &AList.Item(*index) : nullptr;
 }
 
 bool IsPasswordField(const TControl& AControl)
@@ -148,7 +137,7 @@ bool IsShownOnScreen(const TControl& AControl)
     const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
     if (!windowed)
         windowed = AControl.Parent();
-    const auto root = windowed ? WindowRegistry::Find(WindowRegistry::RootOf(windowed->Handle())) : std::nullopt;
+    const auto root = windowed ? WindowRegistry::FindRoot(windowed->Handle()) : std::nullopt;
     const auto rect = AControl.ScreenRect();
     return !root || root->Handle == windowed->Handle() || rect.IsEmpty() || rect.Intersects(root->Rect);
 }
@@ -173,21 +162,21 @@ std::string ControlLabel(const TControl& AControl)
     return AControl.Name().empty() ? AControl.ClassName() : AControl.Name();
 }
 
-TJson TabTexts(const std::vector<std::string>& ATabs)
+TJson TabTexts(const TStrings& ATabs)
 {
     auto tabs = TJson::Array();
-    for (size_t index = 0; index < ATabs.size() && index < ListedEntries; ++index)
-        tabs.Append(TJson(StripHotkey(ATabs[index])));
+    for (int index = 0; index < ATabs.Count() && index < ListedEntries; ++index)
+        tabs.Append(TJson(StripHotkey(ATabs.Get(index))));
     return tabs;
 }
 
-void AddEntries(TJson& AJson, const std::vector<std::string>& AEntries, int AItemIndex)
+void AddEntries(TJson& AJson, const TStrings& AEntries, int AItemIndex)
 {
-    AJson.Add("itemCount", AEntries.size()).Add("itemIndex", AItemIndex);
-    if (AItemIndex >= 0 && AItemIndex < std::ssize(AEntries))
-        AJson.Add("selected", AEntries[size_t(AItemIndex)]);
+    AJson.Add("itemCount", AEntries.Count()).Add("itemIndex", AItemIndex);
+    if (AItemIndex >= 0 && AItemIndex < AEntries.Count())
+        AJson.Add("selected", AEntries.Get(AItemIndex));
     AJson.Add("items", TabTexts(AEntries));
-    if (AEntries.size() > ListedEntries)
+    if (AEntries.Count() > ListedEntries)
         AJson.Add("itemsTruncated", true);
 }
 
@@ -214,11 +203,11 @@ void AddKindState(TJson& AJson, TControl& AControl)
         if (const auto* active = pages->ActivePage())
             AJson.Add("activePage", active->Name());
     } else if (auto* tabs = AsTabControl(AControl))
-        AJson.Add("tabs", TabTexts(EntriesOf(tabs->Tabs()))).Add("tabIndex", tabs->TabIndex());
+        AJson.Add("tabs", TabTexts(tabs->Tabs())).Add("tabIndex", tabs->TabIndex());
     else if (auto* list = dynamic_cast<TListBox*>(&AControl))
-        AddEntries(AJson, EntriesOf(list->Items()), list->ItemIndex());
+        AddEntries(AJson, list->Items(), list->ItemIndex());
     else if (auto* combo = dynamic_cast<TComboBox*>(&AControl))
-        AddEntries(AJson, EntriesOf(combo->Items()), combo->ItemIndex());
+        AddEntries(AJson, combo->Items(), combo->ItemIndex());
     else if (const auto* view = dynamic_cast<const TListView*>(&AControl)) {
         AJson.Add("itemCount", view->Count());
         if (const auto* selected = view->Selected())
@@ -226,7 +215,7 @@ void AddKindState(TJson& AJson, TControl& AControl)
     } else if (const auto* tree = AsTree(&AControl))
         AddTreeState(AJson, *tree);
     else if (const auto* tabSet = TabSetTabs(AControl))
-        AJson.Add("tabs", TabTexts(EntriesOf(*tabSet))).Add("tabIndex", TabSetIndex(AControl));
+        AJson.Add("tabs", TabTexts(*tabSet)).Add("tabIndex", TabSetIndex(AControl));
 }
 
 TJson ControlJson(TControl& AControl, const TForm* AForm)
@@ -309,12 +298,12 @@ std::optional<std::string> CheckSelectTab(TControl& AControl, std::string_view A
         return std::nullopt;
     }
     if (auto* tabs = AsTabControl(AControl)) {
-        if (IndexOfEntry(EntriesOf(tabs->Tabs()), Trim(AValue)) < 0)
+        if (IndexOfEntry(tabs->Tabs(), Trim(AValue)) < 0)
             return fmt::format(R"(the tab control has no tab "{}")", AValue);
         return std::nullopt;
     }
     if (const auto* tabSet = TabSetTabs(AControl)) {
-        if (IndexOfEntry(EntriesOf(*tabSet), Trim(AValue)) < 0)
+        if (IndexOfEntry(*tabSet, Trim(AValue)) < 0)
             return fmt::format(R"(the tab set has no tab "{}")", AValue);
         return std::nullopt;
     }
@@ -331,12 +320,12 @@ std::optional<std::string> CheckSelectItem(TControl& AControl, std::string_view 
     if (auto* list = dynamic_cast<TListBox*>(&AControl)) {
         if (list->MultiSelect && !ADouble)
             return "the list box allows several selected entries; select_item handles single selection only";
-        if (IndexOfEntry(EntriesOf(list->Items()), value) < 0)
+        if (IndexOfEntry(list->Items(), value) < 0)
             return fmt::format(R"(the list box has no entry "{}")", value);
         return std::nullopt;
     }
     if (auto* combo = dynamic_cast<TComboBox*>(&AControl); combo && !ADouble) {
-        if (IndexOfEntry(EntriesOf(combo->Items()), value) < 0)
+        if (IndexOfEntry(combo->Items(), value) < 0)
             return fmt::format(R"(the combo box has no entry "{}")", value);
         return std::nullopt;
     }
@@ -356,17 +345,17 @@ void SelectTab(TControl& AControl, std::string_view AValue)
     auto* sheet = dynamic_cast<TTabSheet*>(&AControl);
     if (auto* pages = sheet ? sheet->PageControl() : dynamic_cast<TPageControl*>(&AControl)) {
         auto* page = sheet ? sheet : FindPage(*pages, Trim(AValue));
-        if (page != pages->ActivePage() && !pages->Choose(PageIndex(*pages, *page)))
+        if (page != pages->ActivePage() && !pages->Choose(page->PageIndex()))
             throw EAbort("the page control refused the change (OnChanging)");
         return;
     }
     if (auto* tabs = AsTabControl(AControl)) {
-        const int index = IndexOfEntry(EntriesOf(tabs->Tabs()), Trim(AValue));
+        const int index = IndexOfEntry(tabs->Tabs(), Trim(AValue));
         if (index != tabs->TabIndex() && !tabs->Choose(index))
             throw EAbort("the tab control refused the change (OnChanging)");
         return;
     }
-    SetTabSetIndex(AControl, IndexOfEntry(EntriesOf(*TabSetTabs(AControl)), Trim(AValue)));
+    SetTabSetIndex(AControl, IndexOfEntry(*TabSetTabs(AControl), Trim(AValue)));
 }
 
 void SelectItem(TControl& AControl, std::string_view AValue)
@@ -375,9 +364,9 @@ void SelectItem(TControl& AControl, std::string_view AValue)
     if (auto* tree = AsTree(&AControl))
         SelectTreeItem(*tree, AValue);
     else if (auto* list = dynamic_cast<TListBox*>(&AControl))
-        list->Choose(IndexOfEntry(EntriesOf(list->Items()), value));
+        list->Choose(IndexOfEntry(list->Items(), value));
     else if (auto* combo = dynamic_cast<TComboBox*>(&AControl))
-        combo->Choose(IndexOfEntry(EntriesOf(combo->Items()), value));
+        combo->Choose(IndexOfEntry(combo->Items(), value));
     else if (auto* view = dynamic_cast<TListView*>(&AControl)) {
         auto* item = FindListItem(*view, value);
         view->SetSelected(item);
@@ -402,7 +391,7 @@ void DoubleClickControl(TControl& AControl, std::string_view AValue)
     else if (auto* tree = AsTree(&AControl))
         DoubleClickTreeItem(*tree, AValue);
     else if (auto* list = dynamic_cast<TListBox*>(&AControl)) {
-        const int index = IndexOfEntry(EntriesOf(list->Items()), value);
+        const int index = IndexOfEntry(list->Items(), value);
         list->Choose(index);
         PostDoubleClick(*list, list->ItemRect(index).CenterPoint());
     } else if (auto* view = dynamic_cast<TListView*>(&AControl)) {
@@ -479,11 +468,6 @@ std::string ControlPath(const TControl& AControl, const TForm* AForm)
     return path;
 }
 
-TWinControl* WindowControl(TWindowHandle AWindow)
-{
-    return FindControl(AWindow);
-}
-
 TControl* FindControlByName(TWinControl& AWindowControl, std::string_view ASelector, std::string& AError)
 {
     const auto selector = Trim(ASelector);
@@ -534,7 +518,7 @@ TIdeControlClass WindowClassOf(const TControl& AControl, const TIdeWindow& AWind
 {
     if (!AWindow.IsMain)
         return AWindow.ControlClass;
-    const auto* form = ControlForm(AControl);
+    const auto* form = AControl.ParentForm();
     return form && form->Handle() == AWindow.Handle ? iccSessionCommands : iccOther;
 }
 
@@ -647,7 +631,7 @@ namespace {
 /// The control of the window that the call names: the window's own without a name.
 TControl* ResolveWindowControl(TWindowHandle AWindow, const std::string& ASelector, std::string& AError)
 {
-    auto* windowControl = WindowControl(AWindow);
+    auto* windowControl = FindControl(AWindow);
     if (!windowControl) {
         AError = "The window is no VCL form of the IDE.";
         return nullptr;
@@ -739,7 +723,7 @@ std::optional<std::string> SelectItemAndWait(const TIdeWindow& AWindow, const st
             return result;
         if (EndDragIfDragging(*control))
             result.Error = DragCancelledText;
-        else if (auto* windowControl = WindowControl(AWindow.Handle))
+        else if (auto* windowControl = FindControl(AWindow.Handle))
             result.SelectedPath = ControlStateJson(*windowControl, *control)["selectedPath"].AsString();
         return result;
     });

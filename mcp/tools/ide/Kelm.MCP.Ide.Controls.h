@@ -23,8 +23,6 @@ std::string ControlActionNames();
 /// The control's name after those of its named owners, joined by ".", up to the form.
 std::string ControlPath(const TControl& AControl, const TForm* AForm);
 
-/// The control that the window's handle belongs to; null for a window that is no form of ours.
-TWinControl* WindowControl(TWindowHandle AWindow);
 /// By path, or else by a plain name that only one control has. Null, with the refusal in AError, otherwise.
 TControl* FindControlByName(TWinControl& AWindowControl, std::string_view ASelector, std::string& AError);
 

@@ -406,7 +406,7 @@ bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, 
 {
     AControl = nullptr;
     AEntry = nullptr;
-    auto* windowControl = WindowControl(AWindow);
+    auto* windowControl = FindControl(AWindow);
     if (!windowControl) {
         AError = "The window is no VCL form of the IDE, so its context menus cannot be used.";
         return false;

@@ -166,7 +166,7 @@ TMcpToolResult GetControls(const TGetArgs& AArgs)
 
     const auto read = SyncToolOnMainThread([&] {
         TControlRead result;
-        auto* windowControl = WindowControl(window.Handle);
+        auto* windowControl = FindControl(window.Handle);
         if (!windowControl) {
             result.IsVclForm = false;
             return result;
@@ -203,7 +203,7 @@ TActionCheck CheckOnMainThread(const TIdeWindow& AWindow, const std::string& ASe
                                const std::string& AValue)
 {
     TActionCheck check;
-    auto* windowControl = WindowControl(AWindow.Handle);
+    auto* windowControl = FindControl(AWindow.Handle);
     if (!windowControl)
         return check;
     check.IsVclForm = true;
@@ -234,7 +234,7 @@ TStateAfter ReadStateAfter(const TIdeWindow& AWindow, const std::string& ASelect
     try {
         return SyncToolOnMainThread([&] {
             TStateAfter after;
-            auto* windowControl = WindowControl(AWindow.Handle);
+            auto* windowControl = FindControl(AWindow.Handle);
             if (!windowControl) {
                 after.Note = "the window has closed";
                 return after;
@@ -283,7 +283,7 @@ TMcpToolResult VclAction(const TIdeWindow& AWindow, const std::string& ASelector
 
     const auto baseline = EnumIdeTopWindows();
     const auto job = PostIdeJob([handle = AWindow.Handle, ASelector, AKind, AValue](const TProc& AMarkStarted) {
-        auto* windowControl = WindowControl(handle);
+        auto* windowControl = FindControl(handle);
         if (!windowControl)
             throw Exception("the window was gone when the action was due");
         std::string error;

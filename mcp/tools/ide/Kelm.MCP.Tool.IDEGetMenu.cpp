@@ -136,7 +136,7 @@ TMcpToolResult ContextMenu(const TGetMenuArgs& AArgs, const std::string& AContro
     }
     const auto read = SyncToolOnMainThread([&] {
         return Guarded([&](TJson& AAnswer, std::string& AError) {
-            auto* windowControl = WindowControl(window.Handle);
+            auto* windowControl = FindControl(window.Handle);
             if (!windowControl) {
                 AError = "The window is no VCL form of the IDE, so its context menus cannot be read.";
                 return;
