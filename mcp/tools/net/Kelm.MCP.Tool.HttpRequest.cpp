@@ -78,9 +78,7 @@ std::vector<THttpHeader> ReadHeaders(const TArg<std::string>& AHeaders)
 
 THttpRequest ReadRequest(const THttpArgs& AArgs)
 {
-    THttpRequest request{.Url = Trim(ArgString(AArgs.Url))};
-    if (request.Url.empty())
-        throw EToolRefusal("Error: url is required");
+    THttpRequest request{.Url = TrimmedNonBlankArg(AArgs.Url)};
     request.Method = ReadMethod(AArgs.Method);
     if (MatchText(request.Method, {"POST", "PUT"}))
         request.Body = ArgString(AArgs.Body);
