@@ -4,6 +4,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
 
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -12,43 +13,25 @@ namespace {
 
 constexpr double MillisecondsPerDay = 86'400'000.0;
 
-/// Days since 30 December 1899, the epoch of Pascal's dates.
-std::int64_t DaysFromCivil(std::int64_t AYear, unsigned AMonth, unsigned ADay)
+using namespace std::chrono;
+
+/// Pascal's dates count the days from this one.
+constexpr sys_days PascalEpoch = 1899y / December / 30;
+
+std::int64_t DaysFromCivil(const year_month_day& ADate)
 {
-    AYear -= AMonth <= 2;
-    const std::int64_t era = (AYear >= 0 ? AYear : AYear - 399) / 400;
-    const auto yearOfEra = static_cast<unsigned>(AYear - era * 400);
-    const unsigned dayOfYear = (153 * (AMonth > 2 ? AMonth - 3 : AMonth + 9) + 2) / 5 + ADay - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468 + 25569;
+    return (sys_days(ADate) - PascalEpoch).count();
 }
 
-struct TCivil
+year_month_day CivilFromDays(std::int64_t ADays)
 {
-    std::int64_t Year;
-    unsigned Month;
-    unsigned Day;
-};
-
-TCivil CivilFromDays(std::int64_t ADays)
-{
-    const std::int64_t z = ADays - 25569 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned mp = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2), month, day};
+    return PascalEpoch + days(ADays);
 }
 
-bool IsRealDay(int AYear, int AMonth, int ADay)
+/// A day of the calendar, in the years that Pascal's dates cover.
+bool IsRealDay(const year_month_day& ADate)
 {
-    if (AYear < 1 || AYear > 9999 || AMonth < 1 || AMonth > 12 || ADay < 1)
-        return false;
-    const auto back = CivilFromDays(DaysFromCivil(AYear, static_cast<unsigned>(AMonth), static_cast<unsigned>(ADay)));
-    return back.Day == static_cast<unsigned>(ADay) && back.Month == static_cast<unsigned>(AMonth);
+    return ADate.ok() && ADate.year() >= year(1) && ADate.year() <= year(9999);
 }
 
 int GroupNumber(const TMatch& AMatch, std::size_t AIndex)
@@ -70,16 +53,6 @@ std::optional<double> TimeOfDay(int AHour, int AMinute, int ASecond, int AMillis
         return std::nullopt;
     return ((AHour * 60.0 + AMinute) * 60.0 + ASecond) * 1000.0 / MillisecondsPerDay +
            AMillisecond / MillisecondsPerDay;
-}
-
-std::string TrimControls(std::string_view AText)
-{
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!AText.empty() && blank(AText.front()))
-        AText.remove_prefix(1);
-    while (!AText.empty() && blank(AText.back()))
-        AText.remove_suffix(1);
-    return std::string(AText);
 }
 
 } // namespace
@@ -110,7 +83,8 @@ std::string DateTimeToIsoText(TDateKind AKind, double AValue)
     const bool hasTime = milliseconds != 0;
     // Before the epoch the fraction still counts forward from midnight.
     const auto civil = CivilFromDays(days);
-    const auto date = fmt::format("{:04}-{:02}-{:02}", civil.Year, civil.Month, civil.Day);
+    const auto date =
+        fmt::format("{:04}-{:02}-{:02}", int(civil.year()), unsigned(civil.month()), unsigned(civil.day()));
     auto time = fmt::format("{:02}:{:02}:{:02}", milliseconds / 3'600'000, milliseconds / 60'000 % 60,
                             milliseconds / 1000 % 60);
     if (milliseconds % 1000 != 0)
@@ -126,15 +100,15 @@ std::optional<double> TryIsoTextToDateTime(TDateKind AKind, std::string_view ATe
 {
     static const TRegex full(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$)");
     static const TRegex timeOnly(R"(^(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?$)");
-    const auto text = TrimControls(AText);
+    const auto text = Trim(AText);
     if (const auto match = full.Match(text)) {
-        const int year = GroupNumber(*match, 1), month = GroupNumber(*match, 2), day = GroupNumber(*match, 3);
+        const year_month_day date{year(GroupNumber(*match, 1)), month(unsigned(GroupNumber(*match, 2))),
+                                  day(unsigned(GroupNumber(*match, 3)))};
         const auto time =
             TimeOfDay(GroupNumber(*match, 4), GroupNumber(*match, 5), GroupNumber(*match, 6), Milliseconds(*match, 7));
-        if (!IsRealDay(year, month, day) || !time)
+        if (!IsRealDay(date) || !time)
             return std::nullopt;
-        const auto days =
-            static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
+        const auto days = static_cast<double>(DaysFromCivil(date));
         return days >= 0 ? days + *time : days - *time;
     }
     if (AKind != TDateKind::dkTime)

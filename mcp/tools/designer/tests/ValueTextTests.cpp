@@ -32,12 +32,13 @@ TEST(ValueText, ReadsIsoTextStrictlyAndWhatItWroteBackToTheSameText)
     EXPECT_NEAR(*read(dkTime, "14:30:00.5"), 14.5 / 24 + 0.5 / 86400, 1e-12);
     EXPECT_NEAR(*read(dkTime, "14:30:00.25"), 14.5 / 24 + 0.25 / 86400, 1e-12);
     EXPECT_DOUBLE_EQ(*read(dkDateTime, "1899-12-29T06:00:00"), -1.25);
-    for (const auto* refused : {"14:30:00.1234", "2026-12-07T14:30:00Z", "2026-02-30", "24:00:00", "2026-12-07T24:00",
-                                "0000-01-01", "2026-1-7", ""})
+    for (const auto* refused : {"14:30:00.1234", "2026-12-07T14:30:00Z", "2026-02-30", "2100-02-29", "24:00:00",
+                                "2026-12-07T24:00", "0000-01-01", "2026-1-7", ""})
         EXPECT_FALSE(read(dkTime, refused)) << refused;
     EXPECT_FALSE(read(dkDate, "14:30"));
     EXPECT_FALSE(read(dkDateTime, "14:30"));
-    for (const auto* text : {"2026-12-07", "2026-12-07T14:30:00", "1899-12-30T23:59:59.999", "0001-01-01"})
+    for (const auto* text : {"2026-12-07", "2026-12-07T14:30:00", "1899-12-30T23:59:59.999", "0001-01-01", "2000-02-29",
+                             "9999-12-31T23:59:59"})
         EXPECT_EQ(DateTimeToIsoText(dkDate, *read(dkDate, text)), text);
     EXPECT_EQ(IsoFormatHint(dkTime), "ISO 8601 time, e.g. 14:30:00");
     EXPECT_EQ(IsoFormatHint(dkNone), "ISO 8601 date and time, e.g. 2026-12-07T14:30:00");
