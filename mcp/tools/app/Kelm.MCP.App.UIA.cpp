@@ -1,6 +1,7 @@
 #include "mcp/tools/app/Kelm.MCP.App.UIA.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
 #include "mcp/tools/app/Kelm.MCP.App.UIA.Elements.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TimeLimits.h"
@@ -12,7 +13,6 @@
 #include <fmt/format.h>
 
 #include <map>
-#include <thread>
 
 namespace Kelm::Mcp {
 
@@ -244,10 +244,9 @@ bool Offers(TAccessibilityBus& ABus, const TAccessibleRef& AElement, std::string
 
 void AwaitRelease(TAccessibilityBus& ABus, const TAccessibleRef& AElement)
 {
-    const auto end = std::chrono::steady_clock::now() + TimeLimits::Mcp::ButtonRelease.Value();
     try {
-        while (HasState(ABus.States(AElement), AccessibleState::Pressed) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        PollUntil(TimeLimits::Mcp::ButtonRelease.Value(), std::chrono::milliseconds(10),
+                  [&] { return !HasState(ABus.States(AElement), AccessibleState::Pressed); });
     } catch (const EAccessibility&) {
         // The click may have closed the button's window.
     }
