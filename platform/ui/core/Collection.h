@@ -21,6 +21,8 @@ public:
     /// Unique among all items for the process's lifetime, unlike the item's address, which a later item may take
     /// over: what a load kept aside for an item is found by it.
     std::uint64_t Serial() const { return FSerial; }
+    /// Null until the item is added.
+    TCollection* Collection() const { return FCollection; }
 
 protected:
     void Changed();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <set>
 
 namespace Kelm {
 namespace {
@@ -417,7 +418,7 @@ private:
     void Keep(TComponent& AHolder, const TCollectionItem* AItem, const TFormProperty& AStored, bool AAncestor)
     {
         if (AItem)
-            FForm.Residue.Of(*AItem).push_back(AStored);
+            FForm.Residue.Of(*AItem, AHolder).push_back(AStored);
         else if (!AAncestor)
             FForm.Residue.Of(AHolder).Properties.push_back(AStored);
     }
@@ -677,15 +678,42 @@ const TFormResidue::TKept* TFormResidue::Find(const TComponent& AComponent) cons
     return found == FKept.end() ? nullptr : &found->second;
 }
 
-std::vector<TFormProperty>& TFormResidue::Of(const TCollectionItem& AItem)
+void TFormResidue::Forget(const TComponent& AComponent)
 {
-    return FKeptOfItems[AItem.Serial()];
+    FKept.erase(&AComponent);
+    std::erase_if(FKeptOfItems, [&](const auto& AEntry) { return AEntry.second.Holder == &AComponent; });
+}
+
+std::vector<TFormProperty>& TFormResidue::Of(const TCollectionItem& AItem, const TComponent& AHolder)
+{
+    auto* collection = AItem.Collection();
+    const auto [entry, added] = FKeptOfItems.try_emplace(AItem.Serial(), TKeptOfItem{collection, &AHolder, {}});
+    if (added && collection)
+        Watch(*collection);
+    return entry->second.Properties;
 }
 
 const std::vector<TFormProperty>* TFormResidue::Find(const TCollectionItem& AItem) const
 {
     const auto found = FKeptOfItems.find(AItem.Serial());
-    return found == FKeptOfItems.end() ? nullptr : &found->second;
+    return found == FKeptOfItems.end() ? nullptr : &found->second.Properties;
+}
+
+void TFormResidue::Watch(TCollection& ACollection)
+{
+    // A collection that is gone leaves an idle hook, and another one may take its address: it is watched anew.
+    auto& hook = FWatched[&ACollection];
+    hook = ACollection.Changed.Connect([this, &ACollection] { ForgetItemsGoneFrom(ACollection); });
+}
+
+void TFormResidue::ForgetItemsGoneFrom(const TCollection& ACollection)
+{
+    std::set<std::uint64_t> present;
+    for (int i = 0; i < ACollection.Count(); ++i)
+        present.insert(ACollection.Item(i).Serial());
+    std::erase_if(FKeptOfItems, [&](const auto& AEntry) {
+        return AEntry.second.Collection == &ACollection && !present.contains(AEntry.first);
+    });
 }
 
 const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassName)

@@ -6,6 +6,7 @@
 // and below an inherited form or an embedded frame what equals the ancestor's stored form.
 #pragma once
 
+#include "platform/ui/core/Events.h"
 #include "platform/ui/core/FormDocument.h"
 #include "platform/ui/core/RuntimeClasses.h"
 
@@ -16,6 +17,7 @@
 
 namespace Kelm {
 
+class TCollection;
 class TCollectionItem;
 class TComponent;
 
@@ -29,7 +31,8 @@ struct TFormSources
     std::function<std::optional<TFormDocument>(std::string_view AClassName)> FormOf;
 };
 
-/// What a load kept that no class here knows, per component.
+/// What a load kept that no class here knows, per component. It watches the collections whose items it keeps
+/// properties of, so it stays where it was made.
 class TFormResidue
 {
 public:
@@ -40,19 +43,36 @@ public:
         std::vector<std::pair<std::size_t, TFormObject>> Children;
     };
 
+    TFormResidue() = default;
+    TFormResidue(const TFormResidue&) = delete;
+    TFormResidue& operator=(const TFormResidue&) = delete;
+
     TKept& Of(const TComponent& AComponent) { return FKept[&AComponent]; }
     const TKept* Find(const TComponent& AComponent) const;
-    /// A component that is deleted takes what was kept for it along.
-    void Forget(const TComponent& AComponent) { FKept.erase(&AComponent); }
-    /// The properties of a collection's item, which are stored inside the item.
-    std::vector<TFormProperty>& Of(const TCollectionItem& AItem);
+    /// A component that is deleted takes what was kept for it along, also for the items of its collections.
+    void Forget(const TComponent& AComponent);
+    /// The properties of an item of a collection of AHolder's, which are stored inside the item; they go with the
+    /// item when it leaves its collection.
+    std::vector<TFormProperty>& Of(const TCollectionItem& AItem, const TComponent& AHolder);
     const std::vector<TFormProperty>* Find(const TCollectionItem& AItem) const;
     bool IsEmpty() const { return FKept.empty() && FKeptOfItems.empty(); }
 
 private:
+    struct TKeptOfItem
+    {
+        /// Only compared, never followed: either may be gone before the entry.
+        const TCollection* Collection;
+        const TComponent* Holder;
+        std::vector<TFormProperty> Properties;
+    };
+
+    void Watch(TCollection& ACollection);
+    void ForgetItemsGoneFrom(const TCollection& ACollection);
+
     std::map<const TComponent*, TKept> FKept;
     /// By the item's serial number, since a deleted item's address may come back for another.
-    std::map<std::uint64_t, std::vector<TFormProperty>> FKeptOfItems;
+    std::map<std::uint64_t, TKeptOfItem> FKeptOfItems;
+    std::map<const TCollection*, THook> FWatched;
 };
 
 /// A form read into live components. The classes are declared first, so that they outlive the components.

@@ -18,6 +18,7 @@ namespace {
 
 using FormStreaming = TUiTest;
 using testing::Contains;
+using testing::HasSubstr;
 using testing::Not;
 
 /// The parent classes and stored forms of a small project.
@@ -133,6 +134,43 @@ TEST_F(FormStreaming, AFormReadIntoLiveComponentsIsWrittenBackAsItWasWithWhatNot
     EXPECT_EQ(WriteForm(SaveForm(*form)), MainForm);
     const auto binary = WriteBinaryForm(ReadFormText(MainForm));
     EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(binary), project.Sources(), true))), binary);
+}
+
+TEST_F(FormStreaming, WhatWasKeptOfAnItemGoesWithTheItemOrItsComponent)
+{
+    const auto stored = ReadForm(Crlf(R"(object Form1: TForm
+  object lvFiles: TListView
+    Columns = <
+      item
+        Tint = 3
+      end
+      item
+        Caption = 'Size'
+      end
+      item
+        Tint = 4
+      end>
+  end
+end
+)"));
+    const TProject project{{}, {}};
+    const auto form = LoadForm(stored, project.Sources(), true);
+    auto& list = dynamic_cast<TListView&>(*form->Root->FindComponent("lvFiles"));
+    auto& columns = list.Columns();
+    columns.Item(0).SetIndex(1);
+    EXPECT_THAT(WriteForm(SaveForm(*form)),
+                HasSubstr("Caption = 'Size'\r\n      end\r\n      item\r\n        Tint = 3"))
+        << "a moved item keeps what was kept of it";
+    columns.Delete(1);
+    const auto saved = WriteForm(SaveForm(*form));
+    EXPECT_THAT(saved, Not(HasSubstr("Tint = 3")));
+    EXPECT_THAT(saved, HasSubstr("Tint = 4"));
+    columns.Clear();
+    EXPECT_TRUE(form->Residue.IsEmpty());
+
+    const auto other = LoadForm(stored, project.Sources(), true);
+    other->Residue.Forget(*other->Root->FindComponent("lvFiles"));
+    EXPECT_TRUE(other->Residue.IsEmpty()) << "the items of a deleted component go with it";
 }
 
 TEST_F(FormStreaming, WhatEqualsTheDefaultIsLeftOutAndTheFormatIsKept)
