@@ -2,7 +2,6 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/core/ClassInfo.h"
 
 #include <fmt/format.h>
 
@@ -28,12 +27,6 @@ const TMethodInfo* FindTextAccessor(const TClassInfo& AClass)
         if (const auto* method = AClass.FindMethod(name))
             return method;
     return nullptr;
-}
-
-void* NodeOf(const TValue& AValue)
-{
-    const auto* node = std::get_if<void*>(&AValue);
-    return node ? *node : nullptr;
 }
 
 TTreeLines Aborted(std::string_view AReason)
@@ -64,6 +57,12 @@ TTreeLines Walk(TPersistent& ATree, const TTreeMethods& AMethods)
 }
 
 } // namespace
+
+void* NodeOf(const TValue& AValue)
+{
+    const auto* node = std::get_if<void*>(&AValue);
+    return node ? *node : nullptr;
+}
 
 TForm* FindFormByClassName(std::string_view AClassName)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/runtime/Text.h"
+#include "platform/ui/core/ClassInfo.h"
 
 namespace Kelm {
 class TComponent;
@@ -27,6 +28,9 @@ struct TTreeLines
 
     explicit operator bool() const { return Error.empty(); }
 };
+
+/// The node that a tree's method returned; null for a value that is none.
+void* NodeOf(const TValue& AValue);
 
 /// The text of every node; a node whose text fails reads "(error: ...)".
 TTreeLines TryReadTreeLines(TPersistent* ATree);

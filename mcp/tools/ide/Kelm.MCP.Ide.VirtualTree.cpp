@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.VirtualTree.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.TreePaths.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
@@ -41,12 +42,6 @@ TValue ValueOf(const TTreeArg& AArgument)
         return AArgument.Bool;
     }
     return {};
-}
-
-void* NodeOf(const TValue& AValue)
-{
-    const auto* node = std::get_if<void*>(&AValue);
-    return node ? *node : nullptr;
 }
 
 /// The header's main column when the tree has columns; -1 without.
