@@ -416,6 +416,8 @@ TEST_F(WindowToolsOnADesktop, CaptureAStalledIdeFromTheScreenOnlyWhileNothingCov
                     testing::StartsWith("the window's thread did not respond within 500 ms, so the window cannot draw "
                                         "itself - copied from the screen instead"));
         EXPECT_EQ(screen["screenshot"]["height"], rect["h"]);
+        EXPECT_EQ(screen["clientRect"].ToString(), drawn["clientRect"].ToString())
+            << "both images show the window without its frame, the client area below the menu bar";
 
         TTestWindow cover(0, "Another program", 0, 0);
         cover.Move(static_cast<int>(rect["x"].AsInt64()) + 40, static_cast<int>(rect["y"].AsInt64()) + 40);
