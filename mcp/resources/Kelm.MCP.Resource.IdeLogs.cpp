@@ -45,13 +45,11 @@ std::string KeyOfTab(size_t AIndex, const std::string& ACaption, const std::stri
 
 TLogSource EventLogSource()
 {
-    const TForm* form = FindFormByClassName("TDebugLogView");
+    const TForm* form = FindEventLogForm();
     if (!form)
         return {.Key = "events"};
-    return {.Key = "events",
-            .Caption = form->Caption(),
-            .ComponentName = "LogTree",
-            .Tree = form->FindComponent("LogTree")};
+    return {
+        .Key = "events", .Caption = form->Caption(), .ComponentName = EventLogTreeName, .Tree = FindEventLogTree(form)};
 }
 
 TJson DescribeSource(const TLogSource& ASource)

@@ -87,6 +87,16 @@ std::vector<TComponent*> FindMessageTreeViews(const TForm* AForm)
     return trees;
 }
 
+TForm* FindEventLogForm()
+{
+    return FindFormByClassName("TDebugLogView");
+}
+
+TComponent* FindEventLogTree(const TForm* AForm)
+{
+    return AForm ? AForm->FindComponent(EventLogTreeName) : nullptr;
+}
+
 TTreeLines TryReadTreeLines(TPersistent* ATree)
 {
     if (ATree) {

@@ -18,6 +18,11 @@ TForm* FindFormByClassName(std::string_view AClassName);
 TForm* FindMessageViewForm();
 /// One tree for each tab of the message window; "MessageTreeView0" has the build messages.
 std::vector<TComponent*> FindMessageTreeViews(const TForm* AForm);
+/// The debugger's Event Log window, which exists once a debug session has run; null before.
+TForm* FindEventLogForm();
+inline constexpr char EventLogTreeName[] = "LogTree";
+/// The tree of its lines; null without the window.
+TComponent* FindEventLogTree(const TForm* AForm);
 
 struct TTreeLines
 {

@@ -21,10 +21,10 @@ std::optional<int64_t> ReadOrdinalProperty(TComponent& AComponent, std::string_v
 
 TEventLogReading ReadEventLogTree()
 {
-    const TForm* form = FindFormByClassName("TDebugLogView");
+    const TForm* form = FindEventLogForm();
     if (!form)
         return {.Error = "TDebugLogView not found (IDE has no Event Log window — start a debug session at least once)"};
-    TComponent* tree = form->FindComponent("LogTree");
+    TComponent* tree = FindEventLogTree(form);
     if (!tree)
         return {.Error = "LogTree component not found on TDebugLogView"};
     auto read = TryReadTreeLines(tree);
