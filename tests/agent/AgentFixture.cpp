@@ -36,8 +36,7 @@ void TAgentTest::ReadUnit()
 
 int TAgentTest::LineOf(std::string_view AText) const
 {
-    const auto source = ReadBytes(Example.Unit());
-    return static_cast<int>(std::ranges::count(source.substr(0, source.find(AText)), '\n')) + 1;
+    return LineOfText(Example.Unit(), AText);
 }
 
 void TAgentTest::RunTo(std::string_view ALineText)

@@ -3,6 +3,7 @@
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,12 @@ void WriteBytes(const std::string& APath, std::string_view ABytes)
     std::ofstream file(APath, std::ios::binary);
     if (!(file << ABytes << std::flush))
         throw std::runtime_error("cannot write " + APath);
+}
+
+int LineOfText(const std::string& AFile, std::string_view AText)
+{
+    const auto text = ReadBytes(AFile);
+    return 1 + static_cast<int>(std::ranges::count(text.substr(0, text.find(AText)), '\n'));
 }
 
 std::string Crlf(std::string_view AText)

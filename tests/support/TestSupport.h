@@ -22,6 +22,8 @@ std::string NodeProgram();
 std::string ReadBytes(const std::string& APath);
 /// Writes the exact bytes, creating missing folders.
 void WriteBytes(const std::string& APath, std::string_view ABytes);
+/// The number, from 1, of the file's first line that holds the text, as a breakpoint or a message names it.
+int LineOfText(const std::string& AFile, std::string_view AText);
 
 /// The text with each line break made CR LF, for bytes that a file holds, written with LF for reading.
 std::string Crlf(std::string_view AText);

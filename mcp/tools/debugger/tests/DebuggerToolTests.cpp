@@ -21,12 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr char StatusUri[] = "delphi-ide://debugger-status";
 
-int LineOf(const std::string& AFile, std::string_view AText)
-{
-    const auto source = ReadBytes(AFile);
-    return 1 + static_cast<int>(std::ranges::count(source.substr(0, source.find(AText)), '\n'));
-}
-
 /// An agent and the built workbench, which has the example open.
 class DebuggerTools : public Test
 {
@@ -61,7 +55,7 @@ protected:
 
     TJson Place(const std::string& AFile, std::string_view AText)
     {
-        return TJson::Object({{"fileName", AFile}, {"lineNumber", LineOf(AFile, AText)}});
+        return TJson::Object({{"fileName", AFile}, {"lineNumber", LineOfText(AFile, AText)}});
     }
 
     TJson Run(const std::string& AParameters = {})
@@ -146,14 +140,14 @@ TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
         Call("debug_set_value", R"({"expression": "AQuantity", "newValue": "$A"})").ToString(),
         R"({"expression":"AQuantity","oldValue":"3","requestedValue":"$A","valueAfter":"10","changed":true,"deferred":false})");
     EXPECT_EQ(Call("debug_set_value", R"({"expression": "Line.Article", "newValue": "'Wire'"})")["deferred"], true);
-    EXPECT_EQ(Call("debug_step_over")["currentLine"], LineOf(model, "Line.UnitPrice := Parse"));
+    EXPECT_EQ(Call("debug_step_over")["currentLine"], LineOfText(model, "Line.UnitPrice := Parse"));
     EXPECT_THAT(Call("debug_step_into")["currentFile"].AsString(), EndsWith("/src/TinyMoney.pas"));
     const auto stack = Call("debug_get_call_stack");
     EXPECT_EQ(stack["frameCount"], 4);
     EXPECT_EQ(stack["frames"][1], TJson::Object({{"index", 2},
                                                  {"header", "TInvoice.Add('Cable', 10, '4.50', trStandard)"},
                                                  {"fileName", model},
-                                                 {"lineNumber", LineOf(model, "Line.UnitPrice := Parse")}}));
+                                                 {"lineNumber", LineOfText(model, "Line.UnitPrice := Parse")}}));
     EXPECT_EQ(Call("debug_step_out")["currentFile"], model);
     EXPECT_THAT(Value("Line"), StartsWith("(Article: 'Wire'; Quantity: 10;"));
 
@@ -247,7 +241,7 @@ TEST_F(DebuggerTools, AFailedBuildStartsNothingAndLeavesNoDialog)
     WriteBytes(Example.Unit(), ReplaceAll(ReadBytes(Example.Unit()), "Line.Rate := ARate", "Line.Rate := Missing"));
     const auto answer = Refusal("debug_run", R"({"project": "Invoice"})");
     EXPECT_THAT(answer["error"].AsString(), StartsWith("Error: the build before the run failed with "));
-    EXPECT_EQ(answer["messages"][0]["line"], LineOf(Example.Unit(), "Missing"));
+    EXPECT_EQ(answer["messages"][0]["line"], LineOfText(Example.Unit(), "Missing"));
     EXPECT_EQ(Status()["running"], false);
     EXPECT_THAT(Client.CallTool("ide_list_dialogs").Text, Not(HasSubstr("TProgressForm")));
     EXPECT_EQ(Error("debug_stop"), "No application is currently running") << "it would be refused for an open dialog";
