@@ -39,12 +39,6 @@ struct TCaptureArgs
         "Target PNG path. Optional - defaults to a unique file in %TEMP%; a relative path is taken below %TEMP%."};
 };
 
-/// A refusal that describes the window, as every answer of this tool does.
-struct EWindowRefusal
-{
-    std::string Message;
-};
-
 struct TCaptureArea
 {
     TRect Rect;
@@ -59,24 +53,24 @@ TCaptureArea AreaOf(const TIdeWindow& AWindow, const TWindowInfo& AInfo, bool AC
         client = AInfo.ClientRect;
     if (AClientOnly) {
         if (!client)
-            throw EWindowRefusal{"The client area of the window cannot be read."};
+            throw Exception("The client area of the window cannot be read.");
         return {*client, client};
     }
     if (AWindow.Rect.IsEmpty() && AInfo.Rect.IsEmpty())
-        throw EWindowRefusal{"The rectangle of the window cannot be read."};
+        throw Exception("The rectangle of the window cannot be read.");
     return {AWindow.Rect, client};
 }
 
 void CheckDrawn(const TIdeWindow& AWindow)
 {
     if (AWindow.Minimized)
-        throw EWindowRefusal{"The IDE window is minimized, so nothing is drawn. Restore it first."};
+        throw Exception("The IDE window is minimized, so nothing is drawn. Restore it first.");
     if (AWindow.Cloaked)
-        throw EWindowRefusal{
-            "Windows hides the window (cloaked, for example on another virtual desktop), so nothing is drawn."};
+        throw Exception(
+            "Windows hides the window (cloaked, for example on another virtual desktop), so nothing is drawn.");
     if (!AWindow.Visible)
-        throw EWindowRefusal{"The window is not visible: it is docked in a tab that is not in front, or hidden. Bring "
-                             "it to the front first (ide_show_window)."};
+        throw Exception("The window is not visible: it is docked in a tab that is not in front, or hidden. Bring "
+                        "it to the front first (ide_show_window).");
 }
 
 struct TCapture
@@ -145,10 +139,10 @@ TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly
     CheckDrawn(AWindow);
     const auto info = WindowRegistry::Find(AWindow.Handle);
     if (!info)
-        throw EWindowRefusal{"The rectangle of the window cannot be read."};
+        throw Exception("The rectangle of the window cannot be read.");
     const auto area = AreaOf(AWindow, *info, AClientOnly);
     if (area.Rect.IsEmpty())
-        throw EWindowRefusal{"The window has no area."};
+        throw Exception("The window has no area.");
     const auto path = CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()));
     const TWindowHandle root = WindowRegistry::RootOf(AWindow.Handle);
 
@@ -177,10 +171,9 @@ TMcpToolResult CaptureWindow(const TCaptureArgs& AArgs)
     const bool clientOnly = SameText(Trim(ArgString(AArgs.Part)), "client");
     const auto path = Trim(ArgString(AArgs.Path));
     const auto window = SelectIdeWindow(AArgs.Window);
+    // Every answer of this tool describes the window, a failure too.
     try {
         return CaptureIdeWindowToPng(window, clientOnly, path);
-    } catch (const EWindowRefusal& refusal) {
-        return WindowErrorResult(refusal.Message, window);
     } catch (const std::exception& failure) {
         return WindowErrorResult(failure.what(), window);
     }
