@@ -1,4 +1,4 @@
-// The running product with the example's project open and active.
+// The running product with the example's project open and active, alone or in its group.
 #pragma once
 
 #include "mcp/tests/support/McpWorkbench.h"
@@ -11,10 +11,12 @@ namespace Kelm::Testing {
 class TProjectToolTest : public TMcpWorkbenchTest
 {
 protected:
-    explicit TProjectToolTest(Workbench::TStartup AStartup = {})
+    enum class TOpening { Project, Group };
+
+    explicit TProjectToolTest(Workbench::TStartup AStartup = {}, TOpening AOpening = TOpening::Project)
         : TMcpWorkbenchTest(TJson::Object(), std::move(AStartup))
     {
-        Ide.Open(Example.Project());
+        Ide.Open(AOpening == TOpening::Group ? Example.Group() : Example.Project());
     }
 
     TJson Answer(std::string_view ATool, const TJsonArgument& AArguments = {})

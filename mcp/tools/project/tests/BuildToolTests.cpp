@@ -14,7 +14,7 @@ namespace {
 using namespace testing;
 using namespace std::chrono_literals;
 
-class BuildTools : public TProjectToolTest
+class BuildTools : public TInvoiceToolTest
 {
 protected:
     /// A failed build opens a modal window, which the tool closes by itself.

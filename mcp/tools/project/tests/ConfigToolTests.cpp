@@ -9,8 +9,8 @@ namespace {
 
 using namespace testing;
 
-using ConfigTools = TProjectToolTest;
-using WorkspaceTools = TProjectToolTest;
+using ConfigTools = TInvoiceToolTest;
+using WorkspaceTools = TInvoiceToolTest;
 
 TEST_F(ConfigTools, ConfigurationsAndPlatformsAreChangedAndSurviveReopening)
 {

@@ -16,14 +16,11 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-class CreateTool : public TProjectToolTest
+class CreateTool : public TInvoiceToolTest
 {
 protected:
-    TJson Create(TJson AArguments) { return Succeed("project_create", std::move(AArguments)).Json(); }
-    std::string Refusal(TJson AArguments)
-    {
-        return Fail("project_create", std::move(AArguments)).Json()["error"].AsString();
-    }
+    TJson Create(TJson AArguments) { return Answer("project_create", std::move(AArguments)); }
+    std::string Refusal(TJson AArguments) { return TProjectToolTest::Refusal("project_create", std::move(AArguments)); }
 };
 
 TEST_F(CreateTool, ANewConsoleProjectJoinsTheGroupAndBuilds)

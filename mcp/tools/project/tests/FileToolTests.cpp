@@ -19,7 +19,7 @@ const std::string CommentedClause = "uses\r\n  SysUtils, // the runtime\r\n\r\n 
                                     "  InvoiceModel in 'InvoiceModel.pas',\r\n"
                                     "  InvoiceReport in 'InvoiceReport.pas'; // printing\r\n";
 
-class FileTools : public TProjectToolTest
+class FileTools : public TInvoiceToolTest
 {
 protected:
     FileTools()

@@ -6,7 +6,7 @@ namespace {
 
 using namespace testing;
 
-class OptionTools : public TProjectToolTest
+class OptionTools : public TInvoiceToolTest
 {
 protected:
     TJson Get(const TJsonArgument& AArguments = {}) { return Call("project_get_options", AArguments); }

@@ -10,7 +10,7 @@ namespace {
 
 using namespace testing;
 
-class PackageTools : public TProjectToolTest
+class PackageTools : public TInvoiceToolTest
 {
 protected:
     PackageTools() { Ide.Open(Example.Path("MyComponents/MyComponents.dproj")); }

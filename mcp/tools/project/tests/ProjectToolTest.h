@@ -1,17 +1,14 @@
 // The fixture of the project tools' tests: the example group is open, and calls go to its project "Invoice".
 #pragma once
 
-#include "mcp/tests/support/McpWorkbench.h"
-#include "platform/runtime/Text.h"
-
-#include <gmock/gmock.h>
+#include "mcp/tests/support/ProjectFixture.h"
 
 namespace Kelm::Testing {
 
-class TProjectToolTest : public TMcpWorkbenchTest
+class TInvoiceToolTest : public TProjectToolTest
 {
 protected:
-    TProjectToolTest() { Ide.Open(Example.Group()); }
+    TInvoiceToolTest() : TProjectToolTest({}, TOpening::Group) {}
 
     static TJson ForInvoice(TJsonArgument AArguments)
     {
@@ -20,7 +17,7 @@ protected:
 
     TJson Call(std::string_view ATool, const TJsonArgument& AArguments = {})
     {
-        return Succeed(ATool, ForInvoice(AArguments)).Json();
+        return Answer(ATool, ForInvoice(AArguments));
     }
 
     TJson Set(const TJsonArgument& AArguments) { return Call("project_set_options", AArguments); }

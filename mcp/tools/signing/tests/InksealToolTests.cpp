@@ -17,9 +17,8 @@ using ::testing::HasSubstr;
 class InksealTools : public TProjectToolTest
 {
 protected:
-    InksealTools()
+    InksealTools() : TProjectToolTest({}, TOpening::Group)
     {
-        Ide.Open(Example.Group());
         FPki.TrustRoot();
         FSettings.SignToolPath = BinPath("signtool");
         FSettings.Save();
