@@ -26,17 +26,6 @@ std::string NotRestoredText()
                      "Restoring the previous values failed - check the version in the project options.");
 }
 
-int WholeNumber(std::string_view AText)
-{
-    const auto text = Trim(AText);
-    int value = 0;
-    if (text.empty() || text.size() > 9 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    return value;
-}
-
 /// Sets the key when the chain does not give it the wanted text or the node has none of its own; true when the
 /// node's own value changed.
 bool WriteOwn(IOTABuildConfiguration& ANode, std::string_view AKey, const std::string& AText)
@@ -62,7 +51,7 @@ bool WriteNumbers(const TOptionsChain& AChain, IOTABuildConfiguration& ANode, co
     bool changed = false;
     for (int part = 0; part < 4; ++part) {
         const auto key = VersionNumberProperties[static_cast<size_t>(part)];
-        if (WholeNumber(ChainValue(AChain, key)) != AVersion.Part(part) || !ANode.PropertyExists(std::string(key)))
+        if (VersionPartValue(ChainValue(AChain, key)) != AVersion.Part(part) || !ANode.PropertyExists(std::string(key)))
             changed |= WriteOwn(ANode, key, std::to_string(AVersion.Part(part)));
     }
     if (AOwnBlock) {
@@ -95,6 +84,11 @@ private:
 };
 
 } // namespace
+
+int VersionPartValue(std::string_view AText)
+{
+    return TryDigitsToInt(TrimView(AText)).value_or(0);
+}
 
 TOptionsChain OptionsChain(IOTABuildConfiguration* AConfiguration, std::string_view APlatform)
 {
@@ -146,7 +140,7 @@ TBuildVersion ChainVersion(const TOptionsChain& AChain)
 {
     TBuildVersion version;
     for (int part = 0; part < 4; ++part)
-        version.SetPart(part, WholeNumber(ChainValue(AChain, VersionNumberProperties[static_cast<size_t>(part)])));
+        version.SetPart(part, VersionPartValue(ChainValue(AChain, VersionNumberProperties[static_cast<size_t>(part)])));
     return version;
 }
 

@@ -23,6 +23,8 @@ TOptionsChain OptionsChain(IOTABuildConfiguration* AConfiguration, std::string_v
 std::string ChainValue(const TOptionsChain& AChain, std::string_view AKey);
 /// Parts that are not whole numbers read as 0.
 TBuildVersion ChainVersion(const TOptionsChain& AChain);
+/// A version key's value as a part of the version: trimmed digits, and 0 for anything else.
+int VersionPartValue(std::string_view AText);
 
 /// A platform node, or one with an own "VerInfo_Keys" that is not blank.
 bool CarriesOwnVersionBlock(IOTABuildConfiguration& ANode);

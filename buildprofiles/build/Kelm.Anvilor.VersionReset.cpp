@@ -24,14 +24,6 @@ constexpr int KeysKey = 4;
 using TNodes = std::vector<TResetNode>;
 using TNodeChain = std::vector<const TResetNode*>;
 
-int WholeNumber(std::string_view AText)
-{
-    const auto text = Trim(AText);
-    if (text.empty() || text.size() > 9 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    return std::stoi(text);
-}
-
 std::string NormalForm(std::string_view AKeys)
 {
     return Join(KeyListItems(AKeys), ";");
@@ -107,7 +99,7 @@ public:
     {
         TStringList parts;
         for (int key = 0; key < 4; ++key)
-            parts.push_back(std::to_string(WholeNumber(Value(AChain, key))));
+            parts.push_back(std::to_string(VersionPartValue(Value(AChain, key))));
         return Join(parts, ".");
     }
 

@@ -18,14 +18,8 @@ using enum TFindingKind;
 /// Plain decimal digits of at most 65535; no sign, no blanks.
 std::optional<int> ParseVersionPart(std::string_view AText)
 {
-    if (AText.empty() || AText.size() > 5 || !std::all_of(AText.begin(), AText.end(), IsAsciiDigit))
-        return std::nullopt;
-    int value = 0;
-    for (char digit : AText)
-        value = value * 10 + (digit - '0');
-    if (value > MaxVersionPart)
-        return std::nullopt;
-    return value;
+    const auto value = TryDigitsToInt(AText);
+    return value && *value <= MaxVersionPart ? value : std::nullopt;
 }
 
 bool IsControlOrSemicolon(char AChar)

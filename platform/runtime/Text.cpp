@@ -251,6 +251,16 @@ int StrToIntDef(std::string_view AText, int ADefault)
     return TryStrToInt(AText).value_or(ADefault);
 }
 
+std::optional<int> TryDigitsToInt(std::string_view AText)
+{
+    if (AText.empty() || AText.size() > 9 || !std::ranges::all_of(AText, IsAsciiDigit))
+        return std::nullopt;
+    int value = 0;
+    for (const char digit : AText)
+        value = value * 10 + (digit - '0');
+    return value;
+}
+
 std::optional<double> TryStrToFloat(std::string_view AText)
 {
     AText = TrimView(AText);

@@ -127,6 +127,8 @@ std::string AdjustLineBreaks(std::string_view AText, std::string_view ALineBreak
 std::optional<int64_t> TryStrToInt64(std::string_view AText);
 std::optional<int> TryStrToInt(std::string_view AText);
 int StrToIntDef(std::string_view AText, int ADefault);
+/// Plain decimal digits and nothing else (no blank, no sign), at most nine of them, so that every such text fits.
+std::optional<int> TryDigitsToInt(std::string_view AText);
 /// A finite number with "." as its decimal separator, whatever the locale.
 std::optional<double> TryStrToFloat(std::string_view AText);
 /// At most 15 significant digits, with "." as the decimal separator.

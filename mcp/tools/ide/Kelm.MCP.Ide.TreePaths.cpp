@@ -166,12 +166,7 @@ void ClickVirtualTreeNode(TCustomTree& ATree, std::string_view AValue, bool ADou
 
 std::optional<int> IndexSegment(std::string_view ASegment)
 {
-    if (ASegment.size() < 2 || ASegment.front() != '#')
-        return std::nullopt;
-    const auto digits = ASegment.substr(1);
-    if (!std::ranges::all_of(digits, [](char AChar) { return AChar >= '0' && AChar <= '9'; }) || digits.size() > 9)
-        return std::nullopt;
-    return std::stoi(std::string(digits));
+    return ASegment.starts_with('#') ? TryDigitsToInt(ASegment.substr(1)) : std::nullopt;
 }
 
 bool IsTreePath(std::string_view AValue)

@@ -45,6 +45,10 @@ TEST(Text, ReadsPascalNumbers)
     for (auto text : {"", "-", "4 ", "1.0", "--1", "9223372036854775808"})
         EXPECT_FALSE(TryStrToInt64(text)) << text;
     EXPECT_FALSE(TryStrToInt("2147483648"));
+    for (auto [text, value] : {std::pair{"0", 0}, {"007", 7}, {"999999999", 999999999}})
+        EXPECT_EQ(TryDigitsToInt(text), value) << text;
+    for (auto text : {"", " 1", "1 ", "+1", "-1", "$f", "1.0", "1000000000"})
+        EXPECT_FALSE(TryDigitsToInt(text)) << text;
     EXPECT_EQ(TryStrToFloat("1e5"), 100000);
     for (auto text : {"1,5", "nan", "1e999", ""})
         EXPECT_FALSE(TryStrToFloat(text)) << text;
