@@ -2,9 +2,7 @@
 
 #include "buildprofiles/build/Kelm.Anvilor.ProjectBuild.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.SchemeForms.h"
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 
@@ -51,7 +49,7 @@ struct TProfileTexts
 };
 
 /// The profile list, the version pattern and the buttons to the variables and the version information.
-class TfrmProfilesBase : public TBaseForm
+class TfrmProfilesBase : public TBaseDialog
 {
 public:
     TListBox& lbProfiles = Labeled<TListBox>(*this, {"lblProfiles", "Profiles"}, "lbProfiles");
@@ -64,22 +62,16 @@ public:
     TLabel& lblVariables = Make<TLabel>("lblVariables", "(none)");
     TButton& btnVerInfo = Make<TButton>("btnVerInfo", "Version information...");
     TLabel& lblVerInfo = Make<TLabel>("lblVerInfo", "(none)");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 protected:
-    explicit TfrmProfilesBase(TProfileSettings& ASettings) : FSettings(ASettings)
+    TfrmProfilesBase(const std::string& AName, TProfileSettings& ASettings) : TBaseDialog(AName), FSettings(ASettings)
     {
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         for (auto* label : {&lblVariables, &lblVerInfo})
             label->SetEllipsisPosition(epEndEllipsis);
-        btnOK.MakeDefault(mrNone);
-        btnCancel.MakeCancel();
         btnAdd.OnClick = [this] { AddProfile(); };
         btnRename.OnClick = [this] { RenameProfile(); };
         btnDelete.OnClick = [this] { DeleteProfile(); };
-        btnOK.OnClick = [this] { Accept(); };
         btnVariables.OnClick = [this] { EditVariables(); };
         btnVerInfo.OnClick = [this] { EditVerInfo(); };
         lbProfiles.OnClick = [this] { SelectionChanged(); };
@@ -99,8 +91,7 @@ protected:
                                Grow(Column({grpVersion, Grow(std::move(AContent))}))}),
                           Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(760, 460);
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
         if (!FSettings.Pattern().IsKeep())
             edtPattern.SetText(FSettings.Pattern().ToString());
         ShowScheme();
@@ -209,7 +200,7 @@ private:
         FillProfiles({});
     }
 
-    void Accept()
+    bool Accept() override
     {
         TVersionPattern pattern;
         TFinding error;
@@ -217,16 +208,16 @@ private:
             Warn(Loc::Text("Profiles.BadPattern", "The version pattern has four parts separated by \".\", each a "
                                                   "number, a variable in braces or \"*\" - e.g. 1.1.{x}.*."));
             edtPattern.SetFocus();
-            return;
+            return false;
         }
         if (const auto problems = FSettings.SchemeProblems(pattern); !problems.empty()) {
             Warn(Join(FindingTexts(problems, Loc::Text), "\n"));
             edtPattern.SetFocus();
-            return;
+            return false;
         }
         StoreOwnValues();
         FSettings.SetPattern(pattern);
-        SetModalResult(mrOk);
+        return true;
     }
 
     TProfileSettings& FSettings;
@@ -238,9 +229,8 @@ class TfrmProjectProfiles : public TfrmProfilesBase
 {
 public:
     TfrmProjectProfiles(IOTAProject& AProject, TProjectSettings& ASettings)
-        : TfrmProfilesBase(ASettings), FSettings(ASettings)
+        : TfrmProfilesBase("frmProjectProfiles", ASettings), FSettings(ASettings)
     {
-        SetName("frmProjectProfiles");
         SetCaption("Build profiles of the project");
         const auto name = ExtractFileName(AProject.GetFileName());
         grpVersion.SetCaption(" Version of the project ");
@@ -363,9 +353,8 @@ class TfrmGroupProfiles : public TfrmProfilesBase
 {
 public:
     TfrmGroupProfiles(IOTAProjectGroup& AGroup, TGroupSettings& ASettings)
-        : TfrmProfilesBase(ASettings), FSettings(ASettings)
+        : TfrmProfilesBase("frmGroupProfiles", ASettings), FSettings(ASettings)
     {
-        SetName("frmGroupProfiles");
         SetCaption("Build profiles of the project group");
         const auto name = ExtractFileName(AGroup.GetFileName());
         CaptionOf(lbProfiles).SetCaption("Group profiles");

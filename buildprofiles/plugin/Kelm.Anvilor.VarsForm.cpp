@@ -1,8 +1,6 @@
 #include "buildprofiles/plugin/Kelm.Anvilor.SchemeForms.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/runtime/Text.h"
@@ -31,14 +29,13 @@ std::string CountText(TCountBuild ACount)
     }
 }
 
-class TfrmVersionVariables : public TBaseForm
+class TfrmVersionVariables : public TBaseDialog
 {
 public:
-    TfrmVersionVariables(const std::string& ACaption, TVersionVariables& AVariables) : FTarget(AVariables)
+    TfrmVersionVariables(const std::string& ACaption, TVersionVariables& AVariables)
+        : TBaseDialog("frmVersionVariables"), FTarget(AVariables)
     {
-        SetName("frmVersionVariables");
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         lblHint.SetWordWrap(true);
         for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
                  {"Name", 110}, {"Value", 70}, {"Counts up", 230}, {"Resets", 180}})
@@ -48,8 +45,6 @@ public:
         edtResets.SetHint("Variables set to 0 for the whole run when this one counts up, separated by commas - a "
                           "group variable also resets the projects' variables of that name");
         edtResets.SetTextHint("x, z");
-        btnOK.MakeDefault(mrNone);
-        btnCancel.MakeCancel();
         lvVars.OnSelectItem = [this](TListItem& AItem, bool ASelected) {
             if (!FUpdating && ASelected)
                 ShowSelected(AItem.Caption());
@@ -63,21 +58,14 @@ public:
                 ApplyEditor();
         };
         btnDeleteVar.OnClick = [this] { DeleteVariable(); };
-        btnOK.OnClick = [this] {
-            if (Trim(edtName.Text()).empty() || ApplyEditor()) {
-                FTarget.Assign(FWork);
-                SetModalResult(mrOk);
-            }
-        };
         SetLayout(
             Column({lblHint, Grow(lvVars),
                     Fields({edtName, edtValue, {CaptionOf(cmbCount), Row({cmbCount, chkOnlyOnBuild})}, edtResets}),
                     Row({btnNewVar, btnApplyVar, btnDeleteVar, Stretch(), btnOK, btnCancel})}));
         SetClientSize(640, 440);
-        LocalizeComponents(*this);
+        Localize();
         for (const auto count : Counts)
             cmbCount.Items().Add(CountText(count));
-        AttachMdHint(*this);
         SetCaption(ACaption);
         FWork.Assign(AVariables);
         FillList({});
@@ -97,10 +85,17 @@ public:
     TButton& btnNewVar = Make<TButton>("btnNewVar", "New");
     TButton& btnApplyVar = Make<TButton>("btnApplyVar", "Apply");
     TButton& btnDeleteVar = Make<TButton>("btnDeleteVar", "Remove");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
+    /// A variable still in the editor is applied first.
+    bool Accept() override
+    {
+        if (!Trim(edtName.Text()).empty() && !ApplyEditor())
+            return false;
+        FTarget.Assign(FWork);
+        return true;
+    }
+
     void FillList(std::string_view ASelect)
     {
         FUpdating = true;
@@ -153,16 +148,15 @@ private:
     bool ApplyEditor()
     {
         const auto name = Trim(edtName.Text());
-        const auto valueText = Trim(edtValue.Text());
-        if (valueText.empty() || valueText.size() > 9 ||
-            !std::ranges::all_of(valueText, [](char c) { return c >= '0' && c <= '9'; })) {
+        const auto value = TryDigitsToInt(TrimView(edtValue.Text()));
+        if (!value) {
             MessageDlg(Loc::Format("Vars.BadValue", "The value must be a whole number from 0 to %d.", MaxVersionPart),
                        mtWarning);
             edtValue.SetFocus();
             return false;
         }
         TVersionVariable variable{.Name = name,
-                                  .Value = std::stoi(valueText),
+                                  .Value = *value,
                                   .Count =
                                       cmbCount.ItemIndex() >= 0 ? Counts[cmbCount.ItemIndex()] : TCountBuild::cbNone,
                                   .OnlyOnBuild = chkOnlyOnBuild.Checked(),

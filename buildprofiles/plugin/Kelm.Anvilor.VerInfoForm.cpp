@@ -1,8 +1,6 @@
 #include "buildprofiles/plugin/Kelm.Anvilor.SchemeForms.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/runtime/Text.h"
@@ -14,28 +12,22 @@
 namespace Kelm::Anvilor {
 namespace {
 
-class TfrmVerInfo : public TBaseForm
+class TfrmVerInfo : public TBaseDialog
 {
 public:
-    TfrmVerInfo(const std::string& ACaption, TVerInfoValues& AValues) : FValues(AValues)
+    TfrmVerInfo(const std::string& ACaption, TVerInfoValues& AValues) : TBaseDialog("frmVerInfo"), FValues(AValues)
     {
-        SetName("frmVerInfo");
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         lblHint.SetWordWrap(true);
         vleKeys.SetColCount(2);
         vleKeys.SetFixedRows(1);
         vleKeys.SetColWidth(0, 150);
         vleKeys.SetColWidth(1, 462);
-        btnOK.MakeDefault(mrNone);
-        btnCancel.MakeCancel();
         btnAddKey.OnClick = [this] { AddKey(); };
         btnDeleteKey.OnClick = [this] { DeleteKey(); };
-        btnOK.OnClick = [this] { Accept(); };
         SetLayout(Column({lblHint, Grow(vleKeys), Row({btnAddKey, btnDeleteKey, Stretch(), btnOK, btnCancel})}));
         SetClientSize(640, 420);
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
         SetCaption(ACaption);
         vleKeys.SetCell(0, 0, Loc::Text("VerInfo.KeyTitle", "Key"));
         vleKeys.SetCell(1, 0, Loc::Text("VerInfo.ValueTitle", "Value"));
@@ -51,8 +43,6 @@ public:
     TStringGrid& vleKeys = Make<TStringGrid>("vleKeys");
     TButton& btnAddKey = Make<TButton>("btnAddKey", "Add key");
     TButton& btnDeleteKey = Make<TButton>("btnDeleteKey", "Remove key");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
     void Fill()
@@ -90,7 +80,7 @@ private:
         vleKeys.SetRowCount(vleKeys.RowCount() - 1);
     }
 
-    void Accept()
+    bool Accept() override
     {
         TVerInfoValues values;
         for (int row = 1; row < vleKeys.RowCount(); ++row) {
@@ -105,12 +95,12 @@ private:
                 MessageDlg(Loc::Format("VerInfo.BadEntry", "Row %d: %s", row, text), mtWarning);
                 vleKeys.SetRow(row);
                 vleKeys.SetFocus();
-                return;
+                return false;
             }
             values.SetValue(key, value);
         }
         FValues.Assign(values);
-        SetModalResult(mrOk);
+        return true;
     }
 
     TVerInfoValues& FValues;

@@ -1,32 +1,10 @@
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
-
 namespace Kelm::Drav {
 
-TDravDialog::TDravDialog(const std::string& AName, const std::string& ACaption)
+TDravDialog::TDravDialog(const std::string& AName, const std::string& ACaption) : TBaseDialog(AName)
 {
-    SetName(AName);
     SetCaption(ACaption);
-    Position = poMainFormCenter;
-    btnCancel.MakeCancel();
-    btnOK.SetDefault(true);
-    btnOK.OnClick = [this] {
-        if (Accept())
-            SetModalResult(mrOk);
-    };
-}
-
-TDravDialog::~TDravDialog()
-{
-    HideMdHint();
-}
-
-void TDravDialog::Localize()
-{
-    LocalizeComponents(*this);
-    AttachMdHint(*this);
 }
 
 TLabel& TDravDialog::MakeFieldLabel(const std::string& AName, const std::string& ACaption)

@@ -2,30 +2,19 @@
 // were opened from. Main thread only.
 #pragma once
 
-#include "platform/ui/Buttons.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
+
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "todo/model/Kelm.Drav.Vocabulary.h"
 
 namespace Kelm::Drav {
 
-class TDravDialog : public TForm
+class TDravDialog : public TBaseDialog
 {
-public:
-    ~TDravDialog() override;
-
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
-
 protected:
     TDravDialog(const std::string& AName, const std::string& ACaption);
-
-    /// What OK does. False, after telling the user why, keeps the dialog open.
-    virtual bool Accept() = 0;
-    /// Translates the controls and attaches their hints. Call it once they have their English texts and their parents.
-    void Localize();
 
     TLabel& MakeFieldLabel(const std::string& AName, const std::string& ACaption);
     /// A field with its caption (see Labeled), which is bold as MakeFieldLabel makes it.
