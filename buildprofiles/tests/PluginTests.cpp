@@ -63,6 +63,17 @@ protected:
                                             {"variables", TJson::Object({{"run", Variable(41, "PerRun")}})}})}}));
     }
 
+    /// Runs Invoice's profile "Both" to its end: the second step runs whatever the first did.
+    TJson RunBothSteps(TMcpClient& AClient, std::string_view AMode) const
+    {
+        return Call(AClient, "buildprofile_run",
+                    TJson::Object({{"project", "Invoice"},
+                                   {"profile", "Both"},
+                                   {"mode", AMode},
+                                   {"stopOnError", false},
+                                   {"waitSeconds", 120}}));
+    }
+
     TScratchFolder User;
     TExample Example;
 };
@@ -181,12 +192,7 @@ TEST_F(AnvilorPlugin, AFailedBuildWaitsForItsOkWhileStatusStillAnswersAndALocked
     std::filesystem::create_directories(ExtractFileDir(target));
     std::filesystem::copy_file("/bin/sleep", target, std::filesystem::copy_options::overwrite_existing);
     TChildProcess running({.Program = target, .Arguments = {"60"}});
-    const auto locked = Call(client, "buildprofile_run",
-                             TJson::Object({{"project", "Invoice"},
-                                            {"profile", "Both"},
-                                            {"mode", "Build"},
-                                            {"stopOnError", false},
-                                            {"waitSeconds", 120}}));
+    const auto locked = RunBothSteps(client, "Build");
     running.Kill();
     EXPECT_EQ(locked["steps"][0]["state"].AsString(), "succeeded") << locked.ToString();
     EXPECT_EQ(locked["steps"][1]["state"].AsString(), "failed");
@@ -203,12 +209,7 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
     SetUpProfiles(client);
     Call(client, "inkseal_set_config",
          TJson::Object({{"project", "Invoice"}, {"enabled", true}, {"configurations", TJson::Array({"Debug"})}}));
-    const auto status = Call(client, "buildprofile_run",
-                             TJson::Object({{"project", "Invoice"},
-                                            {"profile", "Both"},
-                                            {"mode", "Make"},
-                                            {"stopOnError", false},
-                                            {"waitSeconds", 120}}));
+    const auto status = RunBothSteps(client, "Make");
     EXPECT_EQ(status["steps"][0]["state"].AsString(), "succeeded") << status.ToString();
     EXPECT_EQ(status["steps"][1]["state"].AsString(), "failed");
     EXPECT_THAT(status["steps"][1]["message"].AsString(), HasSubstr("Built, but code signing did not succeed: "));
