@@ -42,7 +42,7 @@ public:
         SetLayout(Column({lblIntro, Row({CaptionOf(cmbTarget), Grow(cmbTarget)}), chkPlatformBuild, Grow(lvPreview),
                           lblSummary, Row({Stretch(), btnApply, btnCancel})}));
         SetClientSize(640, 420);
-        FRoomBesideColumns = ClientWidth() - ColumnsWidth();
+        FRoomBesideColumns = ClientWidth() - lvPreview.WidthForColumns();
         LocalizeComponents(*this);
         AttachMdHint(*this);
         SetCaption(
@@ -108,20 +108,12 @@ private:
         FitColumns();
     }
 
-    int ColumnsWidth()
-    {
-        int width = 0;
-        for (int column = 0; column < lvPreview.Columns().Count(); ++column)
-            width += lvPreview.Columns()[column].Width();
-        return width;
-    }
-
     /// A version with its own FileVersion and ProductVersion is long; the dialog grows rather than cut it off.
     void FitColumns()
     {
         for (int column = 0; column < lvPreview.Columns().Count(); ++column)
             lvPreview.WidenColumnToContents(column);
-        if (const int needed = ColumnsWidth() + FRoomBesideColumns; needed > ClientWidth())
+        if (const int needed = lvPreview.WidthForColumns() + FRoomBesideColumns; needed > ClientWidth())
             SetClientSize(needed, ClientHeight());
     }
 
