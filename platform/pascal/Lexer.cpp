@@ -105,7 +105,7 @@ bool IsKeyword(std::string_view AWord)
 
 std::size_t WordEnd(std::string_view AText, std::size_t AFrom)
 {
-    while (AFrom < AText.size() && IsWordByte(AText[AFrom]))
+    while (AFrom < AText.size() && IsIdentifierByte(AText[AFrom]))
         ++AFrom;
     return AFrom;
 }
@@ -181,18 +181,13 @@ TMatch MatchToken(std::string_view AText, TLexState& AState)
         return {tkString, WordEnd(AText, AText.starts_with("#$") ? 2 : 1)};
     if (first == '$' || IsAsciiDigit(first))
         return {tkNumber, NumberLength(AText)};
-    if (first != '&' && !IsWordByte(first))
+    if (first != '&' && !IsIdentifierByte(first))
         return {tkSymbol, 1};
     const auto word = AText.substr(0, WordEnd(AText, 1));
     return {IsKeyword(word) ? tkKeyword : tkIdentifier, word.size()};
 }
 
 } // namespace
-
-bool IsWordByte(char AByte)
-{
-    return static_cast<unsigned char>(AByte) >= 0x80 || AByte == '_' || IsAsciiAlnum(AByte);
-}
 
 std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState)
 {

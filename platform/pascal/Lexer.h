@@ -21,9 +21,6 @@ struct TToken
 /// What is still open where a piece of text ends.
 enum class TLexState : std::uint8_t { lsCode, lsBraceComment, lsBraceDirective, lsStarComment, lsStarDirective };
 
-/// Can be part of an identifier.
-bool IsWordByte(char AByte);
-
 /// The tokens of a line or of a whole file, without white space. `AState` carries open comments from call to call.
 std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState);
 

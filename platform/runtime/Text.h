@@ -35,6 +35,11 @@ constexpr bool IsAsciiAlnum(char AChar)
 {
     return IsAsciiLetter(AChar) || IsAsciiDigit(AChar);
 }
+/// Can be part of an identifier of the language: an ASCII letter or digit, "_", or a byte of a character beyond ASCII.
+constexpr bool IsIdentifierByte(char AChar)
+{
+    return IsAsciiAlnum(AChar) || AChar == '_' || static_cast<unsigned char>(AChar) >= 0x80;
+}
 /// A space or a control character: what `Trim` removes.
 constexpr bool IsBlank(char AChar)
 {

@@ -1,9 +1,8 @@
 // Mouse and keyboard. Any call of a subclass may run handlers that change the rows or free the control.
 #include "platform/ui/RowControl.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
-
-#include <chrono>
 
 namespace Kelm {
 namespace {
@@ -11,12 +10,6 @@ namespace {
 constexpr int DividerReach = 4;
 constexpr int NarrowestColumn = 16;
 constexpr int TypingPauseMs = 900;
-
-std::int64_t NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -218,7 +211,7 @@ void TRowControl::KeyPress(TKeyEvent& AEvent)
     AEvent.Handled = true;
     const auto typed = UnicodeLowerCase(AEvent.Text);
     // The same letter again steps on to the next row that begins with it.
-    const bool continues = NowMs() - std::exchange(FTypedAt, NowMs()) < TypingPauseMs && FTyped != typed;
+    const bool continues = TickCount() - std::exchange(FTypedAt, TickCount()) < TypingPauseMs && FTyped != typed;
     FTyped = continues ? FTyped + typed : typed;
     const int first = std::max(0, FocusedRow() + (continues ? 0 : 1));
     for (int i = 0, count = RowCount(); i < count; ++i) {

@@ -159,7 +159,7 @@ private:
     int FPressIndex = -1;
     bool FScrollSizeStale = false;
     std::string FTyped;
-    std::int64_t FTypedAt = 0;
+    std::uint64_t FTypedAt = 0;
 };
 
 } // namespace Kelm

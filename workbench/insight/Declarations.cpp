@@ -5,6 +5,7 @@
 #include "platform/os/Path.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
@@ -12,11 +13,6 @@
 namespace Kelm::Workbench {
 
 namespace {
-
-bool IsNameByte(char AByte)
-{
-    return IsAsciiAlnum(AByte) || AByte == '_' || static_cast<unsigned char>(AByte) >= 0x80;
-}
 
 /// Line and column, both from 1, of a byte offset.
 std::pair<int, int> PlaceOf(std::string_view AText, std::size_t AOffset)
@@ -84,15 +80,15 @@ std::string WordAt(std::string_view ABytes, int ALine, int ACharIndex)
         return {};
     const auto line = lines[static_cast<std::size_t>(ALine - 1)];
     auto start = std::min(Utf16ToByteOffset(line, static_cast<std::size_t>(ACharIndex)), line.size());
-    if (start == line.size() || !IsNameByte(line[start])) {
-        if (start == 0 || !IsNameByte(line[start - 1]))
+    if (start == line.size() || !IsIdentifierByte(line[start])) {
+        if (start == 0 || !IsIdentifierByte(line[start - 1]))
             return {};
         --start;
     }
     auto end = start;
-    while (start > 0 && IsNameByte(line[start - 1]))
+    while (start > 0 && IsIdentifierByte(line[start - 1]))
         --start;
-    while (end < line.size() && IsNameByte(line[end]))
+    while (end < line.size() && IsIdentifierByte(line[end]))
         ++end;
     const auto word = line.substr(start, end - start);
     return IsAsciiDigit(word.front()) ? std::string() : std::string(word);

@@ -1,6 +1,5 @@
 #include "workbench/modules/Editing.h"
 
-#include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "workbench/modules/EditView.h"
@@ -8,8 +7,6 @@
 namespace Kelm::Workbench {
 
 namespace {
-
-using Pascal::IsWordByte;
 
 std::string_view IndentOf(std::string_view ALine)
 {
@@ -36,7 +33,7 @@ std::size_t NextWordStop(const TTextBuffer& ABuffer, std::size_t AOffset)
     const auto end = ABuffer.LineEnd(ABuffer.LineAt(AOffset));
     auto offset = AOffset;
     for (const bool word : {true, false})
-        while (offset < end && IsWordByte(ABuffer.Bytes()[offset]) == word)
+        while (offset < end && IsIdentifierByte(ABuffer.Bytes()[offset]) == word)
             ++offset;
     return offset == AOffset ? NextStop(ABuffer, AOffset) : offset;
 }
@@ -46,7 +43,7 @@ std::size_t PreviousWordStop(const TTextBuffer& ABuffer, std::size_t AOffset)
     const auto start = ABuffer.LineStart(ABuffer.LineAt(AOffset));
     auto offset = AOffset;
     for (const bool word : {false, true})
-        while (offset > start && IsWordByte(ABuffer.Bytes()[offset - 1]) == word)
+        while (offset > start && IsIdentifierByte(ABuffer.Bytes()[offset - 1]) == word)
             --offset;
     return offset == AOffset ? PreviousStop(ABuffer, AOffset) : offset;
 }
@@ -108,9 +105,9 @@ void SelectWordAt(TEditView& AView, std::size_t AOffset)
     const auto& bytes = AView.Buffer().Bytes();
     auto start = AOffset;
     auto end = AOffset;
-    while (start > 0 && IsWordByte(bytes[start - 1]))
+    while (start > 0 && IsIdentifierByte(bytes[start - 1]))
         --start;
-    while (end < bytes.size() && IsWordByte(bytes[end]))
+    while (end < bytes.size() && IsIdentifierByte(bytes[end]))
         ++end;
     AView.Select(start, end);
 }

@@ -13,8 +13,7 @@ namespace {
 
 bool IsIdentifier(std::string_view AName)
 {
-    const auto fits = [](char c) { return IsAsciiAlnum(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; };
-    return !IsAsciiDigit(AName.front()) && std::ranges::all_of(AName, fits);
+    return !IsAsciiDigit(AName.front()) && std::ranges::all_of(AName, IsIdentifierByte);
 }
 
 void CheckNameIsFree(const TComponent* AOwner, const TComponent& AComponent, const std::string& AName)

@@ -21,15 +21,9 @@ constexpr int MaxDepth = 200;
 
 enum TTokenKind { ttEnd, ttName, ttNumber, ttString, ttSymbol };
 
-/// Letters beyond ASCII count, as they do in names of the language.
 bool IsNameStart(char AChar)
 {
-    return IsAsciiLetter(AChar) || AChar == '_' || static_cast<unsigned char>(AChar) >= 0x80;
-}
-
-bool IsNamePart(char AChar)
-{
-    return IsNameStart(AChar) || IsAsciiDigit(AChar);
+    return IsIdentifierByte(AChar) && !IsAsciiDigit(AChar);
 }
 
 /// Names with a dot between parts where ADotted allows it; what the scanner reads as one name.
@@ -38,7 +32,7 @@ bool IsFormName(std::string_view AName, bool ADotted)
     if (AName.empty() || !IsValidUtf8(AName))
         return false;
     for (const auto& part : Split(AName, '.'))
-        if (part.empty() || !IsNameStart(part.front()) || !std::ranges::all_of(part, IsNamePart))
+        if (part.empty() || !IsNameStart(part.front()) || !std::ranges::all_of(part, IsIdentifierByte))
             return false;
     return ADotted || AName.find('.') == AName.npos;
 }
@@ -167,7 +161,7 @@ private:
     bool InName() const
     {
         return FPos < FText.size() &&
-               (IsNamePart(FText[FPos]) || (At('.') && FPos + 1 < FText.size() && IsNameStart(FText[FPos + 1])));
+               (IsIdentifierByte(FText[FPos]) || (At('.') && FPos + 1 < FText.size() && IsNameStart(FText[FPos + 1])));
     }
 
     std::string_view FText;
