@@ -191,11 +191,11 @@ TRef<IOTAComponent> TFormEditor::FindComponent(const std::string& AName) const
 
 TRef<IOTAComponent> TFormEditor::GetSelComponent(int AIndex) const
 {
-    const auto selection = LiveSelection();
+    const auto selection = GetSelections();
     return AIndex >= 0 && AIndex < std::ssize(selection) ? Wrap(selection[static_cast<std::size_t>(AIndex)]) : nullptr;
 }
 
-std::vector<TComponent*> TFormEditor::LiveSelection() const
+std::vector<TComponent*> TFormEditor::GetSelections() const
 {
     std::vector<TComponent*> selection;
     for (const auto& component : FSelection)
@@ -332,7 +332,7 @@ bool TFormEditor::CanDelete(const TComponent& AComponent) const
 
 void TFormEditor::DeleteSelection(bool ADoAll)
 {
-    auto selection = LiveSelection();
+    auto selection = GetSelections();
     if (!ADoAll && selection.size() > 1)
         selection.resize(1);
     std::vector<TComponentRef<TComponent>> doomed;

@@ -57,7 +57,7 @@ public:
     // IOTAFormEditor
     TRef<IOTAComponent> GetRootComponent() const override;
     TRef<IOTAComponent> FindComponent(const std::string& AName) const override;
-    int GetSelCount() const override { return static_cast<int>(LiveSelection().size()); }
+    int GetSelCount() const override { return static_cast<int>(GetSelections().size()); }
     TRef<IOTAComponent> GetSelComponent(int AIndex) const override;
     TRef<IOTAComponent> CreateComponent(const TRef<IOTAComponent>& AContainer, const std::string& ATypeName, int AX,
                                         int AY, int AWidth, int AHeight) override;
@@ -77,7 +77,8 @@ public:
     void GetComponentNames(const TClassInfo& AClass, const TGetStrProc& AProc) const override;
     std::string UniqueName(const std::string& AClassName) const override;
     void SelectComponent(TComponent* AComponent) override;
-    std::vector<TComponent*> GetSelections() const override { return LiveSelection(); }
+    /// The selected components that still exist.
+    std::vector<TComponent*> GetSelections() const override;
     void DeleteSelection(bool ADoAll) override;
     bool MethodExists(const std::string& AName) const override;
     std::string CreateMethod(const std::string& AName, const TEventSignature& ASignature) override;
@@ -89,7 +90,6 @@ public:
 
 private:
     void Attach();
-    std::vector<TComponent*> LiveSelection() const;
     TRef<IOTAComponent> Wrap(TComponent* AComponent) const;
     void BringForward(TComponent& AComponent);
     void Delete(TComponent& AComponent);

@@ -24,7 +24,7 @@ std::vector<std::string> UnitsToSearch(const std::string& AUnit)
 {
     std::vector<std::string> units{AUnit};
     const auto add = [&](const std::string& APath) {
-        if (SameText(ExtractFileExt(APath), ".pas") &&
+        if (HasExtension(APath, ".pas") &&
             std::ranges::none_of(units, [&](const auto& AKnown) { return SameFile(AKnown, APath); }))
             units.push_back(APath);
     };
@@ -237,7 +237,7 @@ void TFormModule::ReadFiles()
 
 TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)
 {
-    if (SameText(ExtractFileExt(APath), ".pas"))
+    if (HasExtension(APath, ".pas"))
         if (const auto form = FormFileOf(APath).value_or(""); !form.empty()) {
             try {
                 return MakeRef<TFormModule>(AList, APath, form);

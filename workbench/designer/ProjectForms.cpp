@@ -88,7 +88,7 @@ TFormSources ProjectFormSources(std::vector<std::string> AUnits, TUnitReader ARe
 
 bool IsFmxFormFile(std::string_view APath)
 {
-    return SameText(ExtractFileExt(APath), ".fmx");
+    return HasExtension(APath, ".fmx");
 }
 
 } // namespace Kelm::Workbench

@@ -92,12 +92,9 @@ void TUnitSync::PrepareSave()
     const auto changes = FFollower.PrepareSave(DescribeForm(), [](const std::string& AQuestion) {
         return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
     });
-    auto& root = FForm->Root();
-    for (const auto& binding : changes.Unbind) {
-        auto* component = binding.Component == root.Name() ? &root : FForm->GetComponent(binding.Component);
-        if (component)
+    for (const auto& binding : changes.Unbind)
+        if (auto* component = FForm->GetComponent(binding.Component))
             component->SetEventMethod(binding.Event, "");
-    }
     for (const auto& name : changes.Delete)
         if (const auto component = FForm->FindComponent(name))
             component->Delete();
