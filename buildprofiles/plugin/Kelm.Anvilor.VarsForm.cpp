@@ -149,12 +149,9 @@ private:
     {
         const auto name = Trim(edtName.Text());
         const auto value = TryDigitsToInt(TrimView(edtValue.Text()));
-        if (!value) {
-            MessageDlg(Loc::Format("Vars.BadValue", "The value must be a whole number from 0 to %d.", MaxVersionPart),
-                       mtWarning);
-            edtValue.SetFocus();
-            return false;
-        }
+        if (!value)
+            return RefuseField(edtValue, Loc::Format("Vars.BadValue", "The value must be a whole number from 0 to %d.",
+                                                     MaxVersionPart));
         TVersionVariable variable{.Name = name,
                                   .Value = *value,
                                   .Count =
@@ -162,17 +159,12 @@ private:
                                   .OnlyOnBuild = chkOnlyOnBuild.Checked(),
                                   .Resets = Split(edtResets.Text(), ',')};
         const auto selected = SelectedName();
-        if (!selected.empty() && !SameText(selected, name) && FWork.Contains(name)) {
-            MessageDlg(Loc::Format("Vars.NameTaken", "A variable \"%s\" already exists.", name), mtWarning);
-            edtName.SetFocus();
-            return false;
-        }
+        if (!selected.empty() && !SameText(selected, name) && FWork.Contains(name))
+            return RefuseField(edtName, Loc::Format("Vars.NameTaken", "A variable \"%s\" already exists.", name));
         try {
             FWork.Put(variable);
         } catch (const EAnvilorError& error) {
-            MessageDlg(error.Translated(Loc::Text), mtWarning);
-            edtName.SetFocus();
-            return false;
+            return RefuseField(edtName, error.Translated(Loc::Text));
         }
         if (!selected.empty() && !SameText(selected, name))
             FWork.Remove(selected);

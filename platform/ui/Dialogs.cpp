@@ -166,6 +166,14 @@ void ShowMessage(const std::string& AText)
     MessageDlg(AText, mtCustom);
 }
 
+bool RefuseField(TWinControl& AField, const std::string& AWarning)
+{
+    MessageDlg(AWarning, mtWarning);
+    if (AField.CanFocus())
+        AField.SetFocus();
+    return false;
+}
+
 bool Confirm(const std::string& AQuestion, TModalResult ADefault)
 {
     return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}, {.Default = ADefault}) == mrYes;

@@ -11,6 +11,7 @@
 namespace Kelm {
 
 class TForm;
+class TWinControl;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose };
@@ -41,6 +42,9 @@ struct TMessageOptions
 TModalResult MessageDlg(const std::string& AText, TMsgDlgType AType,
                         const std::vector<TMessageButton>& AButtons = {mbOK}, const TMessageOptions& AOptions = {});
 void ShowMessage(const std::string& AText);
+/// For a dialog's check of its fields: warns with the text, puts the focus on the field where it can take it, and
+/// gives false, so that `return RefuseField(...)` ends the check.
+bool RefuseField(TWinControl& AField, const std::string& AWarning);
 /// Yes or No.
 bool Confirm(const std::string& AQuestion, TModalResult ADefault = mrYes);
 

@@ -182,11 +182,8 @@ bool TfrmDravEdit::SaveIfValid()
 {
     if (!FLoaded)
         return false;
-    if (TrimView(edtTitle.Text()).empty()) {
-        MessageDlg(Loc::Text("Edit.TitleRequired", "The todo needs a title before it can be saved."), mtWarning);
-        edtTitle.SetFocus();
-        return false;
-    }
+    if (TrimView(edtTitle.Text()).empty())
+        return RefuseField(edtTitle, Loc::Text("Edit.TitleRequired", "The todo needs a title before it can be saved."));
     const auto error = ConfirmDoneIfUnverified() ? SaveToFile() : std::nullopt;
     if (error && !error->empty()) {
         MessageDlg(Loc::Text("Edit.SaveFailed", "The todo was not saved. The dialog stays open, so nothing is lost:") +

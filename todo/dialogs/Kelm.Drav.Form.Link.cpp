@@ -87,14 +87,11 @@ private:
 
     bool Accept() override
     {
-        if (!ParseLineField(TextIfEnabled(edtLine))) {
-            MessageDlg(Loc::Format("Link.LineInvalid",
-                                   "The line must be a whole number of 1 or higher (empty = none), not: %s",
-                                   Trim(edtLine.Text())),
-                       mtWarning);
-            edtLine.SetFocus();
-            return false;
-        }
+        if (!ParseLineField(TextIfEnabled(edtLine)))
+            return RefuseField(edtLine,
+                               Loc::Format("Link.LineInvalid",
+                                           "The line must be a whole number of 1 or higher (empty = none), not: %s",
+                                           Trim(edtLine.Text())));
         const auto problem = TDravLinkCodec::Validate(GetLink());
         if (problem)
             MessageDlg(Loc::Text("Link.Invalid", "The link is not valid:") + "\r\n\r\n" + *problem, mtWarning);

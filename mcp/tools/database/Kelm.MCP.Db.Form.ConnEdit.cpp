@@ -180,30 +180,22 @@ private:
         };
     }
 
-    static bool Refuse(const std::string& AMessage, TWinControl& AControl)
-    {
-        MessageDlg(AMessage, mtWarning);
-        if (AControl.CanFocus())
-            AControl.SetFocus();
-        return false;
-    }
-
     bool CheckFields()
     {
         const TDbConnection conn = FromFields();
         if (cbxScope.ItemIndex() < 0)
-            return Refuse(Loc::Text("DbEdit.NoScope", "No scope available. Open a project or group, or choose System."),
-                          cbxScope);
+            return RefuseField(cbxScope, Loc::Text("DbEdit.NoScope",
+                                                   "No scope available. Open a project or group, or choose System."));
         if (cbxDriver.ItemIndex() < 0)
-            return Refuse(Loc::Text("DbEdit.NoDriver", "No driver selected."), cbxDriver);
+            return RefuseField(cbxDriver, Loc::Text("DbEdit.NoDriver", "No driver selected."));
         if (conn.Name.empty())
-            return Refuse(Loc::Text("DbEdit.NoName", "The connection needs a name."), edtName);
+            return RefuseField(edtName, Loc::Text("DbEdit.NoName", "The connection needs a name."));
         if (TDbStore::NameExists(conn.Name, conn.Scope, conn.Id))
-            return Refuse(Loc::Format("DbEdit.NameTaken", R"(Scope "%s" already contains a connection named "%s".)",
-                                      TDbConnection::ScopeName(conn.Scope), conn.Name),
-                          edtName);
+            return RefuseField(edtName, Loc::Format("DbEdit.NameTaken",
+                                                    R"(Scope "%s" already contains a connection named "%s".)",
+                                                    TDbConnection::ScopeName(conn.Scope), conn.Name));
         if (conn.Server.empty())
-            return Refuse(Loc::Text("DbEdit.NoServer", "The connection needs a server."), edtServer);
+            return RefuseField(edtServer, Loc::Text("DbEdit.NoServer", "The connection needs a server."));
         return true;
     }
 

@@ -409,6 +409,23 @@ TEST_F(Dialogs, MessageAndInputBoxesSpeakTheApplicationsLanguage)
     EXPECT_EQ(InputQuery("Umbenennen", "Neuer Name:"), std::nullopt);
 }
 
+TEST_F(Dialogs, ARefusedFieldIsNamedInAWarningAndTakesTheFocusIfItCan)
+{
+    TfrmLogin form;
+    ShowAndWait(form);
+    form.edtUser.SetFocus();
+    const TModalAnswer warning("OK");
+    EXPECT_FALSE(RefuseField(form.edtPassword, "The password is too short."));
+    EXPECT_THAT(warning.Texts, ElementsAre("The password is too short."));
+    EXPECT_EQ(form.ActiveControl(), &form.edtPassword);
+
+    form.edtUser.SetFocus();
+    form.edtPassword.SetEnabled(false);
+    const TModalAnswer second("OK");
+    EXPECT_FALSE(RefuseField(form.edtPassword, "The password is too short."));
+    EXPECT_EQ(form.ActiveControl(), &form.edtUser);
+}
+
 TEST_F(Dialogs, AMessageShowsAPathThatIsWiderThanItsLinesWhole)
 {
     const std::string path =
