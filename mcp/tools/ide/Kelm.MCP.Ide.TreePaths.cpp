@@ -30,18 +30,10 @@ TTreeNode* FirstChild(const TCustomTree& ATree, const TTreeNode* AParent)
 TTreeNode* ChildBySegment(const TCustomTree& ATree, const TTreeNode* AParent, std::string_view ASegment,
                           std::string& AAvailable)
 {
-    const auto index = IndexSegment(ASegment);
-    TTreeNode* found = nullptr;
-    TStringArray seen;
-    int count = 0;
-    for (auto* child = FirstChild(ATree, AParent); child; child = child->GetNextSibling(), ++count) {
-        if (!found && (index ? *index == count : UnicodeSameText(child->Text(), ASegment)))
-            found = child;
-        if (count < ListedTreeSegments)
-            seen.push_back("\"" + Segment(*child) + "\"");
-    }
-    AAvailable = seen.empty() ? "none" : Join(seen, ", ") + (count > ListedTreeSegments ? ", ..." : "");
-    return found;
+    return SiblingBySegment<TTreeNode>(
+        FirstChild(ATree, AParent), [](TTreeNode* ANode) { return ANode->GetNextSibling(); },
+        [](TTreeNode* ANode) { return ANode->Text(); }, [](TTreeNode* ANode) { return Segment(*ANode); }, ASegment,
+        AAvailable);
 }
 
 std::string TopLevelSegments(const TCustomTree& ATree)

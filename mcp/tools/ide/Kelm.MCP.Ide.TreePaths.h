@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,28 @@ inline constexpr int ListedTreeNodes = 50;
 std::optional<int> IndexSegment(std::string_view ASegment);
 /// A value containing "|" or beginning with "#" is a path, any other a node's text.
 bool IsTreePath(std::string_view AValue);
+
+/// The node among the siblings from AFirst on that the segment names, found by its text or by "#n"; AAvailable lists
+/// their segments, for a refusal.
+template <class TNode>
+TNode* SiblingBySegment(TNode* AFirst, const std::function<TNode*(TNode*)>& ANext,
+                        const std::function<std::string(TNode*)>& AText,
+                        const std::function<std::string(TNode*)>& ASegmentOf, std::string_view ASegment,
+                        std::string& AAvailable)
+{
+    const auto index = IndexSegment(ASegment);
+    TNode* found = nullptr;
+    TStringArray seen;
+    int count = 0;
+    for (auto* node = AFirst; node; node = ANext(node), ++count) {
+        if (!found && (index ? *index == count : UnicodeSameText(AText(node), ASegment)))
+            found = node;
+        if (count < ListedTreeSegments)
+            seen.push_back("\"" + ASegmentOf(node) + "\"");
+    }
+    AAvailable = seen.empty() ? "none" : Join(seen, ", ") + (count > ListedTreeSegments ? ", ..." : "");
+    return found;
+}
 
 /// The node that a path names, walked level by level from the top: AChild(parent, segment, available) gives the child
 /// that the segment names and lists the segments of its level; ARefuse may refuse a segment before it is looked for.

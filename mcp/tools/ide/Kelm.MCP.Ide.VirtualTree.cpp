@@ -172,18 +172,10 @@ std::string TVirtualTreeAccess::NodePath(void* ANode)
 
 void* TVirtualTreeAccess::ChildBySegment(void* AParent, std::string_view ASegment, std::string& AAvailable)
 {
-    const auto index = IndexSegment(ASegment);
-    void* found = nullptr;
-    TStringArray seen;
-    int count = 0;
-    for (auto* child = FirstChild(AParent); child; child = NextSibling(child), ++count) {
-        if (!found && (index ? *index == count : UnicodeSameText(Text(child), ASegment)))
-            found = child;
-        if (count < ListedTreeSegments)
-            seen.push_back("\"" + Segment(child) + "\"");
-    }
-    AAvailable = seen.empty() ? "none" : Join(seen, ", ") + (count > ListedTreeSegments ? ", ..." : "");
-    return found;
+    return SiblingBySegment<void>(
+        FirstChild(AParent), [this](void* ANode) { return NextSibling(ANode); },
+        [this](void* ANode) { return Text(ANode); }, [this](void* ANode) { return Segment(ANode); }, ASegment,
+        AAvailable);
 }
 
 void* TVirtualTreeAccess::FindNode(std::string_view AValue, std::string& AError)
