@@ -10,14 +10,14 @@ namespace Kelm::Fmx {
 
 const TClassInfo& TFmxObject::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TFmxObject, TComponent>("TFmxObject").InUnit("FMX.Types", cgFmx);
+    static const TClassInfo info = TClassBuilder<TFmxObject, TComponent>("TFmxObject").InUnit("FMX.Types");
     return info;
 }
 
 const TClassInfo& TPosition::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPosition, TPersistent>("TPosition")
-                                       .InUnit("FMX.Types", cgFmx)
+                                       .InUnit("FMX.Types")
                                        .Field("X", &TPosition::X, 0.0)
                                        .Field("Y", &TPosition::Y, 0.0);
     return info;
@@ -26,7 +26,7 @@ const TClassInfo& TPosition::StaticClass()
 const TClassInfo& TControlSize::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TControlSize, TPersistent>("TControlSize")
-                                       .InUnit("FMX.Controls", cgFmx)
+                                       .InUnit("FMX.Controls")
                                        .Field("Width", &TControlSize::Width)
                                        .Field("Height", &TControlSize::Height);
     return info;
@@ -35,7 +35,7 @@ const TClassInfo& TControlSize::StaticClass()
 const TClassInfo& TControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TControl, TFmxObject>("TControl")
-                                       .InUnit("FMX.Controls", cgFmx)
+                                       .InUnit("FMX.Controls")
                                        .Part("Position", &TControl::Position)
                                        .Part("Size", &TControl::Size)
                                        .Field("Visible", &TControl::Visible, true)
@@ -48,27 +48,27 @@ const TClassInfo& TControl::StaticClass()
 const TClassInfo& TTextControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTextControl, TControl>("TTextControl")
-                                       .InUnit("FMX.Controls", cgFmx)
+                                       .InUnit("FMX.Controls")
                                        .Field("Text", &TTextControl::Text, "");
     return info;
 }
 
 const TClassInfo& TButton::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TButton, TTextControl>("TButton").InUnit("FMX.StdCtrls", cgFmx);
+    static const TClassInfo info = TClassBuilder<TButton, TTextControl>("TButton").InUnit("FMX.StdCtrls");
     return info;
 }
 
 const TClassInfo& TLabel::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TLabel, TTextControl>("TLabel").InUnit("FMX.StdCtrls", cgFmx);
+    static const TClassInfo info = TClassBuilder<TLabel, TTextControl>("TLabel").InUnit("FMX.StdCtrls");
     return info;
 }
 
 const TClassInfo& TEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TEdit, TControl>("TEdit")
-                                       .InUnit("FMX.Edit", cgFmx)
+                                       .InUnit("FMX.Edit")
                                        .Field("Text", &TEdit::Text, "")
                                        .Event("OnChange", &TEdit::OnChange);
     return info;
@@ -76,14 +76,14 @@ const TClassInfo& TEdit::StaticClass()
 
 const TClassInfo& TLayout::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TLayout, TControl>("TLayout").InUnit("FMX.Layouts", cgFmx);
+    static const TClassInfo info = TClassBuilder<TLayout, TControl>("TLayout").InUnit("FMX.Layouts");
     return info;
 }
 
 const TClassInfo& TForm::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TForm, TFmxObject>("TForm")
-                                       .InUnit("FMX.Forms", cgFmx)
+                                       .InUnit("FMX.Forms")
                                        .Field("Caption", &TForm::Caption, "")
                                        .Field("ClientHeight", &TForm::ClientHeight)
                                        .Field("ClientWidth", &TForm::ClientWidth)

@@ -241,10 +241,11 @@ public:
                     {}});
     }
 
-    TClassBuilder& InUnit(const char* AUnitName, TClassGroup AGroup)
+    /// The unit's scope gives the class group: see ClassGroupOfUnit.
+    TClassBuilder& InUnit(const char* AUnitName)
     {
         FInfo.UnitName = AUnitName;
-        FInfo.Group = AGroup;
+        FInfo.Group = ClassGroupOfUnit(AUnitName);
         return *this;
     }
 

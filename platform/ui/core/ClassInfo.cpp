@@ -192,6 +192,11 @@ const TClassInfo* FindClass(std::string_view AName)
         AName, [qualified](const TClassInfo& AClass) { return qualified || SharesGroup(AClass, ActiveGroup()); });
 }
 
+TClassGroup ClassGroupOfUnit(std::string_view AUnitName)
+{
+    return StartsWithText(AUnitName, "Vcl.") ? cgVcl : StartsWithText(AUnitName, "FMX.") ? cgFmx : cgCommon;
+}
+
 TClassGroup ActiveClassGroup()
 {
     return ActiveGroup();

@@ -103,6 +103,9 @@ struct TIndexedPropertyInfo
 /// of neither, such as TComponent, belong to both.
 enum TClassGroup { cgCommon, cgVcl, cgFmx };
 
+/// By the unit's scope: "Vcl.StdCtrls" is the VCL's, "FMX.Edit" the FMX's, "System.Classes" common.
+TClassGroup ClassGroupOfUnit(std::string_view AUnitName);
+
 struct TClassInfo
 {
     std::string Name;

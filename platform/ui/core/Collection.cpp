@@ -13,7 +13,7 @@ namespace Kelm {
 const TClassInfo& TCollectionItem::StaticClass()
 {
     static const TClassInfo info =
-        TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem").InUnit("System.Classes", cgCommon);
+        TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem").InUnit("System.Classes");
     return info;
 }
 
@@ -50,7 +50,7 @@ void TCollectionItem::Changed()
 const TClassInfo& TCollection::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCollection, TPersistent>("TCollection")
-                                       .InUnit("System.Classes", cgCommon)
+                                       .InUnit("System.Classes")
                                        .Property("Count", &TCollection::Count, &TCollection::SetCount)
                                        .NotStored("Count");
     return info;

@@ -28,7 +28,7 @@ void CheckNameIsFree(const TComponent* AOwner, const TComponent& AComponent, con
 const TClassInfo& TComponent::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TComponent, TPersistent>("TComponent")
-                                       .InUnit("System.Classes", cgCommon)
+                                       .InUnit("System.Classes")
                                        .Property("Name", &TComponent::Name, &TComponent::SetName)
                                        .Field("Tag", &TComponent::Tag, 0);
     return info;
@@ -42,8 +42,7 @@ TTypeInfo TypeInfoOf(TComponentState)
 
 const TClassInfo& TDataModule::StaticClass()
 {
-    static const TClassInfo info =
-        TClassBuilder<TDataModule, TComponent>("TDataModule").InUnit("System.Classes", cgCommon);
+    static const TClassInfo info = TClassBuilder<TDataModule, TComponent>("TDataModule").InUnit("System.Classes");
     return info;
 }
 

@@ -25,7 +25,7 @@ int IndexAfterChange(int AIndex, TListChange AChange, int AChangedIndex)
 
 const TClassInfo& TStrings::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TStrings, TPersistent>("TStrings").InUnit("System.Classes", cgCommon);
+    static const TClassInfo info = TClassBuilder<TStrings, TPersistent>("TStrings").InUnit("System.Classes");
     return info;
 }
 

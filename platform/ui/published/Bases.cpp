@@ -64,7 +64,7 @@ TTypeInfo TypeInfoOf(TTabPosition)
 const TClassInfo& TFont::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TFont, TPersistent>("TFont")
-                                       .InUnit("Vcl.Graphics", cgVcl)
+                                       .InUnit("Vcl.Graphics")
                                        .Field("Name", &TFont::Name, DefaultFontName)
                                        .Field("Size", &TFont::Size, 9)
                                        .Field("Color", &TFont::Color, clWindowText)
@@ -76,7 +76,7 @@ const TClassInfo& TControl::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TControl, TComponent>("TControl")
-            .InUnit("Vcl.Controls", cgVcl)
+            .InUnit("Vcl.Controls")
             .Property("Left", &TControl::Left, &TControl::SetLeft)
             .Property("Top", &TControl::Top, &TControl::SetTop)
             .Property("Width", &TControl::Width, &TControl::SetWidth)
@@ -111,7 +111,7 @@ const TClassInfo& TControl::StaticClass()
 const TClassInfo& TWinControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl")
-                                       .InUnit("Vcl.Controls", cgVcl)
+                                       .InUnit("Vcl.Controls")
                                        .Field("TabOrder", &TWinControl::TabOrder)
                                        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
                                        .Event("OnEnter", &TWinControl::OnEnter)
@@ -126,7 +126,7 @@ const TClassInfo& TWinControl::StaticClass()
 const TClassInfo& TCustomControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCustomControl, TWinControl>("TCustomControl")
-                                       .InUnit("Vcl.Controls", cgVcl)
+                                       .InUnit("Vcl.Controls")
                                        .Property("Border", &TCustomControl::Border, &TCustomControl::SetBorder)
                                        .DefaultOfNew("Border");
     return info;
@@ -135,14 +135,14 @@ const TClassInfo& TCustomControl::StaticClass()
 const TClassInfo& TPaintBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPaintBox, TCustomControl>("TPaintBox")
-                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .InUnit("Vcl.ExtCtrls")
                                        .Event("OnPaint", &TPaintBox::OnPaint);
     return info;
 }
 
 const TClassInfo& TImage::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TImage, TCustomControl>("TImage").InUnit("Vcl.ExtCtrls", cgVcl);
+    static const TClassInfo info = TClassBuilder<TImage, TCustomControl>("TImage").InUnit("Vcl.ExtCtrls");
     return info;
 }
 
@@ -150,7 +150,7 @@ const TClassInfo& TForm::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TForm, TWinControl>("TForm")
-            .InUnit("Vcl.Forms", cgVcl)
+            .InUnit("Vcl.Forms")
             .Property("Caption", &TForm::Caption, &TForm::SetCaption, "")
             .Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable)
             .Property("ClientWidth", &TForm::ClientWidth,
@@ -174,14 +174,14 @@ const TClassInfo& TForm::StaticClass()
 
 const TClassInfo& TFrame::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TFrame, TWinControl>("TFrame").InUnit("Vcl.Forms", cgVcl);
+    static const TClassInfo info = TClassBuilder<TFrame, TWinControl>("TFrame").InUnit("Vcl.Forms");
     return info;
 }
 
 const TClassInfo& TPanel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPanel, TWinControl>("TPanel")
-                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .InUnit("Vcl.ExtCtrls")
                                        .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
                                        .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
     return info;
@@ -190,21 +190,21 @@ const TClassInfo& TPanel::StaticClass()
 const TClassInfo& TGroupBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TGroupBox, TWinControl>("TGroupBox")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Property("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption, "");
     return info;
 }
 
 const TClassInfo& TScrollBox::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TScrollBox, TWinControl>("TScrollBox").InUnit("Vcl.Forms", cgVcl);
+    static const TClassInfo info = TClassBuilder<TScrollBox, TWinControl>("TScrollBox").InUnit("Vcl.Forms");
     return info;
 }
 
 const TClassInfo& TSplitter::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSplitter, TWinControl>("TSplitter")
-                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .InUnit("Vcl.ExtCtrls")
                                        .Property("Vertical", &TSplitter::Vertical, &TSplitter::SetVertical, false)
                                        .Event("OnMoved", &TSplitter::OnMoved);
     return info;
@@ -214,7 +214,7 @@ const TClassInfo& TCustomTabControl::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TCustomTabControl, TWinControl>("TCustomTabControl")
-            .InUnit("Vcl.ComCtrls", cgVcl)
+            .InUnit("Vcl.ComCtrls")
             .Property("TabPosition", &TCustomTabControl::TabPosition, &TCustomTabControl::SetTabPosition, tpTop)
             .Event("OnChange", &TCustomTabControl::OnChange)
             .Event("OnChanging", &TCustomTabControl::OnChanging, "TTabChangingEvent");
@@ -224,7 +224,7 @@ const TClassInfo& TCustomTabControl::StaticClass()
 const TClassInfo& TTabControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabControl, TCustomTabControl>("TTabControl")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Part("Tabs", &TTabControl::Tabs)
                                        .Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex, -1);
     return info;
@@ -233,7 +233,7 @@ const TClassInfo& TTabControl::StaticClass()
 const TClassInfo& TTabSet::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabSet, TTabControl>("TTabSet")
-                                       .InUnit("Vcl.Tabs", cgVcl)
+                                       .InUnit("Vcl.Tabs")
                                        .Property("TabIndex", &TTabSet::TabIndex, &TTabSet::Choose, -1);
     return info;
 }
@@ -241,7 +241,7 @@ const TClassInfo& TTabSet::StaticClass()
 const TClassInfo& TTabSheet::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabSheet, TWinControl>("TTabSheet")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, "")
                                        .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
                                        .Event("OnShow", &TTabSheet::OnShow)
@@ -252,14 +252,14 @@ const TClassInfo& TTabSheet::StaticClass()
 const TClassInfo& TPageControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPageControl, TCustomTabControl>("TPageControl")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
     return info;
 }
 
 const TClassInfo& TCustomHint::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TCustomHint, TComponent>("TCustomHint").InUnit("Vcl.Controls", cgVcl);
+    static const TClassInfo info = TClassBuilder<TCustomHint, TComponent>("TCustomHint").InUnit("Vcl.Controls");
     return info;
 }
 

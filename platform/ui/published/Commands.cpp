@@ -21,7 +21,7 @@ const TClassInfo& TCommandComponent::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TCommandComponent, TComponent>("TCommandComponent")
-            .InUnit("Vcl.ActnList", cgVcl)
+            .InUnit("Vcl.ActnList")
             .Field("AutoCheck", &TCommandComponent::AutoCheck, false)
             .Property("Caption", &TCommandComponent::Caption, &TCommandComponent::SetCaption, "")
             .Property("Checked", &TCommandComponent::Checked, &TCommandComponent::SetChecked, false)
@@ -36,7 +36,7 @@ const TClassInfo& TCommandComponent::StaticClass()
 const TClassInfo& TCustomAction::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCustomAction, TCommandComponent>("TCustomAction")
-                                       .InUnit("Vcl.ActnList", cgVcl)
+                                       .InUnit("Vcl.ActnList")
                                        .Field("Category", &TCustomAction::Category, "")
                                        .Event("OnExecute", &TCustomAction::OnExecute)
                                        .Event("OnUpdate", &TCustomAction::OnUpdate);
@@ -45,14 +45,14 @@ const TClassInfo& TCustomAction::StaticClass()
 
 const TClassInfo& TAction::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TAction, TCustomAction>("TAction").InUnit("Vcl.ActnList", cgVcl);
+    static const TClassInfo info = TClassBuilder<TAction, TCustomAction>("TAction").InUnit("Vcl.ActnList");
     return info;
 }
 
 const TClassInfo& TActionList::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TActionList, TComponent>("TActionList")
-                                       .InUnit("Vcl.ActnList", cgVcl)
+                                       .InUnit("Vcl.ActnList")
                                        .Property("Images", &TActionList::Images, &TActionList::SetImages);
     return info;
 }
@@ -60,7 +60,7 @@ const TClassInfo& TActionList::StaticClass()
 const TClassInfo& TMenuItem::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TMenuItem, TCommandComponent>("TMenuItem")
-                                       .InUnit("Vcl.Menus", cgVcl)
+                                       .InUnit("Vcl.Menus")
                                        .Property("Action", &TMenuItem::Action, &TMenuItem::SetAction)
                                        .Field("Default", &TMenuItem::Default, false)
                                        .Field("GroupIndex", &TMenuItem::GroupIndex, 0)
@@ -72,21 +72,21 @@ const TClassInfo& TMenuItem::StaticClass()
 const TClassInfo& TMenu::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TMenu, TComponent>("TMenu")
-                                       .InUnit("Vcl.Menus", cgVcl)
+                                       .InUnit("Vcl.Menus")
                                        .Property("Images", &TMenu::Images, &TMenu::SetImages);
     return info;
 }
 
 const TClassInfo& TMainMenu::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TMainMenu, TMenu>("TMainMenu").InUnit("Vcl.Menus", cgVcl);
+    static const TClassInfo info = TClassBuilder<TMainMenu, TMenu>("TMainMenu").InUnit("Vcl.Menus");
     return info;
 }
 
 const TClassInfo& TPopupMenu::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPopupMenu, TMenu>("TPopupMenu")
-                                       .InUnit("Vcl.Menus", cgVcl)
+                                       .InUnit("Vcl.Menus")
                                        .Field("Alignment", &TPopupMenu::Alignment, paLeft)
                                        .Field("AutoPopup", &TPopupMenu::AutoPopup, true)
                                        .Event("OnClose", &TPopupMenu::OnClose)
@@ -98,7 +98,7 @@ const TClassInfo& TToolButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolButton, TWinControl>("TToolButton")
-            .InUnit("Vcl.ComCtrls", cgVcl)
+            .InUnit("Vcl.ComCtrls")
             .Property("Caption", &TToolButton::Caption, &TToolButton::SetCaption, "")
             .Property("Down", &TToolButton::Down, &TToolButton::SetDown, false)
             .Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu)
@@ -111,7 +111,7 @@ const TClassInfo& TToolBar::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TToolBar, TWinControl>("TToolBar")
-            .InUnit("Vcl.ComCtrls", cgVcl)
+            .InUnit("Vcl.ComCtrls")
             .Property("Images", &TToolBar::Images, &TToolBar::SetImages)
             .Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions, false);
     return info;
@@ -120,7 +120,7 @@ const TClassInfo& TToolBar::StaticClass()
 const TClassInfo& TStatusPanel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStatusPanel, TCollectionItem>("TStatusPanel")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText, "")
                                        .Property("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth, 50);
     return info;
@@ -129,7 +129,7 @@ const TClassInfo& TStatusPanel::StaticClass()
 const TClassInfo& TStatusBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStatusBar, TCustomControl>("TStatusBar")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("Align", &TControl::Align, &TControl::SetAlign, alBottom)
                                        .Part("Panels", &TStatusBar::Panels)
                                        .Property("SimpleText", &TStatusBar::Text, &TStatusBar::SetText, "")
@@ -141,7 +141,7 @@ const TClassInfo& TStatusBar::StaticClass()
 const TClassInfo& TImageList::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TImageList, TComponent>("TImageList")
-                                       .InUnit("Vcl.Controls", cgVcl)
+                                       .InUnit("Vcl.Controls")
                                        .Field("Width", &TImageList::Width, 16)
                                        .Field("Height", &TImageList::Height, 16);
     return info;
@@ -150,7 +150,7 @@ const TClassInfo& TImageList::StaticClass()
 const TClassInfo& TTimer::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTimer, TComponent>("TTimer")
-                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .InUnit("Vcl.ExtCtrls")
                                        .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, false)
                                        .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000)
                                        .Event("OnTimer", &TTimer::OnTimer);

@@ -48,7 +48,7 @@ const TClassInfo& TLabel::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TLabel, TControl>("TLabel")
-            .InUnit("Vcl.StdCtrls", cgVcl)
+            .InUnit("Vcl.StdCtrls")
             .Property("Caption", &TLabel::Caption, &TLabel::SetCaption, "")
             .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify)
             .Field("AutoSize", &TLabel::AutoSize, true)
@@ -62,14 +62,14 @@ const TClassInfo& TLabel::StaticClass()
 
 const TClassInfo& TLinkLabel::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TLinkLabel, TControl>("TLinkLabel").InUnit("Vcl.ExtCtrls", cgVcl);
+    static const TClassInfo info = TClassBuilder<TLinkLabel, TControl>("TLinkLabel").InUnit("Vcl.ExtCtrls");
     return info;
 }
 
 const TClassInfo& TBevel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TBevel, TControl>("TBevel")
-                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .InUnit("Vcl.ExtCtrls")
                                        .Property("Color", &TBevel::Color, &TBevel::SetColor, clBtnShadow);
     return info;
 }
@@ -77,7 +77,7 @@ const TClassInfo& TBevel::StaticClass()
 const TClassInfo& TProgressBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TProgressBar, TWinControl>("TProgressBar")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
                                        .Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
                                        .Property("Style", &TProgressBar::Style, &TProgressBar::SetStyle, pbstNormal);
@@ -87,7 +87,7 @@ const TClassInfo& TProgressBar::StaticClass()
 const TClassInfo& TButtonControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TButtonControl, TWinControl>("TButtonControl")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Property("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption, "");
     return info;
 }
@@ -96,7 +96,7 @@ const TClassInfo& TButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TButton, TButtonControl>("TButton")
-            .InUnit("Vcl.StdCtrls", cgVcl)
+            .InUnit("Vcl.StdCtrls")
             .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
             .Property("Default", &TButton::Default, &TButton::SetDefault, false)
             .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
@@ -106,7 +106,7 @@ const TClassInfo& TButton::StaticClass()
 const TClassInfo& TCheckBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCheckBox, TButtonControl>("TCheckBox")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Field("AllowGrayed", &TCheckBox::AllowGrayed, false)
                                        .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
                                        .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked);
@@ -116,7 +116,7 @@ const TClassInfo& TCheckBox::StaticClass()
 const TClassInfo& TRadioButton::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TRadioButton, TButtonControl>("TRadioButton")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
     return info;
 }
@@ -124,7 +124,7 @@ const TClassInfo& TRadioButton::StaticClass()
 const TClassInfo& TRadioGroup::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TRadioGroup, TWinControl>("TRadioGroup")
-                                       .InUnit("Vcl.ExtCtrls", cgVcl)
+                                       .InUnit("Vcl.ExtCtrls")
                                        .Property("Caption", &TRadioGroup::Caption, &TRadioGroup::SetCaption, "")
                                        .Property("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns, 1)
                                        .Part("Items", &TRadioGroup::Items)
@@ -135,7 +135,7 @@ const TClassInfo& TRadioGroup::StaticClass()
 const TClassInfo& TCustomEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCustomEdit, TWinControl>("TCustomEdit")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
                                        .Event("OnChange", &TCustomEdit::OnChange);
     return info;
@@ -144,7 +144,7 @@ const TClassInfo& TCustomEdit::StaticClass()
 const TClassInfo& TEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TEdit, TCustomEdit>("TEdit")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Field("MaxLength", &TEdit::MaxLength, 0)
                                        .Field("NumbersOnly", &TEdit::NumbersOnly, false)
                                        .Property("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar, 0)
@@ -156,7 +156,7 @@ const TClassInfo& TEdit::StaticClass()
 const TClassInfo& TMemo::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TMemo, TCustomEdit>("TMemo")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Part("Lines", &TMemo::Lines)
                                        .Property("TextHint", &TMemo::TextHint, &TMemo::SetTextHint, "")
                                        .Property("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, false)
@@ -172,7 +172,7 @@ TTypeInfo TypeInfoOf(TDateTimeKind)
 const TClassInfo& TDateTimePicker::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TDateTimePicker, TWinControl>("TDateTimePicker")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate)
                                        .Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime)
                                        .Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind, dtkDate)
@@ -183,7 +183,7 @@ const TClassInfo& TDateTimePicker::StaticClass()
 const TClassInfo& TSpinEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSpinEdit, TCustomEdit>("TSpinEdit")
-                                       .InUnit("Vcl.Samples.Spin", cgVcl)
+                                       .InUnit("Vcl.Samples.Spin")
                                        .Property(
                                            "MaxValue", &TSpinEdit::MaxValue,
                                            [](TSpinEdit& edit, int value) { edit.SetRange(edit.MinValue(), value); }, 0)
@@ -197,7 +197,7 @@ const TClassInfo& TSpinEdit::StaticClass()
 const TClassInfo& TComboBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
                                        .Part("Items", &TComboBox::Items)
                                        .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)

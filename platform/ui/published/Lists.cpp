@@ -32,7 +32,7 @@ const TClassInfo& TRowControl::StaticClass()
 const TClassInfo& TListBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TListBox, TRowControl>("TListBox")
-                                       .InUnit("Vcl.StdCtrls", cgVcl)
+                                       .InUnit("Vcl.StdCtrls")
                                        .Part("Items", &TListBox::Items)
                                        .Property("ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex, -1);
     return info;
@@ -41,7 +41,7 @@ const TClassInfo& TListBox::StaticClass()
 const TClassInfo& TCheckListBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCheckListBox, TListBox>("TCheckListBox")
-                                       .InUnit("Vcl.CheckLst", cgVcl)
+                                       .InUnit("Vcl.CheckLst")
                                        .Event("OnClickCheck", &TCheckListBox::OnClickCheck);
     return info;
 }
@@ -50,7 +50,7 @@ const TClassInfo& TListColumn::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TListColumn, TCollectionItem>("TListColumn")
-            .InUnit("Vcl.ComCtrls", cgVcl)
+            .InUnit("Vcl.ComCtrls")
             .Property("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment, taLeftJustify)
             .Property("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize, false)
             .Property("Caption", &TListColumn::Caption, &TListColumn::SetCaption, "")
@@ -61,7 +61,7 @@ const TClassInfo& TListColumn::StaticClass()
 const TClassInfo& TListGroup::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TListGroup, TCollectionItem>("TListGroup")
-                                       .InUnit("Vcl.ComCtrls", cgVcl)
+                                       .InUnit("Vcl.ComCtrls")
                                        .Property("Header", &TListGroup::Header, &TListGroup::SetHeader, "")
                                        .Property("Subtitle", &TListGroup::Subtitle, &TListGroup::SetSubtitle, "")
                                        .Property("GroupID", &TListGroup::GroupID, &TListGroup::SetGroupID, -1)
@@ -73,7 +73,7 @@ const TClassInfo& TListView::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TListView, TRowControl>("TListView")
-            .InUnit("Vcl.ComCtrls", cgVcl)
+            .InUnit("Vcl.ComCtrls")
             .Property("Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes, false)
             .Part("Columns", &TListView::Columns)
             .Part("Groups", &TListView::Groups)
@@ -128,20 +128,20 @@ const TClassInfo& TCustomTree::StaticClass()
 const TClassInfo& TCustomTreeView::StaticClass()
 {
     static const TClassInfo info =
-        TClassBuilder<TCustomTreeView, TCustomTree>("TCustomTreeView").InUnit("Vcl.ComCtrls", cgVcl);
+        TClassBuilder<TCustomTreeView, TCustomTree>("TCustomTreeView").InUnit("Vcl.ComCtrls");
     return info;
 }
 
 const TClassInfo& TTreeView::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TTreeView, TCustomTreeView>("TTreeView").InUnit("Vcl.ComCtrls", cgVcl);
+    static const TClassInfo info = TClassBuilder<TTreeView, TCustomTreeView>("TTreeView").InUnit("Vcl.ComCtrls");
     return info;
 }
 
 const TClassInfo& TBaseVirtualTree::StaticClass()
 {
     static const TClassInfo info =
-        TClassBuilder<TBaseVirtualTree, TCustomTree>("TBaseVirtualTree").InUnit("VirtualTrees", cgCommon);
+        TClassBuilder<TBaseVirtualTree, TCustomTree>("TBaseVirtualTree").InUnit("VirtualTrees");
     return info;
 }
 
@@ -149,7 +149,7 @@ const TClassInfo& TVirtualStringTree::StaticClass()
 {
     // Add-ons that count a tree's lines read each node's text by this name, which the text property does not have.
     static const TClassInfo info = TClassBuilder<TVirtualStringTree, TBaseVirtualTree>("TVirtualStringTree")
-                                       .InUnit("VirtualTrees", cgCommon)
+                                       .InUnit("VirtualTrees")
                                        .Method("ZombieGetText", [](TVirtualStringTree&, TTreeNode* node,
                                                                    int /*column*/) { return Required(node).Text(); });
     return info;
@@ -158,7 +158,7 @@ const TClassInfo& TVirtualStringTree::StaticClass()
 const TClassInfo& TStringGrid::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStringGrid, TWinControl>("TStringGrid")
-                                       .InUnit("Vcl.Grids", cgVcl)
+                                       .InUnit("Vcl.Grids")
                                        .Property("FixedRows", &TStringGrid::FixedRows, &TStringGrid::SetFixedRows, 0)
                                        .Property("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount, 1)
                                        .Property("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount, 1)

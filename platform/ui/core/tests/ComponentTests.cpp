@@ -259,13 +259,13 @@ public:
 
 const TClassInfo& TVclKnob::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TVclKnob, TComponent>("TKnob").InUnit("Vcl.Knobs", cgVcl);
+    static const TClassInfo info = TClassBuilder<TVclKnob, TComponent>("TKnob").InUnit("Vcl.Knobs");
     return info;
 }
 
 const TClassInfo& TFmxKnob::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TFmxKnob, TComponent>("TKnob").InUnit("FMX.Knobs", cgFmx);
+    static const TClassInfo info = TClassBuilder<TFmxKnob, TComponent>("TKnob").InUnit("FMX.Knobs");
     return info;
 }
 
