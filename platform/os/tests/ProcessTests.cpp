@@ -1,6 +1,7 @@
 #include "platform/os/CommandLine.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "platform/os/ProcessFacts.h"
 #include "platform/os/ShellOpen.h"
@@ -79,13 +80,16 @@ TEST(Environment, AnswersWindowsNames)
 TEST(ShellOpen, HandsTheTargetToTheDesktopsOpenerAndReturnsAtOnce)
 {
     const Testing::TScratchFolder folder;
-    const auto handler = folder.Write("handler", "#!/bin/sh\nsleep 1\necho \"$1\" > \"$0.seen\"\n");
+    // The opener ends only once the test lets it, or after half a minute if a waiting ShellOpen never could.
+    const auto handler = folder.Write("handler", "#!/bin/sh\n"
+                                                 "for i in $(seq 600); do [ -e \"$0.go\" ] && break; sleep 0.05; done\n"
+                                                 "echo \"$1\" > \"$0.seen\"\n");
     SetFileExecutable(handler);
     const TScopedEnvironmentVariable browser("BROWSER", handler);
     const TScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", std::nullopt);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_GT(ShellOpen("https://example.com/a b?c=1&d"), 32);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << "the opener is not waited for";
+    EXPECT_FALSE(FileExists(handler + ".seen")) << "the opener is not waited for";
+    Testing::WriteBytes(handler + ".go", "");
     ASSERT_TRUE(Testing::SleepUntil([&] { return !TryReadFileBytes(handler + ".seen").value_or("").empty(); }));
     EXPECT_EQ(Testing::ReadBytes(handler + ".seen"), "https://example.com/a b?c=1&d\n");
 }
