@@ -186,7 +186,7 @@ TEST(TmsRunner, StopsAHangingProgramAndAllItStartedOnATimeOut)
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Output, "started\n");
     // A killed process takes a moment to go.
-    EXPECT_TRUE(Kelm::Testing::SleepUntil([&] { return folder.RunningCopies() == 0; }, 5s));
+    EXPECT_TRUE(Kelm::Testing::SleepUntil([&] { return folder.RunningCopies() == 0; }));
 }
 
 TEST(TmsRunner, EndsWhenTheProgramEndsThoughADescendantHoldsThePipe)
@@ -199,7 +199,7 @@ TEST(TmsRunner, EndsWhenTheProgramEndsThoughADescendantHoldsThePipe)
     EXPECT_EQ(result.Output, "done\n");
     EXPECT_LT(TickCount() - start, 10'000u);
     // A killed process takes a moment to go.
-    EXPECT_TRUE(Kelm::Testing::SleepUntil([&] { return folder.RunningCopies() == 0; }, 5s));
+    EXPECT_TRUE(Kelm::Testing::SleepUntil([&] { return folder.RunningCopies() == 0; }));
 }
 
 TEST(TmsRunner, TheClockDecidesTheTimeOut)

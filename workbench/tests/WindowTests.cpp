@@ -59,7 +59,7 @@ TEST_F(WorkbenchWindow, APaneThatASmallWindowSqueezedGrowsBackWithIt)
     Pump();
     ASSERT_LT(pane.Width(), width) << main.Width();
     main.SetBounds(main.Left(), main.Top(), 1240, 800);
-    ASSERT_TRUE(PumpUntil([&] { return pane.Width() == width; }, std::chrono::seconds(2))) << pane.Width();
+    ASSERT_TRUE(PumpUntil([&] { return pane.Width() == width; })) << pane.Width();
 }
 
 TEST_F(WorkbenchWindow, AFloatingPaneIsATopLevelWindowAboveTheMainOne)
@@ -72,7 +72,7 @@ TEST_F(WorkbenchWindow, AFloatingPaneIsATopLevelWindowAboveTheMainOne)
     auto* dock = qobject_cast<QDockWidget*>(WidgetOf(pane).parentWidget());
     ASSERT_NE(dock, nullptr);
     dock->setFloating(true);
-    ASSERT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent == 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent == 0; }));
     const auto floating = *WindowRegistry::Find(handle);
     EXPECT_EQ(floating.Owner, WindowRegistry::MainWindow());
     EXPECT_TRUE(floating.Visible);
@@ -80,7 +80,7 @@ TEST_F(WorkbenchWindow, AFloatingPaneIsATopLevelWindowAboveTheMainOne)
     EXPECT_TRUE(std::ranges::any_of(tops, [&](const TWindowInfo& AInfo) { return AInfo.Handle == handle; }));
     EXPECT_FALSE(WindowRegistry::Descendants(handle).empty()) << "the tree goes along";
     dock->setFloating(false);
-    EXPECT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent != 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(PumpUntil([&] { return WindowRegistry::Find(handle)->Parent != 0; }));
 }
 
 TEST_F(WorkbenchWindow, PanesThatShareAPlaceAreTheTabsOfATabSetWithTheirFormsAsObjects)
@@ -117,7 +117,7 @@ TEST_F(WorkbenchWindow, PanesThatShareAPlaceAreTheTabsOfATabSetWithTheirFormsAsO
         const auto found = std::ranges::find(controls, "BottomDockTabs", &TControl::Name);
         return found == controls.end() ? 0 : static_cast<TDockTabs*>(*found)->Tabs().Count();
     };
-    EXPECT_TRUE(PumpUntil([&] { return tabsLeft() <= 1; }, std::chrono::seconds(2))) << "a closed pane has no tab";
+    EXPECT_TRUE(PumpUntil([&] { return tabsLeft() <= 1; })) << "a closed pane has no tab";
 }
 
 TEST_F(WorkbenchWindow, AUnitIsOpenedTypedInUndoneAndSavedWithItsOtherBytesUntouched)

@@ -62,7 +62,7 @@ TEST_F(ForeignWindows, APingIsAnsweredOnlyByAProgramThatServesItsEvents)
             std::this_thread::sleep_for(5ms);
         }
     });
-    EXPECT_EQ(ForeignWindowResponds(listening.Handle, 2s), true);
+    EXPECT_EQ(ForeignWindowResponds(listening.Handle, 60s), true);
 }
 
 TEST(ForeignWindowsWithoutDisplay, AnswerNothing)

@@ -79,7 +79,7 @@ protected:
     {
         if (!FindComponentBelow())
             FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Info")->Click();
-        EXPECT_TRUE(PumpUntil([&] { return FindComponentBelow() != nullptr; }, 5s));
+        EXPECT_TRUE(PumpUntil([&] { return FindComponentBelow() != nullptr; }));
         return *FindComponentBelow();
     }
 
@@ -96,7 +96,7 @@ protected:
     /// The poll runs every 500 ms and a change on disk waits 100 ms for the next one.
     bool Shows(const std::string& AHeader)
     {
-        return PumpUntil([&] { return Header() == AHeader; }, 5s);
+        return PumpUntil([&] { return Header() == AHeader; });
     }
 
     std::string DataFile(const std::string& AConfiguration = "Release") const
@@ -134,7 +134,7 @@ private:
 TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomInTheEditorView)
 {
     ASSERT_TRUE(Build()) << Log();
-    ASSERT_TRUE(PumpUntil([&] { return Header().starts_with("Project: InvoiceTests ("); }, 5s)) << Header();
+    ASSERT_TRUE(PumpUntil([&] { return Header().starts_with("Project: InvoiceTests ("); })) << Header();
     EXPECT_THAT(Header(), HasSubstr(" Units, "));
     auto& packages = Part<TListView>("lvPackages");
     EXPECT_THAT(Column(packages, 1), ::testing::Contains("TinyMoney"));
@@ -162,7 +162,7 @@ TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomIn
     EXPECT_EQ(Warning(), "No SBOM for configuration \"Debug\" - SBOM generation is enabled for Release only. Change it "
                          "in Kelm → SBOM → Project Settings.");
     FIde.SelectBuild("Release", "Linux64");
-    ASSERT_TRUE(PumpUntil([&] { return Header() != "No project compiled"; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return Header() != "No project compiled"; }));
     EXPECT_EQ(Warning(), warning);
 
     auto& open = Part<TButton>("btnOpenSBOM");
@@ -200,9 +200,9 @@ TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
     EXPECT_EQ(Warning(), "SBOM generation is enabled - compile the project to generate SBOM data.");
 
     Options()->SetOptionValue("SBOM_Enabled", "false");
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is disabled for this project."); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is disabled for this project."); }));
     Options()->SetOptionValue("SBOM_Enabled", "true");
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }, 5s))
+    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }))
         << "any letter case switches it on";
 
     std::remove(DataFile().c_str());
@@ -251,13 +251,12 @@ TEST_F(ProjectInfo, NamesTheLastFailedGenerationOfThisBuildOnly)
                               "rm -f \"" + FExample.Path("InvoiceTests/Linux64/Release") + "\"/*.map");
     const TModalAnswer trust("Yes");
     ASSERT_TRUE(Build()) << Log();
-    ASSERT_TRUE(
-        PumpUntil([&] { return Warning().starts_with("The last SBOM generation failed - no MAP file for "); }, 5s))
+    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("The last SBOM generation failed - no MAP file for "); }))
         << Warning();
     EXPECT_THAT(Warning(), ::testing::EndsWith(". Details in the Kelm log."));
     Enable("Release;Debug");
     FIde.SelectBuild("Debug", "Linux64");
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }, 5s))
+    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }))
         << "the failure of another configuration does not show: " << Warning();
 }
 
@@ -340,7 +339,7 @@ TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
     const auto rightClick = [&](int ARow) {
         SendMouseClick(list, list.Item(ARow).DisplayRect().CenterPoint(), mbRight);
         auto& menu = Part<TPopupMenu>("pmPackages");
-        EXPECT_TRUE(PumpUntil([&] { return menu.IsOpen(); }, 5s));
+        EXPECT_TRUE(PumpUntil([&] { return menu.IsOpen(); }));
         menu.CloseMenu();
     };
     rightClick(0);
@@ -421,9 +420,9 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
     FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(),
                  GetParam().Language == Workbench::TLanguage::lgGerman ? "Projektinfo" : "Project Info")
         ->Click();
-    ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
     auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
-    ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 2; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 2; }));
     auto& pages = Named<TPageControl>(frame, "pgcMain");
     for (int page = 0; page < pages.PageCount(); ++page) {
         pages.Choose(page);
