@@ -63,7 +63,7 @@ TPoint IconPos(const TComponent& AComponent)
 
 std::string ClassInitials(std::string_view AClassName)
 {
-    const auto name = AClassName.substr(AClassName.starts_with("T") && AClassName.size() > 1 ? 1 : 0);
+    const auto name = BareClassName(AClassName);
     std::string initials;
     for (const char c : name)
         if (IsAsciiUpper(c) && initials.size() < 3)

@@ -285,8 +285,7 @@ void TFormEditor::GetComponentNames(const TClassInfo& AClass, const TGetStrProc&
 
 std::string TFormEditor::UniqueName(const std::string& AClassName) const
 {
-    auto base =
-        AClassName.size() > 1 && (AClassName[0] == 'T' || AClassName[0] == 't') ? AClassName.substr(1) : AClassName;
+    const std::string base(BareClassName(AClassName));
     for (int number = 1;; ++number) {
         auto name = base + std::to_string(number);
         if (!Root().FindComponent(name) && !SameText(name, Root().Name()))
@@ -401,6 +400,11 @@ void TFormEditor::EventBound(TComponent& AComponent, const std::string& AEvent, 
     if (!AMethod.empty())
         FMethods.insert(AMethod);
     FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.EventBound(AComponent, AEvent, AMethod); });
+}
+
+std::string_view BareClassName(std::string_view AClassName)
+{
+    return AClassName.size() > 1 && UpperCase(AClassName.front()) == 'T' ? AClassName.substr(1) : AClassName;
 }
 
 } // namespace Kelm::Workbench

@@ -107,4 +107,8 @@ private:
     bool FDesignShowing = false;
 };
 
+/// The class name without the "T" that begins a type's name: "Button" for "TButton", which names new components
+/// ("Button1") and marks their icons.
+std::string_view BareClassName(std::string_view AClassName);
+
 } // namespace Kelm::Workbench
