@@ -18,8 +18,9 @@ protected:
     /// Placed over the IDE's main window.
     explicit TBaseDialog(const std::string& AName);
 
-    /// What OK does. False, after telling the user why, keeps the dialog open.
-    virtual bool Accept() = 0;
+    /// What OK does. False, after telling the user why, keeps the dialog open; a dialog whose caller reads the fields
+    /// afterwards agrees as it is.
+    virtual bool Accept() { return true; }
     /// Translates the controls and attaches their hints. Call it once they have their English texts and their parents.
     void Localize();
 };

@@ -1,8 +1,6 @@
 #include "signing/dialogs/Kelm.Inkseal.Form.ProjectOptions.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
@@ -20,38 +18,26 @@
 namespace Kelm::Inkseal {
 namespace {
 
-class TfrmInksealProjectOptions : public TBaseForm
+class TfrmInksealProjectOptions : public TBaseDialog
 {
 public:
-    explicit TfrmInksealProjectOptions(IOTAProject& AProject) : FProject(AProject)
+    explicit TfrmInksealProjectOptions(IOTAProject& AProject)
+        : TBaseDialog("frmInksealProjectOptions"), FProject(AProject)
     {
-        SetName("frmInksealProjectOptions");
         SetCaption("Code signing - project settings");
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         lblTarget.SetWordWrap(true);
         lblTarget.SetShowAccelChar(false);
         lblProject.SetShowAccelChar(false);
         lblHint.SetWordWrap(true);
-        btnOK.MakeDefault(mrOk);
-        btnCancel.MakeCancel();
         tsGeneral.SetLayout(
             Column({Grid(2, {lblProjectCaption, Grow(lblProject), lblTargetCaption, lblTarget}), chkEnabled,
                     CaptionOf(clbConfigurations), Grow(clbConfigurations), FContent.lblDescriptionCaption,
                     FContent.edtDescription, FContent.lblUrlCaption, FContent.edtUrl, FContent.lblSignHint, lblHint}));
         SetLayout(Column({Grow(pcPages), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 518);
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
         Fill();
-    }
-
-    bool NothingTickedWhileEnabled() const
-    {
-        for (int index = 0; index < clbConfigurations.Items().Count(); ++index)
-            if (clbConfigurations.Checked(index))
-                return false;
-        return chkEnabled.Checked();
     }
 
     void Store()
@@ -69,6 +55,23 @@ public:
     }
 
 private:
+    bool NothingTickedWhileEnabled() const
+    {
+        for (int index = 0; index < clbConfigurations.Items().Count(); ++index)
+            if (clbConfigurations.Checked(index))
+                return false;
+        return chkEnabled.Checked();
+    }
+
+    bool Accept() override
+    {
+        if (NothingTickedWhileEnabled())
+            return RefuseField(clbConfigurations,
+                               Loc::Text("ProjectOptions.NoConfiguration",
+                                         "Select at least one configuration, or switch signing after the build off."));
+        return true;
+    }
+
     void Fill()
     {
         lblProject.SetCaption(ExtractFileName(FProject.GetFileName()));
@@ -110,8 +113,6 @@ private:
         "lblHint", "How signing is done (signature source, certificate, timestamp) is configured under Tools > "
                    "Options > Kelm > Inkseal and applies to this machine. This page only defines what applies to this "
                    "project - it is stored in the .dproj.");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 };
 
 } // namespace
@@ -121,15 +122,8 @@ bool ShowProjectOptions(IOTAProject* AProject)
     if (!AProject)
         return false;
     TfrmInksealProjectOptions form(*AProject);
-    for (;;) {
-        if (form.ShowModal() != mrOk)
-            return false;
-        if (!form.NothingTickedWhileEnabled())
-            break;
-        MessageDlg(Loc::Text("ProjectOptions.NoConfiguration",
-                             "Select at least one configuration, or switch signing after the build off."),
-                   mtWarning);
-    }
+    if (form.ShowModal() != mrOk)
+        return false;
     form.Store();
     return true;
 }

@@ -1,8 +1,6 @@
 #include "signing/dialogs/Kelm.Inkseal.Form.SignFile.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -17,25 +15,21 @@
 namespace Kelm::Inkseal {
 namespace {
 
-class TfrmInksealSignFile : public TBaseForm
+class TfrmInksealSignFile : public TBaseDialog
 {
 public:
-    TfrmInksealSignFile()
+    TfrmInksealSignFile() : TBaseDialog("frmInksealSignFile")
     {
-        SetName("frmInksealSignFile");
         SetCaption("Sign file");
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         edtFile.SetTextHint("the file to be signed");
         lblStatus.SetWordWrap(true);
-        btnOK.MakeDefault(mrOk);
-        btnCancel.MakeCancel();
+        btnOK.SetCaption("Sign");
         SetLayout(Column({Grid(2, {lblFileCaption, Row({Grow(edtFile), btnBrowse}), FContent.lblDescriptionCaption,
                                    FContent.edtDescription, FContent.lblUrlCaption, FContent.edtUrl}),
                           FContent.lblSignHint, bvlStatus, lblStatus, Stretch(), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(520, 0);
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
         std::string reason;
         lblStatus.SetCaption(InksealIsConfigured(reason)
                                  ? Loc::Text("SignFile.Ready", "Signing is configured on this machine.")
@@ -73,8 +67,6 @@ private:
     TSignedContentFields FContent{*this};
     TBevel& bvlStatus = Make<TBevel>("bvlStatus");
     TLabel& lblStatus = Make<TLabel>("lblStatus");
-    TButton& btnOK = Make<TButton>("btnOK", "Sign");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 };
 
 } // namespace

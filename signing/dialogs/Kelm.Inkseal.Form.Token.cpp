@@ -1,7 +1,6 @@
 #include "signing/dialogs/Kelm.Inkseal.Form.Token.h"
 
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Buttons.h"
@@ -13,26 +12,23 @@
 namespace Kelm::Inkseal {
 namespace {
 
-class TfrmInksealToken : public TBaseForm
+class TfrmInksealToken : public TBaseDialog
 {
 public:
-    explicit TfrmInksealToken(const std::string& AAddress)
+    explicit TfrmInksealToken(const std::string& AAddress) : TBaseDialog("frmInksealToken")
     {
-        SetName("frmInksealToken");
         SetCaption("Store sign token");
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         lblServer.SetShowAccelChar(false);
         edtToken.SetPasswordChar('*');
         edtToken.SetTextHint("TokenId.Secret");
         lblInfo.SetWordWrap(true);
         lblInfo.SetShowAccelChar(false);
-        btnOK.MakeDefault(mrOk);
-        btnCancel.MakeCancel();
+        btnOK.SetCaption("Store");
         SetLayout(Column({Grid(2, {lblServerCaption, lblServer, lblTokenCaption, Grow(edtToken)}), lblInfo,
                           Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(480, 0);
-        LocalizeComponents(*this);
+        Localize();
         lblServer.SetCaption(Trim(AAddress));
         lblInfo.SetCaption(Loc::Format("Token.Info",
                                        "The token is stored in the Windows Credential Manager of this account as %s "
@@ -52,8 +48,6 @@ private:
     TLabel& lblServer = Make<TLabel>("lblServer");
     TLabel& lblTokenCaption = Make<TLabel>("lblTokenCaption", "Sign token:");
     TLabel& lblInfo = Make<TLabel>("lblInfo");
-    TButton& btnOK = Make<TButton>("btnOK", "Store");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 };
 
 } // namespace

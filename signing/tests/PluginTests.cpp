@@ -166,6 +166,28 @@ TEST_F(InksealPlugin, TheMenuDialogsShowTheProjectAndWhetherTheMachineCanSign)
     MenuItem("Sign file...")->Click();
 }
 
+TEST_F(InksealPlugin, ProjectSigningSwitchedOnNeedsAConfigurationBeforeOkStoresIt)
+{
+    FIde.Open(FExample.Group());
+    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Code signing for this project...")->Enabled(); }));
+    const TModalAnswer project([](TForm& AForm) {
+        auto& configurations = Named<TCheckListBox>(AForm, "clbConfigurations");
+        Named<TCheckBox>(AForm, "chkEnabled").SetChecked(true);
+        for (int index = 0; index < configurations.Items().Count(); ++index)
+            configurations.SetChecked(index, false);
+        {
+            const TModalAnswer warning("OK");
+            Named<TButton>(AForm, "btnOK").Press();
+            EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr("Select at least one configuration"));
+        }
+        EXPECT_EQ(AForm.ModalResult(), mrNone) << "the dialog stays open";
+        configurations.SetChecked(0, true);
+        Named<TButton>(AForm, "btnOK").Press();
+    });
+    MenuItem("Code signing for this project...")->Click();
+    EXPECT_EQ(Project()->GetProjectOptions()->GetOptionValue("Inkseal_Enabled").value_or(""), "True");
+}
+
 TEST_F(InksealPluginInGerman, SpeaksGerman)
 {
     ASSERT_TRUE(MenuItem("Datei signieren..."));

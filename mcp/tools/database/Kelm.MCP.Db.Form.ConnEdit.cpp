@@ -1,8 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Form.ConnEdit.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Form.Hints.h"
@@ -39,19 +37,17 @@ std::string SuccessText(const std::string& ADatabase, const std::string& AServer
     return Join(lines, CrLf);
 }
 
-class TfrmDbConnEdit : public TBaseForm
+class TfrmDbConnEdit : public TBaseDialog
 {
 public:
-    TfrmDbConnEdit(const TDbConnection& AConn, bool AIsNew) : FConn(AConn)
+    TfrmDbConnEdit(const TDbConnection& AConn, bool AIsNew) : TBaseDialog("frmDbConnEdit"), FConn(AConn)
     {
-        SetName("frmDbConnEdit");
         SetBorderStyle(bsDialog);
         Position = poScreenCenter;
         Arrange();
         SetUpControls();
         SetHints();
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
 
         SetCaption(AIsNew ? Loc::Text("DbEdit.NewCaption", "New Database Connection")
                           : Loc::Format("DbEdit.EditCaption", "Edit Database Connection - %s", FConn.Name));
@@ -114,19 +110,12 @@ private:
         edtPassword.SetPasswordChar('*');
         btnVendorLib.SetFixedSize(30, 0);
         memParams.SetWordWrap(false);
-        btnOK.MakeDefault();
-        btnCancel.MakeCancel();
 
         btnVendorLib.OnClick = [this] { PickVendorLib(); };
         lbDatabases.OnClick = [this] { SelectDatabase(lbDatabases.ItemIndex()); };
         btnDbAdd.OnClick = [this] { AddDatabase(); };
         btnDbRemove.OnClick = [this] { RemoveDatabase(); };
         btnTest.OnClick = [this] { Test(); };
-        btnOK.OnClick = [this] {
-            SetModalResult(mrNone);
-            if (CheckFields())
-                SetModalResult(mrOk);
-        };
     }
 
     void SetHints()
@@ -180,7 +169,7 @@ private:
         };
     }
 
-    bool CheckFields()
+    bool Accept() override
     {
         const TDbConnection conn = FromFields();
         if (cbxScope.ItemIndex() < 0)
@@ -270,8 +259,6 @@ private:
     TButton& btnDbAdd = Make<TButton>("btnDbAdd", "Add...");
     TButton& btnDbRemove = Make<TButton>("btnDbRemove", "Remove");
     TButton& btnTest = Make<TButton>("btnTest", "Test");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 };
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "sbom/plugin/dialogs/form.ComponentEdit.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/LabeledControl.h"
@@ -36,22 +33,18 @@ TSBOMSupplier EntityOf(const TJson& AComponent, std::string_view AMember)
     return entity.IsObject() ? TSBOMSupplier::FromJson(entity) : TSBOMSupplier();
 }
 
-class TfrmComponentEdit : public TBaseForm
+class TfrmComponentEdit : public TBaseDialog
 {
 public:
-    TfrmComponentEdit()
+    TfrmComponentEdit() : TBaseDialog("frmComponentEdit")
     {
-        SetName("frmComponentEdit");
         SetCaption("Edit Component");
         SetBorderStyle(bsDialog);
-        Position = poMainFormCenter;
         for (const auto* type : {"application", "library", "framework"})
             cmbType.Items().Add(type);
         memDescription.SetMinSize(0, 80);
         edtGroup.SetHint(GroupHint);
         cmbLicense.SetHint(LicenseHint);
-        btnOK.MakeDefault();
-        btnCancel.MakeCancel();
         tsComponent.SetLayout(Fields({cmbType,
                                       edtName,
                                       edtVersion,
@@ -64,8 +57,7 @@ public:
         tsManufacturer.SetLayout(Column({Grow(FManufacturerFrame)}));
         SetLayout(Column({Grow(pgcMain), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(560, 410);
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
         FillComboFromConfig(cmbLicense, "licenses");
     }
 
@@ -115,8 +107,6 @@ public:
     TMemo& memDescription = Labeled<TMemo>(*this, {"lblDescription", "Description:"}, "memDescription");
     TfrmSBOMEntityFrame& FSupplierFrame = Make<TfrmSBOMEntityFrame>("SupplierFrame");
     TfrmSBOMEntityFrame& FManufacturerFrame = Make<TfrmSBOMEntityFrame>("ManufacturerFrame");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 };
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "sbom/plugin/dialogs/form.ComponentVirtualSBOM.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -28,26 +26,21 @@ constexpr const char* EntriesHint =
 
 } // namespace
 
-TfrmComponentVirtualSBOM::TfrmComponentVirtualSBOM()
+TfrmComponentVirtualSBOM::TfrmComponentVirtualSBOM() : TBaseDialog("frmComponentVirtualSBOM")
 {
-    SetName("frmComponentVirtualSBOM");
     SetCaption("New Virtual SBOM from Component Entry");
-    Position = poMainFormCenter;
     for (const auto& [caption, width] : {std::pair{"Name", 140}, {"purl", 170}, {"Root", 220}, {"Version", 80}})
         lvEntries.AddColumn(caption, width);
     lvEntries.HideSelection = false;
     lvEntries.SetHint(EntriesHint);
-    lvEntries.OnDblClick = [this] { btnOKClick(); };
-    btnOK.MakeDefault();
-    btnOK.OnClick = [this] { btnOKClick(); };
-    btnCancel.MakeCancel();
+    lvEntries.OnDblClick = [this] { btnOK.Click(); };
+    btnOK.SetCaption("Create");
     for (auto* button : {&btnOK, &btnCancel})
         button->SetMinSize(80, 25);
     pnlBottom.SetLayout(Row({Stretch(), btnOK, btnCancel}).Margin(8));
     SetLayout(Column({Grow(lvEntries), pnlBottom}).Margin(0));
     SetClientSize(624, 441);
-    LocalizeComponents(*this);
-    AttachMdHint(*this);
+    Localize();
 }
 
 std::optional<std::string> TfrmComponentVirtualSBOM::Execute()
@@ -79,19 +72,19 @@ void TfrmComponentVirtualSBOM::LoadEntries()
         lvEntries.SetItemIndex(0);
 }
 
-void TfrmComponentVirtualSBOM::btnOKClick()
+bool TfrmComponentVirtualSBOM::Accept()
 {
     const int row = lvEntries.ItemIndex();
     if (row < 0 || row >= static_cast<int>(FEntries.size()))
-        return;
+        return false;
     const auto index = static_cast<size_t>(row);
     const auto creation = CreateVirtualSBOM(FEntries[index], FVersions[index]);
     if (!creation.Refusal.empty()) {
         ShowMessageBox(creation.Refusal, mtWarning);
-        return;
+        return false;
     }
     FCreatedFile = creation.Path;
-    SetModalResult(mrOk);
+    return true;
 }
 
 TfrmComponentVirtualSBOM::TCreation TfrmComponentVirtualSBOM::CreateVirtualSBOM(const TComponentEntry& AEntry,

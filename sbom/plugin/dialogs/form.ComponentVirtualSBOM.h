@@ -2,15 +2,14 @@
 // yet into a new virtual SBOM, which then opens in the IDE's editor. Main thread only.
 #pragma once
 
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "platform/ui/Buttons.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/ListView.h"
 #include "sbom/engine/detection/packages/SBOM.PackageMap.h"
 
 namespace Kelm::Sbom {
 
-class TfrmComponentVirtualSBOM : public TBaseForm
+class TfrmComponentVirtualSBOM : public TBaseDialog
 {
 public:
     /// The full path of the file written; nothing when the user cancelled or there was no entry to offer.
@@ -20,12 +19,11 @@ public:
 
     TListView& lvEntries = Make<TListView>("lvEntries");
     TPanel& pnlBottom = Make<TPanel>("pnlBottom");
-    TButton& btnOK = Make<TButton>("btnOK", "Create");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
     void LoadEntries();
-    void btnOKClick();
+    /// Writes the chosen entry's virtual SBOM; a refused entry keeps the dialog open.
+    bool Accept() override;
     /// The path written, or the warning that refuses the entry.
     struct TCreation
     {

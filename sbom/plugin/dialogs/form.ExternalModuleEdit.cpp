@@ -1,7 +1,5 @@
 #include "sbom/plugin/dialogs/form.ExternalModuleEdit.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
@@ -65,12 +63,10 @@ TJson LoadSbomObject(const std::string& AFile)
 } // namespace
 
 TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string AMetaFile)
-    : FCdxFile(std::move(ACdxFile)), FMetaFile(std::move(AMetaFile))
+    : TBaseDialog("frmExternalModuleEdit"), FCdxFile(std::move(ACdxFile)), FMetaFile(std::move(AMetaFile))
 {
-    SetName("frmExternalModuleEdit");
     SetCaption("External Module");
     SetBorderStyle(bsDialog);
-    Position = poMainFormCenter;
     for (const auto* type : {"library", "application", "framework"})
         cmbType.Items().Add(type);
     memDescription.SetFixedSize(0, 60);
@@ -79,12 +75,9 @@ TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string
          std::initializer_list<TControl*>{&edtName, &edtVersion, &cmbType, &edtPublisher, &edtCopyright, &cmbLicense})
         field->SetMinSize(360, 0);
     lstFiles.SetFixedSize(0, 110);
-    btnOK.MakeDefault();
-    btnCancel.MakeCancel();
     btnAddFile.OnClick = [this] { btnAddFileClick(); };
     btnRemoveFile.OnClick = [this] { btnRemoveFileClick(); };
     btnImport.OnClick = [this] { btnImportClick(); };
-    OnCloseQuery = [this](bool& ACanClose) { FormCloseQuery(ACanClose); };
     SetHints();
     SetLayout(Column({Fields({edtName,
                               edtVersion,
@@ -96,8 +89,7 @@ TfrmExternalModuleEdit::TfrmExternalModuleEdit(std::string ACdxFile, std::string
                       CaptionOf(lstFiles), Row({Grow(lstFiles), AtTop(Column({btnAddFile, btnRemoveFile}))}),
                       chkIsExternal, Stretch(), Row({btnImport, Stretch(), btnOK, btnCancel})}));
     SetClientSize(470, 455);
-    LocalizeComponents(*this);
-    AttachMdHint(*this);
+    Localize();
 }
 
 void TfrmExternalModuleEdit::SetHints()
@@ -268,15 +260,12 @@ void TfrmExternalModuleEdit::btnImportClick()
     }
 }
 
-void TfrmExternalModuleEdit::FormCloseQuery(bool& ACanClose)
+bool TfrmExternalModuleEdit::Accept()
 {
-    if (ModalResult() != mrOk)
-        return;
-    ACanClose = false;
     const auto name = Trim(edtName.Text());
     if (name.empty()) {
         ShowMessageBox(Loc::Text("ExternalModuleEdit.NameRequired", "Please enter a package name."), mtWarning);
-        return;
+        return false;
     }
     for (const auto& module : LoadExternalModules())
         if (SameText(module.Name, name) && !SameFile(module.CdxFile, FCdxFile)) {
@@ -284,9 +273,9 @@ void TfrmExternalModuleEdit::FormCloseQuery(bool& ACanClose)
                                        "Another external module already uses the name \"%s\" (%s).", name,
                                        ExtractFileName(module.CdxFile)),
                            mtWarning);
-            return;
+            return false;
         }
-    ACanClose = SaveModule();
+    return SaveModule();
 }
 
 bool TfrmExternalModuleEdit::SaveModule()

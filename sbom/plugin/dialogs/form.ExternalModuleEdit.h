@@ -3,7 +3,7 @@
 // the component, its purl and the references to it change. Main thread only.
 #pragma once
 
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
@@ -13,7 +13,7 @@
 
 namespace Kelm::Sbom {
 
-class TfrmExternalModuleEdit : public TBaseForm
+class TfrmExternalModuleEdit : public TBaseDialog
 {
 public:
     /// True when the user confirmed with OK and both files were written.
@@ -36,8 +36,6 @@ public:
     TCheckBox& chkIsExternal =
         Make<TCheckBox>("chkIsExternal", "Provided by the environment, not shipped with the product (isExternal)");
     TButton& btnImport = Make<TButton>("btnImport", "Import SBOM...");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
     void SetHints();
@@ -49,7 +47,8 @@ private:
     void btnAddFileClick();
     void btnRemoveFileClick();
     void btnImportClick();
-    void FormCloseQuery(bool& ACanClose);
+    /// Writes both files once the name is set and no other module uses it.
+    bool Accept() override;
     bool SaveModule();
     void WriteDocument();
     void PatchDocument(TJson& ADocument) const;

@@ -1,7 +1,5 @@
 #include "sbom/plugin/dialogs/form.ProjectOptions.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
@@ -139,15 +137,13 @@ std::optional<std::string> SaveProject(IOTAProject& AProject)
 } // namespace
 
 TfrmProjectOptions::TfrmProjectOptions()
-    : MetadataFrame(Make<TfrmSBOMMetadataFrame>("MetadataFrame")),
+    : TBaseDialog("frmProjectOptions"), MetadataFrame(Make<TfrmSBOMMetadataFrame>("MetadataFrame")),
       SupplierFrame(Make<TfrmSBOMEntityFrame>("SupplierFrame")),
       ManufacturerFrame(Make<TfrmSBOMEntityFrame>("ManufacturerFrame")),
       ReferencesFrame(Make<TfrmSBOMExternalRefsFrame>("ReferencesFrame"))
 {
-    SetName("frmProjectOptions");
     SetCaption("SBOM Settings");
     SetBorderStyle(bsDialog);
-    Position = poMainFormCenter;
     for (const auto value : DependencyCompletenessValues)
         cmbDependencyCompleteness.Items().Add(std::string(value));
     cmbDependencyCompleteness.SetStyle(csDropDownList);
@@ -161,15 +157,11 @@ TfrmProjectOptions::TfrmProjectOptions()
     for (auto* label : {&lblManufacturerHint, &lblReferencesHint, &lblExtPkgInfo})
         label->SetWordWrap(true);
     MetadataFrame.InitCombos();
-    btnOK.MakeDefault();
-    btnCancel.MakeCancel();
     LayOutTabs();
     SetHints();
     SetClientSize(640, 480);
-    LocalizeComponents(*this);
-    AttachMdHint(*this);
+    Localize();
 
-    OnCloseQuery = [this](bool& ACanClose) { FormCloseQuery(ACanClose); };
     chkEnabled.OnClick = [this] { chkEnabledClick(); };
     for (auto* check : {&chkNameFromFI, &chkVersionFromFI, &chkCompanyFromFI, &chkCopyrightFromFI})
         check->OnClick = [this] { chkFileInfoFieldClick(); };
@@ -438,11 +430,9 @@ void TfrmProjectOptions::btnBrowseClick()
         edtOutputDir.SetText(*folder);
 }
 
-void TfrmProjectOptions::FormCloseQuery(bool& ACanClose)
+bool TfrmProjectOptions::Accept()
 {
-    if (ModalResult() != mrOk)
-        return;
-    ACanClose = !RefuseSecurityProblems() && !RefuseUnstorableItems();
+    return !RefuseSecurityProblems() && !RefuseUnstorableItems();
 }
 
 bool TfrmProjectOptions::RefuseSecurityProblems()

@@ -3,7 +3,7 @@
 // changes, since OK writes all settings as the dialog holds them. Main thread only.
 #pragma once
 
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
@@ -24,7 +24,7 @@ class TfrmSBOMMetadataFrame;
 /// The dialog of the active project; nothing without one.
 void ShowProjectSettings();
 
-class TfrmProjectOptions : public TBaseForm
+class TfrmProjectOptions : public TBaseDialog
 {
 public:
     TfrmProjectOptions();
@@ -89,8 +89,6 @@ public:
 
     TPanel& pnlButtons = Make<TPanel>("pnlButtons");
     TButton& btnLoadDefaults = Make<TButton>("btnLoadDefaults", "Load defaults");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
     TfrmSBOMMetadataFrame& MetadataFrame;
     TfrmSBOMEntityFrame& SupplierFrame;
@@ -104,7 +102,8 @@ private:
     std::vector<std::pair<TEdit*, std::string TSBOMGenerationSettings::*>> TextFields() const;
     void SetHints();
 
-    void FormCloseQuery(bool& ACanClose);
+    /// OK once the security contact and every item can be stored as the dialog holds them.
+    bool Accept() override;
     void btnBrowseClick();
     void btnEditModuleClick();
     void btnLoadDefaultsClick();

@@ -1,9 +1,6 @@
 #include "sbom/plugin/dialogs/form.VirtualSBOMPicker.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
-#include "platform/ui/Buttons.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "platform/ui/ListView.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
@@ -16,27 +13,22 @@ constexpr const char* PickHint =
     "external module packages - listed by its `metadata.component`.\n\nA double-click confirms the selection. A file "
     "that cannot be parsed still appears, with its file name under **Name** and the other columns empty.";
 
-class TfrmVirtualSBOMPicker : public TBaseForm
+class TfrmVirtualSBOMPicker : public TBaseDialog
 {
 public:
-    explicit TfrmVirtualSBOMPicker(const std::string& AFolder)
+    explicit TfrmVirtualSBOMPicker(const std::string& AFolder) : TBaseDialog("frmVirtualSBOMPicker")
     {
-        SetName("frmVirtualSBOMPicker");
         SetCaption("Select Virtual SBOM");
-        Position = poMainFormCenter;
         lvPick.AddColumn("Name", 220);
         lvPick.AddColumn("Version", 100);
         lvPick.AddColumn("PURL", 290);
         lvPick.SetHint(PickHint);
-        btnOK.MakeDefault();
-        btnCancel.MakeCancel();
         SetLayout(Column({Grow(lvPick), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(640, 360);
-        LocalizeComponents(*this);
-        AttachMdHint(*this);
+        Localize();
         lvPick.OnDblClick = [this] {
             if (lvPick.ItemIndex() >= 0)
-                SetModalResult(mrOk);
+                btnOK.Click();
         };
         const TVirtualSBOMIndex index(AFolder);
         for (const auto& entry : index.Entries()) {
@@ -54,8 +46,6 @@ public:
     }
 
     TListView& lvPick = Make<TListView>("lvPick");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
     std::vector<std::string> FFiles;

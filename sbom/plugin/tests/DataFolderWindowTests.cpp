@@ -158,6 +158,7 @@ TEST_F(SbomDataFolderWindows, AnEntryWhoseNameCannotBeAFileOrWhoseFileExistsIsRe
             list.SetItemIndex(4);
             Named<TButton>(AForm, "btnOK").Click();
             EXPECT_TRUE(AForm.Visible()) << "the dialog stays open";
+            EXPECT_EQ(AForm.ModalResult(), mrNone) << "and is not about to close";
             warnings = boxes.Shown;
             Named<TButton>(AForm, "btnCancel").Click();
         });
@@ -235,16 +236,20 @@ TEST_F(SbomDataFolderWindows, ANewModuleNameThatIsNoPlainFileNameOrIsTakenWrites
         EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr("A module named \"Foo\" already exists."));
     }
     {
-        // The dialog checks the name when it closes with OK, and stays open after a refusal.
+        // The dialog checks the name on OK, and stays open after a refusal.
         const TModalAnswer answer(Typing("foo"));
-        const TModalAnswer confirm("OK");
-        const TModalAnswer warning("OK");
-        const TModalAnswer cancel([](TForm& AForm) {
+        std::vector<std::vector<std::string>> warnings;
+        const TModalAnswer dialog([&](TForm& AForm) {
             EXPECT_EQ(AForm.Name(), "frmExternalModuleEdit");
+            const TMessageBoxes boxes;
+            Named<TButton>(AForm, "btnOK").Click();
+            EXPECT_EQ(AForm.ModalResult(), mrNone);
+            warnings = boxes.Shown;
             Named<TButton>(AForm, "btnCancel").Click();
         });
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule()) << "names compare as names, paths as files";
-        EXPECT_THAT(Join(warning.Texts, "\n"),
+        ASSERT_EQ(warnings.size(), 1U);
+        EXPECT_THAT(Join(warnings[0], "\n"),
                     HasSubstr("Another external module already uses the name \"foo\" (Foo.cdx.json)."));
     }
     EXPECT_THAT(ListFiles(Sbom::GetExternalModulesDir()), ElementsAre(ModuleFile("Foo.cdx.json")));
@@ -380,23 +385,22 @@ TEST_F(SbomDataFolderWindows, AModuleThatCannotBeReadOrSavedSaysSo)
     const TScopedWriteHook hook([&](TWriteStep AStep, const std::string& APath) {
         return failing && AStep == TWriteStep::wsRename && APath.find("Good.meta.json") != std::string::npos ? EIO : 0;
     });
-    const TModalAnswer empty([](TForm& AForm) {
-        Named<TEdit>(AForm, "edtName").SetText(" ");
-        Named<TButton>(AForm, "btnOK").Click();
-    });
-    const TModalAnswer nameRequired("OK");
-    const TModalAnswer named([](TForm& AForm) {
-        Named<TEdit>(AForm, "edtName").SetText("Good");
-        Named<TButton>(AForm, "btnOK").Click();
-    });
-    const TModalAnswer saveFailed([&](TForm& AForm) {
+    std::vector<std::vector<std::string>> refusals;
+    const TModalAnswer dialog([&](TForm& AForm) {
+        const TMessageBoxes boxes;
+        for (const auto* name : {" ", "Good"}) {
+            Named<TEdit>(AForm, "edtName").SetText(name);
+            Named<TButton>(AForm, "btnOK").Click();
+            EXPECT_EQ(AForm.ModalResult(), mrNone) << "the dialog stays open for another try";
+        }
+        refusals = boxes.Shown;
         failing = false;
-        PressButton(AForm, "OK");
+        Named<TButton>(AForm, "btnOK").Click();
     });
-    const TModalAnswer again("OK");
     EXPECT_TRUE(Sbom::TfrmExternalModuleEdit::Edit(good, ModuleFile("Good.meta.json")));
-    EXPECT_THAT(Join(nameRequired.Texts, "\n"), HasSubstr("Please enter a package name."));
-    EXPECT_THAT(Join(saveFailed.Texts, "\n"), HasSubstr("The external module could not be saved: "));
+    ASSERT_EQ(refusals.size(), 2U);
+    EXPECT_THAT(Join(refusals[0], "\n"), HasSubstr("Please enter a package name."));
+    EXPECT_THAT(Join(refusals[1], "\n"), HasSubstr("The external module could not be saved: "));
     EXPECT_TRUE(FileExists(ModuleFile("Good.meta.json")));
 }
 

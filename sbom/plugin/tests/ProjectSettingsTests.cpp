@@ -74,12 +74,14 @@ protected:
         OpenSettings();
     }
 
-    /// AThen answers the dialog that AFirst refused to close.
+    /// AThen answers the dialog whose OK AFirst pressed and it refused.
     static void Settings(const std::function<void(TForm&)>& AFirst, const std::function<void(TForm&)>& AThen)
     {
-        const TModalAnswer first(AFirst);
-        const TModalAnswer then(AThen);
-        OpenSettings();
+        Settings([&](TForm& ADialog) {
+            AFirst(ADialog);
+            EXPECT_EQ(ADialog.ModalResult(), mrNone) << "OK was refused";
+            AThen(ADialog);
+        });
     }
 
     /// What the plug-in has written to the Kelm messages so far.

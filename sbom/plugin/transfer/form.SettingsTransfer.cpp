@@ -1,7 +1,5 @@
 #include "sbom/plugin/transfer/form.SettingsTransfer.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Text.h"
@@ -40,9 +38,8 @@ constexpr const char* PartTexts[] = {"Package detection (skipped folders, ceilin
                                      "External modules"};
 
 constexpr int KindFolder = 1;
-/// The export has no import mode and no backup below the parts.
-constexpr int ImportHeight = 400;
-constexpr int ExportHeight = 330;
+/// The height follows the content, which for an export lacks the import mode and the backup.
+constexpr int DialogWidth = 560;
 
 std::string ZipFilter()
 {
@@ -67,12 +64,10 @@ TSettingsImportOutcome Refused(const std::exception& AError)
 
 } // namespace
 
-TfrmSettingsTransfer::TfrmSettingsTransfer()
+TfrmSettingsTransfer::TfrmSettingsTransfer() : TBaseDialog("frmSettingsTransfer")
 {
-    SetName("frmSettingsTransfer");
     SetCaption("SBOM settings");
     SetBorderStyle(bsDialog);
-    Position = poMainFormCenter;
     rgKind.Items().Add("ZIP file");
     rgKind.Items().Add("Folder");
     rgKind.SetColumns(2);
@@ -89,21 +84,20 @@ TfrmSettingsTransfer::TfrmSettingsTransfer()
     clbParts.SetHint(PartsHint);
     rgImportMode.SetHint(ImportModeHint);
     chkBackup.SetHint(BackupHint);
-    btnOK.MakeDefault(mrNone);
-    btnCancel.MakeCancel();
     pnlBottom.SetLayout(Row({Stretch(), btnOK, btnCancel}).Margin(0));
     SetLayout(Column({rgKind, CaptionOf(edtPath), Row({Grow(edtPath), btnBrowse}), CaptionOf(clbParts), clbParts,
                       rgImportMode, chkBackup, Stretch(), pnlBottom}));
-    SetClientSize(560, ImportHeight);
-    LocalizeComponents(*this);
-    AttachMdHint(*this);
+    SetClientSize(DialogWidth, 0);
+    Localize();
     btnBrowse.OnClick = [this] { btnBrowseClick(); };
-    btnOK.OnClick = [this] {
-        if (const auto refusal = CheckChoice(); !refusal.empty())
-            ShowMessageBox(refusal, mtWarning);
-        else
-            SetModalResult(mrOk);
-    };
+}
+
+bool TfrmSettingsTransfer::Accept()
+{
+    const auto refusal = CheckChoice();
+    if (!refusal.empty())
+        ShowMessageBox(refusal, mtWarning);
+    return refusal.empty();
 }
 
 void TfrmSettingsTransfer::SetMode(bool AImport)
@@ -113,7 +107,7 @@ void TfrmSettingsTransfer::SetMode(bool AImport)
                        : Loc::Text("Settings.ExportCaption", "Export SBOM settings"));
     rgImportMode.SetVisible(AImport);
     chkBackup.SetVisible(AImport);
-    SetClientSize(ClientWidth(), AImport ? ImportHeight : ExportHeight);
+    SetClientSize(DialogWidth, 0);
     for (int i = 0; i < clbParts.Items().Count(); ++i)
         clbParts.SetChecked(i, true);
 }

@@ -3,7 +3,7 @@
 // dialog reports its outcome in a message box. Main thread only.
 #pragma once
 
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -22,7 +22,7 @@ enum TSettingsImportOutcome {
     sioImported
 };
 
-class TfrmSettingsTransfer : public TBaseForm
+class TfrmSettingsTransfer : public TBaseDialog
 {
 public:
     TfrmSettingsTransfer();
@@ -43,14 +43,13 @@ public:
     TRadioGroup& rgImportMode = Make<TRadioGroup>("rgImportMode", "Import");
     TCheckBox& chkBackup = Make<TCheckBox>("chkBackup", "Back up the current settings first");
     TPanel& pnlBottom = Make<TPanel>("pnlBottom");
-    TButton& btnOK = Make<TButton>("btnOK", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
     static void ShowResult(const std::string& AText, bool AIsError);
     void btnBrowseClick();
     /// The text that refuses the choice, or empty.
     std::string CheckChoice();
+    bool Accept() override;
 
     bool FImport = false;
 };
