@@ -29,7 +29,7 @@ public:
         lvTodos.MultiSelect = AMultiSelect;
         lvTodos.OnDblClick = [this] {
             if (lvTodos.Selected())
-                SetModalResult(mrOk);
+                btnOK.Click();
         };
         pnlTop.SetLayout(Row({lblFilter, Grow(edtFilter)}).Margin(0));
         pnlButtons.SetLayout(Row({Stretch(), btnOK, btnCancel}).Margin(0));
