@@ -1,10 +1,11 @@
 #include "platform/pascal/Lexer.h"
 
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <optional>
 
 namespace Kelm::Pascal {
 
@@ -87,25 +88,57 @@ constexpr auto Keywords = std::to_array<std::string_view>({"abstract",
                                                            "xor"});
 static_assert(std::ranges::is_sorted(Keywords));
 
-// Longer openers first.
-constexpr std::array<std::pair<std::string_view, TLexState>, 4> CommentOpeners{
-    {{"{$", lsBraceDirective}, {"{", lsBraceComment}, {"(*$", lsStarDirective}, {"(*", lsStarComment}}};
+struct TOpener
+{
+    std::size_t Length;
+    TLexState State;
+};
 
-constexpr std::size_t LongestKeyword = 14; // "implementation", "initialization"
+/// The comment or directive that the text starts with; nothing for code. Tried at every token, so by hand.
+std::optional<TOpener> CommentOpener(std::string_view AText)
+{
+    const auto at = [&](std::size_t AIndex) { return AIndex < AText.size() ? AText[AIndex] : '\0'; };
+    if (at(0) == '{')
+        return at(1) == '$' ? TOpener{2, lsBraceDirective} : TOpener{1, lsBraceComment};
+    if (at(0) == '(' && at(1) == '*')
+        return at(2) == '$' ? TOpener{3, lsStarDirective} : TOpener{2, lsStarComment};
+    return std::nullopt;
+}
 
-/// Without allocating: a whole file's words pass through here.
+/// Where the keywords of each first letter begin in the sorted list, so that a word meets only those of its letter.
+constexpr auto KeywordsOfLetter = [] {
+    std::array<std::size_t, 27> begins{};
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        begins[letter - 'a'] = std::ranges::lower_bound(Keywords, std::string_view(&letter, 1)) - Keywords.begin();
+    begins.back() = Keywords.size();
+    return begins;
+}();
+
+/// A whole file's words pass through here.
 bool IsKeyword(std::string_view AWord)
 {
-    if (AWord.size() > LongestKeyword)
+    const char first = LowerCase(AWord.front());
+    if (!IsAsciiLower(first))
         return false;
-    std::array<char, LongestKeyword> lower{};
-    std::ranges::transform(AWord, lower.begin(), [](char AChar) { return LowerCase(AChar); });
-    return std::ranges::binary_search(Keywords, std::string_view(lower.data(), AWord.size()));
+    const auto letter = static_cast<std::size_t>(first - 'a');
+    for (auto index = KeywordsOfLetter[letter]; index < KeywordsOfLetter[letter + 1]; ++index)
+        if (SameText(Keywords[index], AWord))
+            return true;
+    return false;
+}
+
+/// The length of a white space above ASCII at that offset, such as a no-break space; 0 for anything else.
+std::size_t UnicodeSpaceAt(std::string_view AText, std::size_t AOffset)
+{
+    if (static_cast<unsigned char>(AText[AOffset]) < 0x80)
+        return 0;
+    auto next = AOffset;
+    return IsUnicodeSpace(NextCodePoint(AText, next)) ? next - AOffset : 0;
 }
 
 std::size_t WordEnd(std::string_view AText, std::size_t AFrom)
 {
-    while (AFrom < AText.size() && IsIdentifierByte(AText[AFrom]))
+    while (AFrom < AText.size() && IsIdentifierByte(AText[AFrom]) && !UnicodeSpaceAt(AText, AFrom))
         ++AFrom;
     return AFrom;
 }
@@ -168,12 +201,11 @@ TMatch MatchToken(std::string_view AText, TLexState& AState)
 {
     if (AState != lsCode)
         return MatchCommentRest(AText, 0, AState);
-    for (const auto& [opener, state] : CommentOpeners)
-        if (AText.starts_with(opener))
-            return MatchCommentRest(AText, opener.size(), AState = state);
+    if (const auto opener = CommentOpener(AText))
+        return MatchCommentRest(AText, opener->Length, AState = opener->State);
 
     const char first = AText.front();
-    if (AText.starts_with("//"))
+    if (first == '/' && AText.starts_with("//"))
         return {tkComment, LineEnd(AText)};
     if (first == '\'')
         return {tkString, StringLength(AText)};
@@ -189,18 +221,30 @@ TMatch MatchToken(std::string_view AText, TLexState& AState)
 
 } // namespace
 
+std::optional<TToken> TLexer::Next()
+{
+    while (FOffset < FText.size())
+        if (IsBlank(FText[FOffset]))
+            ++FOffset;
+        else if (const auto space = UnicodeSpaceAt(FText, FOffset))
+            FOffset += space;
+        else
+            break;
+    if (FOffset >= FText.size())
+        return std::nullopt;
+    const auto match = MatchToken(FText.substr(FOffset), FState);
+    const TToken token{match.Kind, FOffset, FText.substr(FOffset, match.Length)};
+    FOffset += match.Length;
+    return token;
+}
+
 std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState)
 {
+    TLexer lexer(AText, AState);
     std::vector<TToken> tokens;
-    for (std::size_t offset = 0; offset < AText.size();) {
-        if (IsBlank(AText[offset])) {
-            ++offset;
-            continue;
-        }
-        const auto match = MatchToken(AText.substr(offset), AState);
-        tokens.push_back({match.Kind, offset, AText.substr(offset, match.Length)});
-        offset += match.Length;
-    }
+    while (const auto token = lexer.Next())
+        tokens.push_back(*token);
+    AState = lexer.State();
     return tokens;
 }
 

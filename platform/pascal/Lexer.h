@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,24 @@ struct TToken
 
 /// What is still open where a piece of text ends.
 enum class TLexState : std::uint8_t { lsCode, lsBraceComment, lsBraceDirective, lsStarComment, lsStarDirective };
+
+/// Hands out the tokens one at a time, for a reader that stops as soon as it knows enough.
+class TLexer
+{
+public:
+    /// The text must outlive the lexer and its tokens.
+    explicit TLexer(std::string_view AText, TLexState AState = TLexState::lsCode) : FText(AText), FState(AState) {}
+
+    /// The next token, white space skipped; nothing at the end of the text.
+    std::optional<TToken> Next();
+    /// What is still open behind the last token.
+    TLexState State() const { return FState; }
+
+private:
+    std::string_view FText;
+    std::size_t FOffset = 0;
+    TLexState FState;
+};
 
 /// The tokens of a line or of a whole file, without white space. `AState` carries open comments from call to call.
 std::vector<TToken> ScanPascal(std::string_view AText, TLexState& AState);

@@ -1,4 +1,3 @@
-#include "platform/pascal/Lexer.h"
 #include "platform/pascal/ToDoComments.h"
 
 #include <gmock/gmock.h>
@@ -39,28 +38,6 @@ TEST(ToDoComments, ReadTheWordPriorityOwnerCategoryAndText)
     EXPECT_EQ(items[3].Category, "Build");
     EXPECT_EQ(items[3].Text, "last");
     EXPECT_EQ(items[3].Line, 10);
-}
-
-} // namespace
-} // namespace Kelm::Pascal
-
-namespace Kelm::Pascal {
-namespace {
-
-TEST(Lexer, FindsTheSameCommentsWithoutTokenisingTheCode)
-{
-    constexpr std::string_view source = "x := '{ no' + '' + 'it''s // no'; { a } (* b *) (c) // d\r\n"
-                                        "{$IFDEF X} y := a / b; (*$R+*) {unclosed";
-    auto state = TLexState::lsCode;
-    std::vector<std::string_view> expected;
-    for (const auto& token : ScanPascal(source, state))
-        if (token.Kind == TTokenKind::tkComment)
-            expected.push_back(token.Text);
-    std::vector<std::string_view> found;
-    for (const auto& token : ScanComments(source))
-        found.push_back(token.Text);
-    EXPECT_EQ(found, expected);
-    EXPECT_EQ(found.size(), 4u);
 }
 
 } // namespace

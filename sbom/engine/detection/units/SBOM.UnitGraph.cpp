@@ -3,24 +3,12 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Encoding.h"
-#include "platform/runtime/Unicode.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace Kelm::Sbom {
 namespace {
-
-constexpr bool IsAsciiChar(char AChar)
-{
-    return static_cast<unsigned char>(AChar) < 0x80;
-}
-
-// Almost every token differs in length, and this runs for each token of each linked source.
-bool IsKeyword(std::string_view AToken, std::string_view AKeyword)
-{
-    return AToken.size() == AKeyword.size() && SameText(AToken, AKeyword);
-}
 
 /// Reads the entries of a uses or contains clause up to its ";". An entry without "in" has no file name.
 template <typename TOnName, typename TOnFile>
@@ -30,7 +18,7 @@ void ReadClause(TPascalTokenizer& ATokens, TOnName AOnName, TOnFile AOnFile)
     for (auto token = ATokens.Next(); !token.empty() && token != ";"; token = ATokens.Next()) {
         if (token == ",") {
             name = {};
-        } else if (IsKeyword(token, "in")) {
+        } else if (SameText(token, "in")) {
             if (ATokens.Next() == "'" && !name.empty())
                 AOnFile(name);
         } else if (token != "'") {
@@ -46,83 +34,36 @@ void Ignore(std::string_view) {}
 
 std::string_view TPascalTokenizer::Next()
 {
-    SkipBlanksAndComments();
-    if (FPos >= FSource.size())
-        return {};
-
-    const auto start = FPos;
-    const char first = FSource[FPos];
-    if (first == '\'') {
-        ReadStringLiteral();
-        return "'";
+    using enum Pascal::TTokenKind;
+    for (auto token = FLexer.Next(); token; token = FLexer.Next()) {
+        if (token->Kind == tkComment || token->Kind == tkDirective)
+            continue;
+        if (token->Kind == tkIdentifier || token->Kind == tkKeyword)
+            return DottedName(*token);
+        if (token->Kind == tkString && token->Text.starts_with('\'')) {
+            const auto& text = token->Text;
+            FLastString = text.substr(1, text.size() - (text.size() > 1 && text.ends_with('\'') ? 2 : 1));
+            return "'";
+        }
+        return token->Text;
     }
-    if (IdentStartAt(first == '&' ? FPos + 1 : FPos))
-        ReadIdentifier();
-    else if (IsAsciiChar(first))
-        ++FPos;
-    else
-        NextCodePoint(FSource, FPos);
-    return FSource.substr(start, FPos - start);
+    return {};
 }
 
-void TPascalTokenizer::SkipBlanksAndComments()
+std::string_view TPascalTokenizer::DottedName(const Pascal::TToken& AFirst)
 {
-    while (FPos < FSource.size()) {
-        const char current = FSource[FPos];
-        if (current == ' ' || (current >= '\t' && current <= '\r'))
-            ++FPos;
-        else if (current == '{')
-            SkipPast(1, "}");
-        else if (current == '/' && CharAt(FPos + 1) == '/')
-            SkipPast(2, "\n");
-        else if (current == '(' && CharAt(FPos + 1) == '*')
-            SkipPast(2, "*)");
-        else if (auto next = FPos; !IsAsciiChar(current) && IsUnicodeSpace(NextCodePoint(FSource, next)))
-            FPos = next;
-        else
-            return;
+    using enum Pascal::TTokenKind;
+    // A name continues with a point and a name that follow without a gap.
+    auto end = AFirst.Offset + AFirst.Text.size();
+    for (auto ahead = FLexer; end < FSource.size() && FSource[end] == '.'; FLexer = ahead) {
+        ahead.Next();
+        const auto part = ahead.Next();
+        if (!part || part->Offset != end + 1 || (part->Kind != tkIdentifier && part->Kind != tkKeyword) ||
+            part->Text.starts_with('&'))
+            break;
+        end = part->Offset + part->Text.size();
     }
-}
-
-void TPascalTokenizer::SkipPast(size_t AOpeningSize, std::string_view ATerminator)
-{
-    const auto end = FSource.find(ATerminator, FPos + AOpeningSize);
-    FPos = end == std::string_view::npos ? FSource.size() : end + ATerminator.size();
-}
-
-void TPascalTokenizer::ReadStringLiteral()
-{
-    const auto start = FPos + 1;
-    auto end = FSource.find('\'', start);
-    while (end != std::string_view::npos && CharAt(end + 1) == '\'')
-        end = FSource.find('\'', end + 2);
-    end = std::min(end, FSource.size());
-    FLastString = FSource.substr(start, end - start);
-    FPos = end + 1;
-}
-
-void TPascalTokenizer::ReadIdentifier()
-{
-    if (FSource[FPos] == '&')
-        ++FPos;
-    for (;;) {
-        const char current = CharAt(FPos);
-        if (IsAsciiAlnum(current) || (current == '.' && IdentStartAt(FPos + 1)))
-            ++FPos;
-        else if (const auto size = IdentStartAt(FPos))
-            FPos += size;
-        else
-            return;
-    }
-}
-
-size_t TPascalTokenizer::IdentStartAt(size_t AOffset) const
-{
-    const char first = CharAt(AOffset);
-    if (IsAsciiChar(first))
-        return IsAsciiLetter(first) || first == '_' ? 1 : 0;
-    auto next = AOffset;
-    return IsUnicodeLetter(NextCodePoint(FSource, next)) ? next - AOffset : 0;
+    return FSource.substr(AFirst.Offset, end - AFirst.Offset);
 }
 
 TStringArray ParseUsedUnits(std::string_view ASource)
@@ -136,14 +77,14 @@ TStringArray ParseUsedUnits(std::string_view ASource)
     };
 
     auto token = tokens.Next();
-    const bool isUnit = IsKeyword(token, "unit");
+    const bool isUnit = SameText(token, "unit");
     for (; !token.empty(); token = tokens.Next()) {
-        if (IsKeyword(token, "uses")) {
+        if (SameText(token, "uses")) {
             ReadClause(tokens, take, Ignore);
             if (!isUnit)
                 break;
-        } else if (isUnit && IsKeyword(token, "implementation")) {
-            if (IsKeyword(tokens.Next(), "uses"))
+        } else if (isUnit && SameText(token, "implementation")) {
+            if (SameText(tokens.Next(), "uses"))
                 ReadClause(tokens, take, Ignore);
             break;
         }
@@ -158,9 +99,9 @@ std::vector<TUnitFileRef> ParseUnitFileRefs(std::string_view ASource)
     const auto take = [&](std::string_view AName) { refs.push_back({std::string(AName), tokens.LastString()}); };
 
     auto token = tokens.Next();
-    const bool isPackage = IsKeyword(token, "package");
+    const bool isPackage = SameText(token, "package");
     for (; !token.empty(); token = tokens.Next())
-        if (IsKeyword(token, "uses") || (isPackage && IsKeyword(token, "contains")))
+        if (SameText(token, "uses") || (isPackage && SameText(token, "contains")))
             ReadClause(tokens, Ignore, take);
     return refs;
 }

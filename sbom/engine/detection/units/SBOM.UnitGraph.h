@@ -1,7 +1,9 @@
-// Reads just enough Pascal to learn which units a source uses. Directives count as comments, so every branch of
+// Reads just enough Pascal to learn which units a source uses: the platform's lexer hands out tokens until the clauses
+// are read, so a unit's implementation part is never tokenised. Directives count as comments, so every branch of
 // conditional compilation is read and no include file is. Bad input never raises. Any thread.
 #pragma once
 
+#include "platform/pascal/Lexer.h"
 #include "platform/runtime/Text.h"
 
 #include <optional>
@@ -12,29 +14,24 @@
 
 namespace Kelm::Sbom {
 
+/// The code tokens of a source as a uses clause reads them: comments and directives are left out, a dotted name is one
+/// token, and a string literal is a single "'" whose content `LastString` gives.
 class TPascalTokenizer
 {
 public:
     /// The source is UTF-8 and must outlive the tokenizer and its tokens.
-    explicit TPascalTokenizer(std::string_view ASource) : FSource(ASource) {}
+    explicit TPascalTokenizer(std::string_view ASource) : FSource(ASource), FLexer(ASource) {}
 
-    /// A name with its points and a leading "&", a single other character, or "'" for a whole string literal.
     /// Empty at the end of the text.
     std::string_view Next();
     /// The content of the literal that was read last.
     std::string LastString() const { return ReplaceAll(FLastString, "''", "'"); }
 
 private:
-    void SkipBlanksAndComments();
-    void SkipPast(size_t AOpeningSize, std::string_view ATerminator);
-    void ReadStringLiteral();
-    void ReadIdentifier();
-    /// The size of the letter or underscore at that offset; 0 for anything else.
-    size_t IdentStartAt(size_t AOffset) const;
-    char CharAt(size_t AOffset) const { return AOffset < FSource.size() ? FSource[AOffset] : '\0'; }
+    std::string_view DottedName(const Pascal::TToken& AFirst);
 
     std::string_view FSource;
-    size_t FPos = 0;
+    Pascal::TLexer FLexer;
     std::string_view FLastString;
 };
 
