@@ -51,7 +51,7 @@ public:
         {
             const std::lock_guard lock(FLock);
             if (FWorker && !FFinished)
-                return Refuse(Loc::Format("Action.Busy", "A run is already in progress: %s", FCurrentStep));
+                return Refuse(RunBusyText(FCurrentStep));
             oldWorker = static_cast<bool>(FWorker);
         }
         if (oldWorker)
@@ -158,9 +158,7 @@ public:
             PluginLogWarning(
                 Loc::Text("Action.RunIncomplete", "The run did not finish completely - see the messages above."));
         if (changesPackages)
-            PluginLogInfo(Loc::Text("Common.RestartIde",
-                                    "The IDE should be restarted so it picks up the changed packages - until then it "
-                                    "keeps working with the ones loaded at startup."));
+            PluginLogInfo(RestartIdeText());
     }
 
 private:
@@ -252,6 +250,17 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
 TRef<ISmartSetupActions> NewSmartSetupActions()
 {
     return MakeRef<TSmartSetupActions>();
+}
+
+std::string RunBusyText(std::string_view ACurrentStep)
+{
+    return Loc::Format("Action.Busy", "A run is already in progress: %s", ACurrentStep);
+}
+
+std::string RestartIdeText()
+{
+    return Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed packages - until "
+                                          "then it keeps working with the ones loaded at startup.");
 }
 
 } // namespace Kelm::SmartSetup

@@ -30,4 +30,10 @@ struct ISmartSetupActions : virtual IInterface
 
 TRef<ISmartSetupActions> NewSmartSetupActions();
 
+/// Why an action cannot start while another runs; logged by the engine and the plug-in, and answered to the window.
+std::string RunBusyText(std::string_view ACurrentStep);
+/// Asks for a restart after a run changed packages: logged at the run's end, and shown by the progress window, the
+/// products window and the welcome tile.
+std::string RestartIdeText();
+
 } // namespace Kelm::SmartSetup

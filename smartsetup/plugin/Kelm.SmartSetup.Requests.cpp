@@ -125,8 +125,7 @@ std::string TProductRequests::HandleRequest(const std::string& ARequest)
     if (folder.empty())
         return Failure(NoFolderMessage()).ToString();
     if (FActions && FActions->IsRunning())
-        return Failure(Loc::Format("Action.Busy", "A run is already in progress: %s", FActions->CurrentStep()))
-            .ToString();
+        return Failure(RunBusyText(FActions->CurrentStep())).ToString();
 
     const auto text = [&](std::string_view AName) { return (*request)[AName].AsString(); };
     const auto flag = [&](std::string_view AName, bool ADefault) {

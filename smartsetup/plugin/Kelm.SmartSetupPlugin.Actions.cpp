@@ -5,6 +5,7 @@
 #include "platform/os/ShellOpen.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/engine/Kelm.SmartSetup.ProductMeta.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Reasons.h"
 #include "smartsetup/engine/Kelm.SmartSetup.SbomReport.h"
@@ -102,7 +103,7 @@ void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
     if (!FActions)
         return;
     if (FActions->IsRunning()) {
-        PluginLogWarning(Loc::Format("Action.Busy", "A run is already in progress: %s", FActions->CurrentStep()));
+        PluginLogWarning(RunBusyText(FActions->CurrentStep()));
         return;
     }
     const auto folder = ResolveFolder();

@@ -5,6 +5,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.WelcomeTile.h"
 #include "platform/ide/WelcomePage.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/window/Kelm.SmartSetup.Colors.h"
 #include "smartsetup/window/Kelm.SmartSetup.Symbols.h"
 
@@ -25,12 +26,6 @@ struct TTileState
     std::vector<TfrmSmartSetupWelcome*> Frames;
     TScopedRegistration Registration;
 } Tiles;
-
-std::string RestartText()
-{
-    return Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed packages - until "
-                                          "then it keeps working with the ones loaded at startup.");
-}
 
 } // namespace
 
@@ -147,7 +142,7 @@ void TfrmSmartSetupWelcome::RefreshSummary()
                                                     : Loc::Text("Tile.UnknownAge", "Age of the figures is unknown."));
     pnlRestart.SetVisible(summary.RestartPending);
     if (summary.RestartPending)
-        lblRestart.SetCaption(RestartText());
+        lblRestart.SetCaption(RestartIdeText());
     SetPulse(summary.Updatable > 0);
 }
 

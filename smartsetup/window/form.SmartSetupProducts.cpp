@@ -20,6 +20,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Model.h"
 #include "smartsetup/window/Kelm.SmartSetup.Colors.h"
 #include "smartsetup/window/Kelm.SmartSetup.Symbols.h"
@@ -839,9 +840,7 @@ void TfrmSmartSetupProducts::SetRestartPending(bool APending)
     if (APending == pnlRestart.Visible())
         return;
     if (APending)
-        lblRestart.SetCaption(Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed "
-                                                             "packages - until then it keeps working with the ones "
-                                                             "loaded at startup."));
+        lblRestart.SetCaption(RestartIdeText());
     pnlRestart.SetVisible(APending);
     tmrRestart.SetEnabled(APending);
     FRestartStep = APending ? 8 : 0;
@@ -869,8 +868,7 @@ void TfrmSmartSetupProducts::ThemeApplied()
 void TfrmSmartSetupProducts::SaveSnapshot()
 {
     const auto file = PromptSaveFile({.Title = Loc::Text("Snapshot.Title", "Save the product state"),
-                                      .Filter = Loc::Text("Snapshot.Filter", "TMS SmartSetup snapshot (*.yaml)|*.yaml|"
-                                                                             "All files (*.*)|*.*"),
+                                      .Filter = SnapshotFileFilter(),
                                       .FileName = SnapshotFileName(),
                                       .DefaultExt = "yaml",
                                       .OverwritePrompt = true});

@@ -7,6 +7,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 
 #include <memory>
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr int MaxShownLines = 2000;
 constexpr int LinesTrimmedAtOnce = 500;
-
-std::string RestartText()
-{
-    return Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed packages - until "
-                                          "then it keeps working with the ones loaded at startup.");
-}
 
 class TfrmSmartSetupProgress : public TBaseForm
 {
@@ -107,8 +102,8 @@ public:
         AppendLine("");
         AppendLine(outcome);
         if (FChangesPackages) {
-            lblStep.SetCaption(outcome + "   " + RestartText());
-            AppendLine(RestartText());
+            lblStep.SetCaption(outcome + "   " + RestartIdeText());
+            AppendLine(RestartIdeText());
         } else {
             lblStep.SetCaption(outcome);
         }

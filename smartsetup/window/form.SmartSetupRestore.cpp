@@ -47,16 +47,20 @@ public:
 private:
     void Browse()
     {
-        const auto file = PromptOpenFile(
-            {.Title = Loc::Text("Restore.Title", "Restore a saved product state"),
-             .Filter = Loc::Text("Snapshot.Filter", "TMS SmartSetup snapshot (*.yaml)|*.yaml|All files (*.*)|*.*"),
-             .FileName = Trim(edtFile.Text())});
+        const auto file = PromptOpenFile({.Title = Loc::Text("Restore.Title", "Restore a saved product state"),
+                                          .Filter = SnapshotFileFilter(),
+                                          .FileName = Trim(edtFile.Text())});
         if (file)
             edtFile.SetText(*file);
     }
 };
 
 } // namespace
+
+std::string SnapshotFileFilter()
+{
+    return Loc::Text("Snapshot.Filter", "TMS SmartSetup snapshot (*.yaml)|*.yaml|All files (*.*)|*.*");
+}
 
 bool ShowRestoreDialog(TComponent* AOwner, std::string& AFileName, bool& ALatest, bool& ARegister)
 {

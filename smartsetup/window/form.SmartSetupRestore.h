@@ -9,6 +9,9 @@ class TComponent;
 
 namespace Kelm::SmartSetup {
 
+/// The file filter of saved product states, for saving one and for choosing one to restore.
+std::string SnapshotFileFilter();
+
 /// True with the trimmed file name when the user confirmed one.
 bool ShowRestoreDialog(TComponent* AOwner, std::string& AFileName, bool& ALatest, bool& ARegister);
 
