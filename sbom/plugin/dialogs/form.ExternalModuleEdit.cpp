@@ -167,7 +167,7 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
             dialog.LoadModule(ACdxFile);
         } catch (const std::exception& error) {
             LOG.Log(std::string("[ExternalModuleEdit] ") + error.what(), llError);
-            ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", error.what()), mtError);
+            ShowSbomReadFailed(error);
             return false;
         }
     } else if (!ACdxFile.empty()) {
@@ -241,7 +241,7 @@ void TfrmExternalModuleEdit::btnImportClick()
         raw = ReadUtf8File(*file);
         document = TJson::Parse(raw);
     } catch (const std::exception& error) {
-        ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", error.what()), mtError);
+        ShowSbomReadFailed(error);
         return;
     }
     if (!document.IsObject() || !PrimaryComponentOf(document)) {

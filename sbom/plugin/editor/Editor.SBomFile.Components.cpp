@@ -155,7 +155,7 @@ void TfrmFileEditorFrame::ImportComponentsFrom(const std::string& APath, bool AF
         source = LoadJsonObject(APath);
     } catch (const std::exception& error) {
         LOG.Log(std::string("[SBOM Import] Read error: ") + error.what(), llError);
-        ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", error.what()), mtError);
+        ShowSbomReadFailed(error);
         return;
     }
     if (!source) {

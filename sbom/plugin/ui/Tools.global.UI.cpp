@@ -212,6 +212,11 @@ bool ConfirmMessageBox(const std::string& AQuestion)
     return ShowMessageBox(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
 }
 
+void ShowSbomReadFailed(const std::exception& AError)
+{
+    ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", AError.what()), mtError);
+}
+
 std::string FileNameRefusal(const std::string& AName)
 {
     if (IsPlainFileName(AName))

@@ -7,6 +7,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ TModalResult ShowMessageBox(const std::string& AText, TMsgDlgType AType,
                             const std::vector<TMessageButton>& AButtons = {mbOK});
 /// A confirmation with Yes and No; true for Yes.
 bool ConfirmMessageBox(const std::string& AQuestion);
+/// Tells that an SBOM file to be opened or imported could not be read, and why.
+void ShowSbomReadFailed(const std::exception& AError);
 
 /// Empty when the name can be the base name of a file in a data folder; else the warning that refuses it. A path
 /// delimiter, a wildcard or any character that Windows forbids in file names is refused too, so that the file is
