@@ -73,17 +73,14 @@ bool TSignToolProcess::Start(const std::string& ACommandLine, int ATimeoutSecond
         }
         options.Arguments = std::move(masked);
         FChild = std::make_unique<TChildProcess>(options);
-    } catch (const EOSError& error) {
-        FChild.reset();
-        // Without a descriptor left the pipes cannot be made; anything else keeps the program from starting.
-        FErrorMessage = error.ErrorCode == ErrorTooManyOpenFiles
-                            ? Loc::Format("SignTool.PipeFailed", "Could not create the output pipe: %s",
-                                          SysErrorMessage(error.ErrorCode))
-                            : Loc::Format("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
-        return false;
     } catch (const std::exception& error) {
         FChild.reset();
-        FErrorMessage = Loc::Format("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
+        // Without a descriptor left the pipes cannot be made; anything else keeps the program from starting.
+        const auto* osError = dynamic_cast<const EOSError*>(&error);
+        FErrorMessage = osError && osError->ErrorCode == ErrorTooManyOpenFiles
+                            ? Loc::Format("SignTool.PipeFailed", "Could not create the output pipe: %s",
+                                          SysErrorMessage(osError->ErrorCode))
+                            : Loc::Format("SignTool.StartFailed", "Could not start %s: %s", FToolName, error.what());
         return false;
     }
     FRunning = true;
