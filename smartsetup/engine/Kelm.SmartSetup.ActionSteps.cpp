@@ -183,37 +183,37 @@ bool ActionTakesFile(TSmartSetupAction AAction)
 std::optional<TSmartSetupAction> ActionFromUiCode(int ACode)
 {
     switch (ACode) {
-    case 1:
+    case ucUpdateAll:
         return saUpdateAll;
-    case 2:
+    case ucInstall:
         return saInstall;
-    case 5:
+    case ucUpdate:
         return saUpdate;
-    case 6:
+    case ucBuild:
         return saBuild;
-    case 7:
+    case ucBuildFull:
         return saBuildFull;
-    case 8:
+    case ucUninstall:
         return saUninstall;
-    case 9:
+    case ucSbom:
         return saSbom;
-    case 10:
+    case ucSbomForce:
         return saSbomForce;
-    case 11:
+    case ucPin:
         return saPin;
-    case 12:
+    case ucUnpin:
         return saUnpin;
-    case 13:
+    case ucSnapshot:
         return saSnapshot;
-    case 14:
+    case ucRestore:
         return saRestore;
-    case 15:
+    case ucRestoreSkipRegister:
         return saRestoreSkipRegister;
-    case 16:
+    case ucRestoreLatest:
         return saRestoreLatest;
-    case 17:
+    case ucRestoreLatestSkipRegister:
         return saRestoreLatestSkipRegister;
-    case 18:
+    case ucDoctor:
         return saDoctor;
     default:
         return std::nullopt;

@@ -44,7 +44,30 @@ std::vector<std::string> ActionSbomIds(TSmartSetupAction AAction, const std::vec
 /// Actions that need a product, or for the snapshot and restore actions a file.
 bool ActionNeedsTarget(TSmartSetupAction AAction);
 bool ActionTakesFile(TSmartSetupAction AAction);
-/// The action codes of the products window; 3 and 4 (documentation, help file) are no actions.
+/// The codes with which the products window asks for a run, as numbers through the loader's mailbox; 0 is never
+/// posted. The documentation and the help file are opened, not run.
+enum TUiActionCode : int {
+    ucUpdateAll = 1,
+    ucInstall,
+    ucOpenDocs,
+    ucOpenHelpFile,
+    ucUpdate,
+    ucBuild,
+    ucBuildFull,
+    ucUninstall,
+    ucSbom,
+    ucSbomForce,
+    ucPin,
+    ucUnpin,
+    ucSnapshot,
+    ucRestore,
+    ucRestoreSkipRegister,
+    ucRestoreLatest,
+    ucRestoreLatestSkipRegister,
+    ucDoctor,
+};
+
+/// Nothing for the two codes that open a document, and for any code the window does not post.
 std::optional<TSmartSetupAction> ActionFromUiCode(int ACode);
 
 } // namespace Kelm::SmartSetup

@@ -98,7 +98,7 @@ std::string TSmartSetupPlugin::ConfirmationQuestion(TSmartSetupAction AAction, c
 
 void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
 {
-    if (ACode == 3 || ACode == 4)
+    if (ACode == ucOpenDocs || ACode == ucOpenHelpFile)
         return OpenDocumentation(ACode, AText);
     if (!FActions)
         return;
@@ -178,7 +178,7 @@ void TSmartSetupPlugin::OpenDocumentation(int ACode, const std::string& AProduct
                          : Loc::Text("Action.NoDocsMeta", "it has no tmsbuild.yaml - only installed products have one");
     }
     std::string target;
-    if (reason.empty() && ACode == 3) {
+    if (reason.empty() && ACode == ucOpenDocs) {
         target = meta->DocsUrl();
         if (target.empty())
             reason = MetaRefusalText(meta->DocsRefusal(), meta->RawDocsUrl());

@@ -169,7 +169,7 @@ private:
     void UpdateSelectionPanel();
     void UpdateStatusLine(int AShown, int ATotal);
     void RebuildTree();
-    int SbomActionCode() const { return miSbomForce->Checked() ? 10 : 9; }
+    int SbomActionCode() const { return miSbomForce->Checked() ? ucSbomForce : ucSbom; }
     std::string SelectedIdsText() const;
     void PostSelected(int ACode);
     void PostForMenuProduct(int ACode);
@@ -308,7 +308,7 @@ void TfrmSmartSetupProducts::BuildToolbars()
     tbTools.SetShowCaptions(true);
     tbRefresh = &tbTools.AddButton("tbRefresh", "Reload list", [] { Mailbox.RefreshWanted = true; });
     tbRefresh->SetHint("Fetches the product list from the servers again. **Changes nothing on this machine.**");
-    tbUpdateAll = &tbTools.AddButton("tbUpdateAll", "Update all", [] { PostAction(1, ""); });
+    tbUpdateAll = &tbTools.AddButton("tbUpdateAll", "Update all", [] { PostAction(ucUpdateAll, ""); });
     tbUpdateAll->SetHint("Installs the newest version of every installed product (tms self-update, tms update). "
                          "**This changes the installation.**");
     tbTools.AddSeparator();
@@ -328,8 +328,8 @@ void TfrmSmartSetupProducts::BuildToolbars()
         RebuildTree();
     });
     tbActions.SetShowCaptions(true);
-    tbaInstall = &tbActions.AddButton("tbaInstall", "Install", [this] { PostSelected(2); });
-    tbaUpdate = &tbActions.AddButton("tbaUpdate", "Update", [this] { PostSelected(5); });
+    tbaInstall = &tbActions.AddButton("tbaInstall", "Install", [this] { PostSelected(ucInstall); });
+    tbaUpdate = &tbActions.AddButton("tbaUpdate", "Update", [this] { PostSelected(ucUpdate); });
     tbaBuild = &tbActions.AddButton("tbaBuild", "Build");
     tbaSbom = &tbActions.AddButton("tbaSbom", "SBOM");
 }
@@ -337,22 +337,22 @@ void TfrmSmartSetupProducts::BuildToolbars()
 void TfrmSmartSetupProducts::BuildMenus()
 {
     auto& product = pmProduct.Items();
-    miDocs = &product.Add("miDocs", "Documentation...", [this] { PostForMenuProduct(3); });
-    miHelpFile = &product.Add("miHelpFile", "Help file...", [this] { PostForMenuProduct(4); });
+    miDocs = &product.Add("miDocs", "Documentation...", [this] { PostForMenuProduct(ucOpenDocs); });
+    miHelpFile = &product.Add("miHelpFile", "Help file...", [this] { PostForMenuProduct(ucOpenHelpFile); });
     miSep1 = &product.AddSeparator("miSep1");
-    miInstallOne = &product.Add("miInstallOne", "Install...", [this] { PostForMenuProduct(2); });
-    miUpdateOne = &product.Add("miUpdateOne", "Update...", [this] { PostForMenuProduct(5); });
-    miBuildOne = &product.Add("miBuildOne", "Build...", [this] { PostForMenuProduct(6); });
-    miUninstallOne = &product.Add("miUninstallOne", "Uninstall...", [this] { PostForMenuProduct(8); });
+    miInstallOne = &product.Add("miInstallOne", "Install...", [this] { PostForMenuProduct(ucInstall); });
+    miUpdateOne = &product.Add("miUpdateOne", "Update...", [this] { PostForMenuProduct(ucUpdate); });
+    miBuildOne = &product.Add("miBuildOne", "Build...", [this] { PostForMenuProduct(ucBuild); });
+    miUninstallOne = &product.Add("miUninstallOne", "Uninstall...", [this] { PostForMenuProduct(ucUninstall); });
     miSbomOne = &product.Add("miSbomOne", "Generate SBOM...", [this] { PostForMenuProduct(SbomActionCode()); });
-    miPinOne = &product.Add("miPinOne", "Pin version...", [this] { PostForMenuProduct(11); });
-    miUnpinOne = &product.Add("miUnpinOne", "Remove pin...", [this] { PostForMenuProduct(12); });
+    miPinOne = &product.Add("miPinOne", "Pin version...", [this] { PostForMenuProduct(ucPin); });
+    miUnpinOne = &product.Add("miUnpinOne", "Remove pin...", [this] { PostForMenuProduct(ucUnpin); });
     pmProduct.AutoPopup = false;
 
     auto& build = pmBuild.Items();
-    miBuildSelection = &build.Add("miBuildSelection", "Build selected products", [this] { PostSelected(6); });
-    build.Add("miBuildAll", "Build everything (changed only)", [] { PostAction(6, ""); });
-    build.Add("miBuildFull", "Rebuild everything (-full)", [] { PostAction(7, ""); });
+    miBuildSelection = &build.Add("miBuildSelection", "Build selected products", [this] { PostSelected(ucBuild); });
+    build.Add("miBuildAll", "Build everything (changed only)", [] { PostAction(ucBuild, ""); });
+    build.Add("miBuildFull", "Rebuild everything (-full)", [] { PostAction(ucBuildFull, ""); });
     pmBuild.OnPopup = [this] { miBuildSelection->SetVisible(FCatalog && FCatalog->Counts().Selected > 0); };
 
     auto& sbom = pmSbom.Items();
@@ -368,7 +368,7 @@ void TfrmSmartSetupProducts::BuildMenus()
     miMngServers = &manage.Add("miMngServers", "Servers...", [this] { ShowServers(); });
     miMngCredentials = &manage.Add("miMngCredentials", "Credentials...", [this] { ShowCredentialsDialog(this, ""); });
     manage.AddSeparator();
-    manage.Add("miMngDoctor", "Check installation...", [] { PostAction(18, ""); });
+    manage.Add("miMngDoctor", "Check installation...", [] { PostAction(ucDoctor, ""); });
     manage.AddSeparator();
     manage.Add("miMngSnapshot", "Save state...", [this] { SaveSnapshot(); });
     manage.Add("miMngRestore", "Restore state...", [this] { RestoreSnapshot(); });
@@ -873,7 +873,7 @@ void TfrmSmartSetupProducts::SaveSnapshot()
                                       .DefaultExt = "yaml",
                                       .OverwritePrompt = true});
     if (file)
-        PostAction(13, *file);
+        PostAction(ucSnapshot, *file);
 }
 
 void TfrmSmartSetupProducts::RestoreSnapshot()
@@ -883,7 +883,9 @@ void TfrmSmartSetupProducts::RestoreSnapshot()
     bool registerPackages = true;
     if (!ShowRestoreDialog(this, file, latest, registerPackages))
         return;
-    PostAction(latest ? (registerPackages ? 16 : 17) : (registerPackages ? 14 : 15), file);
+    PostAction(latest ? (registerPackages ? ucRestoreLatest : ucRestoreLatestSkipRegister)
+                      : (registerPackages ? ucRestore : ucRestoreSkipRegister),
+               file);
 }
 
 void TfrmSmartSetupProducts::ShowServers()
