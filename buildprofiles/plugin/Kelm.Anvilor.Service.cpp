@@ -52,7 +52,7 @@ std::string Guarded(const std::function<std::string()>& ACall)
     } catch (const EAnvilorError& error) {
         return ErrorJson(error.what());
     } catch (const std::exception& error) {
-        return ErrorJson(ExceptionClassName(error) + ": " + error.what());
+        return ErrorJson(DescribeException(error));
     }
 }
 

@@ -468,7 +468,7 @@ private:
         try {
             return ACall();
         } catch (const std::exception& error) {
-            return ErrorAnswer(ExceptionClassName(error) + ": " + error.what());
+            return ErrorAnswer(DescribeException(error));
         }
     }
 

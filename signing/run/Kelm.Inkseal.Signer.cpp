@@ -41,11 +41,6 @@ private:
     const bool FUnattended;
 };
 
-std::string Described(const std::exception& AError)
-{
-    return ExceptionClassName(AError) + ": " + AError.what();
-}
-
 std::string WorkingCopyPrefix(const std::string& AFileName)
 {
     return CombinePath(ExtractFileDir(AFileName), ExtractFileStem(AFileName) + ".signing-");
@@ -149,7 +144,7 @@ void RemoveWorkingCopy(const std::string& ARunName, const TRunFiles& AFiles)
         DeleteFile(AFiles.WorkingCopy);
     } catch (const std::exception& error) {
         PluginLogWarning(ARunName + ": could not remove the working copy " + AFiles.WorkingCopy + " (" +
-                         Described(error) + ")");
+                         DescribeException(error) + ")");
     }
 }
 
@@ -170,7 +165,8 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
     try {
         entries = ListDirectory(ExtractFileDir(AFileName));
     } catch (const std::exception& error) {
-        PluginLogWarning(ARunName + ": could not look for working copies of earlier runs (" + Described(error) + ")");
+        PluginLogWarning(ARunName + ": could not look for working copies of earlier runs (" + DescribeException(error) +
+                         ")");
         return;
     }
     for (const auto& entry : entries) {
@@ -181,7 +177,7 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
             PluginLogInfo(ARunName + ": removed the working copy of an earlier run: " + entry.Path);
         } catch (const std::exception& error) {
             PluginLogWarning(ARunName + ": could not remove the working copy of an earlier run " + entry.Path + " (" +
-                             Described(error) + ")");
+                             DescribeException(error) + ")");
         }
     }
 }
@@ -245,7 +241,7 @@ void PublishInksealOutcome(const std::string& ARunName, const std::string& AFile
     try {
         bus->Publish(MakeRef<TInksealOutcomeEvent>(AFileName, ARunName, AOutcome, AReason, AUnattended));
     } catch (const std::exception& error) {
-        PluginLogError(ARunName + ": could not publish the outcome of signing (" + Described(error) + ")");
+        PluginLogError(ARunName + ": could not publish the outcome of signing (" + DescribeException(error) + ")");
     }
 }
 

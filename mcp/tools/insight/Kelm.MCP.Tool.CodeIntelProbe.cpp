@@ -32,18 +32,13 @@ struct TProbeArgs
     TArg<int> Timeout{"timeout", "Milliseconds to wait for each async callback (default 5000, max 30000)."};
 };
 
-std::string ExceptionText(const std::exception& AError)
-{
-    return ExceptionClassName(AError) + ": " + AError.what();
-}
-
 /// Runs one measured call; its failure is a member of its own.
 void Measure(TJson& AObject, const char* AName, const std::function<void()>& ACall)
 {
     try {
         ACall();
     } catch (const std::exception& error) {
-        AObject.Add(AName, ExceptionText(error));
+        AObject.Add(AName, DescribeException(error));
     }
 }
 
@@ -124,7 +119,7 @@ TRef<ICodeIntelWaiter> DispatchAwaited(TJson& AAsync, TDispatchKeys AKeys,
         return waiter;
     } catch (const std::exception& error) {
         waiter->Disarm();
-        AAsync.Add(AKeys.Exception, ExceptionText(error));
+        AAsync.Add(AKeys.Exception, DescribeException(error));
         return nullptr;
     }
 }
@@ -227,7 +222,7 @@ void StageTwo(TProbe& AProbe)
         } catch (const EToolRefusal&) { // Closed meanwhile: no cursor.
         }
     } catch (const std::exception& error) {
-        AProbe.CursorAfter = "cleanup failed: " + ExceptionText(error);
+        AProbe.CursorAfter = "cleanup failed: " + DescribeException(error);
     }
 }
 
@@ -266,7 +261,7 @@ TMcpToolResult Probe(const TProbeArgs& AArgs)
         } catch (const EToolRefusal& refusal) {
             probe.Fatal = refusal.what();
         } catch (const std::exception& error) {
-            probe.Fatal = ExceptionText(error);
+            probe.Fatal = DescribeException(error);
         }
     });
     bool gotoAnswered = false;
