@@ -3,6 +3,7 @@
 #include "common/yaml/uKvYaml.Errors.h"
 #include "common/yaml/uKvYaml.Scalars.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Unicode.h"
 
 #include <fmt/core.h>
@@ -268,10 +269,10 @@ void TkvYamlReader::Fail(std::string_view AExpected, std::string_view AMsg) cons
 {
     const auto before = FYaml.substr(0, FPos);
     const auto position = static_cast<int>(Utf16Length(before)) + 1;
-    const auto message = fmt::format(
-        "Parse error: {}{}{}at line {} col {} pos {} ('{}'...).", AMsg, AMsg.empty() ? "" : " ",
-        AExpected.empty() ? "" : fmt::format("expected <{}> ", AExpected), std::ranges::count(before, '\n') + 1,
-        Utf16Length(before.substr(LineStart())) + 1, position, Utf16Left(FYaml.substr(FPos), 15));
+    const auto message =
+        fmt::format("Parse error: {}{}{}at line {} col {} pos {} ('{}'...).", AMsg, AMsg.empty() ? "" : " ",
+                    AExpected.empty() ? "" : fmt::format("expected <{}> ", AExpected), LineAtOffset(FYaml, FPos),
+                    Utf16ColumnAtOffset(FYaml, FPos), position, Utf16Left(FYaml.substr(FPos), 15));
     throw EkvYamlParseException(message, position);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/Json.Children.h"
 #include "platform/runtime/Json.Scan.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
@@ -223,10 +224,7 @@ private:
 
     [[noreturn]] void Fail(std::string_view AReason) const
     {
-        const auto before = FText.substr(0, FOffset);
-        const size_t line = std::ranges::count(before, '\n') + 1;
-        const size_t column = Utf16Length(before.substr(before.rfind('\n') + 1)) + 1;
-        throw EJSONParseException(AReason, FOffset, line, column);
+        throw EJSONParseException(AReason, FOffset, LineAtOffset(FText, FOffset), Utf16ColumnAtOffset(FText, FOffset));
     }
 
     std::string_view FText;

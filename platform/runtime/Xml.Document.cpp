@@ -1,5 +1,6 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Xml.Markup.h"
 
 #include <fmt/format.h>
@@ -68,8 +69,8 @@ TXmlDocument TXmlDocument::Parse(std::string_view ABytes)
     // The terminator is passed too: without it the parser drops the last byte of the final line break.
     if (const auto result = state->Tree.load_buffer(text.c_str(), text.size() + 1, KeepEverything, pugi::encoding_utf8);
         !result) {
-        const auto line = std::ranges::count(std::string_view(text).substr(0, result.offset), '\n') + 1;
-        throw EXmlError(fmt::format("Invalid XML in line {}: {}", line, result.description()));
+        throw EXmlError(
+            fmt::format("Invalid XML in line {}: {}", LineAtOffset(text, result.offset), result.description()));
     }
     CheckTopLevel(state->Tree);
     if (TTreeCheck check; !state->Tree.traverse(check))

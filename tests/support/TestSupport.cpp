@@ -2,6 +2,7 @@
 
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextPlace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,7 +73,7 @@ void WriteBytes(const std::string& APath, std::string_view ABytes)
 int LineOfText(const std::string& AFile, std::string_view AText)
 {
     const auto text = ReadBytes(AFile);
-    return 1 + static_cast<int>(std::ranges::count(text.substr(0, text.find(AText)), '\n'));
+    return static_cast<int>(LineAtOffset(text, text.find(AText)));
 }
 
 std::string Crlf(std::string_view AText)

@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/TextPlace.h"
 #include "todo/model/Kelm.Drav.Reasons.h"
 
 namespace Kelm::Drav {
@@ -168,7 +169,7 @@ int TDravLinkCodec::SymbolLine(std::string_view AText, std::string_view ASymbol)
     auto offset = FindWholeWord(AText, symbol);
     if (offset == NotFound)
         offset = FindWholeWord(AText, LastNamePart(symbol));
-    return offset == NotFound ? 0 : 1 + static_cast<int>(std::ranges::count(AText.substr(0, offset), '\n'));
+    return offset == NotFound ? 0 : static_cast<int>(LineAtOffset(AText, offset));
 }
 
 } // namespace Kelm::Drav

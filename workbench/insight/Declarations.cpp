@@ -6,6 +6,7 @@
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
@@ -17,10 +18,7 @@ namespace {
 /// Line and column, both from 1, of a byte offset.
 std::pair<int, int> PlaceOf(std::string_view AText, std::size_t AOffset)
 {
-    const auto before = AText.substr(0, AOffset);
-    const auto lineStart = before.rfind('\n');
-    const auto column = before.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1);
-    return {static_cast<int>(std::ranges::count(before, '\n')) + 1, static_cast<int>(Utf16Length(column)) + 1};
+    return {static_cast<int>(LineAtOffset(AText, AOffset)), static_cast<int>(Utf16ColumnAtOffset(AText, AOffset))};
 }
 
 std::optional<TDeclarationPlace> InSource(std::string_view AText, const std::string& AFileName,

@@ -4,6 +4,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/files/Kelm.MCP.File.Analysis.h"
 #include "mcp/tools/files/Kelm.MCP.File.Call.h"
+#include "platform/runtime/TextPlace.h"
 
 namespace Kelm::Mcp {
 
@@ -59,16 +60,11 @@ TOffsets FindOccurrences(std::string_view AText, std::string_view APart)
     return offsets;
 }
 
-size_t LineOfOffset(std::string_view AText, size_t AOffset)
-{
-    return 1 + std::ranges::count(AText.substr(0, AOffset), '\n');
-}
-
 std::string OccurrenceList(std::string_view AText, const TOffsets& AOffsets)
 {
     TStringArray entries;
     for (size_t i = 0; i < std::min(AOffsets.size(), MostListedOccurrences); ++i)
-        entries.push_back(fmt::format("#{} at line {}", i + 1, LineOfOffset(AText, AOffsets[i])));
+        entries.push_back(fmt::format("#{} at line {}", i + 1, LineAtOffset(AText, AOffsets[i])));
     if (AOffsets.size() > MostListedOccurrences)
         entries.push_back(fmt::format("... ({} more)", AOffsets.size() - MostListedOccurrences));
     return Join(entries, ", ");

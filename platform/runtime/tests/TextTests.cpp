@@ -7,6 +7,7 @@
 #include "platform/runtime/Hash.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TextEdits.h"
+#include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Unicode.h"
 
 #include <gmock/gmock.h>
@@ -35,6 +36,21 @@ TEST(Text, SplitsLinesAndLists)
     EXPECT_THAT(Split("", ';'), ElementsAre());
     EXPECT_THAT(SplitTrimmed(" a ;; b,\t", ";,"), ElementsAre("a", "b"));
     EXPECT_EQ(AdjustLineBreaks("a\r\r\n\nb", "|"), "a|||b");
+}
+
+TEST(Text, PlacesAnOffsetByLineAndUtf16Column)
+{
+    // A line feed ends a line, a carriage return before it stays in the column; an astral letter is two units.
+    const auto text = "ab\r\n\xF0\x9F\x98\x80x\n"sv;
+    struct TCase
+    {
+        size_t Offset, Line, Column;
+    };
+    for (const auto& [offset, line, column] : {TCase{0, 1, 1}, TCase{3, 1, 4}, TCase{4, 2, 1}, TCase{8, 2, 3},
+                                               TCase{9, 2, 4}, TCase{10, 3, 1}, TCase{99, 3, 1}}) {
+        EXPECT_EQ(LineAtOffset(text, offset), line) << "offset " << offset;
+        EXPECT_EQ(Utf16ColumnAtOffset(text, offset), column) << "offset " << offset;
+    }
 }
 
 TEST(Text, ReadsPascalNumbers)
