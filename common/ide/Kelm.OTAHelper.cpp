@@ -70,9 +70,8 @@ std::vector<std::string> BuildableConfigurationNames(const IOTAProject& AProject
         return names;
     const auto base = configurations->GetBaseConfiguration();
     const auto baseName = base ? base->GetName() : std::string();
-    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
-        if (const auto configuration = configurations->GetConfiguration(index);
-            configuration && !SameText(configuration->GetName(), baseName))
+    for (const auto& configuration : AllConfigurations(*configurations))
+        if (!SameText(configuration->GetName(), baseName))
             names.push_back(configuration->GetName());
     return names;
 }

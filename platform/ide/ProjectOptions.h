@@ -5,6 +5,8 @@
 #include "platform/runtime/Interface.h"
 #include "platform/runtime/Text.h"
 
+#include <vector>
+
 namespace Kelm {
 
 /// "$(<name>)": how a value refers to a property, or, in the property's own value, to what it inherits.
@@ -109,5 +111,8 @@ struct IOTAProjectPlatforms : virtual IInterface
     /// Lists the platform if need be. Throws for one that the project cannot target.
     virtual void SetEnabled(const std::string& APlatform, bool AEnabled) = 0;
 };
+
+/// Every configuration, the base first and each before those derived from it.
+std::vector<TRef<IOTABuildConfiguration>> AllConfigurations(const IOTAProjectOptionsConfigurations& AConfigurations);
 
 } // namespace Kelm

@@ -105,10 +105,11 @@ TStringArray TDelphiMapOption::Platforms() const
 
 TRef<IOTABuildConfiguration> TDelphiMapOption::FindConfiguration(const std::string& AName) const
 {
+    if (!FConfigs)
+        return nullptr;
     const auto name = Trim(AName);
-    for (int index = 0; FConfigs && index < FConfigs->GetConfigurationCount(); ++index)
-        if (const auto configuration = FConfigs->GetConfiguration(index);
-            configuration && SameText(configuration->GetName(), name))
+    for (const auto& configuration : AllConfigurations(*FConfigs))
+        if (SameText(configuration->GetName(), name))
             return configuration;
     return nullptr;
 }

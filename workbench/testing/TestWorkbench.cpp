@@ -22,9 +22,8 @@ Workbench::TStartup WithApplication(Workbench::TStartup AStartup)
 TRef<IOTABuildConfiguration> FindConfiguration(const IOTAProjectOptionsConfigurations& AConfigurations,
                                                const std::string& AName)
 {
-    for (int index = 0; index < AConfigurations.GetConfigurationCount(); ++index)
-        if (auto configuration = AConfigurations.GetConfiguration(index);
-            configuration && configuration->GetName() == AName)
+    for (const auto& configuration : AllConfigurations(AConfigurations))
+        if (configuration->GetName() == AName)
             return configuration;
     return nullptr;
 }

@@ -55,14 +55,6 @@ TRef<IOTAProjectOptionsConfigurations> RequireOptionsConfigurations(const IOTAPr
     throw EToolRefusal("Error: this project does not expose build configurations.");
 }
 
-std::vector<TConfigNode> AllConfigurations(const IOTAProjectOptionsConfigurations& AConfigurations)
-{
-    std::vector<TConfigNode> nodes;
-    for (int i = 0; i < AConfigurations.GetConfigurationCount(); ++i)
-        nodes.push_back(AConfigurations.GetConfiguration(i));
-    return nodes;
-}
-
 std::vector<TConfigNode> ChildConfigurations(const IOTABuildConfiguration& ANode)
 {
     std::vector<TConfigNode> children;

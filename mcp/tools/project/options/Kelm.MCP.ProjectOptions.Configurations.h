@@ -13,7 +13,6 @@ using TConfigNode = TRef<IOTABuildConfiguration>;
 TRef<IOTAProjectOptionsConfigurations> TryGetOptionsConfigurations(const IOTAProject& AProject);
 TRef<IOTAProjectOptionsConfigurations> RequireOptionsConfigurations(const IOTAProject& AProject);
 
-std::vector<TConfigNode> AllConfigurations(const IOTAProjectOptionsConfigurations& AConfigurations);
 std::vector<TConfigNode> ChildConfigurations(const IOTABuildConfiguration& ANode);
 /// Joined by ", ".
 std::string ConfigurationNamesText(const std::vector<TConfigNode>& ANodes);
