@@ -208,6 +208,14 @@ std::string Join(const TStringArray& AParts, std::string_view ASeparator)
     return fmt::to_string(fmt::join(AParts, ASeparator));
 }
 
+std::string CrLfLines(std::initializer_list<std::string_view> ALines)
+{
+    std::string text;
+    for (const auto line : ALines)
+        text.append(line).append(CrLf);
+    return text;
+}
+
 std::string AdjustLineBreaks(std::string_view AText, std::string_view ALineBreak)
 {
     std::string result;

@@ -11,14 +11,6 @@ namespace Kelm::Workbench {
 
 namespace {
 
-std::string Lines(std::initializer_list<std::string_view> ALines)
-{
-    std::string text;
-    for (const auto line : ALines)
-        text += std::string(line) + "\r\n";
-    return text;
-}
-
 std::string SourceOf(const TRef<IOTAFile>& AFile, const std::function<std::string()>& ADefault)
 {
     return AFile ? AFile->GetSource() : ADefault();
@@ -82,13 +74,13 @@ TRef<IOTAModule> CreateModule(TWorkspace& AWorkspace, IOTAModuleCreator& ACreato
     const auto text = SourceOf(ACreator.NewImplSource(unit, form, ancestor), [&] {
         return SameText(kind, "Text")
                    ? std::string()
-                   : Lines({"unit " + unit + ";", "", "interface", "", "implementation", "", "end."});
+                   : CrLfLines({"unit " + unit + ";", "", "interface", "", "implementation", "", "end."});
     });
     WriteNewFile(file, text);
     const auto formFile = ChangeFileExt(file, FormFileExtension(text, owner));
     if (SameText(kind, "Form"))
         WriteNewFile(formFile, SourceOf(ACreator.NewFormFile(form, ancestor), [&] {
-                         return Lines({"object " + form + ": T" + form, "end"});
+                         return CrLfLines({"object " + form + ": T" + form, "end"});
                      }));
 
     // The form designer opens a form with its unit; without it the form's root is known from the first line.
@@ -117,18 +109,18 @@ TRef<IOTAModule> CreateFromCreator(TWorkspace& AWorkspace, IOTACreator& ACreator
 std::string DefaultProjectSource(std::string_view AKind, const std::string& AName)
 {
     if (SameText(AKind, "Package"))
-        return Lines({"package " + AName + ";", "", "{$R *.res}", "", "requires", "  rtl;", "", "end."});
+        return CrLfLines({"package " + AName + ";", "", "{$R *.res}", "", "requires", "  rtl;", "", "end."});
     if (SameText(AKind, "Library"))
-        return Lines(
+        return CrLfLines(
             {"library " + AName + ";", "", "uses", "  SysUtils,", "  Classes;", "", "{$R *.res}", "", "begin", "end."});
     if (SameText(AKind, "Console"))
-        return Lines({"program " + AName + ";", "", "{$IFDEF MSWINDOWS}{$APPTYPE CONSOLE}{$ENDIF}", "", "{$R *.res}",
-                      "", "uses", "  SysUtils;", "", "begin", "  try",
-                      "    { TODO -oUser -cConsole Main : Insert code here }", "  except", "    on E: Exception do",
-                      "      Writeln(E.ClassName, ': ', E.Message);", "  end;", "end."});
-    return Lines({"program " + AName + ";", "", "uses", "  Vcl.Forms;", "", "{$R *.res}", "", "begin",
-                  "  Application.Initialize;", "  Application.MainFormOnTaskbar := True;", "  Application.Run;",
-                  "end."});
+        return CrLfLines({"program " + AName + ";", "", "{$IFDEF MSWINDOWS}{$APPTYPE CONSOLE}{$ENDIF}", "",
+                          "{$R *.res}", "", "uses", "  SysUtils;", "", "begin", "  try",
+                          "    { TODO -oUser -cConsole Main : Insert code here }", "  except", "    on E: Exception do",
+                          "      Writeln(E.ClassName, ': ', E.Message);", "  end;", "end."});
+    return CrLfLines({"program " + AName + ";", "", "uses", "  Vcl.Forms;", "", "{$R *.res}", "", "begin",
+                      "  Application.Initialize;", "  Application.MainFormOnTaskbar := True;", "  Application.Run;",
+                      "end."});
 }
 
 std::string EmptyResourceFile()

@@ -20,14 +20,6 @@ bool IsFormKind(TMcpModuleKind AKind)
     return AKind == mkForm || AKind == mkFrame || AKind == mkDataModule;
 }
 
-std::string Lines(std::initializer_list<std::string> ALines)
-{
-    std::string text;
-    for (const auto& line : ALines)
-        text += line + "\r\n";
-    return text;
-}
-
 bool IsFmx(const TMcpModuleSpec& ASpec)
 {
     return SameText(ASpec.Framework, "FMX");
@@ -49,17 +41,19 @@ std::string UsesList(const TMcpModuleSpec& ASpec)
 std::string FormUnitTemplate(const TMcpModuleSpec& ASpec, const std::string& AUnitName)
 {
     const auto className = "T" + ASpec.FormName;
-    auto text = Lines({"unit " + AUnitName + ";", "", "interface", "", "uses", "  " + UsesList(ASpec) + ";", "", "type",
-                       "  " + className + " = class(T" + ASpec.Ancestor + ")", "  private", "  public", "  end;", ""});
+    auto text =
+        CrLfLines({"unit " + AUnitName + ";", "", "interface", "", "uses", "  " + UsesList(ASpec) + ";", "", "type",
+                   "  " + className + " = class(T" + ASpec.Ancestor + ")", "  private", "  public", "  end;", ""});
     if (ASpec.Kind != mkFrame)
-        text += Lines({"var", "  " + ASpec.FormName + ": " + className + ";", ""});
-    text += Lines({"implementation", ""});
+        text += CrLfLines({"var", "  " + ASpec.FormName + ": " + className + ";", ""});
+    text += CrLfLines({"implementation", ""});
     if (ASpec.Kind == mkDataModule)
-        text += Lines({IsFmx(ASpec) ? "{%CLASSGROUP 'FMX.Controls.TControl'}" : "{%CLASSGROUP 'Vcl.Controls.TControl'}",
+        text +=
+            CrLfLines({IsFmx(ASpec) ? "{%CLASSGROUP 'FMX.Controls.TControl'}" : "{%CLASSGROUP 'Vcl.Controls.TControl'}",
                        "", "{$R *.dfm}", ""});
     else
-        text += Lines({IsFmx(ASpec) ? "{$R *.fmx}" : "{$R *.dfm}", ""});
-    return text + Lines({"end."});
+        text += CrLfLines({IsFmx(ASpec) ? "{$R *.fmx}" : "{$R *.dfm}", ""});
+    return text + CrLfLines({"end."});
 }
 
 std::vector<std::string> FormProperties(const TMcpModuleSpec& ASpec)
@@ -236,24 +230,24 @@ std::string UnitTemplate(const TMcpModuleSpec& ASpec, const std::string& AUnitNa
 {
     if (IsFormKind(ASpec.Kind))
         return FormUnitTemplate(ASpec, AUnitName);
-    return Lines({"unit " + AUnitName + ";", "", "interface", "", "implementation", "", "end."});
+    return CrLfLines({"unit " + AUnitName + ";", "", "interface", "", "implementation", "", "end."});
 }
 
 std::string FormFileTemplate(const TMcpModuleSpec& ASpec)
 {
     const auto& name = ASpec.FormName;
     if (InheritsFromOwnForm(ASpec.Ancestor))
-        return Lines({"inherited " + name + ": T" + name, "end"});
-    std::string text = Lines({"object " + name + ": T" + name});
+        return CrLfLines({"inherited " + name + ": T" + name, "end"});
+    std::string text = CrLfLines({"object " + name + ": T" + name});
     for (const auto& line : FormProperties(ASpec))
         text += line + "\r\n";
-    return text + Lines({"end"});
+    return text + CrLfLines({"end"});
 }
 
 std::string FmxProgramTemplate(const std::string& AProgramName)
 {
-    return Lines({"program " + AProgramName + ";", "", "uses", "  System.StartUpCopy,", "  FMX.Forms;", "",
-                  "{$R *.res}", "", "begin", "  Application.Initialize;", "  Application.Run;", "end."});
+    return CrLfLines({"program " + AProgramName + ";", "", "uses", "  System.StartUpCopy,", "  FMX.Forms;", "",
+                      "{$R *.res}", "", "begin", "  Application.Initialize;", "  Application.Run;", "end."});
 }
 
 } // namespace Kelm::Mcp
