@@ -40,8 +40,7 @@ std::size_t TokenEnd(std::string_view ALine, std::size_t AStart)
         end = ALine.find('\'', AStart + 1);
         return end == std::string_view::npos ? ALine.size() : end + 1;
     }
-    while (end < ALine.size() &&
-           (IsAsciiAlnum(ALine[end]) || ALine[end] == '_' || static_cast<unsigned char>(ALine[end]) >= 0x80))
+    while (end < ALine.size() && IsIdentifierByte(ALine[end]))
         ++end;
     return end == AStart ? AStart + Utf8SequenceLength(ALine, AStart) : end;
 }
