@@ -1,6 +1,7 @@
 #include "workbench/messages/MessageList.h"
 
 #include "platform/runtime/Text.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/core/Texts.h"
 
 namespace Kelm::Workbench {
@@ -50,7 +51,7 @@ void TMessageList::ReleaseCustomLines()
 
 TRef<IOTAMessageGroup> TMessageList::GetMessageGroup(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetMessageGroupCount() ? FGroups[static_cast<std::size_t>(AIndex)] : nullptr;
+    return ItemAt(FGroups, AIndex);
 }
 
 TRef<IOTAMessageGroup> TMessageList::GetGroup(const std::string& AName) const

@@ -1,6 +1,7 @@
 #include "workbench/modules/ModuleServices.h"
 
 #include "workbench/configurations/PlatformList.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/messages/MessageList.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/projects/Creation.h"
@@ -19,7 +20,7 @@ int TModuleServices::GetModuleCount() const
 
 TRef<IOTAModule> TModuleServices::GetModule(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetModuleCount() ? FModules.All()[static_cast<std::size_t>(AIndex)] : nullptr;
+    return ItemAt(FModules.All(), AIndex);
 }
 
 TRef<IOTAModule> TModuleServices::FindModule(const std::string& AFileName) const

@@ -9,6 +9,7 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "workbench/app/Workbench.h"
 #include "workbench/configurations/IdeSettings.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/core/Texts.h"
 #include "workbench/packages/LoadedPackage.h"
 
@@ -151,7 +152,7 @@ TPackageServices::~TPackageServices()
 
 TPackageEntry* TPackageServices::At(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetPackageCount() ? FPackages[static_cast<std::size_t>(AIndex)].Get() : nullptr;
+    return ItemAt(FPackages, AIndex).Get();
 }
 
 TPackageEntry* TPackageServices::FindInstalled(const std::string& AFileName) const

@@ -3,6 +3,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/projects/Workspace.h"
 
 #include <algorithm>
@@ -82,8 +83,7 @@ int TProjectGroup::GetProjectCount() const
 
 TRef<IOTAProject> TProjectGroup::GetProject(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetProjectCount() ? FWorkspace.Projects()[static_cast<std::size_t>(AIndex)]
-                                                     : nullptr;
+    return IsOpen() ? ItemAt(FWorkspace.Projects(), AIndex) : nullptr;
 }
 
 TRef<IOTAProject> TProjectGroup::GetActiveProject() const

@@ -3,6 +3,7 @@
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Dialogs.h"
 #include "workbench/app/Workbench.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/core/Texts.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/shell/Commands.h"
@@ -35,7 +36,7 @@ TToDoList::~TToDoList() = default;
 
 TRef<IOTAToDoItem> TToDoList::GetItem(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetItemCount() ? FItems[static_cast<std::size_t>(AIndex)] : nullptr;
+    return ItemAt(FItems, AIndex);
 }
 
 void TToDoList::UpdateList()

@@ -2,6 +2,7 @@
 
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/core/Texts.h"
 #include "workbench/debugger/services/Debugger.h"
 
@@ -88,7 +89,7 @@ TRef<TDebugThread> TDebugProcess::FindThread(int AId) const
 
 TRef<IOTAThread> TDebugProcess::GetThread(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetThreadCount() ? FThreads[AIndex] : nullptr;
+    return ItemAt(FThreads, AIndex);
 }
 
 void TDebugProcess::SetCurrentThread(IOTAThread& AThread)

@@ -1,6 +1,7 @@
 #include "workbench/debugger/services/Debugger.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "workbench/core/IndexedItem.h"
 #include "workbench/core/Texts.h"
 
 namespace Kelm::Workbench {
@@ -58,7 +59,7 @@ void TDebugger::ProcessEnded()
 
 TRef<IOTASourceBreakpoint> TDebugger::GetSourceBkpt(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < GetSourceBkptCount() ? Breakpoints.All()[AIndex] : nullptr;
+    return ItemAt(Breakpoints.All(), AIndex);
 }
 
 TRef<IOTASourceBreakpoint> TDebugger::NewSourceBreakpoint(const std::string& AFileName, int ALineNumber,
