@@ -121,7 +121,7 @@ void MeasureCounting()
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     // Made here, it goes before the program's static objects do.
     const TApplication application({.Headless = true});

@@ -54,7 +54,7 @@ int CountNodes(const TJson& ANode)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TTestDesktop desktop;
     const TExample example;

@@ -39,7 +39,7 @@ void RunDirectly(const TProcessOptions& ACommand)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TExample example;
     const TChildWorkbench workbench({.Arguments = {example.Group()}});

@@ -58,7 +58,7 @@ double MillisecondsToClassify(int ARepeats)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const Testing::TScratchFolder home;
     Testing::UsePrivateUserFolders(home);

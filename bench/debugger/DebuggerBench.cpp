@@ -67,7 +67,7 @@ double StepInGdb(const std::string& AExecutable)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TExample example;
     WriteBytes(example.Program(), Program);

@@ -131,7 +131,7 @@ void Report(const TShape& AShape)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     for (const auto& shape : Shapes)
         Report(shape);

@@ -29,7 +29,7 @@ std::string UnitSource(int ANumber)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder folder;
     TStringArray files;

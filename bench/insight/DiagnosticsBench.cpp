@@ -26,7 +26,7 @@ bool HasError(Testing::TTestWorkbench& AIde, const std::string& AFile, const std
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TApplication application({.Headless = true});
     const Testing::TExample example;

@@ -25,7 +25,7 @@ TJson Entry(int ANumber)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     auto entries = TJson::Array();
     for (int i = 0; i < 17'000; ++i)

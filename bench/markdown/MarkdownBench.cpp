@@ -77,7 +77,7 @@ void Compare(std::string_view AWorkName, void (*AWork)(const std::string&), cons
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     // The allocator keeps the memory of a small tree from run to run, but returns that of a large one to the kernel.
     // Only the large text would then pay for fresh pages.

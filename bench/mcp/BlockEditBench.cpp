@@ -35,7 +35,7 @@ double EditMilliseconds(TMcpClient& AClient, const TScratchFolder& AFolder, int 
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder folder;
     const TChildWorkbench workbench;

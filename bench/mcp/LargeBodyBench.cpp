@@ -58,7 +58,7 @@ double PeakOf(const TChildWorkbench& AWorkbench, int ACount)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TChildWorkbench workbench;
     const double idle = ResidentMiB(workbench.ProcessId());

@@ -74,7 +74,7 @@ void MeasureTodoList(TMcpClient& AClient, const TExample& AExample)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TExample example;
     const TChildWorkbench workbench({.Arguments = {example.Project()}});

@@ -4,7 +4,7 @@
 #include "platform/mcp/testing/ServerProcess.h"
 #include "tests/support/TestSupport.h"
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     using namespace Kelm::Bench;
     const auto sdk = MeasureSdkEcho().Speed;

@@ -50,7 +50,7 @@ double IdleCpuPercent(int AProcessId)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder user;
     CopyTree(SourcePath("mcp/ref"), user.Path("ProgramData/Quarnel Systems/Corvane/ref"));

@@ -38,7 +38,7 @@ double AddMilliseconds(TMcpClient& AClient, const TScratchFolder& AFolder, int A
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder folder;
     const TChildWorkbench workbench;

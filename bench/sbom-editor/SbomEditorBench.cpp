@@ -57,7 +57,7 @@ std::string Document()
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder folder;
     UsePrivateUserFolders(folder);

@@ -86,7 +86,7 @@ TProcessCost Generate(const Testing::TScratchFolder& AFolder, int ARuns)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const Testing::TScratchFolder small;
     Testing::UsePrivateUserFolders(small);

@@ -69,7 +69,7 @@ TJson BuildData(const std::string& AConfiguration)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder folder;
     UsePrivateUserFolders(folder);

@@ -1,6 +1,7 @@
 // How the time of kelmreport, as a whole process, grows with the SBOM.
 #include "bench/sbom-support/LargeSbom.h"
 #include "bench/sbom-support/ProcessCost.h"
+#include "bench/support/Bench.h"
 
 using namespace Kelm;
 using namespace Kelm::Bench;
@@ -15,7 +16,7 @@ double Convert(const std::string& AFile, const std::string& AFormat, int ARuns)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TSbomSizes sboms;
     for (const std::string format : {"spdx", "pdf"})

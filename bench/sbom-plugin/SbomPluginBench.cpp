@@ -84,7 +84,7 @@ private:
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     TBench with(true);
     TBench without(false, with.Example().SecondProject());

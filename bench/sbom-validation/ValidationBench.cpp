@@ -18,7 +18,7 @@ TProcessCost Validate(const std::string& AFile, const std::string& AProfile, int
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TSbomSizes sboms;
     const auto ours = Validate(sboms.Small, "cyclonedx", 5);

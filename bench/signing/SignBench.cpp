@@ -42,7 +42,7 @@ void Require(const TProcessResult& AResult)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TScratchFolder folder;
     UsePrivateUserFolders(folder);

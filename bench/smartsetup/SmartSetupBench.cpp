@@ -113,19 +113,13 @@ double Keystroke(int ACount)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
-    try {
-        RunnerAgainstCapture("big", "Run with a line callback over 64 MB of lines");
-        RunnerAgainstCapture("big-one-line", "Run with a line callback over 64 MB in one line");
-        CatalogAgainstParsing();
-        TApplication application({.Headless = true});
-        const double small = Keystroke(2000);
-        const double large = Keystroke(20000);
-        Bench::ReportAtMost({"a search keystroke with 20,000 products", large}, 15, {"one with 2,000", small});
-        return 0;
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "{}\n", DescribeException(error));
-        return 1;
-    }
+    RunnerAgainstCapture("big", "Run with a line callback over 64 MB of lines");
+    RunnerAgainstCapture("big-one-line", "Run with a line callback over 64 MB in one line");
+    CatalogAgainstParsing();
+    TApplication application({.Headless = true});
+    const double small = Keystroke(2000);
+    const double large = Keystroke(20000);
+    Bench::ReportAtMost({"a search keystroke with 20,000 products", large}, 15, {"one with 2,000", small});
 }

@@ -7,6 +7,10 @@
 
 namespace Kelm::Bench {
 
+/// The benchmark itself: each benchmark program defines it, and the support's `main` runs it; a benchmark that
+/// cannot run throws.
+void RunBenchmark();
+
 double Median(std::vector<double> AValues);
 /// The wall-clock time of one run.
 double Milliseconds(const std::function<void()>& AWork);

@@ -93,7 +93,7 @@ private:
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     for (const auto shape : {shMixed, shChain}) {
         const TProject small(2'000, shape), large(20'000, shape);

@@ -70,7 +70,7 @@ void MeasureBoard(IDravService& AService, const Testing::TExample& AExample)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     const TApplication application({.Headless = true});
     const Testing::TExample example;

@@ -47,7 +47,7 @@ double IdleCpuMilliseconds(TForm& AForm)
 
 } // namespace
 
-int main()
+void Kelm::Bench::RunBenchmark()
 {
     TApplication application({.Headless = true});
     TForm form;
