@@ -123,7 +123,7 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
         window.Cloaked = native->Cloaked;
     }
     if (window.Visible && !window.Minimized && !window.Cloaked)
-        window.CoveredBy = FindCoveringWindows(root->Handle, window.Rect);
+        window.CoveredBy = FindCoveringWindows(root->Handle, window.BoundsRect());
     if (const auto dialog =
             window.TopLevel && window.Visible && !window.IsMain ? GetDialogInfo(AWindow) : std::nullopt) {
         window.Modal = dialog->Modal;

@@ -35,6 +35,9 @@ struct TVclFormInfo
 /// A window as the registry lists it, with what the tools read of its root, its kind and its form.
 struct TIdeWindow : TAppWindowInfo
 {
+    /// Its visible bounds on the screen, empty when they cannot be read: the registry's rectangle.
+    [[nodiscard]] const TRect& BoundsRect() const { return Rect; }
+
     bool TopLevel = false;
     /// Its root is minimised.
     bool Minimized = false;

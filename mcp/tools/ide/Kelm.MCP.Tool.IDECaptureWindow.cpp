@@ -56,9 +56,9 @@ TCaptureArea AreaOf(const TIdeWindow& AWindow, const TWindowInfo& AInfo, bool AC
             throw Exception("The client area of the window cannot be read.");
         return {*client, client};
     }
-    if (AWindow.Rect.IsEmpty() && AInfo.Rect.IsEmpty())
+    if (AWindow.BoundsRect().IsEmpty() && AInfo.Rect.IsEmpty())
         throw Exception("The rectangle of the window cannot be read.");
-    return {AWindow.Rect, client};
+    return {AWindow.BoundsRect(), client};
 }
 
 void CheckDrawn(const TIdeWindow& AWindow)

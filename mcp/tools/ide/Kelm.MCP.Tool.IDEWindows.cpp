@@ -205,7 +205,7 @@ TJson IdeWindowToJson(const TIdeWindow& AWindow)
     auto json = TJson::Object({{"hwnd", AWindow.Handle}, {"className", AWindow.WindowClass}, {"title", AWindow.Title}});
     if (form)
         json.Add("name", form->Name);
-    json.Add("rect", RectJson(AWindow.Rect)).Add("visible", AWindow.Visible);
+    json.Add("rect", RectJson(AWindow.BoundsRect())).Add("visible", AWindow.Visible);
     if (form)
         json.Add("formVisible", form->FormVisible);
     json.Add("topLevel", AWindow.TopLevel);
