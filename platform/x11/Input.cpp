@@ -1,5 +1,6 @@
 #include "platform/x11/Input.h"
 
+#include "platform/runtime/Polling.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/x11/Connection.h"
 
@@ -411,20 +412,17 @@ bool ActivateForeignWindow(uint32_t AWindow, std::chrono::milliseconds ATimeout)
         return false;
     if (x.Number(AWindow, "WM_STATE") == 3) // iconic
         xcb_map_window(x.X(), AWindow);
-    const auto end = std::chrono::steady_clock::now() + ATimeout;
     // A window manager drops the request for a window that it does not manage yet, and the program that had the focus
     // may take it back; so the request is repeated until it holds.
-    for (auto next = std::chrono::steady_clock::now();; std::this_thread::sleep_for(10ms)) {
-        if (x.Number(x.Root(), "_NET_ACTIVE_WINDOW") == AWindow)
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end)
-            return false;
-        if (now >= next) {
+    auto next = std::chrono::steady_clock::now();
+    const auto requestWhenDue = [&] {
+        if (const auto now = std::chrono::steady_clock::now(); now >= next) {
             RequestActivation(x, AWindow);
             next = now + ActivationRequestInterval;
         }
-    }
+        std::this_thread::sleep_for(10ms);
+    };
+    return PollUntil(ATimeout, requestWhenDue, [&] { return x.Number(x.Root(), "_NET_ACTIVE_WINDOW") == AWindow; });
 }
 
 } // namespace Kelm

@@ -1,11 +1,11 @@
 #include "platform/x11/WindowManager.h"
 
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Polling.h"
 #include "platform/x11/Connection.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace Kelm {
 
@@ -61,16 +61,15 @@ std::optional<bool> ForeignWindowResponds(uint32_t AWindow, std::chrono::millise
     xcb_send_event(x.X(), false, AWindow, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
     x.Flush();
 
-    const auto end = std::chrono::steady_clock::now() + ATimeout;
-    do {
+    bool broken = false;
+    const bool answered = PollUntil(ATimeout, 5ms, [&] {
         while (const auto event = X11::Owned(xcb_poll_for_event(x.X())))
             if (IsPingAnswer(x, *event, stamp, AWindow))
                 return true;
-        if (xcb_connection_has_error(x.X()))
-            return std::nullopt;
-        std::this_thread::sleep_for(5ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+        broken = xcb_connection_has_error(x.X()) != 0;
+        return broken;
+    });
+    return broken ? std::nullopt : std::optional(answered);
 }
 
 } // namespace Kelm

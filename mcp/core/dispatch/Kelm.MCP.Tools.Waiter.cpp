@@ -5,6 +5,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
+#include "platform/runtime/Polling.h"
 
 #include <fmt/format.h>
 
@@ -144,12 +145,12 @@ void LogLateResult(const TMcpToolResult& AResult)
 
 bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, const std::function<bool()>& ADone)
 {
-    for (const auto start = TickCount(); !ADone(); APause()) {
+    return Kelm::PollUntil(ATimeout, APause, [&] {
+        if (ADone())
+            return true;
         THandOverScope::ThrowIfEnded();
-        if (Since(start) >= ATimeout)
-            return false;
-    }
-    return true;
+        return false;
+    });
 }
 
 bool PollUntil(TMilliseconds ATimeout, TMilliseconds AInterval, const std::function<bool()>& ADone)

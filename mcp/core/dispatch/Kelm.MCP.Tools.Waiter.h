@@ -58,8 +58,7 @@ TMcpToolResult MainThreadBusyResult(TMilliseconds ATimeout);
 /// Posts a read and waits for it; `MainThreadBusyResult` if it gets no turn in time.
 TMcpToolResult ReadOnMainThread(TMcpToolFunc AWork, TMilliseconds ATimeout = TimeLimits::Mcp::MainThreadRead.Value());
 
-/// The one wait loop of worker threads: asks ADone, at least once, until it is true or the time is up, and calls
-/// APause in between. Throws `EAbort` when the plug-in shuts down.
+/// The wait loop of worker threads: the platform's `PollUntil`, which also throws `EAbort` when the plug-in shuts down.
 bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, const std::function<bool()>& ADone);
 /// The same, sleeping in between.
 bool PollUntil(TMilliseconds ATimeout, TMilliseconds AInterval, const std::function<bool()>& ADone);

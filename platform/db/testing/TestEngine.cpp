@@ -6,11 +6,11 @@
 #include "platform/os/Process.h"
 #include "platform/os/ProcessFacts.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/Polling.h"
 
 #include <fmt/format.h>
 
 #include <csignal>
-#include <thread>
 #include <unistd.h>
 
 namespace Kelm::Testing {
@@ -241,13 +241,9 @@ TPausedProcess::TPausedProcess(int AProcessId) : FProcessId(AProcessId)
     if (AProcessId <= 0 || kill(AProcessId, SIGSTOP) != 0)
         throw Exception(fmt::format("Cannot stop process {}", AProcessId));
     // A thread that is answering on another core would otherwise still get its answer out.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!IsProcessStopped(AProcessId)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(AProcessId, SIGCONT);
-            throw Exception(fmt::format("Process {} did not stop", AProcessId));
-        }
-        std::this_thread::sleep_for(1ms);
+    if (!PollUntil(10s, 1ms, [AProcessId] { return IsProcessStopped(AProcessId); })) {
+        kill(AProcessId, SIGCONT);
+        throw Exception(fmt::format("Process {} did not stop", AProcessId));
     }
 }
 
