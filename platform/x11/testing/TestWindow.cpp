@@ -1,5 +1,7 @@
 #include "platform/x11/testing/TestWindow.h"
 
+#include "platform/x11/ForeignWindows.h"
+
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -117,6 +119,12 @@ void TTestWindow::SetText(const std::string& AName, const std::string& AType, co
 void TTestWindow::SetNumbers(const std::string& AName, uint32_t AType, std::vector<uint32_t> ANumbers)
 {
     xcb_change_property(FX, XCB_PROP_MODE_REPLACE, Handle, Atom(AName), AType, 32, ANumbers.size(), ANumbers.data());
+}
+
+bool TTestWindow::IsFramed() const
+{
+    const auto window = DescribeForeignWindow(Handle);
+    return window && window->Frame.Top > 0;
 }
 
 } // namespace Kelm::Testing

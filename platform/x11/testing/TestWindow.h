@@ -45,6 +45,8 @@ public:
     void AnswerPings();
     /// The key, button and motion events that have come since the last call; other events are dropped.
     std::vector<TReceivedInput> TakeInput();
+    /// The window manager has put its frame around it, which it does once it manages the window.
+    bool IsFramed() const;
 
     uint32_t Handle = 0;
 

@@ -14,12 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool Framed(uint32_t AWindow)
-{
-    const auto window = DescribeForeignWindow(AWindow);
-    return window && window->Frame.Top > 0;
-}
-
 class ForeignWindows : public ::testing::Test
 {
 protected:
@@ -30,9 +24,9 @@ TEST_F(ForeignWindows, TellWhoseWindowLiesAboveAndWhereItsFrameIs)
 {
     ASSERT_EQ(WindowManagerName(), "Openbox");
     TTestWindow lower(4242, "Lower", 100, 100);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(lower.Handle); }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return lower.IsFramed(); }, 10s));
     TTestWindow upper(4343, "Über", 150, 150);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(upper.Handle) && WindowsAbove(lower.Handle).size() == 1; }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return upper.IsFramed() && WindowsAbove(lower.Handle).size() == 1; }, 10s));
 
     const auto above = WindowsAbove(lower.Handle).at(0);
     EXPECT_EQ(above.Handle, upper.Handle);
@@ -52,7 +46,7 @@ TEST_F(ForeignWindows, APingIsAnsweredOnlyByAProgramThatServesItsEvents)
 {
     TTestWindow deaf(1, "Deaf", 10, 10);
     TTestWindow listening(1, "Listening", 300, 10, true);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(listening.Handle); }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return listening.IsFramed(); }, 10s));
 
     EXPECT_EQ(ForeignWindowResponds(deaf.Handle, 200ms), std::nullopt);
     EXPECT_EQ(ForeignWindowResponds(listening.Handle, 200ms), false);
@@ -76,9 +70,9 @@ TEST(ForeignWindowsWithoutDisplay, AnswerNothing)
 TEST_F(ForeignWindows, ACoveredWindowIsActivatedAndReadWholeWithItsFrame)
 {
     TTestWindow lower(4242, "Lower", 100, 100);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(lower.Handle); }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return lower.IsFramed(); }, 10s));
     TTestWindow upper(4343, "Upper", 120, 120);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(upper.Handle) && WindowsAbove(lower.Handle).size() == 1; }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return upper.IsFramed() && WindowsAbove(lower.Handle).size() == 1; }, 10s));
 
     const auto window = DescribeForeignWindow(lower.Handle).value();
     const auto image = ReadWindowImage(lower.Handle);
@@ -98,7 +92,7 @@ TEST_F(ForeignWindows, ACoveredWindowIsActivatedAndReadWholeWithItsFrame)
 TEST_F(ForeignWindows, PostedInputReachesTheWindowAtItsPlaceWithTheHeldKeysAndButtons)
 {
     TTestWindow target(0, "Target", 100, 100);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(target.Handle); }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return target.IsFramed(); }, 10s));
     const auto window = DescribeForeignWindow(target.Handle).value();
     target.TakeInput();
     constexpr uint8_t KeyPress = 2, KeyRelease = 3, ButtonPress = 4, ButtonRelease = 5, Motion = 6;
@@ -140,7 +134,7 @@ TEST_F(ForeignWindows, AWindowIsActivatedAlsoRightAfterItWasMappedAndWhileAnothe
 TEST_F(ForeignWindows, AWindowOnAnotherDesktopIsCloakedUntilItIsActivated)
 {
     TTestWindow window(4343, "Elsewhere", 60, 60);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(window.Handle); }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return window.IsFramed(); }, 10s));
     EXPECT_FALSE(DescribeForeignWindow(window.Handle)->Cloaked);
     window.MoveToDesktop(1);
     ASSERT_TRUE(SleepUntil([&] { return DescribeForeignWindow(window.Handle)->Cloaked; }, 10s));

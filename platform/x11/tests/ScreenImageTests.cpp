@@ -16,19 +16,13 @@ using namespace std::chrono_literals;
 constexpr uint32_t Blue = 0x3366CC;
 constexpr uint32_t Orange = 0xFF8800;
 
-bool Framed(uint32_t AWindow)
-{
-    const auto window = DescribeForeignWindow(AWindow);
-    return window && window->Frame.Top > 0;
-}
-
 TEST(ScreenImage, ShowsWhatLiesOnTopAndBlackOffTheScreen)
 {
     const TTestDesktop desktop({.Accessibility = false});
     TTestWindow lower(1, "Lower", 100, 100, false, 200, 150);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(lower.Handle); }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return lower.IsFramed(); }, 10s));
     TTestWindow upper(1, "Upper", 250, 100, false, 200, 150);
-    ASSERT_TRUE(SleepUntil([&] { return Framed(upper.Handle) && WindowsAbove(lower.Handle).size() == 1; }, 10s));
+    ASSERT_TRUE(SleepUntil([&] { return upper.IsFramed() && WindowsAbove(lower.Handle).size() == 1; }, 10s));
     // Where the window manager put the lower one, the upper one goes half across it.
     const auto placed = *DescribeForeignWindow(lower.Handle);
     upper.Move(placed.Rect.Left + 100, placed.Rect.Top);
