@@ -218,16 +218,6 @@ std::string PaddedText(const CK_UTF8CHAR* AText, std::size_t ASize)
     return TrimRight(std::string_view(reinterpret_cast<const char*>(AText), ASize));
 }
 
-std::string UriEncoded(std::string_view AText)
-{
-    std::string result;
-    for (const unsigned char character : AText)
-        result += IsAsciiAlnum(static_cast<char>(character)) || character == '-' || character == '.' || character == '_'
-                      ? std::string(1, static_cast<char>(character))
-                      : fmt::format("%{:02X}", character);
-    return result;
-}
-
 /// A read-only session on one token; no login, so only public objects show.
 class TTokenSession
 {
@@ -299,7 +289,7 @@ struct TToken
         std::string id;
         for (const unsigned char byte : AId)
             id += fmt::format("%{:02X}", byte);
-        return "pkcs11:token=" + UriEncoded(Label) + ";id=" + id;
+        return "pkcs11:token=" + PercentEncode(Label) + ";id=" + id;
     }
 };
 
