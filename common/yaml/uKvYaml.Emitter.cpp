@@ -35,8 +35,7 @@ std::string FloatText(double AValue)
 
 bool HasOuterBlank(std::string_view AText)
 {
-    const auto isBlank = [](char AChar) { return AChar == ' ' || AChar == '\t'; };
-    return isBlank(AText.front()) || isBlank(AText.back());
+    return IsInlineBlank(AText.front()) || IsInlineBlank(AText.back());
 }
 
 std::string Quoted(std::string_view AText)

@@ -16,11 +16,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-bool IsSpaceOrTab(char AChar)
-{
-    return AChar == ' ' || AChar == '\t';
-}
-
 bool EndsIndicator(char AChar)
 {
     return AChar == ' ' || AChar == '\r' || AChar == '\n';
@@ -78,7 +73,7 @@ bool TkvYamlReader::TakeLineBreak()
 
 void TkvYamlReader::SkipWhitespace()
 {
-    while (IsSpaceOrTab(PeekChar()))
+    while (IsInlineBlank(PeekChar()))
         ++FPos;
 }
 
@@ -231,13 +226,13 @@ std::string TkvYamlReader::ParseBlockScalar(int AMinIndent)
 
     const auto atContent = [&] { return !IsAtEnd() && Column() == indent; };
     while (atContent()) {
-        const bool foldable = header.Folded && !IsSpaceOrTab(PeekChar());
+        const bool foldable = header.Folded && !IsInlineBlank(PeekChar());
         text.append(leading).append(TakeUntil("\r\n"));
         pending = TakeLineBreak() ? "\n" : "";
         leading = SkipBlankLines(indent);
         if (!atContent())
             break;
-        if (!foldable || IsSpaceOrTab(PeekChar()))
+        if (!foldable || IsInlineBlank(PeekChar()))
             text += pending;
         else if (leading.empty())
             text += ' ';

@@ -4,11 +4,6 @@
 
 namespace Kelm::Pascal {
 
-bool IsInlineBlank(char AChar)
-{
-    return AChar == ' ' || AChar == '\t';
-}
-
 std::size_t LineStart(std::string_view AText, std::size_t AOffset)
 {
     const auto previous = AText.find_last_of("\r\n", AOffset == 0 ? 0 : AOffset - 1);

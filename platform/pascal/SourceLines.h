@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/pascal/UnitScanner.h"
+#include "platform/runtime/Text.h"
 
 #include <cstddef>
 #include <optional>
@@ -10,8 +11,6 @@
 
 namespace Kelm::Pascal {
 
-/// A space or a tab.
-bool IsInlineBlank(char AChar);
 /// Where the line that holds the offset begins.
 std::size_t LineStart(std::string_view AText, std::size_t AOffset);
 /// The span grown to the whole lines it stands on, through the break of the last; nothing when anything but blanks

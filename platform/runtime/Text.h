@@ -45,6 +45,11 @@ constexpr bool IsBlank(char AChar)
 {
     return static_cast<unsigned char>(AChar) <= ' ';
 }
+/// A space or a tab: a blank that is no line break.
+constexpr bool IsInlineBlank(char AChar)
+{
+    return AChar == ' ' || AChar == '\t';
+}
 constexpr char LowerCase(char AChar)
 {
     return IsAsciiUpper(AChar) ? static_cast<char>(AChar + 32) : AChar;

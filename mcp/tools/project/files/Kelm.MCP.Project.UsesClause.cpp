@@ -3,6 +3,7 @@
 #include "platform/pascal/Lexer.h"
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
 
@@ -11,11 +12,6 @@ namespace Kelm::Mcp {
 namespace {
 
 using Pascal::TTokenKind;
-
-bool IsInlineBlank(char AByte)
-{
-    return AByte == ' ' || AByte == '\t';
-}
 
 bool IsLineBreak(char AByte)
 {
