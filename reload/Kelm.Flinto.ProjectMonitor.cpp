@@ -18,7 +18,7 @@ namespace {
 
 std::string Normalized(const std::string& AFileName)
 {
-    return ResolvePathCase(ExpandFileName(AFileName));
+    return ExpandFileNameCase(AFileName);
 }
 
 std::string KeyOf(const std::string& AFileName)

@@ -51,7 +51,7 @@ std::optional<std::string> TryResolveLocalTarget(std::string_view ATarget, std::
     if (target.empty() || base.empty() || IsAbsolutePath(target) || !std::ranges::all_of(SplitPath(target), IsPathStep))
         return std::nullopt;
     // The spelling is settled first, so that the path which is checked is the one that will be opened.
-    auto path = ResolvePathCase(ExpandFileName(target, base));
+    auto path = ExpandFileNameCase(target, base);
     return IsRealPathInside(path, base) ? std::optional(std::move(path)) : std::nullopt;
 }
 

@@ -71,6 +71,11 @@ std::string ResolvePathCase(std::string_view APath)
     return !APath.empty() && IsPathDelimiter(APath.back()) ? IncludeTrailingPathDelimiter(path) : path;
 }
 
+std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFolder)
+{
+    return ResolvePathCase(ExpandFileName(APath, ABaseFolder));
+}
+
 std::optional<std::string> LocateFile(std::string_view APath)
 {
     return LocateIf(APath, FileExists);

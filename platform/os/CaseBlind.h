@@ -17,6 +17,9 @@ std::optional<std::string> LocateDirectory(std::string_view APath);
 /// The path with as many leading names as exist spelled as on disk, and the rest unchanged: what to open, create or
 /// name in a message when the file may not exist.
 std::string ResolvePathCase(std::string_view APath);
+/// `ResolvePathCase` of the absolute form (`ExpandFileName`): how a file that a user, a project or a setting names is
+/// opened and shown.
+std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFolder = {});
 
 /// The same look-ups for hot paths: every folder is listed once, and later changes on disk go unnoticed until Clear.
 /// One thread at a time.

@@ -79,7 +79,7 @@ private:
         Require(Take("("));
         const auto path = Operand();
         Require(Take(")"));
-        return !path.empty() && PathExists(ResolvePathCase(ExpandFileName(path, FContext.Folder)));
+        return !path.empty() && PathExists(ExpandFileNameCase(path, FContext.Folder));
     }
 
     bool Comparison()

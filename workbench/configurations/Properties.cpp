@@ -99,7 +99,7 @@ TStringArray TProperties::Paths(std::string_view AName) const
 std::string TProperties::Resolve(std::string_view APath) const
 {
     const auto path = ReplaceAll(TrimView(APath), "\"", "");
-    return path.empty() ? FFolder : ResolvePathCase(ExpandFileName(path, FFolder));
+    return path.empty() ? FFolder : ExpandFileNameCase(path, FFolder);
 }
 
 } // namespace Kelm::Workbench

@@ -59,7 +59,7 @@ TSourceEditor* TModuleList::FindEditor(std::string_view APath) const
 
 TRef<TIdeModule> TModuleList::OpenText(const std::string& APath)
 {
-    const auto path = ResolvePathCase(ExpandFileName(APath));
+    const auto path = ExpandFileNameCase(APath);
     if (auto* open = Find(path))
         return open;
     AnnounceOpening(path);

@@ -139,7 +139,7 @@ void TProject::AddNewFile(const std::string& AFileName, bool AIsUnitOrForm, bool
 
 void TProject::Include(const std::string& AFileName, bool AIsUnitOrForm, const std::string& AParent, bool AAsMainForm)
 {
-    const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
+    const auto file = ExpandFileNameCase(AFileName, Folder());
     if (ContainsFile(file))
         throw EInvalidOpException(
             TrFormat("The project already contains %s.", "Das Projekt enthält %s bereits.", file));
@@ -212,7 +212,7 @@ void TProject::SetUpNew(std::string_view AKind, const std::string& AFramework, c
 
 void TProject::RemoveFile(const std::string& AFileName)
 {
-    const auto file = ResolvePathCase(ExpandFileName(AFileName, Folder()));
+    const auto file = ExpandFileNameCase(AFileName, Folder());
     if (!ContainsFile(file) || TDiskFile::KeyOf(file) == TDiskFile::KeyOf(GetFileName()) ||
         TDiskFile::KeyOf(file) == Editor()->File().Key())
         throw EInvalidOpException(TrFormat("%s is not a file of the project that can be removed.",
@@ -262,7 +262,7 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
 
 void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFileName)
 {
-    const auto oldFile = ResolvePathCase(ExpandFileName(AOldFileName, Folder()));
+    const auto oldFile = ExpandFileNameCase(AOldFileName, Folder());
     const auto newFile = ExpandFileName(ANewFileName, Folder());
     if (!ContainsFile(oldFile))
         throw EInvalidOpException(

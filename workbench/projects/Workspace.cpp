@@ -26,7 +26,7 @@ TWorkspace::TWorkspace(TModuleList& AModules)
 
 void TWorkspace::Open(const std::string& APath)
 {
-    const auto path = ResolvePathCase(ExpandFileName(APath));
+    const auto path = ExpandFileNameCase(APath);
     if (!FModules.Find(path) && (IsGroupFileName(path) || IsProjectFileName(path)))
         OpenProject(path, IsGroupFileName(path));
     FModules.OpenText(path)->Show();
@@ -34,7 +34,7 @@ void TWorkspace::Open(const std::string& APath)
 
 void TWorkspace::OpenProject(const std::string& APath, bool ANewGroup)
 {
-    const auto path = ResolvePathCase(ExpandFileName(APath));
+    const auto path = ExpandFileNameCase(APath);
     if (IsGroupFileName(path))
         return OpenGroup(path, ANewGroup);
     if (!IsProjectFileName(path))

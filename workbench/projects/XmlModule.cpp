@@ -41,7 +41,7 @@ std::string TXmlModule::Folder() const
 
 std::string TXmlModule::Resolve(std::string_view AStoredPath) const
 {
-    return ResolvePathCase(ExpandFileName(AStoredPath, Folder()));
+    return ExpandFileNameCase(AStoredPath, Folder());
 }
 
 std::vector<TXmlElement> TXmlModule::Items(std::string_view AName) const

@@ -66,7 +66,7 @@ std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbSt
 
 std::optional<std::string> FindOpenFile(std::string_view APath)
 {
-    const auto path = ResolvePathCase(ExpandFileName(APath));
+    const auto path = ExpandFileNameCase(APath);
     for (auto& open : SyncOnMainThread(OpenFiles))
         if (SameFile(open, path) || SameFile(open, APath))
             return std::move(open);

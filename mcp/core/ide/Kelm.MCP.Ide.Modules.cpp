@@ -112,7 +112,7 @@ std::vector<std::string> ActiveProjectFilesNamed(std::string_view AName)
 TRef<IOTAModule> TryFindOpenModule(const std::string& AFile)
 {
     const auto services = RequireModuleServices();
-    if (auto module = IsAbsolutePath(AFile) ? services->FindModule(ResolvePathCase(ExpandFileName(AFile))) : nullptr)
+    if (auto module = IsAbsolutePath(AFile) ? services->FindModule(ExpandFileNameCase(AFile)) : nullptr)
         return module;
     if (auto module = FindInActiveProject(*services, AFile))
         return module;

@@ -130,6 +130,7 @@ TEST_F(Files, AreFoundExactlyElseInTheirOnlyOtherSpelling)
     EXPECT_EQ(LocateDirectory(Folder / "src/"), Folder / "Src/");
     EXPECT_EQ(cache.LocateDirectory(Folder / "src/"), Folder / "Src/");
     EXPECT_EQ(ResolvePathCase(Folder / "src/New/FILE"), Folder / "Src/New/FILE");
+    EXPECT_EQ(ExpandFileNameCase("src/./lib/../New", Folder.Path()), Folder / "Src/New");
     EXPECT_FALSE(cache.LocateFile("C:\\Windows\\x"));
 
     Folder.Write("Src/late", "");

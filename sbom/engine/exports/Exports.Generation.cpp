@@ -89,7 +89,7 @@ std::int32_t SBOM_GenerateFromProject(const char16_t* AProjectFile, const char16
                                                         "classification and packages for C++ are pending: " +
                                                         *file);
 
-        const TProjectContext project(ResolvePathCase(ExpandFileName(*file)));
+        const TProjectContext project(ExpandFileNameCase(*file));
         const auto platform = PlatformOrDefault(ToUtf8(APlatform), project);
         const auto config = AConfig && *AConfig ? ToUtf8(AConfig) : "Release";
         TProject run(project, SBOMReportProc);

@@ -21,7 +21,7 @@
 namespace Kelm::Sbom {
 
 TProject::TProject(const std::string& AFileName, TReportWriter AWriteReport)
-    : TProject(TProjectContext(ResolvePathCase(ExpandFileName(AFileName))), std::move(AWriteReport))
+    : TProject(TProjectContext(ExpandFileNameCase(AFileName)), std::move(AWriteReport))
 {}
 
 TProject::TProject(TProjectContext AProject, TReportWriter AWriteReport)

@@ -117,7 +117,7 @@ void TSettingsBundle::ImportFrom(const std::string& ASource, const TSettingsPart
                                  bool ABackup)
 {
     FBackupFile.clear();
-    const auto package = TSettingsPackage::Read(ResolvePathCase(ExpandFileName(ASource)));
+    const auto package = TSettingsPackage::Read(ExpandFileNameCase(ASource));
     const auto& parts = AParts.empty() ? package.Parts : AParts;
     TSettingsParts missing;
     std::ranges::set_difference(parts, package.Parts, std::inserter(missing, missing.end()));

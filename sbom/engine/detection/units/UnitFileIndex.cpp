@@ -58,7 +58,7 @@ void TUnitFileIndex::AddSourcePath(const std::string& AProjectSource, const TUni
                 fmt::format("with the path '{}', which is not valid (it holds a control character) -", ARef.FileName));
         return;
     }
-    const auto path = ResolvePathCase(ExpandFileName(CombinePath(ExtractFileDir(AProjectSource), ARef.FileName)));
+    const auto path = ExpandFileNameCase(CombinePath(ExtractFileDir(AProjectSource), ARef.FileName));
     if (unit.Path.empty()) {
         unit = {.Path = path};
         if (!FileExists(path))
