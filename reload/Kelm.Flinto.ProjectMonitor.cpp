@@ -35,7 +35,7 @@ bool IsUiBusy()
 
 bool HasFormEditor(const TRef<IOTAModule>& AModule)
 {
-    return std::ranges::any_of(ModuleEditors(AModule), [](auto& editor) { return !!Supports<IOTAFormEditor>(editor); });
+    return static_cast<bool>(FindModuleEditor<IOTAFormEditor>(AModule));
 }
 
 void ReloadFile(const std::string& AFileName)

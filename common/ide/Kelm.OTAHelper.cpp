@@ -83,11 +83,7 @@ std::vector<TRef<IOTAThread>> ProcessThreads(const IOTAProcess& AProcess)
 
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule)
 {
-    for (const auto& editor : ModuleEditors(AModule)) {
-        if (auto source = Supports<IOTASourceEditor>(editor))
-            return source;
-    }
-    return {};
+    return FindModuleEditor<IOTASourceEditor>(AModule);
 }
 
 std::string ReadSourceEditorText(IOTASourceEditor& AEditor)

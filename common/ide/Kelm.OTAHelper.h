@@ -9,6 +9,7 @@
 #include "platform/runtime/TextEdits.h"
 #include "platform/ui/Colors.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ void ApplyIdeThemeTo(TComponent& AComponent);
 /// Each takes an empty reference for "none".
 std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices);
 std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
+/// The module's first editor that offers TEditor and that AAccept, if given, takes.
+template <class TEditor>
+TRef<TEditor> FindModuleEditor(const TRef<IOTAModule>& AModule, const std::function<bool(TEditor&)>& AAccept = {})
+{
+    for (const auto& editor : ModuleEditors(AModule)) {
+        if (auto wanted = Supports<TEditor>(editor); wanted && (!AAccept || AAccept(*wanted)))
+            return wanted;
+    }
+    return nullptr;
+}
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule);
 
 /// The whole buffer, as the exact bytes that the IDE holds, byte-order mark included.

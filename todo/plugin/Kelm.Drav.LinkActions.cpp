@@ -74,10 +74,7 @@ TDravOpenResult OpenFileAt(const std::string& APath, int ALine)
 TRef<IOTAFormEditor> FormEditorOf(const std::string& AUnit)
 {
     const auto modules = IdeService<IOTAModuleServices>();
-    for (const auto& editor : ModuleEditors(modules ? modules->FindModule(AUnit) : nullptr))
-        if (auto designer = Supports<IOTAFormEditor>(editor))
-            return designer;
-    return nullptr;
+    return FindModuleEditor<IOTAFormEditor>(modules ? modules->FindModule(AUnit) : nullptr);
 }
 
 TDravOpenResult OpenForm(const std::string& AFile, std::string_view AComponent)

@@ -58,18 +58,13 @@ std::vector<std::string> ModuleFileNames(const TRef<IOTAModule>& AModule)
 
 TRef<IOTAFormEditor> FormEditorOf(const TRef<IOTAModule>& AModule)
 {
-    for (const auto& editor : ModuleEditors(AModule))
-        if (auto form = Supports<IOTAFormEditor>(editor))
-            return form;
-    return nullptr;
+    return FindModuleEditor<IOTAFormEditor>(AModule);
 }
 
 TRef<IOTASourceEditor> FormTextEditorOf(const TRef<IOTAModule>& AModule)
 {
-    for (const auto& editor : ModuleEditors(AModule))
-        if (auto source = Supports<IOTASourceEditor>(editor); source && HasExtension(source->GetFileName(), ".dfm"))
-            return source;
-    return nullptr;
+    return FindModuleEditor<IOTASourceEditor>(
+        AModule, [](IOTASourceEditor& AEditor) { return HasExtension(AEditor.GetFileName(), ".dfm"); });
 }
 
 TRef<IOTAModuleServices> RequireModuleServices()
