@@ -1,14 +1,19 @@
 // The units that plug-ins share with the host: language, control texts and option pages.
 #include "common/ide/Kelm.Main.Theming.h"
+#include "common/ide/Kelm.OTAHelper.GroupProject.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.Options.h"
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/ide/Module.h"
+#include "platform/os/FileWrite.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
+#include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +133,46 @@ TEST_F(ThemeColor, FallsBackWithoutAThemingIde)
     EXPECT_EQ(KelmThemeColor(clWindow), clWindow);
     const TTestWorkbench ide({.Theme = thDark});
     EXPECT_EQ(KelmThemeColor(clWindow, clNone), ColorToRGB(clWindow));
+}
+
+using GroupProject = TUiTest;
+
+TEST_F(GroupProject, IsFoundByNameFileNameOrPathAndAnAmbiguousNameListsTheCandidates)
+{
+    const TExample example;
+    CopyTree(example.Path("Invoice"), example.Path("Copy"));
+    const auto twins =
+        example.Write("Twins.groupproj", R"(<Project xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+    <ItemGroup>
+        <Projects Include="Invoice\Invoice.dproj"/>
+        <Projects Include="Copy\Invoice.dproj"/>
+    </ItemGroup>
+</Project>)");
+    TTestWorkbench ide;
+    ide.Open(twins);
+    const auto group = IdeService<IOTAModuleServices>()->GetMainProjectGroup();
+    ASSERT_TRUE(group);
+
+    const auto copy = example.Path("Copy/Invoice.dproj");
+    for (const auto& [given, found] : {std::pair<std::string, std::string>{"Copy\\Invoice.dproj", copy},
+                                       {" Copy/Invoice.dproj ", copy},
+                                       {"Invoice/../Copy/Invoice.dproj", copy},
+                                       {example.Project(), example.Project()}}) {
+        std::string error;
+        const auto project = FindGroupProject(group.Get(), given, error);
+        ASSERT_TRUE(project) << given << ": " << error;
+        EXPECT_EQ(project->GetFileName(), found) << given;
+    }
+    for (const auto& [given, refusal] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"invoice.DPROJ", "Project \"invoice.DPROJ\" is ambiguous - pass the path: Invoice/Invoice.dproj, "
+                               "Copy/Invoice.dproj"},
+             {"Nope", "Project \"Nope\" is not in the open project group. Projects: Invoice, Invoice"},
+             {" ", "project is required - a project of the open project group (name, file name, path relative to "
+                   "the group or full path)."}}) {
+        std::string error;
+        EXPECT_FALSE(FindGroupProject(group.Get(), given, error)) << given;
+        EXPECT_EQ(error, refusal);
+    }
 }
 
 } // namespace
