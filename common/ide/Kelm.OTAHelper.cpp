@@ -44,11 +44,14 @@ std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServi
     return Collect(AServices->GetModuleCount(), [&](int AIndex) { return AServices->GetModule(AIndex); });
 }
 
+std::vector<TRef<IOTAEditor>> ModuleEditors(const IOTAModule& AModule)
+{
+    return Collect(AModule.GetModuleFileCount(), [&](int AIndex) { return AModule.GetModuleFileEditor(AIndex); });
+}
+
 std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule)
 {
-    if (!AModule)
-        return {};
-    return Collect(AModule->GetModuleFileCount(), [&](int AIndex) { return AModule->GetModuleFileEditor(AIndex); });
+    return AModule ? ModuleEditors(*AModule) : std::vector<TRef<IOTAEditor>>();
 }
 
 std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup)

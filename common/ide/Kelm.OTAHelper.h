@@ -21,18 +21,25 @@ bool IsDarkColor(TColor AColor);
 /// Also themes the form that owns the component.
 void ApplyIdeThemeTo(TComponent& AComponent);
 
-/// Each takes an empty reference for "none".
-std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices);
-std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
+std::vector<TRef<IOTAEditor>> ModuleEditors(const IOTAModule& AModule);
 /// The module's first editor that offers TEditor and that AAccept, if given, takes.
 template <class TEditor>
-TRef<TEditor> FindModuleEditor(const TRef<IOTAModule>& AModule, const std::function<bool(TEditor&)>& AAccept = {})
+TRef<TEditor> FindModuleEditor(const IOTAModule& AModule, const std::function<bool(TEditor&)>& AAccept = {})
 {
     for (const auto& editor : ModuleEditors(AModule)) {
         if (auto wanted = Supports<TEditor>(editor); wanted && (!AAccept || AAccept(*wanted)))
             return wanted;
     }
     return nullptr;
+}
+
+/// Each takes an empty reference for "none".
+std::vector<TRef<IOTAModule>> OpenModules(const TRef<IOTAModuleServices>& AServices);
+std::vector<TRef<IOTAEditor>> ModuleEditors(const TRef<IOTAModule>& AModule);
+template <class TEditor>
+TRef<TEditor> FindModuleEditor(const TRef<IOTAModule>& AModule, const std::function<bool(TEditor&)>& AAccept = {})
+{
+    return AModule ? FindModuleEditor<TEditor>(*AModule, AAccept) : nullptr;
 }
 TRef<IOTASourceEditor> FindSourceEditor(const TRef<IOTAModule>& AModule);
 

@@ -25,11 +25,8 @@ std::string AsideName(const std::string& AFile)
 
 TRef<IOTASourceEditor> SourceEditorOf(const IOTAModule& AModule, const std::string& AFile)
 {
-    for (int i = 0; i < AModule.GetModuleFileCount(); ++i)
-        if (auto editor = Supports<IOTASourceEditor>(AModule.GetModuleFileEditor(i));
-            editor && SameText(editor->GetFileName(), AFile))
-            return editor;
-    return nullptr;
+    return FindModuleEditor<IOTASourceEditor>(
+        AModule, [&](IOTASourceEditor& AEditor) { return SameText(AEditor.GetFileName(), AFile); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Buffer.h"
 #include "mcp/tools/editor/Kelm.MCP.Editor.Lines.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.UsesClause.h"
@@ -217,11 +218,9 @@ std::string RepairWithMergedClause(const TCapturedSource& ASource, const std::st
 
 TRef<IOTASourceEditor> FindProjectSourceEditor(const IOTAModule& AModule)
 {
-    for (int i = 0; i < AModule.GetModuleFileCount(); ++i)
-        if (auto editor = Supports<IOTASourceEditor>(AModule.GetModuleFileEditor(i));
-            editor && MatchText(ExtractFileExt(editor->GetFileName()), {".dpr", ".dpk"}))
-            return editor;
-    return nullptr;
+    return FindModuleEditor<IOTASourceEditor>(AModule, [](IOTASourceEditor& AEditor) {
+        return MatchText(ExtractFileExt(AEditor.GetFileName()), {".dpr", ".dpk"});
+    });
 }
 
 TCapturedSource CaptureProjectSource(const TRef<IOTASourceEditor>& AEditor)
