@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.MenuInvoke.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectManager.h"
@@ -36,8 +37,8 @@ std::string GroupCheck()
     const auto group = modules->GetMainProjectGroup();
     if (!group)
         return {};
-    for (int index = 0; index < group->GetProjectCount(); ++index)
-        if (const auto project = group->GetProject(index); project && IsHostPackage(*project))
+    for (const auto& project : GroupProjects(*group))
+        if (IsHostPackage(*project))
             return std::string(HostText) +
                    " The command applies to every project of the group, and the host package is one of them.";
     return {};
@@ -51,10 +52,7 @@ std::string FromHereCheck(const IOTAProject& ASelected)
         return GroupUnreadable;
     const auto selected = ExtractFileName(ASelected.GetFileName());
     bool reached = false;
-    for (int index = 0; index < group->GetProjectCount(); ++index) {
-        const auto project = group->GetProject(index);
-        if (!project)
-            continue;
+    for (const auto& project : GroupProjects(*group)) {
         reached = reached || SameText(ExtractFileName(project->GetFileName()), selected);
         if (reached && IsHostPackage(*project))
             return std::string(HostText) + " The command applies to every project from the selected one on, and "
