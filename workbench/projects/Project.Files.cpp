@@ -63,6 +63,12 @@ void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
     MoveFile(AFrom, ATo);
 }
 
+[[noreturn]] void RefuseRename(const std::string& AOldFile, const std::string& ANewFile)
+{
+    throw EInvalidOpException(
+        TrFormat("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden.", AOldFile, ANewFile));
+}
+
 } // namespace
 
 bool TProject::IsPackage() const
@@ -268,8 +274,7 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
         throw EInvalidOpException(
             TrFormat("%s is not a file of the project.", "%s ist keine Datei des Projekts.", oldFile));
     if (PathExists(newFile) || !FileExists(oldFile))
-        throw EInvalidOpException(
-            TrFormat("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden.", oldFile, newFile));
+        RefuseRename(oldFile, newFile);
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
     if (formFile)
         MoveOnDisk(*formFile, ChangeFileExt(newFile, ExtractFileExt(*formFile)));
@@ -282,7 +287,12 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
         module->MoveTo(newFile);
     } else {
         const auto bytes = ReadFileBytes(oldFile);
-        CreateFileExclusive(newFile, renamesUnit ? WithUnitName(bytes, ExtractFileStem(newFile)) : bytes);
+        // Another program may have made the new file since the check above; then the old one must stay.
+        if (!CreateFileExclusive(newFile, renamesUnit ? WithUnitName(bytes, ExtractFileStem(newFile)) : bytes)) {
+            if (formFile)
+                MoveOnDisk(ChangeFileExt(newFile, ExtractFileExt(*formFile)), *formFile);
+            RefuseRename(oldFile, newFile);
+        }
         DeleteFile(oldFile);
     }
 
