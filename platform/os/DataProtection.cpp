@@ -35,7 +35,7 @@ std::string LoadOrCreateKey()
     const auto path = KeyFilePath();
     ForceDirectories(ExtractFileDir(path));
     // Of two processes that get here together, one creates the key and both read that one.
-    CreateFileExclusive(path, RandomBytes(KeySize), TFileAccess::faOwnerOnly);
+    static_cast<void>(CreateFileExclusive(path, RandomBytes(KeySize), TFileAccess::faOwnerOnly));
     auto key = ReadFileBytes(path);
     if (key.size() != KeySize)
         throw EOSError("The key file \"" + path + "\" is damaged", ErrorInvalidData);

@@ -52,7 +52,8 @@ private:
 void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished);
 
 /// Creates the file with its whole content; false, with nothing changed, when the name is taken.
-bool CreateFileExclusive(std::string_view APath, std::string_view ABytes, TFileAccess AAccess = TFileAccess::faDefault);
+[[nodiscard]] bool CreateFileExclusive(std::string_view APath, std::string_view ABytes,
+                                       TFileAccess AAccess = TFileAccess::faDefault);
 
 /// Appends to the file, creating it if needed. Not forced to disk.
 void AppendFileBytes(std::string_view APath, std::string_view ABytes);
