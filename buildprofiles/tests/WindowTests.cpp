@@ -19,6 +19,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/docking/DockSite.h"
+#include "workbench/testing/BuildHold.h"
 #include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -315,10 +316,14 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
     auto& window = TwoStepWindow(TLanguage::lgGerman, thLight);
     auto& steps = Named<TListView>(window, "lvSteps");
     auto& state = Named<TLabel>(window, "lblRunState");
+    // The first step's build waits until it is cancelled, so that Cancel is pressed while it runs.
+    const TBuildHold hold(*IdeService<IOTAModuleServices>()->GetActiveProject());
     TCompileWatch watch;
     {
-        const TModalAnswer progress([](TForm& AForm) {
+        const TModalAnswer trust("Ja");
+        const TModalAnswer progress([&](TForm& AForm) {
             EXPECT_EQ(AForm.Name(), "ProgressForm");
+            ASSERT_TRUE(PumpUntil([&] { return hold.Reached(); }));
             PressButton(AForm, "Abbrechen");
         });
         ASSERT_TRUE(BuildUntilDone(window));

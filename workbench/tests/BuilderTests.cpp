@@ -8,6 +8,7 @@
 #include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/IdeSettings.h"
+#include "workbench/testing/BuildHold.h"
 #include "workbench/tests/ExampleProject.h"
 
 #include <fmt/format.h>
@@ -265,11 +266,11 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
 
 TEST_F(Builder, ServesTheQueueMeanwhileButRefusesASecondBuild)
 {
-    Node("Base").SetValue("PreBuildEvent", "until test -e go; do sleep 0.05; done");
-    MainThread::Queue([this] {
+    const Testing::TBuildHold hold(Project());
+    MainThread::Queue([&] {
         EXPECT_THROW(Build(), EInvalidOpException);
         EXPECT_TRUE(Project().CloseModule(true));
-        Example.Write("Invoice/go", "");
+        hold.Release();
     });
     EXPECT_TRUE(Build()) << Log();
 }
