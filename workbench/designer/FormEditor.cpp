@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Identifier.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fmx.h"
@@ -376,6 +377,8 @@ std::string TFormEditor::CreateMethod(const std::string& AName, const TEventSign
 {
     if (AName.empty())
         return {};
+    if (!IsIdentifier(AName))
+        throw EComponentError(fmt::format("'{}' is not a valid method name", AName));
     if (!MethodExists(AName)) {
         FMethods.insert(AName);
         FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.MethodCreated(AName, ASignature.Name); });

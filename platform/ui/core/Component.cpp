@@ -1,5 +1,6 @@
 #include "platform/ui/core/Component.h"
 
+#include "platform/runtime/Identifier.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassBuilder.h"
@@ -10,11 +11,6 @@
 
 namespace Kelm {
 namespace {
-
-bool IsIdentifier(std::string_view AName)
-{
-    return !IsAsciiDigit(AName.front()) && std::ranges::all_of(AName, IsIdentifierByte);
-}
 
 void CheckNameIsFree(const TComponent* AOwner, const TComponent& AComponent, const std::string& AName)
 {

@@ -302,6 +302,21 @@ TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
     EXPECT_NE(Succeed("designer_get_dfm_text", In()).Text.find("Caption = 'Name'"), std::string::npos);
 }
 
+TEST_F(FormTools, AHandlerNameThatIsNoIdentifierChangesNeitherTheUnitNorTheForm)
+{
+    const auto unit = Ide.Modules().FindEditor(File)->GetContent();
+    for (const char* name : {"1bad", "my handler", "Go-Click"}) {
+        SCOPED_TRACE(name);
+        const auto arguments =
+            TJson::Object({{"componentName", "btnGo"}, {"eventName", "OnClick"}, {"handlerName", name}});
+        EXPECT_THAT(Refusal("designer_set_event", In(arguments)),
+                    testing::StartsWith(fmt::format("Error: '{}' is not a valid method name", name)));
+        EXPECT_EQ(GetMethodProp(Live("btnGo"), "OnClick"), "");
+    }
+    EXPECT_EQ(Ide.Modules().FindEditor(File)->GetContent(), unit);
+    EXPECT_FALSE(Succeed("designer_get_dfm_text", In()).Text.empty());
+}
+
 TEST_F(FormTools, RefuseInTheFormInWhichTheToolAnswers)
 {
     for (auto [tool, name] : {std::pair{"designer_set_event", "eventName"},
