@@ -1,8 +1,10 @@
 #include "mcp/ui/Kelm.MCP.ServerHints.h"
 
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "mcp/skills/Kelm.MCP.Resource.Skills.h"
+#include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +15,12 @@ namespace {
 std::string Paragraph(std::string_view AText)
 {
     return fmt::format("{}\r\n\r\n", AText);
+}
+
+/// Names and descriptions are plain text: "ide_close_window" would otherwise show "close" in italics.
+std::string Plain(std::string_view AText)
+{
+    return TrimRight(MarkdownOfPlainText(AText));
 }
 
 /// Nothing for no items.
@@ -27,7 +35,7 @@ std::string List(std::string_view AHeading, const auto& AItems, auto ADescribe)
 std::string DescribeParameter(const TToolParam& AParam)
 {
     return fmt::format("`{}` *({})*{}{}", AParam.Name, AParam.Required ? "required" : "optional",
-                       AParam.Description.empty() ? "" : " - ", AParam.Description);
+                       AParam.Description.empty() ? "" : " - ", Plain(AParam.Description));
 }
 
 std::string DescribeField(const TJsonMember& AField)
@@ -35,14 +43,14 @@ std::string DescribeField(const TJsonMember& AField)
     const TJson& value = AField.Value;
     if (value.IsArray() || value.IsObject())
         return fmt::format("`{}:`\r\n\r\n```\r\n{}\r\n```", AField.Name, value.ToString());
-    return fmt::format("`{}`: {}", AField.Name, value.IsString() ? value.AsString() : value.ToString());
+    return fmt::format("`{}`: {}", AField.Name, Plain(value.IsString() ? value.AsString() : value.ToString()));
 }
 
 } // namespace
 
 std::string ToolItemHint(const TToolDef& ATool)
 {
-    return Paragraph("##### " + ATool.Name) + Paragraph(ATool.Description) +
+    return Paragraph("##### " + Plain(ATool.Name)) + Paragraph(Plain(ATool.Description)) +
            List("Parameters", ATool.Params, DescribeParameter) +
            (ATool.Annotations.ReadOnly      ? "**Read-only**"
             : ATool.Annotations.Destructive ? "**Destructive**"
@@ -63,11 +71,11 @@ std::string SessionItemHint(const TMCPSession& ASession)
 
 std::string SkillItemHint(const TSkillManifest& ASkill)
 {
-    auto hint = Paragraph("##### " + ASkill.Name) + Paragraph('`' + ASkill.Uri() + '`');
+    auto hint = Paragraph("##### " + Plain(ASkill.Name)) + Paragraph('`' + ASkill.Uri() + '`');
     if (!ASkill.LimitWarning.empty())
-        hint += Paragraph("**Limit:** " + ASkill.LimitWarning);
+        hint += Paragraph("**Limit:** " + Plain(ASkill.LimitWarning));
     for (const auto& problem : ASkill.Problems)
-        hint += Paragraph("**Problem:** " + problem);
+        hint += Paragraph("**Problem:** " + Plain(problem));
     return hint + List("Frontmatter", ASkill.Frontmatter.Fields.Members(), DescribeField) +
            List("Files", ASkill.Files, [](const TResourceRef& AFile) {
                return fmt::format("`{}` ({}, {})", AFile->URI, FormatByteSize(std::max<std::int64_t>(AFile->Size, 0)),
