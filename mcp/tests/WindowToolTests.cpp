@@ -10,6 +10,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
+#include "workbench/docking/DockSite.h"
 #include "workbench/testing/ChildWorkbench.h"
 #include "workbench/testing/MainMenu.h"
 
@@ -109,13 +110,21 @@ TEST_F(WindowTools, ShowAHiddenFormAndLeaveAShownOneAlone)
 
 TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
 {
+    const auto width = [&] {
+        return ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), "Projects")["rect"]["w"];
+    };
+    const auto opened = width();
     EXPECT_EQ(Succeed("ide_close_window", R"({"caption":"Projects"})").Json()["hidden"], true);
     EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows", R"({"all":true})").Json(), "Projects")["visible"], false);
+    EXPECT_FALSE(Ide.Docks().IsOpen(Ide.Form("TProjectManagerForm")))
+        << "the pane closes with its form, as with its close button, rather than staying open and empty";
     const auto shown = Succeed("ide_show_window", R"({"caption":"Projects"})").Json();
     EXPECT_EQ(shown["method"], "forceShow") << shown.ToString();
     EXPECT_EQ(shown["tabSelected"], false) << "the pane has its side to itself, so it has no tab to choose";
     EXPECT_EQ(shown["shown"], true);
     EXPECT_EQ(shown["docked"], true);
+    Pump();
+    EXPECT_EQ(width(), opened) << "the pane comes back as wide as it was";
 }
 
 TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)

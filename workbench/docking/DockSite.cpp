@@ -73,6 +73,25 @@ private:
     std::function<void()> FOnChange;
 };
 
+/// Hears of a watched form that is hidden by itself, not with the pane around it, as when it is closed.
+class THideWatch : public QObject
+{
+public:
+    explicit THideWatch(std::function<void(QWidget&)> AOnHidden) : FOnHidden(std::move(AOnHidden)) {}
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Hide)
+            if (auto* widget = qobject_cast<QWidget*>(AWatched); widget && widget->isHidden())
+                FOnHidden(*widget);
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    std::function<void(QWidget&)> FOnHidden;
+};
+
 /// The strips that the layout has made: its own children, and those of the windows that group floating docks.
 std::vector<QTabBar*> TabBarsOf(QMainWindow& AArea)
 {
@@ -118,7 +137,8 @@ int DesignedWidth(const TControl& AControl)
 
 TDockSite::TDockSite(TComponent* AOwner)
     : TWinControl(AOwner, {NewDockArea()}),
-      FLayoutWatch(std::make_unique<TLayoutWatch>([this] { SyncTabStripsSoon(); }))
+      FLayoutWatch(std::make_unique<TLayoutWatch>([this] { SyncTabStripsSoon(); })),
+      FHideWatch(std::make_unique<THideWatch>([this](QWidget& AForm) { CloseEmptiedPane(AForm); }))
 {
     Area().installEventFilter(FLayoutWatch.get());
 }
@@ -126,6 +146,7 @@ TDockSite::TDockSite(TComponent* AOwner)
 TDockSite::~TDockSite()
 {
     FLayoutWatch.reset();
+    FHideWatch.reset();
     ReleaseChildren();
 }
 
@@ -162,6 +183,8 @@ void TDockSite::Add(TForm& AForm, TDockSide ASide, int AExtent)
             form->Hide();
     };
 
+    WidgetOf(AForm).installEventFilter(FHideWatch.get());
+
     const bool remembered = Area().restoreDockWidget(dock);
     if (!remembered)
         Area().addDockWidget(Sides[ASide].Area, dock);
@@ -193,6 +216,15 @@ void TDockSite::Reveal(TForm& AForm)
 void TDockSite::Conceal(TForm& AForm)
 {
     PaneOf(AForm).Dock->close();
+}
+
+// A form that closes, or that its code hides, takes its pane with it, as the pane's close button does; an open pane
+// without its form would shrink to its title and come back that narrow.
+void TDockSite::CloseEmptiedPane(const QWidget& AForm)
+{
+    const auto pane = std::ranges::find(FPanes, &AForm, [](const TPane& APane) { return APane.Dock->widget(); });
+    if (pane != FPanes.end() && !pane->Dock->isHidden())
+        pane->Dock->close();
 }
 
 bool TDockSite::IsOpen(const TForm& AForm) const

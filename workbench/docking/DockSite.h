@@ -12,6 +12,7 @@ class QDockWidget;
 class QMainWindow;
 class QObject;
 class QTabBar;
+class QWidget;
 
 namespace Kelm::Workbench {
 
@@ -77,11 +78,13 @@ private:
     void SyncTabStripsSoon();
     TDockTabs& MakeTabStrip(QTabBar& ABar);
     TControl* FormOfDock(const QDockWidget* ADock) const;
+    void CloseEmptiedPane(const QWidget& AForm);
 
     std::list<TPane> FPanes;
     std::vector<TDockTabs*> FTabStrips;
     /// Watches the layout, and ends every Qt connection of ours when it goes, before the children do.
     std::unique_ptr<QObject> FLayoutWatch;
+    std::unique_ptr<QObject> FHideWatch;
     bool FTabSyncDue = false;
     TSize FSize;
     bool FAreaResizing = false;
