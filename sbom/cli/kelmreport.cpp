@@ -84,12 +84,15 @@ int RunReportCommandLine(const TArguments& AArguments)
     const auto profile = AArguments.OptionValue("profile");
     if (isSpdx && !profile.empty())
         throw EUsageError("-profile applies to -format=pdf only");
+    // The engine would write over the SBOM and report success.
+    const auto output = AArguments.OutputPath("out");
+    if (SameFile(output, input))
+        throw EUsageError("-out names the input file " + input + " - choose another output file");
 
     SBOM_SetLogCallback(isSpdx ? ConsoleLog : ReportLog);
     PrintLine("Engine: v" + EngineVersion());
     PrintLine("Input: " + input);
     PrintIfGiven("Profile: ", profile);
-    const auto output = AArguments.OutputPath("out");
     PrintIfGiven("Output: ", output);
     return isSpdx ? RunSpdxExport(input, output) : RunPdfReport(input, output, profile);
 }

@@ -211,11 +211,16 @@ TEST_F(SbomTools, KelmreportWritesBothFormats)
         {"kelmreport -sbom=Stock.cdx.json -profile=foo", 1, "",
          "Error: unknown profile \"foo\" - use cyclonedx, bsi or cisa-2026"},
         {"kelmreport -sbom=missing", 1, "", "Error: File not found: ~/missing"},
+        {"kelmreport -sbom=Stock.cdx.json -out=Stock.cdx.json", 1, "",
+         "Error: -out names the input file ~/Stock.cdx.json - choose another output file"},
+        {"kelmreport -sbom=stock.CDX.json -format=spdx -out=./x/../Stock.cdx.json", 1, "",
+         "Error: -out names the input file ~/Stock.cdx.json - choose another output file"},
         {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103,
          "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
         {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ", "Error: SBOM_ExportSpdx returned -3"},
     });
     EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));
+    EXPECT_EQ(ReadFileBytes(FFolder / "Stock.cdx.json"), FSbom.ToString());
 }
 
 TEST_F(SbomTools, KelmreportNamesTheTextsThatNoFontCanDraw)
