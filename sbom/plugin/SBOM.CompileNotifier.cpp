@@ -130,10 +130,10 @@ std::string_view CompileResultName(TOTACompileResult AResult)
     }
 }
 
-std::string SbomFileFor(const IOTAProject& AProject, const std::string& AOutputDir, const std::string& APlatform,
-                        const std::string& AConfig)
+std::string SbomFileFor(const IOTAProject& AProject, const TSBOMGenerationSettings& ASettings,
+                        const std::string& APlatform, const std::string& AConfig)
 {
-    auto folder = Trim(AOutputDir);
+    auto folder = ASettings.SbomFolder(AProject.GetFileName());
     if (folder.empty())
         folder = TPathResolver::GetOutputPath(TProjectContext(AProject.GetFileName(), APlatform, AConfig));
     return CombinePath(folder, ChangeFileExt(ExtractFileName(AProject.GetFileName()), "") + ".cdx.json");
@@ -228,7 +228,7 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
         return;
     }
     const auto settings = LoadSBOMSettings(&AProject);
-    const auto sbomPath = SbomFileFor(AProject, settings.OutputDir, platform, config);
+    const auto sbomPath = SbomFileFor(AProject, settings, platform, config);
     if (!IsSupportedPlatform(platform)) {
         RecordFailure(AProject, platform, config, fmt::format("platform {} is not supported yet", platform),
                       fmt::format("SBOM NOT written: platform {} is not supported yet - the SBOM generator reads the "

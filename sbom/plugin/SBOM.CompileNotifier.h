@@ -15,6 +15,7 @@
 #include "platform/ide/IdeNotifier.h"
 #include "platform/ide/Project.h"
 #include "platform/runtime/MainThread.h"
+#include "sbom/engine/project/Tool.ProjectSettings.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 
 namespace Kelm::Sbom {
@@ -49,8 +50,8 @@ private:
 };
 
 /// Where the plug-in expects the project's SBOM: the settings' folder, else the build's output folder.
-std::string SbomFileFor(const IOTAProject& AProject, const std::string& AOutputDir, const std::string& APlatform,
-                        const std::string& AConfig);
+std::string SbomFileFor(const IOTAProject& AProject, const TSBOMGenerationSettings& ASettings,
+                        const std::string& APlatform, const std::string& AConfig);
 /// "failed", "succeeded" or "background".
 std::string_view CompileResultName(TOTACompileResult AResult);
 

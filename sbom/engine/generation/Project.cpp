@@ -81,7 +81,9 @@ void TProject::LoadSettings(const std::string& AConfig)
 
 void TProject::PlaceSBOM(const std::string& AOutputDir)
 {
-    const auto& folder = FBuild.Settings.OutputDir.empty() ? AOutputDir : FBuild.Settings.OutputDir;
+    auto folder = FBuild.Settings.SbomFolder(FBuild.ProjectFile);
+    if (folder.empty())
+        folder = AOutputDir;
     FBuild.SBOMFile = ResolvePathCase(CombinePath(folder, ExtractFileStem(FBuild.ProjectFile).append(SbomExtension)));
 }
 

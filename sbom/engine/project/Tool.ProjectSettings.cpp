@@ -1,6 +1,7 @@
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/log/SbomLog.h"
 
@@ -105,6 +106,11 @@ bool TSBOMGenerationSettings::AppliesToConfiguration(std::string_view AConfig) c
 {
     const auto listed = SplitTrimmed(Configurations, ";");
     return listed.empty() || IndexOfText(listed, TrimView(AConfig));
+}
+
+std::string TSBOMGenerationSettings::SbomFolder(std::string_view AProjectFile) const
+{
+    return OutputDir.empty() ? std::string() : ExpandFileName(OutputDir, ExtractFileDir(AProjectFile));
 }
 
 TSettings ReadSBOMSettings(const std::function<std::string(const std::string&)>& AGet)

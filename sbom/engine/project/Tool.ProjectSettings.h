@@ -50,6 +50,9 @@ struct TSBOMGenerationSettings
 
     bool AppliesToConfiguration(std::string_view AConfig) const;
     bool EnabledFor(std::string_view AConfig) const { return Enabled && AppliesToConfiguration(AConfig); }
+    /// The folder that OutputDir chooses for the SBOM of the project: a relative one starts at the project's folder,
+    /// as the project's own output folders do. Empty: beside the binary.
+    std::string SbomFolder(std::string_view AProjectFile) const;
     bool operator==(const TSBOMGenerationSettings&) const = default;
 };
 

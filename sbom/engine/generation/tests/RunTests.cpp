@@ -189,6 +189,15 @@ TEST_F(GenerationRun, TheSbomOfAnEarlierRunMarksNoPackage)
     }
 }
 
+TEST_F(GenerationRun, ARelativeOutputFolderStartsAtTheProjectNotWhereTheRunStarted)
+{
+    Build();
+    ForceDirectories(FTemp / "App/sbom/out");
+    FSettings["OutputDir"] = "sbom\\Out";
+    ASSERT_EQ(Generate(), goSBOMWritten);
+    EXPECT_TRUE(FileExists(FTemp / "App/sbom/out/App.cdx.json"));
+}
+
 TEST_F(GenerationRun, EveryRefusalLeavesTheEarlierFilesAsTheyWere)
 {
     Build();
