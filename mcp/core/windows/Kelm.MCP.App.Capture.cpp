@@ -95,6 +95,11 @@ TBitmap WindowPicture(uint32_t AWindow, const TRect& AOuter, bool AAllowScreenFa
 
 } // namespace
 
+std::string TAppCapture::ShotFilePath(const std::string& AFilePath, uint32_t AProcessId)
+{
+    return CaptureFilePath(AFilePath, fmt::format("kelm_mcp_shot_{}_{}.png", AProcessId, TickCount()));
+}
+
 TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::string& AFilePath,
                                                   bool AAllowScreenFallback)
 {
@@ -108,8 +113,7 @@ TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::s
     if (outer.IsEmpty())
         throw Exception("Window has empty bounds");
     const auto picture = WindowPicture(window->Handle, outer, AAllowScreenFallback);
-    const auto path =
-        CaptureFilePath(AFilePath, fmt::format("kelm_mcp_shot_{}_{}.png", window->ProcessId, TickCount()));
+    const auto path = ShotFilePath(AFilePath, window->ProcessId);
     WriteCaptureFile(path, picture.ToPng());
     return {.FilePath = path,
             .Width = picture.Width(),

@@ -37,6 +37,10 @@ struct TAppCaptureResult
 
 struct TAppCapture
 {
+    /// Where a capture of a window of process AProcessId goes: AFilePath as CaptureFilePath takes it, or, when it is
+    /// empty, a file of its own in the capture folder. Throws ECaptureFile.
+    static std::string ShotFilePath(const std::string& AFilePath, uint32_t AProcessId);
+
     /// Writes the top-level window AHandle of another process with its frame to AFilePath (a file of its own in the
     /// capture folder when empty), also where others cover it; with AAllowScreenFallback from the screen when the
     /// server keeps no pixels of it apart. Throws with the reason when nothing was captured, before a file is

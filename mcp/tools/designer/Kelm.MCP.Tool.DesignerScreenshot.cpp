@@ -3,6 +3,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
@@ -103,7 +104,8 @@ TFormImage CaptureForm(const TWindowInfo& AForm, const TWindowInfo& ARoot, const
     }
     TRectCaptureResult shot;
     std::string error;
-    if (!TAppCapture::TryCaptureRectToPng(ARoot.Handle, cmPrintWindow, AForm.Rect, APath, shot, error))
+    const auto path = TAppCapture::ShotFilePath(APath, static_cast<uint32_t>(CurrentProcessId()));
+    if (!TAppCapture::TryCaptureRectToPng(ARoot.Handle, cmPrintWindow, AForm.Rect, path, shot, error))
         throw Exception(error);
     return {AForm.Rect, shot.FilePath, shot.Width, shot.Height};
 }

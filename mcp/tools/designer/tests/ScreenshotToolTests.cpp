@@ -1,6 +1,7 @@
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/TempFolder.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/x11/testing/TestDesktop.h"
@@ -74,6 +75,13 @@ TEST_F(DesignerScreenshot, ShowsAButtonAtTheClientAreaPlusItsLeftAndTop)
     EXPECT_EQ(image->Pixel(x - 4, y - 4), image->Pixel(x - 4, y + 40));
     EXPECT_NE(image->Pixel(x + 4, y + 4), image->Pixel(x - 4, y - 4));
     EXPECT_NE(image->Pixel(x + 60, y + 15), image->Pixel(x + 60, y + 40));
+
+    const auto own = Agent.CallTool("designer_screenshot", R"({"file":"Main"})").Json();
+    ASSERT_EQ(own["success"], true) << own.ToString();
+    const auto ownPath = own["screenshot"]["path"].AsString();
+    EXPECT_THAT(ownPath, testing::StartsWith(UserTemporaryFolder() + "/kelm_mcp_shot_"));
+    EXPECT_TRUE(TBitmap::FromFile(ownPath));
+    DeleteFile(ownPath);
 }
 
 TEST_F(DesignerScreenshot, RefusesACoveredDesignerAndLeavesAFileThatIsNoPicture)
