@@ -52,10 +52,29 @@ private:
 
     void FlowChildren(const TMdNode& ANode)
     {
-        for (const auto& child : ANode.Children) {
+        const auto& children = ANode.Children;
+        for (std::size_t index = 0; index < children.size(); ++index) {
             const TScopedValue restoreFont(FCanvas.Font, TFont(FCanvas.Font));
-            FlowNode(*child);
+            if (children[index]->NodeType == ntText)
+                FlowText(children[index]->Text, GluedWidth(children, index + 1));
+            else
+                FlowNode(*children[index]);
         }
+    }
+
+    /// The width of the text that the texts from AFrom on add to a word without a blank: an escaped character is a
+    /// node of its own, and "ide\_list" must move to the next line as one word.
+    int GluedWidth(const std::vector<std::unique_ptr<TMdNode>>& AChildren, std::size_t AFrom) const
+    {
+        std::string glued;
+        for (auto index = AFrom; index < AChildren.size() && AChildren[index]->NodeType == ntText; ++index) {
+            const std::string_view text = AChildren[index]->Text;
+            const auto blank = text.find(' ');
+            glued += text.substr(0, blank);
+            if (blank != std::string_view::npos)
+                break;
+        }
+        return glued.empty() ? 0 : FCanvas.TextWidth(glued);
     }
 
     void FlowStyled(const TMdNode& ANode, TFontStyles AStyle)
@@ -117,22 +136,26 @@ private:
         FX += AWidth;
     }
 
-    void FlowWord(std::string_view AWord)
+    /// AGlued: the width of what follows the word without a blank, in the next nodes.
+    void FlowWord(std::string_view AWord, int AGlued = 0)
     {
-        if (const int width = FCanvas.TextWidth(AWord); width <= FSlot.Width)
+        if (const int width = FCanvas.TextWidth(AWord); width <= FSlot.Width) {
+            if (width + AGlued <= FSlot.Width)
+                MakeRoom(width + AGlued);
             return FlowUnbroken(AWord, width);
+        }
         while (!AWord.empty()) {
             const auto character = TakeCharacter(AWord);
             FlowUnbroken(character, FCanvas.TextWidth(character));
         }
     }
 
-    void FlowText(std::string_view AText)
+    void FlowText(std::string_view AText, int AGlued = 0)
     {
         while (!AText.empty()) {
             const auto word = AText.substr(0, std::min(AText.find(' '), AText.size()) + 1);
-            FlowWord(word);
             AText.remove_prefix(word.size());
+            FlowWord(word, AText.empty() && !word.ends_with(' ') ? AGlued : 0);
         }
     }
 

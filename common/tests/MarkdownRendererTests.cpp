@@ -121,6 +121,8 @@ TEST_F(MarkdownRenderer, WrapsBetweenWordsAndBreaksOnlyWhatCannotFit)
     EXPECT_EQ(Lines(), "0000/0000/00");
     Render("a\\\nb `c`");
     EXPECT_EQ(Lines(), "a/b c");
+    Render("000 00\\_00\\_00 0", WidthFor("000 00_00"));
+    EXPECT_EQ(Lines(), "000 /00_00_00 /0") << "escaped characters stay inside their word";
 
     Render("`00000000000000000000`", 80);
     EXPECT_GE(std::ranges::count(Lines(), '/'), 2);
