@@ -123,17 +123,24 @@ void TSmartSetupPlugin::OpenProductsWindow()
 
 void TSmartSetupPlugin::CatalogChanged(const TCatalogSnapshot& ASnapshot)
 {
-    if (ASnapshot.State == TCatalogState::csFailed)
-        PluginLogError(
-            Loc::Format("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot)));
+    const bool failed = ASnapshot.State == TCatalogState::csFailed;
+    const auto failure =
+        failed ? Loc::Format("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot))
+               : std::string();
+    if (failed)
+        PluginLogError(failure);
     if (ASnapshot.EncodingFlawed)
         PluginLogWarning(Loc::Text("Refresh.EncodingFlawed",
                                    "The tms output contained bytes that are not valid UTF-8. They were replaced, so "
                                    "single characters in product descriptions may be wrong - the rest of the list is "
                                    "intact."));
     RefreshSmartSetupWelcomeTiles();
-    if (FLoader && FLoader->IsOpen() &&
-        (ASnapshot.State == TCatalogState::csReady || ASnapshot.State == TCatalogState::csFailed))
+    if (!FLoader || !FLoader->IsOpen() || (ASnapshot.State != TCatalogState::csReady && !failed))
+        return;
+    // With no earlier list to keep on screen, the window would only say that nothing was fetched yet.
+    if (failed && !ASnapshot.HasCatalog())
+        FLoader->ShowNotice(failure);
+    else
         FLoader->ShowCatalog(ASnapshot.InstalledJson, ASnapshot.RemoteJson, FormatFetchedAt(ASnapshot.FetchedAt));
 }
 

@@ -177,6 +177,19 @@ TEST_F(SmartSetupPlugin, TheCheckOfTheInstallationStartsWithoutAQuestion)
     ProductsItem().Click();
 }
 
+TEST_F(SmartSetupPlugin, AWindowWithoutAnEarlierListSaysWhyTheFetchFailed)
+{
+    const auto missing = Home.Path("gone");
+    NewSmartSetupSettings()->SetFolder(missing);
+    const TModalAnswer window([&](TForm& AWindow) {
+        auto& status = Named<TLabel>(AWindow, "lblStatus");
+        EXPECT_TRUE(PumpUntil([&] { return Kelm::Contains(status.Caption(), "failed"); })) << status.Caption();
+        EXPECT_EQ(status.Caption(), "Fetching the product list failed: tms.exe not found: " + missing + "/tms.exe");
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+}
+
 /// A home whose settings name no folder, and an IDE library path that leads to the stand-in.
 class SmartSetupDetection : public TUiTest
 {
