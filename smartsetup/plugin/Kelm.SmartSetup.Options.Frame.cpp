@@ -86,7 +86,7 @@ void TfrmSmartSetupOptions::Check()
     lblProbe.Repaint();
     std::string message;
     const bool usable = NewTmsCli(folder)->Probe(message);
-    message = ReplaceAll(Trim(message), "\r\n", " / ");
+    message = AdjustLineBreaks(Trim(message), " / ");
     lblProbe.SetCaption(usable ? Loc::Format("Options.CheckOk", "Usable. %s", message)
                                : Loc::Format("Options.CheckFailed", "Not usable: %s", message));
 }

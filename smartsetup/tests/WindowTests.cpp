@@ -366,15 +366,16 @@ TEST_F(SmartSetupDialogs, CredentialsShowOnlyWhetherACodeIsStored)
         EXPECT_EQ(Named<TLabel>(ADialog, "lblCodeState").Caption(),
                   "A code is stored. Leave the field empty to keep it.");
         Named<TEdit>(ADialog, "edtCode").SetText("n3w-code");
-        Named<TCheckBox>(ADialog, "chkCheck").SetChecked(false);
         ClickOn(Named<TButton>(ADialog, "btnSave"));
-        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Saved for tms. Credentials saved for tms.");
+        // The check makes tms answer in two lines, each ended by a bare line feed.
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(),
+                  "Saved for tms. The server accepted the credentials. / Credentials saved for tms.");
         EXPECT_EQ(Named<TEdit>(ADialog, "edtCode").Text(), "");
         SaveScreenshot(ADialog, "smartsetup-credentials");
     });
     ShowCredentialsDialog(&owner, "");
     EXPECT_EQ(Tms.State()["credentials"]["tms"]["code"].AsString(), "n3w-code");
-    EXPECT_THAT(Tms.RunLines(), Contains("credentials -server:tms -email:me@example.com -code:n3w-code"));
+    EXPECT_THAT(Tms.RunLines(), Contains("credentials -server:tms -email:me@example.com -code:n3w-code -check"));
 }
 
 TEST_F(SmartSetupDialogs, CredentialsOfferTmsWhenTheServerListFailsAndRemovalAsksFirst)

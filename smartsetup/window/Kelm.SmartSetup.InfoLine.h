@@ -9,7 +9,7 @@ namespace Kelm::SmartSetup {
 /// Trimmed, with each line break shown as " / ".
 inline void ShowInfo(TLabel& ALabel, std::string_view AText)
 {
-    ALabel.SetCaption(ReplaceAll(Trim(AText), "\r\n", " / "));
+    ALabel.SetCaption(AdjustLineBreaks(Trim(AText), " / "));
 }
 
 } // namespace Kelm::SmartSetup
