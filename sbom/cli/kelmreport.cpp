@@ -1,5 +1,6 @@
 // kelmreport: turns a CycloneDX SBOM into a PDF report or an SPDX document.
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/cli/SBOM.CLIUtils.h"
 #include "sbom/engine/contract/EngineContract.h"
@@ -70,6 +71,18 @@ void ReportLog(std::int32_t ALevel, const char16_t* AMessage)
         ConsoleLog(ALevel, AMessage);
 }
 
+/// The -out file, or empty for the engine's choice. The engine would write a file of the folder's name, or over the
+/// SBOM, and report success.
+std::string OutputFile(const TArguments& AArguments, const std::string& AInput)
+{
+    auto output = AArguments.OutputPath("out");
+    if (const auto given = AArguments.OptionValue("out"); !given.empty() && IsPathDelimiter(given.back()))
+        throw EUsageError("-out names a folder: " + output + " - give the file to write");
+    if (SameFile(output, AInput))
+        throw EUsageError("-out names the input file " + AInput + " - choose another output file");
+    return output;
+}
+
 int RunReportCommandLine(const TArguments& AArguments)
 {
     const auto input = AArguments.InputPath("sbom");
@@ -84,10 +97,7 @@ int RunReportCommandLine(const TArguments& AArguments)
     const auto profile = AArguments.OptionValue("profile");
     if (isSpdx && !profile.empty())
         throw EUsageError("-profile applies to -format=pdf only");
-    // The engine would write over the SBOM and report success.
-    const auto output = AArguments.OutputPath("out");
-    if (SameFile(output, input))
-        throw EUsageError("-out names the input file " + input + " - choose another output file");
+    const auto output = OutputFile(AArguments, input);
 
     SBOM_SetLogCallback(isSpdx ? ConsoleLog : ReportLog);
     PrintLine("Engine: v" + EngineVersion());

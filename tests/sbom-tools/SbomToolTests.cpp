@@ -215,12 +215,17 @@ TEST_F(SbomTools, KelmreportWritesBothFormats)
          "Error: -out names the input file ~/Stock.cdx.json - choose another output file"},
         {"kelmreport -sbom=stock.CDX.json -format=spdx -out=./x/../Stock.cdx.json", 1, "",
          "Error: -out names the input file ~/Stock.cdx.json - choose another output file"},
+        {"kelmreport -sbom=Stock.cdx.json -out=reports/", 1, "",
+         "Error: -out names a folder: ~/reports - give the file to write"},
+        {"kelmreport -sbom=Stock.cdx.json -format=spdx -out=reports\\", 1, "",
+         "Error: -out names a folder: ~/reports - give the file to write"},
         {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103,
          "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
         {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ", "Error: SBOM_ExportSpdx returned -3"},
     });
     EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));
     EXPECT_EQ(ReadFileBytes(FFolder / "Stock.cdx.json"), FSbom.ToString());
+    EXPECT_FALSE(PathExists(FFolder / "reports"));
 }
 
 TEST_F(SbomTools, KelmreportNamesTheTextsThatNoFontCanDraw)
