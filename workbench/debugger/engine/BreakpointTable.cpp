@@ -53,7 +53,31 @@ void TBreakpointTable::Update(const TJson& ABreakpoint)
             entry.Addresses.insert(MiNumber(location["addr"]));
         // What "<PENDING>" and "<MULTIPLE>" read as.
         entry.Addresses.erase(0);
+        // gdb moves a breakpoint from a line without code to the next one with code, even into another routine. The
+        // breakpoint stays where it was set, where nothing can reach it.
+        if (!entry.Addresses.empty() && !HasCode(entry.Spec.File, entry.Spec.Line)) {
+            FGdb.Execute(fmt::format("-break-delete {}", entry.Number));
+            entry = {entry.Spec};
+        }
     }
+}
+
+bool TBreakpointTable::HasCode(const std::string& AFile, int ALine)
+{
+    auto known = FCodeLines.find(AFile);
+    if (known == FCodeLines.end()) {
+        std::set<int> lines;
+        try {
+            const auto reply = FGdb.Execute("-symbol-list-lines " + QuoteMi(AFile));
+            for (const auto& line : reply["lines"].Items())
+                lines.insert(static_cast<int>(MiNumber(line["line"])));
+        } catch (const EGdbError&) {
+            // Where gdb cannot list them, the lines are taken as it placed the breakpoint.
+            return true;
+        }
+        known = FCodeLines.emplace(AFile, std::move(lines)).first;
+    }
+    return known->second.contains(ALine);
 }
 
 std::set<int> TBreakpointTable::ValidIds() const

@@ -44,11 +44,14 @@ private:
 
     TJson Insert(const std::string& ALocation);
     void Switch(const std::string& ACommand);
+    /// Whether the line of that source file has code, as its line table says.
+    bool HasCode(const std::string& AFile, int ALine);
 
     TGdb& FGdb;
     const int FRaise;
     const int FJump;
     std::map<int, TEntry> FEntries;
+    std::map<std::string, std::set<int>> FCodeLines;
 };
 
 } // namespace Kelm::Debug

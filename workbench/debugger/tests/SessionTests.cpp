@@ -116,6 +116,32 @@ TEST_F(Session, PausesInTheLibraryAndTakesBreakpointsWhileRunning)
     EXPECT_EQ(Program.WaitForHalt().Reason, hrBreakpoint);
 }
 
+TEST_F(Session, ABreakpointOnALineWithoutCodeIsNotValidAndDoesNotHaltOnAnotherLine)
+{
+    const auto main = Program.BreakpointAt("main");
+    auto declaration = Program.BreakpointAt("first");
+    declaration.Line -= 2; // "Index, Sum: Integer;" of Steps, whose code begins below it
+    auto comment = Program.BreakpointAt("main");
+    comment.Line = 1;
+    auto begin = Program.BreakpointAt("recursion");
+    begin.Line -= 3; // the "begin" of Factorial, which has code
+    Program.Launch.Breakpoints = {main, declaration, comment, begin};
+    Program.Start();
+    EXPECT_EQ(Program.WaitForHalt().Reason, hrBreakpoint);
+    EXPECT_EQ(Program.Frames().front().LineNumber, Program.Line("main"));
+    EXPECT_TRUE(Program.Session->IsBreakpointValid(main.Id));
+    EXPECT_FALSE(Program.Session->IsBreakpointValid(declaration.Id));
+    EXPECT_FALSE(Program.Session->IsBreakpointValid(comment.Id));
+    EXPECT_TRUE(Program.Session->IsBreakpointValid(begin.Id));
+
+    Program.Session->Resume(ormRun, 0);
+    EXPECT_EQ(Program.WaitForHalt().Reason, hrBreakpoint);
+    EXPECT_EQ(Program.Frames().front().Header, "Factorial(4)");
+    Program.Session->SetBreakpoint({begin.Id, begin.File, begin.Line, false});
+    Program.Session->Resume(ormRun, 0);
+    EXPECT_EQ(Program.WaitForEnd().ExitCode, 0) << "halted at line " << Program.Frames().front().LineNumber;
+}
+
 TEST_F(Session, DeadlockedThreadsFormACycleAndShowTheirStacks)
 {
     Program.Launch.Arguments = {"deadlock"};
