@@ -1,17 +1,15 @@
 #include "platform/runtime/Failure.h"
 
-#include <cstdlib>
+#include "platform/runtime/Demangle.h"
+
 #include <cxxabi.h>
-#include <memory>
 
 namespace Kelm {
 
 std::string UnqualifiedName(const std::type_info& AType)
 {
-    const char* mangled = AType.name();
-    const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
-                                                                &std::free);
-    std::string_view name = demangled ? demangled.get() : mangled;
+    const auto demangled = Demangled(AType.name());
+    std::string_view name = demangled;
     name = name.substr(0, name.find('<'));
     const size_t scope = name.rfind("::");
     return std::string(scope == name.npos ? name : name.substr(scope + 2));

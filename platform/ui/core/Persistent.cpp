@@ -1,11 +1,8 @@
 #include "platform/ui/core/Persistent.h"
 
+#include "platform/runtime/Demangle.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/core/ClassInfo.h"
-
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 
 namespace Kelm {
 
@@ -26,10 +23,8 @@ std::string TPersistent::ClassName() const
 {
     if (FRuntimeClass)
         return FRuntimeClass->Name;
-    const char* mangled = typeid(*this).name();
-    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
-                                                               std::free);
-    const std::string_view name = readable ? readable.get() : mangled;
+    const auto readable = Demangled(typeid(*this).name());
+    const std::string_view name = readable;
     const auto scope = name.rfind("::", name.find('<'));
     return std::string(scope == name.npos ? name : name.substr(scope + 2));
 }

@@ -1,6 +1,7 @@
 #include "workbench/debugger/symbols/ProgramSymbols.h"
 
 #include "platform/os/Path.h"
+#include "platform/runtime/Demangle.h"
 #include "workbench/debugger/symbols/DwarfReader.h"
 
 #include <dwarf.h>
@@ -184,6 +185,8 @@ uint64_t TProgramSymbols::FindSymbol(uint64_t ANear, std::string_view AName)
 
 std::string ReadableSymbolName(std::string_view AName)
 {
+    if (AName.starts_with("_Z"))
+        return Demangled(std::string(AName).c_str());
     // [P$]UNIT[$_$CLASS_$_]_$$_ROUTINE[$PARAMETER...]
     constexpr std::string_view Separator = "_$$_";
     const auto split = AName.find(Separator);

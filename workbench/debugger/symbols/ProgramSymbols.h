@@ -63,7 +63,8 @@ private:
     std::unique_ptr<TState> FState;
 };
 
-/// "CLASSES.TTHREAD.WAITFOR" for the linker's name of that method; other languages' names stay as they are.
+/// "CLASSES.TTHREAD.WAITFOR" for the linker's name of that method; a C++ name as it is written, with its parameters;
+/// other languages' names stay as they are.
 std::string ReadableSymbolName(std::string_view AName);
 
 } // namespace Kelm::Debug
