@@ -10,7 +10,6 @@
 namespace Kelm::Sbom::Cli {
 namespace {
 
-constexpr std::int32_t PathCapacity = 1024;
 constexpr std::int32_t GapsCapacity = 0x100000;
 
 struct TGeneration
@@ -80,12 +79,12 @@ int RunGeneration(const TArguments& AArguments)
     SBOM_SetPaths(ToUtf16(run.ExternalModules).c_str(), ToUtf16(run.VirtualSboms).c_str());
     SBOM_SetEnvOptionsFile(ToUtf16(run.EnvOptions).c_str());
 
-    std::u16string path(PathCapacity, u'\0');
+    std::u16string path(SbomPathCapacity, u'\0');
     std::u16string gaps(GapsCapacity, u'\0');
     std::int32_t needed = 0;
     const auto result = SBOM_GenerateFromProject(ToUtf16(run.Project).c_str(), ToUtf16(run.Platform).c_str(),
-                                                 ToUtf16(run.Config).c_str(), path.data(), PathCapacity, gaps.data(),
-                                                 GapsCapacity, &needed);
+                                                 ToUtf16(run.Config).c_str(), path.data(), SbomPathCapacity,
+                                                 gaps.data(), GapsCapacity, &needed);
     if (result != erDone)
         return EngineFailure("SBOM_GenerateFromProject", result);
 

@@ -17,7 +17,6 @@ namespace Kelm::Sbom {
 namespace {
 
 constexpr std::int32_t VersionCapacity = 64;
-constexpr std::int32_t PathCapacity = 1024;
 
 template <std::size_t ACapacity>
 std::string TextUpToNul(const std::array<char16_t, ACapacity>& ABuffer)
@@ -135,11 +134,11 @@ std::int32_t TSBOMEngine::GenerateFromProject(const std::string& AProjectFile, c
 {
     ASbomPath.clear();
     return CallOnce([&] {
-        std::array<char16_t, PathCapacity> buffer{};
+        std::u16string buffer(SbomPathCapacity, u'\0');
         const auto result = FGenerate(ToUtf16(AProjectFile).c_str(), ToUtf16(APlatform).c_str(),
-                                      ToUtf16(AConfig).c_str(), buffer.data(), PathCapacity, nullptr, 0, nullptr);
+                                      ToUtf16(AConfig).c_str(), buffer.data(), SbomPathCapacity, nullptr, 0, nullptr);
         if (result == erDone)
-            ASbomPath = TextUpToNul(buffer);
+            ASbomPath = ToUtf8(buffer.c_str());
         return result;
     });
 }

@@ -141,6 +141,20 @@ TEST_F(SbomTools, AMapFileWithoutUnitsIsRefusedAndTheEarlierFilesStay)
     }
 }
 
+TEST_F(SbomTools, AnSbomDeepDownInTheFoldersIsFoundWhereItWasWritten)
+{
+    std::string folder;
+    for (int level = 0; level < 6; ++level)
+        folder += std::string(200, 'd') + "/";
+    FFolder.Write(folder + "App.dproj", R"(<Project><PropertyGroup Condition="'$(Base)'!=''">
+        <SBOM_Enabled>True</SBOM_Enabled></PropertyGroup></Project>)");
+    FFolder.Write(folder + "App", ReadFileBytes("/bin/true"));
+    FFolder.Write(folder + "App.map", "Detailed map of segments\n 0001:0 M=System\n");
+    const auto result = Start("kelmsbom -project=" + folder + "App.dproj -platform=Linux64");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(result.Output, HasSubstr("SBOM file: " + FFolder / folder + "App.cdx.json\nDone"));
+}
+
 TEST_F(SbomTools, ValidationEndsInTheCodeOfItsVerdict)
 {
     FSbom.Set("specVersion", "1.6");
