@@ -6,7 +6,9 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/FormFileRoot.h"
 #include "platform/pascal/ProjectFiles.h"
+#include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Format.h"
 #include "workbench/core/Texts.h"
 #include "workbench/modules/ModuleList.h"
@@ -32,11 +34,27 @@ bool IsResourceScript(std::string_view APath)
 /// The items of the .dproj that name files.
 constexpr std::string_view FileItemKinds[] = {"DCCReference", "RcCompile", "None"};
 
-std::string FormNameOf(std::string_view AUnit)
+/// The form of a unit, and the class it is designed as when that is a frame: a frame is embedded in forms, never
+/// created by the program itself.
+struct TUnitForm
+{
+    std::string Name;
+    std::string DesignClass;
+};
+
+bool IsFrameClass(std::string_view AAncestor)
+{
+    return SameText(AAncestor, "TFrame") || EndsWithText(AAncestor, ".TFrame");
+}
+
+TUnitForm FormOf(std::string_view AUnit)
 {
     const auto form = FormFileOf(AUnit);
     const auto root = form ? Pascal::ParseDfmHeader(ReadAllText(*form)) : std::nullopt;
-    return root ? root->Name : "";
+    if (!root)
+        return {};
+    const auto declared = Pascal::TUnitScanner(ReadAllText(AUnit)).FindClass(root->ClassName);
+    return {root->Name, declared && IsFrameClass(declared->Ancestor) ? "TFrame" : ""};
 }
 
 /// `unit Old;` as `unit New;`, wherever the first unit line of the text stands.
@@ -98,8 +116,8 @@ bool TProject::ContainsFile(std::string_view AFileName) const
                                [&key](const std::string& AFile) { return TDiskFile::KeyOf(AFile) == key; });
 }
 
-void TProject::AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
-                           const std::string& AParent)
+TXmlElement TProject::AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
+                                  const std::string& AParent)
 {
     auto groups = Xml().Children("ItemGroup");
     const auto withFiles = std::ranges::find_if(groups, [](const TXmlElement& AGroup) {
@@ -121,6 +139,7 @@ void TProject::AddFileItem(std::string_view AKind, const std::string& AFileName,
         item.AddChild("Form").SetText(AForm);
     if (!AParent.empty())
         item.AddChild("DependentOn").SetText(AParent);
+    return item;
 }
 
 void TProject::ChangeProgramSource(const std::function<std::string(std::string_view)>& AChange)
@@ -175,15 +194,19 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
     const auto formFile = FormFileOf(AFile);
     if (formFile)
         SettleFramework(*formFile);
-    const auto form = FormNameOf(AFile);
+    const auto form = FormOf(AFile);
     const bool isPackage = IsPackage();
-    AddFileItem("DCCReference", AFile, form, AParent);
+    const auto item = AddFileItem("DCCReference", AFile, form.Name, AParent);
+    if (!form.DesignClass.empty())
+        item.AddChild("DesignClass").SetText(form.DesignClass);
+    const auto comment = form.DesignClass.empty() ? form.Name : form.Name + ": " + form.DesignClass;
     ChangeProgramSource([&](std::string_view ASource) {
         auto source = RewriteClause(isPackage ? WithContainsClause(ASource) : std::string(ASource), isPackage,
                                     [&](auto& AEntries) {
-                                        AEntries.push_back({name, StoredPath(AFile), form});
+                                        AEntries.push_back({name, StoredPath(AFile), comment});
                                     });
-        return form.empty() || isPackage ? source : AddFormCreation(source, form, AAsMainForm);
+        const bool created = !form.Name.empty() && form.DesignClass.empty() && !isPackage;
+        return created ? AddFormCreation(source, form.Name, AAsMainForm) : source;
     });
 }
 

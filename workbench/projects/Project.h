@@ -96,8 +96,8 @@ private:
     /// A form joins: a project without framework asks whether to take the form's.
     void SettleFramework(const std::string& AFormFile);
     void SetBaseProperty(std::string_view AName, const std::string& AValue);
-    void AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
-                     const std::string& AParent);
+    TXmlElement AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
+                            const std::string& AParent);
     void ChangeProgramSource(const std::function<std::string(std::string_view)>& AChange);
     /// After another project renamed a file that this one contains too.
     void SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName);

@@ -148,6 +148,27 @@ TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
     EXPECT_EQ(Example.Read("Old/Old.dproj"), "<Project/>");
 }
 
+TEST_F(CreateTool, AFrameIsListedAsAFrameAndNotCreatedByTheProgram)
+{
+    Succeed("project_open", TJson::Object({{"path", Example.Path("Notes/Notes.dproj")}, {"newGroup", false}}));
+    const auto frame = Create(TJson::Object({{"kind", "frame"}, {"name", "Toolbar"}, {"project", "Notes"}}));
+    EXPECT_EQ(frame["formName"].AsString(), "Frame1");
+    const auto form = Create(TJson::Object({{"kind", "form"}, {"name", "Settings"}, {"project", "Notes"}}));
+    EXPECT_EQ(form["formName"].AsString(), "Form1");
+
+    const auto program = IdeService<IOTAModuleServices>()->FindModule(Example.Path("Notes/Notes.dpr"));
+    const auto source = Supports<IOTAEditorContent>(program->GetModuleFileEditor(0))->GetContent();
+    EXPECT_THAT(source, HasSubstr("  Toolbar in 'Toolbar.pas' {Frame1: TFrame},\r\n"));
+    EXPECT_THAT(source, HasSubstr("  Settings in 'Settings.pas' {Form1};"));
+    EXPECT_THAT(source, Not(HasSubstr("TFrame1")));
+    EXPECT_THAT(source, HasSubstr("  Application.CreateForm(TForm1, Form1);\r\n"));
+
+    Succeed("editor_save_current_file", TJson::Object({{"file", Example.Path("Notes/Notes.dproj")}}));
+    EXPECT_THAT(Example.Read("Notes/Notes.dproj"),
+                HasSubstr("<DCCReference Include=\"Toolbar.pas\">\r\n            <Form>Frame1</Form>\r\n"
+                          "            <DesignClass>TFrame</DesignClass>"));
+}
+
 TEST_F(CreateTool, AFormForAProjectWithoutFrameworkWaitsForTheQuestion)
 {
     RunAgent(Port, [](TMcpClient& AAgent) {
