@@ -104,11 +104,14 @@ private:
 
 TLineRange ReadLineRange(const std::string& APath, int64_t AFirst, int64_t ALast)
 {
-    const TFileReader file(APath);
-    const auto bom = DetectBom(file.ReadAt(0, 3));
+    // Read to the end, not to the size at opening: the files under /proc claim to be empty.
+    TFileReader file(APath);
+    std::string first(BlockSize, '\0');
+    first.resize(file.Read(first));
+    const auto bom = DetectBom(first);
     TLineCollector collector(bom.value_or(encUtf8), AFirst, ALast);
-    for (uint64_t offset = bom ? BomOf(*bom).size() : 0; offset < file.Size(); offset += BlockSize)
-        collector.Feed(file.ReadAt(offset, BlockSize));
+    collector.Feed(std::string_view(first).substr(bom ? BomOf(*bom).size() : 0));
+    file.ReadBlocks([&](std::string_view ABlock) { collector.Feed(ABlock); });
     return std::move(collector).Finish();
 }
 

@@ -52,6 +52,9 @@ TEST_F(FileTools, ReadNumbersTheLinesOfEveryEncoding)
     EXPECT_EQ(Answer("file_read", On("Notes.txt", R"({"startLine": 0, "endLine": 1})"))["content"], "    1\tone");
     EXPECT_EQ(Answer("file_read", On("Notes.txt", R"({"startLine": 20})"))["content"], "");
     EXPECT_EQ(Refusal("file_read", On(Example.Path())), "Error: File not found: " + Example.Path());
+    // It claims to be empty.
+    EXPECT_THAT(Answer("file_read", On("/proc/self/status", R"({"endLine": 1})"))["content"].AsString(),
+                testing::StartsWith("    1\tName:"));
 }
 
 TEST_F(FileTools, ALargeFileIsReadInPartsOnly)
