@@ -106,18 +106,28 @@ std::string ThreadName(int AThreadId)
     return Trim(ReadProcFile(AThreadId, "comm"));
 }
 
-bool IsProcessStopped(int AProcessId)
+namespace {
+
+/// Whether the state of each thread of the process is one of AStates; false without threads.
+bool EveryThreadIsIn(int AProcessId, std::string_view AStates)
 {
     std::error_code error;
     bool anyThread = false;
     for (const auto& thread : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", AProcessId), error)) {
         const char state =
             StateOf(ReadProcFile(AProcessId, fmt::format("task/{}/stat", thread.path().filename().string())));
-        if (state != 'T' && state != 't')
+        if (AStates.find(state) == std::string_view::npos)
             return false;
         anyThread = true;
     }
     return anyThread;
+}
+
+} // namespace
+
+bool IsProcessStopped(int AProcessId)
+{
+    return EveryThreadIsIn(AProcessId, "Tt");
 }
 
 TProcessMemory::TProcessMemory(int AProcessId)
@@ -185,9 +195,10 @@ bool TProcessHandle::WaitForEnd(std::chrono::milliseconds ATimeout) const
         std::this_thread::sleep_for(ATimeout);
         return !IsProcessAlive(FFallbackId);
     }
-    // A process handle becomes readable when its process ends.
+    // A process handle becomes readable when its process ends, but not while a debugger has yet to collect the ended
+    // threads of a process that it traces; until the handle says so, the id is still the process's own.
     pollfd handle{.fd = FHandle.Get(), .events = POLLIN, .revents = 0};
-    return !FHandle || ::poll(&handle, 1, static_cast<int>(ATimeout.count())) > 0;
+    return !FHandle || ::poll(&handle, 1, static_cast<int>(ATimeout.count())) > 0 || EveryThreadIsIn(FId, "ZX");
 }
 
 std::string TProcessHandle::EndingSignal() const

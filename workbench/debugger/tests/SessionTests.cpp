@@ -267,6 +267,18 @@ TEST_F(Session, EndsAtOnceWhenTheProgramIsKilledWhileHalted)
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(2));
 }
 
+TEST_F(Session, EndsWhenAProgramWithThreadsIsKilledWhileHalted)
+{
+    // Its threads stay zombies until gdb collects them, which it does only when it lets the program run again.
+    Program.Launch.Arguments = {"deadlock"};
+    Program.Start();
+    ASSERT_TRUE(WaitUntil([&] { return Program.Threads.size() == 3; }));
+    Program.Session->Pause();
+    Program.WaitForHalt();
+    ::kill(Program.Session->ProcessId(), SIGKILL);
+    EXPECT_EQ(Program.WaitForEnd().Signal, "SIGKILL");
+}
+
 TEST_F(Session, AnEvaluationHeldUpByAHungGdbIsAnsweredInTime)
 {
     Program.RunTo("first");
