@@ -117,7 +117,7 @@ std::variant<TValue, std::string> SimpleValue(const TPropertyInfo& AProperty, co
     const auto& typeName = type.Name;
     switch (type.Kind) {
     case tkInteger:
-        if (const auto number = TryStrToInt64(AText))
+        if (const auto number = TryStrToInt(AText))
             return TValue(*number);
         if (const auto named = type.ValueOf(Trim(AText)))
             return TValue(*named);

@@ -140,6 +140,7 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
     const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
         {"", "Caption", "Grüße", "OK: ToolsForm.Caption = Grüße"},
         {"btnGo", "Font.Color", "clRed", "OK: btnGo.Font.Color = clRed"},
+        {"btnGo", "Width", "99999999999", "Error: not a valid integer or known identifier for Integer: 99999999999"},
         {"dtpDue", "Time", "14:30", "OK: dtpDue.Time = 14:30:00"},
         {"dtpDue", "Date", "14:30",
          "Error: not a valid value for TDate (expected ISO 8601 date, e.g. 2026-12-07): 14:30"},
