@@ -237,6 +237,16 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     EXPECT_TRUE(Named<TButton>(form, "btnCancel").Enabled());
 }
 
+TEST_F(SmartSetupWindows, TheProgressWindowSpeaksGerman)
+{
+    Loc::SetGerman(true);
+    ShowSmartSetupProgress("tms update", 0, false);
+    auto& form = ProgressForm();
+    EXPECT_EQ(form.Caption(), "TMS SmartSetup - Vorgang laeuft");
+    EXPECT_EQ(Named<TButton>(form, "btnCancel").Caption(), "Abbrechen");
+    EXPECT_EQ(Named<TButton>(form, "btnClose").Caption(), "Schliessen");
+}
+
 TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
 {
     TSmartSetupSummary summary{.HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "noon"};

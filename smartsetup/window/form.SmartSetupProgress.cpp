@@ -22,6 +22,7 @@ class TfrmSmartSetupProgress : public TBaseForm
 public:
     explicit TfrmSmartSetupProgress(TForm* AAbove)
     {
+        SetName("frmSmartSetupProgress");
         SetCaption("TMS SmartSetup - running");
         Position = poScreenCenter;
         SetClientSize(624, 441);
