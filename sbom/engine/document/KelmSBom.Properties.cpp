@@ -50,6 +50,19 @@ int AddEffectiveLicencesAt(std::span<TJson> AComponents, int ADepth)
     return added;
 }
 
+/// "libz.so", or with the version of its interface, "libz.so.1.2".
+bool IsSharedObjectName(std::string_view AName)
+{
+    const auto at = LowerCase(AName).rfind(".so");
+    if (at == std::string::npos || at == 0)
+        return false;
+    const auto version = AName.substr(at + 3);
+    return version.empty() ||
+           (version.starts_with('.') && version.back() != '.' && std::ranges::all_of(version, [](char ACharacter) {
+                return ACharacter == '.' || IsAsciiDigit(ACharacter);
+            }));
+}
+
 } // namespace
 
 bool TSBOMPropertyDef::IsValidValue(std::string_view AValue) const
@@ -141,12 +154,20 @@ bool IsMarkedUnresolved(const TJson& AComponent)
     return CountProperty(AComponent["properties"], PropertyResolution).FirstValue == Unresolved;
 }
 
+TSBOMComponentFacts ExecutableFileFacts(std::string_view AFileName)
+{
+    return {.FileName = ExtractFileName(TrimView(AFileName)),
+            .IsExecutable = tsYes,
+            .IsArchive = tsNo,
+            .IsStructured = tsNo};
+}
+
 TSBOMComponentFacts ComponentFactsFromFileName(std::string_view AFileName)
 {
     const auto name = ExtractFileName(TrimView(AFileName));
     const auto extension = ExtractFileExt(name);
-    if (MatchText(extension, {".exe", ".dll", ".bpl", ".ocx", ".sys"}))
-        return {.FileName = name, .IsExecutable = tsYes, .IsArchive = tsNo, .IsStructured = tsNo};
+    if (MatchText(extension, {".exe", ".dll", ".bpl", ".ocx", ".sys"}) || IsSharedObjectName(name))
+        return ExecutableFileFacts(name);
     if (MatchText(extension, {".lib", ".a", ".zip", ".7z", ".tar", ".jar"}))
         return {.FileName = name, .IsExecutable = tsNo, .IsArchive = tsYes, .IsStructured = tsYes};
     return {.FileName = name};

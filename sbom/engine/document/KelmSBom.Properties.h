@@ -77,8 +77,10 @@ struct TSBOMComponentFacts
     bool operator==(const TSBOMComponentFacts&) const = default;
 };
 
-// What the extension tells; the licence is left to the caller.
+// What the extension tells, or the name of a Linux shared object; the licence is left to the caller.
 TSBOMComponentFacts ComponentFactsFromFileName(std::string_view AFileName);
+// The facts of a file known to be a program or library, such as a Linux program, whose name has no extension.
+TSBOMComponentFacts ExecutableFileFacts(std::string_view AFileName);
 // Both return the number of properties added, and never leave an empty "properties" array behind.
 int ApplyComponentFacts(TJson& AComponent, const TSBOMComponentFacts& AFacts);
 // States the licence on which all entries of a component agree, for nested components too.

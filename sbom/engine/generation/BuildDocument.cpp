@@ -71,7 +71,8 @@ TJson MainComponent(const TScannedBuild& ABuild)
     const auto hashes = ComputeFileHashes(product.OutputFile);
     AddHashes(component, hashes);
     if (settings.BsiProfile) {
-        auto facts = ComponentFactsFromFileName(product.OutputFile);
+        // The run has read the binary as a program or library, whatever its name says: on Linux it has no extension.
+        auto facts = ExecutableFileFacts(product.OutputFile);
         facts.EffectiveLicense = settings.License;
         ApplyComponentFacts(component, facts);
     }

@@ -198,6 +198,24 @@ TEST_F(GenerationRun, ARelativeOutputFolderStartsAtTheProjectNotWhereTheRunStart
     EXPECT_TRUE(FileExists(FTemp / "App/sbom/out/App.cdx.json"));
 }
 
+TEST_F(GenerationRun, UnderTheBsiProfileALinuxProgramAndItsLibrariesAreExecutables)
+{
+    BuildLinuxProgram("App/Linux64/App", {"libz.so.1", "libacme.so"});
+    FTemp.Write("App/Linux64/App.map", "Detailed map of segments\n 0001:0 M=App\n");
+    FSettings["BsiProfile"] = "True";
+    ASSERT_EQ(Generate("Linux64"), goSBOMWritten);
+
+    const auto sbom = TJson::Parse(ReadFileBytes(FTemp / "App/Linux64/App.cdx.json"));
+    std::map<std::string, std::string> executables;
+    const auto& components = sbom["components"];
+    for (const auto& component :
+         {sbom["metadata"]["component"], Find(components, "name", "libz.so.1"), Find(components, "name", "libacme.so")})
+        executables[component["name"].AsString()] =
+            Find(component["properties"], "name", "bsi:component:executable")["value"].Text();
+    EXPECT_THAT(executables, ElementsAre(Pair("App", "executable"), Pair("libacme.so", "executable"),
+                                         Pair("libz.so.1", "executable")));
+}
+
 TEST_F(GenerationRun, EveryRefusalLeavesTheEarlierFilesAsTheyWere)
 {
     Build();
