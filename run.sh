@@ -24,7 +24,7 @@ names_a_file() {
 }
 
 # The port may come from the settings or from a switch, and may be taken: only the server's log knows the outcome.
-# The log says "localhost", which may lead a client to ::1 first; the server listens on 127.0.0.1 alone.
+# The log says "localhost"; the address printed names 127.0.0.1, which a client reaches without a name lookup.
 report_mcp_address() {
     local log="$app_data/Quarnel Systems/KELM Delphi Tools/mcp.log" size
     size=$(stat -c %s "$log" 2>/dev/null || echo 0)
