@@ -5,6 +5,7 @@
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Peer.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -42,6 +43,31 @@ private:
     int HeightOf(int ALines) const { return ALines * fontMetrics().lineSpacing() + 12; }
 };
 
+/// As on Windows, a field that the focus reaches other than by a click holds its text selected, so that typing
+/// replaces it: at the window's first showing and from code, as Qt itself does for Tab. Coming back to the window
+/// keeps what was selected.
+class TLineEditWidget : public QLineEdit
+{
+protected:
+    void focusInEvent(QFocusEvent* AEvent) override
+    {
+        QLineEdit::focusInEvent(AEvent);
+        const auto reason = AEvent->reason();
+        if (reason == Qt::OtherFocusReason || (reason == Qt::ActiveWindowFocusReason && !FLeftWithWindow))
+            selectAll();
+        FLeftWithWindow = false;
+    }
+
+    void focusOutEvent(QFocusEvent* AEvent) override
+    {
+        QLineEdit::focusOutEvent(AEvent);
+        FLeftWithWindow = AEvent->reason() == Qt::ActiveWindowFocusReason || AEvent->reason() == Qt::PopupFocusReason;
+    }
+
+private:
+    bool FLeftWithWindow = false;
+};
+
 TMemoWidget& MemoOf(const TControl& AMemo)
 {
     return WidgetAs<TMemoWidget>(AMemo);
@@ -73,7 +99,7 @@ void TCustomEdit::Describe(TWindowInfo& AInfo) const
     AInfo.Title = Text();
 }
 
-TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, {new QLineEdit})
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, {new TLineEditWidget})
 {
     auto& edit = WidgetAs<QLineEdit>(*this);
     edit.setMaxLength(std::numeric_limits<int>::max());

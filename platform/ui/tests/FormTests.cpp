@@ -165,6 +165,24 @@ TEST_F(Forms, LabeledControlsKeepTheirNamesAndOrderAndLineUpInTwoColumns)
     EXPECT_EQ(form.ActiveControl(), &form.cmbKind) << "the caption's accelerator focuses its control";
 }
 
+TEST_F(Forms, AFieldThatTheFocusReachesOtherThanByAClickHoldsItsTextSelected)
+{
+    TfrmLogin dialog;
+    dialog.edtUser.SetText("New user");
+    dialog.edtPassword.SetText("secret");
+    const TModalAnswer answer([&](TForm&) {
+        EXPECT_EQ(dialog.ActiveControl(), &dialog.edtUser);
+        SendText(dialog.edtUser, "Ann");
+        EXPECT_EQ(dialog.edtUser.Text(), "Ann") << "typing at the first showing replaces the text";
+        dialog.edtPassword.SetFocus();
+        EXPECT_EQ(dialog.edtPassword.SelText(), "secret") << "the focus given from code";
+        SendMouseClick(dialog.edtUser, {2, dialog.edtUser.Height() / 2});
+        EXPECT_EQ(dialog.edtUser.SelText(), "") << "a click places the cursor";
+        dialog.SetModalResult(mrCancel);
+    });
+    dialog.ShowModal();
+}
+
 TEST_F(Forms, CloseQueryKeepsADialogOpen)
 {
     TfrmLogin dialog;
