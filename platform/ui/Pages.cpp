@@ -2,8 +2,10 @@
 
 #include "platform/ui/qt/Peer.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QStackedLayout>
 #include <QTabBar>
 
@@ -12,9 +14,26 @@ namespace {
 
 constexpr int PageMargin = 8;
 
+/// Gets the keys that the focused control on a page has left alone, as QTabWidget does.
+class TTabsWidget : public QWidget
+{
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override
+    {
+        const bool step = (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab) &&
+                          (AEvent->modifiers() & Qt::ControlModifier) && !(AEvent->modifiers() & Qt::AltModifier);
+        auto* pages = step ? dynamic_cast<TPageControl*>(ControlOf(this)) : nullptr;
+        if (pages) {
+            const bool forward = AEvent->key() == Qt::Key_Tab && !(AEvent->modifiers() & Qt::ShiftModifier);
+            Guarded([&] { pages->SelectNextPage(forward); }, pages);
+        }
+        AEvent->setAccepted(pages != nullptr);
+    }
+};
+
 TPeerSetup MakeTabs(bool AFramed)
 {
-    auto* widget = new QWidget;
+    auto* widget = new TTabsWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins({});
     layout->setSpacing(0);
@@ -41,6 +60,16 @@ QTabBar& BarOf(const TControl& AControl)
 QStackedLayout& StackOf(const TControl& AControl)
 {
     return static_cast<QStackedLayout&>(*ClientWidgetOf(AControl).layout());
+}
+
+/// The first control of the page that Tab reaches from the tab bar, where Tab goes in the order of the pages.
+QWidget* FirstTabStopOn(const QWidget& ABar, const QWidget& APage)
+{
+    for (auto* widget = ABar.nextInFocusChain(); widget && widget != &ABar; widget = widget->nextInFocusChain())
+        if (APage.isAncestorOf(widget) && widget->isVisibleTo(&APage) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0)
+            return widget;
+    return nullptr;
 }
 
 } // namespace
@@ -264,6 +293,27 @@ void TPageControl::RemoveControl(TControl& AChild)
         return;
     StackOf(*this).removeWidget(AChild.Peer().Widget);
     DeleteTab(index);
+}
+
+bool TPageControl::SelectNextPage(bool AForward)
+{
+    const auto& bar = BarOf(*this);
+    const int count = bar.count();
+    int index = TabIndex();
+    for (int step = 1; step < count; ++step) {
+        index = (index + (AForward ? 1 : -1) + count) % count;
+        if (bar.isTabVisible(index) && bar.isTabEnabled(index))
+            break;
+    }
+    const auto* old = ActivePage();
+    const bool focusOnPage = old && old->ContainsControl(ControlOf(QApplication::focusWidget()));
+    if (index == TabIndex() || !Choose(index))
+        return false;
+    if (focusOnPage) {
+        auto* first = ActivePage() ? FirstTabStopOn(bar, WidgetOf(*ActivePage())) : nullptr;
+        (first ? first : &BarOf(*this))->setFocus(Qt::TabFocusReason);
+    }
+    return true;
 }
 
 void TPageControl::PageChanged(const TTabSheet& APage)

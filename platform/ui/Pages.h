@@ -106,6 +106,9 @@ public:
     TTabSheet& Page(int AIndex) const;
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* APage);
+    /// Brings the next or previous visible page forward as a person does, which Ctrl+Tab and Ctrl+Shift+Tab do when
+    /// the focus is on the control. The focus moves along from the page that goes. False when nothing changed.
+    bool SelectNextPage(bool AForward);
 
 protected:
     void InsertControl(TControl& AChild) override;

@@ -203,6 +203,35 @@ TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
     EXPECT_THAT(Log, ElementsAre("second", "change"));
 }
 
+TEST_F(Controls, CtrlTabStepsThroughTheVisiblePagesAndTakesTheFocusAlong)
+{
+    auto& pages = Shown<TPageControl>();
+    std::vector<TEdit*> edits;
+    for (const auto* name : {"First", "Hidden", "Third"}) {
+        auto& page = pages.AddPage(std::string("ts") + name, name);
+        auto& edit = Form.Make<TEdit>(std::string("edt") + name);
+        edit.SetParent(&page);
+        edits.push_back(&edit);
+    }
+    pages.Page(1).SetTabVisible(false);
+    bool mayLeave = true;
+    pages.OnChanging = [&](bool& allow) { allow = mayLeave; };
+    Pump();
+    edits[0]->SetFocus();
+
+    SendKey(*edits[0], vkTab, {ssCtrl});
+    EXPECT_EQ(pages.TabIndex(), 2) << "the hidden page is passed over";
+    EXPECT_TRUE(edits[2]->Focused());
+    SendKey(*edits[2], vkTab, {ssCtrl});
+    EXPECT_EQ(pages.TabIndex(), 0) << "from the last page to the first";
+    SendKey(*edits[0], vkTab, {ssCtrl, ssShift});
+    EXPECT_EQ(pages.TabIndex(), 2);
+    mayLeave = false;
+    SendKey(*edits[2], vkTab, {ssCtrl});
+    EXPECT_EQ(pages.TabIndex(), 2) << "OnChanging may refuse, as for a click";
+    EXPECT_TRUE(edits[2]->Focused());
+}
+
 TEST_F(Controls, AGridStoresTextAsItIsTyped)
 {
     auto& grid = Shown<TStringGrid>();
