@@ -314,6 +314,33 @@ TEST_F(SbomOptions, AnExportedPackageIsImportedWholeOrNotAtAll)
     EXPECT_FALSE(DirectoryExists(DataFile("Backups")));
 }
 
+TEST_F(SbomOptions, ARefusedTransferKeepsItsDialogOpenWithTheFocusOnWhatToMend)
+{
+    const TMessageBoxes boxes;
+    const TModalAnswer answer([&](TForm& AForm) {
+        auto& path = Named<TEdit>(AForm, "edtPath");
+        auto& parts = Named<TCheckListBox>(AForm, "clbParts");
+        auto& ok = Named<TButton>(AForm, "btnOK");
+        ok.SetFocus();
+        ok.Click();
+        EXPECT_EQ(AForm.ModalResult(), mrNone);
+        EXPECT_EQ(AForm.ActiveControl(), &path);
+        path.SetText(FFolder.Path("out.zip"));
+        for (int part = 0; part < parts.Items().Count(); ++part)
+            parts.SetChecked(part, false);
+        ok.SetFocus();
+        ok.Click();
+        EXPECT_EQ(AForm.ModalResult(), mrNone);
+        EXPECT_EQ(AForm.ActiveControl(), &parts);
+        Named<TButton>(AForm, "btnCancel").Click();
+    });
+    MenuItem("Export Settings...").Click();
+    ASSERT_EQ(boxes.Shown.size(), 2U);
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("Choose a file or folder."));
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Check at least one part."));
+    EXPECT_FALSE(FileExists(FFolder.Path("out.zip")));
+}
+
 TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
 {
     const auto setLicense = [&](const std::string& ALicense) {

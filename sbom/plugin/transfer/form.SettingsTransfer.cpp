@@ -95,9 +95,12 @@ TfrmSettingsTransfer::TfrmSettingsTransfer() : TBaseDialog("frmSettingsTransfer"
 bool TfrmSettingsTransfer::Accept()
 {
     const auto refusal = CheckChoice();
-    if (!refusal.empty())
-        ShowMessageBox(refusal, mtWarning);
-    return refusal.empty();
+    if (refusal.Text.empty())
+        return true;
+    ShowMessageBox(refusal.Text, mtWarning);
+    if (refusal.Field->CanFocus())
+        refusal.Field->SetFocus();
+    return false;
 }
 
 void TfrmSettingsTransfer::SetMode(bool AImport)
@@ -140,15 +143,15 @@ void TfrmSettingsTransfer::btnBrowseClick()
         edtPath.SetText(*chosen);
 }
 
-std::string TfrmSettingsTransfer::CheckChoice()
+TfrmSettingsTransfer::TRefusal TfrmSettingsTransfer::CheckChoice()
 {
     const auto path = Trim(edtPath.Text());
     if (path.empty())
-        return Loc::Text("Settings.NoPath", "Choose a file or folder.");
+        return {Loc::Text("Settings.NoPath", "Choose a file or folder."), &edtPath};
     if (CheckedParts().empty())
-        return Loc::Text("Settings.NoParts", "Check at least one part.");
+        return {Loc::Text("Settings.NoParts", "Check at least one part."), &clbParts};
     if (FImport && !FileExists(path) && !DirectoryExists(path))
-        return Loc::Format("Settings.SourceMissing", "The package %s does not exist.", path);
+        return {Loc::Format("Settings.SourceMissing", "The package %s does not exist.", path), &edtPath};
     if (!FImport && rgKind.ItemIndex() != KindFolder && !EndsWithText(path, ".zip"))
         edtPath.SetText(edtPath.Text() + ".zip");
     return {};

@@ -47,8 +47,13 @@ public:
 private:
     static void ShowResult(const std::string& AText, bool AIsError);
     void btnBrowseClick();
-    /// The text that refuses the choice, or empty.
-    std::string CheckChoice();
+    struct TRefusal
+    {
+        std::string Text;
+        TWinControl* Field = nullptr;
+    };
+    /// Why the choice is refused and where to mend it; an empty text when it is accepted.
+    TRefusal CheckChoice();
     bool Accept() override;
 
     bool FImport = false;
