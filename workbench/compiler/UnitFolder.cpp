@@ -59,9 +59,10 @@ TStringArray TUnitFolder::GeneratedFiles() const
 {
     auto files = GeneratedVersionFiles(FFolder);
     files.push_back(SwitchesFile());
-    for (const auto& unit : OwnUnits())
+    // By the sources rather than the .ppu files: a compile that failed in a unit leaves its object file alone.
+    for (const auto& [name, source] : FSources)
         for (const auto* extension : {".ppu", ".o", ".rsj"})
-            files.push_back(ChangeFileExt(unit, extension));
+            files.push_back(CombinePath(FFolder, name + extension));
     for (const auto* extension : {".o", ".obj", ".or", ".rsj"})
         files.push_back(CombinePath(FFolder, FProgramName + extension));
     return files;

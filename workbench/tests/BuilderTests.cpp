@@ -227,6 +227,8 @@ TEST_F(Builder, CleanRemovesOnlyWhatABuildCanMakeAgain)
     const auto files = [this] { return ListFiles(Example.Path(), "*", TSearchDepth::sdRecursive); };
     const auto before = files();
     ASSERT_TRUE(Build()) << Log();
+    // A compile that fails in a unit takes its .ppu away and leaves its object file.
+    ASSERT_TRUE(DeleteFile(Example.Path("Invoice/InvoiceModel.ppu")));
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(Build(cmOTAClean)) << Log();
         EXPECT_EQ(files(), before);
