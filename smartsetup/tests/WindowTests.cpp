@@ -345,6 +345,7 @@ TEST_F(SmartSetupDialogs, ServersAreListedAddedAndSwitched)
     const TModalAnswer answer([&](TForm& ADialog) {
         auto& list = Named<TListView>(ADialog, "lvServers");
         ASSERT_EQ(list.Count(), 2);
+        EXPECT_GE(list.Width(), list.WidthForColumns()) << "no sideways scroll bar";
         EXPECT_EQ(list.Item(1).Cell(3), "no");
         EXPECT_THAT(Named<TComboBox>(ADialog, "cmbType").Items().ToVector(), ElementsAre("api", "zipfile"));
         ClickOn(Named<TButton>(ADialog, "btnAdd"));

@@ -17,6 +17,7 @@
 #include "smartsetup/window/Kelm.SmartSetup.UIRequest.h"
 #include "smartsetup/window/form.SmartSetupCredentials.h"
 
+#include <algorithm>
 #include <set>
 
 namespace Kelm::SmartSetup {
@@ -24,6 +25,8 @@ namespace {
 
 class TfrmSmartSetupServers : public TBaseForm
 {
+    static constexpr int DialogMargin = 12;
+
 public:
     explicit TfrmSmartSetupServers(TComponent* AOwner) : TBaseForm(AOwner)
     {
@@ -55,7 +58,10 @@ public:
         OnShow = [this] { LoadList(); };
         gbAdd.SetLayout(Column({Fields({edtName, cmbType, edtUrl}), Row({chkEnabled, Stretch(), btnAdd})}));
         SetLayout(Column({Grow(lvServers), Row({btnToggle, btnRemove, btnCredentials, Stretch()}), gbAdd, lblInfo,
-                          Row({Stretch(), btnClose})}));
+                          Row({Stretch(), btnClose})})
+                      .Margin(DialogMargin));
+        // Wide enough for the list's columns, so that an address needs no sideways scrolling.
+        SetClientSize(std::max(ClientWidth(), lvServers.WidthForColumns() + 2 * DialogMargin), ClientHeight());
         LocalizeComponents(*this);
         AttachMdHint(*this);
     }
