@@ -61,7 +61,10 @@ install_packages() {
         missing+=("$(install_target "$package")")
         ! wanted_version "$package" >/dev/null || backports=true
     done
-    [ ${#missing[@]} -gt 0 ] || return 0
+    if [ ${#missing[@]} -eq 0 ]; then
+        echo "==> Everything needed to $purpose Kelm is installed"
+        return 0
+    fi
     if [ "$(id -u)" != 0 ]; then
         command -v sudo >/dev/null || fail "installing ${missing[*]} needs root: run this as root, or install sudo"
         sudo=(sudo)
@@ -74,7 +77,10 @@ install_packages() {
 
 install_peers() {
     local stamp=$peers/node_modules/.installed-lock.json
-    cmp -s "$peers/package-lock.json" "$stamp" && return 0
+    if cmp -s "$peers/package-lock.json" "$stamp"; then
+        echo "==> The npm packages that the tests talk to are installed"
+        return 0
+    fi
     step "Install the npm packages that the tests talk to" env -C "$peers" npm ci --no-audit --no-fund --ignore-scripts
     cp "$peers/package-lock.json" "$stamp"
 }
