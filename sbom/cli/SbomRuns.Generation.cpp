@@ -30,9 +30,11 @@ TGeneration ReadOptions(const TArguments& AArguments)
     auto externalModules = AArguments.CheckDirOption("extmodules");
     auto virtualSboms = AArguments.CheckDirOption("vsbom");
     auto envOptions = AArguments.CheckFileOption("envoptions");
+    // Names have no blanks at their ends; a batch file's "set PLATFORM=Win64 " gives them one.
+    const auto config = Trim(AArguments.OptionValue("config"));
     return {project,
-            AArguments.OptionValue("platform"),
-            AArguments.OptionValue("config", "Release"),
+            Trim(AArguments.OptionValue("platform")),
+            config.empty() ? "Release" : config,
             externalModules,
             virtualSboms,
             envOptions};

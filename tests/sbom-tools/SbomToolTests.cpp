@@ -99,6 +99,8 @@ TEST_F(SbomTools, GenerationEndsInTheCodeOfItsOutcome)
         {"kelmsbom -project=app\\app.dproj -envoptions=ide/EnvOptions.proj -strict", 0,
          "SBOM file: ~/App/Linux64/App.cdx.json\nDone.\n"},
         {"kelmsbom -project=App/App.dproj", 0, "Done, with 1 gap(s)"},
+        {"kelmsbom -project=App/App.dproj \"-platform=Linux64 \" \"-config= \"", 0,
+         "Platform : Linux64\nConfig   : Release\n"},
         {"kelmsbom -project=App/App.dproj -strict", 4, "SBOM written",
          "Gap: unresolved-unit: Json (no source or DCU file in the search or browsing path, listed by name only)\nError: 1 gap(s) (strict) - the SBOM is written but incomplete."},
         {"kelmsbom -project=App/App.dproj -platform=Win64", 102, "no MAP file",
