@@ -25,13 +25,13 @@ TBuildHold::TBuildHold(IOTAProject& AProject)
     : FReachedFile(CombinePath(ExtractFileDir(AProject.GetFileName()), ReachedName)),
       FReleaseFile(CombinePath(ExtractFileDir(AProject.GetFileName()), ReleaseName))
 {
-    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
-    if (!configurations)
-        throw EInvalidOpException(AProject.GetFileName() + " has no build configurations to hold");
+    const auto options = AProject.GetProjectOptions();
+    if (!options)
+        throw EInvalidOpException(AProject.GetFileName() + " has no options to hold its builds with");
     DeleteFile(FReachedFile);
     DeleteFile(FReleaseFile);
-    configurations->GetBaseConfiguration()->SetValue(
-        "PreBuildEvent", fmt::format("touch {}\nuntil test -e {}; do sleep 0.02; done", ReachedName, ReleaseName));
+    options->SetOptionValue("PreBuildEvent",
+                            fmt::format("touch {}\nuntil test -e {}; do sleep 0.02; done", ReachedName, ReleaseName));
 }
 
 TBuildHold::~TBuildHold()

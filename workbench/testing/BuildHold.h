@@ -21,7 +21,8 @@ namespace Kelm::Testing {
 class TBuildHold
 {
 public:
-    /// Gives the project's base configuration a pre-build event that waits for the release.
+    /// Gives the project a pre-build event that waits for the release, where the project sets one, else in its base
+    /// configuration.
     explicit TBuildHold(IOTAProject& AProject);
     /// Releases, so that no build waits for a test that has ended.
     ~TBuildHold();
