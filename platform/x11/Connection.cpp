@@ -71,6 +71,16 @@ bool TConnection::IsViewable(xcb_window_t AWindow)
     return state && state->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+std::optional<uint32_t> TConnection::OtherDesktopOf(xcb_window_t AWindow)
+{
+    constexpr uint32_t AllDesktops = 0xFFFFFFFF;
+    const auto desktop = Number(AWindow, "_NET_WM_DESKTOP");
+    const auto shown = Number(Root(), "_NET_CURRENT_DESKTOP");
+    if (!desktop || !shown || *desktop == AllDesktops || *desktop == *shown)
+        return std::nullopt;
+    return desktop;
+}
+
 std::optional<TRect> TConnection::Geometry(xcb_window_t AWindow)
 {
     const auto size = Owned(xcb_get_geometry_reply(X(), xcb_get_geometry(X(), AWindow), nullptr));

@@ -47,6 +47,9 @@ public:
 
     bool Exists(xcb_window_t AWindow);
     bool IsViewable(xcb_window_t AWindow);
+    /// The desktop of the window while the window manager shows another; nothing for a window on every desktop or on
+    /// the shown one, and where the window manager keeps no desktops.
+    std::optional<uint32_t> OtherDesktopOf(xcb_window_t AWindow);
     /// Where the window lies on the screen, without a frame.
     std::optional<TRect> Geometry(xcb_window_t AWindow);
     std::vector<xcb_window_t> Children(xcb_window_t AWindow);

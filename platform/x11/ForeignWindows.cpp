@@ -13,7 +13,6 @@ namespace {
 using X11::TConnection;
 
 constexpr uint32_t IconicState = 3;
-constexpr uint32_t AllDesktops = 0xFFFFFFFF;
 
 bool HasAtom(TConnection& AX, xcb_window_t AWindow, const std::string& AProperty, const std::string& AAtom)
 {
@@ -35,8 +34,6 @@ TForeignWindow Describe(TConnection& AX, xcb_window_t AWindow, bool AIsManaged)
     // The instance's name, then the class's.
     const auto names = Split(AX.Property(AWindow, "WM_CLASS"), '\0');
     const auto type = AX.Number(AWindow, "_NET_WM_WINDOW_TYPE").value_or(0);
-    const auto desktop = AX.Number(AWindow, "_NET_WM_DESKTOP");
-    const auto current = AX.Number(AX.Root(), "_NET_CURRENT_DESKTOP");
     TForeignWindow window{.Handle = AWindow,
                           .ProcessId = AX.Number(AWindow, "_NET_WM_PID").value_or(0),
                           .Title = DecodeAnyText(title.empty() ? AX.Property(AWindow, "WM_NAME") : title),
@@ -48,7 +45,7 @@ TForeignWindow Describe(TConnection& AX, xcb_window_t AWindow, bool AIsManaged)
                                         type == AX.Atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
                           .Minimized = AX.Number(AWindow, "WM_STATE") == IconicState ||
                                        HasAtom(AX, AWindow, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"),
-                          .Cloaked = desktop && current && *desktop != AllDesktops && *desktop != *current};
+                          .Cloaked = AX.OtherDesktopOf(AWindow).has_value()};
     if (const auto place = AX.Geometry(AWindow))
         window.Rect = *place;
     return window;

@@ -393,10 +393,8 @@ void SendToWindowManager(TConnection& AX, uint32_t AWindow, const std::string& A
 void RequestActivation(TConnection& AX, uint32_t AWindow)
 {
     constexpr uint32_t FromPager = 2;
-    constexpr uint32_t AllDesktops = 0xFFFFFFFF;
     const auto time = ServerTime(AX);
-    const auto desktop = AX.Number(AWindow, "_NET_WM_DESKTOP");
-    if (desktop && *desktop != AllDesktops && desktop != AX.Number(AX.Root(), "_NET_CURRENT_DESKTOP"))
+    if (const auto desktop = AX.OtherDesktopOf(AWindow))
         SendToWindowManager(AX, AX.Root(), "_NET_CURRENT_DESKTOP", {*desktop, time});
     SendToWindowManager(AX, AWindow, "_NET_ACTIVE_WINDOW",
                         {FromPager, time, AX.Number(AX.Root(), "_NET_ACTIVE_WINDOW").value_or(0)});
@@ -422,7 +420,10 @@ bool ActivateForeignWindow(uint32_t AWindow, std::chrono::milliseconds ATimeout)
         }
         std::this_thread::sleep_for(10ms);
     };
-    return PollUntil(ATimeout, requestWhenDue, [&] { return x.Number(x.Root(), "_NET_ACTIVE_WINDOW") == AWindow; });
+    // A window that had the focus when it went to another desktop is still named active until the window manager
+    // has moved the focus on, so that name alone does not mean that the window is shown.
+    return PollUntil(ATimeout, requestWhenDue,
+                     [&] { return x.Number(x.Root(), "_NET_ACTIVE_WINDOW") == AWindow && !x.OtherDesktopOf(AWindow); });
 }
 
 } // namespace Kelm

@@ -49,8 +49,8 @@ void PostKeys(uint32_t AWindow, const TKeyStroke& AStroke);
 
 /// The window that the window manager names active; nothing without one.
 std::optional<uint32_t> ActiveForeignWindow();
-/// Asks the window manager to restore and activate the top-level window; whether it became the active one within
-/// ATimeout.
+/// Asks the window manager to restore and activate the top-level window; whether it became the active one, on the
+/// desktop shown, within ATimeout.
 bool ActivateForeignWindow(uint32_t AWindow, std::chrono::milliseconds ATimeout);
 
 } // namespace Kelm
