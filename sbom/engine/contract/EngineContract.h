@@ -52,11 +52,11 @@ KELM_EXPORT void SBOM_SetPaths(const char16_t* AExternalModulesDir, const char16
 KELM_EXPORT void SBOM_SetEnvOptionsFile(const char16_t* AFile) noexcept;
 KELM_EXPORT void SBOM_SetDataDir(const char16_t* AFolder) noexcept;
 
-// The others return a TEngineResult.
-
 /// A path buffer for SBOM_GenerateFromProject that holds the longest path either platform allows: a cut path names no
 /// file, and the SBOM that was written would look missing.
 constexpr std::int32_t SbomPathCapacity = 0x8000;
+
+// The others return a TEngineResult.
 
 /// Hands out the SBOM's path and the gap list (JSON).
 KELM_EXPORT std::int32_t SBOM_GenerateFromProject(const char16_t* AProjectFile, const char16_t* APlatform,
