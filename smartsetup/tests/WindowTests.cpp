@@ -89,6 +89,9 @@ TEST_F(SmartSetupWindows, GroupTheRowsByThePrefixOfTheirIds)
     for (int i = 0; i < nav.Count(); ++i)
         rows.push_back(nav.Item(i).Caption() + "|" + nav.Item(i).Cell(1));
     EXPECT_THAT(rows, ElementsAre("All|3", "Installed|2", "Updates|1", "Servers|", "    tms|2", "    TMS|2"));
+    ShowAndWait(window);
+    EXPECT_GE(list.Width(), list.WidthForColumns()) << "no sideways scroll bar";
+    window.Hide();
 }
 
 TEST_F(SmartSetupWindows, CountSelectedProductsThatTheFilterHides)

@@ -29,6 +29,7 @@
 #include "smartsetup/window/form.SmartSetupRestore.h"
 #include "smartsetup/window/form.SmartSetupServers.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -85,6 +86,10 @@ TfrmSmartSetupProducts* Window = nullptr;
 
 class TfrmSmartSetupProducts : public TBaseForm
 {
+    static constexpr int WindowMargin = 12;
+    static constexpr int NavWidth = 170;
+    static constexpr int NavGap = 6;
+
 public:
     TfrmSmartSetupProducts();
     ~TfrmSmartSetupProducts() override;
@@ -214,7 +219,7 @@ TfrmSmartSetupProducts::TfrmSmartSetupProducts()
     lvNav.AddColumn("", 110);
     lvNav.AddColumn("", 46, taRightJustify);
     lvNav.HideSelection = false;
-    lvNav.SetFixedSize(170, 0);
+    lvNav.SetFixedSize(NavWidth, 0);
     lvProducts.SetCheckboxes(true);
     for (const auto& [caption, width] : {std::pair{"Product", 180},
                                          {"Name", 240},
@@ -277,7 +282,13 @@ TfrmSmartSetupProducts::TfrmSmartSetupProducts()
     pnlStatus.SetLayout(Row({Grow(lblStatus)}).Margin(4));
     pnlWait.SetLayout(Row({lblWait}).Margin(16));
     pnlWait.SetBorder(true);
-    SetLayout(Column({pnlTools, pnlSelection, Grow(Row({lvNav, Grow(lvProducts)})), pnlRestart, pnlStatus}).Spacing(2));
+    SetLayout(
+        Column({pnlTools, pnlSelection, Grow(Row({lvNav, Grow(lvProducts)}).Spacing(NavGap)), pnlRestart, pnlStatus})
+            .Spacing(2)
+            .Margin(WindowMargin));
+    // Wide enough for every column of the products, so that the last one needs no sideways scrolling.
+    SetClientSize(std::max(ClientWidth(), 2 * WindowMargin + NavWidth + NavGap + lvProducts.WidthForColumns()),
+                  ClientHeight());
     pnlWait.SetParent(this);
     pnlWait.SetVisible(false);
     SetMinSize(780, 420);
