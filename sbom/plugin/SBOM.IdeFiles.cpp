@@ -3,12 +3,14 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/EditorSubView.h"
 #include "platform/ide/Module.h"
+#include "platform/runtime/Text.h"
 #include "sbom/engine/log/SbomLog.h"
 
 namespace Kelm::Sbom {
 namespace {
 
 constexpr char SbomEditorView[] = "KelmSBOMEditorSubView";
+constexpr char SbomExtension[] = ".cdx.json";
 
 } // namespace
 
@@ -19,14 +21,10 @@ bool OpenFileInIde(const std::string& AFileName)
         LOG.Log("Not opened in the IDE - the IDE does not provide IOTAActionServices: " + AFileName, llError);
         return false;
     }
-    return actions->OpenFile(AFileName);
-}
-
-bool OpenInSbomEditor(const std::string& AFileName)
-{
-    if (!OpenFileInIde(AFileName))
+    if (!actions->OpenFile(AFileName))
         return false;
-    if (const auto views = GetHostService<IOTAEditorViewServices>())
+    // The editor opens on the code; an SBOM is meant for its graphical editor, wherever it is opened from.
+    if (const auto views = GetHostService<IOTAEditorViewServices>(); views && EndsWithText(AFileName, SbomExtension))
         views->ShowSubView(AFileName, SbomEditorView);
     return true;
 }

@@ -5,11 +5,8 @@
 
 namespace Kelm::Sbom {
 
-/// False, with a line in the log, when the IDE cannot open files.
+/// An SBOM file opens with its SBOM Editor tab in front. False, with a line in the log, when the IDE cannot open files.
 bool OpenFileInIde(const std::string& AFileName);
-
-/// Opens the file and brings its SBOM Editor tab to the front; false when the file did not open.
-bool OpenInSbomEditor(const std::string& AFileName);
 
 /// Closes the file's module, if the IDE has it open, without asking about unsaved changes: for a file that is gone.
 void CloseDeletedFileInIde(const std::string& AFileName);

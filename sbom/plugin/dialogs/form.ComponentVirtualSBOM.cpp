@@ -119,7 +119,7 @@ TfrmComponentVirtualSBOM::TCreation TfrmComponentVirtualSBOM::CreateVirtualSBOM(
                             "The virtual SBOM %s could not be written; the messages window (Kelm) names the "
                             "reason.",
                             path)};
-    OpenInSbomEditor(path);
+    OpenFileInIde(path);
     return {path, {}};
 }
 

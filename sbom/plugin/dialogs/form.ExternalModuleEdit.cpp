@@ -176,7 +176,7 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
     if (dialog.ShowModal() != mrOk)
         return false;
     if (dialog.FOpenAfterSave)
-        OpenInSbomEditor(ACdxFile);
+        OpenFileInIde(ACdxFile);
     return true;
 }
 

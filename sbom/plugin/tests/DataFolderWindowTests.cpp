@@ -527,6 +527,7 @@ TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowT
     EXPECT_TRUE(Item("miDelete").Visible());
     Item("miViewSBOM").Click();
     EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(folder + "/grid.cdx.json"), nullptr);
+    EXPECT_EQ(FrontViewTab(), 1) << "an SBOM opens on its SBOM Editor tab";
 
     for (const auto* name : {"a", "b", "c"})
         WriteBytes(fmt::format("{}/{}.cdx.json", folder, name), SbomWith(fmt::format(R"("name":"{}")", name)));
@@ -591,6 +592,7 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
     Popup(list, 0);
     Item("miView").Click();
     EXPECT_NE(IdeService<IOTAModuleServices>()->FindModule(ModuleFile("A.cdx.json")), nullptr);
+    EXPECT_EQ(FrontViewTab(), 1) << "an SBOM opens on its SBOM Editor tab";
     {
         const TModalAnswer name(Typing("Delta"));
         const TModalAnswer dialog("OK");

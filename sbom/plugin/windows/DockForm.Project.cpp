@@ -433,7 +433,7 @@ void TfrmEditorDPKFrame::btnOpenSBOMClick()
 {
     if (FSBOMFile.empty() || !FileExists(FSBOMFile))
         return LOG.Log("SBOM file not found: " + FSBOMFile, llWarning);
-    OpenInSbomEditor(FSBOMFile);
+    OpenFileInIde(FSBOMFile);
 }
 
 std::string TfrmEditorDPK::GetCaption()
