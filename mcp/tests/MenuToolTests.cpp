@@ -4,6 +4,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Form.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/messages/MessageList.h"
 
 #include <gmock/gmock.h>
 
@@ -126,6 +127,23 @@ TEST_F(MenuTool, TriggersAnOrdinaryCommandAndRefusesWhatNeedsAnOption)
     EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View|Events", "waitMs": 10001})").Text, HasSubstr("waitMs"));
     EXPECT_THAT(Fail("ide_invoke_menu", R"({"path": "View|Nothing"})").Json()["error"].AsString(),
                 HasSubstr("no entry \"Nothing\" below \"View\""));
+}
+
+TEST_F(MenuTool, AContextMenuActsOnTheControlItWasOpenedFor)
+{
+    auto& messages = Ide.Messages();
+    messages.Add(messages.BuildGroup(), {.Text = "built"});
+    messages.Add(messages.OutputGroup(), {.Text = "printed"});
+    messages.Reveal(messages.OutputGroup());
+    Pump();
+
+    const auto cleared = Succeed("ide_invoke_menu", R"({"form": "MessageViewForm", "control": "MessageTreeView0",
+                                                        "path": "Clear"})")
+                             .Json();
+    EXPECT_EQ(cleared["finished"], true) << cleared.ToString();
+    EXPECT_TRUE(messages.BuildGroup().Lines().empty()) << "the menu of the tree of the Build tab clears that tab";
+    ASSERT_EQ(messages.OutputGroup().Lines().size(), 1u) << "the Output tab in front keeps its lines";
+    EXPECT_EQ(messages.OutputGroup().Lines()[0].Text, "printed");
 }
 
 /// A person has switched the build and session commands on.

@@ -33,10 +33,9 @@ TMessageViewForm::TMessageViewForm(TMessageList& AMessages) : FMenu(Make<TPopupM
     SetCaption(Tr("Messages", "Meldungen"));
     for (const auto icon : {siInfo, siWarning, siError, siError}) // By TOTAMessageKind.
         FImages.Add(icon);
-    auto& copy = FMenu.Items().Add("CopyItem", Tr("&Copy", "&Kopieren"), [this] { Edit(eaCopy); });
-    FMenu.Items().Add("ClearItem", Tr("C&lear", "&Leeren"),
-                      [this, &AMessages] { AMessages.Clear(*CurrentTab().Group); });
-    FMenu.OnPopup = [this, &copy] { copy.SetEnabled(EditState().Has(eaCopy)); };
+    auto& copy = FMenu.Items().Add("CopyItem", Tr("&Copy", "&Kopieren"), [this] { CopySelectedLines(MenuTab()); });
+    FMenu.Items().Add("ClearItem", Tr("C&lear", "&Leeren"), [this, &AMessages] { AMessages.Clear(*MenuTab().Group); });
+    FMenu.OnPopup = [this, &copy] { copy.SetEnabled(MenuTab().Tree->Selected() != nullptr); };
 
     // Scrolling for each line would make a flood of lines slow.
     FFollowTimer.SingleShot = true;
@@ -126,6 +125,21 @@ void TMessageViewForm::OpenSelectedLine()
         Fire(OnOpenLine, LineOf(*tab.Group, *node));
 }
 
+// The tree that the menu was opened for, which need not be the one in front: a tool can open the menu of any tab.
+TMessageViewForm::TTab& TMessageViewForm::MenuTab()
+{
+    const auto opened = std::ranges::find(FTabs, FMenu.PopupComponent.Get(), &TTab::Tree);
+    return opened != FTabs.end() ? *opened : CurrentTab();
+}
+
+void TMessageViewForm::CopySelectedLines(const TTab& ATab)
+{
+    TStringArray lines;
+    for (const auto* node : ATab.Tree->SelectedNodes())
+        lines.push_back(node->Text());
+    SetClipboardText(Join(lines, "\n"));
+}
+
 TEditState TMessageViewForm::EditState()
 {
     return CurrentTab().Tree->Selected() ? TEditState{eaCopy} : TEditState{};
@@ -133,10 +147,7 @@ TEditState TMessageViewForm::EditState()
 
 void TMessageViewForm::Edit(TEditAction)
 {
-    TStringArray lines;
-    for (const auto* node : CurrentTab().Tree->SelectedNodes())
-        lines.push_back(node->Text());
-    SetClipboardText(Join(lines, "\n"));
+    CopySelectedLines(CurrentTab());
 }
 
 } // namespace Kelm::Workbench

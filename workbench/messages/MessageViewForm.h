@@ -36,6 +36,8 @@ private:
     void AddLine(const TMessageGroup& AGroup, const TMessageLine& ALine);
     TTab& TabOf(const TMessageGroup& AGroup);
     TTab& CurrentTab() { return FTabs.at(static_cast<std::size_t>(FTabSet.TabIndex())); }
+    TTab& MenuTab();
+    void CopySelectedLines(const TTab& ATab);
     void ShowCurrentTab();
     void FollowNewestLine();
     void OpenSelectedLine();
