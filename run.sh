@@ -25,10 +25,13 @@ names_a_file() {
 
 # The port may come from the settings or from a switch, and may be taken: only the server's log knows the outcome.
 # The log says "localhost"; the address printed names 127.0.0.1, which a client reaches without a name lookup.
+# Another workbench with the same settings writes to the same log. Each line names its process, and this script
+# becomes the workbench, so ours are those of $$.
 report_mcp_address() {
     local log="$app_data/Quarnel Systems/KELM Delphi Tools/mcp.log" size
     size=$(stat -c %s "$log" 2>/dev/null || echo 0)
     tail -c "+$((size + 1))" -F -s 0.1 --pid=$$ "$log" 2>/dev/null | sed -nuE \
+        -e "/ \\[$$\\] /!d" \
         -e '/\] Server started on /{s/.*\] Server started on ([^ ]+) \(port from.*/==> MCP server: \1/; s#//localhost:#//127.0.0.1:#p}' \
         -e 's/.*\[error\] ((McpStartServer|Start ).*)\r/==> The MCP server did not start: \1/p' &
 }
