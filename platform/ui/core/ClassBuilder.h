@@ -195,6 +195,13 @@ public:
         return Add(std::move(property));
     }
 
+    /// A property that code reads and that neither a stored form nor a tool sets.
+    template <class TGetter>
+    TClassBuilder& ReadOnly(const char* AName, TGetter AGet)
+    {
+        return Add({AName, Published::TypeOf<TResultOf<TGetter>>(), {}, false, Reader(AGet), {}});
+    }
+
     template <class T, class TOwner, class... TDefault>
     TClassBuilder& Field(const char* AName, T TOwner::*AField, TDefault... ADefault)
     {

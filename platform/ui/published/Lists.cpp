@@ -140,8 +140,18 @@ const TClassInfo& TTreeView::StaticClass()
 
 const TClassInfo& TBaseVirtualTree::StaticClass()
 {
+    // Readers that find a tree empty ask whether it is being refilled; this one is never between updates.
     static const TClassInfo info =
-        TClassBuilder<TBaseVirtualTree, TCustomTree>("TBaseVirtualTree").InUnit("VirtualTrees");
+        TClassBuilder<TBaseVirtualTree, TCustomTree>("TBaseVirtualTree")
+            .InUnit("VirtualTrees")
+            .ReadOnly("RootNodeCount",
+                      [](const TBaseVirtualTree& tree) {
+                          int count = 0;
+                          for (auto* node = tree.GetFirst(); node; node = node->GetNextSibling())
+                              ++count;
+                          return count;
+                      })
+            .ReadOnly("UpdateCount", [](const TBaseVirtualTree&) { return 0; });
     return info;
 }
 

@@ -167,6 +167,12 @@ TEST_F(DebuggerTools, AnAgentDebugsTheExampleFromStartToEnd)
     const auto oldest = Call("ide_get_event_log", TJson::Object({{"offset", log["totalLines"].AsInt() - 1}}));
     EXPECT_THAT(oldest["lines"].Items(), ElementsAre(Property(&TJson::AsString, StartsWith("Process Start"))));
     EXPECT_EQ(Call("ide_get_event_log", R"({"offset": 9999})")["returnedLines"], 0);
+
+    Call("ide_invoke_menu", R"({"form": "DebugLogView", "control": "LogTree", "path": "Clear"})");
+    const auto cleared = Call("ide_get_event_log");
+    EXPECT_EQ(cleared["totalLines"], 0);
+    EXPECT_EQ(cleared["diagnostic"]["secondReading"].ToString(), R"({"lines":0,"rootNodeCount":0,"updateCount":0})")
+        << "an empty tree says that it holds no nodes and is not being refilled";
 }
 
 TEST_F(DebuggerTools, CodeRunsOnlyWhenAllowedAndCompletesDeferred)
