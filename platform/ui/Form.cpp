@@ -11,6 +11,7 @@
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/WindowFrame.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QWindow>
@@ -51,6 +52,21 @@ bool AnswerDialogKey(TForm& AForm, int AKey)
     return button != nullptr;
 }
 
+/// As on Windows, a button's accelerator needs no Alt while the focus is on a button, which takes no text: "n"
+/// answers No in a message box.
+QAbstractButton* ButtonOfMnemonic(const QWidget& AWindow, const QKeyEvent& AEvent)
+{
+    const auto text = AEvent.text();
+    if ((AEvent.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.size() != 1 ||
+        !text[0].isLetterOrNumber() || !qobject_cast<QAbstractButton*>(AWindow.focusWidget()))
+        return nullptr;
+    const auto wanted = QKeySequence::mnemonic(QStringLiteral("&") + text);
+    for (auto* button : AWindow.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == wanted)
+            return button;
+    return nullptr;
+}
+
 class TFormWidget : public QWidget
 {
 protected:
@@ -59,6 +75,10 @@ protected:
         bool answered = false;
         if (auto* form = dynamic_cast<TForm*>(ControlOf(this)))
             Guarded([&] { answered = AnswerDialogKey(*form, KeyFromQt(AEvent->key())); });
+        if (auto* button = answered ? nullptr : ButtonOfMnemonic(*this, *AEvent)) {
+            button->click();
+            answered = true;
+        }
         AEvent->setAccepted(answered);
     }
 };

@@ -183,6 +183,24 @@ TEST_F(Forms, AFieldThatTheFocusReachesOtherThanByAClickHoldsItsTextSelected)
     dialog.ShowModal();
 }
 
+TEST_F(Forms, AButtonsAcceleratorNeedsNoAltWhileTheFocusIsOnAButton)
+{
+    const TModalAnswer answer([](TForm& ABox) {
+        SendKey(ABox, 'N');
+        if (ABox.ModalResult() == mrNone)
+            PressButton(ABox, "Yes");
+    });
+    EXPECT_FALSE(Confirm("Delete it?"));
+    TfrmLogin dialog;
+    dialog.btnCancel.SetCaption("&Quit");
+    const TModalAnswer typing([&](TForm&) {
+        SendKey(dialog.edtUser, 'Q');
+        EXPECT_EQ(dialog.edtUser.Text(), "q") << "a field takes the letter as text";
+        dialog.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrAbort);
+}
+
 TEST_F(Forms, CloseQueryKeepsADialogOpen)
 {
     TfrmLogin dialog;
