@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Kelm::Debug {
 
 namespace {
@@ -54,12 +56,20 @@ void TBreakpointTable::Update(const TJson& ABreakpoint)
         // What "<PENDING>" and "<MULTIPLE>" read as.
         entry.Addresses.erase(0);
         // gdb moves a breakpoint from a line without code to the next one with code, even into another routine. The
-        // breakpoint stays where it was set, where nothing can reach it.
-        if (!entry.Addresses.empty() && !HasCode(entry.Spec.File, entry.Spec.Line)) {
+        // breakpoint stays where it was set, where nothing can reach it. A move past a routine's entry code is no
+        // such move: the line of its "begin" has code.
+        if (!entry.Addresses.empty() && !PlacedOnLine(ABreakpoint, entry.Spec.Line) &&
+            !HasCode(entry.Spec.File, entry.Spec.Line)) {
             FGdb.Execute(fmt::format("-break-delete {}", entry.Number));
             entry = {entry.Spec};
         }
     }
+}
+
+bool TBreakpointTable::PlacedOnLine(const TJson& ABreakpoint, int ALine)
+{
+    const auto onLine = [ALine](const TJson& ALocation) { return MiNumber(ALocation["line"]) == uint64_t(ALine); };
+    return onLine(ABreakpoint) || std::ranges::any_of(ABreakpoint["locations"].Items(), onLine);
 }
 
 bool TBreakpointTable::HasCode(const std::string& AFile, int ALine)

@@ -44,7 +44,9 @@ private:
 
     TJson Insert(const std::string& ALocation);
     void Switch(const std::string& ACommand);
-    /// Whether the line of that source file has code, as its line table says.
+    /// Whether gdb put one of its places on that line.
+    static bool PlacedOnLine(const TJson& ABreakpoint, int ALine);
+    /// Whether the line of that source file has code, as the line table of its unit says.
     bool HasCode(const std::string& AFile, int ALine);
 
     TGdb& FGdb;
