@@ -146,10 +146,12 @@ int TKanbanBoard::TextWidth() const
     return FColumnWidth - 2 * Gap - 2 * Padding - MarkWidth;
 }
 
-int TKanbanBoard::TitleHeight(const TCanvas& ACanvas, const std::string& ATitle)
+int TKanbanBoard::TitleHeight(TCanvas& ACanvas, const std::string& ATitle)
 {
     const auto [entry, isNew] = FTitleHeights.try_emplace(ATitle);
     if (isNew) {
+        // In the weight it is drawn in: measuring the previous card's lines left the canvas in theirs.
+        ACanvas.Font.Style = {fsBold};
         const int wrapped = ACanvas.MeasureText(ATitle, TextWidth()).Height;
         entry->second = std::min(wrapped, MostTitleLines * ACanvas.TextHeight()) + 2;
     }

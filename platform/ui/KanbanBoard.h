@@ -89,7 +89,7 @@ private:
     void Arrange();
     /// The width of a card's text.
     int TextWidth() const;
-    int TitleHeight(const TCanvas& ACanvas, const std::string& ATitle);
+    int TitleHeight(TCanvas& ACanvas, const std::string& ATitle);
     TRect ColumnRect(int AColumn) const;
     TRect RectOf(TPlace APlace) const;
     const TBoardCard& CardAt(TPlace APlace) const { return FColumns[APlace.Column].Cards[APlace.Index]; }

@@ -101,6 +101,23 @@ TEST_F(Controls, ACardLineThatIsTooLongWrapsBetweenItsPieces)
     SaveScreenshot(board, "kanban-wrapped-line");
 }
 
+// A title is drawn bold; measured in the weight of the card line before it, a title one word too long was cut.
+TEST_F(Controls, ACardMakesRoomForItsBoldTitleWhereverItStands)
+{
+    auto& board = Shown<TKanbanBoard>();
+    const TBoardCard before{.Key = "before", .Title = "x", .Lines = {{{"Status: ", true}, {"open"}}}};
+    std::string title = "[A0001]";
+    for (const auto* word : {"Round", "the", "tax", "once", "for", "each", "rate", "and", "then", "print", "it"}) {
+        title = title + " " + word;
+        // A trailing blank takes no room at a line's end; it keeps the second title out of the first one's cache.
+        // Three columns leave a card no more than the narrowest width.
+        board.SetColumns({{.Name = "a", .Cards = {{.Key = "first", .Title = title}}},
+                          {.Name = "b", .Cards = {before, {.Key = "second", .Title = title + " "}}},
+                          {.Name = "c"}});
+        EXPECT_EQ(board.CardRect("second").Height(), board.CardRect("first").Height()) << title;
+    }
+}
+
 TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)
 {
     auto& edit = Shown<TEdit>();
