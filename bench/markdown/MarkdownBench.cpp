@@ -30,6 +30,7 @@ constexpr TShape Shapes[]{
     {"emphases", "*x"},
     {"run of [", "["},
     {"run of >", ">"},
+    {"escapes in a word", "a\\_"},
     {"quoted lines", "> > > a\n"},
     {"nested links", "[", "](u)"},
     {"open destinations", "[a](", " "},
@@ -87,6 +88,6 @@ void Kelm::Bench::RunBenchmark()
     for (const auto& shape : Shapes)
         Compare("parse", Parse, shape, 100);
     const TApplication application({.Headless = true});
-    for (const auto& shape : std::span(Shapes).first(5))
+    for (const auto& shape : std::span(Shapes).first(6))
         Compare("paint", ParseAndPaint, shape, 5);
 }

@@ -53,28 +53,37 @@ private:
     void FlowChildren(const TMdNode& ANode)
     {
         const auto& children = ANode.Children;
+        const auto glued = GluedWidths(children);
         for (std::size_t index = 0; index < children.size(); ++index) {
             const TScopedValue restoreFont(FCanvas.Font, TFont(FCanvas.Font));
             if (children[index]->NodeType == ntText)
-                FlowText(children[index]->Text, GluedWidth(children, index + 1));
+                FlowText(children[index]->Text, glued[index + 1]);
             else
                 FlowNode(*children[index]);
         }
     }
 
-    /// The width of the text that the texts from AFrom on add to a word without a blank: an escaped character is a
-    /// node of its own, and "ide\_list" must move to the next line as one word.
-    int GluedWidth(const std::vector<std::unique_ptr<TMdNode>>& AChildren, std::size_t AFrom) const
+    /// For each child that follows a word, the width that it and the texts after it add to that word: an escaped
+    /// character is a node of its own, and "ide\_list" must move to the next line as one word. One pass from the end;
+    /// past the slot's width the word breaks anyway.
+    std::vector<int> GluedWidths(const std::vector<std::unique_ptr<TMdNode>>& AChildren) const
     {
-        std::string glued;
-        for (auto index = AFrom; index < AChildren.size() && AChildren[index]->NodeType == ntText; ++index) {
+        std::vector<int> glued(AChildren.size() + 1, 0);
+        if (FSlot.Width >= UnlimitedWidth)
+            return glued;
+        const auto endsInAWord = [&](std::size_t AIndex) {
+            return AChildren[AIndex]->NodeType == ntText && !AChildren[AIndex]->Text.ends_with(' ');
+        };
+        for (auto index = AChildren.size(); index-- > 1;) {
+            if (AChildren[index]->NodeType != ntText || !endsInAWord(index - 1))
+                continue;
             const std::string_view text = AChildren[index]->Text;
             const auto blank = text.find(' ');
-            glued += text.substr(0, blank);
-            if (blank != std::string_view::npos)
-                break;
+            const int width = FCanvas.TextWidth(text.substr(0, blank));
+            glued[index] =
+                blank == std::string_view::npos ? std::min(width + glued[index + 1], FSlot.Width + 1) : width;
         }
-        return glued.empty() ? 0 : FCanvas.TextWidth(glued);
+        return glued;
     }
 
     void FlowStyled(const TMdNode& ANode, TFontStyles AStyle)
