@@ -39,6 +39,13 @@ TJson ListedWindow(const TJson& AList, const TJson& AHandleOrTitle)
     return TJson();
 }
 
+/// A folder name below the capture folder that no other run of these tests uses: every run of the user shares that
+/// folder.
+std::string OwnCaptureSubfolder(std::string_view AName)
+{
+    return fmt::format("{}-{}", AName, CurrentProcessId());
+}
+
 class WindowTools : public TMcpWorkbenchTest
 {
 protected:
@@ -314,7 +321,8 @@ TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
     form.SetBounds(50, 50, 220, 140);
     ShowAndWait(form);
     const auto rect = WindowRegistry::Find(form.Handle())->Rect;
-    const auto path = CaptureFilePath("unit/drawn.png", "");
+    const auto own = OwnCaptureSubfolder("unit");
+    const auto path = CaptureFilePath(own + "/drawn.png", "");
     TRectCaptureResult result;
     std::string error;
     ASSERT_TRUE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, rect, path, result, error)) << error;
@@ -322,16 +330,18 @@ TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
     EXPECT_TRUE(IsPngFile(path));
     EXPECT_FALSE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, {}, path, result, error));
     EXPECT_EQ(error, "the area to capture is empty");
-    std::filesystem::remove_all(CaptureFolder() + "/unit");
+    std::filesystem::remove_all(CaptureFolder() + "/" + own);
 }
 
 TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages)
 {
-    const auto relative = Succeed("ide_capture_window", R"({"target":"main","path":"shots/here/main.png"})").Json();
-    const auto written = CaptureFolder() + "/shots/here/main.png";
+    const auto own = OwnCaptureSubfolder("shots");
+    const auto relative =
+        Succeed("ide_capture_window", TJson::Object({{"target", "main"}, {"path", own + "/here/main.png"}})).Json();
+    const auto written = CaptureFolder() + "/" + own + "/here/main.png";
     EXPECT_EQ(relative["screenshot"]["path"], written);
     EXPECT_TRUE(IsPngFile(written));
-    std::filesystem::remove_all(CaptureFolder() + "/shots");
+    std::filesystem::remove_all(CaptureFolder() + "/" + own);
 
     EXPECT_THAT(Fail("ide_capture_window", R"({"target":"main","path":"../outside.png"})").Json()["error"].AsString(),
                 HasSubstr("leads out of the temporary folder"));
