@@ -1,5 +1,6 @@
 #include "platform/pascal/Lexer.h"
 
+#include "platform/pascal/ReservedWords.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
@@ -14,78 +15,15 @@ namespace {
 using enum TLexState;
 using enum TTokenKind;
 
-constexpr auto Keywords = std::to_array<std::string_view>({"abstract",
-                                                           "and",
-                                                           "array",
-                                                           "as",
-                                                           "asm",
-                                                           "begin",
-                                                           "case",
-                                                           "class",
-                                                           "const",
-                                                           "constructor",
-                                                           "destructor",
-                                                           "div",
-                                                           "do",
-                                                           "downto",
-                                                           "else",
-                                                           "end",
-                                                           "except",
-                                                           "exports",
-                                                           "file",
-                                                           "finalization",
-                                                           "finally",
-                                                           "for",
-                                                           "function",
-                                                           "goto",
-                                                           "if",
-                                                           "implementation",
-                                                           "in",
-                                                           "inherited",
-                                                           "initialization",
-                                                           "inline",
-                                                           "interface",
-                                                           "is",
-                                                           "label",
-                                                           "library",
-                                                           "mod",
-                                                           "nil",
-                                                           "not",
-                                                           "of",
-                                                           "or",
-                                                           "out",
-                                                           "overload",
-                                                           "override",
-                                                           "packed",
-                                                           "private",
-                                                           "procedure",
-                                                           "program",
-                                                           "property",
-                                                           "protected",
-                                                           "public",
-                                                           "published",
-                                                           "raise",
-                                                           "record",
-                                                           "repeat",
-                                                           "resourcestring",
-                                                           "set",
-                                                           "shl",
-                                                           "shr",
-                                                           "strict",
-                                                           "string",
-                                                           "then",
-                                                           "threadvar",
-                                                           "to",
-                                                           "try",
-                                                           "type",
-                                                           "unit",
-                                                           "until",
-                                                           "uses",
-                                                           "var",
-                                                           "virtual",
-                                                           "while",
-                                                           "with",
-                                                           "xor"});
+/// Directives that read as keywords, too.
+constexpr auto KeywordDirectives = std::to_array<std::string_view>(
+    {"abstract", "overload", "override", "private", "protected", "public", "published", "strict", "virtual"});
+
+constexpr auto Keywords = [] {
+    std::array<std::string_view, ReservedWords.size() + KeywordDirectives.size()> words{};
+    std::ranges::merge(ReservedWords, KeywordDirectives, words.begin());
+    return words;
+}();
 static_assert(std::ranges::is_sorted(Keywords));
 
 struct TOpener

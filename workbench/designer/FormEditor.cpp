@@ -1,6 +1,7 @@
 #include "workbench/designer/FormEditor.h"
 
 #include "platform/os/Files.h"
+#include "platform/pascal/ReservedWords.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Identifier.h"
 #include "platform/runtime/Text.h"
@@ -377,7 +378,7 @@ std::string TFormEditor::CreateMethod(const std::string& AName, const TEventSign
 {
     if (AName.empty())
         return {};
-    if (!IsIdentifier(AName))
+    if (!IsIdentifier(AName) || Pascal::IsReservedWord(AName))
         throw EComponentError(fmt::format("'{}' is not a valid method name", AName));
     if (!MethodExists(AName)) {
         FMethods.insert(AName);

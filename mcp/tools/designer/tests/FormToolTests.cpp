@@ -306,7 +306,7 @@ TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
 TEST_F(FormTools, AHandlerNameThatIsNoIdentifierChangesNeitherTheUnitNorTheForm)
 {
     const auto unit = Ide.Modules().FindEditor(File)->GetContent();
-    for (const char* name : {"1bad", "my handler", "Go-Click"}) {
+    for (const char* name : {"1bad", "my handler", "Go-Click", "Begin"}) {
         SCOPED_TRACE(name);
         const auto arguments =
             TJson::Object({{"componentName", "btnGo"}, {"eventName", "OnClick"}, {"handlerName", name}});

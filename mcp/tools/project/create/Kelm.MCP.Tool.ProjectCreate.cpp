@@ -11,6 +11,7 @@
 #include "platform/ide/Creators.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/ReservedWords.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Mcp {
@@ -110,6 +111,8 @@ bool IsIdentifier(std::string_view AText, bool AAllowDots)
     if (AText.empty() || AText.front() == '.' || AText.back() == '.' || Contains(AText, ".."))
         return false;
     if (!AAllowDots && Contains(AText, "."))
+        return false;
+    if (std::ranges::any_of(Split(AText, '.'), Pascal::IsReservedWord))
         return false;
     bool atStart = true;
     for (const char byte : AText) {

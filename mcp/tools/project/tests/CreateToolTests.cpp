@@ -63,6 +63,10 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
         const auto& [arguments, text] : std::initializer_list<std::pair<const char*, const char*>>{
             {R"({"kind": "widget", "name": "X"})", "kind must be one of: application, console"},
             {R"({"kind": "unit", "name": "1st"})", "name must be a Delphi identifier"},
+            {R"({"kind": "unit", "name": "Begin", "project": "Invoice"})", "name must be a Delphi identifier"},
+            {R"({"kind": "unit", "name": "App.Type", "project": "Invoice"})", "name must be a Delphi identifier"},
+            {R"({"kind": "form", "name": "F", "path": ".", "addToProject": false, "formName": "object"})",
+             "formName is the component name of the form, an identifier"},
             {R"({"kind": "text", "name": "a/b.md", "path": "."})", "for kind text, name is the file name"},
             {R"({"kind": "unit", "name": "U", "project": "Invoice", "formName": "F"})", "formName applies to"},
             {R"({"kind": "form", "name": "F", "project": "Invoice", "framework": "None"})", "needs framework VCL"},
@@ -85,6 +89,7 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
                                        {"addToProject", false},
                                        {"overwrite", true}})),
                 HasSubstr("mcp-config.json"));
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/Begin.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/U.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/F.pas")));
 }
