@@ -89,6 +89,14 @@ void TTestWindow::MoveToDesktop(uint32_t ADesktop)
     AskWindowManager("_NET_WM_DESKTOP", {ADesktop, 1 /* from a program */});
 }
 
+void TTestWindow::NameActive()
+{
+    const auto root = xcb_setup_roots_iterator(xcb_get_setup(FX)).data->root;
+    xcb_change_property(FX, XCB_PROP_MODE_REPLACE, root, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &Handle);
+    // A round trip, so that every connection sees the name when this returns.
+    std::free(xcb_get_input_focus_reply(FX, xcb_get_input_focus(FX), nullptr));
+}
+
 void TTestWindow::AskWindowManager(const std::string& AMessage, std::initializer_list<uint32_t> AData)
 {
     const auto root = xcb_setup_roots_iterator(xcb_get_setup(FX)).data->root;

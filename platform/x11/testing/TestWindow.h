@@ -41,6 +41,9 @@ public:
     void KeepAbove();
     /// Asks the window manager to put it on another of its desktops; the first is 0.
     void MoveToDesktop(uint32_t ADesktop);
+    /// Names itself the active window on the root, as the window manager still does for a moment after a window that
+    /// had the focus went to another desktop.
+    void NameActive();
     /// Answers the pings that have come, as a program's event loop does.
     void AnswerPings();
     /// The key, button and motion events that have come since the last call; other events are dropped.

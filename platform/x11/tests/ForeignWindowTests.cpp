@@ -137,7 +137,10 @@ TEST_F(ForeignWindows, AWindowOnAnotherDesktopIsCloakedUntilItIsActivated)
     ASSERT_TRUE(SleepUntil([&] { return window.IsFramed(); }, 10s));
     EXPECT_FALSE(DescribeForeignWindow(window.Handle)->Cloaked);
     window.MoveToDesktop(1);
-    ASSERT_TRUE(SleepUntil([&] { return DescribeForeignWindow(window.Handle)->Cloaked; }, 10s));
+    ASSERT_TRUE(SleepUntil(
+        [&] { return DescribeForeignWindow(window.Handle)->Cloaked && ActiveForeignWindow() != window.Handle; }, 10s));
+    // Until the window manager has moved the focus on, it still names the window active.
+    window.NameActive();
     EXPECT_TRUE(ActivateForeignWindow(window.Handle, 5s));
     EXPECT_FALSE(DescribeForeignWindow(window.Handle)->Cloaked) << "the window manager went to its desktop";
 }
