@@ -23,6 +23,7 @@ public:
     {
         edtFilter.SetTextHint("Type to filter ID / Title / Status");
         edtFilter.OnChange = [this] { FillPickList(); };
+        edtFilter.OnKeyDown = [this](TKeyEvent& AKey) { FilterKeyDown(AKey); };
         lvTodos.AddColumn("ID", 80);
         lvTodos.AddColumn("Title", 380).SetAutoSize(true);
         lvTodos.AddColumn("Status", 120);
@@ -62,6 +63,17 @@ private:
         for (const auto& item : FItems)
             if (matches(item.Id) || matches(item.Title) || matches(item.Status))
                 lvTodos.Add(item.Id, {item.Title, item.Status});
+    }
+
+    // Down goes from the filter to the rows it left, so that a todo is picked without the mouse.
+    void FilterKeyDown(TKeyEvent& AKey)
+    {
+        if (AKey.Key != vkDown || !AKey.Shift.IsEmpty() || lvTodos.Count() == 0)
+            return;
+        AKey.Handled = true;
+        lvTodos.SetFocus();
+        if (!lvTodos.Selected())
+            lvTodos.SetItemIndex(0);
     }
 
     bool Accept() override

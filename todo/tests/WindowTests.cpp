@@ -133,6 +133,27 @@ TEST_F(TodoWindows, AFailedLoadCannotBeSaved)
     }
 }
 
+TEST_F(TodoWindows, ATodoIsPickedWithTheKeyboardFromTheFilter)
+{
+    for (const auto* title : {"Edited", "Other", "Rabatt prüfen"})
+        Add(title);
+    TModalAnswer editor([](TForm& form) {
+        Named<TPageControl>(form, "pcDetails").Choose(2);
+        Press(form, "btnBlockedByAdd");
+        Press(form, "btnOK");
+    });
+    TModalAnswer picker([](TForm& form) {
+        auto& filter = Named<TEdit>(form, "edtFilter");
+        SendText(filter, "PRÜF");
+        SendKey(filter, vkDown);
+        SendKey(form, vkReturn);
+        if (form.ModalResult() == mrNone)
+            Press(form, "btnCancel");
+    });
+    Service()->ShowEditor("A0001");
+    EXPECT_EQ(Stored("A0001")["blocked_by"].ToString(), R"(["A0003"])");
+}
+
 TEST(TodoPicker, OffersTheTodosThatHaveAnIdInTheOrderOfTheirIds)
 {
     const TScratchFolder folder;
