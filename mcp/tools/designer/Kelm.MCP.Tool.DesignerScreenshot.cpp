@@ -73,12 +73,27 @@ std::array<TPoint, 5> VisibilityProbePoints(const TRect& ARect)
             TPoint{centre.X - dx, centre.Y + dy}, TPoint{centre.X + dx, centre.Y + dy}};
 }
 
-/// The form's window is what the display shows at every probe point.
+/// The part of the form that the controls holding it leave in sight: a designer area smaller than the form cuts it
+/// off, and where it does the image would show whatever lies there.
+TRect ShownPart(const TWindowInfo& AForm)
+{
+    auto shown = AForm.Rect;
+    for (auto parent = WindowRegistry::Find(AForm.Parent); parent; parent = WindowRegistry::Find(parent->Parent)) {
+        const auto& area = parent->ClientRect.IsEmpty() ? parent->Rect : parent->ClientRect;
+        shown = {std::max(shown.Left, area.Left), std::max(shown.Top, area.Top), std::min(shown.Right, area.Right),
+                 std::min(shown.Bottom, area.Bottom)};
+    }
+    return shown;
+}
+
+/// The form's window is wholly in sight, and what the display shows at every probe point.
 bool IsUncovered(TWindowHandle AWindow)
 {
     const auto info = WindowRegistry::Find(AWindow);
     const auto root = info ? WindowRegistry::FindRoot(AWindow) : std::nullopt;
     if (!info || !root || !info->Visible || info->Rect.IsEmpty() || root->NativeWindow == 0)
+        return false;
+    if (ShownPart(*info) != info->Rect)
         return false;
     for (const auto point : VisibilityProbePoints(info->Rect))
         if (const auto shown = WindowAt(point.X, point.Y); !shown || shown->Handle != root->NativeWindow)
@@ -135,11 +150,18 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
         ActivateForeignWindow(root->NativeWindow, TimeLimits::Mcp::DesignerVisible.Value());
 
     const auto& limit = TimeLimits::Mcp::DesignerVisible;
-    if (!PollUntil(limit.Value(), std::chrono::milliseconds(50), [&] { return IsUncovered(form.Window); }))
+    if (!PollUntil(limit.Value(), std::chrono::milliseconds(50), [&] { return IsUncovered(form.Window); })) {
+        if (const auto info = WindowRegistry::Find(form.Window); info && info->Visible && !info->Rect.IsEmpty())
+            if (const auto shown = ShownPart(*info); shown != info->Rect)
+                return ErrorResult(fmt::format(
+                    "Error: only {}x{} of the form's {}x{} pixels lie inside the designer area that shows it - "
+                    "cannot capture a reliable image (make the IDE window larger, or the form smaller)",
+                    std::max(shown.Width(), 0), std::max(shown.Height(), 0), info->Rect.Width(), info->Rect.Height()));
         return ErrorResult(fmt::format("Error: designer window did not become visible and uncovered within {}s - "
                                        "cannot capture a reliable image (is another window overlapping the IDE "
                                        "designer?)",
                                        limit.SecondsText()));
+    }
     // Taken on this thread: the window draws itself on the main thread, which must stay free to answer. A failure
     // of the capture is the call's error, as the dispatcher answers it.
     auto screenshot = ScreenshotOf(path, form);

@@ -113,5 +113,15 @@ TEST_F(DesignerScreenshot, RefusesACoveredDesignerAndLeavesAFileThatIsNoPicture)
     EXPECT_FALSE(FileExists(Example.Path("covered.png")));
 }
 
+TEST_F(DesignerScreenshot, RefusesAFormThatTheDesignerAreaCutsOff)
+{
+    Call("designer_set_property",
+         TJson::Object({{"file", "Main"}, {"propertyName", "ClientHeight"}, {"value", "3000"}}));
+    EXPECT_THAT(Shot(Example.Path("tall.png"))["error"].AsString(),
+                testing::MatchesRegex("Error: only [0-9]+x[0-9]+ of the form's 520x3[0-9]+ pixels lie inside the "
+                                      "designer area that shows it - .*"));
+    EXPECT_FALSE(FileExists(Example.Path("tall.png")));
+}
+
 } // namespace
 } // namespace Kelm::Testing
