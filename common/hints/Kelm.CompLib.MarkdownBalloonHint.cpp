@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::string_view EncodedPipe = "\uE000";
 constexpr double CornerRadius = 4;
+// A text too tall for the screen first widens, to at most this many times the style's width, then it is cut.
+constexpr int WidestFactor = 3;
+// How closely the narrowest width that fits is searched for.
+constexpr int WidthStep = 20;
 
 } // namespace
 
@@ -30,25 +34,48 @@ std::string TKelmMarkdownBalloonHint::HintText(const TCustomHintWindow& AWindow)
     return DecodeHint(TCustomHint::HintText(AWindow));
 }
 
-void TKelmMarkdownBalloonHint::EnsureLayout(const TCustomHintWindow& AWindow)
+void TKelmMarkdownBalloonHint::EnsureLayout(const TCustomHintWindow& AWindow, int AWidth)
 {
     auto text = HintText(AWindow);
-    const int width = EffectiveStyle().MaxWidth();
-    if (FDoc && text == FText && width == FRenderWidth)
+    const bool parsed = FDoc && text == FText;
+    if (parsed && AWidth == FRenderWidth)
         return;
-    FDoc = TMdParser().Parse(text);
+    if (!parsed)
+        FDoc = TMdParser().Parse(text);
     TCanvas measuring;
-    FLayout = TMdRenderer(EffectiveStyle().MarkdownStyle()).Layout(measuring, *FDoc, width, Screen::PixelsPerInch);
+    FLayout = TMdRenderer(EffectiveStyle().MarkdownStyle()).Layout(measuring, *FDoc, AWidth, Screen::PixelsPerInch);
     FText = std::move(text);
-    FRenderWidth = width;
+    FRenderWidth = AWidth;
+}
+
+int TKelmMarkdownBalloonHint::FittingWidth(const TCustomHintWindow& AWindow, TSize ARoom)
+{
+    const auto fits = [&](int AWidth) {
+        EnsureLayout(AWindow, AWidth);
+        return FLayout.TotalHeight <= ARoom.Height;
+    };
+    const int narrowest = EffectiveStyle().MaxWidth();
+    if (fits(narrowest))
+        return narrowest;
+    const int widest = std::max(narrowest, std::min(WidestFactor * narrowest, ARoom.Width));
+    if (!fits(widest))
+        return widest;
+    int tooNarrow = narrowest;
+    int wide = widest;
+    while (wide - tooNarrow > WidthStep) {
+        const int middle = tooNarrow + (wide - tooNarrow) / 2;
+        (fits(middle) ? wide : tooNarrow) = middle;
+    }
+    EnsureLayout(AWindow, wide);
+    return wide;
 }
 
 void TKelmMarkdownBalloonHint::SetHintSize(TCustomHintWindow& AWindow)
 {
-    EnsureLayout(AWindow);
-    const int padding = 2 * EffectiveStyle().Padding();
-    AWindow.SetBounds(AWindow.Left(), AWindow.Top(), FRenderWidth + padding,
-                      FLayout.TotalHeight + padding + StemHeight());
+    const int frame = 2 * EffectiveStyle().Padding();
+    const auto room = AWindow.Room();
+    const int width = FittingWidth(AWindow, {room.Width - frame, room.Height - frame - StemHeight()});
+    AWindow.SetBounds(AWindow.Left(), AWindow.Top(), width + frame, FLayout.TotalHeight + frame + StemHeight());
 }
 
 TGraphicsPath TKelmMarkdownBalloonHint::Outline(const TCustomHintWindow& AWindow, const TRect& ABody) const
@@ -78,7 +105,7 @@ void TKelmMarkdownBalloonHint::PaintHint(TCustomHintWindow& AWindow, TCanvas& AC
     ACanvas.FillRect(AWindow.ClientRect(), style.BackColor());
     ACanvas.StrokePath(outline, style.BorderColor(), 2); // The clip leaves the inner pixel.
 
-    EnsureLayout(AWindow);
+    EnsureLayout(AWindow, FRenderWidth > 0 ? FRenderWidth : style.MaxWidth());
     ACanvas.Translate(body.Left + style.Padding(), body.Top + style.Padding());
     const TRect content{0, 0, FRenderWidth, FLayout.TotalHeight};
     TMdRenderer(style.MarkdownStyle()).Paint(ACanvas, FLayout, *FDoc, 0, content, FRenderWidth);

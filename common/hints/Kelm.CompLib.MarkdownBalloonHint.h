@@ -27,7 +27,9 @@ public:
     TComponentRef<TKelmInfoHintStyle> HintStyle;
 
 private:
-    void EnsureLayout(const TCustomHintWindow& AWindow);
+    void EnsureLayout(const TCustomHintWindow& AWindow, int AWidth);
+    /// The style's width, or the narrowest wider one at which the text fits the room, if there is one.
+    int FittingWidth(const TCustomHintWindow& AWindow, TSize ARoom);
     int StemHeight() const { return Style == bhsBalloon ? 10 : 0; }
     TGraphicsPath Outline(const TCustomHintWindow& AWindow, const TRect& ABody) const;
 

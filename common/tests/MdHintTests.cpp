@@ -173,5 +173,38 @@ TEST_F(MdHint, ABalloonTakesItsSizeFromItsStyleWhileThatLives)
     Testing::SaveScreenshot(window, "hint-balloon");
 }
 
+TEST_F(MdHint, ATextTooTallForTheScreenWidensAndStaysClearOfThePointer)
+{
+    const auto area = Screen::WorkArea();
+    const TPoint pointer = area.CenterPoint();
+    const auto paragraphs = [](int ACount) {
+        std::string text = "### Tool";
+        for (int i = 0; i < ACount; ++i)
+            text += "\r\n\r\nParagraph " + std::to_string(i) +
+                    " explains one more argument of the tool at length, what it takes, what it gives back and when "
+                    "it is refused.";
+        return text;
+    };
+    struct TCase
+    {
+        int Paragraphs;
+        bool Widens;
+        bool Cut;
+    };
+    HoverOver(*Button.Get(), {2, 2}); // An explicit hint stays while the mouse is over its control.
+    for (const auto& [count, widens, cut] : {TCase{2, false, false}, {16, true, false}, {2000, true, true}}) {
+        SCOPED_TRACE(count);
+        Hint.ShowAt(*Button.Get(), paragraphs(count), TRect::At(pointer, {0, 20}));
+        const auto bounds = Hint.Window()->BoundsRect();
+        EXPECT_TRUE(area.Contains(bounds));
+        EXPECT_FALSE(bounds.Intersects(TRect::At(pointer, {1, 20})));
+        EXPECT_EQ(bounds.Width() > 436, widens);
+        EXPECT_LE(bounds.Width(), 3 * 420 + 16);
+        EXPECT_EQ(bounds.Height() == std::max(pointer.Y - area.Top, area.Bottom - pointer.Y - 20), cut);
+        if (count == 16)
+            Testing::SaveScreenshot(*Hint.Window(), "hint-widened");
+    }
+}
+
 } // namespace
 } // namespace Kelm

@@ -34,12 +34,17 @@ void TCustomHintWindow::PopupAt(const TRect& AScreenRect)
 
 void TCustomHintWindow::Place(const TRect& AAround, bool ACentered)
 {
-    FHint.SetHintSize(*this);
     const auto area = Screen::WorkArea(AAround.CenterPoint());
-    FPopAbove = AAround.Bottom + Height() > area.Bottom && AAround.Top - area.Top > area.Bottom - AAround.Bottom;
-    const int left = ACentered ? AAround.CenterPoint().X - Width() / 2 : AAround.Left;
-    const int top = FPopAbove ? AAround.Top - Height() : AAround.Bottom;
-    SetBounds(std::max(area.Left, std::min(left, area.Right - Width())), std::max(area.Top, top), Width(), Height());
+    const int below = area.Bottom - AAround.Bottom;
+    const int above = AAround.Top - area.Top;
+    FRoom = {area.Width(), std::max({below, above, 0})};
+    FHint.SetHintSize(*this);
+    const int width = std::min(Width(), FRoom.Width);
+    const int height = std::min(Height(), FRoom.Height);
+    FPopAbove = height > below && above > below;
+    const int left = ACentered ? AAround.CenterPoint().X - width / 2 : AAround.Left;
+    const int top = FPopAbove ? AAround.Top - height : AAround.Bottom;
+    SetBounds(std::max(area.Left, std::min(left, area.Right - width)), std::max(area.Top, top), width, height);
     Show();
     Invalidate();
 }

@@ -3,6 +3,8 @@
 
 #include "platform/ui/CustomControl.h"
 
+#include <limits>
+
 namespace Kelm {
 
 class TCustomHint;
@@ -18,6 +20,9 @@ public:
     void PopupAt(TPoint AScreenPoint);
     void PopupAt(const TRect& AScreenRect);
     bool PopAbove() const { return FPopAbove; }
+    /// The largest size the window may take while it is being placed: the work area's width, and the height of the
+    /// taller of the spaces above and below the point or rectangle. A larger window is cut to it.
+    TSize Room() const { return FRoom; }
     /// Cuts the window to the outline.
     void SetShape(const TGraphicsPath& AShape);
     /// 0 to 255.
@@ -36,6 +41,7 @@ private:
     TCustomHint& FHint;
     int FAlpha = 255;
     bool FPopAbove = false;
+    TSize FRoom{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
 };
 
 enum TBalloonHintStyle { bhsStandard, bhsBalloon };
