@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace Kelm::Markdown {
 namespace {
@@ -19,6 +20,19 @@ std::string_view TakeCharacter(std::string_view& AText)
     std::size_t length = 0;
     NextCodePoint(AText, length);
     return std::exchange(AText, AText.substr(length)).substr(0, length);
+}
+
+/// The word split after each path separator, so that a path too long for a line breaks between its folders.
+std::vector<std::string_view> PathPieces(std::string_view AWord)
+{
+    std::vector<std::string_view> pieces;
+    for (auto end = AWord.find_first_of("/\\"); end != std::string_view::npos && end + 1 < AWord.size();
+         end = AWord.find_first_of("/\\")) {
+        pieces.push_back(AWord.substr(0, end + 1));
+        AWord.remove_prefix(end + 1);
+    }
+    pieces.push_back(AWord);
+    return pieces;
 }
 
 /// Sets inline nodes from left to right, wrapping between words.
@@ -152,6 +166,11 @@ private:
             if (width + AGlued <= FSlot.Width)
                 MakeRoom(width + AGlued);
             return FlowUnbroken(AWord, width);
+        }
+        if (const auto pieces = PathPieces(AWord); pieces.size() > 1) {
+            for (const auto piece : pieces)
+                FlowWord(piece, piece.end() == AWord.end() ? AGlued : 0);
+            return;
         }
         while (!AWord.empty()) {
             const auto character = TakeCharacter(AWord);

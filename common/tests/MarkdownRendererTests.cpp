@@ -1,5 +1,6 @@
 #include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "common/markdown/Kelm.CompLib.Markdown.Renderer.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/testing/UiTest.h"
 
@@ -44,12 +45,12 @@ protected:
         Renderer.Paint(Picture.Canvas(), Layout, *Document, AScrollY, {0, 0, AWidth, AHeight}, AWidth);
     }
 
-    /// The recorded characters, with "/" where a new line starts.
-    std::string Lines() const
+    /// The recorded characters, with ABreak where a new line starts.
+    std::string Lines(std::string_view ABreak = "/") const
     {
         std::string text;
         for (int i = 0; i < std::ssize(Layout.CharMap); ++i)
-            text += (i > 0 && Cell(i).Top != Cell(i - 1).Top ? "/" : "") + Layout.GetSelectedText(i, i);
+            text += std::string(i > 0 && Cell(i).Top != Cell(i - 1).Top ? ABreak : "") + Layout.GetSelectedText(i, i);
         return text;
     }
 
@@ -123,6 +124,13 @@ TEST_F(MarkdownRenderer, WrapsBetweenWordsAndBreaksOnlyWhatCannotFit)
     EXPECT_EQ(Lines(), "a/b c");
     Render("000 00\\_00\\_00 0", WidthFor("000 00_00"));
     EXPECT_EQ(Lines(), "000 /00_00_00 /0") << "escaped characters stay inside their word";
+
+    for (const auto path : {R"(/src/vendor/TinyMoney-1.2.0)", R"(C:\src\vendor\TinyMoney-1.2.0)"}) {
+        const std::string line = std::string("Path: ") + path;
+        Render(line, WidthFor(line.substr(0, line.find("Money"))));
+        EXPECT_EQ(Lines("|"), ReplaceAll(line, "Tiny", "|Tiny"))
+            << "a path too long for a line breaks after a separator";
+    }
 
     Render("`00000000000000000000`", 80);
     EXPECT_GE(std::ranges::count(Lines(), '/'), 2);
