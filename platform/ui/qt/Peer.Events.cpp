@@ -321,7 +321,19 @@ bool TControlPeer::KeyEvent(QWidget& AReceiver, const QKeyEvent& AEvent)
     if (event.Key != vkNone && !WidgetWantsKey(AReceiver, AEvent) &&
         ExecuteShortCut(Control, ShortCut(event.Key, event.Shift)))
         return true;
+    if (event.Key == vkF10 && event.Shift == TShiftState{ssShift})
+        return OpenContextMenuByKey(AReceiver);
     return offer(&TWinControl::KeyDown) || (types && offer(&TWinControl::KeyPress));
+}
+
+// Shift+F10 is the keyboard's way to the context menu on Windows and in GTK; Qt knows only the Menu key, whose
+// place for the menu this takes.
+bool TControlPeer::OpenContextMenuByKey(QWidget& AReceiver)
+{
+    const auto pos = AReceiver.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, pos, AReceiver.mapToGlobal(pos));
+    QApplication::sendEvent(&AReceiver, &menu);
+    return true;
 }
 
 bool TControlPeer::ContextMenu(TPoint APos)

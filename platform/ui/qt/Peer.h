@@ -86,6 +86,7 @@ private:
     void MouseReleased(TMouseEvent& AEvent);
     void DragTo(TPoint AScreenPos);
     bool KeyEvent(QWidget& AReceiver, const QKeyEvent& AEvent);
+    bool OpenContextMenuByKey(QWidget& AReceiver);
     bool ContextMenu(TPoint APos);
     bool ShowHintAt(TPoint APos);
     void ApplyPalette();

@@ -450,6 +450,18 @@ TEST_F(Commands, AContextMenuIsFilledAsItOpensAndItsCommandMayFreeIt)
     EXPECT_EQ(Form.FindComponent("miQuit"), nullptr);
 }
 
+TEST_F(Commands, ShiftF10OpensTheContextMenuOfTheFocusedControl)
+{
+    auto& edit = Shown<TEdit>();
+    const TComponentRef menu(&Form.Make<TPopupMenu>());
+    edit.SetPopupMenu(menu);
+    menu->Items().Add("miCopy", "Copy", Logs("copy"));
+    SendKey(edit, vkF10, {ssShift});
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->PopupComponent, &edit);
+    menu->CloseMenu();
+}
+
 TEST(ShortCuts, TextsGoBothWays)
 {
     for (const auto* text : {"F9", "Shift+Ctrl+F12", "Ctrl+Alt+7", "Del", "Ctrl++"})
