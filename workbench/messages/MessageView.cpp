@@ -45,7 +45,7 @@ void TMessageView::GoToSource(TMessageLine ALine)
     auto* editor = FWorkbench.Modules().FindEditor(ALine.FileName);
     if (!editor || ALine.Line < 1)
         return;
-    editor->ShowAt(ALine.Line, ALine.Column);
+    editor->ShowAtByteColumn(ALine.Line, ALine.Column);
 }
 
 } // namespace Kelm::Workbench

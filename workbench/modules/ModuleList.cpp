@@ -70,13 +70,13 @@ TRef<TIdeModule> TModuleList::OpenText(const std::string& APath)
     return module;
 }
 
-TSourceEditor* TModuleList::ShowSource(const std::string& APath, int ALine, int ACol)
+TSourceEditor* TModuleList::ShowSource(const std::string& APath, int ALine, int AByteColumn)
 {
     if (!FindEditor(APath) && FileExists(APath))
         CallGuarded([&] { OpenText(APath); });
     auto* editor = FindEditor(APath);
     if (editor)
-        editor->ShowAt(ALine, ACol);
+        editor->ShowAtByteColumn(ALine, AByteColumn);
     return editor;
 }
 

@@ -35,9 +35,9 @@ public:
 
     /// The module that holds the file, opened as plain text if none does. Throws with the reason when it cannot be.
     TRef<TIdeModule> OpenText(const std::string& APath);
-    /// Opens the file as text unless it is open, and shows its editor at the place. A file that cannot be opened is
-    /// reported and gives null.
-    TSourceEditor* ShowSource(const std::string& APath, int ALine, int ACol = 1);
+    /// Opens the file as text unless it is open, and shows its editor at the place, whose column counts bytes as a
+    /// compiler's does. A file that cannot be opened is reported and gives null.
+    TSourceEditor* ShowSource(const std::string& APath, int ALine, int AByteColumn = 1);
     /// Throws `EAbort` when a notifier objects to opening the file.
     void AnnounceOpening(const std::string& APath);
     void Add(const TRef<TIdeModule>& AModule);

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TextPlace.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/modules/ModuleList.h"
 
@@ -162,6 +163,12 @@ void TSourceEditor::ShowAt(int ALine, int ACol)
         return;
     FView->SetCursorPos({ACol, ALine});
     FView->Center(ALine, ACol);
+}
+
+void TSourceEditor::ShowAtByteColumn(int ALine, int AByteColumn)
+{
+    const auto bytesBefore = static_cast<std::size_t>(std::max(AByteColumn, 1) - 1);
+    ShowAt(ALine, static_cast<int>(Utf16ColumnAtOffset(FBuffer.LineText(ALine), bytesBefore)));
 }
 
 TRef<IOTAEditReader> TSourceEditor::CreateReader()

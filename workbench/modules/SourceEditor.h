@@ -27,6 +27,8 @@ public:
 
     /// Shows the editor with the cursor at the position, in the middle of the view.
     void ShowAt(int ALine, int ACol = 1);
+    /// The same for a column that counts the line's bytes from 1, as compilers give it.
+    void ShowAtByteColumn(int ALine, int AByteColumn);
 
     void Write();
     void WriteAs(const std::string& APath);

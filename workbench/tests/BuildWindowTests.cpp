@@ -73,7 +73,9 @@ TEST_F(BuildWindows, TheToolBarChoosesWhatIsBuiltAndFollowsTheProject)
 TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
 {
     const auto report = Example.Path("Invoice/InvoiceReport.pas");
-    WriteBytes(report, ReplaceAll(ReadBytes(report), "PrintTax(AInvoice);", "Lost;"));
+    // The compiler counts the bytes of a line; the editor's columns count characters.
+    WriteBytes(report, ReplaceAll(ReadBytes(report), "PrintTax(AInvoice);", "{Grüße} Lost;"));
+    const int lostColumn = 11;
     const TModalAnswer acknowledge([](TForm& AForm) {
         auto& button = Named<TButton>(AForm, "CloseButton");
         ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }));
@@ -88,7 +90,7 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->File().Path(), report);
     EXPECT_TRUE(editor->Marks().FlagsAt(46)[lfError]);
-    EXPECT_EQ(IdeService<IOTAEditorServices>()->GetTopView()->GetCursorPos().Line, 46);
+    EXPECT_EQ(IdeService<IOTAEditorServices>()->GetTopView()->GetCursorPos(), (TOTAEditPos{lostColumn, 46}));
     Ide.Screenshot("build-error-mark");
     IdeService<IOTAEditorServices>()->GetTopView()->SetCursorPos({.Col = 1, .Line = 1});
 
@@ -103,10 +105,10 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
     const auto view = IdeService<IOTAEditorServices>()->GetTopView();
     ASSERT_TRUE(view);
     EXPECT_EQ(Ide.Modules().CurrentEditor()->File().Path(), report);
-    EXPECT_EQ(view->GetCursorPos().Line, 46);
+    EXPECT_EQ(view->GetCursorPos(), (TOTAEditPos{lostColumn, 46}));
     Ide.Screenshot("build-message");
 
-    WriteBytes(report, ReplaceAll(ReadBytes(report), "Lost;", "PrintTax(AInvoice);"));
+    WriteBytes(report, ReplaceAll(ReadBytes(report), "{Grüße} Lost;", "PrintTax(AInvoice);"));
     editor->Reload();
     ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
     EXPECT_FALSE(editor->Marks().FlagsAt(46)[lfError]);
