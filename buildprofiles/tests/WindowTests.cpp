@@ -306,6 +306,22 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
     EXPECT_EQ(steps.Item(1).Cell(2), "not run");
     EXPECT_EQ(steps.Item(1).Cell(3), "");
     EXPECT_EQ(steps.Item(1).Cell(6), "Not run - the run was cancelled.");
+    // A message too long for its column shows whole as the hint of its cell.
+    auto& version = steps.Columns()[5];
+    version.SetWidth(version.Width() + steps.ClientWidth() - 80 - steps.Item(1).CellRect(6).Left);
+    Pump();
+    const auto inSight = [&](int AColumn) {
+        const auto cell = steps.Item(1).CellRect(AColumn);
+        return TPoint{cell.Left + 20, cell.CenterPoint().Y};
+    };
+    const auto hintAt = [&](int AColumn) {
+        THintInfo hint{"", inSight(AColumn), {}};
+        steps.HintRequested.Emit(hint);
+        return hint.Text;
+    };
+    EXPECT_THAT(hintAt(6), ::testing::HasSubstr("the run was cancelled"));
+    EXPECT_EQ(hintAt(0), "") << "the step's name shows whole";
+    version.SetWidth(90);
     EXPECT_FALSE(cancel.Enabled());
     EXPECT_TRUE(Named<TButton>(window, "btnProjectBuild").Enabled());
     SaveScreenshot(window, "anvilor-cancelled-en");

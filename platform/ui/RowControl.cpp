@@ -210,6 +210,26 @@ TRect TRowControl::LabelRect(int ARow) const
     return text;
 }
 
+TRowControl::TCutCell TRowControl::CutCellAt(TPoint APos) const
+{
+    const int row = RowAt(APos);
+    const int column = ColumnAt(APos.X);
+    if (row < 0 || column < 0)
+        return {};
+    const auto cell = CellRect(row, column);
+    const auto shape = ShapeOf(row);
+    if (cell.IsEmpty() || shape.Heading)
+        return {};
+    auto room = LeadingParts(column == 0 ? shape : TRowShape(), cell).Text;
+    room.Right = std::min(room.Right, ClientWidth());
+    TCanvas measure;
+    measure.Font = Font();
+    auto text = CellText(row, column);
+    if (measure.TextWidth(text) <= room.Width())
+        return {};
+    return {std::move(text), cell};
+}
+
 void TRowControl::ScrollToRow(int ARow)
 {
     // The height that it will have is not known before it is shown.

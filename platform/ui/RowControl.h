@@ -65,6 +65,15 @@ public:
     /// 0 takes it from the font.
     void SetItemHeight(int APixels);
 
+    struct TCutCell
+    {
+        std::string Text;
+        TRect Rect;
+    };
+    /// The cell at a client point, with its whole text, when that text is too wide for it and shows cut; no text for
+    /// a cell that shows its text whole.
+    TCutCell CutCellAt(TPoint APos) const;
+
 protected:
     explicit TRowControl(TComponent* AOwner);
 

@@ -87,6 +87,20 @@ TEST_F(ListView, AnAutoSizedColumnFillsTheListAndGivesWayDownToItsCaption)
     EXPECT_GT(path.Right, List.ClientWidth()) << "the caption stays whole and the list scrolls";
 }
 
+TEST_F(ListView, TellsTheWholeTextOfACellThatShowsItCut)
+{
+    const std::string message = "The compiler stopped at the first error in Invoice.Formatting.pas";
+    List.Item(1).SetCell(1, message);
+    List.Item(2).SetCell(1, "12 KB");
+    Pump();
+    const auto cut = List.CutCellAt(List.Item(1).CellRect(1).CenterPoint());
+    EXPECT_EQ(cut.Text, message);
+    EXPECT_EQ(cut.Rect, List.Item(1).CellRect(1));
+    for (const auto point : {List.Item(2).CellRect(1).CenterPoint(), At(0), TPoint{List.ClientWidth() - 2, 5},
+                             TPoint{20, List.ClientHeight() - 2}})
+        EXPECT_EQ(List.CutCellAt(point).Text, "") << point.X << "," << point.Y;
+}
+
 TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)
 {
     List.SetCheckboxes(true);
