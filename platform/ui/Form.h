@@ -95,6 +95,10 @@ public:
     /// A window in its own right, with a task-bar button, instead of one that stays above the main form.
     bool Standalone = false;
 
+    /// What the form's unit runs once the form is made and before it is freed. A designed form holds the handlers'
+    /// names; a form written in C++ does that work in its constructor and destructor.
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
     TNotifyEvent OnActivate;

@@ -38,7 +38,10 @@ TTypeInfo TypeInfoOf(TComponentState)
 
 const TClassInfo& TDataModule::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TDataModule, TComponent>("TDataModule").InUnit("System.Classes");
+    static const TClassInfo info = TClassBuilder<TDataModule, TComponent>("TDataModule")
+                                       .InUnit("System.Classes")
+                                       .Event("OnCreate", &TDataModule::OnCreate)
+                                       .Event("OnDestroy", &TDataModule::OnDestroy);
     return info;
 }
 

@@ -188,6 +188,10 @@ class TDataModule : public TComponent
 public:
     KELM_PUBLISHED
     using TComponent::TComponent;
+
+    /// As a form's: the names of its unit's handlers, which a designed module holds.
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
 };
 
 } // namespace Kelm

@@ -265,6 +265,12 @@ TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
                         In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "OnClick"}})))["created"]
                      .AsBool(true));
     EXPECT_EQ(GetMethodProp(Live("memNotes"), "OnClick"), "memNotesClick");
+    const auto created =
+        Answer("designer_set_event", In(TJson::Object({{"componentName", "ToolsForm"}, {"eventName", "OnCreate"}})));
+    EXPECT_EQ(created["handler"].AsString(), "ToolsFormCreate");
+    EXPECT_NE(
+        Ide.Modules().FindEditor(File)->GetContent().find("procedure TToolsForm.ToolsFormCreate(Sender: TObject);"),
+        std::string::npos);
     EXPECT_EQ(Refusal("designer_set_event", In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "Lines"}}))),
               "Error: Property is not an event (method) property: Lines (use designer_set_property for value "
               "properties)");
