@@ -178,7 +178,7 @@ bool TAppInput::BringToForeground(TWindowId AHandle)
     const auto window = static_cast<uint32_t>(AHandle);
     if (!DescribeForeignWindow(window) || ForeignWindowResponds(window, AnswerLimit) == false)
         return false;
-    return ActiveForeignWindow() == window || ActivateForeignWindow(window, AnswerLimit);
+    return ActivateForeignWindow(window, AnswerLimit);
 }
 
 void TAppInput::ClickWindow(TWindowId AHandle, int AX, int AY, TAppMouseButton AButton, bool ADouble,
