@@ -173,7 +173,7 @@ TEST_F(MdHint, ABalloonTakesItsSizeFromItsStyleWhileThatLives)
     Testing::SaveScreenshot(window, "hint-balloon");
 }
 
-TEST_F(MdHint, ATextTooTallForTheScreenWidensAndStaysClearOfThePointer)
+TEST_F(MdHint, ATextTooTallForTheScreenWidensOrGoesBesideThePointerAndStaysClearOfIt)
 {
     const auto area = Screen::WorkArea();
     const TPoint pointer = area.CenterPoint();
@@ -192,7 +192,8 @@ TEST_F(MdHint, ATextTooTallForTheScreenWidensAndStaysClearOfThePointer)
         bool Cut;
     };
     HoverOver(*Button.Get(), {2, 2}); // An explicit hint stays while the mouse is over its control.
-    for (const auto& [count, widens, cut] : {TCase{2, false, false}, {16, true, false}, {2000, true, true}}) {
+    for (const auto& [count, widens, cut] :
+         {TCase{2, false, false}, {16, true, false}, {40, true, false}, {2000, true, true}}) {
         SCOPED_TRACE(count);
         Hint.ShowAt(*Button.Get(), paragraphs(count), TRect::At(pointer, {0, 20}));
         const auto bounds = Hint.Window()->BoundsRect();
@@ -201,8 +202,8 @@ TEST_F(MdHint, ATextTooTallForTheScreenWidensAndStaysClearOfThePointer)
         EXPECT_EQ(bounds.Width() > 436, widens);
         EXPECT_LE(bounds.Width(), 3 * 420 + 16);
         EXPECT_EQ(bounds.Height() == std::max(pointer.Y - area.Top, area.Bottom - pointer.Y - 20), cut);
-        if (count == 16)
-            Testing::SaveScreenshot(*Hint.Window(), "hint-widened");
+        if (count == 16 || count == 40)
+            Testing::SaveScreenshot(*Hint.Window(), "hint-widened-" + std::to_string(count));
     }
 }
 

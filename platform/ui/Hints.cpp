@@ -4,10 +4,14 @@
 #include "platform/ui/qt/Graphics.h"
 #include "platform/ui/qt/Peer.h"
 
+#include <algorithm>
+
 namespace Kelm {
 namespace {
 
 constexpr int PointerHeight = 20;
+// Between the pointer and a hint beside it.
+constexpr int SideGap = 16;
 constexpr int HintPadding = 6;
 constexpr int HintTextWidth = 400;
 
@@ -39,6 +43,8 @@ void TCustomHintWindow::Place(const TRect& AAround, bool ACentered)
     const int above = AAround.Top - area.Top;
     FRoom = {area.Width(), std::max({below, above, 0})};
     FHint.SetHintSize(*this);
+    if (!ACentered && Height() > FRoom.Height && PlaceBeside(AAround, area))
+        return;
     const int width = std::min(Width(), FRoom.Width);
     const int height = std::min(Height(), FRoom.Height);
     FPopAbove = height > below && above > below;
@@ -47,6 +53,28 @@ void TCustomHintWindow::Place(const TRect& AAround, bool ACentered)
     SetBounds(std::max(area.Left, std::min(left, area.Right - width)), std::max(area.Top, top), width, height);
     Show();
     Invalidate();
+}
+
+bool TCustomHintWindow::PlaceBeside(const TRect& AAround, const TRect& AArea)
+{
+    // What is too tall for the room above or below may have the whole height on the wider side of the pointer.
+    const int leftRoom = AAround.Left - SideGap - AArea.Left;
+    const int rightRoom = AArea.Right - AAround.Right - SideGap;
+    const auto overUnder = FRoom;
+    FRoom = {std::max({leftRoom, rightRoom, 0}), AArea.Height()};
+    FHint.SetHintSize(*this);
+    if (Height() > FRoom.Height || Width() > FRoom.Width) {
+        FRoom = overUnder;
+        FHint.SetHintSize(*this);
+        return false;
+    }
+    FPopAbove = false;
+    const int left = rightRoom >= leftRoom ? AAround.Right + SideGap : AAround.Left - SideGap - Width();
+    const int top = std::clamp(AAround.CenterPoint().Y - Height() / 2, AArea.Top, AArea.Bottom - Height());
+    SetBounds(left, top, Width(), Height());
+    Show();
+    Invalidate();
+    return true;
 }
 
 void TCustomHintWindow::SetShape(const TGraphicsPath& AShape)

@@ -21,7 +21,8 @@ public:
     void PopupAt(const TRect& AScreenRect);
     bool PopAbove() const { return FPopAbove; }
     /// The largest size the window may take while it is being placed: the work area's width, and the height of the
-    /// taller of the spaces above and below the point or rectangle. A larger window is cut to it.
+    /// taller of the spaces above and below the point or rectangle. A larger window is cut to it, unless it fits
+    /// beside the point, where the room is the wider side and the work area's height.
     TSize Room() const { return FRoom; }
     /// Cuts the window to the outline.
     void SetShape(const TGraphicsPath& AShape);
@@ -37,6 +38,7 @@ protected:
 
 private:
     void Place(const TRect& AAround, bool ACentered);
+    bool PlaceBeside(const TRect& AAround, const TRect& AArea);
 
     TCustomHint& FHint;
     int FAlpha = 255;
