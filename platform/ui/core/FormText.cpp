@@ -1,5 +1,6 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Identifier.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 #include "platform/ui/core/FormDocument.h"
@@ -32,7 +33,7 @@ bool IsFormName(std::string_view AName, bool ADotted)
     if (AName.empty() || !IsValidUtf8(AName))
         return false;
     for (const auto& part : Split(AName, '.'))
-        if (part.empty() || !IsNameStart(part.front()) || !std::ranges::all_of(part, IsIdentifierByte))
+        if (!IsIdentifier(part))
             return false;
     return ADotted || AName.find('.') == AName.npos;
 }
