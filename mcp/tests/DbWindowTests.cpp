@@ -2,6 +2,7 @@
 #include "mcp/tests/support/McpWorkbench.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
@@ -57,6 +58,10 @@ protected:
             });
             Named<TButton>(ADialog, "btnDbAdd").Press();
         }
+        // A test connects as it finds things: it makes no database of a name that leads nowhere.
+        EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr(R"(The database file ")" + Database));
+        EXPECT_FALSE(PathExists(Database));
+        WriteBytes(Database, "");
         EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr("Database: " + Database));
         SaveScreenshot(ADialog, "db-connection-editor");
         Named<TButton>(ADialog, "btnOK").Press();

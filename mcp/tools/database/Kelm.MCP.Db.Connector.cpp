@@ -75,7 +75,8 @@ std::string QueryServerVersion(TFDConnection& AConnection)
 TDbTestResult TestDbConnection(const TDbConnection& AConn, std::string_view ADatabase)
 {
     try {
-        return {.Success = true, .ServerInfo = QueryServerVersion(*OpenDbConnection(AConn, ADatabase))};
+        return {.Success = true,
+                .ServerInfo = QueryServerVersion(*OpenDbConnection(AConn, ADatabase, TDbAccess::ReadOnly))};
     } catch (const std::exception& error) {
         return {.ErrorText = error.what()};
     }

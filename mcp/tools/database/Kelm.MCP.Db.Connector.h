@@ -27,7 +27,8 @@ struct TDbTestResult
     std::string ErrorText;
 };
 
-/// Connects and disconnects.
+/// Connects and disconnects. The connection is read-only, so that a test neither changes a database nor creates a
+/// missing one, as SQLite would.
 TDbTestResult TestDbConnection(const TDbConnection& AConn, std::string_view ADatabase);
 
 } // namespace Kelm::Mcp

@@ -1,5 +1,8 @@
 #include "platform/db/drivers/Driver.h"
+#include "platform/os/Files.h"
 #include "platform/runtime/TimeLimits.h"
+
+#include <fmt/format.h>
 
 #include <sqlite3.h>
 
@@ -77,6 +80,9 @@ public:
         sqlite3* database = nullptr;
         const int status = FApi.sqlite3_open_v2(file.c_str(), &database, mode, nullptr);
         FDatabase.reset(database);
+        // SQLite's own word for it, "unable to open database file", does not say that the name is the fault.
+        if (status != SQLITE_OK && FReadOnly && !PathExists(file))
+            throw EDatabaseError(fmt::format(R"(The database file "{}" does not exist.)", file));
         Check(status);
         FApi.sqlite3_busy_timeout(database, StrToIntDef(ASetup.Params.Get("BusyTimeout"),
                                                         static_cast<int>(TimeLimits::Db::SqliteBusy.Value().count())));

@@ -1,4 +1,5 @@
 #include "platform/db/testing/TestEngine.h"
+#include "platform/os/Files.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -256,7 +257,9 @@ TEST(Sqlite, RefusesAFileThatIsNoDatabaseAndCreatesNoneToRead)
     params.Set("Database", folder.Write("notes.txt", std::string(200, 'x')));
     EXPECT_THAT([&] { TFDConnection("SQLite", params); }, FailsWith("not a database"));
     params.Set("Database", folder / "missing.db");
-    EXPECT_THAT([&] { TFDConnection("SQLite", params, TDbAccess::ReadOnly); }, FailsWith("unable to open"));
+    EXPECT_THAT([&] { TFDConnection("SQLite", params, TDbAccess::ReadOnly); },
+                FailsWith(fmt::format(R"(The database file "{}" does not exist.)", folder / "missing.db")));
+    EXPECT_FALSE(PathExists(folder / "missing.db"));
 }
 
 } // namespace
