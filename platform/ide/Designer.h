@@ -45,7 +45,8 @@ struct IDesigner : virtual IInterface
     /// Whether the form class has a method of that name.
     virtual bool MethodExists(const std::string& AName) const = 0;
     /// Gives the method of that name, declaring it for the event type when it does not exist; returns its name, or
-    /// empty for an empty name. A name that is no identifier is refused with an exception.
+    /// empty for an empty name. A name that is no identifier is refused with an exception, and so is an existing
+    /// method whose parameters or result do not fit the event type: bound, it would not compile.
     virtual std::string CreateMethod(const std::string& AName, const TEventSignature& ASignature) = 0;
 };
 

@@ -63,15 +63,6 @@ std::string MemberIndent(std::string_view AText, const TClassDeclaration& AClass
     return IndentOf(AText, AClass.NameSpan.Begin) + "  ";
 }
 
-const TMethodDeclaration* FindDeclaration(const TClassDeclaration& AClass, std::string_view AName)
-{
-    for (const auto& section : AClass.Sections)
-        for (const auto& method : section.Methods)
-            if (SameText(method.Name, AName))
-                return &method;
-    return nullptr;
-}
-
 bool IsBlankText(std::string_view AText)
 {
     return std::ranges::all_of(AText, IsBlank);
@@ -168,7 +159,7 @@ TTextEdits AddMethod(std::string_view AUnit, std::string_view AClass, const TMet
 {
     const TUnitScanner scanner(AUnit);
     const auto declaration = scanner.FindClass(AClass);
-    if (!declaration || FindDeclaration(*declaration, AMethod.Name))
+    if (!declaration || declaration->FindMethod(AMethod.Name))
         return {};
     const auto lineBreak = LineBreakOf(AUnit);
     TTextEdits edits;
@@ -191,7 +182,7 @@ TTextEdits RemoveMethod(std::string_view AUnit, std::string_view AClass, std::st
     const TUnitScanner scanner(AUnit);
     TTextEdits edits;
     if (const auto declaration = scanner.FindClass(AClass))
-        if (const auto* method = FindDeclaration(*declaration, AName))
+        if (const auto* method = declaration->FindMethod(AName))
             edits.push_back(Removal(WholeLines(AUnit, method->Span)));
     if (const auto body = scanner.FindMethod(AClass, AName))
         edits.push_back(Removal(WithFollowingBlankLine(AUnit, WholeLines(AUnit, body->Span))));
@@ -202,7 +193,7 @@ bool HasMethod(std::string_view AUnit, std::string_view AClass, std::string_view
 {
     const TUnitScanner scanner(AUnit);
     const auto declaration = scanner.FindClass(AClass);
-    return (declaration && FindDeclaration(*declaration, AName)) || scanner.FindMethod(AClass, AName);
+    return (declaration && declaration->FindMethod(AName)) || scanner.FindMethod(AClass, AName);
 }
 
 bool IsEmptyMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName)

@@ -35,6 +35,15 @@ std::size_t TClassDeclaration::MethodInsertPoint() const
     return FieldInsertPoint();
 }
 
+const TMethodDeclaration* TClassDeclaration::FindMethod(std::string_view AName) const
+{
+    for (const auto& section : Sections)
+        for (const auto& method : section.Methods)
+            if (SameText(method.Name, AName))
+                return &method;
+    return nullptr;
+}
+
 std::optional<TClassDeclaration> TUnitScanner::FindClass(std::string_view AName) const
 {
     const TCode code(FCode);

@@ -101,6 +101,8 @@ struct TClassDeclaration
     std::size_t FieldInsertPoint() const;
     /// Where a new method declaration of the leading section goes: behind its last field or method.
     std::size_t MethodInsertPoint() const;
+    /// The method of that name in any section, ignoring case; null when none.
+    const TMethodDeclaration* FindMethod(std::string_view AName) const;
 };
 
 /// A routine of the implementation part with its local declarations and its block.

@@ -82,6 +82,18 @@ void CollectMethods(const TComponent& AComponent, std::set<std::string, TTextLes
         CollectMethods(*owned, AMethods);
 }
 
+/// The answer of the first notifier that knows the form's unit.
+std::optional<bool> AskUnit(const TNotifierList<IOTAFormNotifier>& ANotifiers,
+                            const std::function<std::optional<bool>(IOTAFormNotifier&)>& AQuestion)
+{
+    std::optional<bool> answer;
+    ANotifiers.Notify([&](IOTAFormNotifier& ANotifier) {
+        if (!answer)
+            answer = AQuestion(ANotifier);
+    });
+    return answer;
+}
+
 /// What goes with a deleted component: what it nests in the stored form, the deepest first.
 void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
 {
@@ -366,11 +378,7 @@ void TFormEditor::Delete(TComponent& AComponent)
 
 bool TFormEditor::MethodExists(const std::string& AName) const
 {
-    std::optional<bool> known;
-    FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) {
-        if (!known)
-            known = ANotifier.MethodExists(AName);
-    });
+    const auto known = AskUnit(FNotifiers, [&](IOTAFormNotifier& ANotifier) { return ANotifier.MethodExists(AName); });
     return known ? *known : FMethods.contains(AName);
 }
 
@@ -383,6 +391,12 @@ std::string TFormEditor::CreateMethod(const std::string& AName, const TEventSign
     if (!MethodExists(AName)) {
         FMethods.insert(AName);
         FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.MethodCreated(AName, ASignature.Name); });
+    } else if (!AskUnit(FNotifiers, [&](IOTAFormNotifier& ANotifier) {
+                    return ANotifier.MethodFits(AName, ASignature);
+                }).value_or(true)) {
+        throw EComponentError(fmt::format("The method {} does not fit the event type {}, which needs {} - choose "
+                                          "another handler name, or declare the method that way",
+                                          AName, ASignature.Name, MethodHeading(ASignature, AName)));
     }
     return AName;
 }

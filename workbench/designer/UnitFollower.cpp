@@ -56,6 +56,11 @@ bool TUnitFollower::MethodExists(const std::string& AName) const
     return Pascal::HasMethod(FUnit.Bytes(), FFormClass, AName);
 }
 
+std::optional<Pascal::TMethodSignature> TUnitFollower::MethodSignature(const std::string& AName) const
+{
+    return Pascal::FindMethodSignature(FUnit.Bytes(), FFormClass, AName);
+}
+
 std::vector<std::string> TUnitFollower::EmptyHandlers() const
 {
     const Pascal::TUnitScanner scanner(FUnit.Bytes());

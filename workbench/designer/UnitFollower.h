@@ -4,6 +4,7 @@
 // the unit and the form disagree on is asked. Main thread only.
 #pragma once
 
+#include "platform/pascal/MethodSignature.h"
 #include "platform/pascal/UnitEdits.h"
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
     /// class. Nothing when the method exists.
     void MethodCreated(const std::string& AName, const std::string& ADeclaration, const std::string& AImplementation);
     bool MethodExists(const std::string& AName) const;
+    /// What the method takes and gives as the unit declares it; nothing when the class has no such method.
+    std::optional<Pascal::TMethodSignature> MethodSignature(const std::string& AName) const;
 
     TSaveChanges PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk);
 

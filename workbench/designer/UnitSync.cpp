@@ -5,6 +5,8 @@
 #include "platform/ui/core/EventTypes.h"
 #include "workbench/designer/FormEditor.h"
 
+#include <algorithm>
+
 namespace Kelm::Workbench {
 
 namespace {
@@ -19,6 +21,30 @@ bool HasFieldHere(const TComponent& AComponent)
 {
     const auto state = AComponent.ComponentState();
     return !AComponent.Name().empty() && !state.Has(csAncestor);
+}
+
+/// A type as the compiler matches it here: "System.TObject" is "TObject", whichever unit the handler names it by.
+std::string_view BareTypeName(std::string_view AType)
+{
+    const auto point = AType.rfind('.');
+    return point == AType.npos ? AType : AType.substr(point + 1);
+}
+
+std::string_view ModifierOf(TParamFlags AFlags)
+{
+    return AFlags.Has(pfVar) ? "var" : AFlags.Has(pfConst) ? "const" : AFlags.Has(pfOut) ? "out" : "";
+}
+
+bool SameParameter(const Pascal::TParameter& AHas, const TEventParam& ANeeds)
+{
+    return AHas.Modifier == ModifierOf(ANeeds.Flags) &&
+           SameText(BareTypeName(AHas.TypeName), BareTypeName(ANeeds.TypeName));
+}
+
+bool Fits(const Pascal::TMethodSignature& AMethod, const TEventSignature& AEvent)
+{
+    return std::ranges::equal(AMethod.Params, AEvent.Params, SameParameter) &&
+           SameText(BareTypeName(AMethod.ResultType), BareTypeName(AEvent.ResultType));
 }
 
 } // namespace
@@ -60,6 +86,12 @@ void TUnitSync::MethodCreated(const std::string& AMethodName, const std::string&
 std::optional<bool> TUnitSync::MethodExists(const std::string& AMethodName)
 {
     return FFollower.MethodExists(AMethodName);
+}
+
+std::optional<bool> TUnitSync::MethodFits(const std::string& AMethodName, const TEventSignature& ASignature)
+{
+    const auto method = FFollower.MethodSignature(AMethodName);
+    return method ? std::optional(Fits(*method, ASignature)) : std::nullopt;
 }
 
 TDesignedForm TUnitSync::DescribeForm() const

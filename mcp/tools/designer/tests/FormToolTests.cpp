@@ -324,6 +324,34 @@ TEST_F(FormTools, AHandlerNameThatIsNoIdentifierChangesNeitherTheUnitNorTheForm)
     EXPECT_FALSE(Succeed("designer_get_dfm_text", In()).Text.empty());
 }
 
+TEST_F(FormTools, AnExistingHandlerIsBoundOnlyWhenItTakesWhatTheEventPasses)
+{
+    auto& unit = *Ide.Modules().FindEditor(File);
+    unit.SetContent(ReplaceAll(unit.GetContent(), "  TToolsForm = class(TForm)\r\n",
+                               "  TToolsForm = class(TForm)\r\n    procedure Recalc(AValue: Integer);\r\n"
+                               "    function Check(Sender: TObject): Boolean;\r\n"
+                               "    procedure Shared(ASource: System.TObject);\r\n"));
+    const auto before = unit.GetContent();
+    for (const char* handler : {"Recalc", "Check"}) {
+        SCOPED_TRACE(handler);
+        EXPECT_EQ(Refusal("designer_set_event",
+                          In(TJson::Object(
+                              {{"componentName", "btnGo"}, {"eventName", "OnClick"}, {"handlerName", handler}}))),
+                  fmt::format("Error: The method {0} does not fit the event type TNotifyEvent, which needs procedure "
+                              "{0}(Sender: TObject) - choose another handler name, or declare the method that way",
+                              handler));
+        EXPECT_EQ(GetMethodProp(Live("btnGo"), "OnClick"), "");
+    }
+    EXPECT_FALSE(Editor()->GetModified());
+    EXPECT_EQ(unit.GetContent(), before);
+
+    const auto shared =
+        Answer("designer_set_event",
+               In(TJson::Object({{"componentName", "btnGo"}, {"eventName", "OnClick"}, {"handlerName", "Shared"}})));
+    EXPECT_FALSE(shared["created"].AsBool(true)) << "the parameter's name and unit prefix do not matter";
+    EXPECT_EQ(GetMethodProp(Live("btnGo"), "OnClick"), "Shared");
+}
+
 TEST_F(FormTools, RefuseInTheFormInWhichTheToolAnswers)
 {
     for (auto [tool, name] : {std::pair{"designer_set_event", "eventName"},
