@@ -47,14 +47,55 @@ bool IsFrameClass(std::string_view AAncestor)
     return SameText(AAncestor, "TFrame") || EndsWithText(AAncestor, ".TFrame");
 }
 
-TUnitForm FormOf(std::string_view AUnit)
+std::optional<Pascal::TFormFileRoot> FormRootOf(std::string_view AUnit)
 {
     const auto form = FormFileOf(AUnit);
-    const auto root = form ? Pascal::ParseDfmHeader(ReadAllText(*form)) : std::nullopt;
+    return form ? Pascal::ParseDfmHeader(ReadAllText(*form)) : std::nullopt;
+}
+
+struct TDesignedUnit
+{
+    std::string Unit;
+    Pascal::TFormFileRoot Root;
+};
+
+/// The unit of the project whose form is of that class.
+std::optional<TDesignedUnit> FindFormClass(const std::vector<TOTAModuleInfo>& AProjectUnits, std::string_view AClass)
+{
+    for (const auto& unit : AProjectUnits)
+        if (!unit.FormName.empty())
+            if (auto root = FormRootOf(unit.FileName); root && SameText(root->ClassName, AClass))
+                return TDesignedUnit{unit.FileName, std::move(*root)};
+    return std::nullopt;
+}
+
+/// Whether the form's class descends from TFrame, also through the forms of the project that it inherits.
+bool IsFrame(TDesignedUnit AForm, const std::vector<TOTAModuleInfo>& AProjectUnits)
+{
+    // Each step goes to the ancestor's unit; in source that inherits in a circle the steps run out.
+    for (std::size_t step = 0; step <= AProjectUnits.size(); ++step) {
+        const auto declared = Pascal::TUnitScanner(ReadAllText(AForm.Unit)).FindClass(AForm.Root.ClassName);
+        if (!declared)
+            return false;
+        if (IsFrameClass(declared->Ancestor))
+            return true;
+        // Only a form that inherits the stored form of another one has an ancestor among the project's units.
+        auto ancestor =
+            AForm.Root.Kind == "inherited" ? FindFormClass(AProjectUnits, declared->Ancestor) : std::nullopt;
+        if (!ancestor)
+            return false;
+        AForm = std::move(*ancestor);
+    }
+    return false;
+}
+
+TUnitForm FormOf(const std::string& AUnit, const std::vector<TOTAModuleInfo>& AProjectUnits)
+{
+    auto root = FormRootOf(AUnit);
     if (!root)
         return {};
-    const auto declared = Pascal::TUnitScanner(ReadAllText(AUnit)).FindClass(root->ClassName);
-    return {root->Name, declared && IsFrameClass(declared->Ancestor) ? "TFrame" : ""};
+    auto name = root->Name;
+    return {std::move(name), IsFrame({AUnit, std::move(*root)}, AProjectUnits) ? "TFrame" : ""};
 }
 
 /// `unit Old;` as `unit New;`, wherever the first unit line of the text stands.
@@ -194,7 +235,7 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
     const auto formFile = FormFileOf(AFile);
     if (formFile)
         SettleFramework(*formFile);
-    const auto form = FormOf(AFile);
+    const auto form = FormOf(AFile, Units());
     const bool isPackage = IsPackage();
     const auto item = AddFileItem("DCCReference", AFile, form.Name, AParent);
     if (!form.DesignClass.empty())

@@ -160,17 +160,34 @@ TEST_F(CreateTool, AFrameIsListedAsAFrameAndNotCreatedByTheProgram)
     EXPECT_EQ(frame["formName"].AsString(), "Frame1");
     const auto form = Create(TJson::Object({{"kind", "form"}, {"name", "Settings"}, {"project", "Notes"}}));
     EXPECT_EQ(form["formName"].AsString(), "Form1");
+    // Through an inherited frame, which inherits the project's first one: a frame too.
+    for (const auto& [unit, name, ancestor] : {std::tuple{"SubBar", "SubBar", "TFrame1"},
+                                               {"TinyBar", "TinyBar", "TSubBar"},
+                                               {"MoreSettings", "MoreSettings", "TForm1"}})
+        Create(TJson::Object({{"kind", ancestor == std::string_view("TForm1") ? "form" : "frame"},
+                              {"name", unit},
+                              {"project", "Notes"},
+                              {"formName", name},
+                              {"ancestor", ancestor}}));
 
     const auto program = IdeService<IOTAModuleServices>()->FindModule(Example.Path("Notes/Notes.dpr"));
     const auto source = Supports<IOTAEditorContent>(program->GetModuleFileEditor(0))->GetContent();
     EXPECT_THAT(source, HasSubstr("  Toolbar in 'Toolbar.pas' {Frame1: TFrame},\r\n"));
-    EXPECT_THAT(source, HasSubstr("  Settings in 'Settings.pas' {Form1};"));
-    EXPECT_THAT(source, Not(HasSubstr("TFrame1")));
+    EXPECT_THAT(source, HasSubstr("  Settings in 'Settings.pas' {Form1},\r\n"));
+    EXPECT_THAT(source, HasSubstr("  SubBar in 'SubBar.pas' {SubBar: TFrame},\r\n"));
+    EXPECT_THAT(source, HasSubstr("  TinyBar in 'TinyBar.pas' {TinyBar: TFrame},\r\n"));
+    EXPECT_THAT(source, HasSubstr("  MoreSettings in 'MoreSettings.pas' {MoreSettings};"));
+    for (const auto* frame : {"TFrame1", "TSubBar", "TTinyBar"})
+        EXPECT_THAT(source, Not(HasSubstr(frame))) << frame;
     EXPECT_THAT(source, HasSubstr("  Application.CreateForm(TForm1, Form1);\r\n"));
+    EXPECT_THAT(source, HasSubstr("  Application.CreateForm(TMoreSettings, MoreSettings);\r\n"));
 
     Succeed("editor_save_current_file", TJson::Object({{"file", Example.Path("Notes/Notes.dproj")}}));
     EXPECT_THAT(Example.Read("Notes/Notes.dproj"),
                 HasSubstr("<DCCReference Include=\"Toolbar.pas\">\r\n            <Form>Frame1</Form>\r\n"
+                          "            <DesignClass>TFrame</DesignClass>"));
+    EXPECT_THAT(Example.Read("Notes/Notes.dproj"),
+                HasSubstr("<DCCReference Include=\"TinyBar.pas\">\r\n            <Form>TinyBar</Form>\r\n"
                           "            <DesignClass>TFrame</DesignClass>"));
 }
 
