@@ -61,7 +61,8 @@ struct IOTAFormEditor : virtual IOTAEditor
     virtual int GetSelCount() const = 0;
     virtual TRef<IOTAComponent> GetSelComponent(int AIndex) const = 0;
     /// Makes a component of a class of the active class group, named as the designer names new ones ("Button1"),
-    /// owned by the root. AContainer is its parent, or null for the form; a size of 0 takes the class's own.
+    /// owned by the root. AContainer is its parent, or null for the form; a size of 0 takes the class's own. A place
+    /// and size of all 0 leave the place to the designer, which keeps new components from covering each other.
     /// Raises EComponentError when the class is unknown or the container cannot take it.
     virtual TRef<IOTAComponent> CreateComponent(const TRef<IOTAComponent>& /*AContainer*/,
                                                 const std::string& /*ATypeName*/, int /*AX*/, int /*AY*/,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "workbench/designer/DesignGrid.h"
 
 namespace Kelm {
 class TCanvas;
@@ -32,7 +33,7 @@ public:
     /// The topmost component at the point; the root where there is none. On a page control's tab, that tab's page.
     TComponent* ComponentAt(TPoint APoint) const;
 
-    static constexpr int IconSize = 28;
+    static constexpr int IconSize = DesignIconSize;
 
 protected:
     void MouseDown(TMouseEvent& AEvent) override;

@@ -34,6 +34,40 @@ TSize NewControlSize(const TControl& AControl)
     return AControl.BoundsRect().Size();
 }
 
+/// The room that a container gives the components in it. A data module, which has no size here, is the size that a
+/// new one has.
+TSize RoomOf(const TComponent& AContainer)
+{
+    if (const auto* control = dynamic_cast<const TControl*>(&AContainer))
+        return control->ClientRect().Size();
+    if (const auto* form = dynamic_cast<const Fmx::TForm*>(&AContainer))
+        return {form->ClientWidth, form->ClientHeight};
+    if (const auto* fmx = dynamic_cast<const Fmx::TControl*>(&AContainer))
+        return fmx->BoundsRect().Size();
+    return {640, 480};
+}
+
+/// The corners of what lies beside a new component in its container: the other controls of its parent, or the other
+/// icons of the form.
+std::vector<TPoint> CornersBeside(const TComponent& AComponent, const TComponent& ARoot)
+{
+    std::vector<TPoint> corners;
+    if (const auto* control = dynamic_cast<const TControl*>(&AComponent); control && control->Parent()) {
+        for (const auto* other : control->Parent()->Controls())
+            if (other != control)
+                corners.push_back(other->BoundsRect().TopLeft());
+    } else if (const auto* fmx = dynamic_cast<const Fmx::TFmxObject*>(&AComponent); fmx && fmx->Parent()) {
+        for (const auto* other : fmx->Parent()->Children())
+            if (const auto* sibling = dynamic_cast<const Fmx::TControl*>(other); sibling && other != fmx)
+                corners.push_back(sibling->BoundsRect().TopLeft());
+    } else {
+        for (const auto* other : ARoot.Components())
+            if (other != &AComponent && !other->HasParent())
+                corners.push_back({other->DesignLeft(), other->DesignTop()});
+    }
+    return corners;
+}
+
 /// The class group of the library that the root's class comes from.
 TClassGroup GroupOf(const TComponent& ARoot)
 {
@@ -244,17 +278,27 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
                 throw;
         }
     }
+    // Given neither a place nor a size, the component goes where the designer puts one dropped without aiming.
+    const bool unaimed = AX == 0 && AY == 0 && AWidth == 0 && AHeight == 0;
+    const auto place = [&](const TComponent& AContainer, TSize ASize, TPoint AAsked) {
+        return unaimed ? DefaultPlace(RoomOf(AContainer), ASize, CornersBeside(*made, Root())) : AAsked;
+    };
+    const TPoint onGrid{SnapToGrid(AX), SnapToGrid(AY)};
     if (auto* control = dynamic_cast<TControl*>(made.get())) {
-        const auto size = NewControlSize(*control);
-        control->SetBounds(SnapToGrid(AX), SnapToGrid(AY), AWidth > 0 ? AWidth : size.Width,
-                           AHeight > 0 ? AHeight : size.Height);
+        const auto standard = NewControlSize(*control);
+        const TSize size{AWidth > 0 ? AWidth : standard.Width, AHeight > 0 ? AHeight : standard.Height};
+        const TComponent* parent = control->Parent();
+        const auto corner = place(parent ? *parent : Root(), size, onGrid);
+        control->SetBounds(corner.X, corner.Y, size.Width, size.Height);
     } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(made.get())) {
         const auto bounds = fmx->BoundsRect();
-        fmx->SetBounds(TRect::At({SnapToGrid(AX), SnapToGrid(AY)},
-                                 {AWidth > 0 ? AWidth : bounds.Width(), AHeight > 0 ? AHeight : bounds.Height()}));
+        const TSize size{AWidth > 0 ? AWidth : bounds.Width(), AHeight > 0 ? AHeight : bounds.Height()};
+        const TComponent* parent = fmx->Parent();
+        fmx->SetBounds(TRect::At(place(parent ? *parent : Root(), size, onGrid), size));
     } else if (!made->HasParent()) {
-        made->SetDesignLeft(AX);
-        made->SetDesignTop(AY);
+        const auto corner = place(Root(), {DesignIconSize, DesignIconSize}, {AX, AY});
+        made->SetDesignLeft(corner.X);
+        made->SetDesignTop(corner.Y);
     }
     auto& component = *made.release();
     FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentAdded(component); });

@@ -245,6 +245,26 @@ TEST(DesignGrid, SnapsToTheNearestLineAlikeOnBothSidesOfZero)
         EXPECT_EQ(SnapToGrid(value), snapped) << value;
 }
 
+TEST(DesignGrid, PutsAnUnaimedComponentInTheMiddleAndStepsAsideFromTheOnesThere)
+{
+    struct TCase
+    {
+        TSize Room, Component;
+        std::vector<TPoint> Others;
+        TPoint Place;
+    };
+    const TCase cases[] = {
+        {{400, 300}, {75, 25}, {}, {160, 136}},
+        {{400, 300}, {75, 25}, {{0, 0}, {160, 136}, {168, 144}}, {176, 152}},
+        {{400, 300}, {500, 25}, {}, {0, 136}},
+        // Past the edge the steps begin again in the corner.
+        {{100, 50}, {75, 25}, {{16, 16}, {24, 24}}, {0, 0}},
+        {{100, 50}, {75, 25}, {{16, 16}, {24, 24}, {0, 0}}, {8, 8}},
+    };
+    for (const auto& [room, component, others, place] : cases)
+        EXPECT_EQ(DefaultPlace(room, component, others), place) << room.Width << " " << others.size();
+}
+
 TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
 {
     const auto form = ShowDesign();

@@ -244,6 +244,22 @@ TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereThey
     }
 }
 
+TEST_F(FormTools, ComponentsGivenNoPlaceGoToTheMiddleOfTheirParentAndDoNotCoverEachOther)
+{
+    const auto corner = [&](TJson AArguments) {
+        const auto added = Client.CallTool("designer_add_component", In(AArguments)).Json();
+        return std::pair(added["left"].AsInt(-1), added["top"].AsInt(-1));
+    };
+    const auto button = TJson::Object({{"typeName", "TButton"}});
+    EXPECT_EQ(corner(button), std::pair(160, 136));
+    EXPECT_EQ(corner(button), std::pair(168, 144));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}, {"parentName", "pnlTop"}})), std::pair(160, 40));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(184, 136));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(192, 144));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}, {"x", 0}, {"y", 0}})), std::pair(0, 0))
+        << "a place asked for is kept, also the corner";
+}
+
 TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
 {
     const auto deleted = Answer("designer_delete_component", In(TJson::Object({{"componentName", " pnlTop "}})));
