@@ -44,14 +44,38 @@ std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringA
 {{ Made by the workbench from the package's source; changes are lost. }}
 
 uses
-  Classes, SysUtils, {1};
+  BaseUnix, Classes, SysUtils, {1};
 
 type
   TComponentReport = procedure(AContext: Pointer; APage, AClassName, AUnitName: PAnsiChar); cdecl;
 
+const
+  FaultSignals: array[0..3] of LongInt = (SIGFPE, SIGSEGV, SIGBUS, SIGILL);
+
 var
   Report: TComponentReport;
   ReportContext: Pointer;
+  HostHandlers: array[0..3] of SigActionRec;
+
+procedure InstallRuntimeHandler(ASignal: LongInt; out AOld: SigActionRec); external name '_FPC_INSTALLDEFAULTSIGHANDLER';
+
+{{ A library leaves the signal handlers to its host, so a fault in a Register would end the host. While they run, the
+  runtime's handlers turn faults into exceptions. }}
+procedure CatchFaults;
+var
+  I: Integer;
+begin
+  for I := Low(FaultSignals) to High(FaultSignals) do
+    InstallRuntimeHandler(FaultSignals[I], HostHandlers[I]);
+end;
+
+procedure RestoreHostHandlers;
+var
+  I: Integer;
+begin
+  for I := Low(FaultSignals) to High(FaultSignals) do
+    FpSigAction(FaultSignals[I], @HostHandlers[I], nil);
+end;
 
 procedure ReportComponents(const APage: string; AClasses: array of TComponentClass);
 var
@@ -67,6 +91,7 @@ begin
   Report := AReport;
   ReportContext := AContext;
   RegisterComponentsProc := @ReportComponents;
+  CatchFaults;
   try
     try
 {3}
@@ -75,6 +100,7 @@ begin
         Report(ReportContext, nil, PAnsiChar(AnsiString(E.ClassName + ': ' + E.Message)), nil);
     end;
   finally
+    RestoreHostHandlers;
     RegisterComponentsProc := nil;
   end;
 end;

@@ -29,6 +29,24 @@ protected:
         return Succeed("pkg_list_with_components", TJson::Object({{"filter", AFilter}})).Json();
     }
 
+    /// A package of one unit beside the example's, made from its project file, and opened.
+    std::string AddPackage(const std::string& AName, std::string_view ARequires, const std::string& AUnit,
+                           std::string_view AUnitSource)
+    {
+        const auto folder = Example.Path(AName);
+        ForceDirectories(folder);
+        WriteBytes(folder + "/" + AName + ".dproj",
+                   ReplaceAll(ReplaceAll(ReadBytes(Example.Path("MyComponents/MyComponents.dproj")), "MyComponents.dpk",
+                                         AName + ".dpk"),
+                              "MyThing.pas", AUnit + ".pas"));
+        WriteBytes(folder + "/" + AName + ".dpk", fmt::format("package {};\r\nrequires\r\n  {};\r\ncontains\r\n"
+                                                              "  {} in '{}.pas';\r\nend.\r\n",
+                                                              AName, ARequires, AUnit, AUnit));
+        WriteBytes(folder + "/" + AUnit + ".pas", AUnitSource);
+        Ide.Open(folder + "/" + AName + ".dproj");
+        return folder + "/Linux64/Debug/bpl" + AName + ".so";
+    }
+
     const std::string Library = Example.Path("MyComponents/Linux64/Debug/bplMyComponents.so");
 };
 
@@ -106,22 +124,14 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
 TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
 {
     // A second package that derives a class from the first one's.
-    const auto folder = Example.Path("MoreThings");
-    ForceDirectories(folder);
-    WriteBytes(folder + "/MoreThings.dproj",
-               ReplaceAll(ReplaceAll(ReadBytes(Example.Path("MyComponents/MyComponents.dproj")), "MyComponents.dpk",
-                                     "MoreThings.dpk"),
-                          "MyThing.pas", "MoreThing.pas"));
-    WriteBytes(folder + "/MoreThings.dpk", "package MoreThings;\r\nrequires\r\n  rtl, MyComponents;\r\ncontains\r\n"
-                                           "  MoreThing in 'MoreThing.pas';\r\nend.\r\n");
-    WriteBytes(folder + "/MoreThing.pas",
-               "unit MoreThing;\r\ninterface\r\nuses Classes, MyThing;\r\ntype TMoreThing = class(TMyThing) end;\r\n"
-               "procedure Register;\r\nimplementation\r\nprocedure Register;\r\nbegin\r\n"
-               "  RegisterComponents('Samples', [TMoreThing]);\r\nend;\r\nend.\r\n");
-    Ide.Open(folder + "/MoreThings.dproj");
+    const auto more = AddPackage(
+        "MoreThings", "rtl, MyComponents", "MoreThing",
+        "unit MoreThing;\r\ninterface\r\nuses Classes, MyThing;\r\ntype TMoreThing = class(TMyThing) end;\r\n"
+        "procedure Register;\r\nimplementation\r\nprocedure Register;\r\nbegin\r\n"
+        "  RegisterComponents('Samples', [TMoreThing]);\r\nend;\r\nend.\r\n");
     ASSERT_EQ(Compile()["success"], true);
     ASSERT_EQ(Succeed("project_compile", R"({"project": "MoreThings"})").Json()["success"], true);
-    Manage("install", folder + "/Linux64/Debug/bplMoreThings.so");
+    Manage("install", more);
     EXPECT_EQ(Listed("TMoreThing")["packages"][0]["components"], TJson::Array({"TMoreThing"}));
     Manage("uninstall", "MoreThings");
 
@@ -130,6 +140,33 @@ TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
     EXPECT_THAT(
         Compile()["messages"][0]["message"].Text(),
         HasSubstr("The required package Missing is neither a runtime package nor a package of the project group."));
+}
+
+// A fault in a unit's Register ends only that package's loading, not the IDE that loads it.
+TEST_F(PackageTools, AFaultInRegisterIsReportedAndTheIdeLivesOn)
+{
+    const struct
+    {
+        const char* Statement;
+        const char* Report;
+    } cases[] = {{"raise Exception.Create('no licence')", "Exception: no licence"},
+                 {"PInteger(nil)^ := 1", "EAccessViolation: Access violation"},
+                 {"Count := Count div Count", "EDivByZero: Division by zero"}};
+    for (const auto& [statement, report] : cases) {
+        const auto library = AddPackage(
+            "Faulty", "rtl", "FaultyThing",
+            fmt::format("unit FaultyThing;\r\ninterface\r\nuses Classes, SysUtils;\r\n"
+                        "type TFaultyThing = class(TComponent) end;\r\nprocedure Register;\r\nimplementation\r\n"
+                        "var Count: Integer = 0;\r\nprocedure Register;\r\nbegin\r\n"
+                        "  RegisterComponents('Samples', [TFaultyThing]);\r\n  {};\r\nend;\r\nend.\r\n",
+                        statement));
+        ASSERT_EQ(Succeed("project_compile", R"({"project": "Faulty", "mode": "build"})").Json()["success"], true);
+        EXPECT_EQ(Manage("install", library)["success"], false) << statement;
+        EXPECT_FALSE(IsModuleMapped(library)) << statement;
+        EXPECT_THAT(Join(Ide.MessageLines("Output"), "\n"),
+                    HasSubstr("The package " + library + " failed to register its components: " + report));
+    }
+    EXPECT_EQ(Compile()["success"], true) << "the IDE still works";
 }
 
 struct TFakeInfo : TInterfacedObject<IOTAPackageInfo>
