@@ -15,6 +15,9 @@ TMessageView::TMessageView(TWorkbench& AWorkbench)
 {
     const auto reveal = [this] { FWorkbench.Docks().Reveal(*FForm); };
     AWorkbench.Docks().Add(*FForm, dsBottom);
+    // A problem that a feature made before the view reported asked for this tab.
+    if (const auto& output = AWorkbench.Messages().OutputGroup(); !output.Lines().empty())
+        FForm->ShowGroup(output);
     reveal();
     AWorkbench.Commands().Add(
         mnView, {.Name = "ViewMessagesCommand", .Caption = Tr("&Messages", "&Meldungen"), .Execute = reveal});

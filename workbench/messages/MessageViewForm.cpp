@@ -82,6 +82,9 @@ void TMessageViewForm::AddTab(TMessageGroup& AGroup)
     items.emplace_back(FTabSet);
     SetLayout(Column(std::move(items)).Margin(0).Spacing(0));
     ShowCurrentTab();
+    // Features made before the view report their problems too.
+    for (const auto& line : AGroup.Lines())
+        AddLine(AGroup, line);
 }
 
 void TMessageViewForm::AddLine(const TMessageGroup& AGroup, const TMessageLine& ALine)

@@ -1,10 +1,12 @@
 #include "platform/ide/LocalMenu.h"
+#include "platform/os/Registry.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Bridge.h"
+#include "workbench/configurations/IdeSettings.h"
 #include "workbench/docking/DockTabs.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/EditView.h"
@@ -198,6 +200,22 @@ TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
     EXPECT_EQ(tree.GetFirst()->Text(), "line");
     messages->ClearAllMessages();
     EXPECT_EQ(tree.Count(), 0);
+}
+
+class WorkbenchStart : public TUiTest
+{};
+
+TEST_F(WorkbenchStart, AProblemReportedBeforeTheMessageViewIsShownInIt)
+{
+    const TExample example;
+    const auto missing = example.Path("bplGone.so");
+    WriteRegistryString(TRegistryRoot::rrCurrentUser, std::string(BaseRegistryKey) + "\\Known Packages", missing, "");
+    const TTestWorkbench ide;
+    auto& form = ide.Form("TMessageViewForm");
+    const auto* line = Named<TVirtualStringTree>(form, "MessageTreeView1").GetFirst();
+    ASSERT_NE(line, nullptr);
+    EXPECT_THAT(line->Text(), HasSubstr(missing));
+    EXPECT_EQ(Named<TTabSet>(form, "MessageGroups").TabIndex(), 1) << "the Output tab is in front";
 }
 
 TEST_F(WorkbenchWindow, ClosingAsksAboutChangesAndAnotherThreadSeesTheQuestion)
