@@ -123,6 +123,8 @@ private:
             if (DeclaresRegister(CompiledUnit(unit)))
                 registering.push_back(unit);
         }
+        // Not .pas: the package's sources are looked for near its library by that extension.
+        WriteIfChanged(CombinePath(FRequest.UnitFolder, std::string(HeldUnitsUnit) + ".pp"), HeldUnitsSource());
         WriteIfChanged(library.MainSource, PackageLibrarySource(*FRequest.Package, registering));
         return RunCompiler(PrepareCompilation(library));
     }

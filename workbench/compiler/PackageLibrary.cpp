@@ -44,7 +44,7 @@ std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringA
 {{ Made by the workbench from the package's source; changes are lost. }}
 
 uses
-  BaseUnix, Classes, SysUtils, {1};
+  BaseUnix, Classes, SysUtils, {4}, {1};
 
 type
   TComponentReport = procedure(AContext: Pointer; APage, AClassName, AUnitName: PAnsiChar); cdecl;
@@ -94,6 +94,7 @@ begin
   CatchFaults;
   try
     try
+      InitializeHeldUnits;
 {3}
     except
       on E: Exception do
@@ -111,7 +112,75 @@ begin
 end.
 )",
                        APackage.Name, fmt::join(UnitNames(APackage.Units), ", "), RegisterPackageExport,
-                       calls.empty() ? "      ;" : Join(calls, "\n"));
+                       calls.empty() ? "      ;" : Join(calls, "\n"), HeldUnitsUnit);
+}
+
+std::string HeldUnitsSource()
+{
+    return fmt::format(R"(unit {0};
+
+{{ Made by the workbench; changes are lost.
+
+  A library initializes its units while it is being loaded, where an exception or a fault would end the host. This
+  unit comes right after the runtime's: it takes the units after it out of the runtime's table, and the library
+  initializes them when the host asks for its components, where a failure is reported. A unit whose initialization
+  has not run is not finalized. }}
+
+{{$mode objfpc}}
+
+interface
+
+procedure InitializeHeldUnits;
+
+implementation
+
+type
+  TUnitProcs = record
+    InitProc, FinalProc: TProcedure;
+  end;
+
+  TUnitTable = record
+    TableCount, InitCount: PtrUInt;
+    Procs: array[1..High(Word)] of TUnitProcs;
+  end;
+
+var
+  Units: TUnitTable; external name 'INITFINAL';
+  Held: array of TUnitProcs;
+  FirstHeld: PtrUInt;
+
+procedure HoldLaterUnits;
+var
+  I: PtrUInt;
+begin
+  FirstHeld := Units.InitCount + 2;
+  SetLength(Held, Units.TableCount + 1 - FirstHeld);
+  for I := FirstHeld to Units.TableCount do
+  begin
+    Held[I - FirstHeld] := Units.Procs[I];
+    Units.Procs[I].InitProc := nil;
+    Units.Procs[I].FinalProc := nil;
+  end;
+end;
+
+procedure InitializeHeldUnits;
+var
+  I: Integer;
+begin
+  for I := 0 to High(Held) do
+  begin
+    if Assigned(Held[I].InitProc) then
+      Held[I].InitProc();
+    Units.Procs[FirstHeld + PtrUInt(I)].FinalProc := Held[I].FinalProc;
+  end;
+  Held := nil;
+end;
+
+initialization
+  HoldLaterUnits;
+end.
+)",
+                       HeldUnitsUnit);
 }
 
 } // namespace Kelm::Workbench

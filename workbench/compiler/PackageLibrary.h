@@ -9,8 +9,9 @@ namespace Kelm::Workbench {
 
 /// `void KelmRegisterPackage(TComponentReport, void* AContext)`: calls every contained unit's `Register`.
 inline constexpr char RegisterPackageExport[] = "KelmRegisterPackage";
-/// What the library calls for each class that a unit registers; the texts are valid during the call only. A `Register`
-/// that raises is reported with a null page and unit, and its class name and message in place of the class name.
+/// What the library calls for each class that a unit registers; the texts are valid during the call only. A unit's
+/// initialization or `Register` that raises or faults is reported with a null page and unit, and the exception's class
+/// name and message in place of the class name.
 using TComponentReport = void (*)(void* AContext, const char* APage, const char* AClassName, const char* AUnitName);
 
 /// Whether a compiled unit declares `procedure Register;` in its interface. Asks ppudump; throws `EBuildError` when
@@ -19,5 +20,10 @@ bool DeclaresRegister(const std::string& ACompiledUnit);
 
 /// The library's source. ARegistering names the units whose `Register` it calls.
 std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering);
+
+/// A unit beside the library's source, which holds back the initialization of the package's units until
+/// `KelmRegisterPackage` runs it, so that a failure there is reported like one in a `Register`.
+inline constexpr char HeldUnitsUnit[] = "KelmHeldUnits";
+std::string HeldUnitsSource();
 
 } // namespace Kelm::Workbench

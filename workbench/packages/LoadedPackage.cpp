@@ -37,9 +37,10 @@ TLoadedPackage::TLoadedPackage(const std::string& APath) : FModule(APath)
     TRegistration registration;
     registerPackage(&Collect, &registration);
     if (!registration.Failure.empty())
-        throw Exception(TrFormat("The package %s failed to register its components: %s",
-                                 "Das Package %s konnte seine Komponenten nicht registrieren: %s", APath,
-                                 registration.Failure));
+        throw Exception(
+            TrFormat("The package %s failed in a unit's initialization or Register: %s",
+                     "Das Package %s ist in der Initialisierung oder im Register einer Unit gescheitert: %s", APath,
+                     registration.Failure));
     FComponents = std::move(registration.Components);
 }
 

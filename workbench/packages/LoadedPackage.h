@@ -18,7 +18,8 @@ struct TRegisteredComponent
 class TLoadedPackage
 {
 public:
-    /// Loads the library and calls its units' `Register`. Throws with the reason; nothing stays loaded then.
+    /// Loads the library, initializes its units and calls their `Register`. Throws with the reason; nothing stays
+    /// loaded then.
     explicit TLoadedPackage(const std::string& APath);
     /// Whether the library has really left memory is for the caller to check, with `IsModuleMapped`.
     ~TLoadedPackage() = default;

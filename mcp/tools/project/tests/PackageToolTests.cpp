@@ -142,29 +142,36 @@ TEST_F(PackageTools, ARequiredPackageMustBeARuntimePackageOrOneOfTheGroup)
         HasSubstr("The required package Missing is neither a runtime package nor a package of the project group."));
 }
 
-// A fault in a unit's Register ends only that package's loading, not the IDE that loads it.
-TEST_F(PackageTools, AFaultInRegisterIsReportedAndTheIdeLivesOn)
+// A failure in a unit's initialization or Register ends only that package's loading, not the IDE that loads it. A
+// unit whose initialization failed is not finalized.
+TEST_F(PackageTools, AFailingPackageIsReportedAndTheIdeLivesOn)
 {
     const struct
     {
-        const char* Statement;
+        const char* Initialization;
+        const char* Register;
         const char* Report;
-    } cases[] = {{"raise Exception.Create('no licence')", "Exception: no licence"},
-                 {"PInteger(nil)^ := 1", "EAccessViolation: Access violation"},
-                 {"Count := Count div Count", "EDivByZero: Division by zero"}};
-    for (const auto& [statement, report] : cases) {
+    } cases[] = {{"", "raise Exception.Create('no licence')", "Exception: no licence"},
+                 {"", "PInteger(nil)^ := 1", "EAccessViolation: Access violation"},
+                 {"", "Count := Count div Count", "EDivByZero: Division by zero"},
+                 {"raise Exception.Create('no licence')", "", "Exception: no licence"},
+                 {"PInteger(nil)^ := 1", "", "EAccessViolation: Access violation"}};
+    for (const auto& [initialization, registering, report] : cases) {
+        const bool failsEarly = *initialization;
         const auto library = AddPackage(
             "Faulty", "rtl", "FaultyThing",
             fmt::format("unit FaultyThing;\r\ninterface\r\nuses Classes, SysUtils;\r\n"
                         "type TFaultyThing = class(TComponent) end;\r\nprocedure Register;\r\nimplementation\r\n"
                         "var Count: Integer = 0;\r\nprocedure Register;\r\nbegin\r\n"
-                        "  RegisterComponents('Samples', [TFaultyThing]);\r\n  {};\r\nend;\r\nend.\r\n",
-                        statement));
+                        "  RegisterComponents('Samples', [TFaultyThing]);\r\n  {};\r\nend;\r\n"
+                        "initialization\r\n  {};\r\nfinalization\r\n  {};\r\nend.\r\n",
+                        registering, initialization, failsEarly ? "PInteger(nil)^ := 1" : ""));
+        const auto* failing = failsEarly ? initialization : registering;
         ASSERT_EQ(Succeed("project_compile", R"({"project": "Faulty", "mode": "build"})").Json()["success"], true);
-        EXPECT_EQ(Manage("install", library)["success"], false) << statement;
-        EXPECT_FALSE(IsModuleMapped(library)) << statement;
+        EXPECT_EQ(Manage("install", library)["success"], false) << failing;
+        EXPECT_FALSE(IsModuleMapped(library)) << failing;
         EXPECT_THAT(Join(Ide.MessageLines("Output"), "\n"),
-                    HasSubstr("The package " + library + " failed to register its components: " + report));
+                    HasSubstr("The package " + library + " failed in a unit's initialization or Register: " + report));
     }
     EXPECT_EQ(Compile()["success"], true) << "the IDE still works";
 }
