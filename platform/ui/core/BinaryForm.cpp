@@ -196,8 +196,9 @@ private:
     {
         const uint8_t flags = (AObject.Kind == okInherited ? ofInherited : 0) |
                               (AObject.Kind == okInline ? ofInline : 0) | (AObject.ChildPosition ? ofChildPosition : 0);
-        // A class name of 240 bytes or more would begin like the prefix, so it always gets one.
-        if (flags || AObject.ClassName.size() >= 0xF0)
+        // A class name of 240 bytes or more would begin like the prefix, and an empty one like the end of the
+        // parent's children, so these always get one.
+        if (flags || AObject.ClassName.empty() || AObject.ClassName.size() >= 0xF0)
             Put<uint8_t>(0xF0 | flags);
         if (AObject.ChildPosition)
             WriteValue(TFormValue::OfInteger(*AObject.ChildPosition));
