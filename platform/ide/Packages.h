@@ -37,8 +37,8 @@ struct IOTAPackageServices210 : virtual IOTAPackageServices
 
     /// Empty for an index out of range.
     virtual TRef<IOTAPackageInfo> GetPackageInfo(int AIndex) const = 0;
-    /// Loads the package and keeps it in the list of known packages. False when it is installed already or cannot be
-    /// loaded; the reason is in the message view.
+    /// Loads the package and keeps it in the list of known packages. False when it or a package of its name is
+    /// installed already, or when it cannot be loaded; the reason is in the message view.
     virtual bool InstallPackage(const std::string& AFileName) = 0;
     /// Unloads the package and takes it off the list. False for a package that is not installed or cannot go.
     virtual bool UninstallPackage(const std::string& AFileName) = 0;

@@ -163,6 +163,14 @@ TPackageEntry* TPackageServices::FindInstalled(const std::string& AFileName) con
     return nullptr;
 }
 
+TPackageEntry* TPackageServices::FindNamed(const std::string& AName) const
+{
+    for (const auto& package : FPackages)
+        if (SameText(package->GetName(), AName))
+            return package.Get();
+    return nullptr;
+}
+
 void TPackageServices::Report(const std::string& AText) const
 {
     FWorkbench.Messages().AddProblem(AText);
@@ -198,7 +206,14 @@ bool TPackageServices::InstallPackage(const std::string& AFileName)
     const auto file = ExpandFileName(AFileName);
     if (FindInstalled(file))
         return false;
-    auto entry = MakeRef<TPackageEntry>(TPackageKind::pkInstalled, file, PackageNameOf(file));
+    // Another build of an installed package would register the same classes, and its name would find either.
+    const auto name = PackageNameOf(file);
+    if (const auto* namesake = FindNamed(name)) {
+        Report(TrFormat("A package named %s is installed already: %s",
+                        "Ein Package namens %s ist bereits installiert: %s", name, namesake->GetFileName()));
+        return false;
+    }
+    auto entry = MakeRef<TPackageEntry>(TPackageKind::pkInstalled, file, name);
     try {
         entry->SetLoaded(true);
         WriteRegistryString(TRegistryRoot::rrCurrentUser, KnownPackagesKey, file, entry->GetDescription());

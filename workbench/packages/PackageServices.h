@@ -28,6 +28,7 @@ public:
 private:
     TPackageEntry* At(int AIndex) const;
     TPackageEntry* FindInstalled(const std::string& AFileName) const;
+    TPackageEntry* FindNamed(const std::string& AName) const;
     void Report(const std::string& AText) const;
 
     TWorkbench& FWorkbench;

@@ -59,6 +59,12 @@ TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUni
     const auto installed = Manage(" INSTALL ", Library);
     EXPECT_EQ(installed.ToString(), R"({"action":"install","package":")" + Library + R"(","success":true})");
     EXPECT_TRUE(IsModuleMapped(Library));
+    const auto copy = Example.Path("bplMyComponents.so");
+    CopyFile(Library, copy);
+    EXPECT_EQ(Manage("install", copy)["success"], false) << "another build of an installed package";
+    EXPECT_FALSE(IsModuleMapped(copy));
+    EXPECT_THAT(Ide.MessageLines("Output"),
+                testing::Contains("A package named MyComponents is installed already: " + Library));
     const auto found = Listed("MYTHING");
     EXPECT_EQ(found["packagesWithComponents"], 1);
     EXPECT_EQ(found["packages"][0]["name"], "MyComponents");
