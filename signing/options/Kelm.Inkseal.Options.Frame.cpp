@@ -50,6 +50,7 @@ public:
         PrepareControls();
         LayOut();
         LocalizeComponents(*this);
+        AlignFields({this});
         AttachMdHint(*this);
         Wire();
     }

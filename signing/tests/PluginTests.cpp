@@ -203,6 +203,9 @@ TEST_F(InksealPluginInGerman, SpeaksGerman)
         TurnToInksealPage(ADialog);
         EXPECT_EQ(Named<TRadioButton>(ADialog, "rbProviderCertFile").Caption(), "Zertifikatsdatei");
         EXPECT_THAT(Named<TComboBox>(ADialog, "cbxDigest").Hint(), ::testing::StartsWith("### Hash-Algorithmus"));
+        EXPECT_EQ(Named<TEdit>(ADialog, "edtCertFile").ScreenRect().Left,
+                  Named<TEdit>(ADialog, "edtSignTool").ScreenRect().Left)
+            << "the fields of the source's group and of the general group start at one left edge";
         SaveScreenshot(ADialog, "inkseal-options-de");
     });
     FIde.Execute("ToolsOptionsCommand");
