@@ -12,8 +12,14 @@
 namespace Kelm::SmartSetup {
 namespace {
 
-constexpr char Br[] = "  \r\n";
 constexpr char CrLf[] = "\r\n";
+
+/// The lines as one paragraph that keeps them apart. Our markdown breaks a line only at a backslash that ends it, and
+/// trims the two trailing blanks that elsewhere mean a break; after the last line the backslash would show.
+std::string LinesOfOneParagraph(const TStringArray& ALines)
+{
+    return Join(ALines, std::string("\\") + CrLf) + CrLf;
+}
 
 TJson Failure(std::string_view AMessage)
 {
@@ -228,22 +234,23 @@ std::string TProductRequests::DetailsMarkdown(const TProductInfo& AProduct, cons
     std::string text = AProduct.Name.empty() ? "### `" + AProduct.Id + "`" + CrLf
                                              : "### " + AProduct.Name + CrLf + "`" + AProduct.Id + "`" + CrLf;
     text += CrLf;
+    TStringArray facts;
     if (AProduct.Installed)
-        text += Loc::Format("Details.Installed", "Installed: %s", "**" + AProduct.InstalledVersion + "**") + Br;
+        facts.push_back(Loc::Format("Details.Installed", "Installed: %s", "**" + AProduct.InstalledVersion + "**"));
     else
-        text += "*" + Loc::Text("Details.NotInstalled", "Not installed") + "*" + Br;
+        facts.push_back("*" + Loc::Text("Details.NotInstalled", "Not installed") + "*");
     if (!AProduct.RemoteVersion.empty())
-        text += Loc::Format("Details.Available", "Available: %s", AProduct.RemoteVersion) + Br;
+        facts.push_back(Loc::Format("Details.Available", "Available: %s", AProduct.RemoteVersion));
     if (!AProduct.Server.empty())
-        text += Loc::Format("Details.Server", "Server: %s", AProduct.Server) + Br;
+        facts.push_back(Loc::Format("Details.Server", "Server: %s", AProduct.Server));
     if (!AProduct.LicenseStatus.empty())
-        text += Loc::Format("Details.License", "License: %s", AProduct.LicenseStatus) + Br;
+        facts.push_back(Loc::Format("Details.License", "License: %s", AProduct.LicenseStatus));
     if (AProduct.Installed)
-        text += (HasSbomFiles(AFolder, AProduct.Id) ? Loc::Text("Details.SbomPresent", "SBOM: present")
-                                                    : Loc::Text("Details.SbomMissing", "SBOM: none yet")) +
-                Br;
+        facts.push_back(HasSbomFiles(AFolder, AProduct.Id) ? Loc::Text("Details.SbomPresent", "SBOM: present")
+                                                           : Loc::Text("Details.SbomMissing", "SBOM: none yet"));
     if (AProduct.Pinned)
-        text += "*" + Loc::Text("Details.Pinned", "Pinned to this version") + "*" + Br;
+        facts.push_back("*" + Loc::Text("Details.Pinned", "Pinned to this version") + "*");
+    text += LinesOfOneParagraph(facts);
     if (AMeta)
         text += MetaBlocks(*AMeta);
     else if (!AProduct.Installed)

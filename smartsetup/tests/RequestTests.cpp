@@ -1,3 +1,4 @@
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/FileWrite.h"
@@ -188,8 +189,8 @@ TEST_F(RequestHandlerTest, DescribesAProduct)
     EXPECT_EQ(meta.Members()[0].Name, "docs");
     EXPECT_THAT(
         meta["details"].AsString(),
-        HasSubstr("### TMS Aurelius\r\n`tms.biz.aurelius`\r\n\r\nInstalled: **5.2**  \r\nAvailable: 5.2  \r\n"));
-    EXPECT_THAT(meta["details"].AsString(), HasSubstr("SBOM: none yet  \r\n"));
+        HasSubstr("### TMS Aurelius\r\n`tms.biz.aurelius`\r\n\r\nInstalled: **5.2**\\\r\nAvailable: 5.2\\\r\n"));
+    EXPECT_THAT(meta["details"].AsString(), HasSubstr("SBOM: none yet\r\n"));
     EXPECT_THAT(meta["details"].AsString(),
                 HasSubstr("#### Frameworks\r\n- **vcl**: win32intel, win64intel (since delphi10)\r\n"));
 
@@ -202,7 +203,7 @@ TEST_F(RequestHandlerTest, DescribesAProduct)
 
     EXPECT_EQ(
         TJson::Parse(FRequests.ProductMetaJson("solo"))["details"].AsString(),
-        "### solo\r\n`solo`\r\n\r\n*Not installed*  \r\nAvailable: 1.0.0  \r\nServer: tms  \r\nLicense: registered  \r\n"
+        "### solo\r\n`solo`\r\n\r\n*Not installed*\\\r\nAvailable: 1.0.0\\\r\nServer: tms\\\r\nLicense: registered\r\n"
         "\r\n*More details are available once the product is installed.*");
 }
 
@@ -211,7 +212,32 @@ TEST(ProductDetails, OfAProductWithoutNameOrInstallation)
     TProductInfo product;
     product.Id = "a.b";
     EXPECT_EQ(TProductRequests::DetailsMarkdown(product, nullptr, ""),
-              "### `a.b`\r\n\r\n*Not installed*  \r\n\r\n*More details are available once the product is installed.*");
+              "### `a.b`\r\n\r\n*Not installed*\r\n\r\n*More details are available once the product is installed.*");
+}
+
+/// The text of a paragraph as it shows, with "|" where a line breaks.
+std::string ShownLines(const TMdNode& AParagraph)
+{
+    std::string text;
+    for (const auto& child : AParagraph.Children)
+        text += child->NodeType == ntLineBreak ? "|" : child->Children.empty() ? child->Text : ShownLines(*child);
+    return text;
+}
+
+TEST(ProductDetails, ShowEachFactOnALineOfItsOwn)
+{
+    TProductInfo product{.Id = "tms.vcl.uipack",
+                         .Name = "TMS VCL UI Pack",
+                         .InstalledVersion = "13.1",
+                         .RemoteVersion = "13.2",
+                         .LicenseStatus = "registered",
+                         .Server = "tms",
+                         .Pinned = true,
+                         .Installed = true};
+    const auto document = TMdParser().Parse(TProductRequests::DetailsMarkdown(product, nullptr, ""));
+    ASSERT_EQ(document->ChildCount(), 3);
+    EXPECT_EQ(ShownLines(document->GetChild(2)),
+              "Installed: 13.1|Available: 13.2|Server: tms|License: registered|SBOM: none yet|Pinned to this version");
 }
 
 TEST(SbomReport, CountsFilesWrittenJustBeforeTheFileTimeTicked)
