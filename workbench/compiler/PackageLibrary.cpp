@@ -59,8 +59,8 @@ var
 
 procedure InstallRuntimeHandler(ASignal: LongInt; out AOld: SigActionRec); external name '_FPC_INSTALLDEFAULTSIGHANDLER';
 
-{{ A library leaves the signal handlers to its host, so a fault in a Register would end the host. While they run, the
-  runtime's handlers turn faults into exceptions. }}
+{{ A library leaves the signal handlers to its host, so a fault in a unit's code would end the host. While the units'
+  initialization, Register and finalization run, the runtime's handlers turn faults into exceptions. }}
 procedure CatchFaults;
 var
   I: Integer;
@@ -106,13 +106,27 @@ begin
   end;
 end;
 
-exports {2};
+procedure {5}(AReport: TComponentReport; AContext: Pointer); cdecl;
+var
+  Failure: string;
+begin
+  CatchFaults;
+  try
+    Failure := FinalizeHeldUnits;
+  finally
+    RestoreHostHandlers;
+  end;
+  if Failure <> '' then
+    AReport(AContext, nil, PAnsiChar(AnsiString(Failure)), nil);
+end;
+
+exports {2}, {5};
 
 begin
 end.
 )",
                        APackage.Name, fmt::join(UnitNames(APackage.Units), ", "), RegisterPackageExport,
-                       calls.empty() ? "      ;" : Join(calls, "\n"), HeldUnitsUnit);
+                       calls.empty() ? "      ;" : Join(calls, "\n"), HeldUnitsUnit, FinalizePackageExport);
 }
 
 std::string HeldUnitsSource()
@@ -121,18 +135,23 @@ std::string HeldUnitsSource()
 
 {{ Made by the workbench; changes are lost.
 
-  A library initializes its units while it is being loaded, where an exception or a fault would end the host. This
-  unit comes right after the runtime's: it takes the units after it out of the runtime's table, and the library
-  initializes them when the host asks for its components, where a failure is reported. A unit whose initialization
-  has not run is not finalized. }}
+  A library initializes its units while it is being loaded and finalizes them while it is being unloaded, where an
+  exception or a fault would end the host. This unit comes right after the runtime's: it takes the units after it out
+  of the runtime's table, and the library initializes them when the host asks for its components and finalizes them
+  when the host asks it to, where a failure is reported. A unit whose initialization has not run is not finalized. }}
 
 {{$mode objfpc}}
 
 interface
 
 procedure InitializeHeldUnits;
+{{ All that were initialized, newest first, each once; the first failure as "class: message", or ''. }}
+function FinalizeHeldUnits: string;
 
 implementation
+
+uses
+  SysUtils;
 
 type
   TUnitProcs = record
@@ -174,6 +193,27 @@ begin
     Units.Procs[FirstHeld + PtrUInt(I)].FinalProc := Held[I].FinalProc;
   end;
   Held := nil;
+end;
+
+function FinalizeHeldUnits: string;
+var
+  I: PtrUInt;
+  Final: TProcedure;
+begin
+  Result := '';
+  for I := Units.TableCount downto FirstHeld do
+  begin
+    Final := Units.Procs[I].FinalProc;
+    Units.Procs[I].FinalProc := nil;
+    if Assigned(Final) then
+      try
+        Final();
+      except
+        on E: Exception do
+          if Result = '' then
+            Result := E.ClassName + ': ' + E.Message;
+      end;
+  end;
 end;
 
 initialization

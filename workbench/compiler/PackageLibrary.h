@@ -7,8 +7,12 @@
 
 namespace Kelm::Workbench {
 
-/// `void KelmRegisterPackage(TComponentReport, void* AContext)`: calls every contained unit's `Register`.
+/// `void KelmRegisterPackage(TComponentReport, void* AContext)`: initializes the contained units and calls their
+/// `Register`.
 inline constexpr char RegisterPackageExport[] = "KelmRegisterPackage";
+/// `void KelmFinalizePackage(TComponentReport, void* AContext)`: finalizes the units that were initialized; the next
+/// call finds none. A failure is reported as in `KelmRegisterPackage`.
+inline constexpr char FinalizePackageExport[] = "KelmFinalizePackage";
 /// What the library calls for each class that a unit registers; the texts are valid during the call only. A unit's
 /// initialization or `Register` that raises or faults is reported with a null page and unit, and the exception's class
 /// name and message in place of the class name.
@@ -22,7 +26,8 @@ bool DeclaresRegister(const std::string& ACompiledUnit);
 std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering);
 
 /// A unit beside the library's source, which holds back the initialization of the package's units until
-/// `KelmRegisterPackage` runs it, so that a failure there is reported like one in a `Register`.
+/// `KelmRegisterPackage` runs it and their finalization until `KelmFinalizePackage` does, so that a failure there is
+/// reported like one in a `Register`.
 inline constexpr char HeldUnitsUnit[] = "KelmHeldUnits";
 std::string HeldUnitsSource();
 

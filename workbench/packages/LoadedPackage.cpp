@@ -8,6 +8,8 @@ namespace Kelm::Workbench {
 
 namespace {
 
+using TPackageCall = void(TComponentReport, void*);
+
 struct TRegistration
 {
     std::vector<TRegisteredComponent> Components;
@@ -28,20 +30,37 @@ void Collect(void* AContext, const char* APage, const char* AClassName, const ch
 
 TLoadedPackage::TLoadedPackage(const std::string& APath) : FModule(APath)
 {
-    using TRegisterPackage = void(TComponentReport, void*);
-    auto* const registerPackage = FModule.Find<TRegisterPackage>(RegisterPackageExport);
+    auto* const registerPackage = FModule.Find<TPackageCall>(RegisterPackageExport);
     if (!registerPackage)
         throw Exception(TrFormat("%s is no package of the workbench: it does not export %s.",
                                  "%s ist kein Package der Workbench: Es exportiert %s nicht.", APath,
                                  RegisterPackageExport));
     TRegistration registration;
     registerPackage(&Collect, &registration);
-    if (!registration.Failure.empty())
+    if (!registration.Failure.empty()) {
+        Finalize();
         throw Exception(
             TrFormat("The package %s failed in a unit's initialization or Register: %s",
                      "Das Package %s ist in der Initialisierung oder im Register einer Unit gescheitert: %s", APath,
                      registration.Failure));
+    }
     FComponents = std::move(registration.Components);
+}
+
+TLoadedPackage::~TLoadedPackage()
+{
+    Finalize();
+}
+
+std::string TLoadedPackage::Finalize()
+{
+    // A library built before it could finalize its units leaves that to the loader.
+    auto* const finalize = FModule.Find<TPackageCall>(FinalizePackageExport);
+    if (!finalize)
+        return {};
+    TRegistration outcome;
+    finalize(&Collect, &outcome);
+    return outcome.Failure;
 }
 
 } // namespace Kelm::Workbench

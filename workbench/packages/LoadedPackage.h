@@ -21,8 +21,14 @@ public:
     /// Loads the library, initializes its units and calls their `Register`. Throws with the reason; nothing stays
     /// loaded then.
     explicit TLoadedPackage(const std::string& APath);
-    /// Whether the library has really left memory is for the caller to check, with `IsModuleMapped`.
-    ~TLoadedPackage() = default;
+    /// Finalizes what `Finalize` has not. Whether the library has really left memory is for the caller to check, with
+    /// `IsModuleMapped`.
+    ~TLoadedPackage();
+    TLoadedPackage(const TLoadedPackage&) = delete;
+    TLoadedPackage& operator=(const TLoadedPackage&) = delete;
+
+    /// Finalizes the package's units; the reason when one of them failed, else empty. The library stays loaded.
+    std::string Finalize();
 
     const std::vector<TRegisteredComponent>& Components() const { return FComponents; }
 

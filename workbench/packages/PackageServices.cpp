@@ -103,12 +103,17 @@ private:
 
     void Unload()
     {
+        const auto failure = FLoaded->Finalize();
         FLoaded.reset();
         FStayed = IsModuleMapped(FFileName);
         if (FStayed)
             throw EInvalidOpException(TrFormat("%s is still in memory: something that it made holds it there.",
                                                "%s ist noch im Speicher: Etwas, das es erzeugt hat, hält es dort.",
                                                FFileName));
+        if (!failure.empty())
+            throw EInvalidOpException(TrFormat("The package %s failed in a unit's finalization: %s",
+                                               "Das Package %s ist in der Finalisierung einer Unit gescheitert: %s",
+                                               FFileName, failure));
     }
 
     TPackageKind FKind;
@@ -232,6 +237,12 @@ bool TPackageServices::UninstallPackage(const std::string& AFileName)
         return false;
     try {
         package->SetLoaded(false);
+    } catch (const std::exception& error) {
+        Report(error.what()); // A unit that failed to finalize leaves the package unloaded all the same.
+        if (package->GetLoaded())
+            return false;
+    }
+    try {
         DeleteRegistryValue(TRegistryRoot::rrCurrentUser, KnownPackagesKey, package->GetFileName());
     } catch (const std::exception& error) {
         Report(error.what());

@@ -47,6 +47,22 @@ protected:
         return folder + "/Linux64/Debug/bpl" + AName + ".so";
     }
 
+    /// A built package of one unit whose sections run the statements given.
+    std::string BuildFaultyPackage(std::string_view AInitialization, std::string_view ARegister,
+                                   std::string_view AFinalization)
+    {
+        const auto library = AddPackage(
+            "Faulty", "rtl", "FaultyThing",
+            fmt::format("unit FaultyThing;\r\ninterface\r\nuses Classes, SysUtils;\r\n"
+                        "type TFaultyThing = class(TComponent) end;\r\nprocedure Register;\r\nimplementation\r\n"
+                        "var Count: Integer = 0;\r\nprocedure Register;\r\nbegin\r\n"
+                        "  RegisterComponents('Samples', [TFaultyThing]);\r\n  {};\r\nend;\r\n"
+                        "initialization\r\n  {};\r\nfinalization\r\n  {};\r\nend.\r\n",
+                        ARegister, AInitialization, AFinalization));
+        EXPECT_EQ(Succeed("project_compile", R"({"project": "Faulty", "mode": "build"})").Json()["success"], true);
+        return library;
+    }
+
     const std::string Library = Example.Path("MyComponents/Linux64/Debug/bplMyComponents.so");
 };
 
@@ -164,22 +180,29 @@ TEST_F(PackageTools, AFailingPackageIsReportedAndTheIdeLivesOn)
                  {"PInteger(nil)^ := 1", "", "EAccessViolation: Access violation"}};
     for (const auto& [initialization, registering, report] : cases) {
         const bool failsEarly = *initialization;
-        const auto library = AddPackage(
-            "Faulty", "rtl", "FaultyThing",
-            fmt::format("unit FaultyThing;\r\ninterface\r\nuses Classes, SysUtils;\r\n"
-                        "type TFaultyThing = class(TComponent) end;\r\nprocedure Register;\r\nimplementation\r\n"
-                        "var Count: Integer = 0;\r\nprocedure Register;\r\nbegin\r\n"
-                        "  RegisterComponents('Samples', [TFaultyThing]);\r\n  {};\r\nend;\r\n"
-                        "initialization\r\n  {};\r\nfinalization\r\n  {};\r\nend.\r\n",
-                        registering, initialization, failsEarly ? "PInteger(nil)^ := 1" : ""));
         const auto* failing = failsEarly ? initialization : registering;
-        ASSERT_EQ(Succeed("project_compile", R"({"project": "Faulty", "mode": "build"})").Json()["success"], true);
+        const auto library = BuildFaultyPackage(initialization, registering, failsEarly ? "PInteger(nil)^ := 1" : "");
         EXPECT_EQ(Manage("install", library)["success"], false) << failing;
         EXPECT_FALSE(IsModuleMapped(library)) << failing;
         EXPECT_THAT(Join(Ide.MessageLines("Output"), "\n"),
                     HasSubstr("The package " + library + " failed in a unit's initialization or Register: " + report));
     }
     EXPECT_EQ(Compile()["success"], true) << "the IDE still works";
+}
+
+TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSame)
+{
+    const auto library = BuildFaultyPackage("", "", "PInteger(nil)^ := 1");
+    const auto failure =
+        "The package " + library + " failed in a unit's finalization: EAccessViolation: Access violation";
+    ASSERT_EQ(Manage("install", library)["success"], true);
+    EXPECT_EQ(Refused("unload", "Faulty"), "Error: " + failure);
+    EXPECT_FALSE(IsModuleMapped(library));
+    EXPECT_EQ(Manage("load", "Faulty")["success"], true);
+    EXPECT_EQ(Manage("uninstall", "Faulty")["success"], true);
+    EXPECT_FALSE(IsModuleMapped(library));
+    EXPECT_THAT(Ide.MessageLines("Output"), testing::Contains(failure));
+    EXPECT_EQ(Listed("TFaultyThing")["packagesWithComponents"], 0);
 }
 
 struct TFakeInfo : TInterfacedObject<IOTAPackageInfo>
