@@ -19,10 +19,11 @@ constexpr int SnapToGrid(int AValue)
     return AValue >= 0 ? (AValue + half) / DesignGridSize * DesignGridSize : -SnapToGrid(-AValue);
 }
 
-/// Where a new component goes that is given no place: the middle of its container, on the grid, as one dropped there
-/// without aiming. Where another one already lies at that corner the new one moves a step of the grid right and down,
-/// until it finds a free corner, so that none hides another; past the container's edge the steps go on from its top
-/// left corner. AOthers are the corners of the components already in the container.
-TPoint DefaultPlace(TSize AContainer, TSize AComponent, const std::vector<TPoint>& AOthers);
+/// Where a new component goes that is given no place: the first corner on the grid, row by row from the top left,
+/// where it keeps a step of the grid away from the container's edges and from what AOthers cover, the rectangles of
+/// the components already in the container. In a container too full for that, the middle of it, on the grid; where
+/// another one lies at that corner already, a step right and down, and so on (past the edge from the top left corner
+/// again), so that none hides another completely.
+TPoint DefaultPlace(TSize AContainer, TSize AComponent, const std::vector<TRect>& AOthers);
 
 } // namespace Kelm::Workbench

@@ -47,25 +47,68 @@ TSize RoomOf(const TComponent& AContainer)
     return {640, 480};
 }
 
-/// The corners of what lies beside a new component in its container: the other controls of its parent, or the other
-/// icons of the form.
-std::vector<TPoint> CornersBeside(const TComponent& AComponent, const TComponent& ARoot)
+/// What an icon takes with its name below it, which may be as wide as three icons.
+constexpr TSize IconFootprint{3 * DesignIconSize, DesignIconSize + 16};
+
+TRect IconFootprintAt(TPoint AIcon)
 {
-    std::vector<TPoint> corners;
-    if (const auto* control = dynamic_cast<const TControl*>(&AComponent); control && control->Parent()) {
-        for (const auto* other : control->Parent()->Controls())
-            if (other != control)
-                corners.push_back(other->BoundsRect().TopLeft());
-    } else if (const auto* fmx = dynamic_cast<const Fmx::TFmxObject*>(&AComponent); fmx && fmx->Parent()) {
-        for (const auto* other : fmx->Parent()->Children())
-            if (const auto* sibling = dynamic_cast<const Fmx::TControl*>(other); sibling && other != fmx)
-                corners.push_back(sibling->BoundsRect().TopLeft());
-    } else {
+    return TRect::At({AIcon.X - DesignIconSize, AIcon.Y}, IconFootprint);
+}
+
+/// The controls that a container holds in the form: the Design tab's glass, which lies over the form, is none of them.
+void AddControlsOf(const TComponent& AContainer, const TComponent& AExcept, std::vector<TRect>& APlaces)
+{
+    if (const auto* control = dynamic_cast<const TWinControl*>(&AContainer)) {
+        for (const auto* other : control->Controls())
+            if (other != &AExcept && other->ComponentState().Has(csDesigning))
+                APlaces.push_back(other->BoundsRect());
+    } else if (const auto* fmx = dynamic_cast<const Fmx::TFmxObject*>(&AContainer)) {
+        for (const auto* other : fmx->Children())
+            if (const auto* sibling = dynamic_cast<const Fmx::TControl*>(other); sibling && other != &AExcept)
+                APlaces.push_back(sibling->BoundsRect());
+    }
+}
+
+/// What lies beside a new component in its container: the controls there, and on the form itself the icons too.
+std::vector<TRect> PlacesBeside(const TComponent& AComponent, const TComponent& AContainer, const TComponent& ARoot)
+{
+    std::vector<TRect> places;
+    AddControlsOf(AContainer, AComponent, places);
+    if (&AContainer == &ARoot)
         for (const auto* other : ARoot.Components())
             if (other != &AComponent && !other->HasParent())
-                corners.push_back({other->DesignLeft(), other->DesignTop()});
+                places.push_back(IconFootprintAt({other->DesignLeft(), other->DesignTop()}));
+    return places;
+}
+
+/// Sets a new component's place and size: as asked, on the grid (a size of 0 takes the class's own), or, given neither
+/// a place nor a size, where the designer puts one dropped without aiming.
+void PlaceNew(TComponent& AMade, const TComponent& ARoot, TPoint AAsked, TSize ASize)
+{
+    const bool unaimed = AAsked == TPoint{} && ASize == TSize{};
+    const auto sized = [&](TSize AOwn) {
+        return TSize{ASize.Width > 0 ? ASize.Width : AOwn.Width, ASize.Height > 0 ? ASize.Height : AOwn.Height};
+    };
+    const auto place = [&](const TComponent* AContainer, TSize AOwnSize) {
+        const auto& container = AContainer ? *AContainer : ARoot;
+        return unaimed ? DefaultPlace(RoomOf(container), AOwnSize, PlacesBeside(AMade, container, ARoot))
+                       : TPoint{SnapToGrid(AAsked.X), SnapToGrid(AAsked.Y)};
+    };
+    if (auto* control = dynamic_cast<TControl*>(&AMade)) {
+        const auto size = sized(NewControlSize(*control));
+        const auto corner = place(control->Parent(), size);
+        control->SetBounds(corner.X, corner.Y, size.Width, size.Height);
+    } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(&AMade)) {
+        const auto size = sized(fmx->BoundsRect().Size());
+        fmx->SetBounds(TRect::At(place(fmx->Parent(), size), size));
+    } else if (!AMade.HasParent()) {
+        // An icon keeps its place off the grid; it lies in the middle of its footprint's top.
+        const auto corner = unaimed ? DefaultPlace(RoomOf(ARoot), IconFootprint, PlacesBeside(AMade, ARoot, ARoot)) +
+                                          TPoint{DesignIconSize, 0}
+                                    : AAsked;
+        AMade.SetDesignLeft(corner.X);
+        AMade.SetDesignTop(corner.Y);
     }
-    return corners;
 }
 
 /// The class group of the library that the root's class comes from.
@@ -278,28 +321,7 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
                 throw;
         }
     }
-    // Given neither a place nor a size, the component goes where the designer puts one dropped without aiming.
-    const bool unaimed = AX == 0 && AY == 0 && AWidth == 0 && AHeight == 0;
-    const auto place = [&](const TComponent& AContainer, TSize ASize, TPoint AAsked) {
-        return unaimed ? DefaultPlace(RoomOf(AContainer), ASize, CornersBeside(*made, Root())) : AAsked;
-    };
-    const TPoint onGrid{SnapToGrid(AX), SnapToGrid(AY)};
-    if (auto* control = dynamic_cast<TControl*>(made.get())) {
-        const auto standard = NewControlSize(*control);
-        const TSize size{AWidth > 0 ? AWidth : standard.Width, AHeight > 0 ? AHeight : standard.Height};
-        const TComponent* parent = control->Parent();
-        const auto corner = place(parent ? *parent : Root(), size, onGrid);
-        control->SetBounds(corner.X, corner.Y, size.Width, size.Height);
-    } else if (auto* fmx = dynamic_cast<Fmx::TControl*>(made.get())) {
-        const auto bounds = fmx->BoundsRect();
-        const TSize size{AWidth > 0 ? AWidth : bounds.Width(), AHeight > 0 ? AHeight : bounds.Height()};
-        const TComponent* parent = fmx->Parent();
-        fmx->SetBounds(TRect::At(place(parent ? *parent : Root(), size, onGrid), size));
-    } else if (!made->HasParent()) {
-        const auto corner = place(Root(), {DesignIconSize, DesignIconSize}, {AX, AY});
-        made->SetDesignLeft(corner.X);
-        made->SetDesignTop(corner.Y);
-    }
+    PlaceNew(*made, Root(), {AX, AY}, {AWidth, AHeight});
     auto& component = *made.release();
     FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentAdded(component); });
     SelectComponent(&component);

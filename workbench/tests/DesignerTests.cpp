@@ -237,6 +237,16 @@ TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds
     EXPECT_FALSE(form->FindComponent("btnGo"));
 }
 
+TEST_F(Designer, AComponentGivenNoPlaceTakesTheFirstFreeOneBesideWhatTheFormShows)
+{
+    const auto form = ShowDesign();
+    const auto button = form->CreateComponent(nullptr, "TButton", 0, 0, 0, 0);
+    const auto& made = dynamic_cast<TControl&>(*button->GetComponentHandle());
+    EXPECT_EQ(made.BoundsRect().TopLeft(), (TPoint{8, 120})) << "below the panel, which the page control stands beside";
+    const auto timer = form->CreateComponent(nullptr, "TTimer", 0, 0, 0, 0);
+    EXPECT_EQ(timer->GetComponentHandle()->DesignInfo, 120 << 16 | 124) << "beside the button, with room for its name";
+}
+
 TEST(DesignGrid, SnapsToTheNearestLineAlikeOnBothSidesOfZero)
 {
     const std::pair<int, int> cases[] = {{0, 0},  {3, 0},   {4, 8},   {11, 8},    {12, 16},
@@ -245,21 +255,24 @@ TEST(DesignGrid, SnapsToTheNearestLineAlikeOnBothSidesOfZero)
         EXPECT_EQ(SnapToGrid(value), snapped) << value;
 }
 
-TEST(DesignGrid, PutsAnUnaimedComponentInTheMiddleAndStepsAsideFromTheOnesThere)
+TEST(DesignGrid, PutsAnUnaimedComponentInTheFirstFreePlaceElseInTheMiddleBesideTheOnesThere)
 {
     struct TCase
     {
         TSize Room, Component;
-        std::vector<TPoint> Others;
+        std::vector<TRect> Others;
         TPoint Place;
     };
     const TCase cases[] = {
-        {{400, 300}, {75, 25}, {}, {160, 136}},
-        {{400, 300}, {75, 25}, {{0, 0}, {160, 136}, {168, 144}}, {176, 152}},
+        {{400, 300}, {75, 25}, {}, {8, 8}},
+        {{400, 300}, {75, 25}, {{8, 8, 83, 33}}, {96, 8}},
+        {{200, 100}, {75, 25}, {{8, 8, 192, 41}}, {8, 56}},
+        // No room left: the middle, and a step aside from a component whose corner lies there, past the edge from the
+        // top left corner again.
+        {{100, 50}, {75, 25}, {{0, 0, 100, 50}}, {16, 16}},
+        {{100, 50}, {75, 25}, {{0, 0, 100, 50}, {16, 16, 91, 41}}, {24, 24}},
+        {{100, 50}, {75, 25}, {{0, 0, 100, 50}, {16, 16, 91, 41}, {24, 24, 99, 49}}, {8, 8}},
         {{400, 300}, {500, 25}, {}, {0, 136}},
-        // Past the edge the steps begin again in the corner.
-        {{100, 50}, {75, 25}, {{16, 16}, {24, 24}}, {0, 0}},
-        {{100, 50}, {75, 25}, {{16, 16}, {24, 24}, {0, 0}}, {8, 8}},
     };
     for (const auto& [room, component, others, place] : cases)
         EXPECT_EQ(DefaultPlace(room, component, others), place) << room.Width << " " << others.size();

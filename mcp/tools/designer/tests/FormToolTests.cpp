@@ -244,18 +244,23 @@ TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereThey
     }
 }
 
-TEST_F(FormTools, ComponentsGivenNoPlaceGoToTheMiddleOfTheirParentAndDoNotCoverEachOther)
+TEST_F(FormTools, ComponentsGivenNoPlaceTakeTheFirstFreeOneOfTheirParentAndDoNotCoverEachOther)
 {
     const auto corner = [&](TJson AArguments) {
         const auto added = Client.CallTool("designer_add_component", In(AArguments)).Json();
         return std::pair(added["left"].AsInt(-1), added["top"].AsInt(-1));
     };
-    const auto button = TJson::Object({{"typeName", "TButton"}});
-    EXPECT_EQ(corner(button), std::pair(160, 136));
-    EXPECT_EQ(corner(button), std::pair(168, 144));
-    EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}, {"parentName", "pnlTop"}})), std::pair(160, 40));
-    EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(184, 136));
-    EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(192, 144));
+    const auto button = TJson::Object({{"typeName", "TButton"}, {"parentName", "pnlTop"}});
+    EXPECT_EQ(corner(button), std::pair(96, 8)) << "beside btnGo";
+    EXPECT_EQ(corner(button), std::pair(184, 8));
+    corner(TJson::Object({{"typeName", "TTabSheet"}, {"parentName", "pgcMain"}}));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TEdit"}, {"parentName", "TabSheet1"}})), std::pair(8, 8));
+    // Beside the date picker, the last room that the form has.
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}})), std::pair(208, 232));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}})), std::pair(296, 232));
+    // An icon with its name finds no room left: the middle, and a step aside for the next one.
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(188, 128));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(196, 136));
     EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}, {"x", 0}, {"y", 0}})), std::pair(0, 0))
         << "a place asked for is kept, also the corner";
 }
