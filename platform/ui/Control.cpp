@@ -39,12 +39,14 @@ bool IsDesignerChange(const TControl& AControl)
     return state.Has(csDesigning) && !state.Has(csLoading);
 }
 
-/// Last in the parent's tab order, so that no two siblings share a place.
+/// Last in the parent's tab order, so that no two siblings share a place. A designer's own control that lies over the
+/// form, such as its glass, is not designed and takes no place.
 int NextTabOrder(const TWinControl& AParent, const TWinControl& AControl)
 {
     int next = 0;
     for (const auto* sibling : AParent.Controls())
-        if (const auto* windowed = dynamic_cast<const TWinControl*>(sibling); windowed && windowed != &AControl)
+        if (const auto* windowed = dynamic_cast<const TWinControl*>(sibling);
+            windowed && windowed != &AControl && windowed->ComponentState().Has(csDesigning))
             next = std::max(next, windowed->TabOrder + 1);
     return next;
 }

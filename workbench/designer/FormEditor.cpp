@@ -171,6 +171,18 @@ std::optional<bool> AskUnit(const TNotifierList<IOTAFormNotifier>& ANotifiers,
     return answer;
 }
 
+/// A control that leaves its parent leaves no gap in its siblings' tab order, which the class library keeps unbroken.
+void CloseTabOrderGap(const TControl& AControl)
+{
+    const auto* leaving = dynamic_cast<const TWinControl*>(&AControl);
+    if (!leaving || !AControl.Parent())
+        return;
+    for (auto* sibling : AControl.Parent()->Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(sibling);
+            windowed && windowed != leaving && windowed->TabOrder > leaving->TabOrder)
+            --windowed->TabOrder;
+}
+
 /// What goes with a deleted component: what it nests in the stored form, the deepest first.
 void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
 {
@@ -438,6 +450,8 @@ void TFormEditor::Delete(TComponent& AComponent)
     for (const auto& component : going)
         if (auto* alive = component.Get()) {
             FForm->Residue.Forget(*alive);
+            if (const auto* control = dynamic_cast<const TControl*>(alive))
+                CloseTabOrderGap(*control);
             delete alive;
         }
 }

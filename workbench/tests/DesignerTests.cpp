@@ -247,6 +247,19 @@ TEST_F(Designer, AComponentGivenNoPlaceTakesTheFirstFreeOneBesideWhatTheFormShow
     EXPECT_EQ(timer->GetComponentHandle()->DesignInfo, 120 << 16 | 124) << "beside the button, with room for its name";
 }
 
+TEST_F(Designer, TabOrdersStayAnUnbrokenRowWhileControlsComeAndGo)
+{
+    const auto form = ShowDesign();
+    const auto tabOrder = [&](const char* AName) {
+        return dynamic_cast<TWinControl&>(*form->FindComponent(AName)->GetComponentHandle()).TabOrder;
+    };
+    ASSERT_TRUE(form->FindComponent("pnlTop")->Delete());
+    EXPECT_EQ(tabOrder("pgcMain"), 0);
+    ASSERT_TRUE(form->FindComponent("pgcMain")->Delete());
+    form->CreateComponent(nullptr, "TEdit", 0, 0, 0, 0);
+    EXPECT_EQ(tabOrder("Edit1"), 0) << "the Design tab's glass over the form takes no place";
+}
+
 TEST(DesignGrid, SnapsToTheNearestLineAlikeOnBothSidesOfZero)
 {
     const std::pair<int, int> cases[] = {{0, 0},  {3, 0},   {4, 8},   {11, 8},    {12, 16},
