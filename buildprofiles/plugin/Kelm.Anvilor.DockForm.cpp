@@ -6,7 +6,6 @@
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "common/ide/Kelm.OTAHelper.DockableForm.h"
-#include "common/ide/Kelm.OTAHelper.ListView.CutCells.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
@@ -180,7 +179,6 @@ public:
     TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
     TButton& btnRefresh = Make<TButton>("btnRefresh", "Refresh");
     TListView& lvSteps = Make<TListView>("lvSteps");
-    TCutCellHint StepHints{lvSteps};
     TLabel& lblRunState = Make<TLabel>("lblRunState", "No run yet");
     TTimer& tmrWatch = Make<TTimer>("tmrWatch");
     TPopupMenu& pmProject = Make<TPopupMenu>("pmProject");

@@ -315,9 +315,8 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
         return TPoint{cell.Left + 20, cell.CenterPoint().Y};
     };
     const auto hintAt = [&](int AColumn) {
-        THintInfo hint{"", inSight(AColumn), {}};
-        steps.HintRequested.Emit(hint);
-        return hint.Text;
+        const auto hint = CutCellHint(steps, inSight(AColumn));
+        return hint ? hint->Text : "";
     };
     EXPECT_THAT(hintAt(6), ::testing::HasSubstr("the run was cancelled"));
     EXPECT_EQ(hintAt(0), "") << "the step's name shows whole";

@@ -29,6 +29,11 @@ std::string TKelmMarkdownBalloonHint::DecodeHint(std::string_view AHint)
     return ReplaceAll(AHint, EncodedPipe, "|");
 }
 
+std::string TKelmMarkdownBalloonHint::HintOfPlainText(const std::string& AText) const
+{
+    return EncodeHint(MarkdownOfPlainText(AText));
+}
+
 std::string TKelmMarkdownBalloonHint::HintText(const TCustomHintWindow& AWindow) const
 {
     return DecodeHint(TCustomHint::HintText(AWindow));

@@ -17,6 +17,7 @@ public:
     /// A control's hint is split at its first "|", so markdown with a table must be stored in this form.
     static std::string EncodeHint(std::string_view AMarkdown);
     static std::string DecodeHint(std::string_view AHint);
+    std::string HintOfPlainText(const std::string& AText) const override;
 
     std::string HintText(const TCustomHintWindow& AWindow) const override;
     void SetHintSize(TCustomHintWindow& AWindow) override;

@@ -3,6 +3,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RowControl.h"
 #include "platform/ui/core/WindowRegistry.h"
 
 #include <algorithm>
@@ -87,10 +88,19 @@ TControl* TKelmMdHint::HintOwnerOf(TControl* AControl) const
                : nullptr;
 }
 
+std::string TKelmMdHint::HintAtPointer(const TControl* AControl) const
+{
+    if (!AControl)
+        return {};
+    auto cut = CutCellHint(*AControl, AControl->ScreenToClient(Screen::CursorPos()));
+    return cut ? std::move(cut->Text) : AControl->Hint();
+}
+
 void TKelmMdHint::Check()
 {
     auto* const raw = ControlUnderCursor();
     auto* const control = HintOwnerOf(raw);
+    const auto text = HintAtPointer(control);
     // A control that got its hint after it was attached would show it twice.
     if (Serves(raw) && !raw->Hint().empty())
         raw->SetShowHint(false);
@@ -98,13 +108,13 @@ void TKelmMdHint::Check()
         FExpired = nullptr;
 
     if (FShown.Control &&
-        (FExplicit ? FShown.Control != raw || BlockedByModalForm(*FShown.Control) : !FShown.Matches(control)))
+        (FExplicit ? FShown.Control != raw || BlockedByModalForm(*FShown.Control) : !FShown.Matches(control, text)))
         Hide();
     if (!FShown.Control) {
         if (!control || control == FExpired)
             CancelWaiting();
-        else if (!FPending.Matches(control))
-            StartWaiting(*control);
+        else if (!FPending.Matches(control, text))
+            StartWaiting(*control, text);
     }
     UpdateWatchTimer();
 }
@@ -117,9 +127,9 @@ void TKelmMdHint::UpdateWatchTimer()
     FWatchTimer.SetEnabled(FShown.Control || FPending.Control);
 }
 
-void TKelmMdHint::StartWaiting(TControl& AControl)
+void TKelmMdHint::StartWaiting(TControl& AControl, const std::string& AText)
 {
-    FPending = {&AControl, AControl.Hint()};
+    FPending = {&AControl, AText};
     StartOnce(FDelayTimer, Delay);
 }
 
@@ -131,8 +141,8 @@ void TKelmMdHint::CancelWaiting()
 
 void TKelmMdHint::DelayElapsed()
 {
-    if (auto* control = HintOwnerOf(ControlUnderCursor()); FPending.Matches(control))
-        Show(*control, control->Hint(), std::nullopt);
+    if (auto* control = HintOwnerOf(ControlUnderCursor()); FPending.Matches(control, HintAtPointer(control)))
+        Show(*control, FPending.Text, std::nullopt);
     else
         Check();
 }
@@ -148,7 +158,7 @@ void TKelmMdHint::Show(TControl& AControl, std::string AMarkdown, std::optional<
     HideAtOnce();
     CancelWaiting();
     FExpired = nullptr;
-    FShown = {&AControl, AControl.Hint()};
+    FShown = {&AControl, AMarkdown};
     FShownFreed = AControl.Freed.Connect([this] { HideAtOnce(); });
     FMarkdown = std::move(AMarkdown);
     FExplicit = AScreenRect.has_value();

@@ -45,12 +45,12 @@ protected:
     virtual TColors GetColors() const { return {clInfoBk, clInfoText}; }
 
 private:
-    /// A control, and the hint text it had when it was noted.
+    /// A control, and the hint text it had at the pointer when it was noted.
     struct TTarget
     {
-        bool Matches(const TControl* AControl) const
+        bool Matches(const TControl* AControl, const std::string& AText) const
         {
-            return AControl && AControl == Control && AControl->Hint() == Text;
+            return AControl && AControl == Control && AText == Text;
         }
 
         TComponentRef<TControl> Control;
@@ -60,8 +60,10 @@ private:
     void ApplyColors();
     bool Serves(const TControl* AControl) const;
     TControl* HintOwnerOf(TControl* AControl) const;
+    /// The control's hint, or over a list's cell that shows its text cut, that whole text.
+    std::string HintAtPointer(const TControl* AControl) const;
     void UpdateWatchTimer();
-    void StartWaiting(TControl& AControl);
+    void StartWaiting(TControl& AControl, const std::string& AText);
     void CancelWaiting();
     void DelayElapsed();
     /// Without a rectangle, at the mouse pointer.

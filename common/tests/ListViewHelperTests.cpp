@@ -1,6 +1,7 @@
 #include "common/hints/Kelm.CompLib.MdHint.Component.h"
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.ListView.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "platform/ui/testing/UiTest.h"
 #include "workbench/core/DesktopFile.h"
 
@@ -100,6 +101,28 @@ TEST_F(ListViewHelper, ItemHintsAreStandardOrMarkdownAndAskedForOnce)
 
     Testing::HoverOver(Form, {1, 1});
     EXPECT_FALSE(hint.ShownControl());
+}
+
+TEST_F(ListViewHelper, TheMarkdownHintShowsACutCellWholeInPlaceOfTheListsOwn)
+{
+    const std::string path = "Reports/Quarterly_*summary*|draft.pas";
+    List.Item(0).SetCell(1, path);
+    List.SetHint("### Files");
+    AttachMdHint(Form);
+    auto& hint = GetMdHint();
+    hint.Delay = hint.FadeInMs = 0;
+    const auto shows = [&](int AItem, const std::string& AMarkdown) {
+        Testing::HoverOver(List, List.Item(AItem).CellRect(1).CenterPoint());
+        return Testing::PumpUntil(
+            [&] {
+                hint.Check();
+                return hint.ShownControl() == &List && hint.HintText(*hint.Window()) == AMarkdown;
+            },
+            std::chrono::seconds(5));
+    };
+    EXPECT_TRUE(shows(0, MarkdownOfPlainText(path)));
+    EXPECT_TRUE(shows(1, "### Files"));
+    EXPECT_TRUE(shows(0, MarkdownOfPlainText(path)));
 }
 
 } // namespace

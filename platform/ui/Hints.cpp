@@ -118,9 +118,16 @@ void TCustomHint::HideHint()
         FWindow->Hide();
 }
 
+std::string TCustomHint::HintOfPlainText(const std::string& AText) const
+{
+    return "|" + AText;
+}
+
 std::string TCustomHint::HintText(const TCustomHintWindow& AWindow) const
 {
-    return AWindow.Description.empty() ? AWindow.Title : AWindow.Title + "\r\n\r\n" + AWindow.Description;
+    if (AWindow.Title.empty() || AWindow.Description.empty())
+        return AWindow.Title + AWindow.Description;
+    return AWindow.Title + "\r\n\r\n" + AWindow.Description;
 }
 
 void TCustomHint::SetHintSize(TCustomHintWindow& AWindow)

@@ -59,8 +59,11 @@ public:
     /// At the mouse pointer. The text before the first "|" is the title, the rest the description.
     void ShowHint(const std::string& AText);
     virtual void HideHint();
+    /// The hint that ShowHint takes to show a plain text as it stands, "|" and all: here a description without a
+    /// title.
+    virtual std::string HintOfPlainText(const std::string& AText) const;
 
-    /// Title and description, with an empty line between them.
+    /// Title and description, with an empty line between them when both are there.
     virtual std::string HintText(const TCustomHintWindow& AWindow) const;
     /// Gives the window its size, with SetBounds.
     virtual void SetHintSize(TCustomHintWindow& AWindow);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "platform/ui/Hints.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/Peer.h"
 
@@ -220,14 +221,31 @@ TRowControl::TCutCell TRowControl::CutCellAt(TPoint APos) const
     const auto shape = ShapeOf(row);
     if (cell.IsEmpty() || shape.Heading)
         return {};
-    auto room = LeadingParts(column == 0 ? shape : TRowShape(), cell).Text;
-    room.Right = std::min(room.Right, ClientWidth());
+    const auto room = LeadingParts(column == 0 ? shape : TRowShape(), cell).Text;
     TCanvas measure;
     measure.Font = Font();
     auto text = CellText(row, column);
-    if (measure.TextWidth(text) <= room.Width())
-        return {};
+    const int width = measure.TextWidth(text);
+    if (width <= room.Width()) {
+        // Where the text stands in a cell that has room for it, as the canvas aligns it.
+        const auto alignment = LaidOutSections()[column].Alignment;
+        const int left = alignment == taLeftJustify    ? room.Left
+                         : alignment == taRightJustify ? room.Right - width
+                                                       : room.Left + (room.Width() - width) / 2;
+        if (text.empty() || (left >= 0 && left + width <= ClientWidth()))
+            return {};
+    }
     return {std::move(text), cell};
+}
+
+std::optional<THintInfo> CutCellHint(const TControl& AControl, TPoint APos)
+{
+    const auto* list = dynamic_cast<const TRowControl*>(&AControl);
+    auto cell = list ? list->CutCellAt(APos) : TRowControl::TCutCell();
+    if (cell.Text.empty())
+        return std::nullopt;
+    const auto* custom = AControl.CustomHint();
+    return THintInfo{custom ? custom->HintOfPlainText(cell.Text) : std::move(cell.Text), APos, cell.Rect};
 }
 
 void TRowControl::ScrollToRow(int ARow)

@@ -70,8 +70,8 @@ public:
         std::string Text;
         TRect Rect;
     };
-    /// The cell at a client point, with its whole text, when that text is too wide for it and shows cut; no text for
-    /// a cell that shows its text whole.
+    /// The cell at a client point, with its whole text, when that text is too wide for it or reaches past an edge
+    /// of the control, as in a list scrolled sideways; no text for a cell that shows its text whole.
     TCutCell CutCellAt(TPoint APos) const;
 
 protected:
@@ -170,5 +170,10 @@ private:
     std::string FTyped;
     std::uint64_t FTypedAt = 0;
 };
+
+/// The hint of a list at a client point where the cell shows its text cut: that whole text, in the form that the
+/// list's custom hint shows as it stands, over the cell. Nothing for other points and other controls. A list's hint
+/// tells it where it has nothing more particular to say, such as an item's tip.
+std::optional<THintInfo> CutCellHint(const TControl& AControl, TPoint APos);
 
 } // namespace Kelm

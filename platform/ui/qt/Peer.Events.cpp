@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/RowControl.h"
 #include "platform/ui/core/WindowRegistry.h"
 
 #include <QApplication>
@@ -357,15 +358,22 @@ bool TControlPeer::ShowHintAt(TPoint APos)
     auto& holder = Control.Parent() && Control.Parent()->InheritsFrom("TRadioGroup") ? *Control.Parent() : Control;
     if (!holder.ShowHint())
         return true;
-    THintInfo info{holder.Hint(), APos, Control.ClientRect()};
+    // A custom hint shows the description after "|" too; the tooltip only the text before it. What the listeners
+    // put in its place stands as it is.
+    auto* custom = holder.CustomHint();
+    const auto own = custom ? holder.Hint() : holder.Hint().substr(0, holder.Hint().find('|'));
+    THintInfo info{own, APos, Control.ClientRect()};
     Control.HintRequested.Emit(info);
+    if (info.Text == own)
+        if (auto cut = CutCellHint(Control, APos))
+            info = std::move(*cut);
     if (info.Text.empty())
         return false;
-    if (auto* hint = holder.CustomHint()) {
-        hint->ShowHint(info.Text);
+    if (custom) {
+        custom->ShowHint(info.Text);
         return true;
     }
-    const auto text = ToQt(info.Text.substr(0, info.Text.find('|'))).toHtmlEscaped();
+    const auto text = ToQt(info.Text).toHtmlEscaped();
     QToolTip::showText(ToQt(Control.ClientToScreen(APos)),
                        QString("<p style='white-space:%1'>%2</p>").arg(text.size() < 80 ? "pre" : "pre-wrap", text),
                        Client, ToQt(info.CursorRect));

@@ -9,7 +9,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QPixmapCache>
+#include <QTextDocumentFragment>
 #include <QThreadPool>
+#include <QToolTip>
 #include <deque>
 #include <set>
 
@@ -138,6 +140,17 @@ void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo)
     SendMouse(ASource, msMove, {(AFrom.X + to.X) / 2, (AFrom.Y + to.Y) / 2});
     SendMouse(ASource, msMove, to);
     SendMouse(ASource, msUp, to);
+}
+
+std::string ShownToolTip()
+{
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().toStdString() : "";
+}
+
+void HideToolTip()
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(PumpUntil([] { return !QToolTip::isVisible(); }));
 }
 
 void PressButton(TForm& AForm, const std::string& ACaption)

@@ -47,6 +47,10 @@ void ClickOn(TControl& AControl);
 void HoverOver(TControl& AControl, TPoint APos);
 /// Presses, moves and releases the left button.
 void Drag(TControl& ASource, TPoint AFrom, TControl& ATarget, TPoint ATo);
+/// The text of the standard tooltip while it shows, without its markup; empty while none shows.
+std::string ShownToolTip();
+/// Hides the standard tooltip and waits until it has gone.
+void HideToolTip();
 
 /// Presses the form's button of that caption, written without "&"; fails the test when there is none.
 void PressButton(TForm& AForm, const std::string& ACaption);

@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Hints.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
@@ -99,6 +100,49 @@ TEST_F(ListView, TellsTheWholeTextOfACellThatShowsItCut)
     for (const auto point : {List.Item(2).CellRect(1).CenterPoint(), At(0), TPoint{List.ClientWidth() - 2, 5},
                              TPoint{20, List.ClientHeight() - 2}})
         EXPECT_EQ(List.CutCellAt(point).Text, "") << point.X << "," << point.Y;
+}
+
+TEST_F(ListView, ACellScrolledPastTheLeftEdgeShowsCut)
+{
+    List.AddColumn("Path", 600);
+    List.Item(1).SetCell(2, "src");
+    Pump();
+    List.ScrollTo({60, 0});
+    Pump();
+    ASSERT_EQ(List.ScrollPos().X, 60);
+    EXPECT_EQ(List.CutCellAt({20, At(1).Y}).Text, "Alpha");
+    EXPECT_EQ(List.CutCellAt(List.Item(1).CellRect(2).TopLeft() + TPoint{20, 5}).Text, "");
+}
+
+TEST_F(ListView, ACutCellShowsItsWholeTextAsHintInPlaceOfTheListsOwnButNotOfAnItemsTip)
+{
+    const std::string message = "Net | Tax | Gross, each rounded once for the whole of the invoice";
+    List.SetHint("Files|Every file of the project");
+    List.Item(1).SetCell(1, message);
+    List.Item(3).SetCell(1, message);
+    List.OnInfoTip = [](TListItem& AItem, std::string& ATip) {
+        if (AItem.Index() == 3)
+            ATip = "Bravo's tip";
+    };
+    const auto tipAt = [&](int AItem, int AColumn) {
+        HideToolTip();
+        HoverOver(List, {5, 5});
+        HoverOver(List, List.Item(AItem).CellRect(AColumn).CenterPoint());
+        EXPECT_TRUE(PumpUntil([] { return !ShownToolTip().empty(); })) << AItem << "," << AColumn;
+        return ShownToolTip();
+    };
+    EXPECT_EQ(tipAt(1, 1), message);
+    EXPECT_EQ(tipAt(1, 0), "Files");
+    EXPECT_EQ(tipAt(3, 1), "Bravo's tip");
+
+    TCustomHint custom;
+    List.SetCustomHint(&custom);
+    HoverOver(List, {5, 5});
+    HoverOver(List, List.Item(1).CellRect(1).CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return !custom.Components().empty(); }));
+    const auto& window = dynamic_cast<TCustomHintWindow&>(*custom.Components()[0]);
+    EXPECT_EQ(custom.HintText(window), message);
+    List.SetCustomHint(nullptr);
 }
 
 TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)

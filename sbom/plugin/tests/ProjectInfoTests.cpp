@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Hints.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
@@ -258,6 +259,30 @@ TEST_F(ProjectInfo, NamesTheLastFailedGenerationOfThisBuildOnly)
     FIde.SelectBuild("Debug", "Linux64");
     ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }))
         << "the failure of another configuration does not show: " << Warning();
+}
+
+TEST_F(ProjectInfo, APointerOverACutLicenseCellSeesTheWholeLicense)
+{
+    const std::string license = "(MIT OR Apache-2.0) AND BSD-3-Clause WITH LLVM-exception";
+    auto package = Package("Licensed", 1, "pkg:generic/Licensed@1.0");
+    package.Add("license", license);
+    WriteData(DataOf(TJson::Array({package}), TJson::Array(), TJson::Array()));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Packages, 0 Units, 0 DLLs)"));
+    auto& list = Part<TListView>("lvPackages");
+    const auto cell = list.Item(0).CellRect(4);
+    HoverOver(list, {cell.Left + 5, cell.CenterPoint().Y});
+    HoverOver(list, cell.CenterPoint());
+    // The frame's hint is the plug-in's own; what it shows is one of its windows.
+    auto* hint = list.CustomHint();
+    ASSERT_TRUE(hint);
+    const auto shown = [&] {
+        for (auto* part : hint->Components())
+            if (auto* window = dynamic_cast<TCustomHintWindow*>(part); window && window->Showing())
+                return hint->HintText(*window);
+        return std::string();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !shown().empty(); }, 5s));
+    EXPECT_THAT(shown(), HasSubstr(Trim(MarkdownOfPlainText(license)))) << "the package's tip tells it";
 }
 
 TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
