@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Pages.h"
 #include "platform/ui/RowControl.h"
 #include "platform/ui/core/WindowRegistry.h"
 
@@ -71,6 +72,18 @@ bool ExecuteShortCut(TControl& AFocused, TShortCut AShortCut)
             return false;
     }
     return main && WindowRegistry::ModalLevel() == 0 && ExecuteShortCutOf(*main, AShortCut);
+}
+
+/// Ctrl+Tab and Ctrl+Shift+Tab belong to the innermost page control around the focus, before any shortcut: they go
+/// on to it as keys that the focused control has left alone.
+bool StepsPages(const TControl& AControl, const TKeyEvent& AEvent)
+{
+    if (AEvent.Key != vkTab || !AEvent.Shift.Has(ssCtrl) || AEvent.Shift.Has(ssAlt))
+        return false;
+    for (const auto* control = &AControl; control; control = control->Parent())
+        if (dynamic_cast<const TPageControl*>(control))
+            return true;
+    return false;
 }
 
 void HideCustomHint(const TControl& AControl)
@@ -319,7 +332,7 @@ bool TControlPeer::KeyEvent(QWidget& AReceiver, const QKeyEvent& AEvent)
         Drag.Source->EndDrag(false);
         return true;
     }
-    if (event.Key != vkNone && !WidgetWantsKey(AReceiver, AEvent) &&
+    if (event.Key != vkNone && !WidgetWantsKey(AReceiver, AEvent) && !StepsPages(Control, event) &&
         ExecuteShortCut(Control, ShortCut(event.Key, event.Shift)))
         return true;
     if (event.Key == vkF10 && event.Shift == TShiftState{ssShift})

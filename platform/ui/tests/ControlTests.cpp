@@ -223,6 +223,8 @@ TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
 TEST_F(Controls, CtrlTabStepsThroughTheVisiblePagesAndTakesTheFocusAlong)
 {
     auto& pages = Shown<TPageControl>();
+    // The pages around the focus come before a shortcut of the form's, as an editor's pages do in the IDE's tabs.
+    Form.Make<TActionList>().Add("NextTab", "Next tab", Logs("next tab"), TextToShortCut("Ctrl+Tab"));
     std::vector<TEdit*> edits;
     for (const auto* name : {"First", "Hidden", "Third"}) {
         auto& page = pages.AddPage(std::string("ts") + name, name);
@@ -247,6 +249,7 @@ TEST_F(Controls, CtrlTabStepsThroughTheVisiblePagesAndTakesTheFocusAlong)
     SendKey(*edits[2], vkTab, {ssCtrl});
     EXPECT_EQ(pages.TabIndex(), 2) << "OnChanging may refuse, as for a click";
     EXPECT_TRUE(edits[2]->Focused());
+    EXPECT_THAT(Log, IsEmpty());
 }
 
 TEST_F(Controls, AGridStoresTextAsItIsTyped)

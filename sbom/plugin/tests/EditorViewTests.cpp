@@ -116,6 +116,29 @@ TEST_F(SbomEditorView, ShowsTheBufferAndWritesEachChangeBackFormatted)
     EXPECT_EQ(TJson::Parse(ReadBytes(path))["serialNumber"], saved["serialNumber"]) << "saved from the code view";
 }
 
+TEST_F(SbomEditorView, CtrlTabTurnsTheSbomEditorsPagesAndNotTheEditorTabs)
+{
+    FIde.OpenEditor(FFolder.Write("Other.pas", "unit Other;\n"));
+    auto& view = Show(FFolder.Write("Product.cdx.json", Sbom));
+    auto& editors = FIde.Feature<Workbench::TEditors>();
+    auto* front = editors.CurrentPage();
+    auto& pages = Named<TPageControl>(view, "pgcMain");
+    auto& name = Named<TEdit>(view, "edtName");
+    name.SetFocus();
+    Pump();
+    SendKey(name, vkTab, {ssCtrl});
+    EXPECT_EQ(pages.TabIndex(), 1);
+    EXPECT_EQ(editors.CurrentPage(), front);
+    auto* focused = Screen::ActiveControl();
+    ASSERT_TRUE(focused && pages.ActivePage()->ContainsControl(focused)) << "the focus went along";
+    SendKey(*focused, vkTab, {ssCtrl, ssShift});
+    EXPECT_EQ(pages.TabIndex(), 0);
+    EXPECT_EQ(editors.CurrentPage(), front);
+    ShowCode();
+    SendKey(editors.PageOf(FEditor)->Code(), vkTab, {ssCtrl});
+    EXPECT_NE(editors.CurrentPage(), front) << "the code's Ctrl+Tab turns the editor tabs";
+}
+
 TEST_F(SbomEditorView, TheGeneralTabsFieldsStartAtOneLeftEdge)
 {
     auto& view = Show(FFolder.Write("Product.CDX.JSON", Sbom));
