@@ -154,6 +154,32 @@ TEST_F(TodoWindows, ATodoIsPickedWithTheKeyboardFromTheFilter)
     EXPECT_EQ(Stored("A0001")["blocked_by"].ToString(), R"(["A0003"])");
 }
 
+TEST_F(TodoWindows, EnterInTheLinksAndCriteriaListsPressesTheDefaultButton)
+{
+    Add("Linked");
+    TDravLink link;
+    link.LinkType = "file";
+    link.Target = "Invoice.dpr";
+    Service()->AddLink("A0001", link, "");
+    TDravCriterion criterion;
+    criterion.Text = "Builds";
+    criterion.Kind = "build";
+    Service()->AddCriterion("A0001", criterion, "");
+    for (const auto& [list, tab] : {std::pair("lvCriteria", 1), {"lvLinks", 3}}) {
+        TModalAnswer editor([&](TForm& form) {
+            Named<TPageControl>(form, "pcDetails").Choose(tab);
+            auto& view = Named<TListView>(form, list);
+            view.SetFocus();
+            SendKey(view, vkDown);
+            ASSERT_EQ(view.ItemIndex(), 0);
+            // A double click edits the row; Enter belongs to OK, and no item dialog opens.
+            SendKey(view, vkReturn);
+            EXPECT_EQ(form.ModalResult(), mrOk) << list;
+        });
+        Service()->ShowEditor("A0001");
+    }
+}
+
 TEST(TodoPicker, OffersTheTodosThatHaveAnIdInTheOrderOfTheirIds)
 {
     const TScratchFolder folder;
