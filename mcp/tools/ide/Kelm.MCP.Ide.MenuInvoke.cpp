@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectManager.h"
 #include "platform/os/Path.h"
@@ -152,6 +153,8 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
         const TComponentRef<TPopupMenu> popup = menu.Menu;
         {
             const TScopeGuard close([&] { CloseContextMenu(menu); });
+            if (NotShowingRefusal(*found))
+                throw Exception("the control was hidden or covered when the command was due, so it did not run");
             entry->InitiateAction();
             if (!entry->Visible() || !entry->Enabled() || entry->Count() > 0)
                 throw Exception("the menu entry was hidden, disabled or a submenu when the command was due, so it "

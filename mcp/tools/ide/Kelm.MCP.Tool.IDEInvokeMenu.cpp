@@ -200,6 +200,11 @@ TMcpToolResult InvokeContextMenu(const TInvokeMenuArgs& AArgs, const std::string
             const TScopeGuard close([&] { CloseContextMenu(menu); });
             ACheck.ControlClass = EffectiveControlClass(*control, WindowClassOf(*control, window));
             ACheck.Menu = ContextMenuJson(menu);
+            // A person cannot open the menu of a control that they cannot see.
+            if (const auto hidden = NotShowingRefusal(*control)) {
+                ACheck.Error = *hidden;
+                return;
+            }
             CheckEntry(*entry, menu.Holder, ACheck, Screen::MouseCaptured, "a mouse capture is active");
         });
     });
