@@ -16,7 +16,9 @@ std::string DescribeException(const std::exception& AError);
 class Exception : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    /// what() ends at the first zero byte, so each one in the message, as a path may hold, is written "\0".
+    explicit Exception(const std::string& AMessage);
+    explicit Exception(const char* AMessage) : std::runtime_error(AMessage) {}
 
     std::string ClassName() const { return ExceptionClassName(*this); }
     std::string Message() const { return what(); }

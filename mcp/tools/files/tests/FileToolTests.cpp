@@ -107,6 +107,16 @@ TEST_F(FileTools, FilesAreMovedAndDeletedButNeverOverwritten)
     EXPECT_FALSE(PathExists(Path("z/b.txt")));
 }
 
+TEST_F(FileTools, ARefusedPathWithAZeroByteIsNamedWhole)
+{
+    const auto named = [&](std::string_view AName) { return Path(std::string(AName)) + "\\0b"; };
+    const std::string zero = "\0b"s;
+    EXPECT_EQ(Refusal("file_write", On(Path("a") + zero, R"({"content": "x"})")),
+              "Error: Cannot create file \"" + named("a") + "\". No such file or directory");
+    EXPECT_EQ(Refusal("file_create_directory", TJson::Object({{"path", Path("d") + zero}})),
+              "Error: Cannot create folder \"" + named("d") + "\". No such file or directory");
+}
+
 TEST_F(FileTools, OpenFilesAndTheSettingsAreLeftAloneEvenBehindALink)
 {
     Write("free.txt", "a");
