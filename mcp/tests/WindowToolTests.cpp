@@ -322,7 +322,7 @@ TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
     ShowAndWait(form);
     const auto rect = WindowRegistry::Find(form.Handle())->Rect;
     const auto own = OwnCaptureSubfolder("unit");
-    const auto path = CaptureFilePath(own + "/drawn.png", "");
+    const auto path = CaptureFilePath(own + "/drawn.png", "", cfCreateMissing);
     TRectCaptureResult result;
     std::string error;
     ASSERT_TRUE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, rect, path, result, error)) << error;

@@ -38,7 +38,8 @@ struct TAppCaptureResult
 struct TAppCapture
 {
     /// Where a capture of a window of process AProcessId goes: AFilePath as CaptureFilePath takes it, or, when it is
-    /// empty, a file of its own in the capture folder. Throws ECaptureFile.
+    /// empty, a file of its own in the capture folder. A folder that AFilePath names must exist, or the write fails.
+    /// Throws ECaptureFile.
     static std::string ShotFilePath(const std::string& AFilePath, uint32_t AProcessId);
 
     /// Writes the top-level window AHandle of another process with its frame to AFilePath (a file of its own in the

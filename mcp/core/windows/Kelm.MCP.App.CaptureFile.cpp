@@ -45,7 +45,7 @@ std::string CaptureFolder()
     return UserTemporaryFolder();
 }
 
-std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName)
+std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName, TCaptureFolders AFolders)
 {
     std::string path;
     if (APath.empty())
@@ -59,7 +59,8 @@ std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultNam
                                            APath, folder));
     } else
         path = ExpandFileName(APath);
-    ForceDirectories(ExtractFileDir(path));
+    if (AFolders == cfCreateMissing)
+        ForceDirectories(ExtractFileDir(path));
     return path;
 }
 

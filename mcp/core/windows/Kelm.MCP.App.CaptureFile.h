@@ -20,9 +20,12 @@ struct ECaptureFile : Exception
 /// The user's temporary folder for captures (UserTemporaryFolder).
 std::string CaptureFolder();
 
-/// The full path for a capture, with its folder created: a rooted APath as it stands, a relative one below the
-/// capture folder, which it may not leave, and ADefaultName there when APath is empty. Throws ECaptureFile.
-std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName);
+/// Whether a capture makes the missing folders of the path that it is given, or fails to write there.
+enum TCaptureFolders { cfCreateMissing, cfMustExist };
+
+/// The full path for a capture: a rooted APath as it stands, a relative one below the capture folder, which it may
+/// not leave, and ADefaultName there when APath is empty. Throws ECaptureFile.
+std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName, TCaptureFolders AFolders);
 
 /// Writes the image whole. An existing file, also one that a link leads to, is replaced only when it is a PNG image;
 /// anything else there is left alone and ECaptureFile thrown. Other failures throw EOSError.

@@ -143,7 +143,8 @@ TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly
     const auto area = AreaOf(AWindow, *info, AClientOnly);
     if (area.Rect.IsEmpty())
         throw Exception("The window has no area.");
-    const auto path = CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()));
+    const auto path =
+        CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()), cfCreateMissing);
     const TWindowHandle root = WindowRegistry::RootOf(AWindow.Handle);
 
     auto capture = DrawnByItsRoot(AWindow, root, area.Rect, path);

@@ -261,6 +261,10 @@ TEST_F(AppTools, ACaptureIsTheWholeFrameUntilTheProgramStopsAnswering)
     EXPECT_TRUE(refused["screenshot"].IsNull());
     EXPECT_THAT(refused["screenshotError"].AsString(), HasSubstr("PNG"));
     EXPECT_EQ(ReadBytes(notes), "not an image");
+    const auto unwritten = Call("app_capture", TJson::Object({{"path", Example.Path("shots/main.png")}}));
+    EXPECT_TRUE(unwritten["screenshot"].IsNull());
+    EXPECT_THAT(unwritten["screenshotError"].AsString(), HasSubstr("No such file or directory"));
+    EXPECT_FALSE(std::filesystem::exists(Example.Path("shots"))) << "a capture makes no folder";
     EXPECT_TRUE(Call("app_capture", R"({"capture": false})")["screenshot"].IsNull());
 
     Call("debug_pause");
