@@ -67,4 +67,9 @@ TArg<std::string> FormFileArg(std::string_view ADescription)
     return {"file", std::string(ADescription), Required};
 }
 
+std::string DesignerNameArg(const TArg<std::string>& AArg)
+{
+    return Trim(ArgString(AArg));
+}
+
 } // namespace Kelm::Mcp

@@ -50,5 +50,8 @@ FormFileArg(std::string_view ADescription =
                 "Full path or unit name of the form's .pas (must be open in the designer). Required.");
 /// "componentName", optional: blank names the root.
 TArg<std::string> ComponentNameArg();
+/// How every designer tool reads "file" and "componentName": trimmed, since neither a unit nor a component is named
+/// with blanks around its name.
+std::string DesignerNameArg(const TArg<std::string>& AArg);
 
 } // namespace Kelm::Mcp

@@ -540,7 +540,7 @@ TMcpToolResult AddComponent(const TAddComponentArgs& AArgs)
     request.Y = ArgInt(AArgs.Y, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     request.W = ArgInt(AArgs.Width, 0, 0, std::numeric_limits<int>::max());
     request.H = ArgInt(AArgs.Height, 0, 0, std::numeric_limits<int>::max());
-    request.File = Trim(ArgString(AArgs.File));
+    request.File = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return TAddition(request).Run(); });
 }
 

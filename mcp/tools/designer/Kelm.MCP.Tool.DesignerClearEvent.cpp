@@ -59,9 +59,9 @@ TMcpToolResult ClearEventBody(const std::string& AFile, const std::string& AComp
 TMcpToolResult ClearEvent(const TClearEventArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto component = Trim(ArgString(AArgs.ComponentName));
+    const auto component = DesignerNameArg(AArgs.ComponentName);
     const auto event = TrimmedNonBlankArg(AArgs.EventName);
-    const auto file = Trim(ArgString(AArgs.File));
+    const auto file = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return ClearEventBody(file, component, event); });
 }
 

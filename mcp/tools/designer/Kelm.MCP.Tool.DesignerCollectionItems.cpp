@@ -142,8 +142,8 @@ TMcpToolResult DeleteItemBody(const std::string& AFile, const std::string& AComp
 TMcpToolResult AddItem(const TAddItemArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = Trim(ArgString(AArgs.File));
-    const auto component = Trim(ArgString(AArgs.ComponentName));
+    const auto file = DesignerNameArg(AArgs.File);
+    const auto component = DesignerNameArg(AArgs.ComponentName);
     const auto path = TrimmedNonBlankArg(AArgs.Collection);
     const bool hasIndex = !Trim(ArgString(AArgs.Index)).empty();
     const int index = ArgInt(AArgs.Index, 0, 0, std::numeric_limits<int>::max());
@@ -154,8 +154,8 @@ TMcpToolResult AddItem(const TAddItemArgs& AArgs)
 TMcpToolResult DeleteItem(const TDeleteItemArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = Trim(ArgString(AArgs.File));
-    const auto component = Trim(ArgString(AArgs.ComponentName));
+    const auto file = DesignerNameArg(AArgs.File);
+    const auto component = DesignerNameArg(AArgs.ComponentName);
     const auto path = TrimmedNonBlankArg(AArgs.Collection);
     const auto indexText = Trim(ArgString(AArgs.Index));
     if (indexText.empty())

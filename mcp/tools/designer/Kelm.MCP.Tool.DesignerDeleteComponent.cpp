@@ -97,7 +97,7 @@ TMcpToolResult DeleteComponent(const TDeleteComponentArgs& AArgs)
 {
     const TIdeLock lock;
     const auto name = TrimmedNonBlankArg(AArgs.ComponentName);
-    const auto file = Trim(ArgString(AArgs.File));
+    const auto file = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return DeleteBody(file, name); });
 }
 

@@ -95,8 +95,8 @@ TJson ComponentProperties(const std::string& AFile, const std::string& AName)
 
 TMcpToolResult ComponentPropertiesTool(const TComponentPropertiesArgs& AArgs)
 {
-    const auto file = ArgString(AArgs.File);
-    const auto name = ArgString(AArgs.ComponentName);
+    const auto file = DesignerNameArg(AArgs.File);
+    const auto name = DesignerNameArg(AArgs.ComponentName);
     return AnswerOnMainThread([&] { return JsonResult(ComponentProperties(file, name)); });
 }
 

@@ -167,7 +167,7 @@ TJson ComponentTree(const std::string& AFile)
 
 TMcpToolResult ListComponents(const TListComponentsArgs& AArgs)
 {
-    const auto file = ArgString(AArgs.File);
+    const auto file = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return JsonResult(ComponentTree(file)); });
 }
 

@@ -13,7 +13,7 @@ struct TGetDfmArgs
 
 TMcpToolResult GetDfmText(const TGetDfmArgs& AArgs)
 {
-    const auto file = ArgString(AArgs.File);
+    const auto file = DesignerNameArg(AArgs.File);
     return SyncOnMainThread([&]() -> TMcpToolResult { return {ReadFormText(*FindFormEditor(file, false))}; });
 }
 

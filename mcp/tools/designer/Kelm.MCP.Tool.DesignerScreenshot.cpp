@@ -3,6 +3,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Control.h"
@@ -141,7 +142,7 @@ TJson ScreenshotOf(const std::string& APath, const TDesignedForm& AForm)
 
 TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
 {
-    const auto file = Trim(ArgString(AArgs.File));
+    const auto file = DesignerNameArg(AArgs.File);
     const auto path = Trim(ArgString(AArgs.Path));
     const auto form = SyncOnMainThread([&] { return PrepareDesigner(file); });
     if (form.Window == 0)

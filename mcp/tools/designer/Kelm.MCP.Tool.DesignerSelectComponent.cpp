@@ -29,8 +29,8 @@ TMcpToolResult SelectBody(const std::string& AFile, const std::string& AName)
 
 TMcpToolResult SelectComponent(const TSelectComponentArgs& AArgs)
 {
-    const auto name = ArgString(AArgs.ComponentName);
-    const auto file = ArgString(AArgs.File);
+    const auto name = DesignerNameArg(AArgs.ComponentName);
+    const auto file = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return SelectBody(file, name); });
 }
 

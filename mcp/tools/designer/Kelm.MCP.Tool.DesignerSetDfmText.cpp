@@ -75,7 +75,7 @@ TMcpToolResult SetDfmText(const TSetDfmArgs& AArgs)
 {
     const TIdeLock lock;
     const auto text = ArgString(AArgs.DfmText);
-    const auto file = ArgString(AArgs.File);
+    const auto file = DesignerNameArg(AArgs.File);
     if (text.empty())
         return TextErrorResult("dfmText is required");
     const auto start = TrimView(text);
@@ -103,7 +103,7 @@ TMcpToolResult SetDfmText(const TSetDfmArgs& AArgs)
 TMcpToolResult RestoreDfm(const TRestoreDfmArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto file = ArgString(AArgs.File);
+    const auto file = DesignerNameArg(AArgs.File);
     const auto [moduleName, snapshot] = SyncOnMainThread([&] {
         const auto current = ReadCurrentForm(file);
         auto text = DfmSnapshots().Peek(current.ModuleName);

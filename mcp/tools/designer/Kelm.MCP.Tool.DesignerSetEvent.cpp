@@ -158,10 +158,10 @@ TMcpToolResult SetEventBody(const std::string& AFile, const std::string& ACompon
 TMcpToolResult SetEvent(const TSetEventArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto component = Trim(ArgString(AArgs.ComponentName));
+    const auto component = DesignerNameArg(AArgs.ComponentName);
     const auto event = TrimmedNonBlankArg(AArgs.EventName);
     const auto handler = Trim(ArgString(AArgs.HandlerName));
-    const auto file = Trim(ArgString(AArgs.File));
+    const auto file = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return SetEventBody(file, component, event, handler); });
 }
 

@@ -353,10 +353,10 @@ TMcpToolResult SetPropertyBody(const std::string& AFile, const std::string& ACom
 TMcpToolResult SetProperty(const TSetPropertyArgs& AArgs)
 {
     const TIdeLock lock;
-    const auto component = ArgString(AArgs.ComponentName);
+    const auto component = DesignerNameArg(AArgs.ComponentName);
     const auto path = NonEmptyArg(AArgs.PropertyName);
     const auto value = ArgString(AArgs.Value);
-    const auto file = ArgString(AArgs.File);
+    const auto file = DesignerNameArg(AArgs.File);
     return AnswerOnMainThread([&] { return SetPropertyBody(file, component, path, value); });
 }
 

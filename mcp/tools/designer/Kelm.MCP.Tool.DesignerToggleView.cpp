@@ -2,6 +2,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/designer/Kelm.MCP.Designer.Access.h"
 #include "platform/os/Path.h"
 
 namespace Kelm::Mcp {
@@ -46,7 +47,7 @@ std::optional<TMcpToolResult> ShowView(const std::string& AFile, const std::stri
 
 TMcpToolResult ToggleView(const TToggleViewArgs& AArgs)
 {
-    const auto file = ArgString(AArgs.File);
+    const auto file = DesignerNameArg(AArgs.File);
     const auto view = LowerCase(ArgString(AArgs.View));
     if (view != "form" && view != "code")
         return TextErrorResult("Error: view must be \"form\" or \"code\"");

@@ -373,6 +373,20 @@ TEST_F(FormTools, AnExistingHandlerIsBoundOnlyWhenItTakesWhatTheEventPasses)
     EXPECT_EQ(GetMethodProp(Live("btnGo"), "OnClick"), "Shared");
 }
 
+TEST_F(FormTools, EveryToolTakesTheFileAndTheComponentWithBlanksAround)
+{
+    const auto padded = [&](TJson AArguments) { return AArguments.Set("file", "  " + File + " "); };
+    for (auto [tool, arguments] :
+         {std::pair{"designer_list_components", "{}"},
+          {"designer_get_dfm_text", "{}"},
+          {"designer_toggle_view", R"({"view": "form"})"},
+          {"designer_get_component_properties", R"({"componentName": " btnGo "})"},
+          {"designer_select_component", R"({"componentName": " btnGo "})"},
+          {"designer_set_property", R"({"componentName": " btnGo ", "propertyName": "Tag", "value": "3"})"}})
+        Succeed(tool, padded(TJson::Parse(arguments)));
+    EXPECT_EQ(Live("btnGo").Tag, 3);
+}
+
 TEST_F(FormTools, RefuseInTheFormInWhichTheToolAnswers)
 {
     for (auto [tool, name] : {std::pair{"designer_set_event", "eventName"},
