@@ -48,7 +48,7 @@ bool IsInitialize(const TJson& AMessage)
 
 TEndpoint::TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath)
     : FCore(std::move(ACore)), FPath(std::move(APath)), FStreams(FCore->Options.Limits),
-      FSessions(FCore->Options.Limits.Sessions)
+      FSessions(FCore->Options.Limits.Sessions, FCore->Options.Limits.UnsubscribedResources)
 {}
 
 TResponse TEndpoint::Handle(TMcpHttpRequest& ARequest)

@@ -23,6 +23,8 @@ struct TMcpLimits
     // At the limit, the session that has been silent longest is ended: one whose request runs last, then one with a
     // stream.
     std::size_t Sessions = 1024;
+    // The resources that one session may unsubscribe from; one more is refused until it subscribes to one again.
+    std::size_t UnsubscribedResources = 1024;
 
     std::chrono::milliseconds IdleTime = std::chrono::minutes(10);      // between two requests of a connection
     std::chrono::milliseconds StallTime = std::chrono::seconds(30);     // without progress within a request or answer

@@ -4,6 +4,8 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Hash.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <ranges>
 
@@ -11,7 +13,6 @@ namespace Kelm::McpServing {
 namespace {
 
 constexpr std::size_t SessionIdBytes = 16;
-constexpr std::size_t MaxUnsubscribed = 1024;
 constexpr std::array<std::string_view, 8> LogLevels{"debug", "info",     "notice", "warning",
                                                     "error", "critical", "alert",  "emergency"};
 
@@ -99,10 +100,17 @@ void TSessions::SetSubscribed(const std::string& AId, std::string_view AUri, boo
 {
     const std::lock_guard lock(FLock);
     auto* session = Find(AId);
-    if (session && ASubscribed)
-        session->Unsubscribed.erase(HashOf(AUri));
-    else if (session && session->Unsubscribed.size() < MaxUnsubscribed)
-        session->Unsubscribed.insert(HashOf(AUri));
+    if (!session)
+        return;
+    auto& declined = session->Unsubscribed;
+    if (ASubscribed)
+        declined.erase(HashOf(AUri));
+    else if (declined.size() < FUnsubscribedLimit || declined.contains(HashOf(AUri)))
+        declined.insert(HashOf(AUri));
+    else
+        throw ERpcError(rpcInvalidParams, fmt::format("Invalid params: the session has unsubscribed from {} resources, "
+                                                      "as many as it may; subscribe to one of them again first",
+                                                      FUnsubscribedLimit));
 }
 
 void TSessions::Broadcast(std::string_view AMethod, const TJson& AParams)

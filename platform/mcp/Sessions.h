@@ -12,7 +12,9 @@ namespace Kelm::McpServing {
 class TSessions
 {
 public:
-    explicit TSessions(std::size_t ALimit) : FLimit(ALimit) {}
+    TSessions(std::size_t ALimit, std::size_t AUnsubscribedLimit)
+        : FLimit(ALimit), FUnsubscribedLimit(AUnsubscribedLimit)
+    {}
 
     /// While it lives, the session counts as in use, and is not ended to make room for new ones. An unknown or empty
     /// id is no session, and nothing happens.
@@ -39,6 +41,7 @@ public:
     void Attach(const std::string& AId, const TStreamRef& AStream);
     /// Throws ERpcError for an unknown level.
     void SetLogLevel(const std::string& AId, std::string_view ALevel);
+    /// Unsubscribing from more resources than the limit allows throws ERpcError.
     void SetSubscribed(const std::string& AId, std::string_view AUri, bool ASubscribed);
 
     /// Goes to the newest stream of every session but those that have declined it, by their log level or by
@@ -64,6 +67,7 @@ private:
     void Erase(TTable::iterator ASession);
 
     const std::size_t FLimit;
+    const std::size_t FUnsubscribedLimit;
     std::mutex FLock;
     TTable FSessions;
     std::uint64_t FUses = 0;

@@ -59,6 +59,27 @@ TEST_F(McpStreams, ASessionCanDeclineLogLevelsAndResources)
     EXPECT_TRUE(stream.Next().IsNull());
 }
 
+TEST_F(McpStreams, ASessionThatDeclinesMoreResourcesThanItMayIsToldSo)
+{
+    Start({.Limits = {.UnsubscribedResources = 2}});
+    auto client = Client();
+    auto stream = client.Listen();
+    const auto unsubscribe = [&](std::string_view AUri) {
+        return client.Request("resources/unsubscribe", TJson::Object({{"uri", AUri}}));
+    };
+    for (const auto* uri : {"x://a", "x://b", "x://a"})
+        EXPECT_EQ(unsubscribe(uri).ErrorCode(), 0) << uri;
+
+    const auto refused = unsubscribe("x://c");
+    EXPECT_EQ(refused.ErrorCode(), -32602);
+    EXPECT_THAT(refused.ErrorMessage(), testing::HasSubstr("subscribe to one of them again first"));
+    Broadcast(Updated, R"({"uri":"x://c"})");
+    EXPECT_EQ(stream.Next()["params"]["uri"], "x://c") << "it still hears of the resource";
+
+    client.Request("resources/subscribe", R"({"uri":"x://b"})");
+    EXPECT_EQ(unsubscribe("x://c").ErrorCode(), 0);
+}
+
 TEST_F(McpStreams, ASubscriptionCarriesOnlyWhatItAskedForAndEndsWithAResult)
 {
     Start();
