@@ -431,6 +431,8 @@ TEST_F(SmartSetupDialogs, RestoreHandsBackTheTrimmedFileAndItsOptions)
         EXPECT_FALSE(ok.Enabled());
         Named<TEdit>(ADialog, "edtFile").SetText(" state.yaml ");
         Named<TCheckBox>(ADialog, "chkLatest").SetChecked(true);
+        EXPECT_THAT(Named<TCheckBox>(ADialog, "chkLatest").Hint(), HasSubstr("**neueste** Fassung"));
+        EXPECT_THAT(Named<TCheckBox>(ADialog, "chkRegister").Hint(), HasSubstr("(`-skip-register`)"));
         SaveScreenshot(ADialog, "smartsetup-restore-de");
         ClickOn(ok);
     });

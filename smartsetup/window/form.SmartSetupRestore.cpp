@@ -34,6 +34,7 @@ public:
         SetLayout(Column({CaptionOf(edtFile), Row({Grow(edtFile), btnBrowse}), chkLatest, chkRegister, Stretch(),
                           Row({Stretch(), btnOk, btnCancel})}));
         LocalizeComponents(*this);
+        GiveGermanHints();
         AttachMdHint(*this);
     }
 
@@ -45,6 +46,13 @@ public:
     TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
+    /// Only the German texts explain the two switches, and a translation never fills a hint that is empty in English.
+    void GiveGermanHints()
+    {
+        for (auto* check : {&chkLatest, &chkRegister})
+            check->SetHint(Loc::Text(ClassName() + "." + check->Name() + ".Hint", ""));
+    }
+
     void Browse()
     {
         const auto file = PromptOpenFile({.Title = Loc::Text("Restore.Title", "Restore a saved product state"),
