@@ -332,13 +332,11 @@ protected:
         UsePrivateUserFolders(Home);
         NewSmartSetupSettings()->SetFolder(Tms.Path());
         Tms.AddServer("tms", "api", "https://api.example", true);
-        Tms.AddServer("mirror", "zipfile", MirrorUrl, false);
+        Tms.AddServer("mirror", "zipfile", "file:///srv/mirror", false);
         Tms.SetCredentials("tms", "me@example.com", "secret");
         Loader->SetRequestHandler([this](const std::string& ARequest) { return Requests.HandleRequest(ARequest); });
     }
 
-    static constexpr const char* MirrorUrl =
-        "file:///srv/mirrors/of/the/registry/that/holds/every/product/archive/of/this/company/main.zip";
     TScratchFolder Home;
     TTmsStandInFolder Tms;
     TProductRequests Requests{NewSmartSetupRefresher(), NewSmartSetupActions(), [this] { return Tms.Path(); }};
@@ -352,11 +350,6 @@ TEST_F(SmartSetupDialogs, ServersAreListedAddedAndSwitched)
         ASSERT_EQ(list.Count(), 2);
         EXPECT_GE(list.Width(), list.WidthForColumns()) << "no sideways scroll bar";
         EXPECT_EQ(list.Item(1).Cell(3), "no");
-        const auto address = list.Item(1).CellRect(2);
-        THintInfo hint{"", {address.Left + 20, address.CenterPoint().Y}, {}};
-        list.HintRequested.Emit(hint);
-        EXPECT_THAT(hint.Text, HasSubstr("mirrors/of/the/registry/that/holds/every/product/archive/of/this/company"))
-            << "a cut address shows whole as its hint";
         EXPECT_THAT(Named<TComboBox>(ADialog, "cmbType").Items().ToVector(), ElementsAre("api", "zipfile"));
         ClickOn(Named<TButton>(ADialog, "btnAdd"));
         EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Please enter a name.");

@@ -2,7 +2,6 @@
 
 #include "common/hints/Kelm.CompLib.MdHint.h"
 #include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.ListView.CutCells.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Text.h"
@@ -68,8 +67,6 @@ public:
     }
 
     TListView& lvServers = Make<TListView>("lvServers");
-    // An address longer than its column, as an archive's often is, shows whole as the hint of its cell.
-    TCutCellHint AddressHints{lvServers};
     TGroupBox& gbAdd = Make<TGroupBox>("gbAdd", "Add a server");
     TEdit& edtName = Labeled<TEdit>(*this, {"lblName", "Name:"}, "edtName");
     TComboBox& cmbType = Labeled<TComboBox>(*this, {"lblType", "Type:"}, "cmbType");
