@@ -64,6 +64,17 @@ TCurrentForm ReadCurrentForm(const std::string& AFile)
     return {editor->GetModule()->GetFileName(), ReadFormText(*editor)};
 }
 
+/// On the main thread: the unit of the form that a restore writes. The form may still show its text view, as a text
+/// that did not read leaves it, which is what a restore is there to undo; its module then bears the form file's name.
+std::string RestoreTarget(const std::string& AFile)
+{
+    const auto module = FindOpenModule(AFile);
+    if (!FormEditorOf(module) && FormTextEditorOf(module))
+        if (const auto unit = FindSourceEditor(module))
+            return unit->GetFileName();
+    return ReadCurrentForm(AFile).ModuleName;
+}
+
 TMcpToolResult Answer(TJson AAnswer, const std::string& AViewWarning)
 {
     if (!AViewWarning.empty())
@@ -105,11 +116,11 @@ TMcpToolResult RestoreDfm(const TRestoreDfmArgs& AArgs)
     const TIdeLock lock;
     const auto file = DesignerNameArg(AArgs.File);
     const auto [moduleName, snapshot] = SyncOnMainThread([&] {
-        const auto current = ReadCurrentForm(file);
-        auto text = DfmSnapshots().Peek(current.ModuleName);
+        auto unit = RestoreTarget(file);
+        auto text = DfmSnapshots().Peek(unit);
         if (!text)
-            throw EToolRefusal("Error: No snapshot available for " + ExtractFileName(current.ModuleName));
-        return std::pair(current.ModuleName, std::move(*text));
+            throw EToolRefusal("Error: No snapshot available for " + ExtractFileName(unit));
+        return std::pair(std::move(unit), std::move(*text));
     });
     const auto written = WriteFormText(file, EscapeDfmText(snapshot));
     // A restore that did not take place keeps its snapshot, so that it can be tried again.

@@ -75,15 +75,24 @@ TEST_F(FormTextTools, AFailedRestoreKeepsItsSnapshot)
     EXPECT_THAT(FormText(), Not(HasSubstr("Extra")));
 }
 
-TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewAndSaysWhere)
+TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewAndSaysWhereUntilTheSnapshotIsRestored)
 {
-    const auto broken = WithComponent(FormText(), "  object Extra: TButton\r\n    Left = \r\n  end\r\n");
+    const auto before = FormText();
+    const auto broken = WithComponent(before, "  object Extra: TButton\r\n    Left = \r\n  end\r\n");
     const auto answer = Write(broken);
     EXPECT_EQ(answer["written"], true);
     EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("The DFM was written, but the form still shows its text"));
+    EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("put the text from before back with designer_restore_dfm"));
     EXPECT_THAT(Fail("designer_get_dfm_text", R"({"file":"Main"})").Text,
                 HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
     EXPECT_THAT(MessageViewText(), HasSubstr("Main.dfm"));
+
+    // The one way back that the tools have: the text view takes no edits of theirs, and does not swap back.
+    const auto restored = Succeed("designer_restore_dfm", R"({"file":"Main"})").Json();
+    EXPECT_EQ(restored["module"].AsString(), Example.Path("Notes/Main.pas"));
+    EXPECT_EQ(restored["remainingSnapshots"], 0);
+    EXPECT_FALSE(restored.Has("viewWarning")) << restored.ToString();
+    EXPECT_EQ(FormText(), before);
 }
 
 TEST_F(FormTextTools, ToggleBetweenTheFormItsTextAndTheCode)
