@@ -7,6 +7,8 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fmx.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Errors.h"
@@ -109,6 +111,14 @@ void PlaceNew(TComponent& AMade, const TComponent& ARoot, TPoint AAsked, TSize A
         AMade.SetDesignLeft(corner.X);
         AMade.SetDesignTop(corner.Y);
     }
+}
+
+/// A form that has no menu bar takes the first main menu put on it, as its menu bar.
+void AdoptMainMenu(TComponent& AMade, TComponent& ARoot)
+{
+    auto* menu = dynamic_cast<TMainMenu*>(&AMade);
+    if (auto* form = dynamic_cast<TForm*>(&ARoot); menu && form && !form->Menu())
+        form->SetMenu(menu);
 }
 
 /// The class group of the library that the root's class comes from.
@@ -334,6 +344,7 @@ TRef<IOTAComponent> TFormEditor::CreateComponent(const TRef<IOTAComponent>& ACon
         }
     }
     PlaceNew(*made, Root(), {AX, AY}, {AWidth, AHeight});
+    AdoptMainMenu(*made, Root());
     auto& component = *made.release();
     FNotifiers.Notify([&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentAdded(component); });
     SelectComponent(&component);

@@ -3,6 +3,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -258,6 +259,18 @@ TEST_F(Designer, TabOrdersStayAnUnbrokenRowWhileControlsComeAndGo)
     ASSERT_TRUE(form->FindComponent("pgcMain")->Delete());
     form->CreateComponent(nullptr, "TEdit", 0, 0, 0, 0);
     EXPECT_EQ(tabOrder("Edit1"), 0) << "the Design tab's glass over the form takes no place";
+}
+
+TEST_F(Designer, AFormWithoutMenuBarTakesTheFirstMainMenuPutOnIt)
+{
+    const auto form = ShowDesign();
+    auto& root = dynamic_cast<TForm&>(*form->GetRootComponent()->GetComponentHandle());
+    form->CreateComponent(nullptr, "TPopupMenu", 0, 0, 0, 0);
+    EXPECT_EQ(root.Menu(), nullptr);
+    const auto first = form->CreateComponent(nullptr, "TMainMenu", 0, 0, 0, 0);
+    form->CreateComponent(nullptr, "TMainMenu", 0, 0, 0, 0);
+    EXPECT_EQ(static_cast<TComponent*>(root.Menu()), first->GetComponentHandle());
+    EXPECT_THAT(WriteFormText(Supports<TFormEditor>(form)->Document().Root), testing::HasSubstr("Menu = MainMenu1"));
 }
 
 TEST(DesignGrid, SnapsToTheNearestLineAlikeOnBothSidesOfZero)
