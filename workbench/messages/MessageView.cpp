@@ -15,7 +15,7 @@ TMessageView::TMessageView(TWorkbench& AWorkbench)
 {
     const auto reveal = [this] { FWorkbench.Docks().Reveal(*FForm); };
     AWorkbench.Docks().Add(*FForm, dsBottom);
-    // A problem that a feature made before the view reported asked for this tab.
+    // Problems reported before the view existed, by the features made before it, asked for this tab.
     if (const auto& output = AWorkbench.Messages().OutputGroup(); !output.Lines().empty())
         FForm->ShowGroup(output);
     reveal();

@@ -82,7 +82,7 @@ void TMessageViewForm::AddTab(TMessageGroup& AGroup)
     items.emplace_back(FTabSet);
     SetLayout(Column(std::move(items)).Margin(0).Spacing(0));
     ShowCurrentTab();
-    // Features made before the view report their problems too.
+    // The group may hold lines from before the view existed: problems of the features made before it.
     for (const auto& line : AGroup.Lines())
         AddLine(AGroup, line);
 }
