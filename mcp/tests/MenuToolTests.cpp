@@ -159,6 +159,13 @@ TEST_F(MenuTool, RefusesTheContextMenuOfAControlThatIsNotShown)
     EXPECT_THAT(refused["error"].AsString(), HasSubstr("the control is not shown")) << refused.ToString();
     EXPECT_EQ(refused["window"]["name"], "MessageViewForm");
     EXPECT_EQ(messages.BuildGroup().Lines().size(), 1u) << "the tab behind the Output tab keeps its lines";
+
+    Succeed("ide_close_window", R"({"form": "ProjectManagerForm"})");
+    EXPECT_THAT(Fail("ide_invoke_menu", R"({"form": "ProjectManagerForm", "control": "ProjectTree", "path": "Make"})")
+                    .Json()["error"]
+                    .AsString(),
+                HasSubstr("the control is not shown"))
+        << "before its menu is opened and searched";
 }
 
 /// A person has switched the build and session commands on.

@@ -401,18 +401,23 @@ TJson ContextMenuJson(const TContextMenu& AMenu)
     return menu;
 }
 
-bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, const TMenuSelector& ASelector,
-                          TContextMenu& AMenu, TControl*& AControl, TMenuItem*& AEntry, std::string& AError)
+TControl* FindMenuControl(TWindowHandle AWindow, std::string_view AControlName, std::string& AError)
 {
-    AControl = nullptr;
-    AEntry = nullptr;
     auto* windowControl = FindControl(AWindow);
     if (!windowControl) {
         AError = "The window is no VCL form of the IDE, so its context menus cannot be used.";
-        return false;
+        return nullptr;
     }
-    AControl = windowControl;
-    if (!Trim(AControlName).empty() && !(AControl = FindControlByName(*windowControl, AControlName, AError)))
+    if (Trim(AControlName).empty())
+        return windowControl;
+    return FindControlByName(*windowControl, AControlName, AError);
+}
+
+bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, const TMenuSelector& ASelector,
+                          TContextMenu& AMenu, TControl*& AControl, TMenuItem*& AEntry, std::string& AError)
+{
+    AEntry = nullptr;
+    if (!(AControl = FindMenuControl(AWindow, AControlName, AError)))
         return false;
     if (!FindContextMenu(*AControl, AMenu, AError))
         return false;

@@ -113,6 +113,13 @@ std::string HostPackageRefusal(TMenuItem& AEntry, TControl* AHolder)
     }
 }
 
+std::optional<std::string> ContextMenuControlRefusal(TWindowHandle AWindow, std::string_view AControlName)
+{
+    std::string error;
+    const auto* control = FindMenuControl(AWindow, AControlName, error);
+    return control ? NotShowingRefusal(*control) : error;
+}
+
 TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector)
 {
     return PostIdeJob([selector = std::move(ASelector)](const TProc& AMarkStarted) {
@@ -143,6 +150,8 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
         const auto root = WindowRegistry::FindRoot(AWindow);
         if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
             throw Exception("the window was gone or below a modal dialog when the command was due, so it did not run");
+        if (const auto refusal = ContextMenuControlRefusal(AWindow, control))
+            throw Exception(*refusal + " (checked again when the command was due)");
         TContextMenu menu;
         TControl* found = nullptr;
         TMenuItem* entry = nullptr;
@@ -153,8 +162,6 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
         const TComponentRef<TPopupMenu> popup = menu.Menu;
         {
             const TScopeGuard close([&] { CloseContextMenu(menu); });
-            if (NotShowingRefusal(*found))
-                throw Exception("the control was hidden or covered when the command was due, so it did not run");
             entry->InitiateAction();
             if (!entry->Visible() || !entry->Enabled() || entry->Count() > 0)
                 throw Exception("the menu entry was hidden, disabled or a submenu when the command was due, so it "

@@ -192,6 +192,10 @@ TMcpToolResult InvokeContextMenu(const TInvokeMenuArgs& AArgs, const std::string
 
     const auto check = SyncToolOnMainThread([&] {
         return Checked([&](TEntryCheck& ACheck) {
+            if (const auto refusal = ContextMenuControlRefusal(window.Handle, AControl)) {
+                ACheck.Error = *refusal;
+                return;
+            }
             TContextMenu menu;
             TControl* control = nullptr;
             TMenuItem* entry = nullptr;
@@ -200,11 +204,6 @@ TMcpToolResult InvokeContextMenu(const TInvokeMenuArgs& AArgs, const std::string
             const TScopeGuard close([&] { CloseContextMenu(menu); });
             ACheck.ControlClass = EffectiveControlClass(*control, WindowClassOf(*control, window));
             ACheck.Menu = ContextMenuJson(menu);
-            // A person cannot open the menu of a control that they cannot see.
-            if (const auto hidden = NotShowingRefusal(*control)) {
-                ACheck.Error = *hidden;
-                return;
-            }
             CheckEntry(*entry, menu.Holder, ACheck, Screen::MouseCaptured, "a mouse capture is active");
         });
     });
