@@ -283,11 +283,8 @@ private:
 
     bool MatchBareUrl()
     {
-        if (!IsWebAddress(Rest()))
-            return false;
-        auto url = Rest().substr(0, Rest().find_first_of("\t\n\r <>"));
-        url = url.substr(0, url.find_last_not_of("!),.:;?]") + 1);
-        if (Utf16Length(url) <= 9)
+        const auto url = BareUrlAt(Rest());
+        if (url.empty())
             return false;
         EmitAddress("", url, FPosition + url.size());
         return true;
@@ -340,6 +337,15 @@ void Visit(TMdNode& ANode, TReferences& AReferences)
 }
 
 } // namespace
+
+std::string_view BareUrlAt(std::string_view AText)
+{
+    if (!IsWebAddress(AText))
+        return {};
+    auto url = AText.substr(0, AText.find_first_of("\t\n\r <>"));
+    url = url.substr(0, url.find_last_not_of("!),.:;?]") + 1);
+    return Utf16Length(url) > 9 ? url : std::string_view();
+}
 
 void ParseInlines(TMdNode& ARoot, const TMdLinkRefs& ALinkRefs)
 {

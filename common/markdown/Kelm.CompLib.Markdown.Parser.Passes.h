@@ -40,6 +40,10 @@ int AtxHeadingLevel(std::string_view ALine);
 std::optional<TFence> ReadFence(std::string_view ALine);
 std::optional<TListMarker> ReadListMarker(std::string_view ALine);
 
+/// The web address that starts AText and becomes a link as it stands, without its trailing punctuation; empty when
+/// AText starts with none, or with one too short to count.
+std::string_view BareUrlAt(std::string_view AText);
+
 /// Moves the link-reference definitions out of ALines.
 TMdLinkRefs ExtractLinkRefs(TLines& ALines);
 

@@ -96,10 +96,18 @@ std::string MarkdownOfPlainText(std::string_view AText)
         }
         for (std::size_t blank = 0; blank < text; ++blank)
             markdown += "\u00A0";
-        for (const char character : line.substr(text)) {
-            if (Escaped.find(character) != std::string_view::npos)
+        for (auto rest = line.substr(text); !rest.empty();) {
+            // A web address becomes a link of its text as it stands, so an escape in it would show. Within angle
+            // brackets it also ends before a line break's backslash.
+            if (const auto url = Markdown::BareUrlAt(rest); !url.empty()) {
+                markdown.append("<").append(url).append(">");
+                rest.remove_prefix(url.size());
+                continue;
+            }
+            if (Escaped.find(rest.front()) != std::string_view::npos)
                 markdown += '\\';
-            markdown += character;
+            markdown += rest.front();
+            rest.remove_prefix(1);
         }
         const bool lineFollows = index + 1 < lines.size() && !Trim(lines[index + 1]).empty();
         markdown += lineFollows ? "\\\n" : "\n";

@@ -158,8 +158,10 @@ std::string Shown(const TMdNode& ANode)
 
 TEST(MarkdownInlines, PlainTextShowsAsItStands)
 {
-    for (const auto* plain : {"Lib_x *1* `code` [a](b) ~~c~~ #1 | d \\ e", "1. first\n- second\n# third\n  two blanks",
-                              "a\n\nb\nc", "Copyright: (c) 2026 {x}!"}) {
+    for (const auto* plain :
+         {"Lib_x *1* `code` [a](b) ~~c~~ #1 | d \\ e", "1. first\n- second\n# third\n  two blanks", "a\n\nb\nc",
+          "Copyright: (c) 2026 {x}!",
+          "Mirror (https://example.com/smart-setup/main_1.zip), http://a.b *c*\nhttps://x.org/a\nb"}) {
         const auto shown = Shown(*TMdParser().Parse(MarkdownOfPlainText(plain)));
         EXPECT_EQ(ReplaceAll(shown, "\u00A0", " "), plain) << MarkdownOfPlainText(plain);
     }
