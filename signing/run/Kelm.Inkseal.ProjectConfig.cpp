@@ -1,6 +1,7 @@
 #include "signing/run/Kelm.Inkseal.ProjectConfig.h"
 
 #include "common/ide/Kelm.OTAHelper.GroupProject.h"
+#include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
@@ -59,7 +60,7 @@ std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue
         return {};
     }
     const auto buildable = BuildableConfigurationNames(AProject);
-    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
+    const auto configurations = ProjectConfigurations(AProject);
     const auto base = configurations ? configurations->GetBaseConfiguration() : nullptr;
     const auto baseName = base ? base->GetName() : std::string();
     const auto buildableText = Join(buildable, ", ");

@@ -1,5 +1,6 @@
 #include "mcp/tools/debugger/Kelm.MCP.Debug.Start.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
@@ -43,7 +44,7 @@ std::string ApplyRunParameters(IOTAProject& AProject, const std::string& AParame
     const auto* option = FindProjectOption("runParams");
     if (!option)
         throw EToolRefusal("Error: option \"runParams\" is missing from ProjectOptionList.");
-    const auto configurations = TryGetOptionsConfigurations(AProject);
+    const auto configurations = ProjectConfigurations(AProject);
     const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
     if (!active && AParameters.empty())
         return {};

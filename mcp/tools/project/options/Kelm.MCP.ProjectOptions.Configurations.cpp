@@ -1,5 +1,6 @@
 #include "mcp/tools/project/options/Kelm.MCP.ProjectOptions.Configurations.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "platform/runtime/Unicode.h"
@@ -43,14 +44,9 @@ TConfigNode ResolvePlatformNode(const IOTABuildConfiguration& ANode, std::string
 
 } // namespace
 
-TRef<IOTAProjectOptionsConfigurations> TryGetOptionsConfigurations(const IOTAProject& AProject)
-{
-    return Supports<IOTAProjectOptionsConfigurations>(AProject.GetProjectOptions());
-}
-
 TRef<IOTAProjectOptionsConfigurations> RequireOptionsConfigurations(const IOTAProject& AProject)
 {
-    if (auto configurations = TryGetOptionsConfigurations(AProject))
+    if (auto configurations = ProjectConfigurations(AProject))
         return configurations;
     throw EToolRefusal("Error: this project does not expose build configurations.");
 }

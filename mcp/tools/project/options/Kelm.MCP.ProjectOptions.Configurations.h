@@ -9,8 +9,7 @@ namespace Kelm::Mcp {
 
 using TConfigNode = TRef<IOTABuildConfiguration>;
 
-/// Empty for a project without configurations.
-TRef<IOTAProjectOptionsConfigurations> TryGetOptionsConfigurations(const IOTAProject& AProject);
+/// `ProjectConfigurations`, where a project without them is refused.
 TRef<IOTAProjectOptionsConfigurations> RequireOptionsConfigurations(const IOTAProject& AProject);
 
 std::vector<TConfigNode> ChildConfigurations(const IOTABuildConfiguration& ANode);

@@ -1,4 +1,5 @@
 // project_get_info, project_set_active and project_open: how an agent finds its way into the workspace.
+#include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
@@ -63,7 +64,7 @@ TMcpToolResult DescribeOnMainThread(const TDescribeArgs& AArgs)
                                {"fileName", project->GetFileName()},
                                {"guid", project->GetProjectGUID().ToString()},
                                {"moduleCount", project->GetModuleCount()}});
-    if (const auto configurations = TryGetOptionsConfigurations(*project)) {
+    if (const auto configurations = ProjectConfigurations(*project)) {
         info.Add("platform", configurations->GetActivePlatformName());
         if (const auto active = configurations->GetActiveConfiguration())
             info.Add("configuration", active->GetName());
