@@ -3,6 +3,7 @@
 
 #include "platform/ide/Module.h"
 
+#include <ranges>
 #include <vector>
 
 namespace Kelm {
@@ -61,6 +62,14 @@ struct IOTAProject : virtual IOTAModule
     /// The platforms that the project can target, enabled or not.
     virtual std::vector<std::string> GetSupportedPlatforms() const = 0;
 };
+
+/// The project's units in its order, each asked of the project as the walk reaches it. The count is taken when the
+/// range is made, so a loop that adds or removes files must not walk it.
+inline auto ProjectModules(const IOTAProject& AProject)
+{
+    return std::views::iota(0, AProject.GetModuleCount()) |
+           std::views::transform([&AProject](int AIndex) { return AProject.GetModule(AIndex); });
+}
 
 struct IOTAProjectGroup : virtual IOTAModule
 {

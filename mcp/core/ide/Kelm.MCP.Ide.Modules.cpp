@@ -96,11 +96,11 @@ std::vector<std::string> ActiveProjectFilesNamed(std::string_view AName)
 {
     std::vector<std::string> files;
     const auto project = GetActiveProject();
-    for (int i = 0; project && i < project->GetModuleCount(); ++i) {
-        auto unit = project->GetModule(i);
+    if (!project)
+        return files;
+    for (auto unit : ProjectModules(*project))
         if (UnicodeSameText(ExtractFileName(unit.FileName), AName) || UnicodeSameText(unit.Name, AName))
             files.push_back(std::move(unit.FileName));
-    }
     return files;
 }
 

@@ -68,8 +68,8 @@ TModules OpenUnitsOf(const IOTAProject& AProject)
 {
     const auto services = RequireModuleServices();
     TModules units;
-    for (int i = 0; i < AProject.GetModuleCount(); ++i)
-        if (auto unit = services->FindModule(AProject.GetModule(i).FileName))
+    for (const auto& info : ProjectModules(AProject))
+        if (auto unit = services->FindModule(info.FileName))
             units.push_back(std::move(unit));
     return units;
 }

@@ -18,6 +18,8 @@
 #include "platform/pascal/UnitScanner.h"
 #include "platform/ui/core/Component.h"
 
+#include <algorithm>
+
 namespace Kelm::Mcp {
 
 namespace {
@@ -113,19 +115,16 @@ std::string CheckFormVariable(std::string_view ASource, const std::string& AClas
 std::optional<std::string> FindProjectForm(const IOTAProject* AProject, std::string_view AName)
 {
     if (AProject)
-        for (int i = 0; i < AProject->GetModuleCount(); ++i)
-            if (const auto unit = AProject->GetModule(i); SameText(unit.FormName, AName))
+        for (const auto& unit : ProjectModules(*AProject))
+            if (SameText(unit.FormName, AName))
                 return unit.Name;
     return std::nullopt;
 }
 
 bool ProjectHasUnit(const IOTAProject* AProject, std::string_view AName)
 {
-    if (AProject)
-        for (int i = 0; i < AProject->GetModuleCount(); ++i)
-            if (SameText(AProject->GetModule(i).Name, AName))
-                return true;
-    return false;
+    return AProject && std::ranges::any_of(ProjectModules(*AProject),
+                                           [&](const TOTAModuleInfo& AUnit) { return SameText(AUnit.Name, AName); });
 }
 
 std::string NextFreeFormName(const IOTAProject* AProject, const std::string& APrefix)

@@ -52,10 +52,8 @@ TJson FilesOf(const IOTAProject& AProject)
 TJson UnitsOf(const IOTAProject& AProject)
 {
     auto units = TJson::Array();
-    for (int i = 0; i < AProject.GetModuleCount(); ++i) {
-        const auto unit = AProject.GetModule(i);
+    for (const auto& unit : ProjectModules(AProject))
         units.Append(TJson::Object({{"name", unit.Name}, {"fileName", unit.FileName}, {"formName", unit.FormName}}));
-    }
     return TJson::Object({{"units", std::move(units)}});
 }
 
