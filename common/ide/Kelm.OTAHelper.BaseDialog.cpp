@@ -5,7 +5,7 @@
 
 namespace Kelm {
 
-TBaseDialog::TBaseDialog(const std::string& AName)
+TBaseDialog::TBaseDialog(const std::string& AName, TComponent* AOwner) : TBaseForm(AOwner)
 {
     SetName(AName);
     Position = poMainFormCenter;

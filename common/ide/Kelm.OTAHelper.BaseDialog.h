@@ -16,7 +16,7 @@ public:
 
 protected:
     /// Placed over the IDE's main window.
-    explicit TBaseDialog(const std::string& AName);
+    explicit TBaseDialog(const std::string& AName, TComponent* AOwner = nullptr);
 
     /// What OK does. False, after telling the user why, keeps the dialog open; a dialog whose caller reads the fields
     /// afterwards agrees as it is.

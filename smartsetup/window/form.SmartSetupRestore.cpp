@@ -1,11 +1,8 @@
 #include "smartsetup/window/form.SmartSetupRestore.h"
 
-#include "common/hints/Kelm.CompLib.MdHint.h"
-#include "common/ide/Kelm.OTAHelper.BaseForm.h"
-#include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
+#include "common/ide/Kelm.OTAHelper.BaseDialog.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/LabeledControl.h"
@@ -14,36 +11,32 @@
 namespace Kelm::SmartSetup {
 namespace {
 
-class TfrmSmartSetupRestore : public TBaseForm
+class TfrmSmartSetupRestore : public TBaseDialog
 {
 public:
-    explicit TfrmSmartSetupRestore(TComponent* AOwner) : TBaseForm(AOwner)
+    explicit TfrmSmartSetupRestore(TComponent* AOwner) : TBaseDialog("frmSmartSetupRestore", AOwner)
     {
-        SetName("frmSmartSetupRestore");
+        // The German texts and the agents that press it know the button by this spelling.
+        btnOK.SetName("btnOk");
         SetCaption("Restore a saved product state");
         SetBorderStyle(bsDialog);
         SetClientSize(520, 190);
         Position = poOwnerFormCenter;
         edtFile.SetTextHint("Path to a tms snapshot (*.yaml)");
         chkRegister.SetChecked(true);
-        btnOk.MakeDefault(mrOk);
-        btnOk.SetEnabled(false);
-        btnCancel.MakeCancel();
-        edtFile.OnChange = [this] { btnOk.SetEnabled(!Trim(edtFile.Text()).empty()); };
+        btnOK.SetEnabled(false);
+        edtFile.OnChange = [this] { btnOK.SetEnabled(!Trim(edtFile.Text()).empty()); };
         btnBrowse.OnClick = [this] { Browse(); };
         SetLayout(Column({CaptionOf(edtFile), Row({Grow(edtFile), btnBrowse}), chkLatest, chkRegister, Stretch(),
-                          Row({Stretch(), btnOk, btnCancel})}));
-        LocalizeComponents(*this);
+                          Row({Stretch(), btnOK, btnCancel})}));
         GiveGermanHints();
-        AttachMdHint(*this);
+        Localize();
     }
 
     TEdit& edtFile = Labeled<TEdit>(*this, {"lblFile", "Saved state file"}, "edtFile");
     TButton& btnBrowse = Make<TButton>("btnBrowse", "...");
     TCheckBox& chkLatest = Make<TCheckBox>("chkLatest", "Restore at the latest versions instead of the saved ones");
     TCheckBox& chkRegister = Make<TCheckBox>("chkRegister", "Register the packages in the IDE afterwards");
-    TButton& btnOk = Make<TButton>("btnOk", "OK");
-    TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
 
 private:
     /// Only the German texts explain the two switches, and a translation never fills a hint that is empty in English.
