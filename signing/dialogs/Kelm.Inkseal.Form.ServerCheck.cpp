@@ -173,6 +173,9 @@ private:
         pbProgress.SetVisible(false);
         for (const auto& stage : FReport.Stages)
             lvStages.Add(StageDisplayName(stage.Name), {StageStatusText(stage.Status), stage.Message});
+        // German names a step or its result in longer words than the columns were made for.
+        for (const int column : {0, 1})
+            lvStages.WidenColumnToContents(column);
         const auto alias = Trim(FSettings.InksealServerAlias);
         int aliasIndex = -1;
         if (CertificatesMode())

@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
@@ -184,6 +185,22 @@ TEST_F(SigningServer, TheCheckDialogShowsTheStages)
     });
     EXPECT_TRUE(SelectServerCertificate(FSettings, alias));
     EXPECT_EQ(alias, "Kelm-Audit");
+}
+
+TEST_F(SigningServer, TheCheckDialogShowsTheLongerGermanResultsWhole)
+{
+    Loc::SetGerman(true);
+    const Testing::TModalAnswer answer([](TForm& AForm) {
+        auto& stages = Testing::Named<TListView>(AForm, "lvStages");
+        ASSERT_TRUE(Testing::PumpUntil([&] { return stages.Count() == 9; }));
+        EXPECT_EQ(stages.Item(3).Cell(1), "Übersprungen") << "plain HTTP skips TLS";
+        for (int row = 0; row < stages.Count(); ++row)
+            for (const int column : {0, 1})
+                EXPECT_EQ(stages.CutCellAt(stages.Item(row).CellRect(column).CenterPoint()).Text, "")
+                    << stages.Item(row).Cell(column);
+        Testing::SaveScreenshot(AForm, "inkseal-server-check-de");
+    });
+    CheckServerConnection(FSettings);
 }
 
 } // namespace
