@@ -174,7 +174,7 @@ bool IsChildComponentParent(const TComponent& AParent, const TClassInfo& AClass)
 {
     const auto* control = dynamic_cast<const TWinControl*>(&AParent);
     return !(control && control->AcceptsControls()) && !dynamic_cast<const TPageControl*>(&AParent) &&
-           !AClass.InheritsFrom("TControl");
+           !AClass.InheritsFrom(TControl::StaticClass());
 }
 
 enum class TMode { Normal, MenuEntry, Page, Child };

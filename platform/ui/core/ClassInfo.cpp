@@ -113,6 +113,11 @@ bool TClassInfo::InheritsFrom(std::string_view AClassName) const
     return SameText(Name, AClassName) || (Parent && Parent->InheritsFrom(AClassName));
 }
 
+bool TClassInfo::InheritsFrom(const TClassInfo& AClass) const
+{
+    return this == &AClass || (Parent && Parent->InheritsFrom(AClass));
+}
+
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view AName) const
 {
     return FindNamed(Properties, AName);

@@ -123,6 +123,8 @@ struct TClassInfo
     /// "Vcl.StdCtrls.TButton", or the bare name without a unit.
     std::string QualifiedName() const;
     bool InheritsFrom(std::string_view AClassName) const;
+    /// By the class itself, where two libraries name a class alike ("TControl" of the VCL and of FMX).
+    bool InheritsFrom(const TClassInfo& AClass) const;
     const TPropertyInfo* FindProperty(std::string_view AName) const;
     const TMethodInfo* FindMethod(std::string_view AName) const;
     const TIndexedPropertyInfo* FindIndexedProperty(std::string_view AName) const;

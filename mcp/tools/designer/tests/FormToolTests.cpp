@@ -265,6 +265,23 @@ TEST_F(FormTools, ComponentsGivenNoPlaceTakeTheFirstFreeOneOfTheirParentAndDoNot
         << "a place asked for is kept, also the corner";
 }
 
+TEST_F(FormTools, AnFmxControlGoesIntoAnFmxContainerThroughItsParentLink)
+{
+    Write("Phone.fmx",
+          "object PhoneForm: TPhoneForm\r\n  ClientWidth = 320\r\n  ClientHeight = 240\r\n"
+          "  object layTop: TLayout\r\n    Size.Width = 300.0\r\n    Size.Height = 60.0\r\n  end\r\nend\r\n");
+    Write("Phone.pas", "unit Phone;\r\ninterface\r\nuses FMX.Forms;\r\ntype\r\n  TPhoneForm = class(TForm)\r\n"
+                       "  end;\r\nimplementation\r\n{$R *.fmx}\r\nend.\r\n");
+    Ide.Open(Path("Phone.pas"));
+    const auto added = Answer("designer_add_component",
+                              TJson::Object({{"file", "Phone"}, {"typeName", "TButton"}, {"parentName", "layTop"}}));
+    EXPECT_EQ(added["qualifiedType"].AsString(), "FMX.StdCtrls.TButton");
+    EXPECT_EQ(added["parent"].AsString(), "layTop");
+    EXPECT_THAT(
+        Succeed("designer_get_dfm_text", TJson::Object({{"file", "Phone"}})).Text,
+        testing::MatchesRegex(".*  object layTop: TLayout\r\n(    [^\r]*\r\n)*    object Button1: TButton\r\n.*"));
+}
+
 TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
 {
     const auto deleted = Answer("designer_delete_component", In(TJson::Object({{"componentName", " pnlTop "}})));
