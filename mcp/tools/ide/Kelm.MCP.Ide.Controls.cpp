@@ -533,24 +533,17 @@ TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClas
     return inEditor ? iccEditorDesigner : iccOther;
 }
 
-std::optional<std::string> NotShowingRefusal(const TControl& AControl)
-{
-    if (!IsShownOnScreen(AControl))
-        return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
-    if (const auto* cover = CoveringControl(AControl))
-        return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"
-                           R"(view of another tab, e.g. in Messages) - bring its tab to the front first (select_tab))",
-                           ControlLabel(*cover));
-    return std::nullopt;
-}
-
 std::optional<std::string> CheckControlAction(TControl& AControl, TControlActionKind AKind, std::string_view AValue)
 {
     TControl* shown = &AControl;
     if (auto* sheet = dynamic_cast<TTabSheet*>(&AControl); sheet && AKind == cakSelectTab && sheet->PageControl())
         shown = sheet->PageControl();
-    if (auto refusal = NotShowingRefusal(*shown))
-        return refusal;
+    if (!IsShownOnScreen(*shown))
+        return "the control is not shown: it is hidden, or on a tab page that is not in front - select that tab first";
+    if (const auto* cover = CoveringControl(*shown))
+        return fmt::format(R"(the control is not shown: "{}" lies in front of it and covers it whole (such as the )"
+                           R"(view of another tab, e.g. in Messages) - bring its tab to the front first (select_tab))",
+                           ControlLabel(*cover));
     if (!IsControlEnabled(AControl))
         return "the control is disabled";
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);

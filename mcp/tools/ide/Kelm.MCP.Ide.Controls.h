@@ -37,9 +37,6 @@ TIdeControlClass WindowClassOf(const TControl& AControl, const TIdeWindow& AWind
 /// The window's class, or for an ordinary window the code editor's and designer's when the control lies there.
 TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClass AWindowClass);
 
-/// Why a person could not reach the control now: it is hidden, or something in front covers it whole; nothing when
-/// it can be reached.
-std::optional<std::string> NotShowingRefusal(const TControl& AControl);
 /// Why the action cannot be done now as a person could; nothing when it can.
 std::optional<std::string> CheckControlAction(TControl& AControl, TControlActionKind AKind, std::string_view AValue);
 /// Checks again and acts; throws with the refusal, " (checked again when the action was due)" appended.

@@ -401,23 +401,18 @@ TJson ContextMenuJson(const TContextMenu& AMenu)
     return menu;
 }
 
-TControl* FindMenuControl(TWindowHandle AWindow, std::string_view AControlName, std::string& AError)
-{
-    auto* windowControl = FindControl(AWindow);
-    if (!windowControl) {
-        AError = "The window is no VCL form of the IDE, so its context menus cannot be used.";
-        return nullptr;
-    }
-    if (Trim(AControlName).empty())
-        return windowControl;
-    return FindControlByName(*windowControl, AControlName, AError);
-}
-
 bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, const TMenuSelector& ASelector,
                           TContextMenu& AMenu, TControl*& AControl, TMenuItem*& AEntry, std::string& AError)
 {
+    AControl = nullptr;
     AEntry = nullptr;
-    if (!(AControl = FindMenuControl(AWindow, AControlName, AError)))
+    auto* windowControl = FindControl(AWindow);
+    if (!windowControl) {
+        AError = "The window is no VCL form of the IDE, so its context menus cannot be used.";
+        return false;
+    }
+    AControl = windowControl;
+    if (!Trim(AControlName).empty() && !(AControl = FindControlByName(*windowControl, AControlName, AError)))
         return false;
     if (!FindContextMenu(*AControl, AMenu, AError))
         return false;

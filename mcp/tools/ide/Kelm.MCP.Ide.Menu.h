@@ -88,11 +88,8 @@ void OpenContextMenu(const TContextMenu& AMenu);
 void CloseContextMenu(const TContextMenu& AMenu);
 TJson ContextMenuJson(const TContextMenu& AMenu);
 
-/// The window's control named by AControlName, or the window's own control without a name; null with AError when
-/// there is none.
-TControl* FindMenuControl(TWindowHandle AWindow, std::string_view AControlName, std::string& AError);
-/// The context menu of the control that FindMenuControl finds, opened, and the entry in it. On success the menu stays
-/// open and the caller closes it; on failure none is left open.
+/// The context menu of the window's control named by AControlName (the window's own control without a name), opened,
+/// and the entry in it. On success the menu stays open and the caller closes it; on failure none is left open.
 bool FindContextMenuEntry(TWindowHandle AWindow, std::string_view AControlName, const TMenuSelector& ASelector,
                           TContextMenu& AMenu, TControl*& AControl, TMenuItem*& AEntry, std::string& AError);
 

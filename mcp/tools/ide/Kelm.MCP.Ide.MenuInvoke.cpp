@@ -2,7 +2,6 @@
 
 #include "common/ide/Kelm.OTAHelper.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
-#include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/ProjectManager.h"
 #include "platform/os/Path.h"
@@ -113,13 +112,6 @@ std::string HostPackageRefusal(TMenuItem& AEntry, TControl* AHolder)
     }
 }
 
-std::optional<std::string> ContextMenuControlRefusal(TWindowHandle AWindow, std::string_view AControlName)
-{
-    std::string error;
-    const auto* control = FindMenuControl(AWindow, AControlName, error);
-    return control ? NotShowingRefusal(*control) : error;
-}
-
 TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector)
 {
     return PostIdeJob([selector = std::move(ASelector)](const TProc& AMarkStarted) {
@@ -150,8 +142,6 @@ TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AC
         const auto root = WindowRegistry::FindRoot(AWindow);
         if (!WindowRegistry::IsWindow(AWindow) || (root && !root->Enabled))
             throw Exception("the window was gone or below a modal dialog when the command was due, so it did not run");
-        if (const auto refusal = ContextMenuControlRefusal(AWindow, control))
-            throw Exception(*refusal + " (checked again when the command was due)");
         TContextMenu menu;
         TControl* found = nullptr;
         TMenuItem* entry = nullptr;

@@ -13,15 +13,11 @@ namespace Kelm::Mcp {
 /// the main menu. Never throws.
 std::string HostPackageRefusal(TMenuItem& AEntry, TControl* AHolder);
 
-/// Why a person could not open the context menu of the named control (the window's own without a name): there is no
-/// such control, or it is hidden or covered; nothing when they could.
-std::optional<std::string> ContextMenuControlRefusal(TWindowHandle AWindow, std::string_view AControlName);
-
 /// Finds the main menu's entry again when the job runs and clicks it, unless a modal dialog runs, the mouse is
 /// captured, or the entry has turned hidden, disabled or towards the host package meanwhile.
 TRef<IPostedJob> PostMenuInvocation(TMenuSelector ASelector);
-/// Opens the control's context menu again when the job runs, checks the control and the entry as the call did (AChecked
-/// is the class that the call allowed), closes the menu and then runs the entry, as after a person picked it.
+/// Opens the control's context menu again when the job runs, checks the entry as the call did (AChecked is the class
+/// that the call allowed), closes the menu and then runs the entry, as after a person picked it.
 TRef<IPostedJob> PostContextMenuInvocation(TWindowHandle AWindow, std::string AControl, TMenuSelector ASelector,
                                            TIdeControlClass AChecked);
 

@@ -192,10 +192,6 @@ TMcpToolResult InvokeContextMenu(const TInvokeMenuArgs& AArgs, const std::string
 
     const auto check = SyncToolOnMainThread([&] {
         return Checked([&](TEntryCheck& ACheck) {
-            if (const auto refusal = ContextMenuControlRefusal(window.Handle, AControl)) {
-                ACheck.Error = *refusal;
-                return;
-            }
             TContextMenu menu;
             TControl* control = nullptr;
             TMenuItem* entry = nullptr;
