@@ -4,6 +4,7 @@
 #include "common/markdown/Kelm.CompLib.Markdown.SyntaxHighlight.h"
 #include "common/yaml/uKvYaml.h"
 #include "fuzz/Targets.h"
+#include "mcp/skills/Kelm.MCP.SkillFrontmatter.h"
 #include "mcp/tools/database/Kelm.MCP.Db.SqlClassifier.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Xml.h"
@@ -93,6 +94,22 @@ void SbomDocument(std::string_view AInput)
     Sbom::BuildSpdxDocument(document);
 }
 
+/// A skill's SKILL.md, read and checked as the skills extension does, which expects no exception. What it takes
+/// from the front matter goes to clients as JSON.
+void Skill(std::string_view AInput)
+{
+    try {
+        const auto frontmatter = Mcp::ParseFrontmatter(DecodeAnyText(AInput));
+        Mcp::ValidateSkillFrontmatter(frontmatter, "skill");
+        Require(frontmatter.Fields.IsObject(), "front matter that is no object");
+        const auto written = frontmatter.Fields.Format();
+        const auto again = TJson::TryParse(written);
+        Require(again && again->Format() == written, "the front matter reads back differently from its JSON");
+    } catch (const Exception&) {
+        Require(false, "reading a skill's front matter threw");
+    }
+}
+
 void Sql(std::string_view AInput)
 {
     Mcp::ClassifySql(AInput);
@@ -135,6 +152,7 @@ TTargets TextTargets()
             {"mdlayout", MarkdownLayout},
             {"pascal", Pascal},
             {"sbom", SbomDocument},
+            {"skill", Skill},
             {"sql", Sql},
             {"form", Form},
             {"formtext", FormText}};
