@@ -10,6 +10,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/core/Component.h"
 
+#include <optional>
+
 namespace Kelm {
 
 class TBitmap;
@@ -189,6 +191,9 @@ protected:
     virtual bool CanDragFrom(TPoint APos);
     /// The menu for a right click or the menu key; this one gives the nearest PopupMenu up the parents.
     virtual TPopupMenu* ContextMenuAt(TPoint APos);
+    /// Where a context menu opened from the keyboard appears, in client coordinates, such as by the focused item;
+    /// without one, at the caret or in the middle.
+    virtual std::optional<TPoint> KeyboardMenuPoint() const { return std::nullopt; }
 
     /// Once, just before the control is first seen; the object is complete by then.
     virtual void CreateWnd() {}

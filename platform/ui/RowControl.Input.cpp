@@ -237,6 +237,14 @@ void TRowControl::DoExit()
     TCustomControl::DoExit();
 }
 
+std::optional<TPoint> TRowControl::KeyboardMenuPoint() const
+{
+    const auto label = LabelRect(FocusedRow());
+    if (label.IsEmpty() || !label.Intersects(ClientRect()))
+        return std::nullopt;
+    return TPoint{std::clamp(label.CenterPoint().X, 0, ClientWidth() - 1), label.CenterPoint().Y};
+}
+
 bool TRowControl::CanDragFrom(TPoint)
 {
     return FPress == prRow || FPress == prKeptSelection;

@@ -132,6 +132,8 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     bool CanDragFrom(TPoint APos) override;
+    /// On the focused row, when it is in sight.
+    std::optional<TPoint> KeyboardMenuPoint() const override;
     bool DragOver(TControl& ASource, TPoint APos) override;
 
 private:

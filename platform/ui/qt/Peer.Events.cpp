@@ -185,8 +185,11 @@ bool TControlPeer::InputEvent(QWidget& AReceiver, QEvent& AEvent)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return KeyEvent(AReceiver, static_cast<QKeyEvent&>(AEvent));
-    case QEvent::ContextMenu:
-        return ContextMenu(Control.ScreenToClient(FromQt(static_cast<QContextMenuEvent&>(AEvent).globalPos())));
+    case QEvent::ContextMenu: {
+        const auto& menu = static_cast<QContextMenuEvent&>(AEvent);
+        const auto byKey = menu.reason() == QContextMenuEvent::Keyboard ? Control.KeyboardMenuPoint() : std::nullopt;
+        return ContextMenu(byKey ? *byKey : Control.ScreenToClient(FromQt(menu.globalPos())));
+    }
     default:
         return false;
     }

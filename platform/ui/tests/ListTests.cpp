@@ -2,6 +2,7 @@
 #include "platform/ui/Hints.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/tests/HostForm.h"
@@ -143,6 +144,23 @@ TEST_F(ListView, ACutCellShowsItsWholeTextAsHintInPlaceOfTheListsOwnButNotOfAnIt
     const auto& window = dynamic_cast<TCustomHintWindow&>(*custom.Components()[0]);
     EXPECT_EQ(custom.HintText(window), message);
     List.SetCustomHint(nullptr);
+}
+
+TEST_F(ListView, TheKeyboardOpensTheContextMenuAtTheFocusedRow)
+{
+    auto& menu = Form.Make<TPopupMenu>();
+    menu.Items().Add("miOpen", "Open", {});
+    List.SetPopupMenu(&menu);
+    std::vector<TPoint> asked;
+    List.OnContextPopup = [&](TPoint APos, bool&) { asked.push_back(APos); };
+    List.SetFocus();
+    SendKey(List, vkEnd);
+    SendKey(List, vkF10, {ssShift});
+    ASSERT_TRUE(menu.IsOpen());
+    menu.CloseMenu();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_TRUE(List.Item(3).DisplayRect().Contains(asked[0])) << asked[0].X << "," << asked[0].Y;
+    EXPECT_EQ(List.GetItemAt(asked[0]), &List.Item(3));
 }
 
 TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)
