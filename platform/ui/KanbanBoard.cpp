@@ -178,6 +178,15 @@ TRect TKanbanBoard::CardRect(const std::string& AKey) const
     return place ? RectOf(*place) : TRect();
 }
 
+std::optional<TPoint> TKanbanBoard::KeyboardMenuPoint() const
+{
+    const auto card = CardRect(FSelectedKey);
+    if (!card.Intersects(ClientRect()))
+        return std::nullopt;
+    const auto middle = card.CenterPoint();
+    return TPoint{std::clamp(middle.X, 0, ClientWidth() - 1), std::clamp(middle.Y, 0, ClientHeight() - 1)};
+}
+
 /// The first card that, with the gap after it, reaches below the client position; the count if none does.
 int TKanbanBoard::FirstCardBelow(int AColumn, int AY) const
 {

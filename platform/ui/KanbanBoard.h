@@ -74,6 +74,8 @@ protected:
     void MouseDown(TMouseEvent& AEvent) override;
     void DblClick() override;
     void KeyDown(TKeyEvent& AEvent) override;
+    /// On the selected card, when it is in sight.
+    std::optional<TPoint> KeyboardMenuPoint() const override;
     bool CanDragFrom(TPoint APos) override;
     bool DragOver(TControl& ASource, TPoint APos) override;
     void DragDrop(TControl& ASource, TPoint APos) override;

@@ -118,6 +118,18 @@ TEST_F(Controls, ACardMakesRoomForItsBoldTitleWhereverItStands)
     }
 }
 
+TEST_F(Controls, TheKeyboardOpensTheBoardsContextMenuAtTheSelectedCard)
+{
+    auto& board = Shown<TKanbanBoard>();
+    board.SetColumns({{.Name = "open", .Cards = {{.Key = "first", .Title = "First"}}},
+                      {.Name = "done", .Cards = {{.Key = "second", .Title = "Second"}}}});
+    board.SetFocus();
+    board.Select("second");
+    const auto point = KeyboardMenuPointOf(board);
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(board.CardRect("second").Contains(*point)) << point->X << "," << point->Y;
+}
+
 TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)
 {
     auto& edit = Shown<TEdit>();

@@ -1,6 +1,7 @@
 // A form that shows the one control under test.
 #pragma once
 
+#include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +27,22 @@ protected:
     }
 
     std::vector<std::string> TakeLog() { return std::exchange(Log, {}); }
+
+    /// Where Shift+F10 opens the control's context menu, as its OnContextPopup hears it; nothing when no menu opens.
+    std::optional<TPoint> KeyboardMenuPointOf(TWinControl& AControl)
+    {
+        auto& menu = Form.Make<TPopupMenu>();
+        menu.Items().Add("miAny", "Any", {});
+        AControl.SetPopupMenu(&menu);
+        std::optional<TPoint> asked;
+        AControl.OnContextPopup = [&](TPoint APos, bool&) { asked = APos; };
+        SendKey(AControl, vkF10, {ssShift});
+        const bool open = menu.IsOpen();
+        menu.CloseMenu();
+        AControl.OnContextPopup = nullptr;
+        AControl.SetPopupMenu(nullptr);
+        return open ? asked : std::nullopt;
+    }
 
     std::vector<std::string> Log;
     TForm Form;

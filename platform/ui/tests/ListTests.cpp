@@ -2,7 +2,6 @@
 #include "platform/ui/Hints.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/tests/HostForm.h"
@@ -148,19 +147,11 @@ TEST_F(ListView, ACutCellShowsItsWholeTextAsHintInPlaceOfTheListsOwnButNotOfAnIt
 
 TEST_F(ListView, TheKeyboardOpensTheContextMenuAtTheFocusedRow)
 {
-    auto& menu = Form.Make<TPopupMenu>();
-    menu.Items().Add("miOpen", "Open", {});
-    List.SetPopupMenu(&menu);
-    std::vector<TPoint> asked;
-    List.OnContextPopup = [&](TPoint APos, bool&) { asked.push_back(APos); };
     List.SetFocus();
     SendKey(List, vkEnd);
-    SendKey(List, vkF10, {ssShift});
-    ASSERT_TRUE(menu.IsOpen());
-    menu.CloseMenu();
-    ASSERT_EQ(asked.size(), 1U);
-    EXPECT_TRUE(List.Item(3).DisplayRect().Contains(asked[0])) << asked[0].X << "," << asked[0].Y;
-    EXPECT_EQ(List.GetItemAt(asked[0]), &List.Item(3));
+    const auto point = KeyboardMenuPointOf(List);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(List.GetItemAt(*point), &List.Item(3)) << point->X << "," << point->Y;
 }
 
 TEST_F(ListView, GroupsFoldAndTheKeysSkipTheirHeadings)
