@@ -56,7 +56,8 @@ struct IOTAFormEditor : virtual IOTAEditor
     static constexpr TGuid Iid{"{F17A7BD2-E07D-11D1-AB0B-00C04FB16FB3}"};
 
     virtual TRef<IOTAComponent> GetRootComponent() const = 0;
-    /// Searches the components that the root owns, not the root itself.
+    /// Searches the components that the root owns, not the root itself, then those of the frames embedded in the form
+    /// ("Edit1"), which a name such as "Frame1.Edit1" reaches directly.
     virtual TRef<IOTAComponent> FindComponent(const std::string& AName) const = 0;
     virtual int GetSelCount() const = 0;
     virtual TRef<IOTAComponent> GetSelComponent(int AIndex) const = 0;

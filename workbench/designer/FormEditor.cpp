@@ -193,6 +193,16 @@ void CloseTabOrderGap(const TControl& AControl)
             --windowed->TabOrder;
 }
 
+/// A component of a frame embedded in the form, or in a frame embedded there, by its own name.
+TComponent* FindInFrames(const TComponent& AOwner, const std::string& AName)
+{
+    for (auto* owned : AOwner.Components())
+        if (owned->ComponentState().Has(csInline))
+            if (auto* found = owned->FindComponent(AName); found || (found = FindInFrames(*owned, AName)))
+                return found;
+    return nullptr;
+}
+
 /// What goes with a deleted component: what it nests in the stored form, the deepest first.
 void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<TComponent*>& AOut)
 {
@@ -299,7 +309,10 @@ TRef<IOTAComponent> TFormEditor::GetRootComponent() const
 
 TRef<IOTAComponent> TFormEditor::FindComponent(const std::string& AName) const
 {
-    return Wrap(Root().FindComponent(AName));
+    if (AName.find('.') != AName.npos)
+        return Wrap(FindReference(Root(), AName));
+    auto* found = Root().FindComponent(AName);
+    return Wrap(found ? found : FindInFrames(Root(), AName));
 }
 
 TRef<IOTAComponent> TFormEditor::GetSelComponent(int AIndex) const

@@ -282,6 +282,37 @@ TEST_F(FormTools, AnFmxControlGoesIntoAnFmxContainerThroughItsParentLink)
         testing::MatchesRegex(".*  object layTop: TLayout\r\n(    [^\r]*\r\n)*    object Button1: TButton\r\n.*"));
 }
 
+TEST_F(FormTools, AControlOfAnEmbeddedFrameIsFoundChangedThereAndNotDeleted)
+{
+    Write("Bar.dfm", "object Bar: TBar\r\n  Width = 200\r\n  Height = 40\r\n  object edtFind: TEdit\r\n    Left = 8\r\n"
+                     "    Top = 8\r\n    Width = 120\r\n    Height = 23\r\n    TabOrder = 0\r\n  end\r\nend\r\n");
+    Write("Bar.pas", "unit Bar;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n  TBar = class(TFrame)\r\n"
+                     "    edtFind: TEdit;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Write("Host.dfm", "object HostForm: THostForm\r\n  ClientWidth = 300\r\n  ClientHeight = 100\r\n"
+                      "  inline Bar1: TBar\r\n    Left = 0\r\n    Top = 0\r\n  end\r\nend\r\n");
+    Write("Host.pas", "unit Host;\r\ninterface\r\nuses Vcl.Forms, Bar;\r\ntype\r\n  THostForm = class(TForm)\r\n"
+                      "    Bar1: TBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Ide.Open(Path("Host.pas"));
+    const auto host = [](TJson AArguments) { return AArguments.Set("file", "Host"); };
+
+    for (const char* name : {"edtFind", "Bar1.edtFind"})
+        EXPECT_EQ(Answer("designer_get_component_properties", host(TJson::Object({{"componentName", name}})))["name"]
+                      .AsString(),
+                  "edtFind")
+            << name;
+    EXPECT_EQ(Succeed("designer_set_property",
+                      host(TJson::Object({{"componentName", "edtFind"}, {"propertyName", "Text"}, {"value", "Suche"}})))
+                  .Text,
+              "OK: edtFind.Text = Suche");
+    EXPECT_THAT(Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
+                testing::HasSubstr("  inline Bar1: TBar\r\n"));
+    EXPECT_THAT(Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
+                testing::HasSubstr("    inherited edtFind: TEdit\r\n      Text = 'Suche'\r\n"));
+    EXPECT_THAT(Refusal("designer_delete_component", host(TJson::Object({{"componentName", "edtFind"}}))),
+                testing::StartsWith("Error: \"edtFind\" (TEdit) is introduced in an ancestor form or an embedded "
+                                    "frame - delete it there"));
+}
+
 TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
 {
     const auto deleted = Answer("designer_delete_component", In(TJson::Object({{"componentName", " pnlTop "}})));
