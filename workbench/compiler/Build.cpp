@@ -44,6 +44,8 @@ public:
         for (const auto& script : FRequest.ResourceScripts)
             files.push_back(script.Output);
         std::ranges::move(Units().GeneratedFiles(), std::back_inserter(files));
+        if (FRequest.Package)
+            std::ranges::move(PackageLibraryFiles(), std::back_inserter(files));
 
         bool allGone = true;
         for (const auto& file : files)
@@ -103,13 +105,35 @@ private:
 
     bool Compile() const { return FRequest.Package ? CompilePackage() : RunCompiler(PrepareCompilation(FRequest)); }
 
-    /// The units first, each on its own, so that ppudump can tell which of them have a `Register`.
-    bool CompilePackage() const
+    /// A package is built as a library of the workbench's making, whose source lies among the units.
+    TBuildRequest LibraryRequest() const
     {
         auto library = FRequest;
         library.MainSource = CombinePath(FRequest.UnitFolder, FRequest.Package->Name + ".lpr");
         library.IsLibrary = true;
         library.Package.reset();
+        return library;
+    }
+
+    /// Not .pas: the package's sources are looked for near its library by that extension.
+    std::string HeldUnitsFile() const { return CombinePath(FRequest.UnitFolder, std::string(HeldUnitsUnit) + ".pp"); }
+
+    /// The sources that a package's build writes, and what the compiler makes of them.
+    TStringArray PackageLibraryFiles() const
+    {
+        const auto library = LibraryRequest();
+        TStringArray files{library.MainSource, HeldUnitsFile()};
+        for (const auto* extension : {".ppu", ".o", ".rsj"})
+            files.push_back(ChangeFileExt(HeldUnitsFile(), extension));
+        std::ranges::move(TUnitFolder(library.UnitFolder, library.MainSource, {}).GeneratedFiles(),
+                          std::back_inserter(files));
+        return files;
+    }
+
+    /// The units first, each on its own, so that ppudump can tell which of them have a `Register`.
+    bool CompilePackage() const
+    {
+        const auto library = LibraryRequest();
         ForceDirectories(library.UnitFolder);
         FToolchain.PrepareUnits(library.Target, FListener);
         Units().DiscardOutdated(CodeSwitches(library, FToolchain));
@@ -123,8 +147,7 @@ private:
             if (DeclaresRegister(CompiledUnit(unit)))
                 registering.push_back(unit);
         }
-        // Not .pas: the package's sources are looked for near its library by that extension.
-        WriteIfChanged(CombinePath(FRequest.UnitFolder, std::string(HeldUnitsUnit) + ".pp"), HeldUnitsSource());
+        WriteIfChanged(HeldUnitsFile(), HeldUnitsSource());
         WriteIfChanged(library.MainSource, PackageLibrarySource(*FRequest.Package, registering));
         return RunCompiler(PrepareCompilation(library));
     }

@@ -239,6 +239,17 @@ TEST_F(Builder, CleanRemovesOnlyWhatABuildCanMakeAgain)
     EXPECT_THAT(Log(), HasSubstr("Error] "));
 }
 
+TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
+{
+    const auto files = [this] { return ListFiles(Example.Path("MyComponents"), "*", TSearchDepth::sdRecursive); };
+    const auto before = files();
+    Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
+    ASSERT_TRUE(Build()) << Log();
+    ASSERT_TRUE(FileExists(Target()));
+    EXPECT_TRUE(Build(cmOTAClean)) << Log();
+    EXPECT_EQ(files(), before);
+}
+
 TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
 {
     const auto recorder = MakeRef<TRecorder>();
