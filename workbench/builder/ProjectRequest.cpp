@@ -1,5 +1,6 @@
 #include "workbench/builder/ProjectRequest.h"
 
+#include "platform/os/CaseBlind.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
@@ -12,6 +13,8 @@
 #include "workbench/modules/ModuleList.h"
 #include "workbench/projects/ProgramSource.h"
 #include "workbench/projects/Project.h"
+
+#include <algorithm>
 
 namespace Kelm::Workbench {
 
@@ -66,6 +69,19 @@ const TProject* FindGroupPackage(const TProject& AProject, std::string_view ANam
     return nullptr;
 }
 
+/// Else the compiler would only say that it cannot find one of its units.
+void RequireBuilt(const TProject& APackage, const std::string& AUnitFolder, const std::string& AName)
+{
+    const auto isCompiled = [&](const auto& AUnit) {
+        return !HasExtension(AUnit.FileName, ".pas") ||
+               LocateFile(CombinePath(AUnitFolder, ExtractFileStem(AUnit.FileName) + ".ppu"));
+    };
+    if (!std::ranges::all_of(APackage.Units(), isCompiled))
+        throw EInvalidOpException(TrFormat("The required package %s is not built yet: build it first.",
+                                           "Das benötigte Package %s ist noch nicht erzeugt: Erzeugen Sie es zuerst.",
+                                           AName));
+}
+
 /// A required package of the group is found through its compiled units.
 void TakeRequiredPackages(TBuildRequest& ARequest, const TProject& AProject, const TPackageHeading& AHeading)
 {
@@ -77,7 +93,9 @@ void TakeRequiredPackages(TBuildRequest& ARequest, const TProject& AProject, con
             throw EInvalidOpException(TrFormat(
                 "The required package %s is neither a runtime package nor a package of the project group.",
                 "Das benötigte Package %s ist weder ein Laufzeit-Package noch ein Package der Projektgruppe.", name));
-        ARequest.SearchPath.push_back(Evaluate(*package).Properties.Path("DCC_DcuOutput"));
+        const auto units = Evaluate(*package).Properties.Path("DCC_DcuOutput");
+        RequireBuilt(*package, units, name);
+        ARequest.SearchPath.push_back(units);
     }
 }
 
@@ -89,7 +107,9 @@ void TakePackage(TBuildRequest& ARequest, const TProject& AProject)
         if (HasExtension(unit.FileName, ".pas"))
             package.Units.push_back(unit.FileName);
     ARequest.Package = std::move(package);
-    TakeRequiredPackages(ARequest, AProject, heading);
+    // A clean needs none of them.
+    if (ARequest.Action != baClean)
+        TakeRequiredPackages(ARequest, AProject, heading);
     if (heading.Description.empty())
         return;
     if (!ARequest.Version)

@@ -250,6 +250,31 @@ TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(Builder, APackageThatRequiresOneNotYetBuiltNamesIt)
+{
+    Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
+    auto& required = Project();
+    Example.Write("MoreThings/MoreThings.dproj",
+                  ReplaceAll(ReplaceAll(ReadBytes(Example.Path("MyComponents/MyComponents.dproj")), "MyComponents.dpk",
+                                        "MoreThings.dpk"),
+                             "MyThing.pas", "MoreThing.pas"));
+    Example.Write(
+        "MoreThings/MoreThings.dpk",
+        "package MoreThings;\nrequires\n  rtl, MyComponents;\ncontains\n  MoreThing in 'MoreThing.pas';\nend.\n");
+    Example.Write("MoreThings/MoreThing.pas", "unit MoreThing; interface uses MyThing; type TMoreThing = "
+                                              "class(TMyThing) end; implementation end.");
+    Ide.Workspace.OpenProject(Example.Path("MoreThings/MoreThings.dproj"), false);
+
+    EXPECT_FALSE(Build());
+    EXPECT_THAT(Messages(),
+                ElementsAre(FieldsAre(otamkFatal, "", 0, 0,
+                                      "The required package MyComponents is not built yet: build it first.")));
+    EXPECT_TRUE(Build(cmOTAClean)) << Log();
+
+    ASSERT_TRUE(required.GetProjectBuilder()->BuildProject(cmOTAMake, false)) << Log();
+    EXPECT_TRUE(Build()) << Log();
+}
+
 TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
 {
     const auto recorder = MakeRef<TRecorder>();
