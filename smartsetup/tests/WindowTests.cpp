@@ -7,8 +7,10 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/CustomControl.h"
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Canvas.h"
@@ -164,6 +166,13 @@ TEST_F(SmartSetupWindows, WaitForTheFirstListAndPulseForARestart)
     auto& banner = Named<TPanel>(window, "pnlRestart");
     EXPECT_TRUE(banner.Visible());
     EXPECT_EQ(ColorToRGB(banner.Color()), FallbackAccent) << "the banner starts at the full accent";
+    Pump();
+    const auto symbol = Named<TImage>(window, "imgRestart").Screenshot();
+    int standingOut = 0;
+    for (int y = 0; y < symbol.Height(); ++y)
+        for (int x = 0; x < symbol.Width(); ++x)
+            standingOut += ContrastRatio(symbol.Pixel(x, y), FallbackAccent) >= 3;
+    EXPECT_GT(standingOut, 40) << "the symbol shows on the banner at its reddest";
     std::set<TColor> colours;
     EXPECT_TRUE(PumpUntil([&] {
         colours.insert(ColorToRGB(banner.Color()));
