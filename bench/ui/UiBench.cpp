@@ -1,7 +1,9 @@
-// Lists and trees must cost no more per row when they are long, and an idle application next to nothing.
+// Lists and trees must cost no more per row when they are long, a card no more for a title far longer than it can
+// show, and an idle application next to nothing.
 #include "bench/support/Bench.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/KanbanBoard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
@@ -30,6 +32,17 @@ void FillAndWalkTree(TTreeView& ATree, int ARows)
         node = node->GetNext();
 }
 
+/// Arranges and paints a board whose one card has a new title of that many letters, without a space to break at.
+void ShowCard(TKanbanBoard& ABoard, int ATitleLength)
+{
+    static int shown = 0;
+    std::string title = std::to_string(++shown);
+    for (int i = 0; i < ATitleLength; ++i)
+        title += "\u00dc";
+    ABoard.SetColumns({{.Name = "open", .Cards = {{.Key = "A0001", .Title = title}}}});
+    Application().ProcessMessages();
+}
+
 double IdleCpuMilliseconds(TForm& AForm)
 {
     auto& timer = AForm.Make<TTimer>();
@@ -55,7 +68,8 @@ void Kelm::Bench::RunBenchmark()
     auto& tree = form.Make<TTreeView>();
     list.AddColumn("Name", 200);
     list.AddColumn("Status", 100);
-    form.SetLayout(Row({list, tree}));
+    auto& board = form.Make<TKanbanBoard>();
+    form.SetLayout(Row({list, tree, board}));
     form.SetClientSize(900, 700);
     form.Show();
     application.ProcessMessages();
@@ -72,5 +86,8 @@ void Kelm::Bench::RunBenchmark()
         application.ProcessMessages();
     };
     ReportLimit({"paint both with 100,000 rows", MedianMilliseconds(paint)}, 16, "ms");
+    ReportAtMost(
+        {"board: a card with a title of 100,000 letters", MedianMilliseconds([&] { ShowCard(board, 100'000); })}, 3,
+        {"one of 100 letters", MedianMilliseconds([&] { ShowCard(board, 100); })});
     ReportLimit({"processor time of 2 idle seconds", IdleCpuMilliseconds(form)}, 10, "ms");
 }

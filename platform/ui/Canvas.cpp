@@ -14,24 +14,32 @@ namespace {
 
 /// Lines broken at spaces, and inside a word only where the word alone is wider than the line, unless AKeepWords.
 /// Measuring and drawing share it, so that a text takes exactly the room that was measured for it.
+/// With AMostHeight the lines end with the first one that reaches below it, and only the start of a long text is
+/// laid out: the whole of a title of some ten thousand letters took seconds, and what lies below the room is never
+/// seen.
 class TWrappedText
 {
 public:
     TWrappedText(const QString& AText, const QFont& AFont, int AWidth, Qt::Alignment AAlignment = Qt::AlignLeft,
-                 bool AKeepWords = false)
+                 bool AKeepWords = false, std::optional<int> AMostHeight = std::nullopt)
         : FText(QString(AText).remove('\r').replace('\n', QChar::LineSeparator)), FLayout(FText, AFont)
     {
         QTextOption option(AAlignment & Qt::AlignHorizontal_Mask);
         option.setWrapMode(AKeepWords ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         FLayout.setTextOption(option);
-        FLayout.beginLayout();
-        for (auto line = FLayout.createLine(); line.isValid(); line = FLayout.createLine()) {
-            line.setLineWidth(std::max(AWidth, 1));
-            line.setPosition({0, FHeight});
-            FHeight += line.height();
-            FWidth = std::max(FWidth, line.naturalTextWidth());
+        const int width = std::max(AWidth, 1);
+        if (AMostHeight) {
+            // A letter takes a pixel at least, so the lines hold no more letters than they have pixels. Should marks
+            // without width leave that start short of the room, the whole text is laid out after all.
+            const auto room = qsizetype(width) * (*AMostHeight / QFontMetrics(AFont).lineSpacing() + 3);
+            if (FText.size() > room) {
+                const auto whole = std::exchange(FText, FText.left(room));
+                if (LayOut(width, AMostHeight))
+                    return;
+                FText = whole;
+            }
         }
-        FLayout.endLayout();
+        LayOut(width, AMostHeight);
     }
 
     TSize Size() const { return {int(std::ceil(FWidth)), int(std::ceil(FHeight))}; }
@@ -60,6 +68,26 @@ public:
     }
 
 private:
+    /// Lays FText out anew; true if a line reaches below AMostHeight.
+    bool LayOut(int AWidth, std::optional<int> AMostHeight)
+    {
+        FLayout.setText(FText);
+        FHeight = 0;
+        FWidth = 0;
+        FLayout.beginLayout();
+        bool below = false;
+        for (auto line = FLayout.createLine(); line.isValid(); line = FLayout.createLine()) {
+            line.setLineWidth(AWidth);
+            line.setPosition({0, FHeight});
+            FHeight += line.height();
+            FWidth = std::max(FWidth, line.naturalTextWidth());
+            if ((below = AMostHeight && FHeight > *AMostHeight))
+                break;
+        }
+        FLayout.endLayout();
+        return below;
+    }
+
     void DrawElided(QPainter& APainter, const QTextLine& ALine, QPointF AOrigin, int AWidth) const
     {
         const QFontMetricsF metrics(FLayout.font());
@@ -180,9 +208,10 @@ int TCanvas::TextAscent() const
     return FImpl->Resolve(Font).Metrics.ascent();
 }
 
-TSize TCanvas::MeasureText(std::string_view AText, int AWidth, TWordBreak ABreak) const
+TSize TCanvas::MeasureText(std::string_view AText, int AWidth, TWordBreak ABreak, std::optional<int> AMostHeight) const
 {
-    return TWrappedText(ToQt(AText), FImpl->Resolve(Font).Font, AWidth, Qt::AlignLeft, ABreak == wbBetweenWordsOnly)
+    return TWrappedText(ToQt(AText), FImpl->Resolve(Font).Font, AWidth, Qt::AlignLeft, ABreak == wbBetweenWordsOnly,
+                        AMostHeight)
         .Size();
 }
 
@@ -198,8 +227,11 @@ void TCanvas::TextRect(const TRect& ARect, std::string_view AText, const TTextFo
     const auto alignment = ToQt(AFormat.Alignment, AFormat.Layout);
     auto text = ToQt(AText).remove('\r');
     auto& painter = FImpl->ForText(Font);
+    // Centred or at the bottom, a text taller than the rectangle shows a part that needs its whole height.
+    const bool fromTheTop = AFormat.Ellipsis || AFormat.Layout == tlTop;
     if (AFormat.WordWrap)
-        return TWrappedText(text, FImpl->Resolve(Font).Font, ARect.Width(), alignment)
+        return TWrappedText(text, FImpl->Resolve(Font).Font, ARect.Width(), alignment, false,
+                            fromTheTop ? std::optional(ARect.Height()) : std::nullopt)
             .Draw(painter, ToQt(ARect), alignment, AFormat.Ellipsis);
     if (AFormat.Ellipsis)
         text = FImpl->Resolve(Font).Metrics.elidedText(text.replace('\n', ' ').replace('\t', ' '), Qt::ElideRight,

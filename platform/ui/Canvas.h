@@ -6,6 +6,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Path.h"
 
+#include <optional>
+
 namespace Kelm {
 
 class TBitmap;
@@ -67,7 +69,9 @@ public:
     /// From the top of a line to its base line.
     int TextAscent() const;
     /// The room the text takes when broken at line ends and wrapped at AWidth, as TextRect wraps it by default.
-    TSize MeasureText(std::string_view AText, int AWidth, TWordBreak ABreak = wbAnywhere) const;
+    /// With AMostHeight, only the lines down to the first that reaches below it count.
+    TSize MeasureText(std::string_view AText, int AWidth, TWordBreak ABreak = wbAnywhere,
+                      std::optional<int> AMostHeight = std::nullopt) const;
     /// One line with its top left corner at the point. Text never has a background.
     void TextOut(int AX, int AY, std::string_view AText);
     void TextRect(const TRect& ARect, std::string_view AText, const TTextFormat& AFormat = {});

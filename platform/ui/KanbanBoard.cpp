@@ -152,8 +152,9 @@ int TKanbanBoard::TitleHeight(TCanvas& ACanvas, const std::string& ATitle)
     if (isNew) {
         // In the weight it is drawn in: measuring the previous card's lines left the canvas in theirs.
         ACanvas.Font.Style = {fsBold};
-        const int wrapped = ACanvas.MeasureText(ATitle, TextWidth()).Height;
-        entry->second = std::min(wrapped, MostTitleLines * ACanvas.TextHeight()) + 2;
+        const int most = MostTitleLines * ACanvas.TextHeight();
+        const int wrapped = ACanvas.MeasureText(ATitle, TextWidth(), wbAnywhere, most).Height;
+        entry->second = std::min(wrapped, most) + 2;
     }
     return entry->second;
 }

@@ -130,6 +130,26 @@ TEST_F(Controls, TheKeyboardOpensTheBoardsContextMenuAtTheSelectedCard)
     EXPECT_TRUE(board.CardRect("second").Contains(*point)) << point->X << "," << point->Y;
 }
 
+// Only the start of a long title is laid out; the card must look as if all of it had been.
+TEST_F(Controls, ACardWithAVeryLongTitleShowsItsStartAndAnEllipsis)
+{
+    auto& board = Shown<TKanbanBoard>();
+    const auto title = [](int ALetters) {
+        std::string text = "[A0001]";
+        for (int i = 0; i < ALetters; ++i)
+            text += i % 7 == 6 ? " " : "\u00dc";
+        return text;
+    };
+    const auto cardImage = [&](std::string ATitle) {
+        board.SetColumns({{.Name = "open", .Cards = {{.Key = "card", .Title = std::move(ATitle)}}}});
+        return board.Screenshot().Cropped(board.CardRect("card"));
+    };
+    const auto tooLong = cardImage(title(300)).ToPng();
+    EXPECT_NE(cardImage(title(20)).ToPng(), tooLong);
+    EXPECT_EQ(cardImage(title(100'000)).ToPng(), tooLong);
+    SaveScreenshot(board, "kanban-long-title");
+}
+
 TEST_F(Controls, AnEditReportsChangesFromCodeAndLimitsOnlyTyping)
 {
     auto& edit = Shown<TEdit>();
