@@ -6,6 +6,7 @@
 #include "platform/os/ProcessFacts.h"
 #include "platform/os/Registry.h"
 #include "platform/pascal/IdeSettingsFiles.h"
+#include "platform/pascal/InstallationFolders.h"
 #include "platform/runtime/Xml.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/Toolchain.h"
@@ -84,6 +85,10 @@ void PublishPaths()
 
 TIdeInstallation::TIdeInstallation(std::string AProgram) : FRoot(RootFolder()), FRootVariable("BDS", FRoot)
 {
+    for (const auto name : Pascal::InstallationFolderNames())
+        if (Pascal::InstallationFolderVariable(name).empty())
+            FFolderVariables.push_back(
+                std::make_unique<TScopedEnvironmentVariable>(name, Pascal::InstallationFolderBelow(FRoot, name)));
     try {
         ForceDirectories(FRoot);
         Register(BaseRegistryKey, "RootDir", FRoot);

@@ -1,9 +1,9 @@
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 
 #include "platform/os/CaseBlind.h"
-#include "platform/os/Environment.h"
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
+#include "platform/pascal/InstallationFolders.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/log/SbomLog.h"
 
@@ -34,14 +34,9 @@ struct TFoundRoot
 
 std::optional<std::string> CachedRoot;
 
-std::string FolderVariable(std::string_view AName)
-{
-    return ExcludeTrailingPathDelimiter(GetEnvironmentVariable(AName));
-}
-
 std::optional<TFoundRoot> RootFromEnvironment()
 {
-    const auto folder = FolderVariable("BDS");
+    const auto folder = Pascal::InstallationFolderVariable("BDS");
     if (folder.empty())
         return std::nullopt;
     if (const auto found = LocateDirectory(folder))
@@ -86,12 +81,12 @@ std::string FindRoot()
     return root->Folder;
 }
 
-std::string VariableOrBelowRoot(std::string_view AVariable, std::string_view ASubfolder)
+/// The root is looked for only when needed, since the search logs its outcome.
+std::string VariableOrBelowRoot(std::string_view AName)
 {
-    if (auto folder = FolderVariable(AVariable); !folder.empty())
+    if (auto folder = Pascal::InstallationFolderVariable(AName); !folder.empty())
         return folder;
-    const auto root = GetBDSRoot();
-    return root.empty() ? root : CombinePath(root, ASubfolder);
+    return Pascal::InstallationFolderBelow(GetBDSRoot(), AName);
 }
 
 } // namespace
@@ -115,21 +110,17 @@ std::string GetBDSVersion()
 
 std::string GetBDSLib()
 {
-    return VariableOrBelowRoot("BDSLIB", "lib");
+    return VariableOrBelowRoot("BDSLIB");
 }
 
 std::string GetBDSInclude()
 {
-    return VariableOrBelowRoot("BDSINCLUDE", "include");
+    return VariableOrBelowRoot("BDSINCLUDE");
 }
 
 std::string GetBDSCommonDir()
 {
-    if (auto folder = FolderVariable("BDSCOMMONDIR"); !folder.empty())
-        return folder;
-    if (GetBDSRoot().empty())
-        return {};
-    return FolderVariable("PUBLIC") + "/Documents/Embarcadero/Studio/" + GetBDSVersion();
+    return VariableOrBelowRoot("BDSCOMMONDIR");
 }
 
 TLibraryRegistryValue ReadLibraryRegistryValue(std::string_view APlatform, std::string_view AValueName)

@@ -1,4 +1,5 @@
 #include "mcp/tools/project/tests/ProjectToolTest.h"
+#include "platform/os/Environment.h"
 #include "workbench/configurations/IdeSettings.h"
 
 namespace Kelm::Testing {
@@ -99,6 +100,16 @@ TEST_F(OptionTools, AFolderOfTheLibraryPathIsSkippedHoweverItAndThePlatformAreSp
     EXPECT_EQ(skipped["pendingSave"], true);
     EXPECT_EQ(Set(R"({"option":"searchPath","value":"../Lib","platform":"Win64","mode":"replace"})")["changed"], true);
     EXPECT_EQ(Set(R"({"option":"searchPath","value":"../Lib"})")["changed"], true);
+}
+
+TEST_F(OptionTools, TheLibraryPathNamesTheFoldersOfTheWorkbenchsInstallation)
+{
+    WriteBytes(Workbench::EnvOptionsFile(), R"(<Project><PropertyGroup Condition="'$(Platform)'=='Linux64'">
+        <DelphiLibraryPath>$(BDSLIB)\$(Platform)\release;;$(BDSBIN)</DelphiLibraryPath></PropertyGroup></Project>)");
+    const auto root = GetEnvironmentVariable("BDS");
+    ASSERT_THAT(root, StartsWith("/"));
+    EXPECT_EQ(Succeed("ide_list_library_paths", R"({"platform":"Linux64"})").Json()["libraryPaths"],
+              TJson::Array({root + "/lib/Linux64/release", root + "/bin"}));
 }
 
 TEST_F(OptionTools, AVersionReachesEveryBuildBelowItsNodeAndCanBeTakenBack)

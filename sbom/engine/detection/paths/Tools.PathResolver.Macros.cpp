@@ -2,6 +2,7 @@
 
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/InstallationFolders.h"
 #include "platform/pascal/SearchPaths.h"
 #include "sbom/engine/detection/paths/IdeSettings.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
@@ -32,7 +33,7 @@ std::array<TBuiltInMacro, 8> BuiltInMacros(const TMacroContext& AContext)
              {"BDS", root},
              {"BDSLIB", GetBDSLib()},
              {"BDSCOMMONDIR", GetBDSCommonDir()},
-             {"BDSBIN", root.empty() ? root : root + "/bin", "/bin"},
+             {"BDSBIN", Pascal::InstallationFolderBelow(root, "BDSBIN"), "/bin"},
              {"BDSINCLUDE", GetBDSInclude()}}};
 }
 
