@@ -1,5 +1,6 @@
 #include "platform/db/drivers/Driver.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Regex.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -31,6 +32,7 @@ struct TPostgresApi
     KELM_DB_IMPORT(PQclear);
     KELM_DB_IMPORT(PQresultStatus);
     KELM_DB_IMPORT(PQresultErrorMessage);
+    KELM_DB_IMPORT(PQresultErrorField);
     KELM_DB_IMPORT(PQcmdStatus);
     KELM_DB_IMPORT(PQcmdTuples);
     KELM_DB_IMPORT(PQntuples);
@@ -49,6 +51,26 @@ constexpr std::pair<Oid, TFieldType> FieldTypes[] = {{BoolOid, ftBoolean}, {17, 
                                                      {21, ftSmallint},     {23, ftInteger},      {26, ftLongWord},
                                                      {700, ftFloat},       {Float8Oid, ftFloat}, {1082, ftDate},
                                                      {1083, ftTime},       {1114, ftDateTime},   {1700, ftFMTBcd}};
+
+/// Before a statement that returns rows, on a line of its own, so that error messages quote only the caller's text.
+constexpr char CursorDeclaration[] = "DECLARE kelm_rows NO SCROLL CURSOR FOR\n";
+
+/// libpq quotes the line of the statement that an error points at, under a label such as "LINE 3: " in the client's
+/// language, with a caret on the line below. The server counts the lines of the text it was sent, so where lines of
+/// the driver's own came first, the number is told again as the caller counts, and the caret moved to stay in place.
+std::string CountLinesAsTheCaller(std::string_view AMessage, int ALinesBefore)
+{
+    static const TRegex quotedLine(R"(^([^\d\n]*)(\d+)(.*\n)( *)\^$)", {.MultiLine = true});
+    const auto match = quotedLine.Match(AMessage);
+    const int line = match ? StrToIntDef(match->Group(2), 0) - ALinesBefore : 0;
+    if (line < 1)
+        return std::string(AMessage);
+    const auto number = std::to_string(line);
+    auto indent = match->Group(4);
+    indent.resize(indent.size() - std::min(indent.size(), match->Groups[2].size() - number.size()));
+    return fmt::format("{}{}{}{}{}^{}", AMessage.substr(0, match->Offset), match->Group(1), number, match->Group(3),
+                       indent, AMessage.substr(match->End()));
+}
 
 constexpr std::pair<const char*, const char*> KeywordsOfParams[] = {{"Server", "host"},
                                                                     {"Port", "port"},
@@ -218,14 +240,14 @@ private:
     /// A cursor lets the server stop early. Cancelling the query would, too, but aborts its transaction.
     void FetchSome(const TBoundStatement& AStatement, TResultSink& ASink)
     {
-        // On a line of its own, so that error messages quote only the caller's text.
-        Send("DECLARE kelm_rows NO SCROLL CURSOR FOR\n" + AStatement.Sql, AStatement.Values, ASink);
+        Send(CursorDeclaration + AStatement.Sql, AStatement.Values, ASink, 1);
         Send(fmt::format("FETCH {} FROM kelm_rows", *ASink.RowsNeeded()), {}, ASink);
         Command("CLOSE kelm_rows");
     }
 
-    /// The extended protocol, in which the server refuses a text of several statements.
-    void Send(const std::string& ASql, const std::vector<TDbParam>& AValues, TResultSink& ASink)
+    /// The extended protocol, in which the server refuses a text of several statements. The caller's statement begins
+    /// after ALinesBefore lines of the driver's own.
+    void Send(const std::string& ASql, const std::vector<TDbParam>& AValues, TResultSink& ASink, int ALinesBefore = 0)
     {
         std::vector<Oid> types;
         std::vector<const char*> pointers;
@@ -255,7 +277,7 @@ private:
             }
         });
         while (const TResult result = NextResult())
-            Receive(result.get(), commits, ASink);
+            Receive(result.get(), commits, ASink, ALinesBefore);
     }
 
     void Flush()
@@ -290,7 +312,7 @@ private:
         FAnswer.ThrowForStatement();
     }
 
-    void Receive(PGresult* AResult, bool ACommits, TResultSink& ASink)
+    void Receive(PGresult* AResult, bool ACommits, TResultSink& ASink, int ALinesBefore)
     {
         const ExecStatusType status = FApi.PQresultStatus(AResult);
         if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
@@ -298,7 +320,7 @@ private:
             throw EDatabaseError("COPY from or to the client is not supported; the connection was closed.");
         }
         if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE)
-            throw EDatabaseError(Trim(FApi.PQresultErrorMessage(AResult)));
+            throw EDatabaseError(ErrorMessage(AResult, ALinesBefore));
         if (ACommits && SameText(FApi.PQcmdStatus(AResult), "ROLLBACK"))
             throw EDatabaseError("The transaction was rolled back, because one of its statements had failed.");
 
@@ -307,6 +329,15 @@ private:
         for (int row = 0; row < FApi.PQntuples(AResult); ++row)
             ASink.AddRow([&](size_t AColumn) { return ValueAt(AResult, row, AColumn, ASink.Fields()[AColumn].Type); });
         ASink.Result.RowsAffected = TryStrToInt64(FApi.PQcmdTuples(AResult)).value_or(-1);
+    }
+
+    /// Only a position in the statement itself is in the caller's text; one in a query that a function ran is not.
+    std::string ErrorMessage(const PGresult* AResult, int ALinesBefore) const
+    {
+        const std::string message = Trim(FApi.PQresultErrorMessage(AResult));
+        if (ALinesBefore == 0 || !FApi.PQresultErrorField(AResult, PG_DIAG_STATEMENT_POSITION))
+            return message;
+        return CountLinesAsTheCaller(message, ALinesBefore);
     }
 
     TFields FieldsOf(const PGresult* AResult) const

@@ -1,6 +1,7 @@
 #include "platform/db/testing/TestEngine.h"
 #include "platform/os/Files.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/Regex.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
@@ -187,6 +188,30 @@ TEST_P(Engine, DescribesItsTables)
     EXPECT_THAT(Meta(mkForeignKeys, "item", {"PKEY_TABLE_NAME", "PKTABLE_NAME", "PKEY_COLUMN_NAME", "PKCOLUMN_NAME"}),
                 ElementsAre("customer|id"));
     EXPECT_THAT(Meta(mkForeignKeys, "customer", {}), IsEmpty());
+}
+
+TEST(PostgresError, QuotesTheLineOfTheCallersTextAndPointsIntoIt)
+{
+    TFDConnection db("PG", Testing::TTestEngine::Of("PG").NewDatabase());
+    static const TRegex quote(R"(LINE (\d+): (.*)\n( *)\^)");
+    const std::tuple<std::string, const char*, const char*> cases[] = {
+        {"SELECT 1 FORM customer", "1", "customer"},
+        {"SELECT\n1,\n2,\n3,\n4,\n5,\n6,\n7\nFROM FROM", "9", "FROM"},
+        {"SELECT id\r\nFROM missing", "2", "missing"}};
+    for (const auto& [sql, line, pointed] : cases)
+        for (const bool limited : {true, false}) {
+            std::string message;
+            try {
+                db.Query(sql, {}, [](auto&, auto&) {}, {.MaxRows = limited ? size_t{10} : SIZE_MAX});
+            } catch (const EDatabaseError& error) {
+                message = error.what();
+            }
+            const auto match = quote.Match(message);
+            ASSERT_TRUE(match) << sql << "\n" << message;
+            EXPECT_EQ(match->Group(1), line) << message;
+            const auto caret = match->Groups[3].size() - std::string_view("LINE : ").size() - match->Groups[1].size();
+            EXPECT_EQ(match->Group(2).substr(caret), pointed) << message;
+        }
 }
 
 TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)
