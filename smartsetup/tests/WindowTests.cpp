@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
@@ -565,6 +566,31 @@ TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)
     EXPECT_TRUE(Plugin.Actions()->IsRunning());
     Plugin.ActionRequested(11, "solo");
     EXPECT_TRUE(Logged("[SmartSetup] [Warning] A run is already in progress: tms doctor"));
+}
+
+/// The pixels of the symbol that stand out from AGround once it is drawn on it.
+int PixelsStandingOut(const TBitmap& ASymbol, TColor AGround)
+{
+    int count = 0;
+    for (int y = 0; y < ASymbol.Height(); ++y)
+        for (int x = 0; x < ASymbol.Width(); ++x)
+            count += ContrastRatio(SmartSetup::BlendColors(AGround, ASymbol.Pixel(x, y), ASymbol.Alpha(x, y) / 255.0),
+                                   AGround) >= 3;
+    return count;
+}
+
+TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsSelectionInEitherTheme)
+{
+    TImageCollection symbols;
+    LoadSymbols(&symbols);
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        for (const auto* name :
+             {"state-current", "state-update", "state-pinned", "state-error", "state-notinstalled", "sbom"})
+            for (const int size : {16, 32})
+                EXPECT_GE(PixelsStandingOut(symbols.Best(SymbolIndex(name), size), ColorToRGB(clHighlight)), size)
+                    << name << " at " << size << (theme == thDark ? " in the dark" : " in the light");
+    }
 }
 
 TEST(SmartSetupLook, NamesSymbolsAndBlendsColours)
