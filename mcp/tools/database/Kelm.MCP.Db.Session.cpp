@@ -62,14 +62,16 @@ TSqlCategory MaxCategoryForMode(TDbAccessMode AMode)
 
 TDbSessionInfo OpenDbSession(const TDbConnection& AConn, std::string_view ADatabase, TDbAccessMode AMode)
 {
-    const std::lock_guard lock(Session.Lock);
-    Session.Connection.reset();
-    auto connection =
-        OpenDbConnection(AConn, ADatabase, AMode == damReadOnly ? TDbAccess::ReadOnly : TDbAccess::ReadWrite);
-    Session.Info = {AConn.Name, Trim(ADatabase), AConn.DriverId, QueryServerVersion(*connection), AMode};
-    Session.Connection = std::move(connection);
-
-    const TDbSessionInfo& info = Session.Info;
+    const auto info = [&] {
+        const std::lock_guard lock(Session.Lock);
+        Session.Connection.reset();
+        auto connection =
+            OpenDbConnection(AConn, ADatabase, AMode == damReadOnly ? TDbAccess::ReadOnly : TDbAccess::ReadWrite);
+        Session.Info = {AConn.Name, Trim(ADatabase), AConn.DriverId, QueryServerVersion(*connection), AMode};
+        Session.Connection = std::move(connection);
+        return Session.Info;
+    }();
+    // Once the lock is free, so that a slow log holds up no other database call.
     PluginLogInfo(fmt::format("DB connected: {} ({}), database={}, mode={}", info.ConnectionName, info.DriverId,
                               info.Database.empty() ? "<none>" : info.Database, AccessModeName(AMode)));
     return info;

@@ -1,5 +1,10 @@
+#include "common/plugin/Kelm.Plugin.Services.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/database/tests/DbToolServer.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
+
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -277,6 +282,29 @@ TEST_F(DbTools, RefusalsSayWhyAndRunNothing)
     EXPECT_THAT(Error("db_sql", Sql("DELETE FROM customer; VACUUM", R"({"script": true})")),
                 HasSubstr(R"(statement 2 of 2: statement not recognised (leading keyword "VACUUM"))"));
     EXPECT_EQ(Customers(), 3u);
+}
+
+/// Tries, while a line is logged, to end the session from another thread, which it can only while nobody holds it.
+class TSessionProbingLog : public TInterfacedObject<IKelmMainFunctions>
+{
+public:
+    TMenuItem* AddMenuItem(std::string_view) override { return nullptr; }
+    void RegisterInterface(const TRef<IInterface>&) override {}
+    void UnregisterInterface(const TRef<IInterface>&) override {}
+    void LogDebug(std::string_view, std::string_view) override {}
+    void LogInfo(std::string_view, std::string_view) override { std::thread(CloseDbSession).join(); }
+    void LogWarning(std::string_view, std::string_view) override {}
+    void LogError(std::string_view, std::string_view) override {}
+};
+
+TEST_F(DbTools, TheConnectionIsLoggedOnceTheSessionIsFree)
+{
+    TPluginInterfaceRegistry services;
+    services.Add(MakeRef<TSessionProbingLog>());
+    SetHostLookup(services.Lookup());
+    const TScopeGuard restore([this] { SetHostLookup(Host.Registry().Lookup()); });
+    OpenDbSession(Stored, Stored.Databases[0], damReadOnly);
+    EXPECT_THROW(AcquireDbSession(), EToolRefusal);
 }
 
 TEST_F(DbTools, DisablingEndsTheSessionAndTheInventoryHidesSecrets)
