@@ -56,7 +56,8 @@ TfrmSmartSetupWelcome::TfrmSmartSetupWelcome(TComponent* AOwner) : TFrame(AOwner
     pnlRestart.SetLayout(Row({imgRestart, Grow(lblRestart)}).Margin(0));
     pnlRestart.SetVisible(false);
     pnlActions.SetLayout(Column({Row({Grow(btnOpen), Grow(btnRefresh)}), lblAsOf}).Margin(0));
-    pnlBody.SetLayout(Column({lblHeadline, lblCounts, pnlRestart, Stretch(), pnlActions}));
+    // The texts keep clear of the accent bar, which pulses beside them.
+    pnlBody.SetLayout(Column({lblHeadline, lblCounts, pnlRestart, Stretch(), pnlActions}).Margin(8, 6));
     SetLayout(Row({pnlAccent, Grow(pnlBody)}).Margin(0).Spacing(0));
     LocalizeComponents(*this);
     LoadSymbols(&icSymbols);

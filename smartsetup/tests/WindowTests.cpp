@@ -472,6 +472,9 @@ TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
     host.SetLayout(tile);
     ShowAndWait(host);
     SaveScreenshot(host, "smartsetup-tile");
+    EXPECT_GE(
+        Named<TLabel>(tile, "lblHeadline").ScreenRect().Left - Named<TPanel>(tile, "pnlAccent").ScreenRect().Right, 6)
+        << "the texts keep clear of the accent bar";
     UnregisterSmartSetupWelcome();
     TForm options;
     auto& page = options.Make<TfrmSmartSetupOptions>();
