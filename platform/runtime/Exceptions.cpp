@@ -1,25 +1,11 @@
 #include "platform/runtime/Exceptions.h"
 
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Text.h"
 
 namespace Kelm {
 
-namespace {
-
-std::string WithVisibleZeroBytes(const std::string& AMessage)
-{
-    std::string visible;
-    visible.reserve(AMessage.size());
-    for (const char c : AMessage)
-        visible.append(c == '\0' ? std::string_view("\\0") : std::string_view(&c, 1));
-    return visible;
-}
-
-} // namespace
-
-Exception::Exception(const std::string& AMessage)
-    : std::runtime_error(AMessage.find('\0') == std::string::npos ? AMessage : WithVisibleZeroBytes(AMessage))
-{}
+Exception::Exception(const std::string& AMessage) : std::runtime_error(WithVisibleZeroBytes(AMessage)) {}
 
 std::string ExceptionClassName(const std::exception& AError)
 {

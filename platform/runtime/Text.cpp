@@ -161,6 +161,11 @@ std::string ReplaceAllText(std::string_view AText, std::string_view AOld, std::s
     return ReplaceFound(AText, AOld.size(), ANew, [&](size_t AFrom) { return FindText(AText, AOld, AFrom); });
 }
 
+std::string WithVisibleZeroBytes(std::string_view AText)
+{
+    return ReplaceAll(AText, std::string_view("\0", 1), "\\0");
+}
+
 TStringArray Split(std::string_view AText, char ASeparator)
 {
     TStringArray pieces;

@@ -120,6 +120,8 @@ std::string_view TrimView(std::string_view AText);
 
 std::string ReplaceAll(std::string_view AText, std::string_view AOld, std::string_view ANew);
 std::string ReplaceAllText(std::string_view AText, std::string_view AOld, std::string_view ANew);
+/// Each zero byte written as "\0", so that a message shows the whole text where a C string would end it.
+std::string WithVisibleZeroBytes(std::string_view AText);
 
 /// Every piece between the separators, empty ones included; none for an empty text.
 TStringArray Split(std::string_view AText, char ASeparator);

@@ -1,6 +1,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
+#include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
 
@@ -29,7 +30,7 @@ constexpr char DesignerFaultHint[] =
 
 std::string WithHint(std::string_view AMessage)
 {
-    return std::string(AMessage) + KnownIdeIssueHint(AMessage);
+    return WithVisibleZeroBytes(AMessage) + KnownIdeIssueHint(AMessage);
 }
 
 } // namespace

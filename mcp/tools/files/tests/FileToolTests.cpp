@@ -109,12 +109,15 @@ TEST_F(FileTools, FilesAreMovedAndDeletedButNeverOverwritten)
 
 TEST_F(FileTools, ARefusedPathWithAZeroByteIsNamedWhole)
 {
-    const auto named = [&](std::string_view AName) { return Path(std::string(AName)) + "\\0b"; };
-    const std::string zero = "\0b"s;
-    EXPECT_EQ(Refusal("file_write", On(Path("a") + zero, R"({"content": "x"})")),
-              "Error: Cannot create file \"" + named("a") + "\". No such file or directory");
-    EXPECT_EQ(Refusal("file_create_directory", TJson::Object({{"path", Path("d") + zero}})),
-              "Error: Cannot create folder \"" + named("d") + "\". No such file or directory");
+    const auto zero = Path("a") + "\0b"s;
+    const auto shown = Path("a") + "\\0b";
+    for (const auto& [tool, arguments, refusal] :
+         {std::tuple{"file_write", On(zero, R"({"content": "x"})"),
+                     "Error: Cannot create file \"" + shown + "\". No such file or directory"},
+          {"file_create_directory", TJson::Object({{"path", zero}}),
+           "Error: Cannot create folder \"" + shown + "\". No such file or directory"},
+          {"file_read", On(zero), "Error: File not found: " + shown}})
+        EXPECT_EQ(Refusal(tool, arguments), refusal) << tool;
 }
 
 TEST_F(FileTools, OpenFilesAndTheSettingsAreLeftAloneEvenBehindALink)
