@@ -14,9 +14,9 @@ namespace {
 
 /// Lines broken at spaces, and inside a word only where the word alone is wider than the line, unless AKeepWords.
 /// Measuring and drawing share it, so that a text takes exactly the room that was measured for it.
-/// With AMostHeight the lines end with the first one that reaches below it, and only the start of a long text is
-/// laid out: the whole of a title of some ten thousand letters took seconds, and what lies below the room is never
-/// seen.
+/// With AMostHeight the lines end with the first one that reaches below it (the second, if the first does), and only
+/// the start of a long text is laid out: the whole of a title of some ten thousand letters took seconds, and what
+/// lies below the room is never seen.
 class TWrappedText
 {
 public:
@@ -81,7 +81,8 @@ private:
             line.setPosition({0, FHeight});
             FHeight += line.height();
             FWidth = std::max(FWidth, line.naturalTextWidth());
-            if ((below = AMostHeight && FHeight > *AMostHeight))
+            // A second line tells the drawing that the first one is cut, should it already reach below.
+            if ((below = AMostHeight && FHeight > *AMostHeight && FLayout.lineCount() > 1))
                 break;
         }
         FLayout.endLayout();

@@ -411,6 +411,33 @@ TEST_F(Controls, WrappedTextThatDoesNotFitEndsInAnEllipsis)
     EXPECT_NE(twoLines, paint({.WordWrap = true}, 2));
 }
 
+// Only the start of a long text is laid out for a rectangle; what shows must not depend on the rest.
+TEST_F(Controls, WrappedTextLooksTheSameHoweverFarItGoesOnBelowItsRoom)
+{
+    auto& box = Shown<TPaintBox>();
+    const auto words = [](int ACount) {
+        std::string text;
+        for (int i = 0; i < ACount; ++i)
+            text += "Steuer ";
+        return text;
+    };
+    const auto paint = [&](const std::string& AText, int AHeight, TTextFormat AFormat) {
+        box.OnPaint = [&, AHeight, AFormat](TCanvas& canvas) {
+            canvas.TextRect({0, 0, canvas.TextWidth("Steuer Steuer"), AHeight}, AText, AFormat);
+        };
+        box.Invalidate();
+        return box.Screenshot().ToPng();
+    };
+    const int line = TCanvas().TextHeight();
+    for (const TTextFormat format : {TTextFormat{.WordWrap = true, .Ellipsis = true}, TTextFormat{.WordWrap = true}})
+        for (const int height : {line / 2, line + 2, 3 * line})
+            EXPECT_EQ(paint(words(20'000), height, format), paint(words(40), height, format))
+                << height << (format.Ellipsis ? " with an ellipsis" : "");
+    // Lower than a line, the first line is cut as a single line is.
+    EXPECT_EQ(paint(words(20'000), line / 2, {.WordWrap = true, .Ellipsis = true}),
+              paint(words(20'000), line / 2, {.Ellipsis = true}));
+}
+
 TEST_F(Controls, RestingTheMouseShowsTheInheritedCustomHintUntilItLeaves)
 {
     auto& button = Shown<TButton>();
