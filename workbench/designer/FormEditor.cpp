@@ -419,6 +419,13 @@ TRef<IDesigner> TFormEditor::GetFormDesigner() const
     return const_cast<TFormEditor*>(this);
 }
 
+// The unit declares a field of that name, which a reserved word cannot be.
+void TFormEditor::CheckName(const TComponent& /*AComponent*/, const std::string& AName)
+{
+    if (Pascal::IsReservedWord(AName))
+        throw EComponentError(fmt::format("'{}' is not a valid component name", AName));
+}
+
 void TFormEditor::ComponentRenamed(TComponent& AComponent, const std::string& AOldName)
 {
     FNotifiers.Notify(

@@ -93,6 +93,7 @@ private:
     TRef<IOTAComponent> Wrap(TComponent* AComponent) const;
     void BringForward(TComponent& AComponent);
     void Delete(TComponent& AComponent);
+    void CheckName(const TComponent& AComponent, const std::string& AName) override;
     void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) override;
     void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) override;
 

@@ -65,6 +65,8 @@ void TComponent::SetName(const std::string& AName)
 {
     if (!AName.empty() && !IsIdentifier(AName))
         throw EComponentError(fmt::format("'{}' is not a valid component name", AName));
+    if (auto* hook = DesignHook(); hook && !AName.empty())
+        hook->CheckName(*this, AName);
     CheckNameIsFree(FOwner, *this, AName);
     if (FOwner && !FName.empty())
         FOwner->FNamed.erase(UpperCase(FName));

@@ -27,6 +27,9 @@ class TComponent;
 struct TDesignHook
 {
     virtual ~TDesignHook() = default;
+    /// Before a component takes a name that the class library allows: a designer refuses one that its unit cannot
+    /// declare by raising EComponentError.
+    virtual void CheckName(const TComponent& /*AComponent*/, const std::string& /*AName*/) {}
     /// Not for the first name that a new component is given.
     virtual void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) = 0;
     /// An empty method name unbinds.

@@ -162,6 +162,8 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
         {"btnGo", "Font", "x",
          "Error: Font is an object property; set a leaf via a dotted path (e.g. Font.Color, Font.Style)"},
         {"btnGo", "Nothing", "x", "Error: Property not found: Nothing"},
+        {"btnGo", "Name", "Begin", "Error: 'Begin' is not a valid component name"},
+        {"", "Name", "end", "Error: 'end' is not a valid component name"},
     };
     for (const auto& [component, property, value, answer] : cases)
         EXPECT_EQ(Set(component, property, value).substr(0, std::string_view(answer).size()), answer) << property;
@@ -217,6 +219,12 @@ TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereThey
     EXPECT_EQ(GetStrProp(Live("tabOne"), "Caption"), "tabOne") << "a new page is captioned with its name";
     const auto panel = add(TJson::Object({{"typeName", "TPanel"}, {"x", 8}, {"y", 208}})).Json();
     EXPECT_EQ(std::pair(panel["width"].AsInt(), panel["height"].AsInt()), std::pair(185, 41));
+
+    const auto reserved = add(TJson::Object({{"typeName", "TEdit"}, {"name", "type"}})).Json();
+    EXPECT_EQ(reserved["name"].AsString(), "Edit2");
+    EXPECT_THAT(reserved["warning"].AsString(),
+                testing::HasSubstr("Requested name \"type\" rejected ('type' is not a valid component name)"));
+    EXPECT_THAT(Ide.Modules().FindEditor(File)->GetContent(), testing::Not(testing::HasSubstr("type: TEdit")));
 
     const auto far = add(TJson::Object({{"typeName", "TLabel"}, {"parentName", "pnlTop"}, {"x", 5000}})).Json();
     EXPECT_NE(far["warning"].AsString().find("lies outside the client area of \"pnlTop\""), std::string::npos);
