@@ -1,5 +1,6 @@
 #include "platform/os/ProcessFacts.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
 
@@ -97,8 +98,17 @@ std::optional<TWait> CurrentWait(int AThreadId, int AProcessId, const TProcessMe
 
 std::string ProcessImagePath(int AProcessId)
 {
+    constexpr std::string_view Gone = " (deleted)";
+    const auto link = fmt::format("/proc/{}/exe", AProcessId);
     std::error_code ignored;
-    return std::filesystem::read_symlink(fmt::format("/proc/{}/exe", AProcessId), ignored);
+    std::string path = std::filesystem::read_symlink(link, ignored);
+    // The system marks a program that was deleted or replaced since it started, as a rebuild replaces it; a file
+    // whose own name ends so is still the one that runs.
+    const auto named = path.ends_with(Gone) ? GetFileFacts(path) : std::nullopt;
+    const auto running = named ? GetFileFacts(link) : std::nullopt;
+    if (path.ends_with(Gone) && !(named && running && named->Identity == running->Identity))
+        path.resize(path.size() - Gone.size());
+    return path;
 }
 
 std::string ThreadName(int AThreadId)

@@ -13,7 +13,8 @@
 
 namespace Kelm {
 
-/// Empty when it cannot be read.
+/// The program file the process started from, also once that file has been deleted or replaced; empty when it cannot
+/// be read.
 std::string ProcessImagePath(int AProcessId);
 std::string ThreadName(int AThreadId);
 /// True once every thread of the process has halted for a stop signal or a debugger. A stop signal is only queued

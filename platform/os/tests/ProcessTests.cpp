@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 namespace Kelm {
@@ -179,6 +180,22 @@ TEST(Process, NoneOutlivesAKilledParent)
     };
     EXPECT_EXIT(startAndDie(), testing::KilledBySignal(SIGKILL), "");
     EXPECT_TRUE(Dies(ReadFileBytes(folder / "id")));
+}
+
+TEST(Process, NamesItsProgramAlsoWhenARebuildHasReplacedIt)
+{
+    const Testing::TScratchFolder folder;
+    for (const auto* name : {"napper", "napper (deleted)"}) {
+        const auto program = folder.Path(name);
+        std::filesystem::copy_file(FindTool("sleep").value(), program);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        TChildProcess child({.Program = program, .Arguments = {"600"}});
+        EXPECT_EQ(ProcessImagePath(child.Id()), program);
+        std::filesystem::remove(program);
+        std::filesystem::copy_file(FindTool("sleep").value(), program);
+        EXPECT_EQ(ProcessImagePath(child.Id()), program) << "after the file was replaced";
+        child.Kill();
+    }
 }
 
 TEST(Process, AHandleSignalsOnlyTheProcessThatItWasMadeFor)
