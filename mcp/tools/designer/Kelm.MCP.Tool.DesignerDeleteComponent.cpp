@@ -64,6 +64,8 @@ TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
     const auto designer = RequireDesigner(*editor);
     auto* designRoot = designer->GetRoot();
     const auto before = OwnedComponentNames(*designRoot);
+    // By the object rather than its name, which a component of an embedded frame may share.
+    const TComponentRef<TComponent> target(object);
     std::string stage = "selecting";
     try {
         designer->SelectComponent(object);
@@ -83,7 +85,7 @@ TMcpToolResult DeleteBody(const std::string& AFile, const std::string& AName)
         throw EToolRefusal(fmt::format("The form designer failed while {} \"{}\" ({}): {}: {}", stage, name, type,
                                        ExceptionClassName(error), error.what()));
     }
-    if (editor->FindComponent(name))
+    if (target)
         throw EToolRefusal(fmt::format(
             "The form designer returned without deleting \"{}\" ({}) - it is still on the form", name, type));
     editor->MarkModified();

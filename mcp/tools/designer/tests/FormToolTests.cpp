@@ -292,30 +292,38 @@ TEST_F(FormTools, AnFmxControlGoesIntoAnFmxContainerThroughItsParentLink)
 
 TEST_F(FormTools, AControlOfAnEmbeddedFrameIsFoundChangedThereAndNotDeleted)
 {
-    Write("Bar.dfm", "object Bar: TBar\r\n  Width = 200\r\n  Height = 40\r\n  object edtFind: TEdit\r\n    Left = 8\r\n"
-                     "    Top = 8\r\n    Width = 120\r\n    Height = 23\r\n    TabOrder = 0\r\n  end\r\nend\r\n");
-    Write("Bar.pas", "unit Bar;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n  TBar = class(TFrame)\r\n"
-                     "    edtFind: TEdit;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Write(
+        "Bar.dfm",
+        "object Bar: TBar\r\n  Width = 200\r\n  Height = 40\r\n  object edtFind: TEdit\r\n    Left = 8\r\n"
+        "    Top = 8\r\n    Width = 120\r\n    Height = 23\r\n    TabOrder = 0\r\n  end\r\n  object btnFind: TButton\r\n"
+        "    Left = 136\r\n    Top = 8\r\n    TabOrder = 1\r\n  end\r\nend\r\n");
+    Write("Bar.pas",
+          "unit Bar;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n  TBar = class(TFrame)\r\n"
+          "    edtFind: TEdit;\r\n    btnFind: TButton;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    // The form has an edit of the same name as the frame's.
     Write("Host.dfm", "object HostForm: THostForm\r\n  ClientWidth = 300\r\n  ClientHeight = 100\r\n"
-                      "  inline Bar1: TBar\r\n    Left = 0\r\n    Top = 0\r\n  end\r\nend\r\n");
-    Write("Host.pas", "unit Host;\r\ninterface\r\nuses Vcl.Forms, Bar;\r\ntype\r\n  THostForm = class(TForm)\r\n"
-                      "    Bar1: TBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+                      "  inline Bar1: TBar\r\n    Left = 0\r\n    Top = 0\r\n  end\r\n  object edtFind: TEdit\r\n"
+                      "    Left = 8\r\n    Top = 56\r\n    TabOrder = 1\r\n  end\r\nend\r\n");
+    Write("Host.pas", "unit Host;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls, Bar;\r\ntype\r\n"
+                      "  THostForm = class(TForm)\r\n    Bar1: TBar;\r\n    edtFind: TEdit;\r\n  end;\r\n"
+                      "implementation\r\n{$R *.dfm}\r\nend.\r\n");
     Ide.Open(Path("Host.pas"));
     const auto host = [](TJson AArguments) { return AArguments.Set("file", "Host"); };
+    const auto set = [&](const char* AComponent, const char* AValue) {
+        return Client
+            .CallTool("designer_set_property",
+                      host(TJson::Object({{"componentName", AComponent}, {"propertyName", "Text"}, {"value", AValue}})))
+            .Text;
+    };
 
-    for (const char* name : {"edtFind", "Bar1.edtFind"})
-        EXPECT_EQ(Answer("designer_get_component_properties", host(TJson::Object({{"componentName", name}})))["name"]
-                      .AsString(),
-                  "edtFind")
-            << name;
-    EXPECT_EQ(Succeed("designer_set_property",
-                      host(TJson::Object({{"componentName", "edtFind"}, {"propertyName", "Text"}, {"value", "Suche"}})))
-                  .Text,
-              "OK: edtFind.Text = Suche");
+    EXPECT_EQ(set("btnFind", "x"), "Error: Property not found: Text") << "found by its own name";
+    EXPECT_EQ(set("Bar1.edtFind", "Suche"), "OK: edtFind.Text = Suche");
     EXPECT_THAT(Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
-                testing::HasSubstr("  inline Bar1: TBar\r\n"));
-    EXPECT_THAT(Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
-                testing::HasSubstr("    inherited edtFind: TEdit\r\n      Text = 'Suche'\r\n"));
+                testing::HasSubstr("  inline Bar1: TBar\r\n    inherited edtFind: TEdit\r\n      Text = 'Suche'\r\n"));
+    EXPECT_EQ(
+        Answer("designer_delete_component", host(TJson::Object({{"componentName", "edtFind"}})))["deleted"].AsString(),
+        "edtFind")
+        << "the form's own, though the frame's of that name stays";
     EXPECT_THAT(Refusal("designer_delete_component", host(TJson::Object({{"componentName", "edtFind"}}))),
                 testing::StartsWith("Error: \"edtFind\" (TEdit) is introduced in an ancestor form or an embedded "
                                     "frame - delete it there"));
