@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/runtime/Unicode.h"
 #include "platform/ui/qt/Graphics.h"
 
 #include <QApplication>
@@ -144,6 +145,21 @@ struct TCanvas::TImpl
         TFont Source;
         QFont Font = ToQt(Source);
         QFontMetrics Metrics{Font};
+        /// Of single characters: text that is laid out a character at a time asks for them again and again, and
+        /// each answer costs a shaping of its own.
+        mutable std::unordered_map<char32_t, int> Advances;
+
+        int Advance(std::string_view AText) const
+        {
+            std::size_t end = 0;
+            const auto character = AText.empty() ? 0 : NextCodePoint(AText, end);
+            if (AText.empty() || end != AText.size())
+                return Metrics.horizontalAdvance(ToQt(AText));
+            const auto [entry, isNew] = Advances.try_emplace(character);
+            if (isNew)
+                entry->second = Metrics.horizontalAdvance(ToQt(AText));
+            return entry->second;
+        }
     };
 
     QPainter* Painter = nullptr;
@@ -196,7 +212,7 @@ TCanvas::~TCanvas() = default;
 
 int TCanvas::TextWidth(std::string_view AText) const
 {
-    return FImpl->Resolve(Font).Metrics.horizontalAdvance(ToQt(AText));
+    return FImpl->Resolve(Font).Advance(AText);
 }
 
 int TCanvas::TextHeight(std::string_view) const
