@@ -156,7 +156,8 @@ TMcpToolResult DesignerScreenshot(const TScreenshotArgs& AArgs)
             if (const auto shown = ShownPart(*info); shown != info->Rect)
                 return ErrorResult(fmt::format(
                     "Error: only {}x{} of the form's {}x{} pixels lie inside the designer area that shows it - "
-                    "cannot capture a reliable image (make the IDE window larger, or the form smaller)",
+                    "cannot capture a reliable image (give the designer more room by hiding a docked window beside "
+                    "it, such as the message view, with ide_close_window; or make the form smaller)",
                     std::max(shown.Width(), 0), std::max(shown.Height(), 0), info->Rect.Width(), info->Rect.Height()));
         return ErrorResult(fmt::format("Error: designer window did not become visible and uncovered within {}s - "
                                        "cannot capture a reliable image (is another window overlapping the IDE "
