@@ -575,6 +575,15 @@ void TWinControl::SetFocus()
     FPeer->Focus->setFocus();
 }
 
+bool TWinControl::SelectFirst()
+{
+    const auto& widget = *FPeer->Widget;
+    auto* first = FirstTabStopIn(widget, widget);
+    if (first)
+        first->setFocus(Qt::TabFocusReason);
+    return first != nullptr;
+}
+
 bool TWinControl::TabStop() const
 {
     return (FPeer->Focus->focusPolicy() & Qt::TabFocus) != 0;

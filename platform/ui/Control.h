@@ -241,6 +241,8 @@ public:
     bool CanFocus() const;
     bool Focused() const;
     void SetFocus();
+    /// Gives the focus to the first control inside that Tab reaches; false when there is none.
+    bool SelectFirst();
     bool TabStop() const;
     void SetTabStop(bool AValue);
     /// Among its siblings; equal values keep the order of the layout.

@@ -62,16 +62,6 @@ QStackedLayout& StackOf(const TControl& AControl)
     return static_cast<QStackedLayout&>(*ClientWidgetOf(AControl).layout());
 }
 
-/// The first control of the page that Tab reaches from the tab bar, where Tab goes in the order of the pages.
-QWidget* FirstTabStopOn(const QWidget& ABar, const QWidget& APage)
-{
-    for (auto* widget = ABar.nextInFocusChain(); widget && widget != &ABar; widget = widget->nextInFocusChain())
-        if (APage.isAncestorOf(widget) && widget->isVisibleTo(&APage) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus) != 0)
-            return widget;
-    return nullptr;
-}
-
 } // namespace
 
 TCustomTabControl::TCustomTabControl(TComponent* AOwner, bool AFramed) : TWinControl(AOwner, MakeTabs(AFramed))
@@ -310,7 +300,8 @@ bool TPageControl::SelectNextPage(bool AForward)
     if (index == TabIndex() || !Choose(index))
         return false;
     if (focusOnPage) {
-        auto* first = ActivePage() ? FirstTabStopOn(bar, WidgetOf(*ActivePage())) : nullptr;
+        // From the tab bar, where Tab goes in the order of the pages.
+        auto* first = ActivePage() ? FirstTabStopIn(WidgetOf(*ActivePage()), bar) : nullptr;
         (first ? first : &BarOf(*this))->setFocus(Qt::TabFocusReason);
     }
     return true;

@@ -49,10 +49,15 @@ void TEditorPage::RequestClose()
         module.CloseModule(false);
 }
 
+// A view that goes out of sight keeps the focus otherwise, and the keys would change the code unseen.
 void TEditorPage::TakeFocus()
 {
-    if (FCode.CanFocus())
-        FCode.SetFocus();
+    if (!FActive) {
+        if (FCode.CanFocus())
+            FCode.SetFocus();
+    } else if (!FrameOf(*FActive).SelectFirst() && FViewTabs.CanFocus()) {
+        FViewTabs.SetFocus();
+    }
 }
 
 void TEditorPage::OfferSubViews(const TSubViews& ASubViews)

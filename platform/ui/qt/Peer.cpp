@@ -76,6 +76,15 @@ TRect TakeStrip(TRect& AFree, TAlign AAlign, QSize ASize)
 
 } // namespace
 
+QWidget* FirstTabStopIn(const QWidget& AContainer, const QWidget& AFrom)
+{
+    for (auto* widget = AFrom.nextInFocusChain(); widget && widget != &AFrom; widget = widget->nextInFocusChain())
+        if (AContainer.isAncestorOf(widget) && widget->isVisibleTo(&AContainer) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0)
+            return widget;
+    return nullptr;
+}
+
 bool IsHandlingEvent(const QWidget* AWidget)
 {
     for (const auto& receiver : Dispatching)

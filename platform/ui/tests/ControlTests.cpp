@@ -1,6 +1,7 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Images.h"
@@ -250,6 +251,25 @@ TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
     EXPECT_EQ(pages.ActivePage(), &first);
     EXPECT_TRUE(first.Showing());
     EXPECT_THAT(Log, ElementsAre("second", "change"));
+}
+
+TEST_F(Controls, SelectFirstFocusesTheFirstControlThatTabReaches)
+{
+    auto& panel = Shown<TPanel>();
+    auto& empty = Form.Make<TPanel>();
+    empty.SetParent(&panel);
+    std::vector<TEdit*> edits;
+    for (const auto* name : {"edtHidden", "edtDisabled", "edtFirst", "edtSecond"}) {
+        edits.push_back(&Form.Make<TEdit>(name));
+        edits.back()->SetParent(&panel);
+    }
+    edits[0]->Hide();
+    edits[1]->SetEnabled(false);
+    Pump();
+    EXPECT_FALSE(empty.SelectFirst());
+    ASSERT_TRUE(panel.SelectFirst());
+    Pump();
+    EXPECT_TRUE(edits[2]->Focused());
 }
 
 TEST_F(Controls, CtrlTabStepsThroughTheVisiblePagesAndTakesTheFocusAlong)

@@ -139,6 +139,22 @@ TEST_F(SbomEditorView, CtrlTabTurnsTheSbomEditorsPagesAndNotTheEditorTabs)
     EXPECT_NE(editors.CurrentPage(), front) << "the code's Ctrl+Tab turns the editor tabs";
 }
 
+TEST_F(SbomEditorView, TheKeysGoToTheViewInSightAndNotToTheCodeBehindIt)
+{
+    auto& editor = FIde.OpenEditor(FFolder.Write("Product.cdx.json", Sbom));
+    FEditor = &editor;
+    auto& page = *FIde.Feature<Workbench::TEditors>().PageOf(&editor);
+    page.Code().SetFocus();
+    Named<TTabSet>(page, "ViewTabs").Choose(1);
+    Pump();
+    auto* focused = Screen::ActiveControl();
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(focused->Showing()) << focused->Name();
+    EXPECT_TRUE(Named<TWinControl>(page, "frmFileEditorFrame").ContainsControl(focused)) << focused->Name();
+    SendKey(*focused, vkTab);
+    EXPECT_EQ(editor.GetContent(), Sbom) << "a key changed the code out of sight";
+}
+
 TEST_F(SbomEditorView, TheGeneralTabsFieldsStartAtOneLeftEdge)
 {
     auto& view = Show(FFolder.Write("Product.CDX.JSON", Sbom));
