@@ -39,6 +39,25 @@ std::vector<std::string> UnitsToSearch(const std::string& AUnit)
     return units;
 }
 
+/// The class or one of its ancestors bears that name.
+bool IsOrDerives(const TClassInfo* AClass, std::string_view AName)
+{
+    for (; AClass; AClass = AClass->Parent)
+        if (SameText(AClass->Name, AName))
+            return true;
+    return false;
+}
+
+/// The form's class derives from that class, or a frame embedded in the form, or in such a frame, is of it.
+bool BuildsOn(const TComponent& ARoot, std::string_view AClassName)
+{
+    return IsOrDerives(ARoot.ClassInfo().Parent, AClassName) ||
+           std::ranges::any_of(ARoot.Components(), [&](const TComponent* AOwned) {
+               return AOwned->ComponentState().Has(csInline) &&
+                      (IsOrDerives(&AOwned->ClassInfo(), AClassName) || BuildsOn(*AOwned, AClassName));
+           });
+}
+
 } // namespace
 
 TFormModule::TFormModule(TModuleList& AList, const std::string& AUnitPath, const std::string& AFormPath)
@@ -197,8 +216,10 @@ void TFormModule::WriteFiles(bool AAlsoUnmodified)
     if (FUnitSync)
         FUnitSync->PrepareSave();
     TIdeModule::WriteFiles(AAlsoUnmodified);
-    if (FForm && (AAlsoUnmodified || FForm->GetModified()))
+    if (FForm && (AAlsoUnmodified || FForm->GetModified())) {
         FForm->Write();
+        TellDependents();
+    }
     if (FFormText && (AAlsoUnmodified || FFormText->GetModified())) {
         if (FFormat == ffText) {
             FFormText->Write();
@@ -233,6 +254,40 @@ void TFormModule::ReadFiles()
     FForm->LeaveModule();
     AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, Sources()));
     OnViewSwapped.Emit();
+}
+
+void TFormModule::TellDependents() const
+{
+    const auto className = FForm->Root().ClassInfo().Name;
+    for (const auto& module : TModuleRefs(List().All()))
+        if (auto* form = dynamic_cast<TFormModule*>(module.Get()); form && form != this)
+            form->AncestorStored(className);
+}
+
+void TFormModule::AncestorStored(std::string_view AClassName)
+{
+    if (!FForm || !BuildsOn(FForm->Root(), AClassName))
+        return;
+    const bool modified = FForm->GetModified();
+    TRef<TFormEditor> form;
+    try {
+        form = MakeRef<TFormEditor>(*this, FFormPath, FForm->Document(), Sources());
+    } catch (const EConvertError& error) {
+        if (const auto messages = IdeService<IOTAMessageServices>())
+            messages->AddTitleMessage(TrFormat("The form %s was not read again over its changed ancestor: %s",
+                                               "Das Formular %s wurde über seinem geänderten Vorfahren nicht neu "
+                                               "gelesen: %s",
+                                               FFormPath, error.what()));
+        return;
+    }
+    FFormChanged.Reset();
+    FForm->RemoveNotifier(FUnitSyncIndex);
+    FForm->LeaveModule();
+    AdoptForm(form);
+    if (modified)
+        FForm->MarkModified();
+    OnViewSwapped.Emit();
+    Changed();
 }
 
 TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)

@@ -32,6 +32,10 @@ public:
 
     /// For a form and its ancestors and frames: the project's units, the open buffers first.
     TFormSources Sources() const;
+    /// The form stored by another module is this one's ancestor or a frame that it embeds: reads the form again over
+    /// it, keeping what this form holds of its own, unsaved changes too. A form that no longer reads over it stays as
+    /// it was, and the message view says why.
+    void AncestorStored(std::string_view AClassName);
 
     std::vector<TSourceEditor*> SourceEditors() const override;
     std::vector<const TDiskFile*> Files() const override;
@@ -56,6 +60,8 @@ protected:
 
 private:
     void AdoptForm(TRef<TFormEditor> AForm);
+    /// The other open forms hear that this one's form reached its file.
+    void TellDependents() const;
     void CloseFormText();
 
     std::string FFormPath;

@@ -455,6 +455,38 @@ TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
                    "    TabOrder = 1\n  end\nend\n"));
 }
 
+TEST_F(Designer, AnOpenInheritedFormFollowsItsAncestorWhenThatIsSavedAndKeepsItsOwnChanges)
+{
+    Folder.Write("Base.pas", "unit Base;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n"
+                             "  TBaseDialog = class(TForm)\r\n    btnOk: TButton;\r\n  end;\r\nimplementation\r\n"
+                             "{$R *.dfm}\r\nend.\r\n");
+    Folder.Write("Base.dfm",
+                 Crlf("object BaseDialog: TBaseDialog\n  ClientWidth = 300\n  ClientHeight = 200\n"
+                      "  object btnOk: TButton\n    Left = 200\n    Top = 160\n    TabOrder = 0\n  end\nend\n"));
+    Folder.Write("Dialog.dfm", Crlf("inherited Dialog: TDialog\nend\n"));
+    Ide.Open(Folder.Write("Dialog.pas", "unit Dialog;\r\ninterface\r\nuses Base;\r\ntype\r\n"
+                                        "  TDialog = class(TBaseDialog)\r\n  end;\r\nimplementation\r\n"
+                                        "{$R *.dfm}\r\nend.\r\n"));
+    OpenForm();
+    const auto main = Ide.FormEditorOf(Folder.Path("Main.pas"));
+    auto* mainRoot = main->GetRootComponent()->GetComponentHandle();
+    Ide.Open(Folder.Path("Base.pas"));
+    const auto base = Ide.FormEditorOf(Folder.Path("Base.pas"));
+    const auto dialog = [&] { return Ide.FormEditorOf(Folder.Path("Dialog.pas")); };
+    SetPropValue(*dialog()->GetRootComponent()->GetComponentHandle(), "Caption", std::string("Mine"));
+    dialog()->MarkModified();
+
+    base->CreateComponent(nullptr, "TButton", 8, 160, 0, 0);
+    ASSERT_TRUE(IdeService<IOTAModuleServices>()->FindModule(Folder.Path("Base.pas"))->Save(false, true));
+
+    const auto added = dialog()->FindComponent("Button1");
+    ASSERT_TRUE(added) << "the saved ancestor's new button";
+    EXPECT_TRUE(added->GetComponentHandle()->ComponentState().Has(csAncestor));
+    EXPECT_EQ(GetStrProp(*dialog()->GetRootComponent()->GetComponentHandle(), "Caption"), "Mine");
+    EXPECT_TRUE(dialog()->GetModified());
+    EXPECT_EQ(main->GetRootComponent()->GetComponentHandle(), mainRoot) << "a form that does not build on it stays";
+}
+
 TEST_F(Designer, AnFmxFormIsDesignedWithTheClassesOfItsOwnGroupAndDrawnPlainly)
 {
     Folder.Write("Phone.fmx", Crlf("object PhoneForm: TPhoneForm\n  Caption = 'Phone'\n  ClientWidth = 320\n"
