@@ -55,11 +55,17 @@ void AddControlsOf(const TComponent& AContainer, const TComponent& AExcept, std:
     }
 }
 
-/// What lies beside a new component in its container: the controls there, and on the form itself the icons too.
+/// The band at the top of a group box that its caption takes and its frame runs through.
+constexpr int GroupCaptionHeight = 16;
+
+/// What lies beside a new component in its container: the controls there, a group box's caption, and on the form
+/// itself the icons too.
 std::vector<TRect> PlacesBeside(const TComponent& AComponent, const TComponent& AContainer, const TComponent& ARoot)
 {
     std::vector<TRect> places;
     AddControlsOf(AContainer, AComponent, places);
+    if (AContainer.InheritsFrom("TGroupBox") || AContainer.InheritsFrom("TRadioGroup"))
+        places.push_back({0, 0, RoomOf(AContainer).Width, GroupCaptionHeight});
     if (&AContainer == &ARoot)
         for (const auto* other : ARoot.Components())
             if (other != &AComponent && !other->HasParent())

@@ -261,6 +261,9 @@ TEST_F(FormTools, ComponentsGivenNoPlaceTakeTheFirstFreeOneOfTheirParentAndDoNot
     const auto button = TJson::Object({{"typeName", "TButton"}, {"parentName", "pnlTop"}});
     EXPECT_EQ(corner(button), std::pair(96, 8)) << "beside btnGo";
     EXPECT_EQ(corner(button), std::pair(184, 8));
+    corner(TJson::Object({{"typeName", "TGroupBox"}, {"parentName", "pnlTop"}}));
+    EXPECT_EQ(corner(TJson::Object({{"typeName", "TCheckBox"}, {"parentName", "GroupBox1"}})), std::pair(8, 24))
+        << "below the caption";
     corner(TJson::Object({{"typeName", "TTabSheet"}, {"parentName", "pgcMain"}}));
     EXPECT_EQ(corner(TJson::Object({{"typeName", "TEdit"}, {"parentName", "TabSheet1"}})), std::pair(8, 8));
     // Beside the date picker, the last room that the form has.
