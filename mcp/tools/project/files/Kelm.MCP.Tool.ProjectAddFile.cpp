@@ -83,7 +83,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
         auto text = "Error: File not found: " + resolved;
         if (!SameText(resolved, ARequest.Path))
             text += " (resolved from \"" + ARequest.Path + "\" against project " + ProjectFileName(*project) + ")";
-        return {text, true};
+        return TextErrorResult(text);
     }
 
     TCapturedSource source;
