@@ -139,6 +139,39 @@ bool UnicodeContainsText(std::string_view AText, std::string_view APart)
     return Contains(UnicodeUpperCase(AText), UnicodeUpperCase(APart));
 }
 
+namespace {
+
+// An ill-formed byte compares as itself, and as unlike every character.
+char32_t NextUpperCharacter(std::string_view AText, size_t& AOffset)
+{
+    if (Utf8SequenceLength(AText, AOffset) == 0)
+        return 0x110000 + static_cast<unsigned char>(AText[AOffset++]);
+    return towupper_l(NextCodePoint(AText, AOffset), UnicodeLocale());
+}
+
+std::optional<size_t> MatchEndAt(std::string_view AText, size_t AStart, std::string_view APart)
+{
+    size_t offset = AStart;
+    for (size_t part = 0; part < APart.size();)
+        if (offset == AText.size() || NextUpperCharacter(AText, offset) != NextUpperCharacter(APart, part))
+            return std::nullopt;
+    return offset;
+}
+
+} // namespace
+
+std::optional<TTextMatch> UnicodeFindText(std::string_view AText, std::string_view APart, size_t AFrom)
+{
+    for (size_t start = AFrom; start <= AText.size();) {
+        if (const auto end = MatchEndAt(AText, start, APart))
+            return TTextMatch{start, *end - start};
+        if (start == AText.size())
+            break;
+        NextCodePoint(AText, start);
+    }
+    return std::nullopt;
+}
+
 int UnicodeCompareText(std::string_view ALeft, std::string_view ARight)
 {
     return CompareOrdinal(UnicodeUpperCase(ALeft), UnicodeUpperCase(ARight));

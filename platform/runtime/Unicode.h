@@ -3,6 +3,7 @@
 // Any thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ std::string UnicodeUpperCase(std::string_view AText);
 bool UnicodeSameText(std::string_view ALeft, std::string_view ARight);
 bool UnicodeContainsText(std::string_view AText, std::string_view APart);
 int UnicodeCompareText(std::string_view ALeft, std::string_view ARight);
+
+struct TTextMatch
+{
+    size_t Offset = 0;
+    size_t Length = 0;
+};
+/// The first match at or behind the offset, ignoring case letter by letter. Its length in bytes may differ from the
+/// part's, since the two cases of a letter need not be equally long in UTF-8.
+std::optional<TTextMatch> UnicodeFindText(std::string_view AText, std::string_view APart, size_t AFrom = 0);
 
 /// Orders by UTF-16 units; negative, zero or positive.
 int CompareOrdinal(std::string_view ALeft, std::string_view ARight);

@@ -120,12 +120,12 @@ void SelectAll(TEditView& AView)
 bool FindNext(TEditView& AView, std::string_view AText)
 {
     const auto& bytes = AView.Buffer().Bytes();
-    auto found = FindText(bytes, AText, AView.SelectionEnd());
-    if (found == std::string::npos)
-        found = FindText(bytes, AText);
-    if (found == std::string::npos)
+    auto found = UnicodeFindText(bytes, AText, AView.SelectionEnd());
+    if (!found)
+        found = UnicodeFindText(bytes, AText);
+    if (!found)
         return false;
-    AView.Select(found, found + AText.size());
+    AView.Select(found->Offset, found->Offset + found->Length);
     AView.MoveViewToCursor();
     return true;
 }

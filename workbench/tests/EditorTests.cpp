@@ -123,6 +123,17 @@ TEST_F(Editor, KeysTreatCharactersAndLineBreaksAsUnits)
     }
 }
 
+TEST_F(Editor, FindSelectsTheNextMatchInAnyCaseAndWrapsAround)
+{
+    auto& view = *Open("Köln\r\nKÖLN\r\n").View();
+    view.SetCursorPos({1, 2});
+    ASSERT_TRUE(FindNext(view, "köln"));
+    EXPECT_EQ(view.GetBlock()->Text, "KÖLN");
+    ASSERT_TRUE(FindNext(view, "köln"));
+    EXPECT_EQ(view.GetBlock()->Start, (TOTAEditPos{1, 1}));
+    EXPECT_FALSE(FindNext(view, "Kölsch"));
+}
+
 TEST_F(Editor, MarksAndCursorStayWithTheirLinesThroughAWholeFileRewrite)
 {
     auto& editor = Open("one\ntwo\nthree\n");

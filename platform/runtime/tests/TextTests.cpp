@@ -29,6 +29,30 @@ TEST(Text, AsciiRulesLeaveOtherLettersAloneAndUnicodeRulesDoNot)
     EXPECT_EQ(ReplaceAllText("aXbxx", "x", "xy"), "axybxyxy");
 }
 
+TEST(Unicode, FindsTextIgnoringTheCaseOfEveryLetter)
+{
+    const std::tuple<std::string_view, std::string_view, size_t, std::optional<TTextMatch>> cases[] = {
+        {"Grüße aus KÖLN", "köln", 0, TTextMatch{12, 5}},
+        {"ÄÖ äö", "äö", 1, TTextMatch{5, 4}},
+        {"Straſe", "STRAS", 0, TTextMatch{0, 6}},
+        {"a\xFF\xFF"
+         "b",
+         "\xFF"
+         "B",
+         0, TTextMatch{2, 2}},
+        {"köln", "KÖLNER", 0, std::nullopt},
+        {"köln", "K", 1, std::nullopt},
+    };
+    for (const auto& [text, part, from, expected] : cases) {
+        const auto found = UnicodeFindText(text, part, from);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << text << " / " << part;
+        if (found) {
+            EXPECT_EQ(found->Offset, expected->Offset) << text << " / " << part;
+            EXPECT_EQ(found->Length, expected->Length) << text << " / " << part;
+        }
+    }
+}
+
 TEST(Text, SplitsLinesAndLists)
 {
     EXPECT_THAT(SplitLines("a\r\n\nb\rc\n"), ElementsAre("a", "", "b", "c"));
