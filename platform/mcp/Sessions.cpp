@@ -43,12 +43,15 @@ TSessions::TUse::TUse(TSessions& ASessions, std::string AId) : FSessions(ASessio
         ++session->Requests;
 }
 
-// A session that has ended meanwhile is gone, or begun anew by nobody: ids are not reused.
+// A session that has ended meanwhile is gone, or begun anew by nobody: ids are not reused. One whose call ran long has
+// not been silent meanwhile, so its silence begins with the answer.
 TSessions::TUse::~TUse()
 {
     const std::lock_guard lock(FSessions.FLock);
-    if (auto* session = FSessions.Find(FId))
+    if (auto* session = FSessions.Find(FId)) {
         --session->Requests;
+        session->LastUse = ++FSessions.FUses;
+    }
 }
 
 std::string TSessions::Begin(std::string_view AProtocolVersion)

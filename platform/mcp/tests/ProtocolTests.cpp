@@ -188,7 +188,7 @@ TEST_F(McpProtocol, AtTheLimitTheSilentSessionWithoutAStreamEnds)
     EXPECT_EQ(active.Request("ping").Status, 200);
 }
 
-TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseCallRuns)
+TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseCallRunsOrHasJustEnded)
 {
     Start({.Limits = {.Sessions = 2}});
     auto busy = Client();
@@ -198,7 +198,10 @@ TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseCallRuns)
         Client();
     FGate->Open = true;
     EXPECT_EQ(call.AwaitTool().Text, "true");
+    // The newest of the burst has been silent since it began, the busy session only since its answer.
+    auto newest = Client();
     EXPECT_EQ(busy.Request("ping").Status, 200);
+    EXPECT_EQ(newest.Request("ping").Status, 200);
 }
 
 } // namespace
