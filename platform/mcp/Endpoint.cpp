@@ -51,6 +51,13 @@ TEndpoint::TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath
       FSessions(FCore->Options.Limits.Sessions, FCore->Options.Limits.UnsubscribedResources)
 {}
 
+// A large body takes a while to arrive; its session is in use meanwhile, and no burst of new ones may end it.
+std::shared_ptr<const void> TEndpoint::Arriving(const TMcpHttpRequest& AHeader)
+{
+    const auto* session = AHeader.Header(McpHeader::SessionId);
+    return session ? std::make_shared<const TSessions::TUse>(FSessions, *session) : nullptr;
+}
+
 TResponse TEndpoint::Handle(TMcpHttpRequest& ARequest)
 {
     if (FCore->Options.OnAccess && !FCore->Options.OnAccess(ARequest))

@@ -14,6 +14,7 @@ class TEndpoint final : public IRequestHandler
 public:
     TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath);
 
+    std::shared_ptr<const void> Arriving(const TMcpHttpRequest& AHeader) override;
     TResponse Handle(TMcpHttpRequest& ARequest) override;
     void ConnectionEnded(const std::string& AReason) override;
     void Failed(const std::string& AMessage) override;

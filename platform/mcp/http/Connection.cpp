@@ -97,11 +97,16 @@ void TConnection::Serve() noexcept
 bool TConnection::ServeRequest()
 {
     const TScopeGuard release([this] { FReader.ReleaseBody(); }); // should the request fail
-    auto request = FReader.Read();
+    std::shared_ptr<const void> arriving;
+    auto request = FReader.Read([&](const TMcpHttpRequest& AHeader) {
+        if (const auto handler = FTable->Handler())
+            arriving = handler->Arriving(AHeader);
+    });
     if (!request || !FTable->MarkBusy(FSocket))
         return false;
 
     const auto response = Answer(*request);
+    arriving.reset();
     // The answer to HEAD would have to omit its body; it is always a refusal, so closing serves as well.
     const bool keepAlive = FReader.KeepAlive() && request->Method != "HEAD" && FTable->Handler();
     // Before the client hears the answer, or its next request could find the bytes still taken.

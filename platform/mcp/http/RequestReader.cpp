@@ -123,7 +123,7 @@ TRequestReader::TRequestReader(const TSocket& ASocket, const TSignal& AStop, con
     : FSocket(ASocket), FStop(AStop), FLimits(ALimits), FPeer(ASocket.PeerAddress()), FBody(ABodies)
 {}
 
-std::optional<TMcpHttpRequest> TRequestReader::Read()
+std::optional<TMcpHttpRequest> TRequestReader::Read(const std::function<void(const TMcpHttpRequest&)>& AOnHeader)
 {
     if (FUnparsed.empty() && Fill(FLimits.IdleTime) != TWaitResult::Ready)
         return std::nullopt;
@@ -132,11 +132,17 @@ std::optional<TMcpHttpRequest> TRequestReader::Read()
     request.RemoteAddress = FPeer;
     TParser parser(request, FLimits, FBody);
     bool headerSeen = false;
+    const auto noteHeader = [&] {
+        if (!parser.is_header_done() || std::exchange(headerSeen, true))
+            return false;
+        AOnHeader(request);
+        return true;
+    };
     for (parser.Consume(FUnparsed); !parser.is_done(); parser.Consume(FUnparsed)) {
         // Beast bounds the header and the body, but not the lines between chunks.
         if (FUnparsed.size() > FLimits.HeaderBytes)
             throw EHttpRefusal{431};
-        if (parser.is_header_done() && !std::exchange(headerSeen, true) && AwaitsContinue(request))
+        if (noteHeader() && AwaitsContinue(request))
             FSocket.Send("HTTP/1.1 100 Continue\r\n\r\n", FStop, FLimits.StallTime);
 
         const auto outcome = Fill(FLimits.StallTime);
@@ -145,6 +151,7 @@ std::optional<TMcpHttpRequest> TRequestReader::Read()
         if (outcome != TWaitResult::Ready)
             return std::nullopt;
     }
+    noteHeader();
     FKeepAlive = parser.keep_alive();
     return request;
 }

@@ -6,6 +6,7 @@
 #include "platform/mcp/http/BodyBudget.h"
 #include "platform/mcp/http/Socket.h"
 
+#include <functional>
 #include <optional>
 
 namespace Kelm::McpServing {
@@ -21,8 +22,9 @@ class TRequestReader
 public:
     TRequestReader(const TSocket& ASocket, const TSignal& AStop, const TMcpLimits& ALimits, TBodyBudget& ABodies);
 
-    // Nothing when the client has left or stayed idle too long, or the server stops. Raises EHttpRefusal.
-    std::optional<TMcpHttpRequest> Read();
+    // Nothing when the client has left or stayed idle too long, or the server stops. Raises EHttpRefusal. AOnHeader
+    // hears of the request once its header is read.
+    std::optional<TMcpHttpRequest> Read(const std::function<void(const TMcpHttpRequest&)>& AOnHeader);
     // Once the request and its answer are gone, their bytes no longer count against the budget.
     void ReleaseBody() { FBody.Release(); }
     // Whether the client of the last request wants to send another.

@@ -204,5 +204,20 @@ TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseCallRunsOrHasJustEnded)
     EXPECT_EQ(newest.Request("ping").Status, 200);
 }
 
+TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseRequestIsStillArriving)
+{
+    Start({.Limits = {.Sessions = 2}});
+    const auto sending = Client();
+    const auto request =
+        FormatRequest("POST", "/mcp", {{McpHeader::SessionId, sending.SessionId()}, {"Expect", "100-continue"}}, Ping);
+    const auto bodyStart = request.find("\r\n\r\n") + 4;
+    TRawConnection connection(Port());
+    // The interim answer says that the server has read the header; the body, as a large one would, takes its time.
+    EXPECT_EQ(connection.Exchange(request.substr(0, bodyStart)).Status, 100);
+    for (int i = 0; i < 3; ++i)
+        Client();
+    EXPECT_EQ(connection.Exchange(request.substr(bodyStart)).Status, 200);
+}
+
 } // namespace
 } // namespace Kelm::Testing
