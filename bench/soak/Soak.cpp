@@ -11,6 +11,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Timer.h"
@@ -65,6 +66,15 @@ std::vector<std::string> OpenDescriptors()
     }
     std::ranges::sort(open);
     return open;
+}
+
+/// Processes that this one has started and that have not ended: compilers, debuggers.
+bool HasChildProcesses()
+{
+    for (const auto& thread : ListDirectory("/proc/self/task"))
+        if (!Trim(ReadBytes(thread.Path + "/children")).empty())
+            return true;
+    return false;
 }
 
 std::string NewDescriptors(const std::vector<std::string>& ABefore, const std::vector<std::string>& AAfter)
@@ -126,6 +136,7 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return std::ranges::all_of(threads, isOver); }, Duration + 5min));
 
         restarts.SetEnabled(false);
+        files.SetEnabled(false);
         CloseAgentsWork();
         RestartServer(); // Drops the sessions.
         Pump();
@@ -133,6 +144,7 @@ protected:
         LetADayPass();
         EmptyBoundedStores();
         CheckRows();
+        AwaitBackgroundChecks();
         TUsage usage;
         usage.Sessions = sessions;
         return usage;
@@ -185,6 +197,15 @@ private:
         EmptyDrawingCache();
         Pump();
         EXPECT_TRUE(EndPooledThreads());
+    }
+
+    /// The last edits and file changes start a check of their sources once typing pauses. Its compiler holds a process
+    /// descriptor and three pipes while it runs, which are no growth.
+    static void AwaitBackgroundChecks()
+    {
+        const auto paused = TSteadyClock::now() + TimeLimits::Insight::TypingPause.Value();
+        EXPECT_TRUE(PumpUntil([&] { return TSteadyClock::now() > paused && !HasChildProcesses(); },
+                              TimeLimits::Insight::Check.Value() + 5s));
     }
 
     /// So that each round ends with the same windows. Edits that were not saved were not confirmed either.
