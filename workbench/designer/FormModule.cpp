@@ -39,22 +39,14 @@ std::vector<std::string> UnitsToSearch(const std::string& AUnit)
     return units;
 }
 
-/// The class or one of its ancestors bears that name.
-bool IsOrDerives(const TClassInfo* AClass, std::string_view AName)
-{
-    for (; AClass; AClass = AClass->Parent)
-        if (SameText(AClass->Name, AName))
-            return true;
-    return false;
-}
-
 /// The form's class derives from that class, or a frame embedded in the form, or in such a frame, is of it.
 bool BuildsOn(const TComponent& ARoot, std::string_view AClassName)
 {
-    return IsOrDerives(ARoot.ClassInfo().Parent, AClassName) ||
+    const auto* ancestor = ARoot.ClassInfo().Parent;
+    return (ancestor && ancestor->InheritsFrom(AClassName)) ||
            std::ranges::any_of(ARoot.Components(), [&](const TComponent* AOwned) {
                return AOwned->ComponentState().Has(csInline) &&
-                      (IsOrDerives(&AOwned->ClassInfo(), AClassName) || BuildsOn(*AOwned, AClassName));
+                      (AOwned->ClassInfo().InheritsFrom(AClassName) || BuildsOn(*AOwned, AClassName));
            });
 }
 
