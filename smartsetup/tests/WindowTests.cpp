@@ -143,6 +143,17 @@ TEST_F(SmartSetupWindows, HoldBackRequestsWhileABoxAboveTheWindowIsOpen)
     EXPECT_THAT(codes, ElementsAre(1));
 }
 
+/// The pixels of the symbol that stand out from AGround once it is drawn on it.
+int PixelsStandingOut(const TBitmap& ASymbol, TColor AGround)
+{
+    int count = 0;
+    for (int y = 0; y < ASymbol.Height(); ++y)
+        for (int x = 0; x < ASymbol.Width(); ++x)
+            count += ContrastRatio(SmartSetup::BlendColors(AGround, ASymbol.Pixel(x, y), ASymbol.Alpha(x, y) / 255.0),
+                                   AGround) >= 3;
+    return count;
+}
+
 TEST_F(SmartSetupWindows, WaitForTheFirstListAndPulseForARestart)
 {
     ASSERT_TRUE(Loader->Open("en"));
@@ -167,13 +178,9 @@ TEST_F(SmartSetupWindows, WaitForTheFirstListAndPulseForARestart)
     auto& banner = Named<TPanel>(window, "pnlRestart");
     EXPECT_TRUE(banner.Visible());
     EXPECT_EQ(ColorToRGB(banner.Color()), FallbackAccent) << "the banner starts at the full accent";
-    Pump();
-    const auto symbol = Named<TImage>(window, "imgRestart").Screenshot();
-    int standingOut = 0;
-    for (int y = 0; y < symbol.Height(); ++y)
-        for (int x = 0; x < symbol.Width(); ++x)
-            standingOut += ContrastRatio(symbol.Pixel(x, y), FallbackAccent) >= 3;
-    EXPECT_GT(standingOut, 40) << "the symbol shows on the banner at its reddest";
+    // On the accent itself, not on the banner as it happens to be drawn: the pulse has moved on by then.
+    EXPECT_GT(PixelsStandingOut(Named<TImage>(window, "imgRestart").Picture(), FallbackAccent), 40)
+        << "the symbol shows on the banner at its reddest";
     std::set<TColor> colours;
     EXPECT_TRUE(PumpUntil([&] {
         colours.insert(ColorToRGB(banner.Color()));
@@ -569,17 +576,6 @@ TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)
     EXPECT_TRUE(Plugin.Actions()->IsRunning());
     Plugin.ActionRequested(11, "solo");
     EXPECT_TRUE(Logged("[SmartSetup] [Warning] A run is already in progress: tms doctor"));
-}
-
-/// The pixels of the symbol that stand out from AGround once it is drawn on it.
-int PixelsStandingOut(const TBitmap& ASymbol, TColor AGround)
-{
-    int count = 0;
-    for (int y = 0; y < ASymbol.Height(); ++y)
-        for (int x = 0; x < ASymbol.Width(); ++x)
-            count += ContrastRatio(SmartSetup::BlendColors(AGround, ASymbol.Pixel(x, y), ASymbol.Alpha(x, y) / 255.0),
-                                   AGround) >= 3;
-    return count;
 }
 
 TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsSelectionInEitherTheme)
