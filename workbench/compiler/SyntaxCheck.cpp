@@ -3,6 +3,8 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Encoding.h"
+#include "platform/runtime/TextPlace.h"
 #include "platform/runtime/Unicode.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/CompilerOutput.h"
@@ -51,8 +53,8 @@ TCheckMessage MessageOf(const TBuildOutput& AOutput, std::string_view ASource)
     // The text begins with the message's number: "E5000 ".
     if (const auto blank = message.Text.find(' '); blank != std::string::npos && blank <= 6)
         message.Text.erase(0, blank + 1);
-    const auto line = LineAt(ASource, AOutput.Line);
-    const auto start = std::min<std::size_t>(std::max(AOutput.Column, 1) - 1, line.size());
+    const auto line = AOutput.Line == 1 ? WithoutUtf8Bom(LineAt(ASource, 1)) : LineAt(ASource, AOutput.Line);
+    const auto start = std::min(BytesBeforeColumn(ASource, AOutput.Line, AOutput.Column), line.size());
     message.StartIndex = static_cast<int>(Utf16Length(line.substr(0, start)));
     message.EndIndex = static_cast<int>(Utf16Length(line.substr(0, TokenEnd(line, start))));
     return message;

@@ -167,7 +167,7 @@ void TSourceEditor::ShowAt(int ALine, int ACol)
 
 void TSourceEditor::ShowAtByteColumn(int ALine, int AByteColumn)
 {
-    const auto bytesBefore = static_cast<std::size_t>(std::max(AByteColumn, 1) - 1);
+    const auto bytesBefore = BytesBeforeColumn(FBuffer.Bytes(), ALine, AByteColumn);
     ShowAt(ALine, static_cast<int>(Utf16ColumnAtOffset(FBuffer.LineText(ALine), bytesBefore)));
 }
 

@@ -3,11 +3,13 @@
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/MainThread.h"
 #include "workbench/builder/IdeInstallation.h"
 #include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/IdeSettings.h"
+#include "workbench/modules/EditView.h"
 #include "workbench/testing/BuildHold.h"
 #include "workbench/tests/ExampleProject.h"
 
@@ -103,6 +105,20 @@ TEST_F(Builder, ReportsEachProblemOfAnUnsavedBufferOnceWithItsPlace)
     Node("Base").SetValue("DCC_DcuOutput", "fresh");
     EXPECT_FALSE(Build());
     EXPECT_THAT(Messages(), ElementsAre(FieldsAre(otamkFatal, Example.Unit(), Gt(0), _, HasSubstr("TinyMoney"))));
+}
+
+TEST_F(Builder, AnErrorInTheFirstLineLeadsToItsTokenThoughTheCompilerCountsTheByteOrderMark)
+{
+    auto& editor = Ide.Open(Report());
+    auto& buffer = editor.Buffer();
+    ASSERT_TRUE(buffer.Bytes().starts_with(Utf8Bom));
+    buffer.Apply({{buffer.LineStart(1), buffer.LineText(1).size(), "{Grüße} Lost"}});
+    EXPECT_FALSE(Build());
+    const auto messages = Messages();
+    ASSERT_FALSE(messages.empty()) << Log();
+    EXPECT_EQ(messages.front().Line, 1);
+    Ide.Modules.ShowSource(Report(), 1, messages.front().Column);
+    EXPECT_EQ(editor.View()->GetCursorPos(), (TOTAEditPos{9, 1}));
 }
 
 TEST_F(Builder, FindsUnitsThroughScopesAndTheLibraryPathThatTheUserKeeps)

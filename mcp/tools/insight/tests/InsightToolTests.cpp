@@ -64,6 +64,21 @@ TEST_F(InsightTools, AnUnsavedErrorIsReportedAtTheCompilersPlaceWithTheTokensEnd
             << tool;
 }
 
+TEST_F(InsightTools, AnErrorInTheFirstLineIsPlacedBehindTheByteOrderMark)
+{
+    auto& editor = Ide.OpenEditor(Report);
+    const auto old = editor.GetContent();
+    const auto firstLine = old.find("\r\n");
+    ASSERT_TRUE(old.starts_with("\xEF\xBB\xBF{"));
+    editor.SetContent("\xEF\xBB\xBF{Grüße} Lost" + old.substr(firstLine));
+    ASSERT_TRUE(PumpUntil([&] { return !Ide.Modules().Diagnostics().Get(Report).empty(); }));
+
+    // The compiler stops behind "Lost", where the program's BEGIN was expected.
+    const auto first = Diagnostics()["diagnostics"][0];
+    EXPECT_EQ(first["startLine"], 1);
+    EXPECT_EQ(first["startColumn"], 13) << first.ToString();
+}
+
 TEST_F(InsightTools, OnlyPascalModulesOfferErrors)
 {
     Ide.Open(Example.Path("README.md"));
