@@ -1,11 +1,12 @@
 #include "platform/ui/Pages.h"
 
+#include "platform/ui/Form.h"
+
 #include "platform/ui/qt/Peer.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QStackedLayout>
 #include <QTabBar>
 
@@ -14,26 +15,26 @@ namespace {
 
 constexpr int PageMargin = 8;
 
-/// Gets the keys that the focused control on a page has left alone, as QTabWidget does.
-class TTabsWidget : public QWidget
+bool IsFrameOrForm(const TControl& AControl)
 {
-protected:
-    void keyPressEvent(QKeyEvent* AEvent) override
-    {
-        const bool step = (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab) &&
-                          (AEvent->modifiers() & Qt::ControlModifier) && !(AEvent->modifiers() & Qt::AltModifier);
-        auto* pages = step ? dynamic_cast<TPageControl*>(ControlOf(this)) : nullptr;
-        if (pages) {
-            const bool forward = AEvent->key() == Qt::Key_Tab && !(AEvent->modifiers() & Qt::ShiftModifier);
-            Guarded([&] { pages->SelectNextPage(forward); }, pages);
-        }
-        AEvent->setAccepted(pages != nullptr);
+    return dynamic_cast<const TForm*>(&AControl) || dynamic_cast<const TFrame*>(&AControl);
+}
+
+/// The page controls in sight inside AParent, without looking into pages, frames and forms.
+void CollectPages(const TWinControl& AParent, std::vector<TPageControl*>& APages)
+{
+    for (auto* child : AParent.Controls()) {
+        if (auto* pages = dynamic_cast<TPageControl*>(child); pages && pages->Showing())
+            APages.push_back(pages);
+        else if (const auto* container = dynamic_cast<const TWinControl*>(child);
+                 container && !IsFrameOrForm(*container))
+            CollectPages(*container, APages);
     }
-};
+}
 
 TPeerSetup MakeTabs(bool AFramed)
 {
-    auto* widget = new TTabsWidget;
+    auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins({});
     layout->setSpacing(0);
@@ -305,6 +306,21 @@ bool TPageControl::SelectNextPage(bool AForward)
         (first ? first : &BarOf(*this))->setFocus(Qt::TabFocusReason);
     }
     return true;
+}
+
+TPageControl* PagesTurnedFrom(TControl& AControl)
+{
+    for (auto* control = &AControl; control; control = control->Parent()) {
+        if (auto* pages = dynamic_cast<TPageControl*>(control))
+            return pages;
+        if (!IsFrameOrForm(*control))
+            continue;
+        std::vector<TPageControl*> held;
+        CollectPages(static_cast<TWinControl&>(*control), held);
+        if (!held.empty())
+            return held.size() == 1 ? held.front() : nullptr;
+    }
+    return nullptr;
 }
 
 void TPageControl::PageChanged(const TTabSheet& APage)

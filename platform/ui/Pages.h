@@ -106,8 +106,8 @@ public:
     TTabSheet& Page(int AIndex) const;
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* APage);
-    /// Brings the next or previous visible page forward as a person does, which Ctrl+Tab and Ctrl+Shift+Tab do when
-    /// the focus is on the control. The focus moves along from the page that goes. False when nothing changed.
+    /// Brings the next or previous visible page forward as a person does, which Ctrl+Tab and Ctrl+Shift+Tab do (see
+    /// PagesTurnedFrom). The focus moves along from the page that goes. False when nothing changed.
     bool SelectNextPage(bool AForward);
 
 protected:
@@ -127,5 +127,10 @@ private:
     std::vector<TControl*> FPages;
     const TControl* FShown = nullptr;
 };
+
+/// The page control that Ctrl+Tab turns while the focus is on AControl: the nearest one around it, or that a frame or
+/// form around it holds beside it, outside the frames, forms and pages inside; null for none, and for a frame or form
+/// that holds more than one. It takes the key before any shortcut.
+TPageControl* PagesTurnedFrom(TControl& AControl);
 
 } // namespace Kelm

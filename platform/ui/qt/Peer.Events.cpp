@@ -74,16 +74,12 @@ bool ExecuteShortCut(TControl& AFocused, TShortCut AShortCut)
     return main && WindowRegistry::ModalLevel() == 0 && ExecuteShortCutOf(*main, AShortCut);
 }
 
-/// Ctrl+Tab and Ctrl+Shift+Tab belong to the innermost page control around the focus, before any shortcut: they go
-/// on to it as keys that the focused control has left alone.
-bool StepsPages(const TControl& AControl, const TKeyEvent& AEvent)
+/// The pages that Ctrl+Tab or Ctrl+Shift+Tab turns from the control, if it is one of them.
+TPageControl* PagesToTurn(TControl& AControl, const TKeyEvent& AEvent)
 {
     if (AEvent.Key != vkTab || !AEvent.Shift.Has(ssCtrl) || AEvent.Shift.Has(ssAlt))
-        return false;
-    for (const auto* control = &AControl; control; control = control->Parent())
-        if (dynamic_cast<const TPageControl*>(control))
-            return true;
-    return false;
+        return nullptr;
+    return PagesTurnedFrom(AControl);
 }
 
 void HideCustomHint(const TControl& AControl)
@@ -335,12 +331,18 @@ bool TControlPeer::KeyEvent(QWidget& AReceiver, const QKeyEvent& AEvent)
         Drag.Source->EndDrag(false);
         return true;
     }
-    if (event.Key != vkNone && !WidgetWantsKey(AReceiver, AEvent) && !StepsPages(Control, event) &&
-        ExecuteShortCut(Control, ShortCut(event.Key, event.Shift)))
+    const bool wanted = WidgetWantsKey(AReceiver, AEvent);
+    const TComponentRef pages(wanted ? nullptr : PagesToTurn(Control, event));
+    if (event.Key != vkNone && !wanted && !pages && ExecuteShortCut(Control, ShortCut(event.Key, event.Shift)))
         return true;
     if (event.Key == vkF10 && event.Shift == TShiftState{ssShift})
         return OpenContextMenuByKey(AReceiver);
-    return offer(&TWinControl::KeyDown) || (types && offer(&TWinControl::KeyPress));
+    if (offer(&TWinControl::KeyDown) || (types && offer(&TWinControl::KeyPress)))
+        return true;
+    // The pages take what the focused control has left alone.
+    if (pages)
+        pages->SelectNextPage(!event.Shift.Has(ssShift));
+    return static_cast<bool>(pages);
 }
 
 // Shift+F10 is the keyboard's way to the context menu on Windows and in GTK; Qt knows only the Menu key, whose

@@ -253,6 +253,35 @@ TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
     EXPECT_THAT(Log, ElementsAre("second", "change"));
 }
 
+TEST_F(Controls, CtrlTabBesideTheOnlyPagesOfAFormTurnsThemAndElseGoesToTheShortcut)
+{
+    auto& panel = Shown<TPanel>();
+    Form.Make<TActionList>().Add("NextTab", "Next tab", Logs("next tab"), TextToShortCut("Ctrl+Tab"));
+    auto& edit = Form.Make<TEdit>("edtBeside");
+    edit.SetParent(&panel);
+    std::vector<TPageControl*> controls;
+    const auto addPages = [&] {
+        auto& pages = Form.Make<TPageControl>();
+        pages.SetParent(&panel);
+        for (const auto* name : {"One", "Two"})
+            pages.AddPage(std::string("ts") + name + std::to_string(controls.size()), name);
+        controls.push_back(&pages);
+    };
+    addPages();
+    Pump();
+    edit.SetFocus();
+    SendKey(edit, vkTab, {ssCtrl});
+    EXPECT_EQ(controls[0]->TabIndex(), 1);
+    EXPECT_TRUE(edit.Focused()) << "the focus stays beside the pages";
+    EXPECT_THAT(TakeLog(), IsEmpty());
+
+    addPages();
+    Pump();
+    SendKey(edit, vkTab, {ssCtrl});
+    EXPECT_EQ(controls[0]->TabIndex(), 1) << "with two, neither is meant";
+    EXPECT_THAT(TakeLog(), ElementsAre("next tab"));
+}
+
 TEST_F(Controls, SelectFirstFocusesTheFirstControlThatTabReaches)
 {
     auto& panel = Shown<TPanel>();

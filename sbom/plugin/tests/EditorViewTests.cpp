@@ -134,6 +134,9 @@ TEST_F(SbomEditorView, CtrlTabTurnsTheSbomEditorsPagesAndNotTheEditorTabs)
     SendKey(*focused, vkTab, {ssCtrl, ssShift});
     EXPECT_EQ(pages.TabIndex(), 0);
     EXPECT_EQ(editors.CurrentPage(), front);
+    SendKey(Named<TButton>(view, "btnExportSpdx"), vkTab, {ssCtrl});
+    EXPECT_EQ(pages.TabIndex(), 1) << "from the buttons above the pages too";
+    EXPECT_EQ(editors.CurrentPage(), front);
     ShowCode();
     SendKey(editors.PageOf(FEditor)->Code(), vkTab, {ssCtrl});
     EXPECT_NE(editors.CurrentPage(), front) << "the code's Ctrl+Tab turns the editor tabs";
