@@ -97,16 +97,20 @@ void TConnection::Serve() noexcept
 bool TConnection::ServeRequest()
 {
     const TScopeGuard release([this] { FReader.ReleaseBody(); }); // should the request fail
+    // What the handler hands out for the request may point into it, so the handler stays until that has gone: a
+    // server stopped during the call drops its own hold on it meanwhile.
+    std::shared_ptr<IRequestHandler> receiver;
     std::shared_ptr<const void> arriving;
     auto request = FReader.Read([&](const TMcpHttpRequest& AHeader) {
-        if (const auto handler = FTable->Handler())
-            arriving = handler->Arriving(AHeader);
+        if ((receiver = FTable->Handler()))
+            arriving = receiver->Arriving(AHeader);
     });
     if (!request || !FTable->MarkBusy(FSocket))
         return false;
 
     const auto response = Answer(*request);
     arriving.reset();
+    receiver.reset();
     // The answer to HEAD would have to omit its body; it is always a refusal, so closing serves as well.
     const bool keepAlive = FReader.KeepAlive() && request->Method != "HEAD" && FTable->Handler();
     // Before the client hears the answer, or its next request could find the bytes still taken.

@@ -219,5 +219,17 @@ TEST_F(McpProtocol, ABurstOfNewSessionsEndsNoneWhoseRequestIsStillArriving)
     EXPECT_EQ(connection.Exchange(request.substr(bodyStart)).Status, 200);
 }
 
+// The server is stopped while a call runs; the call ends after the server is gone and must leave its session alone.
+TEST_F(McpProtocol, ACallThatOutlastsItsServerEndsCleanly)
+{
+    Start();
+    auto busy = Client();
+    auto call = busy.StartTool("wait");
+    ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 1; }));
+    FServer->Stop();
+    FGate->Open = true;
+    EXPECT_TRUE(WaitUntil([&] { return call.IsAnswered(); }));
+}
+
 } // namespace
 } // namespace Kelm::Testing
