@@ -163,4 +163,11 @@ struct IOTADebuggerServices : virtual IInterface
     virtual void RemoveBreakpoint(IOTASourceBreakpoint& ABreakpoint) = 0;
 };
 
+/// Whether the debugger still holds a process: running, halted, or ended while its session is not yet closed. Nothing
+/// may build, clean or start the program then, for the process holds its files.
+inline bool HasDebugSession(const IOTADebuggerServices& ADebugger)
+{
+    return ADebugger.GetCurrentProcess() || ADebugger.GetProcessCount() > 0;
+}
+
 } // namespace Kelm

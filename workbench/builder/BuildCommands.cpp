@@ -1,5 +1,7 @@
 #include "workbench/builder/BuildCommands.h"
 
+#include "platform/ide/Debugger.h"
+#include "platform/ide/IdeServices.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -40,6 +42,31 @@ bool TBuildCommands::CanBuild() const
     return FWorkbench.Workspace().ActiveProject() && !FWorkbench.Builder().IsBusy();
 }
 
+bool TBuildCommands::EndDebugSession()
+{
+    const auto debugger = IdeService<IOTADebuggerServices>();
+    if (!debugger || !HasDebugSession(*debugger))
+        return true;
+    const auto debugged = debugger->GetCurrentProcess() ? debugger->GetCurrentProcess() : debugger->GetProcess(0);
+    const auto program = debugged ? ExtractFileName(debugged->GetExeName()) : Tr("The program", "Das Programm");
+    if (!Confirm(TrFormat("%s is being debugged. Stop the debug session first?",
+                          "%s wird gerade untersucht. Die Debug-Sitzung zuerst beenden?", program),
+                 mrNo))
+        return false;
+    for (int index = debugger->GetProcessCount() - 1; index >= 0; --index)
+        if (const auto process = debugger->GetProcess(index))
+            process->Terminate();
+    return !HasDebugSession(*debugger);
+}
+
+std::function<void()> TBuildCommands::AfterDebugSession(std::function<void()> ABuild)
+{
+    return [this, build = std::move(ABuild)] {
+        if (EndDebugSession())
+            build();
+    };
+}
+
 void TBuildCommands::AddMenuCommands()
 {
     const auto add = [this](TCommand ACommand) {
@@ -47,12 +74,12 @@ void TBuildCommands::AddMenuCommands()
         FWorkbench.Commands().Add(mnProject, std::move(ACommand));
     };
     const auto onActive = [this](TOTACompileMode AMode) {
-        return [this, AMode] {
+        return AfterDebugSession([this, AMode] {
             FWorkbench.Builder().CompileProject(*FWorkbench.Workspace().ActiveProject(), AMode, false, true);
-        };
+        });
     };
     const auto onAll = [this](TOTACompileMode AMode) {
-        return [this, AMode] { FWorkbench.Builder().CompileAll(AMode); };
+        return AfterDebugSession([this, AMode] { FWorkbench.Builder().CompileAll(AMode); });
     };
 
     add({.Name = "ProjectCompileCommand",
@@ -101,10 +128,14 @@ void TBuildCommands::AddVerbs()
     auto& builder = FWorkbench.Builder();
     const auto canBuild = [this](const TProjectNode&) { return CanBuild(); };
     for (const auto& verb : verbs) {
-        const auto one = [&builder, mode = verb.Mode](const TProjectNode& ANode) {
-            builder.CompileProject(*ANode.Project, mode, false, true);
+        const auto one = [this, &builder, mode = verb.Mode](const TProjectNode& ANode) {
+            if (EndDebugSession())
+                builder.CompileProject(*ANode.Project, mode, false, true);
         };
-        const auto all = [&builder, mode = verb.Mode](const TProjectNode&) { builder.CompileAll(mode); };
+        const auto all = [this, &builder, mode = verb.Mode](const TProjectNode&) {
+            if (EndDebugSession())
+                builder.CompileAll(mode);
+        };
         manager.AddVerb({verb.Name, verb.ProjectCaption, {pnProject}, one, canBuild});
         manager.AddVerb({verb.GroupName, verb.GroupCaption, {pnGroup}, all, canBuild});
     }

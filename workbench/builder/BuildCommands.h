@@ -21,6 +21,11 @@ private:
     void AddMenuCommands();
     void AddVerbs();
     bool CanBuild() const;
+    /// A build may not replace the files of a program that is being debugged: the user may end its session first.
+    /// False when the session goes on.
+    bool EndDebugSession();
+    /// Runs ABuild once no debug session is in the way.
+    std::function<void()> AfterDebugSession(std::function<void()> ABuild);
 
     bool AskToTrust(const std::string& AProjectFile, const TStringArray& ACommands) override;
     void Watch(TBuildProgress& AProgress, bool AWait) override;

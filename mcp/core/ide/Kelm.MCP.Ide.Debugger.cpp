@@ -137,8 +137,8 @@ THaltedThread RequireHaltedThread(THaltPurpose APurpose)
 
 bool IsDebuggerActive()
 {
-    const auto lookup = TryRead([] { return LookupIdeDebugProcess(false); });
-    return lookup && (lookup->Process || lookup->Candidates > 0);
+    const auto debugger = IdeService<IOTADebuggerServices>();
+    return debugger && TryRead([&] { return HasDebugSession(*debugger); }).value_or(false);
 }
 
 bool IsDebuggerActiveSync()
@@ -157,12 +157,14 @@ TDebugSession DebugSessionOf(const IOTAProcess& AProcess)
 
 TDebugSession DebugSessionStateNow()
 {
+    if (!IsDebuggerActive())
+        return {};
     const auto lookup = TryRead([] { return LookupIdeDebugProcess(false); }).value_or(TDebugProcessLookup());
     if (lookup.Process)
         return DebugSessionOf(*lookup.Process);
     if (lookup.Candidates > 0)
         return {dssActive, fmt::format("{} processes", lookup.Candidates)};
-    return {};
+    return {dssActive, "the IDE names no process"};
 }
 
 TDebugSession WaitForNoDebugSession()

@@ -1,4 +1,6 @@
 #include "platform/ide/IdeServices.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -76,6 +78,34 @@ TEST_F(DebugWindows, APersonStopsStepsAndChangesAValue)
     EXPECT_EQ(FlagsAt(QuantityLine + 1), TCodeEditorLineFlags());
     ASSERT_TRUE(Ide.Execute("ViewEventLogCommand"));
     Ide.Screenshot("debugger-events");
+}
+
+TEST_F(DebugWindows, ABuildWaitsUntilTheUserHasStoppedTheDebuggedProgram)
+{
+    Debugger().Breakpoints.Add(Example.Unit(), QuantityLine);
+    Execute("RunRunCommand");
+    ASSERT_TRUE(Debugger().Process());
+    const auto program = Debugger().Process()->GetExeName();
+    const auto fingerprint = [&] {
+        const auto facts = GetFileFacts(program);
+        return facts ? std::pair(facts->Identity, facts->Modified) : std::pair(TFileIdentity(), TFileTime());
+    };
+    const auto built = fingerprint();
+    {
+        const TModalAnswer goOn([](TForm& AQuestion) {
+            SaveScreenshot(AQuestion, "debugger-build-question");
+            PressButton(AQuestion, "No");
+        });
+        ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+        EXPECT_THAT(goOn.Texts, Contains(HasSubstr(ExtractFileName(program) + " is being debugged")));
+    }
+    EXPECT_TRUE(Debugger().Process() && Debugger().Process()->IsHalted());
+    EXPECT_EQ(fingerprint(), built);
+
+    const TModalAnswer stop("Yes");
+    ASSERT_TRUE(Ide.Execute("ProjectBuildCommand"));
+    EXPECT_FALSE(Debugger().Process());
+    EXPECT_NE(fingerprint(), built);
 }
 
 TEST_F(DebugWindows, EachRunStartsTheOutputAfresh)
