@@ -93,6 +93,32 @@ std::size_t TrailingLineBreaks(std::string_view AText)
     return count;
 }
 
+bool IsNamed(const TToken& AToken, std::string_view AName)
+{
+    return AToken.Kind == TTokenKind::tkIdentifier && SameText(AToken.Text, AName);
+}
+
+bool IsSymbol(const TToken& AToken, std::string_view ASymbol)
+{
+    return AToken.Kind == TTokenKind::tkSymbol && AToken.Text == ASymbol;
+}
+
+/// The token of the variable's name in `AVariable: AClass;` of the interface, outside any parameter list.
+const TToken* FindFormVariable(const TUnitScanner& AScanner, const TFormNames& AOld)
+{
+    const auto& code = AScanner.CodeTokens();
+    const auto implementation = AScanner.ImplementationKeyword();
+    const auto end = implementation ? implementation->Begin : AScanner.Text().size();
+    int depth = 0;
+    for (std::size_t i = 0; i + 3 < code.size() && code[i].Offset < end; ++i) {
+        depth += IsSymbol(code[i], "(") ? 1 : IsSymbol(code[i], ")") ? -1 : 0;
+        if (depth == 0 && IsNamed(code[i], AOld.Variable) && IsSymbol(code[i + 1], ":") &&
+            IsNamed(code[i + 2], AOld.Class) && IsSymbol(code[i + 3], ";"))
+            return &code[i];
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TTextEdits AddField(std::string_view AUnit, std::string_view AClass, std::string_view AName, std::string_view AType)
@@ -207,6 +233,20 @@ bool IsEmptyMethod(std::string_view AUnit, std::string_view AClass, std::string_
     for (const auto& token : ScanPascal(AUnit.substr(routine->Block.Begin, routine->Block.Length()), state))
         words += LowerCase(token.Text) + " ";
     return words == "begin end " || words == "begin inherited ; end ";
+}
+
+TTextEdits RenameForm(std::string_view AUnit, const TFormNames& AOld, const TFormNames& ANew)
+{
+    const TUnitScanner scanner(AUnit);
+    const auto* variable = FindFormVariable(scanner, AOld);
+    TTextEdits edits;
+    for (const auto& token : scanner.CodeTokens()) {
+        if (&token == variable)
+            edits.push_back({token.Offset, token.Text.size(), ANew.Variable});
+        else if (IsNamed(token, AOld.Class))
+            edits.push_back({token.Offset, token.Text.size(), ANew.Class});
+    }
+    return edits;
 }
 
 TTextEdits AddUses(std::string_view AUnit, const std::vector<std::string>& AUnits)

@@ -43,6 +43,15 @@ bool HasMethod(std::string_view AUnit, std::string_view AClass, std::string_view
 /// The body has nothing but `begin end`, or `inherited;` alone: no statement, comment or local declaration.
 bool IsEmptyMethod(std::string_view AUnit, std::string_view AClass, std::string_view AName);
 
+/// The form's class and its variable under new names: the class wherever the code names it, the variable where the
+/// interface declares it as `AOldVariable: AOldClass;`.
+struct TFormNames
+{
+    std::string Class;
+    std::string Variable;
+};
+TTextEdits RenameForm(std::string_view AUnit, const TFormNames& AOld, const TFormNames& ANew);
+
 /// Adds to the interface's uses clause the units it does not name yet (nor the implementation's clause, nor the unit
 /// itself), or begins a clause behind `interface`.
 TTextEdits AddUses(std::string_view AUnit, const std::vector<std::string>& AUnits);

@@ -131,6 +131,8 @@ public:
 
     std::string_view Text() const { return FText; }
     const THeader& Header() const { return FHeader; }
+    /// The tokens without comments and directives, offsets into the whole text.
+    const std::vector<TToken>& CodeTokens() const { return FCode; }
 
     /// `uses` of a unit's interface part, or of a program or library.
     std::optional<TClause> InterfaceUses() const;

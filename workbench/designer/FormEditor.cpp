@@ -428,8 +428,15 @@ void TFormEditor::CheckName(const TComponent& /*AComponent*/, const std::string&
 
 void TFormEditor::ComponentRenamed(TComponent& AComponent, const std::string& AOldName)
 {
+    const bool isRoot = &AComponent == &Root();
+    const Pascal::TFormNames old{Root().ClassInfo().Name, AOldName};
+    // A form's class is always named after it, as the unit and the project name both.
+    if (isRoot)
+        FForm->Classes.Rename(Root().ClassInfo(), "T" + Root().Name());
     FNotifiers.Notify(
         [&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentRenamed(AComponent, AOldName, AComponent.Name()); });
+    if (isRoot)
+        OnFormRenamed.Emit(old, {Root().ClassInfo().Name, Root().Name()});
     OnChanged.Emit();
 }
 

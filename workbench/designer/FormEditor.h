@@ -8,6 +8,7 @@
 
 #include "platform/ide/Designer.h"
 #include "platform/ide/FormEditor.h"
+#include "platform/pascal/UnitEdits.h"
 #include "platform/ui/core/Component.h"
 #include "platform/ui/core/FormStreaming.h"
 #include "workbench/core/NotifierList.h"
@@ -46,6 +47,8 @@ public:
     TSignal<> OnChanged;
     /// The Design tab should come to the front.
     TSignal<> OnShowRequested;
+    /// The root was renamed, and its class with it; the notifiers have heard of it.
+    TSignal<const Pascal::TFormNames&, const Pascal::TFormNames&> OnFormRenamed;
 
     // IOTAEditor
     std::string GetFileName() const override { return FFile.Path(); }

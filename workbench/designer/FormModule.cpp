@@ -13,6 +13,7 @@
 #include "workbench/designer/ProjectForms.h"
 #include "workbench/modules/ModuleList.h"
 #include "workbench/projects/FormFile.h"
+#include "workbench/projects/Project.h"
 
 #include <algorithm>
 
@@ -85,6 +86,8 @@ void TFormModule::AdoptForm(TRef<TFormEditor> AForm)
     FFormat = FForm->Format();
     FFormChanged = FForm->OnChanged.Connect([this] { Changed(); });
     FFormShown = FForm->OnShowRequested.Connect([this] { OnDesignRequested.Emit(*this); });
+    FFormRenamed = FForm->OnFormRenamed.Connect(
+        [this](const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew) { RenameInProjects(AOld, ANew); });
 }
 
 std::vector<TSourceEditor*> TFormModule::SourceEditors() const
@@ -254,6 +257,14 @@ void TFormModule::TellDependents() const
     for (const auto& module : TModuleRefs(List().All()))
         if (auto* form = dynamic_cast<TFormModule*>(module.Get()); form && form != this)
             form->AncestorStored(className);
+}
+
+void TFormModule::RenameInProjects(const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew) const
+{
+    const auto unit = Editor()->GetFileName();
+    for (const auto& module : TModuleRefs(List().All()))
+        if (auto* project = dynamic_cast<TProject*>(module.Get()); project && project->ContainsFile(unit))
+            project->FormRenamed(unit, AOld, ANew);
 }
 
 void TFormModule::AncestorStored(std::string_view AClassName)

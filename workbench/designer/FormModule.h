@@ -62,6 +62,8 @@ private:
     void AdoptForm(TRef<TFormEditor> AForm);
     /// The other open forms hear that this one's form reached its file.
     void TellDependents() const;
+    /// The projects that list the unit name its form anew.
+    void RenameInProjects(const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew) const;
     void CloseFormText();
 
     std::string FFormPath;
@@ -73,6 +75,7 @@ private:
     TRef<TSourceEditor> FFormText;
     THook FFormChanged;
     THook FFormShown;
+    THook FFormRenamed;
     THook FFormTextChanged;
 };
 

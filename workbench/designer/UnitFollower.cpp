@@ -40,6 +40,12 @@ void TUnitFollower::ComponentRenamed(const std::string& AOldName, const std::str
     Apply(Pascal::RenameField(FUnit.Bytes(), FFormClass, AOldName, ANewName));
 }
 
+void TUnitFollower::FormRenamed(const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew)
+{
+    Apply(Pascal::RenameForm(FUnit.Bytes(), AOld, ANew));
+    FFormClass = ANew.Class;
+}
+
 void TUnitFollower::ComponentDeleted(const std::string& AName)
 {
     Apply(Pascal::RemoveField(FUnit.Bytes(), FFormClass, AName));

@@ -61,11 +61,14 @@ public:
 
     void ComponentAdded(const std::string& AName, const std::string& ATypeName);
     void ComponentRenamed(const std::string& AOldName, const std::string& ANewName);
+    /// The form itself was renamed, and its class with it.
+    void FormRenamed(const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew);
     void ComponentDeleted(const std::string& AName);
     /// ADeclaration without class and `;` ("procedure Button1Click(Sender: TObject)"), AImplementation with the
     /// class. Nothing when the method exists.
     void MethodCreated(const std::string& AName, const std::string& ADeclaration, const std::string& AImplementation);
     bool MethodExists(const std::string& AName) const;
+    const std::string& FormClass() const { return FFormClass; }
     /// What the method takes and gives as the unit declares it; nothing when the class has no such method.
     std::optional<Pascal::TMethodSignature> MethodSignature(const std::string& AName) const;
 

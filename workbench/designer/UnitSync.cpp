@@ -66,7 +66,11 @@ void TUnitSync::ComponentAdded(TComponent& AComponent)
 
 void TUnitSync::ComponentRenamed(TComponent& AComponent, const std::string& AOldName, const std::string& ANewName)
 {
-    if (FForm && &AComponent != &FForm->Root())
+    if (!FForm)
+        return;
+    if (&AComponent == &FForm->Root())
+        FFollower.FormRenamed({FFollower.FormClass(), AOldName}, {FormClass(), ANewName});
+    else
         FFollower.ComponentRenamed(AOldName, ANewName);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/pascal/UnitScanner.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TextEdits.h"
 
 #include <algorithm>
 #include <span>
@@ -241,6 +242,22 @@ std::string RemoveFormCreation(std::string_view ASource, std::string_view AFormN
         return std::string(ASource);
     const auto offset = scan.Tokens()[creation].Offset;
     return WithoutLines(ASource, scan.LineStartOf(offset), scan.NextLineStart(offset));
+}
+
+std::string RenameFormCreation(std::string_view ASource, const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew)
+{
+    const TScannedSource scan(ASource);
+    const auto creation = FindRun(scan, {"Application", ".", "CreateForm", "(", AOld.Class, ",", AOld.Variable, ")"});
+    std::vector<const TToken*> code;
+    for (auto i = creation; i < scan.Tokens().size() && code.size() < 7; ++i)
+        if (IsCode(scan.Tokens()[i]))
+            code.push_back(&scan.Tokens()[i]);
+    if (code.size() < 7)
+        return std::string(ASource);
+    const auto renamed = [](const TToken& AToken, const std::string& AName) {
+        return TTextEdit{AToken.Offset, AToken.Text.size(), AName};
+    };
+    return ApplyEdits(ASource, {renamed(*code[4], ANew.Class), renamed(*code[6], ANew.Variable)});
 }
 
 std::string WithContainsClause(std::string_view ASource)

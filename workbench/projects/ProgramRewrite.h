@@ -5,6 +5,8 @@
 // clause have to put them back themselves. Works on UTF-8 bytes with CR LF breaks; any thread.
 #pragma once
 
+#include "platform/pascal/UnitEdits.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +45,10 @@ std::optional<TNamePlace> FindUnitName(std::string_view ASource);
 std::string AddFormCreation(std::string_view ASource, std::string_view AFormName, bool AAsMainForm = false);
 /// Removes the form's `Application.CreateForm` line, if there is one.
 std::string RemoveFormCreation(std::string_view ASource, std::string_view AFormName);
+
+/// `Application.CreateForm(TOld, Old);` as `Application.CreateForm(TNew, New);`, if the program has that line.
+std::string RenameFormCreation(std::string_view ASource, const Pascal::TFormNames& AOld,
+                               const Pascal::TFormNames& ANew);
 
 /// A package source as it is, or with an empty contains clause in front of its `end.` if it has none.
 std::string WithContainsClause(std::string_view ASource);

@@ -122,6 +122,16 @@ void MoveOnDisk(const std::string& AFrom, const std::string& ATo)
     MoveFile(AFrom, ATo);
 }
 
+/// The form of a clause entry's comment, "Form1" or "Frame1: TFrame", under its new name.
+std::string RenamedFormComment(const std::string& AComment, std::string_view AOldName, std::string_view ANewName)
+{
+    const auto colon = AComment.find(':');
+    const auto name = Trim(std::string_view(AComment).substr(0, colon));
+    if (!SameText(name, AOldName))
+        return AComment;
+    return std::string(ANewName) + (colon == std::string::npos ? std::string() : AComment.substr(colon));
+}
+
 [[noreturn]] void RefuseRename(const std::string& AOldFile, const std::string& ANewFile)
 {
     throw EInvalidOpException(
@@ -327,6 +337,23 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
             });
         });
     }
+    MarkModified();
+}
+
+void TProject::FormRenamed(const std::string& AUnit, const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew)
+{
+    if (const auto item = FindFileItem(AUnit))
+        if (auto form = item->Child("Form"); form && SameText(Trim(form.Text()), AOld.Variable))
+            form.SetText(ANew.Variable);
+    const auto key = TDiskFile::KeyOf(AUnit);
+    ChangeProgramSource([&](std::string_view ASource) {
+        auto source = RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
+            for (auto& entry : AEntries)
+                if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path)) == key)
+                    entry.Form = RenamedFormComment(entry.Form, AOld.Variable, ANew.Variable);
+        });
+        return RenameFormCreation(source, AOld, ANew);
+    });
     MarkModified();
 }
 

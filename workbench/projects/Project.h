@@ -5,6 +5,7 @@
 #include "platform/ide/Creators.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
+#include "platform/pascal/UnitEdits.h"
 #include "workbench/projects/XmlModule.h"
 
 namespace Kelm::Workbench {
@@ -60,6 +61,8 @@ public:
     void RemoveFile(const std::string& AFileName) override;
     void Rename(const std::string& AOldFileName, const std::string& ANewFileName) override;
 
+    /// The unit's form was renamed, and its class with it: the program source and the project file name it anew.
+    void FormRenamed(const std::string& AUnit, const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew);
     /// As `AddFile`, a new form as the main form if asked.
     void AddNewFile(const std::string& AFileName, bool AIsUnitOrForm, bool AAsMainForm);
     /// For a project that a creator made: its kind ("Application", "Console"...), framework and platforms.

@@ -89,6 +89,33 @@ TEST_F(UnitSync, SavingAsksAboutAComponentWithoutFieldAndABindingWithoutMethod)
     EXPECT_EQ(form->FindComponent("AboutItem")->GetComponentHandle()->EventMethod("OnClick"), "AboutItemClick");
 }
 
+TEST_F(UnitSync, ARenamedFormTakesItsClassItsVariableAndItsProjectEntriesAlong)
+{
+    auto& module = Open("Main.pas");
+    const auto form = FormOf(module);
+    SetPropValue(*form->GetRootComponent()->GetComponentHandle(), "Name", std::string("Notebook"));
+    form->MarkModified();
+
+    const auto& unit = module.Editor()->Buffer().Bytes();
+    EXPECT_THAT(unit, HasSubstr("  TNotebook = class(TForm)\r\n"));
+    EXPECT_THAT(unit, HasSubstr("var\r\n  Notebook: TNotebook;\r\n"));
+    EXPECT_THAT(unit, HasSubstr("procedure TNotebook.NewNoteItemClick(Sender: TObject);"));
+    EXPECT_THAT(unit, Not(HasSubstr("TMainForm")));
+    const auto project = IdeService<IOTAModuleServices>()->GetActiveProject();
+    ASSERT_TRUE(project->Save(false, true));
+    const auto program = ReadFileBytes(Example.Path("Notes/Notes.dpr"));
+    EXPECT_THAT(
+        program,
+        HasSubstr("  Main in 'Main.pas' {Notebook},\r\n  SummaryFrame in 'SummaryFrame.pas' {Summary: TFrame},"));
+    EXPECT_THAT(program, HasSubstr("  Application.CreateForm(TNotebook, Notebook);\r\n"));
+    EXPECT_THAT(ReadFileBytes(Example.Path("Notes/Notes.dproj")), HasSubstr("<Form>Notebook</Form>"));
+
+    ASSERT_TRUE(module.Save(false, false));
+    EXPECT_THAT(ReadFileBytes(Example.Path("Notes/Main.dfm")), testing::StartsWith("object Notebook: TNotebook\r\n"));
+    SetPropValue(*form->FindComponent("NotesList")->GetComponentHandle(), "Name", std::string("Entries"));
+    EXPECT_THAT(unit, HasSubstr("    Entries: TListView;\r\n")) << "the unit follows the form under its new class";
+}
+
 TEST_F(UnitSync, AnInheritedFormsHandlerCallsTheAncestor)
 {
     auto& module = Open("NoteDialog.pas");

@@ -97,6 +97,24 @@ TEST(UnitEdits, RemovesOneNameOfAJointDeclaration)
     EXPECT_TRUE(AddField(unit, "TG", "D", "TEdit").empty());
 }
 
+TEST(UnitEdits, ARenamedFormTakesItsClassEverywhereAndItsVariableWhereItIsDeclared)
+{
+    const std::string routines = "procedure TForm1.Button1Click(Sender: TObject);\n"
+                                 "begin\n  Form1.Caption := 'TForm1'; { TForm1 }\nend;\n\n"
+                                 "procedure Show(Form1: TForm1);\nbegin\nend;\n\n";
+    const auto unit = Crlf(FormUnit("Vcl.Forms", "", routines));
+    const auto renamed = ApplyEdits(unit, RenameForm(unit, {"TForm1", "Form1"}, {"TPicker", "Picker"}));
+    auto expected = FormUnit("Vcl.Forms", "",
+                             "procedure TPicker.Button1Click(Sender: TObject);\n"
+                             "begin\n  Form1.Caption := 'TForm1'; { TForm1 }\nend;\n\n"
+                             "procedure Show(Form1: TPicker);\nbegin\nend;\n\n");
+    for (const auto& [from, to] : {std::pair{"TForm1 = class", "TPicker = class"},
+                                   {"Form1: TForm1;", "Picker: TPicker;"},
+                                   {"RegisterClass(TForm1)", "RegisterClass(TPicker)"}})
+        expected = ReplaceAll(expected, from, to);
+    EXPECT_EQ(renamed, Crlf(expected)) << "strings, comments and a parameter of the class keep their text";
+}
+
 TEST(UnitEdits, OnlyABodyWithoutCodeOrCommentIsEmpty)
 {
     const std::string unit = "unit U;\ninterface\ntype TF = class(TForm)\nprocedure A; procedure B; procedure C;\n"

@@ -39,6 +39,15 @@ const TClassInfo* TRuntimeClasses::Resolve(std::string_view AName) const
     return FindClass(AName);
 }
 
+bool TRuntimeClasses::Rename(const TClassInfo& AClass, const std::string& ANewName)
+{
+    const auto found = std::ranges::find_if(FClasses, [&](const auto& AInfo) { return AInfo.get() == &AClass; });
+    if (found == FClasses.end())
+        return false;
+    (*found)->Name = ANewName;
+    return true;
+}
+
 const TClassInfo* RegisteredAncestor(const TClassInfo& AClass)
 {
     const auto registered = RegisteredClasses();

@@ -25,6 +25,9 @@ public:
     const TClassInfo* Find(std::string_view AName) const;
     /// A defined class first, then the class registry.
     const TClassInfo* Resolve(std::string_view AName) const;
+    /// A class defined here takes another name, as the class of a form does whose root is renamed; the components made
+    /// from it keep it. False for a class defined elsewhere, which keeps its name.
+    bool Rename(const TClassInfo& AClass, const std::string& ANewName);
 
 private:
     std::vector<std::unique_ptr<TClassInfo>> FClasses;
