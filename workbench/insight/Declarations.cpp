@@ -53,13 +53,28 @@ std::string FindUnitSource(const std::string& AUnit, const TStringArray& AFolder
     return {};
 }
 
+// A compiled unit gives the compiler's columns, which count bytes, a byte-order mark in the first line included.
+TDeclarationPlace InCharacters(TDeclarationPlace APlace)
+{
+    const auto bytes = APlace.FileName.empty() ? std::nullopt : TryReadFileBytes(APlace.FileName);
+    if (!bytes)
+        return APlace;
+    const auto lines = SplitLineViews(WithoutUtf8Bom(*bytes));
+    if (APlace.Line >= 1 && APlace.Line <= static_cast<int>(lines.size())) {
+        const auto line = lines[static_cast<std::size_t>(APlace.Line - 1)];
+        APlace.Column =
+            static_cast<int>(Utf16ColumnAtOffset(line, BytesBeforeColumn(*bytes, APlace.Line, APlace.Column)));
+    }
+    return APlace;
+}
+
 std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::string& AName,
                                         const TLookupContext& AContext)
 {
     if (const auto compiled = FindCompiledUnit(AUnit, AContext.UnitFolders); !compiled.empty()) {
         for (const auto& declared : UnitDeclarations(compiled, AContext.SearchFolders))
             if (SameText(declared.Name, AName))
-                return declared;
+                return InCharacters(declared);
         return std::nullopt;
     }
     // A unit that has not been compiled yet: its own text tells.

@@ -79,6 +79,21 @@ TEST_F(InsightTools, AnErrorInTheFirstLineIsPlacedBehindTheByteOrderMark)
     EXPECT_EQ(first["startColumn"], 13) << first.ToString();
 }
 
+TEST_F(InsightTools, ADeclarationInACompiledUnitIsPlacedInCharactersThoughTheCompilerCountsBytes)
+{
+    Write("Answers.pas", "\xEF\xBB\xBFunit Answers; interface const Answer = 42; implementation end.\r\n");
+    Write("Asker.pas", "unit Asker;\r\ninterface\r\nuses Answers;\r\nconst Asked = Answer + Missing;\r\n"
+                       "implementation\r\nend.\r\n");
+    Ide.OpenEditor(Path("Asker.pas"));
+    ASSERT_TRUE(PumpUntil([&] { return !Ide.Modules().Diagnostics().Get(Path("Asker.pas")).empty(); }));
+
+    const auto answer = Answer("code_probe", R"({"file": "Asker.pas", "line": 4, "character": 16})");
+    const auto& found = answer["e3_asyncResults"]["gotoDefinition"];
+    EXPECT_EQ(found["fileName"], Path("Answers.pas"));
+    EXPECT_EQ(found["line"], 1);
+    EXPECT_EQ(found["column"], 31) << found.ToString();
+}
+
 TEST_F(InsightTools, OnlyPascalModulesOfferErrors)
 {
     Ide.Open(Example.Path("README.md"));
