@@ -21,7 +21,7 @@ std::unique_ptr<TBuildPlan> NewPlan(std::string_view ATitle)
 {
     auto plan = std::make_unique<TBuildPlan>(std::string(ATitle));
     const auto debugger = IdeService<IOTADebuggerServices>();
-    if (debugger && debugger->GetProcessCount() > 0)
+    if (debugger && HasDebugSession(*debugger))
         plan->AddError(
             Loc::Text("Plan.DebuggerActive", "A program is running under the debugger - stop it before building."));
     return plan;
