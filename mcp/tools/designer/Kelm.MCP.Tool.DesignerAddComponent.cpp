@@ -382,6 +382,15 @@ private:
             if (!R.HasY)
                 FVcl->SetTop(std::max(0, std::min(FVcl->Top(), host->ClientHeight() - FVcl->Height())));
         }
+        // An FMX control is placed by the designer among the form's controls before it joins its container.
+        if (auto* fmx = dynamic_cast<Fmx::TControl*>(FObject); fmx && FAttachedAsChild && !(R.HasX && R.HasY))
+            if (auto* host = dynamic_cast<Fmx::TControl*>(FParent)) {
+                auto& place = fmx->Position();
+                if (!R.HasX)
+                    place.X = std::max(0.0, std::min(place.X, host->Size().Width - fmx->Size().Width));
+                if (!R.HasY)
+                    place.Y = std::max(0.0, std::min(place.Y, host->Size().Height - fmx->Size().Height));
+            }
     }
 
     /// The pages that show again, as the answer lists them. A new page of a control that showed none shows itself.

@@ -288,9 +288,11 @@ TEST_F(FormTools, AnFmxControlGoesIntoAnFmxContainerThroughItsParentLink)
                               TJson::Object({{"file", "Phone"}, {"typeName", "TButton"}, {"parentName", "layTop"}}));
     EXPECT_EQ(added["qualifiedType"].AsString(), "FMX.StdCtrls.TButton");
     EXPECT_EQ(added["parent"].AsString(), "layTop");
-    EXPECT_THAT(
-        Succeed("designer_get_dfm_text", TJson::Object({{"file", "Phone"}})).Text,
-        testing::MatchesRegex(".*  object layTop: TLayout\r\n(    [^\r]*\r\n)*    object Button1: TButton\r\n.*"));
+    const auto text = Succeed("designer_get_dfm_text", TJson::Object({{"file", "Phone"}})).Text;
+    EXPECT_THAT(text, testing::MatchesRegex(
+                          ".*  object layTop: TLayout\r\n(    [^\r]*\r\n)*    object Button1: TButton\r\n.*"));
+    // The designer placed it below the layout, among the form's controls; in the layout it stays within its 60 pixels.
+    EXPECT_THAT(text, testing::HasSubstr("      Position.Y = 38.0"));
 }
 
 TEST_F(FormTools, AControlOfAnEmbeddedFrameIsFoundChangedThereAndNotDeleted)
