@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "workbench/app/Workbench.h"
+#include "workbench/editor/EditorPage.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/modules/Editing.h"
@@ -44,6 +45,19 @@ TEditCommands::TEditCommands(TWorkbench& AWorkbench) : FWorkbench(AWorkbench)
                                        .Caption = Tr("&Next Tab", "&Nächstes Register"),
                                        .ShortCut = "Ctrl+Tab",
                                        .Execute = [&editors] { editors.TurnPage(1); }});
+    const auto viewsInFront = [&editors] {
+        auto* page = dynamic_cast<TEditorPage*>(editors.CurrentPage());
+        return page && page->HasSubViews() ? page : nullptr;
+    };
+    AWorkbench.Commands().Add(mnView, {.Name = "ViewNextEditorViewCommand",
+                                       .Caption = Tr("Next &View", "Nächste &Ansicht"),
+                                       .ShortCut = "F12",
+                                       .Execute =
+                                           [viewsInFront] {
+                                               if (auto* page = viewsInFront())
+                                                   page->ShowNextView();
+                                           },
+                                       .Enabled = [viewsInFront] { return viewsInFront() != nullptr; }});
 }
 
 // A disabled command leaves its key to the focused control, so text fields keep their own copy and paste.

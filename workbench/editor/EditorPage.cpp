@@ -98,6 +98,12 @@ bool TEditorPage::ShowSubView(std::string_view AIdentifier)
     return true;
 }
 
+void TEditorPage::ShowNextView()
+{
+    if (const int count = FViewTabs.Tabs().Count(); count > 1)
+        FViewTabs.Choose((FViewTabs.TabIndex() + 1) % count);
+}
+
 void TEditorPage::SwitchTo(TRef<INTACustomEditorSubView> ASubView)
 {
     TControl& next = ASubView ? static_cast<TControl&>(FrameOf(*ASubView)) : FCode;

@@ -25,6 +25,10 @@ public:
     void UpdateCaption();
     /// Turns to the offered view of that identifier; false when none is offered.
     bool ShowSubView(std::string_view AIdentifier);
+    /// Whether the file has views beside its code.
+    bool HasSubViews() const { return !FOffered.empty(); }
+    /// Turns to the file's next view as a click on its tab does, from the last back to the code.
+    void ShowNextView();
 
     void RequestClose() override;
     void TakeFocus() override;

@@ -158,6 +158,29 @@ TEST_F(SbomEditorView, TheKeysGoToTheViewInSightAndNotToTheCodeBehindIt)
     EXPECT_EQ(editor.GetContent(), Sbom) << "a key changed the code out of sight";
 }
 
+TEST_F(SbomEditorView, F12SwitchesBetweenTheCodeAndTheSbomEditorWithTheFocus)
+{
+    auto& editor = FIde.OpenEditor(FFolder.Write("Product.cdx.json", Sbom));
+    FEditor = &editor;
+    auto& page = *FIde.Feature<Workbench::TEditors>().PageOf(&editor);
+    auto& tabs = Named<TTabSet>(page, "ViewTabs");
+    page.Code().SetFocus();
+    Pump();
+    SendKey(page.Code(), vkF12);
+    Pump();
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    auto& frame = Named<TWinControl>(page, "frmFileEditorFrame");
+    EXPECT_TRUE(frame.Showing());
+    auto* focused = Screen::ActiveControl();
+    ASSERT_TRUE(focused && frame.ContainsControl(focused)) << "the focus went along";
+    SendKey(*focused, vkF12);
+    Pump();
+    EXPECT_EQ(tabs.TabIndex(), 0) << "back from the last view to the code";
+    EXPECT_TRUE(page.Code().Showing());
+    EXPECT_EQ(Screen::ActiveControl(), &page.Code());
+    EXPECT_EQ(editor.GetContent(), Sbom);
+}
+
 TEST_F(SbomEditorView, TheGeneralTabsFieldsStartAtOneLeftEdge)
 {
     auto& view = Show(FFolder.Write("Product.CDX.JSON", Sbom));
