@@ -164,7 +164,7 @@ TDebugSession DebugSessionStateNow()
         return DebugSessionOf(*lookup.Process);
     if (lookup.Candidates > 0)
         return {dssActive, fmt::format("{} processes", lookup.Candidates)};
-    return {dssActive, "the IDE names no process"};
+    return {};
 }
 
 TDebugSession WaitForNoDebugSession()
