@@ -6,6 +6,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/pascal/FormFileRoot.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
@@ -213,7 +214,7 @@ void TFormModule::WriteFiles(bool AAlsoUnmodified)
     TIdeModule::WriteFiles(AAlsoUnmodified);
     if (FForm && (AAlsoUnmodified || FForm->GetModified())) {
         FForm->Write();
-        TellDependents();
+        TellDependents(FForm->Root().ClassInfo().Name);
     }
     if (FFormText && (AAlsoUnmodified || FFormText->GetModified())) {
         if (FFormat == ffText) {
@@ -225,6 +226,8 @@ void TFormModule::WriteFiles(bool AAlsoUnmodified)
             TDiskFile(FFormPath).Write(WriteForm(document));
             FFormText->Buffer().MarkSaved();
         }
+        if (const auto root = Pascal::ParseDfmHeader(FFormText->GetContent()))
+            TellDependents(root->ClassName);
     }
 }
 
@@ -251,12 +254,11 @@ void TFormModule::ReadFiles()
     OnViewSwapped.Emit();
 }
 
-void TFormModule::TellDependents() const
+void TFormModule::TellDependents(const std::string& AClassName) const
 {
-    const auto className = FForm->Root().ClassInfo().Name;
     for (const auto& module : TModuleRefs(List().All()))
         if (auto* form = dynamic_cast<TFormModule*>(module.Get()); form && form != this)
-            form->AncestorStored(className);
+            form->AncestorStored(AClassName);
 }
 
 void TFormModule::RenameInProjects(const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew) const

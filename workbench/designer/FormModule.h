@@ -60,8 +60,8 @@ protected:
 
 private:
     void AdoptForm(TRef<TFormEditor> AForm);
-    /// The other open forms hear that this one's form reached its file.
-    void TellDependents() const;
+    /// The other open forms hear that this one's form, of that class, reached its file.
+    void TellDependents(const std::string& AClassName) const;
     /// The projects that list the unit name its form anew.
     void RenameInProjects(const Pascal::TFormNames& AOld, const Pascal::TFormNames& ANew) const;
     void CloseFormText();

@@ -485,6 +485,16 @@ TEST_F(Designer, AnOpenInheritedFormFollowsItsAncestorWhenThatIsSavedAndKeepsIts
     EXPECT_EQ(GetStrProp(*dialog()->GetRootComponent()->GetComponentHandle(), "Caption"), "Mine");
     EXPECT_TRUE(dialog()->GetModified());
     EXPECT_EQ(main->GetRootComponent()->GetComponentHandle(), mainRoot) << "a form that does not build on it stays";
+
+    // Saved from its text view, the ancestor is read again as well.
+    auto& baseModule = Ide.OpenFormUnit(Folder.Path("Base.pas"));
+    baseModule.ShowFormAsText();
+    auto& text = baseModule.FormText()->Buffer();
+    text.Apply({{text.Bytes().rfind("end\r\n"), 0,
+                 "  object btnHelp: TButton\r\n    Left = 100\r\n    Top = 160\r\n    TabOrder = 2\r\n  end\r\n"}});
+    ASSERT_TRUE(baseModule.Save(false, false));
+    ASSERT_TRUE(dialog()->FindComponent("btnHelp"));
+    EXPECT_EQ(GetStrProp(*dialog()->GetRootComponent()->GetComponentHandle(), "Caption"), "Mine");
 }
 
 TEST_F(Designer, AnFmxFormIsDesignedWithTheClassesOfItsOwnGroupAndDrawnPlainly)
