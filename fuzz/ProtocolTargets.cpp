@@ -37,7 +37,7 @@ void Http(std::string_view AInput)
     TRequestReader reader(server, stop, limits, bodies);
     TEndpoint endpoint(SampleServer(), "/mcp");
     try {
-        while (auto request = reader.Read())
+        while (auto request = reader.Read([](const TMcpHttpRequest&) {}))
             ToWire(endpoint.Handle(*request), reader.KeepAlive());
     } catch (const EHttpRefusal& refusal) {
         Require(refusal.Status >= 400, "a refusal with the status of a success");
