@@ -420,10 +420,14 @@ TRef<IDesigner> TFormEditor::GetFormDesigner() const
 }
 
 // The unit declares a field of that name, which a reserved word cannot be.
-void TFormEditor::CheckName(const TComponent& /*AComponent*/, const std::string& AName)
+void TFormEditor::CheckName(const TComponent& AComponent, const std::string& AName)
 {
     if (Pascal::IsReservedWord(AName))
         throw EComponentError(fmt::format("'{}' is not a valid component name", AName));
+    // The form and its components share one name space: the designer and stored references find either by name.
+    const bool taken = &AComponent == &Root() ? Root().FindComponent(AName) != nullptr : SameText(AName, Root().Name());
+    if (taken)
+        throw EComponentError(fmt::format("A component named {} already exists", AName));
 }
 
 void TFormEditor::ComponentRenamed(TComponent& AComponent, const std::string& AOldName)

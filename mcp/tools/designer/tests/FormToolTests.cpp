@@ -164,6 +164,8 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
         {"btnGo", "Nothing", "x", "Error: Property not found: Nothing"},
         {"btnGo", "Name", "Begin", "Error: 'Begin' is not a valid component name"},
         {"", "Name", "end", "Error: 'end' is not a valid component name"},
+        {"", "Name", "BTNGO", "Error: A component named BTNGO already exists"},
+        {"btnGo", "Name", "toolsform", "Error: A component named toolsform already exists"},
     };
     for (const auto& [component, property, value, answer] : cases)
         EXPECT_EQ(Set(component, property, value).substr(0, std::string_view(answer).size()), answer) << property;
