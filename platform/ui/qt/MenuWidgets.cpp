@@ -80,6 +80,15 @@ QMenu* MakeSubMenu(QWidget& AParent, TMenuItem& AItem)
     return menu;
 }
 
+QAction* FirstActionToChoose(const QWidget& AMenu)
+{
+    const auto actions = AMenu.actions();
+    const auto first = std::ranges::find_if(actions, [](const QAction* action) {
+        return action->isVisible() && action->isEnabled() && !action->isSeparator();
+    });
+    return first != actions.end() ? *first : nullptr;
+}
+
 class TMenuBarWidget : public QMenuBar
 {
 public:
@@ -134,6 +143,21 @@ int MenuBarHeight(const QWidget& AWindow)
 {
     const auto* bar = AWindow.layout() ? AWindow.layout()->menuBar() : nullptr;
     return bar ? bar->sizeHint().height() : 0;
+}
+
+bool OpenMenuBar(QWidget& AWindow)
+{
+    auto* bar = AWindow.layout() ? qobject_cast<QMenuBar*>(AWindow.layout()->menuBar()) : nullptr;
+    if (!bar)
+        return false;
+    auto* first = FirstActionToChoose(*bar);
+    if (!first)
+        return false;
+    bar->setActiveAction(first);
+    // Enter then runs the first command, as in any desktop program.
+    if (auto* menu = first->menu(); menu && menu->isVisible())
+        menu->setActiveAction(FirstActionToChoose(*menu));
+    return true;
 }
 
 struct TPopupMenu::TImpl

@@ -7,6 +7,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/RowControl.h"
 #include "platform/ui/core/WindowRegistry.h"
+#include "platform/ui/qt/MenuWidgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -338,6 +339,8 @@ bool TControlPeer::KeyEvent(QWidget& AReceiver, const QKeyEvent& AEvent)
     if (event.Key == vkF10 && event.Shift == TShiftState{ssShift})
         return OpenContextMenuByKey(AReceiver);
     if (offer(&TWinControl::KeyDown) || (types && offer(&TWinControl::KeyPress)))
+        return true;
+    if (event.Key == vkF10 && event.Shift.IsEmpty() && OpenMenuBar(*AReceiver.window()))
         return true;
     // The pages take what the focused control has left alone.
     if (pages)

@@ -573,6 +573,28 @@ TEST_F(Commands, ShiftF10OpensTheContextMenuOfTheFocusedControl)
     menu->CloseMenu();
 }
 
+TEST_F(Commands, F10OpensTheFirstMenuOfTheMenuBarUnlessTheControlTakesTheKey)
+{
+    auto& edit = Shown<TEdit>();
+    auto& menu = Form.Make<TMainMenu>();
+    menu.Items().Add("miHidden", "&Hidden", Logs("hidden")).SetVisible(false);
+    menu.Items().Add("miFile", "&File", Logs("file")).Add("miNew", "&New", Logs("new"));
+    menu.Items().Add("miEdit", "&Edit", Logs("edit")).Add("miUndo", "&Undo", Logs("undo"));
+    Form.SetMenu(&menu);
+    bool takesF10 = true;
+    edit.OnKeyDown = [&](TKeyEvent& AEvent) { AEvent.Handled = takesF10 && AEvent.Key == vkF10; };
+    SendKey(edit, vkF10);
+    Pump();
+    EXPECT_THAT(Log, ElementsAre()) << "the control's own F10";
+
+    takesF10 = false;
+    SendKey(edit, vkF10);
+    ASSERT_THAT(Log, ElementsAre("file"));
+    SendKey(Form, vkReturn);
+    ASSERT_TRUE(PumpUntil([&] { return Log.size() == 2; }));
+    EXPECT_EQ(Log[1], "new") << "the menu opens on its first command";
+}
+
 TEST(ShortCuts, TextsGoBothWays)
 {
     for (const auto* text : {"F9", "Shift+Ctrl+F12", "Ctrl+Alt+7", "Del", "Ctrl++"})
