@@ -243,7 +243,7 @@ TTextEdits RenameForm(std::string_view AUnit, const TFormNames& AOld, const TFor
     for (const auto& token : scanner.CodeTokens()) {
         if (&token == variable)
             edits.push_back({token.Offset, token.Text.size(), ANew.Variable});
-        else if (IsNamed(token, AOld.Class))
+        else if (AOld.Class != ANew.Class && IsNamed(token, AOld.Class))
             edits.push_back({token.Offset, token.Text.size(), ANew.Class});
     }
     return edits;

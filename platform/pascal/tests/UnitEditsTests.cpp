@@ -113,6 +113,8 @@ TEST(UnitEdits, ARenamedFormTakesItsClassEverywhereAndItsVariableWhereItIsDeclar
                                    {"RegisterClass(TForm1)", "RegisterClass(TPicker)"}})
         expected = ReplaceAll(expected, from, to);
     EXPECT_EQ(renamed, Crlf(expected)) << "strings, comments and a parameter of the class keep their text";
+    EXPECT_EQ(RenameForm(unit, {"TForm1", "Form1"}, {"TForm1", "Main"}).size(), 1U)
+        << "a class that keeps its name is left alone";
 }
 
 TEST(UnitEdits, OnlyABodyWithoutCodeOrCommentIsEmpty)
