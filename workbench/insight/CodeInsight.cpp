@@ -63,6 +63,10 @@ TCodeInsight::TCodeInsight(TWorkbench& AWorkbench)
             Changed(AModule);
     }));
     FHooks.push_back(modules.OnModuleChanged.Connect([this](TIdeModule& AModule) { Changed(AModule); }));
+    FHooks.push_back(modules.OnModuleClosing.Connect([this](TIdeModule& AModule) {
+        for (const auto* editor : AModule.SourceEditors())
+            Forget(editor->File().Path());
+    }));
     AWorkbench.Services().Add(this);
 }
 
@@ -125,6 +129,15 @@ void TCodeInsight::Changed(TIdeModule& AModule)
     FPause.Restart();
 }
 
+void TCodeInsight::Forget(const std::string& AFileName)
+{
+    FPending.erase(AFileName);
+    // Under the lock, so that a check which has just finished cannot store its findings after they are dropped.
+    const std::scoped_lock lock(*FGenerationLock);
+    FGenerations->erase(AFileName);
+    FWorkbench.Modules().Diagnostics().Forget(AFileName);
+}
+
 TSyntaxCheck TCodeInsight::CheckOf(const std::string& AFileName) const
 {
     const auto* editor = FWorkbench.Modules().FindEditor(AFileName);
@@ -157,9 +170,13 @@ void TCodeInsight::CheckPending()
         FChecks.Post([check = std::move(check), generation, generations = FGenerations, lock = FGenerationLock,
                       &diagnostics = FWorkbench.Modules().Diagnostics()] {
             const auto deadline = std::chrono::steady_clock::now() + TimeLimits::Insight::Check.Value();
+            const auto isCurrent = [&] {
+                const auto found = generations->find(check.FileName);
+                return found != generations->end() && found->second == generation;
+            };
             const auto isStale = [&] {
                 const std::scoped_lock guard(*lock);
-                return (*generations)[check.FileName] != generation;
+                return !isCurrent();
             };
             std::vector<TOTAErrorInfo> errors;
             try {
@@ -170,7 +187,7 @@ void TCodeInsight::CheckPending()
                 return;
             }
             const std::scoped_lock guard(*lock);
-            if ((*generations)[check.FileName] == generation)
+            if (isCurrent())
                 diagnostics.Set(check.FileName, std::move(errors));
         });
     }

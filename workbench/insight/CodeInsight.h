@@ -41,6 +41,8 @@ private:
     struct TBuildContext;
     TBuildContext BuildContextOf(const std::string& AFileName) const;
     void Changed(TIdeModule& AModule);
+    /// Calls off the file's checks, those to come and the one that may run, and drops its findings.
+    void Forget(const std::string& AFileName);
     void CheckPending();
 
     TWorkbench& FWorkbench;

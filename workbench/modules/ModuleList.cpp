@@ -120,6 +120,7 @@ void TModuleList::Remove(const TRef<TIdeModule>& AModule)
     if (!AModule->IsOpen())
         return;
     Announce(ofnFileClosing, AModule->GetFileName());
+    OnModuleClosing.Emit(*AModule);
     for (auto* editor : AModule->SourceEditors())
         HideEditor(*editor);
     std::erase(FModules, AModule);

@@ -59,6 +59,8 @@ public:
     TSignal<TIdeModule&> OnModuleOpened;
     /// Its content, name or modified state has changed.
     TSignal<TIdeModule&> OnModuleChanged;
+    /// Its editors are still there; its file may be given up unsaved.
+    TSignal<TIdeModule&> OnModuleClosing;
     /// Fires once after a whole `Close`.
     TSignal<> OnModulesClosed;
     TSignal<TSourceEditor&> OnEditorShown;

@@ -94,6 +94,34 @@ TEST_F(InsightTools, ADeclarationInACompiledUnitIsPlacedInCharactersThoughTheCom
     EXPECT_EQ(found["column"], 31) << found.ToString();
 }
 
+TEST_F(InsightTools, ClosingASourceDropsItsFindingsAndTheCheckStillToCome)
+{
+    const auto broken = [this](const std::string& AName) {
+        Write(AName, "unit " + ExtractFileStem(AName) +
+                         ";\r\ninterface\r\nconst Wrong = Missing;\r\n"
+                         "implementation\r\nend.\r\n");
+        Ide.OpenEditor(Path(AName));
+        return Path(AName);
+    };
+    const auto findings = [this](const std::string& AFile) { return Ide.Modules().Diagnostics().Get(AFile).size(); };
+    const auto close = [this](const std::string& AFile) {
+        ASSERT_TRUE(Ide.Modules().Close({Ide.Modules().Find(AFile)}, true));
+    };
+    // Both are checked one after the other, so the second waits while the first one's findings come in.
+    const auto first = broken("First.pas");
+    const auto second = broken("Second.pas");
+    ASSERT_TRUE(PumpUntil([&] { return findings(first) > 0; }));
+    ASSERT_EQ(findings(second), 0u);
+    close(second);
+    close(first);
+    EXPECT_EQ(findings(first), 0u);
+
+    // The checks run in order: once a later one has reported, the closed file's would have too.
+    const auto third = broken("Third.pas");
+    ASSERT_TRUE(PumpUntil([&] { return findings(third) > 0; }));
+    EXPECT_EQ(findings(second), 0u);
+}
+
 TEST_F(InsightTools, OnlyPascalModulesOfferErrors)
 {
     Ide.Open(Example.Path("README.md"));
