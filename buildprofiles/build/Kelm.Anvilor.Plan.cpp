@@ -7,6 +7,7 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/PlatformSdk.h"
+#include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
@@ -25,11 +26,6 @@ std::unique_ptr<TBuildPlan> NewPlan(std::string_view ATitle)
         plan->AddError(
             Loc::Text("Plan.DebuggerActive", "A program is running under the debugger - stop it before building."));
     return plan;
-}
-
-bool IsWindowsPlatform(std::string_view APlatform)
-{
-    return StartsWithText(Trim(APlatform), "Win");
 }
 
 /// The SDK and the connection profile that a build for a platform other than Windows needs.

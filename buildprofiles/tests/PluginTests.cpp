@@ -202,18 +202,20 @@ TEST_F(AnvilorPlugin, AFailedBuildWaitsForItsOkWhileStatusStillAnswersAndALocked
                   "was built.");
 }
 
-TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsItsStep)
+TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsItsStepButALinuxBuildIsNotSigned)
 {
     TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
     TMcpClient client(workbench.Port());
     SetUpProfiles(client);
+    // This machine has no signing set up, so every signing run fails; the Linux64 build is never handed to one.
     Call(client, "inkseal_set_config",
-         TJson::Object({{"project", "Invoice"}, {"enabled", true}, {"configurations", TJson::Array({"Debug"})}}));
+         TJson::Object(
+             {{"project", "Invoice"}, {"enabled", true}, {"configurations", TJson::Array({"Release", "Debug"})}}));
     const auto status = RunBothSteps(client, "Make");
-    EXPECT_EQ(status["steps"][0]["state"].AsString(), "succeeded") << status.ToString();
-    EXPECT_EQ(status["steps"][1]["state"].AsString(), "failed");
-    EXPECT_THAT(status["steps"][1]["message"].AsString(), HasSubstr("Built, but code signing did not succeed: "));
-    EXPECT_EQ(status["steps"][1]["errors"].AsInt(-1), 0);
+    EXPECT_EQ(status["steps"][0]["state"].AsString(), "failed") << status.ToString();
+    EXPECT_THAT(status["steps"][0]["message"].AsString(), HasSubstr("Built, but code signing did not succeed: "));
+    EXPECT_EQ(status["steps"][0]["errors"].AsInt(-1), 0);
+    EXPECT_EQ(status["steps"][1]["state"].AsString(), "succeeded");
 }
 
 TEST_F(AnvilorPlugin, NoRunStartsWhileAProgramRunsUnderTheDebugger)

@@ -11,4 +11,9 @@ std::vector<TRef<IOTABuildConfiguration>> AllConfigurations(const IOTAProjectOpt
     return configurations;
 }
 
+bool IsWindowsPlatform(std::string_view APlatform)
+{
+    return StartsWithText(Trim(APlatform), "Win");
+}
+
 } // namespace Kelm

@@ -115,4 +115,7 @@ struct IOTAProjectPlatforms : virtual IInterface
 /// Every configuration, the base first and each before those derived from it.
 std::vector<TRef<IOTABuildConfiguration>> AllConfigurations(const IOTAProjectOptionsConfigurations& AConfigurations);
 
+/// Whether the platform's programs are Windows programs: its name begins with "Win" ("Win32", "Win64"), in any case.
+bool IsWindowsPlatform(std::string_view APlatform);
+
 } // namespace Kelm

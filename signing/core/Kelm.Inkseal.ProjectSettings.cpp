@@ -28,6 +28,11 @@ bool TInksealProjectSettings::AppliesToConfiguration(std::string_view AConfigNam
                                [&](const std::string& AEntry) { return SameText(AEntry, name); });
 }
 
+bool IsSignedPlatform(std::string_view APlatform)
+{
+    return IsWindowsPlatform(APlatform);
+}
+
 std::vector<std::string> SplitConfigurationList(std::string_view AList)
 {
     std::vector<std::string> names;

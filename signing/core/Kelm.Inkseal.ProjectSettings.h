@@ -22,6 +22,10 @@ struct TInksealProjectSettings
     bool operator==(const TInksealProjectSettings&) const = default;
 };
 
+/// Whether builds for the platform are signed: only the Windows platforms make programs and libraries that signtool
+/// can sign. A build for any other platform is left unsigned, whatever the project's settings say.
+bool IsSignedPlatform(std::string_view APlatform);
+
 std::vector<std::string> SplitConfigurationList(std::string_view AList);
 std::string JoinConfigurationList(const std::vector<std::string>& ANames);
 

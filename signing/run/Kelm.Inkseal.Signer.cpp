@@ -300,6 +300,12 @@ TInksealOutcome SignProjectTarget(IOTAProject* AProject, bool AInteractive)
                 return isoSkipped;
             }
         }
+        if (const auto platform = AProject->GetCurrentPlatform(); !IsSignedPlatform(platform)) {
+            PluginLogInfo(Format("%s: the build for platform \"%s\" is left unsigned - only programs and libraries "
+                                 "of the Windows platforms can be signed.",
+                                 runName, platform));
+            return isoSkipped;
+        }
         const auto target = ProjectTargetFile(*AProject);
         if (Trim(target).empty()) {
             PluginLogError(runName + ": the IDE provides no target file for this project.");

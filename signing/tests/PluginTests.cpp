@@ -6,6 +6,7 @@
 #include "platform/os/Certificates.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
 #include "platform/ui/Buttons.h"
@@ -21,6 +22,8 @@
 #include "signing/tests/InksealPluginFixture.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace Kelm::Testing {
 namespace {
@@ -87,6 +90,39 @@ TEST_F(InksealPlugin, SignNowSignsAProjectWhoseSigningIsOff)
     MenuItem("Sign the active project now")->Click();
     EXPECT_EQ(verify(), 0);
     EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
+}
+
+TEST_F(InksealPlugin, ABuildForLinuxIsLeftUnsignedAfterTheBuildAndBySignNow)
+{
+    FIde.Open(FExample.Group());
+    Project()->GetProjectOptions()->SetOptionValue("Inkseal_Enabled", "True");
+    FIde.SelectBuild("Release", "Linux64");
+    // A signing dialog that opens all the same is closed, so that the test ends.
+    bool signingShown = false;
+    TTimer watch;
+    watch.SetInterval(20);
+    watch.OnTimer = [&] {
+        for (auto* form : Screen::Forms())
+            if (form->ClassName() == "TfrmInksealProgress" && form->Visible()) {
+                signingShown = true;
+                Named<TButton>(*form, "btnCancel").Click();
+            }
+    };
+    watch.SetEnabled(true);
+    ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
+        << Join(FIde.MessageLines("Build"), "\n");
+    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
+    MenuItem("Sign the active project now")->Click();
+
+    const auto lines = FIde.MessageLines("Kelm");
+    const auto log = Join(lines, "\n");
+    const std::string leftUnsigned = "Invoice: the build for platform \"Linux64\" is left unsigned - only programs "
+                                     "and libraries of the Windows platforms can be signed.";
+    EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& ALine) { return Contains(ALine, leftUnsigned); }), 2)
+        << log;
+    EXPECT_FALSE(signingShown) << log;
+    EXPECT_THAT(log, Not(HasSubstr("Invoice: signing "))) << "signtool never sees the file";
+    EXPECT_TRUE(FileExists(FExample.Path("Invoice/Linux64/Release/Invoice")));
 }
 
 TEST_F(InksealPlugin, TheOptionsPageSavesTheSettingsWithTheSecretsProtected)
