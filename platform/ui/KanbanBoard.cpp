@@ -242,18 +242,31 @@ void TKanbanBoard::Select(const std::string& AKey)
     Invalidate();
 }
 
+std::optional<TKanbanBoard::TPlace> TKanbanBoard::FirstCard() const
+{
+    for (int column = 0; column < std::ssize(FColumns); ++column)
+        if (CardCount(column) > 0)
+            return TPlace{column, 0};
+    return std::nullopt;
+}
+
+std::optional<TKanbanBoard::TPlace> TKanbanBoard::FocusCue() const
+{
+    return Focused() && !Find(FSelectedKey) ? FirstCard() : std::nullopt;
+}
+
 void TKanbanBoard::MoveSelection(int AColumns, int ARows)
 {
     const auto selected = Find(FSelectedKey);
-    TPlace place = selected ? TPlace{selected->Column + AColumns, selected->Index + ARows} : TPlace();
-    const auto onBoard = [&] { return place.Column >= 0 && place.Column < std::ssize(FColumns); };
-    while (onBoard() && CardCount(place.Column) == 0)
-        place.Column += selected ? AColumns : 1;
+    auto place = selected ? std::optional(TPlace{selected->Column + AColumns, selected->Index + ARows}) : FirstCard();
+    const auto onBoard = [&] { return place && place->Column >= 0 && place->Column < std::ssize(FColumns); };
+    while (onBoard() && CardCount(place->Column) == 0)
+        place->Column += AColumns;
     if (!onBoard())
         return;
-    place.Index = std::clamp(place.Index, 0, CardCount(place.Column) - 1);
-    Select(CardAt(place).Key);
-    ScrollIntoView(RectOf(place).Inflated(2 * Gap, Gap));
+    place->Index = std::clamp(place->Index, 0, CardCount(place->Column) - 1);
+    Select(CardAt(*place).Key);
+    ScrollIntoView(RectOf(*place).Inflated(2 * Gap, Gap));
 }
 
 void TKanbanBoard::ScrollIntoView(const TRect& ARect)
@@ -288,6 +301,18 @@ void TKanbanBoard::KeyDown(TKeyEvent& AEvent)
         return;
     AEvent.Handled = true;
     AEvent.Key == vkReturn ? DblClick() : MoveSelection(columns, rows);
+}
+
+void TKanbanBoard::DoEnter()
+{
+    TCustomControl::DoEnter();
+    Invalidate();
+}
+
+void TKanbanBoard::DoExit()
+{
+    TCustomControl::DoExit();
+    Invalidate();
 }
 
 bool TKanbanBoard::CanDragFrom(TPoint APos)
@@ -344,19 +369,24 @@ void TKanbanBoard::PaintColumn(TCanvas& ACanvas, int AColumn) const
     ACanvas.TextRect(header.Inflated(-Padding, 0), column.HeaderText, {.Layout = tlCenter, .Ellipsis = true});
 
     ACanvas.Clip({whole.Left, header.Bottom, whole.Right, whole.Bottom});
+    const auto cue = FocusCue();
     for (TPlace place{AColumn, FirstCardBelow(AColumn, header.Bottom)};
          place.Index < CardCount(AColumn) && RectOf(place).Top < whole.Bottom; ++place.Index)
-        PaintCard(ACanvas, place);
+        PaintCard(ACanvas, place, place == cue);
 }
 
-void TKanbanBoard::PaintCard(TCanvas& ACanvas, TPlace APlace) const
+// The focus cue is an outline in the selection's colour, over any stroke of the card's own, without its fill.
+void TKanbanBoard::PaintCard(TCanvas& ACanvas, TPlace APlace, bool ACued) const
 {
     const auto& card = CardAt(APlace);
     const TRect rect = RectOf(APlace);
     const bool selected = card.Key == FSelectedKey;
     const TColor usualStroke = selected ? clHighlight : BlendColors(clWindow, clWindowText, 0.18);
     const TColor fill = selected ? BlendColors(clWindow, clHighlight, 0.18) : clWindow;
-    FillRounded(ACanvas, rect, fill, card.Stroke == clNone ? usualStroke : card.Stroke);
+    if (ACued)
+        FillRounded(ACanvas, rect, fill, clHighlight, 2);
+    else
+        FillRounded(ACanvas, rect, fill, card.Stroke == clNone ? usualStroke : card.Stroke);
     if (card.Mark != clNone)
         ACanvas.FillRect({rect.Left + 1, rect.Top + 3, rect.Left + 1 + MarkWidth, rect.Bottom - 3}, card.Mark);
 

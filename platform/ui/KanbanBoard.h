@@ -74,6 +74,8 @@ protected:
     void MouseDown(TMouseEvent& AEvent) override;
     void DblClick() override;
     void KeyDown(TKeyEvent& AEvent) override;
+    void DoEnter() override;
+    void DoExit() override;
     /// On the selected card, when it is in sight.
     std::optional<TPoint> KeyboardMenuPoint() const override;
     bool CanDragFrom(TPoint APos) override;
@@ -86,6 +88,8 @@ private:
     {
         int Column = 0;
         int Index = 0;
+
+        bool operator==(const TPlace&) const = default;
     };
 
     void Arrange();
@@ -100,11 +104,15 @@ private:
     std::optional<TPlace> Find(const std::string& AKey) const;
     std::optional<TPlace> HitCard(TPoint APos) const;
     std::optional<TPlace> HitGap(TPoint APos) const;
+    /// Where the arrow keys begin while no card is selected: the top card of the first column that has one.
+    std::optional<TPlace> FirstCard() const;
+    /// The card that shows the focus while none is selected, so that the board never takes it unseen.
+    std::optional<TPlace> FocusCue() const;
     void MoveSelection(int AColumns, int ARows);
     void ScrollIntoView(const TRect& ARect);
 
     void PaintColumn(TCanvas& ACanvas, int AColumn) const;
-    void PaintCard(TCanvas& ACanvas, TPlace APlace) const;
+    void PaintCard(TCanvas& ACanvas, TPlace APlace, bool ACued) const;
     void PaintDropMark(TCanvas& ACanvas, TPlace AGap) const;
 
     std::vector<TBoardColumn> FColumns;

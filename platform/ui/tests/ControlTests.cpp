@@ -131,6 +131,35 @@ TEST_F(Controls, TheKeyboardOpensTheBoardsContextMenuAtTheSelectedCard)
     EXPECT_TRUE(board.CardRect("second").Contains(*point)) << point->X << "," << point->Y;
 }
 
+TEST_F(Controls, TheFocusedBoardOutlinesTheCardTheArrowsBeginAtWhileNoneIsSelected)
+{
+    auto& board = Form.Make<TKanbanBoard>();
+    auto& elsewhere = Form.Make<TEdit>();
+    Form.SetClientSize(400, 300);
+    Form.SetLayout(Column({Grow(board), elsewhere}));
+    ShowAndWait(Form);
+    elsewhere.SetFocus();
+    board.SetColumns(
+        {{.Name = "new"},
+         {.Name = "open", .Cards = {{.Key = "first", .Title = "First"}, {.Key = "second", .Title = "Second"}}}});
+    Pump();
+    const auto image = [&](const char* AKey) { return board.Screenshot().Cropped(board.CardRect(AKey)).ToPng(); };
+    const auto first = image("first");
+    const auto second = image("second");
+
+    board.SetFocus();
+    Pump();
+    EXPECT_NE(image("first"), first) << "no sign of the focus";
+    EXPECT_EQ(image("second"), second);
+    SaveScreenshot(board, "kanban-focus-cue");
+    SendKey(board, vkDown);
+    EXPECT_EQ(board.SelectedKey(), "first") << "the arrows begin at the outlined card";
+    board.Select("");
+    elsewhere.SetFocus();
+    Pump();
+    EXPECT_EQ(image("first"), first) << "the cue goes with the focus";
+}
+
 // Only the start of a long title is laid out; the card must look as if all of it had been.
 TEST_F(Controls, ACardWithAVeryLongTitleShowsItsStartAndAnEllipsis)
 {
