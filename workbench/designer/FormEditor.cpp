@@ -122,17 +122,17 @@ void CollectNested(TComponent& AComponent, const TComponent& ARoot, std::vector<
 
 } // namespace
 
-TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, TFormSources ASources)
-    : TFormEditor(AModule, APath, ReadForm(TDiskFile(APath).Read()), std::move(ASources))
+TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, TSourceFinder AFindSources)
+    : TFormEditor(AModule, APath, ReadForm(TDiskFile(APath).Read()), std::move(AFindSources))
 {}
 
 TFormEditor::TFormEditor(TIdeModule& AModule, const std::string& APath, const TFormDocument& ADocument,
-                         TFormSources ASources)
-    : FModule(&AModule), FFile(APath)
+                         TSourceFinder AFindSources)
+    : FModule(&AModule), FFindSources(std::move(AFindSources)), FFile(APath)
 {
     {
         const TScopedClassGroup group(IsFmxFormFile(APath) ? cgFmx : cgVcl);
-        FForm = LoadForm(ADocument, std::move(ASources), true);
+        FForm = LoadForm(ADocument, FFindSources(), true);
     }
     Attach();
     if (const auto stored = TryReadFileBytes(APath))
@@ -154,6 +154,8 @@ void TFormEditor::Attach()
 
 TFormDocument TFormEditor::Document() const
 {
+    if (FFindSources)
+        FForm->Sources = FFindSources();
     return SaveForm(*FForm);
 }
 

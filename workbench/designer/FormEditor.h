@@ -20,13 +20,18 @@ namespace Kelm::Workbench {
 
 class TIdeModule;
 
+/// Where a form finds the classes of its project. Asked anew for each load and save: the units change meanwhile, a
+/// renamed form's class among them.
+using TSourceFinder = std::function<TFormSources()>;
+
 class TFormEditor : public TInterfacedObject<IOTAFormEditor, INTAFormEditor, IDesigner>, private TDesignHook
 {
 public:
     /// Reads the form file; throws when it cannot be read or does not read as a form.
-    TFormEditor(TIdeModule& AModule, const std::string& APath, TFormSources ASources);
+    TFormEditor(TIdeModule& AModule, const std::string& APath, TSourceFinder AFindSources);
     /// From a stored form that is not yet on disk in this form, as after editing the form's text.
-    TFormEditor(TIdeModule& AModule, const std::string& APath, const TFormDocument& ADocument, TFormSources ASources);
+    TFormEditor(TIdeModule& AModule, const std::string& APath, const TFormDocument& ADocument,
+                TSourceFinder AFindSources);
     ~TFormEditor() override;
 
     const TDiskFile& File() const { return FFile; }
@@ -36,7 +41,12 @@ public:
     TFormDocument Document() const;
     void Write();
     void WriteAs(const std::string& APath);
-    void LeaveModule() { FModule = nullptr; }
+    /// The module is gone, and with it the sources it found.
+    void LeaveModule()
+    {
+        FModule = nullptr;
+        FFindSources = nullptr;
+    }
     TIdeModule* Module() const { return FModule; }
     bool IsSelected(const TComponent& AComponent) const;
     /// The Design tab is in front, which makes this the module's current editor.
@@ -101,6 +111,7 @@ private:
     void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) override;
 
     TIdeModule* FModule;
+    TSourceFinder FFindSources;
     TDiskFile FFile;
     std::unique_ptr<TLoadedForm> FForm;
     std::vector<TComponentRef<TComponent>> FSelection;

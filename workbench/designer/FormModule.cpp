@@ -58,7 +58,7 @@ TFormModule::TFormModule(TModuleList& AList, const std::string& AUnitPath, const
     : TPascalModule(AList), FFormPath(AFormPath)
 {
     LoadEditor(AUnitPath);
-    AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, Sources()));
+    AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, SourceFinder()));
 }
 
 TFormModule::~TFormModule()
@@ -178,7 +178,7 @@ void TFormModule::ShowFormInDesigner()
         return;
     auto document = ReadForm(FFormText->GetContent());
     document.Format = FFormat;
-    auto form = MakeRef<TFormEditor>(*this, FFormPath, document, Sources());
+    auto form = MakeRef<TFormEditor>(*this, FFormPath, document, SourceFinder());
     const bool modified = FFormText->GetModified();
     CloseFormText();
     AdoptForm(form);
@@ -250,7 +250,7 @@ void TFormModule::ReadFiles()
     }
     FFormChanged.Reset();
     FForm->LeaveModule();
-    AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, Sources()));
+    AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, SourceFinder()));
     OnViewSwapped.Emit();
 }
 
@@ -276,7 +276,7 @@ void TFormModule::AncestorStored(std::string_view AClassName)
     const bool modified = FForm->GetModified();
     TRef<TFormEditor> form;
     try {
-        form = MakeRef<TFormEditor>(*this, FFormPath, FForm->Document(), Sources());
+        form = MakeRef<TFormEditor>(*this, FFormPath, FForm->Document(), SourceFinder());
     } catch (const EConvertError& error) {
         if (const auto messages = IdeService<IOTAMessageServices>())
             messages->AddTitleMessage(TrFormat("The form %s was not read again over its changed ancestor: %s",

@@ -32,6 +32,11 @@ public:
 
     /// For a form and its ancestors and frames: the project's units, the open buffers first.
     TFormSources Sources() const;
+    /// The same, for a form editor of this module to ask when it needs them.
+    TSourceFinder SourceFinder() const
+    {
+        return [this] { return Sources(); };
+    }
     /// The form stored by another module is this one's ancestor or a frame that it embeds: reads the form again over
     /// it, keeping what this form holds of its own, unsaved changes too. A form that no longer reads over it stays as
     /// it was, and the message view says why.

@@ -116,6 +116,18 @@ TEST_F(UnitSync, ARenamedFormTakesItsClassItsVariableAndItsProjectEntriesAlong)
     EXPECT_THAT(unit, HasSubstr("    Entries: TListView;\r\n")) << "the unit follows the form under its new class";
 }
 
+TEST_F(UnitSync, ARenamedInheritedFormIsStoredAsInheritedUnderItsNewClass)
+{
+    auto& module = Open("NoteDialog.pas");
+    const auto form = FormOf(module);
+    SetPropValue(*form->GetRootComponent()->GetComponentHandle(), "Name", std::string("NoteEditor"));
+    form->MarkModified();
+    ASSERT_TRUE(module.Save(false, false));
+    const auto stored = ReadFileBytes(Example.Path("Notes/NoteDialog.dfm"));
+    EXPECT_THAT(stored, testing::StartsWith("inherited NoteEditor: TNoteEditor\r\n"));
+    EXPECT_THAT(stored, HasSubstr("  inherited ButtonPanel: TPanel\r\n"));
+}
+
 TEST_F(UnitSync, AnInheritedFormsHandlerCallsTheAncestor)
 {
     auto& module = Open("NoteDialog.pas");
