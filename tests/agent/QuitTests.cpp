@@ -78,6 +78,15 @@ TEST_F(Quitting, DuringARequestThatIsNeverAnswered)
     ExpectOrderlyEnd();
 }
 
+TEST_F(Quitting, NamesTheProgramSourceWhoseChangesItDiscards)
+{
+    Succeed("editor_open_file", TJson::Object({{"fileName", Example.Program()}}));
+    Succeed("editor_insert_text", TJson::Object({{"file", Example.Program()}, {"text", "{ unsaved }"}}));
+    ExpectOrderlyEnd();
+    EXPECT_THAT(Workbench.Output(), HasSubstr("unsaved changes were discarded: " + Example.Program() + "\n"));
+    EXPECT_THAT(Workbench.Output(), Not(HasSubstr("unsaved changes were discarded: " + Example.Project())));
+}
+
 /// The plug-in gives up waiting for the calls that run in its transport sooner.
 struct QuittingSoon : Quitting
 {

@@ -55,8 +55,8 @@ void Run(const TCommandLine& ACommandLine)
     application.Run();
 
     for (const auto& module : workbench.Modules().All())
-        if (module->IsModified())
-            Complain("unsaved changes were discarded: " + module->GetFileName());
+        for (const auto& file : module->UnsavedFiles())
+            Complain("unsaved changes were discarded: " + file);
 }
 
 } // namespace

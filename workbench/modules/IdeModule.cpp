@@ -49,6 +49,13 @@ bool TIdeModule::IsModified() const
     return FEditor && FEditor->GetModified();
 }
 
+std::vector<std::string> TIdeModule::UnsavedFiles() const
+{
+    if (IsModified())
+        return {GetFileName()};
+    return {};
+}
+
 void TIdeModule::Changed()
 {
     if (!FIsOpen)

@@ -28,6 +28,8 @@ public:
     /// The files that the module holds; the first gives it its name.
     virtual std::vector<const TDiskFile*> Files() const;
     bool IsModified() const override;
+    /// The full paths of the files whose changes are not saved.
+    virtual std::vector<std::string> UnsavedFiles() const;
     /// Whether the editor's tab shows unsaved changes: those of its text, and of what it shows beside the text.
     virtual bool ShowsModified(const TSourceEditor& AEditor) const;
     /// The modules that are closed with this one, before it.

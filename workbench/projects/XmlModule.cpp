@@ -67,6 +67,16 @@ std::vector<const TDiskFile*> TXmlModule::Files() const
     return {&FFile};
 }
 
+std::vector<std::string> TXmlModule::UnsavedFiles() const
+{
+    std::vector<std::string> files;
+    if (FXmlModified)
+        files.push_back(FFile.Path());
+    if (Editor() && Editor()->GetModified())
+        files.push_back(Editor()->File().Path());
+    return files;
+}
+
 void TXmlModule::MarkModified()
 {
     FXmlModified = true;

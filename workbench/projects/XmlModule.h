@@ -22,6 +22,8 @@ public:
 
     std::vector<const TDiskFile*> Files() const override;
     bool IsModified() const override { return FXmlModified || TIdeModule::IsModified(); }
+    /// The project file and the program source apart.
+    std::vector<std::string> UnsavedFiles() const override;
     void MarkModified() override;
 
     /// The tree has been replaced by the file's.
