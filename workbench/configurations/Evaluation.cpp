@@ -1,5 +1,6 @@
 #include "workbench/configurations/Evaluation.h"
 
+#include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "workbench/configurations/ConfigurationTree.h"
@@ -84,7 +85,7 @@ TProjectTarget TargetOf(const TProperties& AProperties)
     TProjectTarget target;
     target.Kind = KindOf(AProperties);
     target.Platform = AProperties.Text("Platform");
-    const bool isWindows = StartsWithText(target.Platform, "Win");
+    const bool isWindows = IsWindowsPlatform(target.Platform);
     const auto& naming = Namings[static_cast<int>(target.Kind)];
     target.Extension = isWindows ? naming.WindowsExtension : naming.LinuxExtension;
 
