@@ -15,6 +15,7 @@
 #include "workbench/designer/DesignSurface.h"
 #include "workbench/designer/DesignView.h"
 #include "workbench/designer/FormModule.h"
+#include "workbench/editor/EditorPage.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -349,6 +350,22 @@ TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
     SendKey(surface, vkDelete);
     EXPECT_FALSE(form->FindComponent("btnGo"));
     EXPECT_FALSE(form->FindComponent("tmrTick"));
+}
+
+TEST_F(Designer, F12SwapsCodeAndDesignAndTheFocusLandsOnTheSurfaceNotInTheDesignedForm)
+{
+    ShowDesign();
+    auto& page = dynamic_cast<TEditorPage&>(*Ide.Feature<TEditors>().CurrentPage());
+    auto& surface = Surface();
+    auto* focused = Screen::ActiveControl();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused, &surface) << focused->Name() << " has the focus";
+    SendKey(*focused, vkF12);
+    EXPECT_TRUE(page.Code().Showing()) << "the designed form let the key through";
+    EXPECT_EQ(Screen::ActiveControl(), &page.Code());
+    SendKey(page.Code(), vkF12);
+    EXPECT_TRUE(surface.Showing());
+    EXPECT_EQ(Screen::ActiveControl(), &surface);
 }
 
 TEST_F(Designer, SelectingAControlOnAHiddenPageBringsThePageForward)

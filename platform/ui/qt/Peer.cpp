@@ -76,11 +76,16 @@ TRect TakeStrip(TRect& AFree, TAlign AAlign, QSize ASize)
 
 } // namespace
 
+// A control of a form in the designer keeps its tab stop for the form's sake, but would swallow every key.
 QWidget* FirstTabStopIn(const QWidget& AContainer, const QWidget& AFrom)
 {
+    const auto takesTab = [&](const QWidget& AWidget) {
+        const auto* control = ControlOf(&AWidget);
+        return AContainer.isAncestorOf(&AWidget) && AWidget.isVisibleTo(&AContainer) && AWidget.isEnabled() &&
+               (AWidget.focusPolicy() & Qt::TabFocus) != 0 && !(control && control->Designing());
+    };
     for (auto* widget = AFrom.nextInFocusChain(); widget && widget != &AFrom; widget = widget->nextInFocusChain())
-        if (AContainer.isAncestorOf(widget) && widget->isVisibleTo(&AContainer) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus) != 0)
+        if (takesTab(*widget))
             return widget;
     return nullptr;
 }

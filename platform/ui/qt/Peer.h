@@ -127,7 +127,8 @@ void WakeMessageLoop();
 /// For a top-level form's close request and changes of activation.
 bool RouteFormEvent(TForm& AForm, QEvent& AEvent);
 
-/// The first widget inside AContainer that Tab reaches after AFrom, in the order in which Tab goes; null if none.
+/// The first widget inside AContainer that Tab reaches after AFrom, in the order in which Tab goes, leaving out
+/// controls in design state; null if none.
 QWidget* FirstTabStopIn(const QWidget& AContainer, const QWidget& AFrom);
 
 /// The keys that have a number of ours; vkNone and Qt::Key_unknown for others.
