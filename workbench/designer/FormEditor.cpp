@@ -154,8 +154,6 @@ void TFormEditor::Attach()
 
 TFormDocument TFormEditor::Document() const
 {
-    if (FFindSources)
-        FForm->Sources = FFindSources();
     return SaveForm(*FForm);
 }
 
@@ -441,8 +439,12 @@ void TFormEditor::ComponentRenamed(TComponent& AComponent, const std::string& AO
         FForm->Classes.Rename(Root().ClassInfo(), "T" + Root().Name());
     FNotifiers.Notify(
         [&](IOTAFormNotifier& ANotifier) { ANotifier.ComponentRenamed(AComponent, AOldName, AComponent.Name()); });
-    if (isRoot)
+    if (isRoot) {
+        // The unit declares the class under its new name now; the ancestor is found through it.
+        if (FFindSources)
+            FForm->Sources = FFindSources();
         OnFormRenamed.Emit(old, {Root().ClassInfo().Name, Root().Name()});
+    }
     OnChanged.Emit();
 }
 

@@ -20,8 +20,9 @@ namespace Kelm::Workbench {
 
 class TIdeModule;
 
-/// Where a form finds the classes of its project. Asked anew for each load and save: the units change meanwhile, a
-/// renamed form's class among them.
+/// Where a form finds the classes of its project: asked when the form is read, and again when it is renamed, since
+/// its unit then declares its class under another name. Other forms keep what they found, so that one that embeds a
+/// renamed frame is still written as it was read.
 using TSourceFinder = std::function<TFormSources()>;
 
 class TFormEditor : public TInterfacedObject<IOTAFormEditor, INTAFormEditor, IDesigner>, private TDesignHook

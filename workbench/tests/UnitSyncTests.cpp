@@ -128,6 +128,17 @@ TEST_F(UnitSync, ARenamedInheritedFormIsStoredAsInheritedUnderItsNewClass)
     EXPECT_THAT(stored, HasSubstr("  inherited ButtonPanel: TPanel\r\n"));
 }
 
+TEST_F(UnitSync, AFormThatEmbedsARenamedFrameIsStillWrittenAsItWasRead)
+{
+    auto& main = Open("Main.pas");
+    auto& frame = Ide.OpenFormUnit(Example.Path("Notes/SummaryFrame.pas"));
+    SetPropValue(*frame.Form()->GetRootComponent()->GetComponentHandle(), "Name", std::string("Overview"));
+    EXPECT_THAT(frame.Editor()->Buffer().Bytes(), HasSubstr("TOverview = class(TFrame)"));
+    const auto text = WriteFormText(main.Form()->Document().Root);
+    EXPECT_THAT(text, HasSubstr("inline Summary: TSummary"));
+    EXPECT_THAT(text, Not(HasSubstr("CountLabel"))) << "the frame's own parts stay in the frame's file";
+}
+
 TEST_F(UnitSync, AnInheritedFormsHandlerCallsTheAncestor)
 {
     auto& module = Open("NoteDialog.pas");
