@@ -136,7 +136,8 @@ std::string WriteEntries(std::string_view AKeyword, const TReadClause& AClause)
     return text;
 }
 
-/// The index of the first token of a run like `Application . Run`, compared without regard to case.
+/// The index of the first token of a run like `Application . Run`, compared without regard to case; an empty word
+/// stands for any one token.
 std::size_t FindRun(const TScannedSource& AScan, std::initializer_list<std::string_view> ARun)
 {
     const auto& tokens = AScan.Tokens();
@@ -148,9 +149,10 @@ std::size_t FindRun(const TScannedSource& AScan, std::initializer_list<std::stri
             indexes.push_back(i);
         }
     for (std::size_t i = 0; i + ARun.size() <= code.size(); ++i)
-        if (std::ranges::equal(
-                ARun, std::span(code).subspan(i, ARun.size()),
-                [](std::string_view AWord, const TToken* AToken) { return SameText(AWord, AToken->Text); }))
+        if (std::ranges::equal(ARun, std::span(code).subspan(i, ARun.size()),
+                               [](std::string_view AWord, const TToken* AToken) {
+                                   return AWord.empty() || SameText(AWord, AToken->Text);
+                               }))
             return indexes[i];
     return tokens.size();
 }
@@ -218,7 +220,7 @@ std::optional<TNamePlace> FindUnitName(std::string_view ASource)
     return place;
 }
 
-std::string AddFormCreation(std::string_view ASource, std::string_view AFormName, bool AAsMainForm)
+std::string AddFormCreation(std::string_view ASource, const Pascal::TFormNames& AForm, bool AAsMainForm)
 {
     const TScannedSource scan(ASource);
     const auto firstForm = AAsMainForm ? FindRun(scan, {"Application", ".", "CreateForm"}) : scan.Tokens().size();
@@ -228,16 +230,15 @@ std::string AddFormCreation(std::string_view ASource, std::string_view AFormName
     const auto offset = scan.Tokens()[run].Offset;
     const auto lineStart = scan.LineStartOf(offset);
     const auto indent = ASource.substr(lineStart, offset - lineStart);
-    const auto line = std::string(indent) + "Application.CreateForm(T" + std::string(AFormName) + ", " +
-                      std::string(AFormName) + ");\r\n";
+    const auto line = std::string(indent) + "Application.CreateForm(" + AForm.Class + ", " + AForm.Variable + ");\r\n";
     return std::string(ASource.substr(0, lineStart)) + line + std::string(ASource.substr(lineStart));
 }
 
 std::string RemoveFormCreation(std::string_view ASource, std::string_view AFormName)
 {
     const TScannedSource scan(ASource);
-    const auto className = "T" + std::string(AFormName);
-    const auto creation = FindRun(scan, {"Application", ".", "CreateForm", "(", className, ",", AFormName, ")"});
+    // The form's class need not be its name with a T in front; the variable names the form.
+    const auto creation = FindRun(scan, {"Application", ".", "CreateForm", "(", "", ",", AFormName, ")"});
     if (creation >= scan.Tokens().size())
         return std::string(ASource);
     const auto offset = scan.Tokens()[creation].Offset;

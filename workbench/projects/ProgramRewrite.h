@@ -40,10 +40,10 @@ struct TNamePlace
 };
 std::optional<TNamePlace> FindUnitName(std::string_view ASource);
 
-/// Adds `Application.CreateForm(TForm, Form);` before `Application.Run;`, if the program has that line; the main form
-/// goes before the first form that is created already.
-std::string AddFormCreation(std::string_view ASource, std::string_view AFormName, bool AAsMainForm = false);
-/// Removes the form's `Application.CreateForm` line, if there is one.
+/// Adds `Application.CreateForm(TClass, Form);` before `Application.Run;`, if the program has that line; the main
+/// form goes before the first form that is created already.
+std::string AddFormCreation(std::string_view ASource, const Pascal::TFormNames& AForm, bool AAsMainForm = false);
+/// Removes the `Application.CreateForm` line of the form of that name, whatever its class, if there is one.
 std::string RemoveFormCreation(std::string_view ASource, std::string_view AFormName);
 
 /// `Application.CreateForm(TOld, Old);` as `Application.CreateForm(TNew, New);`, if the program has that line.

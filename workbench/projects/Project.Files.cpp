@@ -39,6 +39,7 @@ constexpr std::string_view FileItemKinds[] = {"DCCReference", "RcCompile", "None
 struct TUnitForm
 {
     std::string Name;
+    std::string Class;
     std::string DesignClass;
 };
 
@@ -95,7 +96,8 @@ TUnitForm FormOf(const std::string& AUnit, const std::vector<TOTAModuleInfo>& AP
     if (!root)
         return {};
     auto name = root->Name;
-    return {std::move(name), IsFrame({AUnit, std::move(*root)}, AProjectUnits) ? "TFrame" : ""};
+    auto className = root->ClassName;
+    return {std::move(name), std::move(className), IsFrame({AUnit, std::move(*root)}, AProjectUnits) ? "TFrame" : ""};
 }
 
 /// `unit Old;` as `unit New;`, wherever the first unit line of the text stands.
@@ -257,7 +259,7 @@ void TProject::IncludeUnit(const std::string& AFile, const std::string& AParent,
                                         AEntries.push_back({name, StoredPath(AFile), comment});
                                     });
         const bool created = !form.Name.empty() && form.DesignClass.empty() && !isPackage;
-        return created ? AddFormCreation(source, form.Name, AAsMainForm) : source;
+        return created ? AddFormCreation(source, {form.Class, form.Name}, AAsMainForm) : source;
     });
 }
 

@@ -40,10 +40,15 @@ TEST(ProgramRewrite, AddsAndRemovesAFormsCreationAndAResourceDirective)
 {
     const auto program =
         Crlf("program P;\n\nuses\n  Forms;\n\nbegin\n  Application.Initialize;\n  Application.Run;\nend.\n");
-    const auto withForm = AddFormCreation(program, "Main");
+    const auto withForm = AddFormCreation(program, {"TMain", "Main"});
     EXPECT_THAT(withForm, HasSubstr(Crlf("  Application.CreateForm(TMain, Main);\n  Application.Run;")));
     EXPECT_EQ(RemoveFormCreation(withForm, "main"), program);
-    EXPECT_EQ(AddFormCreation(Crlf("program P;\nbegin\nend.\n"), "Main"), Crlf("program P;\nbegin\nend.\n"));
+    // A form whose class is not its name with a T in front.
+    const auto withPicks = AddFormCreation(program, {"TPicksForm", "Picks"});
+    EXPECT_THAT(withPicks, HasSubstr(Crlf("  Application.CreateForm(TPicksForm, Picks);\n  Application.Run;")));
+    EXPECT_EQ(RemoveFormCreation(withPicks, "Picks"), program);
+    EXPECT_EQ(RemoveFormCreation(withPicks, "PicksForm"), withPicks);
+    EXPECT_EQ(AddFormCreation(Crlf("program P;\nbegin\nend.\n"), {"TMain", "Main"}), Crlf("program P;\nbegin\nend.\n"));
 
     const auto withScript = AddResourceDirective(program, false, "Icons.res", "Icons.rc");
     EXPECT_THAT(withScript, HasSubstr(Crlf("{$R 'Icons.res' 'Icons.rc'}\nuses")));
@@ -138,6 +143,20 @@ TEST_F(ProjectFiles, RemovingAUnitTakesItsEntryAndItsFormsCreation)
     EXPECT_THAT(Program(), HasSubstr(Crlf("  InvoiceModel in 'InvoiceModel.pas';\n")));
     EXPECT_THAT(Program(), Not(HasSubstr("Report")));
     EXPECT_THAT(UnitNames(Invoice), ElementsAre("InvoiceModel/"));
+}
+
+TEST_F(ProjectFiles, AFormsCreationNamesItsRealClass)
+{
+    const auto program = Ide.Modules.FindEditor(Example.Program());
+    program->SetContent(ReplaceAll(Program(), "    Run;\r\n", "    Run;\r\n  Application.Run;\r\n"));
+    Example.Write("Invoice/Picks.pas", "unit Picks;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    Example.Write("Invoice/Picks.dfm", "object Picks: TPicksForm\r\nend\r\n");
+    Ide.FrameworkAnswers = {true};
+    Invoice->AddFile(Example.Path("Invoice/Picks.pas"), true);
+    EXPECT_THAT(Program(), HasSubstr(Crlf("  Application.CreateForm(TPicksForm, Picks);\n  Application.Run;")));
+
+    Invoice->RemoveFile(Example.Path("Invoice/Picks.pas"));
+    EXPECT_THAT(Program(), Not(HasSubstr("Picks")));
 }
 
 TEST_F(ProjectFiles, ARenameChangesTheDiskAtOnceAndSwitchesEveryProject)
