@@ -67,6 +67,11 @@ TCodeInsight::TCodeInsight(TWorkbench& AWorkbench)
         for (const auto* editor : AModule.SourceEditors())
             Forget(editor->File().Path());
     }));
+    // The findings of the old path are dropped; the source is checked again under its new one.
+    FHooks.push_back(modules.OnSourceRenamed.Connect([this](TIdeModule& AModule, const std::string& AOldPath) {
+        Forget(AOldPath);
+        Changed(AModule);
+    }));
     AWorkbench.Services().Add(this);
 }
 

@@ -129,7 +129,14 @@ bool TIdeModule::MayOverwrite(bool AAskUser) const
 void TIdeModule::Rename(const std::string& APath)
 {
     const auto oldName = GetFileName();
+    const auto sources = SourceEditors();
+    std::vector<std::string> oldPaths;
+    for (const auto* source : sources)
+        oldPaths.push_back(source->File().Path());
     WriteAs(APath);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i]->File().Path() != oldPaths[i])
+            FList.OnSourceRenamed.Emit(*this, oldPaths[i]);
     if (oldName == GetFileName())
         return;
     FList.Announce(ofnFileClosing, oldName);

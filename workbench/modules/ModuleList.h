@@ -61,6 +61,8 @@ public:
     TSignal<TIdeModule&> OnModuleChanged;
     /// Its editors are still there; its file may be given up unsaved.
     TSignal<TIdeModule&> OnModuleClosing;
+    /// One of its sources was saved under a new name; the string is the path it had before.
+    TSignal<TIdeModule&, const std::string&> OnSourceRenamed;
     /// Fires once after a whole `Close`.
     TSignal<> OnModulesClosed;
     TSignal<TSourceEditor&> OnEditorShown;

@@ -29,6 +29,18 @@ protected:
         return Answer("code_get_diagnostics", TJson::Object({{"file", "InvoiceReport"}, {"severity", ASeverity}}));
     }
 
+    /// Writes and opens a unit that does not compile; its full path.
+    std::string OpenBroken(const std::string& AName)
+    {
+        Write(AName, "unit " + ExtractFileStem(AName) +
+                         ";\r\ninterface\r\nconst Wrong = Missing;\r\n"
+                         "implementation\r\nend.\r\n");
+        Ide.OpenEditor(Path(AName));
+        return Path(AName);
+    }
+
+    std::size_t FindingsOf(const std::string& AFile) { return Ide.Modules().Diagnostics().Get(AFile).size(); }
+
     const std::string Report = Example.Path("Invoice/InvoiceReport.pas");
 };
 
@@ -96,30 +108,32 @@ TEST_F(InsightTools, ADeclarationInACompiledUnitIsPlacedInCharactersThoughTheCom
 
 TEST_F(InsightTools, ClosingASourceDropsItsFindingsAndTheCheckStillToCome)
 {
-    const auto broken = [this](const std::string& AName) {
-        Write(AName, "unit " + ExtractFileStem(AName) +
-                         ";\r\ninterface\r\nconst Wrong = Missing;\r\n"
-                         "implementation\r\nend.\r\n");
-        Ide.OpenEditor(Path(AName));
-        return Path(AName);
-    };
-    const auto findings = [this](const std::string& AFile) { return Ide.Modules().Diagnostics().Get(AFile).size(); };
     const auto close = [this](const std::string& AFile) {
         ASSERT_TRUE(Ide.Modules().Close({Ide.Modules().Find(AFile)}, true));
     };
     // Both are checked one after the other, so the second waits while the first one's findings come in.
-    const auto first = broken("First.pas");
-    const auto second = broken("Second.pas");
-    ASSERT_TRUE(PumpUntil([&] { return findings(first) > 0; }));
-    ASSERT_EQ(findings(second), 0u);
+    const auto first = OpenBroken("First.pas");
+    const auto second = OpenBroken("Second.pas");
+    ASSERT_TRUE(PumpUntil([&] { return FindingsOf(first) > 0; }));
+    ASSERT_EQ(FindingsOf(second), 0u);
     close(second);
     close(first);
-    EXPECT_EQ(findings(first), 0u);
+    EXPECT_EQ(FindingsOf(first), 0u);
 
     // The checks run in order: once a later one has reported, the closed file's would have too.
-    const auto third = broken("Third.pas");
-    ASSERT_TRUE(PumpUntil([&] { return findings(third) > 0; }));
-    EXPECT_EQ(findings(second), 0u);
+    const auto third = OpenBroken("Third.pas");
+    ASSERT_TRUE(PumpUntil([&] { return FindingsOf(third) > 0; }));
+    EXPECT_EQ(FindingsOf(second), 0u);
+}
+
+TEST_F(InsightTools, ASourceSavedUnderANewNameKeepsNoFindingsUnderItsOldOne)
+{
+    const auto before = OpenBroken("Before.pas");
+    ASSERT_TRUE(PumpUntil([&] { return FindingsOf(before) > 0; }));
+    const auto after = Path("After.pas");
+    Ide.Modules().Find(before)->MoveTo(after);
+    EXPECT_EQ(FindingsOf(before), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return FindingsOf(after) > 0; })) << "the source is checked under its new name";
 }
 
 TEST_F(InsightTools, OnlyPascalModulesOfferErrors)
