@@ -9,6 +9,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
@@ -47,6 +48,21 @@ protected:
             AOnPage(ADialog);
         });
         FIde.Execute("ToolsOptionsCommand");
+    }
+
+    /// Hands AOnShown the signing progress dialog at every tick while it shows, as long as the timer lives; the dialog
+    /// opens inside the build's own modal window, which no TModalAnswer reaches.
+    static std::unique_ptr<TTimer> WatchSigningDialog(std::function<void(TForm&)> AOnShown)
+    {
+        auto watch = std::make_unique<TTimer>();
+        watch->SetInterval(20);
+        watch->OnTimer = [AOnShown = std::move(AOnShown)] {
+            for (auto* form : Screen::Forms())
+                if (form->ClassName() == "TfrmInksealProgress" && form->Visible())
+                    AOnShown(*form);
+        };
+        watch->SetEnabled(true);
+        return watch;
     }
 
     TMenuItem* MenuItem(const std::string& ACaption) const

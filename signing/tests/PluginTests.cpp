@@ -16,7 +16,6 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/tests/InksealPluginFixture.h"
@@ -46,20 +45,14 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
     // The signing dialog opens inside the build's own modal window and closes itself after a success.
     std::string shown;
     bool photographed = false;
-    TTimer watch;
-    watch.SetInterval(20);
-    watch.OnTimer = [&] {
-        for (auto* form : Screen::Forms())
-            if (form->ClassName() == "TfrmInksealProgress" && form->Visible()) {
-                const auto text = Named<TMemo>(*form, "memOutput").Text();
-                if (Contains(text, "Successfully signed") && !photographed) {
-                    shown = text;
-                    SaveScreenshot(*form, "inkseal-progress");
-                    photographed = true;
-                }
-            }
-    };
-    watch.SetEnabled(true);
+    const auto watch = WatchSigningDialog([&](TForm& ADialog) {
+        const auto text = Named<TMemo>(ADialog, "memOutput").Text();
+        if (Contains(text, "Successfully signed") && !photographed) {
+            shown = text;
+            SaveScreenshot(ADialog, "inkseal-progress");
+            photographed = true;
+        }
+    });
     ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
         << Join(FIde.MessageLines("Build"), "\n") << Join(FIde.MessageLines("Kelm"), "\n");
     EXPECT_TRUE(photographed);
@@ -99,16 +92,10 @@ TEST_F(InksealPlugin, ABuildForLinuxIsLeftUnsignedAfterTheBuildAndBySignNow)
     FIde.SelectBuild("Release", "Linux64");
     // A signing dialog that opens all the same is closed, so that the test ends.
     bool signingShown = false;
-    TTimer watch;
-    watch.SetInterval(20);
-    watch.OnTimer = [&] {
-        for (auto* form : Screen::Forms())
-            if (form->ClassName() == "TfrmInksealProgress" && form->Visible()) {
-                signingShown = true;
-                Named<TButton>(*form, "btnCancel").Click();
-            }
-    };
-    watch.SetEnabled(true);
+    const auto watch = WatchSigningDialog([&](TForm& ADialog) {
+        signingShown = true;
+        Named<TButton>(ADialog, "btnCancel").Click();
+    });
     ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
         << Join(FIde.MessageLines("Build"), "\n");
     ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));

@@ -133,12 +133,7 @@ TEST_F(Controls, TheKeyboardOpensTheBoardsContextMenuAtTheSelectedCard)
 
 TEST_F(Controls, TheFocusedBoardOutlinesTheCardTheArrowsBeginAtWhileNoneIsSelected)
 {
-    auto& board = Form.Make<TKanbanBoard>();
-    auto& elsewhere = Form.Make<TEdit>();
-    Form.SetClientSize(400, 300);
-    Form.SetLayout(Column({Grow(board), elsewhere}));
-    ShowAndWait(Form);
-    elsewhere.SetFocus();
+    auto [board, elsewhere] = ShownUnfocused<TKanbanBoard>();
     board.SetColumns(
         {{.Name = "new"},
          {.Name = "open", .Cards = {{.Key = "first", .Title = "First"}, {.Key = "second", .Title = "Second"}}}});
@@ -408,12 +403,7 @@ TEST_F(Controls, AGridThatSelectsWholeRowsHighlightsTheCurrentRowAcross)
 
 TEST_F(Controls, AGridWithoutTextHighlightsNoCell)
 {
-    auto& grid = Form.Make<TStringGrid>();
-    auto& elsewhere = Form.Make<TEdit>();
-    Form.SetClientSize(400, 300);
-    Form.SetLayout(Column({Grow(grid), elsewhere}));
-    ShowAndWait(Form);
-    elsewhere.SetFocus();
+    auto [grid, elsewhere] = ShownUnfocused<TStringGrid>();
     grid.SetFixedRows(1);
     grid.SetColCount(2);
     grid.SetRowCount(2);

@@ -1,6 +1,8 @@
 // A form that shows the one control under test.
 #pragma once
 
+#include "platform/ui/Edits.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/testing/UiTest.h"
 
@@ -19,6 +21,26 @@ protected:
         Form.SetLayout(control);
         ShowAndWait(Form);
         return control;
+    }
+
+    template <class T>
+    struct TShownUnfocused
+    {
+        T& Control;
+        TEdit& Elsewhere;
+    };
+
+    /// The control under test above an edit that holds the focus, for tests of what taking the focus changes.
+    template <class T>
+    TShownUnfocused<T> ShownUnfocused()
+    {
+        auto& control = Form.Make<T>();
+        auto& elsewhere = Form.Make<TEdit>();
+        Form.SetClientSize(400, 300);
+        Form.SetLayout(Column({Grow(control), elsewhere}));
+        ShowAndWait(Form);
+        elsewhere.SetFocus();
+        return {control, elsewhere};
     }
 
     TNotifyEvent Logs(const std::string& AEntry)
