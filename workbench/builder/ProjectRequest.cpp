@@ -20,6 +20,13 @@ namespace Kelm::Workbench {
 
 namespace {
 
+void RequireUnloaded(const TProjectTarget& ATarget)
+{
+    if (IsModuleMapped(ATarget.File))
+        throw EInvalidOpException(TrFormat("The package %s is loaded; unload it first.",
+                                           "Das Package %s ist geladen; entladen Sie es zuerst.", ATarget.File));
+}
+
 void RequireBuildable(const TProjectTarget& ATarget)
 {
     if (!MatchText(ATarget.Platform, {Linux64Platform, Win64Platform}))
@@ -34,9 +41,7 @@ void RequireBuildable(const TProjectTarget& ATarget)
             Tr("Packages are built for Linux64 only: the workbench loads no Windows code.",
                "Packages werden nur für Linux64 erzeugt: Die Workbench lädt keinen Windows-Code."));
     // The loader would go on running the old code, and the linker cannot replace what is mapped in this process.
-    if (IsModuleMapped(ATarget.File))
-        throw EInvalidOpException(TrFormat("The package %s is loaded; unload it first.",
-                                           "Das Package %s ist geladen; entladen Sie es zuerst.", ATarget.File));
+    RequireUnloaded(ATarget);
 }
 
 /// Packages that every Delphi installation brings; here the compiler's own units stand in for them.
@@ -162,7 +167,10 @@ TBuildEvent EventOf(const TProperties& AProperties, const std::string& AName)
 TBuildRequest RequestFor(const TProject& AProject, const TEvaluatedProject& AEvaluated, TBuildAction AAction)
 {
     const auto& [properties, target] = AEvaluated;
-    if (AAction != baClean)
+    // Deleting a mapped file would succeed here, unlike on Windows, and leave an installed package without its file.
+    if (AAction == baClean && target.Kind == TTargetKind::tkPackage)
+        RequireUnloaded(target);
+    else if (AAction != baClean)
         RequireBuildable(target);
 
     TBuildRequest request;

@@ -93,6 +93,10 @@ TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUni
     const auto whileLoaded = Compile();
     EXPECT_EQ(whileLoaded["success"], false);
     EXPECT_THAT(whileLoaded["messages"][0]["message"].Text(), HasSubstr("is loaded; unload it first"));
+    const auto cleanWhileLoaded = Fail("project_clean", R"({"project": "MyComponents"})").Text;
+    EXPECT_THAT(cleanWhileLoaded, HasSubstr("The output file is still present: " + Library));
+    EXPECT_THAT(cleanWhileLoaded, HasSubstr("It is loaded in this IDE process"));
+    EXPECT_TRUE(FileExists(Library));
 
     EXPECT_EQ(Manage("unload", "mycomponents.so")["resolvedFileName"], Library);
     EXPECT_FALSE(IsModuleMapped(Library));
