@@ -59,8 +59,9 @@ private:
     }
 
     // Beast misses a header of many short fields, so each is counted here, trailers too, as the line it came in.
-    void on_field_impl(http::field, string_view AName, string_view AValue, error_code& AError) override
+    void on_field_impl(http::field AField, string_view AName, string_view AValue, error_code& AError) override
     {
+        FTransferCoded = FTransferCoded || AField == http::field::transfer_encoding;
         const auto size = AName.size() + AValue.size() + std::size(": \r\n") - 1;
         if (size > FHeaderBytesLeft) {
             AError = http::error::header_limit;
@@ -91,6 +92,12 @@ private:
     // that finds no room, and held once, not also in the copies that growing would make.
     void on_header_impl(error_code& AError) override
     {
+        // Beast reads a request whose last transfer coding is not chunked as one without a body, so that the body
+        // would pass for the next request; such a body has no length that could be known.
+        if (FTransferCoded && !chunked()) {
+            AError = http::error::bad_transfer_encoding;
+            return;
+        }
         const auto length = content_length();
         if (!length)
             return;
@@ -108,6 +115,7 @@ private:
     TMcpHttpRequest& FRequest;
     TBodyShare& FBody;
     std::size_t FHeaderBytesLeft;
+    bool FTransferCoded = false;
 };
 
 bool AwaitsContinue(const TMcpHttpRequest& ARequest)

@@ -75,6 +75,8 @@ TEST_F(McpConnections, RefusesBadHttpAndGoesOn)
         {FormatRequest("POST", "/mcp", THeaderList(12'000, {"a", "b"}), Ping), 431},
         {PostHead + "Content-Length: 134217729\r\n\r\n", 413},
         {chunked + "8000001\r\n", 413},
+        {fmt::format("{}Transfer-Encoding: gzip\r\nContent-Length: {}\r\n\r\n{}", PostHead, sizeof Ping - 1, Ping),
+         400},
         {FormatRequest("POST", "/mcpx", {}, Ping), 404},
         {FormatRequest("PUT", "/mcp", {}, Ping), 405},
         {FormatRequest("GET", "/mcp", {}), 405},
@@ -82,6 +84,18 @@ TEST_F(McpConnections, RefusesBadHttpAndGoesOn)
     };
     for (const auto& [request, status] : cases)
         EXPECT_EQ(Send(request).Status, status) << request.substr(0, 100);
+}
+
+TEST_F(McpConnections, TakesNoBodyOfUnknownLengthForTheNextRequest)
+{
+    Start();
+    for (const char* coding : {"gzip", "chunked, identity"}) {
+        TRawConnection connection(Port());
+        connection.Send(PostHead + "Transfer-Encoding: " + coding + "\r\n\r\n" +
+                        FormatRequest("POST", "/mcp", {}, Ping));
+        EXPECT_EQ(connection.ReadResponse().Status, 400) << coding;
+        EXPECT_THROW(connection.ReadResponse(), std::exception) << coding;
+    }
 }
 
 TEST_F(McpConnections, ReadsRequestsHoweverTheyAreCutUp)
