@@ -19,7 +19,8 @@ TFileTime ModifiedTime(const std::string& AFile)
 } // namespace
 
 TUnitFolder::TUnitFolder(std::string AFolder, const std::string& AMainSource, const TStringArray& ASourceFolders)
-    : FFolder(std::move(AFolder)), FProgramName(ExtractFileStem(AMainSource))
+    : FFolder(std::move(AFolder)), FProgramName(ExtractFileStem(AMainSource)),
+      FBesideProgram(SameFile(FFolder, ExtractFileDir(AMainSource)))
 {
     for (const auto& folder : ASourceFolders)
         for (auto& file : ListFiles(folder))
@@ -65,6 +66,10 @@ TStringArray TUnitFolder::GeneratedFiles() const
             files.push_back(CombinePath(FFolder, name + extension));
     for (const auto* extension : {".o", ".obj", ".or", ".rsj"})
         files.push_back(CombinePath(FFolder, FProgramName + extension));
+    // The compiler copies the program's resource file beside its object file; in the program's own folder it is the
+    // original.
+    if (!FBesideProgram)
+        files.push_back(CombinePath(FFolder, FProgramName + ".res"));
     return files;
 }
 

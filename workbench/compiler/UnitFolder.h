@@ -26,6 +26,7 @@ private:
 
     std::string FFolder;
     std::string FProgramName;
+    bool FBesideProgram;
     std::map<std::string, std::string, TTextLess> FSources;
     TStringArray FIncludeFiles;
 };

@@ -255,6 +255,20 @@ TEST_F(Builder, CleanRemovesOnlyWhatABuildCanMakeAgain)
     EXPECT_THAT(Log(), HasSubstr("Error] "));
 }
 
+TEST_F(Builder, CleanRemovesTheCompilersCopyOfTheProgramResourceAndKeepsTheResource)
+{
+    Edit(Example.Program(), "procedure Run;", "{$R *.res} procedure Run;");
+    for (const auto* unitFolder : {"units", ""}) {
+        Node("Base").SetValue("DCC_DcuOutput", unitFolder);
+        ASSERT_TRUE(Build()) << Log();
+        const auto copy = Example.Path("Invoice/units/Invoice.res");
+        EXPECT_EQ(FileExists(copy), *unitFolder != 0) << unitFolder;
+        EXPECT_TRUE(Build(cmOTAClean)) << Log();
+        EXPECT_FALSE(FileExists(copy));
+        EXPECT_TRUE(FileExists(Example.Path("Invoice/Invoice.res"))) << unitFolder;
+    }
+}
+
 TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
 {
     const auto files = [this] { return ListFiles(Example.Path("MyComponents"), "*", TSearchDepth::sdRecursive); };
