@@ -46,6 +46,9 @@ constexpr TVerbRule VerbRules[] = {
     // MariaDB's SET STATEMENT ... FOR runs any other statement.
     {{"SET"}, {"STATEMENT"}, scDangerous},
     {{"CREATE DROP ALTER RENAME"}, {"USER"}, scDangerous},
+    // An account's password and default roles, and replication: as ALTER USER and RESET are, not a change of data.
+    {{"SET"}, {"PASSWORD DEFAULT"}, scDangerous},
+    {{"START"}, {"SLAVE REPLICA GROUP_REPLICATION ALL"}, scDangerous},
     {{"SELECT SHOW EXPLAIN DESCRIBE DESC USE TABLE VALUES"}, {}, scRead},
     {{"SET INSERT UPDATE DELETE REPLACE START BEGIN COMMIT ROLLBACK SAVEPOINT LOCK UNLOCK"}, {}, scWrite},
     {{"CREATE ALTER DROP TRUNCATE RENAME"}, {}, scDdl},
