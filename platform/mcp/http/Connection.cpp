@@ -108,7 +108,13 @@ bool TConnection::ServeRequest()
     if (!request || !FTable->MarkBusy(FSocket))
         return false;
 
-    const auto response = Answer(*request);
+    // Raised before the handler is fetched, so that a listener that stops meanwhile sees the call coming, and kept
+    // until the answer has gone: such a listener leaves it to this thread to deliver the answer whole.
+    FPhase->InCall = true;
+    auto handler = FTable->Handler();
+    const bool handled = handler != nullptr;
+    const auto response = handled ? Answer(*handler, *request) : PlainResponse(503);
+    handler.reset();
     arriving.reset();
     receiver.reset();
     // The answer to HEAD would have to omit its body; it is always a refusal, so closing serves as well.
@@ -117,28 +123,26 @@ bool TConnection::ServeRequest()
     request.reset();
     FReader.ReleaseBody();
     if (response.Stream) {
-        FPhase->InCall = true;
         Relay(response);
         return false;
     }
-    Send(ToWire(response, keepAlive));
+    const auto answer = ToWire(response, keepAlive);
+    if (handled)
+        Deliver(answer);
+    else
+        Send(answer);
+    FPhase->InCall = false;
     return keepAlive;
 }
 
-TResponse TConnection::Answer(TMcpHttpRequest& ARequest) const
+TResponse TConnection::Answer(IRequestHandler& AHandler, TMcpHttpRequest& ARequest) const
 {
-    // Raised before the handler is fetched, so that a listener that stops meanwhile sees the call coming.
-    FPhase->InCall = true;
-    const TScopeGuard answered([this] { FPhase->InCall = false; });
-    const auto handler = FTable->Handler();
-    if (!handler)
-        return PlainResponse(503);
     try {
-        return handler->Handle(ARequest);
+        return AHandler.Handle(ARequest);
     } catch (const std::exception& error) {
-        handler->Failed(error.what());
+        AHandler.Failed(error.what());
     } catch (...) {
-        handler->Failed("unknown exception");
+        AHandler.Failed("unknown exception");
     }
     return PlainResponse(500);
 }
@@ -148,19 +152,19 @@ void TConnection::Relay(const TResponse& AResponse) const
 {
     auto& stream = *AResponse.Stream;
     const TScopeGuard close([&] { stream.Close(); });
-    Send(ToWire(AResponse, false));
+    Deliver(ToWire(AResponse, false));
     for (;;) {
         const auto outcome = FSocket.WaitForInput(stream.Changed(), FTable->Limits().KeepAliveTime);
         if (outcome == TWaitResult::Ready) // A listening client has nothing to say but that it leaves.
             return;
         if (outcome == TWaitResult::TimedOut)
-            Send(ToChunk(": keep-alive\n\n"));
+            Deliver(ToChunk(": keep-alive\n\n"));
 
         const auto backlog = stream.Take();
         if (!backlog.Text.empty())
-            Send(ToChunk(backlog.Text));
+            Deliver(ToChunk(backlog.Text));
         if (backlog.Last)
-            return Send(ToChunk({}));
+            return Deliver(ToChunk({}));
     }
 }
 
@@ -174,6 +178,11 @@ void TConnection::Refuse(int AStatus)
 void TConnection::Send(std::string_view AData) const
 {
     FSocket.Send(AData, FTable->Stopping(), FTable->Limits().StallTime);
+}
+
+void TConnection::Deliver(std::string_view AData) const
+{
+    FSocket.Send(AData, FTable->Limits().StallTime);
 }
 
 } // namespace Kelm::McpServing

@@ -46,8 +46,8 @@ private:
 // What the listener needs to know of a connection's thread when it stops. Any thread.
 struct TConnectionPhase
 {
-    // From before the handler is looked up until it has answered, and while a stream that it answered with runs: the
-    // server ends streams only after the listener.
+    // From before the handler is looked up until its answer has been sent, and while a stream that it answered with
+    // runs: the server ends streams only after the listener.
     std::atomic<bool> InCall = false;
     // The connection is closed and its thread about to return.
     std::atomic<bool> Ended = false;
@@ -64,10 +64,13 @@ public:
 
 private:
     bool ServeRequest();
-    TResponse Answer(TMcpHttpRequest& ARequest) const;
+    TResponse Answer(IRequestHandler& AHandler, TMcpHttpRequest& ARequest) const;
     void Relay(const TResponse& AResponse) const;
     void Refuse(int AStatus);
+    // Gives up once the server stops.
     void Send(std::string_view AData) const;
+    // For what a call or a stream has to say, which no stop of the server cuts short.
+    void Deliver(std::string_view AData) const;
 
     const std::shared_ptr<TConnectionTable> FTable;
     const std::shared_ptr<TConnectionPhase> FPhase;

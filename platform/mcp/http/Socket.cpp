@@ -27,9 +27,10 @@ int Poll(std::span<pollfd> AWatched, int ALimitMs)
     return count;
 }
 
-TWaitResult Wait(int ASocket, short AEvents, const TSignal& ASignal, std::chrono::milliseconds ALimit)
+// A negative ASignal is none: poll passes over it.
+TWaitResult Wait(int ASocket, short AEvents, int ASignal, std::chrono::milliseconds ALimit)
 {
-    std::array<pollfd, 2> watched{{{ASocket, AEvents, 0}, {ASignal.Descriptor(), POLLIN, 0}}};
+    std::array<pollfd, 2> watched{{{ASocket, AEvents, 0}, {ASignal, POLLIN, 0}}};
     if (Poll(watched, static_cast<int>(ALimit.count())) == 0)
         return TWaitResult::TimedOut;
     return watched[1].revents != 0 ? TWaitResult::Signalled : TWaitResult::Ready;
@@ -85,7 +86,7 @@ TSocket::TSocket(TFileDescriptor ADescriptor) : FDescriptor(std::move(ADescripto
 
 TWaitResult TSocket::WaitForInput(const TSignal& ASignal, std::chrono::milliseconds ALimit) const
 {
-    return Wait(FDescriptor.Get(), POLLIN, ASignal, ALimit);
+    return Wait(FDescriptor.Get(), POLLIN, ASignal.Descriptor(), ALimit);
 }
 
 std::size_t TSocket::Receive(std::span<char> ABuffer) const
@@ -95,6 +96,16 @@ std::size_t TSocket::Receive(std::span<char> ABuffer) const
 }
 
 void TSocket::Send(std::string_view AData, const TSignal& AStop, std::chrono::milliseconds AStallLimit) const
+{
+    Send(AData, AStop.Descriptor(), AStallLimit);
+}
+
+void TSocket::Send(std::string_view AData, std::chrono::milliseconds AStallLimit) const
+{
+    Send(AData, -1, AStallLimit);
+}
+
+void TSocket::Send(std::string_view AData, int AStop, std::chrono::milliseconds AStallLimit) const
 {
     while (!AData.empty()) {
         const auto count = send(FDescriptor.Get(), AData.data(), AData.size(), MSG_DONTWAIT | MSG_NOSIGNAL);

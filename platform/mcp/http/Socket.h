@@ -38,11 +38,16 @@ public:
     std::size_t Receive(std::span<char> ABuffer) const;
     // Raises std::system_error when the peer is gone, takes nothing for AStallLimit, or makes us wait after AStop.
     void Send(std::string_view AData, const TSignal& AStop, std::chrono::milliseconds AStallLimit) const;
+    // The same for data that must go out whole even while the server stops.
+    void Send(std::string_view AData, std::chrono::milliseconds AStallLimit) const;
     void EndOutput() const;
     void Interrupt() const;
     std::string PeerAddress() const;
 
 private:
+    // AStop is a signal's descriptor, or -1 for none.
+    void Send(std::string_view AData, int AStop, std::chrono::milliseconds AStallLimit) const;
+
     TFileDescriptor FDescriptor;
 };
 

@@ -254,5 +254,22 @@ TEST_F(McpConnections, ARunningCallOutlivesTheServerAndStillAnswers)
     EXPECT_EQ(FGate.use_count(), 1) << "the tools go with the last request";
 }
 
+TEST_F(McpConnections, ALargeAnswerOfACallThatOutlivesTheServerArrivesWhole)
+{
+    Start();
+    const std::string large(12'000'000, 'x');
+    FServer->Catalog().AddTool({{.Name = "large"}, [gate = FGate, large](const auto&, const auto&) {
+                                    ++gate->Waiting;
+                                    EXPECT_TRUE(WaitUntil([&] { return gate->Open.load(); }));
+                                    return TMcpToolAnswer{large};
+                                }});
+    auto call = Client().StartTool("large");
+    ASSERT_TRUE(WaitUntil([&] { return FGate->Waiting == 1; }));
+    FServer.reset();
+
+    FGate->Open = true;
+    EXPECT_EQ(call.AwaitTool().Text.size(), large.size());
+}
+
 } // namespace
 } // namespace Kelm::Testing

@@ -108,6 +108,21 @@ TEST_F(McpStreams, ASubscriptionCarriesOnlyWhatItAskedForAndEndsWithAResult)
                                  id));
 }
 
+TEST_F(McpStreams, AStreamThatIsBehindWhenTheServerStopsStillDeliversItsBacklog)
+{
+    Start({.Limits = {.StreamBacklogBytes = 64'000'000}});
+    auto stream = Client(McpStatelessVersion).Listen(R"({"toolsListChanged":true})");
+    const auto params = TJson::Object({{"data", std::string(500'000, 'x')}});
+    constexpr std::size_t count = 40; // more than the sockets' buffers hold
+    for (std::size_t i = 0; i < count; ++i)
+        Broadcast("notifications/tools/list_changed", params);
+    FServer->Stop();
+
+    const auto messages = Transcript(stream);
+    ASSERT_EQ(messages.size(), count + 2) << "the acknowledgement, the notifications and the result";
+    EXPECT_THAT(messages.back(), testing::HasSubstr(R"("result":{"resultType":"complete")"));
+}
+
 TEST_F(McpStreams, AClientThatDoesNotReadLosesItsStreamAndHoldsUpNobody)
 {
     Start({.Limits = {.StreamBacklogBytes = 1000, .StallTime = std::chrono::hours(1)}});
