@@ -112,7 +112,7 @@ private:
 
     TValue Hidden(const TVariable& AParameter) const
     {
-        if (AParameter.Name != SelfName || !FSelf)
+        if (!IsSelf(AParameter) || !FSelf)
             Unsupported("is a constructor, a destructor or a nested routine");
         const bool isClassMethod = AParameter.Type && AParameter.Type->Kind == tyPointer;
         return PointerTo(isClassMethod ? FReader.PointerAt(*FSelf->Address) : *FSelf->Address);

@@ -17,6 +17,15 @@ const TVariable* FindVariable(const TFrame& AFrame, std::string_view AName)
     return nullptr;
 }
 
+const TVariable* FindSelf(const TFrame& AFrame)
+{
+    if (AFrame.Routine)
+        for (const auto& variable : AFrame.Routine->Variables)
+            if (IsSelf(variable))
+                return &variable;
+    return nullptr;
+}
+
 TValue ConstantValue(const TVariable& AConstant)
 {
     if (AConstant.Type->Kind == tyShortString)
@@ -73,14 +82,14 @@ TMeaning TScope::Find(const std::string& AName) const
 
 TMeaning TScope::FindInFrame(const TFrame& AFrame, const std::string& AName) const
 {
-    if (const auto* variable = FindVariable(AFrame, SameText(AName, "Self") ? SelfName : AName)) {
+    if (const auto* variable = SameText(AName, "Self") ? FindSelf(AFrame) : FindVariable(AFrame, AName)) {
         TMeaning meaning{ValueOf(*variable, AFrame)};
         // Inside a function its name stands for its result, unless arguments follow.
         if (SameText(AName, AFrame.Routine->Name) && !AFrame.Routine->Owner)
             meaning.Routines = {AFrame.Routine};
         return meaning;
     }
-    const auto* variable = FindVariable(AFrame, SelfName);
+    const auto* variable = FindSelf(AFrame);
     if (!variable || variable->Storage == stNone)
         return {};
     const auto self = ValueOf(*variable, AFrame);

@@ -80,14 +80,21 @@ struct TVariable
 
 // The compiler's own names.
 inline constexpr char SelfName[] = "this";
+/// Self of a class method, which is the class.
+inline constexpr char ClassSelfName[] = "self";
 inline constexpr char ResultName[] = "$result";
 inline constexpr char OuterFrameName[] = "$parentfp";
 inline constexpr char OpenArrayHighPrefix[] = "$high";
 
+inline bool IsSelf(const TVariable& AVariable)
+{
+    return AVariable.IsParameter && (AVariable.Name == SelfName || AVariable.Name == ClassSelfName);
+}
+
 /// One that is written in the source.
 inline bool IsDeclaredParameter(const TVariable& AVariable)
 {
-    return AVariable.IsParameter && AVariable.Name != SelfName && !AVariable.Name.starts_with('$');
+    return AVariable.IsParameter && !IsSelf(AVariable) && !AVariable.Name.starts_with('$');
 }
 
 template <typename T>

@@ -185,6 +185,7 @@ TEST_F(Evaluation, CallsRoutinesAndAccessMethods)
                                                   {"Shape.Area(2)", "4.5"},
                                                   {"Shape.Describe('a ')", "'a square'"},
                                                   {"Shape.Twice", "8"},
+                                                  {"Shape.Scaled(3)", "30"},
                                                   {"Shape.Corners[3]", "(X: 3; Y: -3; Name: 'square')"},
                                                   {"List.Count", "1"},
                                                   {"List.Text", "'a'#10"},
@@ -207,6 +208,9 @@ TEST_F(Evaluation, ACallThatFailsLeavesTheProgramSound)
     EXPECT_THAT(Call("Misbehave(1)"), HasSubstr("Segmentation fault"));
     EXPECT_THAT(Call("Misbehave(2)"), HasSubstr("did not return in time"));
     EXPECT_THAT(Call("Parse(1, 2)"), HasSubstr("Wrong number of arguments"));
+    EXPECT_EQ(
+        Call("Shape.ClassName"),
+        "deferred: error: 'ClassName' cannot be called from the debugger: it was not linked, or has no debug information");
     RunToTheEnd();
 }
 
