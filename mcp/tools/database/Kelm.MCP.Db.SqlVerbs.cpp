@@ -49,6 +49,8 @@ constexpr TVerbRule VerbRules[] = {
     // An account's password and default roles, and replication: as ALTER USER and RESET are, not a change of data.
     {{"SET"}, {"PASSWORD DEFAULT"}, scDangerous},
     {{"START"}, {"SLAVE REPLICA GROUP_REPLICATION ALL"}, scDangerous},
+    // The lock for a backup holds every session's schema changes, as FLUSH TABLES WITH READ LOCK does.
+    {{"LOCK UNLOCK"}, {"INSTANCE"}, scDangerous},
     {{"SELECT SHOW EXPLAIN DESCRIBE DESC USE TABLE VALUES"}, {}, scRead},
     {{"SET INSERT UPDATE DELETE REPLACE START BEGIN COMMIT ROLLBACK SAVEPOINT LOCK UNLOCK"}, {}, scWrite},
     {{"CREATE ALTER DROP TRUNCATE RENAME"}, {}, scDdl},

@@ -46,10 +46,11 @@ TEST(SqlClassifier, FindsTheChangeThatHidesInARead)
                              "SELECT GEN_ID(g, 1) FROM RDB$DATABASE", "SELECT NEXT VALUE FOR g"});
     ExpectCategory(scDdl, {"SELECT * INTO newtable FROM t", "SELECT * INTO \"new\" FROM t",
                            "EXPLAIN ANALYZE CREATE TABLE n AS SELECT 1"});
-    ExpectCategory(scDangerous, {"SET SESSION a=1, GLOBAL b=2", "SET @a = (1), @@persist.b = 2",
-                                 "SET STATEMENT a=1 FOR DROP TABLE t", "SET PASSWORD FOR 'root'@'%' = 'x'",
-                                 "set password = 'x'", "SET DEFAULT ROLE ALL TO u", "START REPLICA",
-                                 "START SLAVE SQL_THREAD", "START ALL SLAVES", "START GROUP_REPLICATION"});
+    ExpectCategory(scDangerous,
+                   {"SET SESSION a=1, GLOBAL b=2", "SET @a = (1), @@persist.b = 2",
+                    "SET STATEMENT a=1 FOR DROP TABLE t", "SET PASSWORD FOR 'root'@'%' = 'x'", "set password = 'x'",
+                    "SET DEFAULT ROLE ALL TO u", "START REPLICA", "START SLAVE SQL_THREAD", "START ALL SLAVES",
+                    "START GROUP_REPLICATION", "LOCK INSTANCE FOR BACKUP", "UNLOCK INSTANCE"});
     ExpectCategory(scUnknown, {"/*+ SELECT */ VACUUM", "EXPLAIN ANALYZE EXECUTE p",
                                "SELECT /*!1 1*/ /*!2 2*/ /*!3 3*/ /*!4 4*/ /*!5 5*/ /*!6 6*/"});
 }
