@@ -217,6 +217,7 @@ TEST_F(SbomTools, SettingsTravelAndEachFailureHasItsCode)
 TEST_F(SbomTools, KelmreportWritesBothFormats)
 {
     FFolder.Write("List.json", "[]");
+    FFolder.Write("Stock.pdf", FSbom.ToString());
     Expect({
         {"kelmreport -sbom=Stock.cdx.json", 0, "Created ~/Stock.cdx.pdf\nDone.\n"},
         {"kelmreport -sbom=Stock.cdx.json -out=r.pdf -profile=cisa-2026", 0, "Profile: cisa-2026\nOutput: ~/r.pdf\n"},
@@ -238,9 +239,12 @@ TEST_F(SbomTools, KelmreportWritesBothFormats)
         {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103,
          "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
         {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ", "Error: SBOM_ExportSpdx returned -3"},
+        {"kelmreport -sbom=Stock.pdf", 103, "(EArgumentException: the report would replace the SBOM ~/Stock.pdf",
+         "Error: SBOM_GenerateReport returned -3"},
     });
     EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));
     EXPECT_EQ(ReadFileBytes(FFolder / "Stock.cdx.json"), FSbom.ToString());
+    EXPECT_TRUE(ReadFileBytes(FFolder / "Stock.pdf") == FSbom.ToString()) << "the report replaced the SBOM";
     EXPECT_FALSE(PathExists(FFolder / "reports"));
 }
 

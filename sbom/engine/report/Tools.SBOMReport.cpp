@@ -1,6 +1,7 @@
 #include "sbom/engine/report/Tools.SBOMReport.h"
 
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
 #include "sbom/engine/detection/imports/DLLInfo.h"
@@ -320,6 +321,9 @@ void WriteSBOMReport(const std::string& ASbomFile, const std::string& AOutputFil
                      const std::string& AProfile)
 {
     try {
+        // An SBOM whose name ends in ".pdf" gets its own name as the default report name.
+        if (SameFile(AOutputFile, ASbomFile))
+            throw EArgumentException("the report would replace the SBOM " + ASbomFile + " - name another output file");
         ReplaceFileBytes(AOutputFile, RenderReport(ASbomFile, ABuildDataFile, AProfile));
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("SBOMReport: {} failed ({}: {})", ASbomFile, ExceptionClassName(error), error.what()),
