@@ -40,10 +40,14 @@ public:
 
     bool Clean() const
     {
+        const auto units = Units();
         TStringArray files{FRequest.OutputFile, FRequest.MapFile};
-        for (const auto& script : FRequest.ResourceScripts)
+        for (const auto& script : FRequest.ResourceScripts) {
             files.push_back(script.Output);
-        std::ranges::move(Units().GeneratedFiles(), std::back_inserter(files));
+            if (auto copy = units.CopyOf(script.Output))
+                files.push_back(std::move(*copy));
+        }
+        std::ranges::move(units.GeneratedFiles(), std::back_inserter(files));
         if (FRequest.Package)
             std::ranges::move(PackageLibraryFiles(), std::back_inserter(files));
 

@@ -20,7 +20,7 @@ TFileTime ModifiedTime(const std::string& AFile)
 
 TUnitFolder::TUnitFolder(std::string AFolder, const std::string& AMainSource, const TStringArray& ASourceFolders)
     : FFolder(std::move(AFolder)), FProgramName(ExtractFileStem(AMainSource)),
-      FBesideProgram(SameFile(FFolder, ExtractFileDir(AMainSource)))
+      FProgramResource(ChangeFileExt(AMainSource, ".res"))
 {
     for (const auto& folder : ASourceFolders)
         for (auto& file : ListFiles(folder))
@@ -66,11 +66,16 @@ TStringArray TUnitFolder::GeneratedFiles() const
             files.push_back(CombinePath(FFolder, name + extension));
     for (const auto* extension : {".o", ".obj", ".or", ".rsj"})
         files.push_back(CombinePath(FFolder, FProgramName + extension));
-    // The compiler copies the program's resource file beside its object file; in the program's own folder it is the
-    // original.
-    if (!FBesideProgram)
-        files.push_back(CombinePath(FFolder, FProgramName + ".res"));
+    if (auto copy = CopyOf(FProgramResource))
+        files.push_back(std::move(*copy));
     return files;
+}
+
+std::optional<std::string> TUnitFolder::CopyOf(const std::string& AResource) const
+{
+    if (SameFile(ExtractFileDir(AResource), FFolder))
+        return std::nullopt;
+    return CombinePath(FFolder, ExtractFileName(AResource));
 }
 
 } // namespace Kelm::Workbench

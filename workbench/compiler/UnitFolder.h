@@ -6,6 +6,7 @@
 #include "platform/runtime/Text.h"
 
 #include <map>
+#include <optional>
 
 namespace Kelm::Workbench {
 
@@ -19,6 +20,8 @@ public:
     void DiscardOutdated(const TStringArray& ASwitches) const;
     /// What a clean removes. The files need not exist.
     TStringArray GeneratedFiles() const;
+    /// The compiler copies each resource file that the program links into this folder; here that is the original.
+    std::optional<std::string> CopyOf(const std::string& AResource) const;
 
 private:
     TStringArray OwnUnits() const;
@@ -26,7 +29,7 @@ private:
 
     std::string FFolder;
     std::string FProgramName;
-    bool FBesideProgram;
+    std::string FProgramResource;
     std::map<std::string, std::string, TTextLess> FSources;
     TStringArray FIncludeFiles;
 };

@@ -255,16 +255,21 @@ TEST_F(Builder, CleanRemovesOnlyWhatABuildCanMakeAgain)
     EXPECT_THAT(Log(), HasSubstr("Error] "));
 }
 
-TEST_F(Builder, CleanRemovesTheCompilersCopyOfTheProgramResourceAndKeepsTheResource)
+TEST_F(Builder, CleanRemovesTheCompilersCopiesOfTheResourcesAndKeepsTheProjectResource)
 {
-    Edit(Example.Program(), "procedure Run;", "{$R *.res} procedure Run;");
+    Example.Write("Invoice/Extra.rc", "Greeting RCDATA { \"hi\" }\n");
+    Edit(Example.Program(), "procedure Run;", "{$R *.res}{$R Extra.res} procedure Run;");
+    EditProjectFile("<ItemGroup>", "<ItemGroup><RcCompile Include=\"Extra.rc\"/>");
     for (const auto* unitFolder : {"units", ""}) {
         Node("Base").SetValue("DCC_DcuOutput", unitFolder);
         ASSERT_TRUE(Build()) << Log();
-        const auto copy = Example.Path("Invoice/units/Invoice.res");
-        EXPECT_EQ(FileExists(copy), *unitFolder != 0) << unitFolder;
+        const auto copies = {Example.Path("Invoice/units/Invoice.res"), Example.Path("Invoice/units/Extra.res")};
+        for (const auto& copy : copies)
+            EXPECT_EQ(FileExists(copy), *unitFolder != 0) << copy;
         EXPECT_TRUE(Build(cmOTAClean)) << Log();
-        EXPECT_FALSE(FileExists(copy));
+        for (const auto& copy : copies)
+            EXPECT_FALSE(FileExists(copy)) << copy;
+        EXPECT_FALSE(FileExists(Example.Path("Invoice/Extra.res"))) << unitFolder;
         EXPECT_TRUE(FileExists(Example.Path("Invoice/Invoice.res"))) << unitFolder;
     }
 }
