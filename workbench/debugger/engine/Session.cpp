@@ -109,6 +109,8 @@ public:
             Queued(FEvents.OnBreakpointsChanged)();
     }
 
+    std::vector<std::string> TakeOutput() { return FTerminal.TakeLines(true); }
+
     bool IsValid(int AId) const
     {
         const std::lock_guard lock(FValidLock);
@@ -246,6 +248,11 @@ void TSession::PassException()
 void TSession::Pause()
 {
     FImpl->Post([&engine = FImpl->Engine] { engine.Pause(); });
+}
+
+std::vector<std::string> TSession::TakeOutput()
+{
+    return FImpl->TakeOutput();
 }
 
 TOTAEvaluation TSession::Evaluate(const TEvaluationRequest& ARequest, std::function<void(TOTAEvaluation)> AOnComplete)

@@ -46,6 +46,9 @@ public:
     void PassException();
     void Pause();
 
+    /// What the program has printed and `OnOutput` has yet to bring, an unfinished last line included.
+    std::vector<std::string> TakeOutput();
+
     /// If the answer is `erDeferred`, AOnComplete gets the result later, and until then the answer is `erBusy`.
     TOTAEvaluation Evaluate(const TEvaluationRequest& ARequest, std::function<void(TOTAEvaluation)> AOnComplete);
 

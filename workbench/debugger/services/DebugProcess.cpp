@@ -192,6 +192,15 @@ TOTAEvaluation TDebugProcess::Evaluate(const TEvaluationRequest& ARequest,
     return FSession->Evaluate(ARequest, std::move(AOnComplete));
 }
 
+void TDebugProcess::Terminate()
+{
+    // The session takes with it what it has not handed out, such as a prompt that waits for input.
+    if (FSession)
+        if (const auto lines = FSession->TakeOutput(); !lines.empty())
+            FDebugger.OnOutput.Emit(lines);
+    Ended({});
+}
+
 void TDebugProcess::Ended(const TSessionEnd& AEnd)
 {
     if (!FSession)

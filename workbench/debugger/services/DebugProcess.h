@@ -39,7 +39,7 @@ public:
     void SetCurrentThread(IOTAThread& AThread) override;
     void Run(TOTARunMode AMode) override;
     void Pause() override;
-    void Terminate() override { Ended({}); }
+    void Terminate() override;
 
 private:
     Debug::TSessionEvents SessionEvents();

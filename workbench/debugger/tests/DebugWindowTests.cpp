@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 namespace Kelm::Workbench {
 
 namespace {
@@ -116,6 +118,21 @@ TEST_F(DebugWindows, EachRunStartsTheOutputAfresh)
         ASSERT_TRUE(PumpUntil([&] { return !output().empty() && Contains(output().back(), "Total"); })) << run;
     }
     EXPECT_EQ(std::ranges::count(output(), "Invoice for Ada Example"), 1);
+}
+
+TEST_F(DebugWindows, AStoppedProgramLeavesWhatItPrintedLast)
+{
+    WriteBytes(Example.Program(),
+               "program Invoice;\nvar S: string;\nbegin\n  Writeln('ready');\n  Write('name? ');\n  Flush(Output);\n"
+               "  Readln(S);\nend.\n");
+    const auto output = [&] { return Ide.MessageLines(Ide.Messages().OutputGroup().GetGroupName()); };
+    ASSERT_TRUE(Ide.Execute("RunRunCommand"));
+    ASSERT_TRUE(PumpUntil([&] { return !output().empty(); }));
+    // The prompt follows at once; the program then waits for input that never comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Ide.Execute("RunResetCommand"));
+    EXPECT_FALSE(Debugger().Process());
+    EXPECT_THAT(output(), ElementsAre("ready", "name? "));
 }
 
 TEST_F(DebugWindows, ABreakpointFollowsEditsAndOutlivesItsTab)
