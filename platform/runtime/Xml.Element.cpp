@@ -88,6 +88,18 @@ TNode ParentForSiblingOf(TNode AElement)
     return AElement.parent();
 }
 
+/// Adds an element beside ASibling, a line break and the sibling's indent between the two. AInsert puts a node, of
+/// a name or a kind, on the side of ASibling that it stands for.
+template <typename TInsert>
+TNode AddBeside(TNode ASibling, std::string_view AName, TInsert AInsert)
+{
+    TNode parent = ParentForSiblingOf(ASibling);
+    const auto indent = IndentOf(ASibling);
+    const TNode added = AInsert(parent, CheckedXmlName(AName).c_str());
+    StartLine(AInsert(parent, pugi::node_pcdata), indent);
+    return added;
+}
+
 } // namespace
 
 std::string TXmlElement::Name() const
@@ -181,19 +193,15 @@ TXmlElement TXmlElement::EnsureChild(std::string_view AName) const
 TXmlElement TXmlElement::AddBefore(std::string_view AName) const
 {
     const TNode node = EditableNodeOf(*this);
-    TNode parent = ParentForSiblingOf(node);
-    const TNode added = parent.insert_child_before(CheckedXmlName(AName).c_str(), node);
-    StartLine(parent.insert_child_before(pugi::node_pcdata, node), IndentOf(added));
-    return Wrap(added);
+    return Wrap(
+        AddBeside(node, AName, [&](TNode AParent, auto AWhat) { return AParent.insert_child_before(AWhat, node); }));
 }
 
 TXmlElement TXmlElement::AddAfter(std::string_view AName) const
 {
     const TNode node = EditableNodeOf(*this);
-    TNode parent = ParentForSiblingOf(node);
-    const TNode added = parent.insert_child_after(CheckedXmlName(AName).c_str(), node);
-    StartLine(parent.insert_child_after(pugi::node_pcdata, node), IndentOf(node));
-    return Wrap(added);
+    return Wrap(
+        AddBeside(node, AName, [&](TNode AParent, auto AWhat) { return AParent.insert_child_after(AWhat, node); }));
 }
 
 void TXmlElement::Remove() const
