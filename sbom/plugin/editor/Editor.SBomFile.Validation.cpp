@@ -68,6 +68,26 @@ bool FileThere(const std::string& APath)
     return !APath.empty() && FileExists(APath);
 }
 
+/// Runs an export of the saved file APath; whatever keeps it from running, or makes it fail, is logged under AAction.
+void ExportSavedFile(std::string_view AAction, const std::string& APath, bool AAvailable, std::string_view AUnavailable,
+                     const std::function<void()>& AExport)
+{
+    const auto logged = [&](std::string_view AText) { return std::string(AAction) + ": " + std::string(AText); };
+    try {
+        if (!FileThere(APath)) {
+            LOG.Log(logged("No SBOM file loaded"), llError);
+            return;
+        }
+        if (!AAvailable) {
+            LOG.Log(logged(AUnavailable), llError);
+            return;
+        }
+        AExport();
+    } catch (const std::exception& error) {
+        LOG.Log(logged(error.what()), llError);
+    }
+}
+
 } // namespace
 
 void SetEditorHooks(TEditorReportHook AReport, TEditorSpdxHook ASpdx)
@@ -216,42 +236,22 @@ void TfrmFileEditorFrame::JumpToFinding(const TSBOMFinding& AFinding)
 
 void TfrmFileEditorFrame::btnGenerateReportClick()
 {
-    try {
-        if (!FileThere(FFileName)) {
-            LOG.Log("Generate Report: No SBOM file loaded", llError);
-            return;
-        }
-        if (!ReportHook) {
-            LOG.Log("Generate Report: Report generator not available", llError);
-            return;
-        }
+    ExportSavedFile("Generate Report", FFileName, ReportHook != nullptr, "Report generator not available", [this] {
         SyncValidationProfile();
         // A report that was not written is logged by the engine; an older PDF beside the file is not opened then.
         if (!ReportHook(FFileName, "", ValidationProfileId()))
             return;
         LOG.Log("Generate Report: Done");
         OpenWithDefaultApp(ChangeFileExt(FFileName, ".pdf"));
-    } catch (const std::exception& error) {
-        LOG.Log(std::string("Generate Report: ") + error.what(), llError);
-    }
+    });
 }
 
 void TfrmFileEditorFrame::btnExportSpdxClick()
 {
-    try {
-        if (!FileThere(FFileName)) {
-            LOG.Log("Export SPDX: No SBOM file loaded", llError);
-            return;
-        }
-        if (!SpdxHook) {
-            LOG.Log("Export SPDX: SPDX export not available", llError);
-            return;
-        }
+    ExportSavedFile("Export SPDX", FFileName, SpdxHook != nullptr, "SPDX export not available", [this] {
         if (SpdxHook(FFileName))
             LOG.Log("Export SPDX: " + SpdxFileNameFor(FFileName));
-    } catch (const std::exception& error) {
-        LOG.Log(std::string("Export SPDX: ") + error.what(), llError);
-    }
+    });
 }
 
 } // namespace Kelm::Sbom
