@@ -1,12 +1,11 @@
 #include "sbom/plugin/SBOM.ProjectConfig.h"
 
-#include "common/ide/Kelm.OTAHelper.GroupProject.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "common/plugin/Kelm.Plugin.SettingsChange.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Json.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/environment/SbomConfig.h"
@@ -87,19 +86,6 @@ std::string KnownMembers()
     for (const auto* name : {"supplier", "manufacturer", "externalReferences", "externalPackages"})
         names.emplace_back(name);
     return Join(names, ", ");
-}
-
-std::string ErrorAnswer(const std::string& AMessage)
-{
-    return TJson::Object({{"error", AMessage}}).ToString();
-}
-
-std::string ProblemsAnswer(const TStringArray& AProblems)
-{
-    const auto error = AProblems.size() == 1
-                           ? "Nothing was changed: " + AProblems.front()
-                           : Format("Nothing was changed - %d problems, see \"errors\".", int(AProblems.size()));
-    return TJson::Object({{"error", error}, {"errors", TJson::ArrayOf(AProblems)}}).ToString();
 }
 
 TStringArray StoredList(std::string_view AText)
@@ -438,12 +424,6 @@ TStringArray ChangedMembers(const TSettings& AOld, const TSettings& ANew)
     return changed;
 }
 
-TRef<IOTAProject> FindProject(const std::string& AProject, std::string& AError)
-{
-    const auto modules = GetModuleServices();
-    return FindGroupProject(modules ? modules->GetMainProjectGroup().Get() : nullptr, AProject, AError);
-}
-
 class TSBOMProjectConfig : public TInterfacedObject<ISBOMProjectConfig>
 {
 public:
@@ -451,8 +431,9 @@ public:
     {
         return Guarded([&] {
             std::string error;
-            const auto project = FindProject(AProject, error);
-            return project ? ConfigToJson(*project, LoadSBOMSettings(project.Get()), false) : ErrorAnswer(error);
+            const auto project = FindMainGroupProject(AProject, error);
+            return project ? ConfigToJson(*project, LoadSBOMSettings(project.Get()), false)
+                           : SettingsErrorAnswer(error);
         });
     }
 
@@ -468,50 +449,51 @@ private:
         try {
             return ACall();
         } catch (const std::exception& error) {
-            return ErrorAnswer(DescribeException(error));
+            return SettingsErrorAnswer(DescribeException(error));
         }
     }
 
     static std::string Change(const std::string& AProject, const std::string& AChanges)
     {
         std::string error;
-        const auto project = FindProject(AProject, error);
-        if (!project)
-            return ErrorAnswer(error);
-        if (ModalOrCaptureActive())
-            return ErrorAnswer("A modal IDE dialog is open - an open SBOM project settings dialog would overwrite the "
-                               "change when it closes. Close it and try again.");
-        const auto changes = TJson::TryParse(AChanges);
-        if (!changes || !changes->IsObject())
-            return ErrorAnswer("The changes must be a JSON object with at least one of: " + KnownMembers() + ".");
+        const auto change = StartSettingsChange(
+            AProject, AChanges, "SBOM project settings dialog",
+            "The changes must be a JSON object with at least one of: " + KnownMembers() + ".", error);
+        if (!change)
+            return error;
+        const auto& project = change->Project;
+        const auto& changes = change->Changes;
         TStringArray problems;
-        if (changes->Count() == 0)
+        if (changes.Count() == 0)
             problems.push_back("Nothing to change - give at least one of: " + KnownMembers() + ".");
         auto settings = LoadSBOMSettings(project.Get());
         TStringArray defaultsFilled;
-        if (const auto* enabled = changes->Find("enabled");
+        if (const auto* enabled = changes.Find("enabled");
             !settings.Enabled && enabled && enabled->IsBool() && enabled->AsBool())
             defaultsFilled = ApplyProjectDefaults(settings, Sbom::GetConfig().ProjectDefaults());
-        const auto found = TChangeReader(*project, settings).Apply(*changes);
+        const auto found = TChangeReader(*project, settings).Apply(changes);
         problems.insert(problems.end(), found.begin(), found.end());
         if (!problems.empty())
-            return ProblemsAnswer(problems);
+            return SettingsRefusalAnswer(problems);
 
         SaveSBOMSettings(project.Get(), settings);
         TDelphiMapOption mapOption(project);
         const auto mapResults = mapOption.EnsureForSettings(settings);
         const auto file = project->GetFileName();
         if (!project->Save(false, true))
-            return ErrorAnswer("The settings were set in the project, but saving the project file failed: " + file);
+            return SettingsErrorAnswer("The settings were set in the project, but saving the project file failed: " +
+                                       file);
         if (const auto differences = ChangedMembers(settings, LoadSBOMSettings(project.Get())); !differences.empty())
-            return ErrorAnswer("The settings did not take effect in the project: " + Join(differences, ", ") + ".");
+            return SettingsErrorAnswer("The settings did not take effect in the project: " + Join(differences, ", ") +
+                                       ".");
         const auto fromFile = LoadSBOMSettingsFromDproj(TProjectContext(file));
         if (const auto differences = ChangedMembers(settings, fromFile); !differences.empty())
-            return ErrorAnswer("The saved project file does not carry the settings (" + Join(differences, ", ") +
-                               ") - engine and command line would not see them: " + file);
+            return SettingsErrorAnswer("The saved project file does not carry the settings (" +
+                                       Join(differences, ", ") +
+                                       ") - engine and command line would not see them: " + file);
         if (const auto mapProblems = mapOption.SavedProblems(mapResults); !mapProblems.empty())
-            return ErrorAnswer("The SBOM settings were saved, but the MAP option does not take effect: " +
-                               Join(mapProblems, " "));
+            return SettingsErrorAnswer("The SBOM settings were saved, but the MAP option does not take effect: " +
+                                       Join(mapProblems, " "));
         for (const auto& result : mapResults)
             if (!result.WrittenTo.empty())
                 PluginLogInfo("MAP option set for SBOM generation: " + result.AsText());

@@ -1,8 +1,7 @@
 #include "signing/run/Kelm.Inkseal.ProjectConfig.h"
 
-#include "common/ide/Kelm.OTAHelper.GroupProject.h"
 #include "common/ide/Kelm.OTAHelper.h"
-#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "common/plugin/Kelm.Plugin.SettingsChange.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -10,23 +9,11 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/Application.h"
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
 namespace Kelm::Inkseal {
 namespace {
-
-std::string ErrorJson(const std::string& AText)
-{
-    return TJson::Object({{"error", AText}}).ToString();
-}
-
-TRef<IOTAProject> ResolveProject(const std::string& AProject, std::string& AError)
-{
-    const auto modules = GetModuleServices();
-    return FindGroupProject(modules ? modules->GetMainProjectGroup().Get() : nullptr, AProject, AError);
-}
 
 std::string ConfigJson(IOTAProject& AProject, bool APendingSave)
 {
@@ -89,26 +76,16 @@ std::string ValidateConfigurationList(IOTAProject& AProject, const TJson& AValue
     return AProblems.size() == problemsBefore ? JoinConfigurationList(names) : std::string();
 }
 
-std::string RefusalJson(const std::vector<std::string>& AProblems)
-{
-    auto json =
-        TJson::Object({{"error", AProblems.size() == 1 ? "Nothing was changed: " + AProblems.front()
-                                                       : Format("Nothing was changed - %d problems, see \"errors\".",
-                                                                AProblems.size())}});
-    json.Add("errors", TJson::ArrayOf(AProblems));
-    return json.ToString();
-}
-
 } // namespace
 
 std::string GetConfig(const std::string& AProject)
 {
     try {
         std::string error;
-        const auto project = ResolveProject(AProject, error);
-        return project ? ConfigJson(*project, false) : ErrorJson(error);
+        const auto project = FindMainGroupProject(AProject, error);
+        return project ? ConfigJson(*project, false) : SettingsErrorAnswer(error);
     } catch (const std::exception& error) {
-        return ErrorJson(DescribeException(error));
+        return SettingsErrorAnswer(DescribeException(error));
     }
 }
 
@@ -116,21 +93,19 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
 {
     try {
         std::string error;
-        const auto project = ResolveProject(AProject, error);
-        if (!project)
-            return ErrorJson(error);
-        if (ModalOrCaptureActive())
-            return ErrorJson("A modal IDE dialog is open - an open Inkseal project dialog would overwrite the change "
-                             "when it closes. Close it and try again.");
-        const auto changes = TJson::TryParse(AChanges);
-        if (!changes || !changes->IsObject())
-            return ErrorJson("The changes must be a JSON object with at least one of enabled, description, url, "
-                             "configurations.");
+        const auto change = StartSettingsChange(AProject, AChanges, "Inkseal project dialog",
+                                                "The changes must be a JSON object with at least one of enabled, "
+                                                "description, url, configurations.",
+                                                error);
+        if (!change)
+            return error;
+        const auto& project = change->Project;
+        const auto& changes = change->Changes;
         auto settings = ReadProjectSettings(project.Get());
         std::vector<std::string> problems;
-        if (changes->Count() == 0)
+        if (changes.Count() == 0)
             problems.push_back("Nothing to change - give at least one of enabled, description, url, configurations.");
-        for (const auto& member : changes->Members()) {
+        for (const auto& member : changes.Members()) {
             const auto& value = member.Value;
             if (member.Name == "enabled") {
                 if (value.IsBool())
@@ -155,14 +130,15 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
             }
         }
         if (!problems.empty())
-            return RefusalJson(problems);
+            return SettingsRefusalAnswer(problems);
         WriteProjectSettings(*project, settings);
         if (ReadProjectSettings(project.Get()) != settings)
-            return ErrorJson("The settings did not take effect in the project - see the Kelm tab of the IDE message "
-                             "window.");
+            return SettingsErrorAnswer(
+                "The settings did not take effect in the project - see the Kelm tab of the IDE message "
+                "window.");
         return ConfigJson(*project, true);
     } catch (const std::exception& error) {
-        return ErrorJson(DescribeException(error));
+        return SettingsErrorAnswer(DescribeException(error));
     }
 }
 

@@ -1,0 +1,53 @@
+#include "common/plugin/Kelm.Plugin.SettingsChange.h"
+
+#include "common/ide/Kelm.OTAHelper.GroupProject.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Application.h"
+
+namespace Kelm {
+
+std::string SettingsErrorAnswer(const std::string& AMessage)
+{
+    return TJson::Object({{"error", AMessage}}).ToString();
+}
+
+std::string SettingsRefusalAnswer(const TStringArray& AProblems)
+{
+    const auto error = AProblems.size() == 1
+                           ? "Nothing was changed: " + AProblems.front()
+                           : Format("Nothing was changed - %d problems, see \"errors\".", int(AProblems.size()));
+    return TJson::Object({{"error", error}, {"errors", TJson::ArrayOf(AProblems)}}).ToString();
+}
+
+TRef<IOTAProject> FindMainGroupProject(const std::string& AProject, std::string& AError)
+{
+    const auto modules = GetModuleServices();
+    return FindGroupProject(modules ? modules->GetMainProjectGroup().Get() : nullptr, AProject, AError);
+}
+
+std::optional<TSettingsChange> StartSettingsChange(const std::string& AProject, const std::string& AChanges,
+                                                   std::string_view ADialog, const std::string& ANotAnObject,
+                                                   std::string& AError)
+{
+    std::string error;
+    auto project = FindMainGroupProject(AProject, error);
+    if (!project) {
+        AError = SettingsErrorAnswer(error);
+        return std::nullopt;
+    }
+    if (ModalOrCaptureActive()) {
+        AError = SettingsErrorAnswer(Format("A modal IDE dialog is open - an open %s would overwrite the change when "
+                                            "it closes. Close it and try again.",
+                                            ADialog));
+        return std::nullopt;
+    }
+    auto changes = TJson::TryParse(AChanges);
+    if (!changes || !changes->IsObject()) {
+        AError = SettingsErrorAnswer(ANotAnObject);
+        return std::nullopt;
+    }
+    return TSettingsChange{std::move(project), std::move(*changes)};
+}
+
+} // namespace Kelm
