@@ -23,6 +23,17 @@ TWorkWait WaitForToolWork(IToolWaiter& AWaiter, TMilliseconds ATimeout);
 /// Ends at any dialog that blocks the IDE. Work that is not done is abandoned and goes on without the lock.
 TWorkWait WaitUnlessBlocked(IToolWaiter& AWaiter, TMilliseconds ATimeout);
 
+/// Posts AWork as the tool's exclusive work, a late result logged, and waits for it as `WaitUnlessBlocked` does: its
+/// result, else what AOnDialog answers to the dialog that blocks the IDE or, without one, what AOnTimeOut answers.
+TMcpToolResult RunUnlessBlocked(TMcpToolFunc AWork, TMilliseconds ATimeout,
+                                const std::function<TMcpToolResult(const TDialogInfo&)>& AOnDialog,
+                                const std::function<TMcpToolResult()>& AOnTimeOut);
+
+/// "Error: <tool> (<subject>) did not finish within <limit> s, and no IDE dialog could be named as the cause. The
+/// <work> may still complete - check <check>; ..." for work that `RunUnlessBlocked` gave up on.
+std::string NotFinishedText(std::string_view ATool, std::string_view ASubject, const TTimeLimit& ALimit,
+                            std::string_view AWork, std::string_view ACheck);
+
 /// A blocking dialog that is no older than the call and does not just show running work.
 std::optional<TDialogInfo> DialogOpenedDuringCall(uint64_t ACallStartTick);
 

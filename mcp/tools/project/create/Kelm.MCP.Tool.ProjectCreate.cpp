@@ -275,19 +275,16 @@ TMcpToolResult CreateProjectOrFile(const TCreateToolArgs& AToolArgs)
     if ((IsProjectKind(args.Kind) || !args.AddToProject) && !args.Path.empty())
         args.Path = ResolveProjectPath(args.Path);
 
-    const auto waiter =
-        PostToolWork([args] { return RunProjectCreate(args); }, {.Exclusive = true, .OnLateResult = LogLateResult});
-    const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::Creation.Value());
-    if (wait.Outcome == woDone)
-        return waiter->GetResult();
-    if (wait.Outcome == woDialog)
-        return JsonErrorResult(DialogWaitingText("project_create", args.Name, wait.Dialog, "creation",
-                                                 "the result with ide_list_open_modules"));
-    return JsonErrorResult(fmt::format(
-        "Error: project_create ({}) did not finish within {} s, and no IDE dialog could be named as the cause. The "
-        "creation may still complete - check with ide_list_open_modules; the outcome is written to the Kelm tab of the "
-        "IDE message window.",
-        args.Name, TimeLimits::Mcp::Creation.SecondsText()));
+    return RunUnlessBlocked(
+        [args] { return RunProjectCreate(args); }, TimeLimits::Mcp::Creation.Value(),
+        [&](const TDialogInfo& ADialog) {
+            return JsonErrorResult(DialogWaitingText("project_create", args.Name, ADialog, "creation",
+                                                     "the result with ide_list_open_modules"));
+        },
+        [&] {
+            return JsonErrorResult(NotFinishedText("project_create", args.Name, TimeLimits::Mcp::Creation, "creation",
+                                                   "with ide_list_open_modules"));
+        });
 }
 
 } // namespace

@@ -111,19 +111,16 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
     const auto path = ArgString(AArgs.Path);
     const TAddRequest request{path, ArgString(AArgs.Project), ArgString(AArgs.Parent),
                               ArgBool(AArgs.IsUnitOrForm, !Pascal::IsLinkedProjectFile(path))};
-    const auto waiter =
-        PostToolWork([request] { return AddToProject(request); }, {.Exclusive = true, .OnLateResult = LogLateResult});
-    const auto wait = WaitUnlessBlocked(*waiter, TimeLimits::Mcp::FileAdd.Value());
-    if (wait.Outcome == woDone)
-        return waiter->GetResult();
-    if (wait.Outcome == woDialog)
-        return TextErrorResult(DialogWaitingText("project_add_file", ExtractFileName(path), wait.Dialog, "add",
-                                                 "the project with project_list_files"));
-    return TextErrorResult(fmt::format(
-        "Error: project_add_file ({}) did not finish within {} s, and no IDE dialog could be named as the cause. The "
-        "add may still complete - check the project with project_list_files; the outcome is written to the Kelm tab "
-        "of the IDE message window.",
-        ExtractFileName(path), TimeLimits::Mcp::FileAdd.SecondsText()));
+    return RunUnlessBlocked(
+        [request] { return AddToProject(request); }, TimeLimits::Mcp::FileAdd.Value(),
+        [&](const TDialogInfo& ADialog) {
+            return TextErrorResult(DialogWaitingText("project_add_file", ExtractFileName(path), ADialog, "add",
+                                                     "the project with project_list_files"));
+        },
+        [&] {
+            return TextErrorResult(NotFinishedText("project_add_file", ExtractFileName(path), TimeLimits::Mcp::FileAdd,
+                                                   "add", "the project with project_list_files"));
+        });
 }
 
 } // namespace
