@@ -349,24 +349,32 @@ private:
         return std::pair{first, second};
     }
 
+    /// Calls AEach with the two texts of each element of a list of {AFirst, ASecond} objects; a value that is no such
+    /// list and every other element is a problem.
+    template <typename TEach>
+    void ForEachPair(const TJson& AValue, const std::string& AList, std::string_view AFirst, std::string_view ASecond,
+                     TEach AEach)
+    {
+        const auto shape = Format("{\"%s\", \"%s\"}", AFirst, ASecond);
+        ForEachElement(AValue, &TJson::IsObject, Format("\"%s\" must be a list of %s objects.", AList, shape),
+                       Format("\"%s\" must contain %s objects only.", AList, shape), [&](const TJson& AElement) {
+                           if (const auto pair = Pair(AElement, AList, AFirst, ASecond))
+                               AEach(pair->first, pair->second);
+                       });
+    }
+
     std::string Contacts(const TJson& AValue, const std::string& AParty)
     {
         const auto list = AParty + ".contacts";
         TStringArray items;
-        ForEachElement(
-            AValue, &TJson::IsObject, Format("\"%s\" must be a list of {\"name\", \"email\"} objects.", list),
-            Format("\"%s\" must contain {\"name\", \"email\"} objects only.", list), [&](const TJson& AElement) {
-                const auto contact = Pair(AElement, list, "name", "email");
-                if (!contact)
-                    return;
-                const auto& [name, email] = *contact;
-                if (name.empty())
-                    Problem(Format("\"%s\": every contact needs a name.", list));
-                else if (!IsStorableContact(name, email))
-                    Problem(Format(ContactSeparatorText, AParty, name));
-                else
-                    items.push_back(name + "=" + email);
-            });
+        ForEachPair(AValue, list, "name", "email", [&](const std::string& AName, const std::string& AEmail) {
+            if (AName.empty())
+                Problem(Format("\"%s\": every contact needs a name.", list));
+            else if (!IsStorableContact(AName, AEmail))
+                Problem(Format(ContactSeparatorText, AParty, AName));
+            else
+                items.push_back(AName + "=" + AEmail);
+        });
         return Join(items, ";");
     }
 
@@ -374,24 +382,18 @@ private:
     {
         const std::string list = "externalReferences";
         std::vector<TSBOMExternalRef> refs;
-        ForEachElement(
-            AValue, &TJson::IsObject, Format("\"%s\" must be a list of {\"type\", \"url\"} objects.", list),
-            Format("\"%s\" must contain {\"type\", \"url\"} objects only.", list), [&](const TJson& AElement) {
-                const auto ref = Pair(AElement, list, "type", "url");
-                if (!ref)
-                    return;
-                const auto& [type, url] = *ref;
-                if (type.empty() || url.empty())
-                    Problem(Format("\"%s\": every reference needs a type and a url.", list));
-                else if (!IsStorableRefType(type))
-                    Problem(Format(RefTypeSeparatorText, list, type));
-                else if (IsSecurityRefType(type))
-                    Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or "
-                                   "%s (rfc-9116).",
-                                   list, type, "securityEmail", "securityUrl", "securityTxt"));
-                else
-                    refs.push_back({type, url});
-            });
+        ForEachPair(AValue, list, "type", "url", [&](const std::string& AType, const std::string& AUrl) {
+            if (AType.empty() || AUrl.empty())
+                Problem(Format("\"%s\": every reference needs a type and a url.", list));
+            else if (!IsStorableRefType(AType))
+                Problem(Format(RefTypeSeparatorText, list, AType));
+            else if (IsSecurityRefType(AType))
+                Problem(Format("\"%s\": type \"%s\" has its own members - use %s and %s (security-contact) or "
+                               "%s (rfc-9116).",
+                               list, AType, "securityEmail", "securityUrl", "securityTxt"));
+            else
+                refs.push_back({AType, AUrl});
+        });
         return ExternalRefsToText(refs);
     }
 
