@@ -4,6 +4,7 @@
 #include "platform/mcp/Methods.h"
 #include "platform/mcp/Versions.h"
 #include "platform/mcp/http/MediaTypes.h"
+#include "platform/mcp/http/RequestReader.h"
 #include "platform/runtime/Text.h"
 
 namespace Kelm::McpServing {
@@ -54,14 +55,14 @@ TEndpoint::TEndpoint(std::shared_ptr<const TServerCore> ACore, std::string APath
 // A large body takes a while to arrive; its session is in use meanwhile, and no burst of new ones may end it.
 std::shared_ptr<const void> TEndpoint::Arriving(const TMcpHttpRequest& AHeader)
 {
+    if (FCore->Options.OnAccess && !FCore->Options.OnAccess(AHeader))
+        throw EHttpRefusal{403};
     const auto* session = AHeader.Header(McpHeader::SessionId);
     return session ? std::make_shared<const TSessions::TUse>(FSessions, *session) : nullptr;
 }
 
 TResponse TEndpoint::Handle(TMcpHttpRequest& ARequest)
 {
-    if (FCore->Options.OnAccess && !FCore->Options.OnAccess(ARequest))
-        return PlainResponse(403);
     if (ARequest.Target.compare(0, ARequest.Target.find('?'), FPath) != 0)
         return PlainResponse(404);
     if (ARequest.Method == "POST") {

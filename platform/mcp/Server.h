@@ -20,7 +20,8 @@ struct TMcpServerOptions
     std::size_t PageSize = 100;
     TMcpLimits Limits{};
 
-    /// First for every request; false answers it with 403.
+    /// First for every request, once its header is read; false answers it with 403 before its body is read, so that a
+    /// web page cannot have large bodies held on its behalf.
     std::function<bool(const TMcpHttpRequest&)> OnAccess{};
     /// For every POST before it is handled, unless it names an unknown session or version. "initialize" already
     /// has its new session.

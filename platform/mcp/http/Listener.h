@@ -18,7 +18,8 @@ namespace Kelm::McpServing {
 class IRequestHandler
 {
 public:
-    // Once a request's header is read, before its body. What it returns is held until the request is answered.
+    // Once a request's header is read, before its body. What it returns is held until the request is answered. Raises
+    // EHttpRefusal for a request whose body is not worth reading.
     virtual std::shared_ptr<const void> Arriving(const TMcpHttpRequest& AHeader) = 0;
     // May take the body, which it no longer needs once it has read it.
     virtual TResponse Handle(TMcpHttpRequest& ARequest) = 0;

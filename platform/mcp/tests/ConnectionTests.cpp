@@ -98,6 +98,14 @@ TEST_F(McpConnections, TakesNoBodyOfUnknownLengthForTheNextRequest)
     }
 }
 
+TEST_F(McpConnections, RefusesAForeignRequestBeforeItsBody)
+{
+    Start({.Limits = {.StallTime = 10s}, .OnAccess = [](const TMcpHttpRequest&) { return false; }});
+    TRawConnection connection(Port());
+    connection.Send(PostHead + "Content-Length: 100000000\r\n\r\n{");
+    EXPECT_EQ(connection.ReadResponse().Status, 403);
+}
+
 TEST_F(McpConnections, ReadsRequestsHoweverTheyAreCutUp)
 {
     Start();
