@@ -273,6 +273,25 @@ std::string WithContainsClause(std::string_view ASource)
     return std::string(ASource.substr(0, at)) + "contains\r\n;\r\n\r\n" + std::string(ASource.substr(at));
 }
 
+namespace {
+
+std::string ResourceDirective(std::string_view AResFile, std::string_view AScript)
+{
+    return "{$R '" + std::string(AResFile) + "' '" + std::string(AScript) + "'}";
+}
+
+const TToken* FindResourceDirective(const TScannedSource& AScan, std::string_view AScript)
+{
+    const auto quoted = "'" + LowerCase(AScript) + "'";
+    const auto found = std::ranges::find_if(AScan.Tokens(), [&](const TToken& AToken) {
+        return AToken.Kind == tkDirective && StartsWithText(AToken.Text, "{$R ") &&
+               LowerCase(AToken.Text).find(quoted) != std::string::npos;
+    });
+    return found == AScan.Tokens().end() ? nullptr : &*found;
+}
+
+} // namespace
+
 std::string AddResourceDirective(std::string_view ASource, bool AIsPackage, std::string_view AResFile,
                                  std::string_view AScript)
 {
@@ -281,26 +300,33 @@ std::string AddResourceDirective(std::string_view ASource, bool AIsPackage, std:
     if (!found)
         return std::string(ASource);
     const auto at = scan.LineStartOf(found->Clause.Keyword.Begin);
-    const auto directive = "{$R '" + std::string(AResFile) + "' '" + std::string(AScript) + "'}\r\n";
-    return std::string(ASource.substr(0, at)) + directive + std::string(ASource.substr(at));
+    return std::string(ASource.substr(0, at)) + ResourceDirective(AResFile, AScript) + std::string(Crlf) +
+           std::string(ASource.substr(at));
 }
 
 std::string RemoveResourceDirective(std::string_view ASource, std::string_view AScript)
 {
     const TScannedSource scan(ASource);
-    const auto quoted = "'" + LowerCase(AScript) + "'";
-    for (const auto& token : scan.Tokens()) {
-        if (token.Kind != tkDirective || !StartsWithText(token.Text, "{$R ") ||
-            LowerCase(token.Text).find(quoted) == std::string::npos)
-            continue;
-        const auto lineStart = scan.LineStartOf(token.Offset);
-        const auto lineEnd = scan.NextLineStart(token.Offset);
-        const auto rest = Trim(ASource.substr(lineStart, lineEnd - lineStart));
-        if (rest == token.Text)
-            return WithoutLines(ASource, lineStart, lineEnd);
-        return WithoutLines(ASource, token.Offset, token.Offset + token.Text.size());
-    }
-    return std::string(ASource);
+    const auto* token = FindResourceDirective(scan, AScript);
+    if (!token)
+        return std::string(ASource);
+    const auto lineStart = scan.LineStartOf(token->Offset);
+    const auto lineEnd = scan.NextLineStart(token->Offset);
+    const auto rest = Trim(ASource.substr(lineStart, lineEnd - lineStart));
+    if (rest == token->Text)
+        return WithoutLines(ASource, lineStart, lineEnd);
+    return WithoutLines(ASource, token->Offset, token->Offset + token->Text.size());
+}
+
+std::string RenameResourceDirective(std::string_view ASource, std::string_view AOldScript, std::string_view AResFile,
+                                    std::string_view ANewScript)
+{
+    const TScannedSource scan(ASource);
+    const auto* token = FindResourceDirective(scan, AOldScript);
+    if (!token)
+        return std::string(ASource);
+    return std::string(ASource.substr(0, token->Offset)) + ResourceDirective(AResFile, ANewScript) +
+           std::string(ASource.substr(token->Offset + token->Text.size()));
 }
 
 } // namespace Kelm::Workbench

@@ -58,5 +58,8 @@ std::string AddResourceDirective(std::string_view ASource, bool AIsPackage, std:
                                  std::string_view AScript);
 /// Removes the `{$R}` directive that names the script.
 std::string RemoveResourceDirective(std::string_view ASource, std::string_view AScript);
+/// Lets the `{$R}` directive that names the old script name the new one and its `.res`.
+std::string RenameResourceDirective(std::string_view ASource, std::string_view AOldScript, std::string_view AResFile,
+                                    std::string_view ANewScript);
 
 } // namespace Kelm::Workbench

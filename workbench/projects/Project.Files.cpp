@@ -326,9 +326,18 @@ void TProject::RemoveFile(const std::string& AFileName)
 void TProject::SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName)
 {
     const auto oldKey = TDiskFile::KeyOf(AOldFileName);
-    if (const auto item = FindFileItem(AOldFileName))
+    const auto item = FindFileItem(AOldFileName);
+    if (item)
         item->SetAttribute("Include", StoredPath(ANewFileName));
-    if (IsUnitFile(AOldFileName)) {
+    if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
+        // The program links what the script compiles to, so the directive and the item's .res follow the script.
+        const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");
+        if (item)
+            item->EnsureChild("Form").SetText(resource);
+        ChangeProgramSource([&](std::string_view ASource) {
+            return RenameResourceDirective(ASource, StoredPath(AOldFileName), resource, StoredPath(ANewFileName));
+        });
+    } else if (IsUnitFile(AOldFileName)) {
         ChangeProgramSource([&](std::string_view ASource) {
             return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
                 for (auto& entry : AEntries)

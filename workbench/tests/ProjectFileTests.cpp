@@ -123,9 +123,17 @@ TEST_F(ProjectFiles, OtherFilesGoIntoTheProjectFileAndTheResourceIsListed)
     EXPECT_THAT(Invoice->GetCompleteFileList(),
                 testing::IsSupersetOf({Example.Path("Invoice/Icons.rc"), Example.Path("Invoice/Notes.txt")}));
 
-    Invoice->RemoveFile(Example.Path("Invoice/Icons.rc"));
-    EXPECT_THAT(Program(), Not(HasSubstr("Icons")));
-    EXPECT_THAT(Invoice->GetCompleteFileList(), Not(testing::Contains(Example.Path("Invoice/Icons.rc"))));
+    // The program goes on linking what the renamed script compiles to.
+    Invoice->Rename(Example.Path("Invoice/Icons.rc"), Example.Path("Invoice/Pictures.rc"));
+    EXPECT_THAT(Program(),
+                AllOf(HasSubstr(Crlf("{$R 'Pictures.res' 'Pictures.rc'}\n\nuses\n")), Not(HasSubstr("Icons"))));
+    ASSERT_TRUE(Invoice->Save(false, false));
+    EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"),
+                HasSubstr(Crlf("<RcCompile Include=\"Pictures.rc\">\n            <Form>Pictures.res</Form>")));
+
+    Invoice->RemoveFile(Example.Path("Invoice/Pictures.rc"));
+    EXPECT_THAT(Program(), Not(HasSubstr("Pictures")));
+    EXPECT_THAT(Invoice->GetCompleteFileList(), Not(testing::Contains(Example.Path("Invoice/Pictures.rc"))));
     EXPECT_THROW(Invoice->RemoveFile(Example.Path("Invoice/Icons.rc")), Exception);
 
     EXPECT_THAT(Invoice->GetCompleteFileList(), Not(testing::Contains(Example.Path("Invoice/Invoice.res"))));
