@@ -197,18 +197,18 @@ private:
     {
         if (!AWindow)
             return;
-        const TComponentRef<TfrmAnvilorFrame> self(this);
-        AWindow->OnHide = [self, previous = std::move(AWindow->OnHide)] {
+        AlsoOn(AWindow->OnHide, &TfrmAnvilorFrame::WindowClosed);
+        AlsoOn(AWindow->OnShow, &TfrmAnvilorFrame::WindowShown);
+    }
+
+    /// After what AEvent did before, AReaction runs too, as long as this frame lives.
+    void AlsoOn(TNotifyEvent& AEvent, void (TfrmAnvilorFrame::*AReaction)())
+    {
+        AEvent = [self = TComponentRef<TfrmAnvilorFrame>(this), AReaction, previous = std::move(AEvent)] {
             if (previous)
                 previous();
             if (self)
-                self->WindowClosed();
-        };
-        AWindow->OnShow = [self, previous = std::move(AWindow->OnShow)] {
-            if (previous)
-                previous();
-            if (self)
-                self->WindowShown();
+                (self.Get()->*AReaction)();
         };
     }
 
