@@ -59,6 +59,13 @@ bool TakesArguments(const TMeaning& AMeaning)
     });
 }
 
+TValue Valued(TValue AValue)
+{
+    if (!AValue.Type)
+        throw EEvaluationError("A procedure has no value");
+    return AValue;
+}
+
 } // namespace
 
 ECodeNeeded::ECodeNeeded()
@@ -89,10 +96,7 @@ TValue TEvaluator::Evaluate(const TNode& ANode) const
 
 TValue TEvaluator::Operand(const TNode& ANode) const
 {
-    auto value = Evaluate(ANode);
-    if (!value.Type)
-        throw EEvaluationError("A procedure has no value");
-    return value;
+    return Valued(Evaluate(ANode));
 }
 
 std::vector<TValue> TEvaluator::Arguments(const TNode& ANode) const
@@ -107,11 +111,21 @@ TMeaning TEvaluator::Resolve(const TNode& ANode) const
 {
     if (!IsDesignator(ANode))
         return {Operand(ANode)};
-    auto meaning =
-        ANode.Kind == nkName ? FScope.Find(ANode.Text) : FScope.FindMember(Operand(ANode.Operands[0]), ANode.Text);
+    auto meaning = ANode.Kind == nkName ? FScope.Find(ANode.Text) : Member(ANode.Operands[0], ANode.Text);
     if (!meaning)
         throw EEvaluationError(fmt::format("Undeclared identifier: '{}'", ANode.Text));
     return meaning;
+}
+
+TMeaning TEvaluator::Member(const TNode& AOwner, const std::string& AName) const
+{
+    if (!IsDesignator(AOwner))
+        return FScope.FindMember(Operand(AOwner), AName);
+    const auto owner = Resolve(AOwner);
+    // Of a class itself, only its class variables.
+    if (owner.Type && owner.Type->Kind == tyObject)
+        return FScope.FindClassVariable(*owner.Type, AName);
+    return FScope.FindMember(Valued(ValueOf(owner)), AName);
 }
 
 TValue TEvaluator::ValueOf(const TMeaning& AMeaning) const

@@ -31,6 +31,7 @@ private:
     TValue Operand(const TNode& ANode) const;
     std::vector<TValue> Arguments(const TNode& ANode) const;
     TMeaning Resolve(const TNode& ANode) const;
+    TMeaning Member(const TNode& AOwner, const std::string& AName) const;
     TValue ValueOf(const TMeaning& AMeaning) const;
     TValue Invoke(const TMeaning& ACallee, const std::vector<TValue>& AArguments) const;
     TValue Call(const TNode& ANode) const;

@@ -133,7 +133,18 @@ TMeaning TScope::FindMember(const TValue& AOwner, const std::string& AName) cons
     const auto instance = type.Kind == tyObject ? InstanceOf(AOwner) : AOwner;
     if (auto meaning = FindDeclared(instance, AName))
         return meaning;
-    return FindDeclared(instance, PropertyGetterName(*instance.Type, AName));
+    if (auto meaning = FindDeclared(instance, PropertyGetterName(*instance.Type, AName)))
+        return meaning;
+    return type.Kind == tyObject ? FindClassVariable(*instance.Type, AName) : TMeaning();
+}
+
+TMeaning TScope::FindClassVariable(const TType& AClass, const std::string& AName) const
+{
+    const TType* type = AClass.Kind == tyObject ? AClass.Target : &AClass;
+    for (; type; type = type->Parent)
+        if (auto meaning = FindGlobal(ClassVariablePrefix + type->Name + "_" + AName); meaning.Value)
+            return meaning;
+    return {};
 }
 
 TValue TScope::InstanceOf(const TValue& AObject) const

@@ -31,6 +31,8 @@ public:
     TMeaning Find(const std::string& AName) const;
     /// Of a record or an object. An object also shows what only its actual class has.
     TMeaning FindMember(const TValue& AOwner, const std::string& AName) const;
+    /// A class variable of the class or of one of its ancestors.
+    TMeaning FindClassVariable(const TType& AClass, const std::string& AName) const;
 
     /// One of the variables of the frame's own routine.
     TValue Local(const TVariable& AVariable) const { return ValueOf(AVariable, FFrame); }

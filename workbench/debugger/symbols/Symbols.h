@@ -84,6 +84,8 @@ inline constexpr char SelfName[] = "this";
 inline constexpr char ClassSelfName[] = "self";
 inline constexpr char ResultName[] = "$result";
 inline constexpr char OuterFrameName[] = "$parentfp";
+/// Followed by the class's name, "_" and the variable's, names a class variable among the unit's variables.
+inline constexpr char ClassVariablePrefix[] = "$_static_";
 inline constexpr char OpenArrayHighPrefix[] = "$high";
 
 inline bool IsSelf(const TVariable& AVariable)

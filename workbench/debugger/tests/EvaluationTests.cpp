@@ -69,6 +69,8 @@ TEST_F(Evaluation, ShowsValuesAsPascalWritesThem)
                                                   {"Nothing", "nil"},
                                                   {"Shape.Name", "'square'"},
                                                   {"Shape.FEdge", "1.5"},
+                                                  {"Shape.Made", "2"},
+                                                  {"TSquare.Made", "2"},
                                                   {"List.FCount", "1"}})
         EXPECT_EQ(Program.Read(expression), value) << expression;
     EXPECT_THAT(Program.Read("Shape"),
@@ -157,6 +159,7 @@ TEST_F(Evaluation, AssignsWhatFitsAndTheProgramSeesIt)
                                     {"Color", "clBlue", "clBlue"},
                                     {"Colors", "[clGreen]", "[clGreen]"},
                                     {"Points[0].X", "9", "9"},
+                                    {"TShape.Made", "Shape.Made + 1", "3"},
                                     {"Link", "nil", "nil"},
                                     {"Short", "'ab'", "'ab'"},
                                     {"Text", "'new'", "deferred: 'new'"},
