@@ -12,8 +12,6 @@
 
 #include <gmock/gmock.h>
 
-#include <thread>
-
 namespace Kelm::Workbench {
 
 namespace {
@@ -122,14 +120,14 @@ TEST_F(DebugWindows, EachRunStartsTheOutputAfresh)
 
 TEST_F(DebugWindows, AStoppedProgramLeavesWhatItPrintedLast)
 {
-    WriteBytes(Example.Program(),
-               "program Invoice;\nvar S: string;\nbegin\n  Writeln('ready');\n  Write('name? ');\n  Flush(Output);\n"
-               "  Readln(S);\nend.\n");
+    // The program says that it has printed its prompt, and then waits for input that never comes.
+    const auto waiting = Example.Path("waiting");
+    WriteBytes(Example.Program(), "program Invoice;\nvar S: string; F: Text;\nbegin\n  Writeln('ready');\n"
+                                  "  Write('name? ');\n  Flush(Output);\n  Assign(F, '" +
+                                      waiting + "');\n  Rewrite(F);\n  Close(F);\n  Readln(S);\nend.\n");
     const auto output = [&] { return Ide.MessageLines(Ide.Messages().OutputGroup().GetGroupName()); };
     ASSERT_TRUE(Ide.Execute("RunRunCommand"));
-    ASSERT_TRUE(PumpUntil([&] { return !output().empty(); }));
-    // The prompt follows at once; the program then waits for input that never comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PumpUntil([&] { return FileExists(waiting); }));
     ASSERT_TRUE(Ide.Execute("RunResetCommand"));
     EXPECT_FALSE(Debugger().Process());
     EXPECT_THAT(output(), ElementsAre("ready", "name? "));
