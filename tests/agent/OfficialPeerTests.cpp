@@ -9,7 +9,7 @@
 namespace Kelm::Testing {
 namespace {
 
-TEST(OfficialPeers, ReadSkillsAndResourcesOfTheWorkbenchAndHearOfChanges)
+TEST(OfficialPeers, ReadResourcesHearOfChangesAndBuildAndUseAComponentPackage)
 {
     const TExample example;
     const TScratchFolder user;
@@ -21,7 +21,7 @@ TEST(OfficialPeers, ReadSkillsAndResourcesOfTheWorkbenchAndHearOfChanges)
     const auto peer = RunAndCapture(
         {NodeProgram(),
          {SourcePath("tests/peers/mcp-workbench.test.mjs"), fmt::format("http://localhost:{}/mcp", workbench.Port()),
-          resources + "/skills", example.Path("Invoice/.todo")}});
+          resources + "/skills", example.Path("Invoice/.todo"), example.Path()}});
     EXPECT_TRUE(peer.Succeeded()) << peer.Output;
 }
 
