@@ -194,9 +194,7 @@ TValue TEvaluator::Index(const TNode& ANode) const
     const auto meaning = Resolve(ANode.Operands[0]);
     if (TakesArguments(meaning))
         return Invoke(meaning, Arguments(ANode));
-    auto value = ValueOf(meaning);
-    if (!value.Type)
-        throw EEvaluationError("A procedure has no value");
+    auto value = Valued(ValueOf(meaning));
     for (const auto& index : Arguments(ANode)) {
         const TType& type = *value.Type;
         const auto position = FReader.Ordinal(index);
