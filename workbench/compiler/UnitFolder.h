@@ -20,7 +20,7 @@ public:
     void DiscardOutdated(const TStringArray& ASwitches) const;
     /// What a clean removes. The files need not exist.
     TStringArray GeneratedFiles() const;
-    /// The compiler copies each resource file that the program links into this folder; here that is the original.
+    /// Where the compiler puts its copy of a resource file that the program links; none for a file of this folder.
     std::optional<std::string> CopyOf(const std::string& AResource) const;
 
 private:
