@@ -164,15 +164,17 @@ bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view 
 {
     const auto start = TickCount();
     const auto interval = TimeLimits::Mcp::ProgressReport.Value();
-    auto nextReport = interval;
+    auto mark = interval;
     const auto report = [&] {
-        const auto elapsed = std::chrono::floor<std::chrono::seconds>(Since(start));
-        if (AProgress.empty() || elapsed < nextReport)
+        const auto elapsed = Since(start);
+        if (AProgress.empty() || elapsed < mark)
             return;
-        LogServerInfo(fmt::format("{}: {} {} s", CurrentToolName(), AProgress, elapsed.count()));
-        nextReport = elapsed + interval;
+        LogServerInfo(fmt::format("{}: {} {} s", CurrentToolName(), AProgress,
+                                  std::chrono::floor<std::chrono::seconds>(elapsed).count()));
+        mark += interval;
     };
-    PollUntil(ATimeout, report, [&] { return AWaiter.WaitFor(WaitSlice) || (AGiveUp && AGiveUp()); });
+    if (!PollUntil(ATimeout, report, [&] { return AWaiter.WaitFor(WaitSlice) || (AGiveUp && AGiveUp()); }))
+        report(); // for the wait that reached the time limit
     return AWaiter.WaitFor(0ms);
 }
 

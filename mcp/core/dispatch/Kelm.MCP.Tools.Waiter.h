@@ -64,7 +64,8 @@ bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, cons
 bool PollUntil(TMilliseconds ATimeout, TMilliseconds AInterval, const std::function<bool()>& ADone);
 
 /// Waits until the work is done, AGiveUp says so or the time is up; true in the first case. Every ten seconds
-/// (`TimeLimits::Mcp::ProgressReport`) it logs "<tool>: <AProgress> <seconds> s", unless AProgress is empty.
+/// (`TimeLimits::Mcp::ProgressReport`), the last time when the time is up, it logs "<tool>: <AProgress> <seconds> s",
+/// unless AProgress is empty.
 bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view AProgress,
                  const std::function<bool()>& AGiveUp = {});
 
