@@ -242,6 +242,10 @@ TOTAEvaluation TEngine::Evaluate(const TEvaluationRequest& ARequest, bool AMayRu
         return EvaluateIn(TScope(FTarget.Symbols, FTarget.Memory, frames, frame), ARequest, AMayRunCode);
     } catch (const ECodeNeeded& error) {
         return ARequest.AllowSideEffects ? TOTAEvaluation{erDeferred} : TOTAEvaluation{erError, error.what()};
+    } catch (const EProgramEnded& error) {
+        // gdb's report of the end, with its exit code, is already on its way.
+        FHalted = false;
+        return {erError, error.what()};
     } catch (const EEvaluationError& error) {
         return {erError, error.what()};
     } catch (const EGdbError& error) {

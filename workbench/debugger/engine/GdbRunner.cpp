@@ -140,7 +140,10 @@ TValue TGdbRunner::Call(uint64_t AEntry, const std::vector<TValue>& AArguments, 
 
 TCallReply TGdbRunner::Run(const std::string& AExpression)
 {
-    return FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] { FTarget.Process.Signal(SIGINT); });
+    auto reply = FTarget.Gdb.ExecuteCall(Command(AExpression), FLimit, [this] { FTarget.Process.Signal(SIGINT); });
+    if (reply.Stop["reason"].AsString().starts_with("exited"))
+        throw EProgramEnded();
+    return reply;
 }
 
 uint64_t TGdbRunner::CallLibrary(const std::string& AName, std::initializer_list<uint64_t> AArguments)

@@ -8,6 +8,12 @@
 
 namespace Kelm::Debug {
 
+/// The program has ended during a call; gdb reports the end to the session as usual.
+struct EProgramEnded : EEvaluationError
+{
+    EProgramEnded() : EEvaluationError("The program ended during the call") {}
+};
+
 class TGdbRunner final : public TCodeRunner
 {
 public:

@@ -106,12 +106,16 @@ void TGdb::Route(TMiRecord ARecord)
         FReply = std::move(ARecord);
         FInCall = false;
         FChanged.notify_all();
-    } else if (FInCall && ARecord.Class == "stopped" && !ARecord.Results["reason"].AsString().starts_with("exited")) {
-        FCallStop = std::move(ARecord.Results);
-    } else {
-        lock.unlock();
-        FHandlers.OnRecord(std::move(ARecord));
+        return;
     }
+    const bool isStop = ARecord.Class == "stopped";
+    if (FInCall && isStop)
+        FCallStop = ARecord.Results;
+    // The end of the program is everybody's business.
+    if (FInCall && isStop && !ARecord.Results["reason"].AsString().starts_with("exited"))
+        return;
+    lock.unlock();
+    FHandlers.OnRecord(std::move(ARecord));
 }
 
 } // namespace Kelm::Debug

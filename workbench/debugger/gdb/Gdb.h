@@ -34,7 +34,7 @@ struct TCallReply
 {
     /// Empty if the routine returned.
     std::string Error;
-    /// The record of the stop that cut it short, else null.
+    /// The record of the stop that cut it short, else null. That of the program's end is also routed as usual.
     TJson Stop;
 };
 

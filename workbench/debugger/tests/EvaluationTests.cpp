@@ -217,6 +217,13 @@ TEST_F(Evaluation, ACallThatFailsLeavesTheProgramSound)
     RunToTheEnd();
 }
 
+TEST_F(Evaluation, ACallThatEndsTheProgramEndsTheSessionWithItsExitCode)
+{
+    Program.RunTo("all set");
+    EXPECT_EQ(Call("Misbehave(3)"), "deferred: error: The program ended during the call");
+    EXPECT_EQ(Program.WaitForEnd().ExitCode, 3);
+}
+
 TEST(OptimisedEvaluation, ShowsTrueValuesOrSaysWhyNot)
 {
     TDebuggedProgram program("Registers", "src", "-O2");
