@@ -329,6 +329,12 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
     const auto item = FindFileItem(AOldFileName);
     if (item)
         item->SetAttribute("Include", StoredPath(ANewFileName));
+    // The files nested under it stay there.
+    for (const auto kind : FileItemKinds)
+        for (const auto& other : Items(kind))
+            if (const auto parent = other.Child("DependentOn");
+                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()))) == oldKey)
+                parent.SetText(StoredPath(ANewFileName));
     if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
         // The program links what the script compiles to, so the directive and the item's .res follow the script.
         const auto resource = ChangeFileExt(ExtractFileName(ANewFileName), ".res");

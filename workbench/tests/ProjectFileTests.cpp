@@ -128,8 +128,10 @@ TEST_F(ProjectFiles, OtherFilesGoIntoTheProjectFileAndTheResourceIsListed)
     EXPECT_THAT(Program(),
                 AllOf(HasSubstr(Crlf("{$R 'Pictures.res' 'Pictures.rc'}\n\nuses\n")), Not(HasSubstr("Icons"))));
     ASSERT_TRUE(Invoice->Save(false, false));
-    EXPECT_THAT(Example.Read("Invoice/Invoice.dproj"),
-                HasSubstr(Crlf("<RcCompile Include=\"Pictures.rc\">\n            <Form>Pictures.res</Form>")));
+    EXPECT_THAT(
+        Example.Read("Invoice/Invoice.dproj"),
+        AllOf(HasSubstr(Crlf("<RcCompile Include=\"Pictures.rc\">\n            <Form>Pictures.res</Form>")),
+              HasSubstr(Crlf("<None Include=\"Notes.txt\">\n            <DependentOn>Pictures.rc</DependentOn>"))));
 
     Invoice->RemoveFile(Example.Path("Invoice/Pictures.rc"));
     EXPECT_THAT(Program(), Not(HasSubstr("Pictures")));
