@@ -176,19 +176,31 @@ TEST_F(Dispatcher, WorkThatOutlastsItsCallKeepsTheIdeUntilItEnds)
 
 TEST_F(Dispatcher, AReadThatGetsNoTurnSaysSoAndLogsThatItWaits)
 {
-    const TScopedTimeLimit read(TimeLimits::Mcp::MainThreadRead, 1000ms),
-        report(TimeLimits::Mcp::ProgressReport, 500ms);
+    const TScopedTimeLimit read(TimeLimits::Mcp::MainThreadRead, 500ms), report(TimeLimits::Mcp::ProgressReport, 0ms);
     // Nobody serves the queue while `get` blocks, so the read gets no turn.
     const auto answer = Answer(StartCall(JsonTool("read", [] { return ReadOnMainThread([] { return "{}"; }); })).get());
-    EXPECT_THAT(answer["error"].AsString(), StartsWith("read got no turn on the IDE main thread within 1 s"));
+    EXPECT_THAT(answer["error"].AsString(), StartsWith("read got no turn on the IDE main thread within 0.5 s"));
     EXPECT_EQ(answer["stillRunning"], true);
-    // One line each time the wait passes a mark, the last at the limit itself; each names the whole seconds.
+    EXPECT_THAT(Testing::ReadBytes(LogFilePath()), HasSubstr("read: waiting for the IDE main thread for 0 s"));
+}
+
+TEST_F(Dispatcher, AWaitLogsAtEachMarkItPassesAndWhenItsTimeIsUp)
+{
+    const TScopedTimeLimit report(TimeLimits::Mcp::ProgressReport, 500ms);
+    // The clock moves 300 ms each time the wait looks at the work, so it passes the mark at 500 ms and the limit.
+    TFakeClock clock(CurrentTime());
+    const auto lookedAgain = [&] {
+        clock.Advance(300ms);
+        return false;
+    };
+    const auto watched = Call(
+        JsonTool("watch", [&] { return JsonResult(WatchWaiter(*NewToolWaiter(), 1000ms, "waiting", lookedAgain)); }));
+    EXPECT_EQ(watched.Text, "false");
     std::vector<std::string> lines;
     for (const auto& line : Split(Testing::ReadBytes(LogFilePath()), '\n'))
-        if (const auto at = line.find("read: waiting"); at != std::string::npos)
+        if (const auto at = line.find("watch: waiting"); at != std::string::npos)
             lines.push_back(Trim(line.substr(at)));
-    EXPECT_THAT(lines, testing::ElementsAre("read: waiting for the IDE main thread for 0 s",
-                                            "read: waiting for the IDE main thread for 1 s"));
+    EXPECT_THAT(lines, testing::ElementsAre("watch: waiting 0 s", "watch: waiting 1 s"));
 }
 
 TEST_F(Dispatcher, ShuttingDownEndsEveryWait)
