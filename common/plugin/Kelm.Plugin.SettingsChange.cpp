@@ -27,7 +27,7 @@ TRef<IOTAProject> FindMainGroupProject(const std::string& AProject, std::string&
 }
 
 std::optional<TSettingsChange> StartSettingsChange(const std::string& AProject, const std::string& AChanges,
-                                                   std::string_view ADialog, const std::string& ANotAnObject,
+                                                   const std::string& AModalOpen, const std::string& ANotAnObject,
                                                    std::string& AError)
 {
     std::string error;
@@ -37,9 +37,7 @@ std::optional<TSettingsChange> StartSettingsChange(const std::string& AProject, 
         return std::nullopt;
     }
     if (ModalOrCaptureActive()) {
-        AError = SettingsErrorAnswer(Format("A modal IDE dialog is open - an open %s would overwrite the change when "
-                                            "it closes. Close it and try again.",
-                                            ADialog));
+        AError = SettingsErrorAnswer(AModalOpen);
         return std::nullopt;
     }
     auto changes = TJson::TryParse(AChanges);

@@ -24,11 +24,11 @@ struct TSettingsChange
     TJson Changes;
 };
 
-/// What a change of a project's settings checks first: that the project is there, that no modal dialog is open (an
-/// open ADialog would overwrite the change when it closes) and that the changes are a JSON object (ANotAnObject says
-/// what they must be). Empty, with the error answer in AError, where one of these fails.
+/// What a change of a project's settings checks first: that the project is there, that no modal dialog is open
+/// (AModalOpen says which open dialog would overwrite the change) and that the changes are a JSON object
+/// (ANotAnObject says what they must be). Empty, with the error answer in AError, where one of these fails.
 std::optional<TSettingsChange> StartSettingsChange(const std::string& AProject, const std::string& AChanges,
-                                                   std::string_view ADialog, const std::string& ANotAnObject,
+                                                   const std::string& AModalOpen, const std::string& ANotAnObject,
                                                    std::string& AError);
 
 } // namespace Kelm

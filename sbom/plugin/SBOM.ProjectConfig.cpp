@@ -459,7 +459,9 @@ private:
     {
         std::string error;
         const auto change = StartSettingsChange(
-            AProject, AChanges, "SBOM project settings dialog",
+            AProject, AChanges,
+            "A modal IDE dialog is open - an open SBOM project settings dialog would overwrite the change when it "
+            "closes. Close it and try again.",
             "The changes must be a JSON object with at least one of: " + KnownMembers() + ".", error);
         if (!change)
             return error;

@@ -93,7 +93,9 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
 {
     try {
         std::string error;
-        const auto change = StartSettingsChange(AProject, AChanges, "Inkseal project dialog",
+        const auto change = StartSettingsChange(AProject, AChanges,
+                                                "A modal IDE dialog is open - an open Inkseal project dialog would "
+                                                "overwrite the change when it closes. Close it and try again.",
                                                 "The changes must be a JSON object with at least one of enabled, "
                                                 "description, url, configurations.",
                                                 error);

@@ -62,15 +62,6 @@ TMcpToolResult RunUnlessBlocked(TMcpToolFunc AWork, TMilliseconds ATimeout,
     return wait.Outcome == woDialog ? AOnDialog(wait.Dialog) : AOnTimeOut();
 }
 
-std::string NotFinishedText(std::string_view ATool, std::string_view ASubject, const TTimeLimit& ALimit,
-                            std::string_view AWork, std::string_view ACheck)
-{
-    return fmt::format("Error: {} ({}) did not finish within {} s, and no IDE dialog could be named as the cause. The "
-                       "{} may still complete - check {}; the outcome is written to the Kelm tab of the IDE message "
-                       "window.",
-                       ATool, ASubject, ALimit.SecondsText(), AWork, ACheck);
-}
-
 std::optional<TDialogInfo> DialogOpenedDuringCall(uint64_t ACallStartTick)
 {
     auto dialog = FindBlockingDialog(static_cast<int64_t>(TickCount() - ACallStartTick) + ScanToleranceMs);

@@ -29,11 +29,6 @@ TMcpToolResult RunUnlessBlocked(TMcpToolFunc AWork, TMilliseconds ATimeout,
                                 const std::function<TMcpToolResult(const TDialogInfo&)>& AOnDialog,
                                 const std::function<TMcpToolResult()>& AOnTimeOut);
 
-/// "Error: <tool> (<subject>) did not finish within <limit> s, and no IDE dialog could be named as the cause. The
-/// <work> may still complete - check <check>; ..." for work that `RunUnlessBlocked` gave up on.
-std::string NotFinishedText(std::string_view ATool, std::string_view ASubject, const TTimeLimit& ALimit,
-                            std::string_view AWork, std::string_view ACheck);
-
 /// A blocking dialog that is no older than the call and does not just show running work.
 std::optional<TDialogInfo> DialogOpenedDuringCall(uint64_t ACallStartTick);
 

@@ -68,23 +68,30 @@ bool FileThere(const std::string& APath)
     return !APath.empty() && FileExists(APath);
 }
 
-/// Runs an export of the saved file APath; whatever keeps it from running, or makes it fail, is logged under AAction.
-void ExportSavedFile(std::string_view AAction, const std::string& APath, bool AAvailable, std::string_view AUnavailable,
+/// What an export of the saved file logs where it cannot run, and before the message of an error that ends it.
+struct TExportTexts
+{
+    std::string_view NoFile;
+    std::string_view Unavailable;
+    std::string_view Failed;
+};
+
+/// Runs an export of the saved file APath; whatever keeps it from running, or makes it fail, is logged as ATexts say.
+void ExportSavedFile(const TExportTexts& ATexts, const std::string& APath, bool AAvailable,
                      const std::function<void()>& AExport)
 {
-    const auto logged = [&](std::string_view AText) { return std::string(AAction) + ": " + std::string(AText); };
     try {
         if (!FileThere(APath)) {
-            LOG.Log(logged("No SBOM file loaded"), llError);
+            LOG.Log(std::string(ATexts.NoFile), llError);
             return;
         }
         if (!AAvailable) {
-            LOG.Log(logged(AUnavailable), llError);
+            LOG.Log(std::string(ATexts.Unavailable), llError);
             return;
         }
         AExport();
     } catch (const std::exception& error) {
-        LOG.Log(logged(error.what()), llError);
+        LOG.Log(std::string(ATexts.Failed) + error.what(), llError);
     }
 }
 
@@ -236,7 +243,9 @@ void TfrmFileEditorFrame::JumpToFinding(const TSBOMFinding& AFinding)
 
 void TfrmFileEditorFrame::btnGenerateReportClick()
 {
-    ExportSavedFile("Generate Report", FFileName, ReportHook != nullptr, "Report generator not available", [this] {
+    const TExportTexts texts{"Generate Report: No SBOM file loaded", "Generate Report: Report generator not available",
+                             "Generate Report: "};
+    ExportSavedFile(texts, FFileName, ReportHook != nullptr, [this] {
         SyncValidationProfile();
         // A report that was not written is logged by the engine; an older PDF beside the file is not opened then.
         if (!ReportHook(FFileName, "", ValidationProfileId()))
@@ -248,7 +257,9 @@ void TfrmFileEditorFrame::btnGenerateReportClick()
 
 void TfrmFileEditorFrame::btnExportSpdxClick()
 {
-    ExportSavedFile("Export SPDX", FFileName, SpdxHook != nullptr, "SPDX export not available", [this] {
+    const TExportTexts texts{"Export SPDX: No SBOM file loaded", "Export SPDX: SPDX export not available",
+                             "Export SPDX: "};
+    ExportSavedFile(texts, FFileName, SpdxHook != nullptr, [this] {
         if (SpdxHook(FFileName))
             LOG.Log("Export SPDX: " + SpdxFileNameFor(FFileName));
     });

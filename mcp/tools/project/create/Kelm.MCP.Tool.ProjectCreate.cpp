@@ -282,8 +282,11 @@ TMcpToolResult CreateProjectOrFile(const TCreateToolArgs& AToolArgs)
                                                      "the result with ide_list_open_modules"));
         },
         [&] {
-            return JsonErrorResult(NotFinishedText("project_create", args.Name, TimeLimits::Mcp::Creation, "creation",
-                                                   "with ide_list_open_modules"));
+            return JsonErrorResult(fmt::format(
+                "Error: project_create ({}) did not finish within {} s, and no IDE dialog could be named as the cause. "
+                "The creation may still complete - check with ide_list_open_modules; the outcome is written to the "
+                "Kelm tab of the IDE message window.",
+                args.Name, TimeLimits::Mcp::Creation.SecondsText()));
         });
 }
 

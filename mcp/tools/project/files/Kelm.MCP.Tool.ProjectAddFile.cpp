@@ -118,8 +118,11 @@ TMcpToolResult AddFile(const TAddFileArgs& AArgs)
                                                      "the project with project_list_files"));
         },
         [&] {
-            return TextErrorResult(NotFinishedText("project_add_file", ExtractFileName(path), TimeLimits::Mcp::FileAdd,
-                                                   "add", "the project with project_list_files"));
+            return TextErrorResult(fmt::format(
+                "Error: project_add_file ({}) did not finish within {} s, and no IDE dialog could be named as the "
+                "cause. The add may still complete - check the project with project_list_files; the outcome is "
+                "written to the Kelm tab of the IDE message window.",
+                ExtractFileName(path), TimeLimits::Mcp::FileAdd.SecondsText()));
         });
 }
 

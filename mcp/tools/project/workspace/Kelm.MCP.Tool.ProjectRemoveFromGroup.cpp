@@ -142,9 +142,11 @@ TMcpToolResult RemoveFromGroup(const TRemoveArgs& AArgs)
         [&AArgs] { return RemoveProjectFromGroup(AArgs); }, TimeLimits::Mcp::GroupRemoval.Value(),
         [&](const TDialogInfo& ADialog) { return RemovalDialogResult(ADialog, ArgString(AArgs.Project)); },
         [&] {
-            return JsonErrorResult(NotFinishedText("project_remove_from_group", ArgString(AArgs.Project),
-                                                   TimeLimits::Mcp::GroupRemoval, "removal",
-                                                   "the group with ide_list_open_modules"));
+            return JsonErrorResult(fmt::format(
+                "Error: project_remove_from_group ({}) did not finish within {} s, and no IDE dialog could be named "
+                "as the cause. The removal may still complete - check the group with ide_list_open_modules; the "
+                "outcome is written to the Kelm tab of the IDE message window.",
+                ArgString(AArgs.Project), TimeLimits::Mcp::GroupRemoval.SecondsText()));
         });
 }
 
