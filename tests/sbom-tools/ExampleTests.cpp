@@ -138,5 +138,20 @@ TEST_F(ExampleSbom, TheWindowsBuildLacksOnlyWindowsOwnLibraries)
     EXPECT_THAT(MembersOf(Load(SbomFile())["components"], "name"), UnorderedElementsAreArray(imported));
 }
 
+TEST_F(ExampleSbom, APackageLeavesNoGap)
+{
+    Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
+    Node("Base").SetValue("DCC_AdditionalSwitches", "-G");
+    Node("Base").SetBoolean("SBOM_Enabled", true);
+    ASSERT_TRUE(Project().GetProjectBuilder()->BuildProject(cmOTABuild, false)) << Log();
+    const auto map = ReadFileBytes(Binary() + ".map");
+    EXPECT_THAT(map, AllOf(HasSubstr("/MyThing.o:("), Not(HasSubstr("/bplMyComponents.o:(")),
+                           Not(HasSubstr("/KelmHeldUnits.o:("))));
+
+    EXPECT_THAT(
+        OutputOf(Testing::BinPath("kelmsbom"), {"-project=" + Project().GetFileName(), "-config=Debug", "-strict"}),
+        EndsWith("\nDone.\n"));
+}
+
 } // namespace
 } // namespace Kelm::Workbench

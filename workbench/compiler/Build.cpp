@@ -162,13 +162,26 @@ private:
         return LocateFile(file).value_or(file);
     }
 
+    /// What the workbench adds to a program is no unit of the user's, and the IDE's compiler would not name it.
+    TStringArray HiddenUnits() const
+    {
+        TStringArray units{VersionUnitName};
+        if (FRequest.Package)
+            units.insert(units.end(), {ExtractFileStem(LibraryRequest().MainSource), HeldUnitsUnit});
+        return units;
+    }
+
     void FinishMap() const
     {
         const auto written = ChangeFileExt(FRequest.OutputFile, ".map");
-        if (FRequest.Target == ctWin64)
-            ReplaceFileBytes(FRequest.MapFile, WithSegmentTable(ReadFileBytes(written), VersionUnitName));
-        else if (written != FRequest.MapFile)
-            MoveFile(written, FRequest.MapFile, TIfExists::ieReplace);
+        const auto linkerMap = ReadFileBytes(written);
+        if (FRequest.Target == ctWin64) {
+            ReplaceFileBytes(FRequest.MapFile, WithSegmentTable(linkerMap, HiddenUnits()));
+        } else {
+            ReplaceFileBytes(FRequest.MapFile, WithoutUnits(linkerMap, HiddenUnits()));
+            if (written != FRequest.MapFile)
+                DeleteFile(written);
+        }
         FToolchain.PrepareBrowsingFolder(FRequest.Target);
     }
 
