@@ -138,7 +138,7 @@ TEST_F(ExampleSbom, TheWindowsBuildLacksOnlyWindowsOwnLibraries)
     EXPECT_THAT(MembersOf(Load(SbomFile())["components"], "name"), UnorderedElementsAreArray(imported));
 }
 
-TEST_F(ExampleSbom, APackageLeavesNoGap)
+TEST_F(ExampleSbom, APackageLeavesNoGapAndWithoutVersionInformationBearsItsFileTime)
 {
     Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
     Node("Base").SetValue("DCC_AdditionalSwitches", "-G");
@@ -151,6 +151,10 @@ TEST_F(ExampleSbom, APackageLeavesNoGap)
     EXPECT_THAT(
         OutputOf(Testing::BinPath("kelmsbom"), {"-project=" + Project().GetFileName(), "-config=Debug", "-strict"}),
         EndsWith("\nDone.\n"));
+    const auto sbom = Load(ExtractFilePath(Binary()) + "MyComponents.cdx.json");
+    const auto& product = sbom["metadata"]["component"];
+    EXPECT_THAT(product["version"].AsString(), MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z"));
+    EXPECT_EQ(product["purl"], "pkg:delphi/MyComponents");
 }
 
 } // namespace

@@ -115,13 +115,7 @@ void TakePackage(TBuildRequest& ARequest, const TProject& AProject)
     // A clean needs none of them.
     if (ARequest.Action != baClean)
         TakeRequiredPackages(ARequest, AProject, heading);
-    if (heading.Description.empty())
-        return;
-    if (!ARequest.Version)
-        ARequest.Version.emplace();
-    std::erase_if(ARequest.Version->Strings,
-                  [](const auto& AString) { return SameText(AString.first, "FileDescription"); });
-    ARequest.Version->Strings.emplace_back("FileDescription", heading.Description);
+    ARequest.Description = heading.Description;
 }
 
 TCodeOptions CodeOptionsOf(const TProperties& AProperties)

@@ -70,6 +70,9 @@ struct TBuildRequest
     TStringArray MoreSwitches;
 
     std::optional<TVersionInfo> Version;
+    /// A package's, which the IDE's package list shows; it goes into a resource of its own, DESCRIPTION, and so gives
+    /// the package no version.
+    std::string Description;
     std::vector<TResourceScript> ResourceScripts;
     std::string ResourceCodePage;
 

@@ -60,11 +60,11 @@ void ProvideVersionUnit(const TBuildRequest& ARequest)
     WriteIfChanged(VersionFile(ARequest.UnitFolder, ResourceExtension), ResourceFileWith({}, ARequest.Version));
 }
 
-std::string AssembleVersionNote(const TBuildRequest& ARequest, const TBuildListener& AListener)
+std::string AssembleNote(const TBuildRequest& ARequest, const TBuildListener& AListener)
 {
     const auto source = VersionFile(ARequest.UnitFolder, NoteSourceExtension);
     const auto note = VersionFile(ARequest.UnitFolder, NoteExtension);
-    if (WriteIfChanged(source, VersionNoteSource(*ARequest.Version)))
+    if (WriteIfChanged(source, ResourceNoteSource(ARequest.Version, ARequest.Description)))
         DeleteFile(note);
     if (!FileExists(note))
         RunQuietly({RequireTool("as", "to embed the version information"), {"-o", note, source}}, AListener);
@@ -81,11 +81,13 @@ TStringArray PrepareResources(const TBuildRequest& ARequest, const TBuildListene
     if (hasProjectResource)
         ProvideProjectResource(ARequest);
 
-    if (!ARequest.Version || (hasProjectResource && ARequest.Target == ctWin64))
-        return {};
     // The compiler splits what it passes on to the linker at blanks.
     if (ARequest.Target == ctLinux64)
-        return {"-k\"" + AssembleVersionNote(ARequest, AListener) + "\""};
+        return ARequest.Version || !ARequest.Description.empty()
+                   ? TStringArray{"-k\"" + AssembleNote(ARequest, AListener) + "\""}
+                   : TStringArray{};
+    if (!ARequest.Version || hasProjectResource)
+        return {};
     ProvideVersionUnit(ARequest);
     return {std::string("-Fa") + VersionUnitName};
 }

@@ -114,17 +114,27 @@ std::string ResourceFileWith(std::string_view AExisting, const std::optional<TVe
     return file + BytesOf(header) + tree;
 }
 
-// The layout is that of platform/os/Resources.cpp: a table of key=text lines named "VERSION.".
-std::string VersionNoteSource(const TVersionInfo& AVersion)
+// The layout is that of platform/os/Resources.cpp: the version is a table of key=text lines named "VERSION.", the
+// description a resource of bytes.
+std::string ResourceNoteSource(const std::optional<TVersionInfo>& AVersion, std::string_view ADescription)
 {
-    std::string table;
-    for (const auto& [name, text] : AVersion.Strings)
-        table += AdjustLineBreaks(name + "=" + text, " ") + "\n";
-    return fmt::format(".section .note.GNU-stack, \"\", %progbits\n"
-                       ".section .note.kelm, \"a\", %note\n"
-                       ".balign 4\n.long 5, 2f - 1f, 2\n.asciz \"Kelm\"\n.balign 4\n"
-                       "1: .asciz \"VERSION.\"\n.byte {}\n2: .balign 4\n",
-                       fmt::join(std::vector<int>(table.begin(), table.end()), ","));
+    enum TNoteType { ntData = 1, ntTextTable = 2 };
+    const auto note = [](TNoteType AType, std::string_view AName, std::string_view AContent) {
+        return fmt::format(".balign 4\n.long 5, 2f - 1f, {}\n.asciz \"Kelm\"\n.balign 4\n"
+                           "1: .asciz \"{}\"\n.byte {}\n2: .balign 4\n",
+                           static_cast<int>(AType), AName,
+                           fmt::join(std::vector<int>(AContent.begin(), AContent.end()), ","));
+    };
+    auto source = std::string(".section .note.GNU-stack, \"\", %progbits\n.section .note.kelm, \"a\", %note\n");
+    if (AVersion) {
+        std::string table;
+        for (const auto& [name, text] : AVersion->Strings)
+            table += AdjustLineBreaks(name + "=" + text, " ") + "\n";
+        source += note(ntTextTable, "VERSION.", table);
+    }
+    if (!ADescription.empty())
+        source += note(ntData, DescriptionResource, ADescription);
+    return source;
 }
 
 } // namespace Kelm::Workbench

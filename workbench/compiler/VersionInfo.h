@@ -21,7 +21,10 @@ struct TVersionInfo
 /// A Windows resource file with the other resources of AExisting, which may be empty, and this version or none.
 /// Throws `EConvertError` when AExisting is damaged or the texts are too long.
 std::string ResourceFileWith(std::string_view AExisting, const std::optional<TVersionInfo>& AVersion);
-/// Assembler source of the ELF note in which `ReadVersionResource` finds the version of a Linux file.
-std::string VersionNoteSource(const TVersionInfo& AVersion);
+/// The name of the resource that holds a package's description, as the IDE's package list reads it.
+inline constexpr char DescriptionResource[] = "DESCRIPTION";
+/// Assembler source of the ELF notes in which `ReadVersionResource` finds the version of a Linux file, and
+/// `TResources` the description, if the file has either.
+std::string ResourceNoteSource(const std::optional<TVersionInfo>& AVersion, std::string_view ADescription);
 
 } // namespace Kelm::Workbench

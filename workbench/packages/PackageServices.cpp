@@ -4,10 +4,12 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
+#include "platform/os/Resources.h"
 #include "platform/os/VersionResource.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "workbench/app/Workbench.h"
+#include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/core/IndexedItem.h"
 #include "workbench/core/Texts.h"
@@ -30,8 +32,11 @@ std::string PackageNameOf(const std::string& AFileName)
 
 const std::string KnownPackagesKey = std::string(BaseRegistryKey) + "\\Known Packages";
 
-std::string FileDescription(const std::string& APath)
+/// A package built by the workbench carries its own; the workbench and the host describe themselves in their version.
+std::string PackageDescription(const std::string& APath)
 {
+    if (const auto description = TResources::OfFile(APath).Find(DescriptionResource))
+        return std::string(*description);
     return ReadVersionResource(APath).Value("FileDescription");
 }
 
@@ -57,7 +62,7 @@ class TPackageEntry : public TInterfacedObject<IOTAPackageInfo>
 public:
     TPackageEntry(TPackageKind AKind, std::string AFileName, std::string AName, TStringArray AComponents = {})
         : FKind(AKind), FFileName(std::move(AFileName)), FName(std::move(AName)),
-          FDescription(FileDescription(FFileName)), FComponents(std::move(AComponents))
+          FDescription(PackageDescription(FFileName)), FComponents(std::move(AComponents))
     {}
 
     TPackageKind Kind() const { return FKind; }
@@ -98,7 +103,7 @@ private:
         FComponents.clear();
         for (const auto& component : FLoaded->Components())
             FComponents.push_back(component.ClassName);
-        FDescription = FileDescription(FFileName);
+        FDescription = PackageDescription(FFileName);
     }
 
     void Unload()

@@ -69,8 +69,7 @@ protected:
 TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUninstalled)
 {
     ASSERT_EQ(Compile()["success"], true);
-    EXPECT_EQ(ReadVersionResource(Library).Strings,
-              (std::vector<std::pair<std::string, std::string>>{{"FileDescription", "My sample components"}}));
+    EXPECT_EQ(ReadVersionResource(Library).State, TVersionResourceState::vrMissing) << "it has a description only";
 
     const auto installed = Manage(" INSTALL ", Library);
     EXPECT_EQ(installed.ToString(), R"({"action":"install","package":")" + Library + R"(","success":true})");
