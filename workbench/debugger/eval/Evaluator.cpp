@@ -122,9 +122,10 @@ TMeaning TEvaluator::Member(const TNode& AOwner, const std::string& AName) const
     if (!IsDesignator(AOwner))
         return FScope.FindMember(Operand(AOwner), AName);
     const auto owner = Resolve(AOwner);
-    // Of a class itself, only its class variables.
+    // Of a class itself, only its class variables; for anything else it is no value.
     if (owner.Type && owner.Type->Kind == tyObject)
-        return FScope.FindClassVariable(*owner.Type, AName);
+        if (auto variable = FScope.FindClassVariable(*owner.Type, AName))
+            return variable;
     return FScope.FindMember(Valued(ValueOf(owner)), AName);
 }
 

@@ -124,6 +124,7 @@ TEST_F(Evaluation, ExplainsWhatItCannotEvaluate)
                                                    {"Number div 0", "Division by zero"},
                                                    {"Row[4]", "out of range (1..3)"},
                                                    {"Nothing.FSides", "nil"},
+                                                   {"TShape.FSides", "TShape is a type, not a value"},
                                                    {"Number + Text", "Incompatible types"},
                                                    {"PPoint(8)^.X", "Inaccessible"},
                                                    {"Shape.Twice", "side effects"},
@@ -143,6 +144,7 @@ TEST_F(Evaluation, SeesEnclosingRoutinesSelfAndCallers)
 
     Program.Step(ormRun);
     EXPECT_EQ(Program.Read("FSides + Self.FSides"), "8");
+    EXPECT_EQ(Program.Read("Made"), "2");
     EXPECT_THAT(Program.Read("Number"), HasSubstr("Undeclared"));
     EXPECT_EQ(Program.Evaluate({.Frame = 1, .Expression = "Number"}), "-41");
 }
