@@ -23,9 +23,6 @@ TKanbanTodo ReadTodo(const TStoredTodo& AStored)
 {
     const TJson& json = AStored.Json;
     TKanbanTodo todo{ReadTodoRow(json)};
-    // The service knows a to-do by its file, so a copied file whose "id" is stale must not move the original.
-    if (!SameText(todo.Id, AStored.File.Id))
-        todo.Id = AStored.File.Id;
     DefaultIfMissing(todo.Title, json["title"], "(untitled)");
     DefaultIfMissing(todo.Status, json["status"], "open");
     const auto criteria = TDravCriteriaCodec::Summary(CriterionList.Read(json));

@@ -34,6 +34,17 @@ std::string WithCrLf(std::string_view AText)
     return result;
 }
 
+/// Everyone addresses a to-do by its file name, so a copied file's stale "id", or a missing one, must not show.
+void AgreeIdWithFile(TJson& ATodo, const std::string& AId)
+{
+    if (SameText(ATodo["id"].Text(), AId))
+        return;
+    if (ATodo.Has("id"))
+        ATodo.Set("id", AId);
+    else
+        ATodo.EditMembers([&](auto& AMembers) { AMembers.insert(AMembers.begin(), {"id", AId}); });
+}
+
 } // namespace
 
 bool IsTodoFileName(std::string_view AFileName)
@@ -119,8 +130,10 @@ std::vector<TTodoFile> TTodoFolder::List() const
 std::optional<TJson> TTodoFolder::LoadTodoJson(const TTodoFile& AFile) const
 {
     try {
-        if (auto json = ReadTodoJson(AFile.Path))
+        if (auto json = ReadTodoJson(AFile.Path)) {
+            AgreeIdWithFile(*json, AFile.Id);
             return json;
+        }
         FLogError("LoadTodoJson: " + AFile.Id + " is not a valid JSON object");
     } catch (const std::exception& error) {
         if (PathExists(AFile.Path))

@@ -71,7 +71,7 @@ TEST_F(TodoQueries, ItemsExplainTheirReadiness)
 
     Put("A.json", R"({"status": "open", "blocked_by": ["D"]})");
     EXPECT_EQ(MemberNames(Ask({.View = "needs_review", .Full = true})["items"][0]),
-              "status priority sort_key blocked_by criteria criteriaSummary readiness openBlockers blockerCycle");
+              "id status priority sort_key blocked_by criteria criteriaSummary readiness openBlockers blockerCycle");
 }
 
 TEST_F(TodoQueries, NextGivesFiveWithTheirReasons)

@@ -78,11 +78,11 @@ TEST_F(TodoService, UpdateSkipsEmptyFieldsAndReplaceClearsThem)
     Service->UpdateTodo("A1", "", "d", "", "urgent", "c", "", dcsMcp, false);
     EXPECT_EQ(
         Stored("A1").ToString(),
-        R"({"title":"t","owner":"ann","status":"tbd","description":"d","priority":"urgent","category":"c","updatedAt":"2025-03-07T14:05:09"})");
+        R"({"id":"A1","title":"t","owner":"ann","status":"tbd","description":"d","priority":"urgent","category":"c","updatedAt":"2025-03-07T14:05:09"})");
     Service->ReplaceTodo("A1", "", "", "", "Low", "", "", dcsMcp, false);
     EXPECT_EQ(
         Stored("A1").ToString(),
-        R"({"status":"tbd","title":"","description":"","priority":"low","category":"","owner":"","updatedAt":"2025-03-07T14:05:09"})");
+        R"({"id":"A1","status":"tbd","title":"","description":"","priority":"low","category":"","owner":"","updatedAt":"2025-03-07T14:05:09"})");
 }
 
 TEST_F(TodoService, BadFieldsAreRefused)

@@ -100,8 +100,9 @@ TEST_F(TodoFiles, AChangeKeepsUnknownMembersAndMovesItsOwnToTheEnd)
 {
     Put("WEB-3.json", "{\"title\": \"t\", \"x\": [1.50, {}], \"raw\": \"\x02\", \"owner\": \"o\"}");
     Service->UpdateTodo("web-3", "new", "", "", "", "", "", dcsIde, false);
-    EXPECT_EQ(Stored("WEB-3").ToString(),
-              R"({"x":[1.50,{}],"raw":"\u0002","owner":"o","title":"new","updatedAt":"2025-03-07T14:05:09"})");
+    EXPECT_EQ(
+        Stored("WEB-3").ToString(),
+        R"({"id":"WEB-3","x":[1.50,{}],"raw":"\u0002","owner":"o","title":"new","updatedAt":"2025-03-07T14:05:09"})");
 }
 
 TEST_F(TodoFiles, IdsIgnoreCase)
@@ -117,6 +118,21 @@ TEST_F(TodoFiles, IdsIgnoreCase)
     Put("a0003.json", "{}");
     Service->DeleteTodo("a0003");
     EXPECT_THAT(Files(), ElementsAre(Key("A0003.json"), Key("A0003.md")));
+}
+
+TEST_F(TodoFiles, ATodoIsKnownByItsFileWhateverItsIdMemberSays)
+{
+    Put("A0001.json", R"({"id": "A0001", "title": "original", "sort_key": "b"})");
+    Put("A0002.json", R"({"id": "A0001", "title": "copy", "sort_key": "c"})");
+    Put("WEB-3.json", R"({"title": "by hand", "sort_key": "d"})");
+    Put("a0004.json", R"({"id": "A0004", "sort_key": "e"})");
+
+    EXPECT_EQ(Pluck(Service->ListTodos("", "")["items"]), "A0001 A0002 WEB-3 A0004");
+    EXPECT_EQ(TJson::Parse(Service->GetTodo("a0002"))["id"].Text(), "A0002");
+    EXPECT_EQ(ErrorOf(Service->UpdateTodo("A0002", "copy, changed", "", "", "", "", "", dcsMcp, false)), "");
+    EXPECT_EQ(Stored("A0001")["title"].Text(), "original");
+    EXPECT_EQ(MemberNames(Stored("A0002")), "id sort_key title updatedAt");
+    EXPECT_EQ(Stored("A0002")["id"].Text(), "A0002");
 }
 
 TEST_F(TodoFiles, NoIdReachesASettingsFileOrLeavesTheFolder)
