@@ -100,8 +100,12 @@ TTodoFolder::TTodoFolder(std::string ATodoDir, TLogProc ALogError)
 
 void TTodoFolder::ForceTodoDir() const
 {
-    if (!DirectoryExists(FPath))
-        ForceDirectories(FPath);
+    if (DirectoryExists(FPath))
+        return;
+    // A project moved away while it is open must not come back as a folder that holds only the new to-dos.
+    if (const auto project = ExtractFileDir(FPath); !DirectoryExists(project))
+        throw EInOutError(fmt::format("The project folder {} does not exist", project), ErrorPathNotFound);
+    ForceDirectories(FPath);
 }
 
 std::optional<TTodoFile> TTodoFolder::Find(std::string_view AId) const

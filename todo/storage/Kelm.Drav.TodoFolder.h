@@ -52,6 +52,7 @@ public:
     explicit TTodoFolder(std::string ATodoDir, TLogProc ALogError = {});
 
     const std::string& Path() const { return FPath; }
+    /// Creates the to-do folder, but never a missing project folder.
     void ForceTodoDir() const;
 
     /// Ignores case. Nothing for an invalid id.

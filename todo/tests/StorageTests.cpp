@@ -135,6 +135,17 @@ TEST_F(TodoFiles, ATodoIsKnownByItsFileWhateverItsIdMemberSays)
     EXPECT_EQ(Stored("A0002")["id"].Text(), "A0002");
 }
 
+TEST_F(TodoFiles, AProjectMovedAwayWhileOpenIsNotBroughtBack)
+{
+    ActiveProject = Project.Path("Moved/Shop.dproj");
+    const auto refusal = "The project folder " + Project.Path("Moved") + " does not exist";
+
+    EXPECT_EQ(ErrorOf(Service->AddTodo("lost", "", "", "", "", {}, dcsMcp)), "AddTodo: " + refusal);
+    EXPECT_EQ(Service->ListTodos("", "")["error"], "ListTodos: " + refusal);
+    EXPECT_EQ(ErrorOf(Service->SetWorkflow(WorkflowTemplateText("acceptance"))), "SetWorkflow: " + refusal);
+    EXPECT_FALSE(DirectoryExists(Project.Path("Moved")));
+}
+
 TEST_F(TodoFiles, NoIdReachesASettingsFileOrLeavesTheFolder)
 {
     for (const auto* name : {"_workflow.json", "_kanban.json", "A0001~.json", ".json", "../x.json", "a/b.json"})
