@@ -174,10 +174,12 @@ void TTodoFolder::CreateTodo(TJson& ATodo)
     ForceTodoDir();
     FNames.Clear();
     // A number can be taken by "a0007.json", which does not count in the numbering, or by another process just now.
+    // Notes left behind by a to-do whose file has gone would otherwise pass to the new one.
     for (auto number = HighestNumber() + 1;; ++number) {
         const auto id = fmt::format("A{:04}", number);
         ATodo.Set("id", id);
-        if (!Locate(id + ".json") && CreateFileExclusive(CombinePath(FPath, id + ".json"), WithBom(ATodo.Format())))
+        if (!Locate(id + ".json") && !Locate(id + ".md") &&
+            CreateFileExclusive(CombinePath(FPath, id + ".json"), WithBom(ATodo.Format())))
             break;
     }
     FNames.Clear();

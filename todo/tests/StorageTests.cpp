@@ -174,6 +174,9 @@ TEST_F(TodoFiles, ANewTodoTakesTheNextNumberThatIsReallyFree)
 
     Put("A9999.json", "{}");
     EXPECT_EQ(Add(), "A10000");
+
+    Put("A10001.md", "notes of a to-do whose file was removed by hand");
+    EXPECT_EQ(Add(), "A10002");
 }
 
 TEST_F(TodoFiles, ADamagedFileCostsOnlyItsTodoAndIsLeftAlone)
