@@ -7,9 +7,11 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/os/PeFile.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Guid.h"
+#include "platform/runtime/Hash.h"
 #include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 #include "signing/core/Kelm.Inkseal.SignTool.h"
@@ -75,8 +77,37 @@ TInksealOutcome Refuse(const std::string& ARunName, std::string& AReason, std::s
 struct TRunFiles
 {
     std::string WorkingCopy;
+    std::string CopiedDigest; ///< Of the file as it was copied; a gone or unreadable file has none.
     bool Replaced = false;
 };
+
+std::string FileDigest(const std::string& AFileName)
+{
+    const auto bytes = TryReadFileBytes(AFileName);
+    return bytes ? HashHex(haSha256, *bytes) : std::string();
+}
+
+bool CarriesPeSignature(const std::string& AFileName)
+{
+    try {
+        return TPeFile(AFileName).Directory(TPeDirectory::Certificates).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// A tool that says it signed but left an unsigned copy as it was signed nothing. (A signed program that is signed
+/// again within the same second may come out byte for byte the same.) A file that differs from what was copied was
+/// written while its copy was signed, by a new build for instance, and must not be replaced by an older one.
+std::optional<std::string> ReplaceRefusal(const std::string& AFileName, const TRunFiles& AFiles)
+{
+    if (FileDigest(AFiles.WorkingCopy) == AFiles.CopiedDigest && !CarriesPeSignature(AFiles.WorkingCopy))
+        return "signtool reported success, but the working copy is unchanged - nothing was signed and the file is "
+               "unchanged.";
+    if (FileDigest(AFileName) != AFiles.CopiedDigest)
+        return "the file was changed while its copy was being signed - the newer file is left unsigned.";
+    return std::nullopt;
+}
 
 std::string FailureMessage(const TSignProgressOutcome& AProgress)
 {
@@ -117,6 +148,8 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
         LogToolOutput(AProgress.VerifyResult.Output, true);
         return outcome;
     }
+    if (auto refusal = ReplaceRefusal(AFileName, AFiles))
+        return Refuse(ARunName, AReason, std::move(*refusal), isoFailed);
     try {
         ReplaceFileWith(AFileName, AFiles.WorkingCopy);
         AFiles.Replaced = true;
@@ -204,6 +237,7 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     TInksealOutcome outcome = isoFailed;
     try {
         CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail, TFileAccess::faOwnerOnly);
+        files.CopiedDigest = FileDigest(files.WorkingCopy);
         const TSignTarget target{AFileName, files.WorkingCopy, ADescription, AUrl, ARunName};
         const auto progress = ShowSignProgress(settings, ARunName, target, AUnattended);
         PluginLogDebug("  " + progress.SignResult.CommandLine);

@@ -170,6 +170,41 @@ TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
     EXPECT_TRUE(WorkingCopies().empty());
 }
 
+TEST_F(Signer, ReplacesTheFileOnlyWithACopyThatWasSignedFromItsCurrentBytes)
+{
+    std::string reason;
+    ASSERT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoSigned) << reason;
+    const auto signedProgram = Testing::ReadBytes(FProgram);
+    const auto signtool = Testing::BinPath("signtool");
+    const auto rebuild = "[ \"$1\" = sign ] && printf rebuilt > '" + FProgram + "'\nexec '" + signtool + "' \"$@\"";
+    const struct
+    {
+        std::string Before;
+        std::string Script;
+        TInksealOutcome Outcome;
+        std::string Reason;
+        std::string After;
+    } cases[] = {
+        {FOriginal, "exit 0", isoFailed,
+         "signtool reported success, but the working copy is unchanged - nothing was signed and the file is "
+         "unchanged.",
+         FOriginal},
+        {signedProgram, "exit 0", isoSigned, "", signedProgram},
+        {FOriginal, rebuild, isoFailed,
+         "the file was changed while its copy was being signed - the newer file is left unsigned.", "rebuilt"},
+    };
+    for (const auto& each : cases) {
+        Testing::WriteBytes(FProgram, each.Before);
+        FSettings.SignToolPath = FFolder.Write("tool/signtool", "#!/bin/sh\n" + each.Script + "\n");
+        std::filesystem::permissions(FSettings.SignToolPath, std::filesystem::perms{0700});
+        FSettings.Save();
+        EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), each.Outcome) << each.Script;
+        EXPECT_EQ(reason, each.Reason);
+        EXPECT_EQ(Testing::ReadBytes(FProgram), each.After) << each.Script;
+        EXPECT_TRUE(WorkingCopies().empty());
+    }
+}
+
 TEST_F(Signer, RemovesOnlyWorkingCopiesThatARunNamed)
 {
     for (const auto* name : {"Demo.signing-1A2B3C4D.exe", "Demo.signing-original.exe", "Demo.signing-old.exe",
