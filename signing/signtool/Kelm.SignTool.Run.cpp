@@ -162,16 +162,16 @@ void SignFile(const TSignRequest& ARequest, const std::string& AFile)
     if (IsElf(AFile))
         throw ESignToolError("This file format cannot be signed because it is not recognized: " + AFile);
     const TTempFolder scratch("kelm-signtool");
-    // osslsigncode writes only to a new file, and gives it a mode of its own.
-    const TTempFolder beside("." + ExtractFileName(AFile) + ".signing", ExtractFileDir(RealPath(AFile)));
-    const auto signedCopy = beside / "signed";
+    // osslsigncode writes only to a new file, and gives it a mode of its own. That file lies in the scratch folder, so
+    // that a signtool ended midway, as a cancelled run ends it, leaves nothing beside the file.
+    const auto signedCopy = scratch / "signed";
     if (ARequest.Library.empty())
         SignWithKey(ARequest, AFile, scratch, signedCopy);
     else
         SignThroughLibrary(ARequest, AFile, scratch, signedCopy);
     if (!FileExists(signedCopy))
         throw ESignToolError("An error occurred while signing: " + AFile);
-    ReplaceFileWith(AFile, signedCopy);
+    ReplaceFileBytes(AFile, ReadFileBytes(signedCopy));
     Print("Successfully signed: " + AFile + "\n");
 }
 

@@ -66,6 +66,15 @@ protected:
     }
 
     std::vector<std::string> WorkingCopies() const { return ListFiles(FFolder.Path(), "Demo.signing-*"); }
+    /// What the signtool keeps beside a file while it signs it.
+    std::vector<std::string> HiddenEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : ListDirectory(FFolder.Path()))
+            if (entry.Name.starts_with("."))
+                names.push_back(entry.Name);
+        return names;
+    }
 
     Testing::TTestHost FHost;
     Testing::TScratchFolder FFolder;
@@ -156,6 +165,7 @@ TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
     EXPECT_EQ(reason, "signtool was aborted after 2 seconds. - the file is unchanged.") << "a time-out falls not over";
     EXPECT_EQ(FTimestamps.Requests(), 0);
+    EXPECT_THAT(HiddenEntries(), ::testing::IsEmpty());
 
     FSettings.TimeoutSeconds = 180;
     FSettings.Save();
@@ -168,6 +178,7 @@ TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
     EXPECT_EQ(reason, "signing was cancelled - the file is unchanged.");
     EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
     EXPECT_TRUE(WorkingCopies().empty());
+    EXPECT_THAT(HiddenEntries(), ::testing::IsEmpty());
 }
 
 TEST_F(Signer, ReplacesTheFileOnlyWithACopyThatWasSignedFromItsCurrentBytes)
