@@ -37,14 +37,19 @@ void WipeString(std::string& AText)
     WipeBytes(AText);
 }
 
-std::string ProtectString(std::string_view AText, std::string_view ADescription)
+std::string ProtectStringOrThrow(std::string_view AText, std::string_view ADescription)
 {
     if (AText.empty())
         return {};
     auto plain = Utf16LeBytes(AText);
     const TScopeGuard wipe([&] { WipeString(plain); });
+    return Base64Encode(ProtectData(plain, ADescription));
+}
+
+std::string ProtectString(std::string_view AText, std::string_view ADescription)
+{
     try {
-        return Base64Encode(ProtectData(plain, ADescription));
+        return ProtectStringOrThrow(AText, ADescription);
     } catch (const std::exception&) {
         return {};
     }

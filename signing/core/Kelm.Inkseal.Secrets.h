@@ -9,6 +9,8 @@ namespace Kelm::Inkseal {
 
 /// Empty for an empty text, or when protection fails. ADescription labels the data; it is not secret.
 std::string ProtectString(std::string_view AText, std::string_view ADescription);
+/// The same, but a failure throws, so that a caller can say why the secret is lost.
+std::string ProtectStringOrThrow(std::string_view AText, std::string_view ADescription);
 /// Empty when the text is empty, not Base64, damaged, or protected by another user or machine. Never throws.
 std::string UnprotectString(std::string_view AText);
 

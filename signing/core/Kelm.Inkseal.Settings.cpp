@@ -73,6 +73,18 @@ void ReadSettings(const TJson& AFile, TInksealSettings& ASettings)
     ReadText(AFile, "additionalParams", ASettings.AdditionalParams);
 }
 
+/// A secret that cannot be protected is not stored, and the log says so: the page that saves it closes as if it were.
+std::string ProtectedSecret(std::string_view ASecret, std::string_view ADescription, std::string_view AName)
+{
+    try {
+        return ProtectStringOrThrow(ASecret, ADescription);
+    } catch (const std::exception& error) {
+        PluginLogError("Could not protect the " + std::string(AName) + " - it is not stored, enter it again (" +
+                       DescribeException(error) + ")");
+        return {};
+    }
+}
+
 TJson SettingsJson(const TInksealSettings& ASettings)
 {
     return TJson::Object({
@@ -86,8 +98,9 @@ TJson SettingsJson(const TInksealSettings& ASettings)
         {"tokenContainer", ASettings.TokenContainer},
         {"tokenCertFile", ASettings.TokenCertFile},
         {"tokenSha1", ASettings.TokenSha1},
-        {"tokenPinProtected", ProtectString(ASettings.TokenPin, PinDescription)},
-        {"certFilePasswordProtected", ProtectString(ASettings.CertFilePassword, PasswordDescription)},
+        {"tokenPinProtected", ProtectedSecret(ASettings.TokenPin, PinDescription, "token password")},
+        {"certFilePasswordProtected",
+         ProtectedSecret(ASettings.CertFilePassword, PasswordDescription, "file password")},
         {"azureDlib", ASettings.AzureDlib},
         {"azureMetadata", ASettings.AzureMetadata},
         {"inksealServerUrl", ASettings.InksealServerUrl},

@@ -1,4 +1,7 @@
+#include "host/tests/support/TestHost.h"
+#include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Json.h"
@@ -71,6 +74,20 @@ TEST_F(Settings, RoundTripsWithTheSecretsProtected)
                 HasSubstr("KELM Inkseal - token password"));
     EXPECT_THAT(Base64Decode(json["certFilePasswordProtected"].AsString()).value_or(""),
                 HasSubstr("KELM Inkseal - file password"));
+}
+
+TEST_F(Settings, ASecretThatCannotBeProtectedIsReportedNotSilentlyDropped)
+{
+    Testing::TTestHost host;
+    Testing::WriteBytes(CombinePath(AppDataFolder(), "Kelm", "protection.key"), "short");
+    auto settings = TInksealSettings::Defaults();
+    settings.CertFilePassword = "file password";
+    settings.Save();
+    const auto json = TJson::Parse(Testing::ReadBytes(SettingsFileName()));
+    EXPECT_EQ(json["certFilePasswordProtected"].AsString(), "");
+    EXPECT_THAT(Join(host.Log(), "\n"), HasSubstr("Could not protect the file password - it is not stored, enter it "
+                                                  "again (EOSError: The key file"));
+    EXPECT_THAT(Join(host.Log(), "\n"), Not(HasSubstr("token password")));
 }
 
 TEST_F(Settings, AnInterruptedSaveKeepsTheOldFile)
