@@ -129,12 +129,14 @@ TCodeOptions CodeOptionsOf(const TProperties& AProperties)
             .Hints = AProperties.IsOn("DCC_Hints", true)};
 }
 
-/// On Linux64 a MAP file is asked for among the additional switches, in the Delphi compiler's spelling.
+/// On Linux64 a MAP file is asked for among the additional switches, in the Delphi compiler's spelling: of segments,
+/// publics or details. Free Pascal knows none of them.
 void TakeSwitches(TBuildRequest& ARequest, const TProperties& AProperties)
 {
     ARequest.MoreSwitches = SplitCommandLine(AProperties.Text("DCC_AdditionalSwitches"));
     const auto mapSwitches = std::erase_if(ARequest.MoreSwitches, [](const std::string& ASwitch) {
-        return MatchText(ASwitch, {"-G", "-GD", "/G", "/GD"});
+        return ASwitch.size() >= 2 && (ASwitch[0] == '-' || ASwitch[0] == '/') &&
+               MatchText(ASwitch.substr(1), {"G", "GS", "GP", "GD"});
     });
     ARequest.WritesMap = mapSwitches > 0 || AProperties.IsOn("DCC_MapFile");
 }

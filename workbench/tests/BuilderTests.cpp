@@ -6,6 +6,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/MainThread.h"
 #include "workbench/builder/IdeInstallation.h"
+#include "workbench/builder/ProjectRequest.h"
 #include "workbench/compiler/VersionInfo.h"
 #include "workbench/configurations/Evaluation.h"
 #include "workbench/configurations/IdeSettings.h"
@@ -162,6 +163,18 @@ TEST_F(Builder, Linux64CarriesItsVersionAndWritesAMapOfUnitsThatCanBeFound)
     EXPECT_THAT(BrowsingFolder(), ContainsRegex("/FreePascal-[0-9.]+/"));
     for (const auto* unit : {"system.pas", "sysutils.pas", "strutils.pas", "abitag.dcu"})
         EXPECT_TRUE(FileExists(CombinePath(BrowsingFolder(), unit))) << unit;
+}
+
+TEST_F(Builder, TakesEveryMapSwitchOfTheDelphiCompilerAndPassesOnTheOthers)
+{
+    for (const auto* map : {"-G", "-GS", "-gp", "-GD", "/GD"}) {
+        Node("Base").SetValue("DCC_AdditionalSwitches", fmt::format("-Sh {} -vm5024", map));
+        const auto request = RequestFor(Project(), Evaluate(Project()), baMake);
+        EXPECT_TRUE(request.WritesMap) << map;
+        EXPECT_THAT(request.MoreSwitches, ElementsAre("-Sh", "-vm5024")) << map;
+    }
+    Node("Base").SetValue("DCC_AdditionalSwitches", "-Gx");
+    EXPECT_FALSE(RequestFor(Project(), Evaluate(Project()), baMake).WritesMap);
 }
 
 TEST_F(Builder, Win64IsAPeFileWithVersionResourcesAndASegmentMap)
