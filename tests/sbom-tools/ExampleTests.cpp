@@ -124,6 +124,23 @@ TEST_F(ExampleSbom, ALinuxBuildNamesTheLibrariesItNeeds)
     EXPECT_THAT(needed, IsSupersetOf({"libc.so.6", "libz.so.1"}));
     EXPECT_THAT(MembersOf(Load(SbomFile())["components"], "name"),
                 AllOf(testing::Contains("libz.so.1"), Each(Ne("libc.so.6"))));
+
+    // They are found where the program loads them from, among the libraries of this machine's SDK.
+    const auto loaded = OutputOf("ldd", {Binary()});
+    std::string zlibFile;
+    const auto data = Load(Binary() + ".sbomdata");
+    for (const auto& library : data["dlls"].Items()) {
+        const auto fromLoader = Captures(TRegex::Escape(library["dllName"].Text()) + R"( => (\S+) \()", loaded);
+        ASSERT_EQ(fromLoader.size(), 1u) << library.ToString();
+        EXPECT_TRUE(SameFile(library["filePath"].Text(), fromLoader[0])) << library.ToString();
+        if (library["dllName"] == "libz.so.1")
+            zlibFile = library["filePath"].Text();
+    }
+    const auto sbom = Load(SbomFile());
+    const auto& components = sbom["components"].Items();
+    const auto zlib = std::ranges::find(components, TJson("libz.so.1"), [](auto& item) { return item["name"]; });
+    ASSERT_NE(zlib, components.end());
+    EXPECT_EQ((*zlib)["hashes"][0]["content"], OutputOf("sha256sum", {zlibFile}).substr(0, 64));
 }
 
 TEST_F(ExampleSbom, TheWindowsBuildLacksOnlyWindowsOwnLibraries)

@@ -8,6 +8,7 @@
 #include "platform/pascal/IdeSettingsFiles.h"
 #include "platform/pascal/InstallationFolders.h"
 #include "platform/runtime/Xml.h"
+#include "workbench/builder/PlatformSdks.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/Toolchain.h"
 #include "workbench/configurations/IdeSettings.h"
@@ -81,6 +82,29 @@ void PublishPaths()
     WriteIfChanged(file, document.ToBytes());
 }
 
+/// As the IDE lists an SDK that has been set up, so that the SBOM engine finds the libraries that a Linux64 program
+/// loads. SystemRoot comes last: a key without it was left half written. A default that the user chose stays.
+void RegisterNativeSdk()
+{
+    const auto sdks = std::string(BaseRegistryKey) + "\\PlatformSDKs";
+    const auto sdk = sdks + "\\" + NativeLinuxSdk;
+    if (!ReadRegistryString(TRegistryRoot::rrCurrentUser, sdk, "SystemRoot")) {
+        constexpr const char* libraryFolders[] = {"$(SDKROOT)/usr/lib/x86_64-linux-gnu",
+                                                  "$(SDKROOT)/lib/x86_64-linux-gnu",
+                                                  "$(SDKROOT)/usr/lib/gcc/x86_64-linux-gnu/$(GCCVERSION)"};
+        constexpr int libraryType = 1;
+        for (std::size_t index = 0; index < std::size(libraryFolders); ++index) {
+            Register(sdk, fmt::format("Path{}", index), libraryFolders[index]);
+            Register(sdk, fmt::format("Type{}", index), std::to_string(libraryType));
+        }
+        Register(sdk, "PathCount", std::to_string(std::size(libraryFolders)));
+        Register(sdk, "SystemRoot", "/");
+    }
+    const auto defaultName = std::string("Default_") + Linux64Platform;
+    if (!ReadRegistryString(TRegistryRoot::rrCurrentUser, sdks, defaultName))
+        Register(sdks, defaultName, NativeLinuxSdk);
+}
+
 } // namespace
 
 TIdeInstallation::TIdeInstallation(std::string AProgram) : FRoot(RootFolder()), FRootVariable("BDS", FRoot)
@@ -94,6 +118,7 @@ TIdeInstallation::TIdeInstallation(std::string AProgram) : FRoot(RootFolder()), 
         Register(BaseRegistryKey, "RootDir", FRoot);
         Register(BaseRegistryKey, "App", AProgram.empty() ? ProcessImagePath(CurrentProcessId()) : AProgram);
         PublishPaths();
+        RegisterNativeSdk();
     } catch (const Exception& error) {
         FProblem = error.what();
     }

@@ -1,5 +1,6 @@
 // Makes the workbench known the way add-ons and console tools look for an IDE: by the variable BDS and those of the
-// installation's other folders, by its root folder in the registry, and by the library paths in EnvOptions.proj.
+// installation's other folders, by its root folder in the registry, by the library paths in EnvOptions.proj, and by
+// the SDK of this machine among the platform SDKs.
 // Create it before add-ons start threads.
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/TreeView.h"
+#include "workbench/builder/IdeInstallation.h"
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/editor/Editors.h"
@@ -201,6 +202,8 @@ TEST_F(WorkbenchAddOns, LinuxHasTheNativeSdkAndProfileUnlessTheSettingsNameOther
     EXPECT_EQ(sdks->GetDefaultPlatformSDK("Linux64"), "");
     EXPECT_EQ(sdks->GetDefaultPlatformSDK("Win64"), "Windows 11");
     EXPECT_FALSE(profiles->GetDefaultProfile("Linux64").empty());
+    const TIdeInstallation nextStart;
+    EXPECT_EQ(sdks->GetDefaultPlatformSDK("Linux64"), "") << "the user's choice";
 }
 
 TEST_F(WorkbenchAddOns, TheDebuggerAnswersTheIdesGuidAndItsFormerOne)
