@@ -23,6 +23,8 @@ public:
     bool IsKnown() const { return FKnownHash.has_value(); }
     /// False for a file that has gone: writing it overwrites nothing.
     bool ChangedOnDisk() const;
+    /// Another program has written it since it was last read or written here.
+    bool ChangedElsewhere() const { return IsKnown() && ChangedOnDisk(); }
 
     /// Throws when the file cannot be read. The bytes count as known only after `Accept`.
     std::string Read() const;

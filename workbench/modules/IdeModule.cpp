@@ -164,7 +164,8 @@ void TIdeModule::Refresh(bool AForceRefresh)
 
 void TIdeModule::WriteFiles(bool AAlsoUnmodified)
 {
-    if (FEditor && (AAlsoUnmodified || FEditor->GetModified()))
+    // An unmodified copy is no change of ours to put over that of another program.
+    if (FEditor && (FEditor->GetModified() || (AAlsoUnmodified && !FEditor->File().ChangedElsewhere())))
         FEditor->Write();
 }
 

@@ -95,7 +95,7 @@ void TXmlModule::WriteXml(const std::string& APath)
 void TXmlModule::WriteFiles(bool AAlsoUnmodified)
 {
     TIdeModule::WriteFiles(AAlsoUnmodified);
-    if (AAlsoUnmodified || FXmlModified)
+    if (FXmlModified || (AAlsoUnmodified && !FFile.ChangedElsewhere()))
         WriteXml(FFile.Path());
 }
 

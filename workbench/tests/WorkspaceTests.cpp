@@ -173,6 +173,23 @@ TEST_F(Workspace, ProjectFilesAreWrittenOnlyOnRequestAndUnchanged)
     EXPECT_THAT(Example.Read("Bare.dproj"), HasSubstr("<MainSource>Bare.dpr</MainSource>"));
 }
 
+TEST_F(Workspace, AForcedSaveWritesNoOldCopyOverWhatAnotherProgramWrote)
+{
+    Actions->OpenProject(Example.Project(), false);
+    const auto program = ReadBytes(Example.Program()) + "// theirs\r\n";
+    const auto project = ReplaceAll(ReadBytes(Example.Project()), "<AppType>Console</AppType>",
+                                    "<AppType>Console</AppType><!-- theirs -->");
+    WriteBytes(Example.Program(), program);
+    WriteBytes(Example.Project(), project);
+    EXPECT_TRUE(Modules->GetActiveProject()->Save(false, true));
+    EXPECT_EQ(ReadBytes(Example.Program()), program);
+    EXPECT_EQ(ReadBytes(Example.Project()), project);
+
+    Modules->GetActiveProject()->MarkModified();
+    EXPECT_TRUE(Modules->GetActiveProject()->Save(false, true));
+    EXPECT_EQ(ReadBytes(Example.Program()), program) << "the change of the project is no change of its program";
+}
+
 TEST_F(Workspace, ReloadingAProjectTakesTheFileUnlessThatIsBroken)
 {
     Actions->OpenFile(Example.Project());
