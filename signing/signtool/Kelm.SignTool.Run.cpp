@@ -42,11 +42,12 @@ std::string Osslsigncode()
     return *found;
 }
 
-/// osslsigncode with the secret, when there is one, readable from an inherited pipe.
+/// osslsigncode with the secret, when there is one, readable from an inherited pipe. An empty one is none: osslsigncode
+/// refuses a password file without content, and a key that needs no password opens without one.
 TProcessResult RunOsslsigncode(std::vector<std::string> AArguments, const std::optional<std::string>& ASecret)
 {
     TProcessOptions options{.Program = Osslsigncode()};
-    if (ASecret) {
+    if (ASecret && !ASecret->empty()) {
         options.InheritedInputs.push_back(*ASecret);
         AArguments.insert(AArguments.begin() + 1,
                           {"-readpass", fmt::format("/dev/fd/{}", InheritedInputDescriptor(0))});

@@ -110,6 +110,16 @@ TEST_F(SignTool, SignsFromAPfxWithATimestampAndKeepsTheMode)
     EXPECT_EQ(verified.ExitCode, 0) << verified.Output;
 }
 
+TEST_F(SignTool, SignsFromAPfxThatNeedsNoPassword)
+{
+    const auto pfx = FFolder.Path("open.pfx");
+    Testing::RunChecked("openssl", {"pkcs12", "-export", "-in", FPki.SignerCertificate(), "-inkey", FPki.SignerKey(),
+                                    "-out", pfx, "-passout", "pass:"});
+    const auto result = Run({"sign", "/fd", "sha256", "/f", pfx, FProgram});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Verified(false));
+}
+
 TEST_F(SignTool, SignsWithATokenKeyAndItsPinAndWithAStoreKey)
 {
     const Testing::TSoftToken token(FFolder, FPki);
