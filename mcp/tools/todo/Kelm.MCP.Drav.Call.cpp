@@ -48,6 +48,8 @@ void BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedR
 {
     CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
     ShowDravWindow();
+    // Showing waits for the main thread, which may save the user's edit of this very to-do first.
+    CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
 }
 
 TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,

@@ -51,7 +51,7 @@ TRef<IDravService> RequireDravService();
 /// The same, after showing the to-do window, so that the user sees what the agent does.
 TRef<IDravService> RequireShownDravService();
 
-/// Refuses a stale "expectedRevision", then shows the window.
+/// Refuses a stale "expectedRevision", before the window is shown and again after.
 void BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId);
 /// `BeginTodoChange`, the change, and the service's reply to it with the new "revision".
 TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
