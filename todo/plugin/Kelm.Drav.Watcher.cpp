@@ -47,16 +47,19 @@ void TDravWatcher::WatchTodoDir()
 
 void TDravWatcher::TodoFolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
 {
-    // The watch ends with its folder, which a checkout may remove and bring back between two polls.
-    if (AChangeType == fcRemoved && APath == FWatchedTodoDir)
+    // The watch ends with its folder, which a checkout may remove and bring back at once: the list has changed, and
+    // the folder is watched again when the debounce is over, if it is back by then.
+    const bool folderGone = AChangeType == fcRemoved && APath == FWatchedTodoDir;
+    if (folderGone)
         FWatchedTodoDir.clear();
     // The service's own writes are reported too, so listeners hear of them twice; they only reload.
-    else if (AffectsTodoList(APath))
+    if (folderGone || AffectsTodoList(APath))
         FDebounceTimer.Restart();
 }
 
 void TDravWatcher::DebounceTick()
 {
+    WatchTodoDir();
     FLastDirHash = CalcTodoDirHash();
     FManager->NotifyChanged();
 }

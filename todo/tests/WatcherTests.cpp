@@ -48,6 +48,17 @@ TEST_F(TodoWatcher, WatchesAFolderAgainThatWasReplaced)
     }));
 }
 
+TEST_F(TodoWatcher, AFolderReplacedByACheckoutIsAnnouncedAndWatchedWithoutAPoll)
+{
+    Put("A0001.json", "{}");
+    const TDravWatcher watcher(Service, {.Debounce = 1, .Poll = Never});
+    EXPECT_TRUE(Announces([&] {
+        MoveFile(Project.Path(".todo"), Project.Path("old"));
+        ForceDirectories(Project.Path(".todo"));
+    }));
+    EXPECT_TRUE(Announces([&] { Put("A0002.json", "{}"); }));
+}
+
 TEST_F(TodoWatcher, ThePollFindsANewFolderAndAnUnreportedProject)
 {
     const TDravWatcher watcher(Service, {.Debounce = Never, .Poll = 5});
