@@ -35,6 +35,7 @@ public:
         memOutput.SetReadOnly(true);
         btnCancel.SetCancel(true);
         btnCancel.OnClick = [this] { CancelClicked(); };
+        OnCloseQuery = [this](bool&) { CloseRequested(); };
         tmrPoll.SetInterval(100);
         tmrPoll.OnTimer = [this] { TimerTick(); };
         SetLayout(Column({lblStep, lblFile, pbProgress, Grow(memOutput), Row({Stretch(), btnCancel})}));
@@ -224,8 +225,23 @@ private:
 
     void CloseWith(TModalResult AResult, bool ACancelled = false)
     {
+        FDecided = true;
         FOutcome.Cancelled |= ACancelled;
         SetModalResult(AResult);
+    }
+
+    /// The window manager gives the dialog a close box: a close that the dialog has not decided itself cancels the
+    /// work, as the button does.
+    void CloseRequested()
+    {
+        if (FDecided || FFailed)
+            return;
+        if (FProcess && FProcess->Running()) {
+            FProcess->Cancel();
+            TimerTick();
+        } else {
+            FOutcome.Cancelled = true;
+        }
     }
 
     void CancelClicked()
@@ -246,6 +262,7 @@ private:
     TSignProgressOutcome FOutcome;
     std::string FCompleted;
     bool FFailed = false;
+    bool FDecided = false; ///< The dialog closes with the outcome of its work.
     std::vector<std::string> FTimestampUrls;
     std::size_t FTimestampIndex = 0;
     bool FCloseOnFailure;

@@ -169,16 +169,23 @@ TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
 
     FSettings.TimeoutSeconds = 180;
     FSettings.Save();
-    const Testing::TModalAnswer cancel([](TForm& AForm) {
-        auto& output = Testing::Named<TMemo>(AForm, "memOutput");
-        ASSERT_TRUE(Testing::PumpUntil([&] { return Contains(output.Text(), "sign /fd"); }));
-        Testing::Named<TButton>(AForm, "btnCancel").Click();
-    });
-    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoCancelled);
-    EXPECT_EQ(reason, "signing was cancelled - the file is unchanged.");
-    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
-    EXPECT_TRUE(WorkingCopies().empty());
-    EXPECT_THAT(HiddenEntries(), ::testing::IsEmpty());
+    // The window manager gives the dialog a close box, which must cancel as the button does.
+    const std::function<void(TForm&)> cancels[] = {
+        [](TForm& AForm) { Testing::Named<TButton>(AForm, "btnCancel").Click(); },
+        [](TForm& AForm) { AForm.Close(); },
+    };
+    for (const auto& cancel : cancels) {
+        const Testing::TModalAnswer answer([&](TForm& AForm) {
+            auto& output = Testing::Named<TMemo>(AForm, "memOutput");
+            ASSERT_TRUE(Testing::PumpUntil([&] { return Contains(output.Text(), "sign /fd"); }));
+            cancel(AForm);
+        });
+        EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoCancelled);
+        EXPECT_EQ(reason, "signing was cancelled - the file is unchanged.");
+        EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
+        EXPECT_TRUE(WorkingCopies().empty());
+        EXPECT_THAT(HiddenEntries(), ::testing::IsEmpty());
+    }
 }
 
 TEST_F(Signer, ReplacesTheFileOnlyWithACopyThatWasSignedFromItsCurrentBytes)
