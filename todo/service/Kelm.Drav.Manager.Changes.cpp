@@ -218,7 +218,8 @@ std::string TDravikManager::SaveTodo(const std::string& AId, const std::string& 
         TProblemList problems;
         problems.Add("fields", ValidateReplaceFields(json, fields));
         for (const auto& [kind, ids] : relations)
-            problems.Add(RelationKey(kind), ValidateRelationIds(AOperation.Folder, AId, kind, ids));
+            problems.Add(RelationKey(kind),
+                         ValidateRelationIds(AOperation.Folder, AId, kind, ids, ReadRelation(json, kind)));
         problems.Add("links", links.Problem);
         problems.Add("criteria", criteria.Problem);
         problems.RefuseIfAny();

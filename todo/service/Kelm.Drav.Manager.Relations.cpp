@@ -120,11 +120,14 @@ std::string TDravikManager::SetRelations(const std::string& AId, TDravRelationKi
                                          const TStringArray& ABlockerIds)
 {
     return Write("SetRelations", [&](TDravOperation& AOperation) {
-        RefuseOn(ValidateRelationIds(AOperation.Folder, AId, AKind, ABlockerIds));
-        auto todo = AOperation.RequireTodo(AId);
-        WriteRelation(todo.Json, AKind, ABlockerIds);
-        AOperation.Save(todo);
-        return AOperation.TodoReply(std::move(todo.Json));
+        auto todo = AOperation.Folder.Load(AId);
+        RefuseOn(ValidateRelationIds(AOperation.Folder, AId, AKind, ABlockerIds,
+                                     todo ? ReadRelation(todo->Json, AKind) : TStringArray{}));
+        if (!todo)
+            RefuseNotFound(AId);
+        WriteRelation(todo->Json, AKind, ABlockerIds);
+        AOperation.Save(*todo);
+        return AOperation.TodoReply(std::move(todo->Json));
     });
 }
 

@@ -25,13 +25,15 @@ bool WouldCreateCycle(const TTodoFolder& AFolder, const std::string& ATodoId, TS
 } // namespace
 
 TProblem ValidateRelationIds(const TTodoFolder& AFolder, const std::string& ATodoId, TDravRelationKind AKind,
-                             const TStringArray& AIds)
+                             const TStringArray& AIds, const TStringArray& AStoredIds)
 {
     if (IndexOfText(AIds, ATodoId))
         return "Self-reference not allowed for " + ATodoId;
 
     auto unknown = AIds;
-    std::erase_if(unknown, [&](const std::string& AId) { return AFolder.TodoExists(AId); });
+    std::erase_if(unknown, [&](const std::string& AId) {
+        return std::ranges::find(AStoredIds, AId) != AStoredIds.end() || AFolder.TodoExists(AId);
+    });
     if (!unknown.empty())
         return "Unknown todo id(s): " + Join(unknown, ", ") +
                ". Pass ids as a comma-separated list (e.g. \"A0003,A0007\"); an empty string clears this relation kind.";

@@ -9,9 +9,10 @@
 
 namespace Kelm::Drav {
 
-/// Objects to a reference to ATodoId itself, to unknown ids, and to blockers that would close a cycle.
+/// Objects to a reference to ATodoId itself, to unknown ids, and to blockers that would close a cycle. Ids that the
+/// stored relation already holds may have gone with their to-dos; they stay, as a deleted to-do leaves them.
 TProblem ValidateRelationIds(const TTodoFolder& AFolder, const std::string& ATodoId, TDravRelationKind AKind,
-                             const TStringArray& AIds);
+                             const TStringArray& AIds, const TStringArray& AStoredIds = {});
 
 struct TOrderEntry
 {

@@ -160,6 +160,28 @@ TEST_F(TodoService, RelatesTodosWithoutCycles)
     EXPECT_THAT(Stored("A0002").ToString(), HasSubstr(R"("duplicate_of":null)"));
 }
 
+TEST_F(TodoService, ARelationToADeletedTodoDoesNotStopTheNextChange)
+{
+    Add(), Add(), Add();
+    Service->SetRelations("A0003", drkBlockedBy, {"A0001"});
+    Service->SetRelations("A0003", drkRelatesTo, {"A0002"});
+    Service->UpdateTodo("A0001", "", "", "done", "", "", "", dcsIde, false);
+    Service->ClearDone();
+    Service->DeleteTodo("A0002");
+
+    EXPECT_EQ(ErrorOf(Service->SaveTodo("A0003", "renamed", "", "", "normal", "", "", {"A0001"}, {"A0002"}, "", {}, {},
+                                        {}, {}, false)),
+              "");
+    EXPECT_EQ(ErrorOf(Service->SetRelations("A0003", drkBlockedBy, {"A0001", "A0003"})),
+              "Self-reference not allowed for A0003");
+    EXPECT_THAT(ErrorOf(Service->SetRelations("A0003", drkRelatesTo, {"A0002", "X9"})),
+                StartsWith("Unknown todo id(s): X9. "));
+    Add();
+    EXPECT_EQ(ErrorOf(Service->SetRelations("A0003", drkRelatesTo, {"A0002", "A0004"})), "");
+    EXPECT_EQ(Service->GetRelations("A0003").ToString(),
+              R"({"blocked_by":["A0001"],"relates_to":["A0002","A0004"],"duplicate_of":null})");
+}
+
 TEST_F(TodoService, AMoveRewritesOnlyTheMovedTodo)
 {
     Put("A.json", R"({"id": "A", "sort_key": "b"})");
