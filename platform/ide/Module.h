@@ -36,7 +36,8 @@ struct IOTAModule : virtual IInterface
     /// Any unsaved change: in one of its editors, or in a project's options.
     virtual bool IsModified() const = 0;
     virtual void MarkModified() = 0;
-    /// AChangeName asks the user for a new name. AForceSave writes even what is unmodified, and asks nothing else.
+    /// AChangeName asks the user for a new name. AForceSave writes even what is unmodified, and asks nothing else: an
+    /// unmodified file that another program has changed is then left alone, and a modified one makes the save throw.
     /// False when the user or a notifier called it off; throws when a file cannot be written.
     virtual bool Save(bool AChangeName, bool AForceSave) = 0;
     /// AForceClosed discards unsaved changes; otherwise the user is asked and may refuse. A project takes its open

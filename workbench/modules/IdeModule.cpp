@@ -120,10 +120,29 @@ bool TIdeModule::MayOverwrite(bool AAskUser) const
 {
     bool allowed = true;
     FNotifiers.Notify([&](IOTAModuleNotifier& ANotifier) { allowed = allowed && ANotifier.CheckOverwrite(); });
-    return allowed && (!AAskUser || std::ranges::all_of(Files(), [this](const TDiskFile* AFile) {
-               const bool staysUnwritten = FEditor && AFile == &FEditor->File() && !FEditor->GetModified();
-               return staysUnwritten || !AFile->ChangedOnDisk() || FList.Prompter().AskToOverwrite(AFile->Path());
-           }));
+    if (!allowed)
+        return false;
+    if (!AAskUser) {
+        RefuseChangesElsewhere();
+        return true;
+    }
+    return std::ranges::all_of(Files(), [this](const TDiskFile* AFile) {
+        const bool staysUnwritten = FEditor && AFile == &FEditor->File() && !FEditor->GetModified();
+        return staysUnwritten || !AFile->ChangedOnDisk() || FList.Prompter().AskToOverwrite(AFile->Path());
+    });
+}
+
+void TIdeModule::RefuseChangesElsewhere() const
+{
+    const auto unsaved = UnsavedFiles();
+    for (const auto* file : Files())
+        if (std::ranges::find(unsaved, file->Path()) != unsaved.end() && file->ChangedElsewhere())
+            throw EInvalidOpException(
+                TrFormat("%s was changed by another program. Reload it, or save it in the IDE to decide whether to "
+                         "overwrite those changes.",
+                         "%s wurde von einem anderen Programm geändert. Laden Sie die Datei neu, oder speichern Sie "
+                         "sie in der IDE, um zu entscheiden, ob diese Änderungen überschrieben werden.",
+                         file->Path()));
 }
 
 void TIdeModule::Rename(const std::string& APath)

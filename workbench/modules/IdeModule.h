@@ -68,6 +68,8 @@ protected:
 private:
     std::optional<std::string> AskForNewName() const;
     bool MayOverwrite(bool AAskUser) const;
+    /// For a save that may not ask: throws when a file with unsaved changes was changed by another program, too.
+    void RefuseChangesElsewhere() const;
     void Rename(const std::string& APath);
 
     TModuleList& FList;

@@ -189,6 +189,7 @@ TEST_F(Editor, ChangesOnDiskAreNeitherOverwrittenNorTakenOverUnasked)
     module->Refresh(false);
     Ide.OverwriteAnswers = {false};
     EXPECT_FALSE(module->Save(false, false));
+    EXPECT_THROW(module->Save(false, true), EInvalidOpException) << "a save that may not ask must not overwrite";
     EXPECT_EQ(editor.GetContent(), "bca");
     EXPECT_EQ(Folder.Read("Unit1.pas"), "theirs");
 

@@ -186,8 +186,15 @@ TEST_F(Workspace, AForcedSaveWritesNoOldCopyOverWhatAnotherProgramWrote)
     EXPECT_EQ(ReadBytes(Example.Project()), project);
 
     Modules->GetActiveProject()->MarkModified();
+    EXPECT_THROW(Modules->GetActiveProject()->Save(false, true), EInvalidOpException)
+        << "a change of ours must not go over theirs unasked";
+    EXPECT_EQ(ReadBytes(Example.Project()), project);
+
+    Modules->GetActiveProject()->Refresh(true);
+    Modules->GetActiveProject()->MarkModified();
     EXPECT_TRUE(Modules->GetActiveProject()->Save(false, true));
     EXPECT_EQ(ReadBytes(Example.Program()), program) << "the change of the project is no change of its program";
+    EXPECT_EQ(ReadBytes(Example.Project()), project);
 }
 
 TEST_F(Workspace, ReloadingAProjectTakesTheFileUnlessThatIsBroken)
