@@ -1,5 +1,6 @@
 #include "workbench/compiler/SyntaxCheck.h"
 
+#include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -10,6 +11,8 @@
 #include "workbench/compiler/CompilerOutput.h"
 #include "workbench/compiler/CompilerSwitches.h"
 #include "workbench/compiler/Toolchain.h"
+
+#include <set>
 
 namespace Kelm::Workbench {
 
@@ -67,6 +70,28 @@ std::string Copy(const std::string& AFolder, const std::string& APath, std::stri
     return copy;
 }
 
+/// A copy from an earlier check may hold a text that its editor has since saved, reverted or dropped. It goes, with
+/// what was compiled from it, so that the compiler reads the file.
+void RemoveOtherCopies(const std::string& AOverlay, const std::string& AUnits, const std::set<std::string>& AKept)
+{
+    for (const auto& copy : ListFiles(AOverlay)) {
+        if (AKept.contains(ExtractFileName(copy)))
+            continue;
+        DeleteFile(copy);
+        for (const auto* extension : {".ppu", ".o"})
+            DeleteFile(CombinePath(AUnits, ExtractFileStem(copy) + extension));
+    }
+}
+
+/// The build finds a relative search folder from its working folder, which the check does not share.
+std::string WithFullFolder(const std::string& ASwitch, const std::string& AWorkingFolder)
+{
+    for (const std::string_view kind : {"-Fu", "-Fi", "-Fo", "-Fl"})
+        if (ASwitch.size() > kind.size() && ASwitch.starts_with(kind) && IsRelativePath(ASwitch.substr(kind.size())))
+            return std::string(kind) + ExpandFileName(ASwitch.substr(kind.size()), AWorkingFolder);
+    return ASwitch;
+}
+
 } // namespace
 
 TProcessOptions PrepareSyntaxCheck(const TSyntaxCheck& ACheck)
@@ -75,17 +100,22 @@ TProcessOptions PrepareSyntaxCheck(const TSyntaxCheck& ACheck)
     const auto units = CombinePath(ACheck.PrivateFolder, "units");
     ForceDirectories(overlay);
     ForceDirectories(units);
+    const auto checked = Copy(overlay, ACheck.FileName, ACheck.Bytes);
+    std::set<std::string> copies{ExtractFileName(checked)};
     for (const auto& [path, bytes] : ACheck.Overlay)
-        Copy(overlay, path, bytes);
+        copies.insert(ExtractFileName(Copy(overlay, path, bytes)));
+    RemoveOtherCopies(overlay, units, copies);
 
     TStringArray switches{"-Fu" + overlay, "-Fi" + overlay};
-    std::ranges::copy(ACheck.CodeSwitches, std::back_inserter(switches));
+    for (const auto& codeSwitch : ACheck.CodeSwitches)
+        switches.push_back(WithFullFolder(codeSwitch, ACheck.WorkingFolder));
     std::ranges::copy(MessageSwitches(), std::back_inserter(switches));
     // Without linking, the compiler still writes its link script beside the program: -FE keeps it in the private
     // folder, not in the project's.
-    switches.insert(switches.end(),
-                    {"-Cn", "-FU" + units, "-FE" + units, Copy(overlay, ACheck.FileName, ACheck.Bytes)});
-    return {TToolchain::Installed().Compiler(), switches, ACheck.WorkingFolder};
+    switches.insert(switches.end(), {"-Cn", "-FU" + units, "-FE" + units, checked});
+    // The compiler looks for a unit in its working folder before any other, so there it finds the editors' texts
+    // before their files.
+    return {TToolchain::Installed().Compiler(), switches, overlay};
 }
 
 std::vector<TCheckMessage> CheckSyntax(const TSyntaxCheck& ACheck, const std::function<bool()>& ACancelled)
@@ -94,7 +124,7 @@ std::vector<TCheckMessage> CheckSyntax(const TSyntaxCheck& ACheck, const std::fu
     const auto& checked = compiler.Arguments.back();
     std::vector<TCheckMessage> messages;
     TCompilerOutput output(
-        ACheck.WorkingFolder, TToolchain::Installed().SourceFolder(), [&](const TBuildOutput& AOutput) {
+        compiler.WorkingFolder, TToolchain::Installed().SourceFolder(), [&](const TBuildOutput& AOutput) {
             if (AOutput.Kind >= okHint && (AOutput.FileName == checked || AOutput.FileName.empty()) && AOutput.Line > 0)
                 messages.push_back(MessageOf(AOutput, ACheck.Bytes));
         });

@@ -18,6 +18,7 @@ struct TSyntaxCheck
     std::vector<std::pair<std::string, std::string>> Overlay;
     /// What the build would pass the compiler for the code: search paths, defines, checks.
     TStringArray CodeSwitches;
+    /// The build's, from which relative search folders among the switches count; the check runs elsewhere.
     std::string WorkingFolder;
     /// Holds the copies and the compiled units; the caller keeps it for the next check.
     std::string PrivateFolder;
