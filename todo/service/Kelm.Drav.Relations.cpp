@@ -31,9 +31,8 @@ TProblem ValidateRelationIds(const TTodoFolder& AFolder, const std::string& ATod
         return "Self-reference not allowed for " + ATodoId;
 
     auto unknown = AIds;
-    std::erase_if(unknown, [&](const std::string& AId) {
-        return std::ranges::find(AStoredIds, AId) != AStoredIds.end() || AFolder.TodoExists(AId);
-    });
+    std::erase_if(unknown,
+                  [&](const std::string& AId) { return IndexOfText(AStoredIds, AId) || AFolder.TodoExists(AId); });
     if (!unknown.empty())
         return "Unknown todo id(s): " + Join(unknown, ", ") +
                ". Pass ids as a comma-separated list (e.g. \"A0003,A0007\"); an empty string clears this relation kind.";

@@ -174,8 +174,9 @@ TEST_F(TodoService, ARelationToADeletedTodoDoesNotStopTheNextChange)
               "");
     EXPECT_EQ(ErrorOf(Service->SetRelations("A0003", drkBlockedBy, {"A0001", "A0003"})),
               "Self-reference not allowed for A0003");
-    EXPECT_THAT(ErrorOf(Service->SetRelations("A0003", drkRelatesTo, {"A0002", "X9"})),
-                StartsWith("Unknown todo id(s): X9. "));
+    EXPECT_THAT(ErrorOf(Service->SetRelations("A0003", drkRelatesTo, {"a0002", "X9"})),
+                StartsWith("Unknown todo id(s): X9. "))
+        << "ids ignore case";
     Add();
     EXPECT_EQ(ErrorOf(Service->SetRelations("A0003", drkRelatesTo, {"A0002", "A0004"})), "");
     EXPECT_EQ(Service->GetRelations("A0003").ToString(),
