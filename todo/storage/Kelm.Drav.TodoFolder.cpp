@@ -91,7 +91,10 @@ void WriteTextAtomic(std::string_view AFileName, std::string_view AText)
 std::optional<TJson> ReadTodoJson(std::string_view AFileName)
 {
     auto json = TJson::TryParse(WithoutUtf8Bom(ReadFileBytes(AFileName)));
-    return json && json->IsObject() ? std::move(json) : std::nullopt;
+    if (!json || !json->IsObject())
+        return std::nullopt;
+    AgreeIdWithFile(*json, ExtractFileStem(AFileName));
+    return json;
 }
 
 TTodoFolder::TTodoFolder(std::string ATodoDir, TLogProc ALogError)
@@ -134,10 +137,8 @@ std::vector<TTodoFile> TTodoFolder::List() const
 std::optional<TJson> TTodoFolder::LoadTodoJson(const TTodoFile& AFile) const
 {
     try {
-        if (auto json = ReadTodoJson(AFile.Path)) {
-            AgreeIdWithFile(*json, AFile.Id);
+        if (auto json = ReadTodoJson(AFile.Path))
             return json;
-        }
         FLogError("LoadTodoJson: " + AFile.Id + " is not a valid JSON object");
     } catch (const std::exception& error) {
         if (PathExists(AFile.Path))

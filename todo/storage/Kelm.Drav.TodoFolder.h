@@ -28,7 +28,8 @@ std::string FormatFileTime(TFileTime ATime);
 /// Replaces the file by a byte-order mark and the text. After a failure the old file is still there.
 void WriteTextAtomic(std::string_view AFileName, std::string_view AText);
 
-/// Nothing when the file holds anything but a JSON object. Throws when it cannot be read.
+/// Nothing when the file holds anything but a JSON object. Its "id" is the file's name, whatever the file says.
+/// Throws when it cannot be read.
 std::optional<TJson> ReadTodoJson(std::string_view AFileName);
 
 struct TTodoFile

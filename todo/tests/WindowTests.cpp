@@ -3,6 +3,7 @@
 #include "host/tests/support/HostInstallation.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
+#include "platform/os/Path.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
@@ -103,6 +104,17 @@ TEST_F(TodoWindows, ListsReordersAndFiltersAndRemembersTheFilter)
     EXPECT_EQ(List().Columns()[4].Width(), 123);
 }
 
+TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)
+{
+    Add("a");
+    const auto folder = Service()->TodoDir();
+    CopyFile(CombinePath(folder, "A0001.json"), CombinePath(folder, "A0002.json"));
+    ASSERT_TRUE(PumpUntil([&] { return List().Count() == 2; }));
+    EXPECT_EQ(List().Item(1).Cell(7), "A0002");
+    Service()->ShowAndSelect("A0002");
+    EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0002"));
+}
+
 TEST_F(TodoWindows, CancellingANewTodoDeletesItOnlyIfItWasNeverSaved)
 {
     Add("first");
@@ -180,17 +192,18 @@ TEST_F(TodoWindows, EnterInTheLinksAndCriteriaListsPressesTheDefaultButton)
     }
 }
 
-TEST(TodoPicker, OffersTheTodosThatHaveAnIdInTheOrderOfTheirIds)
+TEST(TodoPicker, OffersEveryTodoByItsFileNameInTheOrderOfTheirIds)
 {
     const TScratchFolder folder;
     folder.Write("A0002.json", R"({"id": "A0002", "title": "Second", "status": "done"})");
-    folder.Write("a0001.json", R"({"id": "a0001", "title": "First"})");
+    folder.Write("a0001.json", R"({"id": "A0001", "title": "First"})");
     folder.Write("A0003.json", R"({"title": "No id"})");
     folder.Write("A0004.json", "[]");
+    folder.Write("A0005.json", R"({"id": "A0002", "title": "Copy"})");
     std::vector<std::string> offered;
     for (const auto& todo : LoadTodosForPicker(folder.Path()))
         offered.push_back(todo.Id + " " + todo.Title + " " + todo.Status);
-    EXPECT_THAT(offered, ElementsAre("a0001 First ", "A0002 Second done"));
+    EXPECT_THAT(offered, ElementsAre("A0001 First ", "A0002 Second done", "A0003 No id ", "A0005 Copy "));
 }
 
 class TodoWindowsInEachLook : public TodoWindows, public WithParamInterface<bool>
