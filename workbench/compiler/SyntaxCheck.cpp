@@ -100,10 +100,12 @@ TProcessOptions PrepareSyntaxCheck(const TSyntaxCheck& ACheck)
     const auto units = CombinePath(ACheck.PrivateFolder, "units");
     ForceDirectories(overlay);
     ForceDirectories(units);
-    const auto checked = Copy(overlay, ACheck.FileName, ACheck.Bytes);
-    std::set<std::string> copies{ExtractFileName(checked)};
+    std::set<std::string> copies;
     for (const auto& [path, bytes] : ACheck.Overlay)
         copies.insert(ExtractFileName(Copy(overlay, path, bytes)));
+    // Last, so that another editor's file of the same name does not take the place of the checked text.
+    const auto checked = Copy(overlay, ACheck.FileName, ACheck.Bytes);
+    copies.insert(ExtractFileName(checked));
     RemoveOtherCopies(overlay, units, copies);
 
     TStringArray switches{"-Fu" + overlay, "-Fi" + overlay};

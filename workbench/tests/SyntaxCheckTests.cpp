@@ -50,6 +50,15 @@ TEST_F(SyntaxCheck, AnEditorsTextThatIsGoneIsReadFromTheFileAgain)
     }
 }
 
+TEST_F(SyntaxCheck, ChecksItsOwnTextBesideAnEditorOfAFileOfTheSameName)
+{
+    const Testing::TScratchFolder elsewhere;
+    auto check = CheckOf(User, "unit User; interface implementation end.");
+    check.Overlay = {
+        {elsewhere.Write("User.pas", ""), "unit User; interface implementation initialization Nowhere; end."}};
+    EXPECT_THAT(CheckSyntax(check), IsEmpty());
+}
+
 TEST_F(SyntaxCheck, FindsUnitsInTheBuildsRelativeSearchFolders)
 {
     Folder.Write("lib/Extra.pas", "unit Extra; interface implementation end.");
