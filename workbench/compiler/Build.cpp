@@ -113,7 +113,7 @@ private:
     TBuildRequest LibraryRequest() const
     {
         auto library = FRequest;
-        library.MainSource = CombinePath(FRequest.UnitFolder, FRequest.Package->Name + ".lpr");
+        library.MainSource = CombinePath(FRequest.UnitFolder, PackageLibraryName(*FRequest.Package) + ".lpr");
         library.IsLibrary = true;
         library.Package.reset();
         return library;

@@ -39,6 +39,7 @@ struct TCodeOptions
 /// when the workbench asks it to.
 struct TPackageRequest
 {
+    /// The output file's name without extension, which may hold a suffix and a version.
     std::string Name;
     /// The units that it contains, in order.
     TStringArray Units;

@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace Kelm::Workbench {
 
@@ -32,6 +33,15 @@ bool DeclaresRegister(const std::string& ACompiledUnit)
 {
     const auto dump = DumpCompiledUnit(ACompiledUnit, "to find the Register procedures of a package's units");
     return std::ranges::any_of(dump["Interface"].Items(), IsParameterlessRegister);
+}
+
+// "bplMyComponents370.2" holds a version, which would end the name; a prefix of the user's may begin with a digit.
+std::string PackageLibraryName(const TPackageRequest& APackage)
+{
+    std::string name = "_";
+    for (const char byte : APackage.Name)
+        name += IsIdentifierByte(byte) ? byte : '_';
+    return name.size() > 1 && !std::isdigit(static_cast<unsigned char>(name[1])) ? name.substr(1) : name;
 }
 
 std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering)
@@ -125,7 +135,7 @@ exports {2}, {5};
 begin
 end.
 )",
-                       APackage.Name, fmt::join(UnitNames(APackage.Units), ", "), RegisterPackageExport,
+                       PackageLibraryName(APackage), fmt::join(UnitNames(APackage.Units), ", "), RegisterPackageExport,
                        calls.empty() ? "      ;" : Join(calls, "\n"), HeldUnitsUnit, FinalizePackageExport);
 }
 

@@ -22,6 +22,8 @@ using TComponentReport = void (*)(void* AContext, const char* APage, const char*
 /// it is missing or cannot read the unit.
 bool DeclaresRegister(const std::string& ACompiledUnit);
 
+/// The name of the library's source: the package's name, as an identifier.
+std::string PackageLibraryName(const TPackageRequest& APackage);
 /// The library's source. ARegistering names the units whose `Register` it calls.
 std::string PackageLibrarySource(const TPackageRequest& APackage, const TStringArray& ARegistering);
 

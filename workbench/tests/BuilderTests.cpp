@@ -298,6 +298,16 @@ TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(Builder, APackageWithSuffixAndVersionLoads)
+{
+    Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
+    Node("Base").SetValue("DllSuffix", "$(Auto)");
+    Node("Base").SetValue("DllVersion", "2");
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_EQ(ExtractFileName(Target()), "bplMyComponents370.2.so");
+    EXPECT_TRUE(TModule(Target()).Find<void()>("KelmRegisterPackage"));
+}
+
 TEST_F(Builder, APackageThatRequiresOneNotYetBuiltNamesIt)
 {
     Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
