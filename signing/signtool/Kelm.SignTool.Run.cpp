@@ -12,6 +12,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 #include "signing/signtool/Kelm.SignTool.KeySource.h"
+#include "signing/signtool/Kelm.SignTool.Scratch.h"
 
 #include <fmt/core.h>
 
@@ -162,7 +163,7 @@ void SignFile(const TSignRequest& ARequest, const std::string& AFile)
         throw ESignToolError("File not found: " + AFile);
     if (IsElf(AFile))
         throw ESignToolError("This file format cannot be signed because it is not recognized: " + AFile);
-    const TTempFolder scratch("kelm-signtool");
+    const auto scratch = NewScratchFolder();
     // osslsigncode writes only to a new file, and gives it a mode of its own. That file lies in the scratch folder, so
     // that a signtool ended midway, as a cancelled run ends it, leaves nothing beside the file.
     const auto signedCopy = scratch / "signed";
@@ -204,7 +205,7 @@ void VerifyFile(const TVerifyRequest& ARequest, const std::string& AFile, const 
 int RunVerify(const std::vector<std::string>& AArguments)
 {
     const auto request = ReadVerifyRequest(AArguments);
-    const TTempFolder scratch("kelm-signtool");
+    const auto scratch = NewScratchFolder();
     const auto roots = scratch.Write("roots.pem", TrustedRootsPem());
     return ForEachFile(request.Files, "\nNumber of files successfully Verified: {}\nNumber of errors: {}\n",
                        [&](const std::string& AFile) { VerifyFile(request, AFile, roots); });
@@ -235,6 +236,7 @@ int RunSignTool(const std::vector<std::string>& AArguments)
         if (AArguments.empty())
             throw ESignToolError("A command is required: sign or verify.");
         const std::vector<std::string> rest(AArguments.begin() + 1, AArguments.end());
+        RemoveLeftScratchFolders();
         if (SameText(AArguments[0], "sign"))
             return RunSign(rest);
         if (SameText(AArguments[0], "verify"))

@@ -1,4 +1,6 @@
 #include "platform/os/Certificates.h"
+#include "platform/os/Directory.h"
+#include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
@@ -118,6 +120,31 @@ TEST_F(SignTool, SignsFromAPfxThatNeedsNoPassword)
     const auto result = Run({"sign", "/fd", "sha256", "/f", pfx, FProgram});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Verified(false));
+}
+
+TEST_F(SignTool, TheNextRunRemovesTheScratchFolderOfAKilledOne)
+{
+    ForceDirectories(FFolder.Path("tmp"));
+    const TScopedEnvironmentVariable temporary("TMPDIR", FFolder.Path("tmp"));
+    const auto scratchFolders = [] { return ListDirectories(UserTemporaryFolder(), "signtool-*"); };
+    const auto ours = CombinePath(UserTemporaryFolder(), fmt::format("signtool-{}-inuse", CurrentProcessId()));
+    ForceDirectories(ours);
+    const Testing::TTimestampServer timestamps(FPki);
+    {
+        TChildProcess killed({.Program = Testing::BinPath("signtool"),
+                              .Arguments = {"sign", "/fd", "sha256", "/tr", timestamps.Silent(), "/td", "sha256", "/f",
+                                            FPki.Path("signer.der"), "/csp", std::string(KeyFileProvider), "/kc",
+                                            FPki.SignerKey(), FProgram}});
+        ASSERT_TRUE(Testing::SleepUntil([&] { return scratchFolders().size() == 2; }));
+        killed.Kill();
+        killed.Wait(std::chrono::seconds(10));
+    }
+    const auto left = scratchFolders();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(Run({"verify", "/pa", FProgram}).ExitCode, 1) << "not signed";
+    EXPECT_THAT(scratchFolders(), ::testing::ElementsAre(ours)) << "a folder whose signtool runs stays";
+    DeleteTree(ours);
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
 
 TEST_F(SignTool, SignsWithATokenKeyAndItsPinAndWithAStoreKey)
