@@ -316,6 +316,13 @@ void TChildProcess::Kill()
     kill(-FState->Id, SIGKILL);
 }
 
+void TChildProcess::Stop(milliseconds AGrace)
+{
+    kill(-FState->Id, SIGTERM);
+    (void)Wait(AGrace);
+    Kill();
+}
+
 TProcessResult RunAndCapture(const TProcessOptions& AProcess, const TRunOptions& ARun)
 {
     const auto deadline = DeadlineAfter(ARun.Timeout.value_or(milliseconds::max()));

@@ -70,6 +70,9 @@ public:
     void Interrupt();
     /// Kills the child and all it has started.
     void Kill();
+    /// Asks the child and all it has started to end (SIGTERM), so that they can remove what they made, and kills them
+    /// once the child has ended or AGrace has passed.
+    void Stop(std::chrono::milliseconds AGrace);
 
 private:
     struct TState;

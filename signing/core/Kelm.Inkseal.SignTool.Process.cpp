@@ -136,11 +136,11 @@ void TSignToolProcess::Finish()
     FChild.reset();
 }
 
-// A killed child counts as having exited with 1, whatever signal ended it.
+// A killed child counts as having exited with 1, whatever signal ended it. It is asked first, so that it removes its
+// scratch files.
 void TSignToolProcess::Kill()
 {
-    FChild->Kill();
-    FChild->Wait(KillWait);
+    FChild->Stop(KillWait);
     FExitCode = 1;
     Finish();
 }

@@ -16,6 +16,7 @@
 
 #include <fmt/core.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -23,6 +24,14 @@ namespace Kelm::SignTool {
 namespace {
 
 constexpr std::string_view SystemBundle = "/etc/ssl/certs/ca-certificates.crt";
+
+std::atomic<bool> StopRequested = false;
+
+/// Ends the whole run, not only the file at hand.
+struct ESignToolStopped : ESignToolError
+{
+    using ESignToolError::ESignToolError;
+};
 
 void Print(std::string_view AText)
 {
@@ -54,7 +63,10 @@ TProcessResult RunOsslsigncode(std::vector<std::string> AArguments, const std::o
                           {"-readpass", fmt::format("/dev/fd/{}", InheritedInputDescriptor(0))});
     }
     options.Arguments = std::move(AArguments);
-    return RunAndCapture(options);
+    auto result = RunAndCapture(options, {.Cancelled = [] { return StopRequested.load(); }});
+    if (result.End == TProcessEnd::peCancelled)
+        throw ESignToolStopped("The signtool was stopped.");
+    return result;
 }
 
 bool IsElf(const std::string& AFile)
@@ -83,6 +95,8 @@ int ForEachFile(const std::vector<std::string>& AFiles, fmt::format_string<std::
     for (const auto& file : AFiles) {
         try {
             AHandle(file);
+        } catch (const ESignToolStopped&) {
+            throw;
         } catch (const Exception& error) {
             PrintError(error.what());
             ++failed;
@@ -228,6 +242,11 @@ std::string TrustedRootsPem()
     for (const auto& certificate : EnumStoredCertificates("Root"))
         pem += PemOf(certificate.Der);
     return pem;
+}
+
+void StopSignTool()
+{
+    StopRequested = true;
 }
 
 int RunSignTool(const std::vector<std::string>& AArguments)

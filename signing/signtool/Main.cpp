@@ -1,6 +1,7 @@
 // signtool: signs and verifies Windows programs as Windows' signtool does, over osslsigncode. The secrets of its
 // arguments may come through an inherited pipe (see Kelm.Inkseal.SecretHandOver.h).
 #include "platform/os/Environment.h"
+#include "platform/os/StopSignals.h"
 #include "platform/runtime/Text.h"
 #include "signing/shared/Kelm.Inkseal.SecretHandOver.h"
 #include "signing/signtool/Kelm.SignTool.Run.h"
@@ -26,6 +27,7 @@ std::string ReadAll(int ADescriptor)
 int main()
 {
     using namespace Kelm;
+    const TStopSignals stop([](int) { SignTool::StopSignTool(); });
     auto arguments = ProgramArguments();
     if (const auto descriptor = TryStrToInt(GetEnvironmentVariable(Inkseal::SecretsVariable))) {
         SetEnvironmentVariable(Inkseal::SecretsVariable, std::nullopt);

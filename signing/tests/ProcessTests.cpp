@@ -1,5 +1,7 @@
 #include "platform/os/Environment.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Text.h"
 #include "signing/core/Kelm.Inkseal.SignTool.h"
 #include "tests/support/TestSupport.h"
 
@@ -109,6 +111,26 @@ TEST(SignToolProcess, ATimeOutOrACancelKillsTheWholeGroup)
     EXPECT_EQ(cancelled.ErrorMessage, "Signing was cancelled.");
     running->Cancel();
     EXPECT_EQ(running->ResultInfo().ErrorMessage, "Signing was cancelled.");
+}
+
+TEST(SignToolProcess, AStopAsksTheChildFirstAndKillsWhatDoesNotListen)
+{
+    // Our signtool removes its scratch folders when asked; killed outright, it would leave them behind.
+    TSignToolProcess polite("signtool");
+    ASSERT_TRUE(
+        polite.Start(R"("/bin/sh" -c "trap 'echo cleaned up; exit 0' TERM; echo started; sleep 600 & wait")", 30));
+    ASSERT_TRUE(Testing::SleepUntil([&] { return polite.CurrentOutput() == "started\n" || !polite.Poll(); }));
+    polite.Cancel();
+    EXPECT_EQ(polite.ResultInfo().Output, "started\ncleaned up\n");
+    EXPECT_EQ(polite.ResultInfo().ExitCode, 1);
+
+    TSignToolProcess deaf("signtool");
+    ASSERT_TRUE(deaf.Start(R"("/bin/sh" -c "trap '' TERM; echo $$; exec sleep 600")", 30));
+    ASSERT_TRUE(Testing::SleepUntil([&] { return Contains(deaf.CurrentOutput(), "\n") || !deaf.Poll(); }));
+    const int pid = std::stoi(deaf.CurrentOutput());
+    deaf.Cancel();
+    EXPECT_TRUE(deaf.ResultInfo().Cancelled);
+    EXPECT_FALSE(IsProcessAlive(pid));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/os/Environment.h"
 #include "platform/os/Path.h"
+#include "platform/os/StopSignals.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "workbench/app/StopSignals.h"
 #include "workbench/app/Workbench.h"
 
 #include <iostream>
@@ -42,7 +42,7 @@ void OpenFiles(TWorkspace& AWorkspace, const std::vector<std::string>& AFiles)
 void Run(const TCommandLine& ACommandLine)
 {
     TApplication application({.Title = ProductName, .Headless = ACommandLine.Headless});
-    const TStopSignals signals([&] { application.Terminate(); });
+    const TStopSignals signals([&](int) { application.Terminate(); });
 
     auto startup = ACommandLine.Startup;
     startup.Package = CombinePath(ExtractFileDir(ProgramPath()), "Kelm_IdeHost" + std::string(ModuleExtension));

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace Kelm::SignTool {
@@ -213,6 +214,35 @@ TEST_F(SignTool, VerifiesTrustAndTimestampAndRefusesElf)
     const auto verifiedOne = Run({"verify", "/pa", FProgram, elf});
     EXPECT_EQ(verifiedOne.ExitCode, 1);
     EXPECT_THAT(verifiedOne.Output, HasSubstr("Number of files successfully Verified: 1\nNumber of errors: 1"));
+}
+
+TEST_F(SignTool, RemovesItsScratchFilesWhenAskedToStop)
+{
+    // Stopped while osslsigncode waits for a timestamp that never comes.
+    const Testing::TTimestampServer timestamps(FPki);
+    const auto temporary = FFolder.Path("tmp");
+    ForceDirectories(temporary);
+    TChildProcess tool({.Program = Testing::BinPath("signtool"),
+                        .Arguments = {"sign", "/fd", "sha256", "/tr", timestamps.Silent(), "/f", FPki.SignerPfx(), "/p",
+                                      std::string(TTestPki::PfxPassword), FProgram},
+                        .Environment = {"TMPDIR=" + temporary}});
+    const auto entries = [](const std::string& AFolder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(AFolder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    ASSERT_TRUE(Testing::WaitUntil([&] { return !entries(temporary).empty(); }));
+    ::kill(tool.Id(), SIGTERM);
+    std::string output;
+    while (const auto piece = tool.Read(std::chrono::seconds(10)))
+        output += piece->Output;
+    EXPECT_EQ(tool.Wait(std::chrono::seconds(10)), 1) << output;
+    EXPECT_THAT(output, HasSubstr("SignTool Error: The signtool was stopped."));
+    EXPECT_THAT(entries(temporary), ::testing::IsEmpty());
+    for (const auto& name : entries(FFolder.Path()))
+        EXPECT_THAT(name, Not(HasSubstr(".signing"))) << "a leftover";
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
 
 } // namespace
