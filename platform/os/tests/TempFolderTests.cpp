@@ -1,6 +1,7 @@
 // TTempFolder is what every other test keeps its files in, so it is checked here with the standard library and the
 // test support's own reads.
 #include "platform/os/Environment.h"
+#include "platform/os/Process.h"
 #include "platform/os/TempFolder.h"
 #include "platform/os/WriteSeam.h"
 #include "tests/support/TestSupport.h"
@@ -50,6 +51,26 @@ TEST(TempFolder, WritesExactBytesBelowItselfAndTakesThemAlongWhenItGoes)
     const TScopedWriteHook refuseAll([](TWriteStep, const std::string&) { return EIO; });
     folder.reset();
     EXPECT_FALSE(fs::exists(root));
+}
+
+TEST(TestProgram, TakesItsTemporaryFilesAlongWhenKilled)
+{
+    // This very program, repeating a test until it is killed, as a test's time limit or a test's hard end does.
+    const Testing::TScratchFolder folder;
+    TChildProcess program(
+        {.Program = fs::read_symlink("/proc/self/exe"),
+         .Arguments = {"--gtest_filter=TempFolder.IsAFreshPrivateFolderOfTheTemporaryOne", "--gtest_repeat=-1"},
+         .Environment = {"TMPDIR=" + folder.Path()}});
+    // Its tests run once its folder has its watcher.
+    std::string printed;
+    ASSERT_TRUE(Testing::WaitUntil([&] {
+        if (const auto piece = program.Read(std::chrono::milliseconds(20)))
+            printed += piece->Output;
+        return printed.find("[ RUN ") != std::string::npos;
+    }));
+    ASSERT_FALSE(fs::is_empty(folder.Path()));
+    program.Kill();
+    EXPECT_TRUE(Testing::WaitUntil([&] { return fs::is_empty(folder.Path()); }, std::chrono::seconds(10)));
 }
 
 } // namespace
