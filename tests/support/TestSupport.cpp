@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/os/Process.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TextPlace.h"
@@ -140,6 +142,23 @@ bool WaitUntil(const std::function<bool()>& ACondition, std::chrono::millisecond
 bool SleepUntil(const std::function<bool()>& ACondition, std::chrono::milliseconds ALimit)
 {
     return WaitWith(ACondition, ALimit, Sleep);
+}
+
+std::string FirstLine(TChildProcess& AProgram, std::string_view AName)
+{
+    std::string printed;
+    const bool complete = SleepUntil(
+        [&] {
+            const auto piece = AProgram.Read(20ms);
+            if (!piece)
+                return true;
+            printed += piece->Output;
+            return printed.find('\n') != std::string::npos;
+        },
+        20s);
+    if (!complete || printed.find('\n') == std::string::npos)
+        throw Exception(std::string(AName) + " did not start: " + printed);
+    return Trim(printed.substr(0, printed.find('\n')));
 }
 
 } // namespace Kelm::Testing

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Kelm {
+class TChildProcess;
+}
+
 namespace Kelm::Testing {
 
 /// A path below the repository's root.
@@ -55,6 +59,10 @@ private:
 
 /// Points HOME, APPDATA and ProgramData into the folder, for this process and its children.
 void UsePrivateUserFolders(const TScratchFolder& AFolder);
+
+/// The first line that the program prints, such as the number of its display or the address of its bus, trimmed.
+/// Throws, with what it printed, when no line comes within 20 seconds.
+std::string FirstLine(TChildProcess& AProgram, std::string_view AName);
 
 /// Waits until the condition holds; on the main thread it serves the main-thread queue meanwhile.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& ACondition,

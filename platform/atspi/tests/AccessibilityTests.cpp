@@ -1,7 +1,7 @@
 #include "platform/atspi/Accessibility.h"
 #include "platform/os/Environment.h"
-#include "platform/os/Process.h"
 #include "platform/x11/testing/TestDesktop.h"
+#include "tests/support/SessionBus.h"
 
 #include <gmock/gmock.h>
 
@@ -25,16 +25,9 @@ TEST(AccessibilityBus, SaysWhyThereIsNoBus)
 
 TEST(AccessibilityBus, GivesUpOnABusThatDoesNotAnswer)
 {
-    const TScratchFolder folder;
-    TChildProcess daemon({.Program = "dbus-daemon",
-                          .Arguments = {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                        "--address=unix:path=" + folder.Path("bus")},
-                          .SeparateErrors = true});
-    std::string address;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (address += daemon.Read(20ms).value().Output).find('\n') != std::string::npos; }));
-    ::kill(daemon.Id(), SIGSTOP);
-    const TScopedEnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS", address.substr(0, address.find('\n')));
+    const TSessionBus daemon;
+    ::kill(daemon.ProcessId(), SIGSTOP);
+    const TScopedEnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS", daemon.Address());
     const auto start = std::chrono::steady_clock::now();
     try {
         TAccessibilityBus silent(300ms);
@@ -43,7 +36,7 @@ TEST(AccessibilityBus, GivesUpOnABusThatDoesNotAnswer)
         EXPECT_TRUE(AError.TimedOut) << AError.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    ::kill(daemon.Id(), SIGCONT);
+    ::kill(daemon.ProcessId(), SIGCONT);
 }
 
 TEST(AccessibilityBus, FindsNoWindowOfAProgramThatOffersNone)

@@ -1,44 +1,19 @@
-// Showing a file in the desktop's file manager, against a stand-in that owns the file manager's name on a session bus
-// of dbus-run-session.
+// Showing a file in the desktop's file manager, against a stand-in that owns the file manager's name on a private
+// session bus.
 #include "platform/os/DBusHandles.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileManager.h"
-#include "platform/os/Process.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SessionBus.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 namespace Kelm::Testing {
 namespace {
-
-using namespace std::chrono_literals;
-
-/// A session bus for the test's lifetime; ends with the child that dbus-run-session runs.
-class TSessionBus
-{
-public:
-    TSessionBus()
-    {
-        std::string printed;
-        EXPECT_TRUE(WaitUntil([&] {
-            if (const auto output = FBus.Read(20ms))
-                printed += output->Output;
-            return printed.find('\n') != std::string::npos;
-        }));
-        Address = printed.substr(0, printed.find('\n'));
-    }
-
-    std::string Address;
-
-private:
-    TChildProcess FBus{{.Program = "dbus-run-session",
-                        .Arguments = {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec sleep 600"},
-                        .SeparateErrors = true}};
-};
 
 /// Owns org.freedesktop.FileManager1 and notes the URIs of each ShowItems call.
 class TFakeFileManager
@@ -113,12 +88,24 @@ TEST(FileManager, ShowsAFileThroughTheFileManagerOnTheSessionBus)
         EXPECT_FALSE(ShowItemInFileManager(file));
     }
     const TSessionBus bus;
-    const TScopedEnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address);
+    const TScopedEnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address());
     EXPECT_FALSE(ShowItemInFileManager(file)) << "nobody owns the name yet";
 
-    const TFakeFileManager manager(bus.Address);
+    const TFakeFileManager manager(bus.Address());
     EXPECT_TRUE(ShowItemInFileManager(file));
     EXPECT_THAT(manager.Uris(), ::testing::ElementsAre("file://" + folder.Path() + "/with%20blank/%C3%A4.txt"));
+}
+
+TEST(SessionBus, LeavesNoSocketBehind)
+{
+    std::string socket;
+    {
+        const TSessionBus bus;
+        socket = bus.Address().substr(bus.Address().find('=') + 1);
+        socket = socket.substr(0, socket.find(','));
+        EXPECT_TRUE(std::filesystem::exists(socket)) << bus.Address();
+    }
+    EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 } // namespace

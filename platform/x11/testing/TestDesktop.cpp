@@ -6,6 +6,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/WindowManager.h"
+#include "tests/support/SessionBus.h"
 
 #include <filesystem>
 #include <list>
@@ -17,24 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto StartLimit = 20s;
-
-/// The first line that the program prints, such as the number of its display or the address of its bus.
-std::string FirstLine(TChildProcess& AProgram, const std::string& AName)
-{
-    std::string printed;
-    const bool complete = SleepUntil(
-        [&] {
-            const auto piece = AProgram.Read(20ms);
-            if (!piece)
-                return true;
-            printed += piece->Output;
-            return printed.find('\n') != std::string::npos;
-        },
-        StartLimit);
-    if (!complete || printed.find('\n') == std::string::npos)
-        throw Exception(AName + " did not start: " + printed);
-    return Trim(printed.substr(0, printed.find('\n')));
-}
 
 TProcessResult AskBus(const std::vector<std::string>& AEnvironment, std::vector<std::string> AArguments)
 {
@@ -70,6 +53,7 @@ struct TTestDesktop::TImpl
     std::string Display;
     std::string BusAddress;
     std::list<TChildProcess> Programs;
+    std::optional<TSessionBus> Bus;
     std::list<TScopedEnvironmentVariable> Variables;
     std::optional<X11::TConnection> Probe;
 
@@ -80,12 +64,19 @@ struct TTestDesktop::TImpl
         return variables;
     }
 
+    /// What the desktop's own programs get: also folders of their own for settings and caches.
+    std::vector<std::string> ProgramEnvironment() const
+    {
+        auto variables = Environment();
+        variables.push_back("HOME=" + Folder.Path());
+        variables.push_back("XDG_CONFIG_HOME=" + Folder.Path("config"));
+        variables.push_back("XDG_CACHE_HOME=" + Folder.Path("cache"));
+        return variables;
+    }
+
     TChildProcess& Start(TProcessOptions AOptions)
     {
-        AOptions.Environment = Environment();
-        AOptions.Environment.push_back("HOME=" + Folder.Path());
-        AOptions.Environment.push_back("XDG_CONFIG_HOME=" + Folder.Path("config"));
-        AOptions.Environment.push_back("XDG_CACHE_HOME=" + Folder.Path("cache"));
+        AOptions.Environment = ProgramEnvironment();
         return Programs.emplace_back(AOptions);
     }
 
@@ -112,11 +103,7 @@ struct TTestDesktop::TImpl
         std::filesystem::create_directories(Folder.Path("run"));
         std::filesystem::permissions(Folder.Path("run"), std::filesystem::perms::owner_all);
         Variables.emplace_back("XDG_RUNTIME_DIR", Folder.Path("run"));
-        auto& bus = Start({.Program = "dbus-daemon",
-                           .Arguments = {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                         "--address=unix:path=" + Folder.Path("run/bus")},
-                           .SeparateErrors = true});
-        BusAddress = FirstLine(bus, "dbus-daemon");
+        BusAddress = Bus.emplace(ProgramEnvironment()).Address();
         Variables.emplace_back("DBUS_SESSION_BUS_ADDRESS", BusAddress);
 
         Start({.Program = "/usr/libexec/at-spi-bus-launcher", .Arguments = {"--launch-immediately"}});

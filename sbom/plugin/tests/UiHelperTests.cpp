@@ -3,7 +3,6 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
-#include "platform/os/Process.h"
 #include "platform/os/WriteSeam.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/testing/UiTest.h"
@@ -17,7 +16,7 @@
 #include "sbom/plugin/ui/Tools.global.Documents.h"
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SessionBus.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -186,16 +185,8 @@ TEST(SbomUiHelpers, DeletingFilesGoesOnPastAFailureAndReportsIt)
 
 TEST(SbomUiHelpers, WithoutAFileManagerExplorerOpensTheFolderThatIsLeft)
 {
-    TChildProcess bus({.Program = "dbus-run-session",
-                       .Arguments = {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec sleep 600"},
-                       .SeparateErrors = true});
-    std::string address;
-    ASSERT_TRUE(WaitUntil([&] {
-        if (const auto output = bus.Read(std::chrono::milliseconds(20)))
-            address += output->Output;
-        return address.find('\n') != std::string::npos;
-    }));
-    const TScopedEnvironmentVariable session("DBUS_SESSION_BUS_ADDRESS", address.substr(0, address.find('\n')));
+    const TSessionBus bus;
+    const TScopedEnvironmentVariable session("DBUS_SESSION_BUS_ADDRESS", bus.Address());
     const TRecordingOpener opener;
     const TScratchFolder folder;
     const auto file = folder.Write("out/App.cdx.json", "{}");
