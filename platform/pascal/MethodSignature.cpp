@@ -109,16 +109,24 @@ TMethodSignature ReadMethodSignature(std::string_view AHeading)
     return signature;
 }
 
-std::optional<TMethodSignature> FindMethodSignature(std::string_view AUnit, std::string_view AClass,
-                                                    std::string_view AName)
+std::vector<TMethodSignature> FindMethodSignatures(std::string_view AUnit, std::string_view AClass,
+                                                   std::string_view AName)
 {
+    std::vector<TMethodSignature> found;
+    const auto read = [&](TSpan AHeading) {
+        found.push_back(ReadMethodSignature(AUnit.substr(AHeading.Begin, AHeading.Length())));
+    };
     const TUnitScanner scanner(AUnit);
     if (const auto declaration = scanner.FindClass(AClass))
-        if (const auto* method = declaration->FindMethod(AName))
-            return ReadMethodSignature(AUnit.substr(method->Span.Begin, method->Span.Length()));
-    if (const auto routine = scanner.FindMethod(AClass, AName))
-        return ReadMethodSignature(AUnit.substr(routine->Heading.Begin, routine->Heading.Length()));
-    return std::nullopt;
+        for (const auto& section : declaration->Sections)
+            for (const auto& method : section.Methods)
+                if (SameText(method.Name, AName))
+                    read(method.Span);
+    if (found.empty())
+        for (const auto& routine : scanner.Routines())
+            if (SameText(routine.ClassName, AClass) && SameText(routine.Name, AName))
+                read(routine.Heading);
+    return found;
 }
 
 } // namespace Kelm::Pascal

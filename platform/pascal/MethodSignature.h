@@ -2,7 +2,6 @@
 // method may handle an event. Any thread.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +31,9 @@ struct TMethodSignature
 /// The heading of a routine, from `class` or its kind to the `;` behind it: `procedure TForm1.Go(const A, B: string)`.
 TMethodSignature ReadMethodSignature(std::string_view AHeading);
 
-/// The method of the class as its declaration reads, else as the heading of its implementation; nothing when the class
-/// has no method of that name.
-std::optional<TMethodSignature> FindMethodSignature(std::string_view AUnit, std::string_view AClass,
-                                                    std::string_view AName);
+/// Each overload of the method of the class as its declarations read, else as the headings of its implementations;
+/// empty when the class has no method of that name.
+std::vector<TMethodSignature> FindMethodSignatures(std::string_view AUnit, std::string_view AClass,
+                                                   std::string_view AName);
 
 } // namespace Kelm::Pascal

@@ -62,9 +62,9 @@ bool TUnitFollower::MethodExists(const std::string& AName) const
     return Pascal::HasMethod(FUnit.Bytes(), FFormClass, AName);
 }
 
-std::optional<Pascal::TMethodSignature> TUnitFollower::MethodSignature(const std::string& AName) const
+std::vector<Pascal::TMethodSignature> TUnitFollower::MethodSignatures(const std::string& AName) const
 {
-    return Pascal::FindMethodSignature(FUnit.Bytes(), FFormClass, AName);
+    return Pascal::FindMethodSignatures(FUnit.Bytes(), FFormClass, AName);
 }
 
 std::vector<std::string> TUnitFollower::EmptyHandlers() const

@@ -69,8 +69,9 @@ public:
     void MethodCreated(const std::string& AName, const std::string& ADeclaration, const std::string& AImplementation);
     bool MethodExists(const std::string& AName) const;
     const std::string& FormClass() const { return FFormClass; }
-    /// What the method takes and gives as the unit declares it; nothing when the class has no such method.
-    std::optional<Pascal::TMethodSignature> MethodSignature(const std::string& AName) const;
+    /// What each overload of the method takes and gives as the unit declares it; empty when the class has no such
+    /// method.
+    std::vector<Pascal::TMethodSignature> MethodSignatures(const std::string& AName) const;
 
     TSaveChanges PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk);
 

@@ -23,11 +23,16 @@ bool HasFieldHere(const TComponent& AComponent)
     return !AComponent.Name().empty() && !state.Has(csAncestor);
 }
 
-/// A type as the compiler matches it here: "System.TObject" is "TObject", whichever unit the handler names it by.
+/// A type as the compiler matches it here: "System.TObject" is "TObject", whichever unit the handler names it by, and
+/// "WideChar" is "Char", which has stood for it since strings are Unicode.
 std::string_view BareTypeName(std::string_view AType)
 {
+    static constexpr std::pair<std::string_view, std::string_view> aliases[] = {
+        {"WideChar", "Char"}, {"PWideChar", "PChar"}, {"UnicodeString", "string"}};
     const auto point = AType.rfind('.');
-    return point == AType.npos ? AType : AType.substr(point + 1);
+    const auto bare = point == AType.npos ? AType : AType.substr(point + 1);
+    const auto alias = std::ranges::find_if(aliases, [&](const auto& AAlias) { return SameText(AAlias.first, bare); });
+    return alias == std::end(aliases) ? bare : alias->second;
 }
 
 std::string_view ModifierOf(TParamFlags AFlags)
@@ -94,8 +99,10 @@ std::optional<bool> TUnitSync::MethodExists(const std::string& AMethodName)
 
 std::optional<bool> TUnitSync::MethodFits(const std::string& AMethodName, const TEventSignature& ASignature)
 {
-    const auto method = FFollower.MethodSignature(AMethodName);
-    return method ? std::optional(Fits(*method, ASignature)) : std::nullopt;
+    const auto overloads = FFollower.MethodSignatures(AMethodName);
+    if (overloads.empty())
+        return std::nullopt;
+    return std::ranges::any_of(overloads, [&](const auto& AMethod) { return Fits(AMethod, ASignature); });
 }
 
 TDesignedForm TUnitSync::DescribeForm() const

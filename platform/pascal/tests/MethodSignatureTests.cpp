@@ -27,9 +27,19 @@ TEST(MethodSignature, PrefersTheDeclarationOverAnImplementationThatLeavesItsPara
     const std::string unit = "unit U;\ninterface\ntype\n  TF = class(TForm)\n    procedure Go(Sender: TObject);\n"
                              "  end;\nimplementation\nprocedure TF.Go;\nbegin\nend;\nprocedure TF.Only(A: Integer);\n"
                              "begin\nend;\nend.\n";
-    EXPECT_EQ(FindMethodSignature(unit, "tf", "GO"), (TMethodSignature{{{"", "TObject"}}, ""}));
-    EXPECT_EQ(FindMethodSignature(unit, "TF", "Only"), (TMethodSignature{{{"", "Integer"}}, ""}));
-    EXPECT_EQ(FindMethodSignature(unit, "TF", "Missing"), std::nullopt);
+    using TFound = std::vector<TMethodSignature>;
+    EXPECT_EQ(FindMethodSignatures(unit, "tf", "GO"), (TFound{{{{"", "TObject"}}, ""}}));
+    EXPECT_EQ(FindMethodSignatures(unit, "TF", "Only"), (TFound{{{{"", "Integer"}}, ""}}));
+    EXPECT_EQ(FindMethodSignatures(unit, "TF", "Missing"), TFound{});
+}
+
+TEST(MethodSignature, FindsEveryOverloadInEverySection)
+{
+    const std::string unit = "unit U;\ninterface\ntype\n  TF = class(TForm)\n    procedure Go(A: Integer); overload;\n"
+                             "  private\n    function Go(Sender: TObject): Boolean; overload;\n  end;\nimplementation\n"
+                             "procedure TF.Go(A: Integer);\nbegin\nend;\nend.\n";
+    EXPECT_EQ(FindMethodSignatures(unit, "TF", "Go"),
+              (std::vector<TMethodSignature>{{{{"", "Integer"}}, ""}, {{{"", "TObject"}}, "Boolean"}}));
 }
 
 } // namespace

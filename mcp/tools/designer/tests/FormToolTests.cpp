@@ -422,7 +422,10 @@ TEST_F(FormTools, AnExistingHandlerIsBoundOnlyWhenItTakesWhatTheEventPasses)
     unit.SetContent(ReplaceAll(unit.GetContent(), "  TToolsForm = class(TForm)\r\n",
                                "  TToolsForm = class(TForm)\r\n    procedure Recalc(AValue: Integer);\r\n"
                                "    function Check(Sender: TObject): Boolean;\r\n"
-                               "    procedure Shared(ASource: System.TObject);\r\n"));
+                               "    procedure Shared(ASource: System.TObject);\r\n"
+                               "    procedure Twice(AValue: Integer); overload;\r\n"
+                               "    procedure Twice(Sender: TObject); overload;\r\n"
+                               "    procedure Typed(Sender: TObject; var Key: WideChar);\r\n"));
     const auto before = unit.GetContent();
     for (const char* handler : {"Recalc", "Check"}) {
         SCOPED_TRACE(handler);
@@ -437,11 +440,15 @@ TEST_F(FormTools, AnExistingHandlerIsBoundOnlyWhenItTakesWhatTheEventPasses)
     EXPECT_FALSE(Editor()->GetModified());
     EXPECT_EQ(unit.GetContent(), before);
 
-    const auto shared =
-        Answer("designer_set_event",
-               In(TJson::Object({{"componentName", "btnGo"}, {"eventName", "OnClick"}, {"handlerName", "Shared"}})));
-    EXPECT_FALSE(shared["created"].AsBool(true)) << "the parameter's name and unit prefix do not matter";
-    EXPECT_EQ(GetMethodProp(Live("btnGo"), "OnClick"), "Shared");
+    // Names and unit prefixes do not matter, any overload may fit, and WideChar is what Char stands for.
+    for (auto [event, handler] : {std::pair{"OnClick", "Shared"}, {"OnClick", "Twice"}, {"OnKeyPress", "Typed"}}) {
+        SCOPED_TRACE(handler);
+        const auto bound =
+            Answer("designer_set_event",
+                   In(TJson::Object({{"componentName", "btnGo"}, {"eventName", event}, {"handlerName", handler}})));
+        EXPECT_FALSE(bound["created"].AsBool(true));
+        EXPECT_EQ(GetMethodProp(Live("btnGo"), event), handler);
+    }
 }
 
 TEST_F(FormTools, EveryToolTakesTheFileAndTheComponentWithBlanksAround)
