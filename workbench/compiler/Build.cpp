@@ -1,8 +1,10 @@
 #include "workbench/compiler/Build.h"
 
 #include "platform/os/CaseBlind.h"
+#include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
 #include "workbench/compiler/BuildTools.h"
 #include "workbench/compiler/CompilerOutput.h"
 #include "workbench/compiler/CompilerSwitches.h"
@@ -14,9 +16,22 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Kelm::Workbench {
 
 namespace {
+
+/// The linker's response files, "link<process id>.res", which a failed link leaves beside the output.
+TStringArray LinkerResponseFiles(const std::string& AFolder)
+{
+    auto files = ListFiles(AFolder, "link*.res");
+    std::erase_if(files, [](const std::string& AFile) {
+        const auto number = ExtractFileStem(AFile).substr(4);
+        return number.empty() || !std::ranges::all_of(number, IsAsciiDigit);
+    });
+    return files;
+}
 
 class TBuild
 {
@@ -48,6 +63,7 @@ public:
                 files.push_back(std::move(*copy));
         }
         std::ranges::move(units.GeneratedFiles(), std::back_inserter(files));
+        std::ranges::move(LinkerResponseFiles(ExtractFileDir(FRequest.OutputFile)), std::back_inserter(files));
         if (FRequest.Package)
             std::ranges::move(PackageLibraryFiles(), std::back_inserter(files));
 

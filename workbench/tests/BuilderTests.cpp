@@ -287,6 +287,20 @@ TEST_F(Builder, CleanRemovesTheCompilersCopiesOfTheResourcesAndKeepsTheProjectRe
     }
 }
 
+TEST_F(Builder, CleanRemovesTheLinkersFilesThatAFailedLinkLeaves)
+{
+    Edit(Example.Program(), "procedure Run;\r\n",
+         "procedure Missing; external name 'kelm_missing_symbol';\r\n\r\nprocedure Run;\r\n");
+    Edit(Example.Program(), "    Run;\r\n", "    Missing;\r\n    Run;\r\n");
+    Example.Write("Invoice/linker.res", "a resource of the user's");
+    const auto files = [this] { return ListFiles(Example.Path(), "*", TSearchDepth::sdRecursive); };
+    const auto before = files();
+    ASSERT_FALSE(Build());
+    ASSERT_THAT(ListFiles(ExtractFileDir(Target()), "link*.res"), Contains(MatchesRegex(".*/link[0-9]+\\.res")));
+    EXPECT_TRUE(Build(cmOTAClean)) << Log();
+    EXPECT_EQ(files(), before);
+}
+
 TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
 {
     const auto files = [this] { return ListFiles(Example.Path("MyComponents"), "*", TSearchDepth::sdRecursive); };
