@@ -111,6 +111,11 @@ private:
         const auto failure = FLoaded->Finalize();
         FLoaded.reset();
         FStayed = IsModuleMapped(FFileName);
+        if (FStayed && !failure.empty())
+            throw EInvalidOpException(
+                TrFormat("The package %s failed in a unit's finalization and is still in memory: %s",
+                         "Das Package %s ist in der Finalisierung einer Unit gescheitert und noch im Speicher: %s",
+                         FFileName, failure));
         if (FStayed)
             throw EInvalidOpException(TrFormat("%s is still in memory: something that it made holds it there.",
                                                "%s ist noch im Speicher: Etwas, das es erzeugt hat, hält es dort.",

@@ -202,6 +202,15 @@ TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSa
     EXPECT_EQ(Refused("unload", "Faulty"), "Error: " + failure);
     EXPECT_FALSE(IsModuleMapped(library));
     EXPECT_EQ(Manage("load", "Faulty")["success"], true);
+    {
+        // Held by another handle the library stays in memory, and the failure still has to be told.
+        const TModule holder(library);
+        EXPECT_EQ(Refused("unload", "Faulty"), "Error: The package " + library +
+                                                   " failed in a unit's finalization and is still in memory: "
+                                                   "EAccessViolation: Access violation");
+    }
+    EXPECT_FALSE(IsModuleMapped(library));
+    EXPECT_EQ(Manage("load", "Faulty")["success"], true);
     EXPECT_EQ(Manage("uninstall", "Faulty")["success"], true);
     EXPECT_FALSE(IsModuleMapped(library));
     EXPECT_THAT(Ide.MessageLines("Output"), testing::Contains(failure));
