@@ -30,6 +30,14 @@ public:
 private:
     static constexpr std::string_view PriorityChoices[] = {"low", "normal", "high", "critical"};
 
+    /// What a save sends besides the links and criteria, which the service merges itself.
+    struct TEditedFields
+    {
+        std::string Title, Description, Status, Priority, Category, Owner;
+        TStringArray BlockedBy, RelatesTo;
+        std::string DuplicateOf;
+    };
+
     // The form, loading and saving
     TLayoutItem FieldsLayout();
     void SetHints();
@@ -38,6 +46,8 @@ private:
     void SetLoaded(bool ALoaded);
     void LoadPagingOrder();
     std::string ChangeSignature() const;
+    TEditedFields FormFields() const;
+    TEditedFields FieldsToSave() const;
     void StepToTodo(int AStep);
     bool Accept() override { return SaveIfValid(); }
     bool SaveIfValid();
@@ -117,6 +127,7 @@ private:
     std::string FId;
     bool FLoaded = false;
     std::string FLoadedSignature;
+    TEditedFields FLoadedFields;
     std::string FLoadedStatus;
     /// Sent back when it is none of the choices.
     std::string FOriginalPriority;

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Form.Edit.Form.h"
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
+#include "todo/model/Kelm.Drav.Members.h"
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
@@ -110,6 +111,7 @@ void TfrmDravEdit::LoadFromFile(const std::string& AId)
     if (const auto notes = folder.LocateNotes(*file))
         md.LoadFromFile(*notes);
     FLoadedSignature = ChangeSignature();
+    FLoadedFields = FormFields();
     SetLoaded(true);
     if (focused)
         SetActiveControl(focused->CanFocus() ? focused.Get() : &edtTitle);
@@ -167,6 +169,46 @@ std::string TfrmDravEdit::ChangeSignature() const
         .ToString();
 }
 
+TfrmDravEdit::TEditedFields TfrmDravEdit::FormFields() const
+{
+    return {.Title = edtTitle.Text(),
+            .Description = memDescription.Text(),
+            .Status = cmbStatus.Text(),
+            .Priority = cmbPriority.ItemIndex() >= 0 ? cmbPriority.Text() : FOriginalPriority,
+            .Category = edtCategory.Text(),
+            .Owner = edtOwner.Text(),
+            .BlockedBy = RelationIds(lbBlockedBy),
+            .RelatesTo = RelationIds(lbRelatesTo),
+            .DuplicateOf = FDuplicateOfId};
+}
+
+/// The fields that the person changed, and the others as they are stored now: an agent or the board may have changed
+/// them since the dialog loaded the to-do.
+TfrmDravEdit::TEditedFields TfrmDravEdit::FieldsToSave() const
+{
+    auto fields = FormFields();
+    const auto stored = TTodoFolder(FTodoDir).Load(FId);
+    if (!stored)
+        return fields;
+    const auto& json = stored->Json;
+    const auto keepStored = [](auto& AField, const auto& ALoaded, auto AStored) {
+        if (AField == ALoaded)
+            AField = std::move(AStored);
+    };
+    keepStored(fields.Title, FLoadedFields.Title, json["title"].Text());
+    keepStored(fields.Description, FLoadedFields.Description, json["description"].Text());
+    // An empty status keeps the stored one, also one that was written by hand and is none of the choices.
+    keepStored(fields.Status, FLoadedFields.Status, std::string());
+    keepStored(fields.Priority, FLoadedFields.Priority, json["priority"].Text());
+    keepStored(fields.Category, FLoadedFields.Category, json["category"].Text());
+    keepStored(fields.Owner, FLoadedFields.Owner, json["owner"].Text());
+    keepStored(fields.BlockedBy, FLoadedFields.BlockedBy, ReadRelation(json, drkBlockedBy));
+    keepStored(fields.RelatesTo, FLoadedFields.RelatesTo, ReadRelation(json, drkRelatesTo));
+    const auto duplicateOf = ReadRelation(json, drkDuplicateOf);
+    keepStored(fields.DuplicateOf, FLoadedFields.DuplicateOf, duplicateOf.empty() ? "" : duplicateOf.front());
+    return fields;
+}
+
 void TfrmDravEdit::StepToTodo(int AStep)
 {
     const int index = FCurIndex + AStep;
@@ -217,12 +259,11 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
     if (!SameFile(service->TodoDir(), FTodoDir))
         return Loc::Text("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
 
-    const auto priority = cmbPriority.ItemIndex() >= 0 ? cmbPriority.Text() : FOriginalPriority;
     const auto reply = OfferingOverride([&](bool force) {
-        return service->SaveTodo(FId, edtTitle.Text(), memDescription.Text(), cmbStatus.Text(), priority,
-                                 edtCategory.Text(), edtOwner.Text(), RelationIds(lbBlockedBy),
-                                 RelationIds(lbRelatesTo), FDuplicateOfId, FLinks.Entries(), FLinks.Loaded(),
-                                 FCriteria.Entries(), FCriteria.Loaded(), force);
+        const auto fields = FieldsToSave();
+        return service->SaveTodo(FId, fields.Title, fields.Description, fields.Status, fields.Priority, fields.Category,
+                                 fields.Owner, fields.BlockedBy, fields.RelatesTo, fields.DuplicateOf, FLinks.Entries(),
+                                 FLinks.Loaded(), FCriteria.Entries(), FCriteria.Loaded(), force);
     });
     if (!reply)
         return std::nullopt;

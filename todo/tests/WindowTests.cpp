@@ -131,6 +131,27 @@ TEST_F(TodoWindows, CancellingANewTodoDeletesItOnlyIfItWasNeverSaved)
     EXPECT_EQ(Stored("A0002")["title"], "kept");
 }
 
+TEST_F(TodoWindows, ASaveKeepsWhatOthersChangedMeanwhileInTheFieldsLeftAlone)
+{
+    Add("first");
+    Add("second");
+    TModalAnswer editor([](TForm& form) {
+        Service()->UpdateTodo("A0001", "", "by the agent", "in_progress", "high", "", "agent", dcsMcp, false);
+        Service()->SetRelations("A0001", drkRelatesTo, {"A0002"});
+        Named<TEdit>(form, "edtTitle").SetText("renamed");
+        Named<TEdit>(form, "edtOwner").SetText("me");
+        Press(form, "btnOK");
+    });
+    Service()->ShowEditor("A0001");
+    const auto todo = Stored("A0001");
+    EXPECT_EQ(todo["title"], "renamed");
+    EXPECT_EQ(todo["owner"], "me");
+    EXPECT_EQ(todo["description"], "by the agent");
+    EXPECT_EQ(todo["status"], "in_progress");
+    EXPECT_EQ(todo["priority"], "high");
+    EXPECT_EQ(todo["relates_to"].ToString(), R"(["A0002"])");
+}
+
 TEST_F(TodoWindows, AFailedLoadCannotBeSaved)
 {
     Example.Write("Invoice/outside.json", R"({"title": "outside"})");
