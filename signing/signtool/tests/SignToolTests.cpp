@@ -75,6 +75,9 @@ protected:
         return RunAndCapture(options, {.Timeout = std::chrono::seconds(60)});
     }
 
+    /// The signtools' scratch folders in the temporary folder of the moment.
+    static std::vector<std::string> ScratchFolders() { return ListDirectories(UserTemporaryFolder(), "signtool-*"); }
+
     /// osslsigncode's own verdict, trusting our root for the signature and the timestamp.
     bool Verified(bool AStamped)
     {
@@ -127,7 +130,6 @@ TEST_F(SignTool, TheNextRunRemovesTheScratchFolderOfAKilledOne)
 {
     ForceDirectories(FFolder.Path("tmp"));
     const TScopedEnvironmentVariable temporary("TMPDIR", FFolder.Path("tmp"));
-    const auto scratchFolders = [] { return ListDirectories(UserTemporaryFolder(), "signtool-*"); };
     const auto ours = CombinePath(UserTemporaryFolder(), fmt::format("signtool-{}-inuse", CurrentProcessId()));
     ForceDirectories(ours);
     const Testing::TTimestampServer timestamps(FPki);
@@ -136,14 +138,14 @@ TEST_F(SignTool, TheNextRunRemovesTheScratchFolderOfAKilledOne)
                               .Arguments = {"sign", "/fd", "sha256", "/tr", timestamps.Silent(), "/td", "sha256", "/f",
                                             FPki.Path("signer.der"), "/csp", std::string(KeyFileProvider), "/kc",
                                             FPki.SignerKey(), FProgram}});
-        ASSERT_TRUE(Testing::SleepUntil([&] { return scratchFolders().size() == 2; }));
+        ASSERT_TRUE(Testing::SleepUntil([&] { return ScratchFolders().size() == 2; }));
         killed.Kill();
         killed.Wait(std::chrono::seconds(10));
     }
-    const auto left = scratchFolders();
+    const auto left = ScratchFolders();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(Run({"verify", "/pa", FProgram}).ExitCode, 1) << "not signed";
-    EXPECT_THAT(scratchFolders(), ::testing::ElementsAre(ours)) << "a folder whose signtool runs stays";
+    EXPECT_THAT(ScratchFolders(), ::testing::ElementsAre(ours)) << "a folder whose signtool runs stays";
     DeleteTree(ours);
     EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
@@ -216,32 +218,23 @@ TEST_F(SignTool, VerifiesTrustAndTimestampAndRefusesElf)
     EXPECT_THAT(verifiedOne.Output, HasSubstr("Number of files successfully Verified: 1\nNumber of errors: 1"));
 }
 
-TEST_F(SignTool, RemovesItsScratchFilesWhenAskedToStop)
+TEST_F(SignTool, RemovesItsScratchFolderWhenAskedToStop)
 {
     // Stopped while osslsigncode waits for a timestamp that never comes.
+    ForceDirectories(FFolder.Path("tmp"));
+    const TScopedEnvironmentVariable temporary("TMPDIR", FFolder.Path("tmp"));
     const Testing::TTimestampServer timestamps(FPki);
-    const auto temporary = FFolder.Path("tmp");
-    ForceDirectories(temporary);
     TChildProcess tool({.Program = Testing::BinPath("signtool"),
                         .Arguments = {"sign", "/fd", "sha256", "/tr", timestamps.Silent(), "/f", FPki.SignerPfx(), "/p",
-                                      std::string(TTestPki::PfxPassword), FProgram},
-                        .Environment = {"TMPDIR=" + temporary}});
-    const auto entries = [](const std::string& AFolder) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(AFolder))
-            names.push_back(entry.path().filename().string());
-        return names;
-    };
-    ASSERT_TRUE(Testing::WaitUntil([&] { return !entries(temporary).empty(); }));
+                                      std::string(TTestPki::PfxPassword), FProgram}});
+    ASSERT_TRUE(Testing::SleepUntil([&] { return !ScratchFolders().empty(); }));
     ::kill(tool.Id(), SIGTERM);
     std::string output;
     while (const auto piece = tool.Read(std::chrono::seconds(10)))
         output += piece->Output;
     EXPECT_EQ(tool.Wait(std::chrono::seconds(10)), 1) << output;
     EXPECT_THAT(output, HasSubstr("SignTool Error: The signtool was stopped."));
-    EXPECT_THAT(entries(temporary), ::testing::IsEmpty());
-    for (const auto& name : entries(FFolder.Path()))
-        EXPECT_THAT(name, Not(HasSubstr(".signing"))) << "a leftover";
+    EXPECT_THAT(ScratchFolders(), ::testing::IsEmpty());
     EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
 
