@@ -37,7 +37,11 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject& AProject)
     AddField(grid, Tr("Conditional defines:", "Bedingte Symbole:"), "DCC_Define", ListSeparator);
     AddField(grid, Tr("Search path:", "Suchpfad:"), "DCC_UnitSearchPath", ListSeparator);
     AddField(grid, Tr("Unit scope names:", "Unit-Gültigkeitsbereiche:"), "DCC_Namespace", ListSeparator);
-    AddField(grid, Tr("Output folder:", "Ausgabeordner:"), "DCC_ExeOutput");
+    // A package's library goes to a folder of its own.
+    if (AProject.IsPackage())
+        AddField(grid, Tr("Package output folder:", "Package-Ausgabeordner:"), "DCC_BplOutput");
+    else
+        AddField(grid, Tr("Output folder:", "Ausgabeordner:"), "DCC_ExeOutput");
     AddField(grid, Tr("Unit output folder:", "Unit-Ausgabeordner:"), "DCC_DcuOutput");
     AddField(grid, Tr("Additional switches:", "Weitere Schalter:"), "DCC_AdditionalSwitches");
     AddField(grid, Tr("Before the build:", "Vor dem Erzeugen:"), "PreBuildEvent", LineSeparator);

@@ -55,6 +55,19 @@ TEST_F(BuildWindows, WhatTheOptionsDialogSetsIsBuiltFromTheMenu)
     EXPECT_FALSE(FileExists(Example.Path("Invoice/bin/Invoice")));
 }
 
+TEST_F(BuildWindows, APackagesOptionsOfferItsOwnOutputFolder)
+{
+    Ide.Open(Example.Path("MyComponents/MyComponents.dproj"));
+    const TModalAnswer options([](TForm& AForm) {
+        Named<TEdit>(AForm, "DCC_BplOutputEdit").SetText("bin");
+        SaveScreenshot(AForm, "package-options");
+        Named<TButton>(AForm, "OKButton").Click();
+    });
+    ASSERT_TRUE(Ide.Execute("ProjectOptionsCommand"));
+    ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
+    EXPECT_TRUE(FileExists(Example.Path("MyComponents/bin/bplMyComponents.so")));
+}
+
 TEST_F(BuildWindows, TheToolBarChoosesWhatIsBuiltAndFollowsTheProject)
 {
     Choose("ConfigurationList", "Release");
