@@ -19,11 +19,19 @@ const TRegex& CompilerTag()
     return tag;
 }
 
-/// The builder ends its lines with one that says how the build ended; this one, when the user cancelled it.
-bool IsCancelledLine(std::string_view ALine)
+enum class TClosing { None, Ended, Cancelled };
+
+/// The builder ends its lines with one that says how the build ended. A build event or a tool may print the same word
+/// earlier, so only the last such line counts.
+TClosing ClosingOf(std::string_view ALine)
 {
     const auto line = Trim(ALine);
-    return SameText(line, "Cancelled") || SameText(line, "Abgebrochen");
+    if (SameText(line, "Cancelled") || SameText(line, "Abgebrochen"))
+        return TClosing::Cancelled;
+    for (const auto* ended : {"Success", "Erfolg", "Failed", "Misslungen"})
+        if (SameText(line, ended))
+            return TClosing::Ended;
+    return TClosing::None;
 }
 
 TComponent* FindMessageTree()
@@ -75,7 +83,8 @@ TMessageCounts CountMessageLines(const std::vector<std::string>& ALines)
     for (const auto& line : ALines) {
         const auto match = CompilerTag().Match(line);
         if (!match) {
-            counts.Cancelled = counts.Cancelled || IsCancelledLine(line);
+            if (const auto closing = ClosingOf(line); closing != TClosing::None)
+                counts.Cancelled = closing == TClosing::Cancelled;
             continue;
         }
         const auto word = LowerCase(match->Group(1));

@@ -219,6 +219,11 @@ TEST(AnvilorMessages, CountTheCompilersTagsInBothLanguages)
             << closing;
     for (const auto* other : {"Failed", "[dcc64 Error] Cancelled", "The build was cancelled by the user"})
         EXPECT_FALSE(CountMessageLines({other}).Cancelled) << other;
+    // A build event that printed the word and then failed the build was not cancelled.
+    EXPECT_FALSE(CountMessageLines({"  echo Cancelled; exit 1", "  Cancelled",
+                                    "[dcc64 Fatal Error] exited with code 1.", "Failed", "Elapsed time: 0.0 s"})
+                     .Cancelled);
+    EXPECT_FALSE(CountMessageLines({"  Abgebrochen", "Erfolg"}).Cancelled);
 }
 
 TEST_F(AnvilorBuild, ARunBuildsEachCellThroughTheIdeAndReadsTheBuiltVersion)
