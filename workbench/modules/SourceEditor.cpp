@@ -5,6 +5,7 @@
 #include "platform/runtime/TextPlace.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/modules/ModuleList.h"
+#include "workbench/modules/StoredText.h"
 
 namespace Kelm::Workbench {
 
@@ -88,10 +89,13 @@ private:
 
 } // namespace
 
-TSourceEditor::TSourceEditor(TIdeModule& AModule, const std::string& APath)
-    : FModule(&AModule), FFile(APath), FBuffer(FFile.Read())
+TSourceEditor::TSourceEditor(TIdeModule& AModule, const std::string& APath) : FModule(&AModule), FFile(APath)
 {
-    FFile.Accept(FBuffer.Bytes());
+    const auto bytes = FFile.Read();
+    auto stored = ReadStoredText(bytes);
+    FBuffer.Reset(std::move(stored.Text));
+    FForm = stored.Form;
+    FFile.Accept(bytes);
 }
 
 TSourceEditor::~TSourceEditor()
@@ -101,28 +105,36 @@ TSourceEditor::~TSourceEditor()
 
 void TSourceEditor::Write()
 {
-    FFile.Write(FBuffer.Bytes());
-    FBuffer.MarkSaved();
+    WriteTo(FFile);
 }
 
 void TSourceEditor::WriteAs(const std::string& APath)
 {
     TDiskFile file(APath);
-    file.Write(FBuffer.Bytes());
+    WriteTo(file);
     FFile = std::move(file);
+}
+
+void TSourceEditor::WriteTo(TDiskFile& AFile)
+{
+    auto form = FForm;
+    AFile.Write(StoredBytes(FBuffer.Bytes(), form));
+    FForm = form;
     FBuffer.MarkSaved();
 }
 
 void TSourceEditor::Reload()
 {
-    auto bytes = FFile.Read();
+    const auto bytes = FFile.Read();
+    auto stored = ReadStoredText(bytes);
     FFile.Accept(bytes);
-    if (bytes == FBuffer.Bytes()) {
+    FForm = stored.Form;
+    if (stored.Text == FBuffer.Bytes()) {
         FBuffer.MarkSaved();
         return;
     }
     const auto cursor = FView ? FView->GetCursorPos() : TOTAEditPos{};
-    FBuffer.Reset(std::move(bytes));
+    FBuffer.Reset(std::move(stored.Text));
     if (FView)
         FView->SetCursorPos(cursor);
     OnReloaded.Emit();

@@ -1,9 +1,11 @@
-// One open text file: its buffer, its marks and, while it has a tab, its view. No widgets. Main thread only.
+// One open text file: its buffer, which holds UTF-8 whatever the file's encoding, its marks and, while it has a tab,
+// its view. No widgets. Main thread only.
 #pragma once
 
 #include "platform/ide/Editor.h"
 #include "workbench/modules/DiskFile.h"
 #include "workbench/modules/LineMarks.h"
+#include "workbench/modules/StoredText.h"
 
 namespace Kelm::Workbench {
 
@@ -60,8 +62,11 @@ public:
     TSignal<> OnReloaded;
 
 private:
+    void WriteTo(TDiskFile& AFile);
+
     TIdeModule* FModule;
     TDiskFile FFile;
+    TStoredForm FForm;
     TTextBuffer FBuffer;
     TLineMarks FMarks{FBuffer};
     TRef<TEditView> FView;

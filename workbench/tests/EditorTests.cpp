@@ -175,6 +175,38 @@ TEST_F(Editor, SaveWritesWhatNotifiersAddAndKeepsChangesWhenItFails)
     EXPECT_THAT(notifier->Calls, ElementsAre("before", "before", "after", "destroyed"));
 }
 
+TEST_F(Editor, TheBufferHoldsUtf8AndSavesGoBackIntoTheFilesEncoding)
+{
+    const std::string ansi = "// Gr\xF6\xDF"
+                             "e\r\n";
+    const std::string utf16("\xFF\xFE/\0/\0 \0\xE4\0\r\0\n\0", 14);
+    const std::tuple<std::string, std::string, std::string, std::string> cases[] = {
+        {ansi, "// Größe\r\n", "ü",
+         "// Gr\xF6\xDF"
+         "e\r\n\xFC"},
+        {ansi, "// Größe\r\n", "✓", "\xEF\xBB\xBF// Größe\r\n✓"},
+        {utf16, "// ä\r\n", "ü", utf16 + std::string("\xFC\0", 2)},
+        {"\xEF\xBB\xBF\xFF\r\n", "\xEF\xBB\xBF\xFF\r\n", "ü", "\xEF\xBB\xBF\xFF\r\nü"},
+    };
+    for (const auto& [stored, text, typed, saved] : cases) {
+        auto& editor = Open(stored);
+        EXPECT_EQ(editor.GetContent(), text);
+        const auto module = editor.GetModule();
+        EXPECT_TRUE(module->Save(false, true));
+        EXPECT_EQ(Folder.Read("Unit1.pas"), stored) << "an unchanged text must be saved as it was read";
+
+        auto writer = editor.CreateUndoableWriter();
+        writer->CopyTo(text.size());
+        writer->Insert(typed);
+        writer = nullptr;
+        EXPECT_TRUE(module->Save(false, false));
+        EXPECT_EQ(Folder.Read("Unit1.pas"), saved);
+        EXPECT_TRUE(module->Save(false, true)) << "our own save is no change of another program";
+        EXPECT_EQ(Folder.Read("Unit1.pas"), saved);
+        module->CloseModule(true);
+    }
+}
+
 TEST_F(Editor, ChangesOnDiskAreNeitherOverwrittenNorTakenOverUnasked)
 {
     auto& editor = Open("a");

@@ -60,7 +60,8 @@ TEST_F(EditTools, ReportLineNumbersConversionAndEncoding)
 
 TEST_F(EditTools, ExplainWhyNothingWasChanged)
 {
-    const std::string bytes = "begin\r\n  x := 1;\r\nbegin\r\nf\xFCr\r\n";
+    // Behind a UTF-8 mark a stray byte stays in the buffer; a file without one would be read as ANSI.
+    const std::string bytes = "\uFEFFbegin\r\n  x := 1;\r\nbegin\r\nf\xFCr\r\n";
     Load(bytes);
     for (auto [tool, arguments, error] :
          {std::tuple{Delete, R"({"oldText":"begin"})", R"(2 times: #1 at line 1 ("begin"); #2 at line 3 ("begin"). )"},

@@ -1,0 +1,29 @@
+#include "workbench/modules/StoredText.h"
+
+namespace Kelm::Workbench {
+
+TStoredText ReadStoredText(std::string_view ABytes)
+{
+    const auto marked = DetectBom(ABytes);
+    if (marked && *marked != encUtf8) {
+        const auto mark = BomOf(*marked);
+        return {Decode(ABytes.substr(mark.size()), *marked), {*marked, mark}};
+    }
+    if (marked || IsValidUtf8(ABytes))
+        return {std::string(ABytes), {}};
+    return {Decode(ABytes, encAnsi), {encAnsi, {}}};
+}
+
+std::string StoredBytes(std::string_view AText, TStoredForm& AForm)
+{
+    if (AForm.Encoding == encUtf8)
+        return std::string(AForm.Mark).append(AText);
+    if (AForm.Encoding != encAnsi)
+        return std::string(AForm.Mark) + Encode(AText, AForm.Encoding);
+    if (auto bytes = EncodeStrict(AText, encAnsi))
+        return std::move(*bytes);
+    AForm = {encUtf8, Utf8Bom};
+    return StoredBytes(AText, AForm);
+}
+
+} // namespace Kelm::Workbench

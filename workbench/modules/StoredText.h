@@ -1,0 +1,33 @@
+// How an editor's text is stored in its file. Editors hold UTF-8, as the IDE's buffers do; a file in the ANSI code page
+// or in UTF-16 is converted when it is read and again when it is written, so that edits stay in the file's encoding.
+// Any thread.
+#pragma once
+
+#include "platform/runtime/Encoding.h"
+
+#include <string>
+#include <string_view>
+
+namespace Kelm::Workbench {
+
+struct TStoredForm
+{
+    TEncoding Encoding = encUtf8;
+    /// Written before the text. A UTF-8 file's own mark is part of the text instead.
+    std::string_view Mark;
+};
+
+struct TStoredText
+{
+    std::string Text;
+    TStoredForm Form;
+};
+
+/// UTF-16 by its mark, UTF-8 with a mark or when well-formed, else Windows-1252.
+TStoredText ReadStoredText(std::string_view ABytes);
+
+/// The bytes of the text in its file's form. A character that the ANSI code page lacks turns the file into UTF-8 with
+/// a byte-order mark, so that compilers read it as such; AForm says so afterwards.
+std::string StoredBytes(std::string_view AText, TStoredForm& AForm);
+
+} // namespace Kelm::Workbench
