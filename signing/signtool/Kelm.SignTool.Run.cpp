@@ -1,5 +1,6 @@
 #include "signing/signtool/Kelm.SignTool.Run.h"
 
+#include "platform/os/Authenticode.h"
 #include "platform/os/Certificates.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/Directory.h"
@@ -107,13 +108,18 @@ int ForEachFile(const std::vector<std::string>& AFiles, fmt::format_string<std::
     return failed == 0 ? 0 : 1;
 }
 
+[[noreturn]] void FailTimestamp(const TSignRequest& ARequest)
+{
+    throw ESignToolError(
+        "The specified timestamp server either could not be reached or returned an invalid response: " +
+        ARequest.TimestampUrl);
+}
+
 void FailOsslsigncode(const TProcessResult& AResult, const TSignRequest& ARequest, const std::string& AFile)
 {
     Print(WithoutTimestampWords(AResult.Output));
     if (Contains(AResult.Output, "RFC 3161 timestamping failed"))
-        throw ESignToolError("The specified timestamp server either could not be reached or returned an invalid "
-                             "response: " +
-                             ARequest.TimestampUrl);
+        FailTimestamp(ARequest);
     throw ESignToolError("An error occurred while signing: " + AFile);
 }
 
@@ -187,6 +193,8 @@ void SignFile(const TSignRequest& ARequest, const std::string& AFile)
         SignThroughLibrary(ARequest, AFile, scratch, signedCopy);
     if (!FileExists(signedCopy))
         throw ESignToolError("An error occurred while signing: " + AFile);
+    if (!ARequest.TimestampUrl.empty() && TimestampMatchesSignature(signedCopy) == false)
+        FailTimestamp(ARequest);
     ReplaceFileBytes(AFile, ReadFileBytes(signedCopy));
     Print("Successfully signed: " + AFile + "\n");
 }

@@ -1,3 +1,4 @@
+#include "platform/os/Authenticode.h"
 #include "platform/os/Certificates.h"
 #include "platform/os/Directory.h"
 #include "platform/os/Environment.h"
@@ -148,6 +149,37 @@ TEST_F(SignTool, TheNextRunRemovesTheScratchFolderOfAKilledOne)
     EXPECT_THAT(ScratchFolders(), ::testing::ElementsAre(ours)) << "a folder whose signtool runs stays";
     DeleteTree(ours);
     EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
+}
+
+TEST_F(SignTool, RefusesATimestampThatWasMadeForOtherData)
+{
+    const auto query = FFolder.Path("other.tsq"), reply = FFolder.Path("other.tsr");
+    Testing::RunChecked("openssl",
+                        {"ts", "-query", "-data", FPki.RootCertificate(), "-sha256", "-cert", "-out", query});
+    Testing::RunChecked("openssl", {"ts", "-reply", "-config", FPki.Path("tsa.cnf"), "-queryfile", query, "-inkey",
+                                    FPki.Path("tsa.key"), "-signer", FPki.Path("tsa.crt"), "-chain",
+                                    FPki.RootCertificate(), "-out", reply});
+    const Testing::TLoopbackHttpServer stale([&](const Testing::TLoopbackRequest&) {
+        return Testing::TLoopbackResponse{.Body = Testing::ReadBytes(reply),
+                                          .ContentType = "application/timestamp-reply"};
+    });
+    const auto sign = [&](const std::string& AService) {
+        return Run({"sign", "/fd", "sha256", "/tr", AService, "/td", "sha256", "/f", FPki.Path("signer.der"), "/csp",
+                    std::string(KeyFileProvider), "/kc", FPki.SignerKey(), FProgram});
+    };
+    const auto refused = sign(stale.Url());
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
+    EXPECT_THAT(refused.Output, HasSubstr("The specified timestamp server either could not be reached or returned an "
+                                          "invalid response: " +
+                                          stale.Url()));
+    EXPECT_EQ(stale.Requests(), 1);
+    EXPECT_TRUE(Testing::ReadBytes(FProgram) == FOriginal) << "the file is unchanged";
+    EXPECT_EQ(TimestampMatchesSignature(FProgram), std::nullopt) << "unsigned";
+
+    const Testing::TTimestampServer timestamps(FPki);
+    const auto signedFile = sign(timestamps.Url());
+    EXPECT_EQ(signedFile.ExitCode, 0) << signedFile.Output;
+    EXPECT_EQ(TimestampMatchesSignature(FProgram), true);
 }
 
 TEST_F(SignTool, SignsWithATokenKeyAndItsPinAndWithAStoreKey)
