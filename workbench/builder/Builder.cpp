@@ -123,7 +123,7 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
             ALog.Add({okLog, TrFormat("This condition was not understood and counts as false: %s",
                                       "Diese Bedingung wurde nicht verstanden und gilt als falsch: %s", condition)});
         auto request = RequestFor(AProject, evaluated, progress.Action);
-        if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveModifiedFiles()))
+        if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveModifiedFiles(ALog)))
             return request;
         progress.Cancelled = true;
     } catch (const std::exception& error) {
@@ -133,12 +133,17 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
 }
 
 // The compiler reads the disk. A group that has no file yet is not needed for that, and would ask for a name.
-bool TBuilder::SaveModifiedFiles()
+bool TBuilder::SaveModifiedFiles(TBuildLog& ALog)
 {
     const auto* group = FWorkspace.Group();
     const TIdeModule* untitled = group && group->IsUntitled() ? group : nullptr;
     return std::ranges::all_of(TModuleRefs(FWorkspace.Modules().All()), [&](const TRef<TIdeModule>& AModule) {
-        return AModule == untitled || !AModule->IsModified() || AModule->Save(false, false);
+        if (AModule == untitled || !AModule->IsModified() || AModule->Save(false, false))
+            return true;
+        ALog.Add(
+            {okLog, TrFormat("The build was cancelled because %s was not saved.",
+                             "Der Build wurde abgebrochen, weil %s nicht gespeichert wurde.", AModule->GetFileName())});
+        return false;
     });
 }
 

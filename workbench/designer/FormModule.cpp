@@ -119,6 +119,16 @@ bool TFormModule::IsModified() const
     return TIdeModule::IsModified() || (FForm && FForm->GetModified()) || (FFormText && FFormText->GetModified());
 }
 
+std::vector<std::string> TFormModule::UnsavedFiles() const
+{
+    auto files = TPascalModule::UnsavedFiles();
+    if (FForm && FForm->GetModified())
+        files.push_back(FForm->File().Path());
+    if (FFormText && FFormText->GetModified())
+        files.push_back(FFormText->File().Path());
+    return files;
+}
+
 bool TFormModule::ShowsModified(const TSourceEditor& AEditor) const
 {
     return AEditor.GetModified() || (&AEditor == Editor() && FForm && FForm->GetModified());
@@ -212,11 +222,11 @@ void TFormModule::WriteFiles(bool AAlsoUnmodified)
     if (FUnitSync)
         FUnitSync->PrepareSave();
     TIdeModule::WriteFiles(AAlsoUnmodified);
-    if (FForm && (AAlsoUnmodified || FForm->GetModified())) {
+    if (FForm && FForm->File().IsDueForWrite(FForm->GetModified(), AAlsoUnmodified)) {
         FForm->Write();
         TellDependents(FForm->Root().ClassInfo().Name);
     }
-    if (FFormText && (AAlsoUnmodified || FFormText->GetModified())) {
+    if (FFormText && FFormText->File().IsDueForWrite(FFormText->GetModified(), AAlsoUnmodified)) {
         if (FFormat == ffText) {
             FFormText->Write();
         } else {

@@ -46,6 +46,7 @@ public:
     std::vector<const TDiskFile*> Files() const override;
     std::string GetFileName() const override;
     bool IsModified() const override;
+    std::vector<std::string> UnsavedFiles() const override;
     /// The unit's tab has the Design tab beside the code: it shows the form's changes too.
     bool ShowsModified(const TSourceEditor& AEditor) const override;
     int GetModuleFileCount() const override { return 2; }

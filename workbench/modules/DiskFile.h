@@ -25,6 +25,12 @@ public:
     bool ChangedOnDisk() const;
     /// Another program has written it since it was last read or written here.
     bool ChangedElsewhere() const { return IsKnown() && ChangedOnDisk(); }
+    /// Whether a save writes the file: always with changes of ours, and an unchanged copy only when asked to and not
+    /// over what another program wrote.
+    bool IsDueForWrite(bool AModified, bool AAlsoUnmodified) const
+    {
+        return AModified || (AAlsoUnmodified && !ChangedElsewhere());
+    }
 
     /// Throws when the file cannot be read. The bytes count as known only after `Accept`.
     std::string Read() const;

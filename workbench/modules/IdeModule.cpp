@@ -51,8 +51,8 @@ bool TIdeModule::IsModified() const
 
 std::vector<std::string> TIdeModule::UnsavedFiles() const
 {
-    if (IsModified())
-        return {GetFileName()};
+    if (FEditor && FEditor->GetModified())
+        return {FEditor->GetFileName()};
     return {};
 }
 
@@ -183,8 +183,7 @@ void TIdeModule::Refresh(bool AForceRefresh)
 
 void TIdeModule::WriteFiles(bool AAlsoUnmodified)
 {
-    // An unmodified copy is no change of ours to put over that of another program.
-    if (FEditor && (FEditor->GetModified() || (AAlsoUnmodified && !FEditor->File().ChangedElsewhere())))
+    if (FEditor && FEditor->File().IsDueForWrite(FEditor->GetModified(), AAlsoUnmodified))
         FEditor->Write();
 }
 

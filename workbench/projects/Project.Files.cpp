@@ -383,12 +383,20 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
             TrFormat("%s is not a file of the project.", "%s ist keine Datei des Projekts.", oldFile));
     if (PathExists(newFile) || !FileExists(oldFile))
         RefuseRename(oldFile, newFile);
+    auto* module = List().Find(oldFile);
+    // The editor's copy goes to the new name, and the old file away with what another program put there.
+    if (module && module->Editor() && module->Editor()->File().ChangedElsewhere())
+        throw EInvalidOpException(TrFormat("%s was changed by another program since it was read. Reload it before you "
+                                           "rename it.",
+                                           "%s wurde von einem anderen Programm geändert, seit es gelesen wurde. Laden "
+                                           "Sie die Datei neu, bevor Sie sie umbenennen.",
+                                           oldFile));
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
     if (formFile)
         MoveOnDisk(*formFile, ChangeFileExt(newFile, ExtractFileExt(*formFile)));
 
     const auto renamesUnit = IsUnitFile(oldFile) && IsUnitFile(newFile);
-    if (auto* module = List().Find(oldFile); module && module->Editor()) {
+    if (module && module->Editor()) {
         if (renamesUnit)
             ReplaceText(module->Editor()->Buffer(),
                         WithUnitName(module->Editor()->Buffer().Bytes(), ExtractFileStem(newFile)));

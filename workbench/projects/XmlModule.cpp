@@ -69,11 +69,9 @@ std::vector<const TDiskFile*> TXmlModule::Files() const
 
 std::vector<std::string> TXmlModule::UnsavedFiles() const
 {
-    std::vector<std::string> files;
+    auto files = TIdeModule::UnsavedFiles();
     if (FXmlModified)
-        files.push_back(FFile.Path());
-    if (Editor() && Editor()->GetModified())
-        files.push_back(Editor()->File().Path());
+        files.insert(files.begin(), FFile.Path());
     return files;
 }
 
@@ -95,7 +93,7 @@ void TXmlModule::WriteXml(const std::string& APath)
 void TXmlModule::WriteFiles(bool AAlsoUnmodified)
 {
     TIdeModule::WriteFiles(AAlsoUnmodified);
-    if (FXmlModified || (AAlsoUnmodified && !FFile.ChangedElsewhere()))
+    if (FFile.IsDueForWrite(FXmlModified, AAlsoUnmodified))
         WriteXml(FFile.Path());
 }
 

@@ -374,6 +374,18 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
     EXPECT_THAT(Log(), HasSubstr("[dcc32 Fatal Error] The platform Win32 cannot be built"));
 }
 
+TEST_F(Builder, ABuildThatASaveWasCalledOffForSaysWhy)
+{
+    auto& editor = Ide.Open(Example.Unit());
+    editor.SetContent(editor.GetContent() + "// mine\r\n");
+    Edit(Example.Unit(), "interface", "interface // theirs");
+    Ide.OverwriteAnswers = {false};
+    EXPECT_FALSE(Build());
+    EXPECT_THAT(Log(), HasSubstr("The build was cancelled because " + Example.Unit() + " was not saved.\n"));
+    EXPECT_THAT(Log(), HasSubstr("\nCancelled\n"));
+    EXPECT_THAT(ReadBytes(Example.Unit()), HasSubstr("// theirs"));
+}
+
 TEST_F(Builder, ServesTheQueueMeanwhileButRefusesASecondBuild)
 {
     const Testing::TBuildHold hold(Project());

@@ -224,6 +224,7 @@ TEST_F(Editor, ChangesOnDiskAreNeitherOverwrittenNorTakenOverUnasked)
     EXPECT_THROW(module->Save(false, true), EInvalidOpException) << "a save that may not ask must not overwrite";
     EXPECT_EQ(editor.GetContent(), "bca");
     EXPECT_EQ(Folder.Read("Unit1.pas"), "theirs");
+    EXPECT_TRUE(editor.GetModified());
 
     EXPECT_TRUE(IdeService<IOTAActionServices>()->ReloadFile(editor.GetFileName()));
     EXPECT_EQ(editor.GetContent(), "theirs");

@@ -1,5 +1,6 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
 #include "workbench/projects/FormFile.h"
 #include "workbench/projects/ProgramRewrite.h"
@@ -199,6 +200,17 @@ TEST_F(ProjectFiles, ARenameOfAnOpenUnitMovesItsEditor)
     EXPECT_FALSE(editor.GetModified());
     EXPECT_THAT(Example.Read("Invoice/Model.pas"), HasSubstr("unit Model;"));
     EXPECT_THAT(Example.Read("Invoice/Model.pas"), HasSubstr("// edited"));
+}
+
+TEST_F(ProjectFiles, ARenameKeepsWhatAnotherProgramWroteIntoAnOpenUnit)
+{
+    auto& editor = Ide.Open(Example.Unit());
+    const auto theirs = editor.GetContent() + "// theirs\r\n";
+    Example.Write("Invoice/InvoiceModel.pas", theirs);
+    EXPECT_THROW(Invoice->Rename(Example.Unit(), Example.Path("Invoice/Model.pas")), EInvalidOpException);
+    EXPECT_EQ(Example.Read("Invoice/InvoiceModel.pas"), theirs);
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/Model.pas")));
+    EXPECT_EQ(editor.GetFileName(), Example.Unit());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/os/Files.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/testing/UiTest.h"
+#include "tests/support/TestSupport.h"
 #include "workbench/designer/FormModule.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -87,6 +89,24 @@ TEST_F(UnitSync, SavingAsksAboutAComponentWithoutFieldAndABindingWithoutMethod)
     EXPECT_THAT(keep.Texts, Contains(HasSubstr("OnClick of AboutItem refers to the method AboutItemClick")));
     EXPECT_FALSE(form->FindComponent("ExitItem"));
     EXPECT_EQ(form->FindComponent("AboutItem")->GetComponentHandle()->EventMethod("OnClick"), "AboutItemClick");
+}
+
+TEST_F(UnitSync, AForcedSaveWritesNoFormOverWhatAnotherProgramWrote)
+{
+    auto& module = Open("Main.pas");
+    const auto form = FormOf(module);
+    const auto dfm = Example.Path("Notes/Main.dfm");
+    const auto theirs = ReadFileBytes(dfm) + "\r\n";
+    WriteBytes(dfm, theirs);
+    ASSERT_TRUE(module.Save(false, true));
+    EXPECT_EQ(ReadFileBytes(dfm), theirs) << "an unchanged form is no change of ours";
+
+    form->CreateComponent(form->FindComponent("NotesPage"), "TPanel", 16, 16, 0, 0);
+    const auto unit = ReadFileBytes(Example.Path("Notes/Main.pas"));
+    EXPECT_THROW(module.Save(false, true), EInvalidOpException);
+    EXPECT_EQ(ReadFileBytes(dfm), theirs);
+    EXPECT_EQ(ReadFileBytes(Example.Path("Notes/Main.pas")), unit) << "all or nothing";
+    EXPECT_TRUE(module.IsModified());
 }
 
 TEST_F(UnitSync, ARenamedFormTakesItsClassItsVariableAndItsProjectEntriesAlong)
