@@ -63,6 +63,8 @@ TFlintoProjectMonitor::TFlintoProjectMonitor(std::chrono::milliseconds ASettleTi
     FDebounceTimer.SingleShot = true;
     FDebounceTimer.SetInterval(static_cast<int>(ASettleTime.count()));
     FDebounceTimer.OnTimer = [this] { Settled(); };
+    FRetryTimer.SetInterval(1000);
+    FRetryTimer.OnTimer = [this] { RetryLost(); };
 }
 
 void TFlintoProjectMonitor::SetEnabled(bool AValue)
@@ -84,10 +86,16 @@ void TFlintoProjectMonitor::WatchFile(const std::string& AFileName)
     const auto name = Normalized(AFileName);
     if (!FileExists(name) || FWatchedFiles.contains(KeyOf(name)))
         return;
-    if (FFileSystemMonitor->AddFile(name, Handler(), nfFileName | nfLastWrite)) {
+    if (StartWatch(name))
         FWatchedFiles.emplace(KeyOf(name), name);
-        PluginLogDebug(Loc::Text("Monitor.Watching", "Watching file: ") + name);
-    }
+}
+
+bool TFlintoProjectMonitor::StartWatch(const std::string& AName)
+{
+    if (!FFileSystemMonitor->AddFile(AName, Handler(), nfFileName | nfLastWrite))
+        return false;
+    PluginLogDebug(Loc::Text("Monitor.Watching", "Watching file: ") + AName);
+    return true;
 }
 
 void TFlintoProjectMonitor::UnwatchFile(const std::string& AFileName)
@@ -99,8 +107,37 @@ void TFlintoProjectMonitor::Unwatch(const std::string& AKey)
 {
     if (const auto watched = FWatchedFiles.extract(AKey)) {
         FFileSystemMonitor->RemoveFile(watched.mapped(), Handler());
+        FLostFiles.erase(AKey);
         PluginLogDebug(Loc::Text("Monitor.Stopped", "Stopped watching: ") + watched.mapped());
     }
+}
+
+// The registration may have ended with a removal still to be reported; removing it keeps that quiet.
+void TFlintoProjectMonitor::Rewatch(const std::string& AKey)
+{
+    const auto& name = FWatchedFiles.at(AKey);
+    FFileSystemMonitor->RemoveFile(name, Handler());
+    if (StartWatch(name)) {
+        FLostFiles.erase(AKey);
+        PendAfterGap(name);
+    } else if (FLostFiles.insert(AKey).second && !FRetryTimer.Enabled()) {
+        FRetryTimer.Restart();
+    }
+}
+
+void TFlintoProjectMonitor::RetryLost()
+{
+    for (const auto& key : std::set(FLostFiles))
+        Rewatch(key);
+    if (FLostFiles.empty())
+        FRetryTimer.SetEnabled(false);
+}
+
+/// Whatever happened to the file while nobody watched it counts as a change.
+void TFlintoProjectMonitor::PendAfterGap(const std::string& AName)
+{
+    if (FEnabled && FileExists(AName))
+        FileChanged(*FFileSystemMonitor, AName, fcModified);
 }
 
 void TFlintoProjectMonitor::SyncOpenFiles()
@@ -123,6 +160,12 @@ void TFlintoProjectMonitor::EndSuppress()
 
 void TFlintoProjectMonitor::FileChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
 {
+    if (AChangeType == fcRemoved) {
+        const auto key = KeyOf(APath);
+        if (FWatchedFiles.contains(key) && !FLostFiles.contains(key) &&
+            !FFileSystemMonitor->WatchesFile(FWatchedFiles.at(key), Handler()))
+            Rewatch(key);
+    }
     if (!FEnabled || AChangeType == fcRemoved || AChangeType == fcRenamedOld)
         return;
     FPendingReloads.insert(APath);

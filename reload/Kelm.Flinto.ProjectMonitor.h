@@ -32,17 +32,25 @@ public:
 
 private:
     TMonitorChangeHandler Handler();
+    bool StartWatch(const std::string& AName);
     void FileChanged(IFileSystemMonitor& ASender, const std::string& APath, TFileChangeType AChangeType);
     void Unwatch(const std::string& AKey);
+    /// A folder that vanishes takes its watches along: a checkout may bring it back at once, or later.
+    void Rewatch(const std::string& AKey);
+    void RetryLost();
+    void PendAfterGap(const std::string& AName);
     void Settled();
     void ReloadPending();
 
     /// The names by their real paths, so that a file is watched once however it is spelled.
     std::map<std::string, std::string> FWatchedFiles;
     std::set<std::string> FPendingReloads;
+    /// The keys of watched files whose folder has vanished.
+    std::set<std::string> FLostFiles;
     int FSuppressCount = 0;
     bool FEnabled = true;
     TTimer FDebounceTimer;
+    TTimer FRetryTimer;
     const TRef<IFileSystemMonitor> FFileSystemMonitor = NewFileSystemMonitor();
 };
 

@@ -65,13 +65,23 @@ void TWatch::Add(TRegistration ARegistration, std::uint8_t AFilter)
         FKnown.merge(List());
 }
 
-bool TWatch::Remove(const TRegistration& ARegistration)
+std::vector<TRegistration>::const_reverse_iterator TWatch::Find(const TRegistration& ARegistration) const
 {
-    const auto found = std::find_if(FRegistrations.rbegin(), FRegistrations.rend(), [&](const auto& entry) {
+    return std::find_if(FRegistrations.crbegin(), FRegistrations.crend(), [&](const auto& entry) {
         return entry.Handler == ARegistration.Handler && IsFile(entry) == IsFile(ARegistration) &&
                entry.Path.IsSameAs(ARegistration.Path);
     });
-    if (found == FRegistrations.rend())
+}
+
+bool TWatch::Has(const TRegistration& ARegistration) const
+{
+    return Find(ARegistration) != FRegistrations.crend();
+}
+
+bool TWatch::Remove(const TRegistration& ARegistration)
+{
+    const auto found = Find(ARegistration);
+    if (found == FRegistrations.crend())
         return false;
     FRegistrations.erase(std::prev(found.base()));
     return true;

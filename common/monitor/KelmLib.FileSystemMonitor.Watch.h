@@ -67,6 +67,7 @@ public:
 
     void Add(TRegistration ARegistration, std::uint8_t AFilter);
     bool Remove(const TRegistration& ARegistration);
+    bool Has(const TRegistration& ARegistration) const;
 
     /// The change to queue for an event; nothing when it is unwanted, finds no room or concerns the whole folder.
     std::optional<TChange> Accept(const TFolderEvent& AEvent);
@@ -81,6 +82,8 @@ private:
     /// Whether each path is a folder.
     using TListing = std::map<std::string, bool>;
 
+    /// The newest registration of that handler on that path and scope.
+    std::vector<TRegistration>::const_reverse_iterator Find(const TRegistration& ARegistration) const;
     TListing List() const;
     void Rescan(std::vector<TCall>& ACalls);
     bool Wants(TFileChangeType AChangeType, bool AIsDirectory) const;

@@ -41,6 +41,14 @@ public:
         return Remove({TWatchedPath(AFileName), TScope::scFile, AHandler});
     }
 
+    bool WatchesFile(std::string_view AFileName, const TMonitorChangeHandler& AHandler) override
+    {
+        const TRegistration registration{TWatchedPath(AFileName), TScope::scFile, AHandler};
+        const std::lock_guard lock(FSync);
+        return std::ranges::any_of(FWatches,
+                                   [&](const TWatch& watch) { return !watch.IsGone() && watch.Has(registration); });
+    }
+
     bool IsActive() override
     {
         const std::lock_guard lock(FSync);

@@ -55,6 +55,8 @@ struct IFileSystemMonitor : virtual IInterface
     /// Each removes one registration; false when there is none.
     virtual bool RemoveDirectory(std::string_view ADir, const TMonitorChangeHandler& AHandler) = 0;
     virtual bool RemoveFile(std::string_view AFileName, const TMonitorChangeHandler& AHandler) = 0;
+    /// Whether the file's registration still hears of changes; false once its folder has vanished.
+    virtual bool WatchesFile(std::string_view AFileName, const TMonitorChangeHandler& AHandler) = 0;
 
     /// Whether the worker thread runs; the first successful registration starts it.
     virtual bool IsActive() = 0;

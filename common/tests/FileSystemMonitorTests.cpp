@@ -120,8 +120,11 @@ TEST_F(FileSystemMonitor, AVanishedFolderEndsItsRegistrations)
 {
     Monitor->AddDirectory(Dir, false, First.Handler(), nfFileName);
     Monitor->AddFile(Root.Path("dir/a"), Second.Handler(), nfFileName);
+    EXPECT_TRUE(Monitor->WatchesFile(Root.Path("dir/a"), Second.Handler()));
+    EXPECT_FALSE(Monitor->WatchesFile(Root.Path("dir/a"), First.Handler()));
     fs::remove(Dir);
     ASSERT_TRUE(Second.WaitFor("-dir/a"));
+    EXPECT_FALSE(Monitor->WatchesFile(Root.Path("dir/a"), Second.Handler()));
 
     Root.Write("dir/a", "1");
     Settle();

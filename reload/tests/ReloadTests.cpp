@@ -92,6 +92,18 @@ TEST_F(Reload, FollowsEveryWayInWhichAShellSavesAFile)
     EXPECT_FALSE(Editor.GetModified());
 }
 
+TEST_F(Reload, FollowsAFolderThatACheckoutTookAwayAndBroughtBack)
+{
+    const std::pair<const char*, const char*> checkouts[]{
+        {"d=$(dirname $0); mv $d $d.away; mkdir $d; cp -r $d.away/. $d; rm -r $d.away; printf e > $0", "e"},
+        {"d=$(dirname $0); rm -r $d; sleep 0.3; mkdir $d; printf f > $0", "f"},
+        {"printf g > $0", "g"}};
+    for (const auto& [script, content] : checkouts) {
+        RunAndCapture({.Program = "sh", .Arguments = {"-c", script, Unit}});
+        EXPECT_TRUE(Shows(content)) << script;
+    }
+}
+
 TEST_F(Reload, LeavesUnsavedTextAndUnsavedProjectOptionsAlone)
 {
     Editor.SetContent("mine");
