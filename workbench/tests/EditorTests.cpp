@@ -207,6 +207,25 @@ TEST_F(Editor, TheBufferHoldsUtf8AndSavesGoBackIntoTheFilesEncoding)
     }
 }
 
+TEST_F(Editor, AMarkThatTheTextGainsIsWrittenOnlyOnce)
+{
+    const std::string utf16("\xFF\xFE"
+                            "a\0\r\0\n\0",
+                            8);
+    for (const auto& [stored, saved] :
+         {std::pair{std::string("\xFC\r\n"), std::string("\xEF\xBB\xBF\xC3\xBC\r\n")}, std::pair{utf16, utf16}}) {
+        SCOPED_TRACE(saved);
+        auto& editor = Open(stored);
+        auto writer = editor.CreateUndoableWriter();
+        writer->Insert(Utf8Bom);
+        writer = nullptr;
+        const auto module = editor.GetModule();
+        EXPECT_TRUE(module->Save(false, false));
+        EXPECT_EQ(Folder.Read("Unit1.pas"), saved);
+        module->CloseModule(true);
+    }
+}
+
 TEST_F(Editor, ChangesOnDiskAreNeitherOverwrittenNorTakenOverUnasked)
 {
     auto& editor = Open("a");
