@@ -28,6 +28,25 @@ struct TTreeCheck : pugi::xml_tree_walker
     }
 };
 
+/// The encoding that a file without a byte-order mark declares, where it is one that the file may not be read in as
+/// UTF-8: a declared single-byte code page decides even for ASCII bytes, so that later edits are stored in it too.
+std::optional<TEncoding> DeclaredEncoding(std::string_view ABytes)
+{
+    if (!ABytes.starts_with("<?xml"))
+        return std::nullopt;
+    const auto declaration = ABytes.substr(0, ABytes.find("?>"));
+    const auto name = declaration.find("encoding");
+    const auto open = name == declaration.npos ? name : declaration.find_first_of("\"'", name);
+    if (open == declaration.npos)
+        return std::nullopt;
+    const auto close = declaration.find(declaration[open], open + 1);
+    const auto value = declaration.substr(open + 1, close == declaration.npos ? 0 : close - open - 1);
+    constexpr std::string_view WesternCodePages[] = {"windows-1252", "cp1252", "iso-8859-1", "latin1"};
+    return std::ranges::any_of(WesternCodePages, [&](std::string_view APage) { return SameText(value, APage); })
+               ? std::optional(encAnsi)
+               : std::nullopt;
+}
+
 void CheckTopLevel(const pugi::xml_document& ATree)
 {
     int roots = 0;
@@ -60,10 +79,11 @@ TXmlDocument TXmlDocument::Parse(std::string_view ABytes)
 {
     auto state = std::make_unique<TState>();
     const auto marked = DetectBom(ABytes);
-    state->Encoding = marked.value_or(IsValidUtf8(ABytes) ? encUtf8 : encAnsi);
+    const auto declared = marked ? std::nullopt : DeclaredEncoding(ABytes);
+    state->Encoding = marked.value_or(declared.value_or(IsValidUtf8(ABytes) ? encUtf8 : encAnsi));
     state->Bom = marked ? BomOf(*marked) : "";
 
-    const auto text = DecodeAnyText(ABytes);
+    const auto text = declared ? Decode(ABytes, *declared) : DecodeAnyText(ABytes);
     if (text.find('\0') != text.npos)
         throw EXmlError("Invalid XML: it holds a NUL character");
     // The terminator is passed too: without it the parser drops the last byte of the final line break.

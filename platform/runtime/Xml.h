@@ -72,7 +72,8 @@ public:
     TXmlDocument& operator=(TXmlDocument&&) noexcept;
     ~TXmlDocument();
 
-    /// Reads UTF-8, UTF-16 with its mark, or Windows-1252. Throws `EXmlError` naming the line.
+    /// Reads UTF-8, UTF-16 with its mark, or Windows-1252: when the declaration names it or the bytes are not UTF-8.
+    /// Throws `EXmlError` naming the line.
     static TXmlDocument Parse(std::string_view ABytes);
     /// The bytes of the file, in the encoding that was read.
     std::string ToBytes() const;

@@ -20,6 +20,20 @@ TEST(Xml, SavesWhatItReadByteForByte)
     }
 }
 
+TEST(Xml, EditsAreStoredInTheEncodingThatTheFileDeclares)
+{
+    EXPECT_EQ(TXmlDocument::Parse("<?xml encoding=\"windows-1252\"?><r>\xC3\xA9</r>").Root().Text(), "Ã©");
+    for (const auto& [declaration, stored] : {std::pair{"<?xml version='1.0' encoding='Windows-1252'?>", "\xE4"},
+                                              {"<?xml encoding=\"ISO-8859-1\"?>", "\xE4"},
+                                              {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "ä"},
+                                              {"", "ä"}}) {
+        const auto document = TXmlDocument::Parse(std::string(declaration) + "\r\n<r>x</r>\r\n");
+        document.Root().AddChild("a").SetText("ä");
+        EXPECT_TRUE(document.ToBytes().ends_with("\r\n<r>x\r\n    <a>" + std::string(stored) + "</a>\r\n</r>\r\n"))
+            << declaration;
+    }
+}
+
 TEST(Xml, EditsFollowTheLayoutOfTheFile)
 {
     const auto document = TXmlDocument::Parse("<r q='\"'>\n  <a/>\n  <gone/>\n</r>");
