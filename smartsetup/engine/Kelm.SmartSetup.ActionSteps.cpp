@@ -4,6 +4,8 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Model.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Servers.h"
 
+#include <algorithm>
+
 namespace Kelm::SmartSetup {
 namespace {
 
@@ -50,20 +52,30 @@ std::vector<TActionStep> FileSteps(std::string_view AVerb, const std::vector<std
     return {Step(std::move(args))};
 }
 
+/// Ids were given, but none that tms may be passed: the bare command would act on every product instead.
+bool AllIdsRefused(const std::vector<std::string>& AIds, const std::vector<std::string>& ACleanIds)
+{
+    return ACleanIds.empty() &&
+           std::any_of(AIds.begin(), AIds.end(), [](const auto& AId) { return !TrimView(AId).empty(); });
+}
+
 std::vector<TActionStep> ProductSteps(TSmartSetupAction AAction, const std::vector<std::string>& AIds)
 {
     const auto ids = CleanIds(AIds);
     const auto unlessEmpty = [&](std::string_view AVerb) {
         return ids.empty() ? std::vector<TActionStep>{} : std::vector{Step(Command(AVerb, ids))};
     };
+    const bool refused = AllIdsRefused(AIds, ids);
     switch (AAction) {
     case saUpdateAll:
         return {Step({"self-update"}), Step({"update"})};
     case saInstall:
         return unlessEmpty("install");
     case saBuild:
-        return {Step(Command("build", ids))};
+        return refused ? std::vector<TActionStep>{} : std::vector{Step(Command("build", ids))};
     case saBuildFull: {
+        if (refused)
+            return {};
         auto args = Command("build", ids);
         args.push_back("-full");
         return {Step(std::move(args))};
@@ -75,9 +87,8 @@ std::vector<TActionStep> ProductSteps(TSmartSetupAction AAction, const std::vect
         return IsSafeProductId(first) ? std::vector{Step({"uninstall", first})} : std::vector<TActionStep>{};
     }
     case saSbom:
-        return {SbomStep(ids, false)};
     case saSbomForce:
-        return {SbomStep(ids, true)};
+        return refused ? std::vector<TActionStep>{} : std::vector{SbomStep(ids, AAction == saSbomForce)};
     case saPin:
         return unlessEmpty("pin");
     case saUnpin:

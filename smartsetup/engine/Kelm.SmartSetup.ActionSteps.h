@@ -33,6 +33,7 @@ enum class TSmartSetupAction {
 };
 
 /// Ids are trimmed; blank ones are left out, and so are ids that may not reach tms as arguments (IsSafeProductId).
+/// When ids were given but none of them may, there is nothing to run rather than the command for every product.
 std::vector<TActionStep> BuildActionSteps(TSmartSetupAction AAction, const std::vector<std::string>& AIds,
                                           bool ASbomAfterBuild);
 TActionStep SbomStep(const std::vector<std::string>& AIds, bool AForce);

@@ -55,7 +55,10 @@ TEST(ActionSteps, LeaveOutIdsThatTmsWouldReadAsOptionsOrPaths)
 {
     EXPECT_THAT(ArgsOf(saInstall, {"-code:x", "a.b", "..", "x/y"}), ElementsAre(TTmsArgs{"install", "a.b"}));
     EXPECT_THAT(ArgsOf(saUninstall, {"-rf"}), ElementsAre());
-    EXPECT_THAT(ArgsOf(saSbom, {"-force"}), ElementsAre(TTmsArgs{"sbom-generate", "*"}));
+    // A selection of such ids alone does not widen into the command for every product.
+    for (const auto action : {saBuild, saBuildFull, saSbom, saSbomForce})
+        EXPECT_THAT(ArgsOf(action, {"-force", " "}, true), ElementsAre()) << static_cast<int>(action);
+    EXPECT_THAT(ArgsOf(saBuild, {"-x", "a.b"}), ElementsAre(TTmsArgs{"build", "a.b"}));
 }
 
 TEST(ActionSteps, KnowWhatEachActionDoes)
