@@ -43,6 +43,9 @@ struct IOTAFormNotifier : virtual IOTANotifier
     {}
     /// Whether the form class declares the method; nothing when the notifier does not know the unit.
     virtual std::optional<bool> MethodExists(const std::string& /*AMethodName*/) { return std::nullopt; }
+    /// Whether the form class declares a field or a method of that name; nothing when the notifier does not know the
+    /// unit.
+    virtual std::optional<bool> MemberDeclared(const std::string& /*AName*/) { return std::nullopt; }
     /// Whether the form class's method takes the parameters of the event type and gives its result; nothing when the
     /// notifier does not know the unit or the method.
     virtual std::optional<bool> MethodFits(const std::string& /*AMethodName*/, const TEventSignature& /*ASignature*/)

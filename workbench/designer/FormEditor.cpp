@@ -313,9 +313,15 @@ std::string TFormEditor::UniqueName(const std::string& AClassName) const
     const std::string base(BareClassName(AClassName));
     for (int number = 1;; ++number) {
         auto name = base + std::to_string(number);
-        if (!Root().FindComponent(name) && !SameText(name, Root().Name()))
+        if (!Root().FindComponent(name) && !SameText(name, Root().Name()) && !IsDeclaredInUnit(name))
             return name;
     }
+}
+
+bool TFormEditor::IsDeclaredInUnit(const std::string& AName) const
+{
+    return AskUnit(FNotifiers, [&](IOTAFormNotifier& ANotifier) { return ANotifier.MemberDeclared(AName); })
+        .value_or(false);
 }
 
 void TFormEditor::SelectComponent(TComponent* AComponent)
@@ -428,6 +434,10 @@ void TFormEditor::CheckName(const TComponent& AComponent, const std::string& ANa
     const bool taken = &AComponent == &Root() ? Root().FindComponent(AName) != nullptr : SameText(AName, Root().Name());
     if (taken)
         throw EComponentError(fmt::format("A component named {} already exists", AName));
+    // The unit would declare the name twice, or keep a field of another type for the component.
+    if (&AComponent != &Root() && !SameText(AName, AComponent.Name()) && IsDeclaredInUnit(AName))
+        throw EComponentError(
+            fmt::format("The form class {} already declares {} - choose another name", Root().ClassInfo().Name, AName));
 }
 
 void TFormEditor::ComponentRenamed(TComponent& AComponent, const std::string& AOldName)

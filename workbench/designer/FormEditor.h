@@ -108,6 +108,8 @@ private:
     void BringForward(TComponent& AComponent);
     void Delete(TComponent& AComponent);
     void CheckName(const TComponent& AComponent, const std::string& AName) override;
+    /// The form's unit declares a field or method of that name in the form class.
+    bool IsDeclaredInUnit(const std::string& AName) const;
     void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) override;
     void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) override;
 

@@ -62,6 +62,11 @@ bool TUnitFollower::MethodExists(const std::string& AName) const
     return Pascal::HasMethod(FUnit.Bytes(), FFormClass, AName);
 }
 
+bool TUnitFollower::MemberDeclared(const std::string& AName) const
+{
+    return Pascal::HasField(FUnit.Bytes(), FFormClass, AName) || MethodExists(AName);
+}
+
 std::vector<Pascal::TMethodSignature> TUnitFollower::MethodSignatures(const std::string& AName) const
 {
     return Pascal::FindMethodSignatures(FUnit.Bytes(), FFormClass, AName);

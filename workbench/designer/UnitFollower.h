@@ -68,6 +68,8 @@ public:
     /// class. Nothing when the method exists.
     void MethodCreated(const std::string& AName, const std::string& ADeclaration, const std::string& AImplementation);
     bool MethodExists(const std::string& AName) const;
+    /// Whether the form class declares a field or a method of that name, as the unit reads now.
+    bool MemberDeclared(const std::string& AName) const;
     const std::string& FormClass() const { return FFormClass; }
     /// What each overload of the method takes and gives as the unit declares it; empty when the class has no such
     /// method.

@@ -97,6 +97,11 @@ std::optional<bool> TUnitSync::MethodExists(const std::string& AMethodName)
     return FFollower.MethodExists(AMethodName);
 }
 
+std::optional<bool> TUnitSync::MemberDeclared(const std::string& AName)
+{
+    return FFollower.MemberDeclared(AName);
+}
+
 std::optional<bool> TUnitSync::MethodFits(const std::string& AMethodName, const TEventSignature& ASignature)
 {
     const auto overloads = FFollower.MethodSignatures(AMethodName);

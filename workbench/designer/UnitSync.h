@@ -20,6 +20,7 @@ public:
     void ComponentDeleting(TComponent& AComponent) override;
     void MethodCreated(const std::string& AMethodName, const std::string& AEventTypeName) override;
     std::optional<bool> MethodExists(const std::string& AMethodName) override;
+    std::optional<bool> MemberDeclared(const std::string& AName) override;
     std::optional<bool> MethodFits(const std::string& AMethodName, const TEventSignature& ASignature) override;
     void Destroyed() override { FForm = nullptr; }
 

@@ -176,6 +176,24 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
     EXPECT_TRUE(Editor()->FindComponent("btnStart"));
 }
 
+TEST_F(FormTools, ANameThatTheUnitDeclaresForSomethingElseIsNotGivenToAComponent)
+{
+    // Declared by an editor tool after the form was read.
+    auto& unit = *Ide.Modules().FindEditor(File);
+    unit.SetContent(ReplaceAll(unit.GetContent(), "  TToolsForm = class(TForm)\r\n",
+                               "  TToolsForm = class(TForm)\r\n    btnGo: TButton;\r\n    Button1: TLabel;\r\n"
+                               "    procedure Recalc(Sender: TObject);\r\n"));
+    const auto before = unit.GetContent();
+    for (const char* name : {"button1", "Recalc"})
+        EXPECT_EQ(Set("btnGo", "Name", name),
+                  fmt::format("Error: The form class TToolsForm already declares {} - choose another name", name));
+    EXPECT_EQ(unit.GetContent(), before);
+    EXPECT_EQ(Set("btnGo", "Name", "BTNGO"), "OK: btnGo.Name = BTNGO") << "its own name in other letters";
+
+    const auto added = Answer("designer_add_component", In(TJson::Object({{"typeName", "TButton"}})));
+    EXPECT_EQ(added["name"].AsString(), "Button2");
+}
+
 TEST_F(FormTools, AWriteThatTookPlaceMarksTheFormModifiedAlsoWhenItReadsBackOtherwise)
 {
     EXPECT_THAT(Set("btnGo", "Enabled", "yes"), testing::StartsWith("Error: Invalid enum value: yes"));
