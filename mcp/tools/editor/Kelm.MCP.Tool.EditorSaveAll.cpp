@@ -96,18 +96,34 @@ TStringArray UnnamedModules(const TModules& AModules)
     return names;
 }
 
+/// What the saves above left unsaved. The IDE's command would ask about a file that another program changed, and
+/// nobody may be there to answer.
+TStringArray UnsavedEditorFiles(const TModules& AModules)
+{
+    TStringArray names;
+    for (const auto& module : AModules)
+        if (const auto editor = FindModifiedEditor(module))
+            names.push_back(editor->GetFileName());
+    return names;
+}
+
 TJson RunIdeSaveAll()
 {
     const auto modules = GetOpenModules();
     if (auto refusal = UnsavedSettingsRefusal(); !refusal.empty())
         return TJson::Object({{"ran", false}, {"reason", std::move(refusal)}, {"unsavedRemaining", true}});
+    if (const auto unsaved = UnsavedEditorFiles(modules); !unsaved.empty())
+        return TJson::Object({{"ran", false},
+                              {"reason", "the IDE would ask about or fail on what could not be saved above: " +
+                                             Join(unsaved, ", ") + " - see \"files\" and mend that first"},
+                              {"unsavedRemaining", true}});
     if (const auto unnamed = UnnamedModules(modules); !unnamed.empty())
         return TJson::Object({{"ran", false},
                               {"reason", "never saved, the IDE would ask for a file name: " + Join(unnamed, ", ") +
                                              " - save it once in the IDE (File > Save As)"},
                               {"unsavedRemaining", true}});
     auto before = SnapshotFileAges(modules);
-    // A file that failed a moment ago fails here again, which must not cost the agent the report on the others.
+    // A project file that cannot be written must not cost the agent the report on the others.
     const auto failure = CatchFailure([] { ExecuteIdeAction("FileSaveAllCommand"); });
     auto report = TJson::Object({{"ran", true},
                                  {"written", TJson::ArrayOf(FilesWrittenSince(std::move(before)))},

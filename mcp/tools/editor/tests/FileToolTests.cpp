@@ -92,6 +92,15 @@ TEST_F(EditorFileTools, AFailedSaveIsReportedAndClosesNothing)
     const int veto = Sample().GetModule()->AddNotifier(MakeRef<TSaveVeto>());
     expectFailures();
     Sample().GetModule()->RemoveNotifier(veto);
+    {
+        Write("Sample.pas", "theirs");
+        const TMessageBoxes boxes;
+        expectFailures();
+        EXPECT_THAT(boxes.Shown, testing::IsEmpty()) << "an agent's save must not wait for a person";
+        EXPECT_EQ(Read("Sample.pas"), "theirs");
+        Succeed("editor_reload_file", R"({"fileName":"Sample.pas"})");
+        Sample().SetContent("new");
+    }
 
     EXPECT_EQ(Succeed("editor_save_current_file", InSample()).Text, "Saved: " + Path("Sample.pas"));
     EXPECT_THAT(Succeed("editor_save_current_file", InSample()).Text, StartsWith("Already up to date: "));
