@@ -233,8 +233,7 @@ void TFormModule::WriteFiles(bool AAlsoUnmodified)
             // The text stands for a binary form, which keeps its format.
             auto document = ReadForm(FFormText->GetContent());
             document.Format = FFormat;
-            TDiskFile(FFormPath).Write(WriteForm(document));
-            FFormText->Buffer().MarkSaved();
+            FFormText->WriteConverted(WriteForm(document));
         }
         if (const auto root = Pascal::ParseDfmHeader(FFormText->GetContent()))
             TellDependents(root->ClassName);

@@ -115,6 +115,12 @@ void TSourceEditor::WriteAs(const std::string& APath)
     FFile = std::move(file);
 }
 
+void TSourceEditor::WriteConverted(std::string_view ABytes)
+{
+    FFile.Write(ABytes);
+    FBuffer.MarkSaved();
+}
+
 void TSourceEditor::WriteTo(TDiskFile& AFile)
 {
     auto form = FForm;

@@ -34,6 +34,8 @@ public:
 
     void Write();
     void WriteAs(const std::string& APath);
+    /// Writes bytes that stand for the text in another format, such as a binary form's, and counts the text as saved.
+    void WriteConverted(std::string_view ABytes);
     /// An unchanged file keeps the undo history.
     void Reload();
 

@@ -472,6 +472,24 @@ TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
                    "    TabOrder = 1\n  end\nend\n"));
 }
 
+TEST_F(Designer, ABinaryFormEditedAsTextIsSavedAgainWithoutTakingItsOwnSaveForAnotherProgramsChange)
+{
+    Folder.Write("Main.dfm", WriteBinaryForm(ReadFormText(MainForm)));
+    auto& module = Ide.OpenFormUnit(Folder.Write("Main.pas", MainUnit));
+    module.Editor()->Show();
+    ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
+    ASSERT_TRUE(module.FormText());
+    // Each save, forced or not, must know the file as it wrote it and not take it for another program's.
+    for (const auto& [caption, forced] : {std::pair{"One", true}, {"Two", true}, {"Three", false}}) {
+        module.FormText()->SetContent(
+            Crlf(fmt::format("object MainForm: TMainForm\n  Caption = '{}'\nend\n", caption)));
+        ASSERT_TRUE(module.Save(false, forced)) << caption;
+        const auto saved = ReadFileBytes(Folder.Path("Main.dfm"));
+        ASSERT_TRUE(saved.starts_with("TPF0"));
+        EXPECT_THAT(WriteFormText(ReadBinaryForm(saved)), testing::HasSubstr(caption));
+    }
+}
+
 TEST_F(Designer, AnOpenInheritedFormFollowsItsAncestorWhenThatIsSavedAndKeepsItsOwnChanges)
 {
     Folder.Write("Base.pas", "unit Base;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n"
