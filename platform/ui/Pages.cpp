@@ -292,9 +292,11 @@ bool TPageControl::SelectNextPage(bool AForward)
     const int count = bar.count();
     int index = TabIndex();
     for (int step = 1; step < count; ++step) {
-        index = (index + (AForward ? 1 : -1) + count) % count;
-        if (bar.isTabVisible(index) && bar.isTabEnabled(index))
+        const int candidate = (TabIndex() + (AForward ? step : -step) + count) % count;
+        if (bar.isTabVisible(candidate) && bar.isTabEnabled(candidate)) {
+            index = candidate;
             break;
+        }
     }
     const auto* old = ActivePage();
     const bool focusOnPage = old && old->ContainsControl(ControlOf(QApplication::focusWidget()));

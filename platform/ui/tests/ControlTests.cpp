@@ -354,6 +354,11 @@ TEST_F(Controls, CtrlTabStepsThroughTheVisiblePagesAndTakesTheFocusAlong)
     SendKey(*edits[2], vkTab, {ssCtrl});
     EXPECT_EQ(pages.TabIndex(), 2) << "OnChanging may refuse, as for a click";
     EXPECT_TRUE(edits[2]->Focused());
+    mayLeave = true;
+    pages.Page(0).SetTabVisible(false);
+    SendKey(*edits[2], vkTab, {ssCtrl});
+    EXPECT_EQ(pages.TabIndex(), 2) << "with no other page in sight, none is turned to";
+    EXPECT_TRUE(edits[2]->Focused());
     EXPECT_THAT(Log, IsEmpty());
 }
 
