@@ -20,10 +20,12 @@ using namespace std::chrono_literals;
 
 /// Windows' exit code of a process that still runs, which a kill that did not take reports.
 inline constexpr int StillActive = 259;
+/// The exit code of a run in which tms was not started; its output is then the reason.
+inline constexpr int NotStarted = -1;
 
 struct TTmsResult
 {
-    int ExitCode = -1;  ///< -1 when tms was not started.
+    int ExitCode = NotStarted;
     std::string Output; ///< Standard output and error as written, decoded; when not started, the reason.
     bool TimedOut = false;
     bool Cancelled = false;

@@ -116,8 +116,11 @@ bool TProductRequests::RunTmsRequest(std::string_view AFolder, const TTmsArgs& A
     const bool ok = result.Succeeded();
     if (const auto trimmed = Trim(AMessage); ALogOutput && !trimmed.empty())
         ok ? PluginLogInfo(trimmed) : PluginLogWarning(trimmed);
+    // The output of a tms that ran may hold what it must not show; a run that did not start has only the reason.
     if (!ok && !ALogOutput)
-        PluginLogWarning(Loc::Format("Request.Failed", "tms ended with exit code %d.", result.ExitCode));
+        PluginLogWarning(result.ExitCode == NotStarted
+                             ? Trim(result.Output)
+                             : Loc::Format("Request.Failed", "tms ended with exit code %d.", result.ExitCode));
     return ok;
 }
 

@@ -131,6 +131,11 @@ TEST_F(RequestHandlerTest, NeverShowsTheAccountCode)
     FFolder.AddFault(TJson::Object({{"command", "credentials"}, {"output", " \n"}}));
     EXPECT_EQ(Answer(TJson::Object({{"cmd", "credentials-get"}, {"server", "tms"}})),
               R"({"ok":false,"message":"tms gave an empty answer"})");
+
+    // The window sends the user to the log, which must then say why tms did not run.
+    DeleteFile(FFolder.ProgramPath());
+    EXPECT_FALSE(RequestCredentials("tms", info, message));
+    EXPECT_EQ(FHost.Log().back(), "[SmartSetup] [Warning] tms.exe not found: " + FFolder.ProgramPath());
 }
 
 TEST_F(RequestHandlerTest, RefusesWhatItCannotServe)
