@@ -320,7 +320,7 @@ private:
     void ShortString(std::string_view AText)
     {
         if (AText.size() > 255)
-            throw EConvertError(fmt::format("The name is too long for the binary form: {}", AText.substr(0, 64)));
+            throw EConvertError(fmt::format("The name is too long for the binary form: {}", Utf16Left(AText, 64)));
         Put(static_cast<uint8_t>(AText.size()));
         FData += AText;
     }

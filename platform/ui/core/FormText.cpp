@@ -439,7 +439,7 @@ private:
 
     static std::string Shown(const TToken& AToken)
     {
-        return AToken.Kind == ttEnd ? "the end of the text" : fmt::format("\"{}\"", AToken.Text.substr(0, 40));
+        return AToken.Kind == ttEnd ? "the end of the text" : fmt::format("\"{}\"", Utf16Left(AToken.Text, 40));
     }
 
     int Deeper(int ALevel) const { return ALevel < MaxDepth ? ALevel + 1 : (FScanner.Fail("nested too deeply"), 0); }
@@ -625,7 +625,7 @@ private:
     static void Require(bool AWritable, std::string_view AName)
     {
         if (!AWritable)
-            throw EConvertError(fmt::format("Form text cannot hold the name \"{}\"", AName.substr(0, 64)));
+            throw EConvertError(fmt::format("Form text cannot hold the name \"{}\"", Utf16Left(AName, 64)));
     }
 
     void NewLine(int ALevel)

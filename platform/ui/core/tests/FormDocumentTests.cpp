@@ -148,6 +148,23 @@ TEST(FormDocument, SaysAtWhichLineDamagedTextStops)
     EXPECT_THROW(ReadFormText("object F: TF\n  X = " + std::string(100'000, '(')), EConvertError);
 }
 
+std::string Repeated(std::string_view AText, int ACount)
+{
+    std::string text;
+    for (int i = 0; i < ACount; ++i)
+        text += AText;
+    return text;
+}
+
+TEST(FormDocument, MessagesQuoteLongTextsUpToAWholeCharacter)
+{
+    EXPECT_THAT([] { ReadFormText("object F: TF\n  Left '" + Repeated("ä", 50) + "'\nend\n"); },
+                testing::ThrowsMessage<EConvertError>(HasSubstr("\"=\" expected, not \"'" + Repeated("ä", 39) + "\"")));
+    const TFormObject root{.Name = Repeated("ü", 200), .ClassName = "TF"};
+    EXPECT_THAT([&] { WriteBinaryForm(root); }, testing::ThrowsMessage<EConvertError>(
+                                                    "The name is too long for the binary form: " + Repeated("ü", 64)));
+}
+
 TEST(FormDocument, SaysAtWhichOffsetDamagedBinaryStops)
 {
     auto binary = Fixture("Form.bin");
