@@ -370,7 +370,7 @@ protected:
     TMcpClient Agent{Workbench.Port()};
 };
 
-TEST_F(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
+TEST_F(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIdeAndLeaveThemAlone)
 {
     TJson main;
     ASSERT_TRUE(WaitUntil([&] {
@@ -394,6 +394,9 @@ TEST_F(WindowToolsOnADesktop, NameTheWindowsOfOtherProgramsThatCoverTheIde)
               fmt::format("Window {} does not belong to the IDE process - for the running application use the app_* "
                           "tools.",
                           cover.Handle));
+    EXPECT_EQ(Agent.CallTool("ide_click_dialog", fmt::format(R"({{"button":"OK","handle":{}}})", cover.Handle))
+                  .Json()["error"],
+              fmt::format("window handle {} does not belong to the IDE process", cover.Handle));
     Workbench.Stop();
 }
 

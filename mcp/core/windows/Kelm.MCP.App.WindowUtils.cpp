@@ -1,5 +1,8 @@
 #include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
 
+#include "platform/os/Process.h"
+#include "platform/x11/ForeignWindows.h"
+
 #include <fmt/format.h>
 
 namespace Kelm::Mcp {
@@ -53,6 +56,14 @@ bool IsModalWindow(TWindowHandle AWindow)
 {
     const auto window = WindowRegistry::Find(AWindow);
     return window && window->Enabled && (IsDisabled(window->Owner) || IsDisabled(GetIdeMainWindow()));
+}
+
+bool IsWindowOfOtherProcess(TWindowHandle AWindow)
+{
+    if (AWindow >= FirstOwnWindowHandle)
+        return false;
+    const auto window = DescribeForeignWindow(static_cast<uint32_t>(AWindow));
+    return window && window->ProcessId != static_cast<uint32_t>(CurrentProcessId());
 }
 
 } // namespace Kelm::Mcp

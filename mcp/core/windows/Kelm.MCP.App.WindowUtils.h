@@ -30,4 +30,7 @@ TWindowHandle GetIdeMainWindow();
 /// Whether the window takes input while its owner or the main window does not.
 bool IsModalWindow(TWindowHandle AWindow);
 
+/// Whether a top-level window of another program on the display has this handle.
+bool IsWindowOfOtherProcess(TWindowHandle AWindow);
+
 } // namespace Kelm::Mcp

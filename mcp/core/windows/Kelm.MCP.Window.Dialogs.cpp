@@ -164,6 +164,8 @@ std::optional<std::string> ClickDialogButton(TWindowHandle AWindow, std::string_
         if (WindowRegistry::PostClick(button->Handle))
             return std::nullopt;
     }
+    if (IsWindowOfOtherProcess(AWindow))
+        return fmt::format("window handle {} does not belong to the IDE process", AWindow);
     return fmt::format("window handle {} does not exist (any more)", AWindow);
 }
 

@@ -1,9 +1,8 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
-#include "platform/os/Process.h"
+#include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
 #include "platform/runtime/Unicode.h"
-#include "platform/x11/ForeignWindows.h"
 
 namespace Kelm::Mcp {
 
@@ -85,8 +84,7 @@ TIdeWindow SelectByHandle(const TWindows& AWindows, TWindowHandle AHandle)
         return *listed;
     if (auto window = DescribeIdeWindow(AHandle))
         return *window;
-    if (const auto other = AHandle < FirstOwnWindowHandle ? DescribeForeignWindow(AHandle) : std::nullopt;
-        other && other->ProcessId != static_cast<uint32_t>(CurrentProcessId()))
+    if (IsWindowOfOtherProcess(AHandle))
         Refuse(fmt::format(
             "Window {} does not belong to the IDE process - for the running application use the app_* tools.",
             AHandle));
