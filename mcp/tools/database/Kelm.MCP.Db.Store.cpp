@@ -22,6 +22,8 @@ struct TStoreState
     TDbConnectionList Connections;
     TScopePaths Paths;
     std::set<TDbScope> Unreadable;
+    /// Each scope file's text as last read or written here; none when there was no file.
+    std::array<std::optional<std::string>, std::size(AllDbScopes)> Seen;
     std::function<void()> OnChange;
 };
 
@@ -69,23 +71,32 @@ TScopePaths ResolveScopePaths()
     return paths;
 }
 
-std::optional<TJson> ReadScopeFile(const std::string& APath)
+std::optional<std::string> ScopeFileText(TDbScope AScope)
 {
+    const std::string& path = Store.Paths[AScope];
+    return FileExists(path) ? std::optional(ReadAllText(path)) : std::nullopt;
+}
+
+std::optional<TJson> ReadScopeFile(TDbScope AScope)
+{
+    const std::string& path = Store.Paths[AScope];
     try {
-        if (auto document = TJson::TryParse(ReadAllText(APath)); document && document->IsObject())
+        Store.Seen[AScope] = ScopeFileText(AScope);
+        if (auto document = TJson::TryParse(Store.Seen[AScope].value_or("")); document && document->IsObject())
             return document;
-        PluginLogError("DbStore: not a JSON object, scope ignored - " + APath);
+        PluginLogError("DbStore: not a JSON object, scope ignored - " + path);
     } catch (const EOSError& error) {
-        PluginLogError(fmt::format("DbStore: cannot read {} - {}", APath, error.what()));
+        PluginLogError(fmt::format("DbStore: cannot read {} - {}", path, error.what()));
     }
     return std::nullopt;
 }
 
 void LoadScope(TDbScope AScope)
 {
+    Store.Seen[AScope].reset();
     if (!FileExists(Store.Paths[AScope]))
         return;
-    const auto document = ReadScopeFile(Store.Paths[AScope]);
+    const auto document = ReadScopeFile(AScope);
     if (!document) {
         Store.Unreadable.insert(AScope);
         return;
@@ -113,7 +124,34 @@ void WriteScope(TDbScope AScope, const TDbConnectionList& AConnections)
         if (connection.Scope == AScope)
             entries.Append(connection.ToJson());
     ForceDirectories(ExtractFileDir(Store.Paths[AScope]));
-    ReplaceFileBytes(Store.Paths[AScope], TJson::Object({{"version", 1}, {"connections", entries}}).Format() + CrLf);
+    const std::string text = TJson::Object({{"version", 1}, {"connections", entries}}).Format() + CrLf;
+    ReplaceFileBytes(Store.Paths[AScope], text);
+    Store.Seen[AScope] = text;
+}
+
+void LoadScopes()
+{
+    Store.Connections.clear();
+    Store.Unreadable.clear();
+    std::ranges::for_each(AllDbScopes, LoadScope);
+}
+
+bool ChangedOnDisk(TDbScope AScope)
+{
+    try {
+        return ScopeFileText(AScope) != Store.Seen[AScope];
+    } catch (const EOSError&) {
+        return true;
+    }
+}
+
+/// Another workbench may share a scope file; its entries must survive the next write of ours.
+bool ReloadChangedScopes()
+{
+    if (std::ranges::none_of(AllDbScopes, ChangedOnDisk))
+        return false;
+    LoadScopes();
+    return true;
 }
 
 void ComputeShadowing()
@@ -139,10 +177,14 @@ using TScopeList = std::vector<TDbScope>;
 void Change(const std::function<TScopeList(TDbConnectionList&)>& AEdit)
 {
     std::unique_lock lock(Store.Lock);
+    const bool reloaded = ReloadChangedScopes();
     auto changed = Store.Connections;
     const TScopeList scopes = AEdit(changed);
-    if (scopes.empty())
+    if (scopes.empty()) {
+        if (reloaded)
+            FinishChange(std::move(lock));
         return;
+    }
     std::ranges::for_each(scopes, RequireWritable);
     for (const TDbScope scope : scopes)
         WriteScope(scope, changed);
@@ -157,9 +199,7 @@ void TDbStore::Reload()
     auto paths = ResolveScopePaths();
     std::unique_lock lock(Store.Lock);
     Store.Paths = std::move(paths);
-    Store.Connections.clear();
-    Store.Unreadable.clear();
-    std::ranges::for_each(AllDbScopes, LoadScope);
+    LoadScopes();
     FinishChange(std::move(lock));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/os/WriteSeam.h"
 #include "tests/support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Kelm::Mcp {
@@ -80,6 +81,24 @@ TEST_F(DbStore, AChangeThatCannotBeWrittenChangesNothing)
     EXPECT_THROW(TDbStore::Delete("1"), EOSError);
     EXPECT_TRUE(TDbStore::FindByName("a"));
     EXPECT_EQ(File(), stored);
+}
+
+TEST_F(DbStore, KeepsWhatAnotherWorkbenchWroteMeanwhile)
+{
+    Load(R"({"connections": [{"id": "1", "name": "a"}, {"id": "2", "name": "b"}]})");
+    // Another workbench on the same settings adds one connection and deletes another.
+    Testing::WriteBytes(Path, R"({"connections": [{"id": "1", "name": "a"}, {"id": "3", "name": "c"}]})");
+
+    TDbStore::SetEnabled("1", true);
+    TDbConnection added;
+    added.Name = "d";
+    TDbStore::Save(added, dsSystem);
+
+    for (const char* name : {"a", "c", "d"})
+        EXPECT_THAT(File(), HasSubstr(fmt::format(R"("name": "{}")", name)));
+    EXPECT_THAT(File(), Not(HasSubstr(R"("name": "b")")));
+    EXPECT_TRUE(TDbStore::FindByName("c"));
+    EXPECT_TRUE(TDbStore::FindByName("a")->Enabled);
 }
 
 TEST(DbSecrets, AreMaskedWhereverTheyStand)
