@@ -254,7 +254,10 @@ void TFormModule::ReadFiles()
 {
     TIdeModule::ReadFiles();
     if (FFormText) {
-        FFormText->Reload();
+        if (FFormat == ffText)
+            FFormText->Reload();
+        else
+            FFormText->Reload([](std::string_view ABytes) { return WriteFormText(ReadForm(ABytes).Root); });
         return;
     }
     FFormChanged.Reset();

@@ -129,10 +129,12 @@ void TSourceEditor::WriteTo(TDiskFile& AFile)
     FBuffer.MarkSaved();
 }
 
-void TSourceEditor::Reload()
+void TSourceEditor::Reload(const std::function<std::string(std::string_view)>& AToText)
 {
     const auto bytes = FFile.Read();
     auto stored = ReadStoredText(bytes);
+    if (AToText)
+        stored.Text = AToText(bytes);
     FFile.Accept(bytes);
     FForm = stored.Form;
     if (stored.Text == FBuffer.Bytes()) {

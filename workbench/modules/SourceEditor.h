@@ -7,6 +7,8 @@
 #include "workbench/modules/LineMarks.h"
 #include "workbench/modules/StoredText.h"
 
+#include <functional>
+
 namespace Kelm::Workbench {
 
 class TEditView;
@@ -36,8 +38,9 @@ public:
     void WriteAs(const std::string& APath);
     /// Writes bytes that stand for the text in another format, such as a binary form's, and counts the text as saved.
     void WriteConverted(std::string_view ABytes);
-    /// An unchanged file keeps the undo history.
-    void Reload();
+    /// An unchanged file keeps the undo history. AToText reads the bytes of a file in another format, such as a binary
+    /// form's.
+    void Reload(const std::function<std::string(std::string_view)>& AToText = {});
 
     // For the module list, which keeps the tabs in step.
     void OpenView();

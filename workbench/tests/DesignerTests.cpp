@@ -472,7 +472,7 @@ TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)
                    "    TabOrder = 1\n  end\nend\n"));
 }
 
-TEST_F(Designer, ABinaryFormEditedAsTextIsSavedAgainWithoutTakingItsOwnSaveForAnotherProgramsChange)
+TEST_F(Designer, ABinaryFormShownAsTextIsSavedAndReloadedInItsOwnFormat)
 {
     Folder.Write("Main.dfm", WriteBinaryForm(ReadFormText(MainForm)));
     auto& module = Ide.OpenFormUnit(Folder.Write("Main.pas", MainUnit));
@@ -488,6 +488,11 @@ TEST_F(Designer, ABinaryFormEditedAsTextIsSavedAgainWithoutTakingItsOwnSaveForAn
         ASSERT_TRUE(saved.starts_with("TPF0"));
         EXPECT_THAT(WriteFormText(ReadBinaryForm(saved)), testing::HasSubstr(caption));
     }
+
+    const auto theirs = Crlf("object MainForm: TMainForm\n  Caption = 'Theirs'\nend\n");
+    Folder.Write("Main.dfm", WriteBinaryForm(ReadFormText(theirs)));
+    module.Refresh(false);
+    EXPECT_EQ(module.FormText()->GetContent(), theirs) << "a binary form changed on disk is shown as text again";
 }
 
 TEST_F(Designer, AnOpenInheritedFormFollowsItsAncestorWhenThatIsSavedAndKeepsItsOwnChanges)
