@@ -20,11 +20,13 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace Kelm {
 namespace Published {
 
 [[noreturn]] void RaiseInvalidValue();
+[[noreturn]] void RaiseOutOfRange();
 /// For a reference to an object of another class than the property's.
 [[noreturn]] void RaiseWrongClass(const TPersistent& AObject, const TClassInfo& AExpected);
 /// Adds the property, or replaces an inherited one of that name. Writing it calls PropertyWritten.
@@ -109,6 +111,17 @@ T Expect(const TValue& AValue)
     return T{};
 }
 
+/// The number as the type's own integer. Stored files may hold a 32-bit value in either signedness, as colours are
+/// kept negative, but no bits that the type has no room for.
+template <class T>
+auto Narrowed(std::int64_t AValue)
+{
+    using TInteger = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    if (!std::in_range<std::make_signed_t<TInteger>>(AValue) && !std::in_range<std::make_unsigned_t<TInteger>>(AValue))
+        RaiseOutOfRange();
+    return static_cast<TInteger>(AValue);
+}
+
 template <class T>
 T Unpack(const TValue& AValue)
 {
@@ -117,7 +130,7 @@ T Unpack(const TValue& AValue)
     } else if constexpr (std::is_same_v<T, bool>) {
         return Expect<bool>(AValue);
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        return static_cast<T>(Expect<std::int64_t>(AValue));
+        return static_cast<T>(Narrowed<T>(Expect<std::int64_t>(AValue)));
     } else if constexpr (EnumSet<T>) {
         T set;
         set.Bits = static_cast<std::uint32_t>(Expect<std::int64_t>(AValue));

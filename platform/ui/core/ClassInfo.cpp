@@ -224,6 +224,11 @@ void RaiseInvalidValue()
     throw EPropertyError("Invalid property value");
 }
 
+void RaiseOutOfRange()
+{
+    throw EPropertyError("a number out of range");
+}
+
 void RaiseWrongClass(const TPersistent& AObject, const TClassInfo& AExpected)
 {
     throw EPropertyError(fmt::format("{} is not a {}", AObject.ClassName(), AExpected.Name));

@@ -354,6 +354,10 @@ TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
                   "Invalid value of property BorderStyle: not an identifier of TFormBorderStyle"},
         std::pair{"object Form1: TForm1\n  object A: TButton\n  end\n  object a: TButton\n  end\nend\n",
                   "A component named a already exists"},
+        std::pair{"object Form1: TForm1\n  Width = 4294967396\nend\n",
+                  "Invalid value of property Width: a number out of range"},
+        std::pair{"object Form1: TForm1\n  ClientHeight = -2147483649\nend\n",
+                  "Invalid value of property ClientHeight: a number out of range"},
     };
     for (const auto& [text, message] : refused) {
         try {
@@ -363,6 +367,10 @@ TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
             EXPECT_EQ(std::string(error.what()), message);
         }
     }
+    // Stored files hold a system colour as a negative 32-bit number.
+    const auto form =
+        LoadForm(ReadForm(Crlf("object Form1: TForm1\n  Color = -16777201\nend\n")), project.Sources(), true);
+    EXPECT_EQ(dynamic_cast<TControl&>(*form->Root).Color(), clBtnFace);
 }
 
 } // namespace
