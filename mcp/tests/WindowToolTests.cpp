@@ -224,6 +224,9 @@ TEST_F(WindowTools, CloseRefusesTheMainWindowUnlessNamedAndWhatIsBelowADialog)
     });
 }
 
+class TPlainBaseForm : public TForm
+{};
+
 TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
 {
     TForm form;
@@ -245,6 +248,12 @@ TEST_F(WindowTools, IntrospectionListsAtMostFiftyEntriesOfWhatTheTargetNames)
         EXPECT_THAT(action["name"].AsString(), testing::ContainsRegex("[Ss]ave"));
     EXPECT_GT(actions["totalActions"].AsInt64(), actions["count"].AsInt64());
     EXPECT_EQ(Succeed("ide_introspect", R"({"target":"rtti:CrowdedForm"})").Json()["class"], "TForm");
+    // A form of its own class, which has no table of its own, is named by that class, with the inherited methods.
+    TPlainBaseForm derived;
+    derived.SetName("DerivedForm");
+    const auto inherited = Succeed("ide_introspect", R"({"target":"rtti:DerivedForm"})").Json();
+    EXPECT_EQ(inherited["class"], "TPlainBaseForm");
+    EXPECT_EQ(inherited["items"][0]["name"], "Create");
     TTreeView tree(&form);
     tree.SetName("Tree");
     new TComponent(&form);

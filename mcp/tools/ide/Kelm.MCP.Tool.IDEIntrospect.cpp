@@ -173,7 +173,8 @@ TJson ListMethods(const std::string& APath)
         describe("Create", mkConstructor, mvPublic, 1);
     for (const auto& method : type.Methods)
         describe(method.Name, method.Kind, method.Visibility, method.Parameters.size());
-    return entries.Answer().Add("class", type.Name).Add("type", "rtti");
+    // A class without a table of its own has the methods of the nearest one, but keeps its own name.
+    return entries.Answer().Add("class", object->ClassName()).Add("type", "rtti");
 }
 
 TJson ListChildren(const std::string& AForm)
