@@ -341,8 +341,11 @@ void TMemo::Describe(TWindowInfo& AInfo) const
     // Only the start, or a growing log would be copied whole with every line.
     QTextCursor cursor(MemoOf(*this).document());
     cursor.setPosition(std::min(MirroredMemoLength, cursor.document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    auto start = cursor.selectedText();
+    if (!start.isEmpty() && start.back().isHighSurrogate())
+        start.chop(1);
     AInfo.Role = wrText;
-    AInfo.Title = FromDocument(cursor.selectedText());
+    AInfo.Title = FromDocument(start);
 }
 
 TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner, {new QSpinBox})

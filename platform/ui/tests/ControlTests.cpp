@@ -12,6 +12,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/core/ClassInfo.h"
+#include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/tests/HostForm.h"
 
 namespace Kelm::Testing {
@@ -214,6 +215,15 @@ TEST_F(Controls, AMemoKeepsEmptyLinesAndSpecialBlanks)
     memo.SetText("x\ny");
     memo.Lines().Add("z");
     EXPECT_THAT(memo.Lines().ToVector(), ElementsAre("x", "y", "z"));
+}
+
+TEST_F(Controls, AMemoShowsOutsideOnlyItsStartAndCutsNoCharacterInHalf)
+{
+    auto& memo = Shown<TMemo>();
+    const std::string start(8191, 'a');
+    memo.SetText(start + "\U0001F600 and more");
+    Pump();
+    EXPECT_EQ(WindowRegistry::Find(memo.Handle())->Title, start);
 }
 
 TEST_F(Controls, ChoicesFireFromCodeAndFromClicks)
