@@ -23,6 +23,7 @@ struct TPostgresApi
     KELM_DB_IMPORT(PQsetNoticeProcessor);
     KELM_DB_IMPORT(PQsetnonblocking);
     KELM_DB_IMPORT(PQsocket);
+    KELM_DB_IMPORT(PQbackendPID);
     KELM_DB_IMPORT(PQflush);
     KELM_DB_IMPORT(PQconsumeInput);
     KELM_DB_IMPORT(PQisBusy);
@@ -136,7 +137,7 @@ class TPostgresDriver final : public TDbDriver
 {
 public:
     explicit TPostgresDriver(const TDriverSetup& ASetup)
-        : FApi{ASetup.Library}, FAnswer{TimeLimits::Db::ServerAnswer.Value()}
+        : FSetup(ASetup), FApi{ASetup.Library}, FAnswer{TimeLimits::Db::ServerAnswer.Value()}
     {
         const auto login = TAnswerLimit::Of(ASetup.Params, "LoginTimeout", TimeLimits::Db::ServerLogin);
         auto keywords = KeywordsOf(ASetup.Params);
@@ -308,8 +309,20 @@ private:
         const int ready = poll(&watched, 1, static_cast<int>(FAnswer.Span.count()));
         if (ready > 0 || (ready < 0 && errno == EINTR))
             return;
+        CancelOnServer();
         FConnection.reset();
         FAnswer.ThrowForStatement();
+    }
+
+    /// The server does not notice a client that left while a statement runs, and would finish it, holding its locks
+    /// meanwhile; a connection of its own asks it to stop. A server that cannot take that login keeps the statement.
+    void CancelOnServer() const noexcept
+    {
+        try {
+            TPostgresDriver(FSetup).Command(
+                fmt::format("SELECT pg_cancel_backend({})", FApi.PQbackendPID(FConnection.get())));
+        } catch (const std::exception&) {
+        }
     }
 
     void Receive(PGresult* AResult, bool ACommits, TResultSink& ASink, int ALinesBefore)
@@ -359,6 +372,8 @@ private:
         return bytes ? TDbValue(TDbBytes{std::move(*bytes)}) : TDbValue(std::string(text));
     }
 
+    /// For another connection to the same server.
+    const TDriverSetup FSetup;
     const TPostgresApi FApi;
     const TAnswerLimit FAnswer;
     std::unique_ptr<PGconn, decltype(&PQfinish)> FConnection{nullptr, FApi.PQfinish};

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Kelm {
 namespace {
@@ -261,6 +262,27 @@ TEST_P(SilentServer, IsGivenUpAtTheLimitWhileOtherConnectionsGoOn)
     }
     EXPECT_EQ(Lines(other.QueryAll("SELECT 7")), TStringArray{"7"});
     EXPECT_EQ(Lines(TFDConnection(GetParam(), Params).QueryAll("SELECT 8")), TStringArray{"8"});
+}
+
+TEST_P(SilentServer, StopsTheStatementThatItGaveUpOn)
+{
+    const TScopedTimeLimit answer(TimeLimits::Db::ServerAnswer, 1s);
+    const bool isPostgres = GetParam() == "PG";
+    TFDConnection slow(GetParam(), Params), watcher(GetParam(), Params);
+    EXPECT_THAT([&] { slow.QueryAll(isPostgres ? "SELECT pg_sleep(60)" : "SELECT SLEEP(60)"); },
+                FailsWith("did not answer within 1 s"));
+    const auto sleeping = [&] {
+        return !watcher
+                    .QueryAll(isPostgres ? "SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND "
+                                           "wait_event = 'PgSleep'"
+                                         : "SELECT 1 FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND "
+                                           "STATE = 'User sleep'")
+                    .Rows.empty();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (sleeping() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(sleeping());
 }
 
 TEST(ClientLibrary, AMissingOrWrongOneIsNamed)
