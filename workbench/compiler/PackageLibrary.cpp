@@ -36,11 +36,12 @@ bool DeclaresRegister(const std::string& ACompiledUnit)
 }
 
 // "bplMyComponents370.2" holds a version, which would end the name; a prefix of the user's may begin with a digit.
+// The compiler takes no letter beyond ASCII in a name.
 std::string PackageLibraryName(const TPackageRequest& APackage)
 {
     std::string name = "_";
     for (const char byte : APackage.Name)
-        name += IsIdentifierByte(byte) ? byte : '_';
+        name += IsAsciiAlnum(byte) || byte == '_' ? byte : '_';
     return name.size() > 1 && !std::isdigit(static_cast<unsigned char>(name[1])) ? name.substr(1) : name;
 }
 

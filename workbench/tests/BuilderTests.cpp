@@ -315,11 +315,15 @@ TEST_F(Builder, CleaningAPackageRemovesTheLibraryAndTheSourceMadeForIt)
 TEST_F(Builder, APackageWithSuffixAndVersionLoads)
 {
     Ide.Workspace.OpenProject(Example.Path("MyComponents/MyComponents.dproj"), true);
-    Node("Base").SetValue("DllSuffix", "$(Auto)");
-    Node("Base").SetValue("DllVersion", "2");
-    ASSERT_TRUE(Build()) << Log();
-    EXPECT_EQ(ExtractFileName(Target()), "bplMyComponents370.2.so");
-    EXPECT_TRUE(TModule(Target()).Find<void()>("KelmRegisterPackage"));
+    // The compiler takes only ASCII letters in the library's name.
+    for (const auto& [suffix, version, library] : {std::tuple{"$(Auto)", "2", "bplMyComponents370.2.so"},
+                                                   std::tuple{"_Übung", "", "bplMyComponents_Übung.so"}}) {
+        Node("Base").SetValue("DllSuffix", suffix);
+        Node("Base").SetValue("DllVersion", version);
+        ASSERT_TRUE(Build()) << Log();
+        EXPECT_EQ(ExtractFileName(Target()), library);
+        EXPECT_TRUE(TModule(Target()).Find<void()>("KelmRegisterPackage"));
+    }
 }
 
 TEST_F(Builder, APackageThatRequiresOneNotYetBuiltNamesIt)
