@@ -206,11 +206,30 @@ void TStringGrid::SetExtent(int ACols, int ARows)
             table.setHorizontalHeaderItem(i, new QTableWidgetItem(""));
 }
 
+// The first row stays the first, with its texts: it only becomes the heading, or stops being it.
 void TStringGrid::SetFixedRows(int ACount)
 {
-    FFixedRows = std::clamp(ACount, 0, 1);
-    TableOf(*this).horizontalHeader()->setVisible(FFixedRows > 0);
-    SetExtent(ColCount(), RowCount());
+    const int fixed = std::clamp(ACount, 0, 1);
+    if (fixed == FFixedRows)
+        return;
+    auto& table = TableOf(*this);
+    const QSignalBlocker quiet(table);
+    std::vector<QString> first;
+    for (int col = 0; col < table.columnCount(); ++col) {
+        const auto* cell = fixed > 0 ? table.item(0, col) : table.horizontalHeaderItem(col);
+        first.push_back(cell ? cell->text() : QString());
+    }
+    if (fixed > 0 && table.rowCount() > 0)
+        table.removeRow(0);
+    else if (fixed == 0)
+        table.insertRow(0);
+    for (int col = 0; col < table.columnCount(); ++col) {
+        table.setHorizontalHeaderItem(col, new QTableWidgetItem(fixed > 0 ? first[col] : QString()));
+        if (fixed == 0)
+            table.setItem(0, col, new QTableWidgetItem(first[col]));
+    }
+    FFixedRows = fixed;
+    table.horizontalHeader()->setVisible(fixed > 0);
 }
 
 void TStringGrid::SetFixedCols(int ACount)

@@ -388,6 +388,19 @@ TEST_F(Controls, AGridStoresTextAsItIsTyped)
     EXPECT_EQ(grid.Row(), 1);
 }
 
+TEST_F(Controls, AGridsFirstRowKeepsItsTextsAndTheRowCountWhenItBecomesFixedOrNot)
+{
+    auto& grid = Shown<TStringGrid>();
+    grid.SetRowCount(3);
+    for (int row = 0; row < 3; ++row)
+        grid.SetCell(0, row, std::string(1, char('a' + row)));
+    for (const int fixed : {1, 0}) {
+        grid.SetFixedRows(fixed);
+        EXPECT_EQ(grid.RowCount(), 3) << fixed;
+        EXPECT_EQ(grid.Cell(0, 0) + grid.Cell(0, 1) + grid.Cell(0, 2), "abc") << fixed;
+    }
+}
+
 /// The colour at a point of the grid's cells, which start below its heading and inside its frame.
 TColor ColourAt(TStringGrid& AGrid, TPoint APos)
 {
