@@ -21,6 +21,7 @@ struct TMySqlApi
     KELM_DB_IMPORT(mysql_close);
     KELM_DB_IMPORT(mysql_ping);
     KELM_DB_IMPORT(mysql_errno);
+    KELM_DB_IMPORT(mysql_thread_id);
     KELM_DB_IMPORT(mysql_error);
     KELM_DB_IMPORT(mysql_real_query);
     KELM_DB_IMPORT(mysql_use_result);
@@ -160,7 +161,7 @@ class TMySqlDriver final : public TDbDriver
 {
 public:
     explicit TMySqlDriver(const TDriverSetup& ASetup)
-        : FApi{ASetup.Library}, FAnswer(LimitOf(ASetup.Params, SecondsOptions[1]))
+        : FSetup(ASetup), FApi{ASetup.Library}, FAnswer(LimitOf(ASetup.Params, SecondsOptions[1]))
     {
         {
             // The first call sets the library up, which no two threads may do at once.
@@ -177,8 +178,10 @@ public:
         // Without CLIENT_MULTI_STATEMENTS the server refuses a text of several statements.
         const auto start = std::chrono::steady_clock::now();
         if (FApi.mysql_real_connect(Handle(), text("Server"), text("User_Name"), text("Password"), text("Database"),
-                                    StrToIntDef(params.Get("Port"), 0), text("Socket"), CLIENT_MULTI_RESULTS))
+                                    StrToIntDef(params.Get("Port"), 0), text("Socket"), CLIENT_MULTI_RESULTS)) {
+            FThread = FApi.mysql_thread_id(Handle());
             return;
+        }
         // The library waits for the greeting as long as for any answer.
         const auto login = LimitOf(params, SecondsOptions[0]);
         if (std::chrono::steady_clock::now() - start >= std::min(login.Span, FAnswer.Span))
@@ -262,6 +265,7 @@ private:
             if (IsConnectionLost(FApi.mysql_errno(Handle())) &&
                 std::chrono::steady_clock::now() - start >= FAnswer.Span) {
                 FLost = true;
+                KillOnServer();
                 FAnswer.ThrowForStatement();
             }
             FLost = FApi.mysql_ping(Handle()) != 0;
@@ -279,6 +283,16 @@ private:
     {
         if (AFailed)
             throw EDatabaseError(FApi.mysql_stmt_error(AStatement));
+    }
+
+    /// The server goes on with a statement whose client left, holding its locks, and may still make its change; a
+    /// connection of its own asks it to stop. A server that cannot take that login keeps the statement.
+    void KillOnServer() const noexcept
+    {
+        try {
+            TMySqlDriver(FSetup).Command(fmt::format("KILL QUERY {}", FThread));
+        } catch (const std::exception&) {
+        }
     }
 
     void Command(const std::string& ASql)
@@ -390,8 +404,11 @@ private:
         return text;
     }
 
+    /// For another connection to the same server.
+    const TDriverSetup FSetup;
     const TMySqlApi FApi;
     const TAnswerLimit FAnswer;
+    unsigned long FThread = 0;
     std::unique_ptr<MYSQL, decltype(&mysql_close)> FConnection{nullptr, FApi.mysql_close};
     bool FLost = false;
     bool FBegun = false;

@@ -267,22 +267,16 @@ TEST_P(SilentServer, IsGivenUpAtTheLimitWhileOtherConnectionsGoOn)
 TEST_P(SilentServer, StopsTheStatementThatItGaveUpOn)
 {
     const TScopedTimeLimit answer(TimeLimits::Db::ServerAnswer, 1s);
-    const bool isPostgres = GetParam() == "PG";
-    TFDConnection slow(GetParam(), Params), watcher(GetParam(), Params);
-    EXPECT_THAT([&] { slow.QueryAll(isPostgres ? "SELECT pg_sleep(60)" : "SELECT SLEEP(60)"); },
+    TFDConnection holder(GetParam(), Params), waiter(GetParam(), Params);
+    Testing::CreateSampleTables(holder);
+    holder.StartTransaction();
+    holder.Execute("UPDATE customer SET name = 'held' WHERE id = 1");
+    EXPECT_THAT([&] { waiter.Execute("UPDATE customer SET name = 'waiting' WHERE id = 1"); },
                 FailsWith("did not answer within 1 s"));
-    const auto sleeping = [&] {
-        return !watcher
-                    .QueryAll(isPostgres ? "SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND "
-                                           "wait_event = 'PgSleep'"
-                                         : "SELECT 1 FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND "
-                                           "STATE = 'User sleep'")
-                    .Rows.empty();
-    };
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (sleeping() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(sleeping());
+    holder.Commit();
+    // A statement left running on the server would take the lock now and change the row after all.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(Lines(holder.QueryAll("SELECT name FROM customer WHERE id = 1")), TStringArray{"held"});
 }
 
 TEST(ClientLibrary, AMissingOrWrongOneIsNamed)
