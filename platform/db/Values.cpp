@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace Kelm {
 
@@ -18,6 +21,16 @@ std::optional<TDbValue> ParseNumber(std::string_view AText)
     if (error != std::errc() || stop != end || !std::isfinite(static_cast<double>(number)))
         return std::nullopt;
     return number;
+}
+
+/// A double holds 15 significant decimal digits; a decimal with more stays text, so that no digit is lost.
+bool FitsDouble(std::string_view ADecimal)
+{
+    std::string digits;
+    std::ranges::copy_if(ADecimal.substr(0, ADecimal.find_first_of("eE")), std::back_inserter(digits),
+                         [](char AChar) { return AChar >= '0' && AChar <= '9'; });
+    const size_t first = digits.find_first_not_of('0');
+    return first == digits.npos || digits.find_last_not_of('0') - first < std::numeric_limits<double>::digits10;
 }
 
 std::optional<TDbValue> ParseMoment(TFieldType AType, std::string_view AText)
@@ -44,8 +57,9 @@ std::optional<TDbValue> TryParseValue(TFieldType AType, std::string_view AText)
             return true;
         return MatchText(AText, {"0", "f", "false"}) ? std::optional<TDbValue>(false) : std::nullopt;
     case ftFloat:
-    case ftFMTBcd:
         return ParseNumber<double>(AText);
+    case ftFMTBcd:
+        return FitsDouble(AText) ? ParseNumber<double>(AText) : std::nullopt;
     case ftDate:
     case ftTime:
     case ftDateTime:

@@ -30,7 +30,7 @@ private:
 };
 
 /// Catalogs hold texts in binary columns too.
-TJson SchemaValueToJson(const TDbValue& AValue)
+TJson SchemaValueToJson(const TField&, const TDbValue& AValue)
 {
     const bool asText = std::holds_alternative<TDbBytes>(AValue) || std::holds_alternative<double>(AValue);
     return asText ? TJson(ValueText(AValue)) : FieldToJson(AValue);

@@ -152,11 +152,20 @@ TJson FieldToJson(const TDbValue& AValue)
     return std::visit(TJsonWriter(), AValue);
 }
 
-TJson RowToJson(const TFields& AFields, const TDbRow& ARow, TJson (*AConvert)(const TDbValue&))
+TJson ColumnToJson(const TField& AField, const TDbValue& AValue)
+{
+    const auto* text = std::get_if<std::string>(&AValue);
+    if (auto number = AField.Type == ftFMTBcd && text ? TJson::TryParse(*text) : std::nullopt;
+        number && number->IsNumber())
+        return std::move(*number);
+    return FieldToJson(AValue);
+}
+
+TJson RowToJson(const TFields& AFields, const TDbRow& ARow, TJson (*AConvert)(const TField&, const TDbValue&))
 {
     auto object = TJson::Object();
     for (size_t column = 0; column < AFields.size(); ++column)
-        object.Add(AFields[column].Name, AConvert(ARow[column]));
+        object.Add(AFields[column].Name, AConvert(AFields[column], ARow[column]));
     return object;
 }
 

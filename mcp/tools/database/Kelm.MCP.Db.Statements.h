@@ -25,8 +25,11 @@ struct TSqlOptions
 TDbParams ParamsFromJson(const TJson& AObject);
 /// Large binary values are replaced by their size.
 TJson FieldToJson(const TDbValue& AValue);
+/// As FieldToJson, but a decimal with more digits than a double holds is its own text, as a number.
+TJson ColumnToJson(const TField& AField, const TDbValue& AValue);
 /// One member for each field.
-TJson RowToJson(const TFields& AFields, const TDbRow& ARow, TJson (*AConvert)(const TDbValue&) = FieldToJson);
+TJson RowToJson(const TFields& AFields, const TDbRow& ARow,
+                TJson (*AConvert)(const TField&, const TDbValue&) = ColumnToJson);
 
 /// {columns, rows, rowCount, truncated} or {affectedRows, ok}. Throws EDatabaseError.
 TJson ExecuteSqlStatement(TFDConnection& AConnection, const TSqlStatement& AStatement, const TSqlOptions& AOptions);

@@ -209,6 +209,15 @@ TEST_P(Servers, CanBeUsedWithoutADatabaseButNotWithoutThePassword)
     EXPECT_THAT(Host.Log(), testing::Each(Not(HasSubstr(Testing::TestDbPassword))));
 }
 
+TEST_P(Servers, DecimalsKeepEveryDigit)
+{
+    Connect("readonly");
+    const TJson row = Call("db_sql", Sql("SELECT CAST(12345678901234567890.12 AS DECIMAL(30,2)) AS wide, "
+                                         "CAST(-0.000000000000000001 AS DECIMAL(30,18)) AS tiny, "
+                                         "CAST(12.5 AS DECIMAL(9,2)) AS short"))["rows"][0];
+    EXPECT_EQ(row.ToString(), R"({"wide":12345678901234567890.12,"tiny":-1e-18,"short":12.5})");
+}
+
 TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
 {
     Connect("full");
