@@ -3,10 +3,10 @@
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/TimeLimits.h"
+#include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <thread>
 
 namespace Kelm {
 namespace {
@@ -273,9 +273,18 @@ TEST_P(SilentServer, StopsTheStatementThatItGaveUpOn)
     holder.Execute("UPDATE customer SET name = 'held' WHERE id = 1");
     EXPECT_THAT([&] { waiter.Execute("UPDATE customer SET name = 'waiting' WHERE id = 1"); },
                 FailsWith("did not answer within 1 s"));
+    // A statement left running on the server would wait for the lock, take it at the commit and change the row.
+    TFDConnection watcher(GetParam(), Params);
+    const auto stillWaits = [&] {
+        return !watcher
+                    .QueryAll(GetParam() == "PG" ? "SELECT 1 FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND "
+                                                   "state = 'active' AND query LIKE '%''waiting''%'"
+                                                 : "SELECT 1 FROM information_schema.PROCESSLIST WHERE ID <> "
+                                                   "CONNECTION_ID() AND INFO LIKE '%''waiting''%'")
+                    .Rows.empty();
+    };
+    EXPECT_TRUE(Testing::SleepUntil([&] { return !stillWaits(); }, 10s));
     holder.Commit();
-    // A statement left running on the server would take the lock now and change the row after all.
-    std::this_thread::sleep_for(500ms);
     EXPECT_EQ(Lines(holder.QueryAll("SELECT name FROM customer WHERE id = 1")), TStringArray{"held"});
 }
 
