@@ -35,7 +35,8 @@ const std::string KnownPackagesKey = std::string(BaseRegistryKey) + "\\Known Pac
 /// A package built by the workbench carries its own; the workbench and the host describe themselves in their version.
 std::string PackageDescription(const std::string& APath)
 {
-    if (const auto description = TResources::OfFile(APath).Find(DescriptionResource))
+    const auto resources = TResources::OfFile(APath);
+    if (const auto description = resources.Find(DescriptionResource))
         return std::string(*description);
     return ReadVersionResource(APath).Value("FileDescription");
 }
