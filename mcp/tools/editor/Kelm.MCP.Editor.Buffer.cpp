@@ -6,6 +6,7 @@
 #include "platform/ide/EditView.h"
 #include "platform/ide/Module.h"
 #include "platform/os/FileReader.h"
+#include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
 
 #include <fmt/format.h>
@@ -72,8 +73,11 @@ TBomState DiskFileBomState(const TRef<IOTASourceEditor>& AEditor)
     if (!AEditor)
         return bomUnknown;
     try {
-        const std::string_view mark = Utf8Bom;
-        return TFileReader(AEditor->GetFileName()).ReadAt(0, mark.size()) == mark ? bomPresent : bomAbsent;
+        const auto head = TFileReader(AEditor->GetFileName()).ReadAt(0, std::string_view(Utf8Bom).size());
+        const auto marked = DetectBom(head);
+        if (!marked)
+            return bomAbsent;
+        return *marked == encUtf8 ? bomPresent : bomOtherMark;
     } catch (const Exception&) {
         return bomUnknown;
     }
@@ -81,7 +85,8 @@ TBomState DiskFileBomState(const TRef<IOTASourceEditor>& AEditor)
 
 std::string EncodingWarningText(TBomState AState, std::string_view ANewText)
 {
-    if (AState == bomPresent || IsAscii(ANewText))
+    // A file with the mark of another encoding is saved in that encoding, never in the ANSI code page.
+    if (AState == bomPresent || AState == bomOtherMark || IsAscii(ANewText))
         return "";
     return AState == bomAbsent ? NoBomWarning : UnknownEncodingWarning;
 }

@@ -7,7 +7,8 @@
 
 namespace Kelm::Mcp {
 
-enum TBomState { bomPresent, bomAbsent, bomUnknown };
+/// `bomPresent` is the UTF-8 mark; `bomOtherMark` that of UTF-16.
+enum TBomState { bomPresent, bomAbsent, bomUnknown, bomOtherMark };
 
 /// The whole buffer, with its byte-order mark; empty without an editor.
 std::string ReadEditorUtf8(const TRef<IOTASourceEditor>& AEditor);
@@ -15,7 +16,7 @@ std::string ReadEditorUtf8(const TRef<IOTASourceEditor>& AEditor);
 /// as it was, when the IDE does not take the converted text.
 size_t ConvertBufferToCrlf(const TRef<IOTASourceEditor>& AEditor);
 
-/// Whether the editor's file on disk begins with the UTF-8 mark.
+/// Which byte-order mark the editor's file on disk begins with.
 TBomState DiskFileBomState(const TRef<IOTASourceEditor>& AEditor);
 /// Empty unless the new text needs UTF-8 and the file does not say that it is.
 std::string EncodingWarningText(TBomState AState, std::string_view ANewText);

@@ -58,6 +58,22 @@ TEST_F(EditTools, ReportLineNumbersConversionAndEncoding)
     EXPECT_EQ(Answer(Insert, InSample(R"({"afterText":"b","text":"c"})"))["insertedAtLine"], 4);
 }
 
+TEST_F(EditTools, WarnOfTheAnsiCodePageOnlyForAFileWithoutMark)
+{
+    using namespace std::string_literals;
+    // The workbench keeps a UTF-16 file in UTF-16, as its mark says.
+    const std::pair<std::string, bool> cases[] = {{"a\r\n"s, true},
+                                                  {"\xFF\xFE\x61\0\r\0\n\0"s, false},
+                                                  {"\xFE\xFF\0\x61\0\r\0\n"s, false},
+                                                  {"\xEF\xBB\xBF\x61\r\n"s, false}};
+    for (const auto& [bytes, warns] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        Load(bytes);
+        const auto answer = Answer(Replace, InSample(R"({"oldText":"a","newText":"\u00e4"})"));
+        EXPECT_EQ(answer.Has("encodingWarning"), warns);
+    }
+}
+
 TEST_F(EditTools, ExplainWhyNothingWasChanged)
 {
     // Behind a UTF-8 mark a stray byte stays in the buffer; a file without one would be read as ANSI.

@@ -108,7 +108,8 @@ std::string EnsureUtf8Bom(const TRef<IOTAModule>& AModule, const std::string& AF
     const auto name = ExtractFileName(AFile);
     try {
         const auto editor = SourceEditorOf(*AModule, AFile);
-        if (!editor || DiskFileBomState(editor) != bomAbsent)
+        if (const auto state = editor ? DiskFileBomState(editor) : bomUnknown;
+            state != bomAbsent && state != bomOtherMark)
             return {};
         if (editor->GetModified())
             return name + " has no UTF-8 BOM and unsaved changes, so it was not converted - save it and check it with "
