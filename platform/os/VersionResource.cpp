@@ -14,8 +14,6 @@ namespace {
 
 using enum TVersionResourceState;
 
-constexpr std::string_view ModuleFactsPrefix = "VERSION.";
-
 struct TFixedPart
 {
     std::uint32_t Signature;
@@ -123,15 +121,26 @@ TVersionResource OfModule(const TResources& AResources)
         return version;
 
     version.State = vrComplete;
-    auto parts = Split(version.Value("FileVersion"), '.');
-    TVersionResource::TNumbers numbers{};
-    parts.resize(numbers.size());
-    std::ranges::transform(parts, numbers.begin(), [](const auto& part) { return StrToIntDef(part, 0); });
-    version.FileVersion = version.ProductVersion = numbers;
+    // The modules of this suite carry only the strings; their numbers are those of "FileVersion".
+    const auto numbers = [&](std::string_view AName, const TVersionResource::TNumbers& AOtherwise) {
+        const auto text = AResources.Find(std::string(ModuleNumbersPrefix).append(AName));
+        return text ? ParseVersionNumbers(*text) : AOtherwise;
+    };
+    version.FileVersion = numbers("FileVersion", ParseVersionNumbers(version.Value("FileVersion")));
+    version.ProductVersion = numbers("ProductVersion", *version.FileVersion);
     return version;
 }
 
 } // namespace
+
+TVersionResource::TNumbers ParseVersionNumbers(std::string_view AText)
+{
+    TVersionResource::TNumbers numbers{};
+    auto parts = Split(AText, '.');
+    parts.resize(numbers.size());
+    std::ranges::transform(parts, numbers.begin(), [](const auto& APart) { return StrToIntDef(APart, 0); });
+    return numbers;
+}
 
 std::string TVersionResource::FileVersionText() const
 {

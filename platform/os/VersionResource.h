@@ -36,6 +36,9 @@ struct TVersionResource
     std::string Value(std::string_view AName) const;
 };
 
+/// "1.2.3.4" as numbers; a missing or unreadable part is 0.
+TVersionResource::TNumbers ParseVersionNumbers(std::string_view AText);
+
 /// Never throws: every problem shows in State.
 TVersionResource ReadVersionResource(std::string_view APath);
 

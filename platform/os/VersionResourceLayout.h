@@ -5,6 +5,7 @@
 #include "platform/os/VersionResource.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Kelm {
 
@@ -20,6 +21,11 @@ struct TVersionBlockHeader
     std::uint16_t ValueLength = 0;
     std::uint16_t IsText = 0;
 };
+
+/// On Linux a module carries its version in ELF notes: each string as the resource `ModuleFactsPrefix` + its name,
+/// and the numbers of the fixed part, as "1.2.3.4", as `ModuleNumbersPrefix` + "FileVersion" or "ProductVersion".
+inline constexpr std::string_view ModuleFactsPrefix = "VERSION.";
+inline constexpr std::string_view ModuleNumbersPrefix = "VERSIONNUMBERS.";
 
 /// Each half of a version is a little-endian 32-bit number, so its words are stored swapped; the swap undoes itself.
 constexpr TVersionResource::TNumbers SwappedHalves(const TVersionResource::TNumbers& ANumbers)

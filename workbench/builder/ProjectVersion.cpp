@@ -48,15 +48,6 @@ std::string TextOf(const TNumbers& ANumbers)
     return fmt::format("{}", fmt::join(ANumbers, "."));
 }
 
-TNumbers ParseNumbers(std::string_view AText)
-{
-    TNumbers numbers{};
-    auto parts = Split(AText, '.');
-    parts.resize(numbers.size());
-    std::ranges::transform(parts, numbers.begin(), [](const auto& APart) { return StrToIntDef(APart, 0); });
-    return numbers;
-}
-
 /// The days since the start of 2000, and half the seconds since midnight.
 void StampWithTime(TNumbers& ANumbers)
 {
@@ -91,7 +82,7 @@ std::optional<TVersionInfo> VersionOf(const TEvaluatedProject& AProject)
     for (const auto* name : {Pascal::FileVersionKey, Pascal::ProductVersionKey})
         if (FindString(version.Strings, name) == version.Strings.end())
             version.Strings.emplace_back(name, TextOf(version.FileVersion));
-    version.ProductVersion = ParseNumbers(FindString(version.Strings, Pascal::ProductVersionKey)->second);
+    version.ProductVersion = ParseVersionNumbers(FindString(version.Strings, Pascal::ProductVersionKey)->second);
     for (const auto& [name, flag] : FlagProperties)
         if (properties.IsOn(name))
             version.Flags |= flag;

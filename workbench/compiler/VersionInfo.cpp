@@ -114,8 +114,8 @@ std::string ResourceFileWith(std::string_view AExisting, const std::optional<TVe
     return file + BytesOf(header) + tree;
 }
 
-// The layout is that of platform/os/Resources.cpp: the version is a table of key=text lines named "VERSION.", the
-// description a resource of bytes.
+// The layout is that of platform/os/Resources.cpp: the version is two tables of key=text lines, the description a
+// resource of bytes.
 std::string ResourceNoteSource(const std::optional<TVersionInfo>& AVersion, std::string_view ADescription)
 {
     enum TNoteType { ntData = 1, ntTextTable = 2 };
@@ -130,7 +130,10 @@ std::string ResourceNoteSource(const std::optional<TVersionInfo>& AVersion, std:
         std::string table;
         for (const auto& [name, text] : AVersion->Strings)
             table += AdjustLineBreaks(name + "=" + text, " ") + "\n";
-        source += note(ntTextTable, "VERSION.", table);
+        source += note(ntTextTable, ModuleFactsPrefix, table);
+        source += note(ntTextTable, ModuleNumbersPrefix,
+                       fmt::format("FileVersion={}\nProductVersion={}\n", fmt::join(AVersion->FileVersion, "."),
+                                   fmt::join(AVersion->ProductVersion, ".")));
     }
     if (!ADescription.empty())
         source += note(ntData, DescriptionResource, ADescription);

@@ -158,6 +158,17 @@ TEST_F(Builder, Linux64CarriesItsVersionAndWritesAMapOfUnitsThatCanBeFound)
     EXPECT_EQ(ReadVersionResource(Target()).FileVersionText(), "1.0.0.1");
     EXPECT_EQ(ReadVersionResource(Target()).Value("CompanyName"), "Example Ltd");
 
+    // The numbers are the build's own, also where they differ from the strings.
+    Node("Base").SetBoolean("VerInfo_AutoIncVersion", false);
+    Node("Base").SetBoolean("VerInfo_AutoGenVersion", true);
+    ASSERT_TRUE(Build()) << Log();
+    const auto version = ReadVersionResource(Target());
+    EXPECT_EQ(version.Value("FileVersion"), "1.0.0.1");
+    const auto daysSince2000 = (std::time(nullptr) - 946684800) / 86400;
+    EXPECT_NEAR(version.FileVersion.value()[2], daysSince2000, 1);
+    EXPECT_EQ(version.Value("ProductVersion"), "1.0.0.0");
+    EXPECT_EQ(version.ProductVersion, (TVersionResource::TNumbers{1, 0, 0, 0}));
+
     EXPECT_THAT(ReadBytes(Target() + ".map"),
                 AllOf(HasSubstr("VMA"), HasSubstr("/TinyMoney.o:("), HasSubstr("/sysutils.o:(")));
     EXPECT_THAT(BrowsingFolder(), ContainsRegex("/FreePascal-[0-9.]+/"));
