@@ -194,11 +194,15 @@ std::optional<TClause> TUnitScanner::ClauseAt(std::size_t AToken, std::string_vi
 
 std::string TUnitScanner::FormCommentIn(TSpan AEntry, std::size_t AAfter) const
 {
-    for (const auto& token : FTokens)
-        if (token.Offset >= AAfter && token.Offset < AEntry.End && token.Kind == TTokenKind::tkComment &&
-            token.Text.starts_with('{'))
+    // The tokens stand in the order of the text; a clause of many entries would otherwise cost their square.
+    const auto first = std::ranges::lower_bound(FTokens, AAfter, {}, &TToken::Offset);
+    for (const auto& token : std::ranges::subrange(first, FTokens.end())) {
+        if (token.Offset >= AEntry.End)
+            break;
+        if (token.Kind == TTokenKind::tkComment && token.Text.starts_with('{'))
             return Trim(
                 token.Text.substr(1, token.Text.ends_with('}') ? token.Text.size() - 2 : token.Text.size() - 1));
+    }
     return {};
 }
 

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Kelm::Workbench {
 
@@ -105,8 +107,9 @@ TModuleRefs TProject::Dependents() const
 TStringArray TProject::GetCompleteFileList() const
 {
     TStringArray files{GetFileName(), Editor()->File().Path()};
+    std::unordered_set<std::string> present(files.begin(), files.end());
     const auto add = [&](const std::string& AFile) {
-        if (std::ranges::find(files, AFile) == files.end())
+        if (present.insert(AFile).second)
             files.push_back(AFile);
     };
     // The IDE keeps a project's icon and version in this file, which `{$R *.res}` links; no item names it.
@@ -120,24 +123,36 @@ TStringArray TProject::GetCompleteFileList() const
 
 std::vector<TProject::TListedFile> TProject::ListedFiles() const
 {
+    // A key asks the disk about each folder of the path, so each file's key is taken once; the units are mostly
+    // listed as items too, under the same full path.
     std::vector<TListedFile> items;
-    std::map<std::string, std::string> parents; // By the file's key.
+    std::map<std::string, std::string> parents;            // By the file's key.
+    std::unordered_map<std::string, std::string> itemKeys; // By the file's full path.
     for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
         for (const auto& item : Items(kind)) {
             const auto parent = Trim(item.Child("DependentOn").Text());
-            items.push_back({Resolve(item.Attribute("Include")), parent.empty() ? parent : Resolve(parent)});
-            parents.emplace(TDiskFile::KeyOf(items.back().FileName), items.back().Parent);
+            auto file = Resolve(item.Attribute("Include"));
+            auto key = TDiskFile::KeyOf(file);
+            itemKeys.emplace(file, key);
+            items.push_back({std::move(file), parent.empty() ? parent : Resolve(parent), std::move(key)});
+            parents.emplace(items.back().Key, items.back().Parent);
         }
+    const auto keyOf = [&itemKeys](const std::string& AFile) {
+        const auto known = itemKeys.find(AFile);
+        return known != itemKeys.end() ? known->second : TDiskFile::KeyOf(AFile);
+    };
     std::vector<TListedFile> files;
     std::set<std::string> seen;
-    const auto add = [&](const std::string& AFile) {
-        if (const auto key = TDiskFile::KeyOf(AFile); seen.insert(key).second)
-            files.push_back({AFile, parents.contains(key) ? parents[key] : std::string()});
+    const auto add = [&](const std::string& AFile, std::string AKey) {
+        if (seen.insert(AKey).second) {
+            const auto parent = parents.find(AKey);
+            files.push_back({AFile, parent != parents.end() ? parent->second : std::string(), std::move(AKey)});
+        }
     };
     for (const auto& unit : Units())
-        add(unit.FileName);
-    for (const auto& item : items)
-        add(item.FileName);
+        add(unit.FileName, keyOf(unit.FileName));
+    for (auto& item : items)
+        add(item.FileName, std::move(item.Key));
     return files;
 }
 

@@ -38,6 +38,8 @@ public:
         std::string FileName;
         /// The file that the project lists it under ("DependentOn"), as a full path; empty for none.
         std::string Parent;
+        /// What `TDiskFile::KeyOf` gives for the file.
+        std::string Key;
     };
     /// The units and the other files that the project lists, in that order, without the project's own files.
     std::vector<TListedFile> ListedFiles() const;

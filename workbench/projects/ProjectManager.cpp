@@ -147,31 +147,32 @@ namespace {
 void AddFileNodes(TProject& AProject, std::vector<TProjectNode>& ANodes)
 {
     const auto files = AProject.ListedFiles();
-    std::map<std::string, TStringArray> children; // By the parent's key.
+    std::map<std::string, std::vector<const TProject::TListedFile*>> children; // By the parent's key.
     std::set<std::string> listed;
     for (const auto& file : files)
-        listed.insert(TDiskFile::KeyOf(file.FileName));
-    TStringArray tops;
+        listed.insert(file.Key);
+    std::vector<const TProject::TListedFile*> tops;
     for (const auto& file : files) {
         const auto parent = file.Parent.empty() ? std::string() : TDiskFile::KeyOf(file.Parent);
-        if (listed.contains(parent) && parent != TDiskFile::KeyOf(file.FileName))
-            children[parent].push_back(file.FileName);
+        if (listed.contains(parent) && parent != file.Key)
+            children[parent].push_back(&file);
         else
-            tops.push_back(file.FileName);
+            tops.push_back(&file);
     }
     std::set<std::string> added;
-    const std::function<void(const std::string&, int)> add = [&](const std::string& AFile, int ADepth) {
-        if (!added.insert(TDiskFile::KeyOf(AFile)).second)
+    const std::function<void(const TProject::TListedFile&, int)> add = [&](const TProject::TListedFile& AFile,
+                                                                           int ADepth) {
+        if (!added.insert(AFile.Key).second)
             return;
-        ANodes.push_back({pnFile, AFile, &AProject, ADepth});
-        for (const auto& child : children[TDiskFile::KeyOf(AFile)])
-            add(child, ADepth + 1);
+        ANodes.push_back({pnFile, AFile.FileName, &AProject, ADepth});
+        for (const auto* child : children[AFile.Key])
+            add(*child, ADepth + 1);
     };
-    for (const auto& file : tops)
-        add(file, 0);
+    for (const auto* file : tops)
+        add(*file, 0);
     // Files whose parents list each other have no way down from the top.
     for (const auto& file : files)
-        add(file.FileName, 0);
+        add(file, 0);
 }
 
 } // namespace
