@@ -1,5 +1,6 @@
 // How the cost of adding a unit, with the repair of the program's clause, grows with the number of entries there.
 #include "bench/support/Bench.h"
+#include "bench/support/GeneratedUnits.h"
 #include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -15,11 +16,9 @@ namespace {
 /// A program whose clause has the entries, every tenth with a comment line above it, which the repair keeps.
 std::string ProgramWith(const std::string& AName, int AEntries)
 {
-    auto text = fmt::format("program {};\r\n\r\n{{$R *.res}} // the icon\r\n\r\nuses\r\n  SysUtils", AName);
-    for (int entry = 0; entry < AEntries; ++entry)
-        text += fmt::format(",\r\n{}  Unit{:05} in 'src\\Unit{:05}.pas'", entry % 10 == 0 ? "  // a group\r\n" : "",
-                            entry, entry);
-    return text + ";\r\n\r\nbegin\r\nend.\r\n";
+    return fmt::format(
+        "program {};\r\n\r\n{{$R *.res}} // the icon\r\n\r\nuses\r\n  SysUtils{};\r\n\r\nbegin\r\nend.\r\n", AName,
+        UsesEntries(AEntries, 10));
 }
 
 double AddMilliseconds(TMcpClient& AClient, const TScratchFolder& AFolder, int AEntries)

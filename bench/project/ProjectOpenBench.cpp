@@ -1,5 +1,6 @@
 // How the cost of opening a project, and of one change of its options, grows with the number of its units.
 #include "bench/support/Bench.h"
+#include "bench/support/GeneratedUnits.h"
 #include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "workbench/testing/ChildWorkbench.h"
@@ -15,10 +16,8 @@ namespace {
 /// A program that uses the units, each in its own file, as the IDE writes it.
 std::string ProgramWith(const std::string& AName, int AUnits)
 {
-    auto text = fmt::format("program {};\r\n\r\nuses\r\n  SysUtils", AName);
-    for (int unit = 0; unit < AUnits; ++unit)
-        text += fmt::format(",\r\n  Unit{:05} in 'src\\Unit{:05}.pas'", unit, unit);
-    return text + ";\r\n\r\n{$R *.res}\r\n\r\nbegin\r\nend.\r\n";
+    return fmt::format("program {};\r\n\r\nuses\r\n  SysUtils{};\r\n\r\n{{$R *.res}}\r\n\r\nbegin\r\nend.\r\n", AName,
+                       UsesEntries(AUnits));
 }
 
 /// The .dproj that goes with it: one reference per unit, and the configurations an option is written to.
@@ -37,12 +36,11 @@ std::string ProjectFileWith(const std::string& AName, int AUnits)
         "    <ItemGroup>\r\n        <DelphiCompile Include=\"$(MainSource)\">\r\n"
         "            <MainSource>MainSource</MainSource>\r\n        </DelphiCompile>\r\n",
         AName);
-    for (int unit = 0; unit < AUnits; ++unit)
-        text += fmt::format("        <DCCReference Include=\"src\\Unit{:05}.pas\"/>\r\n", unit);
-    return text + "        <BuildConfiguration Include=\"Base\">\r\n            <Key>Base</Key>\r\n"
-                  "        </BuildConfiguration>\r\n        <BuildConfiguration Include=\"Debug\">\r\n"
-                  "            <Key>Cfg_1</Key>\r\n            <CfgParent>Base</CfgParent>\r\n"
-                  "        </BuildConfiguration>\r\n    </ItemGroup>\r\n</Project>\r\n";
+    return text + UnitReferences(AUnits) +
+           "        <BuildConfiguration Include=\"Base\">\r\n            <Key>Base</Key>\r\n"
+           "        </BuildConfiguration>\r\n        <BuildConfiguration Include=\"Debug\">\r\n"
+           "            <Key>Cfg_1</Key>\r\n            <CfgParent>Base</CfgParent>\r\n"
+           "        </BuildConfiguration>\r\n    </ItemGroup>\r\n</Project>\r\n";
 }
 
 struct TTimes
