@@ -14,6 +14,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -338,6 +339,12 @@ TRect WorkArea(TPoint APoint)
 {
     const auto* screen = QApplication::screenAt(ToQt(APoint));
     return FromQt((screen ? screen : QApplication::primaryScreen())->availableGeometry());
+}
+
+bool ShowsWaitCursor()
+{
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
 } // namespace Screen

@@ -82,6 +82,8 @@ TShiftState ShiftState();
 bool MouseCaptured();
 /// Of the monitor at the point.
 TRect WorkArea(TPoint APoint = {});
+/// A TWaitCursor lives: the busy cursor shows over every window of the application.
+bool ShowsWaitCursor();
 /// Always 96: the toolkit scales everything for denser screens.
 inline constexpr int PixelsPerInch = 96;
 

@@ -5,6 +5,7 @@
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Colors.h"
@@ -203,6 +204,20 @@ TEST_F(SmartSetupWindows, ReportAFailingControlWithTheStepTheWindowWasIn)
                                      "number  [last: ");
         });
     }));
+}
+
+TEST_F(SmartSetupWindows, ShowTheBusyCursorWhileARequestWaitsForTms)
+{
+    bool busyDuringRequest = false;
+    Loader->SetRequestHandler([&](const std::string&) {
+        busyDuringRequest = Screen::ShowsWaitCursor();
+        return std::string(R"({"ok": true})");
+    });
+    std::string message;
+    EXPECT_TRUE(RequestServerRemove("x", message));
+    EXPECT_TRUE(busyDuringRequest);
+    EXPECT_FALSE(Screen::ShowsWaitCursor());
+    Loader->SetRequestHandler(nullptr);
 }
 
 TEST_F(SmartSetupWindows, TurnAFailingRequestHandlerIntoAFailedAnswer)

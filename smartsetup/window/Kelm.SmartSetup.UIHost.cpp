@@ -108,7 +108,9 @@ public:
     {
         if (!AHandler)
             return SetUIRequestHandler(nullptr);
+        // A request runs tms and waits for it; the window cannot answer meanwhile, so the cursor says so.
         SetUIRequestHandler([AHandler](const std::string& ARequest) {
+            const TWaitCursor busy;
             try {
                 return AHandler(ARequest);
             } catch (const std::exception& error) {
