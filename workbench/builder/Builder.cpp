@@ -151,10 +151,12 @@ bool TBuilder::IsTrusted(const TProject& AProject, const TBuildRequest& ARequest
 {
     TStringArray commands{ARequest.PreBuild.Command, ARequest.PostBuild.Command};
     std::erase(commands, "");
-    if (commands.empty() || !FView || FTrustedProjects.contains(AProject.GetFileName()))
+    if (commands.empty() || !FView)
         return true;
-    return FView->AskToTrust(AProject.GetFileName(), commands) &&
-           FTrustedProjects.insert(AProject.GetFileName()).second;
+    auto trusted = std::pair(AProject.GetFileName(), std::move(commands));
+    if (FTrustedEvents.contains(trusted))
+        return true;
+    return FView->AskToTrust(trusted.first, trusted.second) && FTrustedEvents.insert(std::move(trusted)).second;
 }
 
 void TBuilder::Run(const std::optional<TBuildRequest>& ARequest, TBuildLog& ALog, bool AWait)

@@ -50,7 +50,8 @@ private:
     TMessageList& FMessages;
     TBuildView* FView = nullptr;
     TNotifierList<IOTACompileNotifier> FNotifiers;
-    std::set<std::string> FTrustedProjects;
+    /// A project and the build-event commands that the person trusted it with; other commands ask again.
+    std::set<std::pair<std::string, TStringArray>> FTrustedEvents;
     bool FIsBusy = false;
 };
 

@@ -147,6 +147,13 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
         EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains("Cancelled"));
     }
+
+    // Trust covers the commands that were shown: changed ones ask again, whoever changed them.
+    Project().Options().GetBaseConfiguration()->SetValue("PostBuildEvent", "touch changed");
+    const TModalAnswer distrustChange("No");
+    EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
+    EXPECT_THAT(distrustChange.Texts, testing::Contains(HasSubstr("touch changed")));
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/changed")));
 }
 
 } // namespace
