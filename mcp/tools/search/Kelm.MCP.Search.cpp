@@ -27,11 +27,12 @@ struct TUnmatchedLines
     }
 };
 
-/// A literal goes through the engine too: it folds case by Unicode's rules and scans many bytes at a time.
+/// A literal goes through the engine too: it folds case by Unicode's rules and scans many bytes at a time. \w and \b
+/// take letters beyond ASCII as word characters, as grep does in a UTF-8 locale: else "\bäpfel\b" finds no Äpfel.
 TRegex Compile(const TTextQuery& AQuery)
 {
     return TRegex(AQuery.IsRegex ? AQuery.Pattern : TRegex::Escape(AQuery.Pattern),
-                  {.IgnoreCase = !AQuery.CaseSensitive, .Interruptible = AQuery.IsRegex});
+                  {.IgnoreCase = !AQuery.CaseSensitive, .UnicodeClasses = true, .Interruptible = AQuery.IsRegex});
 }
 
 bool IsTooLongForRegex(std::string_view ALine)

@@ -45,6 +45,7 @@ TEST_F(SearchTools, LinesMatchALiteralOrAnExpression)
     for (auto [arguments, texts] : {std::pair{R"({"pattern": "a|b"})", "A|B"},
                                     {R"({"pattern": "^a|^b", "regex": true})", "b"},
                                     {R"({"pattern": "ÄPFEL"})", "Äpfel äpfel"},
+                                    {R"({"pattern": "\\bäpfel\\b", "regex": true})", "Äpfel äpfel"},
                                     {R"({"pattern": "äpfel", "caseSensitive": true})", "äpfel"},
                                     {R"({"pattern": "pfel", "maxResults": 1})", "Äpfel"},
                                     {R"({"pattern": "one\r\näpfel"})", ""}})
