@@ -2,6 +2,7 @@
 
 #include "platform/os/Environment.h"
 #include "platform/os/Heap.h"
+#include "platform/os/OsError.h"
 #include "platform/runtime/Unicode.h"
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace Kelm::Sbom::Cli {
@@ -18,12 +20,26 @@ namespace {
 
 constexpr std::string_view HelpSwitches[] = {"help", "h", "?"};
 
+/// The errno of the first line that did not reach the standard output: a script that keeps the result of a run
+/// must not take a truncated one for success.
+int OutputFailure = 0;
+
 /// Flushed at once, so that the lines of both streams keep their order in a build log.
 void WriteLine(std::FILE* AStream, std::string_view AText)
 {
     const auto line = std::string(AText) + '\n';
-    std::fwrite(line.data(), 1, line.size(), AStream);
-    std::fflush(AStream);
+    const bool written = std::fwrite(line.data(), 1, line.size(), AStream) == line.size() && std::fflush(AStream) == 0;
+    if (!written && AStream == stdout && OutputFailure == 0)
+        OutputFailure = errno;
+}
+
+/// A run whose output was lost has failed, unless its code says so already.
+int WithOutputChecked(int AExitCode)
+{
+    if (OutputFailure == 0)
+        return AExitCode;
+    PrintError("cannot write to the standard output: " + SysErrorMessage(Win32ErrorOf(OutputFailure)));
+    return AExitCode == ecSuccess ? ecToolError : AExitCode;
 }
 
 std::string ToolVersion()
@@ -68,19 +84,22 @@ int RunTool(const TTool& ATool, int AArgumentCount, char** AArguments,
             const std::function<int(const TArguments&)>& ARun)
 {
     PreferHugeHeapPages();
-    try {
-        const TArguments arguments(TStringArray(AArguments + 1, AArguments + AArgumentCount));
-        CheckEngineContract();
-        CheckArguments(ATool, arguments);
-        if (!arguments.IsEmpty() &&
-            std::ranges::none_of(HelpSwitches, [&](auto name) { return arguments.HasSwitch(name); }))
-            return ARun(arguments);
-        ATool.ShowUsage();
-        return ecSuccess;
-    } catch (const std::exception& error) {
-        PrintError(error.what());
-        return ecToolError;
-    }
+    const auto run = [&] {
+        try {
+            const TArguments arguments(TStringArray(AArguments + 1, AArguments + AArgumentCount));
+            CheckEngineContract();
+            CheckArguments(ATool, arguments);
+            if (!arguments.IsEmpty() &&
+                std::ranges::none_of(HelpSwitches, [&](auto name) { return arguments.HasSwitch(name); }))
+                return ARun(arguments);
+            ATool.ShowUsage();
+            return int(ecSuccess);
+        } catch (const std::exception& error) {
+            PrintError(error.what());
+            return int(ecToolError);
+        }
+    };
+    return WithOutputChecked(run());
 }
 
 void PrintLine(std::string_view AText)

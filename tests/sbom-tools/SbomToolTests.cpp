@@ -78,6 +78,28 @@ TEST_F(SbomTools, ExplainThemselvesAndRefuseWrongCommandLines)
     });
 }
 
+TEST_F(SbomTools, OutputThatCannotBeWrittenFailsTheRun)
+{
+    FFolder.Write("Broken.cdx.json", "{");
+    const std::pair<const char*, int> runs[] = {
+        {"kelmsbom -validate=Stock.cdx.json", 1},
+        {"kelmsbom -help", 1},
+        {"kelmreport -sbom=Stock.cdx.json -format=spdx", 1},
+        {"kelmsbom -validate=Broken.cdx.json", 2},
+    };
+    for (const auto& [commandLine, exitCode] : runs) {
+        SCOPED_TRACE(commandLine);
+        const auto words = SplitCommandLine(commandLine);
+        const auto result =
+            RunAndCapture({.Program = "sh",
+                           .Arguments = {"-c", "exec \"$0\" \"$1\" >/dev/full", Testing::BinPath(words[0]), words[1]},
+                           .WorkingFolder = FFolder.Path(),
+                           .SeparateErrors = true});
+        EXPECT_EQ(result.ExitCode, exitCode);
+        EXPECT_THAT(result.Errors, HasSubstr("Error: cannot write to the standard output: "));
+    }
+}
+
 TEST_F(SbomTools, GenerationEndsInTheCodeOfItsOutcome)
 {
     FFolder.Write("App/App.dproj", R"(<Project><PropertyGroup><Platform Condition="'$(Platform)'==''">Linux64</Platform>
