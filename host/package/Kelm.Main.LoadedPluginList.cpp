@@ -8,6 +8,7 @@
 #include "platform/os/Resources.h"
 #include "platform/runtime/Failure.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace Kelm {
@@ -39,7 +40,7 @@ void TLoadedPluginList::LoadPlugin(const std::string& APath, const TGetInterface
     auto module = TModule::TryLoad(APath);
     auto* const init = module ? module->Find<TInitPlugin>("InitPlugin") : nullptr;
     auto* const shutdown = module ? module->Find<TShutdown>("Shutdown") : nullptr;
-    if (!init || !shutdown)
+    if (!init || !shutdown || IsLoaded(*module))
         return;
     if (CatchFailure([&] { init(AGetInterface); })) {
         CatchFailure(shutdown);
@@ -50,6 +51,13 @@ void TLoadedPluginList::LoadPlugin(const std::string& APath, const TGetInterface
                          LoadPngResourceBitmap(TResources::OfFile(APath), "KELMPLUGINICON")};
     const std::lock_guard lock(FPluginLock);
     FItems.push_back({std::move(*module), shutdown, std::move(plugin)});
+}
+
+// A second name of a loaded file (a link) gives the same module, whose InitPlugin has run already.
+bool TLoadedPluginList::IsLoaded(const TModule& AModule) const
+{
+    const std::lock_guard lock(FPluginLock);
+    return std::ranges::any_of(FItems, [&](const auto& AItem) { return AItem.Module.Handle() == AModule.Handle(); });
 }
 
 void TLoadedPluginList::UnloadPlugins()

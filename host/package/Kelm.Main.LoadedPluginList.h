@@ -48,6 +48,7 @@ private:
     };
 
     void LoadPlugin(const std::string& APath, const TGetInterface& AGetInterface);
+    bool IsLoaded(const TModule& AModule) const;
     void Free(TModule& AModule) const;
     void ReportStillLoaded(const TLoadedPlugin& APlugin);
 

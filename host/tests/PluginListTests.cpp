@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace Kelm::Testing {
 namespace {
 
@@ -35,6 +37,22 @@ TEST(PluginList, ListsFactsInLoadOrderAndReportsWhatStaysLoaded)
             "[Journal] [Warning] No IBorlandIDEServices available - the plugin runs without OTA services",
             testing::StartsWith("[Kelm] [Error] RawPlugin is still loaded after unloading (" + plugins[1].FilePath),
             "[Kelm] [Error] Could not determine the folder of the host package; no plugins are loaded."));
+}
+
+TEST(PluginList, LoadsAPluginThatTwoNamesLinkToOnce)
+{
+    const TScratchFolder folder;
+    CopyFile(BinPath("../tests/modules/BasePlugin.so"), folder.Path("Base.so"));
+    std::filesystem::create_symlink(folder.Path("Base.so"), folder.Path("Again.so"));
+    TTestHost host;
+    TLoadedPluginList list(host.Logger());
+    TKelmPluginService service(list);
+
+    list.LoadPlugins(folder.Path(), host.Registry().Lookup());
+    EXPECT_EQ(service.GetPluginInfos().Plugins.size(), 1u);
+    list.UnloadPlugins();
+    EXPECT_THAT(host.Log(), ElementsAre(testing::HasSubstr("the plugin runs without OTA services")))
+        << "InitPlugin ran once";
 }
 
 } // namespace
