@@ -49,8 +49,13 @@ void TSkillWatcher::Apply(const std::string& APath)
             PluginLogInfo("Skill resource added: " + resource->URI);
     if (!changes.Added.empty() || !changes.Removed.empty())
         FServer.BroadcastNotification("notifications/resources/list_changed");
-    for (const auto& uri : changes.Updated)
-        FServer.NotifyResourceUpdated(uri);
+    for (const auto& resource : changes.Updated) {
+        // The transport lists a copy of each resource, which would keep the old size. Removing takes the older of
+        // two copies, so a read in between still finds one.
+        if (FServer.AddResourceLive(resource))
+            FServer.RemoveResourceLive(resource->URI);
+        FServer.NotifyResourceUpdated(resource->URI);
+    }
 }
 
 } // namespace Kelm::Mcp

@@ -126,7 +126,7 @@ TSkillChanges TSkillLibrary::ApplySkillFileChange(const std::string& APath)
         }
         file = isEntry ? ReadEntry(file, skill, path) : DescribeCompanion(file, skill.Name, path);
         skill.Files.push_back(FResources.Put(WithSkillFileDigest(file, path)));
-        before ? changes.Updated.push_back(file.URI) : changes.Added.push_back(skill.Files.back());
+        (before ? changes.Updated : changes.Added).push_back(skill.Files.back());
     }
     for (const auto& uri : std::views::keys(known)) {
         FResources.Remove(uri);

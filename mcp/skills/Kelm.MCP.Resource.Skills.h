@@ -30,7 +30,8 @@ struct TSkillManifest
 struct TSkillChanges
 {
     std::vector<TResourceRef> Added;
-    TStringArray Updated;
+    /// Their new digests and sizes.
+    std::vector<TResourceRef> Updated;
     TStringArray Removed;
 };
 

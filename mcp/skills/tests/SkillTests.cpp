@@ -116,8 +116,12 @@ TEST_F(Skills, FollowTheDiskAlsoWhenTheirEntryIsDeletedAndCreated)
 
     Write("demo/new/a.md", "one");
     stream.WaitFor("notifications/resources/list_changed");
-    Write("demo/new/a.md", "two");
+    Write("demo/new/a.md", "three");
     stream.WaitFor("notifications/resources/updated", "corvane://skill/demo/new/a.md");
+    // The list announces the new size, once.
+    const auto listed = [&] { return client.List("resources/list", "resources"); };
+    EXPECT_TRUE(Testing::WaitUntil([&] { return listed()[1]["size"] == 5; }));
+    EXPECT_EQ(listed().Count(), 2u);
 
     DeleteFile(Path("demo/SKILL.md"));
     ASSERT_TRUE(Testing::WaitUntil([&] { return offered().IsNull(); }));
@@ -125,7 +129,7 @@ TEST_F(Skills, FollowTheDiskAlsoWhenTheirEntryIsDeletedAndCreated)
 
     Write("demo/SKILL.md", SkillText("demo", "Changed."));
     ASSERT_TRUE(Testing::WaitUntil([&] { return offered()["frontmatter"]["description"] == "Changed."; }));
-    EXPECT_EQ(client.ReadResource("corvane://skill/demo/new/a.md"), "two");
+    EXPECT_EQ(client.ReadResource("corvane://skill/demo/new/a.md"), "three");
 }
 
 } // namespace
