@@ -39,4 +39,10 @@ void RefuseIfAny(const std::string& ARefusal)
         throw EToolRefusal(ARefusal);
 }
 
+std::unique_lock<std::mutex> LockFileChanges()
+{
+    static std::mutex changes;
+    return std::unique_lock(changes);
+}
+
 } // namespace Kelm::Mcp

@@ -7,6 +7,8 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "platform/os/OsError.h"
 
+#include <mutex>
+
 namespace Kelm::Mcp {
 
 /// The values of "encoding" and "bom".
@@ -23,6 +25,10 @@ std::string RequireFile(std::string APath);
 
 /// Refuses with the text unless it is empty.
 void RefuseIfAny(const std::string& ARefusal);
+
+/// Held by a tool that writes a file from the time it reads it, so that two agents changing one file at once do not
+/// write over each other's change.
+[[nodiscard]] std::unique_lock<std::mutex> LockFileChanges();
 
 /// The result of the work; a failure of the file system is refused as "Error: <AWhat>: <reason>".
 auto FailingAs(std::string_view AWhat, auto AWork)

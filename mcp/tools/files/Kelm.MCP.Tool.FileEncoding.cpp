@@ -85,6 +85,7 @@ void ReopenFileInIde(const std::string& APath)
 void RewriteOnDisk(const std::string& APath, bool AFix, TFileEncodingChoice AEncoding)
 {
     // The user may have saved the file since it was first read.
+    const auto lock = LockFileChanges();
     const auto file = AnalyzeTextFile(APath);
     if (const auto refusal = RewriteRefusal(APath, file); !refusal.empty())
         throw EEncodingError(refusal);

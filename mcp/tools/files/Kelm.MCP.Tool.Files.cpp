@@ -124,6 +124,7 @@ TMcpToolResult Write(const TWriteArgs& AArgs)
     RefuseIfAny(FileChangeRefusal(path, foWrite));
     CreateParentFolders(path);
     const auto content = ArgString(AArgs.Content);
+    const auto lock = LockFileChanges();
     const auto encoding = RequestedEncoding(AArgs.Encoding, AArgs.Bom, path);
     WriteTextFileEncoded(path, NormalizeLineBreaks(content), encoding);
     return JsonResult(TJson::Object({{"file", path},

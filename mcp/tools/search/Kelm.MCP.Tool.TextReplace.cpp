@@ -105,6 +105,7 @@ TMcpToolResult ReplaceText(const TReplaceArgs& AArgs)
     if (replaceAll && occurrence > 0)
         return JsonErrorResult("Error: replaceAll and occurrence are mutually exclusive");
 
+    const auto lock = LockFileChanges();
     const auto file = ReadForRewriting(path);
     auto text = NormalizeLineBreaks(file.Text);
     const auto offsets = FindOccurrences(text, oldText);

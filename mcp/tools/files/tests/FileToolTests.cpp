@@ -9,13 +9,17 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 namespace Kelm::Mcp {
 namespace {
 
 using namespace Testing;
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
@@ -155,6 +159,30 @@ TEST_F(FileTools, ARewriteIsAllOrNothingAndKeepsModeAndLink)
         Succeed(tool, On("link.sh", arguments));
         EXPECT_NE(Read("real.sh"), "a") << tool;
         EXPECT_EQ(fs::status(Path("real.sh")).permissions(), fs::perms::owner_all) << tool;
+    }
+}
+
+TEST_F(FileTools, TwoAgentsChangingOneFileAtOnceKeepBothChanges)
+{
+    for (auto [tool, arguments, result] : {std::tuple{"text_replace", R"({"oldText": "a", "newText": "A"})", "A\r\nB"},
+                                           {"file_encoding", R"({"encoding": "utf-16le"})", "a\r\nB"}}) {
+        Write("shared.txt", "a\r\nb");
+        auto rival = Connect();
+        std::atomic_flag raced;
+        std::optional<TPendingCall> change;
+        const TScopedWriteHook race([&](TWriteStep AStep, const std::string&) {
+            if (AStep != TWriteStep::wsCreate || raced.test_and_set())
+                return 0;
+            change.emplace(rival.StartTool("text_replace", On("shared.txt", R"({"oldText": "b", "newText": "B"})")));
+            // Unless the first call holds the file until it is written, the rival reads and writes it meanwhile.
+            for (int wait = 0; wait < 20 && !change->IsAnswered(); ++wait)
+                std::this_thread::sleep_for(50ms);
+            return 0;
+        });
+        Succeed(tool, On("shared.txt", arguments));
+        ASSERT_TRUE(change);
+        EXPECT_FALSE(change->AwaitTool().IsError) << tool;
+        EXPECT_EQ(ReadTextFileAuto(Path("shared.txt")), result) << tool;
     }
 }
 
