@@ -1,5 +1,6 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -269,6 +270,23 @@ TEST_F(ControlTools, NameAControlOfAFrameByItsPath)
                 HasSubstr(R"(Several controls are named "OkButton": "LeftFrame.OkButton", "RightFrame.OkButton")"));
     const auto one = Succeed("ide_get_controls", R"({"form":"FramedForm","control":"rightframe.okbutton"})").Json();
     EXPECT_EQ(one["tree"]["path"], "RightFrame.OkButton");
+}
+
+TEST_F(ControlTools, AnActionDueWhileAQuestionIsOpenIsNotRunBelowIt)
+{
+    // The call found the window free; the question opened before the action was checked and ran.
+    TForm question;
+    question.SetCaption("Really?");
+    const TModalAnswer answer([&](TForm& AQuestion) {
+        EXPECT_THAT(CheckControlAction(Form.Apply, cakClick, "").value_or(""), HasSubstr("below a modal dialog"));
+        bool started = false;
+        EXPECT_THROW(PerformControlAction(Form.Apply, cakClick, "", [&] { started = true; }), Exception);
+        EXPECT_FALSE(started);
+        AQuestion.SetModalResult(mrCancel);
+    });
+    question.ShowModal();
+    EXPECT_EQ(Form.Applied, 0);
+    EXPECT_EQ(CheckControlAction(Form.Apply, cakClick, ""), std::nullopt) << "free again once it has closed";
 }
 
 TEST_F(ControlTools, AnActionThatOpensADialogReportsItAndDoesNotWaitForIt)

@@ -121,6 +121,13 @@ bool IsPasswordField(const TControl& AControl)
     return edit && edit->PasswordChar() != 0;
 }
 
+/// The control itself when it has a window, else the control that holds it.
+const TWinControl* WindowedControlOf(const TControl& AControl)
+{
+    const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
+    return windowed ? windowed : AControl.Parent();
+}
+
 bool IsControlEnabled(const TControl& AControl)
 {
     for (const TControl* control = &AControl; control; control = control->Parent())
@@ -134,12 +141,18 @@ bool IsShownOnScreen(const TControl& AControl)
 {
     if (!AControl.Showing())
         return false;
-    const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
-    if (!windowed)
-        windowed = AControl.Parent();
+    const auto* windowed = WindowedControlOf(AControl);
     const auto root = windowed ? WindowRegistry::FindRoot(windowed->Handle()) : std::nullopt;
     const auto rect = AControl.ScreenRect();
     return !root || root->Handle == windowed->Handle() || rect.IsEmpty() || rect.Intersects(root->Rect);
+}
+
+/// A modal dialog that opened after the call looked blocks the window, for the tool as for a person.
+bool IsBlockedByModalDialog(const TControl& AControl)
+{
+    const auto* windowed = WindowedControlOf(AControl);
+    const auto root = windowed ? WindowRegistry::FindRoot(windowed->Handle()) : std::nullopt;
+    return root && !root->Enabled;
 }
 
 /// A later sibling lies above it; one that holds the whole control hides it. Siblings are compared on the screen:
@@ -526,9 +539,7 @@ TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClas
 {
     if (AWindowClass != iccOther)
         return AWindowClass;
-    const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
-    if (!windowed)
-        windowed = AControl.Parent();
+    const auto* windowed = WindowedControlOf(AControl);
     const bool inEditor = AControl.Designing() || (windowed && IsEditorOrDesignerWindow(windowed->Handle()));
     return inEditor ? iccEditorDesigner : iccOther;
 }
@@ -546,6 +557,9 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
                            ControlLabel(*cover));
     if (!IsControlEnabled(AControl))
         return "the control is disabled";
+    if (IsBlockedByModalDialog(AControl))
+        return "the window is below a modal dialog, so a person could not reach this control now - answer the dialog "
+               "first (ide_list_dialogs)";
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
         windowed && IsReservedForPerson(windowed->Handle()))
         return "the control is changed only by a person, not by a tool";
