@@ -12,6 +12,7 @@ namespace {
 
 using X11::TConnection;
 
+constexpr uint32_t NormalState = 1;
 constexpr uint32_t IconicState = 3;
 
 bool HasAtom(TConnection& AX, xcb_window_t AWindow, const std::string& AProperty, const std::string& AAtom)
@@ -84,15 +85,24 @@ std::optional<TForeignWindow> DescribeTop(TConnection& AX, xcb_window_t ATop)
     return std::nullopt;
 }
 
+/// The window manager unmaps a window that is minimised or on another desktop, but it stays one of the program's
+/// windows, as a person sees in the task bar. A window that the program has hidden the window manager lets go.
+bool IsShownOrPutAway(TConnection& AX, xcb_window_t AWindow)
+{
+    if (AX.IsViewable(AWindow))
+        return true;
+    const auto state = AX.Number(AWindow, "WM_STATE");
+    return state == IconicState || (state == NormalState && AX.OtherDesktopOf(AWindow));
+}
+
 void Collect(TConnection& AX, xcb_window_t AParent, uint32_t AProcessId, int ADepth,
              std::vector<TForeignWindow>& AFound)
 {
     constexpr int MaxFrameDepth = 3;
     for (const auto window : AX.Children(AParent) | std::views::reverse) {
-        if (!AX.IsViewable(window))
-            continue;
         const auto owner = AX.Number(window, "_NET_WM_PID").value_or(0);
-        if (owner == AProcessId)
+        // A frame is unmapped together with the window that it holds.
+        if (owner == AProcessId && IsShownOrPutAway(AX, window))
             AFound.push_back(Describe(AX, window, !IsOverrideRedirect(AX, window)));
         else if (owner == 0 && ADepth < MaxFrameDepth)
             Collect(AX, window, AProcessId, ADepth + 1, AFound);

@@ -52,7 +52,7 @@ inline constexpr uint64_t ForeignHandleLimit = uint64_t(1) << 29;
 /// Whether an X server answers on DISPLAY.
 bool HasDisplay();
 
-/// The visible ones, topmost first.
+/// The top-level ones that the program shows, also while minimised or on another desktop; topmost first.
 std::vector<TForeignWindow> ListProcessWindows(int AProcessId);
 /// A top-level window of any process, shown or not; nothing when there is no such window.
 std::optional<TForeignWindow> DescribeForeignWindow(uint32_t AWindow);

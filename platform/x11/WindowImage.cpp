@@ -44,7 +44,8 @@ TWindowImage ReadWindowImage(uint32_t AWindow)
     const auto frame = x.Exists(AWindow) ? x.TopOf(AWindow) : 0;
     if (frame == 0)
         throw EWindowImage("the window is gone");
-    if (!x.IsViewable(frame))
+    // A minimised window's frame may stay mapped, but holds nothing to show.
+    if (!x.IsViewable(frame) || !x.IsViewable(AWindow))
         throw EWindowImage("the window is not shown");
     const auto place = x.Geometry(frame);
     if (!place || place->IsEmpty())

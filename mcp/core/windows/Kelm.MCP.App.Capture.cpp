@@ -112,6 +112,10 @@ TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::s
     const auto outer = window->OuterRect();
     if (outer.IsEmpty())
         throw Exception("Window has empty bounds");
+    // The screen shows other windows where such a window lies.
+    if (window->Minimized || window->Cloaked)
+        throw Exception("Capture failed: the window is minimized or on another desktop, so nothing of it is shown - "
+                        "bring it to the front first");
     const auto picture = WindowPicture(window->Handle, outer, AAllowScreenFallback);
     const auto path = ShotFilePath(AFilePath, window->ProcessId);
     WriteCaptureFile(path, picture.ToPng());

@@ -84,6 +84,11 @@ void TTestWindow::KeepAbove()
     AskWindowManager("_NET_WM_STATE", {1 /* add */, Atom("_NET_WM_STATE_ABOVE"), 0, 1 /* from a program */});
 }
 
+void TTestWindow::Minimize()
+{
+    AskWindowManager("WM_CHANGE_STATE", {3 /* iconic */});
+}
+
 void TTestWindow::MoveToDesktop(uint32_t ADesktop)
 {
     AskWindowManager("_NET_WM_DESKTOP", {ADesktop, 1 /* from a program */});

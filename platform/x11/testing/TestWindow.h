@@ -39,6 +39,8 @@ public:
     void Fill(uint32_t AColor);
     /// Asks the window manager to stack it above all others, also above the active window.
     void KeepAbove();
+    /// Asks the window manager to minimise it, as a program minimises its own window.
+    void Minimize();
     /// Asks the window manager to put it on another of its desktops; the first is 0.
     void MoveToDesktop(uint32_t ADesktop);
     /// Names itself the active window on the root, as the window manager still does for a moment after a window that

@@ -145,5 +145,32 @@ TEST_F(ForeignWindows, AWindowOnAnotherDesktopIsCloakedUntilItIsActivated)
     EXPECT_FALSE(DescribeForeignWindow(window.Handle)->Cloaked) << "the window manager went to its desktop";
 }
 
+TEST_F(ForeignWindows, AMinimisedWindowAndOneOnAnotherDesktopStayTheProgramsWindows)
+{
+    TTestWindow minimised(4343, "Minimised", 60, 60);
+    TTestWindow elsewhere(4343, "Elsewhere", 300, 60);
+    ASSERT_TRUE(SleepUntil([&] { return minimised.IsFramed() && elsewhere.IsFramed(); }, 10s));
+    minimised.Minimize();
+    elsewhere.MoveToDesktop(1);
+    ASSERT_TRUE(SleepUntil(
+        [&] {
+            return DescribeForeignWindow(minimised.Handle)->Minimized &&
+                   DescribeForeignWindow(elsewhere.Handle)->Cloaked;
+        },
+        10s));
+
+    const auto windows = ListProcessWindows(4343);
+    ASSERT_EQ(windows.size(), 2u);
+    const auto listed = [&](uint32_t AHandle) { return *std::ranges::find(windows, AHandle, &TForeignWindow::Handle); };
+    EXPECT_TRUE(listed(minimised.Handle).Minimized);
+    EXPECT_TRUE(listed(elsewhere.Handle).Cloaked);
+    EXPECT_EQ(listed(elsewhere.Handle).Title, "Elsewhere");
+    EXPECT_THROW(ReadWindowImage(minimised.Handle), EWindowImage) << "a minimised window shows nothing";
+
+    EXPECT_TRUE(ActivateForeignWindow(minimised.Handle, 5s));
+    EXPECT_FALSE(DescribeForeignWindow(minimised.Handle)->Minimized);
+    EXPECT_NO_THROW(ReadWindowImage(minimised.Handle));
+}
+
 } // namespace
 } // namespace Kelm::Testing

@@ -1,4 +1,5 @@
 #include "platform/mcp/testing/McpClient.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
 #include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
@@ -272,6 +273,24 @@ TEST_F(AppTools, ACaptureIsTheWholeFrameUntilTheProgramStopsAnswering)
     EXPECT_TRUE(stalled["screenshot"].IsNull());
     EXPECT_EQ(stalled["screenshotError"], "Target window is not responding");
     Call("debug_stop");
+}
+
+TEST_F(AppTools, AMinimisedProgramKeepsItsWindowAndIsNotCapturedFromTheScreen)
+{
+    Run();
+    const auto hwnd = Call("app_capture", R"({"capture": false})")["windows"][0]["hwnd"].AsInt();
+    ASSERT_EQ(RunAndCapture({.Program = "xdotool", .Arguments = {"windowminimize", std::to_string(hwnd)}}).ExitCode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return DescribeForeignWindow(hwnd)->Minimized; }));
+
+    const auto hidden = Call("app_capture", R"({"foreground": false})");
+    ASSERT_EQ(hidden["windows"].Count(), 1u) << hidden.ToString();
+    EXPECT_EQ(hidden["windows"][0]["isMain"], true);
+    EXPECT_TRUE(hidden["screenshot"].IsNull());
+    EXPECT_THAT(hidden["screenshotError"].AsString(), HasSubstr("minimized"));
+
+    EXPECT_EQ(Call("app_input", R"({"action": "foreground"})")["hwnd"], hwnd) << "the main window without a handle";
+    EXPECT_FALSE(DescribeForeignWindow(hwnd)->Minimized);
+    EXPECT_FALSE(Call("app_capture", R"({"foreground": false})")["screenshot"].IsNull());
 }
 
 TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
