@@ -104,6 +104,18 @@ TEST_F(TodoWindows, ListsReordersAndFiltersAndRemembersTheFilter)
     EXPECT_EQ(List().Columns()[4].Width(), 123);
 }
 
+TEST_F(TodoWindows, AChangeElsewhereKeepsEveryRowThatWasSelected)
+{
+    for (const auto* title : {"a", "b", "c", "d"})
+        Add(title);
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "abcd"; }));
+    for (const int row : {1, 3})
+        List().Item(row).SetSelected(true);
+    Service()->UpdateTodo("A0001", "changed", "", "", "", "", "", dcsMcp, false);
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "changedbcd"; }));
+    EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0002", "A0004"));
+}
+
 TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)
 {
     Add("a");

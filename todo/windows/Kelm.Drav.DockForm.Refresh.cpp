@@ -12,6 +12,7 @@
 #include "todo/windows/Kelm.Drav.StatusLook.h"
 
 #include <array>
+#include <ranges>
 
 namespace Kelm::Drav {
 namespace {
@@ -56,7 +57,7 @@ void TfrmDravFrame::RefreshLogged()
 void TfrmDravFrame::RefreshTodos()
 {
     FRefreshSignal.ClearPending();
-    const auto previousId = SelectedTodoId();
+    auto selected = SelectedTodoIds();
     FListHelper.InvalidateItemHint();
     lvTodos.Clear();
     FModel = {};
@@ -65,7 +66,7 @@ void TfrmDravFrame::RefreshTodos()
         return FRulesNotice.SetWorkflowError({}, {});
     LoadTodos();
     FListHelper.Reapply();
-    RestoreSelection(previousId);
+    RestoreSelection(std::move(selected));
 }
 
 bool TfrmDravFrame::LoadProject()
@@ -115,10 +116,15 @@ void TfrmDravFrame::UpdateSegmentBar()
                                 SegmentHintText(look, counts[index], total));
 }
 
-void TfrmDravFrame::RestoreSelection(const std::string& APreviousId)
+/// Every row that was selected: a person may have chosen them for an agent, whose own changes come before it reads
+/// them.
+void TfrmDravFrame::RestoreSelection(TStringArray AIds)
 {
-    const auto wanted = std::exchange(FSelectAfterRefresh, {});
-    SelectTodoById(wanted.empty() ? APreviousId : wanted);
+    if (auto wanted = std::exchange(FSelectAfterRefresh, {}); !wanted.empty())
+        AIds = {std::move(wanted)};
+    // Backwards, so that the topmost one ends up focused and in view.
+    for (const auto& id : AIds | std::views::reverse)
+        SelectTodoById(id);
 }
 
 const TTodoFileEntry& TfrmDravFrame::EntryOf(const TListItem& ARow) const

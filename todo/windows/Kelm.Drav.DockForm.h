@@ -73,7 +73,7 @@ private:
     void LoadTodos();
     void FillList(const TTodoFolder& AFolder);
     void UpdateSegmentBar();
-    void RestoreSelection(const std::string& APreviousId);
+    void RestoreSelection(TStringArray AIds);
     const TTodoFileEntry& EntryOf(const TListItem& ARow) const;
     TListItem* FindRow(std::string_view AId) const;
     /// Empty outside the list.
