@@ -8,6 +8,26 @@ macro(_kelm_add_note type name file)
                         "1:  .asciz \"${name}\"\n    .incbin \"${path}\"\n2:  .balign 4\n")
 endmacro()
 
+# Stops the configuration when a table of German texts names a key twice: only the first text would ever show.
+function(_kelm_check_german_table file)
+    get_filename_component(path ${file} ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(READ ${path} content)
+    # No key holds a semicolon, and in a text it would split CMake's list.
+    string(REPLACE ";" "" content "\n${content}")
+    string(REGEX MATCHALL "\n[^#=\n][^=\n]*=" keys "${content}")
+    list(TRANSFORM keys REPLACE "^\n(.*)=$" "\\1")
+    list(TRANSFORM keys STRIP)
+    list(TRANSFORM keys TOLOWER)
+    set(seen "")
+    foreach(key IN LISTS keys)
+        if(key IN_LIST seen)
+            message(FATAL_ERROR "${path}: the key ${key} is given twice")
+        endif()
+        list(APPEND seen ${key})
+    endforeach()
+endfunction()
+
 # Gives a target resources. A static library passes its own on to every module and program that links it.
 #   GERMAN     UTF-8 files of key=text lines ('#' starts a comment line); each text is the resource "DE.<key>"
 #   RESOURCES  NAME=file pairs
@@ -17,6 +37,7 @@ function(kelm_add_resources target)
     set(notes "")
     set(files "")
     foreach(table IN LISTS ARG_GERMAN)
+        _kelm_check_german_table(${table})
         _kelm_add_note(2 DE. ${table})
     endforeach()
     if(ARG_VERSION)
