@@ -272,7 +272,8 @@ TAccessibilityBus::TAccessibilityBus(milliseconds ASetupTimeout, std::optional<m
 
 TAccessibilityBus::~TAccessibilityBus() = default;
 
-std::optional<TAccessibleRef> TAccessibilityBus::FindWindow(uint32_t AProcessId, const std::string& ATitle)
+std::optional<TAccessibleRef> TAccessibilityBus::FindWindow(uint32_t AProcessId, const std::string& ATitle,
+                                                            const std::optional<TRect>& APlace)
 {
     const auto applications = ReadRefs(TReader(
         FImpl->Call(MethodCall(RegistryBus, RegistryRoot, AccessibleInterface, "GetChildren"), "listing the programs")
@@ -293,9 +294,15 @@ std::optional<TAccessibleRef> TAccessibilityBus::FindWindow(uint32_t AProcessId,
         if (owner != AProcessId)
             continue;
         const auto windows = Children(applications[index]);
+        std::optional<TAccessibleRef> titled;
         for (const auto& window : windows)
-            if (Name(window) == ATitle)
-                return window;
+            if (Name(window) == ATitle) {
+                if (!APlace || Describe(window).Extents == APlace)
+                    return window;
+                titled = titled.value_or(window);
+            }
+        if (titled)
+            return titled;
         if (windows.size() == 1)
             return windows.front();
     }

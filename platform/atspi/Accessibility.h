@@ -84,8 +84,10 @@ public:
     TAccessibilityBus(const TAccessibilityBus&) = delete;
     TAccessibilityBus& operator=(const TAccessibilityBus&) = delete;
 
-    /// The top-level object of the program's that bears the title; nothing when the program offers none.
-    std::optional<TAccessibleRef> FindWindow(uint32_t AProcessId, const std::string& ATitle);
+    /// The top-level object of the program's that bears the title; nothing when the program offers none. Of several
+    /// with that title, the one that lies at APlace on the screen.
+    std::optional<TAccessibleRef> FindWindow(uint32_t AProcessId, const std::string& ATitle,
+                                             const std::optional<TRect>& APlace = std::nullopt);
 
     /// Name, role, extents, states and children, asked at once. Never throws.
     TAccessibleFacts Describe(const TAccessibleRef& AObject);

@@ -214,7 +214,8 @@ std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AH
 {
     if (AHandle >= FirstOwnWindowHandle) {
         const auto root = WindowRegistry::FindRoot(AHandle);
-        const auto frame = root ? ABus.FindWindow(static_cast<uint32_t>(getpid()), root->Title) : std::nullopt;
+        const auto frame =
+            root ? ABus.FindWindow(static_cast<uint32_t>(getpid()), root->Title, root->Rect) : std::nullopt;
         const auto pane = WindowRegistry::Find(AHandle);
         return frame && pane && root->Handle != AHandle ? ElementAt(ABus, *frame, pane->Rect) : frame;
     }
@@ -222,7 +223,7 @@ std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AH
         AHandle < ForeignHandleLimit ? DescribeForeignWindow(static_cast<uint32_t>(AHandle)) : std::nullopt;
     if (!window || window->ProcessId == 0)
         return std::nullopt;
-    return ABus.FindWindow(window->ProcessId, window->Title);
+    return ABus.FindWindow(window->ProcessId, window->Title, window->Rect);
 }
 
 std::optional<int> ActionIndex(TAccessibilityBus& ABus, const TAccessibleRef& AElement,

@@ -97,6 +97,12 @@ FIXTURE_EXPORT void FixtureAddItem(QListWidget* AList, const char* AText)
     AList->addItem(QString::fromUtf8(AText));
 }
 
+/// Shows another window beside the one that `FixtureRun` serves.
+FIXTURE_EXPORT void FixtureShow(QWidget* AWindow)
+{
+    AWindow->show();
+}
+
 /// Shows the window and serves its events until it closes.
 FIXTURE_EXPORT int FixtureRun(QWidget* AWindow)
 {

@@ -79,12 +79,15 @@ protected:
     }
 
     /// Starts the fixture and waits until its controls are on the bus.
-    void Run()
+    void Run(std::string_view AParameters = "")
     {
-        Call("debug_run", R"({"project": "Invoice"})");
+        Call("debug_run", TJson::Object({{"project", "Invoice"}, {"parameters", AParameters}}));
         ASSERT_TRUE(WaitUntil([&] { return !Element(Tree(), "Count").IsNull(); })) << Tree().ToString();
     }
-    TJson Tree() { return Client.CallTool("app_get_ui_tree").Json()["tree"]; }
+    TJson Tree(const TJsonArgument& AArguments = {})
+    {
+        return Client.CallTool("app_get_ui_tree", AArguments).Json()["tree"];
+    }
     bool TreeShows(std::string_view AName)
     {
         return WaitUntil([&] { return !Element(Tree(), AName).IsNull(); });
@@ -291,6 +294,25 @@ TEST_F(AppTools, AMinimisedProgramKeepsItsWindowAndIsNotCapturedFromTheScreen)
     EXPECT_EQ(Call("app_input", R"({"action": "foreground"})")["hwnd"], hwnd) << "the main window without a handle";
     EXPECT_FALSE(DescribeForeignWindow(hwnd)->Minimized);
     EXPECT_FALSE(Call("app_capture", R"({"foreground": false})")["screenshot"].IsNull());
+}
+
+TEST_F(AppTools, OfTwoWindowsWithOneTitleEachIsReadAndOperatedByItsOwnHandle)
+{
+    Run("3 twin");
+    TJson windows;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = Call("app_capture", R"({"capture": false})")["windows"]).Count() == 2; }));
+    const auto main = windows[windows[0]["isMain"] == true ? 0 : 1]["hwnd"];
+    const auto twin = windows[windows[0]["isMain"] == true ? 1 : 0]["hwnd"];
+    const auto of = [](const TJson& AHandle) { return TJson::Object({{"hwnd", AHandle}}); };
+    EXPECT_TRUE(Element(Tree(of(main)), "Twin: 0").IsNull());
+    EXPECT_FALSE(Element(Tree(of(twin)), "Twin: 0").IsNull());
+
+    Call("app_invoke", TJson::Object({{"hwnd", main}, {"name", "Count"}, {"action", "invoke"}}));
+    EXPECT_FALSE(Element(Tree(of(main)), "Count: 1").IsNull());
+    Call("app_invoke", TJson::Object({{"hwnd", twin}, {"name", "Count"}, {"action", "invoke"}}));
+    EXPECT_FALSE(Element(Tree(of(twin)), "Twin: 1").IsNull());
+    EXPECT_FALSE(Element(Tree(of(main)), "Count: 1").IsNull()) << "each button was pressed once";
 }
 
 TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
