@@ -142,8 +142,14 @@ std::optional<TFormValue> FromValue(const TPropertyInfo& AProperty, const TValue
         value.Float = std::get<double>(AValue);
         return value;
     }
-    case tkChar:
-        return TFormValue::OfInteger(std::get<std::int64_t>(AValue));
+    case tkChar: {
+        // Form files hold a character as a string of one ('*'); a reader of them takes no number for it. One beyond
+        // ASCII is no single byte of the UTF-8 text, so it keeps its number, which reads back here.
+        const auto code = std::get<std::int64_t>(AValue);
+        if (code >= 0 && code < 0x80)
+            return TFormValue::OfString(std::string(1, static_cast<char>(code)));
+        return TFormValue::OfInteger(code);
+    }
     case tkString:
         return TFormValue::OfString(std::get<std::string>(AValue));
     default:

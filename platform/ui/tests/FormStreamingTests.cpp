@@ -343,6 +343,21 @@ end
     }
 }
 
+TEST_F(FormStreaming, ACharacterIsStoredAsAStringOfOneInEitherFormat)
+{
+    const TProject project{{}, {}};
+    for (const auto* spelling : {"'*'", "42"}) {
+        const auto text = Crlf(std::string("object Form1: TForm\n  object edtKey: TEdit\n    PasswordChar = ") +
+                               spelling + "\n  end\nend\n");
+        const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+        EXPECT_EQ(dynamic_cast<TEdit&>(*form->Root->FindComponent("edtKey")).PasswordChar(), '*') << spelling;
+        EXPECT_THAT(WriteForm(SaveForm(*form)), HasSubstr("PasswordChar = '*'")) << spelling;
+        form->Format = ffBinary;
+        const auto* stored = SaveForm(*form).Root.FindChild("edtKey")->FindProperty("PasswordChar");
+        EXPECT_TRUE(stored->Value.IsString() && stored->Value.Text == "*") << spelling;
+    }
+}
+
 TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
