@@ -1,10 +1,12 @@
 // An ordered list of published items that a component owns: columns, panels, groups. Main thread only.
 #pragma once
 
+#include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Events.h"
 #include "platform/ui/core/Persistent.h"
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 namespace Kelm {
@@ -74,6 +76,12 @@ public:
     TItem& operator[](int AIndex) const { return static_cast<TItem&>(Item(AIndex)); }
     TItem& Add() { return static_cast<TItem&>(AddItem()); }
     const TClassInfo& ItemClass() const override { return TItem::StaticClass(); }
+    /// Named after its items, as the class library names its collections: TListColumns holds TListColumn items.
+    /// A class derived from it keeps its own name.
+    std::string ClassName() const override
+    {
+        return typeid(*this) == typeid(TCollectionOf) ? ItemClass().Name + "s" : TCollection::ClassName();
+    }
 
 protected:
     std::unique_ptr<TCollectionItem> CreateItem() const override { return std::make_unique<TItem>(); }

@@ -222,6 +222,14 @@ TEST(Published, KeepsPascalTypesApartThatShareTheirStorage)
     EXPECT_EQ(diary.Saved.Value, 46000.75);
 }
 
+TEST(Published, ACollectionIsNamedAfterItsItemsUnlessItsClassHasANameOfItsOwn)
+{
+    class TRareBooks : public TCollectionOf<TBook>
+    {};
+    EXPECT_EQ(TShelf().Books.ClassName(), "TBooks");
+    EXPECT_EQ(TRareBooks().ClassName(), "TRareBooks");
+}
+
 TEST(Published, SizesACollectionByItsCountWhichIsNeverStored)
 {
     TShelf shelf;
