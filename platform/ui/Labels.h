@@ -38,6 +38,8 @@ public:
 protected:
     void Describe(TWindowInfo& AInfo) const override;
     void Resize() override;
+    /// A new font gives the text another size.
+    void StyleChanged() override { Refresh(); }
 
 private:
     void Refresh();

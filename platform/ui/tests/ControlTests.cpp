@@ -201,6 +201,19 @@ TEST_F(Controls, ALinkLabelHandsAClickedLinkToItsOwner)
     EXPECT_THAT(Log, ::testing::Contains("https://example.com/?a=1&b=2"));
 }
 
+TEST_F(Controls, ALabelPlacedByHandTakesTheSizeOfItsTextInItsNewFont)
+{
+    auto& label = Form.Make<TLabel>("lblTitle", "Title:");
+    label.SetParent(&Form);
+    ShowAndWait(Form);
+    const auto before = label.BoundsRect();
+    label.SetFontSize(18);
+    EXPECT_GT(label.Width(), before.Width());
+    EXPECT_GT(label.Height(), before.Height());
+    label.SetFontSize(9);
+    EXPECT_EQ(label.BoundsRect(), before);
+}
+
 TEST_F(Controls, AMemoKeepsEmptyLinesAndSpecialBlanks)
 {
     auto& memo = Shown<TMemo>();
