@@ -112,6 +112,11 @@ private:
     bool IsDeclaredInUnit(const std::string& AName) const;
     void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) override;
     void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) override;
+    std::optional<TValue> HeldValue(const TPropertyInfo& AProperty) const override
+    {
+        return FForm->HeldValue(AProperty);
+    }
+    bool Hold(const TPropertyInfo& AProperty, const TValue& AValue) override { return FForm->Hold(AProperty, AValue); }
 
     TIdeModule* FModule;
     TSourceFinder FFindSources;

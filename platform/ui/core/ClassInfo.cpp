@@ -257,6 +257,30 @@ TClassInfo DeriveClass(std::string AName, const TClassInfo& AParent)
     return {std::move(AName), &AParent, {}, AParent.Properties, AParent.Methods, AParent.IndexedProperties};
 }
 
+namespace {
+
+/// A designed root's Left, Top and Visible go to what its designer keeps of its form file.
+void LetTheDesignerHold(TPropertyInfo& AProperty)
+{
+    AProperty.Get = [get = std::move(AProperty.Get), name = AProperty.Name](TPersistent& object) {
+        if (const auto* hook = DesignedRootHook(object))
+            if (const auto* property = object.ClassInfo().FindProperty(name))
+                if (auto held = hook->HeldValue(*property))
+                    return *held;
+        return get(object);
+    };
+    if (AProperty.Set)
+        AProperty.Set = [set = std::move(AProperty.Set), name = AProperty.Name](TPersistent& object,
+                                                                                const TValue& value) {
+            auto* hook = DesignedRootHook(object);
+            const auto* property = hook ? object.ClassInfo().FindProperty(name) : nullptr;
+            if (!property || !hook->Hold(*property, value))
+                set(object, value);
+        };
+}
+
+} // namespace
+
 void AddProperty(TClassInfo& AClass, TPropertyInfo AProperty)
 {
     if (AProperty.Set) {
@@ -269,6 +293,8 @@ void AddProperty(TClassInfo& AClass, TPropertyInfo AProperty)
             object.PropertyWritten();
         };
     }
+    if (IsHeldBack(AProperty.Name) && AProperty.Get)
+        LetTheDesignerHold(AProperty);
     if (auto* inherited = FindNamed(AClass.Properties, AProperty.Name))
         *inherited = std::move(AProperty);
     else

@@ -77,6 +77,17 @@ void TComponent::SetName(const std::string& AName)
         hook->ComponentRenamed(*this, oldName);
 }
 
+bool IsHeldBack(std::string_view APropertyName)
+{
+    return MatchText(APropertyName, {"Left", "Top", "Visible"});
+}
+
+TDesignHook* DesignedRootHook(const TPersistent& AObject)
+{
+    const auto* component = dynamic_cast<const TComponent*>(&AObject);
+    return component && !component->Owner() ? component->DesignHook() : nullptr;
+}
+
 TDesignHook* TComponent::DesignHook() const
 {
     for (const auto* component = this; component; component = component->FOwner)

@@ -4,6 +4,7 @@
 // to whoever made it: a local variable, a member or a unique_ptr.
 #pragma once
 
+#include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/EnumSet.h"
 #include "platform/ui/core/Events.h"
 #include "platform/ui/core/Persistent.h"
@@ -34,7 +35,17 @@ struct TDesignHook
     virtual void ComponentRenamed(TComponent& AComponent, const std::string& AOldName) = 0;
     /// An empty method name unbinds.
     virtual void EventBound(TComponent& AComponent, const std::string& AEvent, const std::string& AMethod) = 0;
+    /// The root stands where the designer shows it, so what its form file says of a property that IsHeldBack names
+    /// is kept by the designer, and the root's published property reads and writes that. Nothing, and false, where
+    /// the designer keeps no such value.
+    virtual std::optional<TValue> HeldValue(const TPropertyInfo& /*AProperty*/) const { return std::nullopt; }
+    virtual bool Hold(const TPropertyInfo& /*AProperty*/, const TValue& /*AValue*/) { return false; }
 };
+
+/// The properties of a root that a designer shows elsewhere than its form file puts it: Left, Top and Visible.
+bool IsHeldBack(std::string_view APropertyName);
+/// The designer's hook where AObject is the root of a form in a designer, else null.
+TDesignHook* DesignedRootHook(const TPersistent& AObject);
 
 /// The method name that an event holds on a form in the designer, where no code runs.
 struct TEventBinding

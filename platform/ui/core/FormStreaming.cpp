@@ -17,10 +17,9 @@ namespace {
 
 constexpr int MaxClassDepth = 32;
 
-/// The designed root shows in the designer's surface, not where the form file puts it.
-bool IsHeldBack(std::string_view AName)
+auto FindNamed(auto& AProperties, std::string_view AName)
 {
-    return MatchText(AName, {"Left", "Top", "Visible"});
+    return std::ranges::find_if(AProperties, [&](const TFormProperty& AOne) { return SameText(AOne.Name, AName); });
 }
 
 bool SameFormValue(const TFormValue& A, const TFormValue& B);
@@ -321,7 +320,8 @@ private:
                       TCollectionItem* AItem = nullptr)
     {
         if (&AObject == &FRoot && FForm.Designing && IsHeldBack(AStored.Name)) {
-            std::erase_if(FForm.HeldBack, [&](const auto& AKept) { return SameText(AKept.Name, AStored.Name); });
+            if (const auto held = FindNamed(FForm.HeldBack, AStored.Name); held != FForm.HeldBack.end())
+                FForm.HeldBack.erase(held);
             FForm.HeldBack.push_back(AStored);
             return;
         }
@@ -762,6 +762,42 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
             form->Ancestor = form->Sources.FormOf ? form->Sources.FormOf(parent) : std::nullopt;
     TReader(*form, *form->Root).ReadRoot(ADocument.Root);
     return form;
+}
+
+std::optional<TValue> TLoadedForm::HeldValue(const TPropertyInfo& AProperty) const
+{
+    if (!Designing || !IsHeldBack(AProperty.Name))
+        return std::nullopt;
+    const auto held = FindNamed(HeldBack, AProperty.Name);
+    if (held == HeldBack.end()) {
+        if (!std::holds_alternative<std::monostate>(AProperty.Default))
+            return AProperty.Default;
+        return AProperty.Type.Kind == tkBoolean ? TValue(false) : TValue(std::int64_t{0});
+    }
+    try {
+        return ToValue(AProperty, held->Value);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+bool TLoadedForm::Hold(const TPropertyInfo& AProperty, const TValue& AValue)
+{
+    if (!Designing || !IsHeldBack(AProperty.Name))
+        return false;
+    auto stored = FromValue(AProperty, AValue);
+    if (!stored)
+        return false;
+    const auto held = FindNamed(HeldBack, AProperty.Name);
+    if (IsDefault(AProperty, AValue)) {
+        if (held != HeldBack.end())
+            HeldBack.erase(held);
+    } else if (held != HeldBack.end()) {
+        held->Value = std::move(*stored);
+    } else {
+        HeldBack.push_back({AProperty.Name, std::move(*stored)});
+    }
+    return true;
 }
 
 TFormDocument SaveForm(const TLoadedForm& AForm)

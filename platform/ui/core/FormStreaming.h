@@ -89,6 +89,12 @@ public:
     /// The root's place on the screen as stored, which a designed form does not take.
     std::vector<TFormProperty> HeldBack;
     bool Designing = false;
+
+    /// What HeldBack says of a property of a designed root, or its default where it says nothing; nothing for
+    /// another property or a form that is not designed.
+    std::optional<TValue> HeldValue(const TPropertyInfo& AProperty) const;
+    /// Keeps the value to be stored for such a property, a default by leaving the property out; false for another.
+    bool Hold(const TPropertyInfo& AProperty, const TValue& AValue);
 };
 
 /// Raises EConvertError for a root class that neither the project nor the layer knows, for a value of the wrong

@@ -205,6 +205,29 @@ TEST_F(FormTools, AWriteThatTookPlaceMarksTheFormModifiedAlsoWhenItReadsBackOthe
     EXPECT_TRUE(Editor()->GetModified());
 }
 
+TEST_F(FormTools, TheFormsOwnPlaceIsWhatItsFileSaysWhereverTheDesignerShowsIt)
+{
+    auto& form = dynamic_cast<TForm&>(*Editor()->GetRootComponent()->GetComponentHandle());
+    form.SetLeft(8);
+    const auto read = [&] { return Answer("designer_get_component_properties", In())["properties"]; };
+    const auto text = [&] { return Client.CallTool("designer_get_dfm_text", In()).Text; };
+    EXPECT_EQ(read()["Left"].AsInt(), 0) << "the file leaves it out";
+    EXPECT_FALSE(read()["Visible"].AsBool(true));
+
+    EXPECT_EQ(Set("", "Left", "120"), "OK: ToolsForm.Left = 120");
+    EXPECT_EQ(Set("", "Visible", "True"), "OK: ToolsForm.Visible = True");
+    EXPECT_EQ(read()["Left"].AsInt(), 120);
+    EXPECT_TRUE(read()["Visible"].AsBool(false));
+    EXPECT_THAT(text(), testing::StartsWith("object ToolsForm: TToolsForm\r\n  Left = 120\r\n"));
+    EXPECT_THAT(text(), testing::HasSubstr("  Visible = True\r\n"));
+    EXPECT_EQ(form.Left(), 8) << "the designer still shows it where it did";
+    EXPECT_TRUE(form.Visible());
+
+    EXPECT_EQ(Set("", "Visible", "False"), "OK: ToolsForm.Visible = False");
+    EXPECT_THAT(text(), testing::Not(testing::HasSubstr("Visible")));
+    EXPECT_TRUE(form.Visible());
+}
+
 TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereTheyEndedUp)
 {
     const auto add = [&](TJson AArguments) { return Client.CallTool("designer_add_component", In(AArguments)); };
