@@ -170,8 +170,8 @@ TEST_F(FileTools, TwoAgentsChangingOneFileAtOnceKeepBothChanges)
         auto rival = Connect();
         std::atomic_flag raced;
         std::optional<TPendingCall> change;
-        const TScopedWriteHook race([&](TWriteStep AStep, const std::string&) {
-            if (AStep != TWriteStep::wsCreate || raced.test_and_set())
+        const TScopedWriteHook race([&](TWriteStep AStep, const std::string& APath) {
+            if (AStep != TWriteStep::wsCreate || !APath.ends_with("shared.txt") || raced.test_and_set())
                 return 0;
             change.emplace(rival.StartTool("text_replace", On("shared.txt", R"({"oldText": "b", "newText": "B"})")));
             // Unless the first call holds the file until it is written, the rival reads and writes it meanwhile.
