@@ -9,32 +9,24 @@
 
 namespace Kelm {
 
-TRef<IOTAProject> FindGroupProject(const IOTAProjectGroup* AGroup, const std::string& AProject, std::string& AError)
+namespace {
+
+/// Among AProjects, whose relative paths start at AFolder.
+TRef<IOTAProject> FindListedProject(const std::string& AFolder, const std::vector<TRef<IOTAProject>>& AProjects,
+                                    const std::string& AName, const std::string& AProject, std::string& AError)
 {
-    const auto name = Trim(AProject);
-    if (name.empty()) {
-        AError = "project is required - a project of the open project group (name, file name, path relative to the "
-                 "group or full path).";
-        return nullptr;
-    }
-    if (!AGroup) {
-        AError = "No project group is open.";
-        return nullptr;
-    }
-    const auto folder = ExtractFileDir(AGroup->GetFileName());
-    const auto wanted = ToSlashes(name);
-    const auto projects = GroupProjects(*AGroup);
-    for (const auto& project : projects) {
+    const auto wanted = ToSlashes(AName);
+    for (const auto& project : AProjects) {
         const auto file = project->GetFileName();
-        if (ExtractRelativePath(folder, file) == wanted || ExpandFileName(wanted, folder) == ExpandFileName(file))
+        if (ExtractRelativePath(AFolder, file) == wanted || ExpandFileName(wanted, AFolder) == ExpandFileName(file))
             return project;
     }
     std::vector<TRef<IOTAProject>> candidates;
     std::vector<std::string> names;
-    for (const auto& project : projects) {
+    for (const auto& project : AProjects) {
         const auto file = project->GetFileName();
         names.push_back(ExtractFileStem(file));
-        if (SameText(ExtractFileName(file), name) || SameText(ExtractFileStem(file), name))
+        if (SameText(ExtractFileName(file), AName) || SameText(ExtractFileStem(file), AName))
             candidates.push_back(project);
     }
     if (candidates.size() == 1)
@@ -45,9 +37,43 @@ TRef<IOTAProject> FindGroupProject(const IOTAProjectGroup* AGroup, const std::st
     }
     std::vector<std::string> paths;
     for (const auto& candidate : candidates)
-        paths.push_back(ExtractRelativePath(folder, candidate->GetFileName()));
+        paths.push_back(ExtractRelativePath(AFolder, candidate->GetFileName()));
     AError = Format("Project \"%s\" is ambiguous - pass the path: %s", AProject, Join(paths, ", "));
     return nullptr;
+}
+
+bool IsNamed(const std::string& AName, std::string& AError)
+{
+    if (AName.empty())
+        AError = "project is required - a project of the open project group (name, file name, path relative to the "
+                 "group or full path).";
+    return !AName.empty();
+}
+
+} // namespace
+
+TRef<IOTAProject> FindGroupProject(const IOTAProjectGroup* AGroup, const std::string& AProject, std::string& AError)
+{
+    const auto name = Trim(AProject);
+    if (!IsNamed(name, AError))
+        return nullptr;
+    if (!AGroup) {
+        AError = "No project group is open.";
+        return nullptr;
+    }
+    return FindListedProject(ExtractFileDir(AGroup->GetFileName()), GroupProjects(*AGroup), name, AProject, AError);
+}
+
+TRef<IOTAProject> FindGroupProject(const IOTAModuleServices& AModules, const std::string& AProject, std::string& AError)
+{
+    const auto group = AModules.GetMainProjectGroup();
+    const auto lone = group ? nullptr : AModules.GetActiveProject();
+    if (!lone)
+        return FindGroupProject(group.Get(), AProject, AError);
+    const auto name = Trim(AProject);
+    if (!IsNamed(name, AError))
+        return nullptr;
+    return FindListedProject(ExtractFileDir(lone->GetFileName()), {lone}, name, AProject, AError);
 }
 
 } // namespace Kelm

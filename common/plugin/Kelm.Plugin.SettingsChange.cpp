@@ -23,7 +23,7 @@ std::string SettingsRefusalAnswer(const TStringArray& AProblems)
 TRef<IOTAProject> FindMainGroupProject(const std::string& AProject, std::string& AError)
 {
     const auto modules = GetModuleServices();
-    return FindGroupProject(modules ? modules->GetMainProjectGroup().Get() : nullptr, AProject, AError);
+    return modules ? FindGroupProject(*modules, AProject, AError) : FindGroupProject(nullptr, AProject, AError);
 }
 
 std::optional<TSettingsChange> StartSettingsChange(const std::string& AProject, const std::string& AChanges,

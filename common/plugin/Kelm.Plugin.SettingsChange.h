@@ -15,7 +15,7 @@ std::string SettingsErrorAnswer(const std::string& AMessage);
 /// "errors".
 std::string SettingsRefusalAnswer(const TStringArray& AProblems);
 
-/// A project of the main project group, as `FindGroupProject` finds it.
+/// A project of the main project group, or the project opened without one, as `FindGroupProject` finds it.
 TRef<IOTAProject> FindMainGroupProject(const std::string& AProject, std::string& AError);
 
 struct TSettingsChange

@@ -175,5 +175,25 @@ TEST_F(GroupProject, IsFoundByNameFileNameOrPathAndAnAmbiguousNameListsTheCandid
     }
 }
 
+TEST_F(GroupProject, AProjectOpenedWithoutAGroupStandsForAGroupOfItsOwn)
+{
+    const TExample example;
+    TTestWorkbench ide;
+    const auto& modules = *IdeService<IOTAModuleServices>();
+    std::string error;
+    EXPECT_FALSE(FindGroupProject(modules, "Invoice", error));
+    EXPECT_EQ(error, "No project group is open.");
+
+    ide.Open(example.Project());
+    ASSERT_FALSE(modules.GetMainProjectGroup());
+    for (const std::string& given : {std::string("Invoice"), std::string("invoice.dproj"), example.Project()}) {
+        const auto project = FindGroupProject(modules, given, error);
+        ASSERT_TRUE(project) << given << ": " << error;
+        EXPECT_EQ(project->GetFileName(), example.Project());
+    }
+    EXPECT_FALSE(FindGroupProject(modules, "InvoiceTests", error));
+    EXPECT_EQ(error, "Project \"InvoiceTests\" is not in the open project group. Projects: Invoice");
+}
+
 } // namespace
 } // namespace Kelm::Testing

@@ -73,6 +73,15 @@ TEST_F(SbomTools, EnablingTakesTheDefaultsSwitchesTheMapFileOnAndSavesTheProject
     EXPECT_TRUE(AwaitLogLine("SBOM settings changed via ISBOMProjectConfig: " + Example.SecondProject()));
 }
 
+TEST_F(SbomTools, AnswerForAProjectOpenedWithoutAGroup)
+{
+    ASSERT_TRUE(IdeService<IOTAModuleServices>()->CloseAll());
+    Ide.Open(Example.Project());
+    EXPECT_EQ(Succeed("sbom_get_config", TJson::Object({{"project", "Invoice"}})).Json()["project"].AsString(),
+              Example.Project());
+    EXPECT_TRUE(Set(TJson::Object({{"enabled", true}}), "Invoice")["saved"].AsBool());
+}
+
 TEST_F(SbomTools, RefusesAChangeWithAnyProblemWholeAndWritesNothing)
 {
     const auto file = ReadBytes(Example.SecondProject());
