@@ -116,6 +116,16 @@ TEST_F(TodoWindows, AChangeElsewhereKeepsEveryRowThatWasSelected)
     EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0002", "A0004"));
 }
 
+TEST_F(TodoWindows, ASelectionStaysBehindWhenAnotherProjectBecomesActive)
+{
+    Add("first");
+    Service()->ShowAndSelect("A0001");
+    Ide->Open(Example.SecondProject());
+    Add("other");
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "other"; }));
+    EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "the A0001 of another project was never chosen";
+}
+
 TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)
 {
     Add("a");

@@ -57,6 +57,7 @@ void TfrmDravFrame::RefreshLogged()
 void TfrmDravFrame::RefreshTodos()
 {
     FRefreshSignal.ClearPending();
+    const auto previousFolder = FTodoDir;
     auto selected = SelectedTodoIds();
     FListHelper.InvalidateItemHint();
     lvTodos.Clear();
@@ -64,6 +65,9 @@ void TfrmDravFrame::RefreshTodos()
     const TScopeGuard recount([this] { UpdateSegmentBar(); });
     if (!LoadProject() || !DirectoryExists(FTodoDir))
         return FRulesNotice.SetWorkflowError({}, {});
+    // In another project the same ids name other to-dos.
+    if (FTodoDir != previousFolder)
+        selected.clear();
     LoadTodos();
     FListHelper.Reapply();
     RestoreSelection(std::move(selected));
