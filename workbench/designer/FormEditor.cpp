@@ -430,6 +430,11 @@ void TFormEditor::CheckName(const TComponent& AComponent, const std::string& ANa
 {
     if (Pascal::IsReservedWord(AName))
         throw EComponentError(fmt::format("'{}' is not a valid component name", AName));
+    // The ancestor's or the frame's own form names it, and a new name would make a second component of it.
+    if (AComponent.ComponentState().Has(csAncestor) && !SameText(AName, AComponent.Name()))
+        throw EComponentError(
+            fmt::format("\"{}\" ({}) is introduced in an ancestor form or an embedded frame - rename it there",
+                        AComponent.Name(), AComponent.ClassName()));
     // The form and its components share one name space: the designer and stored references find either by name.
     const bool taken = &AComponent == &Root() ? Root().FindComponent(AName) != nullptr : SameText(AName, Root().Name());
     if (taken)

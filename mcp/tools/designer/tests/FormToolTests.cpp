@@ -365,6 +365,13 @@ TEST_F(FormTools, AControlOfAnEmbeddedFrameIsFoundChangedThereAndNotDeleted)
     };
 
     EXPECT_EQ(set("btnFind", "x"), "Error: Property not found: Text") << "found by its own name";
+    EXPECT_THAT(Client
+                    .CallTool("designer_set_property",
+                              host(TJson::Object(
+                                  {{"componentName", "btnFind"}, {"propertyName", "Name"}, {"value", "btnSearch"}})))
+                    .Text,
+                testing::StartsWith("Error: \"btnFind\" (TButton) is introduced in an ancestor form or an embedded "
+                                    "frame - rename it there"));
     EXPECT_EQ(set("Bar1.edtFind", "Suche"), "OK: edtFind.Text = Suche");
     EXPECT_THAT(Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
                 testing::HasSubstr("  inline Bar1: TBar\r\n    inherited edtFind: TEdit\r\n      Text = 'Suche'\r\n"));
