@@ -3,6 +3,7 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
@@ -204,14 +205,26 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
 TEST_F(ControlTools, AControlOfTheMainFormActsOnTheSessionAndOneOfADockedFormOnThatForm)
 {
     auto& main = *Application().MainForm();
+    TPanel bar(&main);
+    bar.SetParent(&main);
+    bar.SetBounds(0, 0, 40, 20);
     TButton probe(&main);
     probe.SetName("ProbeButton");
-    probe.SetParent(&main);
+    probe.SetCaption("Probe");
+    probe.SetParent(&bar);
     probe.SetBounds(0, 0, 10, 10);
     Pump();
-    const auto refusal =
-        Client.CallTool("ide_control_action", R"({"target":"main","control":"ProbeButton","action":"click"})").Json();
-    EXPECT_THAT(refusal["error"].AsString(), HasSubstr(R"(The command is of class "sessionCommands")"));
+    // The handle of a part of the main form names the main form as well.
+    const auto byPart = fmt::format(R"("hwnd":{})", bar.Handle());
+    for (const auto& [tool, arguments] :
+         {std::pair{"ide_control_action", std::string(R"("target":"main","control":"ProbeButton","action":"click")")},
+          {"ide_control_action", byPart + R"(,"control":"ProbeButton","action":"click")"},
+          {"ide_control_action", byPart + R"(,"element":"Probe","action":"click")"},
+          {"ide_close_window", byPart}}) {
+        const auto refusal = Client.CallTool(tool, "{" + arguments + "}").Json();
+        EXPECT_THAT(refusal["error"].AsString(), HasSubstr(R"(The command is of class "sessionCommands")"))
+            << tool << " " << arguments;
+    }
 
     const auto docked =
         Client

@@ -529,10 +529,8 @@ TJson ControlsTreeJson(TWinControl& AWindowControl, TControl& AStart, int AMaxDe
 
 TIdeControlClass WindowClassOf(const TControl& AControl, const TIdeWindow& AWindow)
 {
-    if (!AWindow.IsMain)
-        return AWindow.ControlClass;
     const auto* form = AControl.ParentForm();
-    return form && form->Handle() == AWindow.Handle ? iccSessionCommands : iccOther;
+    return form && form->Handle() == GetIdeMainWindow() ? iccSessionCommands : AWindow.ControlClass;
 }
 
 TIdeControlClass EffectiveControlClass(const TControl& AControl, TIdeControlClass AWindowClass)

@@ -132,6 +132,14 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
     return window;
 }
 
+TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow)
+{
+    for (auto window = WindowRegistry::Find(AWindow.Handle); window; window = WindowRegistry::Find(window->Parent))
+        if (window->Role == wrForm)
+            return window->Handle == GetIdeMainWindow() ? iccSessionCommands : AWindow.ControlClass;
+    return AWindow.ControlClass;
+}
+
 std::optional<std::string> WhyMainThreadIsUnreachable()
 {
     if (const auto limit = TimeLimits::Mcp::IdeResponse.Value(); !WindowRegistry::Responds(GetIdeMainWindow(), limit))

@@ -337,7 +337,7 @@ TMcpToolResult UiaAction(const TIdeWindow& AWindow, const std::string& AAutomati
     if (const auto refusal = UnresponsiveRefusal(
             AWindow, "The window's thread did not respond within {} ms, so UI Automation cannot reach it now."))
         return *refusal;
-    const auto windowClass = AWindow.IsMain ? iccSessionCommands : AWindow.ControlClass;
+    const auto windowClass = OperatedWindowClass(AWindow);
     if (const auto refusal = CheckIdeControl(windowClass, AAllowed))
         return WindowErrorResult(*refusal, AWindow);
 

@@ -172,7 +172,7 @@ TMcpToolResult CloseWindow(const TCloseArgs& AArgs)
     const int waitMs = ArgInt(AArgs.WaitMs, DefaultCloseWaitMs, 0, MaxCloseWaitMs);
     const auto allowed = ReadAllowArgument(AArgs.Allow);
     const auto window = SelectIdeWindow(AArgs.Window);
-    const auto checkedAs = window.IsMain ? iccSessionCommands : window.ControlClass;
+    const auto checkedAs = OperatedWindowClass(window);
     if (const auto refusal = CheckIdeControl(checkedAs, allowed))
         return WindowErrorResult(*refusal, window);
     if (IsBelowModalDialog(window))
