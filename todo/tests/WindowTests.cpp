@@ -126,6 +126,18 @@ TEST_F(TodoWindows, ASelectionStaysBehindWhenAnotherProjectBecomesActive)
     EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "the A0001 of another project was never chosen";
 }
 
+TEST_F(TodoWindows, DraggingARowOfASelectionMovesThatRow)
+{
+    for (const auto* title : {"a", "b", "c"})
+        Add(title);
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "abc"; }));
+    for (const int row : {0, 1})
+        List().Item(row).SetSelected(true);
+    Drag(List(), List().Item(1).DisplayRect().CenterPoint(), List(), {60, List().Item(2).DisplayRect().Bottom - 2});
+    EXPECT_EQ(Titles(), "acb");
+    EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0002"));
+}
+
 TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)
 {
     Add("a");

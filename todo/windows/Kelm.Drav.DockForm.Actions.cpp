@@ -48,8 +48,13 @@ void TfrmDravFrame::BuildTodoMenu()
             MoveSelectedTodo(event.Key == vkUp ? -1 : 1);
     };
     lvTodos.DragMode = dmAutomatic;
+    // A press on a row of a larger selection keeps the selection, so the selection does not say which row is dragged.
+    lvTodos.OnMouseDown = [this](TMouseEvent& event) {
+        const auto* row = event.Button == mbLeft ? lvTodos.GetItemAt(event.Pos) : nullptr;
+        FDraggedId = row ? EntryOf(*row).Id : "";
+    };
     lvTodos.OnDragOver = [this](TControl& source, TPoint) { return &source == &lvTodos && CanReorder(); };
-    lvTodos.OnDragDrop = [this](TControl&, TPoint pos) { DropSelectedTodo(pos); };
+    lvTodos.OnDragDrop = [this](TControl&, TPoint pos) { DropDraggedTodo(pos); };
 }
 
 void TfrmDravFrame::pmTodosPopup()
@@ -172,27 +177,26 @@ void TfrmDravFrame::MoveSelectedTodo(int ADirection)
 {
     const int neighbour = lvTodos.ItemIndex() + ADirection;
     if (CanReorder() && neighbour >= 0 && neighbour < lvTodos.Count())
-        MoveSelectedBefore(ADirection < 0 ? neighbour : neighbour + 1, "MoveSelectedTodo");
+        MoveTodoBefore(SelectedTodoId(), ADirection < 0 ? neighbour : neighbour + 1, "MoveSelectedTodo");
 }
 
-void TfrmDravFrame::DropSelectedTodo(TPoint APos)
+void TfrmDravFrame::DropDraggedTodo(TPoint APos)
 {
     const auto* target = lvTodos.GetItemAt(APos);
-    if (!target || target == lvTodos.Selected())
+    if (!target || SameText(EntryOf(*target).Id, FDraggedId))
         return;
     const auto bounds = target->DisplayRect();
     const bool upperHalf = APos.Y - bounds.Top < bounds.Height() / 2;
-    MoveSelectedBefore(upperHalf ? target->Index() : target->Index() + 1, "lvTodosDragDrop");
+    MoveTodoBefore(FDraggedId, upperHalf ? target->Index() : target->Index() + 1, "lvTodosDragDrop");
 }
 
-void TfrmDravFrame::MoveSelectedBefore(int AIndex, std::string_view ALogName)
+void TfrmDravFrame::MoveTodoBefore(const std::string& AId, int AIndex, std::string_view ALogName)
 {
-    const auto id = SelectedTodoId();
-    if (id.empty())
+    if (AId.empty())
         return;
-    FSelectAfterRefresh = id;
+    FSelectAfterRefresh = AId;
     ChangeTodos(Loc::Text("Dock.MoveFailed", "Move failed: "), [&](IDravService& service) {
-        auto reply = service.MoveTodo(id, TodoIdOfRow(AIndex - 1), TodoIdOfRow(AIndex));
+        auto reply = service.MoveTodo(AId, TodoIdOfRow(AIndex - 1), TodoIdOfRow(AIndex));
         if (const auto error = ServiceErrorText(reply); !error.empty())
             PluginLogError(Format("%s: %s", ALogName, error));
         return reply;

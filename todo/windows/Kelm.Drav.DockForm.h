@@ -95,8 +95,8 @@ private:
     void CopyId() const;
     bool CanReorder() const;
     void MoveSelectedTodo(int ADirection);
-    void DropSelectedTodo(TPoint APos);
-    void MoveSelectedBefore(int AIndex, std::string_view ALogName);
+    void DropDraggedTodo(TPoint APos);
+    void MoveTodoBefore(const std::string& AId, int AIndex, std::string_view ALogName);
     void RebalanceOrder();
     void AddLinkToIdeSpot();
 
@@ -106,6 +106,8 @@ private:
     std::string FTodoDir;
     std::string FProjectDir;
     std::string FSelectAfterRefresh;
+    /// The row that the left mouse button last went down on.
+    std::string FDraggedId;
     TListViewHelper FListHelper{lvTodos};
     TDravRulesNotice FRulesNotice;
     TDravRefreshSignal FRefreshSignal;
