@@ -44,19 +44,23 @@ TRef<IDravService> RequireShownDravService()
     return service;
 }
 
-void BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId)
+std::unique_lock<std::mutex> BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision,
+                                             const std::string& AId)
 {
+    static std::mutex changes;
+    std::unique_lock lock(changes);
     CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
     ShowDravWindow();
     // Showing waits for the main thread, which may save the user's edit of this very to-do first.
     CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
+    return lock;
 }
 
 TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
                           const std::function<std::string(IDravService&)>& AChange)
 {
     const auto service = RequireDravService();
-    BeginTodoChange(*service, AExpectedRevision, AId);
+    const auto change = BeginTodoChange(*service, AExpectedRevision, AId);
     return WithTodoRevision(*service, AId, DravJsonResult(AChange(*service)));
 }
 

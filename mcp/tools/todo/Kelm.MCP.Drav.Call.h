@@ -5,6 +5,7 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Todos.h"
 
+#include <mutex>
 #include <span>
 
 namespace Kelm::Mcp {
@@ -51,8 +52,11 @@ TRef<IDravService> RequireDravService();
 /// The same, after showing the to-do window, so that the user sees what the agent does.
 TRef<IDravService> RequireShownDravService();
 
-/// Refuses a stale "expectedRevision", before the window is shown and again after.
-void BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId);
+/// Refuses a stale "expectedRevision", before the window is shown and again after. The caller holds the lock it
+/// returns until it has written and read the new revision, so that two agents who read the same revision cannot both
+/// pass the check and the second write over the first one's change.
+[[nodiscard]] std::unique_lock<std::mutex>
+BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId);
 /// `BeginTodoChange`, the change, and the service's reply to it with the new "revision".
 TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
                           const std::function<std::string(IDravService&)>& AChange);

@@ -181,7 +181,7 @@ TMcpToolResult DeleteTodo(const TDeleteArgs& AArgs)
 {
     const auto id = ArgString(AArgs.Id);
     const auto service = RequireDravService();
-    BeginTodoChange(*service, AArgs.ExpectedRevision, id);
+    const auto change = BeginTodoChange(*service, AArgs.ExpectedRevision, id);
     return DravJsonResult(service->DeleteTodo(id));
 }
 

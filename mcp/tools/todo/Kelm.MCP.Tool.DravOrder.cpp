@@ -99,7 +99,7 @@ TMcpToolResult SetRelations(const TSetRelationsArgs& AArgs)
     const auto service = RequireDravService();
     const auto kind = ParseRelationKind(ArgString(AArgs.Kind));
     const auto id = ArgString(AArgs.Id);
-    BeginTodoChange(*service, AArgs.ExpectedRevision, id);
+    const auto change = BeginTodoChange(*service, AArgs.ExpectedRevision, id);
     return WithTodoRevision(*service, id,
                             DravJsonResult(service->SetRelations(id, kind, SplitTrimmed(ArgString(AArgs.Ids), ","))));
 }
