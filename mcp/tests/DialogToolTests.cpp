@@ -3,6 +3,9 @@
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Post.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
@@ -55,6 +58,38 @@ TEST_F(DialogTools, ListAndAnswerAQuestionAlsoWhileTheMainThreadHangs)
         release->count_down();
     });
     EXPECT_EQ(answer, mrNo);
+}
+
+TEST_F(DialogTools, AButtonIsJudgedByTheWindowThatHoldsItNotByTheHandleThatNamesIt)
+{
+    auto& main = *Application().MainForm();
+    const auto forms = Screen::Forms();
+    const auto editor = std::ranges::find(forms, "EditWindow", &TForm::Name);
+    ASSERT_NE(editor, forms.end());
+    TPanel bar(&main);
+    bar.SetParent(&main);
+    bar.SetBounds(0, 0, 60, 30);
+    int pressed = 0;
+    TButton session(&main), inEditor(*editor);
+    session.SetParent(&bar);
+    inEditor.SetParent(*editor);
+    for (auto* button : {&session, &inEditor}) {
+        button->SetCaption(button == &session ? "Session" : "Editing");
+        button->SetBounds(0, 0, 50, 20);
+        button->OnClick = [&] { ++pressed; };
+    }
+    Pump();
+
+    const std::tuple<TWindowHandle, const char*, const char*> refused[] = {
+        {main.Handle(), "Session", "sessionCommands"},
+        {bar.Handle(), "Session", "sessionCommands"},
+        {main.Handle(), "Editing", "editorDesigner"}};
+    for (const auto& [handle, button, windowClass] : refused)
+        EXPECT_THAT(ClickError(Client, fmt::format(R"({{"handle":{},"button":"{}"}})", handle, button).c_str()),
+                    HasSubstr(fmt::format(R"(of class "{}")", windowClass)))
+            << button;
+    Pump();
+    EXPECT_EQ(pressed, 0);
 }
 
 TEST_F(DialogTools, AnErrorOfTheIdeIsAnsweredOnlyWhenSwitchedOnAndNamed)

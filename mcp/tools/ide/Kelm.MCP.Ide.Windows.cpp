@@ -132,12 +132,17 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
     return window;
 }
 
+bool IsPartOfMainForm(TWindowHandle AWindow)
+{
+    for (auto window = WindowRegistry::Find(AWindow); window; window = WindowRegistry::Find(window->Parent))
+        if (window->Role == wrForm)
+            return window->Handle == GetIdeMainWindow();
+    return false;
+}
+
 TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow)
 {
-    for (auto window = WindowRegistry::Find(AWindow.Handle); window; window = WindowRegistry::Find(window->Parent))
-        if (window->Role == wrForm)
-            return window->Handle == GetIdeMainWindow() ? iccSessionCommands : AWindow.ControlClass;
-    return AWindow.ControlClass;
+    return IsPartOfMainForm(AWindow.Handle) ? iccSessionCommands : AWindow.ControlClass;
 }
 
 std::optional<std::string> WhyMainThreadIsUnreachable()

@@ -57,8 +57,10 @@ std::vector<TIdeWindowCover> FindCoveringWindows(TWindowHandle ARoot, const TRec
 /// Without the details of its form; nothing if the window is gone.
 std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow);
 
-/// The class under which a tool operates the window: the main form and every part of it that is no form of its own
-/// act on the whole session, whichever of its handles names it; a form docked in it is a window of its own.
+/// The main form itself, or a part of it that is no form of its own; a form docked in it is a window of its own.
+bool IsPartOfMainForm(TWindowHandle AWindow);
+/// The class under which a tool operates the window: every part of the main form acts on the whole session, whichever
+/// of its handles names it.
 TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow);
 
 /// Nothing if a synchronous hand-over to the main thread will return; else why it might not.

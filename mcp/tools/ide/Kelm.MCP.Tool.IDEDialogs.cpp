@@ -139,12 +139,18 @@ TWindowHandle TargetDialog(const TArg<int>& AHandle)
     throw EToolRefusal(R"(Parameter "handle" is not a valid window handle: )" + text);
 }
 
-/// The handle of a panel must not be a way around the guard of the dialog that holds it.
-TIdeControlClass ClassOfTarget(TWindowHandle AWindow)
+/// The button is judged where it lies: neither the handle of a panel nor that of the main window, whose buttons include
+/// those of the panes docked in it, may be a way around the guard of the window that holds it.
+TIdeControlClass ClassOfTarget(TWindowHandle AWindow, std::string_view ACaption)
 {
-    if (IsEditorOrDesignerWindow(AWindow))
+    const auto named = GetDialogInfo(AWindow);
+    const auto* button = named ? FindDialogButton(*named, ACaption) : nullptr;
+    const TWindowHandle target = button ? button->Handle : AWindow;
+    if (IsEditorOrDesignerWindow(target))
         return iccEditorDesigner;
-    const auto dialog = GetDialogInfo(WindowRegistry::RootOf(AWindow));
+    if (IsPartOfMainForm(target))
+        return iccSessionCommands;
+    const auto dialog = GetDialogInfo(WindowRegistry::RootOf(target));
     return dialog ? ClassifyIdeDialog(*dialog) : iccOther;
 }
 
@@ -155,7 +161,7 @@ TMcpToolResult ClickIdeDialog(const TClickArgs& AArgs)
         return JsonErrorResult(R"(Parameter "button" is required - see ide_list_dialogs for the available captions.)");
     const auto allowed = ReadAllowArgument(AArgs.Allow);
     const TWindowHandle window = TargetDialog(AArgs.Handle);
-    const TIdeControlClass windowClass = ClassOfTarget(window);
+    const TIdeControlClass windowClass = ClassOfTarget(window, button);
     if (const auto refusal = CheckIdeControl(windowClass, allowed))
         return JsonErrorResult(*refusal);
     if (const auto error = ClickDialogButton(window, button))
