@@ -23,7 +23,7 @@ namespace Native {
 
 std::string SystemPath(std::string_view APath)
 {
-    if (HasDriveLetter(APath) || APath.find('\0') != std::string_view::npos)
+    if (HasDriveLetter(APath) || IsNetworkPath(APath) || APath.find('\0') != std::string_view::npos)
         return {};
     return ToSlashes(APath);
 }

@@ -10,8 +10,8 @@
 
 namespace Kelm::Native {
 
-/// The path to hand to the system. One with a drive letter or a zero byte becomes empty, which names nothing; taken
-/// literally it would name some other file.
+/// The path to hand to the system. One with a drive letter, a network share or a zero byte becomes empty, which names
+/// nothing; taken literally it would name some other file.
 std::string SystemPath(std::string_view APath);
 
 /// Asks the write seam; false, with errno set, when the step shall fail.

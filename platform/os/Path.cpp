@@ -145,6 +145,11 @@ bool HasDriveLetter(std::string_view APath)
     return IsAsciiLetter(APath[0]);
 }
 
+bool IsNetworkPath(std::string_view APath)
+{
+    return APath.size() > 2 && IsPathDelimiter(APath[0]) && IsPathDelimiter(APath[1]) && !IsPathDelimiter(APath[2]);
+}
+
 bool IsAbsolutePath(std::string_view APath)
 {
     return RootLength(APath) > 0;

@@ -41,6 +41,8 @@ std::string ExcludeTrailingPathDelimiter(std::string_view APath);
 
 /// True for "C:", "C:\x" and "C:/x". Such a path counts as absolute and never names a file on this system.
 bool HasDriveLetter(std::string_view APath);
+/// True for "\\server\share" and "//server/share": a share of another machine, which never names a file here either.
+bool IsNetworkPath(std::string_view APath);
 bool IsAbsolutePath(std::string_view APath);
 inline bool IsRelativePath(std::string_view APath)
 {

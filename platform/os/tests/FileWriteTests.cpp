@@ -104,9 +104,12 @@ TEST_F(FileWrite, AFinishedFileTakesTheTargetsPlaceModeAndLink)
 TEST_F(FileWrite, RefusesWhatMustNotBeReplaced)
 {
     SetFileReadOnly(Target, true);
-    for (const auto& path : {Target, Folder.Path(), Folder / "missing/file", std::string("C:\\file"), std::string()})
+    for (const auto& path : {Target, Folder.Path(), Folder / "missing/file", std::string("C:\\file"),
+                             std::string("\\\\kelm-share\\file"), std::string("//kelm-share/file"), std::string()})
         EXPECT_THROW(ReplaceFileBytes(path, "new"), EFCreateError) << path;
-    EXPECT_THROW(ForceDirectories("C:\\Output"), EInOutError);
+    for (const auto* folder : {"C:\\Output", "\\\\kelm-share\\Output", "//kelm-share/Output"})
+        EXPECT_THROW(ForceDirectories(folder), EInOutError) << folder;
+    EXPECT_FALSE(fs::exists("/kelm-share")) << "a share of another machine is no folder of this one";
     EXPECT_THROW(ForceDirectories(Target + "/below"), EInOutError);
 
     const auto other = Folder.Write("other", "other");
