@@ -110,7 +110,7 @@ struct TFormDocument
 /// The names of all readers and writers are compared without regard to case. Each reader throws EConvertError
 /// for damaged input, saying at which line (text) or byte offset (binary) it stopped.
 TFormObject ReadFormText(std::string_view AText);
-/// CR LF line breaks, two blanks an indent; strings as ASCII with every other character as #code.
+/// CR LF line breaks, two blanks an indent; strings as ASCII with every other character as #code, in lines of 64.
 std::string WriteFormText(const TFormObject& AObject);
 /// AData begins with "TPF0".
 TFormObject ReadBinaryForm(std::string_view AData);

@@ -447,20 +447,6 @@ private:
     TFormTextScanner FScanner;
 };
 
-/// A Pascal literal: printable ASCII in quotes, everything else as #code.
-std::string QuoteLiteral(std::string_view AText)
-{
-    std::string literal;
-    bool quoted = false;
-    for (char16_t unit : ToUtf16(AText)) {
-        const bool plain = unit >= ' ' && unit < 0x7F && unit != '\'';
-        if (std::exchange(quoted, plain) != plain)
-            literal += '\'';
-        literal += plain ? std::string(1, static_cast<char>(unit)) : fmt::format("#{}", static_cast<int>(unit));
-    }
-    return AText.empty() ? "''" : quoted ? literal + '\'' : literal;
-}
-
 /// The amount with no more decimals than it needs.
 std::string CurrencyText(std::int64_t AScaled)
 {
@@ -517,7 +503,7 @@ private:
             return;
         }
         if (AValue.IsString()) {
-            FText += QuoteLiteral(AValue.Text);
+            WriteString(AValue.Text, ALevel);
             return;
         }
         if (AValue.IsFloat() || AValue.Type == Currency) {
@@ -591,6 +577,38 @@ private:
             return spelled.Type == AValue.Type && spelled.Integer == AValue.Integer && spelled.Float == AValue.Float;
         } catch (const EConvertError&) {
             return false;
+        }
+    }
+
+    /// A Pascal literal: printable ASCII in quotes, everything else as #code. A text of more than 64 characters
+    /// begins on a line of its own, one level deeper, and goes on in lines of 64 joined by "+", as form files
+    /// written elsewhere hold it.
+    void WriteString(std::string_view AText, int ALevel)
+    {
+        constexpr size_t LineLength = 64;
+        const auto units = ToUtf16(AText);
+        if (units.empty()) {
+            FText += "''";
+            return;
+        }
+        const auto plain = [](char16_t AUnit) { return AUnit >= ' ' && AUnit < 0x7F && AUnit != '\''; };
+        if (units.size() > LineLength)
+            NewLine(ALevel + 1);
+        for (size_t i = 0, lineStart = 0; i < units.size();) {
+            if (plain(units[i])) {
+                FText += '\'';
+                do
+                    FText += static_cast<char>(units[i++]);
+                while (i < units.size() && plain(units[i]) && i - lineStart < LineLength);
+                FText += '\'';
+            } else {
+                FText += fmt::format("#{}", static_cast<int>(units[i++]));
+            }
+            if (i - lineStart >= LineLength && i < units.size()) {
+                FText += " +";
+                NewLine(ALevel + 1);
+                lineStart = i;
+            }
         }
     }
 

@@ -12,7 +12,7 @@ namespace {
 using testing::HasSubstr;
 
 /// Form.bin was made from Form.dfm by another implementation of the format; Dialog.dfm is an inherited form with an
-/// embedded frame and a class that nothing here registers.
+/// embedded frame and a class that nothing here registers; Long.dfm holds texts that go on over several lines.
 std::string Fixture(const std::string& AName)
 {
     return Testing::ReadBytes(Testing::SourcePath("platform/ui/core/tests/fixtures/" + AName));
@@ -20,7 +20,7 @@ std::string Fixture(const std::string& AName)
 
 TEST(FormDocument, WritesWhatItReadToTheSameBytesInEitherFormat)
 {
-    for (const auto name : {"Form.dfm", "Dialog.dfm"}) {
+    for (const auto name : {"Form.dfm", "Dialog.dfm", "Long.dfm"}) {
         const auto text = Fixture(name);
         EXPECT_EQ(WriteFormText(ReadFormText(text)), text) << name;
         EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text) << name;
