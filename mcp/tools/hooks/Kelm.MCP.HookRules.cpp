@@ -42,8 +42,9 @@ constexpr char ProgramPosition[] =
     R"re((?:^|[;&|(\r\n]\s*|\b(?:call|start|start-process(?:\s+-filepath)?)\s+|\bcmd(?:\.exe)?\s+/[ck]\s+)&?\s*)re"
     R"re((?:"[^"]*[\\/]|'[^']*[\\/]|["']?[^\s"';&|]*[\\/]|["'])?)re";
 
+/// fpc is the compiler that the IDE runs on this system.
 constexpr char Compiler[] =
-    R"re((?:dcc32|dcc64|dcclinux64|dccaarm64|dccosx64|msbuild|rsvars)(?:\.exe|\.bat|\.cmd)?["']?(?=\s|$|[;&|)]))re";
+    R"re((?:dcc32|dcc64|dcclinux64|dccaarm64|dccosx64|fpc|msbuild|rsvars)(?:\.exe|\.bat|\.cmd)?["']?(?=\s|$|[;&|)]))re";
 
 constexpr char IdeWithBuildSwitch[] = R"re(bds(?:\.exe)?["']?[\s,](?:[^;&|]*[\s,])?["']?[-/]b["']?(?=[\s,)]|$))re";
 

@@ -134,6 +134,8 @@ TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
     for (auto [command, reason] : {std::pair{"dcc32 -B App.dpr", "no compiler"},
                                    {"cd src && MSBuild App.dproj", "no compiler"},
                                    {"cmd /c rsvars.bat", "no compiler"},
+                                   {"/usr/bin/fpc -B App.dpr", "no compiler"},
+                                   {"fpcmake", "allowed"},
                                    {R"(& "C:\Program Files\dcc64.exe" a)", "no compiler"},
                                    {"start bds.exe /b App.dproj", "bds -b"},
                                    {"echo {} > ~/mcp-config.json", "A shell command"},
