@@ -41,7 +41,7 @@ private:
 /// A failed request of the program's flavour, which waits the bus library's time.
 std::string BusError(const EAccessibility& AError);
 /// The window's element: the top-level object of its process that bears its title, or for a docked pane of the IDE
-/// the part of its frame that the pane fills.
+/// the part of its frame that the pane fills; nothing when the pane fills none.
 std::optional<TAccessibleRef> WindowElement(TAccessibilityBus& ABus, uint64_t AHandle);
 
 /// The first of the names that the element offers as an action.

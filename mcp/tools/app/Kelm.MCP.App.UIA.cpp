@@ -75,9 +75,9 @@ bool ShowsEditableText(const TAccessibleFacts& AFacts)
     return AFacts.Role == Role::Text || AFacts.Role == Role::Entry;
 }
 
-/// The element below the frame that covers exactly the docked window's place, found breadth first; the frame itself
-/// when none does.
-TAccessibleRef ElementAt(TAccessibilityBus& ABus, const TAccessibleRef& AFrame, const TRect& APlace)
+/// The element below the frame that covers exactly the docked window's place, found breadth first. Nothing when none
+/// does, as for a pane behind another's tab: the frame would offer the controls of every other pane.
+std::optional<TAccessibleRef> ElementAt(TAccessibilityBus& ABus, const TAccessibleRef& AFrame, const TRect& APlace)
 {
     constexpr int MaxLooked = 400;
     std::vector<TAccessibleRef> queue{AFrame};
@@ -88,7 +88,7 @@ TAccessibleRef ElementAt(TAccessibilityBus& ABus, const TAccessibleRef& AFrame, 
             return queue[next];
         queue.insert(queue.end(), facts.Children.begin(), facts.Children.end());
     }
-    return AFrame;
+    return std::nullopt;
 }
 
 TAccessibilityBus Connect()

@@ -115,6 +115,23 @@ TEST_F(AppTools, TheIdesOwnWindowIsReadFromTheAccessibilityBusWhenAsked)
                 HasSubstr("does not apply to UI Automation"));
 }
 
+TEST_F(AppTools, APaneBehindAnotherTabIsNotTakenForTheWholeFrame)
+{
+    const auto windows = Call("ide_list_open_windows", R"({"all": true})")["windows"];
+    const auto toDo = std::ranges::find(windows.Items(), TJson("ToDoListWindow"),
+                                        [](const TJson& AWindow) { return AWindow["name"]; });
+    ASSERT_NE(toDo, windows.Items().end());
+    ASSERT_EQ((*toDo)["visible"], false) << "docked behind another tab";
+
+    EXPECT_THAT(Error("ide_get_controls", R"({"form": "ToDoListWindow", "source": "uia"})"),
+                HasSubstr("could not resolve element"));
+    // The frame holds the main window's tool bar, whose button would open a dialog.
+    EXPECT_THAT(
+        Error("ide_control_action", R"({"form": "ToDoListWindow", "element": "New Unit...", "action": "click"})"),
+        HasSubstr("could not resolve element"));
+    EXPECT_EQ(Call("ide_list_dialogs")["blocked"], false);
+}
+
 TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson)
 {
     Call("ide_invoke_menu", R"({"action": "ToolsOptionsCommand"})");
