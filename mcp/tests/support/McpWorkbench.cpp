@@ -64,6 +64,27 @@ TToolReply AnswerWhileTheIdeIsBusy(TPendingCall& ACall)
     return ACall.AwaitTool();
 }
 
+TRivalAtWrite::TRivalAtWrite(TMcpClient& ARival, std::string APathEnd, std::string ATool, TJson AArguments)
+    : FHook([&ARival, this, pathEnd = std::move(APathEnd), tool = std::move(ATool),
+             arguments = std::move(AArguments)](TWriteStep AStep, const std::string& APath) {
+          if (AStep != TWriteStep::wsCreate || !APath.ends_with(pathEnd) || FStarted.test_and_set())
+              return 0;
+          FCall.emplace(ARival.StartTool(tool, arguments));
+          // The write goes on either way; the rival's answer and the file tell what happened.
+          static_cast<void>(SleepUntil([&] { return FCall->IsAnswered(); }, 1s));
+          return 0;
+      })
+{}
+
+TToolReply TRivalAtWrite::Await()
+{
+    if (!FCall) {
+        ADD_FAILURE() << "no write began that the rival's call could race";
+        return {};
+    }
+    return FCall->AwaitTool();
+}
+
 bool TMcpWorkbenchTest::AwaitLogLine(std::string_view AText)
 {
     return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); }, 2min);

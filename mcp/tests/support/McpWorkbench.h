@@ -3,9 +3,13 @@
 #pragma once
 
 #include "platform/mcp/testing/McpClient.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/ui/testing/UiTest.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
+
+#include <atomic>
+#include <optional>
 
 namespace Kelm::Testing {
 
@@ -34,6 +38,23 @@ protected:
 /// Keeps this thread, the IDE's main thread, from serving its queue until the call is answered, as a long operation
 /// of the IDE would. Fails the test if no answer comes within a minute.
 TToolReply AnswerWhileTheIdeIsBusy(TPendingCall& ACall);
+
+/// Another agent's call, made when a write of a file whose path ends with APathEnd is about to begin. That write waits
+/// until the call has been answered, for a second at most: unless the writer holds what it has read until it has
+/// written, the rival's call runs in between.
+class TRivalAtWrite
+{
+public:
+    TRivalAtWrite(TMcpClient& ARival, std::string APathEnd, std::string ATool, TJson AArguments);
+
+    /// Fails the test if no such write began.
+    TToolReply Await();
+
+private:
+    std::atomic_flag FStarted;
+    std::optional<TPendingCall> FCall;
+    TScopedWriteHook FHook;
+};
 
 /// Opens the server's window.
 TForm& ServerWindow();

@@ -27,7 +27,8 @@ std::string RequireFile(std::string APath);
 void RefuseIfAny(const std::string& ARefusal);
 
 /// Held by a tool that writes a file from the time it reads it, so that two agents changing one file at once do not
-/// write over each other's change.
+/// write over each other's change, and by one that moves or deletes a file, which would otherwise let such a write put
+/// the file back where it was.
 [[nodiscard]] std::unique_lock<std::mutex> LockFileChanges();
 
 /// The result of the work; a failure of the file system is refused as "Error: <AWhat>: <reason>".

@@ -167,6 +167,7 @@ TMcpToolResult Move(const TMoveArgs& AArgs)
     RefuseIfAny(ConfigFileRefusal(source));
     RefuseIfAny(ConfigFileRefusal(target));
     RefuseIfAny(FileChangeRefusal(source, foMove));
+    const auto lock = LockFileChanges();
     if (IsFileOpenInIDE(target))
         return JsonErrorResult(
             "Error: the target " + target +
@@ -184,6 +185,7 @@ TMcpToolResult Delete(const TDeleteArgs& AArgs)
 {
     const auto path = RequireFile(PathArg(AArgs.FilePath));
     RefuseIfAny(FileChangeRefusal(path, foDelete));
+    const auto lock = LockFileChanges();
     const auto size = SizeOf(path);
     DeleteFile(path);
     return JsonResult(TJson::Object({{"file", path}, {"deleted", true}, {"size", size}}));

@@ -9,17 +9,13 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <filesystem>
-#include <optional>
-#include <thread>
 
 namespace Kelm::Mcp {
 namespace {
 
 using namespace Testing;
 using namespace std::string_literals;
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
@@ -168,21 +164,31 @@ TEST_F(FileTools, TwoAgentsChangingOneFileAtOnceKeepBothChanges)
                                            {"file_encoding", R"({"encoding": "utf-16le"})", "a\r\nB"}}) {
         Write("shared.txt", "a\r\nb");
         auto rival = Connect();
-        std::atomic_flag raced;
-        std::optional<TPendingCall> change;
-        const TScopedWriteHook race([&](TWriteStep AStep, const std::string& APath) {
-            if (AStep != TWriteStep::wsCreate || !APath.ends_with("shared.txt") || raced.test_and_set())
-                return 0;
-            change.emplace(rival.StartTool("text_replace", On("shared.txt", R"({"oldText": "b", "newText": "B"})")));
-            // Unless the first call holds the file until it is written, the rival reads and writes it meanwhile.
-            for (int wait = 0; wait < 20 && !change->IsAnswered(); ++wait)
-                std::this_thread::sleep_for(50ms);
-            return 0;
-        });
+        TRivalAtWrite race(rival, "shared.txt", "text_replace",
+                           On("shared.txt", R"({"oldText": "b", "newText": "B"})"));
         Succeed(tool, On("shared.txt", arguments));
-        ASSERT_TRUE(change);
-        EXPECT_FALSE(change->AwaitTool().IsError) << tool;
+        EXPECT_FALSE(race.Await().IsError) << tool;
         EXPECT_EQ(ReadTextFileAuto(Path("shared.txt")), result) << tool;
+    }
+}
+
+TEST_F(FileTools, AFileMovedOrDeletedWhileAnotherAgentChangesItStaysMovedOrDeleted)
+{
+    for (auto [rivalTool, arguments, movedTo] :
+         {std::tuple{"file_move", R"({"sourcePath": "shared.txt", "targetPath": "moved.txt"})", "moved.txt"},
+          {"file_delete", R"({"filePath": "shared.txt"})", ""}}) {
+        Write("shared.txt", "a");
+        auto rival = Connect();
+        TRivalAtWrite race(rival, "shared.txt", rivalTool, TJson::Parse(arguments));
+        Succeed("text_replace", On("shared.txt", R"({"oldText": "a", "newText": "A"})"));
+        const auto answer = race.Await();
+        EXPECT_FALSE(answer.IsError) << rivalTool << ": " << answer.Text;
+        // Unless the rival waits for the change, the change writes the file back where it was.
+        EXPECT_FALSE(fs::exists(Path("shared.txt"))) << rivalTool;
+        if (*movedTo) {
+            EXPECT_EQ(ReadTextFileAuto(Path(movedTo)), "A");
+            fs::remove(Path(movedTo));
+        }
     }
 }
 

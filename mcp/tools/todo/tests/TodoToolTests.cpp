@@ -5,10 +5,6 @@
 #include "platform/os/Files.h"
 #include "platform/os/WriteSeam.h"
 
-#include <atomic>
-#include <optional>
-#include <thread>
-
 namespace Kelm::Mcp {
 namespace {
 
@@ -16,7 +12,6 @@ using namespace Testing;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
-using namespace std::chrono_literals;
 
 class TodoTools : public TProjectToolTest
 {
@@ -85,23 +80,10 @@ TEST_F(TodoTools, TwoAgentsWritingFromOneRevisionCannotBothSucceed)
 {
     const auto revision = Stored()["revision"];
     auto rival = Connect();
-    std::atomic_flag raced;
-    std::optional<TPendingCall> change;
-    const TScopedWriteHook race([&](TWriteStep AStep, const std::string& APath) {
-        if (AStep != TWriteStep::wsCreate || !APath.ends_with("A0001.json") || raced.test_and_set())
-            return 0;
-        change.emplace(rival.StartTool(
-            "drav_update",
-            InProject(TJson::Object({{"id", "A0001"}, {"title", "Rival"}, {"expectedRevision", revision}}))));
-        // Unless the first call holds the to-do from its check until it has written, the rival checks, writes and
-        // answers meanwhile, and the first call then writes over the rival's change.
-        for (int wait = 0; wait < 20 && !change->IsAnswered(); ++wait)
-            std::this_thread::sleep_for(50ms);
-        return 0;
-    });
+    TRivalAtWrite race(rival, "A0001.json", "drav_update",
+                       InProject(TJson::Object({{"id", "A0001"}, {"title", "Rival"}, {"expectedRevision", revision}})));
     const auto first = Change("drav_update", TJson::Object({{"title", "First"}, {"expectedRevision", revision}}));
-    ASSERT_TRUE(change);
-    const auto refused = change->AwaitTool();
+    const auto refused = race.Await();
     EXPECT_TRUE(refused.IsError) << refused.Text;
     EXPECT_EQ(refused.Json()["currentRevision"], first["revision"]);
     EXPECT_EQ(Stored()["title"], "First");
