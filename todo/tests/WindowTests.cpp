@@ -66,6 +66,21 @@ protected:
     TListView& List() const { return Named<TListView>(Main(), "lvTodos"); }
     void Choose(std::string_view AItem) const { Named<TMenuItem>(*List().Owner(), AItem).Click(); }
 
+    /// Waits until the list shows them, in this order.
+    void AddListed(std::initializer_list<const char*> ATitles) const
+    {
+        std::string titles;
+        for (const auto* title : ATitles)
+            Add(title), titles += title;
+        ASSERT_TRUE(PumpUntil([&] { return Titles() == titles; }));
+    }
+
+    void SelectRows(std::initializer_list<int> ARows) const
+    {
+        for (const int row : ARows)
+            List().Item(row).SetSelected(true);
+    }
+
     std::string Titles() const
     {
         std::string titles;
@@ -106,11 +121,8 @@ TEST_F(TodoWindows, ListsReordersAndFiltersAndRemembersTheFilter)
 
 TEST_F(TodoWindows, AChangeElsewhereKeepsEveryRowThatWasSelected)
 {
-    for (const auto* title : {"a", "b", "c", "d"})
-        Add(title);
-    ASSERT_TRUE(PumpUntil([&] { return Titles() == "abcd"; }));
-    for (const int row : {1, 3})
-        List().Item(row).SetSelected(true);
+    AddListed({"a", "b", "c", "d"});
+    SelectRows({1, 3});
     Service()->UpdateTodo("A0001", "changed", "", "", "", "", "", dcsMcp, false);
     ASSERT_TRUE(PumpUntil([&] { return Titles() == "changedbcd"; }));
     EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0002", "A0004"));
@@ -128,14 +140,25 @@ TEST_F(TodoWindows, ASelectionStaysBehindWhenAnotherProjectBecomesActive)
 
 TEST_F(TodoWindows, DraggingARowOfASelectionMovesThatRow)
 {
-    for (const auto* title : {"a", "b", "c"})
-        Add(title);
-    ASSERT_TRUE(PumpUntil([&] { return Titles() == "abc"; }));
-    for (const int row : {0, 1})
-        List().Item(row).SetSelected(true);
+    AddListed({"a", "b", "c"});
+    SelectRows({0, 1});
     Drag(List(), List().Item(1).DisplayRect().CenterPoint(), List(), {60, List().Item(2).DisplayRect().Bottom - 2});
     EXPECT_EQ(Titles(), "acb");
     EXPECT_THAT(Service()->GetSelectedIds(), ElementsAre("A0002"));
+}
+
+TEST_F(TodoWindows, TheContextMenuActsOnTheSelectedRowItWasOpenedOn)
+{
+    AddListed({"a", "b", "c"});
+    SelectRows({0, 2});
+    SendMouseClick(List(), List().Item(2).DisplayRect().CenterPoint(), mbRight);
+    auto& menu = Named<TPopupMenu>(*List().Owner(), "pmTodos");
+    ASSERT_TRUE(PumpUntil([&] { return menu.IsOpen(); }));
+    menu.CloseMenu();
+    EXPECT_FALSE(Named<TMenuItem>(*List().Owner(), "miMoveDown").Enabled()) << "the row is the last one";
+    TModalAnswer yes("Yes");
+    Choose("miDelete");
+    EXPECT_EQ(Titles(), "ab");
 }
 
 TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)

@@ -18,19 +18,19 @@ void TfrmDravFrame::BuildTodoMenu()
 {
     auto& menu = pmTodos.Items();
     menu.Add("miNew", "New...", [this] { NewTodo(); });
-    menu.Add("miEdit", "Edit...", [this] { EditSelectedTodo(); });
-    menu.Add("miComplete", "Mark as done", [this] { SetSelectedStatus("done"); });
-    menu.Add("miDefer", "Defer", [this] { SetSelectedStatus("deferred"); });
-    menu.Add("miSetTbd", "Mark as TBD (to discuss)", [this] { SetSelectedStatus("tbd"); });
+    menu.Add("miEdit", "Edit...", [this] { EditTodo(MenuTodoId()); });
+    menu.Add("miComplete", "Mark as done", [this] { SetStatus(MenuTodoId(), "done"); });
+    menu.Add("miDefer", "Defer", [this] { SetStatus(MenuTodoId(), "deferred"); });
+    menu.Add("miSetTbd", "Mark as TBD (to discuss)", [this] { SetStatus(MenuTodoId(), "tbd"); });
     menu.AddSeparator("miSep1");
-    menu.Add("miDelete", "Delete", [this] { DeleteSelectedTodo(); });
+    menu.Add("miDelete", "Delete", [this] { ConfirmDelete(MenuTodoId()); });
     menu.AddSeparator("miSep2");
     menu.Add("miClearDone", "Clear done", [this] { ClearDone(); });
     menu.AddSeparator("miSep3");
-    menu.Add("miCopyId", "Copy ID", [this] { CopyId(); });
+    menu.Add("miCopyId", "Copy ID", [this] { CopyId(MenuTodoId()); });
     menu.AddSeparator("miSep4");
-    menu.Add("miMoveUp", "Move up (Alt+↑)", [this] { MoveSelectedTodo(-1); });
-    menu.Add("miMoveDown", "Move down (Alt+↓)", [this] { MoveSelectedTodo(1); });
+    menu.Add("miMoveUp", "Move up (Alt+↑)", [this] { MoveTodoBy(MenuRowIndex(), -1); });
+    menu.Add("miMoveDown", "Move down (Alt+↓)", [this] { MoveTodoBy(MenuRowIndex(), 1); });
     menu.AddSeparator("miSep5");
     menu.Add("miRebalance", "Clean up sort order...", [this] { RebalanceOrder(); });
     menu.AddSeparator("miSep6");
@@ -41,11 +41,11 @@ void TfrmDravFrame::BuildTodoMenu()
     pmTodos.OnPopup = [this] { pmTodosPopup(); };
 
     lvTodos.SetPopupMenu(&pmTodos);
-    lvTodos.OnDblClick = [this] { EditSelectedTodo(); };
+    lvTodos.OnDblClick = [this] { EditTodo(SelectedTodoId()); };
     lvTodos.OnKeyDown = [this](TKeyEvent& event) {
         event.Handled = event.Shift == TShiftState{ssAlt} && (event.Key == vkUp || event.Key == vkDown);
         if (event.Handled)
-            MoveSelectedTodo(event.Key == vkUp ? -1 : 1);
+            MoveTodoBy(lvTodos.ItemIndex(), event.Key == vkUp ? -1 : 1);
     };
     lvTodos.DragMode = dmAutomatic;
     // A press on a row of a larger selection keeps the selection, so the selection does not say which row is dragged.
@@ -57,9 +57,19 @@ void TfrmDravFrame::BuildTodoMenu()
     lvTodos.OnDragDrop = [this](TControl&, TPoint pos) { DropDraggedTodo(pos); };
 }
 
+/// A right click on a row of a larger selection keeps the selection: the menu's actions go to that row, and only to a
+/// row that shows as selected.
+int TfrmDravFrame::MenuRowIndex() const
+{
+    const auto* clicked = pmTodos.PopupComponent.Get() == &lvTodos
+                              ? lvTodos.GetItemAt(lvTodos.ScreenToClient(pmTodos.PopupPoint))
+                              : nullptr;
+    return clicked && clicked->Selected() ? clicked->Index() : lvTodos.ItemIndex();
+}
+
 void TfrmDravFrame::pmTodosPopup()
 {
-    const int index = lvTodos.ItemIndex();
+    const int index = MenuRowIndex();
     for (const auto* name : {"miEdit", "miComplete", "miDefer", "miSetTbd", "miDelete", "miCopyId"})
         MenuItem(name).SetEnabled(index >= 0);
     MenuItem("miMoveUp").SetEnabled(CanReorder() && index > 0);
@@ -115,10 +125,10 @@ void TfrmDravFrame::NewTodo()
         DeleteTodo(id);
 }
 
-void TfrmDravFrame::EditSelectedTodo()
+void TfrmDravFrame::EditTodo(const std::string& AId)
 {
-    if (const auto id = SelectedTodoId(); !id.empty())
-        ShowTodoEditDialog(FTodoDir, id);
+    if (!AId.empty())
+        ShowTodoEditDialog(FTodoDir, AId);
 }
 
 bool TfrmDravFrame::ConfirmCompletion(const std::string& AId) const
@@ -130,24 +140,22 @@ bool TfrmDravFrame::ConfirmCompletion(const std::string& AId) const
     return !TDravCriteriaCodec::IsUnverified(summary) || ConfirmDoneWithOpenCriteria(summary);
 }
 
-void TfrmDravFrame::SetSelectedStatus(const std::string& AStatus)
+void TfrmDravFrame::SetStatus(const std::string& AId, const std::string& AStatus)
 {
-    const auto id = SelectedTodoId();
-    if (id.empty() || (AStatus == "done" && !ConfirmCompletion(id)))
+    if (AId.empty() || (AStatus == "done" && !ConfirmCompletion(AId)))
         return;
     ChangeTodos(Loc::Text("Dock.UpdateFailed", "Change failed: "), [&](IDravService& service) {
         const auto reply = OfferingOverride(
-            [&](bool force) { return service.UpdateTodo(id, "", "", AStatus, "", "", "", dcsIde, force); });
-        FSelectAfterRefresh = id;
+            [&](bool force) { return service.UpdateTodo(AId, "", "", AStatus, "", "", "", dcsIde, force); });
+        FSelectAfterRefresh = AId;
         return reply.value_or("");
     });
 }
 
-void TfrmDravFrame::DeleteSelectedTodo()
+void TfrmDravFrame::ConfirmDelete(const std::string& AId)
 {
-    if (const auto id = SelectedTodoId();
-        !id.empty() && Confirm(Loc::Text("Dock.DeleteConfirm", "Delete this todo item?")))
-        DeleteTodo(id);
+    if (!AId.empty() && Confirm(Loc::Text("Dock.DeleteConfirm", "Delete this todo item?")))
+        DeleteTodo(AId);
 }
 
 void TfrmDravFrame::DeleteTodo(const std::string& AId)
@@ -162,10 +170,10 @@ void TfrmDravFrame::ClearDone()
         ChangeTodos(Loc::Text("Dock.ClearDoneFailed", "Removing done todos failed: "), &IDravService::ClearDone);
 }
 
-void TfrmDravFrame::CopyId() const
+void TfrmDravFrame::CopyId(const std::string& AId) const
 {
-    if (const auto id = SelectedTodoId(); !id.empty())
-        SetClipboardText(id);
+    if (!AId.empty())
+        SetClipboardText(AId);
 }
 
 bool TfrmDravFrame::CanReorder() const
@@ -173,11 +181,11 @@ bool TfrmDravFrame::CanReorder() const
     return lvTodos.Selected() && FListHelper.SortColumn() < 0;
 }
 
-void TfrmDravFrame::MoveSelectedTodo(int ADirection)
+void TfrmDravFrame::MoveTodoBy(int AIndex, int ADirection)
 {
-    const int neighbour = lvTodos.ItemIndex() + ADirection;
-    if (CanReorder() && neighbour >= 0 && neighbour < lvTodos.Count())
-        MoveTodoBefore(SelectedTodoId(), ADirection < 0 ? neighbour : neighbour + 1, "MoveSelectedTodo");
+    const int neighbour = AIndex + ADirection;
+    if (CanReorder() && AIndex >= 0 && neighbour >= 0 && neighbour < lvTodos.Count())
+        MoveTodoBefore(TodoIdOfRow(AIndex), ADirection < 0 ? neighbour : neighbour + 1, "MoveSelectedTodo");
 }
 
 void TfrmDravFrame::DropDraggedTodo(TPoint APos)

@@ -86,15 +86,17 @@ private:
     void BuildOpenLinkMenu();
     bool ChangeTodos(const std::string& AFailureText, const TServiceCall& ACall);
     void NewTodo();
-    void EditSelectedTodo();
+    int MenuRowIndex() const;
+    std::string MenuTodoId() const { return TodoIdOfRow(MenuRowIndex()); }
+    void EditTodo(const std::string& AId);
     bool ConfirmCompletion(const std::string& AId) const;
-    void SetSelectedStatus(const std::string& AStatus);
-    void DeleteSelectedTodo();
+    void SetStatus(const std::string& AId, const std::string& AStatus);
+    void ConfirmDelete(const std::string& AId);
     void DeleteTodo(const std::string& AId);
     void ClearDone();
-    void CopyId() const;
+    void CopyId(const std::string& AId) const;
     bool CanReorder() const;
-    void MoveSelectedTodo(int ADirection);
+    void MoveTodoBy(int AIndex, int ADirection);
     void DropDraggedTodo(TPoint APos);
     void MoveTodoBefore(const std::string& AId, int AIndex, std::string_view ALogName);
     void RebalanceOrder();
