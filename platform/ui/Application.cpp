@@ -28,10 +28,27 @@ constexpr int IdleDelayMs = 40;
 TApplication* Instance = nullptr;
 QTimer* IdleTimer = nullptr;
 
+/// A wheel turn from the window system that is on its way up from the widget under the mouse.
+struct TWheelTurn
+{
+    const QObject* Receiver = nullptr;
+    /// The control that last heard of it; the inner widgets of one control pass it on to each other.
+    const TControl* Routed = nullptr;
+};
+TWheelTurn* CurrentWheelTurn = nullptr;
+
+/// Routes an event to the widget's control; an input event whose handler failed goes no further.
+bool RouteToControl(QWidget& AWidget, QEvent& AEvent)
+{
+    bool consumed = AEvent.isInputEvent();
+    Guarded([&] { consumed = TControlPeer::Route(AWidget, AEvent); }, ControlOf(&AWidget));
+    return consumed;
+}
+
 class TQtApplication : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    TQtApplication(int& ACount, char** AArguments) : QApplication(ACount, AArguments) { installEventFilter(this); }
 
     bool notify(QObject* AReceiver, QEvent* AEvent) override
     {
@@ -39,10 +56,36 @@ public:
             return QApplication::notify(AReceiver, AEvent);
         auto& widget = static_cast<QWidget&>(*AReceiver);
         const TDispatchScope scope(widget);
-        // An input event whose handler failed goes no further.
-        bool consumed = AEvent->isInputEvent();
-        Guarded([&] { consumed = TControlPeer::Route(widget, *AEvent); }, ControlOf(&widget));
-        return consumed || QApplication::notify(AReceiver, AEvent);
+        if (AEvent->type() != QEvent::Wheel)
+            return Deliver(widget, *AEvent);
+        TWheelTurn turn{&widget, ControlOf(&widget)};
+        const auto outer = std::exchange(CurrentWheelTurn, &turn);
+        const TScopeGuard restore([&] { CurrentWheelTurn = outer; });
+        return Deliver(widget, *AEvent);
+    }
+
+private:
+    bool Deliver(QWidget& AWidget, QEvent& AEvent)
+    {
+        return RouteToControl(AWidget, AEvent) || QApplication::notify(&AWidget, &AEvent);
+    }
+
+protected:
+    /// Qt offers a wheel turn that a widget leaves to each of its parents past `notify`, so their controls hear of
+    /// it here: a form or a panel scrolls whatever lies under the mouse in it.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        auto* turn = CurrentWheelTurn;
+        if (!turn || AEvent->type() != QEvent::Wheel || AWatched == turn->Receiver || !AWatched->isWidgetType())
+            return false;
+        auto& widget = static_cast<QWidget&>(*AWatched);
+        const auto* control = ControlOf(&widget);
+        if (!control || control == std::exchange(turn->Routed, control))
+            return false;
+        const bool consumed = RouteToControl(widget, *AEvent);
+        if (consumed)
+            AEvent->accept();
+        return consumed;
     }
 };
 

@@ -1,10 +1,14 @@
 // Forms on a real desktop, with a window manager, as this test program's only application.
 #include "platform/os/Process.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/testing/UiTest.h"
 #include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
+
+#include <gmock/gmock.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -91,6 +95,39 @@ TEST(FormOnADesktop, KeysTypedRightAfterAClickOnTheCurrentCellAreAllKept)
     Xdotool({"type", "!"});
     PumpFor(200);
     EXPECT_EQ(grid.Cell(0, 1), "older!") << "a double click opens the editor at once, and only once";
+}
+
+TEST(FormOnADesktop, AWheelTurnedOverALabelReachesEachControlAroundItOnceUntilOneTakesIt)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    TApplication application({.Title = "Desktop test"});
+    TForm form;
+    auto& panel = form.Make<TPanel>();
+    auto& label = panel.Make<TLabel>({}, "Turn the wheel here");
+    panel.SetLayout(Column({label, Stretch()}));
+    form.SetLayout(Column({Grow(panel)}));
+    form.SetClientSize(300, 200);
+    ShowAndWait(form);
+    std::vector<std::string> heard;
+    bool panelTakesIt = true;
+    panel.OnMouseWheel = [&](TMouseEvent& event) {
+        heard.push_back("panel " + std::to_string(event.WheelDelta));
+        event.Handled = panelTakesIt;
+    };
+    form.OnMouseWheel = [&](TMouseEvent&) { heard.emplace_back("form"); };
+    const auto point = label.ClientToScreen({5, 5});
+    const auto turnWheel = [&] {
+        heard.clear();
+        Xdotool({"mousemove", std::to_string(point.X), std::to_string(point.Y), "click", "5"});
+        (void)PumpUntil([&] { return !heard.empty(); });
+        PumpFor(200);
+    };
+
+    turnWheel();
+    EXPECT_THAT(heard, testing::ElementsAre("panel -120"));
+    panelTakesIt = false;
+    turnWheel();
+    EXPECT_THAT(heard, testing::ElementsAre("panel -120", "form"));
 }
 
 /// What the window manager says of a window, as xprop prints it.
