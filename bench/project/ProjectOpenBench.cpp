@@ -1,4 +1,5 @@
-// How the cost of opening a project, and of one change of its options, grows with the number of its units.
+// How the cost of opening a project, of one change of its options, and of adding, removing and saving a unit grows
+// with the number of its units.
 #include "bench/support/Bench.h"
 #include "bench/support/GeneratedUnits.h"
 #include "bench/support/ToolCalls.h"
@@ -13,6 +14,11 @@ using namespace Kelm::Testing;
 
 namespace {
 
+std::string PlainUnit(const std::string& AName)
+{
+    return fmt::format("unit {};\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n", AName);
+}
+
 /// A program that uses the units, each in its own file, as the IDE writes it.
 std::string ProgramWith(const std::string& AName, int AUnits)
 {
@@ -21,7 +27,7 @@ std::string ProgramWith(const std::string& AName, int AUnits)
 }
 
 /// The .dproj that goes with it: one reference per unit, and the configurations an option is written to.
-std::string ProjectFileWith(const std::string& AName, int AUnits)
+std::string ProjectFileWith(const std::string& AName, int AUnits, int AOtherCaseEvery = 0)
 {
     auto text = fmt::format(
         "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n"
@@ -36,7 +42,7 @@ std::string ProjectFileWith(const std::string& AName, int AUnits)
         "    <ItemGroup>\r\n        <DelphiCompile Include=\"$(MainSource)\">\r\n"
         "            <MainSource>MainSource</MainSource>\r\n        </DelphiCompile>\r\n",
         AName);
-    return text + UnitReferences(AUnits) +
+    return text + UnitReferences(AUnits, AOtherCaseEvery) +
            "        <BuildConfiguration Include=\"Base\">\r\n            <Key>Base</Key>\r\n"
            "        </BuildConfiguration>\r\n        <BuildConfiguration Include=\"Debug\">\r\n"
            "            <Key>Cfg_1</Key>\r\n            <CfgParent>Base</CfgParent>\r\n"
@@ -49,24 +55,75 @@ struct TTimes
     double Option;
 };
 
+/// Writes the project and its program. A real project has its units on disk, and a project made on Windows often
+/// spells some references in another letter case than the disk does.
+std::string WriteProject(const TScratchFolder& AFolder, const std::string& AName, int AUnits, bool AAsReal = false)
+{
+    AFolder.Write(AName + "/" + AName + ".dproj", ProjectFileWith(AName, AUnits, AAsReal ? 10 : 0));
+    if (AAsReal)
+        for (int unit = 0; unit < AUnits; ++unit)
+            AFolder.Write(fmt::format("{}/src/Unit{:05}.pas", AName, unit), PlainUnit(fmt::format("Unit{:05}", unit)));
+    return AFolder.Write(AName + "/" + AName + ".dpr", ProgramWith(AName, AUnits));
+}
+
+void Open(TMcpClient& AClient, const std::string& AProgram)
+{
+    Succeed(AClient, "project_open", TJson::Object({{"path", AProgram}, {"newGroup", false}}));
+}
+
+void SetDefines(TMcpClient& AClient, const std::string& AProject, const std::string& AValue)
+{
+    Succeed(AClient, "project_set_options",
+            TJson::Object({{"project", AProject},
+                           {"option", "defines"},
+                           {"mode", "replace"},
+                           {"config", "Base"},
+                           {"value", AValue}}));
+}
+
 TTimes Measure(TMcpClient& AClient, const TScratchFolder& AFolder, int AUnits)
 {
     const auto name = fmt::format("Big{}", AUnits);
-    AFolder.Write(name + "/" + name + ".dproj", ProjectFileWith(name, AUnits));
-    const auto program = AFolder.Write(name + "/" + name + ".dpr", ProgramWith(name, AUnits));
-    const auto open = Milliseconds([&] {
-        Succeed(AClient, "project_open", TJson::Object({{"path", program}, {"newGroup", false}}));
-    });
+    const auto program = WriteProject(AFolder, name, AUnits);
+    const auto open = Milliseconds([&] { Open(AClient, program); });
     int change = 0;
-    const auto setOption = [&] {
-        Succeed(AClient, "project_set_options",
-                TJson::Object({{"project", name},
-                               {"option", "defines"},
-                               {"mode", "replace"},
-                               {"config", "Base"},
-                               {"value", fmt::format("CHANGE{}", change++)}}));
-    };
+    const auto setOption = [&] { SetDefines(AClient, name, fmt::format("CHANGE{}", change++)); };
     return {open, MedianMilliseconds(setOption, 3)};
+}
+
+struct TFileTimes
+{
+    double Open;
+    double Option;
+    double Add;
+    double Remove;
+    double Save;
+};
+
+/// A user's round on a real project: open it, change an option, add units, remove others and save. Each project has
+/// a workbench of its own, so that the other projects' trees cost nothing.
+TFileTimes MeasureFiles(const TScratchFolder& AFolder, int AUnits)
+{
+    const TChildWorkbench workbench;
+    TMcpClient client(workbench.Port());
+    const auto name = fmt::format("Edit{}", AUnits);
+    const auto program = WriteProject(AFolder, name, AUnits, true);
+    TFileTimes times{};
+    times.Open = Milliseconds([&] { Open(client, program); });
+    times.Option = Milliseconds([&] { SetDefines(client, name, "CHANGED"); });
+    int added = 0;
+    times.Add = MedianMilliseconds([&] {
+        const auto unit = fmt::format("Added{}", added++);
+        const auto path = AFolder.Write(fmt::format("{}/src/{}.pas", name, unit), PlainUnit(unit));
+        Succeed(client, "project_add_file", TJson::Object({{"path", path}, {"project", name}}));
+    });
+    int removed = AUnits / 2;
+    times.Remove = MedianMilliseconds([&] {
+        const auto path = fmt::format("{}/{}/src/Unit{:05}.pas", AFolder.Path(), name, removed++);
+        Succeed(client, "project_remove_file", TJson::Object({{"path", path}, {"project", name}}));
+    });
+    times.Save = Milliseconds([&] { Succeed(client, "editor_save_all"); });
+    return times;
 }
 
 } // namespace
@@ -81,4 +138,13 @@ void Kelm::Bench::RunBenchmark()
     // Ten times the units may cost at most fifteen times as much.
     ReportAtMost({"project_open: 20,000 units", large.Open}, 15, {"2,000 units", small.Open});
     ReportAtMost({"project_set_options: 20,000 units", large.Option}, 15, {"2,000 units", small.Option});
+
+    // Three times the units may cost at most four and a half times as much.
+    const auto fewer = MeasureFiles(folder, 1'000);
+    const auto more = MeasureFiles(folder, 3'000);
+    ReportAtMost({"project_open: 3,000 real units", more.Open}, 4.5, {"1,000 units", fewer.Open});
+    ReportAtMost({"project_set_options: 3,000 real units", more.Option}, 4.5, {"1,000 units", fewer.Option});
+    ReportAtMost({"project_add_file: 3,000 real units", more.Add}, 4.5, {"1,000 units", fewer.Add});
+    ReportAtMost({"project_remove_file: 3,000 real units", more.Remove}, 4.5, {"1,000 units", fewer.Remove});
+    ReportAtMost({"editor_save_all: 3,000 real units", more.Save}, 4.5, {"1,000 units", fewer.Save});
 }

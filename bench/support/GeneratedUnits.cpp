@@ -15,11 +15,14 @@ std::string UsesEntries(int ACount, int ACommentEvery)
     return text;
 }
 
-std::string UnitReferences(int ACount)
+std::string UnitReferences(int ACount, int AOtherCaseEvery)
 {
     std::string text;
-    for (int unit = 0; unit < ACount; ++unit)
-        text += fmt::format("        <DCCReference Include=\"src\\Unit{:05}.pas\"/>\r\n", unit);
+    for (int unit = 0; unit < ACount; ++unit) {
+        const bool otherCase = AOtherCaseEvery > 0 && unit % AOtherCaseEvery == 0;
+        text += fmt::format("        <DCCReference Include=\"{}\\{}{:05}.pas\"/>\r\n", otherCase ? "SRC" : "src",
+                            otherCase ? "unit" : "Unit", unit);
+    }
     return text;
 }
 

@@ -9,7 +9,8 @@ namespace Kelm::Bench {
 /// with ACommentEvery above zero, every so many entries, from the first, have the line "// a group" above them.
 std::string UsesEntries(int ACount, int ACommentEvery = 0);
 
-/// The project file's reference to each unit, one line each.
-std::string UnitReferences(int ACount);
+/// The project file's reference to each unit, one line each; with AOtherCaseEvery above zero, every so many
+/// references, from the first, spell folder and name in other letter case, as a project made on Windows may.
+std::string UnitReferences(int ACount, int AOtherCaseEvery = 0);
 
 } // namespace Kelm::Bench

@@ -50,9 +50,10 @@ std::optional<std::string> LocateIf(std::string_view APath, bool (*AExists)(std:
     return path;
 }
 
-} // namespace
-
-std::string ResolvePathCase(std::string_view APath)
+/// `ResolvePathCase`, with AListingOf giving the listing of a folder (the empty path is the current one) that stays
+/// valid while the name is looked up in it.
+template <typename TListingOf>
+std::string ResolveWith(std::string_view APath, TListingOf&& AListingOf)
 {
     if (HasDriveLetter(APath) || PathExists(APath))
         return ToSlashes(APath);
@@ -60,7 +61,7 @@ std::string ResolvePathCase(std::string_view APath)
     bool exists = true;
     for (auto& name : SplitPath(APath)) {
         if (exists && !PathExists(IncludeTrailingPathDelimiter(path) + name)) {
-            const TListing listing(path);
+            const auto& listing = AListingOf(path);
             const auto* entry = listing.Find(name);
             exists = entry != nullptr;
             if (entry)
@@ -69,6 +70,13 @@ std::string ResolvePathCase(std::string_view APath)
         path = IncludeTrailingPathDelimiter(path) + name;
     }
     return !APath.empty() && IsPathDelimiter(APath.back()) ? IncludeTrailingPathDelimiter(path) : path;
+}
+
+} // namespace
+
+std::string ResolvePathCase(std::string_view APath)
+{
+    return ResolveWith(APath, [](const std::string& AFolder) { return TListing(AFolder); });
 }
 
 std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFolder)
@@ -104,6 +112,11 @@ public:
         if (const auto known = FFolders.find(APath); known != FFolders.end())
             return known->second;
         return FFolders[APath] = SearchFolder(APath);
+    }
+
+    std::string ResolvePathCase(std::string_view APath)
+    {
+        return ResolveWith(APath, [this](const std::string& AFolder) -> const TListing& { return ListingOf(AFolder); });
     }
 
 private:
@@ -148,6 +161,16 @@ std::optional<std::string> TCaseBlindCache::LocateDirectory(std::string_view APa
     if (folder && IsPathDelimiter(APath.back()))
         return IncludeTrailingPathDelimiter(*folder);
     return folder;
+}
+
+std::string TCaseBlindCache::ResolvePathCase(std::string_view APath)
+{
+    return FListings->ResolvePathCase(APath);
+}
+
+std::string TCaseBlindCache::ExpandFileNameCase(std::string_view APath, std::string_view ABaseFolder)
+{
+    return ResolvePathCase(ExpandFileName(APath, ABaseFolder));
 }
 
 void TCaseBlindCache::Clear()

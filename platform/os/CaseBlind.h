@@ -33,6 +33,9 @@ public:
 
     std::optional<std::string> LocateFile(std::string_view APath);
     std::optional<std::string> LocateDirectory(std::string_view APath);
+    /// As the free functions; what exists is still asked of the disk, only the listings are kept.
+    std::string ResolvePathCase(std::string_view APath);
+    std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFolder = {});
     void Clear();
 
 private:

@@ -15,6 +15,11 @@ std::string TDiskFile::KeyOf(std::string_view APath)
     return RealPath(ResolvePathCase(APath));
 }
 
+std::string TDiskFile::KeyOf(std::string_view APath, TCaseBlindCache& ACache)
+{
+    return RealPath(ACache.ResolvePathCase(APath));
+}
+
 bool TDiskFile::ChangedOnDisk() const
 {
     const auto bytes = TryReadFileBytes(FPath);

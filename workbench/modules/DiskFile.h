@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace Kelm {
+class TCaseBlindCache;
+}
+
 namespace Kelm::Workbench {
 
 class TDiskFile
@@ -18,6 +22,9 @@ public:
     const std::string& Key() const { return FKey; }
     /// The key of any full path.
     static std::string KeyOf(std::string_view APath);
+    /// The same, for the many files of one pass over a project: a folder is listed once for the names that are not
+    /// spelled as on disk.
+    static std::string KeyOf(std::string_view APath, TCaseBlindCache& ACache);
 
     /// False until it has been read or written.
     bool IsKnown() const { return FKnownHash.has_value(); }

@@ -155,9 +155,10 @@ std::string TProject::StoredPath(std::string_view AFileName) const
 std::optional<TXmlElement> TProject::FindFileItem(std::string_view AFileName) const
 {
     const auto key = TDiskFile::KeyOf(AFileName);
+    TCaseBlindCache cache;
     for (const auto kind : FileItemKinds)
         for (const auto& item : Items(kind))
-            if (TDiskFile::KeyOf(Resolve(item.Attribute("Include"))) == key)
+            if (TDiskFile::KeyOf(Resolve(item.Attribute("Include"), cache), cache) == key)
                 return item;
     return std::nullopt;
 }
@@ -165,8 +166,9 @@ std::optional<TXmlElement> TProject::FindFileItem(std::string_view AFileName) co
 bool TProject::ContainsFile(std::string_view AFileName) const
 {
     const auto key = TDiskFile::KeyOf(AFileName);
+    TCaseBlindCache cache;
     return std::ranges::any_of(GetCompleteFileList(),
-                               [&key](const std::string& AFile) { return TDiskFile::KeyOf(AFile) == key; });
+                               [&](const std::string& AFile) { return TDiskFile::KeyOf(AFile, cache) == key; });
 }
 
 TXmlElement TProject::AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
@@ -311,8 +313,9 @@ void TProject::RemoveFile(const std::string& AFileName)
         if (IsResourceScript(file))
             source = RemoveResourceDirective(source, StoredPath(file));
         source = RewriteClause(source, isPackage, [&](auto& AEntries) {
+            TCaseBlindCache cache;
             std::erase_if(AEntries, [&](const TClauseEntry& AEntry) {
-                const bool isThis = !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path)) == key;
+                const bool isThis = !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path, cache), cache) == key;
                 if (isThis && form.empty())
                     form = AEntry.Form;
                 return isThis;
@@ -330,10 +333,11 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
     if (item)
         item->SetAttribute("Include", StoredPath(ANewFileName));
     // The files nested under it stay there.
+    TCaseBlindCache cache;
     for (const auto kind : FileItemKinds)
         for (const auto& other : Items(kind))
             if (const auto parent = other.Child("DependentOn");
-                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()))) == oldKey)
+                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), cache), cache) == oldKey)
                 parent.SetText(StoredPath(ANewFileName));
     if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
         // The program links what the script compiles to, so the directive and the item's .res follow the script.
@@ -347,7 +351,7 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
         ChangeProgramSource([&](std::string_view ASource) {
             return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
                 for (auto& entry : AEntries)
-                    if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path)) == oldKey) {
+                    if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, cache), cache) == oldKey) {
                         entry.Name = ExtractFileStem(ANewFileName);
                         entry.Path = StoredPath(ANewFileName);
                     }
@@ -365,8 +369,9 @@ void TProject::FormRenamed(const std::string& AUnit, const Pascal::TFormNames& A
     const auto key = TDiskFile::KeyOf(AUnit);
     ChangeProgramSource([&](std::string_view ASource) {
         auto source = RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
+            TCaseBlindCache cache;
             for (auto& entry : AEntries)
-                if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path)) == key)
+                if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, cache), cache) == key)
                     entry.Form = RenamedFormComment(entry.Form, AOld.Variable, ANew.Variable);
         });
         return RenameFormCreation(source, AOld, ANew);

@@ -72,8 +72,9 @@ std::vector<TOTAModuleInfo> TProject::ReadUnits() const
 
     std::vector<TOTAModuleInfo> units;
     std::set<std::string> seen;
+    TCaseBlindCache cache;
     for (auto& unit : listed) {
-        unit.FileName = Resolve(unit.FileName);
+        unit.FileName = Resolve(unit.FileName, cache);
         if (seen.insert(unit.FileName).second)
             units.push_back(std::move(unit));
     }
@@ -128,18 +129,19 @@ std::vector<TProject::TListedFile> TProject::ListedFiles() const
     std::vector<TListedFile> items;
     std::map<std::string, std::string> parents;            // By the file's key.
     std::unordered_map<std::string, std::string> itemKeys; // By the file's full path.
+    TCaseBlindCache cache;
     for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
         for (const auto& item : Items(kind)) {
             const auto parent = Trim(item.Child("DependentOn").Text());
-            auto file = Resolve(item.Attribute("Include"));
-            auto key = TDiskFile::KeyOf(file);
+            auto file = Resolve(item.Attribute("Include"), cache);
+            auto key = TDiskFile::KeyOf(file, cache);
             itemKeys.emplace(file, key);
-            items.push_back({std::move(file), parent.empty() ? parent : Resolve(parent), std::move(key)});
+            items.push_back({std::move(file), parent.empty() ? parent : Resolve(parent, cache), std::move(key)});
             parents.emplace(items.back().Key, items.back().Parent);
         }
-    const auto keyOf = [&itemKeys](const std::string& AFile) {
+    const auto keyOf = [&itemKeys, &cache](const std::string& AFile) {
         const auto known = itemKeys.find(AFile);
-        return known != itemKeys.end() ? known->second : TDiskFile::KeyOf(AFile);
+        return known != itemKeys.end() ? known->second : TDiskFile::KeyOf(AFile, cache);
     };
     std::vector<TListedFile> files;
     std::set<std::string> seen;

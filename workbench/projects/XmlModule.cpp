@@ -44,6 +44,11 @@ std::string TXmlModule::Resolve(std::string_view AStoredPath) const
     return ExpandFileNameCase(AStoredPath, Folder());
 }
 
+std::string TXmlModule::Resolve(std::string_view AStoredPath, TCaseBlindCache& ACache) const
+{
+    return ACache.ExpandFileNameCase(AStoredPath, Folder());
+}
+
 std::vector<TXmlElement> TXmlModule::Items(std::string_view AName) const
 {
     std::vector<TXmlElement> items;

@@ -5,6 +5,10 @@
 #include "platform/runtime/Xml.h"
 #include "workbench/modules/IdeModule.h"
 
+namespace Kelm {
+class TCaseBlindCache;
+}
+
 namespace Kelm::Workbench {
 
 class TXmlModule : public TIdeModule
@@ -15,6 +19,8 @@ public:
     std::string Folder() const;
     /// The full path, as spelled on disk, of a file that the XML names.
     std::string Resolve(std::string_view AStoredPath) const;
+    /// The same, for the many files of one pass over the XML.
+    std::string Resolve(std::string_view AStoredPath, TCaseBlindCache& ACache) const;
     /// The elements of that name in all item groups.
     std::vector<TXmlElement> Items(std::string_view AName) const;
     /// The text of the first property of that name, whatever its condition.

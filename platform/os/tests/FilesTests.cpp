@@ -126,15 +126,19 @@ TEST_F(Files, AreFoundExactlyElseInTheirOnlyOtherSpelling)
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(LocateFile(Folder.Path() + '\\' + name), expected) << name;
         EXPECT_EQ(cache.LocateFile(Folder.Path() + '\\' + name), expected) << name;
+        EXPECT_EQ(cache.ResolvePathCase(Folder.Path() + '\\' + name), ResolvePathCase(Folder.Path() + '\\' + name))
+            << name;
     }
     EXPECT_EQ(LocateDirectory(Folder / "src/"), Folder / "Src/");
     EXPECT_EQ(cache.LocateDirectory(Folder / "src/"), Folder / "Src/");
     EXPECT_EQ(ResolvePathCase(Folder / "src/New/FILE"), Folder / "Src/New/FILE");
     EXPECT_EQ(ExpandFileNameCase("src/./lib/../New", Folder.Path()), Folder / "Src/New");
+    EXPECT_EQ(cache.ExpandFileNameCase("src/./lib/../New", Folder.Path()), Folder / "Src/New");
     EXPECT_FALSE(cache.LocateFile("C:\\Windows\\x"));
 
     Folder.Write("Src/late", "");
     EXPECT_FALSE(cache.LocateFile(Folder / "src/late"));
+    EXPECT_EQ(cache.ResolvePathCase(Folder / "src/late"), Folder / "Src/late") << "what exists is asked anew";
     cache.Clear();
     EXPECT_TRUE(cache.LocateFile(Folder / "src/late"));
 }
