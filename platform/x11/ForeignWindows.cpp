@@ -40,7 +40,8 @@ TForeignWindow Describe(TConnection& AX, xcb_window_t AWindow, bool AIsManaged)
                           .Title = DecodeAnyText(title.empty() ? AX.Property(AWindow, "WM_NAME") : title),
                           .WindowClass = names.size() > 1 ? DecodeAnyText(names[1]) : "",
                           .Frame = FrameOf(AX, AWindow),
-                          .HasOwner = AX.Number(AWindow, "WM_TRANSIENT_FOR").value_or(0) != 0,
+                          .Owner = AX.Number(AWindow, "WM_TRANSIENT_FOR").value_or(0),
+                          .Modal = HasAtom(AX, AWindow, "_NET_WM_STATE", "_NET_WM_STATE_MODAL"),
                           .HasCaption = AIsManaged,
                           .ToolWindow = !AIsManaged || type == AX.Atom("_NET_WM_WINDOW_TYPE_UTILITY") ||
                                         type == AX.Atom("_NET_WM_WINDOW_TYPE_TOOLBAR"),
@@ -151,6 +152,28 @@ std::vector<TForeignWindow> WindowsAbove(uint32_t AWindow)
         if (auto shown = DescribeTop(x, *window))
             above.insert(above.begin(), std::move(*shown));
     return above;
+}
+
+std::optional<TForeignWindow> ModalWindowOver(uint32_t AWindow)
+{
+    const auto window = DescribeForeignWindow(AWindow);
+    if (!window || window->ProcessId == 0)
+        return std::nullopt;
+    // A chain of owners longer than this is a loop.
+    constexpr int MaxOwners = 16;
+    const auto belongsToTarget = [&](uint32_t AOwner) {
+        for (int step = 0; AOwner != 0 && step < MaxOwners; ++step) {
+            if (AOwner == AWindow)
+                return true;
+            const auto owner = DescribeForeignWindow(AOwner);
+            AOwner = owner ? owner->Owner : 0;
+        }
+        return false;
+    };
+    for (auto& other : ListProcessWindows(static_cast<int>(window->ProcessId)))
+        if (other.Modal && other.Handle != AWindow && !other.Minimized && belongsToTarget(other.Owner))
+            return std::move(other);
+    return std::nullopt;
 }
 
 std::optional<TForeignWindow> WindowAt(int AX, int AY)

@@ -30,8 +30,10 @@ struct TForeignWindow
     /// On the screen, without the window manager's frame.
     TRect Rect;
     TFrameExtents Frame;
-    /// It belongs to another window, as a dialog does.
-    bool HasOwner = false;
+    /// The window it belongs to, as a dialog does; 0 for none.
+    uint32_t Owner = 0;
+    /// It keeps a person from its owner until it closes.
+    bool Modal = false;
     /// False for menus, hints and the like, which the window manager leaves alone.
     bool HasCaption = false;
     bool ToolWindow = false;
@@ -39,6 +41,7 @@ struct TForeignWindow
     /// On another desktop of the window manager.
     bool Cloaked = false;
 
+    bool HasOwner() const { return Owner != 0; }
     /// On the screen, with the frame.
     TRect OuterRect() const
     {
@@ -59,6 +62,9 @@ std::optional<TForeignWindow> DescribeForeignWindow(uint32_t AWindow);
 /// The shown windows that the server stacks above this top-level window, the nearest first, whatever their
 /// process; menus and hints too.
 std::vector<TForeignWindow> WindowsAbove(uint32_t AWindow);
+/// A modal window of the same program that is shown and belongs to this window, or to one that belongs to it: the
+/// window takes no input from a person while it is open. Nothing when there is none.
+std::optional<TForeignWindow> ModalWindowOver(uint32_t AWindow);
 /// The visible window of any process whose frame holds the point, the topmost; nothing over the bare desktop.
 std::optional<TForeignWindow> WindowAt(int AX, int AY);
 

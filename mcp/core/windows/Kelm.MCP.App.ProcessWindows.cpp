@@ -17,7 +17,7 @@ std::vector<TAppWindowInfo> EnumProcessWindows(uint32_t APid, bool AIncludeToolW
 {
     std::vector<TAppWindowInfo> windows;
     for (const auto& window : ListProcessWindows(static_cast<int>(APid)))
-        if ((!window.HasOwner || window.HasCaption) &&
+        if ((!window.HasOwner() || window.HasCaption) &&
             (!window.ToolWindow || (AIncludeToolWindows && window.HasCaption)))
             windows.push_back({.Handle = window.Handle,
                                .Title = window.Title,

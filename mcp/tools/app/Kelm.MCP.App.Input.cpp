@@ -234,6 +234,16 @@ TAppInputMethod TAppInput::ParseInputMethod(const std::string& AText)
     return LowerCase(Trim(AText)) == "postmessage" ? imPostMessage : imSendInput;
 }
 
+std::string RefuseBelowModalWindow(TWindowId AHandle)
+{
+    const auto modal = AHandle < ForeignHandleLimit ? ModalWindowOver(static_cast<uint32_t>(AHandle)) : std::nullopt;
+    if (!modal)
+        return {};
+    return fmt::format("Window handle {} lies below the application's modal window \"{}\" (hwnd {}), so it takes no "
+                       "input now, as for a person. Answer that window first - name it with its hwnd.",
+                       AHandle, modal->Title, modal->Handle);
+}
+
 std::string ResolveDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle)
 {
     AHandle = 0;

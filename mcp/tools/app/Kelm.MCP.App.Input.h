@@ -43,6 +43,10 @@ TKeyExpression ParseKeyExpression(const std::string& AKeys);
 /// The key's symbol on the display.
 uint32_t KeySymbolOfVirtualKey(int AVirtualKey);
 
+/// Empty, or why the window takes no input now: a modal window of the program lies above it, which keeps a person
+/// from it as well. Any thread.
+std::string RefuseBelowModalWindow(TWindowId AHandle);
+
 /// The window to use, or the reason why there is none: no debugged program, no main window, a handle that names no
 /// window, or a window of another process. AHandle 0 asks for the main window. Main thread.
 std::string ResolveDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle);

@@ -135,12 +135,16 @@ std::string SendInput(const TInputCall& ACall, TWindowId& ATarget, TPoint& APoin
 {
     if (auto refusal = ResolveDebuggeeWindow(ACall.Hwnd, ATarget); !refusal.empty())
         return refusal;
+    if (ACall.Action == "foreground") {
+        (void)TAppInput::BringToForeground(ATarget);
+        return {};
+    }
+    if (auto refusal = RefuseBelowModalWindow(ATarget); !refusal.empty())
+        return refusal;
     if (ACall.Action == "type")
         TAppInput::TypeText(ATarget, ACall.Text, ACall.Method);
     else if (ACall.Action == "keys")
         TAppInput::SendKeys(ATarget, ACall.Keys, ACall.Method);
-    else if (ACall.Action == "foreground")
-        (void)TAppInput::BringToForeground(ATarget);
     else if (auto refusal = ClientPointOf(ACall, ATarget, APoint); !refusal.empty())
         return refusal;
     else

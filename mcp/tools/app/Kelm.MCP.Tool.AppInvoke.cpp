@@ -38,6 +38,8 @@ TMcpToolResult Invoke(const TInvokeArgs& AArgs)
     TWindowId target = 0;
     if (auto refusal = SyncOnMainThread([&] { return ResolveDebuggeeWindow(requested, target); }); !refusal.empty())
         return JsonErrorResult(refusal);
+    if (auto refusal = RefuseBelowModalWindow(target); !refusal.empty())
+        return JsonErrorResult(refusal);
     std::string found;
     if (auto error = TAppUIA::InvokeElement(target, automationId, automationId.empty() ? name : std::string(), action,
                                             ArgString(AArgs.Value), found);

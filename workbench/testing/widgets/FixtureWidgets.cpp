@@ -103,6 +103,14 @@ FIXTURE_EXPORT void FixtureShow(QWidget* AWindow)
     AWindow->show();
 }
 
+/// Shows the window as a dialog of AOwner that keeps the program's other windows from a person until it closes.
+FIXTURE_EXPORT void FixtureShowModal(QWidget* AWindow, QWidget* AOwner)
+{
+    AWindow->setParent(AOwner, Qt::Dialog);
+    AWindow->setWindowModality(Qt::ApplicationModal);
+    AWindow->show();
+}
+
 /// Shows the window and serves its events until it closes.
 FIXTURE_EXPORT int FixtureRun(QWidget* AWindow)
 {

@@ -332,6 +332,31 @@ TEST_F(AppTools, OfTwoWindowsWithOneTitleEachIsReadAndOperatedByItsOwnHandle)
     EXPECT_FALSE(Element(Tree(of(main)), "Count: 1").IsNull()) << "each button was pressed once";
 }
 
+TEST_F(AppTools, AWindowBelowTheProgramsModalDialogTakesNoInputButTheDialogDoes)
+{
+    Run("3 ask");
+    Call("app_invoke", R"({"name": "Ask", "action": "invoke"})");
+    TJson windows;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = Call("app_capture", R"({"capture": false})")["windows"]).Count() == 2; }));
+    const auto question = windows[windows[0]["title"] == "Question" ? 0 : 1]["hwnd"];
+    const auto rect = Element(Tree(), "Count")["rect"];
+
+    for (const auto& [tool, arguments] :
+         {std::pair{"app_invoke", TJson::Object({{"name", "Count"}, {"action", "invoke"}})},
+          {"app_input", TJson::Object({{"action", "click"},
+                                       {"origin", "screen"},
+                                       {"x", rect["x"].AsInt() + rect["w"].AsInt() / 2},
+                                       {"y", rect["y"].AsInt() + rect["h"].AsInt() / 2}})},
+          {"app_input", TJson::Object({{"action", "keys"}, {"keys", "Space"}, {"method", "postmessage"}})}})
+        EXPECT_THAT(Error(tool, arguments), HasSubstr("lies below the application's modal window \"Question\""))
+            << tool;
+    EXPECT_FALSE(Element(Tree(), "Count: 0").IsNull()) << "nothing reached the window below";
+
+    Call("app_invoke", TJson::Object({{"hwnd", question}, {"name", "Count"}, {"action", "invoke"}}));
+    EXPECT_FALSE(Element(Tree(TJson::Object({{"hwnd", question}})), "Twin: 1").IsNull());
+}
+
 TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
 {
     EXPECT_EQ(Error("app_get_ui_tree"), "No application is currently running");
