@@ -191,7 +191,7 @@ TEST_F(ControlTools, RefuseWhatAPersonCouldNotDo)
         EXPECT_THAT(Act(call[0], call[1], call[2])["error"].AsString(), HasSubstr(error)) << call[0] << " " << call[1];
     EXPECT_FALSE(Form.Secret.Checked());
 
-    ReserveForPerson(Form.Title.Handle());
+    WindowRegistry::ReserveForPerson(Form.Title.Handle());
     EXPECT_THAT(Act("TitleEdit", "set_text", "x")["error"].AsString(),
                 HasSubstr("the control is changed only by a person, not by a tool"));
     EXPECT_THAT(Fail("ide_control_action",

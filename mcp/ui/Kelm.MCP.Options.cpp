@@ -16,6 +16,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/core/WindowRegistry.h"
 
 namespace Kelm::Mcp {
 
@@ -116,7 +117,7 @@ private:
         for (const auto& guard : ControlSwitches) {
             auto& box = Make<TCheckBox>(guard.Name, guard.Caption);
             box.SetHint(guard.Hint);
-            ReserveForPerson(box.Handle());
+            WindowRegistry::ReserveForPerson(box.Handle());
             FSwitches.emplace_back(IdeControlClassName(guard.Class), &box);
             rows.emplace_back(box);
         }

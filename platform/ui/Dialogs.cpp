@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/StandardTexts.h"
+#include "platform/ui/core/WindowRegistry.h"
 
 namespace Kelm {
 namespace {
@@ -110,6 +111,8 @@ private:
             button.SetDefault(choice.Result ==
                               (AOptions.Default == mrNone ? AButtons.front().Result : AOptions.Default));
             button.SetCancel(choice.Result == EscapeResult(AButtons));
+            if (AOptions.PersonOnly)
+                WindowRegistry::ReserveForPerson(button.Handle());
             if (button.Default())
                 OnShow = [&button] { button.SetFocus(); };
             row.emplace_back(button);
@@ -177,6 +180,11 @@ bool RefuseField(TWinControl& AField, const std::string& AWarning)
 bool Confirm(const std::string& AQuestion, TModalResult ADefault)
 {
     return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}, {.Default = ADefault}) == mrYes;
+}
+
+bool ConfirmByPerson(const std::string& AQuestion)
+{
+    return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}, {.Default = mrNo, .PersonOnly = true}) == mrYes;
 }
 
 std::optional<std::string> InputQuery(const std::string& ATitle, const std::string& APrompt, const std::string& AValue,

@@ -36,6 +36,8 @@ struct TMessageOptions
     std::string Details = {};
     /// The form that the box stays above; unless set, the active modal form, else the main form.
     TForm* Above = nullptr;
+    /// Only a person may press its buttons, no tool (WindowRegistry::ReserveForPerson).
+    bool PersonOnly = false;
 };
 
 /// A form of the class TMessageForm. Closing it gives mrCancel.
@@ -47,6 +49,9 @@ void ShowMessage(const std::string& AText);
 bool RefuseField(TWinControl& AField, const std::string& AWarning);
 /// Yes or No.
 bool Confirm(const std::string& AQuestion, TModalResult ADefault = mrYes);
+/// Yes or No, with No for Enter, for a question about trust that only the person may answer: a tool cannot press
+/// either button.
+bool ConfirmByPerson(const std::string& AQuestion);
 
 /// Nothing when cancelled.
 std::optional<std::string> InputQuery(const std::string& ATitle, const std::string& APrompt,

@@ -12,8 +12,6 @@ namespace Kelm::Mcp {
 
 namespace {
 
-constexpr char PersonOnlyMark[] = "Kelm.PersonOnly";
-
 std::string WithoutAccelerators(std::string_view ACaption)
 {
     return ReplaceAll(ACaption, "&", "");
@@ -131,16 +129,6 @@ std::optional<TDialogInfo> PickBlockingDialog(const std::vector<TDialogInfo>& AD
     return picked;
 }
 
-void ReserveForPerson(TWindowHandle AControl)
-{
-    WindowRegistry::SetProp(AControl, PersonOnlyMark);
-}
-
-bool IsReservedForPerson(TWindowHandle AControl)
-{
-    return WindowRegistry::GetProp(AControl, PersonOnlyMark).has_value();
-}
-
 const TDialogButton* FindDialogButton(const TDialogInfo& ADialog, std::string_view ACaption)
 {
     const auto wanted = WithoutAccelerators(TrimView(ACaption));
@@ -157,7 +145,7 @@ std::optional<std::string> ClickDialogButton(TWindowHandle AWindow, std::string_
         if (!button)
             return fmt::format(R"(no button "{}" - available: {})", ACaption,
                                dialog->Buttons.empty() ? "(none)" : ListCaptions(*dialog, "\""));
-        if (IsReservedForPerson(button->Handle))
+        if (WindowRegistry::IsReservedForPerson(button->Handle))
             return fmt::format(R"(button "{}" is changed only by a person, not by a tool)", button->Caption);
         if (!button->Enabled)
             return fmt::format(R"(button "{}" is disabled)", button->Caption);

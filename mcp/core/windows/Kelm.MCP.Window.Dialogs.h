@@ -61,10 +61,6 @@ std::optional<TDialogInfo> FindBlockingDialog(std::optional<int64_t> AMaxOpenMs 
 std::optional<TDialogInfo> PickBlockingDialog(const std::vector<TDialogInfo>& ADialogs,
                                               std::optional<int64_t> AMaxOpenMs = {});
 
-/// Marks a control that no tool may operate, such as a switch that decides what tools may do.
-void ReserveForPerson(TWindowHandle AControl);
-bool IsReservedForPerson(TWindowHandle AControl);
-
 /// The first button with that caption, whatever its letter case and "&" marks.
 const TDialogButton* FindDialogButton(const TDialogInfo& ADialog, std::string_view ACaption);
 /// Posts the click and returns nothing, or returns why it could not.

@@ -88,7 +88,7 @@ bool IsReservedForPersonAt(uint64_t AWindow, const TAccessibleFacts& AFacts)
         return AControl.Rect.TopLeft() == place.TopLeft() && AControl.Rect.Contains(place);
     };
     for (const auto& control : WindowRegistry::Descendants(WindowRegistry::RootOf(AWindow)))
-        if (samePlace(control) && IsReservedForPerson(control.Handle))
+        if (samePlace(control) && WindowRegistry::IsReservedForPerson(control.Handle))
             return true;
     return false;
 }

@@ -559,7 +559,7 @@ std::optional<std::string> CheckControlAction(TControl& AControl, TControlAction
         return "the window is below a modal dialog, so a person could not reach this control now - answer the dialog "
                "first (ide_list_dialogs)";
     if (const auto* windowed = dynamic_cast<const TWinControl*>(&AControl);
-        windowed && IsReservedForPerson(windowed->Handle()))
+        windowed && WindowRegistry::IsReservedForPerson(windowed->Handle()))
         return "the control is changed only by a person, not by a tool";
     switch (AKind) {
     case cakClick:

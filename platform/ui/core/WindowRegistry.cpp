@@ -12,6 +12,8 @@
 namespace Kelm {
 namespace {
 
+constexpr char PersonOnlyMark[] = "Kelm.PersonOnly";
+
 struct TEntry
 {
     TWindowInfo Info;
@@ -236,9 +238,19 @@ std::optional<std::int64_t> GetProp(TWindowHandle AWindow, const std::string& AN
     return entry && entry->Props.contains(AName) ? std::optional(entry->Props.at(AName)) : std::nullopt;
 }
 
+void ReserveForPerson(TWindowHandle AControl)
+{
+    SetProp(AControl, PersonOnlyMark);
+}
+
+bool IsReservedForPerson(TWindowHandle AControl)
+{
+    return GetProp(AControl, PersonOnlyMark).has_value();
+}
+
 bool PostClick(TWindowHandle AButton)
 {
-    return Post(AButton, WindowMirror::wcClick);
+    return !IsReservedForPerson(AButton) && Post(AButton, WindowMirror::wcClick);
 }
 
 bool PostClose(TWindowHandle AForm)

@@ -97,7 +97,13 @@ void SetProp(TWindowHandle AWindow, const std::string& AName, std::int64_t AValu
 void RemoveProp(TWindowHandle AWindow, const std::string& AName);
 std::optional<std::int64_t> GetProp(TWindowHandle AWindow, const std::string& AName);
 
-/// Has the main thread press the button, or close the form, as a person would. False when there is no such window.
+/// Marks a control that no tool may operate: a switch that decides what tools may do, or the answer to a question
+/// that only the person may give. The tools that press, set or type check it; the person's own input ignores it.
+void ReserveForPerson(TWindowHandle AControl);
+bool IsReservedForPerson(TWindowHandle AControl);
+
+/// Has the main thread press the button, or close the form, as a person would. False when there is no such window,
+/// and for a button reserved for the person.
 bool PostClick(TWindowHandle AButton);
 bool PostClose(TWindowHandle AForm);
 /// Whether the window exists and the main thread takes up work within the time.

@@ -201,6 +201,24 @@ TEST_F(Forms, AButtonsAcceleratorNeedsNoAltWhileTheFocusIsOnAButton)
     EXPECT_EQ(dialog.ShowModal(), mrAbort);
 }
 
+TEST_F(Forms, AQuestionForThePersonTakesNoPostedClickAndEnterSaysNo)
+{
+    const TModalAnswer posted([](TForm& ABox) {
+        const auto buttons = WindowRegistry::ReadContent(ABox.Handle()).Buttons;
+        ASSERT_EQ(buttons.size(), 2u);
+        for (const auto& button : buttons) {
+            EXPECT_TRUE(WindowRegistry::IsReservedForPerson(button.Handle)) << button.Title;
+            EXPECT_FALSE(WindowRegistry::PostClick(button.Handle)) << button.Title;
+        }
+        Pump();
+        EXPECT_EQ(ABox.ModalResult(), mrNone);
+        SendKey(ABox, vkReturn);
+    });
+    EXPECT_FALSE(ConfirmByPerson("Load it?"));
+    const TModalAnswer yes("Yes");
+    EXPECT_TRUE(ConfirmByPerson("Load it?"));
+}
+
 TEST_F(Forms, CloseQueryKeepsADialogOpen)
 {
     TfrmLogin dialog;
