@@ -30,6 +30,7 @@ public:
     bool AskToOverwrite(const std::string&) override { return false; }
     std::optional<std::string> AskForFileName(const std::string&) override { return std::nullopt; }
     bool AskToEnableFramework(const std::string&, const std::string&) override { return false; }
+    TTrustAnswer AskToLoadLibrary(const std::string&, const std::string&) override { return taNobodyToAsk; }
 };
 
 /// A folder with a program and its unit, for a project file to name.

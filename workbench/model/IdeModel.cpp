@@ -3,13 +3,14 @@
 namespace Kelm::Workbench {
 
 TIdeModel::TIdeModel(TPrompter& APrompter)
-    : Modules(APrompter),
+    : Modules(APrompter), FTrust(APrompter),
       FProblems(Workspace.OnProblem.Connect([this](const std::string& AText) { Messages.AddProblem(AText); }))
 {
     Services->Add(&Messages);
     Services->Add(&FModuleServices);
     Services->Add(&FProjectStorage);
     Services->Add(&Builder);
+    Services->Add(&FTrust);
     SetBorlandIDEServices(Services);
 }
 

@@ -7,6 +7,7 @@
 #include "workbench/core/ServiceRegistry.h"
 #include "workbench/messages/MessageList.h"
 #include "workbench/modules/ModuleServices.h"
+#include "workbench/projects/ProjectTrust.h"
 #include "workbench/projects/Workspace.h"
 
 namespace Kelm::Workbench {
@@ -26,6 +27,7 @@ public:
 private:
     TModuleServices FModuleServices{Workspace, Messages};
     TProjectStorage FProjectStorage;
+    TProjectTrust FTrust;
     THook FProblems;
 };
 

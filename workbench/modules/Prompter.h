@@ -2,6 +2,8 @@
 // thread only.
 #pragma once
 
+#include "platform/ide/Trust.h"
+
 #include <optional>
 #include <string>
 
@@ -20,6 +22,8 @@ public:
     virtual std::optional<std::string> AskForFileName(const std::string& ASuggestion) = 0;
     /// A form joins a project that uses no framework yet: "VCL" or "FMX".
     virtual bool AskToEnableFramework(const std::string& AProjectFile, const std::string& AFramework) = 0;
+    /// A connection file beside a project or group names a database client library, which loading would run.
+    virtual TTrustAnswer AskToLoadLibrary(const std::string& AConnectionFile, const std::string& ALibrary) = 0;
 };
 
 } // namespace Kelm::Workbench

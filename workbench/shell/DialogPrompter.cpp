@@ -2,6 +2,7 @@
 
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "workbench/core/Texts.h"
 
@@ -45,6 +46,21 @@ bool TDialogPrompter::AskToEnableFramework(const std::string& AProjectFile, cons
                                ExtractFileName(AProjectFile), AFramework, AFramework),
                       mtConfirmation, {mbYes, mbNo},
                       {.Title = Tr("Enable Framework", "Framework aktivieren")}) == mrYes;
+}
+
+TTrustAnswer TDialogPrompter::AskToLoadLibrary(const std::string& AConnectionFile, const std::string& ALibrary)
+{
+    if (Application().Headless())
+        return taNobodyToAsk;
+    const auto question = TrFormat(
+        "A database connection file names a client library for the IDE to load:\n\nFile: %s\nLibrary: %s\n\nLoading "
+        "the library runs its code in the IDE. Load it only if you trust the project that brought this file.\n\nLoad "
+        "the library?",
+        "Eine Datenbank-Verbindungsdatei nennt eine Client-Bibliothek, die die IDE laden soll:\n\nDatei: "
+        "%s\nBibliothek: %s\n\nBeim Laden läuft der Code der Bibliothek in der IDE. Laden Sie sie nur, wenn Sie dem "
+        "Projekt vertrauen, mit dem diese Datei kam.\n\nDie Bibliothek laden?",
+        AConnectionFile, ALibrary);
+    return ConfirmByPerson(question) ? taAllowed : taRefused;
 }
 
 } // namespace Kelm::Workbench

@@ -12,6 +12,8 @@ public:
     bool AskToOverwrite(const std::string& AFileName) override;
     std::optional<std::string> AskForFileName(const std::string& ASuggestion) override;
     bool AskToEnableFramework(const std::string& AProjectFile, const std::string& AFramework) override;
+    /// Nobody is asked in a headless run, which shows no window.
+    TTrustAnswer AskToLoadLibrary(const std::string& AConnectionFile, const std::string& ALibrary) override;
 };
 
 } // namespace Kelm::Workbench

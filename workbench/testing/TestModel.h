@@ -21,11 +21,16 @@ public:
     {
         return Next(FrameworkAnswers, AProjectFile);
     }
+    TTrustAnswer AskToLoadLibrary(const std::string&, const std::string& ALibrary) override
+    {
+        return Next(LibraryAnswers, ALibrary);
+    }
 
     std::deque<Workbench::TSaveAnswer> SaveAnswers;
     std::deque<bool> OverwriteAnswers;
     std::deque<std::optional<std::string>> FileNames;
     std::deque<bool> FrameworkAnswers;
+    std::deque<TTrustAnswer> LibraryAnswers;
 
 private:
     template <typename T>

@@ -1,5 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Connector.h"
 
+#include "mcp/tools/database/Kelm.MCP.Db.ClientLibrary.h"
 #include "platform/runtime/TimeLimits.h"
 
 #include <fmt/format.h>
@@ -54,8 +55,10 @@ std::unique_ptr<TFDConnection> OpenDbConnection(const TDbConnection& AConn, std:
         throw EDatabaseError(fmt::format(R"(Driver "{}" is not available in this build. Available: {}.)",
                                          AConn.DriverId, Join(AvailableDriverIds(), ", ")));
     try {
-        if (!AConn.VendorLib.empty())
+        if (!AConn.VendorLib.empty()) {
+            RequireClientLibraryConsent(AConn);
             SetVendorLib(AConn.DriverId, AConn.VendorLib);
+        }
         return std::make_unique<TFDConnection>(AConn.DriverId, ConnectionParamsOf(AConn, ADatabase), AAccess);
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(AConn.WithoutSecrets(error.what()));
