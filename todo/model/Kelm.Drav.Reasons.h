@@ -34,7 +34,7 @@ inline constexpr TDravReasonWording Unreadable{"Link.Unreadable", "file not read
 inline constexpr TDravReasonWording BeyondEnd{"Link.BeyondEnd", "line %s beyond end of %s (%s lines)"};
 inline constexpr TDravReasonWording NoIdentifier{"Link.NoIdentifier", "identifier %s not found in %s"};
 inline constexpr TDravReasonWording NoClass{"Link.NoClass", "class %s not found in %s"};
-inline constexpr TDravReasonWording NoComponent{"Link.NoComponent", "component %s not found in %s"};
+inline constexpr TDravReasonWording NoComponent{"Link.NoComponentIn", "component %s not found in %s"};
 inline constexpr TDravReasonWording FormNotText{"Link.FormNotText", "form file is not in text format: %s"};
 inline constexpr TDravReasonWording NoFileGiven{"Link.NoFileGiven", "no file given"};
 inline constexpr TDravReasonWording UnknownType{"Link.UnknownType", "unknown link type: %s"};

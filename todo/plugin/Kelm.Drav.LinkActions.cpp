@@ -91,7 +91,7 @@ TDravOpenResult OpenForm(const std::string& AFile, std::string_view AComponent)
 
     const std::string name(LastNamePart(AComponent));
     if (const auto component = designer->FindComponent(name); !component || !component->Select(false))
-        return Failure("Link.ComponentNotOnForm", "Component %s was not found on the form.", name);
+        return Failure("Link.NoComponent", "Component %s was not found on the form.", name);
     return {};
 }
 

@@ -105,6 +105,17 @@ TEST_F(LinkActions, AMissingTargetIsReportedInTheUsersLanguage)
     EXPECT_FALSE(Actions.OpenAndReport({"", "log", "gone.log"}));
     EXPECT_THAT(box.Texts, testing::Contains("Die Verknuepfung laesst sich nicht oeffnen: Datei nicht gefunden: " +
                                              Project.Path("gone.log")));
+
+    // The designer's refusal and the check's reason are two texts, each with a German wording of its own.
+    Project.Write("src/Frame1.pas", "unit Frame1;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TFrame1 = "
+                                    "class(TFrame)\r\n  end;\r\nimplementation\r\nend.\r\n");
+    Project.Write("src/Frame1.dfm", ObjectTextToBinary("object Frame1: TFrame1\r\nend\r\n"));
+    EXPECT_THAT(Actions.Open({"", "component", "Gone", "", "src/Frame1.pas"}),
+                FieldsAre(false, "Die Komponente Gone steht nicht auf dem Formular."));
+    Project.Write("src/Form1.dfm", "object Form1: TForm1\r\nend\r\n");
+    EXPECT_THAT(Actions.Open({"", "component", "Gone", "", "src/Form1.dfm"}),
+                FieldsAre(false, StartsWith("Die Verknuepfung laesst sich nicht oeffnen: Komponente Gone nicht "
+                                            "gefunden in ")));
 }
 
 TEST(WordAtColumn, TakesTheQualifiedNameAtOrBeforeTheCursor)
