@@ -133,6 +133,7 @@ TEST_F(TodoWindows, ASelectionStaysBehindWhenAnotherProjectBecomesActive)
     Add("first");
     Service()->ShowAndSelect("A0001");
     Ide->Open(Example.SecondProject());
+    EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "asked before the list has caught up";
     Add("other");
     ASSERT_TRUE(PumpUntil([&] { return Titles() == "other"; }));
     EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "the A0001 of another project was never chosen";

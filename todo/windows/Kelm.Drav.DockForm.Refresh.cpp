@@ -158,6 +158,12 @@ void TfrmDravFrame::SelectTodoById(std::string_view AId)
     }
 }
 
+bool TfrmDravFrame::ShowsActiveProject() const
+{
+    const auto service = TryGetDravService();
+    return service && service->TodoDir() == FTodoDir;
+}
+
 TStringArray TfrmDravFrame::SelectedTodoIds() const
 {
     TStringArray ids;

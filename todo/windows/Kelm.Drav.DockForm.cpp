@@ -186,7 +186,8 @@ void TfrmDrav::ShowAndSelect(const std::string& AId)
 
 TStringArray TfrmDrav::GetSelectedTodoIds()
 {
-    return Frame() ? Frame()->SelectedTodoIds() : TStringArray();
+    // The same ids name other to-dos in another project.
+    return Frame() && Frame()->ShowsActiveProject() ? Frame()->SelectedTodoIds() : TStringArray();
 }
 
 std::string TfrmDrav::GetCaption()

@@ -43,6 +43,8 @@ public:
     /// Adds the row to the selection.
     void SelectTodoById(std::string_view AId);
     TStringArray SelectedTodoIds() const;
+    /// False while a refresh that follows a switch of the project is still waiting.
+    bool ShowsActiveProject() const;
 
     TPanel& pnlTop = Make<TPanel>("pnlTop");
     TLabel& lblProjectInfo = Make<TLabel>("lblProjectInfo");
@@ -119,7 +121,7 @@ class TfrmDrav : public TDockableFormBase<TfrmDrav, TfrmDravFrame>
 {
 public:
     static void ShowAndSelect(const std::string& AId);
-    /// Empty while the window does not exist.
+    /// Empty while the window does not exist, and while it still shows the project that was active before.
     static TStringArray GetSelectedTodoIds();
 
     std::string GetCaption() override;
