@@ -110,22 +110,27 @@ std::optional<bool> TUnitSync::MethodFits(const std::string& AMethodName, const 
     return std::ranges::any_of(overloads, [&](const auto& AMethod) { return Fits(AMethod, ASignature); });
 }
 
-TDesignedForm TUnitSync::DescribeForm() const
+TDesignedForm DescribeDesignedForm(const TFormEditor& AForm)
 {
     TDesignedForm form;
-    const auto describe = [&](const TComponent& AComponent) {
+    // Only what this form binds names methods of its class; an ancestor's or a frame's own bindings name theirs. The
+    // form binds the events of a frame's components too.
+    const std::function<void(const TComponent&)> describe = [&](const TComponent& AComponent) {
         for (const auto& binding : AComponent.EventBindings()) {
-            if (binding.Method.empty())
+            if (binding.Method.empty() || binding.Inherited)
                 continue;
-            form.Bindings.push_back({AComponent.Name(), binding.Event, binding.Method});
+            form.Bindings.push_back({AForm.GetComponentName(AComponent), binding.Event, binding.Method});
             // The handler's parameter types come from the unit that declares the event's type.
             const auto* property = AComponent.ClassInfo().FindProperty(binding.Event);
             if (const auto* signature = property ? FindEventSignature(property->Type.Name) : nullptr)
                 form.EventUnits.push_back(signature->UnitName);
         }
+        if (AComponent.ComponentState().Has(csInline))
+            for (const auto* part : AComponent.Components())
+                describe(*part);
     };
-    describe(FForm->Root());
-    for (auto* component : FForm->Root().Components()) {
+    describe(AForm.Root());
+    for (auto* component : AForm.Root().Components()) {
         const auto& info = component->ClassInfo();
         form.Components.push_back({component->Name(), info.Name, info.UnitName, !HasFieldHere(*component)});
         describe(*component);
@@ -137,7 +142,7 @@ void TUnitSync::PrepareSave()
 {
     if (!FForm)
         return;
-    const auto changes = FFollower.PrepareSave(DescribeForm(), [](const std::string& AQuestion) {
+    const auto changes = FFollower.PrepareSave(DescribeDesignedForm(*FForm), [](const std::string& AQuestion) {
         return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
     });
     for (const auto& binding : changes.Unbind)

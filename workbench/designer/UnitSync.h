@@ -28,11 +28,14 @@ public:
     void PrepareSave();
 
 private:
-    TDesignedForm DescribeForm() const;
     std::string FormClass() const;
 
     TFormEditor* FForm;
     TUnitFollower FFollower;
 };
+
+/// What the unit is checked against before the form is saved: the form's own components and the events that the form
+/// itself binds, also those of an embedded frame's components.
+TDesignedForm DescribeDesignedForm(const TFormEditor& AForm);
 
 } // namespace Kelm::Workbench

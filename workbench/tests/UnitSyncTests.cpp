@@ -7,6 +7,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/designer/FormModule.h"
+#include "workbench/designer/UnitSync.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -157,6 +158,50 @@ TEST_F(UnitSync, AFormThatEmbedsARenamedFrameIsStillWrittenAsItWasRead)
     const auto text = WriteFormText(main.Form()->Document().Root);
     EXPECT_THAT(text, HasSubstr("inline Summary: TSummary"));
     EXPECT_THAT(text, Not(HasSubstr("CountLabel"))) << "the frame's own parts stay in the frame's file";
+}
+
+TEST_F(UnitSync, TheFormAnswersForWhatItBindsOnAFramesPartsButNotForTheBindingsOfItsAncestorOrItsFrames)
+{
+    const auto bindIn = [&](const std::string& AUnit, const std::string& AObject, const std::string& ABinding,
+                            const std::string& AClass, const std::string& AMethod) {
+        const auto form = Example.Path("Notes/" + AUnit + ".dfm");
+        WriteBytes(form, ReplaceAll(ReadFileBytes(form), AObject, AObject + "    " + ABinding + "\r\n"));
+        const auto unit = Example.Path("Notes/" + AUnit + ".pas");
+        auto text = ReplaceAll(ReadFileBytes(unit), "\r\n  end;\r\n\r\nimplementation",
+                               "\r\n    procedure " + AMethod + "(Sender: TObject);\r\n  end;\r\n\r\nimplementation");
+        text = ReplaceAll(text, "{$R *.dfm}\r\n",
+                          "{$R *.dfm}\r\n\r\nprocedure " + AClass + "." + AMethod +
+                              "(Sender: TObject);\r\nbegin\r\n  Beep;\r\nend;\r\n");
+        WriteBytes(unit, text);
+    };
+    bindIn("BaseDialog", "    object OkButton: TButton\r\n", "  OnClick = OkButtonClick", "TBaseDlg", "OkButtonClick");
+    bindIn("SummaryFrame", "  object CountEdit: TEdit\r\n", "OnChange = CountEditChange", "TSummary",
+           "CountEditChange");
+
+    const auto bindings = [&](const TFormModule& AModule) {
+        std::vector<std::string> bound;
+        for (const auto& binding : DescribeDesignedForm(*AModule.Form()).Bindings)
+            bound.push_back(binding.Component + "." + binding.Event + "=" + binding.Method);
+        return bound;
+    };
+    auto& dialog = Open("NoteDialog.pas");
+    EXPECT_EQ(FormOf(dialog)->FindComponent("OkButton")->GetComponentHandle()->EventMethod("OnClick"), "OkButtonClick");
+    EXPECT_THAT(bindings(dialog), testing::IsEmpty()) << "the handler is the ancestor's";
+
+    auto& main = Ide.OpenFormUnit(Example.Path("Notes/Main.pas"));
+    const auto form = FormOf(main);
+    auto& count = *form->FindComponent("CountEdit")->GetComponentHandle();
+    Supports<INTAFormEditor>(form)->GetFormDesigner()->CreateMethod("CountEditExit",
+                                                                    *FindEventSignature("TNotifyEvent"));
+    SetMethodProp(count, "OnExit", "CountEditExit");
+    // A question about the frame's own binding would wait for an answer.
+    ASSERT_THAT(bindings(main), Contains("Summary.CountEdit.OnExit=CountEditExit"));
+    ASSERT_THAT(bindings(main), Not(Contains(HasSubstr("OnChange"))));
+    ASSERT_TRUE(main.Save(false, false));
+    EXPECT_EQ(count.EventMethod("OnExit"), "") << "the empty handler went with its binding";
+    EXPECT_EQ(count.EventMethod("OnChange"), "CountEditChange");
+    EXPECT_THAT(ReadFileBytes(Example.Path("Notes/Main.dfm")), Not(HasSubstr("CountEditExit")));
+    EXPECT_THAT(ReadFileBytes(Example.Path("Notes/Main.pas")), Not(HasSubstr("CountEditExit")));
 }
 
 TEST_F(UnitSync, AnInheritedFormsHandlerCallsTheAncestor)

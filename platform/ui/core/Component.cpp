@@ -185,7 +185,7 @@ std::string TComponent::EventMethod(std::string_view AEvent) const
     return found == FEventBindings.end() ? std::string() : found->Method;
 }
 
-void TComponent::SetEventMethod(std::string_view AEvent, const std::string& AMethod)
+void TComponent::SetEventMethod(std::string_view AEvent, const std::string& AMethod, bool AInherited)
 {
     const auto found =
         std::ranges::find_if(FEventBindings, [&](const auto& binding) { return SameText(binding.Event, AEvent); });
@@ -194,8 +194,9 @@ void TComponent::SetEventMethod(std::string_view AEvent, const std::string& AMet
             FEventBindings.erase(found);
     } else if (found != FEventBindings.end()) {
         found->Method = AMethod;
+        found->Inherited = AInherited;
     } else {
-        FEventBindings.push_back({std::string(AEvent), AMethod});
+        FEventBindings.push_back({std::string(AEvent), AMethod, AInherited});
     }
     if (auto* hook = DesignHook())
         hook->EventBound(*this, std::string(AEvent), AMethod);

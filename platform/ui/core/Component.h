@@ -52,6 +52,8 @@ struct TEventBinding
 {
     std::string Event;
     std::string Method;
+    /// As the stored form of an ancestor or of an embedded frame binds it: a method of that class.
+    bool Inherited = false;
 };
 
 class TComponent : public TPersistent
@@ -134,8 +136,9 @@ public:
     const std::vector<TEventBinding>& EventBindings() const { return FEventBindings; }
     /// Empty when the event is not bound.
     std::string EventMethod(std::string_view AEvent) const;
-    /// An empty method name unbinds the event. The event is not checked: see SetMethodProp.
-    void SetEventMethod(std::string_view AEvent, const std::string& AMethod);
+    /// An empty method name unbinds the event. The event is not checked: see SetMethodProp. AInherited: the binding
+    /// comes from the stored form of an ancestor or an embedded frame.
+    void SetEventMethod(std::string_view AEvent, const std::string& AMethod, bool AInherited = false);
     /// The hook of this component or of the nearest owner that has one; null without.
     TDesignHook* DesignHook() const;
     void SetDesignHook(TDesignHook* AHook) { FDesignHook = AHook; }

@@ -373,7 +373,7 @@ private:
             auto* component = dynamic_cast<TComponent*>(&AObject);
             if (value.Type != TFormValueType::Ident || !component)
                 RaiseBadValue(AStored.Name, "expected the name of a method");
-            component->SetEventMethod(AProperty.Name, value.Text);
+            component->SetEventMethod(AProperty.Name, value.Text, FAncestor);
         } else if (AProperty.Type.Kind == tkClass && AProperty.IsReference) {
             if (value.Type == TFormValueType::Nil)
                 AProperty.Set(AObject, static_cast<TPersistent*>(nullptr));
