@@ -7,6 +7,7 @@
 #include "platform/os/VersionResource.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/ChildWorkbench.h"
 
@@ -17,6 +18,7 @@
 using namespace Kelm;
 using namespace Kelm::Testing;
 using testing::HasSubstr;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -216,6 +218,34 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
     EXPECT_THAT(status["steps"][0]["message"].AsString(), HasSubstr("Built, but code signing did not succeed: "));
     EXPECT_EQ(status["steps"][0]["errors"].AsInt(-1), 0);
     EXPECT_EQ(status["steps"][1]["state"].AsString(), "succeeded");
+}
+
+TEST_F(AnvilorPlugin, ACallWaitingForItsRunGetsItsOutcomeAlsoWhenAnotherRunStartsRightAfterIt)
+{
+    // Between two looks at the status, a waiting call would sleep for a minute.
+    TChildWorkbench workbench({.Arguments = {Example.Group()},
+                               .Environment = {TimeLimitVariable({{TimeLimits::Mcp::BuildProfileStatusPoll, 60s}})},
+                               .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    TMcpClient waiting(workbench.Port());
+    auto call = waiting.StartTool(
+        "buildprofile_run",
+        TJson::Object({{"project", "InvoiceTests"}, {"profile", "Linux"}, {"mode", "Build"}, {"waitSeconds", 300}}));
+    TJson status;
+    ASSERT_TRUE(WaitUntil([&] {
+        status = Call(client, "buildprofile_status", TJson::Object());
+        return status["runId"].AsInt() == 1 && !status["running"].AsBool(true);
+    })) << status.ToString();
+    EXPECT_EQ(Call(client, "buildprofile_run",
+                   TJson::Object({{"project", "Invoice"}, {"profile", "Both"}, {"mode", "Make"}}))["runId"]
+                  .AsInt(),
+              2);
+
+    const auto outcome = TJson::Parse(call.AwaitTool().Text);
+    EXPECT_EQ(outcome["runId"].AsInt(), 1) << outcome.ToString();
+    EXPECT_EQ(outcome["title"].AsString(), "Linux");
+    EXPECT_EQ(outcome["steps"][0]["state"].AsString(), "succeeded");
 }
 
 TEST_F(AnvilorPlugin, NoRunStartsWhileAProgramRunsUnderTheDebugger)

@@ -1,4 +1,5 @@
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
+#include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.RunWaiters.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ServiceCall.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
@@ -9,7 +10,6 @@
 #include "platform/runtime/TimeLimits.h"
 
 #include <chrono>
-#include <thread>
 
 namespace Kelm::Mcp {
 
@@ -74,8 +74,10 @@ TMcpToolResult WaitForBuildRun(int AWaitSeconds)
     const auto started = std::chrono::steady_clock::now();
     const auto limit = std::chrono::seconds(AWaitSeconds);
     std::optional<int64_t> waitedFor;
+    TRunWaiter waiter;
     while (true) {
-        auto result = CallAnvilor([](Anvilor::IAnvilorService& AService) { return AService.GetBuildStatus(); });
+        auto result = waiter.Read(
+            [] { return CallAnvilor([](Anvilor::IAnvilorService& AService) { return AService.GetBuildStatus(); }); });
         if (result.IsError)
             return result;
         const auto status = TJson::TryParse(result.Text).value_or(TJson());
@@ -86,7 +88,7 @@ TMcpToolResult WaitForBuildRun(int AWaitSeconds)
         if (!running || runId != *waitedFor || std::chrono::steady_clock::now() - started >= limit ||
             !IsMcpServerRunning())
             return result;
-        std::this_thread::sleep_for(TimeLimits::Mcp::BuildProfileStatusPoll.Value());
+        waiter.Pause(TimeLimits::Mcp::BuildProfileStatusPoll.Value());
     }
 }
 

@@ -22,7 +22,8 @@ int ReadWaitSeconds(const TArg<int>& AWaitSeconds);
 
 /// The service's answer, or why there is none.
 TMcpToolResult CallAnvilor(const std::function<std::string(Anvilor::IAnvilorService&)>& ACall);
-/// The status, read again every half second while the same run runs, until AWaitSeconds have passed.
+/// The status, read again every half second, and before another call starts a run, while the same run runs, until
+/// AWaitSeconds have passed.
 TMcpToolResult WaitForBuildRun(int AWaitSeconds);
 
 } // namespace Kelm::Mcp

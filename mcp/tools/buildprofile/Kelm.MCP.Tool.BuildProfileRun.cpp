@@ -1,5 +1,6 @@
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.Helper.h"
+#include "mcp/tools/buildprofile/Kelm.MCP.BuildProfile.RunWaiters.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 
@@ -74,6 +75,7 @@ TMcpToolResult Run(const TRunArgs& AArgs)
     const auto profile = RequireBuildProfileName(AArgs.Profile);
     const auto mode = Trim(NonBlankArg(AArgs.Mode, "mode is required - Clean, Make or Build."));
     const bool stopOnError = ArgBool(AArgs.StopOnError, true);
+    LetRunWaitersRead();
     auto started = CallAnvilor([&](Anvilor::IAnvilorService& AService) {
         return AService.ExecuteBuildProfile(project, profile, mode, stopOnError);
     });
