@@ -131,9 +131,10 @@ inline constexpr TTimeLimit EventLogReread{"mcp.event-log-reread", 500ms};
 inline constexpr TTimeLimit IdeResponse{"mcp.ide-response", 500ms};
 /// For a window of the IDE to draw itself for a capture, once it has answered.
 inline constexpr TTimeLimit WindowDrawing{"mcp.window-drawing", 5s};
-/// For the session bus and the accessibility bus to let a tool connect; requests to programs wait the bus's own
-/// time-out.
+/// For the session bus and the accessibility bus to let a tool connect.
 inline constexpr TTimeLimit AccessibilityBus{"mcp.accessibility-bus", 5s};
+/// For each answer of the accessibility bus about a window of the debugged program: the bus library's own time-out.
+inline constexpr TTimeLimit AppAccessibleRequest{"mcp.app-accessible-request", 25s};
 /// For a debug session whose process has ended to close.
 inline constexpr TTimeLimit SessionClose{"mcp.session-close", 10s};
 /// A progress dialog that offers only Cancel counts as working, not as a question, for this long.

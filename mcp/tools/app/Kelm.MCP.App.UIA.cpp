@@ -19,8 +19,6 @@ namespace Kelm::Mcp {
 namespace {
 
 constexpr int DefaultDepth = 6;
-/// What the bus library waits for each answer when told no time of its own.
-constexpr int DefaultRequestTimeoutMs = 25000;
 
 namespace Role = AccessibleRole;
 using namespace UiaElements;
@@ -93,7 +91,7 @@ std::optional<TAccessibleRef> ElementAt(TAccessibilityBus& ABus, const TAccessib
 
 TAccessibilityBus Connect()
 {
-    return TAccessibilityBus(TimeLimits::Mcp::AccessibilityBus.Value());
+    return TAccessibilityBus(TimeLimits::Mcp::AccessibilityBus.Value(), TimeLimits::Mcp::AppAccessibleRequest.Value());
 }
 
 std::optional<TAccessibleRef> FindByName(TAccessibilityBus& ABus, const TAccessibleRef& ARoot, const std::string& AName,
@@ -174,8 +172,9 @@ TJson TTreeRead::Node(const TAccessibleRef& AObject, int ADepth)
     if (WithState)
         AddState(node, AObject, facts);
     auto children = TJson::Array();
+    // A program that has not answered once would only let each further request wait out its time.
     for (const auto& child : facts.Children) {
-        if (ADepth >= MaxDepth || Count >= MaxNodes)
+        if (ADepth >= MaxDepth || Count >= MaxNodes || TimedOut)
             break;
         children.Append(Node(child, ADepth + 1));
     }
@@ -194,7 +193,7 @@ void TTreeRead::AddState(TJson& ANode, const TAccessibleRef& AObject, const TAcc
                                                                               : "off");
     if (*AFacts.Role == Role::ListItem || *AFacts.Role == Role::TreeItem || *AFacts.Role == Role::PageTab)
         ANode.Add("selected", AFacts.Has(AccessibleState::Selected));
-    if (ShowsEditableText(AFacts)) {
+    if (ShowsEditableText(AFacts) && !TimedOut) {
         try {
             ANode.Add("value", Bus.Text(AObject));
         } catch (const EAccessibility& AError) {
@@ -206,7 +205,7 @@ void TTreeRead::AddState(TJson& ANode, const TAccessibleRef& AObject, const TAcc
 std::string BusError(const EAccessibility& AError)
 {
     return AError.TimedOut ? fmt::format("UIA: {} - no answer within {} ms, the window's thread is busy", AError.what(),
-                                         DefaultRequestTimeoutMs)
+                                         TimeLimits::Mcp::AppAccessibleRequest.Value().count())
                            : fmt::format("UIA: {}", AError.what());
 }
 
@@ -286,7 +285,7 @@ TJson TAppUIA::GetUiTree(uint64_t AHandle, int AMaxDepth)
             tree.Add("truncated", true);
         if (read.TimedOut)
             tree.Add("incomplete", fmt::format("UI Automation did not answer within {} ms for part of the tree",
-                                               DefaultRequestTimeoutMs));
+                                               TimeLimits::Mcp::AppAccessibleRequest.Value().count()));
         return tree;
     } catch (const EAccessibility& AError) {
         return TJson::Object({{"error", BusError(AError)}});

@@ -1,11 +1,14 @@
 // Widgets for the debugged program of the app tool tests: a Pascal program builds a window of them through these C
 // functions and handles their events in Pascal. Everything runs on the program's main thread.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -32,6 +35,34 @@ T* Place(QWidget* AWindow, T* AWidget, int AX, int AY, int AWidth, int AHeight)
     return AWidget;
 }
 
+/// A label that keeps the program from answering for a while each time it is asked its name, as a busy program.
+class TSleepyLabel : public QAccessibleWidget
+{
+public:
+    TSleepyLabel(QWidget* ALabel, unsigned long ASleepMs)
+        : QAccessibleWidget(ALabel, QAccessible::StaticText), FSleepMs(ASleepMs)
+    {}
+
+    QString text(QAccessible::Text AKind) const override
+    {
+        if (AKind == QAccessible::Name)
+            QThread::msleep(FSleepMs);
+        return QAccessibleWidget::text(AKind);
+    }
+
+private:
+    unsigned long FSleepMs;
+};
+
+constexpr char SleepyProperty[] = "fixtureSleepMs";
+
+QAccessibleInterface* SleepyFactory(const QString&, QObject* AObject)
+{
+    auto* widget = qobject_cast<QWidget*>(AObject);
+    const auto sleep = AObject ? AObject->property(SleepyProperty) : QVariant();
+    return widget && sleep.isValid() ? new TSleepyLabel(widget, sleep.toULongLong()) : nullptr;
+}
+
 } // namespace
 
 FIXTURE_EXPORT QWidget* FixtureWindow(const char* ATitle, int AWidth, int AHeight)
@@ -47,6 +78,21 @@ FIXTURE_EXPORT QWidget* FixtureWindow(const char* ATitle, int AWidth, int AHeigh
 FIXTURE_EXPORT QLabel* FixtureLabel(QWidget* AWindow, const char* AText, int AX, int AY, int AWidth, int AHeight)
 {
     return Place(AWindow, new QLabel(QString::fromUtf8(AText)), AX, AY, AWidth, AHeight);
+}
+
+/// A label that answers the accessibility bus only after ASleepMs each time it is asked its name.
+FIXTURE_EXPORT QLabel* FixtureSleepyLabel(QWidget* AWindow, const char* AText, int AX, int AY, int AWidth, int AHeight,
+                                          int ASleepMs)
+{
+    static const bool installed = (QAccessible::installFactory(SleepyFactory), true);
+    (void)installed;
+    auto* label = Place(AWindow, new QLabel(QString::fromUtf8(AText)), AX, AY, AWidth, AHeight);
+    label->setProperty(SleepyProperty, ASleepMs);
+    // Qt may have described the label already, before the factory could know it.
+    if (auto* described = QAccessible::queryAccessibleInterface(label);
+        described && !dynamic_cast<TSleepyLabel*>(described))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    return label;
 }
 
 FIXTURE_EXPORT void FixtureSetLabel(QLabel* ALabel, const char* AText)

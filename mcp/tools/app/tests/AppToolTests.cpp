@@ -1,6 +1,7 @@
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/x11/ForeignWindows.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
@@ -54,15 +55,17 @@ std::pair<int, int> PngSize(const std::string& APath)
 class AppTools : public Test
 {
 protected:
-    AppTools() : Workbench(Prepare()) {}
+    /// AEnvironment is the workbench's, beside the desktop's.
+    explicit AppTools(std::vector<std::string> AEnvironment = {}) : Workbench(Prepare(std::move(AEnvironment))) {}
 
-    TChildOptions Prepare()
+    TChildOptions Prepare(std::vector<std::string> AEnvironment)
     {
         WriteBytes(Example.Program(), ReadBytes(SourcePath("mcp/tools/app/tests/fixtures/Widgets.pas")));
         const auto output = Example.Path("Invoice/Linux64/Debug");
         std::filesystem::create_directories(output);
         std::filesystem::copy_file(BinPath("../tests/FixtureWidgets.so"), output + "/FixtureWidgets.so");
-        return {.Arguments = {Example.Group()}, .Environment = Desktop.Environment(), .OnScreen = true};
+        std::ranges::copy(Desktop.Environment(), std::back_inserter(AEnvironment));
+        return {.Arguments = {Example.Group()}, .Environment = std::move(AEnvironment), .OnScreen = true};
     }
 
     TJson Call(std::string_view ATool, const TJsonArgument& AArguments = {})
@@ -355,6 +358,28 @@ TEST_F(AppTools, AWindowBelowTheProgramsModalDialogTakesNoInputButTheDialogDoes)
 
     Call("app_invoke", TJson::Object({{"hwnd", question}, {"name", "Count"}, {"action", "invoke"}}));
     EXPECT_FALSE(Element(Tree(TJson::Object({{"hwnd", question}})), "Twin: 1").IsNull());
+}
+
+/// The program's answers on the bus are awaited for a short time, so that one which stops answering shows soon.
+class AppToolsWithShortRequests : public AppTools
+{
+protected:
+    AppToolsWithShortRequests() : AppTools({TimeLimitVariable({{TimeLimits::Mcp::AppAccessibleRequest, 2s}})}) {}
+};
+
+TEST_F(AppToolsWithShortRequests, ATreeReadEndsWhereTheProgramStoppedAnswering)
+{
+    Run("3 sleepy");
+    TJson windows;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = Call("app_capture", R"({"capture": false})")["windows"]).Count() == 2; }));
+    const auto sleepy = windows[windows[0]["title"] == "Sleepy" ? 0 : 1]["hwnd"];
+
+    // Its first label keeps the program busy for longer than a request waits, and three more follow.
+    const auto tree = Tree(TJson::Object({{"hwnd", sleepy}}));
+    EXPECT_EQ(tree["incomplete"], "UI Automation did not answer within 2000 ms for part of the tree")
+        << tree.ToString();
+    EXPECT_EQ(tree["children"].Count(), 1u) << "nothing more is asked once a request has gone unanswered";
 }
 
 TEST_F(AppTools, BadInputGetsAClearAnswerAndNothingIsSent)
