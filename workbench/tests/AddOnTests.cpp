@@ -121,6 +121,7 @@ public:
     bool GetPluginVisible() override { return true; }
     TFrame* CreateView() override
     {
+        MadeIn.push_back(CurrentTheme());
         FView.reset(WelcomePagePluginService()->CreateCaptionFrame(GetPluginID(), GetPluginName()));
         dynamic_cast<INTAWelcomePageCaptionFrame&>(*FView).SetClientFrame(FView->Make<TSampleFrame>());
         return FView.get();
@@ -129,6 +130,9 @@ public:
     void DestroyView() override { FView.reset(); }
     int GetIconIndex() override { return -1; }
     void SetIconIndex(int) override {}
+
+    /// The theme of each view, as a tile that colours itself once would show it.
+    std::vector<TTheme> MadeIn;
 
 private:
     std::unique_ptr<TFrame> FView;
@@ -341,6 +345,19 @@ TEST_F(WorkbenchAddOns, WelcomeTilesLiveAsLongAsThePageAndTheirRegistration)
     EXPECT_TRUE(tile->GetView());
     WelcomePagePluginService()->UnRegisterPluginCreator("Test.Tile");
     EXPECT_FALSE(tile->GetView());
+}
+
+TEST_F(WorkbenchAddOns, WelcomeTilesAreMadeAnewInANewTheme)
+{
+    const auto tile = MakeRef<TSampleTile>();
+    TTestWorkbench ide;
+    WelcomePagePluginService()->RegisterPluginCreator(tile);
+    SetTheme(thDark);
+    EXPECT_THAT(tile->MadeIn, ElementsAre(thLight, thDark));
+    EXPECT_TRUE(tile->GetView()->Showing());
+    ide.Execute("FileCloseCommand");
+    SetTheme(thLight);
+    EXPECT_THAT(tile->MadeIn, ElementsAre(thLight, thDark)) << "no page, no tile";
 }
 
 TEST_F(WorkbenchAddOns, TheAboutBoxListsTheEntriesAndTheSplashEndsWithTheStart)

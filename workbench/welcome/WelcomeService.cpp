@@ -102,6 +102,7 @@ TWelcomeService::TWelcomeService(TWorkbench& AWorkbench) : FWorkbench(AWorkbench
                                        .Caption = Tr("&Welcome Page", "&Willkommensseite"),
                                        .Icon = siHome,
                                        .Execute = [this] { Open(); }});
+    FThemeChanged = ThemeChanged().Connect([this] { RenewTiles(); });
 }
 
 TWelcomeService::~TWelcomeService() = default;
@@ -140,6 +141,16 @@ void TWelcomeService::ArrangeTiles()
         });
     }
     FPage->ShowTiles(std::move(tiles));
+}
+
+// Add-ons colour their tiles when they make them, so a new theme needs new tiles.
+void TWelcomeService::RenewTiles()
+{
+    if (!FPage)
+        return;
+    for (const auto& creator : FCreators)
+        CallGuarded([&] { creator->DestroyView(); });
+    ArrangeTiles();
 }
 
 void TWelcomeService::RegisterPluginCreator(TRef<INTAWelcomePageContentPluginCreator> ACreator)

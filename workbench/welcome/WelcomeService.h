@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ide/WelcomePage.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/core/Component.h"
 #include "workbench/app/Feature.h"
 
@@ -28,10 +29,12 @@ private:
     void Open();
     void Close();
     void ArrangeTiles();
+    void RenewTiles();
 
     TWorkbench& FWorkbench;
     std::vector<TRef<INTAWelcomePageContentPluginCreator>> FCreators;
     TWelcomePage* FPage = nullptr;
+    THook FThemeChanged;
 };
 
 } // namespace Kelm::Workbench
