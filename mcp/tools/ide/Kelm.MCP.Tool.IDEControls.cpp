@@ -346,9 +346,10 @@ TMcpToolResult UiaAction(const TIdeWindow& AWindow, const std::string& AAutomati
     const auto error =
         TAppUIA::ActOnIdeElement(AWindow.Handle, AAutomationId, AElement, ControlActionName(AKind), AValue,
                                  int(TimeLimits::Mcp::IdeAccessibleRequest.Value().count()), state);
-    if (!error.empty())
+    // A control whose action shows a modal window answers the bus only once that window has closed; the action ran.
+    const auto appeared = WaitForNewWindows(baseline, TMilliseconds(AKind == cakClick && error.empty() ? AWaitMs : 0));
+    if (!error.empty() && appeared.empty())
         return WindowErrorResult(error, AWindow);
-    const auto appeared = WaitForNewWindows(baseline, TMilliseconds(AKind == cakClick ? AWaitMs : 0));
 
     auto answer = TJson::Object({{"source", "uia"}});
     if (!AAutomationId.empty())
@@ -358,6 +359,9 @@ TMcpToolResult UiaAction(const TIdeWindow& AWindow, const std::string& AAutomati
     answer.Add("action", ControlActionName(AKind)).Add("windowClass", IdeControlClassName(windowClass));
     if (!state.IsNull())
         answer.Add("state", state);
+    if (!error.empty())
+        answer.Add("note", "The control gave UI Automation no answer while the window that appeared is open (" + error +
+                               "), so \"state\" is missing.");
     auto description = TJson::Object();
     AddWindowJson(description, AWindow);
     return answer.Add("newWindows", NewWindowsToJson(appeared))

@@ -55,17 +55,19 @@ std::pair<int, int> PngSize(const std::string& APath)
 class AppTools : public Test
 {
 protected:
-    /// AEnvironment is the workbench's, beside the desktop's.
-    explicit AppTools(std::vector<std::string> AEnvironment = {}) : Workbench(Prepare(std::move(AEnvironment))) {}
+    /// AWorkbench's environment goes beside the desktop's.
+    explicit AppTools(TChildOptions AWorkbench = {}) : Workbench(Prepare(std::move(AWorkbench))) {}
 
-    TChildOptions Prepare(std::vector<std::string> AEnvironment)
+    TChildOptions Prepare(TChildOptions AWorkbench)
     {
         WriteBytes(Example.Program(), ReadBytes(SourcePath("mcp/tools/app/tests/fixtures/Widgets.pas")));
         const auto output = Example.Path("Invoice/Linux64/Debug");
         std::filesystem::create_directories(output);
         std::filesystem::copy_file(BinPath("../tests/FixtureWidgets.so"), output + "/FixtureWidgets.so");
-        std::ranges::copy(Desktop.Environment(), std::back_inserter(AEnvironment));
-        return {.Arguments = {Example.Group()}, .Environment = std::move(AEnvironment), .OnScreen = true};
+        std::ranges::copy(Desktop.Environment(), std::back_inserter(AWorkbench.Environment));
+        AWorkbench.Arguments = {Example.Group()};
+        AWorkbench.OnScreen = true;
+        return AWorkbench;
     }
 
     TJson Call(std::string_view ATool, const TJsonArgument& AArguments = {})
@@ -133,6 +135,36 @@ TEST_F(AppTools, APaneBehindAnotherTabIsNotTakenForTheWholeFrame)
         Error("ide_control_action", R"({"form": "ToDoListWindow", "element": "New Unit...", "action": "click"})"),
         HasSubstr("could not resolve element"));
     EXPECT_EQ(Call("ide_list_dialogs")["blocked"], false);
+}
+
+/// Settings in which a person has switched on the commands that act on the whole session.
+struct TSessionCommandsOn
+{
+    TSessionCommandsOn()
+    {
+        Folder.Write("APPDATA/Quarnel Systems/KELM Delphi Tools/mcp-config.json",
+                     R"({"ideWindowControl": {"sessionCommands": true}})");
+    }
+
+    TScratchFolder Folder;
+};
+
+class AppToolsOnTheSession : TSessionCommandsOn, public AppTools
+{
+protected:
+    AppToolsOnTheSession() : AppTools({.UserFolder = Folder.Path()}) {}
+};
+
+TEST_F(AppToolsOnTheSession, AClickThatOpensADialogIsReportedWithItAlsoWhenTheBusGetsNoAnswer)
+{
+    // The tool bar's button shows its dialog before it answers the bus.
+    const auto click = Call("ide_control_action", R"({"target": "main", "element": "New Unit...", "action": "click",
+                                                      "allow": ["sessionCommands"]})");
+    ASSERT_EQ(click["newWindows"].Count(), 1u) << click.ToString();
+    EXPECT_EQ(click["newWindows"][0]["modal"], true);
+    EXPECT_THAT(click["note"].AsString(), HasSubstr("no answer while the window that appeared is open"));
+    EXPECT_EQ(Call("ide_list_dialogs")["blockingHandle"], click["newWindows"][0]["hwnd"]);
+    Call("ide_click_dialog", R"({"button": "Cancel"})");
 }
 
 TEST_F(AppTools, TheIdesOwnControlsAreOperatedOverTheAccessibilityBusAsByAPerson)
@@ -364,7 +396,9 @@ TEST_F(AppTools, AWindowBelowTheProgramsModalDialogTakesNoInputButTheDialogDoes)
 class AppToolsWithShortRequests : public AppTools
 {
 protected:
-    AppToolsWithShortRequests() : AppTools({TimeLimitVariable({{TimeLimits::Mcp::AppAccessibleRequest, 2s}})}) {}
+    AppToolsWithShortRequests()
+        : AppTools({.Environment = {TimeLimitVariable({{TimeLimits::Mcp::AppAccessibleRequest, 2s}})}})
+    {}
 };
 
 TEST_F(AppToolsWithShortRequests, ATreeReadEndsWhereTheProgramStoppedAnswering)
