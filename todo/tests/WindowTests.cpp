@@ -157,9 +157,11 @@ TEST_F(TodoWindows, TheContextMenuActsOnTheSelectedRowItWasOpenedOn)
     ASSERT_TRUE(PumpUntil([&] { return menu.IsOpen(); }));
     menu.CloseMenu();
     EXPECT_FALSE(Named<TMenuItem>(*List().Owner(), "miMoveDown").Enabled()) << "the row is the last one";
+    Service()->MoveTodo("A0001", "A0003", "");
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "bca"; })) << "an agent's change while the menu is open";
     TModalAnswer yes("Yes");
     Choose("miDelete");
-    EXPECT_EQ(Titles(), "ab");
+    EXPECT_EQ(Titles(), "ba");
 }
 
 TEST_F(TodoWindows, ACopiedTodoFileIsListedAndSelectedByItsFileName)

@@ -58,17 +58,24 @@ void TfrmDravFrame::BuildTodoMenu()
 }
 
 /// A right click on a row of a larger selection keeps the selection: the menu's actions go to that row, and only to a
-/// row that shows as selected.
-int TfrmDravFrame::MenuRowIndex() const
+/// row that shows as selected. Kept by id, since the list may refresh while the menu is open.
+void TfrmDravFrame::TakeMenuRow()
 {
     const auto* clicked = pmTodos.PopupComponent.Get() == &lvTodos
                               ? lvTodos.GetItemAt(lvTodos.ScreenToClient(pmTodos.PopupPoint))
                               : nullptr;
-    return clicked && clicked->Selected() ? clicked->Index() : lvTodos.ItemIndex();
+    FMenuTodoId = clicked && clicked->Selected() ? EntryOf(*clicked).Id : SelectedTodoId();
+}
+
+int TfrmDravFrame::MenuRowIndex() const
+{
+    const auto* row = FindRow(FMenuTodoId);
+    return row && row->Selected() ? row->Index() : lvTodos.ItemIndex();
 }
 
 void TfrmDravFrame::pmTodosPopup()
 {
+    TakeMenuRow();
     const int index = MenuRowIndex();
     for (const auto* name : {"miEdit", "miComplete", "miDefer", "miSetTbd", "miDelete", "miCopyId"})
         MenuItem(name).SetEnabled(index >= 0);

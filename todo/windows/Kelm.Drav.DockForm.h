@@ -88,6 +88,7 @@ private:
     void BuildOpenLinkMenu();
     bool ChangeTodos(const std::string& AFailureText, const TServiceCall& ACall);
     void NewTodo();
+    void TakeMenuRow();
     int MenuRowIndex() const;
     std::string MenuTodoId() const { return TodoIdOfRow(MenuRowIndex()); }
     void EditTodo(const std::string& AId);
@@ -112,6 +113,8 @@ private:
     std::string FSelectAfterRefresh;
     /// The row that the left mouse button last went down on.
     std::string FDraggedId;
+    /// The row that the context menu was opened on.
+    std::string FMenuTodoId;
     TListViewHelper FListHelper{lvTodos};
     TDravRulesNotice FRulesNotice;
     TDravRefreshSignal FRefreshSignal;
