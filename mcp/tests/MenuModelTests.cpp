@@ -82,6 +82,12 @@ TEST_F(MenuModel, APathOpensSubmenusAsAPersonDoesButRunsNoCommandOnItsWay)
     EXPECT_EQ(Found(mskPath, "Tools"),
               "error: no top-level menu entry \"Tools\" - available: \"View\", \"Project\", \"Local\"");
     EXPECT_EQ(Found(mskPath, "  "), "error: the path is empty");
+    // Empty segments name no entry, not the first that has no name.
+    auto& unnamed = Root.Add("", "Add-ons");
+    unnamed.Add("", "Run something", [this] { ++Compiled; });
+    EXPECT_EQ(Found(mskPath, " | "), "error: no top-level menu entry \"\" - available: \"View\", \"Project\", "
+                                     "\"Local\", \"Add-ons\"");
+    EXPECT_EQ(Found(mskPath, "Add-ons|"), "error: no entry \"\" below \"Add-ons\" - available: \"Run something\"");
     EXPECT_EQ(Found(mskPath, "Local|make"), "LocalItem0") << "by its verb";
 }
 

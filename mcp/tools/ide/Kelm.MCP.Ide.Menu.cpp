@@ -99,8 +99,11 @@ bool Lists(TNames ANames, std::string_view AName)
     return std::ranges::any_of(ANames, [&](std::string_view AMember) { return SameText(AMember, AName); });
 }
 
+/// An empty segment names nothing: every entry without a name or caption would match it.
 bool Matches(TMenuItem& AEntry, const std::string& ASegment)
 {
+    if (ASegment.empty())
+        return false;
     if (NormalizeMenuCaption(AEntry.Caption()) == NormalizeMenuCaption(ASegment) || SameText(AEntry.Name(), ASegment))
         return true;
     const auto verb = MenuVerbText(AEntry);
