@@ -5,6 +5,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
+#include "mcp/tools/files/Kelm.MCP.File.Call.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.FileTools.h"
 #include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
@@ -221,6 +222,8 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
 
 TMcpToolResult RenameFile(const TRenameFileArgs& AArgs)
 {
+    // The files move on disk, where another agent's change of one would otherwise write it back under its old name.
+    const auto fileChanges = LockFileChanges();
     return WithIde([&] {
         return RenameProjectFile(Trim(ArgString(AArgs.OldPath)), Trim(ArgString(AArgs.NewPath)),
                                  ArgString(AArgs.Project));

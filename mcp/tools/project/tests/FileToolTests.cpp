@@ -166,6 +166,21 @@ TEST_F(FileTools, ARenameSwitchesEveryProjectAndPutsTheirClausesBack)
           "directory of newPath does not exist"}});
 }
 
+TEST_F(FileTools, AUnitRenamedWhileAnotherAgentChangesItOnDiskKeepsTheChange)
+{
+    auto rival = Connect();
+    TRivalAtWrite race(rival, "InvoiceReport.pas", "project_rename_file",
+                       ForInvoice(TJson::Object({{"oldPath", "InvoiceReport.pas"}, {"newPath", "Printing.pas"}})));
+    Succeed("text_replace", TJson::Object({{"filePath", Example.Path("Invoice/InvoiceReport.pas")},
+                                           {"oldText", "PrintTax(AInvoice);"},
+                                           {"newText", "PrintTax(AInvoice); // checked"}}));
+    const auto renamed = race.Await();
+    EXPECT_FALSE(renamed.IsError) << renamed.Text;
+    // Unless the rename waits for the change, the change writes the unit back under its old name.
+    EXPECT_FALSE(FileExists(Example.Path("Invoice/InvoiceReport.pas")));
+    EXPECT_THAT(Example.Read("Invoice/Printing.pas"), HasSubstr("PrintTax(AInvoice); // checked"));
+}
+
 TEST_F(FileTools, ARenamedUnitWithoutAUnitLineIsReportedWithTheNameTheProjectsExpect)
 {
     Example.Write("Invoice/Extra.pas", "{ Only declarations, included elsewhere. }\r\n");
