@@ -26,6 +26,7 @@ struct TSystemColor
     std::uint32_t Dark;
 };
 
+// Stored forms name all of them; those that nothing here paints take the look of their nearest relative.
 constexpr TSystemColor SystemColors[] = {
     {clWindow, "clWindow", 0xFFFFFF, 0x1F2124},
     {clWindowFrame, "clWindowFrame", 0x8A8F96, 0x666B73},
@@ -40,6 +41,23 @@ constexpr TSystemColor SystemColors[] = {
     {clInfoText, "clInfoText", 0x1B1D20, 0xE2E4E8},
     {clInfoBk, "clInfoBk", 0xFFFFE8, 0x383B41},
     {clHotLight, "clHotLight", 0x1560BD, 0x6CB0FF},
+    {clScrollBar, "clScrollBar", 0xDADDE1, 0x3A3D43},
+    {clBackground, "clBackground", 0x2F5D8A, 0x1B2A3A},
+    {clActiveCaption, "clActiveCaption", 0x2A6FC9, 0x2F67B0},
+    {clInactiveCaption, "clInactiveCaption", 0xC3C7CD, 0x4A4E55},
+    {clMenu, "clMenu", 0xFFFFFF, 0x2E3136},
+    {clMenuText, "clMenuText", 0x1B1D20, 0xE2E4E8},
+    {clCaptionText, "clCaptionText", 0xFFFFFF, 0xFFFFFF},
+    {clActiveBorder, "clActiveBorder", 0xC3C7CD, 0x4A4E55},
+    {clInactiveBorder, "clInactiveBorder", 0xC3C7CD, 0x4A4E55},
+    {clAppWorkSpace, "clAppWorkSpace", 0xABAFB5, 0x1A1C1F},
+    {clInactiveCaptionText, "clInactiveCaptionText", 0x1B1D20, 0xE2E4E8},
+    {cl3DDkShadow, "cl3DDkShadow", 0x666B73, 0x15171A},
+    {cl3DLight, "cl3DLight", 0xE3E5E8, 0x41454C},
+    {clGradientActiveCaption, "clGradientActiveCaption", 0xB9D1EA, 0x2F67B0},
+    {clGradientInactiveCaption, "clGradientInactiveCaption", 0xD7E4F2, 0x41454C},
+    {clMenuHighlight, "clMenuHighlight", 0x2A6FC9, 0x2F67B0},
+    {clMenuBar, "clMenuBar", 0xF1F2F4, 0x2E3136},
 };
 
 std::atomic<TTheme> Theme = thLight;
@@ -202,6 +220,10 @@ TTypeInfo TypeInfoOf(TColor)
                     {"clFuchsia", clFuchsia},
                     {"clAqua", clAqua},
                     {"clWhite", clWhite},
+                    {"clMoneyGreen", clMoneyGreen},
+                    {"clSkyBlue", clSkyBlue},
+                    {"clCream", clCream},
+                    {"clMedGray", clMedGray},
                     {"clNone", clNone},
                     {"clDefault", clDefault}}};
     for (const auto& system : SystemColors)

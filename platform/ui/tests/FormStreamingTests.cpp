@@ -358,6 +358,18 @@ TEST_F(FormStreaming, ACharacterIsStoredAsAStringOfOneInEitherFormat)
     }
 }
 
+TEST_F(FormStreaming, EverySystemColourAndTheClassLibrarysOwnNamesReadAndWriteByName)
+{
+    const TProject project{{}, {}};
+    for (const auto* name : {"clScrollBar", "clActiveCaption", "clMenuText", "clAppWorkSpace", "cl3DDkShadow",
+                             "clGradientInactiveCaption", "clMenuBar", "clMoneyGreen", "clCream", "clMedGray"}) {
+        const auto text =
+            Crlf(std::string("object Form1: TForm\n  object pnlBox: TPanel\n    Color = ") + name + "\n  end\nend\n");
+        const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+        EXPECT_THAT(WriteForm(SaveForm(*form)), HasSubstr(std::string("    Color = ") + name + "\r\n")) << name;
+    }
+}
+
 TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
