@@ -195,7 +195,7 @@ public:
         if (AObject.Kind == okInherited)
             LoadAncestors(FRoot, AObject.ClassName, 0);
         // The root's own place is what its own text says; the ancestor's stays with the ancestor.
-        FForm.HeldBack.clear();
+        FForm.InheritedHeldBack = std::exchange(FForm.HeldBack, {});
         FRoot.SetName(AObject.Name);
         Apply(FRoot, AObject, FRoot, false);
         Finish();
@@ -764,12 +764,26 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
     return form;
 }
 
+std::optional<TValue> TLoadedForm::InheritedHeldValue(const TPropertyInfo& AProperty) const
+{
+    const auto inherited = FindNamed(InheritedHeldBack, AProperty.Name);
+    if (inherited == InheritedHeldBack.end())
+        return std::nullopt;
+    try {
+        return ToValue(AProperty, inherited->Value);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<TValue> TLoadedForm::HeldValue(const TPropertyInfo& AProperty) const
 {
     if (!Designing || !IsHeldBack(AProperty.Name))
         return std::nullopt;
     const auto held = FindNamed(HeldBack, AProperty.Name);
     if (held == HeldBack.end()) {
+        if (auto inherited = InheritedHeldValue(AProperty))
+            return inherited;
         if (!std::holds_alternative<std::monostate>(AProperty.Default))
             return AProperty.Default;
         return AProperty.Type.Kind == tkBoolean ? TValue(false) : TValue(std::int64_t{0});
@@ -789,7 +803,8 @@ bool TLoadedForm::Hold(const TPropertyInfo& AProperty, const TValue& AValue)
     if (!stored)
         return false;
     const auto held = FindNamed(HeldBack, AProperty.Name);
-    if (IsDefault(AProperty, AValue)) {
+    const auto inherited = InheritedHeldValue(AProperty);
+    if (inherited ? *inherited == AValue : IsDefault(AProperty, AValue)) {
         if (held != HeldBack.end())
             HeldBack.erase(held);
     } else if (held != HeldBack.end()) {

@@ -88,13 +88,19 @@ public:
     std::unique_ptr<TComponent> Root;
     /// The root's place on the screen as stored, which a designed form does not take.
     std::vector<TFormProperty> HeldBack;
+    /// What the stored forms of an inherited form's ancestors say of it, which holds where its own says nothing.
+    std::vector<TFormProperty> InheritedHeldBack;
     bool Designing = false;
 
-    /// What HeldBack says of a property of a designed root, or its default where it says nothing; nothing for
+    /// What HeldBack says of a property of a designed root, else the ancestors, else its default; nothing for
     /// another property or a form that is not designed.
     std::optional<TValue> HeldValue(const TPropertyInfo& AProperty) const;
-    /// Keeps the value to be stored for such a property, a default by leaving the property out; false for another.
+    /// Keeps the value to be stored for such a property, leaving out one that the ancestors or the default give
+    /// already; false for another property.
     bool Hold(const TPropertyInfo& AProperty, const TValue& AValue);
+
+private:
+    std::optional<TValue> InheritedHeldValue(const TPropertyInfo& AProperty) const;
 };
 
 /// Raises EConvertError for a root class that neither the project nor the layer knows, for a value of the wrong

@@ -228,6 +228,32 @@ TEST_F(FormTools, TheFormsOwnPlaceIsWhatItsFileSaysWhereverTheDesignerShowsIt)
     EXPECT_TRUE(form.Visible());
 }
 
+TEST_F(FormTools, AnInheritedFormStandsWhereItsAncestorPutsItUntilItsOwnFileSaysOtherwise)
+{
+    Write("Base.dfm", "object BaseForm: TBaseForm\r\n  Left = 200\r\n  Top = 100\r\n  Caption = 'Base'\r\nend\r\n");
+    Write("Base.pas", "unit Base;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TBaseForm = class(TForm)\r\n  end;\r\n"
+                      "implementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Write("Child.dfm", "inherited ChildForm: TChildForm\r\n  Caption = 'Child'\r\nend\r\n");
+    Write("Child.pas",
+          "unit Child;\r\ninterface\r\nuses Vcl.Forms, Base;\r\ntype\r\n  TChildForm = class(TBaseForm)\r\n"
+          "  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+    Ide.Open(Path("Child.pas"));
+    const auto child = [](TJson AArguments) { return AArguments.Set("file", "Child"); };
+    const auto set = [&](const char* AValue) {
+        return Client
+            .CallTool("designer_set_property",
+                      child(TJson::Object({{"componentName", ""}, {"propertyName", "Left"}, {"value", AValue}})))
+            .Text;
+    };
+    const auto text = [&] { return Succeed("designer_get_dfm_text", child(TJson::Object())).Text; };
+
+    EXPECT_EQ(Answer("designer_get_component_properties", child(TJson::Object()))["properties"]["Left"].AsInt(), 200);
+    EXPECT_EQ(set("0"), "OK: ChildForm.Left = 0");
+    EXPECT_THAT(text(), testing::HasSubstr("  Left = 0\r\n"));
+    EXPECT_EQ(set("200"), "OK: ChildForm.Left = 200");
+    EXPECT_THAT(text(), testing::Not(testing::HasSubstr("Left"))) << "what the ancestor says already";
+}
+
 TEST_F(FormTools, AddComponentPlacesControlsPagesEntriesAndIconsAndSaysWhereTheyEndedUp)
 {
     const auto add = [&](TJson AArguments) { return Client.CallTool("designer_add_component", In(AArguments)); };
