@@ -12,7 +12,7 @@
 #include "todo/windows/Kelm.Drav.StatusLook.h"
 
 #include <array>
-#include <ranges>
+#include <unordered_set>
 
 namespace Kelm::Drav {
 namespace {
@@ -126,9 +126,19 @@ void TfrmDravFrame::RestoreSelection(TStringArray AIds)
 {
     if (auto wanted = std::exchange(FSelectAfterRefresh, {}); !wanted.empty())
         AIds = {std::move(wanted)};
-    // Backwards, so that the topmost one ends up focused and in view.
-    for (const auto& id : AIds | std::views::reverse)
-        SelectTodoById(id);
+    // One pass, since all rows may be selected; of two rows with one id the first is taken, as SelectTodoById does.
+    std::unordered_set<std::string, TTextHash, TTextEqual> ids(AIds.begin(), AIds.end());
+    TListItem* topmost = nullptr;
+    for (int index = 0; !ids.empty() && index < lvTodos.Count(); ++index) {
+        if (auto& row = lvTodos.Item(index); ids.erase(EntryOf(row).Id) > 0) {
+            row.SetSelected(true);
+            topmost = topmost ? topmost : &row;
+        }
+    }
+    if (topmost) {
+        lvTodos.SetItemFocused(topmost);
+        topmost->MakeVisible();
+    }
 }
 
 const TTodoFileEntry& TfrmDravFrame::EntryOf(const TListItem& ARow) const
