@@ -5,6 +5,7 @@
 #include "platform/os/Native.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,9 @@ std::optional<std::string> LinkTarget(const std::string& APath)
     target.resize(static_cast<std::size_t>(length));
     return target;
 }
+
+/// The kernel's own limit.
+constexpr int LinkLimit = 40;
 
 /// Unlike realpath(3) this goes on past names that do not exist, and sees where a dangling link points.
 std::string ResolveLinks(std::string AFolder, std::string_view APath, int& ALinksLeft)
@@ -143,8 +147,27 @@ std::string RealPath(std::string_view APath)
 {
     if (SystemPath(APath).empty())
         return ExpandFileName(APath);
-    int linksLeft = 40; // the kernel's own limit
+    int linksLeft = LinkLimit;
     return ResolveLinks(IsAbsolutePath(APath) ? "/" : CurrentFolder(), APath, linksLeft);
+}
+
+std::string TRealPathCache::RealPath(std::string_view APath)
+{
+    auto names = SplitPath(APath);
+    // A relative path depends on the current folder, and a last name that looks like a drive would start anew.
+    if (SystemPath(APath).empty() || !IsAbsolutePath(APath) || names.empty() || IsAbsolutePath(names.back()))
+        return Kelm::RealPath(APath);
+    const auto name = std::move(names.back());
+    names.pop_back();
+    const auto folder = "/" + Join(names, "/");
+    auto known = FFolders.find(folder);
+    if (known == FFolders.end()) {
+        int linksLeft = LinkLimit;
+        auto path = ResolveLinks("/", folder, linksLeft);
+        known = FFolders.emplace(folder, TResolved{std::move(path), linksLeft}).first;
+    }
+    int linksLeft = known->second.LinksLeft;
+    return ResolveLinks(known->second.Path, name, linksLeft);
 }
 
 bool SameFile(std::string_view AFirst, std::string_view ASecond)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Kelm {
 
@@ -55,6 +56,23 @@ bool IsSymbolicLink(std::string_view APath);
 /// The absolute path with every link resolved; the part that does not exist yet is appended as it is. Two paths
 /// name the same file when these texts are equal, which makes the result the key for maps of files.
 std::string RealPath(std::string_view APath);
+/// `RealPath` for the many files of one pass: the links along each folder are resolved once, so later changes of
+/// them go unnoticed. One thread at a time.
+class TRealPathCache
+{
+public:
+    std::string RealPath(std::string_view APath);
+
+private:
+    struct TResolved
+    {
+        std::string Path;
+        /// Of the links that a path may pass through.
+        int LinksLeft;
+    };
+    std::unordered_map<std::string, TResolved> FFolders;
+};
+
 /// By identity when both exist, else by real path. An empty path equals nothing.
 bool SameFile(std::string_view AFirst, std::string_view ASecond);
 /// Whether APath, which need not exist, is AFolder or lies below it once all links are resolved.

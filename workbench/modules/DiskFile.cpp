@@ -15,9 +15,9 @@ std::string TDiskFile::KeyOf(std::string_view APath)
     return RealPath(ResolvePathCase(APath));
 }
 
-std::string TDiskFile::KeyOf(std::string_view APath, TCaseBlindCache& ACache)
+std::string TDiskFile::KeyOf(std::string_view APath, TPathLookups& ALookups)
 {
-    return RealPath(ACache.ResolvePathCase(APath));
+    return ALookups.Links.RealPath(ALookups.Names.ResolvePathCase(APath));
 }
 
 bool TDiskFile::ChangedOnDisk() const

@@ -1,16 +1,23 @@
 // A file that the workbench holds open, and what it last knew of its content. Main thread only.
 #pragma once
 
+#include "platform/os/CaseBlind.h"
+#include "platform/os/Files.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace Kelm {
-class TCaseBlindCache;
-}
-
 namespace Kelm::Workbench {
+
+/// What one pass over the many files of a project asks of the disk, kept for that pass: each folder's listing, for
+/// the names that are not spelled as on disk, and where the links along each folder lead.
+struct TPathLookups
+{
+    TCaseBlindCache Names;
+    TRealPathCache Links;
+};
 
 class TDiskFile
 {
@@ -22,9 +29,8 @@ public:
     const std::string& Key() const { return FKey; }
     /// The key of any full path.
     static std::string KeyOf(std::string_view APath);
-    /// The same, for the many files of one pass over a project: a folder is listed once for the names that are not
-    /// spelled as on disk.
-    static std::string KeyOf(std::string_view APath, TCaseBlindCache& ACache);
+    /// The same, in one pass over many files.
+    static std::string KeyOf(std::string_view APath, TPathLookups& ALookups);
 
     /// False until it has been read or written.
     bool IsKnown() const { return FKnownHash.has_value(); }

@@ -155,10 +155,10 @@ std::string TProject::StoredPath(std::string_view AFileName) const
 std::optional<TXmlElement> TProject::FindFileItem(std::string_view AFileName) const
 {
     const auto key = TDiskFile::KeyOf(AFileName);
-    TCaseBlindCache cache;
+    TPathLookups lookups;
     for (const auto kind : FileItemKinds)
         for (const auto& item : Items(kind))
-            if (TDiskFile::KeyOf(Resolve(item.Attribute("Include"), cache), cache) == key)
+            if (TDiskFile::KeyOf(Resolve(item.Attribute("Include"), lookups.Names), lookups) == key)
                 return item;
     return std::nullopt;
 }
@@ -166,9 +166,9 @@ std::optional<TXmlElement> TProject::FindFileItem(std::string_view AFileName) co
 bool TProject::ContainsFile(std::string_view AFileName) const
 {
     const auto key = TDiskFile::KeyOf(AFileName);
-    TCaseBlindCache cache;
-    return std::ranges::any_of(GetCompleteFileList(),
-                               [&](const std::string& AFile) { return TDiskFile::KeyOf(AFile, cache) == key; });
+    return std::ranges::any_of(OwnFiles(),
+                               [&key](const std::string& AFile) { return TDiskFile::KeyOf(AFile) == key; }) ||
+           std::ranges::any_of(ListedFiles(), [&key](const TListedFile& AFile) { return AFile.Key == key; });
 }
 
 TXmlElement TProject::AddFileItem(std::string_view AKind, const std::string& AFileName, const std::string& AForm,
@@ -313,9 +313,10 @@ void TProject::RemoveFile(const std::string& AFileName)
         if (IsResourceScript(file))
             source = RemoveResourceDirective(source, StoredPath(file));
         source = RewriteClause(source, isPackage, [&](auto& AEntries) {
-            TCaseBlindCache cache;
+            TPathLookups lookups;
             std::erase_if(AEntries, [&](const TClauseEntry& AEntry) {
-                const bool isThis = !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path, cache), cache) == key;
+                const bool isThis =
+                    !AEntry.Path.empty() && TDiskFile::KeyOf(Resolve(AEntry.Path, lookups.Names), lookups) == key;
                 if (isThis && form.empty())
                     form = AEntry.Form;
                 return isThis;
@@ -333,11 +334,11 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
     if (item)
         item->SetAttribute("Include", StoredPath(ANewFileName));
     // The files nested under it stay there.
-    TCaseBlindCache cache;
+    TPathLookups lookups;
     for (const auto kind : FileItemKinds)
         for (const auto& other : Items(kind))
             if (const auto parent = other.Child("DependentOn");
-                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), cache), cache) == oldKey)
+                parent && TDiskFile::KeyOf(Resolve(Trim(parent.Text()), lookups.Names), lookups) == oldKey)
                 parent.SetText(StoredPath(ANewFileName));
     if (IsResourceScript(AOldFileName) && IsResourceScript(ANewFileName)) {
         // The program links what the script compiles to, so the directive and the item's .res follow the script.
@@ -351,7 +352,8 @@ void TProject::SwitchFile(const std::string& AOldFileName, const std::string& AN
         ChangeProgramSource([&](std::string_view ASource) {
             return RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
                 for (auto& entry : AEntries)
-                    if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, cache), cache) == oldKey) {
+                    if (!entry.Path.empty() &&
+                        TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == oldKey) {
                         entry.Name = ExtractFileStem(ANewFileName);
                         entry.Path = StoredPath(ANewFileName);
                     }
@@ -369,9 +371,9 @@ void TProject::FormRenamed(const std::string& AUnit, const Pascal::TFormNames& A
     const auto key = TDiskFile::KeyOf(AUnit);
     ChangeProgramSource([&](std::string_view ASource) {
         auto source = RewriteClause(ASource, IsPackage(), [&](auto& AEntries) {
-            TCaseBlindCache cache;
+            TPathLookups lookups;
             for (auto& entry : AEntries)
-                if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, cache), cache) == key)
+                if (!entry.Path.empty() && TDiskFile::KeyOf(Resolve(entry.Path, lookups.Names), lookups) == key)
                     entry.Form = RenamedFormComment(entry.Form, AOld.Variable, ANew.Variable);
         });
         return RenameFormCreation(source, AOld, ANew);

@@ -72,9 +72,9 @@ std::vector<TOTAModuleInfo> TProject::ReadUnits() const
 
     std::vector<TOTAModuleInfo> units;
     std::set<std::string> seen;
-    TCaseBlindCache cache;
+    TCaseBlindCache names;
     for (auto& unit : listed) {
-        unit.FileName = Resolve(unit.FileName, cache);
+        unit.FileName = Resolve(unit.FileName, names);
         if (seen.insert(unit.FileName).second)
             units.push_back(std::move(unit));
     }
@@ -105,18 +105,26 @@ TModuleRefs TProject::Dependents() const
     return units;
 }
 
-TStringArray TProject::GetCompleteFileList() const
+TStringArray TProject::OwnFiles() const
 {
     TStringArray files{GetFileName(), Editor()->File().Path()};
-    std::unordered_set<std::string> present(files.begin(), files.end());
+    // The IDE keeps a project's icon and version in this file, which `{$R *.res}` links; no item names it.
+    if (const auto resource = ChangeFileExt(GetFileName(), ".res");
+        FileExists(resource) || ContainsText(Editor()->Buffer().Bytes(), "{$R *.res}"))
+        files.push_back(ResolvePathCase(resource));
+    return files;
+}
+
+TStringArray TProject::GetCompleteFileList() const
+{
+    TStringArray files;
+    std::unordered_set<std::string> present;
     const auto add = [&](const std::string& AFile) {
         if (present.insert(AFile).second)
             files.push_back(AFile);
     };
-    // The IDE keeps a project's icon and version in this file, which `{$R *.res}` links; no item names it.
-    if (const auto resource = ChangeFileExt(GetFileName(), ".res");
-        FileExists(resource) || ContainsText(Editor()->Buffer().Bytes(), "{$R *.res}"))
-        add(ResolvePathCase(resource));
+    for (const auto& file : OwnFiles())
+        add(file);
     for (const auto& file : ListedFiles())
         add(file.FileName);
     return files;
@@ -129,19 +137,20 @@ std::vector<TProject::TListedFile> TProject::ListedFiles() const
     std::vector<TListedFile> items;
     std::map<std::string, std::string> parents;            // By the file's key.
     std::unordered_map<std::string, std::string> itemKeys; // By the file's full path.
-    TCaseBlindCache cache;
+    TPathLookups lookups;
     for (const auto* kind : {"DCCReference", "RcCompile", "RcItem", "None"})
         for (const auto& item : Items(kind)) {
             const auto parent = Trim(item.Child("DependentOn").Text());
-            auto file = Resolve(item.Attribute("Include"), cache);
-            auto key = TDiskFile::KeyOf(file, cache);
+            auto file = Resolve(item.Attribute("Include"), lookups.Names);
+            auto key = TDiskFile::KeyOf(file, lookups);
             itemKeys.emplace(file, key);
-            items.push_back({std::move(file), parent.empty() ? parent : Resolve(parent, cache), std::move(key)});
+            items.push_back(
+                {std::move(file), parent.empty() ? parent : Resolve(parent, lookups.Names), std::move(key)});
             parents.emplace(items.back().Key, items.back().Parent);
         }
-    const auto keyOf = [&itemKeys, &cache](const std::string& AFile) {
+    const auto keyOf = [&itemKeys, &lookups](const std::string& AFile) {
         const auto known = itemKeys.find(AFile);
-        return known != itemKeys.end() ? known->second : TDiskFile::KeyOf(AFile, cache);
+        return known != itemKeys.end() ? known->second : TDiskFile::KeyOf(AFile, lookups);
     };
     std::vector<TListedFile> files;
     std::set<std::string> seen;

@@ -43,6 +43,9 @@ public:
     };
     /// The units and the other files that the project lists, in that order, without the project's own files.
     std::vector<TListedFile> ListedFiles() const;
+    /// The project file, the program source and the resource that the program links by the project's name: what the
+    /// complete file list begins with.
+    TStringArray OwnFiles() const;
 
     TModuleRefs Dependents() const override;
     void MarkModified() override;

@@ -1,7 +1,6 @@
 #include "workbench/projects/ProjectManager.h"
 
 #include "platform/ide/LocalMenu.h"
-#include "platform/os/CaseBlind.h"
 #include "platform/os/Path.h"
 #include "platform/pascal/ProjectFiles.h"
 #include "platform/runtime/Format.h"
@@ -153,9 +152,9 @@ void AddFileNodes(TProject& AProject, std::vector<TProjectNode>& ANodes)
     for (const auto& file : files)
         listed.insert(file.Key);
     std::vector<const TProject::TListedFile*> tops;
-    TCaseBlindCache cache;
+    TPathLookups lookups;
     for (const auto& file : files) {
-        const auto parent = file.Parent.empty() ? std::string() : TDiskFile::KeyOf(file.Parent, cache);
+        const auto parent = file.Parent.empty() ? std::string() : TDiskFile::KeyOf(file.Parent, lookups);
         if (listed.contains(parent) && parent != file.Key)
             children[parent].push_back(&file);
         else

@@ -27,6 +27,16 @@ struct Files : testing::Test
             path = ExtractRelativePath(Folder.Path(), path);
         return APaths;
     }
+
+    /// A folder "project" whose links lead out of it, nowhere, and round in a circle.
+    void WriteLinkedProject() const
+    {
+        Folder.Write("project/a", "");
+        Folder.Write("outside/deep/b", "");
+        create_symlink("../outside/deep", Folder / "project/escape");
+        create_symlink("../outside/missing", Folder / "project/dangling");
+        create_symlink("loop", Folder / "project/loop");
+    }
 };
 
 TEST_F(Files, AreTheSameByIdentityNeverByFoldedName)
@@ -45,16 +55,33 @@ TEST_F(Files, AreTheSameByIdentityNeverByFoldedName)
 
 TEST_F(Files, ContainmentSeesThroughLinks)
 {
-    Folder.Write("project/a", "");
-    Folder.Write("outside/deep/b", "");
-    create_symlink("../outside/deep", Folder / "project/escape");
-    create_symlink("../outside/missing", Folder / "project/dangling");
-    create_symlink("loop", Folder / "project/loop");
+    WriteLinkedProject();
 
     for (auto path : {"project/a", "project/new/file", "project/loop/x"})
         EXPECT_TRUE(IsRealPathInside(Folder / path, Folder / "project")) << path;
     for (auto path : {"project/escape/new", "project/dangling", "project/escape/../c", "project/no/../escape/b"})
         EXPECT_FALSE(IsRealPathInside(Folder / path, Folder / "project")) << path;
+}
+
+TEST_F(Files, RealPathsOfOnePassAreThoseOfEachPathAlone)
+{
+    WriteLinkedProject();
+    create_symlink("a", Folder / "project/to-a");
+
+    TRealPathCache cache;
+    const auto paths = {Folder / "project/a",        Folder / "project/to-a",
+                        Folder / "project/escape/b", Folder / "project/escape/../c",
+                        Folder / "project/dangling", Folder / "project/loop/x",
+                        Folder / "project/new/file", Folder.Path() + "\\project\\escape\\b",
+                        Folder / "project/escape/",  Folder / "project/C:",
+                        std::string("project/a"),    std::string("C:\\Windows")};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& path : paths)
+            EXPECT_EQ(cache.RealPath(path), RealPath(path)) << path;
+
+    std::filesystem::remove(Folder / "project/escape");
+    create_symlink("a", Folder / "project/escape");
+    EXPECT_EQ(cache.RealPath(Folder / "project/escape/b"), Folder / "outside/deep/b") << "a folder's links are kept";
 }
 
 TEST_F(Files, AreReadWholeInPiecesAndMapped)
