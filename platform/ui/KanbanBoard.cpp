@@ -59,14 +59,6 @@ std::vector<TPlacedPiece> PlaceLine(TCanvas& ACanvas, const std::vector<TCardTex
     return placed;
 }
 
-int RowsOf(TCanvas& ACanvas, const std::vector<std::vector<TCardText>>& ALines, int AWidth)
-{
-    int rows = 0;
-    for (const auto& line : ALines)
-        rows += line.empty() ? 1 : PlaceLine(ACanvas, line, AWidth).back().Row + 1;
-    return rows;
-}
-
 /// Returns the top of the row after the line.
 int PaintLine(TCanvas& ACanvas, const TRect& AText, int ATop, int ARowHeight, const std::vector<TCardText>& ALine,
               TColor ABackground)
@@ -111,6 +103,7 @@ void TKanbanBoard::Resize()
 void TKanbanBoard::StyleChanged()
 {
     FTitleHeights.clear();
+    FLineRows.clear();
     Arrange();
 }
 
@@ -121,8 +114,10 @@ void TKanbanBoard::Arrange()
     const int count = static_cast<int>(FColumns.size());
     const int width =
         std::clamp((Width() - ScrollBarRoom - Gap) / std::max(count, 1) - Gap, NarrowestColumn, WidestColumn);
-    if (std::exchange(FColumnWidth, width) != width)
+    if (std::exchange(FColumnWidth, width) != width) {
         FTitleHeights.clear();
+        FLineRows.clear();
+    }
 
     TCanvas measure;
     measure.Font = Font();
@@ -134,7 +129,7 @@ void TKanbanBoard::Arrange()
         auto& tops = FTops.emplace_back(1, Gap + HeaderHeight + Gap);
         for (const auto& card : column.Cards)
             tops.push_back(tops.back() + 2 * Padding + TitleHeight(measure, card.Title) +
-                           RowsOf(measure, card.Lines, TextWidth()) * FLineHeight + Gap);
+                           RowsOf(measure, card.Lines) * FLineHeight + Gap);
         bottom = std::max(bottom, tops.back());
     }
     SetScrollSize({Gap + count * (width + Gap), bottom + Gap});
@@ -144,6 +139,21 @@ void TKanbanBoard::Arrange()
 int TKanbanBoard::TextWidth() const
 {
     return FColumnWidth - 2 * Gap - 2 * Padding - MarkWidth;
+}
+
+int TKanbanBoard::RowsOf(TCanvas& ACanvas, const std::vector<std::vector<TCardText>>& ALines) const
+{
+    int rows = 0;
+    for (const auto& line : ALines) {
+        std::string key;
+        for (const auto& piece : line)
+            key.append(1, piece.Bold ? '\1' : '\2').append(piece.Text);
+        const auto [entry, isNew] = FLineRows.try_emplace(std::move(key));
+        if (isNew)
+            entry->second = line.empty() ? 1 : PlaceLine(ACanvas, line, TextWidth()).back().Row + 1;
+        rows += entry->second;
+    }
+    return rows;
 }
 
 int TKanbanBoard::TitleHeight(TCanvas& ACanvas, const std::string& ATitle)
@@ -392,7 +402,7 @@ void TKanbanBoard::PaintCard(TCanvas& ACanvas, TPlace APlace, bool ACued) const
 
     TRect text = rect.Inflated(-Padding, -Padding);
     text.Left += MarkWidth;
-    int y = text.Bottom - RowsOf(ACanvas, card.Lines, text.Width()) * FLineHeight;
+    int y = text.Bottom - RowsOf(ACanvas, card.Lines) * FLineHeight;
     ACanvas.Font.Style = {fsBold};
     ACanvas.Font.Color = clWindowText;
     ACanvas.TextRect({text.Left, text.Top, text.Right, y}, card.Title, {.WordWrap = true, .Ellipsis = true});

@@ -96,6 +96,8 @@ private:
     /// The width of a card's text.
     int TextWidth() const;
     int TitleHeight(TCanvas& ACanvas, const std::string& ATitle);
+    /// How many rows the lines of a card take at the width of its text.
+    int RowsOf(TCanvas& ACanvas, const std::vector<std::vector<TCardText>>& ALines) const;
     TRect ColumnRect(int AColumn) const;
     TRect RectOf(TPlace APlace) const;
     const TBoardCard& CardAt(TPlace APlace) const { return FColumns[APlace.Column].Cards[APlace.Index]; }
@@ -122,6 +124,8 @@ private:
     int FLineHeight = 0;
     /// Wrapping is the dear part of arranging, and most titles outlive many changes of the board.
     std::unordered_map<std::string, int> FTitleHeights;
+    /// Rows by a line's texts and weights; most lines ("Prio: normal") recur on many cards.
+    mutable std::unordered_map<std::string, int> FLineRows;
     std::string FSelectedKey;
     std::optional<TPoint> FDragPos;
 };

@@ -103,6 +103,22 @@ TEST_F(Controls, ACardLineThatIsTooLongWrapsBetweenItsPieces)
     SaveScreenshot(board, "kanban-wrapped-line");
 }
 
+TEST_F(Controls, ACardLineIsMeasuredAnewWhenItsColumnChangesWidth)
+{
+    auto& board = Shown<TKanbanBoard>();
+    const TBoardCard card{
+        .Key = "card", .Title = "Title", .Lines = {{{"Kriterien: ", true}, {"1/3"}, {" 1 verfehlt", false, clRed}}}};
+    const auto heightIn = [&](size_t AColumns) {
+        std::vector<TBoardColumn> columns(AColumns);
+        columns[0].Cards = {card};
+        board.SetColumns(std::move(columns));
+        return board.CardRect("card").Height();
+    };
+    const int wide = heightIn(1);
+    EXPECT_GT(heightIn(3), wide) << "the line wraps in a narrow column";
+    EXPECT_EQ(heightIn(1), wide);
+}
+
 // A title is drawn bold; measured in the weight of the card line before it, a title one word too long was cut.
 TEST_F(Controls, ACardMakesRoomForItsBoldTitleWhereverItStands)
 {
