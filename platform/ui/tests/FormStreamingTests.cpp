@@ -353,7 +353,8 @@ TEST_F(FormStreaming, ACharacterIsStoredAsAStringOfOneInEitherFormat)
         EXPECT_EQ(dynamic_cast<TEdit&>(*form->Root->FindComponent("edtKey")).PasswordChar(), '*') << spelling;
         EXPECT_THAT(WriteForm(SaveForm(*form)), HasSubstr("PasswordChar = '*'")) << spelling;
         form->Format = ffBinary;
-        const auto* stored = SaveForm(*form).Root.FindChild("edtKey")->FindProperty("PasswordChar");
+        const auto binary = SaveForm(*form);
+        const auto* stored = binary.Root.FindChild("edtKey")->FindProperty("PasswordChar");
         EXPECT_TRUE(stored->Value.IsString() && stored->Value.Text == "*") << spelling;
     }
 }
