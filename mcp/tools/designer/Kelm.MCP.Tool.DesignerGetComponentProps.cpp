@@ -37,6 +37,7 @@ TJson ValueToJson(const TPropertyInfo& AProperty, const TValue& AValue)
     const auto& type = AProperty.Type;
     switch (type.Kind) {
     case tkInteger:
+        return AsInteger32(std::get<std::int64_t>(AValue));
     case tkInt64:
         return std::get<std::int64_t>(AValue);
     case tkFloat: {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 
 namespace Kelm {
 namespace {
@@ -101,6 +102,12 @@ std::optional<std::string> TTypeInfo::NameOf(std::int64_t AValue) const
 {
     const auto found = std::ranges::find(Names, AValue, &TNamedOrdinal::Value);
     return found == Names.end() ? std::nullopt : std::optional(found->Name);
+}
+
+std::int64_t AsInteger32(std::int64_t AValue)
+{
+    return std::in_range<std::uint32_t>(AValue) ? static_cast<std::int32_t>(static_cast<std::uint32_t>(AValue))
+                                                : AValue;
 }
 
 std::string TClassInfo::QualifiedName() const

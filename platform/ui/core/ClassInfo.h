@@ -52,6 +52,10 @@ struct TTypeInfo
     std::optional<std::string> NameOf(std::int64_t AValue) const;
 };
 
+/// A number of a tkInteger property as the class library's 32-bit Integer holds it, which stored forms and tools
+/// show: clWindow is -16777211, not 4278190085.
+std::int64_t AsInteger32(std::int64_t AValue);
+
 /// Integers, characters and enumerators travel as int64, sets as their bits, an event as its handler's address.
 using TValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, TPersistent*, void*, TRect>;
 

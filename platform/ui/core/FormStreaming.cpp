@@ -116,9 +116,11 @@ std::optional<TFormValue> FromValue(const TPropertyInfo& AProperty, const TValue
     case tkInteger:
     case tkInt64: {
         const auto number = std::get<std::int64_t>(AValue);
-        if (const auto name = type.NameOf(number); name && type.Kind == tkInteger)
+        if (type.Kind == tkInt64)
+            return TFormValue::OfInteger(number);
+        if (const auto name = type.NameOf(number))
             return TFormValue::OfIdent(*name);
-        return TFormValue::OfInteger(number);
+        return TFormValue::OfInteger(AsInteger32(number));
     }
     case tkBoolean:
         return TFormValue::OfBoolean(std::get<bool>(AValue));

@@ -399,6 +399,10 @@ TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
     const auto form =
         LoadForm(ReadForm(Crlf("object Form1: TForm1\n  Color = -16777201\nend\n")), project.Sources(), true);
     EXPECT_EQ(dynamic_cast<TControl&>(*form->Root).Color(), clBtnFace);
+    // One without a name is written back as the same 32-bit Integer.
+    const auto unnamed = Crlf("object Form1: TForm1\n  object pnlBox: TPanel\n    Color = -16777185\n  end\nend\n");
+    EXPECT_THAT(WriteForm(SaveForm(*LoadForm(ReadForm(unnamed), project.Sources(), true))),
+                HasSubstr("    Color = -16777185\r\n"));
 }
 
 } // namespace

@@ -174,6 +174,11 @@ TEST_F(FormTools, SetPropertyConvertsByKindReadsBackAndRefusesWithTheReason)
     EXPECT_TRUE(Editor()->GetModified());
     EXPECT_EQ(Set("btnGo", "Name", "btnStart"), "OK: btnGo.Name = btnStart");
     EXPECT_TRUE(Editor()->FindComponent("btnStart"));
+
+    EXPECT_EQ(Set("memNotes", "Color", "clBtnFace"), "OK: memNotes.Color = clBtnFace");
+    const auto properties =
+        Answer("designer_get_component_properties", In(TJson::Object({{"componentName", "memNotes"}})))["properties"];
+    EXPECT_EQ(properties["Color"].AsInt(), -16777201) << "an Integer of 32 bits";
 }
 
 TEST_F(FormTools, ANameThatTheUnitDeclaresForSomethingElseIsNotGivenToAComponent)
