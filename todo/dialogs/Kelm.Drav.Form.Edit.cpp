@@ -259,6 +259,8 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
     if (!SameFile(service->TodoDir(), FTodoDir))
         return Loc::Text("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
 
+    // What is kept of the stored to-do is read in one step with the write, on the main thread, where the agents' tools
+    // check and write too: no other change can land in between.
     const auto reply = OfferingOverride([&](bool force) {
         const auto fields = FieldsToSave();
         return service->SaveTodo(FId, fields.Title, fields.Description, fields.Status, fields.Priority, fields.Category,

@@ -24,28 +24,34 @@ namespace {
     throw EToolRefusal(JsonResult(answer.Add("hint", AHint), true));
 }
 
-void CheckActiveProject(std::string_view AProject)
+[[noreturn]] void RefuseMismatch(std::string_view AProject, const IOTAProject& AActive)
+{
+    RefuseProject(fmt::format("project mismatch: \"{}\" is not the active project - refusing, so the todos do not end "
+                              "up in the wrong repository.",
+                              AProject),
+                  fmt::format("The drav tools cannot address a different project: the service derives its .todo "
+                              "directory from the active one. Pass \"{}\", or switch deliberately with "
+                              "project_set_active first.",
+                              ExtractFileStem(AActive.GetFileName())),
+                  &AActive);
+}
+
+/// The active project's file.
+std::string CheckActiveProject(std::string_view AProject)
 {
     const auto active = GetActiveProject();
     if (!active || active->GetFileName().empty())
         RefuseProject("no active project: the drav tools have no project context.",
                       "Open a project with project_open, or select one with project_set_active.", nullptr);
-    const auto name = ExtractFileStem(active->GetFileName());
     if (AProject.empty())
         RefuseProject("project parameter is required: name the project whose todos you mean.",
                       fmt::format("The drav tools always operate on the ACTIVE project - pass \"{}\" to confirm that "
                                   "is what you mean.",
-                                  name),
+                                  ExtractFileStem(active->GetFileName())),
                       active.Get());
     if (!ProjectMatches(*active, AProject))
-        RefuseProject(fmt::format("project mismatch: \"{}\" is not the active project - refusing, so the todos do not "
-                                  "end up in the wrong repository.",
-                                  AProject),
-                      fmt::format("The drav tools cannot address a different project: the service derives its .todo "
-                                  "directory from the active one. Pass \"{}\", or switch deliberately with "
-                                  "project_set_active first.",
-                                  name),
-                      active.Get());
+        RefuseMismatch(AProject, *active);
+    return active->GetFileName();
 }
 
 } // namespace
@@ -74,9 +80,16 @@ TMcpToolResult DravJsonResult(std::string AJson)
     return ServiceJsonResult("Drav", std::move(AJson));
 }
 
-void RequireActiveProject(std::string_view AProject)
+std::string RequireActiveProject(std::string_view AProject)
 {
-    SyncOnMainThread([&] { CheckActiveProject(TrimView(AProject)); });
+    return SyncOnMainThread([&] { return CheckActiveProject(TrimView(AProject)); });
+}
+
+void RequireProjectStillActive(std::string_view AProject, const std::string& AProjectFile)
+{
+    const auto project = TrimView(AProject);
+    if (CheckActiveProject(project) != AProjectFile)
+        RefuseMismatch(project, *GetActiveProject());
 }
 
 std::string TodoRevisionOf(std::string_view ATodoJson)

@@ -14,8 +14,11 @@ TMcpToolResult DravNotLoadedResult();
 TMcpToolResult DravJsonResult(std::string AJson);
 
 /// Any thread. The service always works on the active project, so the agent must name that one: throws
-/// `EToolRefusal` otherwise.
-void RequireActiveProject(std::string_view AProject);
+/// `EToolRefusal` otherwise. Returns the active project's file.
+std::string RequireActiveProject(std::string_view AProject);
+/// Main thread. Refuses as `RequireActiveProject` does unless AProjectFile, which the call named, is still the active
+/// project: another agent or the person may have switched it since.
+void RequireProjectStillActive(std::string_view AProject, const std::string& AProjectFile);
 
 /// A fingerprint of a to-do's JSON that does not depend on where the project lies.
 std::string TodoRevisionOf(std::string_view ATodoJson);

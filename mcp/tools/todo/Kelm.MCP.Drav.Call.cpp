@@ -44,24 +44,26 @@ TRef<IDravService> RequireShownDravService()
     return service;
 }
 
-std::unique_lock<std::mutex> BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision,
-                                             const std::string& AId)
-{
-    static std::mutex changes;
-    std::unique_lock lock(changes);
-    CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
-    ShowDravWindow();
-    // Showing waits for the main thread, which may save the user's edit of this very to-do first.
-    CheckTodoRevision(AService, AId, ArgString(AExpectedRevision));
-    return lock;
-}
-
-TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
-                          const std::function<std::string(IDravService&)>& AChange)
+TMcpToolResult CheckedTodoChange(const TTodoProject& AProject, const TArg<std::string>& AExpectedRevision,
+                                 const std::string& AId, const std::function<TMcpToolResult(IDravService&)>& AChange)
 {
     const auto service = RequireDravService();
-    const auto change = BeginTodoChange(*service, AExpectedRevision, AId);
-    return WithTodoRevision(*service, AId, DravJsonResult(AChange(*service)));
+    const auto expected = ArgString(AExpectedRevision);
+    AProject.Run([&] { CheckTodoRevision(*service, AId, expected); });
+    ShowDravWindow();
+    return AProject.Run([&] {
+        // Showing waited for the main thread, which may have saved the person's edit of this very to-do first.
+        CheckTodoRevision(*service, AId, expected);
+        return AChange(*service);
+    });
+}
+
+TMcpToolResult ChangeTodo(const TTodoProject& AProject, const TArg<std::string>& AExpectedRevision,
+                          const std::string& AId, const std::function<std::string(IDravService&)>& AChange)
+{
+    return CheckedTodoChange(AProject, AExpectedRevision, AId, [&](IDravService& AService) {
+        return WithTodoRevision(AService, AId, DravJsonResult(AChange(AService)));
+    });
 }
 
 std::string WithLeftovers(const std::string& AErrorReply, std::string_view ANote, const TJson& ADetails)

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Todos.h"
 
-#include <mutex>
 #include <span>
 
 namespace Kelm::Mcp {
@@ -37,14 +37,38 @@ TStringArray TodoStatuses();
 /// From the lowest up.
 TStringArray TodoPriorities();
 
+/// The project that a call named, as it was active when the call began. The service works on whichever project is
+/// active at the moment, so a call makes its service calls through `Run`: they reach this project or none.
+class TTodoProject
+{
+public:
+    TTodoProject(std::string AName, std::string AFile) : FName(std::move(AName)), FFile(std::move(AFile)) {}
+
+    /// Runs AWork on the main thread, and only while this project is still the active one. It stays so meanwhile,
+    /// since the active project changes on the main thread alone. The person's edit dialog saves there as well, so
+    /// that a revision checked in AWork is the one that the write after it changes, whoever else writes.
+    auto Run(auto AWork) const
+    {
+        return SyncOnMainThread([&] {
+            RequireProjectStillActive(FName, FFile);
+            return AWork();
+        });
+    }
+
+private:
+    std::string FName;
+    std::string FFile;
+};
+
 /// Adds a to-do tool: it answers JSON, and its body runs only once the member `Project` names the active project.
 template <typename TArgs>
-void AddTodoTool(TToolRegistry& ARegistry, TMcpToolInfo ARecord, TMcpToolResult (*ABody)(const TArgs&))
+void AddTodoTool(TToolRegistry& ARegistry, TMcpToolInfo ARecord,
+                 TMcpToolResult (*ABody)(const TTodoProject&, const TArgs&))
 {
     ARecord.ReturnType = mrtJson;
     ARegistry.Add(std::move(ARecord), [ABody](const TArgs& AArgs) {
-        RequireActiveProject(ArgString(AArgs.Project));
-        return ABody(AArgs);
+        const auto name = ArgString(AArgs.Project);
+        return ABody(TTodoProject(name, RequireActiveProject(name)), AArgs);
     });
 }
 
@@ -52,14 +76,13 @@ TRef<IDravService> RequireDravService();
 /// The same, after showing the to-do window, so that the user sees what the agent does.
 TRef<IDravService> RequireShownDravService();
 
-/// Refuses a stale "expectedRevision", before the window is shown and again after. The caller holds the lock it
-/// returns until it has written and read the new revision, so that two agents who read the same revision cannot both
-/// pass the check and the second write over the first one's change.
-[[nodiscard]] std::unique_lock<std::mutex>
-BeginTodoChange(IDravService& AService, const TArg<std::string>& AExpectedRevision, const std::string& AId);
-/// `BeginTodoChange`, the change, and the service's reply to it with the new "revision".
-TMcpToolResult ChangeTodo(const TArg<std::string>& AExpectedRevision, const std::string& AId,
-                          const std::function<std::string(IDravService&)>& AChange);
+/// Refuses a stale "expectedRevision" before the window is shown, and again with the change in one step after it, so
+/// that no other writer's change lands between the check and the write.
+TMcpToolResult CheckedTodoChange(const TTodoProject& AProject, const TArg<std::string>& AExpectedRevision,
+                                 const std::string& AId, const std::function<TMcpToolResult(IDravService&)>& AChange);
+/// `CheckedTodoChange` of a change that the service answers with the to-do; the answer ends with its new "revision".
+TMcpToolResult ChangeTodo(const TTodoProject& AProject, const TArg<std::string>& AExpectedRevision,
+                          const std::string& AId, const std::function<std::string(IDravService&)>& AChange);
 
 /// The reply of a call that failed halfway, made to tell what it has written nevertheless: ANote follows its "error",
 /// and ADetails its members.

@@ -23,14 +23,15 @@ TJson FindEntry(const TJson& AReply, std::string_view AList, const std::string& 
     throw EToolRefusal(std::string(ANotFound) + AEntryId);
 }
 
-TMcpToolResult UpdateEntry(const TArg<std::string>& ABefore, const TArg<std::string>& AExpectedRevision,
-                           const std::string& AId, const TEntryUpdate& AUpdate)
+TMcpToolResult UpdateEntry(const TTodoProject& AProject, const TArg<std::string>& ABefore,
+                           const TArg<std::string>& AExpectedRevision, const std::string& AId,
+                           const TEntryUpdate& AUpdate)
 {
     const auto before = Trim(ArgString(ABefore));
     if (!AUpdate.HasFields && before.empty())
         return JsonErrorResult(AUpdate.NothingToChange);
 
-    return ChangeTodo(AExpectedRevision, AId, [&](IDravService& AService) {
+    return ChangeTodo(AProject, AExpectedRevision, AId, [&](IDravService& AService) {
         if (AUpdate.HasFields)
             if (auto written = AUpdate.WriteFields(AService); before.empty() || DravJsonResult(written).IsError)
                 return written;

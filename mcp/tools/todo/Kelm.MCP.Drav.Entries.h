@@ -27,7 +27,8 @@ struct TEntryUpdate
 };
 
 /// Writes the fields, if any, then moves the entry if "before" is given.
-TMcpToolResult UpdateEntry(const TArg<std::string>& ABefore, const TArg<std::string>& AExpectedRevision,
-                           const std::string& AId, const TEntryUpdate& AUpdate);
+TMcpToolResult UpdateEntry(const TTodoProject& AProject, const TArg<std::string>& ABefore,
+                           const TArg<std::string>& AExpectedRevision, const std::string& AId,
+                           const TEntryUpdate& AUpdate);
 
 } // namespace Kelm::Mcp

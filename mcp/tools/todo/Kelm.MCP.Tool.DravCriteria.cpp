@@ -94,18 +94,18 @@ struct TVerifyCriterionArgs : TTodoArgs
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-TMcpToolResult AddCriterion(const TAddCriterionArgs& AArgs)
+TMcpToolResult AddCriterion(const TTodoProject& AProject, const TAddCriterionArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto criterion = ApplyCriterionArgs(AArgs.Criterion, {});
     RequiredArg(AArgs.Criterion.Text);
     RequiredArg(AArgs.Criterion.Kind);
-    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
         return AService.AddCriterion(id, criterion, Trim(ArgString(AArgs.Before)));
     });
 }
 
-TMcpToolResult UpdateCriterion(const TUpdateCriterionArgs& AArgs)
+TMcpToolResult UpdateCriterion(const TTodoProject& AProject, const TUpdateCriterionArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto criterionId = RequiredArg(AArgs.CriterionId);
@@ -116,27 +116,27 @@ TMcpToolResult UpdateCriterion(const TUpdateCriterionArgs& AArgs)
     const auto move = [&](IDravService& AService, const std::string& ABeforeId) {
         return AService.MoveCriterion(id, criterionId, ABeforeId);
     };
-    return UpdateEntry(AArgs.Before, AArgs.ExpectedRevision, id,
+    return UpdateEntry(AProject, AArgs.Before, AArgs.ExpectedRevision, id,
                        {HasCriterionArgs(AArgs.Criterion),
                         "Nothing to change: pass at least one of text, kind, required, kindName or before.", write,
                         move});
 }
 
-TMcpToolResult RemoveCriterion(const TRemoveCriterionArgs& AArgs)
+TMcpToolResult RemoveCriterion(const TTodoProject& AProject, const TRemoveCriterionArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto criterionId = RequiredArg(AArgs.CriterionId);
-    return ChangeTodo(AArgs.ExpectedRevision, id,
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id,
                       [&](IDravService& AService) { return AService.RemoveCriterion(id, criterionId); });
 }
 
-TMcpToolResult VerifyCriterion(const TVerifyCriterionArgs& AArgs)
+TMcpToolResult VerifyCriterion(const TTodoProject& AProject, const TVerifyCriterionArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto criterionId = RequiredArg(AArgs.CriterionId);
     const auto state = RequiredArg(AArgs.State);
     const auto by = RecordedByText(CurrentClientName(), ArgString(AArgs.By));
-    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
         return AService.VerifyCriterion(id, criterionId, state, by, ArgString(AArgs.Note), ArgString(AArgs.Evidence));
     });
 }

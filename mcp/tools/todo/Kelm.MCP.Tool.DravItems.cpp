@@ -142,58 +142,65 @@ std::string RollBack(IDravService& AService, const std::string& AId, const std::
         TJson::Object({{"createdId", AId}}));
 }
 
-TMcpToolResult AddTodo(const TAddArgs& AArgs)
+/// The to-do, its notes and its status, each written as the service answers the step before.
+TMcpToolResult AddTodoWithNotesAndStatus(IDravService& AService, const TAddArgs& AArgs,
+                                         const Drav::TDravCriteria& ACriteria)
 {
-    const auto criteria = ParseCriteriaArg(ArgString(AArgs.Criteria));
-    const auto service = RequireShownDravService();
     auto result =
-        DravJsonResult(service->AddTodo(ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Priority),
-                                        ArgString(AArgs.Category), ArgString(AArgs.Owner), criteria, Drav::dcsMcp));
+        DravJsonResult(AService.AddTodo(ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Priority),
+                                        ArgString(AArgs.Category), ArgString(AArgs.Owner), ACriteria, Drav::dcsMcp));
     const auto id = TJson::Parse(result.Text)["id"].AsString();
     if (result.IsError || id.empty())
         return result;
 
     // The notes come first, because a rule may ask for them before a to-do leaves "open".
     const auto note = NormalizeLineBreaks(ArgString(AArgs.Note));
-    const auto noteError = note.empty() ? "" : ErrorOf(service->SetNotes(id, note));
+    const auto noteError = note.empty() ? "" : ErrorOf(AService.SetNotes(id, note));
 
     if (const auto status = Trim(ArgString(AArgs.Status)); !status.empty() && !SameText(status, "open")) {
-        result = DravJsonResult(service->UpdateTodo(id, "", "", status, "", "", "", Drav::dcsMcp, false));
+        result = DravJsonResult(AService.UpdateTodo(id, "", "", status, "", "", "", Drav::dcsMcp, false));
         if (result.IsError)
-            return DravJsonResult(RollBack(*service, id, result.Text));
+            return DravJsonResult(RollBack(AService, id, result.Text));
     }
     if (!noteError.empty())
         result.Text = TJson::Parse(result.Text).Add("noteError", noteError).Format();
-    return WithTodoRevision(*service, id, std::move(result));
+    return WithTodoRevision(AService, id, std::move(result));
 }
 
-TMcpToolResult UpdateTodo(const TUpdateArgs& AArgs)
+TMcpToolResult AddTodo(const TTodoProject& AProject, const TAddArgs& AArgs)
+{
+    const auto criteria = ParseCriteriaArg(ArgString(AArgs.Criteria));
+    const auto service = RequireShownDravService();
+    return AProject.Run([&] { return AddTodoWithNotesAndStatus(*service, AArgs, criteria); });
+}
+
+TMcpToolResult UpdateTodo(const TTodoProject& AProject, const TUpdateArgs& AArgs)
 {
     const auto id = ArgString(AArgs.Id);
-    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
         return AService.UpdateTodo(id, ArgString(AArgs.Title), ArgString(AArgs.Description), ArgString(AArgs.Status),
                                    ArgString(AArgs.Priority), ArgString(AArgs.Category), ArgString(AArgs.Owner),
                                    Drav::dcsMcp, false);
     });
 }
 
-TMcpToolResult DeleteTodo(const TDeleteArgs& AArgs)
+TMcpToolResult DeleteTodo(const TTodoProject& AProject, const TDeleteArgs& AArgs)
 {
     const auto id = ArgString(AArgs.Id);
-    const auto service = RequireDravService();
-    const auto change = BeginTodoChange(*service, AArgs.ExpectedRevision, id);
-    return DravJsonResult(service->DeleteTodo(id));
+    return CheckedTodoChange(AProject, AArgs.ExpectedRevision, id,
+                             [&](IDravService& AService) { return DravJsonResult(AService.DeleteTodo(id)); });
 }
 
-TMcpToolResult ClearDone(const TTodoProjectArgs&)
+TMcpToolResult ClearDone(const TTodoProject& AProject, const TTodoProjectArgs&)
 {
-    return DravJsonResult(RequireShownDravService()->ClearDone());
+    const auto service = RequireShownDravService();
+    return AProject.Run([&] { return DravJsonResult(service->ClearDone()); });
 }
 
-TMcpToolResult SetNotes(const TSetNotesArgs& AArgs)
+TMcpToolResult SetNotes(const TTodoProject& AProject, const TSetNotesArgs& AArgs)
 {
     const auto id = ArgString(AArgs.Id);
-    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
         return AService.SetNotes(id, NormalizeLineBreaks(ArgString(AArgs.Content)));
     });
 }

@@ -62,18 +62,18 @@ struct TRemoveLinkArgs : TTodoArgs
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-TMcpToolResult AddLink(const TAddLinkArgs& AArgs)
+TMcpToolResult AddLink(const TTodoProject& AProject, const TAddLinkArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto link = ApplyLinkArgs(AArgs.Link, {});
     RequiredArg(AArgs.Link.Type);
     RequiredArg(AArgs.Link.Target);
-    return ChangeTodo(AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
         return AService.AddLink(id, link, Trim(ArgString(AArgs.Before)));
     });
 }
 
-TMcpToolResult UpdateLink(const TUpdateLinkArgs& AArgs)
+TMcpToolResult UpdateLink(const TTodoProject& AProject, const TUpdateLinkArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto linkId = RequiredArg(AArgs.LinkId);
@@ -84,15 +84,15 @@ TMcpToolResult UpdateLink(const TUpdateLinkArgs& AArgs)
         return AService.MoveLink(id, linkId, ABeforeId);
     };
     return UpdateEntry(
-        AArgs.Before, AArgs.ExpectedRevision, id,
+        AProject, AArgs.Before, AArgs.ExpectedRevision, id,
         {HasLinkArgs(AArgs.Link), "Nothing to change: pass at least one link field or before.", write, move});
 }
 
-TMcpToolResult RemoveLink(const TRemoveLinkArgs& AArgs)
+TMcpToolResult RemoveLink(const TTodoProject& AProject, const TRemoveLinkArgs& AArgs)
 {
     const auto id = RequiredArg(AArgs.Id);
     const auto linkId = RequiredArg(AArgs.LinkId);
-    return ChangeTodo(AArgs.ExpectedRevision, id,
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id,
                       [&](IDravService& AService) { return AService.RemoveLink(id, linkId); });
 }
 

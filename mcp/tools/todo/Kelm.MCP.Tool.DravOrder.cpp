@@ -78,7 +78,7 @@ struct TSetRelationsArgs : TTodoProjectArgs
     TArg<std::string> ExpectedRevision = RevisionArg();
 };
 
-TMcpToolResult MoveTodo(const TMoveArgs& AArgs)
+TMcpToolResult MoveTodo(const TTodoProject& AProject, const TMoveArgs& AArgs)
 {
     const auto before = ArgString(AArgs.BeforeId);
     const auto after = ArgString(AArgs.AfterId);
@@ -86,22 +86,25 @@ TMcpToolResult MoveTodo(const TMoveArgs& AArgs)
         return JsonErrorResult(
             "Error: give before_id, after_id or both - the todo goes directly after before_id and/or directly before "
             "after_id.");
-    return DravJsonResult(RequireShownDravService()->MoveTodo(ArgString(AArgs.TodoId), before, after));
+    const auto service = RequireShownDravService();
+    return AProject.Run([&] { return DravJsonResult(service->MoveTodo(ArgString(AArgs.TodoId), before, after)); });
 }
 
-TMcpToolResult RebalanceOrder(const TTodoProjectArgs&)
+TMcpToolResult RebalanceOrder(const TTodoProject& AProject, const TTodoProjectArgs&)
 {
-    return DravJsonResult(RequireShownDravService()->RebalanceOrder());
+    const auto service = RequireShownDravService();
+    return AProject.Run([&] { return DravJsonResult(service->RebalanceOrder()); });
 }
 
-TMcpToolResult SetRelations(const TSetRelationsArgs& AArgs)
+TMcpToolResult SetRelations(const TTodoProject& AProject, const TSetRelationsArgs& AArgs)
 {
-    const auto service = RequireDravService();
+    // A missing plug-in is told before a faulty kind.
+    RequireDravService();
     const auto kind = ParseRelationKind(ArgString(AArgs.Kind));
     const auto id = ArgString(AArgs.Id);
-    const auto change = BeginTodoChange(*service, AArgs.ExpectedRevision, id);
-    return WithTodoRevision(*service, id,
-                            DravJsonResult(service->SetRelations(id, kind, SplitTrimmed(ArgString(AArgs.Ids), ","))));
+    return ChangeTodo(AProject, AArgs.ExpectedRevision, id, [&](IDravService& AService) {
+        return AService.SetRelations(id, kind, SplitTrimmed(ArgString(AArgs.Ids), ","));
+    });
 }
 
 } // namespace

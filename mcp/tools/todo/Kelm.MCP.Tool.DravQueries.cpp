@@ -189,8 +189,10 @@ struct TListQuery
 TMcpToolResult ListTodos(const TQueryArgs& AArgs)
 {
     const auto query = TListQuery::Read(AArgs);
-    RequireActiveProject(ArgString(AArgs.Project));
-    return ObjectResult(query.Ask(*RequireShownDravService()), "Error: the Drav service returned no list");
+    const auto name = ArgString(AArgs.Project);
+    const TTodoProject project(name, RequireActiveProject(name));
+    const auto service = RequireShownDravService();
+    return project.Run([&] { return ObjectResult(query.Ask(*service), "Error: the Drav service returned no list"); });
 }
 
 void AddLinks(TJson& ATodo, const TJson& AReply)
@@ -213,32 +215,41 @@ void AddCriteria(TJson& ATodo, const TJson& AReply)
     }
 }
 
-TMcpToolResult GetTodo(const TTodoArgs& AArgs)
+/// The to-do as drav_get shows it, read in one step, so that it is one state of one project.
+TMcpToolResult ReadWholeTodo(IDravService& AService, const std::string& AId)
 {
-    const auto service = RequireShownDravService();
-    const auto id = ArgString(AArgs.Id);
-    auto stored = DravJsonResult(service->GetTodo(id));
+    auto stored = DravJsonResult(AService.GetTodo(AId));
     if (stored.IsError)
         return stored;
 
     auto todo = TJson::Parse(stored.Text);
     for (auto name : {"blocked_by", "relates_to", "duplicate_of", "links", "link_seq", "criteria", "criteria_seq"})
         todo.Remove(name);
-    todo.Add("relations", service->GetRelations(id));
-    todo.Add("incoming_relations", service->GetIncomingRelations(id));
-    AddLinks(todo, service->GetLinks(id, true));
-    AddCriteria(todo, service->GetCriteria(id));
+    todo.Add("relations", AService.GetRelations(AId));
+    todo.Add("incoming_relations", AService.GetIncomingRelations(AId));
+    AddLinks(todo, AService.GetLinks(AId, true));
+    AddCriteria(todo, AService.GetCriteria(AId));
     return {todo.Add("revision", TodoRevisionOf(stored.Text)).Format(), false};
 }
 
-TMcpToolResult CheckModified(const TTodoProjectArgs&)
+TMcpToolResult GetTodo(const TTodoProject& AProject, const TTodoArgs& AArgs)
 {
-    return DravJsonResult(RequireShownDravService()->CheckModified());
+    const auto service = RequireShownDravService();
+    return AProject.Run([&] { return ReadWholeTodo(*service, ArgString(AArgs.Id)); });
 }
 
-TMcpToolResult GetWorkflow(const TTodoProjectArgs&)
+TMcpToolResult CheckModified(const TTodoProject& AProject, const TTodoProjectArgs&)
 {
-    return ObjectResult(RequireDravService()->GetWorkflow(), "Error: the Drav service returned no rules");
+    // The baseline that the call moves is the project's.
+    const auto service = RequireShownDravService();
+    return AProject.Run([&] { return DravJsonResult(service->CheckModified()); });
+}
+
+TMcpToolResult GetWorkflow(const TTodoProject& AProject, const TTodoProjectArgs&)
+{
+    const auto service = RequireDravService();
+    return AProject.Run(
+        [&] { return ObjectResult(service->GetWorkflow(), "Error: the Drav service returned no rules"); });
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct TShowArgs : TTodoProjectArgs
     TArg<std::string> Id{"id", "The todo item ID to select and show", Required};
 };
 
-TMcpToolResult ShowTodo(const TShowArgs& AArgs)
+TMcpToolResult ShowTodo(const TTodoProject&, const TShowArgs& AArgs)
 {
     const auto service = RequireDravService();
     const auto id = ArgString(AArgs.Id);
@@ -32,7 +32,7 @@ TMcpToolResult ShowTodo(const TShowArgs& AArgs)
     return JsonResult(TJson::Object({{"shown", id}, {"project", service->ProjectName()}}));
 }
 
-TMcpToolResult GetSelected(const TTodoProjectArgs&)
+TMcpToolResult GetSelected(const TTodoProject&, const TTodoProjectArgs&)
 {
     const auto service = RequireDravService();
     const auto ids = service->GetSelectedIds();

@@ -4,6 +4,9 @@
 #include "mcp/tools/todo/Kelm.MCP.Drav.LinkParams.h"
 #include "platform/os/Files.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Menus.h"
 
 namespace Kelm::Mcp {
 namespace {
@@ -12,11 +15,15 @@ using namespace Testing;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
+using namespace std::chrono_literals;
 
 class TodoTools : public TProjectToolTest
 {
 protected:
-    TodoTools() { Ask("drav_add", R"({"title": "Round taxes"})"); }
+    explicit TodoTools(TOpening AOpening = TOpening::Project) : TProjectToolTest({}, AOpening)
+    {
+        Ask("drav_add", R"({"title": "Round taxes"})");
+    }
 
     static TJson InProject(TJsonArgument AArguments) { return AArguments.Value.Set("project", " invoice.DPROJ "); }
     TJson Ask(std::string_view ATool, const TJsonArgument& AArguments = {})
@@ -87,6 +94,87 @@ TEST_F(TodoTools, TwoAgentsWritingFromOneRevisionCannotBothSucceed)
     EXPECT_TRUE(refused.IsError) << refused.Text;
     EXPECT_EQ(refused.Json()["currentRevision"], first["revision"]);
     EXPECT_EQ(Stored()["title"], "First");
+}
+
+/// The entry of the to-do window's context menu that opens the edit dialog of the selected row.
+TMenuItem& EditEntry()
+{
+    for (TForm* form : Screen::Forms())
+        if (auto* entry = dynamic_cast<TMenuItem*>(FindNamedComponent(*form, "miEdit")))
+            return *entry;
+    throw std::runtime_error("no to-do window");
+}
+
+TEST_F(TodoTools, APersonsSaveDuringAnAgentsWriteKeepsTheAgentsChange)
+{
+    Ask("drav_show", R"({"id": "A0001"})");
+    auto agent = Connect();
+    std::atomic<bool> saved = false;
+    TModalAnswer editor([&](TForm& AForm) {
+        Named<TEdit>(AForm, "edtTitle").SetText("Renamed");
+        // The person presses OK while the agent's change is being written. Unless the dialog reads what it keeps of
+        // the stored to-do in one step with its write, it reads the owner from before the agent's change and writes
+        // that back.
+        std::atomic_flag pressed;
+        const TScopedWriteHook pressOk([&](TWriteStep AStep, const std::string& APath) {
+            if (AStep != TWriteStep::wsCreate || !APath.ends_with("A0001.json") || pressed.test_and_set())
+                return 0;
+            MainThread::Queue([&] {
+                Named<TButton>(AForm, "btnOK").Press();
+                saved = true;
+            });
+            static_cast<void>(SleepUntil([&] { return saved.load(); }, 1s));
+            return 0;
+        });
+        auto change = agent.StartTool("drav_update", InProject(R"({"id": "A0001", "owner": "agent"})"));
+        EXPECT_TRUE(PumpUntil([&] { return change.IsAnswered() && saved; }));
+        EXPECT_FALSE(change.AwaitTool().IsError);
+    });
+    EditEntry().Click();
+    ASSERT_TRUE(saved);
+    const auto stored = Stored();
+    EXPECT_EQ(stored["title"], "Renamed");
+    EXPECT_EQ(stored["owner"], "agent");
+}
+
+/// Both projects of the example's group are open, the first one active; each has its own to-do list.
+class TodoToolsInAGroup : public TodoTools
+{
+protected:
+    TodoToolsInAGroup() : TodoTools(TOpening::Group) {}
+
+    void AddToTheOtherProject(std::initializer_list<const char*> ATitles)
+    {
+        Succeed("project_set_active", R"({"project": "InvoiceTests"})");
+        for (const auto* title : ATitles)
+            Answer("drav_add", TJson::Object({{"project", "InvoiceTests"}, {"title", title}}));
+        Succeed("project_set_active", R"({"project": "Invoice"})");
+    }
+    TJson StoredIn(const std::string& AProject, const std::string& AId)
+    {
+        Succeed("project_set_active", TJson::Object({{"project", AProject}}));
+        return Answer("drav_get", TJson::Object({{"project", AProject}, {"id", AId}}));
+    }
+};
+
+TEST_F(TodoToolsInAGroup, ACallKeepsToTheProjectThatWasActiveWhenItBegan)
+{
+    AddToTheOtherProject({"Other first", "Other second"});
+    auto rival = Connect();
+    // Another agent switches the active project as soon as the new to-do has been created, before its notes and its
+    // status are written: these must still go to the new to-do, not to the other project's one of the same id.
+    TRivalAtWrite switchProject(rival, "Invoice/.todo/A0002.json", "project_set_active",
+                                TJson::Object({{"project", "InvoiceTests"}}));
+    const auto added = Ask("drav_add", R"({"title": "Print", "note": "Layout", "status": "in_progress"})");
+    EXPECT_FALSE(switchProject.Await().IsError);
+    EXPECT_EQ(added["project"], "Invoice");
+    const auto other = StoredIn("InvoiceTests", "A0002");
+    EXPECT_EQ(other["status"], "open");
+    EXPECT_FALSE(other.Has("notes"));
+    const auto created = StoredIn("Invoice", "A0002");
+    EXPECT_EQ(created["status"], "in_progress");
+    EXPECT_EQ(created["notes"], "Layout");
+    EXPECT_EQ(created["revision"], added["revision"]);
 }
 
 TEST_F(TodoTools, AddWritesNotesAndCriteriaBeforeTheStatus)
