@@ -41,7 +41,7 @@ TJson& EnsureMember(TJson& AParent, std::string_view AName, const TJson& AEmpty 
 void WriteMcpJson(TAgentFile AFile, const TMCPServer& AServer)
 {
     TJson& server = EnsureMember(EnsureMember(AFile.Json, "mcpServers"), "delphi-ide");
-    const auto url = BuildServerUrl(server["url"].AsString(), AServer.Port(), AServer.Endpoint());
+    const auto url = BuildServerUrl(server["url"].AsString(), AServer.ClientPort(), AServer.Endpoint());
     server.Replace("type", "http").Replace("url", url);
     SaveJsonFile(AFile.Json, AFile.Path);
     PluginLogInfo(Loc::Format("Setup.McpJsonWritten", "Project setup: .mcp.json written (server delphi-ide) - %s (%s)",

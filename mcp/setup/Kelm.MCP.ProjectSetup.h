@@ -10,7 +10,8 @@ class TMCPServer;
 
 enum TSetupOutcome { soFolderMissing, soWithoutPlugin, soComplete };
 
-/// Points the agent at the address on which AServer listens, which a port given on the command line may have changed.
+/// Points the agent at the address on which AServer listens, which a port given on the command line may have changed;
+/// when that switch names no port, at the saved one.
 /// Throws, with nothing changed, if ".mcp.json" or ".claude/settings.json" exists but cannot be read.
 TSetupOutcome RunProjectSetup(const std::string& ARoot, const TMCPServer& AServer);
 

@@ -174,6 +174,12 @@ void TMCPServer::SetPort(int AValue)
     ChangeAddress([&](TState& AState) { AState.Port = AValue; });
 }
 
+int TMCPServer::ClientPort() const
+{
+    const int port = Port();
+    return port != 0 ? port : FConfig.Port();
+}
+
 std::string TMCPServer::Endpoint() const
 {
     return State().Endpoint;

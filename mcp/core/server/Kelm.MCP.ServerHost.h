@@ -38,6 +38,8 @@ public:
     // The setters save the configuration, and throw if they cannot. A new address restarts a running server.
     int Port() const;
     void SetPort(int AValue);
+    /// The port to give clients: this run's, or the saved one when a port switch named no port and none is used.
+    int ClientPort() const;
     std::string Endpoint() const;
     void SetEndpoint(const std::string& AValue);
 

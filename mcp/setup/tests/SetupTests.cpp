@@ -62,6 +62,15 @@ TEST_F(ProjectSetup, NamesThePortTheServerUsesRatherThanTheSavedOne)
     EXPECT_EQ(Json(".mcp.json")["mcpServers"]["delphi-ide"]["url"], "http://127.0.0.1:9123/agents");
 }
 
+TEST_F(ProjectSetup, NamesTheSavedPortWhenTheSwitchNamesNone)
+{
+    Settings.SetPort(9124);
+    TConfig config(ConfigDir() + "/mcp-config.json", {"--kelm-mcp-port:abc"});
+    TMCPServer server(config, "");
+    RunProjectSetup(Root.Path(), server);
+    EXPECT_EQ(Json(".mcp.json")["mcpServers"]["delphi-ide"]["url"], "http://127.0.0.1:9124/mcp");
+}
+
 TEST_F(ProjectSetup, ChangesNothingWhenAFileCannotBeRead)
 {
     Root.Write(".claude/settings.json", "{ // a comment");
