@@ -139,6 +139,29 @@ TEST_F(TodoWindows, ASelectionStaysBehindWhenAnotherProjectBecomesActive)
     EXPECT_THAT(Service()->GetSelectedIds(), IsEmpty()) << "the A0001 of another project was never chosen";
 }
 
+TEST_F(TodoWindows, AnActionConfirmedAfterAnotherProjectBecameActiveChangesNothing)
+{
+    Add("first");
+    for (const char* action : {"miDelete", "miClearDone"}) {
+        Start();
+        ASSERT_TRUE(PumpUntil([&] { return Titles() == "first"; }));
+        Service()->ShowAndSelect("A0001");
+        TModalAnswer confirmed([&](TForm& AForm) {
+            // The person answers once another project has become active, whose own A0001 the service would remove.
+            Ide->Open(Example.SecondProject());
+            if (Stored("A0001").Has("error"))
+                Add("other");
+            Service()->UpdateTodo("A0001", "", "", "done", "", "", "", dcsIde, true);
+            PressButton(AForm, "Yes");
+        });
+        TModalAnswer told("OK");
+        Choose(action);
+        EXPECT_THAT(told.Texts, Contains(HasSubstr("nothing was changed"))) << action;
+        EXPECT_TRUE(FileExists(Example.Path("InvoiceTests/.todo/A0001.json"))) << action;
+        EXPECT_TRUE(FileExists(Example.Path("Invoice/.todo/A0001.json"))) << action;
+    }
+}
+
 TEST_F(TodoWindows, DraggingARowOfASelectionMovesThatRow)
 {
     AddListed({"a", "b", "c"});

@@ -4,6 +4,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Form.Edit.h"
@@ -101,11 +102,20 @@ void TfrmDravFrame::BuildOpenLinkMenu()
 }
 
 /// Shows the result without waiting for the service's announcement, so that the next key already acts on the new rows.
-bool TfrmDravFrame::ChangeTodos(const std::string& AFailureText, const TServiceCall& ACall)
+bool TfrmDravFrame::ChangeTodos(const std::string& ATodoDir, const std::string& AFailureText, const TServiceCall& ACall)
 {
     const auto service = RequireService();
     if (!service)
         return false;
+    // The service changes the active project's to-dos. Once another project has become active, the same ids name
+    // other to-dos there; a question the action asked gave an agent or the person the time to switch.
+    if (!ATodoDir.empty() && !SameFile(service->TodoDir(), ATodoDir)) {
+        RefreshTodos();
+        MessageDlg(Loc::Text("Dock.ProjectChanged", "Another project has become active since the list was shown, so "
+                                                    "nothing was changed. The list now shows the active project."),
+                   mtWarning);
+        return false;
+    }
     const auto error = ServiceErrorText(ACall(*service));
     RefreshTodos();
     if (!error.empty())
@@ -119,7 +129,7 @@ void TfrmDravFrame::NewTodo()
     if (!service || !service->GetProjectContext())
         return;
     std::string id;
-    ChangeTodos(Loc::Text("Dock.AddFailed", "Creating the todo failed: "), [&](IDravService&) {
+    ChangeTodos(FTodoDir, Loc::Text("Dock.AddFailed", "Creating the todo failed: "), [&](IDravService&) {
         auto reply = service->AddTodo(Loc::Text("Dock.NewTodoTitle", "New todo"), "", "", "", "", {}, dcsIde);
         FSelectAfterRefresh = id = TJson::Parse(reply)["id"].Text();
         return reply;
@@ -129,7 +139,7 @@ void TfrmDravFrame::NewTodo()
     // Paging saves without closing the dialog, and others can write meanwhile: only an untouched to-do is taken back.
     const auto untouched = service->GetTodo(id);
     if (!ShowTodoEditDialog(FTodoDir, id) && service->GetTodo(id) == untouched)
-        DeleteTodo(id);
+        DeleteTodo(FTodoDir, id);
 }
 
 void TfrmDravFrame::EditTodo(const std::string& AId)
@@ -149,9 +159,10 @@ bool TfrmDravFrame::ConfirmCompletion(const std::string& AId) const
 
 void TfrmDravFrame::SetStatus(const std::string& AId, const std::string& AStatus)
 {
+    const auto shown = FTodoDir;
     if (AId.empty() || (AStatus == "done" && !ConfirmCompletion(AId)))
         return;
-    ChangeTodos(Loc::Text("Dock.UpdateFailed", "Change failed: "), [&](IDravService& service) {
+    ChangeTodos(shown, Loc::Text("Dock.UpdateFailed", "Change failed: "), [&](IDravService& service) {
         const auto reply = OfferingOverride(
             [&](bool force) { return service.UpdateTodo(AId, "", "", AStatus, "", "", "", dcsIde, force); });
         FSelectAfterRefresh = AId;
@@ -161,20 +172,22 @@ void TfrmDravFrame::SetStatus(const std::string& AId, const std::string& AStatus
 
 void TfrmDravFrame::ConfirmDelete(const std::string& AId)
 {
+    const auto shown = FTodoDir;
     if (!AId.empty() && Confirm(Loc::Text("Dock.DeleteConfirm", "Delete this todo item?")))
-        DeleteTodo(AId);
+        DeleteTodo(shown, AId);
 }
 
-void TfrmDravFrame::DeleteTodo(const std::string& AId)
+void TfrmDravFrame::DeleteTodo(const std::string& ATodoDir, const std::string& AId)
 {
-    ChangeTodos(Loc::Text("Dock.DeleteFailed", "Delete failed: "),
+    ChangeTodos(ATodoDir, Loc::Text("Dock.DeleteFailed", "Delete failed: "),
                 [&](IDravService& service) { return service.DeleteTodo(AId); });
 }
 
 void TfrmDravFrame::ClearDone()
 {
-    if (!FTodoDir.empty() && Confirm(Loc::Text("Dock.ClearDoneConfirm", "Remove all done todos?")))
-        ChangeTodos(Loc::Text("Dock.ClearDoneFailed", "Removing done todos failed: "), &IDravService::ClearDone);
+    const auto shown = FTodoDir;
+    if (!shown.empty() && Confirm(Loc::Text("Dock.ClearDoneConfirm", "Remove all done todos?")))
+        ChangeTodos(shown, Loc::Text("Dock.ClearDoneFailed", "Removing done todos failed: "), &IDravService::ClearDone);
 }
 
 void TfrmDravFrame::CopyId(const std::string& AId) const
@@ -210,7 +223,7 @@ void TfrmDravFrame::MoveTodoBefore(const std::string& AId, int AIndex, std::stri
     if (AId.empty())
         return;
     FSelectAfterRefresh = AId;
-    ChangeTodos(Loc::Text("Dock.MoveFailed", "Move failed: "), [&](IDravService& service) {
+    ChangeTodos(FTodoDir, Loc::Text("Dock.MoveFailed", "Move failed: "), [&](IDravService& service) {
         auto reply = service.MoveTodo(AId, TodoIdOfRow(AIndex - 1), TodoIdOfRow(AIndex));
         if (const auto error = ServiceErrorText(reply); !error.empty())
             PluginLogError(Format("%s: %s", ALogName, error));
@@ -220,19 +233,21 @@ void TfrmDravFrame::MoveTodoBefore(const std::string& AId, int AIndex, std::stri
 
 void TfrmDravFrame::RebalanceOrder()
 {
+    const auto shown = FTodoDir;
     if (Confirm(Loc::Text(
             "Dock.RebalanceConfirm",
             "Clean up sort order?\r\n\r\nGenerates fresh sort_key values for ALL todos in the project and writes "
             "that many files. If the project is under version control, all of them show up there as changed. Useful "
             "after many reorderings with long sort_key values.")))
-        ChangeTodos(Loc::Text("Dock.RebalanceFailed", "Rebalance failed: "), &IDravService::RebalanceOrder);
+        ChangeTodos(shown, Loc::Text("Dock.RebalanceFailed", "Rebalance failed: "), &IDravService::RebalanceOrder);
 }
 
 void TfrmDravFrame::AddLinkToIdeSpot()
 {
+    const auto shown = FTodoDir;
     const auto id = SelectedTodoId();
     if (const auto link = id.empty() ? std::nullopt : LinkToIdeSpot({}))
-        ChangeTodos(Loc::Text("Dock.AddLinkFailed", "Adding the link failed: "),
+        ChangeTodos(shown, Loc::Text("Dock.AddLinkFailed", "Adding the link failed: "),
                     [&](IDravService& service) { return service.AddLink(id, *link, ""); });
 }
 

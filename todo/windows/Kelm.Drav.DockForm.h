@@ -86,7 +86,8 @@ private:
     void BuildTodoMenu();
     void pmTodosPopup();
     void BuildOpenLinkMenu();
-    bool ChangeTodos(const std::string& AFailureText, const TServiceCall& ACall);
+    /// ATodoDir is the folder of the list from which the action took its ids, before it asked anything.
+    bool ChangeTodos(const std::string& ATodoDir, const std::string& AFailureText, const TServiceCall& ACall);
     void NewTodo();
     void TakeMenuRow();
     int MenuRowIndex() const;
@@ -95,7 +96,7 @@ private:
     bool ConfirmCompletion(const std::string& AId) const;
     void SetStatus(const std::string& AId, const std::string& AStatus);
     void ConfirmDelete(const std::string& AId);
-    void DeleteTodo(const std::string& AId);
+    void DeleteTodo(const std::string& ATodoDir, const std::string& AId);
     void ClearDone();
     void CopyId(const std::string& AId) const;
     bool CanReorder() const;
