@@ -272,6 +272,22 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     EXPECT_TRUE(Named<TButton>(form, "btnCancel").Enabled());
 }
 
+TEST_F(SmartSetupWindows, EscapeClosesTheProgressWindowOnceTheRunHasEnded)
+{
+    ShowSmartSetupProgress("tms install", 0, false);
+    auto& form = ProgressForm();
+    ShowAndWait(form);
+    auto& output = Named<TMemo>(form, "memOutput");
+    SendKey(output, vkEscape);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_FALSE(SmartSetupProgressCancelRequested()) << "a key that slips cancels no install";
+
+    FinishSmartSetupProgress(TSmartSetupRunOutcome::roFailed);
+    SaveScreenshot(form, "smartsetup-progress-failed");
+    SendKey(output, vkEscape);
+    EXPECT_FALSE(form.Visible());
+}
+
 TEST_F(SmartSetupWindows, TheProgressWindowSpeaksGerman)
 {
     Loc::SetGerman(true);
