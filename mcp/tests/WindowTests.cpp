@@ -55,6 +55,20 @@ TEST_F(McpWindows, TheServerWindowShowsAndSwitchesTheServer)
     EXPECT_FALSE(Connect().CallTool("ide_list_dialogs").IsError);
 }
 
+TEST_F(McpWindows, AReopenedWindowListsTheSessionsOfNow)
+{
+    Succeed("ide_list_dialogs");
+    TForm& window = ServerWindow();
+    Named<TPageControl>(window, "pgcMain").Choose(1);
+    const auto& sessions = Named<TListView>(window, "lvSessions");
+    ASSERT_EQ(sessions.Count(), 1);
+
+    Succeed("ide_close_window", R"({"caption":"MCP Server"})");
+    EXPECT_FALSE(Connect().CallTool("ide_list_dialogs").IsError);
+    ServerWindow();
+    EXPECT_EQ(sessions.Count(), 2);
+}
+
 TEST_F(McpWindows, TheOptionsPageMovesTheServerAndOnlyAPersonTicksItsGuards)
 {
     const int newPort = FreePort();

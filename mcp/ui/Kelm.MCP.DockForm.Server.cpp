@@ -112,6 +112,18 @@ public:
         }
     }
 
+protected:
+    /// A window opened again shows the state of now, not that of when it was closed.
+    void ShowingChanged() override
+    {
+        TBaseFrame::ShowingChanged();
+        if (!Showing())
+            return;
+        UpdateServerStatus();
+        if (const TTabSheet* page = pgcMain.ActivePage(); page && page->OnShow)
+            page->OnShow();
+    }
+
 private:
     TTabSheet& AddPage(const char* AName, const char* ACaption, TControl& AContent)
     {
