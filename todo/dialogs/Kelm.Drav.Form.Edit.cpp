@@ -255,13 +255,17 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
         PluginLogError("TfrmDravEdit.SaveToFile: IDravService not available");
         return "Drav service not available";
     }
-    // The service writes into the active project, where the same id is another to-do.
-    if (!SameFile(service->TodoDir(), FTodoDir))
-        return Loc::Text("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
+    const auto projectChanged =
+        Loc::Text("Edit.ProjectChanged", "The project of this todo is no longer the active one.");
+    if (!ServesTodoDir(*service, FTodoDir))
+        return projectChanged;
 
     // What is kept of the stored to-do is read in one step with the write, on the main thread, where the agents' tools
     // check and write too: no other change can land in between.
     const auto reply = OfferingOverride([&](bool force) {
+        // While the person was asked whether to force the rules, another project may have become active.
+        if (force && !ServesTodoDir(*service, FTodoDir))
+            return TJson::Object({{"error", projectChanged}}).ToString();
         const auto fields = FieldsToSave();
         return service->SaveTodo(FId, fields.Title, fields.Description, fields.Status, fields.Priority, fields.Category,
                                  fields.Owner, fields.BlockedBy, fields.RelatesTo, fields.DuplicateOf, FLinks.Entries(),

@@ -2,6 +2,7 @@
 
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/ide/Project.h"
+#include "platform/os/Files.h"
 #include "todo/plugin/Kelm.Drav.Watcher.h"
 
 namespace Kelm::Drav {
@@ -49,6 +50,11 @@ void ShutdownDravikManager()
 TRef<IDravService> TryGetDravService()
 {
     return GetDravikManager();
+}
+
+bool ServesTodoDir(IDravService& AService, const std::string& ATodoDir)
+{
+    return SameFile(AService.TodoDir(), ATodoDir);
 }
 
 std::string ServiceErrorText(std::string_view AReply)

@@ -14,6 +14,10 @@ void ShutdownDravikManager();
 /// Empty after ShutdownDravikManager.
 TRef<IDravService> TryGetDravService();
 
+/// Whether the service works on the project whose to-do folder is ATodoDir. It changes the active project's to-dos,
+/// and a window that shows another project's ids would change other to-dos of the same ids there.
+bool ServesTodoDir(IDravService& AService, const std::string& ATodoDir);
+
 /// The "error" of a service reply; empty when the operation succeeded.
 std::string ServiceErrorText(std::string_view AReply);
 

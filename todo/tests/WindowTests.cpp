@@ -162,6 +162,38 @@ TEST_F(TodoWindows, AnActionConfirmedAfterAnotherProjectBecameActiveChangesNothi
     }
 }
 
+TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChangesNothing)
+{
+    Add("first");
+    Example.Write("Invoice/.todo/_workflow.json", R"({"version": 1, "transitions": {"open": ["tbd"]}})");
+    const auto forceOnceAnotherProjectIsActive = [&](TForm& AForm) {
+        Ide->Open(Example.SecondProject());
+        if (Stored("A0001").Has("error"))
+            Add("other");
+        PressButton(AForm, "Yes");
+    };
+    {
+        Service()->ShowAndSelect("A0001");
+        TModalAnswer forced(forceOnceAnotherProjectIsActive);
+        TModalAnswer told("OK");
+        Choose("miDefer");
+        EXPECT_THAT(told.Texts, Contains(HasSubstr("nothing was changed")));
+        EXPECT_EQ(Stored("A0001")["status"], "open");
+    }
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == "first"; }));
+    TModalAnswer editor([&](TForm& AForm) {
+        auto& status = Named<TComboBox>(AForm, "cmbStatus");
+        status.SetItemIndex(status.Items().IndexOf("deferred"));
+        Press(AForm, "btnOK");
+    });
+    TModalAnswer forced(forceOnceAnotherProjectIsActive);
+    TModalAnswer told("OK");
+    Service()->ShowEditor("A0001");
+    EXPECT_THAT(told.Texts, Contains(HasSubstr("no longer the active one")));
+    EXPECT_EQ(Stored("A0001")["status"], "open");
+}
+
 TEST_F(TodoWindows, DraggingARowOfASelectionMovesThatRow)
 {
     AddListed({"a", "b", "c"});

@@ -4,7 +4,6 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "platform/os/Files.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Dialogs.h"
 #include "todo/dialogs/Kelm.Drav.Form.Edit.h"
@@ -14,6 +13,15 @@
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 
 namespace Kelm::Drav {
+namespace {
+
+std::string ProjectChangedText()
+{
+    return Loc::Text("Dock.ProjectChanged", "Another project has become active since the list was shown, so nothing "
+                                            "was changed. The list now shows the active project.");
+}
+
+} // namespace
 
 void TfrmDravFrame::BuildTodoMenu()
 {
@@ -109,11 +117,9 @@ bool TfrmDravFrame::ChangeTodos(const std::string& ATodoDir, const std::string& 
         return false;
     // The service changes the active project's to-dos. Once another project has become active, the same ids name
     // other to-dos there; a question the action asked gave an agent or the person the time to switch.
-    if (!ATodoDir.empty() && !SameFile(service->TodoDir(), ATodoDir)) {
+    if (!ATodoDir.empty() && !ServesTodoDir(*service, ATodoDir)) {
         RefreshTodos();
-        MessageDlg(Loc::Text("Dock.ProjectChanged", "Another project has become active since the list was shown, so "
-                                                    "nothing was changed. The list now shows the active project."),
-                   mtWarning);
+        MessageDlg(ProjectChangedText(), mtWarning);
         return false;
     }
     const auto error = ServiceErrorText(ACall(*service));
@@ -163,8 +169,12 @@ void TfrmDravFrame::SetStatus(const std::string& AId, const std::string& AStatus
     if (AId.empty() || (AStatus == "done" && !ConfirmCompletion(AId)))
         return;
     ChangeTodos(shown, Loc::Text("Dock.UpdateFailed", "Change failed: "), [&](IDravService& service) {
-        const auto reply = OfferingOverride(
-            [&](bool force) { return service.UpdateTodo(AId, "", "", AStatus, "", "", "", dcsIde, force); });
+        const auto reply = OfferingOverride([&](bool force) {
+            // The question whether to force the rules gave the time for it as well.
+            if (force && !ServesTodoDir(service, shown))
+                return TJson::Object({{"error", ProjectChangedText()}}).ToString();
+            return service.UpdateTodo(AId, "", "", AStatus, "", "", "", dcsIde, force);
+        });
         FSelectAfterRefresh = AId;
         return reply.value_or("");
     });
