@@ -38,9 +38,10 @@ TProject::TProject(TModuleList& AList, const std::string& APath)
     }
     LoadEditor(FindProgramSource());
 
-    const auto forgetUnits = [this](const auto&...) { FUnits.reset(); };
-    FSourceChanged = Editor()->Buffer().OnChange.Connect(forgetUnits);
-    FXmlReloaded = OnReloaded.Connect(forgetUnits);
+    ForgetFiles();
+    const auto forgetFiles = [this](const auto&...) { ForgetFiles(); };
+    FSourceChanged = Editor()->Buffer().OnChange.Connect(forgetFiles);
+    FXmlReloaded = OnReloaded.Connect(forgetFiles);
 }
 
 TProject::~TProject() = default;
@@ -167,9 +168,17 @@ std::vector<TProject::TListedFile> TProject::ListedFiles() const
     return files;
 }
 
+void TProject::ForgetFiles()
+{
+    // Numbered across all projects, so that one opened where a closed one lay in memory has a number of its own.
+    static std::uint64_t lastVersion = 0;
+    FFilesVersion = ++lastVersion;
+    FUnits.reset();
+}
+
 void TProject::MarkModified()
 {
-    FUnits.reset();
+    ForgetFiles();
     TXmlModule::MarkModified();
 }
 

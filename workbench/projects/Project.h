@@ -43,6 +43,9 @@ public:
     };
     /// The units and the other files that the project lists, in that order, without the project's own files.
     std::vector<TListedFile> ListedFiles() const;
+    /// Changes whenever what the project lists may have changed, in its program source or its project file; no other
+    /// project has had the same number.
+    std::uint64_t FilesVersion() const { return FFilesVersion; }
     /// The project file, the program source and the resource that the program links by the project's name: what the
     /// complete file list begins with.
     TStringArray OwnFiles() const;
@@ -111,7 +114,11 @@ private:
     void SwitchFile(const std::string& AOldFileName, const std::string& ANewFileName);
 
     std::unique_ptr<TProjectOptions> FOptions;
+    /// The program source or the project file has changed in memory.
+    void ForgetFiles();
+
     mutable std::optional<std::vector<TOTAModuleInfo>> FUnits;
+    std::uint64_t FFilesVersion = 0;
     THook FSourceChanged;
     THook FXmlReloaded;
 };

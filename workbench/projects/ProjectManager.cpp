@@ -178,17 +178,30 @@ void AddFileNodes(TProject& AProject, std::vector<TProjectNode>& ANodes)
 
 } // namespace
 
-std::vector<TProjectNode> TProjectManager::ListNodes() const
+const std::vector<TProjectNode>& TProjectManager::FileNodesOf(TProject& AProject)
+{
+    auto& known = FFileNodes[&AProject];
+    if (known.FilesVersion != AProject.FilesVersion()) {
+        known = {AProject.FilesVersion(), {}};
+        AddFileNodes(AProject, known.Nodes);
+    }
+    return known.Nodes;
+}
+
+std::vector<TProjectNode> TProjectManager::ListNodes()
 {
     const auto& workspace = FWorkbench.Workspace();
     std::vector<TProjectNode> nodes;
     if (workspace.Group())
         nodes.push_back({pnGroup, workspace.Group()->GetFileName()});
+    std::set<const TProject*> open;
     for (const auto& project : workspace.Projects()) {
+        open.insert(project.Get());
         nodes.push_back({pnProject, project->GetFileName(), project.Get()});
         nodes.push_back({pnFile, project->Editor()->GetFileName(), project.Get()});
-        AddFileNodes(*project, nodes);
+        std::ranges::copy(FileNodesOf(*project), std::back_inserter(nodes));
     }
+    std::erase_if(FFileNodes, [&open](const auto& AEntry) { return !open.contains(AEntry.first); });
     return nodes;
 }
 

@@ -8,6 +8,8 @@
 #include "workbench/app/Feature.h"
 #include "workbench/projects/Project.h"
 
+#include <map>
+
 namespace Kelm::Workbench {
 
 enum TProjectNodeKind { pnGroup, pnProject, pnFile };
@@ -48,7 +50,8 @@ public:
 
 private:
     void AddOwnVerbs();
-    std::vector<TProjectNode> ListNodes() const;
+    std::vector<TProjectNode> ListNodes();
+    const std::vector<TProjectNode>& FileNodesOf(TProject& AProject);
     void Refresh();
     void FillTree();
     void FillMenu();
@@ -65,6 +68,14 @@ private:
     std::vector<TProjectVerb> FVerbs;
     /// What the tree shows, in reading order.
     std::vector<TProjectNode> FNodes;
+    struct TFileNodes
+    {
+        std::uint64_t FilesVersion = 0;
+        std::vector<TProjectNode> Nodes;
+    };
+    /// Saving a project and changing its options change the project often, and what it lists rarely; listing many
+    /// files asks the disk about each.
+    std::map<const TProject*, TFileNodes> FFileNodes;
     THook FWorkspaceChanged;
     THook FModuleChanged;
 };

@@ -304,6 +304,22 @@ TEST_F(WorkbenchWindow, AProjectsFilesAreAddedRenamedAndRemovedInTheTree)
     Ide.Screenshot("workbench-project-files");
 }
 
+TEST_F(WorkbenchWindow, TheProjectTreeFollowsAProjectFileThatIsSavedAndReloaded)
+{
+    Ide.Open(Example.Group());
+    Example.Write("Invoice/Notes.txt", "");
+    Example.Write("Invoice/Readme.txt", "");
+    auto& invoice = *Ide.Workspace().ActiveProject();
+    invoice.AddFile(Example.Path("Invoice/Notes.txt"), false);
+    invoice.Save(false, false);
+    EXPECT_EQ(NodeOf(Projects(), "Notes.txt").Parent()->Text(), "Invoice");
+
+    WriteBytes(Example.Project(), ReplaceAll(ReadBytes(Example.Project()), "Notes.txt", "Readme.txt"));
+    invoice.Refresh(false);
+    EXPECT_EQ(NodeOf(Projects(), "Readme.txt").Parent()->Text(), "Invoice");
+    EXPECT_THROW(NodeOf(Projects(), "Notes.txt"), EArgumentException);
+}
+
 TEST_F(WorkbenchWindow, AFileListedUnderAnotherIsNestedBelowItInTheTree)
 {
     Ide.Open(Example.Group());
