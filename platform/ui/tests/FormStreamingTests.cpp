@@ -359,11 +359,12 @@ TEST_F(FormStreaming, ACharacterIsStoredAsAStringOfOneInEitherFormat)
     }
 }
 
-TEST_F(FormStreaming, EverySystemColourAndTheClassLibrarysOwnNamesReadAndWriteByName)
+TEST_F(FormStreaming, EverySystemColourAndTheClassLibrarysOtherColourNamesReadAndWriteByName)
 {
     const TProject project{{}, {}};
-    for (const auto* name : {"clScrollBar", "clActiveCaption", "clMenuText", "clAppWorkSpace", "cl3DDkShadow",
-                             "clGradientInactiveCaption", "clMenuBar", "clMoneyGreen", "clCream", "clMedGray"}) {
+    for (const auto* name :
+         {"clScrollBar", "clActiveCaption", "clMenuText", "clAppWorkSpace", "cl3DDkShadow", "clGradientInactiveCaption",
+          "clMenuBar", "clMoneyGreen", "clCream", "clMedGray", "clWebLightYellow", "clWebCornflowerBlue"}) {
         const auto text =
             Crlf(std::string("object Form1: TForm\n  object pnlBox: TPanel\n    Color = ") + name + "\n  end\nend\n");
         const auto form = LoadForm(ReadForm(text), project.Sources(), true);
