@@ -98,6 +98,33 @@ TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildRet
     EXPECT_THAT(Log(), Not(HasSubstr("SBOM NOT written")));
 }
 
+/// The example as a new user builds it first: its Release configuration is ready for an SBOM as it stands.
+class SbomOfTheExample : public TUiTest
+{
+protected:
+    SbomOfTheExample()
+    {
+        UsePrivateUserFolders(FFolder);
+        FIde.Open(FExample.Project());
+    }
+
+    TScratchFolder FFolder;
+    const TExample FExample;
+    THostInstallation FHost{{"Kelm_SBOMPlugin"}};
+    TTestWorkbench FIde{{.Package = FHost.Package()}};
+};
+
+TEST_F(SbomOfTheExample, ItsReleaseBuildGetsAnSbomWithoutChangingTheProject)
+{
+    FIde.SelectBuild("Release", "Linux64");
+    const auto project = IdeService<IOTAModuleServices>()->GetActiveProject();
+    ASSERT_TRUE(project->GetProjectBuilder()->BuildProject(cmOTABuild, false));
+    const auto log = Join(FIde.MessageLines("Kelm"), "\n");
+    EXPECT_TRUE(FileExists(FExample.Path("Invoice/Linux64/Release/Invoice.cdx.json"))) << log;
+    EXPECT_THAT(log, Not(HasSubstr("MAP option was off")));
+    EXPECT_THAT(ReadBytes(FExample.Project()), Not(HasSubstr("Cfg_2_Linux64")));
+}
+
 TEST_F(SbomPlugin, SaysWhyABuildGetsNoSbom)
 {
     Enable();
