@@ -167,7 +167,7 @@ void TEdit::SetTextHint(const std::string& AText)
     WidgetAs<QLineEdit>(*this).setPlaceholderText(ToQt(AText));
 }
 
-void TEdit::SetPasswordChar(char AValue)
+void TEdit::SetPasswordChar(char16_t AValue)
 {
     FPasswordChar = AValue;
     WidgetAs<QLineEdit>(*this).setEchoMode(AValue != 0 ? QLineEdit::Password : QLineEdit::Normal);

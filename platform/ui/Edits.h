@@ -42,9 +42,9 @@ public:
     /// Shown in grey while the field is empty.
     std::string TextHint() const;
     void SetTextHint(const std::string& AText);
-    /// Anything but 0 hides the text.
-    char PasswordChar() const { return FPasswordChar; }
-    void SetPasswordChar(char AValue);
+    /// Anything but 0 hides the text. A character of the class library is one UTF-16 code unit, as '●' often is.
+    char16_t PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(char16_t AValue);
     /// Limits typing only; 0 for no limit.
     int MaxLength = 0;
     bool NumbersOnly = false;
@@ -53,7 +53,7 @@ protected:
     void Describe(TWindowInfo& AInfo) const override;
 
 private:
-    char FPasswordChar = 0;
+    char16_t FPasswordChar = 0;
 };
 
 /// Text() separates lines with CR LF; SetText takes any line break.

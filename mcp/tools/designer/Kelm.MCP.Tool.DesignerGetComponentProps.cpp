@@ -55,8 +55,10 @@ TJson ValueToJson(const TPropertyInfo& AProperty, const TValue& AValue)
         return type.NameOf(std::get<std::int64_t>(AValue)).value_or(std::to_string(std::get<std::int64_t>(AValue)));
     case tkSet:
         return SetText(type, std::get<std::int64_t>(AValue));
-    case tkChar:
-        return std::string(1, static_cast<char>(std::get<std::int64_t>(AValue)));
+    case tkChar: {
+        const auto code = std::get<std::int64_t>(AValue);
+        return CharText(code).value_or(std::to_string(code));
+    }
     case tkString:
         return std::get<std::string>(AValue);
     case tkClass: {

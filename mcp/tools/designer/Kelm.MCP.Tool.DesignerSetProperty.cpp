@@ -127,8 +127,8 @@ std::variant<TValue, std::string> SimpleValue(const TPropertyInfo& AProperty, co
             return TValue(*number);
         return "Error: not a valid 64-bit integer for " + typeName + ": " + AText;
     case tkChar:
-        if (AText.size() == 1)
-            return TValue(std::int64_t{static_cast<unsigned char>(AText[0])});
+        if (const auto code = CharCode(AText))
+            return TValue(*code);
         return "Error: not a single character for " + typeName + ": " + AText;
     case tkString:
         return TValue(AText);

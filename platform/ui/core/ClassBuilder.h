@@ -54,17 +54,17 @@ constexpr TTypeKind KindOf()
     if constexpr (PublishedAlias<T>)
         return KindOf<typename T::TStorageType>();
     else
-        return std::is_same_v<T, bool>                   ? tkBoolean
-               : std::is_same_v<T, char>                 ? tkChar
-               : std::is_integral_v<T> && sizeof(T) == 8 ? tkInt64
-               : std::is_integral_v<T>                   ? tkInteger
-               : std::is_floating_point_v<T>             ? tkFloat
-               : std::is_enum_v<T>                       ? tkEnumeration
-               : EnumSet<T>                              ? tkSet
-               : std::is_same_v<T, std::string>          ? tkString
-               : ObjectPointer<T>                        ? tkClass
-               : std::is_pointer_v<T>                    ? tkPointer
-                                                         : tkRecord;
+        return std::is_same_v<T, bool>                                  ? tkBoolean
+               : std::is_same_v<T, char> || std::is_same_v<T, char16_t> ? tkChar
+               : std::is_integral_v<T> && sizeof(T) == 8                ? tkInt64
+               : std::is_integral_v<T>                                  ? tkInteger
+               : std::is_floating_point_v<T>                            ? tkFloat
+               : std::is_enum_v<T>                                      ? tkEnumeration
+               : EnumSet<T>                                             ? tkSet
+               : std::is_same_v<T, std::string>                         ? tkString
+               : ObjectPointer<T>                                       ? tkClass
+               : std::is_pointer_v<T>                                   ? tkPointer
+                                                                        : tkRecord;
 }
 
 TTypeInfo SimpleType(TTypeKind AKind);

@@ -1,4 +1,5 @@
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Unicode.h"
 #include "platform/ui/core/ClassBuilder.h"
 #include "platform/ui/core/Errors.h"
 
@@ -180,6 +181,19 @@ std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view ANa
 TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName)
 {
     return TryGet<TPersistent*>(AObject, AName).value_or(nullptr);
+}
+
+std::optional<std::string> CharText(std::int64_t ACode)
+{
+    if (ACode < 0 || ACode > 0xFFFF || (ACode >= 0xD800 && ACode < 0xE000))
+        return std::nullopt;
+    return ToUtf8(std::u16string(1, static_cast<char16_t>(ACode)));
+}
+
+std::optional<std::int64_t> CharCode(std::string_view AText)
+{
+    const auto units = ToUtf16(AText);
+    return units.size() == 1 ? std::optional<std::int64_t>(units[0]) : std::nullopt;
 }
 
 void RegisterClass(const TClassInfo& AClass)

@@ -140,6 +140,10 @@ void SetPropValue(TPersistent& AObject, std::string_view APath, const TValue& AV
 /// The property's text or object; nothing when the object publishes no such property of that kind.
 std::optional<std::string> GetStrProp(TPersistent& AObject, std::string_view AName);
 TPersistent* GetObjectProp(TPersistent& AObject, std::string_view AName);
+/// A Char property holds one UTF-16 code unit. Its text; nothing for a lone surrogate or a number that no unit is.
+std::optional<std::string> CharText(std::int64_t ACode);
+/// The code of a text of exactly one UTF-16 code unit; nothing for any other text.
+std::optional<std::int64_t> CharCode(std::string_view AText);
 /// The method that an event of a component in the designer is bound to, by the event's declared name; empty when
 /// none. Both raise EPropertyError for a name that is not an event of the component's class.
 std::string GetMethodProp(const TComponent& AComponent, std::string_view AEvent);

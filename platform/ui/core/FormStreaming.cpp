@@ -97,8 +97,8 @@ TValue ToValue(const TPropertyInfo& AProperty, const TFormValue& AValue)
     case tkChar:
         if (AValue.IsInteger())
             return AValue.Integer;
-        if (AValue.IsString() && AValue.Text.size() == 1)
-            return std::int64_t{static_cast<unsigned char>(AValue.Text[0])};
+        if (const auto code = AValue.IsString() ? CharCode(AValue.Text) : std::nullopt)
+            return *code;
         RaiseBadValue(AProperty.Name, "expected a character");
     case tkString:
         if (AValue.IsString())
@@ -144,11 +144,11 @@ std::optional<TFormValue> FromValue(const TPropertyInfo& AProperty, const TValue
         return value;
     }
     case tkChar: {
-        // Form files hold a character as a string of one ('*'); a reader of them takes no number for it. One beyond
-        // ASCII is no single byte of the UTF-8 text, so it keeps its number, which reads back here.
+        // Form files hold a character as a string of one code unit ('*', #9679); a reader of them takes no number
+        // for it. Only a lone surrogate, which no text can hold, keeps its number, which reads back here.
         const auto code = std::get<std::int64_t>(AValue);
-        if (code >= 0 && code < 0x80)
-            return TFormValue::OfString(std::string(1, static_cast<char>(code)));
+        if (const auto text = CharText(code))
+            return TFormValue::OfString(*text);
         return TFormValue::OfInteger(code);
     }
     case tkString:

@@ -1,4 +1,5 @@
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Unicode.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -346,16 +347,20 @@ end
 TEST_F(FormStreaming, ACharacterIsStoredAsAStringOfOneInEitherFormat)
 {
     const TProject project{{}, {}};
-    for (const auto* spelling : {"'*'", "42"}) {
+    // A character beyond ASCII is one code unit, which a form file writes as its code.
+    for (const auto& [spelling, code, written] : {std::tuple{"'*'", u'*', "'*'"},
+                                                  {"42", u'*', "'*'"},
+                                                  {"#9679", u'\u25CF', "#9679"},
+                                                  {"'\xC3\xA4'", u'\u00E4', "#228"}}) {
         const auto text = Crlf(std::string("object Form1: TForm\n  object edtKey: TEdit\n    PasswordChar = ") +
                                spelling + "\n  end\nend\n");
         const auto form = LoadForm(ReadForm(text), project.Sources(), true);
-        EXPECT_EQ(dynamic_cast<TEdit&>(*form->Root->FindComponent("edtKey")).PasswordChar(), '*') << spelling;
-        EXPECT_THAT(WriteForm(SaveForm(*form)), HasSubstr("PasswordChar = '*'")) << spelling;
+        EXPECT_EQ(dynamic_cast<TEdit&>(*form->Root->FindComponent("edtKey")).PasswordChar(), code) << spelling;
+        EXPECT_THAT(WriteForm(SaveForm(*form)), HasSubstr(std::string("PasswordChar = ") + written)) << spelling;
         form->Format = ffBinary;
         const auto binary = SaveForm(*form);
         const auto* stored = binary.Root.FindChild("edtKey")->FindProperty("PasswordChar");
-        EXPECT_TRUE(stored->Value.IsString() && stored->Value.Text == "*") << spelling;
+        EXPECT_TRUE(stored->Value.IsString() && ToUtf16(stored->Value.Text) == std::u16string(1, code)) << spelling;
     }
 }
 

@@ -199,6 +199,20 @@ TEST_F(FormTools, ANameThatTheUnitDeclaresForSomethingElseIsNotGivenToAComponent
     EXPECT_EQ(added["name"].AsString(), "Button2");
 }
 
+TEST_F(FormTools, ACharacterPropertyTakesAndShowsOneBeyondAscii)
+{
+    ASSERT_FALSE(
+        Client.CallTool("designer_add_component", In(TJson::Object({{"typeName", "TEdit"}, {"name", "edtPin"}})))
+            .IsError);
+    EXPECT_EQ(Set("edtPin", "PasswordChar", "●"), "OK: edtPin.PasswordChar = ●");
+    EXPECT_EQ(Answer("designer_get_component_properties",
+                     In(TJson::Object({{"componentName", "edtPin"}})))["properties"]["PasswordChar"],
+              "●");
+    EXPECT_THAT(Client.CallTool("designer_get_dfm_text", In()).Text,
+                testing::HasSubstr("    PasswordChar = #9679\r\n"));
+    EXPECT_EQ(Set("edtPin", "PasswordChar", "**"), "Error: not a single character for Char: **");
+}
+
 TEST_F(FormTools, AWriteThatTookPlaceMarksTheFormModifiedAlsoWhenItReadsBackOtherwise)
 {
     EXPECT_THAT(Set("btnGo", "Enabled", "yes"), testing::StartsWith("Error: Invalid enum value: yes"));
