@@ -210,8 +210,7 @@ void TForm::PrepareWindow()
                          widget.windowFlags().testFlag(Qt::CustomizeWindowHint) || FBorderStyle == bsNone)
         widget.setWindowFlags(flags);
     widget.setWindowModality(FModal ? Qt::ApplicationModal : Qt::NonModal);
-    QWidget* previous = nullptr;
-    ChainTabStops(*this, previous);
+    OrderTabStops();
     if (!std::exchange(FPlaced, true)) {
         const TWindowResize resize(Peer());
         PlaceWindow();
@@ -417,6 +416,12 @@ void TForm::SetMenu(TMainMenu* AMenu)
     SetMenuBar(widget, AMenu);
     if (clientHeight > 0)
         SetClientSize(FWantedSize.Width, clientHeight);
+}
+
+void TForm::OrderTabStops()
+{
+    QWidget* previous = nullptr;
+    ChainTabStops(*this, previous);
 }
 
 TWinControl* TForm::ActiveControl() const

@@ -82,6 +82,9 @@ public:
     void SetIcon(const TBitmap& AIcon);
     TMainMenu* Menu() const;
     void SetMenu(TMainMenu* AMenu);
+    /// Lets Tab visit the controls in the order of their places, as showing the form does. Controls made after the
+    /// form was shown come last otherwise.
+    void OrderTabStops();
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* AControl);
     bool Active() const;

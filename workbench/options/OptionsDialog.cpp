@@ -87,6 +87,8 @@ void TOptionsDialog::Visit(TPage& APage)
         return;
     FHost.SetLayout(Column(std::move(frames)).Margin(0));
     APage.AddIn->FrameCreated(APage.Frame);
+    // A page visited after opening would otherwise come after OK and Cancel.
+    OrderTabStops();
 }
 
 bool TOptionsDialog::PagesAreValid()

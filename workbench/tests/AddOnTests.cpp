@@ -10,6 +10,7 @@
 #include "platform/os/Registry.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/TreeView.h"
 #include "workbench/builder/IdeInstallation.h"
@@ -34,7 +35,7 @@ class TSampleFrame : public TFrame
 public:
     explicit TSampleFrame(TComponent* AOwner) : TFrame(AOwner)
     {
-        SetLayout(Column({Make<TLabel>("Text", "Sample"), Stretch()}));
+        SetLayout(Column({Make<TLabel>("Text", "Sample"), Make<TEdit>("Field"), Stretch()}));
     }
 };
 
@@ -288,6 +289,29 @@ TEST_F(WorkbenchAddOns, OptionsPagesAreMadeWhenVisitedAndCanRefuse)
     ide.Execute("ToolsOptionsCommand");
     EXPECT_THAT(visited->Calls, ElementsAre("created", "validated", "validated", "accepted"));
     EXPECT_THAT(unvisited->Calls, ElementsAre());
+}
+
+TEST_F(WorkbenchAddOns, TabLeadsFromThePageTreeIntoAPageVisitedAfterOpening)
+{
+    TTestWorkbench ide;
+    for (const auto* caption : {"Tools.First", "Tools.Second"})
+        IdeService<INTAEnvironmentOptionsServices>()->RegisterAddInOptions(MakeRef<TSamplePage>(caption));
+
+    std::string reached;
+    const TModalAnswer answer([&](TForm& ADialog) {
+        auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
+        auto* second = tree.GetFirst();
+        while (second && second->Text() != "Second")
+            second = second->GetNext();
+        ASSERT_TRUE(second);
+        tree.SetSelected(second);
+        SendKey(tree, vkTab);
+        if (auto* focused = ADialog.ActiveControl(); focused && focused->Showing())
+            reached = focused->Name();
+        Named<TButton>(ADialog, "CancelButton").Click();
+    });
+    ide.Execute("ToolsOptionsCommand");
+    EXPECT_EQ(reached, "Field") << "the page comes before OK and Cancel";
 }
 
 TEST_F(WorkbenchAddOns, TheChosenThemeReachesNotifiersAndSurvivesARestart)
