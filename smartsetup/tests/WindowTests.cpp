@@ -272,7 +272,7 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     EXPECT_TRUE(Named<TButton>(form, "btnCancel").Enabled());
 }
 
-TEST_F(SmartSetupWindows, EscapeClosesTheProgressWindowOnceTheRunHasEnded)
+TEST_F(SmartSetupWindows, EscapeNeitherStopsARunNorClosesTheProgressWindow)
 {
     ShowSmartSetupProgress("tms install", 0, false);
     auto& form = ProgressForm();
@@ -285,7 +285,7 @@ TEST_F(SmartSetupWindows, EscapeClosesTheProgressWindowOnceTheRunHasEnded)
     FinishSmartSetupProgress(TSmartSetupRunOutcome::roFailed);
     SaveScreenshot(form, "smartsetup-progress-failed");
     SendKey(output, vkEscape);
-    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(form.Visible()) << "only its Close button closes it";
 }
 
 TEST_F(SmartSetupWindows, TheProgressWindowSpeaksGerman)

@@ -35,8 +35,6 @@ public:
         memOutput.SetWordWrap(false);
         memOutput.SetFontName("Consolas");
         btnClose.SetEnabled(false);
-        // Escape closes a finished window. It never presses Cancel: a key that slips would stop an install.
-        btnClose.SetCancel(true);
         btnCancel.OnClick = [this] { CancelClicked(); };
         btnClose.OnClick = [this] { Close(); };
         OnCloseQuery = [this](bool& ACanClose) { ACanClose = !FRunning; };
