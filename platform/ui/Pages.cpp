@@ -14,6 +14,10 @@ namespace Kelm {
 namespace {
 
 constexpr int PageMargin = 8;
+// Stored forms size what is aligned on a page to these metrics: the page lies this far inside the control's edges,
+// and the row of tabs takes this much of its height on the side of the tabs.
+constexpr int PageBorder = 4;
+constexpr int TabRowHeight = 24;
 
 bool IsFrameOrForm(const TControl& AControl)
 {
@@ -62,6 +66,31 @@ QStackedLayout& StackOf(const TControl& AControl)
 {
     return static_cast<QStackedLayout&>(*ClientWidgetOf(AControl).layout());
 }
+
+// On a designed form the page keeps the size that stored forms expect, as far as the inside of the frame, AFrame, has
+// room for it: a style's taller tabs take their height from the page rather than hide its bottom. The page sits in the
+// middle of the frame, against the tabs; what is left over lies on the far side. Elsewhere the page fills the frame.
+QRect PageAreaOf(const TPageControl& AControl, const QRect& AFrame)
+{
+    if (!AControl.Designing())
+        return AFrame;
+    const int width = std::clamp(AControl.Width() - 2 * PageBorder, 0, AFrame.width());
+    const int height = std::clamp(AControl.Height() - TabRowHeight - PageBorder, 0, AFrame.height());
+    const int left = AFrame.left() + (AFrame.width() - width) / 2;
+    const int top = AFrame.top() + (AControl.TabPosition() == tpTop ? 0 : AFrame.height() - height);
+    return {left, top, width, height};
+}
+
+/// Shows the page in front in the page area rather than over all of the frame.
+class TPageStack final : public QStackedLayout
+{
+public:
+    TPageStack(QWidget& AFrame, const TPageControl& AControl) : QStackedLayout(&AFrame), FControl(AControl) {}
+    void setGeometry(const QRect& ARect) override { QStackedLayout::setGeometry(PageAreaOf(FControl, ARect)); }
+
+private:
+    const TPageControl& FControl;
+};
 
 } // namespace
 
@@ -193,7 +222,7 @@ void TTabSheet::SetTabVisible(bool AValue)
 
 TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner, true)
 {
-    new QStackedLayout(&ClientWidgetOf(*this));
+    new TPageStack(ClientWidgetOf(*this), *this);
 }
 
 TPageControl::~TPageControl()
@@ -264,7 +293,7 @@ void TPageControl::PlacePages()
         widget.layout()->invalidate();
         widget.layout()->activate();
     }
-    const auto area = ClientWidgetOf(*this).contentsRect();
+    const auto area = PageAreaOf(*this, ClientWidgetOf(*this).contentsRect());
     for (auto* page : FPages)
         if (auto& pageWidget = WidgetOf(*page); pageWidget.geometry() != area) {
             pageWidget.setGeometry(area);

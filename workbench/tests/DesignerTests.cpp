@@ -175,17 +175,12 @@ TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignSta
     EXPECT_EQ(WriteForm(Supports<TFormEditor>(form)->Document()), MainForm);
 }
 
-/// Each object's properties in name order, which is not the order of the class tables here, and without what this
-/// machine's fonts and styles measure anew: a label's size, and the place of a control that is stored aligned. A
-/// status bar, aligned by default, keeps its stored place.
+/// Each object's properties in name order, which is not the order of the class tables here, and without a label's
+/// size, which this machine's fonts measure anew.
 TFormObject Comparable(TFormObject AObject)
 {
-    const bool aligned = std::ranges::any_of(AObject.Properties, [](const auto& AProperty) {
-        return AProperty.Name == "Align" && AProperty.Value.Text != "alNone";
-    });
     std::erase_if(AObject.Properties, [&](const auto& AProperty) {
-        const bool size = AProperty.Name == "Width" || AProperty.Name == "Height";
-        return (size && AObject.ClassName == "TLabel") || (aligned && (size || AProperty.Name == "Top"));
+        return (AProperty.Name == "Width" || AProperty.Name == "Height") && AObject.ClassName == "TLabel";
     });
     std::ranges::sort(AObject.Properties, {}, &TFormProperty::Name);
     for (auto& child : AObject.Children)
@@ -203,6 +198,7 @@ TEST_F(Designer, TheExamplesFormsAreHeldAsTheyAreStored)
         ASSERT_TRUE(form) << unit;
         form->Show();
         Pump();
+        Ide.Screenshot("designer-example-" + unit);
         EXPECT_EQ(WriteFormText(Comparable(Supports<TFormEditor>(form)->Document().Root)),
                   WriteFormText(Comparable(ReadForm(ReadFileBytes(Folder.Path("Notes/" + unit + ".dfm"))).Root)))
             << unit;

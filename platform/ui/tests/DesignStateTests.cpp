@@ -182,6 +182,28 @@ TEST_F(DesignState, ADesignerCaptionsNewControlsWithTheirNamesAndPutsThemLastInT
     EXPECT_EQ(running.TabOrder, 0) << "forms built in code keep the order of their layout";
 }
 
+TEST_F(DesignState, ADesignedPageHoldsWhatIsAlignedOnItAtTheSizeThatStoredFormsGiveIt)
+{
+    Form.SetDesigning(true);
+    for (const auto position : {tpTop, tpBottom}) {
+        auto& pages = Form.Make<TPageControl>();
+        pages.SetTabPosition(position);
+        pages.SetBounds(8, 8, 300, 200);
+        std::vector<TControl*> filled;
+        for (const auto* caption : {"Front", "Behind"}) {
+            auto& page = Form.Make<TTabSheet>();
+            page.SetCaption(caption);
+            page.SetPageControl(&pages);
+            filled.push_back(&Form.Make<TMemo>());
+            filled.back()->SetParent(&page);
+            filled.back()->SetAlign(alClient);
+        }
+        Pump();
+        for (const auto* control : filled)
+            EXPECT_EQ(control->BoundsRect(), TRect(0, 0, 292, 172)) << position << " " << control->Parent()->Caption();
+    }
+}
+
 TEST_F(DesignState, ANewDatePickerShowsTodaySoThatAPickerGivenOnlyATimeShowsNoDateOf1899)
 {
     const TFakeClock clock(FromLocal({2026, 12, 7, 9, 15}));
