@@ -159,6 +159,13 @@ int TRowControl::WidthForColumns() const
     return width + 2 * area.frameWidth() + area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
 }
 
+int TRowControl::HeightForRows(int ARows) const
+{
+    const auto& area = WidgetAs<QAbstractScrollArea>(*this);
+    return HeaderHeight() + ARows * ItemHeight() + 2 * area.frameWidth() +
+           area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+}
+
 // Columns that give way make the content as wide as the control.
 void TRowControl::Resize()
 {

@@ -50,6 +50,9 @@ struct TCellPaint
     TAlignment Alignment = taLeftJustify;
 };
 
+/// The rows that a dialog's list keeps in sight however small a person makes the dialog.
+inline constexpr int ListMinRows = 3;
+
 class TRowControl : public TCustomControl
 {
 public:
@@ -62,6 +65,9 @@ public:
     /// The width at which no column is cut and no sideways scroll bar shows: fixed columns at their width, growing
     /// ones at their caption's, with the frame and room for the scroll bar of a long list.
     int WidthForColumns() const;
+    /// The height at which the header and that many rows show whole, with the frame and room for a sideways scroll
+    /// bar: for a minimum, so that a dialog made small still shows some rows.
+    int HeightForRows(int ARows) const;
     /// 0 takes it from the font.
     void SetItemHeight(int APixels);
 

@@ -34,6 +34,8 @@ public:
             lvCertificates.AddColumn(caption, width);
         for (const auto& [caption, width] : {std::pair{"Step", 130}, {"Result", 80}, {"Message", 420}})
             lvStages.AddColumn(caption, width);
+        for (auto* list : {&lvCertificates, &lvStages})
+            list->SetMinSize(0, list->HeightForRows(ListMinRows));
         memDetails.SetReadOnly(true);
         chkSignTest.SetHint("### Probe signature\n\n"
                             "Lets the server sign a probe hash with the certificate of the alias (`--sign-test`). "

@@ -412,6 +412,11 @@ TEST_F(SmartSetupDialogs, ServersAreListedAddedAndSwitched)
         ClickOn(Named<TButton>(ADialog, "btnToggle"));
         EXPECT_EQ(list.Item(1).Cell(3), "yes");
         SaveScreenshot(ADialog, "smartsetup-servers");
+
+        ADialog.SetBounds(ADialog.Left(), ADialog.Top(), 1, 1);
+        Pump();
+        EXPECT_LE(list.Item(2).CellRect(0).Bottom, list.ClientHeight()) << "made small, it still shows three rows";
+        SaveScreenshot(ADialog, "smartsetup-servers-smallest");
     });
     ShowServersDialog(&owner);
     EXPECT_THAT(Tms.RunLines(), Contains("server-add local zipfile file:///tmp/x true"));

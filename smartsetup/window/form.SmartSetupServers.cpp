@@ -42,6 +42,7 @@ public:
             for (int i = 0; i < 4; ++i)
                 lvServers.Columns()[i].SetCaption(Loc::Text(keys[i], lvServers.Columns()[i].Caption()));
         }
+        lvServers.SetMinSize(0, lvServers.HeightForRows(ListMinRows));
         cmbType.SetStyle(csDropDown);
         cmbType.SetTextHint("api, zipfile, ...");
         edtUrl.SetTextHint("https://... or file://...");

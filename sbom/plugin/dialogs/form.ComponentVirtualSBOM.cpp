@@ -33,6 +33,7 @@ TfrmComponentVirtualSBOM::TfrmComponentVirtualSBOM() : TBaseDialog("frmComponent
         lvEntries.AddColumn(caption, width);
     lvEntries.HideSelection = false;
     lvEntries.SetHint(EntriesHint);
+    lvEntries.SetMinSize(0, lvEntries.HeightForRows(ListMinRows));
     lvEntries.OnDblClick = [this] { btnOK.Click(); };
     btnOK.SetCaption("Create");
     for (auto* button : {&btnOK, &btnCancel})

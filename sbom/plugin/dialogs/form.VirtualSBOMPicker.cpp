@@ -23,6 +23,7 @@ public:
         lvPick.AddColumn("Version", 100);
         lvPick.AddColumn("PURL", 290);
         lvPick.SetHint(PickHint);
+        lvPick.SetMinSize(0, lvPick.HeightForRows(ListMinRows));
         SetLayout(Column({Grow(lvPick), Row({Stretch(), btnOK, btnCancel})}));
         SetClientSize(640, 360);
         Localize();
