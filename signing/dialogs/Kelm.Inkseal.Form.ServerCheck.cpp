@@ -34,8 +34,6 @@ public:
             lvCertificates.AddColumn(caption, width);
         for (const auto& [caption, width] : {std::pair{"Step", 130}, {"Result", 80}, {"Message", 420}})
             lvStages.AddColumn(caption, width);
-        for (auto* list : {&lvCertificates, &lvStages})
-            list->SetMinSize(0, list->HeightForRows(ListMinRows));
         memDetails.SetReadOnly(true);
         chkSignTest.SetHint("### Probe signature\n\n"
                             "Lets the server sign a probe hash with the certificate of the alias (`--sign-test`). "
@@ -69,6 +67,7 @@ public:
         SetLayout(Column({lblSummary, lblServer, pbProgress, Grow(lvCertificates), Grow(lvStages), Grow(memDetails),
                           Row({chkSignTest, Stretch(), btnRun, btnApply, btnClose})}));
         SetClientSize(696, 579);
+        SetMinSize(696, 579);
         LocalizeComponents(*this);
         AttachMdHint(*this);
         Prepare();

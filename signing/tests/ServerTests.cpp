@@ -172,6 +172,11 @@ TEST_F(SigningServer, TheCheckDialogShowsTheStages)
         ASSERT_TRUE(Testing::PumpUntil([&] { return stages.Count() == 9; }));
         EXPECT_EQ(stages.Item(8).Caption(), "Alias and right");
         Testing::SaveScreenshot(AForm, "inkseal-server-check");
+        const auto opened = AForm.BoundsRect();
+        AForm.SetBounds(opened.Left, opened.Top, 1, 1);
+        Testing::Pump();
+        EXPECT_EQ(AForm.Width(), opened.Width()) << "it opens as small as it may be made";
+        EXPECT_EQ(AForm.Height(), opened.Height());
     });
     CheckServerConnection(FSettings);
     std::string alias;
