@@ -1,5 +1,6 @@
 #include "mcp/setup/Kelm.MCP.AgentFiles.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -23,7 +24,7 @@ TJson LoadJsonObject(const std::string& AFile)
         return TJson::Object();
     if (auto json = TryLoadJsonObject(AFile))
         return std::move(*json);
-    throw Exception(AFile + " contains no JSON object");
+    throw Exception(Loc::Format("Setup.NoJsonObject", "%s contains no JSON object - the file is left as it is", AFile));
 }
 
 void SaveJsonFile(const TJson& AJson, const std::string& AFile)

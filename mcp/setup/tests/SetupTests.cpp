@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
@@ -8,6 +9,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -77,6 +79,15 @@ TEST_F(ProjectSetup, ChangesNothingWhenAFileCannotBeRead)
     EXPECT_THROW(RunProjectSetup(Root.Path(), Server), Exception);
     EXPECT_EQ(Root.Read(".claude/settings.json"), "{ // a comment");
     EXPECT_FALSE(PathExists(Root.Path(".mcp.json")));
+}
+
+TEST_F(ProjectSetup, SaysInGermanWhichFileItLeavesAlone)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    Root.Write(".mcp.json", "[]");
+    EXPECT_THAT([&] { RunProjectSetup(Root.Path(), Server); },
+                testing::ThrowsMessage<Exception>(HasSubstr(".mcp.json enthält kein JSON-Objekt")));
 }
 
 TEST_F(ProjectSetup, KeepsSchemeUserAndHostOfAnEarlierAddress)
