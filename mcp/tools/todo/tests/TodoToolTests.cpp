@@ -123,7 +123,10 @@ TEST_F(TodoTools, APersonsSaveDuringAnAgentsWriteKeepsTheAgentsChange)
                 Named<TButton>(AForm, "btnOK").Press();
                 saved = true;
             });
-            static_cast<void>(SleepUntil([&] { return saved.load(); }, 1s));
+            // A write on the main thread ends before the press can run. One on another thread waits for the press,
+            // though not for ever, in case the dialog's save waits for this very write.
+            if (!MainThread::IsCurrent())
+                static_cast<void>(SleepUntil([&] { return saved.load(); }, 30s));
             return 0;
         });
         auto change = agent.StartTool("drav_update", InProject(R"({"id": "A0001", "owner": "agent"})"));
