@@ -11,6 +11,7 @@
 #include "platform/ui/qt/LostWindows.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/Style.h"
+#include "platform/x11/ForeignWindows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -122,11 +123,6 @@ private:
     std::atomic<bool> FPosted = false;
 };
 
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 std::unique_ptr<QApplication> MakeQtApplication(bool AHeadless)
 {
     // Qt keeps pointers to its arguments.
@@ -215,6 +211,7 @@ TApplication::TApplication(const TApplicationOptions& AOptions)
         throw EInvalidOpException("There is an application object already");
     Instance = this;
     qInstallMessageHandler(FilterQtMessage);
+    // Qt's only windowing platform here is X11, and it aborts the process when no X server answers.
     FImpl.reset(new TImpl{AOptions.Title, AOptions.Headless || !HasDisplay()});
     QApplication::setApplicationName(ToQt(AOptions.Title));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -43,6 +43,9 @@ void Run(const TCommandLine& ACommandLine)
 {
     TApplication application({.Title = ProductName, .Headless = ACommandLine.Headless});
     const TStopSignals signals([&](int) { application.Terminate(); });
+    if (const auto display = GetEnvironmentVariable("DISPLAY");
+        application.Headless() && !ACommandLine.Headless && !display.empty())
+        Complain("no X server answers on the display " + display + ", so the workbench runs headless");
 
     auto startup = ACommandLine.Startup;
     startup.Package = CombinePath(ExtractFileDir(ProgramPath()), "Kelm_IdeHost" + std::string(ModuleExtension));

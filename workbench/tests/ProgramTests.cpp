@@ -39,6 +39,17 @@ TEST_F(WorkbenchProgram, ExplainsItselfAndWhatItCannotOpen)
     }
 }
 
+TEST_F(WorkbenchProgram, RunsHeadlessWhenNoXServerAnswersOnItsDisplay)
+{
+    const auto run = RunAndCapture({.Program = Program,
+                                    .Arguments = {Folder.Path("None.dproj")},
+                                    .Environment = {Libraries, "DISPLAY=:65000", "WAYLAND_DISPLAY"}},
+                                   {.Timeout = std::chrono::seconds(100)});
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_THAT(run.Output, HasSubstr("no X server answers on the display :65000, so the workbench runs headless"));
+    EXPECT_THAT(run.Output, HasSubstr("File not found: " + Folder.Path("None.dproj")));
+}
+
 TEST_F(WorkbenchProgram, RunsWithoutItsPackageAndSaysSo)
 {
     const TChildWorkbench workbench(
