@@ -24,7 +24,7 @@ TJson LoadJsonObject(const std::string& AFile)
         return TJson::Object();
     if (auto json = TryLoadJsonObject(AFile))
         return std::move(*json);
-    throw Exception(Loc::Format("Setup.NoJsonObject", "%s contains no JSON object - the file is left as it is", AFile));
+    throw Exception(Loc::Format("Setup.NoJsonObject", "%s contains no JSON object", AFile));
 }
 
 void SaveJsonFile(const TJson& AJson, const std::string& AFile)

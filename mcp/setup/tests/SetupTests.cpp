@@ -90,6 +90,14 @@ TEST_F(ProjectSetup, SaysInGermanWhichFileItLeavesAlone)
                 testing::ThrowsMessage<Exception>(HasSubstr(".mcp.json enthält kein JSON-Objekt")));
 }
 
+TEST_F(ProjectSetup, NamesATemplateManifestThatHoldsNoJsonObject)
+{
+    ReplaceFileBytes(TResourceRegistry::ResourcePath("ref/claude-plugin/.claude-plugin/plugin.json"), "[]");
+    EXPECT_FALSE(InstallAgentPlugin(Root.Path(), "1"));
+    EXPECT_THAT(Host.Log(),
+                testing::Contains(testing::EndsWith("/.claude-plugin/plugin.json contains no JSON object")));
+}
+
 TEST_F(ProjectSetup, KeepsSchemeUserAndHostOfAnEarlierAddress)
 {
     for (auto [old, expected] : {std::pair{"", "http://127.0.0.1:9/e"},
