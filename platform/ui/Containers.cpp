@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/Peer.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPainter>
 #include <QScrollArea>
@@ -12,6 +13,7 @@ namespace Kelm {
 namespace {
 
 constexpr int GroupMargin = 8;
+constexpr int GroupFrame = 2;
 
 class TPanelWidget : public QFrame
 {
@@ -54,6 +56,13 @@ void TGroupBox::SetText(const std::string& AText)
 {
     TControl::SetText(AText);
     WidgetAs<QGroupBox>(*this).setTitle(ToQt(AText));
+}
+
+TRect TGroupBox::AlignRect() const
+{
+    const auto area = ClientRect().Inflated(-GroupFrame, -GroupFrame);
+    const int top = std::min(area.Bottom, area.Top + QFontMetrics(WidgetOf(*this).font()).height());
+    return {area.Left, top, std::max(area.Left, area.Right), area.Bottom};
 }
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, MakeScrollArea()) {}

@@ -23,6 +23,8 @@ public:
     bool AcceptsControls() const override { return true; }
     explicit TGroupBox(TComponent* AOwner = nullptr);
     void SetText(const std::string& AText) override;
+    /// Inside the frame and below the caption, where stored forms put what is aligned in the box.
+    TRect AlignRect() const override;
 };
 
 /// Scrolls when its layout needs more room than it has.

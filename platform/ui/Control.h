@@ -233,6 +233,8 @@ public:
 
     /// Becomes the parent of the controls in the layout and keeps them arranged. Replaces an earlier layout.
     void SetLayout(const TLayoutItem& ALayout);
+    /// Where the aligned controls go: the client area less what a frame or caption takes of it.
+    virtual TRect AlignRect() const { return ClientRect(); }
 
     /// Its controls that the root owns, then what it owns without a parent when it is the root, as the class
     /// library stores a form: the menus and timers come last.

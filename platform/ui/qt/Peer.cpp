@@ -236,7 +236,7 @@ void TControlPeer::ArrangeChildren()
     const auto* container = dynamic_cast<TWinControl*>(&Control);
     if (!container || !Alive() || PlacesChildren || Client->layout())
         return;
-    auto free = Control.ClientRect();
+    auto free = container->AlignRect();
     // Sizes are provisional until the control has been shown.
     const auto before = FCreated ? std::exchange(FArrangedSize, free.Size()).value_or(free.Size()) : free.Size();
     for (auto* child : container->Controls()) {

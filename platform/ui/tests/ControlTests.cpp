@@ -295,6 +295,21 @@ TEST_F(Controls, ADropDownMayHaveNothingSelectedAndTellsOnlyOfTheUser)
     EXPECT_THAT(Log, ElementsAre("c"));
 }
 
+TEST_F(Controls, WhatIsAlignedInAGroupBoxStaysInsideItsFrameAndBelowItsCaption)
+{
+    auto& box = Form.Make<TGroupBox>({}, "Fields");
+    box.SetBounds(8, 8, 185, 105);
+    auto& memo = Form.Make<TMemo>();
+    memo.SetParent(&box);
+    memo.SetAlign(alClient);
+    Pump();
+    EXPECT_EQ(memo.Left(), 2);
+    EXPECT_EQ(memo.Width(), 181);
+    EXPECT_EQ(memo.Top() + memo.Height(), 103);
+    EXPECT_GE(memo.Top(), 12) << "the caption row keeps the height of its text";
+    EXPECT_LE(memo.Top(), 24);
+}
+
 TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
 {
     auto& pages = Shown<TPageControl>();
