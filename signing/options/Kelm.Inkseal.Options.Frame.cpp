@@ -89,6 +89,7 @@ public:
         const auto digest = cbxDigest.Items().IndexOf(LowerCase(Trim(settings.DigestAlgorithm)));
         cbxDigest.SetItemIndex(digest >= 0 ? digest : 0);
         UpdateSourceGroups();
+        FLoaded = SettingsFromControls();
     }
 
     void SaveSettings() override { SettingsFromControls().Save(); }
@@ -106,7 +107,9 @@ public:
             return false;
         }
         const auto settings = SettingsFromControls();
-        if (settings.Provider == ispInksealServer && !IsServerSetupInstalled())
+        // A page left as it was loaded keeps what is stored: a person who does not sign must still be able to press
+        // OK for the other pages of the dialog. What the person changed must leave signing ready.
+        if (settings == FLoaded || (settings.Provider == ispInksealServer && !IsServerSetupInstalled()))
             return settings.ValidateGeneral(AError);
         return settings.Validate(AError);
     }
@@ -418,6 +421,8 @@ private:
         UpdateServerGroup();
     }
 
+    /// The settings as the controls showed them when they were loaded.
+    TInksealSettings FLoaded;
     std::vector<TKelmCertificate> FCertificates;
     std::string FSelectedThumbprint;
     std::vector<TKelmCertificate> FClientCertificates;

@@ -64,6 +64,28 @@ TEST_F(InksealPlugin, TheNumberChecksKeepTheUserOnThePageAndComeFirst)
     OnInksealPage([](TForm& ADialog) { EXPECT_EQ(Named<TEdit>(ADialog, "edtServerTimeout").Text(), ""); });
 }
 
+TEST_F(InksealPlugin, APageLeftAsItWasLoadedLetsTheDialogCloseButAChangeMustBeReadyToSign)
+{
+    Inkseal::TInksealSettings::Defaults().Save();
+    std::string missing;
+    ASSERT_FALSE(Inkseal::LoadInksealSettings().Validate(missing)) << "a token source without its certificate";
+    {
+        const TMessageBoxes boxes;
+        OnInksealPage([](TForm& ADialog) { Named<TButton>(ADialog, "OKButton").Click(); });
+        EXPECT_THAT(boxes.Shown, ElementsAre()) << "the page was not touched";
+    }
+    std::list<TModalAnswer> answers;
+    answers.emplace_back([](TForm& ADialog) {
+        TurnToInksealPage(ADialog);
+        ClickOn(Named<TRadioButton>(ADialog, "rbProviderCertFile"));
+        Named<TButton>(ADialog, "OKButton").Click();
+    });
+    answers.emplace_back("OK");
+    FIde.Execute("ToolsOptionsCommand");
+    EXPECT_THAT(Join(answers.back().Texts, "\n"), HasSubstr("No certificate file is specified."));
+    EXPECT_EQ(Inkseal::LoadInksealSettings().Provider, Inkseal::ispHardwareToken);
+}
+
 TEST_F(InksealPlugin, ReloadFindsATokenPluggedInLaterAndKeepsWhatThisMachineDoesNotKnow)
 {
     auto settings = Inkseal::LoadInksealSettings();
