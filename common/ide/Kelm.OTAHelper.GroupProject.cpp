@@ -67,13 +67,13 @@ TRef<IOTAProject> FindGroupProject(const IOTAProjectGroup* AGroup, const std::st
 TRef<IOTAProject> FindGroupProject(const IOTAModuleServices& AModules, const std::string& AProject, std::string& AError)
 {
     const auto group = AModules.GetMainProjectGroup();
-    const auto lone = group ? nullptr : AModules.GetActiveProject();
-    if (!lone)
+    const auto projects = OpenProjects(AModules);
+    if (group || projects.empty())
         return FindGroupProject(group.Get(), AProject, AError);
     const auto name = Trim(AProject);
     if (!IsNamed(name, AError))
         return nullptr;
-    return FindListedProject(ExtractFileDir(lone->GetFileName()), {lone}, name, AProject, AError);
+    return FindListedProject(ExtractFileDir(projects.front()->GetFileName()), projects, name, AProject, AError);
 }
 
 } // namespace Kelm

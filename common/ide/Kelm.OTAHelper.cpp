@@ -59,6 +59,15 @@ std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup)
     return Collect(AGroup.GetProjectCount(), [&](int AIndex) { return AGroup.GetProject(AIndex); });
 }
 
+std::vector<TRef<IOTAProject>> OpenProjects(const IOTAModuleServices& AModules)
+{
+    if (const auto group = AModules.GetMainProjectGroup())
+        return GroupProjects(*group);
+    if (auto active = AModules.GetActiveProject())
+        return {std::move(active)};
+    return {};
+}
+
 TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject& AProject)
 {
     const auto options = AProject.GetProjectOptions();

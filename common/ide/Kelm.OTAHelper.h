@@ -49,6 +49,9 @@ std::string ReadSourceEditorText(IOTASourceEditor& AEditor);
 void ApplySourceEdits(IOTASourceEditor& AEditor, const TTextEdits& AEdits);
 
 std::vector<TRef<IOTAProject>> GroupProjects(const IOTAProjectGroup& AGroup);
+/// Those of the main project group in its order, or else the active project alone: a project opened without a group
+/// stands for a group of its own. Empty when no project is open.
+std::vector<TRef<IOTAProject>> OpenProjects(const IOTAModuleServices& AModules);
 /// The project's build configurations, when its options offer them.
 TRef<IOTAProjectOptionsConfigurations> ProjectConfigurations(const IOTAProject& AProject);
 /// In the IDE's order, without the common base, which is not built on its own.

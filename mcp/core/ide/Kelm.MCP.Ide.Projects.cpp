@@ -24,11 +24,7 @@ TRef<IOTAProject> GetActiveProject()
 std::vector<TRef<IOTAProject>> GetOpenProjects()
 {
     const auto modules = IdeService<IOTAModuleServices>();
-    if (const auto group = modules ? modules->GetMainProjectGroup() : nullptr)
-        return GroupProjects(*group);
-    if (auto active = GetActiveProject())
-        return {std::move(active)};
-    return {};
+    return modules ? OpenProjects(*modules) : std::vector<TRef<IOTAProject>>{};
 }
 
 std::string ProjectFileName(const IOTAProject& AProject)
