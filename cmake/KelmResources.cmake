@@ -26,6 +26,38 @@ function(_kelm_check_german_table file)
         endif()
         list(APPEND seen ${key})
     endforeach()
+    _kelm_check_german_spelling(${path} "${content}")
+endfunction()
+
+# Words whose "ae", "oe" or "ue" is no umlaut: names and English words that German texts quote.
+set(_KELM_GERMAN_SPELLING_EXCEPTIONS israel michael true issue issues value values)
+
+# Stops the configuration when a German text spells an umlaut or an ß in ASCII ("fuer", "Schliessen"): a person
+# reads these texts, and the tables write them as German is written. "ue" after a vowel or q ("neue", "Quelle"),
+# "uell" ("aktuell") and "zuerst" are genuine; of "ss", only the spellings that German never writes are caught.
+function(_kelm_check_german_spelling path content)
+    string(REGEX REPLACE "\\\\[ntr]" " " content "${content}")
+    string(REGEX REPLACE "[][\\]" " " content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
+    set(number -1)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^[^#=][^=]*=(.*)$")
+            continue()
+        endif()
+        string(REGEX MATCHALL "[A-Za-z]+" words "${CMAKE_MATCH_1}")
+        foreach(word IN LISTS words)
+            string(TOLOWER ${word} lower)
+            if(lower IN_LIST _KELM_GERMAN_SPELLING_EXCEPTIONS)
+                continue()
+            endif()
+            string(REGEX REPLACE "uell|zuerst" "" rest ${word})
+            if(rest MATCHES "[AaOo]e|Ue|(^|[^aeqQ])ue|iess|eiss|^[Gg]ross|^[Aa]usser")
+                message(FATAL_ERROR "${path}:${number}: \"${word}\" spells an umlaut or an ß in ASCII; "
+                                    "write ä, ö, ü, Ä, Ö, Ü or ß")
+            endif()
+        endforeach()
+    endforeach()
 endfunction()
 
 # Gives a target resources. A static library passes its own on to every module and program that links it.

@@ -66,7 +66,7 @@ TEST_F(AboutDialog, SpeaksTheLanguageOfEachCall)
 {
     const TKelmPluginInfo unnamed;
     TKelmAboutInfo info{.PluginCount = 1, .Plugins = &unnamed, .LanguageTag = u"DE"};
-    EXPECT_THAT(CaptionsFor(&info), IsSupersetOf({"Ueber Kelm", "Erweiterungen fuer die Delphi-IDE", "Schliessen",
+    EXPECT_THAT(CaptionsFor(&info), IsSupersetOf({"Über Kelm", "Erweiterungen für die Delphi-IDE", "Schließen",
                                                   "(unbenanntes Plugin)   v?"}));
     info.LanguageTag = u"en";
     EXPECT_THAT(CaptionsFor(&info), Contains("(unnamed plugin)   v?"));

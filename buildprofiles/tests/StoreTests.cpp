@@ -81,7 +81,7 @@ TEST_F(SettingsStore, NeverOverwritesANewerSchema)
     EXPECT_EQ(german, "Die Anvilor-Einstellungen in Invoice.dproj wurden von einem neueren Anvilor geschrieben (Schema "
                       "4, dieser schreibt 3) und werden nicht überschrieben.");
     EXPECT_EQ(findings, TStringList{"Abschnitt von einem neueren Anvilor geschrieben (Schema 4, dieser kennt 3) - nur "
-                                    "angezeigt, er wird nicht ueberschrieben."});
+                                    "angezeigt, er wird nicht überschrieben."});
 }
 
 TEST_F(SettingsStore, KeepsGroupItemsRelativeAndFindsTheirProjects)

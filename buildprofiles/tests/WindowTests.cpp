@@ -144,7 +144,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
         TTheme Theme;
         std::string Name, Project, Stop, Done, ResetTitle, EditorTitle;
     } cases[]{{TLanguage::lgGerman, thDark, "de", "Projekt: Invoice.dproj", "Beim ersten Fehler anhalten",
-               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgefuehrt", "Versionswerte zurücknehmen - Invoice.dproj",
+               "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgeführt", "Versionswerte zurücknehmen - Invoice.dproj",
                "Build-Profile von Invoice.dproj"},
               {TLanguage::lgEnglish, thLight, "en", "Project: Invoice.dproj", "Stop on first error",
                "Linux: 1 OK, 0 failed, 0 not run", "Reset version values - Invoice.dproj",
@@ -343,13 +343,13 @@ TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
         });
         ASSERT_TRUE(BuildUntilDone(window));
     }
-    EXPECT_EQ(state.Caption(), "Two: 0 OK, 0 fehlgeschlagen, 2 nicht ausgefuehrt");
+    EXPECT_EQ(state.Caption(), "Two: 0 OK, 0 fehlgeschlagen, 2 nicht ausgeführt");
     EXPECT_EQ(watch.Builds, 1);
     ASSERT_EQ(steps.Count(), 2);
     for (int index = 0; index < 2; ++index) {
-        EXPECT_EQ(steps.Item(index).Cell(2), "nicht ausgefuehrt");
+        EXPECT_EQ(steps.Item(index).Cell(2), "nicht ausgeführt");
         EXPECT_EQ(steps.Item(index).Cell(4), "") << "a stopped build has no message counts";
-        EXPECT_EQ(steps.Item(index).Cell(6), "Nicht ausgefuehrt - der Lauf wurde abgebrochen.");
+        EXPECT_EQ(steps.Item(index).Cell(6), "Nicht ausgeführt - der Lauf wurde abgebrochen.");
     }
     SaveScreenshot(window, "anvilor-progress-cancelled-de");
 }

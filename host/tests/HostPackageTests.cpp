@@ -76,8 +76,8 @@ TEST_F(HostPackage, ComesUpInBothLanguages)
         std::string Name, Toggle, About, Active, Description, Title;
     } cases[]{{TLanguage::lgEnglish, thLight, "en", "Flinto: reload external changes", "About Kelm...",
                "Flinto active - watching the files open in the IDE", "Plugin host for the Kelm", "About Kelm"},
-              {TLanguage::lgGerman, thDark, "de", "Flinto: externe Aenderungen neu laden", "Über Kelm...",
-               "Flinto aktiv - ueberwache die in der IDE offenen Dateien", "Plugin-Host der Kelm", "Ueber Kelm"}};
+              {TLanguage::lgGerman, thDark, "de", "Flinto: externe Änderungen neu laden", "Über Kelm...",
+               "Flinto aktiv - überwache die in der IDE offenen Dateien", "Plugin-Host der Kelm", "Über Kelm"}};
     for (const auto& expected : cases) {
         Start(expected.Language, expected.Theme);
         EXPECT_EQ(KelmMenu().Caption(), "Kelm");

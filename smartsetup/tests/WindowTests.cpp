@@ -293,9 +293,9 @@ TEST_F(SmartSetupWindows, TheProgressWindowSpeaksGerman)
     Loc::SetGerman(true);
     ShowSmartSetupProgress("tms update", 0, false);
     auto& form = ProgressForm();
-    EXPECT_EQ(form.Caption(), "TMS SmartSetup - Vorgang laeuft");
+    EXPECT_EQ(form.Caption(), "TMS SmartSetup - Vorgang läuft");
     EXPECT_EQ(Named<TButton>(form, "btnCancel").Caption(), "Abbrechen");
-    EXPECT_EQ(Named<TButton>(form, "btnClose").Caption(), "Schliessen");
+    EXPECT_EQ(Named<TButton>(form, "btnClose").Caption(), "Schließen");
 }
 
 TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
@@ -340,7 +340,7 @@ TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
     host.Hide();
     UnregisterSmartSetupWelcome();
     RefreshSmartSetupWelcomeTiles();
-    EXPECT_EQ(tile.lblHeadline.Caption(), "Die Produktliste steht nicht zur Verfuegung.");
+    EXPECT_EQ(tile.lblHeadline.Caption(), "Die Produktliste steht nicht zur Verfügung.");
     EXPECT_FALSE(tile.btnOpen.Enabled());
 }
 

@@ -103,7 +103,7 @@ TEST_F(LinkActions, AMissingTargetIsReportedInTheUsersLanguage)
     const TScopeGuard restore([] { Loc::SetGerman(false); });
     const Testing::TModalAnswer box("OK");
     EXPECT_FALSE(Actions.OpenAndReport({"", "log", "gone.log"}));
-    EXPECT_THAT(box.Texts, testing::Contains("Die Verknuepfung laesst sich nicht oeffnen: Datei nicht gefunden: " +
+    EXPECT_THAT(box.Texts, testing::Contains("Die Verknüpfung lässt sich nicht öffnen: Datei nicht gefunden: " +
                                              Project.Path("gone.log")));
 
     // The designer's refusal and the check's reason are two texts, each with a German wording of its own.
@@ -114,7 +114,7 @@ TEST_F(LinkActions, AMissingTargetIsReportedInTheUsersLanguage)
                 FieldsAre(false, "Die Komponente Gone steht nicht auf dem Formular."));
     Project.Write("src/Form1.dfm", "object Form1: TForm1\r\nend\r\n");
     EXPECT_THAT(Actions.Open({"", "component", "Gone", "", "src/Form1.dfm"}),
-                FieldsAre(false, StartsWith("Die Verknuepfung laesst sich nicht oeffnen: Komponente Gone nicht "
+                FieldsAre(false, StartsWith("Die Verknüpfung lässt sich nicht öffnen: Komponente Gone nicht "
                                             "gefunden in ")));
 }
 
