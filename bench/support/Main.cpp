@@ -2,17 +2,20 @@
 // processes of the run go as their owners end, where an uncaught exception would abort and leave them behind.
 #include "bench/support/Bench.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstdio>
 #include <exception>
 
 int main()
 {
+    int result = 0;
     try {
         Kelm::Bench::RunBenchmark();
-        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The benchmark failed: %s\n", Kelm::DescribeException(error).c_str());
-        return 1;
+        result = 1;
     }
+    Kelm::Testing::RunProgramEndHandlers();
+    return result;
 }

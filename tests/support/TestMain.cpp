@@ -78,5 +78,7 @@ int main(int argc, char** argv)
     const TPrivateTemporaryFolder temporary;
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new TPrivateUserFolders);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    Kelm::Testing::RunProgramEndHandlers();
+    return result;
 }

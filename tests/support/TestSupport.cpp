@@ -161,4 +161,29 @@ std::string FirstLine(TChildProcess& AProgram, std::string_view AName)
     return Trim(printed.substr(0, printed.find('\n')));
 }
 
+namespace {
+
+std::vector<std::function<void()>>& ProgramEndHandlers()
+{
+    static std::vector<std::function<void()>> handlers;
+    return handlers;
+}
+
+} // namespace
+
+void AtProgramEnd(std::function<void()> AHandler)
+{
+    ProgramEndHandlers().push_back(std::move(AHandler));
+}
+
+void RunProgramEndHandlers()
+{
+    auto& handlers = ProgramEndHandlers();
+    while (!handlers.empty()) {
+        const auto handler = std::move(handlers.back());
+        handlers.pop_back();
+        handler();
+    }
+}
+
 } // namespace Kelm::Testing

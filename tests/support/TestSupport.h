@@ -71,4 +71,11 @@ std::string FirstLine(TChildProcess& AProgram, std::string_view AName);
 [[nodiscard]] bool SleepUntil(const std::function<bool()>& ACondition,
                               std::chrono::milliseconds ALimit = std::chrono::seconds(60));
 
+/// Runs the routine once the program's work is done but before its static objects are destroyed, newest first: the
+/// entry points of the tests and the benchmarks end that way. For what outlives every test, such as the toolkit's
+/// application object, whose destructor needs the toolkit's own static objects.
+void AtProgramEnd(std::function<void()> AHandler);
+/// Called by those entry points as they return.
+void RunProgramEndHandlers();
+
 } // namespace Kelm::Testing

@@ -29,12 +29,6 @@ bool IsMessageBox(const TForm& AForm)
     return AForm.ClassName() == "TMessageForm";
 }
 
-/// Qt must be gone before its libraries' static objects are.
-class TApplicationRelease : public ::testing::EmptyTestEventListener
-{
-    void OnTestProgramEnd(const ::testing::UnitTest&) override { OwnApplication.reset(); }
-};
-
 void FailTest(const TComponent*, std::exception_ptr AException)
 {
     try {
@@ -66,7 +60,8 @@ TApplication& TestApplication()
     if (!HasApplication()) {
         OwnApplication = std::make_unique<TApplication>(TApplicationOptions{.Headless = true});
         OwnApplication->OnException = FailTest;
-        ::testing::UnitTest::GetInstance()->listeners().Append(new TApplicationRelease);
+        // Qt must be gone before its libraries' static objects are.
+        AtProgramEnd([] { OwnApplication.reset(); });
     }
     return Application();
 }
