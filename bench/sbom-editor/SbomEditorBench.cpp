@@ -72,7 +72,9 @@ void Kelm::Bench::RunBenchmark()
     Named<TTabSet>(page, "ViewTabs").Choose(1);
     Pump();
     auto& name = Named<TEdit>(NamedComponent(page, "frmFileEditorFrame"), "edtName");
+    // The focus that code gives a field selects its text, as on Windows; the typing goes before the name.
     name.SetFocus();
+    name.Select(0, 0);
     const auto type = [&] {
         SendText(name, "x");
         Pump();
