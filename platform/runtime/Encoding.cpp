@@ -163,11 +163,51 @@ std::optional<std::string> EncodeStrict(std::string_view AText, TEncoding AEncod
     return Decode(bytes, AEncoding) == AText ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
-std::string DecodeAnyText(std::string_view ABytes)
+void TUnmarkedTextProbe::Feed(std::string_view ABytes)
+{
+    for (size_t i = 0; i < ABytes.size(); ++i)
+        if (ABytes[i] == '\0')
+            ++FNulBytes[(FSize + i) % 2];
+    FSize += ABytes.size();
+    if (FHasSequence)
+        return;
+    const auto bytes = FCarry.append(ABytes);
+    constexpr size_t LongestSequence = 4;
+    size_t offset = SkipAscii(bytes, 0);
+    for (; offset < bytes.size(); offset = SkipAscii(bytes, offset + 1)) {
+        FHasHighByte = true;
+        if (bytes.size() - offset < LongestSequence && Utf8SequenceLength(bytes, offset) == 0)
+            break;
+        if (Utf8SequenceLength(bytes, offset) > 1) {
+            FHasSequence = true;
+            break;
+        }
+    }
+    FCarry = FHasSequence ? std::string() : bytes.substr(std::min(offset, bytes.size()));
+}
+
+TEncoding TUnmarkedTextProbe::Encoding() const
+{
+    const uint64_t units = FSize / 2;
+    for (int parity : {0, 1})
+        if (FSize % 2 == 0 && FNulBytes[parity] == 0 && FNulBytes[1 - parity] > 0 && FNulBytes[1 - parity] * 2 >= units)
+            return parity == 0 ? encUtf16LE : encUtf16BE;
+    return FHasHighByte && !FHasSequence ? encAnsi : encUtf8;
+}
+
+TTextForm DetectTextForm(std::string_view ABytes)
 {
     if (const auto marked = DetectBom(ABytes))
-        return Decode(ABytes.substr(BomOf(*marked).size()), *marked);
-    return IsValidUtf8(ABytes) ? std::string(ABytes) : DecodeAnsi(ABytes);
+        return {*marked, BomOf(*marked).size()};
+    TUnmarkedTextProbe probe;
+    probe.Feed(ABytes);
+    return {probe.Encoding(), 0};
+}
+
+std::string DecodeAnyText(std::string_view ABytes)
+{
+    const auto form = DetectTextForm(ABytes);
+    return Decode(ABytes.substr(form.MarkLength), form.Encoding);
 }
 
 std::string Base64Encode(std::string_view ABytes)

@@ -1,6 +1,7 @@
 // Conversions between stored bytes and UTF-8 text. Any thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,38 @@ std::string Encode(std::string_view AText, TEncoding AEncoding);
 /// Nothing if the encoding lacks a character.
 std::optional<std::string> EncodeStrict(std::string_view AText, TEncoding AEncoding);
 
-/// By its byte-order mark, which is dropped; without one as UTF-8 if well-formed, else as Windows-1252.
+/// How stored text without a byte-order mark is read. UTF-16 when only every other byte is ever NUL and at least half
+/// the units are, as in text of mostly Latin letters. Else UTF-8, unless the bytes hold some above 7F but not one
+/// well-formed UTF-8 sequence of two bytes or more: then they are the ANSI code page. So a UTF-8 file with a stray byte
+/// stays UTF-8, and nothing that it holds is read as a character that is not there. Takes the bytes in blocks, so that
+/// a large file need not be held whole.
+class TUnmarkedTextProbe
+{
+public:
+    void Feed(std::string_view ABytes);
+    TEncoding Encoding() const;
+
+private:
+    /// The start of a sequence that the last block cut off.
+    std::string FCarry;
+    bool FHasHighByte = false;
+    bool FHasSequence = false;
+    uint64_t FSize = 0;
+    /// At even and at odd offsets.
+    uint64_t FNulBytes[2] = {};
+};
+
+struct TTextForm
+{
+    TEncoding Encoding = encUtf8;
+    /// Of the byte-order mark that the bytes begin with; 0 without one.
+    size_t MarkLength = 0;
+};
+
+/// By its byte-order mark, else as TUnmarkedTextProbe reads it. Every reader of a text file asks this, so that the
+/// editor, the tools and the searches see one file alike.
+TTextForm DetectTextForm(std::string_view ABytes);
+/// The text as DetectTextForm reads it, without its mark. What is ill-formed becomes U+FFFD.
 std::string DecodeAnyText(std::string_view ABytes);
 
 std::string Base64Encode(std::string_view ABytes);

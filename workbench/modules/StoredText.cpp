@@ -4,14 +4,12 @@ namespace Kelm::Workbench {
 
 TStoredText ReadStoredText(std::string_view ABytes)
 {
-    const auto marked = DetectBom(ABytes);
-    if (marked && *marked != encUtf8) {
-        const auto mark = BomOf(*marked);
-        return {Decode(ABytes.substr(mark.size()), *marked), {*marked, mark}};
-    }
-    if (marked || IsValidUtf8(ABytes))
+    // A UTF-8 buffer keeps the file's bytes, stray ones too, so that a save leaves every line as it was but the edited.
+    const auto form = DetectTextForm(ABytes);
+    if (form.Encoding == encUtf8)
         return {std::string(ABytes), {}};
-    return {Decode(ABytes, encAnsi), {encAnsi, {}}};
+    const std::string_view mark = form.MarkLength > 0 ? BomOf(form.Encoding) : "";
+    return {Decode(ABytes.substr(mark.size()), form.Encoding), {form.Encoding, mark}};
 }
 
 std::string StoredBytes(std::string_view AText, TStoredForm& AForm)

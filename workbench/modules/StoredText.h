@@ -23,7 +23,7 @@ struct TStoredText
     TStoredForm Form;
 };
 
-/// UTF-16 by its mark, UTF-8 with a mark or when well-formed, else Windows-1252.
+/// As DetectTextForm reads the bytes.
 TStoredText ReadStoredText(std::string_view ABytes);
 
 /// The bytes of the text in its file's form. A character that the ANSI code page lacks turns the file into UTF-8 with

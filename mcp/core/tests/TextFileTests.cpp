@@ -1,4 +1,5 @@
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "platform/os/Files.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,7 +32,7 @@ TEST(TextFiles, RoundTripAndCountTheLineBreaksThatChange)
     const Testing::TScratchFolder folder;
     WriteTextFileEncoded(folder.Path("a"), NormalizeLineBreaks("ä\n"), {encUtf16BE, true});
     EXPECT_EQ(HexEncode(folder.Read("a")), "feff00e4000d000a");
-    EXPECT_EQ(ReadTextFileAuto(folder.Path("a")), "ä\r\n");
+    EXPECT_EQ(ReadAllText(folder.Path("a")), "ä\r\n");
     EXPECT_EQ(CountBareLineBreaks("a\r\nb\nc\r"), 2u);
 }
 

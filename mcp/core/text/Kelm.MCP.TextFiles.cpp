@@ -14,10 +14,14 @@ namespace {
 
 constexpr uint64_t MiB = 1024 * 1024;
 
+/// Enough to tell UTF-16 without a mark from other text.
+constexpr size_t ProbedBytes = 64 * 1024;
+
 TFileEncodingChoice ChoiceOfBytes(std::string_view ABytes)
 {
-    const auto marked = DetectBom(ABytes);
-    return {marked.value_or(encUtf8), marked.has_value()};
+    const auto form = DetectTextForm(ABytes);
+    // The tools write no code page: an ANSI file that they write becomes UTF-8.
+    return {form.Encoding == encAnsi ? encUtf8 : form.Encoding, form.MarkLength > 0};
 }
 
 std::string_view MarkOf(TFileEncodingChoice AChoice)
@@ -65,10 +69,10 @@ size_t CountBareLineBreaks(std::string_view AText)
     return NormalizeLineBreaks(AText).size() - AText.size();
 }
 
-TFileEncodingChoice DetectFileBom(const std::string& APath)
+TFileEncodingChoice DetectFileEncoding(const std::string& APath)
 {
     try {
-        return ChoiceOfBytes(TFileReader(APath).ReadAt(0, 3));
+        return ChoiceOfBytes(TFileReader(APath).ReadAt(0, ProbedBytes));
     } catch (const Exception&) {
         return {};
     }
@@ -79,7 +83,7 @@ TFileEncodingChoice ResolveFileEncoding(std::string_view AEncoding, std::string_
 {
     const bool isPascalSource = MatchText(ExtractFileExt(APath), {".pas", ".dpr", ".dpk", ".inc"});
     auto choice =
-        ACheckExisting && FileExists(APath) ? DetectFileBom(APath) : TFileEncodingChoice{encUtf8, isPascalSource};
+        ACheckExisting && FileExists(APath) ? DetectFileEncoding(APath) : TFileEncodingChoice{encUtf8, isPascalSource};
     if (const auto named = ParseEncoding(AEncoding))
         choice = {named->Kind, named->Bom || choice.Bom};
     choice.Bom = ParseBom(ABom).value_or(choice.Bom);
@@ -96,13 +100,6 @@ std::string FileEncodingName(TFileEncodingChoice AChoice)
 void WriteTextFileEncoded(const std::string& APath, std::string_view AText, TFileEncodingChoice AChoice)
 {
     ReplaceFileBytes(APath, Encode(AText, AChoice.Kind).insert(0, MarkOf(AChoice)));
-}
-
-std::string ReadTextFileAuto(const std::string& APath)
-{
-    const auto bytes = ReadFileBytes(APath);
-    const auto choice = ChoiceOfBytes(bytes);
-    return Decode(std::string_view(bytes).substr(MarkOf(choice).size()), choice.Kind);
 }
 
 std::string FormatMiB(uint64_t ABytes)

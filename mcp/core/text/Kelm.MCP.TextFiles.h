@@ -22,8 +22,8 @@ std::string NormalizeLineBreaks(std::string_view AText);
 /// How many line breaks that changes.
 size_t CountBareLineBreaks(std::string_view AText);
 
-/// UTF-8 without a mark for a file that has none or cannot be read.
-TFileEncodingChoice DetectFileBom(const std::string& APath);
+/// As the file's first bytes read (UTF-16 without a mark included); UTF-8 for an ANSI file or one that cannot be read.
+TFileEncodingChoice DetectFileEncoding(const std::string& APath);
 /// How to write the file, from a tool's "encoding" and "bom" arguments. Throws `EArgumentException` for other values.
 TFileEncodingChoice ResolveFileEncoding(std::string_view AEncoding, std::string_view ABom, const std::string& APath,
                                         bool ACheckExisting);
@@ -31,8 +31,6 @@ std::string FileEncodingName(TFileEncodingChoice AChoice);
 
 /// Replaces the file in one step. Line breaks are written as they are.
 void WriteTextFileEncoded(const std::string& APath, std::string_view AText, TFileEncodingChoice AChoice);
-/// By its byte-order mark, else as UTF-8. What is ill-formed becomes U+FFFD, so check before writing it back.
-std::string ReadTextFileAuto(const std::string& APath);
 
 std::string FormatMiB(uint64_t ABytes);
 /// Empty unless the file is too large to be read whole.

@@ -51,7 +51,7 @@ TMcpToolResult ReadUnit(const std::string& AFile)
     if (const auto editor = FindSourceEditor(TryFindOpenModule(path)); editor && SameFile(editor->GetFileName(), path))
         return ReadBuffer(editor);
     try {
-        return {ReadTextFileAuto(path)};
+        return {ReadAllText(path)};
     } catch (const Exception& error) {
         return ErrorResult("Error: Cannot read file: " + error.Message());
     }

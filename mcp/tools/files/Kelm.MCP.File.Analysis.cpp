@@ -31,18 +31,25 @@ std::string TLineBreakCounts::Name() const
     return "mixed";
 }
 
+std::string TTextFileAnalysis::UnicodeName() const
+{
+    return Encoding == encUtf16LE ? "UTF-16LE" : Encoding == encUtf16BE ? "UTF-16BE" : "UTF-8";
+}
+
 std::string TTextFileAnalysis::BomText() const
 {
-    if (!Bom)
-        return "none";
-    return Bom == encUtf8 ? "UTF-8" : Bom == encUtf16LE ? "UTF-16LE" : "UTF-16BE";
+    return Bom ? UnicodeName() : "none";
 }
 
 std::string TTextFileAnalysis::EncodingText() const
 {
+    if (Encoding == encAnsi)
+        return "ANSI (no BOM, not valid UTF-8 - probably cp1252/ISO-8859-1)";
+    if (!Bom && Encoding != encUtf8)
+        return UnicodeName() + " (no BOM)";
     if (InvalidUtf8.Count > 0)
         return Bom ? "UTF-8 (BOM, but contains bytes that are not valid UTF-8)"
-                   : "ANSI (no BOM, not valid UTF-8 - probably cp1252/ISO-8859-1)";
+                   : "UTF-8 (no BOM, but contains bytes that are not valid UTF-8)";
     if (Bom)
         return BomText();
     return IsAscii(Text) ? "ASCII/ANSI" : "UTF-8 (no BOM)";
@@ -66,34 +73,38 @@ TInvalidUtf8Stats CountInvalidUtf8(std::string_view ABytes)
 TTextFileAnalysis AnalyzeTextFile(const std::string& APath)
 {
     const auto bytes = ReadFileBytes(APath);
-    TTextFileAnalysis file{.Bom = DetectBom(bytes), .Size = bytes.size()};
-    const auto encoding = file.Bom.value_or(encUtf8);
-    const auto content = std::string_view(bytes).substr(file.Bom ? BomOf(encoding).size() : 0);
-    file.Text = Decode(content, encoding);
+    const auto form = DetectTextForm(bytes);
+    TTextFileAnalysis file{.Bom = form.MarkLength > 0 ? std::optional(form.Encoding) : std::nullopt,
+                           .Encoding = form.Encoding,
+                           .Size = bytes.size()};
+    const auto content = std::string_view(bytes).substr(form.MarkLength);
+    file.Text = Decode(content, form.Encoding);
     file.Breaks = CountLineBreaks(file.Text);
-    if (encoding == encUtf8)
+    if (form.Encoding == encUtf8 || form.Encoding == encAnsi)
         file.InvalidUtf8 = CountInvalidUtf8(content);
-    file.IsWellFormed = Encode(file.Text, encoding) == content;
+    file.IsWellFormed = Encode(file.Text, form.Encoding) == content;
     return file;
 }
 
 std::string RewriteRefusal(const std::string& APath, const TTextFileAnalysis& AFile)
 {
     const auto& invalid = AFile.InvalidUtf8;
-    if (invalid.Count > 0 && !AFile.Bom)
+    if (AFile.Encoding == encAnsi)
         return "Error: " + APath +
                " has no BOM and is not valid UTF-8 (probably cp1252/ISO-8859-1). The tools read such files as UTF-8 and "
                "cannot convert it - nothing was changed. Convert it in the IDE or an editor that knows the codepage.";
     if (invalid.Count > 0)
-        return fmt::format(
-            "Error: {} has a UTF-8 BOM but contains {} byte sequence(s) that are not valid UTF-8 (first: "
-            "byte 0x{:02x} in line {}, byte column {}). Rewriting would replace them - nothing was "
-            "changed. Fix those bytes first.",
-            APath, invalid.Count, invalid.FirstByte, invalid.Line, invalid.Column);
+        return fmt::format("Error: {} has {} but contains {} byte sequence(s) that are not valid UTF-8 (first: "
+                           "byte 0x{:02x} in line {}, byte column {}). Rewriting would replace them - nothing was "
+                           "changed. Fix those bytes first.",
+                           APath, AFile.Bom ? "a UTF-8 BOM" : "no BOM, is UTF-8", invalid.Count, invalid.FirstByte,
+                           invalid.Line, invalid.Column);
     if (!AFile.IsWellFormed)
-        return fmt::format("Error: {0} has a {1} BOM but is not valid {1} (an unpaired surrogate or an odd number of "
+        return fmt::format("Error: {} {} but is not valid {} (an unpaired surrogate or an odd number of "
                            "bytes). Rewriting would replace those bytes - nothing was changed.",
-                           APath, AFile.BomText());
+                           APath,
+                           (AFile.Bom ? "has a " + AFile.UnicodeName() + " BOM" : "reads as " + AFile.UnicodeName()),
+                           AFile.UnicodeName());
     // Such bytes pass for UTF-8, but converting their "line breaks" would tear the code units apart.
     if (!AFile.Bom && AFile.Text.find('\0') != std::string::npos)
         return fmt::format("Error: {} has no BOM and contains NUL bytes (probably UTF-16 without BOM, or no text at "

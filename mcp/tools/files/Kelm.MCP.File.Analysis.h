@@ -30,6 +30,8 @@ struct TTextFileAnalysis
 {
     /// The encoding that the byte-order mark names, if there is one.
     std::optional<TEncoding> Bom;
+    /// As every reader of the file takes it.
+    TEncoding Encoding = encUtf8;
     /// What is ill-formed reads as U+FFFD.
     std::string Text;
     size_t Size = 0;
@@ -37,6 +39,8 @@ struct TTextFileAnalysis
     TInvalidUtf8Stats InvalidUtf8;
     bool IsWellFormed = true;
 
+    /// "UTF-8", "UTF-16LE" or "UTF-16BE".
+    std::string UnicodeName() const;
     std::string BomText() const;
     std::string EncodingText() const;
     size_t LineCount() const { return Breaks.Total() + (Size > 0 ? 1 : 0); }

@@ -20,7 +20,7 @@ class TLineCollector
 {
 public:
     TLineCollector(TEncoding AEncoding, int64_t AFirst, int64_t ALast)
-        : FEncoding(AEncoding), FUnitSize(AEncoding == encUtf8 ? 1 : 2), FFirst(AFirst),
+        : FEncoding(AEncoding), FUnitSize(AEncoding == encUtf16LE || AEncoding == encUtf16BE ? 2 : 1), FFirst(AFirst),
           FLast(ALast > 0 ? ALast : INT64_MAX)
     {}
 
@@ -52,7 +52,7 @@ private:
     char16_t UnitAt(std::string_view ABlock, size_t AOffset) const
     {
         const auto byte = [&](size_t AIndex) { return static_cast<unsigned char>(ABlock[AOffset + AIndex]); };
-        if (FEncoding == encUtf8)
+        if (FUnitSize == 1)
             return byte(0);
         return FEncoding == encUtf16LE ? byte(0) | byte(1) << 8 : byte(0) << 8 | byte(1);
     }
@@ -100,6 +100,16 @@ private:
     bool FAfterCr = false;
 };
 
+/// Without a mark the whole file decides, so it is read twice then.
+TTextForm ProbeTextForm(const std::string& APath, std::string_view AFirstBlock)
+{
+    if (DetectBom(AFirstBlock))
+        return DetectTextForm(AFirstBlock);
+    TUnmarkedTextProbe probe;
+    TFileReader(APath).ReadBlocks([&](std::string_view ABlock) { probe.Feed(ABlock); });
+    return {probe.Encoding(), 0};
+}
+
 } // namespace
 
 TLineRange ReadLineRange(const std::string& APath, int64_t AFirst, int64_t ALast)
@@ -108,9 +118,9 @@ TLineRange ReadLineRange(const std::string& APath, int64_t AFirst, int64_t ALast
     TFileReader file(APath);
     std::string first(BlockSize, '\0');
     first.resize(file.Read(first));
-    const auto bom = DetectBom(first);
-    TLineCollector collector(bom.value_or(encUtf8), AFirst, ALast);
-    collector.Feed(std::string_view(first).substr(bom ? BomOf(*bom).size() : 0));
+    const auto form = ProbeTextForm(APath, first);
+    TLineCollector collector(form.Encoding, AFirst, ALast);
+    collector.Feed(std::string_view(first).substr(form.MarkLength));
     file.ReadBlocks([&](std::string_view ABlock) { collector.Feed(ABlock); });
     return std::move(collector).Finish();
 }

@@ -14,7 +14,7 @@ struct TLineRange
     int64_t TotalLines = 0;
 };
 
-/// Lines count from 1; an ALast of 0 is the end. A byte-order mark decides the encoding, else it is UTF-8. Throws
+/// Lines count from 1; an ALast of 0 is the end. The encoding is DetectTextForm's, as for every reader. Throws
 /// `EOSError`, also when the lines hold more text than `WholeFileLimit`.
 TLineRange ReadLineRange(const std::string& APath, int64_t AFirst, int64_t ALast);
 

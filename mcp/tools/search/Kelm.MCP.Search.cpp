@@ -1,6 +1,7 @@
 #include "mcp/tools/search/Kelm.MCP.Search.h"
 
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Unicode.h"
@@ -91,7 +92,7 @@ void TTextSearch::SearchFile(const std::string& APath, const std::string& AFolde
         return;
     }
     try {
-        const auto text = ReadTextFileAuto(APath);
+        const auto text = ReadAllText(APath);
         // Most files do not hold the literal at all, and need not be split into lines.
         if (FQuery.IsRegex || FExpression.IsMatch(text))
             SearchLines(SplitLineViews(text), name());

@@ -126,6 +126,32 @@ TEST(Encoding, StrictFormsRefuseWhatLenientOnesReplace)
         EXPECT_TRUE(DecodeStrict(std::string(1, static_cast<char>(byte)), encAnsi)) << byte;
 }
 
+TEST(Encoding, ReadsTheAnsiCodePageOnlyWhereNoUtf8SequenceIsFound)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {{"// f\xC3\xBCr\r\nx\xE4y", "// für\r\nx\uFFFDy"},
+                                                                   {"x\xE4y\r\n// f\xC3\xBCr", "x\uFFFDy\r\n// für"},
+                                                                   {"Gr\xF6\xDF \x80", "Größ €"},
+                                                                   {"\xEF\xBB\xBFx\xE4y", "x\uFFFDy"},
+                                                                   {"a\0\xE4\0\r\0\n\0"sv, "aä\r\n"},
+                                                                   {"\0a\0\xE4"sv, "aä"},
+                                                                   {"a\0b\0\0"sv, "a\0b\0\0"sv},
+                                                                   {"a\0\0\0"sv, "a\0\0\0"sv}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(DecodeAnyText(bytes), text) << testing::PrintToString(std::string(bytes));
+}
+
+TEST(Encoding, ProbeFindsASequenceThatBlocksCutApart)
+{
+    TUnmarkedTextProbe probe;
+    for (auto block : {"x\xE4y", "\xC3", "\xBC"})
+        probe.Feed(block);
+    EXPECT_EQ(probe.Encoding(), encUtf8);
+    TUnmarkedTextProbe ansi;
+    for (auto block : {"x\xE4y", "\xC3"})
+        ansi.Feed(block);
+    EXPECT_EQ(ansi.Encoding(), encAnsi);
+}
+
 TEST(Encoding, Base64AndPercentForms)
 {
     for (auto [bytes, text] : {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo\xFF\xFE\xFD", "Zm9v//79"}}) {

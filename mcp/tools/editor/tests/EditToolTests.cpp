@@ -134,6 +134,35 @@ TEST_F(EditTools, ReadLinesAndTheirState)
     EXPECT_EQ(Refusal("editor_get_line_state", InSample(R"({"line":4})")), "Error: Line 4 not accessible");
 }
 
+TEST_F(EditTools, ASaveKeepsTheBytesOfEveryLineNobodyEdited)
+{
+    const auto read = Load("// f\xC3\xBCr\r\nx\xE4y\r\nend.\r\n");
+    EXPECT_EQ(read["lines"], TJson::Array({"// für", "x\uFFFDy", "end."}));
+    EXPECT_EQ(read["invalidUtf8Lines"], TJson::Array({2}));
+    Succeed(Replace, InSample(R"({"oldText":"end.","newText":"end. // \u2603"})"));
+    Succeed("editor_save_current_file", InSample());
+    EXPECT_EQ(Read("Sample.pas"), "// f\xC3\xBCr\r\nx\xE4y\r\nend. // \xE2\x98\x83\r\n");
+}
+
+TEST_F(EditTools, EveryReaderTakesAFileAlike)
+{
+    const std::pair<std::string, std::string> cases[] = {{"// f\xFCr \x80\r\n", "// für €"},
+                                                         {"// f\xC3\xBCr\r\nx\xE4y\r\n", "// für"},
+                                                         {std::string("/\0/\0 \0\xE4\0\r\0\n\0", 12), "// ä"}};
+    for (const auto& [bytes, firstLine] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const auto open = Load(bytes);
+        EXPECT_EQ(open["lines"][0], firstLine);
+        Write("Closed.pas", bytes);
+        const auto closed = Succeed("editor_get_unit_source", R"({"fileName":"Closed.pas"})").Text;
+        EXPECT_EQ(closed, Succeed("editor_get_unit_source", R"({"fileName":"Sample"})").Text);
+        EXPECT_TRUE(closed.starts_with(firstLine + "\r\n"));
+        EXPECT_EQ(Answer("file_read", R"({"filePath":"Closed.pas","endLine":1})")["content"], "    1\t" + firstLine);
+        const auto found = Answer("text_search", TJson::Object({{"pattern", firstLine}, {"path", Path("Closed.pas")}}));
+        EXPECT_EQ(found["matches"].Count(), 1u);
+    }
+}
+
 TEST_F(EditTools, WriteExactlyAtTheCursorAndOverTheSelection)
 {
     Load("\uFEFF\t\U0001F600\xE4"

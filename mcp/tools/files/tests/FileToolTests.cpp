@@ -168,7 +168,7 @@ TEST_F(FileTools, TwoAgentsChangingOneFileAtOnceKeepBothChanges)
                            On("shared.txt", R"({"oldText": "b", "newText": "B"})"));
         Succeed(tool, On("shared.txt", arguments));
         EXPECT_FALSE(race.Await().IsError) << tool;
-        EXPECT_EQ(ReadTextFileAuto(Path("shared.txt")), result) << tool;
+        EXPECT_EQ(ReadAllText(Path("shared.txt")), result) << tool;
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(FileTools, AFileMovedOrDeletedWhileAnotherAgentChangesItStaysMovedOrDelet
         // Unless the rival waits for the change, the change writes the file back where it was.
         EXPECT_FALSE(fs::exists(Path("shared.txt"))) << rivalTool;
         if (*movedTo) {
-            EXPECT_EQ(ReadTextFileAuto(Path(movedTo)), "A");
+            EXPECT_EQ(ReadAllText(Path(movedTo)), "A");
             fs::remove(Path(movedTo));
         }
     }
@@ -194,10 +194,13 @@ TEST_F(FileTools, AFileMovedOrDeletedWhileAnotherAgentChangesItStaysMovedOrDelet
 
 TEST_F(FileTools, EncodingReportsWhatTheBytesSay)
 {
-    for (auto [bytes, report] : {std::pair{""s, "ASCII/ANSI|none|none|0"},
-                                 {"ä\r\nb\nc\r", "UTF-8 (no BOM)|none|mixed|4"},
-                                 {Utf8Bom + "a\r"s, "UTF-8|UTF-8|CR|2"},
-                                 {"\xFE\xFF\0\r\0\n\r\n"s, "UTF-16BE|UTF-16BE|CRLF|2"}}) {
+    for (auto [bytes, report] :
+         {std::pair{""s, "ASCII/ANSI|none|none|0"},
+          {"ä\r\nb\nc\r", "UTF-8 (no BOM)|none|mixed|4"},
+          {Utf8Bom + "a\r"s, "UTF-8|UTF-8|CR|2"},
+          {"\xFE\xFF\0\r\0\n\r\n"s, "UTF-16BE|UTF-16BE|CRLF|2"},
+          {"a\0\r\0\n\0b\0"s, "UTF-16LE (no BOM)|none|CRLF|2"},
+          {"\xC3\xBC\xE4\n"s, "UTF-8 (no BOM, but contains bytes that are not valid UTF-8)|none|LF|2"}}) {
         Write("a.txt", bytes);
         const auto answer = Answer("file_encoding", On("a.txt", R"({"fix": false})"));
         EXPECT_EQ(fmt::format("{}|{}|{}|{}", answer["encoding"].Text(), answer["bom"].Text(),
@@ -208,6 +211,11 @@ TEST_F(FileTools, EncodingReportsWhatTheBytesSay)
                    "d");
     EXPECT_EQ(Answer("file_encoding", On("a.txt"))["invalidUtf8"].ToString(),
               R"({"count":2,"line":2,"column":2,"byte":"0xe4"})");
+    // As file_write makes it: the fix keeps the encoding.
+    Succeed("file_write", On("a.txt", R"({"content": "a", "encoding": "utf-16le", "bom": "false"})"));
+    Write("a.txt", Read("a.txt") + "\n\0"s);
+    EXPECT_EQ(Answer("file_encoding", On("a.txt", R"({"fix": true})"))["lineEnding"], "CRLF (fixed)");
+    EXPECT_EQ(Read("a.txt"), "a\0\r\0\n\0"s);
 }
 
 TEST_F(FileTools, TextThatDoesNotDecodeFaithfullyIsNeverWrittenBack)
@@ -220,7 +228,8 @@ TEST_F(FileTools, TextThatDoesNotDecodeFaithfullyIsNeverWrittenBack)
                                  {"\xFF\xFE"
                                   "a\0\n\0x"s,
                                   "not valid UTF-16LE"},
-                                 {"a\0\r\0\n\0"s, "contains NUL bytes"}}) {
+                                 {"\xC3\xBC\xE4\n"s, "no BOM, is UTF-8 but contains 1 byte sequence(s)"},
+                                 {"a\0\0b\n"s, "contains NUL bytes"}}) {
         Write("a.txt", bytes);
         EXPECT_THAT(Refusal("file_encoding", On("a.txt", R"({"fix": true})")), HasSubstr(reason));
         EXPECT_THAT(Refusal("text_replace", On("a.txt", R"({"oldText": "a"})")), HasSubstr(reason));

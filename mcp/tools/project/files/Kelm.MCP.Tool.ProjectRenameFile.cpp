@@ -55,7 +55,7 @@ bool ProjectContainsFile(const IOTAProject& AProject, const std::string& APath)
 
 std::string DeclaredUnitName(const std::string& AFile)
 {
-    const Pascal::TUnitScanner scanner(ReadTextFileAuto(AFile));
+    const Pascal::TUnitScanner scanner(ReadAllText(AFile));
     return scanner.Header().Kind == Pascal::TSourceKind::skUnit ? scanner.Header().Name : std::string();
 }
 
