@@ -480,21 +480,25 @@ private:
         if (!problems.empty())
             return SettingsRefusalAnswer(problems);
 
-        SaveSBOMSettings(project.Get(), settings);
+        TSBOMSettingsWrite write(project.Get(), settings);
         TDelphiMapOption mapOption(project);
         const auto mapResults = mapOption.EnsureForSettings(settings);
         const auto file = project->GetFileName();
         if (!project->Save(false, true))
             return SettingsErrorAnswer("The settings were set in the project, but saving the project file failed: " +
                                        file);
+        // Settings that do not hold are not left in the project: the answer says they were not taken.
+        const auto takeBack = [&](const std::string& AError) {
+            write.Undo();
+            project->Save(false, true);
+            return SettingsErrorAnswer(AError);
+        };
         if (const auto differences = ChangedMembers(settings, LoadSBOMSettings(project.Get())); !differences.empty())
-            return SettingsErrorAnswer("The settings did not take effect in the project: " + Join(differences, ", ") +
-                                       ".");
+            return takeBack("The settings did not take effect in the project: " + Join(differences, ", ") + ".");
         const auto fromFile = LoadSBOMSettingsFromDproj(TProjectContext(file));
         if (const auto differences = ChangedMembers(settings, fromFile); !differences.empty())
-            return SettingsErrorAnswer("The saved project file does not carry the settings (" +
-                                       Join(differences, ", ") +
-                                       ") - engine and command line would not see them: " + file);
+            return takeBack("The saved project file does not carry the settings (" + Join(differences, ", ") +
+                            ") - engine and command line would not see them: " + file);
         if (const auto mapProblems = mapOption.SavedProblems(mapResults); !mapProblems.empty())
             return SettingsErrorAnswer("The SBOM settings were saved, but the MAP option does not take effect: " +
                                        Join(mapProblems, " "));

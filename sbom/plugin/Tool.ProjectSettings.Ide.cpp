@@ -1,5 +1,7 @@
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
 
+#include "common/ide/Kelm.OTAHelper.h"
+
 namespace Kelm::Sbom {
 
 TSBOMGenerationSettings InitDefaults()
@@ -41,11 +43,37 @@ TSBOMGenerationSettings LoadSBOMSwitches(const IOTAProject* AProject)
 
 void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings)
 {
-    const auto options = AProject ? AProject->GetProjectOptions() : nullptr;
-    if (!options)
+    TSBOMSettingsWrite(AProject, ASettings);
+}
+
+TSBOMSettingsWrite::TSBOMSettingsWrite(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings)
+    : FOptions(AProject ? AProject->GetProjectOptions() : nullptr)
+{
+    if (!FOptions)
         return;
-    WriteSBOMSettings(
-        ASettings, [&](const std::string& AName, const std::string& AText) { options->SetOptionValue(AName, AText); });
+    if (const auto configurations = ProjectConfigurations(*AProject))
+        FBase = configurations->GetBaseConfiguration();
+    try {
+        WriteSBOMSettings(ASettings, [&](const std::string& AName, const std::string& AText) {
+            FPrevious.emplace_back(AName, FOptions->GetOptionValue(AName));
+            FOptions->SetOptionValue(AName, AText);
+        });
+    } catch (...) {
+        Undo();
+        throw;
+    }
+}
+
+void TSBOMSettingsWrite::Undo()
+{
+    for (auto previous = FPrevious.rbegin(); previous != FPrevious.rend(); ++previous) {
+        const auto& [name, value] = *previous;
+        if (value)
+            FOptions->SetOptionValue(name, *value);
+        else if (FBase)
+            FBase->Remove(name);
+    }
+    FPrevious.clear();
 }
 
 bool IsSBOMEnabled(const IOTAProject* AProject)

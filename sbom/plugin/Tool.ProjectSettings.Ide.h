@@ -13,8 +13,23 @@ TSBOMGenerationSettings LoadSBOMSettings(const IOTAProject* AProject);
 /// Only whether generation is on and for which configurations, the rest at its defaults: what every build asks.
 TSBOMGenerationSettings LoadSBOMSwitches(const IOTAProject* AProject);
 /// Into the options only; saving the project is the caller's choice. A new value goes to the base configuration,
-/// where the engine reads it.
+/// where the engine reads it. All or nothing: when the project refuses a value (one too long for it, say), those
+/// written before it are taken back and the refusal is thrown.
 void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings);
+
+/// `SaveSBOMSettings` that can be taken back, for a caller that finds afterwards that the settings did not hold.
+class TSBOMSettingsWrite
+{
+public:
+    TSBOMSettingsWrite(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings);
+    /// Puts the values back that the options held before; a value that they lacked is removed again.
+    void Undo();
+
+private:
+    TRef<IOTAProjectOptions> FOptions;
+    TRef<IOTABuildConfiguration> FBase;
+    std::vector<std::pair<std::string, std::optional<std::string>>> FPrevious;
+};
 bool IsSBOMEnabled(const IOTAProject* AProject);
 std::string ReadSBOMConfigurations(const IOTAProject* AProject);
 /// The value untrimmed; ADefault when it is missing, blank or unreadable.

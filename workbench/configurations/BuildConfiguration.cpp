@@ -136,7 +136,9 @@ void TBuildConfiguration::SetValue(const std::string& AProperty, const std::stri
         Remove(AProperty);
         return;
     }
-    Tree().SetOwnValue(FId, AProperty, AValue);
+    const auto tree = Tree();
+    tree.WriteReadable(tree.OwnElement(FId, AProperty), FId, AProperty, AValue,
+                       TPlatformList(FProject.Xml()).Targetable());
     Written(AProperty);
 }
 

@@ -253,9 +253,14 @@ std::vector<TXmlElement> TConfigurationTree::ProjectProperties() const
     return properties;
 }
 
+TXmlElement TConfigurationTree::OwnElement(const TNodeId& ANode, std::string_view AProperty) const
+{
+    return LastNamed(OwnProperties(ANode), AProperty);
+}
+
 std::optional<std::string> TConfigurationTree::OwnValue(const TNodeId& ANode, std::string_view AProperty) const
 {
-    const auto element = LastNamed(OwnProperties(ANode), AProperty);
+    const auto element = OwnElement(ANode, AProperty);
     return element ? std::optional(element.Text()) : std::nullopt;
 }
 
@@ -292,6 +297,35 @@ std::string TConfigurationTree::ValueAlong(const TChain& AChain, std::string_vie
         if (const auto own = OwnValue(node, AProperty))
             value = Continue(*own, marker, value);
     return value;
+}
+
+void TConfigurationTree::CheckReadable(std::string_view AProperty, const TStringArray& APlatforms) const
+{
+    for (const auto& configuration : Configurations()) {
+        ValueAlong(IdeChain({configuration.Key}), AProperty);
+        for (const auto& platform : APlatforms) {
+            ValueAlong(IdeChain({configuration.Key, platform}), AProperty);
+            ValueAlong(BuildChain({configuration.Key, platform}), AProperty);
+        }
+    }
+}
+
+void TConfigurationTree::WriteReadable(TXmlElement AElement, const TNodeId& ANode, std::string_view AProperty,
+                                       std::string_view AValue, const TStringArray& APlatforms) const
+{
+    CheckStoredValueSize(AProperty, AValue);
+    const auto previous = AElement ? std::optional(AElement.Text()) : std::nullopt;
+    const auto element = AElement ? AElement : EnsureValueGroup(ANode).AddChild(AProperty);
+    element.SetText(AValue);
+    try {
+        CheckReadable(AProperty, APlatforms);
+    } catch (...) {
+        if (previous)
+            element.SetText(*previous);
+        else
+            element.Remove();
+        throw;
+    }
 }
 
 TXmlElement TConfigurationTree::FirstGroup() const

@@ -57,6 +57,8 @@ public:
     /// Properties with a condition of their own belong to no node.
     std::vector<TXmlElement> OwnProperties(const TNodeId& ANode) const;
     std::optional<std::string> OwnValue(const TNodeId& ANode, std::string_view AProperty) const;
+    /// The element that holds the node's own value; empty when it has none.
+    TXmlElement OwnElement(const TNodeId& ANode, std::string_view AProperty) const;
     void SetOwnValue(const TNodeId& ANode, std::string_view AProperty, std::string_view AValue) const;
     void RemoveOwnValue(const TNodeId& ANode, std::string_view AProperty) const;
 
@@ -66,6 +68,13 @@ public:
     TXmlElement DecidingElement(const TChain& AChain, std::string_view AProperty) const;
     /// Markers are replaced, other macros are not.
     std::string ValueAlong(const TChain& AChain, std::string_view AProperty) const;
+    /// Throws EConvertError when the property cannot be read along some chain, in the IDE's view or a build's, of
+    /// a configuration on its own or with one of APlatforms: a value written must not make the project unreadable.
+    void CheckReadable(std::string_view AProperty, const TStringArray& APlatforms) const;
+    /// Sets the property's element, or a new one of ANode when AElement is empty, unless the project could then no
+    /// longer read it (`CheckReadable`): then the tree stays as it was and EConvertError says why.
+    void WriteReadable(TXmlElement AElement, const TNodeId& ANode, std::string_view AProperty, std::string_view AValue,
+                       const TStringArray& APlatforms) const;
 
 private:
     std::vector<TConfigurationInfo> ListedConfigurations() const;

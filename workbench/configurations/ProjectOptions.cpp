@@ -70,7 +70,7 @@ void TProjectOptions::SetOptionValue(const std::string& AName, const std::string
     if (!element) {
         Node({BaseKey}).SetValue(AName, AValue);
     } else if (element.Text() != AValue) {
-        element.SetText(AValue);
+        Tree().WriteReadable(element, {BaseKey}, AName, AValue, TPlatformList(FProject.Xml()).Targetable());
         RewriteResolvedCopies(FProject.Xml(), AName);
         FProject.MarkModified();
     }

@@ -28,6 +28,14 @@ void CheckPropertySize(std::string_view AText)
                                "Eine Projektoption wächst beim Ersetzen ihrer Makros unbegrenzt."));
 }
 
+void CheckStoredValueSize(std::string_view AProperty, std::string_view AValue)
+{
+    if (AValue.size() > LongestValue)
+        throw EConvertError(TrFormat("The value of %s is too long for a project option: %d bytes, at most %d.",
+                                     "Der Wert von %s ist für eine Projektoption zu lang: %d Bytes, höchstens %d.",
+                                     AProperty, AValue.size(), LongestValue));
+}
+
 void TProperties::Apply(const TXmlElement& ARoot)
 {
     for (const auto& group : ARoot.Children("PropertyGroup"))

@@ -11,6 +11,8 @@ namespace Kelm::Workbench {
 
 /// Throws for a text so long that only macros which double each other can have made it.
 void CheckPropertySize(std::string_view AText);
+/// Throws for a value too long to be stored, before it grows any further.
+void CheckStoredValueSize(std::string_view AProperty, std::string_view AValue);
 
 class TProperties
 {

@@ -140,6 +140,30 @@ std::string RenamedFormComment(const std::string& AComment, std::string_view AOl
         TrFormat("%s cannot be renamed to %s.", "%s kann nicht in %s umbenannt werden.", AOldFile, ANewFile));
 }
 
+/// Moves the unit and declares it under its new name. A failure leaves the unit and its editor as they were.
+void MoveUnit(TIdeModule* AModule, const std::string& AOldFile, const std::string& ANewFile)
+{
+    const auto renamesUnit = IsUnitFile(AOldFile) && IsUnitFile(ANewFile);
+    if (AModule && AModule->Editor()) {
+        auto& buffer = AModule->Editor()->Buffer();
+        if (renamesUnit)
+            ReplaceText(buffer, WithUnitName(buffer.Bytes(), ExtractFileStem(ANewFile)));
+        try {
+            AModule->MoveTo(ANewFile);
+        } catch (...) {
+            if (renamesUnit)
+                buffer.Undo();
+            throw;
+        }
+        return;
+    }
+    const auto bytes = ReadFileBytes(AOldFile);
+    // Another program may have made the new file since the check above; then the old one must stay.
+    if (!CreateFileExclusive(ANewFile, renamesUnit ? WithUnitName(bytes, ExtractFileStem(ANewFile)) : bytes))
+        RefuseRename(AOldFile, ANewFile);
+    DeleteFile(AOldFile);
+}
+
 } // namespace
 
 bool TProject::IsPackage() const
@@ -399,24 +423,16 @@ void TProject::Rename(const std::string& AOldFileName, const std::string& ANewFi
                                            "Sie die Datei neu, bevor Sie sie umbenennen.",
                                            oldFile));
     const auto formFile = IsUnitFile(oldFile) ? FormFileOf(oldFile) : std::nullopt;
+    const auto newFormFile = formFile ? ChangeFileExt(newFile, ExtractFileExt(*formFile)) : std::string();
     if (formFile)
-        MoveOnDisk(*formFile, ChangeFileExt(newFile, ExtractFileExt(*formFile)));
-
-    const auto renamesUnit = IsUnitFile(oldFile) && IsUnitFile(newFile);
-    if (module && module->Editor()) {
-        if (renamesUnit)
-            ReplaceText(module->Editor()->Buffer(),
-                        WithUnitName(module->Editor()->Buffer().Bytes(), ExtractFileStem(newFile)));
-        module->MoveTo(newFile);
-    } else {
-        const auto bytes = ReadFileBytes(oldFile);
-        // Another program may have made the new file since the check above; then the old one must stay.
-        if (!CreateFileExclusive(newFile, renamesUnit ? WithUnitName(bytes, ExtractFileStem(newFile)) : bytes)) {
-            if (formFile)
-                MoveOnDisk(ChangeFileExt(newFile, ExtractFileExt(*formFile)), *formFile);
-            RefuseRename(oldFile, newFile);
-        }
-        DeleteFile(oldFile);
+        MoveOnDisk(*formFile, newFormFile);
+    // A rename that fails half-way, say where the unit cannot be written, leaves the form where it was.
+    try {
+        MoveUnit(module, oldFile, newFile);
+    } catch (...) {
+        if (formFile)
+            MoveOnDisk(newFormFile, *formFile);
+        throw;
     }
 
     for (const auto& module : TModuleRefs(List().All()))

@@ -4,6 +4,7 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/os/Files.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/TimeLimits.h"
 
 namespace Kelm::Testing {
@@ -204,6 +205,30 @@ TEST_F(FileTools, ARenameNeverReachesTheServersSettings)
         EXPECT_THAT(reply.Json()["error"].AsString(), HasSubstr("mcp-config.json")) << from;
     }
     EXPECT_TRUE(FileExists(Example.Unit()));
+}
+
+TEST_F(FileTools, ARenameThatFailsLeavesUnitFormAndEditorAsTheyWere)
+{
+    Example.Write("Invoice/InvoiceModel.dfm", "object Model: TModel\r\nend\r\n");
+    const auto unit = Example.Read("Invoice/InvoiceModel.pas");
+    const auto target = Example.Path("Elsewhere.pas");
+    const TScopedWriteHook unwritable([&](TWriteStep, const std::string& APath) { return APath == target ? EIO : 0; });
+    for (const bool open : {false, true}) {
+        if (open)
+            Succeed("editor_open_file", TJson::Object({{"fileName", Example.Unit()}}));
+        const auto reply =
+            Fail("project_rename_file", ForInvoice(TJson::Object({{"oldPath", Example.Unit()}, {"newPath", target}})));
+        EXPECT_THAT(reply.Json()["error"].AsString(), HasSubstr("Elsewhere.pas")) << open;
+        EXPECT_EQ(Example.Read("Invoice/InvoiceModel.pas"), unit);
+        EXPECT_TRUE(FileExists(Example.Path("Invoice/InvoiceModel.dfm")));
+        EXPECT_FALSE(FileExists(Example.Path("Elsewhere.dfm")));
+        EXPECT_FALSE(FileExists(target));
+        if (open) {
+            const auto editor = Editor(Example.Unit());
+            EXPECT_EQ(Supports<IOTAEditorContent>(editor)->GetContent(), unit);
+            EXPECT_FALSE(editor->GetModified());
+        }
+    }
 }
 
 } // namespace

@@ -182,5 +182,38 @@ TEST_F(OptionTools, WhatAnOptionDoesNotTakeIsRefused)
     });
 }
 
+TEST_F(OptionTools, AValueThatTheProjectCouldNotReadIsNotWritten)
+{
+    const std::string large(600'000, 'a');
+    const auto outputDir = [&](const char* AConfig, const std::string& AValue) {
+        return TJson::Object({{"project", "invoice"}, {"option", "outputDir"}, {"config", AConfig}, {"value", AValue}});
+    };
+    const auto doubling = "$(DCC_ExeOutput)$(DCC_ExeOutput)";
+    Succeed("project_set_options", outputDir("Base", large));
+    Succeed("editor_save_all", TJson::Object());
+    const auto before = ReadBytes(Example.Project());
+
+    const std::pair<TJson, const char*> refusals[] = {
+        {TJson::Object({{"project", "invoice"}, {"option", "defines"}, {"value", std::string(10 << 20, 'D')}}),
+         "The value of DCC_Define is too long for a project option: 10485760 bytes, at most 1048576."},
+        {outputDir("Base", large + large), "too long for a project option"},
+        {outputDir("Release", doubling), "grows without bounds"}};
+    for (const auto& [arguments, error] : refusals) {
+        EXPECT_THAT(Fail("project_set_options", arguments).Text, HasSubstr(error));
+        EXPECT_EQ(Get(TJson::Object({{"config", "Release"}}))["outputDir"], large);
+    }
+    // A value that is harmless where it is written can still grow too long in a configuration below it.
+    Succeed("project_set_options", outputDir("Base", "bin"));
+    Succeed("project_set_options", outputDir("Debug", doubling));
+    EXPECT_THAT(Fail("project_set_options", outputDir("Base", large)).Text, HasSubstr("grows without bounds"));
+    EXPECT_EQ(Get(TJson::Object({{"config", "Debug"}}))["outputDir"], "binbin");
+
+    Succeed("project_set_options",
+            TJson::Object({{"project", "invoice"}, {"option", "outputDir"}, {"config", "Debug"}, {"mode", "inherit"}}));
+    Succeed("project_set_options", outputDir("Base", large));
+    Succeed("editor_save_all", TJson::Object());
+    EXPECT_EQ(ReadBytes(Example.Project()), before);
+}
+
 } // namespace
 } // namespace Kelm::Testing

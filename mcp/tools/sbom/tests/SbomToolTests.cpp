@@ -183,5 +183,20 @@ TEST_F(SbomTools, TheProjectSettingsDialogChangesWhatGetConfigAnswersAndRefusesC
     EXPECT_EQ(answer["license"].AsString(), "BSD-3-Clause");
 }
 
+TEST_F(SbomTools, SettingsTheProjectCannotHoldAreNotWrittenAtAll)
+{
+    Set(TJson::Object({{"enabled", true}, {"license", "MIT"}}));
+    const auto before = ReadBytes(Example.SecondProject());
+    auto references = TJson::Array();
+    for (int i = 0; i < 100'000; ++i)
+        references.Append(TJson::Object({{"type", "website"}, {"url", fmt::format("https://example.org/{}", i)}}));
+    const auto refused = Refused(TJson::Object({{"license", "GPL-3.0-only"}, {"externalReferences", references}}));
+    EXPECT_THAT(refused["error"].AsString(), HasSubstr("SBOM_ExternalRefs is too long for a project option"));
+    Succeed("editor_save_all", TJson::Object());
+    EXPECT_EQ(ReadBytes(Example.SecondProject()), before);
+    EXPECT_EQ(Succeed("sbom_get_config", TJson::Object({{"project", "InvoiceTests"}})).Json()["license"].AsString(),
+              "MIT");
+}
+
 } // namespace
 } // namespace Kelm::Testing
