@@ -4,6 +4,7 @@
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "workbench/builder/BuildLog.h"
+#include "workbench/builder/CompiledFiles.h"
 #include "workbench/builder/ProjectRequest.h"
 #include "workbench/builder/ProjectVersion.h"
 #include "workbench/compiler/Build.h"
@@ -123,7 +124,7 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
             ALog.Add({okLog, TrFormat("This condition was not understood and counts as false: %s",
                                       "Diese Bedingung wurde nicht verstanden und gilt als falsch: %s", condition)});
         auto request = RequestFor(AProject, evaluated, progress.Action);
-        if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveModifiedFiles(ALog)))
+        if (progress.Action == baClean || (IsTrusted(AProject, request) && SaveCompiledFiles(AProject, request, ALog)))
             return request;
         progress.Cancelled = true;
     } catch (const std::exception& error) {
@@ -132,13 +133,13 @@ std::optional<TBuildRequest> TBuilder::Prepare(TProject& AProject, TBuildLog& AL
     return std::nullopt;
 }
 
-// The compiler reads the disk. A group that has no file yet is not needed for that, and would ask for a name.
-bool TBuilder::SaveModifiedFiles(TBuildLog& ALog)
+// The compiler reads the disk, so what it compiles is saved. Other buffers keep their changes: a plug-in may have held
+// one back on purpose.
+bool TBuilder::SaveCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest, TBuildLog& ALog)
 {
-    const auto* group = FWorkspace.Group();
-    const TIdeModule* untitled = group && group->IsUntitled() ? group : nullptr;
+    const TCompiledFiles compiled(AProject, ARequest);
     return std::ranges::all_of(TModuleRefs(FWorkspace.Modules().All()), [&](const TRef<TIdeModule>& AModule) {
-        if (AModule == untitled || !AModule->IsModified() || AModule->Save(false, false))
+        if (!AModule->IsModified() || !compiled.Holds(*AModule) || AModule->Save(false, false))
             return true;
         ALog.Add(
             {okLog, TrFormat("The build was cancelled because %s was not saved.",

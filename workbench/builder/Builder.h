@@ -42,7 +42,7 @@ private:
     void AnnounceFinish(TProject& AProject, bool ASucceeded);
     /// Nothing, with the reason in the log, when there will be no build.
     std::optional<TBuildRequest> Prepare(TProject& AProject, TBuildLog& ALog);
-    bool SaveModifiedFiles(TBuildLog& ALog);
+    bool SaveCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest, TBuildLog& ALog);
     bool IsTrusted(const TProject& AProject, const TBuildRequest& ARequest);
     void Run(const std::optional<TBuildRequest>& ARequest, TBuildLog& ALog, bool AWait);
 

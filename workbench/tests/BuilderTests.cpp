@@ -389,6 +389,28 @@ TEST_F(Builder, NotificationsPairHoweverTheBuildEnds)
     EXPECT_THAT(Log(), HasSubstr("[dcc32 Fatal Error] The platform Win32 cannot be built"));
 }
 
+TEST_F(Builder, SavesWhatItCompilesAndLeavesOtherBuffersAsTheyAre)
+{
+    const auto note = Example.Path("Invoice/note.txt");
+    const auto money = Example.Path("vendor/TinyMoney-1.2.0/src/TinyMoney.pas");
+    const auto elsewhere = Example.Path("Notes/Main.pas");
+    ReplaceFileBytes(note, "as on disk\n");
+    for (const auto& file : {Example.Unit(), money, note, elsewhere}) {
+        auto& editor = Ide.Open(file);
+        editor.SetContent(editor.GetContent() + "// typed\n");
+    }
+    ASSERT_TRUE(Build()) << Log();
+
+    for (const auto& compiled : {Example.Unit(), money}) {
+        EXPECT_THAT(ReadBytes(compiled), HasSubstr("// typed")) << compiled;
+        EXPECT_FALSE(Ide.Modules.Find(compiled)->IsModified()) << compiled;
+    }
+    for (const auto& other : {note, elsewhere}) {
+        EXPECT_THAT(ReadBytes(other), Not(HasSubstr("// typed"))) << other;
+        EXPECT_TRUE(Ide.Modules.Find(other)->IsModified()) << other;
+    }
+}
+
 TEST_F(Builder, ABuildThatASaveWasCalledOffForSaysWhy)
 {
     auto& editor = Ide.Open(Example.Unit());
