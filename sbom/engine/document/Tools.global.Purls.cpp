@@ -3,6 +3,8 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Text.h"
 
+#include <functional>
+
 namespace Kelm::Sbom {
 
 namespace {
@@ -41,6 +43,15 @@ std::optional<TRepoAddress> RepoAddressOf(std::string_view AAuthority, std::stri
     return address;
 }
 
+std::string EncodeSegments(std::string_view APath, const std::function<std::string(std::string_view)>& AEncode)
+{
+    std::vector<std::string> segments;
+    for (const auto& segment : Split(APath, '/'))
+        if (!segment.empty())
+            segments.push_back(AEncode(segment));
+    return Join(segments, "/");
+}
+
 } // namespace
 
 std::string PurlEncodeName(std::string_view AName)
@@ -50,11 +61,12 @@ std::string PurlEncodeName(std::string_view AName)
 
 std::string PurlEncodeNamespace(std::string_view ANamespace)
 {
-    std::vector<std::string> segments;
-    for (const auto& segment : Split(ANamespace, '/'))
-        if (!segment.empty())
-            segments.push_back(PurlEncodeName(segment));
-    return Join(segments, "/");
+    return EncodeSegments(ANamespace, PurlEncodeName);
+}
+
+std::string PercentEncodeNamespace(std::string_view ANamespace)
+{
+    return EncodeSegments(ANamespace, [](std::string_view ASegment) { return PercentEncode(ASegment); });
 }
 
 std::string PurlWithVersion(std::string APurl, std::string_view AVersion)
@@ -67,8 +79,15 @@ std::string PurlWithVersion(std::string APurl, std::string_view AVersion)
 std::string BuildPurl(std::string_view AType, std::string_view ANamespace, std::string_view AName,
                       std::string_view AVersion)
 {
-    const auto prefix = PurlEncodeNamespace(ANamespace);
-    const auto path = prefix.empty() ? PurlEncodeName(AName) : prefix + "/" + PurlEncodeName(AName);
+    return JoinPurl(AType, PurlEncodeNamespace(ANamespace), PurlEncodeName(AName), AVersion);
+}
+
+std::string JoinPurl(std::string_view AType, std::string_view AEncodedNamespace, std::string_view AEncodedName,
+                     std::string_view AVersion)
+{
+    auto path = std::string(AEncodedName);
+    if (!AEncodedNamespace.empty())
+        path.insert(0, std::string(AEncodedNamespace) + "/");
     return PurlWithVersion("pkg:" + std::string(AType) + "/" + path, AVersion);
 }
 

@@ -9,13 +9,18 @@ namespace Kelm::Sbom {
 
 // Percent-encodes, after turning blanks into "_".
 std::string PurlEncodeName(std::string_view AName);
-// Segment by segment; empty ones are dropped.
+// Segment by segment; empty ones are dropped. Generated SBOMs name their packages so.
 std::string PurlEncodeNamespace(std::string_view ANamespace);
+// The same without turning blanks into "_", as the purl standard has it: what a person types in the SBOM editor.
+std::string PercentEncodeNamespace(std::string_view ANamespace);
 // The version goes before qualifiers and subpath; an empty one changes nothing.
 std::string PurlWithVersion(std::string APurl, std::string_view AVersion);
 // Encodes the parts; namespace and version may be empty.
 std::string BuildPurl(std::string_view AType, std::string_view ANamespace, std::string_view AName,
                       std::string_view AVersion);
+// The same from a namespace and a name that are encoded already.
+std::string JoinPurl(std::string_view AType, std::string_view AEncodedNamespace, std::string_view AEncodedName,
+                     std::string_view AVersion);
 // The purl up to its "@".
 std::string PurlBase(std::string_view APurl);
 

@@ -9,6 +9,7 @@
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/document/Tools.global.Purls.h"
 #include "sbom/engine/document/Tools.global.Records.h"
+#include "sbom/engine/generation/Tools.SBOMMerge.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/project/SecurityContact.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
@@ -59,6 +60,17 @@ struct TBsiChoice
 constexpr TBsiChoice ExecutableChoice{PropertyExecutable, "executable", "non-executable"};
 constexpr TBsiChoice ArchiveChoice{PropertyArchive, "archive", "no archive"};
 constexpr TBsiChoice StructuredChoice{PropertyStructured, "structured", "unstructured"};
+
+/// A main component whose bom-ref is its purl, as a generated one's is, is renamed with a rebuilt purl, and so are the
+/// references to it: else the bom-ref would name a product that the document no longer describes.
+void FollowPurlWithBomRef(TJson& ADocument, TJson& AMain, const std::string& AOldPurl, const std::string& ANewPurl)
+{
+    const auto oldRef = AMain["bom-ref"].Text();
+    if (oldRef.empty() || oldRef != AOldPurl || ANewPurl.empty() || ANewPurl == oldRef)
+        return;
+    AMain.Set("bom-ref", TJson(ANewPurl));
+    ReplaceComponentReferences(ADocument, {oldRef}, ANewPurl);
+}
 
 /// Removes the member and appends it again for a value that is not empty, so an edited member moves to the end.
 void PutMemberOrRemove(TJson& AObject, std::string_view AKey, const std::string& AValue)
@@ -231,7 +243,7 @@ std::string TfrmFileEditorFrame::DerivePurl() const
         return {};
     const auto metadata = FMetadataFrame.GetMetadata();
     const auto type = LowerCase(metadata.Ecosystem.empty() ? std::string("generic") : metadata.Ecosystem);
-    return BuildPurl(type, metadata.Namespace, name, Trim(edtVersion.Text()));
+    return JoinPurl(type, PercentEncodeNamespace(metadata.Namespace), PurlEncodeName(name), Trim(edtVersion.Text()));
 }
 
 void TfrmFileEditorFrame::ApplyControlsToJson()
@@ -251,8 +263,10 @@ void TfrmFileEditorFrame::ApplyControlsToJson()
     PutMemberOrRemove(*main, "description", metadata.Description);
     PutMemberOrRemove(*main, "group", metadata.Namespace);
     PutMemberOrRemove(*main, "publisher", metadata.Publisher);
+    const auto oldPurl = (*main)["purl"].Text();
     const auto purl = DerivePurl();
     PutMemberOrRemove(*main, "purl", purl);
+    FollowPurlWithBomRef(*FJson, *main, oldPurl, purl);
     valPurl.SetCaption(purl);
     SetComponentLicense(*main, metadata.License);
     PutEntity(*main, "supplier", FSupplierFrame.GetEntity());

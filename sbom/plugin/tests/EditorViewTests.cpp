@@ -116,6 +116,42 @@ TEST_F(SbomEditorView, ShowsTheBufferAndWritesEachChangeBackFormatted)
     EXPECT_EQ(TJson::Parse(ReadBytes(path))["serialNumber"], saved["serialNumber"]) << "saved from the code view";
 }
 
+TEST_F(SbomEditorView, RebuildsThePurlAsTheStandardEncodesItAndTheBomRefNamedByItFollows)
+{
+    const auto path = FFolder.Write(
+        "x.cdx.json", R"({"bomFormat":"CycloneDX","specVersion":"1.7","serialNumber":"urn:uuid:1","version":1,)"
+                      R"("metadata":{"component":{"type":"application","name":"x","bom-ref":"pkg:NuGet/x",)"
+                      R"("purl":"pkg:NuGet/x"}},"components":[{"type":"library","name":"Lib","bom-ref":"lib"}],)"
+                      R"("dependencies":[{"ref":"pkg:NuGet/x","dependsOn":["lib"]},{"ref":"lib",)"
+                      R"("dependsOn":["pkg:NuGet/x"]}]})");
+    auto& view = Show(path);
+    Named<TEdit>(Named<TComponent>(view, "MetadataFrame"), "edtNamespace").SetText("Acme Tools");
+    Named<TEdit>(view, "edtName").SetText("My App");
+    Named<TEdit>(view, "edtVersion").SetText("1.0 beta");
+    const auto purl = "pkg:nuget/Acme%20Tools/My_App@1.0%20beta";
+    EXPECT_EQ(Named<TLabel>(view, "valPurl").Caption(), purl);
+    auto document = Buffer();
+    EXPECT_EQ(document["metadata"]["component"]["purl"].AsString(), purl);
+    EXPECT_EQ(document["metadata"]["component"]["bom-ref"].AsString(), purl);
+    EXPECT_EQ(document["dependencies"][0]["ref"].AsString(), purl);
+    EXPECT_EQ(document["dependencies"][1]["dependsOn"][0].AsString(), purl);
+    EXPECT_EQ(document["components"][0]["bom-ref"].AsString(), "lib");
+
+    Named<TEdit>(view, "edtName").SetText("");
+    document = Buffer();
+    EXPECT_FALSE(document["metadata"]["component"].Find("purl"));
+    EXPECT_EQ(document["metadata"]["component"]["bom-ref"].AsString(), purl) << "without a purl the name stays";
+}
+
+TEST_F(SbomEditorView, ABomRefOfItsOwnStaysWhenThePurlIsRebuilt)
+{
+    std::string sbom = Sbom;
+    sbom.insert(sbom.find("\"purl\""), R"("bom-ref":"main",)");
+    auto& view = Show(FFolder.Write("Own.cdx.json", sbom));
+    Named<TEdit>(view, "edtName").SetText("Renamed");
+    EXPECT_EQ(Buffer()["metadata"]["component"]["bom-ref"].AsString(), "main");
+}
+
 TEST_F(SbomEditorView, CtrlTabTurnsTheSbomEditorsPagesAndNotTheEditorTabs)
 {
     FIde.OpenEditor(FFolder.Write("Other.pas", "unit Other;\n"));
