@@ -21,6 +21,9 @@ namespace {
 
 using TSettings = TSBOMGenerationSettings;
 
+/// How a reference's URL keeps a ";" in the stored list, whose items ";" separates.
+constexpr std::string_view EscapedSemicolon = "%3B";
+
 struct TBoolMember
 {
     std::string_view Name;
@@ -519,8 +522,16 @@ std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs)
     TStringArray items;
     for (const auto& ref : ARefs)
         if (const auto url = Trim(ref.URL); !url.empty())
-            items.push_back(Trim(ref.RefType) + "=" + ReplaceAll(url, ";", "%3B"));
+            items.push_back(Trim(ref.RefType) + "=" + ReplaceAll(url, ";", EscapedSemicolon));
     return Join(items, ";");
+}
+
+std::vector<TSBOMExternalRef> ExternalRefsAsTyped(std::string_view AText)
+{
+    auto refs = ParseExternalRefs(AText);
+    for (auto& ref : refs)
+        ref.URL = ReplaceAll(ref.URL, EscapedSemicolon, ";");
+    return refs;
 }
 
 bool IsStorableListItem(std::string_view AItem)

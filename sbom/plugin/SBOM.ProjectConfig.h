@@ -11,6 +11,9 @@ TRef<ISBOMProjectConfig> NewSBOMProjectConfig();
 
 /// The stored form: "type=url" items joined with ";", a ";" in a URL written as "%3B".
 std::string ExternalRefsToText(const std::vector<TSBOMExternalRef>& ARefs);
+/// The stored form read back as a person typed it, "%3B" as ";", for the dialog to show. The SBOM and the service
+/// keep the stored URL.
+std::vector<TSBOMExternalRef> ExternalRefsAsTyped(std::string_view AText);
 
 // The stored lists separate items with ";" and a contact's name from its address with "=", so an item that holds a
 // separator would come back split. Both editors refuse it with these texts, patterns of `Format`.

@@ -249,7 +249,7 @@ void TfrmProjectOptions::LoadFromSettings(const TSBOMGenerationSettings& ASettin
         SupplierFromSettings(ASettings.SupplierName, ASettings.SupplierURLs, ASettings.SupplierContacts));
     ManufacturerFrame.SetEntity(
         SupplierFromSettings(ASettings.ManufacturerName, ASettings.ManufacturerURLs, ASettings.ManufacturerContacts));
-    ReferencesFrame.SetRefs(ParseExternalRefs(ASettings.ExternalRefs));
+    ReferencesFrame.SetRefs(ExternalRefsAsTyped(ASettings.ExternalRefs));
     Security.SetContact({ASettings.SecurityEmail, ASettings.SecurityUrl, ASettings.SecurityTxt});
     LoadPackages(ASettings.ExternalPackages);
     UpdateEditModuleButton();

@@ -135,6 +135,13 @@ TEST_F(SbomProjectSettings, OkWritesTheSettingsIntoTheSavedProjectAndSwitchesThe
     EXPECT_EQ(saved.SecurityEmail, "security@acme.example");
     EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(FExample.SecondProject())->IsModified());
     EXPECT_THAT(Messages(), HasSubstr("MAP option set for SBOM generation: "));
+
+    Settings([](TForm& ADialog) {
+        auto& references = Named<TStringGrid>(NamedComponent(ADialog, "ReferencesFrame"), "grdRefs");
+        EXPECT_EQ(references.Cell(1, 1), "https://a.example/?x=1;y=2") << "as typed";
+        Named<TButton>(ADialog, "btnOK").Click();
+    });
+    EXPECT_EQ(Saved().ExternalRefs, "website=https://a.example/?x=1%3By=2") << "stored again as it was";
 }
 
 TEST_F(SbomProjectSettings, CancelWritesNothingAndAnInvalidAddressKeepsTheDialogOpenOnItsField)
