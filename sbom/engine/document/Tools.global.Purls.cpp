@@ -91,6 +91,16 @@ std::string JoinPurl(std::string_view AType, std::string_view AEncodedNamespace,
     return PurlWithVersion("pkg:" + std::string(AType) + "/" + path, AVersion);
 }
 
+std::string WithLowerCaseType(std::string_view APurl)
+{
+    constexpr std::string_view scheme = "pkg:";
+    if (!APurl.starts_with(scheme))
+        return std::string(APurl);
+    const auto end = std::min(APurl.find('/'), APurl.size());
+    return std::string(scheme) + LowerCase(APurl.substr(scheme.size(), end - scheme.size())) +
+           std::string(APurl.substr(end));
+}
+
 std::string PurlBase(std::string_view APurl)
 {
     return std::string(APurl.substr(0, APurl.find('@')));

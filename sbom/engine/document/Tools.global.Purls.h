@@ -21,6 +21,8 @@ std::string BuildPurl(std::string_view AType, std::string_view ANamespace, std::
 // The same from a namespace and a name that are encoded already.
 std::string JoinPurl(std::string_view AType, std::string_view AEncodedNamespace, std::string_view AEncodedName,
                      std::string_view AVersion);
+// A "pkg:" purl with its type in lower case, as the standard writes it; the rest, and any other text, stays.
+std::string WithLowerCaseType(std::string_view APurl);
 // The purl up to its "@".
 std::string PurlBase(std::string_view APurl);
 

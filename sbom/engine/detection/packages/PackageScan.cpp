@@ -70,11 +70,14 @@ TPackage* TPackageScan::ComponentOf(const std::string& AFolder)
 
 TPackage& TPackageScan::ProjectPackage()
 {
-    // A walk from a foreign unit may have reached the project's folder first and taken it for a library.
-    auto& package = PackageAt(FProject.Dir);
-    if (package.PackageType != ptProject)
-        package.SetProjectIdentity(ExtractFileName(FProject.Dir));
-    return package;
+    auto* known = FindByBasePath(FProject.Dir);
+    if (known && known->PackageType == ptProject)
+        return *known;
+    auto project = TPackage::CreateProject(FProject.Dir, ExtractFileName(FProject.Dir), FVirtualSBOMs);
+    if (!known)
+        return Add(std::move(project));
+    // A walk from a foreign unit reached the project's folder first and took it for a library.
+    return *known = std::move(project);
 }
 
 std::optional<std::string> TPackageScan::FindMarkedRoot(const std::string& AFolder)

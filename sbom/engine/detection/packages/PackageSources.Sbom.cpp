@@ -6,6 +6,7 @@
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/document/Tools.global.Purls.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
 
@@ -79,7 +80,7 @@ TPackageFacts ReadFacts(const TJson& ADocument, const TJson& AComponent)
                         .AnchorDependsOn = DependenciesOf(ADocument, FirstText(AComponent, "bom-ref", "purl")),
                         .SBOMIsThirdPartyAnalysis = IsThirdPartyAnalysis(ADocument)};
     if (const auto& purl = AComponent["purl"].Text(); purl.starts_with("pkg:"))
-        facts.ExplicitPurl = purl;
+        facts.ExplicitPurl = WithLowerCaseType(purl);
     if (const auto& licenses = AComponent["licenses"]; !licenses.Items().empty()) {
         facts.Licenses = licenses;
         facts.License = FirstText(licenses.Items().front()["license"], "id", "name");

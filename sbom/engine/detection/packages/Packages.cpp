@@ -44,13 +44,14 @@ TPackage FallbackPackage(const std::string& ABasePath)
     return package;
 }
 
-TPackage Classify(const std::string& ABasePath, std::string_view AIgnoredSbom)
+/// Without an AIgnoredSbom, no SBOM file of the folder is read.
+TPackage Classify(const std::string& ABasePath, std::optional<std::string_view> AIgnoredSbom)
 {
     try {
         auto package = PackageAt(ABasePath);
         const auto claims = [&](auto AClassify) { return AClassify(package); };
         if (!ABasePath.empty() &&
-            (TryClassifySBOMFile(package, AIgnoredSbom) || std::ranges::any_of(Classifiers, claims)))
+            ((AIgnoredSbom && TryClassifySBOMFile(package, *AIgnoredSbom)) || std::ranges::any_of(Classifiers, claims)))
             return package;
     } catch (const std::exception& error) {
         LOG.Log(fmt::format("Package not classified - {} ({})", DescribeException(error), ABasePath), llWarning);
@@ -115,6 +116,16 @@ TPackage TPackage::Create(const std::string& ABasePath, const TVirtualSBOMIndex&
         TryVirtualSBOM(package, AVirtualSBOMs);
     if (!package.HasSBOM() && package.IsComponent())
         ApplyPackageMapEntry(package);
+    return package;
+}
+
+TPackage TPackage::CreateProject(const std::string& ABasePath, std::string AName,
+                                 const TVirtualSBOMIndex& AVirtualSBOMs)
+{
+    auto package = Classify(ExcludeTrailingPathDelimiter(ABasePath), std::nullopt);
+    if (!package.HasSBOM())
+        TryVirtualSBOM(package, AVirtualSBOMs);
+    package.SetProjectIdentity(std::move(AName));
     return package;
 }
 

@@ -70,6 +70,10 @@ struct TPackage : TPackageFacts
                            std::string_view AIgnoredSbom = {});
     /// The same with the virtual SBOMs of the data folder.
     static TPackage Create(const std::string& ABasePath);
+    /// The package of the project's own units, named AName. An SBOM file in its folder describes some other product,
+    /// so only the folder's other marks are read.
+    static TPackage CreateProject(const std::string& ABasePath, std::string AName,
+                                  const TVirtualSBOMIndex& AVirtualSBOMs);
     /// A component that the package map declares; its folder is not read.
     static TPackage CreateComponent(const TComponentHit& AHit, const TVirtualSBOMIndex& AVirtualSBOMs);
 

@@ -117,6 +117,27 @@ TEST_F(PackageScan, AComponentEntryYieldsToTheProjectAndToAMakersSbom)
                             "apply to the units of the project"));
 }
 
+TEST_F(PackageScan, TheProjectsOwnUnitsAreNoPackageOfTheSbomFilesInItsFolder)
+{
+    FTemp.Write("App/stray.cdx.json", SbomOf(R"("name": "x", "version": "3", "purl": "pkg:NuGet/x")"));
+    for (const auto* file : {"App/Main.dpr", "App/A.pas", "App/sub/B.pas"})
+        Link(file);
+    Scan();
+    for (const auto& module : FModules.Modules) {
+        const auto& package = *module.Package;
+        EXPECT_EQ(package.PackageType, ptProject) << module.ModuleName;
+        EXPECT_EQ(package.PackageName, "Main") << module.ModuleName;
+        EXPECT_EQ(package.Purl(), "pkg:generic/Main") << module.ModuleName;
+        EXPECT_EQ(package.Version, "") << module.ModuleName;
+    }
+    EXPECT_EQ(Components().Count(), 0u);
+
+    FTemp.Write("libs/x/x.cdx.json", SbomOf(R"("name": "x", "purl": "pkg:NuGet/Acme/x@1")"));
+    Link("libs/x/X.pas");
+    Scan();
+    EXPECT_EQ(FModules.Modules.back().Package->Purl(), "pkg:nuget/Acme/x@1") << "a purl's type is lower case";
+}
+
 TEST_F(PackageScan, TheOrderOfTheUnitsDoesNotMatter)
 {
     for (const auto* file : {"acme/addons/A.pas", "acme/B.pas", "acme/tools/src/C.pas", "other/D.pas"})
