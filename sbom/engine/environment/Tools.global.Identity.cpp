@@ -128,14 +128,30 @@ std::string FrameworkName(const std::optional<TToolIdentity>& ACompiler)
     return ACompiler ? "Free Pascal " + ACompiler->Version : IdeToolName();
 }
 
-void AddTool(TJson& ATools, const TToolIdentity& ATool)
+namespace {
+
+TJson ToolEntry(const TToolIdentity& ATool)
 {
     auto entry = TJson::Object({{"type", "application"}, {"name", ATool.Name}});
     if (!ATool.Publisher.empty())
         entry.Add("publisher", ATool.Publisher);
     if (!ATool.Version.empty())
         entry.Add("version", ATool.Version);
-    ATools.Append(std::move(entry));
+    return entry;
+}
+
+} // namespace
+
+void AddTool(TJson& ATools, const TToolIdentity& ATool)
+{
+    ATools.Append(ToolEntry(ATool));
+}
+
+void AddCompilerTool(TJson& ATools, const TToolIdentity& ACompiler)
+{
+    if (GetBDSRoot().empty())
+        std::erase(ATools.EditItems(), ToolEntry(IdeIdentity()));
+    AddTool(ATools, ACompiler);
 }
 
 void AddIdeTool(TJson& ATools)

@@ -38,5 +38,8 @@ std::string FrameworkName(const std::optional<TToolIdentity>& ACompiler);
 void AddGeneratorTool(TJson& ATools);
 void AddIdeTool(TJson& ATools);
 void AddTool(TJson& ATools, const TToolIdentity& ATool);
+// The compiler that stamped the program. Where no IDE installation is found, as on a build agent, the IDE's entry only
+// named a product that did not build it, and goes.
+void AddCompilerTool(TJson& ATools, const TToolIdentity& ACompiler);
 
 } // namespace Kelm::Sbom

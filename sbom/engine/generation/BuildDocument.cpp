@@ -94,10 +94,10 @@ void CompleteMetadata(TJson& AMetadata, const TScannedBuild& ABuild)
     AddEntity(AMetadata, "manufacturer", author);
     AddEntity(AMetadata, "supplier", SupplierOf(ABuild));
     AMetadata.Add("component", MainComponent(ABuild));
-    // What built the program may be another compiler than the IDE's own.
+    // What built the program may be another compiler than the IDE's own, and on a build agent no IDE is installed.
     const auto compiler = CompilerOf(ABuild.Metadata.OutputFile);
     if (compiler)
-        AddTool(*AMetadata.Find("tools")->Find("components"), *compiler);
+        AddCompilerTool(*AMetadata.Find("tools")->Find("components"), *compiler);
     AddPropertyOnce(EnsurePropertiesArray(AMetadata), PropertyFramework, FrameworkName(compiler));
 }
 

@@ -138,6 +138,23 @@ TEST_F(GenerationRun, TheMainComponentJoinsResourceSettingsAndHashes)
     EXPECT_THAT(FGaps, IsEmpty());
 }
 
+TEST_F(GenerationRun, TheToolsAreOnlyWhatBuiltTheProgram)
+{
+    const auto toolNames = [this] {
+        TStringArray names;
+        const auto sbom = Sbom();
+        for (const auto& tool : sbom["metadata"]["tools"]["components"].Items())
+            names.push_back(tool["name"].AsString());
+        return names;
+    };
+    Build();
+    EXPECT_THAT(toolNames(), ElementsAre("KELM SBOM Generator", "Delphi")) << "the IDE's is all that is known";
+    ReplaceFileBytes(FTemp / Binary, ReadFileBytes(FTemp / Binary) + "FPC 3.2.2 [2021/05/16] for x86_64 - Win64");
+    EXPECT_THAT(toolNames(), ElementsAre("KELM SBOM Generator", "Free Pascal Compiler")) << "no IDE is installed";
+    InstallIde();
+    EXPECT_THAT(toolNames(), ElementsAre("KELM SBOM Generator", "Delphi 37.0", "Free Pascal Compiler"));
+}
+
 TEST_F(GenerationRun, WithoutAResourceTheVersionComesFromTheProjectTheSettingsOrTheClock)
 {
     Build();
