@@ -120,7 +120,14 @@ std::string TGitPassiveReader::ResolveRef(const std::string& AName, int ADepth) 
     for (const auto& folder : {FGitDir, FCommonDir}) {
         // The name comes from a third party's files.
         const auto file = ExpandFileName(AName, folder);
-        const auto text = IsPathInside(file, folder) ? TextIfExists(file) : std::string();
+        if (!IsPathInside(file, folder)) {
+            LOG.Log(fmt::format("Git (passive): the ref \"{}\" leads out of the git folder {} and is not followed - "
+                                "no version from it",
+                                AName, folder),
+                    llWarning);
+            return {};
+        }
+        const auto text = TextIfExists(file);
         if (text.starts_with(SymbolicPrefix) || IsGitHash(text))
             return ResolveRefText(text, ADepth + 1);
     }

@@ -113,7 +113,8 @@ void ReadPackageMapFile(TPackageMap& AMap, const std::string& AFile, TComponentL
     const auto entries = FileExists(AFile) ? LoadEntries(AFile) : std::nullopt;
     if (!entries)
         return;
-    const auto before = AMap.Packages.size();
+    const auto packagesBefore = AMap.Packages.size();
+    const auto componentsBefore = AMap.Components.size();
     for (size_t index = 0; index < entries->Count(); ++index) {
         const auto& entry = (*entries)[index];
         if (!entry.IsObject())
@@ -123,7 +124,10 @@ void ReadPackageMapFile(TPackageMap& AMap, const std::string& AFile, TComponentL
         else if (auto package = ReadPackageEntry(entry, index, AFile))
             AMap.Packages.push_back(std::move(*package));
     }
-    LOG.Log(fmt::format("PackageMap: {} entries from {}", AMap.Packages.size() - before, AFile));
+    const auto packages = AMap.Packages.size() - packagesBefore;
+    const auto components = AMap.Components.size() - componentsBefore;
+    LOG.Log(fmt::format("PackageMap: {} entries from {} ({} by name or git remote, {} by root)", packages + components,
+                        AFile, packages, components));
 }
 
 const TPackageMap& ReloadPackageMap()

@@ -122,11 +122,16 @@ TEST_F(GitPackages, HostileRefsAndDamagedObjectsDoNoHarm)
 
     const auto outside = FTemp.Write("secret", commit);
     FTemp.Write("lib/.git/refs/heads/loop", "ref: refs/heads/loop");
-    for (const std::string& ref :
-         TStringArray{"../../secret", "refs\\..\\..\\..\\secret", outside, "refs/heads/loop"}) {
+    for (const std::string& ref : TStringArray{"../../secret", "refs\\..\\..\\..\\secret", outside}) {
         FTemp.Write("lib/.git/HEAD", "ref: " + ref);
         EXPECT_EQ(Read().Version, "") << ref;
+        EXPECT_THAT(TakeProblems(),
+                    ElementsAre(StartsWith("Warning: Git (passive): the ref \"" + ReplaceAll(ref, FTemp.Path(), "~") +
+                                           "\" leads out of the git folder")))
+            << ref;
     }
+    FTemp.Write("lib/.git/HEAD", "ref: refs/heads/loop");
+    EXPECT_EQ(Read().Version, "");
 }
 
 } // namespace

@@ -273,6 +273,16 @@ TEST_F(Packages, MapEntriesMatchByNameAndRemoteAndFollowTheFile)
     EXPECT_THAT(TakeProblems(), ElementsAre(StartsWith("Warning: PackageMap: file ignored - ")));
 }
 
+TEST_F(Packages, TheMapsLogCountsEveryEntryThatItKept)
+{
+    WriteMap(R"({"root": "~", "name": "A"}, {"name": "B"}, "text")");
+    TakeLog();
+    EXPECT_EQ(GetComponentEntries().size(), 1u);
+    EXPECT_THAT(TakeLog(),
+                testing::Contains("PackageMap: 2 entries from ~/data/package-map.json (1 by name or git remote, 1 by "
+                                  "root)"));
+}
+
 TEST_F(Packages, UnusableComponentEntriesSayWhy)
 {
     const std::pair<const char*, const char*> cases[] = {
