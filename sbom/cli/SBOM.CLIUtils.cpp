@@ -123,9 +123,36 @@ void PrintError(std::string_view AText)
     PrintToErrorStream(std::string("Error: ").append(AText));
 }
 
+namespace {
+
+TStringArray* HeldLines = nullptr;
+
+} // namespace
+
 void ConsoleLog(std::int32_t ALevel, const char16_t* AMessage)
 {
-    PrintLine(std::string(LogLevelPrefix(ALevel)) + ToUtf8(AMessage));
+    auto line = std::string(LogLevelPrefix(ALevel)) + ToUtf8(AMessage);
+    if (HeldLines)
+        HeldLines->push_back(std::move(line));
+    else
+        PrintLine(line);
+}
+
+TLogHold::TLogHold()
+{
+    HeldLines = &FLines;
+}
+
+TLogHold::~TLogHold()
+{
+    HeldLines = nullptr;
+}
+
+void TLogHold::Print()
+{
+    HeldLines = nullptr;
+    for (const auto& line : std::exchange(FLines, {}))
+        PrintLine(line);
 }
 
 std::string EngineVersion()

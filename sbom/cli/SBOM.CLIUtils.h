@@ -42,6 +42,22 @@ void PrintError(std::string_view AText);
 
 /// The engine's log callback.
 void ConsoleLog(std::int32_t ALevel, const char16_t* AMessage);
+
+/// Keeps the lines that reach `ConsoleLog` back while it lives, for a call that may be repeated: `Print` writes them,
+/// and without it they are dropped. One at a time.
+class TLogHold
+{
+public:
+    TLogHold();
+    ~TLogHold();
+    TLogHold(const TLogHold&) = delete;
+    TLogHold& operator=(const TLogHold&) = delete;
+
+    void Print();
+
+private:
+    TStringArray FLines;
+};
 std::string EngineVersion();
 
 int EngineExitCode(std::int32_t AResult);

@@ -7,6 +7,8 @@
 
 #include <fmt/core.h>
 
+#include <optional>
+
 namespace Kelm::Sbom::Cli {
 namespace {
 
@@ -24,10 +26,15 @@ TValidation Validate(const std::string& AFile, const std::string& AProfile)
         return SBOM_ValidateFileEx(ToUtf16(AFile).c_str(), ToUtf16(AProfile).c_str(), buffer.data(),
                                    static_cast<std::int32_t>(buffer.size()), &needed);
     };
+    // A call that is repeated with a larger buffer logs its summary again, so the first one's log only counts alone.
+    std::optional<TLogHold> firstCall(std::in_place);
     auto result = call();
     if (result >= 0 && needed >= std::ssize(buffer)) {
+        firstCall.reset();
         buffer.resize(static_cast<std::size_t>(needed) + 1);
         result = call();
+    } else {
+        firstCall->Print();
     }
     return {result, ToUtf8(buffer.c_str())};
 }

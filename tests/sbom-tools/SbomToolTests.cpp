@@ -207,6 +207,11 @@ TEST_F(SbomTools, ALongValidationResultIsPrintedWhole)
     const auto json = result.Output.substr(result.Output.find("\n{"));
     EXPECT_GT(json.size(), 0x10000u);
     EXPECT_TRUE(TJson::TryParse(json));
+    const auto log = result.Output.substr(0, result.Output.find("\n{"));
+    const std::string summary = "SBOM_ValidateFile: Many.cdx.json -> ";
+    ASSERT_NE(log.find(summary), log.npos) << log;
+    EXPECT_EQ(log.find(summary), log.rfind(summary)) << "once:\n" << log;
+    EXPECT_THAT(log, Not(HasSubstr("truncated")));
 }
 
 TEST_F(SbomTools, SettingsTravelAndEachFailureHasItsCode)
