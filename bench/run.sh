@@ -4,7 +4,7 @@
 # whether any did.
 source "$(dirname "$0")/../scripts/common.sh"
 
-"$root/scripts/setup.sh" test
+"$root/scripts/setup.sh" bench
 build release benchmarks
 shopt -s nocaseglob nullglob
 programs=("$root"/build/release/bench/bin/*"${1:-}"*)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing for a purpose: build, run (default), test or fuzz. With nothing missing it needs no network.
+# Installs what is missing for a purpose: build, run (default), test, bench or fuzz. With nothing missing it needs no
+# network.
 source "$(dirname "$0")/common.sh"
 
 purpose=${1:-run}
 list=$root/scripts/packages.txt
 peers=$root/tests/peers
-grep -qxF "[$purpose]" "$list" || fail "usage: scripts/setup.sh [build|run|test|fuzz]"
+grep -qxF "[$purpose]" "$list" || fail "usage: scripts/setup.sh [build|run|test|bench|fuzz]"
 
 wanted_packages() {
     awk -v last="[$purpose]" '/^\[/ { if (done) exit; done = $0 == last; next } /^[a-z]/' "$list"

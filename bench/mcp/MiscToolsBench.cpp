@@ -1,12 +1,15 @@
-// Searching sources and listing to-dos through HTTP in the headless workbench, against `grep` and `cat`.
+// Searching sources and listing to-dos through HTTP in the headless workbench, against `grep`, ripgrep and `cat`.
 #include "bench/support/Bench.h"
 #include "bench/support/ToolCalls.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Directory.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
 #include "workbench/testing/ChildWorkbench.h"
 
 #include <fmt/format.h>
+
+#include <set>
 
 using namespace Kelm;
 using namespace Kelm::Bench;
@@ -33,6 +36,41 @@ double TimeProgram(const TProcessOptions& AProgram)
     return MedianMilliseconds([&] { Require(RunAndCapture(AProgram).Succeeded(), AProgram.Program); }, Runs);
 }
 
+/// The lines that text_search found, as "file:line" below the folder.
+std::set<std::string> FoundLines(const TJson& AAnswer)
+{
+    std::set<std::string> lines;
+    for (const auto& match : AAnswer["matches"].Items())
+        lines.insert(match["file"].AsString() + ":" + match["line"].ToString());
+    return lines;
+}
+
+/// The lines that ripgrep printed as "path:line:text", in the same form.
+std::set<std::string> FoundLines(std::string_view AOutput, const std::string& AFolder)
+{
+    std::set<std::string> lines;
+    for (const auto line : SplitLineViews(AOutput)) {
+        const auto place = line.substr(AFolder.size() + 1);
+        if (!line.empty())
+            lines.insert(std::string(place.substr(0, place.find(':', place.find(':') + 1))));
+    }
+    return lines;
+}
+
+/// The same search through the server and with ripgrep, which must find the same lines.
+void CompareWithRipgrep(TMcpClient& AClient, std::string_view ALabel, const TJson& AArguments,
+                        const std::vector<std::string>& AOptions, const std::string& AFolder)
+{
+    TProcessOptions ripgrep{"rg", {"--no-config", "-n", "-i"}};
+    ripgrep.Arguments.insert(ripgrep.Arguments.end(), AOptions.begin(), AOptions.end());
+    ripgrep.Arguments.insert(ripgrep.Arguments.end(), {AArguments["pattern"].AsString(), AFolder});
+    const auto found = FoundLines(AClient.CallTool("text_search", AArguments).Json());
+    Require(found.size() == 40 && found == FoundLines(RunAndCapture(ripgrep).Output, AFolder),
+            "ripgrep found other lines than text_search");
+    ReportAtMost({ALabel, TimeTool(AClient, "text_search", AArguments)}, 1.2,
+                 {AOptions.empty() ? "rg -ni" : "rg -niF", TimeProgram(ripgrep)});
+}
+
 /// 100 MB in 2,000 units, every fiftieth of which holds the text.
 void MeasureSearch(TMcpClient& AClient, const TExample& AExample)
 {
@@ -44,11 +82,15 @@ void MeasureSearch(TMcpClient& AClient, const TExample& AExample)
         folder.Write(fmt::format("part{}/Unit{}.pas", i / 100, i),
                      source + (i % 50 == 0 ? "  InvoiceArchive.Store;\r\n" : ""));
 
-    const auto arguments = TJson::Object({{"pattern", "invoicearchive"}, {"path", folder.Path()}});
-    const auto answer = AClient.CallTool("text_search", arguments);
+    const auto literal = TJson::Object({{"pattern", "invoicearchive"}, {"path", folder.Path()}});
+    const auto answer = AClient.CallTool("text_search", literal);
     Require(answer.Json()["count"] == 40, answer.Text);
-    ReportAtMost({"text_search, 100 MB", TimeTool(AClient, "text_search", arguments)}, 3,
+    ReportAtMost({"text_search, 100 MB", TimeTool(AClient, "text_search", literal)}, 3,
                  {"grep -rniF", TimeProgram({"grep", {"-rniF", "invoicearchive", folder.Path()}})});
+    CompareWithRipgrep(AClient, "text_search, 100 MB, literal", literal, {"-F"}, folder.Path());
+    const auto expression =
+        TJson::Object({{"pattern", R"(invoicearchive\.(store|load)\b)"}, {"regex", true}, {"path", folder.Path()}});
+    CompareWithRipgrep(AClient, "text_search, 100 MB, regular expression", expression, {}, folder.Path());
 }
 
 void MeasureTodoList(TMcpClient& AClient, const TExample& AExample)

@@ -271,4 +271,119 @@ std::optional<size_t> TRegex::GroupNumber(std::string_view AName) const
     return number < 0 ? std::nullopt : std::optional<size_t>(number);
 }
 
+namespace {
+
+/// Assertions that match no character, so the characters around them still follow each other in every match.
+bool IsZeroWidthEscape(char ALetter)
+{
+    return ALetter == 'b' || ALetter == 'B' || ALetter == 'A' || ALetter == 'G';
+}
+
+size_t Utf8SequenceLength(char ALead)
+{
+    const auto lead = static_cast<unsigned char>(ALead);
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+/// The end of a character class that starts at AStart, or npos. A "]" right after "[" or "[^" belongs to the class.
+size_t ClassEnd(std::string_view APattern, size_t AStart)
+{
+    size_t i = AStart + 1;
+    i += i < APattern.size() && APattern[i] == '^';
+    i += i < APattern.size() && APattern[i] == ']';
+    for (; i < APattern.size(); ++i) {
+        if (APattern[i] == ']')
+            return i;
+        if (APattern[i] == '\\') {
+            ++i;
+        } else if (APattern.substr(i).starts_with("[:")) {
+            // A named class such as [:alpha:] ends with the two characters ":]".
+            const size_t end = APattern.find(":]", i + 2);
+            if (end == APattern.npos)
+                return end;
+            i = end + 1;
+        }
+    }
+    return APattern.npos;
+}
+
+/// Whether the pattern may have an alternative outside every group, so that a match need not start with what its
+/// first characters say. When the pattern reads in a way this does not follow, such as with free spacing, it may.
+bool MayHaveOuterAlternative(std::string_view APattern)
+{
+    int depth = 0;
+    for (size_t i = 0; i < APattern.size(); ++i) {
+        const auto rest = APattern.substr(i);
+        if (rest.starts_with("\\Q")) {
+            i = APattern.find("\\E", i);
+            if (i == APattern.npos)
+                return false;
+            ++i;
+        } else if (rest.starts_with('\\')) {
+            ++i;
+        } else if (rest.starts_with('[')) {
+            if ((i = ClassEnd(APattern, i)) == APattern.npos)
+                return true;
+        } else if (rest.starts_with("(?#")) {
+            if ((i = APattern.find(')', i)) == APattern.npos)
+                return true;
+        } else if (rest.starts_with("(?") && rest.substr(2, rest.find_first_of(":)") - 2).find('x') != rest.npos) {
+            return true;
+        } else if (rest.starts_with('(')) {
+            ++depth;
+        } else if (rest.starts_with(')')) {
+            --depth;
+        } else if (rest.starts_with('|') && depth <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string LiteralPrefix(std::string_view APattern)
+{
+    if (MayHaveOuterAlternative(APattern))
+        return {};
+    std::string prefix;
+    // Where the last character began, for a quantifier that makes it optional.
+    size_t lastStart = 0;
+    for (size_t i = 0; i < APattern.size();) {
+        const char letter = APattern[i];
+        if (letter == '*' || letter == '?' || letter == '{') {
+            prefix.resize(lastStart);
+            break;
+        }
+        if (letter == '+')
+            break;
+        if (letter == '^') {
+            ++i;
+            continue;
+        }
+        if (letter == '\\') {
+            if (i + 1 == APattern.size())
+                break;
+            const char escaped = APattern[i + 1];
+            if (IsZeroWidthEscape(escaped)) {
+                i += 2;
+                continue;
+            }
+            if (IsAsciiDigit(escaped) || IsAsciiLetter(escaped))
+                break;
+            lastStart = prefix.size();
+            prefix += escaped;
+            i += 2;
+            continue;
+        }
+        if (Contains("$.[]()", {&letter, 1}))
+            break;
+        const size_t length = std::min(Utf8SequenceLength(letter), APattern.size() - i);
+        lastStart = prefix.size();
+        prefix.append(APattern.substr(i, length));
+        i += length;
+    }
+    return prefix;
+}
+
 } // namespace Kelm

@@ -81,4 +81,9 @@ private:
     std::shared_ptr<const TCompiled> FCompiled;
 };
 
+/// The text that every match of the pattern begins with, read from the pattern's first characters up to the first
+/// one that is not a plain character or a zero-width assertion; empty when that cannot be told, such as for any
+/// pattern with an alternative. For a quick search before the expression itself runs.
+std::string LiteralPrefix(std::string_view APattern);
+
 } // namespace Kelm

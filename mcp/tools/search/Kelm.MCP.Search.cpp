@@ -1,44 +1,22 @@
 #include "mcp/tools/search/Kelm.MCP.Search.h"
 
-#include "mcp/core/text/Kelm.MCP.TextFiles.h"
-#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
-#include "platform/runtime/Unicode.h"
+#include "platform/runtime/ScopeGuard.h"
 
-#include <fmt/format.h>
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <thread>
 
 namespace Kelm::Mcp {
 
 namespace {
 
-constexpr size_t LongestRegexLine = 64 * 1024;
-constexpr size_t LinesBetweenStopChecks = 1024;
-
-/// Lines of one file that were passed over for the same reason.
-struct TUnmatchedLines
+/// As many as a quick search of a large tree gains from; each thread reads and searches whole files.
+size_t SearchThreads()
 {
-    size_t Count = 0;
-    size_t First = 0;
-
-    void Add(size_t ALineNumber)
-    {
-        if (Count++ == 0)
-            First = ALineNumber;
-    }
-};
-
-/// A literal goes through the engine too: it folds case by Unicode's rules and scans many bytes at a time. \w and \b
-/// take letters beyond ASCII as word characters, as grep does in a UTF-8 locale: else "\bäpfel\b" finds no Äpfel.
-TRegex Compile(const TTextQuery& AQuery)
-{
-    return TRegex(AQuery.IsRegex ? AQuery.Pattern : TRegex::Escape(AQuery.Pattern),
-                  {.IgnoreCase = !AQuery.CaseSensitive, .UnicodeClasses = true, .Interruptible = AQuery.IsRegex});
-}
-
-bool IsTooLongForRegex(std::string_view ALine)
-{
-    return ALine.size() > LongestRegexLine && Utf16Length(ALine) > LongestRegexLine;
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 12);
 }
 
 } // namespace
@@ -60,85 +38,124 @@ void ForEachMatchingFile(const std::string& AFolder, std::string_view AMask, TSe
         ListDirectory(AFolder);
 }
 
-TTextSearch::TTextSearch(TTextQuery AQuery) : FQuery(std::move(AQuery)), FExpression(Compile(FQuery)) {}
+/// The files of the walk in its order: threads take the next one to search, and whichever thread finishes the file
+/// that is next in order takes it, and those after it that are ready, into the answer.
+struct TTextSearch::TWork
+{
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<std::string> Paths;
+    bool Walked = false;
+    size_t NextToSearch = 0;
+    std::map<size_t, TFileFindings> Found;
+    size_t NextToTake = 0;
+    /// The answer is complete: what is searched after this is dropped.
+    std::atomic<bool> Enough = false;
+};
+
+TTextSearch::TTextSearch(TTextQuery AQuery) : FQuery(std::move(AQuery)), FSearcher(FQuery) {}
+
+bool TTextSearch::IsWanted()
+{
+    const std::lock_guard lock(FAsking);
+    return FQuery.IsWanted();
+}
+
+TStopCheck TTextSearch::StopCheck(const std::atomic<bool>& AEnough)
+{
+    return [this, &AEnough] {
+        if (AEnough)
+            return ssFull;
+        if (TickCount() >= FQuery.Deadline)
+            return ssTimedOut;
+        return IsWanted() ? ssRunning : ssAborted;
+    };
+}
 
 void TTextSearch::SearchFolder(const std::string& AFolder, std::string_view AMask)
 {
-    const auto mustStop = [&] { return MustStop(); };
-    const auto search = [&](const std::string& APath) { SearchFile(APath, AFolder); };
-    ForEachMatchingFile(AFolder, AMask, TSearchDepth::sdRecursive, mustStop, search);
+    TWork work;
+    const auto mustStop = StopCheck(work.Enough);
+    const auto searchFiles = [&] {
+        std::unique_lock lock(work.Lock);
+        for (;;) {
+            work.Changed.wait(lock,
+                              [&] { return work.Enough || work.Walked || work.NextToSearch < work.Paths.size(); });
+            if (work.Enough || work.NextToSearch == work.Paths.size())
+                return;
+            const size_t index = work.NextToSearch++;
+            const auto path = work.Paths[index];
+            lock.unlock();
+            auto findings = FSearcher.Search(path, ExtractRelativePath(AFolder, path), mustStop);
+            lock.lock();
+            work.Found.emplace(index, std::move(findings));
+            for (auto ready = work.Found.begin();
+                 !work.Enough && ready != work.Found.end() && ready->first == work.NextToTake;
+                 ready = work.Found.erase(ready), ++work.NextToTake) {
+                Take(std::move(ready->second));
+                work.Enough = FState != ssRunning || FError;
+            }
+            if (work.Enough)
+                work.Changed.notify_all();
+        }
+    };
+
+    const auto endWalk = [&] {
+        const std::lock_guard lock(work.Lock);
+        work.Walked = true;
+        work.Changed.notify_all();
+    };
+    std::vector<std::jthread> threads;
+    const TScopeGuard release(endWalk);
+    for (size_t i = 0; i < SearchThreads(); ++i)
+        threads.emplace_back(searchFiles);
+    TSearchState walkEnd = ssRunning;
+    const auto walkMustStop = [&] {
+        walkEnd = mustStop();
+        return walkEnd != ssRunning;
+    };
+    ForEachMatchingFile(AFolder, AMask, TSearchDepth::sdRecursive, walkMustStop, [&](const std::string& APath) {
+        const std::lock_guard lock(work.Lock);
+        work.Paths.push_back(APath);
+        work.Changed.notify_one();
+    });
+    endWalk();
+    threads.clear();
+    if (FState == ssRunning && walkEnd != ssFull)
+        FState = walkEnd;
+    if (FError)
+        std::rethrow_exception(FError);
 }
 
 void TTextSearch::SearchSingleFile(const std::string& APath)
 {
-    if (!MustStop())
-        SearchFile(APath, ExtractFileDir(ExpandFileName(APath)));
+    const std::atomic<bool> never = false;
+    const auto mustStop = StopCheck(never);
+    if ((FState = mustStop()) == ssRunning)
+        Take(FSearcher.Search(APath, ExtractFileName(APath), mustStop));
+    if (FError)
+        std::rethrow_exception(FError);
 }
 
-bool TTextSearch::MustStop()
+/// What the file holds up to where the answer is full, as a search of one file after the other would have found it.
+void TTextSearch::Take(TFileFindings&& AFindings)
 {
-    if (FState == ssRunning && TickCount() >= FQuery.Deadline)
-        FState = ssTimedOut;
-    if (FState == ssRunning && !FQuery.IsWanted())
-        FState = ssAborted;
-    return FState != ssRunning;
-}
-
-void TTextSearch::SearchFile(const std::string& APath, const std::string& AFolder)
-{
-    const auto name = [&] { return ExtractRelativePath(AFolder, APath); };
-    if (const auto tooLarge = WholeFileLimitError(APath); !tooLarge.empty()) {
-        FSkipped.push_back(name() + ": " + tooLarge);
+    if (AFindings.Error) {
+        FError = AFindings.Error;
         return;
     }
-    try {
-        const auto text = ReadAllText(APath);
-        // Most files do not hold the literal at all, and need not be split into lines.
-        if (FQuery.IsRegex || FExpression.IsMatch(text))
-            SearchLines(SplitLineViews(text), name());
-    } catch (const EOSError& error) {
-        FSkipped.push_back(name() + ": " + error.what());
-    }
-}
-
-void TTextSearch::SearchLines(const TLines& ALines, const std::string& AName)
-{
-    const std::function<bool()> mustStop = [&] { return MustStop(); };
-    TUnmatchedLines tooLong, tooHard;
-    for (size_t number = 1; number <= ALines.size() && FState == ssRunning; ++number) {
-        if ((number % LinesBetweenStopChecks == 0 || TickCount() >= FQuery.Deadline) && MustStop())
-            break;
-        const auto line = ALines[number - 1];
-        try {
-            if (FQuery.IsRegex && IsTooLongForRegex(line))
-                tooLong.Add(number);
-            else if (FExpression.IsMatch(line, mustStop).value_or(false))
-                AddMatch(ALines, number - 1, AName);
-        } catch (const ERegexLimitError&) {
-            tooHard.Add(number);
-        }
-    }
-    if (tooLong.Count > 0)
-        FSkipped.push_back(fmt::format("{}: {} line(s) longer than {} KiB not matched by the regex (first: line {})",
-                                       AName, tooLong.Count, LongestRegexLine / 1024, tooLong.First));
-    if (tooHard.Count > 0)
-        FSkipped.push_back(
-            fmt::format("{}: {} line(s) on which the regex backtracks too much and gave up (first: line {})", AName,
-                        tooHard.Count, tooHard.First));
-}
-
-void TTextSearch::AddMatch(const TLines& ALines, size_t AIndex, const std::string& AName)
-{
-    auto match = TJson::Object({{"file", AName}, {"line", AIndex + 1}, {"text", TrimView(ALines[AIndex])}});
-    if (FQuery.ContextLines > 0) {
-        auto context = TJson::Array();
-        const size_t end = std::min(AIndex + FQuery.ContextLines + 1, ALines.size());
-        for (size_t i = AIndex - std::min(AIndex, FQuery.ContextLines); i < end; ++i)
-            context.Append(fmt::format("{}: {}", i + 1, ALines[i]));
-        match.Add("context", std::move(context));
-    }
-    if (FMatches.Append(std::move(match)).Count() >= FQuery.MaxResults)
+    const size_t room = FQuery.MaxResults - FMatches.Count();
+    const size_t taken = std::min(room, AFindings.Matches.size());
+    for (size_t i = 0; i < taken; ++i)
+        FMatches.Append(std::move(AFindings.Matches[i]));
+    const bool isFull = taken > 0 && taken == room;
+    AddLineNotes(AFindings, isFull ? AFindings.MatchLines[taken - 1] : SIZE_MAX, FSkipped);
+    if (!AFindings.Note.empty())
+        FSkipped.push_back(AFindings.Note);
+    if (isFull)
         FState = ssFull;
+    else if (AFindings.End != ssRunning)
+        FState = AFindings.End;
 }
 
 } // namespace Kelm::Mcp

@@ -2,10 +2,14 @@
 // single match. Any thread; it knows nothing of the IDE.
 #pragma once
 
+#include "mcp/tools/search/Kelm.MCP.SearchFile.h"
 #include "platform/os/Directory.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Regex.h"
 #include "platform/runtime/Text.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace Kelm::Mcp {
 
@@ -13,21 +17,6 @@ namespace Kelm::Mcp {
 /// `EOSError` if the folder itself cannot be read.
 void ForEachMatchingFile(const std::string& AFolder, std::string_view AMask, TSearchDepth ADepth,
                          const std::function<bool()>& AGiveUp, const std::function<void(const std::string&)>& AVisit);
-
-struct TTextQuery
-{
-    std::string Pattern;
-    bool IsRegex = false;
-    bool CaseSensitive = false;
-    size_t ContextLines = 0;
-    size_t MaxResults = 0;
-    /// A value of `TickCount`.
-    uint64_t Deadline = 0;
-    /// The search is aborted once this turns false.
-    std::function<bool()> IsWanted;
-};
-
-enum TSearchState { ssRunning, ssFull, ssTimedOut, ssAborted };
 
 class TTextSearch
 {
@@ -46,16 +35,18 @@ public:
     const TStringArray& Skipped() const { return FSkipped; }
 
 private:
-    using TLines = std::vector<std::string_view>;
+    struct TWork;
 
-    bool MustStop();
-    void SearchFile(const std::string& APath, const std::string& AFolder);
-    void SearchLines(const TLines& ALines, const std::string& AName);
-    void AddMatch(const TLines& ALines, size_t AIndex, const std::string& AName);
+    /// Asks the query whether the search is still wanted, one thread at a time.
+    bool IsWanted();
+    TStopCheck StopCheck(const std::atomic<bool>& AEnough);
+    void Take(TFileFindings&& AFindings);
 
     const TTextQuery FQuery;
-    const TRegex FExpression;
+    const TFileSearcher FSearcher;
+    std::mutex FAsking;
     TSearchState FState = ssRunning;
+    std::exception_ptr FError;
     TJson FMatches = TJson::Array();
     TStringArray FSkipped;
 };

@@ -38,5 +38,27 @@ TEST(Regex, ReportsBadPatternsAndRunawayMatches)
     EXPECT_THROW(TRegex("^(a|aa)+$").IsMatch(std::string(100, 'a') + '!'), ERegexLimitError);
 }
 
+TEST(Regex, ALiteralPrefixIsWhatEveryMatchBeginsWith)
+{
+    for (auto [pattern, prefix] : {std::pair{R"(invoice\w*\.store)", "invoice"},
+                                   {R"(^\bInvoiceArchive\.(store|load))", "InvoiceArchive."},
+                                   {"colou?r", "colo"},
+                                   {"ab+c", "ab"},
+                                   {"xä?", "x"},
+                                   {"ä{2}", ""},
+                                   {"x[|]", "x"},
+                                   {"ab[]|[:alpha:]]c", "ab"},
+                                   {R"(ab\Q|\E)", "ab"},
+                                   {"ab(?#|)c", "ab"},
+                                   {"a b", "a b"},
+                                   {"ab|c", ""},
+                                   {"(a)|b", ""},
+                                   {"[a|", ""},
+                                   {"ab(?x) c|d", ""},
+                                   {R"(\d+ab)", ""},
+                                   {"(?i)ab", ""}})
+        EXPECT_EQ(LiteralPrefix(pattern), prefix) << pattern;
+}
+
 } // namespace
 } // namespace Kelm

@@ -1,7 +1,10 @@
 #include "mcp/tests/support/ProjectFixture.h"
 #include "mcp/tools/search/Kelm.MCP.Search.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Encoding.h"
+
+#include <fmt/format.h>
 
 #include <sys/stat.h>
 
@@ -73,6 +76,67 @@ TEST_F(SearchTools, LinesThatAnExpressionCannotHandleAreReported)
     EXPECT_EQ(Listed(answer["matches"], "line"), "1 5");
     EXPECT_EQ(answer["skipped"][0], "a.txt: 2 line(s) longer than 64 KiB not matched by the regex (first: line 2)");
     EXPECT_THAT(answer["skipped"][1].AsString(), HasSubstr("gave up (first: line 4)"));
+}
+
+TEST_F(SearchTools, ALongLineIsShownAroundItsMatchAndABinaryFileIsOnlyNamed)
+{
+    const std::string before(5000, 'a'), after(5000, 'b');
+    Write("long.txt", "  " + before + "Needle" + after + "\nshort needle\n\u212Aelvin");
+    Write("binary.txt", std::string("x\0y needle\n", 11));
+    const auto answer = Answer("text_search", R"({"pattern": "needle", "filePattern": "*.txt", "contextLines": 1})");
+    EXPECT_EQ(Listed(answer["matches"], "line"), "1 2");
+    const auto& cut = answer["matches"][0];
+    EXPECT_EQ(cut["text"], before.substr(0, 300) + "Needle" + after.substr(0, 694));
+    EXPECT_EQ(cut["textCut"], "the line has 10008 characters; text holds characters 4703 to 5702, around the match");
+    EXPECT_EQ(cut["context"][0], "1:   " + before.substr(0, 998) + " [cut: the line has 10008 characters]");
+    EXPECT_EQ(answer["matches"][1]["text"], "short needle");
+    EXPECT_FALSE(answer["matches"][1].Has("textCut"));
+    EXPECT_EQ(answer["skipped"], TJson::Array({"binary.txt: binary file matches"}));
+
+    // The quick search for a part of the literal misses no letter that only Unicode folds to it.
+    EXPECT_EQ(Listed(Search(R"({"pattern": "KELVIN"})")["matches"], "line"), "3");
+}
+
+/// Files in many folders, some with a line too long for the expression before their matches.
+TEST(TextSearch, ManyFilesAnswerAsIfSearchedOneAfterTheOther)
+{
+    const TScratchFolder folder;
+    for (int i = 0; i < 240; ++i) {
+        std::string text = i % 5 == 0 ? std::string(70'000, 'x') + "\n" : "first\n";
+        for (int match = 0; match < i % 4; ++match)
+            text += fmt::format("other\r\nFound {}.{}\r", i, match);
+        folder.Write(fmt::format("d{}/f{}.pas", i % 3, i), text);
+    }
+    std::vector<std::string> order;
+    ForEachMatchingFile(
+        folder.Path(), "*.pas", TSearchDepth::sdRecursive, [] { return false; },
+        [&](const std::string& APath) { order.push_back(ExtractRelativePath(folder.Path(), APath)); });
+
+    for (const size_t limit : {1, 50, 1000}) {
+        TTextSearch search({.Pattern = R"(found \d+\.\d)",
+                            .IsRegex = true,
+                            .MaxResults = limit,
+                            .Deadline = TickCount() + 600'000,
+                            .IsWanted = [] { return true; }});
+        search.SearchFolder(folder.Path(), "*.pas");
+        std::vector<std::string> matches, skipped;
+        for (const auto& name : order) {
+            if (matches.size() == limit)
+                break;
+            const int i = std::stoi(name.substr(name.find("/f") + 2));
+            if (i % 5 == 0)
+                skipped.push_back(name + ": 1 line(s) longer than 64 KiB not matched by the regex (first: line 1)");
+            for (int match = 0; match < i % 4 && matches.size() < limit; ++match)
+                matches.push_back(fmt::format("{}:{}:Found {}.{}", name, 3 + 2 * match, i, match));
+        }
+        std::vector<std::string> found;
+        for (const auto& match : search.Matches().Items())
+            found.push_back(
+                fmt::format("{}:{}:{}", match["file"].AsString(), match["line"].ToString(), match["text"].AsString()));
+        EXPECT_EQ(found, matches) << limit;
+        EXPECT_EQ(search.Skipped(), skipped) << limit;
+        EXPECT_EQ(search.State(), limit == 1000 ? ssRunning : ssFull) << limit;
+    }
 }
 
 TEST(TextSearch, TheDeadlineAndAStopEndASingleMatchAndAWalk)
