@@ -87,4 +87,4 @@ install_peers() {
 }
 
 install_packages
-[ "$purpose" != test ] || install_peers
+case $purpose in test | bench) install_peers ;; esac
