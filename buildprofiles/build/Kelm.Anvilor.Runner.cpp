@@ -103,8 +103,8 @@ void TBuildRun::ScheduleLater()
     FRetry->Restart();
 }
 
-// The build's progress window was modal while the step built, so the IDE took no click. Queued at once, the next step
-// would open its own window before the loop had turned, and a person could never press Cancel between two steps.
+// Queued at once, the next step would open its progress window before the loop had turned to draw the last one's
+// result.
 void TBuildRun::SchedulePause()
 {
     FRetry->SetInterval(static_cast<int>(TimeLimits::Anvilor::StepPause.Value().count()));

@@ -2,8 +2,7 @@
 // the IDE, counts the compiler's messages, reads the built file's version and notes a failed signature. It never
 // loops: each step is a call queued to the main loop, so the IDE stays responsive between steps, and while a modal
 // window is open or the mouse is captured the next step waits 250 ms and tries again. After a step that built, the
-// next one waits a moment, in which the window takes the clicks that the build's modal progress window kept from it.
-// Main thread only.
+// next one waits a moment, so that the window is drawn between two builds. Main thread only.
 //
 // The dock window owns the run. It may close while a step builds (the build's progress window keeps the loop going):
 // then `Abandon` only marks the run, the step finishes under a reference of its own, no further step starts and no

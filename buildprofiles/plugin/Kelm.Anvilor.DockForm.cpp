@@ -19,6 +19,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ModalExemption.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/Timer.h"
 
@@ -105,6 +106,7 @@ public:
             return;
         CurrentFrame = nullptr;
         tmrWatch.SetEnabled(false);
+        FReachable.reset();
         FRun->Abandon();
         FRun = MakeRun();
         FRunId = 0;
@@ -187,14 +189,30 @@ private:
     std::shared_ptr<TBuildRun> MakeRun()
     {
         auto run = std::make_shared<TBuildRun>();
-        run->OnStepStarted = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
-        run->OnStepFinished = [this](TBuildRun&, int AIndex) { StepChanged(AIndex); };
+        run->OnStepStarted = [this](TBuildRun&, int AIndex) {
+            StayReachable(true);
+            StepChanged(AIndex);
+        };
+        run->OnStepFinished = [this](TBuildRun&, int AIndex) {
+            StayReachable(false);
+            StepChanged(AIndex);
+        };
         run->OnFinished = [this](TBuildRun&) { RunFinished(); };
         return run;
     }
 
+    // A step builds inside the modal progress window of the build, and asks whatever else the build asks in modal
+    // windows too; the window's Cancel and close must still be heard meanwhile.
+    void StayReachable(bool AReachable)
+    {
+        FReachable.reset();
+        if (AReachable && FWindow)
+            FReachable.emplace(*FWindow);
+    }
+
     void FollowWindow(TForm* AWindow)
     {
+        FWindow = AWindow;
         if (!AWindow)
             return;
         AlsoOn(AWindow->OnHide, &TfrmAnvilorFrame::WindowClosed);
@@ -512,6 +530,8 @@ private:
     }
 
     std::shared_ptr<TBuildRun> FRun;
+    TComponentRef<TForm> FWindow;
+    std::optional<TModalExemption> FReachable;
     TSettingsStore FStore;
     std::string FShownProject;
     std::string FShownGroup;

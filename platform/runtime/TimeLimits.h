@@ -194,8 +194,7 @@ namespace Anvilor {
 
 /// Before the next step tries again while a modal window is open or the mouse is captured.
 inline constexpr TTimeLimit StepRetry{"anvilor.step-retry", 250ms};
-/// After a step that built, before the next one starts: the moment in which a person's click reaches the IDE, which
-/// the build's modal progress window blocked while the step ran.
+/// After a step that built, before the next one starts, so that the window is drawn between two builds.
 inline constexpr TTimeLimit StepPause{"anvilor.step-pause", 50ms};
 
 } // namespace Anvilor

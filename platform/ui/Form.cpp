@@ -8,6 +8,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/core/WindowMirror.h"
 #include "platform/ui/qt/MenuWidgets.h"
+#include "platform/ui/qt/ModalFence.h"
 #include "platform/ui/qt/Peer.h"
 #include "platform/ui/qt/WindowFrame.h"
 
@@ -138,7 +139,8 @@ bool RouteFormEvent(TForm& AForm, QEvent& AEvent)
 {
     if (AEvent.type() == QEvent::Close) {
         AEvent.ignore();
-        AForm.Close();
+        if (!AEvent.spontaneous() || !TModalFence::RefusesClose(WidgetOf(AForm)))
+            AForm.Close();
         return true;
     }
     if (AEvent.type() == QEvent::WindowActivate) {
@@ -209,7 +211,7 @@ void TForm::PrepareWindow()
                    : widget.windowType() != (flags & Qt::WindowType_Mask).toInt() ||
                          widget.windowFlags().testFlag(Qt::CustomizeWindowHint) || FBorderStyle == bsNone)
         widget.setWindowFlags(flags);
-    widget.setWindowModality(FModal ? Qt::ApplicationModal : Qt::NonModal);
+    widget.setWindowModality(FModal && !TModalFence::Guards(*this) ? Qt::ApplicationModal : Qt::NonModal);
     OrderTabStops();
     if (!std::exchange(FPlaced, true)) {
         const TWindowResize resize(Peer());
@@ -271,6 +273,7 @@ TModalResult TForm::ShowModal()
     FModal = true;
     FModalResult = mrNone;
     WindowMirror::BeginModal(Handle());
+    const auto fence = TModalFence::For(*this);
     const TScopeGuard endModal([self, before, handle = Handle()] {
         if (self) {
             self->FModal = false;

@@ -15,6 +15,9 @@ void Raise(TWindowHandle AWindow);
 void SetMainWindow(TWindowHandle AWindow);
 void BeginModal(TWindowHandle AWindow);
 void EndModal(TWindowHandle AWindow);
+/// The window and what it holds are not blocked by a modal form while exempt; each call to set it is undone by one to
+/// clear it.
+void SetExempt(TWindowHandle AWindow, bool AExempt);
 /// Carries out posted commands on the main thread.
 void SetCommandHandler(void (*AHandler)(TWindowHandle, TCommand));
 

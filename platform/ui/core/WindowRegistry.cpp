@@ -26,6 +26,8 @@ struct TWindows
 {
     std::unordered_map<TWindowHandle, TEntry> Entries;
     std::vector<TWindowHandle> ModalStack;
+    /// Forms that a person reaches while a modal form is shown (ModalExemption.h), with what they hold.
+    std::vector<TWindowHandle> Exempt;
     TWindowHandle Main = 0;
     TWindowHandle LastHandle = FirstOwnWindowHandle;
     std::uint64_t LastRaise = 0;
@@ -70,13 +72,15 @@ struct TWindows
     {
         auto info = AEntry.Info;
         const auto* root = &AEntry;
+        bool exempt = std::ranges::count(Exempt, AEntry.Info.Handle) > 0;
         while (const auto* parent = Find(root->Info.Parent)) {
             info.Rect = info.Rect.Moved(parent->Info.Rect.Left, parent->Info.Rect.Top);
             info.ClientRect = info.ClientRect.Moved(parent->Info.Rect.Left, parent->Info.Rect.Top);
             info.Enabled = info.Enabled && parent->Info.Enabled;
+            exempt = exempt || std::ranges::count(Exempt, parent->Info.Handle) > 0;
             root = parent;
         }
-        info.Enabled = info.Enabled && !IsBlocked(*root);
+        info.Enabled = info.Enabled && (exempt || !IsBlocked(*root));
         // A pane behind another's tab is moved out of its window rather than hidden.
         if (root != &AEntry && !info.Rect.IsEmpty() && !info.Rect.Intersects(root->Info.Rect))
             info.Visible = false;
@@ -328,6 +332,15 @@ void BeginModal(TWindowHandle AWindow)
 void EndModal(TWindowHandle AWindow)
 {
     std::erase(TLocked()->ModalStack, AWindow);
+}
+
+void SetExempt(TWindowHandle AWindow, bool AExempt)
+{
+    const TLocked windows;
+    if (AExempt)
+        windows->Exempt.push_back(AWindow);
+    else if (const auto found = std::ranges::find(windows->Exempt, AWindow); found != windows->Exempt.end())
+        windows->Exempt.erase(found);
 }
 
 void SetCommandHandler(void (*AHandler)(TWindowHandle, TCommand))

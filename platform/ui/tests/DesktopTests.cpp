@@ -1,11 +1,15 @@
 // Forms on a real desktop, with a window manager, as this test program's only application.
 #include "platform/os/Process.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/ModalExemption.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/testing/UiTest.h"
 #include "platform/x11/ForeignWindows.h"
+#include "platform/x11/Input.h"
 #include "platform/x11/testing/TestDesktop.h"
 
 #include <gmock/gmock.h>
@@ -205,6 +209,75 @@ TEST(FormOnADesktop, ADialogKeepsItsSizeAndAsksForNoMinimiseOrMaximiseButtonWhil
         const auto resized = WindowProperties(*fixedWindow);
         return resized.find("maximum size: 360 by 220") != std::string::npos;
     })) << WindowProperties(*fixedWindow);
+}
+
+TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEverythingElse)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    TApplication application({.Title = "Desktop test"});
+    std::vector<std::string> clicked;
+    const auto button = [&](TWinControl& AParent, const std::string& AName) -> TButton& {
+        auto& made = AParent.Make<TButton>(AName, AName);
+        made.OnClick = [&clicked, AName] { clicked.push_back(AName); };
+        return made;
+    };
+    // The exempt form is docked in a window whose other parts stay out of reach.
+    TForm host;
+    host.SetCaption("Host");
+    auto& beside = button(host, "beside");
+    TForm pane(&host);
+    pane.SetParent(&host);
+    auto& reached = button(pane, "reached");
+    pane.SetLayout(Column({reached}));
+    pane.Show();
+    host.SetLayout(Row({beside, Grow(pane)}));
+    host.SetClientSize(400, 200);
+    host.Position = poDesigned;
+    host.SetBounds(50, 50, 400, 200);
+    TForm aside;
+    aside.SetCaption("Aside");
+    auto& other = button(aside, "other");
+    aside.SetLayout(Column({other}));
+    aside.Position = poDesigned;
+    aside.SetBounds(600, 50, 200, 100);
+    ShowAndWait(host);
+    ShowAndWait(aside);
+    PumpFor(300);
+
+    const auto click = [](const TControl& AControl) {
+        const auto center = AControl.ScreenRect().CenterPoint();
+        FakeClick(center.X, center.Y, TPointerButton::Left, false);
+        PumpFor(300);
+    };
+    TForm dialog;
+    dialog.SetCaption("Modal");
+    dialog.Position = poDesigned;
+    dialog.SetBounds(600, 400, 200, 100);
+    TTimer person;
+    person.SingleShot = true;
+    person.SetInterval(300);
+    person.OnTimer = [&] {
+        for (const auto* control : std::initializer_list<const TControl*>{&beside, &other, &reached})
+            click(*control);
+        // The window manager's close of a window that the modal form keeps from the person.
+        click(aside);
+        FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
+        PumpFor(300);
+        EXPECT_TRUE(aside.Visible());
+        EXPECT_FALSE(WindowRegistry::Find(beside.Handle())->Enabled);
+        EXPECT_TRUE(WindowRegistry::Find(reached.Handle())->Enabled);
+        dialog.SetModalResult(mrOk);
+    };
+    {
+        const TModalExemption exemption(pane);
+        person.SetEnabled(true);
+        EXPECT_EQ(dialog.ShowModal(), mrOk);
+    }
+    EXPECT_THAT(clicked, testing::ElementsAre("reached"));
+    clicked.clear();
+    click(beside);
+    click(other);
+    EXPECT_THAT(clicked, testing::ElementsAre("beside", "other")) << "all is in reach again";
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+// How a modal form keeps a person out while some form is exempt from it (ModalExemption.h). Qt's modality knows no
+// exceptions, so then the modal form is not modal to Qt: the fence disables what Qt would have blocked and refuses the
+// window manager's close of those windows. Private to platform/ui; main thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace Kelm {
+
+class TForm;
+
+class TModalFence : public QObject
+{
+public:
+    /// Null when no shown form is exempt; AModal is then modal to Qt.
+    static std::unique_ptr<TModalFence> For(const TForm& AModal);
+    /// Whether a fence keeps the person out for this modal form.
+    static bool Guards(const TForm& AModal);
+    /// Whether a fence refuses the window manager's close of the window.
+    static bool RefusesClose(const QWidget& AWindow);
+    ~TModalFence() override;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    TModalFence(const TForm& AModal, const std::vector<QWidget*>& AReachable);
+    void KeepOut(QWidget& AWidget);
+    /// Everything in AParent but the reachable widgets and what leads to them.
+    void KeepOutAround(QWidget& AParent, const std::vector<QWidget*>& AReachable);
+
+    const TForm* FModal;
+    std::vector<QPointer<QWidget>> FDisabled;
+    std::vector<QPointer<QWidget>> FUnclosable;
+};
+
+} // namespace Kelm
