@@ -33,13 +33,23 @@ bool FitsDouble(std::string_view ADecimal)
     return first == digits.npos || digits.find_last_not_of('0') - first < std::numeric_limits<double>::digits10;
 }
 
+/// The digits behind the second's point, finer than the milliseconds that ParseIso8601 reads.
+std::string FractionOf(std::string_view AText)
+{
+    const auto point = AText.find('.');
+    if (point == AText.npos)
+        return {};
+    const auto digits = AText.substr(point + 1);
+    return std::string(digits.substr(0, digits.find_first_not_of("0123456789")));
+}
+
 std::optional<TDbValue> ParseMoment(TFieldType AType, std::string_view AText)
 {
     const auto moment = ParseIso8601((AType == ftTime ? "1970-01-01 " : "") + std::string(AText));
     const bool losesTime = AType == ftDate && AText.size() > std::string_view("yyyy-mm-dd").size();
-    if (!moment || moment->Offset || losesTime)
+    if (!moment || losesTime)
         return std::nullopt;
-    return TDbMoment{AType, moment->Time};
+    return TDbMoment{AType, moment->Time, FractionOf(AText), moment->Offset};
 }
 
 std::optional<TDbValue> TryParseValue(TFieldType AType, std::string_view AText)
@@ -81,8 +91,27 @@ struct TValueWriter
     std::string operator()(const TDbMoment& AValue) const
     {
         const auto date = FormatDateTime("yyyy-mm-dd", AValue.Time);
-        const auto time = FormatDateTime(AValue.Time.Millisecond ? "hh:nn:ss.zzz" : "hh:nn:ss", AValue.Time);
+        const auto time = TimeText(AValue) + OffsetText(AValue.Offset);
         return AValue.Type == ftDate ? date : AValue.Type == ftTime ? time : date + "T" + time;
+    }
+
+private:
+    static std::string TimeText(const TDbMoment& AValue)
+    {
+        const auto fraction = AValue.Fraction.substr(0, AValue.Fraction.find_last_not_of('0') + 1);
+        if (fraction.size() > 3)
+            return FormatDateTime("hh:nn:ss.", AValue.Time) + fraction;
+        return FormatDateTime(AValue.Time.Millisecond ? "hh:nn:ss.zzz" : "hh:nn:ss", AValue.Time);
+    }
+
+    static std::string OffsetText(const std::optional<std::chrono::minutes>& AOffset)
+    {
+        if (!AOffset)
+            return "";
+        if (*AOffset == std::chrono::minutes::zero())
+            return "Z";
+        const auto minutes = std::abs(AOffset->count());
+        return fmt::format("{}{:02}:{:02}", AOffset->count() < 0 ? '-' : '+', minutes / 60, minutes % 60);
     }
 };
 

@@ -54,6 +54,10 @@ struct TDbMoment
     /// ftDate, ftTime or ftDateTime.
     TFieldType Type;
     TDateTime Time;
+    /// The digits of the second's fraction as the engine sent them, which may be finer than a millisecond.
+    std::string Fraction{};
+    /// From UTC, for a value that names its zone.
+    std::optional<std::chrono::minutes> Offset{};
 };
 
 /// A value has its field's type where it can. It is text where that would lose it: an endless date, a duration of
@@ -61,7 +65,8 @@ struct TDbMoment
 using TDbValue = std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, TDbBytes, TDbMoment>;
 using TDbRow = std::vector<TDbValue>;
 
-/// Empty for NULL. A moment is written as in ISO 8601, with its milliseconds unless they are 0.
+/// Empty for NULL. A moment is written as in ISO 8601: with its milliseconds unless they are 0, finer digits as sent,
+/// and its offset, "Z" for UTC.
 std::string ValueText(const TDbValue& AValue);
 /// Reads the text in which an engine has sent a value of that type.
 TDbValue ParseValue(TFieldType AType, std::string_view AText);

@@ -255,10 +255,13 @@ private:
     {
         std::tm time{};
         FApi.isc_decode_timestamp(&AStamp, &time);
-        const int milliseconds = AStamp.timestamp_time % ISC_TIME_SECONDS_PRECISION * 1000 / ISC_TIME_SECONDS_PRECISION;
+        // Tenths of a millisecond, which the fraction keeps.
+        const int fraction = AStamp.timestamp_time % ISC_TIME_SECONDS_PRECISION;
+        const int milliseconds = fraction * 1000 / ISC_TIME_SECONDS_PRECISION;
         return {
             AType,
-            {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, milliseconds}};
+            {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, milliseconds},
+            fmt::format("{:04}", fraction)};
     }
 
     std::string ReadBlob(ISC_QUAD AId)

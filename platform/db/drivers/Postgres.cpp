@@ -47,11 +47,11 @@ struct TPostgresApi
 // The server's type numbers. It finds the type of an "unknown" parameter from where that is used.
 constexpr Oid UnknownOid = 0, BoolOid = 16, Int8Oid = 20, Float8Oid = 701;
 
-/// A time stamp with a zone is missing on purpose: as text it keeps its offset.
-constexpr std::pair<Oid, TFieldType> FieldTypes[] = {{BoolOid, ftBoolean}, {17, ftBlob},         {Int8Oid, ftLargeint},
-                                                     {21, ftSmallint},     {23, ftInteger},      {26, ftLongWord},
-                                                     {700, ftFloat},       {Float8Oid, ftFloat}, {1082, ftDate},
-                                                     {1083, ftTime},       {1114, ftDateTime},   {1700, ftFMTBcd}};
+/// A time stamp with a zone keeps its offset; a value that reads as no moment, such as "infinity", stays text.
+constexpr std::pair<Oid, TFieldType> FieldTypes[] = {
+    {BoolOid, ftBoolean}, {17, ftBlob},       {Int8Oid, ftLargeint}, {21, ftSmallint}, {23, ftInteger},
+    {26, ftLongWord},     {700, ftFloat},     {Float8Oid, ftFloat},  {1082, ftDate},   {1083, ftTime},
+    {1114, ftDateTime},   {1184, ftDateTime}, {1700, ftFMTBcd}};
 
 /// Before a statement that returns rows, on a line of its own, so that error messages quote only the caller's text.
 constexpr char CursorDeclaration[] = "DECLARE kelm_rows NO SCROLL CURSOR FOR\n";

@@ -95,6 +95,26 @@ TEST_P(Engine, ValuesComeBackTypedAsTheyWereBound)
     EXPECT_THROW(Db.QueryAll("SELECT * FROM v WHERE i = :missing"), EDatabaseError);
 }
 
+TEST_P(Engine, MomentsKeepTheirFinerDigitsAndTheirZone)
+{
+    Db.Execute(fmt::format("CREATE TABLE m (ts {})", Is("MySQL") ? "DATETIME(6)" : "TIMESTAMP"));
+    // Firebird keeps tenths of a millisecond, the others microseconds.
+    const std::string finest = Is("FB") ? "58.1234" : "58.123456";
+    Db.Execute("INSERT INTO m VALUES ('2024-02-29 23:59:" + finest + "')");
+    Db.Execute("INSERT INTO m VALUES ('2024-02-29 23:59:58.1200')");
+    EXPECT_THAT(Lines(Db.QueryAll("SELECT ts FROM m ORDER BY ts DESC")),
+                ElementsAre("2024-02-29T23:59:" + finest, "2024-02-29T23:59:58.120"));
+    if (!Is("PG"))
+        return;
+    const auto zoned = [&](const char* AZone) {
+        Db.Execute(fmt::format("SET TIME ZONE {}", AZone));
+        return Lines(Db.QueryAll("SELECT TIMESTAMPTZ '2026-12-30 02:54:12.591184+00' AS t, "
+                                 "TIMESTAMPTZ 'infinity' AS endless"));
+    };
+    EXPECT_THAT(zoned("'UTC'"), ElementsAre("2026-12-30T02:54:12.591184Z|infinity"));
+    EXPECT_THAT(zoned("INTERVAL '-03:30' HOUR TO MINUTE"), ElementsAre("2026-12-29T23:24:12.591184-03:30|infinity"));
+}
+
 TEST_P(Engine, CountsAffectedRowsAndKeepsFieldNamesApart)
 {
     EXPECT_EQ(Db.Execute("UPDATE customer SET name = 'Z' WHERE id > :id", {{"id", 1}}), 2);
