@@ -126,6 +126,11 @@ bool ReturnsRows(std::string_view ASql)
     return CodeReturnsRows(DefaultCode(ASql));
 }
 
+bool MayReturnRows(std::string_view ASql)
+{
+    return MatchText(LeadingKeyword(ASql), {"CALL", "EXECUTE"});
+}
+
 bool HasSeveralStatements(std::string_view ASql)
 {
     const std::string code = DefaultCode(ASql);

@@ -25,6 +25,8 @@ TSqlCategory ClassifySql(std::string_view ASql);
 TSqlCategory ClassifySqlBatch(std::string_view ASql);
 std::string LeadingKeyword(std::string_view ASql);
 bool ReturnsRows(std::string_view ASql);
+/// A CALL or EXECUTE returns what its procedure or prepared statement selects, which only running it shows.
+bool MayReturnRows(std::string_view ASql);
 /// One closing ";" is allowed.
 bool HasSeveralStatements(std::string_view ASql);
 

@@ -171,7 +171,7 @@ TJson RowToJson(const TFields& AFields, const TDbRow& ARow, TJson (*AConvert)(co
 
 TJson ExecuteSqlStatement(TFDConnection& AConnection, const TSqlStatement& AStatement, const TSqlOptions& AOptions)
 {
-    if (!ReturnsRows(AStatement.Text))
+    if (!ReturnsRows(AStatement.Text) && !MayReturnRows(AStatement.Text))
         return CommandAnswer(AConnection.Execute(AStatement.Text, AOptions.Params));
 
     auto rows = TJson::Array();

@@ -235,6 +235,11 @@ TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
     EXPECT_EQ(script["statements"][4]["rows"].ToString(),
               R"([{"a":4294967295,"b":18446744073709551615,"t":"100:00:00","d":"0000-00-00"}])")
         << script.ToString();
+    EXPECT_EQ(script["statements"][2]["rows"].ToString(), R"([{"1":1}])") << "a procedure's rows";
+    const TJson called = Call("db_sql", Sql("CALL p(0)"));
+    EXPECT_EQ(called["rows"].ToString(), R"([{"1":1}])") << called.ToString();
+    EXPECT_EQ(called["category"], "dangerous");
+    EXPECT_EQ(Call("db_sql", Sql("CALL p(:x)", R"({"params": {"x": 0}})"))["rows"].ToString(), R"([{"1":1}])");
 }
 
 TEST_F(Postgres, AChangeWithManyRowsCompletesAndAFailedCommitIsAnError)
@@ -249,6 +254,12 @@ TEST_F(Postgres, AChangeWithManyRowsCompletesAndAFailedCommitIsAnError)
                        R"({"script": true})"));
     EXPECT_EQ(Call("db_sql", Sql("SELECT f()::text AS f, 'NaN'::float AS n"))["rows"].ToString(),
               R"([{"f":"7","n":"NaN"}])");
+    Call("db_sql", Sql("CREATE PROCEDURE up(INOUT n int) LANGUAGE plpgsql AS $$ BEGIN n := n + 1; END $$;\n"
+                       "CREATE PROCEDURE quiet() LANGUAGE sql AS $$ SELECT 1 $$",
+                       R"({"script": true})"));
+    EXPECT_EQ(Call("db_sql", Sql("CALL up(1)"))["rows"].ToString(), R"([{"n":2}])");
+    EXPECT_EQ(Call("db_sql", Sql("CALL quiet()")).ToString(),
+              R"({"ok":true,"category":"dangerous","accessMode":"full"})");
     Error("db_sql", Sql("SELECT 1 / 0"));
     EXPECT_THAT(Error("db_sql", Sql("COMMIT")), HasSubstr("was rolled back"));
 }
