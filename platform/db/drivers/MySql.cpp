@@ -194,9 +194,14 @@ public:
 
     void Run(const TBoundStatement& AStatement, TResultSink& ASink) override
     {
-        // A client cannot abandon a result, so the server is asked to send no more. The setting would also cut
-        // the queries of later statements, and is taken back before those.
-        LimitRows(ASink.RowsNeeded());
+        // A client cannot abandon a result, so the server is asked to send no more, for this statement only.
+        const auto rows = ASink.RowsNeeded();
+        if (rows)
+            LimitRows(*rows);
+        const TScopeGuard restore([&] {
+            if (rows)
+                RestoreRowLimit();
+        });
         if (AStatement.Values.empty())
             RunText(AStatement.Sql, ASink);
         else
@@ -306,11 +311,21 @@ private:
         Command(ASql);
     }
 
-    void LimitRows(std::optional<size_t> ACount)
+    /// A smaller limit of the session's own still holds, and the session gets its value back afterwards.
+    void LimitRows(size_t ACount)
     {
-        if (ACount || FLimited)
-            Command("SET SESSION sql_select_limit = " + (ACount ? std::to_string(*ACount) : "DEFAULT"));
-        FLimited = ACount.has_value();
+        Command(fmt::format("SET @kelm_select_limit = @@SESSION.sql_select_limit, "
+                            "SESSION sql_select_limit = LEAST(@@SESSION.sql_select_limit, CAST({} AS UNSIGNED))",
+                            ACount));
+    }
+
+    void RestoreRowLimit() noexcept
+    {
+        try {
+            if (!FLost)
+                Command("SET SESSION sql_select_limit = @kelm_select_limit, @kelm_select_limit = NULL");
+        } catch (const std::exception&) {
+        }
     }
 
     TFields FieldsOf(MYSQL_RES* AResult) const
@@ -412,7 +427,6 @@ private:
     std::unique_ptr<MYSQL, decltype(&mysql_close)> FConnection{nullptr, FApi.mysql_close};
     bool FLost = false;
     bool FBegun = false;
-    bool FLimited = false;
 };
 
 } // namespace

@@ -240,6 +240,19 @@ TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
     EXPECT_EQ(called["rows"].ToString(), R"([{"1":1}])") << called.ToString();
     EXPECT_EQ(called["category"], "dangerous");
     EXPECT_EQ(Call("db_sql", Sql("CALL p(:x)", R"({"params": {"x": 0}})"))["rows"].ToString(), R"([{"1":1}])");
+
+    // The tool's row limit holds for its own statement alone; the session keeps its limit.
+    Call("db_sql", Sql("SET SESSION sql_select_limit = 2"));
+    EXPECT_EQ(Call("db_sql", Sql("SELECT id FROM customer ORDER BY id"))["rowCount"], 2);
+    const auto limit = [&] {
+        Call("db_sql", Sql("SET @seen = @@SESSION.sql_select_limit"));
+        return Call("db_sql", Sql("SELECT @seen AS l"))["rows"][0]["l"].ToString();
+    };
+    EXPECT_EQ(limit(), "2");
+    EXPECT_EQ(Call("db_sql", Sql("SELECT @@SESSION.sql_select_limit AS l"))["rows"][0]["l"], 2);
+    Call("db_sql", Sql("SET SESSION sql_select_limit = DEFAULT"));
+    EXPECT_EQ(Call("db_sql", Sql("SELECT id FROM customer", R"({"maxRows": 1})"))["truncated"], true);
+    EXPECT_EQ(limit(), "18446744073709551615");
 }
 
 TEST_F(Postgres, AChangeWithManyRowsCompletesAndAFailedCommitIsAnError)
