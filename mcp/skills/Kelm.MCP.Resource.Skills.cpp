@@ -46,14 +46,22 @@ TResourceDef DescribeCompanion(TResourceDef AFile, const std::string& ASkill, co
     return AFile;
 }
 
-/// Also gives the manifest its front matter.
+/// A problem may end in a full stop of its own, as the YAML reader's messages do.
+std::string_view WithoutFullStop(std::string_view AText)
+{
+    return AText.ends_with('.') ? AText.substr(0, AText.size() - 1) : AText;
+}
+
+/// Also gives the manifest its front matter. One save may reach the watcher more than once, so a problem that the
+/// skill had already is not reported again.
 TResourceDef ReadEntry(TResourceDef AFile, TSkillManifest& ASkill, const std::string& APath)
 {
     ASkill.Frontmatter = ReadSkillFrontmatter(APath);
-    ASkill.Problems = ValidateSkillFrontmatter(ASkill.Frontmatter, ASkill.Name);
+    const auto earlier = std::exchange(ASkill.Problems, ValidateSkillFrontmatter(ASkill.Frontmatter, ASkill.Name));
     for (const auto& problem : ASkill.Problems)
-        PluginLogWarning(
-            fmt::format(R"(Skill "{}": {}. The skills extension does not offer it.)", ASkill.Name, problem));
+        if (std::ranges::find(earlier, problem) == earlier.end())
+            PluginLogWarning(fmt::format(R"(Skill "{}": {}. The skills extension does not offer it.)", ASkill.Name,
+                                         WithoutFullStop(problem)));
     AFile.Name = ASkill.Frontmatter.Name().empty() ? ASkill.Name : ASkill.Frontmatter.Name();
     AFile.Description = ASkill.Frontmatter.Description();
     AFile.MimeType = "text/markdown";

@@ -107,6 +107,32 @@ TEST_F(Skills, WithAProblemStayReadableButAreRefusedWithTheReason)
     EXPECT_THAT(client.Request("skills/list", R"({"cursor":""})").ErrorMessage(), HasSubstr("Invalid cursor"));
 }
 
+TEST_F(Skills, AWrongFrontmatterIsReportedOnceInOneSentence)
+{
+    Write("demo/SKILL.md", SkillText("demo"));
+    auto client = Serve();
+    const auto warnings = [&] {
+        TStringArray lines;
+        std::ranges::copy_if(Host.Log(), std::back_inserter(lines),
+                             [](const std::string& ALine) { return Contains(ALine, R"(Skill "bad")"); });
+        return lines;
+    };
+    const auto listed = [&](const std::string& AUri) {
+        return Contains(client.List("resources/list", "resources").ToString(), AUri);
+    };
+    Write("bad/SKILL.md", "---\nname: [}\n---\n");
+    ASSERT_TRUE(Testing::WaitUntil([&] { return listed("corvane://skill/bad/SKILL.md"); }));
+    // Changes reach the library in order: once this one is there, every event of the broken file has been handled.
+    Write("demo/later.md", "");
+    ASSERT_TRUE(Testing::WaitUntil([&] { return listed("corvane://skill/demo/later.md"); }));
+
+    const auto lines = warnings();
+    ASSERT_EQ(lines.size(), 1u) << Join(lines, "\n");
+    EXPECT_THAT(lines[0], HasSubstr(R"(Skill "bad": frontmatter is no valid YAML: )"));
+    EXPECT_THAT(lines[0], testing::EndsWith(". The skills extension does not offer it."));
+    EXPECT_THAT(lines[0], testing::Not(HasSubstr(".. The skills"))) << "one full stop";
+}
+
 TEST_F(Skills, FollowTheDiskAlsoWhenTheirEntryIsDeletedAndCreated)
 {
     Write("demo/SKILL.md", SkillText("demo"));
