@@ -16,6 +16,8 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, {new QLabel, nullptr, 0, t
 
 void TLabel::SetText(const std::string& AText)
 {
+    if (!ComponentState().Has(csLoading) && AText != Text())
+        FKeepsStoredSize = false;
     TControl::SetText(AText);
     Refresh();
 }
@@ -77,8 +79,10 @@ void TLabel::Refresh()
         label.setBuddy(buddy);
     label.setText(text);
     label.setAlignment(ToQt(FAlignment, FLayout));
+    if (ComponentState().Has(csLoading))
+        FKeepsStoredSize = true;
     const bool placedByHand = Parent() && !label.parentWidget()->layout() && Align() == alNone;
-    if (AutoSize && placedByHand && FEllipsis == epNone && !WordWrap())
+    if (AutoSize && placedByHand && !FKeepsStoredSize && FEllipsis == epNone && !WordWrap())
         label.resize(label.sizeHint());
 }
 

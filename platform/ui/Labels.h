@@ -49,6 +49,9 @@ private:
     TTextLayout FLayout = tlCenter;
     TEllipsisPosition FEllipsis = epNone;
     bool FShowAccelChar = true;
+    /// Read from a stored form: keeps the size stored with it, which another machine's fonts measured, until its
+    /// text changes.
+    bool FKeepsStoredSize = false;
 };
 
 /// Plain text that ends in one link. A click on the link opens nothing by itself: it calls OnLinkClick with the

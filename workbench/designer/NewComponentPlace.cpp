@@ -7,17 +7,10 @@
 namespace Kelm::Workbench {
 namespace {
 
-/// What a new control takes when no size is asked for, for the kinds whose widgets have no size of their own.
+/// What a new control takes when no size is asked for: its class's, else its widget's own.
 TSize NewControlSize(const TControl& AControl)
 {
-    static const std::pair<const char*, TSize> sizes[] = {{"TTabSet", {185, 21}},      {"TPageControl", {289, 193}},
-                                                          {"TTabControl", {289, 193}}, {"TGroupBox", {185, 105}},
-                                                          {"TRadioGroup", {185, 105}}, {"TPanel", {185, 41}},
-                                                          {"TScrollBox", {185, 41}}};
-    for (const auto& [name, size] : sizes)
-        if (AControl.InheritsFrom(name))
-            return size;
-    return AControl.BoundsRect().Size();
+    return AControl.ClassInfo().DefaultSize.value_or(AControl.BoundsRect().Size());
 }
 
 /// The room that a container gives the components in it. A data module, which has no size here, is the size that a

@@ -1,6 +1,8 @@
 #include "platform/ide/IdeServices.h"
+#include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
@@ -17,6 +19,7 @@
 #include "workbench/designer/FormModule.h"
 #include "workbench/editor/EditorPage.h"
 #include "workbench/editor/Editors.h"
+#include "workbench/projects/FormFile.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -51,8 +54,8 @@ const std::string MainForm = Crlf(R"(object MainForm: TMainForm
   Left = 100
   Top = 80
   Caption = 'Main'
-  ClientWidth = 480
   ClientHeight = 320
+  ClientWidth = 480
   object pnlTop: TPanel
     Left = 16
     Top = 16
@@ -64,16 +67,16 @@ const std::string MainForm = Crlf(R"(object MainForm: TMainForm
       Top = 8
       Width = 75
       Height = 25
-      TabOrder = 0
       Caption = 'Go'
+      TabOrder = 0
     end
     object btnStop: TButton
       Left = 8
       Top = 40
       Width = 75
       Height = 25
-      TabOrder = 1
       Caption = 'Stop'
+      TabOrder = 1
     end
   end
   object pgcMain: TPageControl
@@ -81,8 +84,8 @@ const std::string MainForm = Crlf(R"(object MainForm: TMainForm
     Top = 16
     Width = 232
     Height = 160
-    TabOrder = 1
     ActivePage = tabOne
+    TabOrder = 1
     object tabOne: TTabSheet
       Caption = 'One'
     end
@@ -175,33 +178,85 @@ TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignSta
     EXPECT_EQ(WriteForm(Supports<TFormEditor>(form)->Document()), MainForm);
 }
 
-/// Each object's properties in name order, which is not the order of the class tables here, and without a label's
-/// size, which this machine's fonts measure anew.
-TFormObject Comparable(TFormObject AObject)
+/// The units of the form files in platform/ui/core/tests/fixtures, and the ancestor and the frame that they build on.
+const std::pair<const char*, std::string> FixtureUnits[] = {
+    {"Base.pas", "unit Base;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls;\r\ntype\r\n"
+                 "  TBaseDialog = class(TForm)\r\n    ButtonPanel: TPanel;\r\n    OkButton: TButton;\r\n  end;\r\n"
+                 "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Base.dfm", Crlf("object BaseDialog: TBaseDialog\n  Caption = 'Base'\n  ClientHeight = 200\n  ClientWidth = 300\n"
+                      "  object ButtonPanel: TPanel\n    Left = 0\n    Top = 159\n    Width = 300\n    Height = 41\n"
+                      "    Align = alBottom\n    TabOrder = 0\n    object OkButton: TButton\n      Left = 200\n"
+                      "      Top = 8\n      Width = 75\n      Height = 25\n      Caption = 'OK'\n      TabOrder = 0\n"
+                      "    end\n  end\nend\n")},
+    {"AddressFrame.pas", "unit AddressFrame;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n"
+                         "  TAddressFrame = class(TFrame)\r\n    StreetEdit: TEdit;\r\n  end;\r\nimplementation\r\n"
+                         "{$R *.dfm}\r\nend.\r\n"},
+    {"AddressFrame.dfm", Crlf("object AddressFrame: TAddressFrame\n  Left = 0\n  Top = 0\n  Width = 280\n"
+                              "  Height = 40\n  TabOrder = 0\n  object StreetEdit: TEdit\n    Left = 8\n    Top = 8\n"
+                              "    Width = 260\n    Height = 23\n    TabOrder = 0\n  end\nend\n")},
+    {"Dialog.pas", "unit Dialog;\r\ninterface\r\nuses Base, AddressFrame;\r\ntype\r\n"
+                   "  TAddressDialog = class(TBaseDialog)\r\n    AddressFrame: TAddressFrame;\r\n  end;\r\n"
+                   "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Form.pas", "unit Form;\r\ninterface\r\nuses Base, Vcl.ComCtrls;\r\ntype\r\n  TForm1 = class(TBaseDialog)\r\n"
+                 "    Bar: TStatusBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Long.pas", "unit Long;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TForm1 = class(TForm)\r\n  end;\r\n"
+                 "implementation\r\n{$R *.dfm}\r\nend.\r\n"}};
+
+/// Opens each unit of the folder that has a form beside it, shows the form in the Design tab and saves it unchanged:
+/// the form file and the unit must keep their bytes.
+void ExpectSavedUnchanged(TTestWorkbench& AIde, const std::string& AFolder)
 {
-    std::erase_if(AObject.Properties, [&](const auto& AProperty) {
-        return (AProperty.Name == "Width" || AProperty.Name == "Height") && AObject.ClassName == "TLabel";
-    });
-    std::ranges::sort(AObject.Properties, {}, &TFormProperty::Name);
-    for (auto& child : AObject.Children)
-        child = Comparable(std::move(child));
-    return AObject;
+    for (const auto& unit : ListFiles(AFolder, "*.pas")) {
+        const auto formFile = FormFileOf(unit).value_or("");
+        if (formFile.empty())
+            continue;
+        const auto form = ReadFileBytes(formFile);
+        const auto source = ReadFileBytes(unit);
+        auto& module = AIde.OpenFormUnit(unit);
+        const auto editor = AIde.FormEditorOf(unit);
+        ASSERT_TRUE(editor) << unit;
+        editor->Show();
+        Pump();
+        AIde.Screenshot("designer-stored-" + ExtractFileName(ExtractFileDir(unit)) + "-" +
+                        ExtractFileName(ChangeFileExt(unit, "")));
+        ASSERT_TRUE(module.Save(false, true)) << unit;
+        const auto saved = ReadFileBytes(formFile);
+        EXPECT_EQ(saved.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(saved)) : saved,
+                  form.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(form)) : form)
+            << formFile;
+        EXPECT_EQ(saved, form) << formFile;
+        EXPECT_EQ(ReadFileBytes(unit), source) << unit;
+    }
 }
 
-TEST_F(Designer, TheExamplesFormsAreHeldAsTheyAreStored)
+/// The folder's form files in the other format: text as binary, binary as text.
+void SwapFormFormats(const std::string& AFolder)
 {
-    CopyTree(SourcePath("examples/Notes"), Folder.Path("Notes"));
-    Ide.Open(Folder.Path("Notes/Notes.dproj"));
-    for (const std::string unit : {"Main", "SummaryFrame", "BaseDialog", "NoteDialog", "AboutBox"}) {
-        Ide.Open(Folder.Path("Notes/" + unit + ".pas"));
-        const auto form = Ide.FormEditorOf(Folder.Path("Notes/" + unit + ".pas"));
-        ASSERT_TRUE(form) << unit;
-        form->Show();
-        Pump();
-        Ide.Screenshot("designer-example-" + unit);
-        EXPECT_EQ(WriteFormText(Comparable(Supports<TFormEditor>(form)->Document().Root)),
-                  WriteFormText(Comparable(ReadForm(ReadFileBytes(Folder.Path("Notes/" + unit + ".dfm"))).Root)))
-            << unit;
+    for (const auto& file : ListFiles(AFolder, "*.dfm")) {
+        const auto bytes = ReadFileBytes(file);
+        ReplaceFileBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
+                                                         : WriteBinaryForm(ReadFormText(bytes)));
+    }
+}
+
+TEST_F(Designer, EveryStoredFormShownInTheDesignTabAndSavedUnchangedKeepsItsBytesInTextAndBinary)
+{
+    for (const auto* format : {"stored", "swapped"}) {
+        const auto folder = Folder.Path(std::string("Notes-") + format);
+        CopyTree(SourcePath("examples/Notes"), folder);
+        if (std::string_view(format) == "swapped")
+            SwapFormFormats(folder);
+        Ide.Open(folder + "/Notes.dproj");
+        ExpectSavedUnchanged(Ide, folder);
+    }
+    for (const auto* format : {"stored", "swapped"}) {
+        const auto folder = Folder.Path(std::string("Fixtures-") + format);
+        CopyTree(SourcePath("platform/ui/core/tests/fixtures"), folder);
+        for (const auto& [name, source] : FixtureUnits)
+            ReplaceFileBytes(folder + "/" + name, source);
+        if (std::string_view(format) == "swapped")
+            SwapFormFormats(folder);
+        ExpectSavedUnchanged(Ide, folder);
     }
 }
 

@@ -269,6 +269,14 @@ public:
         return *this;
     }
 
+    /// The size that the class library gives a new control of the class (a form's client size), which a stored
+    /// form that says nothing of it and a new one in the designer take.
+    TClassBuilder& DefaultSize(int AWidth, int AHeight)
+    {
+        FInfo.DefaultSize = TSize{AWidth, AHeight};
+        return *this;
+    }
+
     /// Marks properties added before as ones that a stored form leaves out.
     template <class... TNames>
     TClassBuilder& NotStored(const char* AName, TNames... AOthers)

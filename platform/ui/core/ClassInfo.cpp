@@ -72,6 +72,30 @@ std::optional<T> TryGet(TPersistent& AObject, std::string_view AName)
 
 } // namespace
 
+std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass)
+{
+    std::vector<const TPropertyInfo*> order;
+    for (const auto& property : AClass.Properties)
+        order.push_back(&property);
+    if (!AClass.InheritsFrom("TComponent"))
+        return order;
+    static constexpr std::string_view first[] = {"Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint"};
+    const auto rank = [](const TPropertyInfo* AProperty) {
+        const auto at =
+            std::ranges::find_if(first, [&](std::string_view AName) { return SameText(AName, AProperty->Name); });
+        const int group = at != std::end(first) ? 0 : AProperty->Type.Kind == tkMethod ? 2 : 1;
+        return std::pair(group, group == 0 ? at - std::begin(first) : 0);
+    };
+    std::ranges::stable_sort(order, [&](const TPropertyInfo* A, const TPropertyInfo* B) {
+        const auto rankA = rank(A);
+        const auto rankB = rank(B);
+        if (rankA != rankB)
+            return rankA < rankB;
+        return rankA.first != 0 && CompareText(A->Name, B->Name) < 0;
+    });
+    return order;
+}
+
 TTypeInfo TTypeInfo::Ordinals(TTypeKind AKind, std::string AName, std::initializer_list<const char*> ANames)
 {
     TTypeInfo type{AKind, std::move(AName)};
@@ -275,7 +299,10 @@ TTypeInfo SimpleType(TTypeKind AKind)
 
 TClassInfo DeriveClass(std::string AName, const TClassInfo& AParent)
 {
-    return {std::move(AName), &AParent, {}, AParent.Properties, AParent.Methods, AParent.IndexedProperties};
+    auto derived =
+        TClassInfo{std::move(AName), &AParent, {}, AParent.Properties, AParent.Methods, AParent.IndexedProperties};
+    derived.DefaultSize = AParent.DefaultSize;
+    return derived;
 }
 
 namespace {

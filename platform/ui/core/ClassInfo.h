@@ -123,6 +123,8 @@ struct TClassInfo
     /// The unit that declares the class, "Vcl.StdCtrls"; empty for classes that only the user's source declares.
     std::string UnitName = {};
     TClassGroup Group = cgCommon;
+    /// Of a control whose class library gives it a size of its own: a form's is its client size.
+    std::optional<TSize> DefaultSize = {};
 
     /// "Vcl.StdCtrls.TButton", or the bare name without a unit.
     std::string QualifiedName() const;
@@ -133,6 +135,11 @@ struct TClassInfo
     const TMethodInfo* FindMethod(std::string_view AName) const;
     const TIndexedPropertyInfo* FindIndexedProperty(std::string_view AName) const;
 };
+
+/// The properties in the order that the class library publishes them, which stored forms follow. A component's
+/// begin with what its base classes publish, its Tag, a control's place and size, cursor and hint; the others follow
+/// by name, the events last. A part's or a collection item's are in the order of its table.
+std::vector<const TPropertyInfo*> PublishedOrder(const TClassInfo& AClass);
 
 /// APath may lead through parts: "Font.Size". Both raise EPropertyError when there is no such property.
 TValue GetPropValue(TPersistent& AObject, std::string_view APath);

@@ -175,10 +175,26 @@ std::vector<std::string_view> SplitPath(std::string_view APath)
     }
 }
 
+/// The size that the class library gives the class, where it gives one.
+void TakeDefaultSize(TComponent& AComponent)
+{
+    const auto& info = AComponent.ClassInfo();
+    if (!info.DefaultSize)
+        return;
+    const bool client = info.FindProperty("ClientWidth") != nullptr;
+    const auto* width = info.FindProperty(client ? "ClientWidth" : "Width");
+    const auto* height = info.FindProperty(client ? "ClientHeight" : "Height");
+    if (width && width->Set && height && height->Set) {
+        width->Set(AComponent, std::int64_t{info.DefaultSize->Width});
+        height->Set(AComponent, std::int64_t{info.DefaultSize->Height});
+    }
+}
+
 /// A component made for a stored form starts from the defaults that the form leaves out, also where the class
-/// starts otherwise for forms built in code (a form's Position).
+/// starts otherwise for forms built in code (a form's Position), and from the size of its class.
 void StartFromDefaults(TComponent& AComponent)
 {
+    TakeDefaultSize(AComponent);
     for (const auto& property : AComponent.ClassInfo().Properties)
         if (property.Stored && !property.DefaultOfNew && property.Get && property.Set &&
             !std::holds_alternative<std::monostate>(property.Default) && property.Type.Kind != tkClass &&
@@ -245,6 +261,11 @@ private:
     {
         const bool outer = std::exchange(FAncestor, AAncestor);
         const TScopeGuard restore([&] { FAncestor = outer; });
+        if (!AAncestor) {
+            auto& kept = FForm.Residue.Of(AComponent);
+            kept.Stored = AObject.Properties;
+            kept.ChildPosition = AObject.ChildPosition;
+        }
         for (const auto& property : AObject.Properties)
             ReadProperty(AComponent, property, AComponent);
         std::size_t known = 0;
@@ -494,15 +515,15 @@ public:
         const auto* referenceRoot = reference ? reference->Root.get() : nullptr;
         auto object = WriteObject(root, root, referenceRoot, referenceRoot);
         object.Kind = reference ? okInherited : okObject;
-        if (FForm.Designing)
-            PutHeldBack(object.Properties);
         return object;
     }
 
-    std::vector<TFormProperty> Properties(const TPersistent& AObject, const TComponent& ARoot, bool AWithDefaults)
+    /// AStored: the names that the object's own text held, which are written also where they hold the default.
+    std::vector<TFormProperty> Properties(const TPersistent& AObject, const TComponent& ARoot, bool AWithDefaults,
+                                          const std::vector<TFormProperty>* AStored = nullptr)
     {
         std::vector<TFormProperty> properties;
-        AddProperties(properties, const_cast<TPersistent&>(AObject), "", ARoot, AWithDefaults, 0);
+        AddProperties(properties, const_cast<TPersistent&>(AObject), "", ARoot, AWithDefaults, 0, AStored);
         return properties;
     }
 
@@ -515,11 +536,18 @@ private:
         TFormObject object;
         object.Name = AComponent.Name();
         object.ClassName = AComponent.ClassName();
-        object.Properties = AReference ? Differences(AComponent, ARoot, *AReference, *AReferenceRoot)
-                                       : Properties(AComponent, ARoot, false);
         const auto* kept = FForm.Residue.Find(AComponent);
-        if (kept)
-            object.Properties.insert(object.Properties.end(), kept->Properties.begin(), kept->Properties.end());
+        const auto* stored = kept ? &kept->Stored : nullptr;
+        object.Properties = AReference ? Differences(AComponent, ARoot, *AReference, *AReferenceRoot, stored)
+                                       : Properties(AComponent, ARoot, false, stored);
+        if (&AComponent == FForm.Root.get() && FForm.Designing)
+            PutHeldBack(object.Properties);
+        if (kept) {
+            LeaveOutLaid(object.Properties, *kept);
+            PutBack(object.Properties, kept->Properties);
+            Arrange(object.Properties, kept->Stored);
+            object.ChildPosition = kept->ChildPosition;
+        }
         AComponent.GetChildren(
             [&](TComponent& AChild) {
                 auto child = WriteChild(AChild, ARoot, AReferenceRoot);
@@ -556,27 +584,90 @@ private:
     }
 
     std::vector<TFormProperty> Differences(const TComponent& AComponent, const TComponent& ARoot,
-                                           const TComponent& AReference, const TComponent& AReferenceRoot)
+                                           const TComponent& AReference, const TComponent& AReferenceRoot,
+                                           const std::vector<TFormProperty>* AStored)
     {
-        const auto mine = Properties(AComponent, ARoot, true);
+        const auto mine = Properties(AComponent, ARoot, true, AStored);
         const auto theirs = Properties(AReference, AReferenceRoot, true);
         std::vector<TFormProperty> changed;
         for (const auto& property : mine) {
+            if (!IsStoredPart(AComponent, property.Name))
+                continue;
             const auto other = std::ranges::find(theirs, property.Name, &TFormProperty::Name);
-            if (other == theirs.end() || !SameFormValue(other->Value, property.Value))
+            if (other == theirs.end() || !SameFormValue(other->Value, property.Value) || Holds(AStored, property))
                 changed.push_back(property);
         }
         return changed;
     }
 
+    /// Whether the component stores the property, or the part that a dotted name leads through ("Font.Size").
+    static bool IsStoredPart(const TComponent& AComponent, std::string_view AName)
+    {
+        const auto* property = AComponent.ClassInfo().FindProperty(AName.substr(0, AName.find('.')));
+        return !property || !property->IsStored || property->IsStored(AComponent);
+    }
+
+    /// The text held the property with that value, which nobody has changed since.
+    static bool Holds(const std::vector<TFormProperty>* AStored, const TFormProperty& AProperty)
+    {
+        if (!AStored)
+            return false;
+        const auto stored = FindNamed(*AStored, AProperty.Name);
+        return stored != AStored->end() && SameFormValue(stored->Value, AProperty.Value);
+    }
+
+    /// A place or size that follows from the class or the layout, as it did when the form was read.
+    static void LeaveOutLaid(std::vector<TFormProperty>& AList, const TFormResidue::TKept& AKept)
+    {
+        std::erase_if(AList, [&](const TFormProperty& AProperty) {
+            const auto laid = FindNamed(AKept.Laid, AProperty.Name);
+            return laid != AKept.Laid.end() && SameFormValue(laid->Value, AProperty.Value);
+        });
+    }
+
+    /// What no class here knows is written with the rest.
+    static void PutBack(std::vector<TFormProperty>& AList, const std::vector<TFormProperty>& AKept)
+    {
+        for (const auto& kept : AKept)
+            if (FindNamed(AList, kept.Name) == AList.end())
+                AList.push_back(kept);
+    }
+
+    /// The properties that the text held come in its order; one that it did not hold follows the one before it in
+    /// the class's order, or leads where none of those is written.
+    static void Arrange(std::vector<TFormProperty>& AList, const std::vector<TFormProperty>& AStored)
+    {
+        const auto isStored = [&](const TFormProperty& AProperty) {
+            return FindNamed(AStored, AProperty.Name) != AStored.end();
+        };
+        std::vector<TFormProperty> arranged;
+        for (const auto& stored : AStored)
+            if (const auto written = FindNamed(AList, stored.Name); written != AList.end())
+                arranged.push_back(*written);
+        for (auto added = AList.begin(); added != AList.end(); ++added) {
+            if (isStored(*added))
+                continue;
+            auto place = arranged.begin();
+            for (auto before = std::make_reverse_iterator(added); before != AList.rend(); ++before)
+                if (const auto at = FindNamed(arranged, before->Name); at != arranged.end()) {
+                    place = std::next(at);
+                    break;
+                }
+            arranged.insert(place, *added);
+        }
+        AList = std::move(arranged);
+    }
+
     void AddProperties(std::vector<TFormProperty>& AList, TPersistent& AObject, const std::string& APrefix,
-                       const TComponent& ARoot, bool AWithDefaults, int ADepth)
+                       const TComponent& ARoot, bool AWithDefaults, int ADepth,
+                       const std::vector<TFormProperty>* AStored)
     {
         if (ADepth > MaxClassDepth)
             return;
         auto* component = dynamic_cast<TComponent*>(&AObject);
-        for (const auto& property : AObject.ClassInfo().Properties) {
-            if (!property.Stored || !property.Get || SameText(property.Name, "Name") ||
+        for (const auto* published : PublishedOrder(AObject.ClassInfo())) {
+            const auto& property = *published;
+            if (!property.Get || SameText(property.Name, "Name") ||
                 (property.IsStored && !AWithDefaults && !property.IsStored(AObject)))
                 continue;
             if (component && &AObject == &ARoot && FForm.Designing && component == FForm.Root.get() &&
@@ -590,14 +681,18 @@ private:
             }
             const auto value = property.Get(AObject);
             if (property.Type.Kind == tkClass) {
-                AddObjectProperty(AList, property, name, value, ARoot, AWithDefaults, ADepth);
+                AddObjectProperty(AList, property, name, value, ARoot, AWithDefaults, ADepth, AStored);
                 continue;
             }
-            if (!property.Set ||
-                (!AWithDefaults && (IsDefault(property, value) || IsNewValue(AObject, property, value))))
+            if (!property.Set)
                 continue;
-            if (auto stored = FromValue(property, value))
-                AList.push_back({name, std::move(*stored)});
+            auto stored = FromValue(property, value);
+            // What follows from what is stored is written only where the text held it so.
+            const bool held = stored && Holds(AStored, {name, *stored});
+            if (!stored || (!property.Stored && !held) ||
+                (!AWithDefaults && !held && (IsDefault(property, value) || IsNewValue(AObject, property, value))))
+                continue;
+            AList.push_back({name, std::move(*stored)});
         }
         if (component && ADepth == 0 && component != &ARoot)
             AddDesignPlace(AList, *component, AWithDefaults);
@@ -627,7 +722,8 @@ private:
     }
 
     void AddObjectProperty(std::vector<TFormProperty>& AList, const TPropertyInfo& AProperty, const std::string& AName,
-                           const TValue& AValue, const TComponent& ARoot, bool AWithDefaults, int ADepth)
+                           const TValue& AValue, const TComponent& ARoot, bool AWithDefaults, int ADepth,
+                           const std::vector<TFormProperty>* AStored)
     {
         auto* object = std::get_if<TPersistent*>(&AValue) ? std::get<TPersistent*>(AValue) : nullptr;
         if (AProperty.IsReference) {
@@ -658,7 +754,7 @@ private:
             }
             AList.push_back({AName, std::move(items)});
         } else {
-            AddProperties(AList, *object, AName + ".", ARoot, AWithDefaults, ADepth + 1);
+            AddProperties(AList, *object, AName + ".", ARoot, AWithDefaults, ADepth + 1, AStored);
         }
     }
 
@@ -684,6 +780,13 @@ const TFormResidue::TKept* TFormResidue::Find(const TComponent& AComponent) cons
 {
     const auto found = FKept.find(&AComponent);
     return found == FKept.end() ? nullptr : &found->second;
+}
+
+bool TFormResidue::IsEmpty() const
+{
+    return FKeptOfItems.empty() && std::ranges::all_of(FKept, [](const auto& AEntry) {
+               return AEntry.second.Properties.empty() && AEntry.second.Children.empty();
+           });
 }
 
 void TFormResidue::Forget(const TComponent& AComponent)
@@ -746,6 +849,30 @@ const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassNa
     return base;
 }
 
+namespace {
+
+/// What reading gave each component of its place and size where its text said nothing of them.
+void KeepLaidPlaces(TLoadedForm& AForm, TComponent& AComponent)
+{
+    static constexpr std::string_view placeAndSize[] = {"Left",   "Top",         "Width",
+                                                        "Height", "ClientWidth", "ClientHeight"};
+    auto& kept = AForm.Residue.Of(AComponent);
+    for (const auto name : placeAndSize) {
+        const auto* property = AComponent.ClassInfo().FindProperty(name);
+        // The designed root's own place is what its designer holds of its file.
+        const bool held = &AComponent == AForm.Root.get() && IsHeldBack(name);
+        if (!property || held || !property->Stored || !property->Get ||
+            FindNamed(kept.Stored, name) != kept.Stored.end())
+            continue;
+        if (auto value = FromValue(*property, property->Get(AComponent)))
+            kept.Laid.push_back({property->Name, std::move(*value)});
+    }
+    for (auto* owned : AComponent.Components())
+        KeepLaidPlaces(AForm, *owned);
+}
+
+} // namespace
+
 std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSources ASources, bool ADesigning)
 {
     auto form = std::make_unique<TLoadedForm>();
@@ -763,6 +890,7 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
         if (const auto parent = form->Sources.ParentClassOf(ADocument.Root.ClassName); !parent.empty())
             form->Ancestor = form->Sources.FormOf ? form->Sources.FormOf(parent) : std::nullopt;
     TReader(*form, *form->Root).ReadRoot(ADocument.Root);
+    KeepLaidPlaces(*form, *form->Root);
     return form;
 }
 

@@ -41,6 +41,14 @@ public:
         std::vector<TFormProperty> Properties;
         /// With the number of known children stored before it.
         std::vector<std::pair<std::size_t, TFormObject>> Children;
+        /// The properties that the component's own text holds, in their order: what it held stays while nobody
+        /// changes it, default or not, and what nothing here knows goes back to its place among them.
+        std::vector<TFormProperty> Stored;
+        /// Where the text moved the component among its siblings ("[1]").
+        std::optional<std::int64_t> ChildPosition;
+        /// The place and size that the text left out, as reading gave them (a class's size, an alignment's): a save
+        /// leaves them out while they stay so.
+        std::vector<TFormProperty> Laid;
     };
 
     TFormResidue() = default;
@@ -55,7 +63,8 @@ public:
     /// item when it leaves its collection.
     std::vector<TFormProperty>& Of(const TCollectionItem& AItem, const TComponent& AHolder);
     const std::vector<TFormProperty>* Find(const TCollectionItem& AItem) const;
-    bool IsEmpty() const { return FKept.empty() && FKeptOfItems.empty(); }
+    /// Nothing kept that no class here knows.
+    bool IsEmpty() const;
 
 private:
     struct TKeptOfItem

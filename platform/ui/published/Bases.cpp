@@ -135,6 +135,7 @@ const TClassInfo& TCustomControl::StaticClass()
 const TClassInfo& TPaintBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPaintBox, TCustomControl>("TPaintBox")
+                                       .DefaultSize(105, 105)
                                        .InUnit("Vcl.ExtCtrls")
                                        .Event("OnPaint", &TPaintBox::OnPaint);
     return info;
@@ -142,7 +143,8 @@ const TClassInfo& TPaintBox::StaticClass()
 
 const TClassInfo& TImage::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TImage, TCustomControl>("TImage").InUnit("Vcl.ExtCtrls");
+    static const TClassInfo info =
+        TClassBuilder<TImage, TCustomControl>("TImage").DefaultSize(105, 105).InUnit("Vcl.ExtCtrls");
     return info;
 }
 
@@ -150,6 +152,7 @@ const TClassInfo& TForm::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TForm, TWinControl>("TForm")
+            .DefaultSize(640, 480)
             .InUnit("Vcl.Forms")
             .Property("Caption", &TForm::Caption, &TForm::SetCaption, "")
             .Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable)
@@ -176,13 +179,15 @@ const TClassInfo& TForm::StaticClass()
 
 const TClassInfo& TFrame::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TFrame, TWinControl>("TFrame").InUnit("Vcl.Forms");
+    static const TClassInfo info =
+        TClassBuilder<TFrame, TWinControl>("TFrame").DefaultSize(320, 240).InUnit("Vcl.Forms");
     return info;
 }
 
 const TClassInfo& TPanel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPanel, TWinControl>("TPanel")
+                                       .DefaultSize(185, 41)
                                        .InUnit("Vcl.ExtCtrls")
                                        .Property("Caption", &TPanel::Caption, &TPanel::SetCaption, "")
                                        .Property("Border", &TPanel::Border, &TPanel::SetBorder, false);
@@ -192,6 +197,7 @@ const TClassInfo& TPanel::StaticClass()
 const TClassInfo& TGroupBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TGroupBox, TWinControl>("TGroupBox")
+                                       .DefaultSize(185, 105)
                                        .InUnit("Vcl.StdCtrls")
                                        .Property("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption, "");
     return info;
@@ -199,7 +205,8 @@ const TClassInfo& TGroupBox::StaticClass()
 
 const TClassInfo& TScrollBox::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TScrollBox, TWinControl>("TScrollBox").InUnit("Vcl.Forms");
+    static const TClassInfo info =
+        TClassBuilder<TScrollBox, TWinControl>("TScrollBox").DefaultSize(185, 41).InUnit("Vcl.Forms");
     return info;
 }
 
@@ -226,6 +233,7 @@ const TClassInfo& TCustomTabControl::StaticClass()
 const TClassInfo& TTabControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabControl, TCustomTabControl>("TTabControl")
+                                       .DefaultSize(289, 193)
                                        .InUnit("Vcl.ComCtrls")
                                        .Part("Tabs", &TTabControl::Tabs)
                                        .Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex, -1);
@@ -235,6 +243,7 @@ const TClassInfo& TTabControl::StaticClass()
 const TClassInfo& TTabSet::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TTabSet, TTabControl>("TTabSet")
+                                       .DefaultSize(185, 21)
                                        .InUnit("Vcl.Tabs")
                                        .Property("TabIndex", &TTabSet::TabIndex, &TTabSet::Choose, -1);
     return info;
@@ -254,6 +263,7 @@ const TClassInfo& TTabSheet::StaticClass()
 const TClassInfo& TPageControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TPageControl, TCustomTabControl>("TPageControl")
+                                       .DefaultSize(289, 193)
                                        .InUnit("Vcl.ComCtrls")
                                        .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
     return info;

@@ -69,6 +69,7 @@ const TClassInfo& TLinkLabel::StaticClass()
 const TClassInfo& TBevel::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TBevel, TControl>("TBevel")
+                                       .DefaultSize(50, 50)
                                        .InUnit("Vcl.ExtCtrls")
                                        .Property("Color", &TBevel::Color, &TBevel::SetColor, clBtnShadow);
     return info;
@@ -77,6 +78,7 @@ const TClassInfo& TBevel::StaticClass()
 const TClassInfo& TProgressBar::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TProgressBar, TWinControl>("TProgressBar")
+                                       .DefaultSize(150, 17)
                                        .InUnit("Vcl.ComCtrls")
                                        .Property("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
                                        .Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
@@ -96,6 +98,7 @@ const TClassInfo& TButton::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TButton, TButtonControl>("TButton")
+            .DefaultSize(75, 25)
             .InUnit("Vcl.StdCtrls")
             .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
             .Property("Default", &TButton::Default, &TButton::SetDefault, false)
@@ -106,6 +109,7 @@ const TClassInfo& TButton::StaticClass()
 const TClassInfo& TCheckBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCheckBox, TButtonControl>("TCheckBox")
+                                       .DefaultSize(97, 17)
                                        .InUnit("Vcl.StdCtrls")
                                        .Field("AllowGrayed", &TCheckBox::AllowGrayed, false)
                                        .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
@@ -116,6 +120,7 @@ const TClassInfo& TCheckBox::StaticClass()
 const TClassInfo& TRadioButton::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TRadioButton, TButtonControl>("TRadioButton")
+                                       .DefaultSize(113, 17)
                                        .InUnit("Vcl.StdCtrls")
                                        .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
     return info;
@@ -124,6 +129,7 @@ const TClassInfo& TRadioButton::StaticClass()
 const TClassInfo& TRadioGroup::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TRadioGroup, TWinControl>("TRadioGroup")
+                                       .DefaultSize(185, 105)
                                        .InUnit("Vcl.ExtCtrls")
                                        .Property("Caption", &TRadioGroup::Caption, &TRadioGroup::SetCaption, "")
                                        .Property("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns, 1)
@@ -144,6 +150,7 @@ const TClassInfo& TCustomEdit::StaticClass()
 const TClassInfo& TEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TEdit, TCustomEdit>("TEdit")
+                                       .DefaultSize(121, 23)
                                        .InUnit("Vcl.StdCtrls")
                                        .Field("MaxLength", &TEdit::MaxLength, 0)
                                        .Field("NumbersOnly", &TEdit::NumbersOnly, false)
@@ -156,6 +163,7 @@ const TClassInfo& TEdit::StaticClass()
 const TClassInfo& TMemo::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TMemo, TCustomEdit>("TMemo")
+                                       .DefaultSize(185, 89)
                                        .InUnit("Vcl.StdCtrls")
                                        .Part("Lines", &TMemo::Lines)
                                        .Property("TextHint", &TMemo::TextHint, &TMemo::SetTextHint, "")
@@ -172,6 +180,7 @@ TTypeInfo TypeInfoOf(TDateTimeKind)
 const TClassInfo& TDateTimePicker::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TDateTimePicker, TWinControl>("TDateTimePicker")
+                                       .DefaultSize(186, 23)
                                        .InUnit("Vcl.ComCtrls")
                                        .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate)
                                        .Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime)
@@ -183,6 +192,7 @@ const TClassInfo& TDateTimePicker::StaticClass()
 const TClassInfo& TSpinEdit::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TSpinEdit, TCustomEdit>("TSpinEdit")
+                                       .DefaultSize(121, 24)
                                        .InUnit("Vcl.Samples.Spin")
                                        .Property(
                                            "MaxValue", &TSpinEdit::MaxValue,
@@ -197,6 +207,7 @@ const TClassInfo& TSpinEdit::StaticClass()
 const TClassInfo& TComboBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TComboBox, TWinControl>("TComboBox")
+                                       .DefaultSize(145, 23)
                                        .InUnit("Vcl.StdCtrls")
                                        .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
                                        .Part("Items", &TComboBox::Items)

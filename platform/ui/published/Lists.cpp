@@ -32,6 +32,7 @@ const TClassInfo& TRowControl::StaticClass()
 const TClassInfo& TListBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TListBox, TRowControl>("TListBox")
+                                       .DefaultSize(121, 97)
                                        .InUnit("Vcl.StdCtrls")
                                        .Part("Items", &TListBox::Items)
                                        .Property("ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex, -1);
@@ -41,6 +42,7 @@ const TClassInfo& TListBox::StaticClass()
 const TClassInfo& TCheckListBox::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TCheckListBox, TListBox>("TCheckListBox")
+                                       .DefaultSize(97, 97)
                                        .InUnit("Vcl.CheckLst")
                                        .Event("OnClickCheck", &TCheckListBox::OnClickCheck);
     return info;
@@ -73,6 +75,7 @@ const TClassInfo& TListView::StaticClass()
 {
     static const TClassInfo info =
         TClassBuilder<TListView, TRowControl>("TListView")
+            .DefaultSize(250, 150)
             .InUnit("Vcl.ComCtrls")
             .Property("Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes, false)
             .Part("Columns", &TListView::Columns)
@@ -134,7 +137,8 @@ const TClassInfo& TCustomTreeView::StaticClass()
 
 const TClassInfo& TTreeView::StaticClass()
 {
-    static const TClassInfo info = TClassBuilder<TTreeView, TCustomTreeView>("TTreeView").InUnit("Vcl.ComCtrls");
+    static const TClassInfo info =
+        TClassBuilder<TTreeView, TCustomTreeView>("TTreeView").DefaultSize(121, 97).InUnit("Vcl.ComCtrls");
     return info;
 }
 
@@ -168,6 +172,7 @@ const TClassInfo& TVirtualStringTree::StaticClass()
 const TClassInfo& TStringGrid::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TStringGrid, TWinControl>("TStringGrid")
+                                       .DefaultSize(320, 120)
                                        .InUnit("Vcl.Grids")
                                        .Property("FixedRows", &TStringGrid::FixedRows, &TStringGrid::SetFixedRows, 0)
                                        .Property("ColCount", &TStringGrid::ColCount, &TStringGrid::SetColCount, 1)

@@ -45,8 +45,8 @@ struct TProject
 
 const std::string MainForm = Crlf(R"(object Form1: TForm1
   Caption = 'Gr'#246#223'e'
-  ClientWidth = 400
   ClientHeight = 300
+  ClientWidth = 400
   Menu = mmMain
   OnShow = FormShow
   object pnlTop: TPanel
@@ -62,10 +62,10 @@ const std::string MainForm = Crlf(R"(object Form1: TForm1
       Top = 8
       Width = 75
       Height = 25
-      OnClick = btnGoClick
-      TabOrder = 0
       Caption = 'Go'
       Images = DataModule1.ImageList1
+      TabOrder = 0
+      OnClick = btnGoClick
     end
   end
   object lvFiles: TListView
@@ -73,7 +73,6 @@ const std::string MainForm = Crlf(R"(object Form1: TForm1
     Top = 41
     Width = 400
     Height = 200
-    TabOrder = 1
     Columns = <
       item
         Caption = 'Name'
@@ -83,16 +82,17 @@ const std::string MainForm = Crlf(R"(object Form1: TForm1
       item
         Caption = 'Size'
       end>
+    TabOrder = 1
   end
   object memNotes: TMemo
     Left = 0
     Top = 241
     Width = 400
     Height = 59
-    TabOrder = 2
     Lines.Strings = (
       'one'
       'two')
+    TabOrder = 2
   end
   object mmMain: TMainMenu
     object miFile: TMenuItem
@@ -209,8 +209,8 @@ TEST_F(FormStreaming, AStoredStatusBarHeightIsKeptAndANewBarTakesTheDefault)
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
     const auto text = Crlf(R"(object Form1: TForm1
-  ClientWidth = 520
   ClientHeight = 360
+  ClientWidth = 520
   object Pages: TPanel
     Left = 0
     Top = 0
@@ -234,6 +234,84 @@ end
     auto& added = form->Root->Make<TStatusBar>("StatusBar2");
     added.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
     EXPECT_EQ(added.Height(), 22);
+}
+
+TEST_F(FormStreaming, WhatTheTextLeavesOutTakesTheClassesSizesAndASaveLeavesItOutAgain)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto text = Crlf(R"(object Form1: TForm1
+  Caption = 'Sizes'
+  object Button1: TButton
+    Caption = 'Go'
+    TabOrder = 0
+  end
+  object Panel1: TPanel
+    Left = 8
+    TabOrder = 1
+  end
+  object Edit1: TEdit
+    TabOrder = 2
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    const auto size = [&](const char* AName) {
+        return dynamic_cast<TControl*>(form->Root->FindComponent(AName))->BoundsRect().Size();
+    };
+    const auto number = [&](const char* AProperty) {
+        return std::get<std::int64_t>(GetPropValue(*form->Root, AProperty));
+    };
+    EXPECT_EQ(number("ClientWidth"), 640);
+    EXPECT_EQ(number("ClientHeight"), 480);
+    EXPECT_EQ(size("Button1"), (TSize{75, 25}));
+    EXPECT_EQ(size("Panel1"), (TSize{185, 41}));
+    EXPECT_EQ(size("Edit1"), (TSize{121, 23}));
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text) << "nothing that nobody changed";
+
+    SetPropValue(*form->Root->FindComponent("Button1"), "Width", std::int64_t{90});
+    EXPECT_THAT(WriteForm(SaveForm(*form)),
+                HasSubstr("  object Button1: TButton\r\n    Width = 90\r\n    Caption = 'Go'\r\n"))
+        << "a changed size goes where the class publishes it";
+}
+
+TEST_F(FormStreaming, WhatTheTextHoldsStaysInItsOrderDefaultOrNotWhileNobodyChangesIt)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    // Not the order in which the class library publishes them, and values that are its defaults.
+    const auto text = Crlf(R"(object Form1: TForm1
+  Caption = 'Order'
+  Left = 0
+  ClientHeight = 200
+  ClientWidth = 300
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -12
+  Font.Name = 'Segoe UI'
+  Font.Style = []
+  TextHeight = 15
+  object Button1: TButton
+    TabOrder = 0
+    Left = 8
+    Top = 8
+    Width = 75
+    Height = 25
+    Visible = True
+  end
+end
+)");
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    EXPECT_EQ(WriteForm(SaveForm(*form)), text);
+
+    auto& button = *form->Root->FindComponent("Button1");
+    SetPropValue(button, "Caption", std::string("Go"));
+    SetPropValue(button, "Visible", false);
+    SetPropValue(*form->Root, "Font.Color", std::int64_t{clRed});
+    const auto saved = WriteForm(SaveForm(*form));
+    EXPECT_THAT(saved,
+                HasSubstr("  Font.Charset = DEFAULT_CHARSET\r\n  Font.Color = clRed\r\n  Font.Height = -12\r\n"));
+    EXPECT_THAT(saved, HasSubstr("    Height = 25\r\n    Caption = 'Go'\r\n    Visible = False\r\n"))
+        << "a new value follows the one before it in the class's order";
 }
 
 TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
@@ -312,8 +390,8 @@ TEST_F(FormStreaming, AComponentWithoutAPlaceOfItsOwnKeepsWhereItsIconLiesInBoth
 {
     const TProject project{{{"TForm1", "TForm"}}, {}};
     const auto text = Crlf(R"(object Form1: TForm1
-  ClientWidth = 640
   ClientHeight = 480
+  ClientWidth = 640
   object tmrTick: TTimer
     Interval = 250
     Left = 448

@@ -418,8 +418,10 @@ TEST_F(FormTools, AControlOfAnEmbeddedFrameIsFoundChangedThereAndNotDeleted)
                 testing::StartsWith("Error: \"btnFind\" (TButton) is introduced in an ancestor form or an embedded "
                                     "frame - rename it there"));
     EXPECT_EQ(set("Bar1.edtFind", "Suche"), "OK: edtFind.Text = Suche");
-    EXPECT_THAT(Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
-                testing::HasSubstr("  inline Bar1: TBar\r\n    inherited edtFind: TEdit\r\n      Text = 'Suche'\r\n"));
+    EXPECT_THAT(
+        Succeed("designer_get_dfm_text", host(TJson::Object())).Text,
+        testing::HasSubstr("  inline Bar1: TBar\r\n    Left = 0\r\n    Top = 0\r\n    inherited edtFind: TEdit\r\n"
+                           "      Text = 'Suche'\r\n"));
     EXPECT_EQ(
         Answer("designer_delete_component", host(TJson::Object({{"componentName", "edtFind"}})))["deleted"].AsString(),
         "edtFind")
