@@ -5,6 +5,7 @@
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
 
 #include <cerrno>
@@ -134,6 +135,22 @@ TEST_F(CreateTool, AFormWithADottedNameIsCreatedUnderAnotherAndRenamed)
     ASSERT_TRUE(module);
     EXPECT_THAT(Supports<IOTAEditorContent>(module->GetModuleFileEditor(0))->GetContent(),
                 HasSubstr("    Button1: TButton;"));
+}
+
+TEST_F(CreateTool, ANewFormAndFrameKeepTheirBytesThroughTheirFirstSave)
+{
+    Create(TJson::Object(
+        {{"kind", "application"}, {"name", "Gui"}, {"path", Example.Path("Gui")}, {"platforms", "Win64"}}));
+    for (const auto* kind : {"form", "frame"}) {
+        const std::string unit = std::string(kind) == "form" ? "Gui/Main.pas" : "Gui/Bar.pas";
+        Create(TJson::Object({{"kind", kind}, {"name", ExtractFileName(ChangeFileExt(unit, ""))}, {"project", "Gui"}}));
+        const auto form = Example.Read(ChangeFileExt(unit, ".dfm"));
+        const auto module = IdeService<IOTAModuleServices>()->FindModule(Example.Path(unit));
+        ASSERT_TRUE(module) << unit;
+        module->Show();
+        ASSERT_TRUE(module->Save(false, true)) << unit;
+        EXPECT_EQ(Example.Read(ChangeFileExt(unit, ".dfm")), form) << kind;
+    }
 }
 
 TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
