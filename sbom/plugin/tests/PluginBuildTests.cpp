@@ -188,8 +188,7 @@ TEST_F(SbomPlugin, AnUnchangedOpenSbomIsClosedAndOpenedAgain)
     ASSERT_TRUE(PumpUntil([&] { return IdeService<IOTAModuleServices>()->FindModule(Sbom()) != nullptr; }));
 }
 
-// The workbench saves every modified file before it builds, so only a notifier called by hand meets an SBOM with
-// unsaved changes, as the IDE's does when it is set to build without saving.
+// A build saves only what it compiles, so the SBOM's unsaved change stays in its buffer and off the disk.
 TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
 {
     Enable();
@@ -197,23 +196,18 @@ TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
     ASSERT_TRUE(Build()) << Log();
     ASSERT_TRUE(IdeService<IOTAActionServices>()->OpenFile(Sbom()));
     const auto module = IdeService<IOTAModuleServices>()->FindModule(Sbom());
-    module->MarkModified();
+    const auto editor = Supports<IOTASourceEditor>(module->GetModuleFileEditor(0));
+    ASSERT_TRUE(editor);
+    editor->CreateUndoableWriter()->Insert("{\"typed\": true} ");
 
-    std::vector<std::string> lines;
-    Sbom::LOG.SetSink([&](Sbom::TLogLevel, std::string_view AText) { lines.emplace_back(AText); });
-    const TScopeGuard quiet([] { Sbom::LOG.SetSink(nullptr); });
-    const TIdeLookup lookup;
-    const auto notifier = MakeRef<Sbom::TSBOMCompileNotifier>([]() -> Sbom::TSBOMEngine& {
-        static Sbom::TSBOMEngine engine(BinPath("Plugins/Kelm_SBOM_Engine.so"));
-        return engine;
-    });
-    notifier->ProjectCompileFinished(*Project(), crOTASucceeded);
-    Pump();
-    EXPECT_THAT(Join(lines, "\n"), HasSubstr("SBOM file has unsaved changes and stays open with them; the new SBOM is "
-                                             "written to disk: " +
-                                             Sbom()));
+    ASSERT_TRUE(Build()) << Log();
+    EXPECT_THAT(Log(), HasSubstr("SBOM file has unsaved changes and stays open with them; the new SBOM is written to "
+                                 "disk: " +
+                                 Sbom()));
     EXPECT_TRUE(module->IsModified());
     EXPECT_EQ(IdeService<IOTAModuleServices>()->FindModule(Sbom()), module);
+    EXPECT_THAT(ReadBytes(Sbom()), Not(HasSubstr("typed")));
+    EXPECT_TRUE(TJson::TryParse(ReadBytes(Sbom())));
 }
 
 TEST_F(SbomPlugin, ACppBuilderProjectGetsTheLinkerMapOptionsButNoSbom)
