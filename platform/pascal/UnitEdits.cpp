@@ -249,19 +249,49 @@ TTextEdits RenameForm(std::string_view AUnit, const TFormNames& AOld, const TFor
     return edits;
 }
 
+std::string_view UnscopedUnitName(std::string_view AName)
+{
+    static constexpr std::string_view scopes[] = {"System", "Vcl", "FMX", "Winapi", "Data", "Xml", "Soap", "Web"};
+    const auto point = AName.find('.');
+    if (point == AName.npos ||
+        std::ranges::none_of(scopes, [&](std::string_view AScope) { return SameText(AScope, AName.substr(0, point)); }))
+        return AName;
+    return AName.substr(AName.rfind('.') + 1);
+}
+
+bool SameUnit(std::string_view A, std::string_view B)
+{
+    return SameText(A, B) || SameText(UnscopedUnitName(A), UnscopedUnitName(B));
+}
+
 TTextEdits AddUses(std::string_view AUnit, const std::vector<std::string>& AUnits)
 {
     const TUnitScanner scanner(AUnit);
     const auto interfaceUses = scanner.InterfaceUses();
     const auto implementationUses = scanner.ImplementationUses();
+    std::vector<std::string> named;
+    for (const auto* clause : {&interfaceUses, &implementationUses})
+        if (*clause)
+            for (const auto& entry : (*clause)->Entries)
+                named.push_back(entry.Name);
+    // A clause that names the class library's units without their scope gets the new ones so too.
+    static constexpr std::string_view plainLibraryUnits[] = {"Classes", "SysUtils", "Controls", "Forms",   "Graphics",
+                                                             "Dialogs", "StdCtrls", "Windows",  "Messages"};
+    const auto isPlainLibraryUnit = [](const std::string& AName) {
+        return std::ranges::any_of(plainLibraryUnits,
+                                   [&](std::string_view AUnitName) { return SameText(AUnitName, AName); });
+    };
+    const bool unscoped =
+        std::ranges::any_of(named, isPlainLibraryUnit) &&
+        std::ranges::none_of(named, [](const auto& AName) { return UnscopedUnitName(AName) != AName; });
+    named.push_back(scanner.Header().Name);
     std::vector<std::string> missing;
-    for (const auto& name : AUnits) {
-        const bool named = (interfaceUses && interfaceUses->Find(name)) ||
-                           (implementationUses && implementationUses->Find(name)) ||
-                           SameText(name, scanner.Header().Name) ||
-                           std::ranges::any_of(missing, [&](const auto& AOther) { return SameText(AOther, name); });
-        if (!named && !name.empty())
+    for (const auto& scoped : AUnits) {
+        const auto name = unscoped ? std::string(UnscopedUnitName(scoped)) : scoped;
+        if (!name.empty() && !std::ranges::any_of(named, [&](const auto& AOther) { return SameUnit(AOther, name); })) {
             missing.push_back(name);
+            named.push_back(name);
+        }
     }
     if (missing.empty())
         return {};

@@ -52,8 +52,15 @@ struct TFormNames
 };
 TTextEdits RenameForm(std::string_view AUnit, const TFormNames& AOld, const TFormNames& ANew);
 
-/// Adds to the interface's uses clause the units it does not name yet (nor the implementation's clause, nor the unit
-/// itself), or begins a clause behind `interface`.
+/// A unit of the class library without its scope: "StdCtrls" for "Vcl.StdCtrls", "Classes" for "System.Classes";
+/// any other name as it is.
+std::string_view UnscopedUnitName(std::string_view AName);
+/// Two names of one unit, with its scope or without.
+bool SameUnit(std::string_view A, std::string_view B);
+
+/// Adds to the interface's uses clause the units that neither clause names yet in any spelling, scoped or not (nor
+/// the unit itself), or begins a clause behind `interface`. A unit whose clauses name the class library's units
+/// without their scope gets the new ones without it, as the compiler that builds it finds them.
 TTextEdits AddUses(std::string_view AUnit, const std::vector<std::string>& AUnits);
 
 } // namespace Kelm::Pascal

@@ -72,6 +72,7 @@ TBodyResult EnsureHandlerBody(const TRef<IOTAModule>& AModule, const std::string
     std::size_t at = 0;
     std::string insert = Placeholder;
     std::string note;
+    std::size_t blankUntil = 0;
     switch (FindHandlerBody(text, AQualified, bodyStart)) {
     case hbsHasContent:
         return {"the body found for " + AQualified +
@@ -86,6 +87,7 @@ TBodyResult EnsureHandlerBody(const TRef<IOTAModule>& AModule, const std::string
         if (end == lower.npos)
             return {"could not find the unit's final \"end.\" to append the handler body", {}};
         at = end;
+        blankUntil = at;
         insert = MethodHeading(ASignature, AQualified) + ";\r\nbegin\r\n" + Placeholder + "end;\r\n\r\n";
         note = "body created";
         break;
@@ -93,17 +95,24 @@ TBodyResult EnsureHandlerBody(const TRef<IOTAModule>& AModule, const std::string
     case hbsInheritedOnly: {
         const auto inherited = LowerCase(text).find("inherited", bodyStart - 1);
         at = NextLineStart(text, inherited + 1) - 1;
+        blankUntil = at;
         note = "placeholder comment added below \"inherited;\"";
         break;
     }
-    case hbsEmpty:
+    case hbsEmpty: {
         at = NextLineStart(text, bodyStart) - 1;
+        // The placeholder takes the place of the blank lines between begin and end.
+        const auto end = text.find_first_not_of(" \t\r\n", at);
+        const auto endLine = end == text.npos ? at : text.find_last_of("\r\n", end);
+        blankUntil = endLine == text.npos || endLine < at ? at : endLine + 1;
         note = "placeholder comment added";
         break;
+    }
     }
     {
         const auto writer = editor->CreateUndoableWriter();
         writer->CopyTo(at);
+        writer->DeleteTo(blankUntil);
         writer->Insert(insert);
     }
     if (FindHandlerBody(ReadEditorUtf8(editor), AQualified, bodyStart) != hbsHasContent)

@@ -86,6 +86,31 @@ TEST(UnitEdits, AnInheritedFormCallsTheAncestorAndAUnitWithoutUsesGetsAClause)
     EXPECT_TRUE(IsEmptyMethod(changed, "TDlg", "OkClick")) << "inherited alone is what the designer wrote";
 }
 
+TEST(UnitEdits, AUnitJoinsTheClauseOnceInTheSpellingThatTheClauseUses)
+{
+    const auto unitWith = [](std::string_view AUses) {
+        return fmt::format("unit Main;\ninterface\nuses\n  {};\nimplementation\nuses Helpers;\nend.\n", AUses);
+    };
+    const struct
+    {
+        std::string_view Uses;
+        std::vector<std::string> Added;
+        std::string_view Expected;
+    } cases[] = {
+        {"Classes, Controls, Forms, StdCtrls",
+         {"Vcl.StdCtrls", "System.Classes"},
+         "Classes, Controls, Forms, StdCtrls"},
+        {"Classes, Forms", {"Vcl.StdCtrls", "Vcl.Samples.Spin"}, "Classes, Forms, StdCtrls, Spin"},
+        {"System.Classes, Vcl.Forms", {"Vcl.StdCtrls", "Classes"}, "System.Classes, Vcl.Forms, Vcl.StdCtrls"},
+        {"Vcl.Forms", {"Helpers", "helpers"}, "Vcl.Forms"},
+        {"SummaryFrame", {"Vcl.StdCtrls"}, "SummaryFrame, Vcl.StdCtrls"},
+    };
+    for (const auto& [uses, added, expected] : cases) {
+        const auto unit = unitWith(uses);
+        EXPECT_EQ(ApplyEdits(unit, AddUses(unit, added)), unitWith(expected)) << uses;
+    }
+}
+
 TEST(UnitEdits, RemovesOneNameOfAJointDeclaration)
 {
     const std::string unit = "unit U;\ninterface\ntype\n  TF = class(TForm)\n    A, B, C: TEdit;\n  end;\n"

@@ -1,6 +1,9 @@
 #include "mcp/tests/support/ProjectFixture.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
+#include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/Process.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -103,6 +106,48 @@ protected:
 
     const std::string File = Path("Tools.pas");
 };
+
+TEST_F(FormTools, AFormBuiltThroughTheToolsAloneIsSavedAsAUnitThatFreePascalBuilds)
+{
+    // With and without the scopes of the class library's units, which the compiler finds either way.
+    for (const auto* uses : {"Vcl.Forms", "Classes, Controls, Forms, StdCtrls"}) {
+        const auto unit = Path(fmt::format("Built{}.pas", uses[0] == 'V' ? 1 : 2));
+        Write(
+            ChangeFileExt(ExtractFileName(unit), ".dfm"),
+            "object BuiltForm: TBuiltForm\r\n  Caption = 'Built'\r\n  ClientHeight = 300\r\n  ClientWidth = 400\r\nend\r\n");
+        Write(ExtractFileName(unit),
+              fmt::format(
+                  "unit {};\r\n\r\ninterface\r\n\r\nuses\r\n  {};\r\n\r\ntype\r\n"
+                  "  TBuiltForm = class(TForm)\r\n  end;\r\n\r\nimplementation\r\n\r\n{{$R *.dfm}}\r\n\r\nend.\r\n",
+                  ExtractFileName(ChangeFileExt(unit, "")), uses));
+        Ide.Open(unit);
+        const auto file = [&](TJson AArguments) { return AArguments.Set("file", unit); };
+        for (const auto& [type, parent] : {std::pair{"TPanel", ""},
+                                           {"TButton", "Panel1"},
+                                           {"TEdit", ""},
+                                           {"TCheckBox", ""},
+                                           {"TListView", ""},
+                                           {"TTimer", ""}})
+            Succeed("designer_add_component", file(TJson::Object({{"typeName", type}, {"parentName", parent}})));
+        Succeed("designer_set_event",
+                file(TJson::Object(
+                    {{"componentName", "Button1"}, {"eventName", "OnClick"}, {"handlerName", "Button1Click"}})));
+        Succeed("designer_set_property",
+                file(TJson::Object({{"componentName", "Edit1"}, {"propertyName", "Text"}, {"value", "x"}})));
+        Succeed("editor_save_all");
+
+        const auto saved = ReadFileBytes(unit);
+        EXPECT_THAT(saved,
+                    testing::HasSubstr(uses[0] == 'V' ? "  Vcl.Forms, Vcl.ExtCtrls, Vcl.StdCtrls, Vcl.ComCtrls,"
+                                                      : "  Classes, Controls, Forms, StdCtrls, ExtCtrls, ComCtrls;"))
+            << saved;
+        Write("out/.keep", "");
+        const auto built = RunAndCapture({"fpc",
+                                          {"-Mdelphi", "-FNVcl", "-FNSystem", "-FU" + Path("out"),
+                                           "-Fu" + SourcePath("workbench/tests/fixtures/palette"), unit}});
+        EXPECT_TRUE(built.Succeeded()) << saved << built.Output;
+    }
+}
 
 TEST_F(FormTools, ListTheTreeAsTheFormNestsItAndThePropertiesInTheirTextForms)
 {
@@ -446,8 +491,10 @@ TEST_F(FormTools, DeleteSelectEventsAndCollectionItemsReadTheirResultBack)
     EXPECT_TRUE(bound["created"].AsBool());
     EXPECT_NE(bound["note"].AsString().find("placeholder"), std::string::npos);
     const auto source = Ide.Modules().FindEditor(File)->GetContent();
-    EXPECT_NE(source.find("procedure TToolsForm.memNotesClick(Sender: TObject);\r\nbegin\r\n  // TODO: implement"),
-              std::string::npos);
+    EXPECT_NE(source.find("procedure TToolsForm.memNotesClick(Sender: TObject);\r\nbegin\r\n  // TODO: implement\r\n"
+                          "end;\r\n"),
+              std::string::npos)
+        << "the placeholder takes the blank line of the new body: " << source;
     EXPECT_FALSE(Answer("designer_set_event",
                         In(TJson::Object({{"componentName", "memNotes"}, {"eventName", "OnClick"}})))["created"]
                      .AsBool(true));
