@@ -182,6 +182,11 @@ bool Confirm(const std::string& AQuestion, TModalResult ADefault)
     return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}, {.Default = ADefault}) == mrYes;
 }
 
+bool ConfirmOverride(const std::string& AQuestion)
+{
+    return MessageDlg(AQuestion, mtWarning, {mbYes, mbNo}, {.Default = mrNo}) == mrYes;
+}
+
 bool ConfirmByPerson(const std::string& AQuestion)
 {
     return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}, {.Default = mrNo, .PersonOnly = true}) == mrYes;

@@ -49,6 +49,8 @@ void ShowMessage(const std::string& AText);
 bool RefuseField(TWinControl& AField, const std::string& AWarning);
 /// Yes or No.
 bool Confirm(const std::string& AQuestion, TModalResult ADefault = mrYes);
+/// Yes or No, with No for Enter, for a question whether to go against a rule: a hasty Enter keeps the rule.
+bool ConfirmOverride(const std::string& AQuestion);
 /// Yes or No, with No for Enter, for a question about trust that only the person may answer: a tool cannot press
 /// either button.
 bool ConfirmByPerson(const std::string& AQuestion);

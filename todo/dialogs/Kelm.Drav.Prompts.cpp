@@ -29,12 +29,12 @@ bool ConfirmRuleOverride(const TDravRuleRejection& ARejection)
                     "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\n"
                     "Set it anyway? The todo records the override with your Windows user name.",
                     ARejection.FromStatus, ARejection.ToStatus, reasons);
-    return MessageDlg(question, mtWarning, {mbYes, mbNo}, {.Default = mrNo}) == mrYes;
+    return ConfirmOverride(question);
 }
 
 bool ConfirmDoneWithOpenCriteria(const TDravCriteriaSummary& ASummary)
 {
-    return Confirm(Loc::Format(
+    return ConfirmOverride(Loc::Format(
         "Edit.CriteriaNotMetOnDone",
         "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the todo to done anyway?",
         ASummary.Required - ASummary.RequiredMet, ASummary.Required, ASummary.RequiredFailed));

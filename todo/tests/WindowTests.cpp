@@ -162,6 +162,28 @@ TEST_F(TodoWindows, AnActionConfirmedAfterAnotherProjectBecameActiveChangesNothi
     }
 }
 
+TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
+{
+    AddListed({"first"});
+    TDravCriterion criterion;
+    criterion.Text = "Builds";
+    criterion.Kind = "build";
+    Service()->AddCriterion("A0001", criterion, "");
+    const std::pair<const char*, const char*> questions[] = {
+        {"", "Set the todo to done anyway?"},
+        {R"({"version": 1, "transitions": {"open": ["tbd"]}, "conditions": {"done": {"criteria": ["*"]}}})",
+         "breaks the rules of the project"}};
+    for (const auto& [rules, question] : questions) {
+        if (*rules)
+            Example.Write("Invoice/.todo/_workflow.json", rules);
+        Service()->ShowAndSelect("A0001");
+        const TModalAnswer hastyEnter([](TForm& ABox) { SendKey(ABox, vkReturn); });
+        Choose("miComplete");
+        EXPECT_THAT(hastyEnter.Texts, Contains(HasSubstr(question)));
+        EXPECT_EQ(Stored("A0001")["status"], "open") << question;
+    }
+}
+
 TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChangesNothing)
 {
     Add("first");

@@ -24,11 +24,24 @@ struct TShowArgs : TTodoProjectArgs
     TArg<std::string> Id{"id", "The todo item ID to select and show", Required};
 };
 
+bool IsSelected(IDravService& AService, std::string_view AId)
+{
+    return std::ranges::any_of(AService.GetSelectedIds(), [&](const auto& AListed) { return SameText(AListed, AId); });
+}
+
 TMcpToolResult ShowTodo(const TTodoProject&, const TShowArgs& AArgs)
 {
     const auto service = RequireDravService();
     const auto id = ArgString(AArgs.Id);
     service->ShowAndSelect(id);
+    // The window selects only what its list shows.
+    if (!IsSelected(*service, id)) {
+        if (TJson::TryParse(service->GetTodo(id)).value_or(TJson()).Has("error"))
+            return JsonErrorResult("Error: todo not found: " + id + " - nothing was shown");
+        return JsonErrorResult("Error: todo " + id +
+                               " is not shown: the filter of the Dravik window hides it (done and deferred todos are "
+                               "hidden unless the filter shows them). Ask the user to change the filter.");
+    }
     return JsonResult(TJson::Object({{"shown", id}, {"project", service->ProjectName()}}));
 }
 

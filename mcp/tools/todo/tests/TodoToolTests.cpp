@@ -313,6 +313,12 @@ TEST_F(TodoTools, TheAgentSeesWhatItSelectedInTheWindow)
     const auto selected = Ask("drav_get_selected");
     EXPECT_EQ(Listed(selected), "project projectDir selectedCount items");
     EXPECT_EQ(Listed(selected["items"], "notes"), "Why");
+
+    // The window's filter hides what is done.
+    Change("drav_update", R"({"status": "done"})");
+    EXPECT_THAT(Refused("drav_show", R"({"id": "A0001"})")["error"].AsString(),
+                HasSubstr("filter of the Dravik window"));
+    EXPECT_THAT(Refused("drav_show", R"({"id": "A0009"})")["error"].AsString(), HasSubstr("todo not found: A0009"));
 }
 
 TEST(TodoLinks, DatabaseLinksTellOfTheirConnection)
