@@ -8,7 +8,7 @@ void TFlintoIDENotifier::FileNotification(TOTAFileNotification ACode, const std:
 {
     if (!FMonitor)
         return;
-    if (ACode == ofnFileOpening)
+    if (ACode == ofnFileOpening || ACode == ofnFileOpened)
         FMonitor->WatchFile(AFileName);
     else if (ACode == ofnFileClosing)
         FMonitor->UnwatchFile(AFileName);

@@ -84,10 +84,11 @@ TMonitorChangeHandler TFlintoProjectMonitor::Handler()
 void TFlintoProjectMonitor::WatchFile(const std::string& AFileName)
 {
     const auto name = Normalized(AFileName);
-    if (!FileExists(name) || FWatchedFiles.contains(KeyOf(name)))
+    const auto key = KeyOf(name);
+    if (!FileExists(name) || (!FWatchedFiles.contains(key) && !StartWatch(name)))
         return;
-    if (StartWatch(name))
-        FWatchedFiles.emplace(KeyOf(name), name);
+    FWatchedFiles.emplace(key, name);
+    FOwnSaves.Follow(key, name);
 }
 
 bool TFlintoProjectMonitor::StartWatch(const std::string& AName)
@@ -108,6 +109,7 @@ void TFlintoProjectMonitor::Unwatch(const std::string& AKey)
     if (const auto watched = FWatchedFiles.extract(AKey)) {
         FFileSystemMonitor->RemoveFile(watched.mapped(), Handler());
         FLostFiles.erase(AKey);
+        FOwnSaves.Forget(AKey);
         PluginLogDebug(Loc::Text("Monitor.Stopped", "Stopped watching: ") + watched.mapped());
     }
 }
@@ -191,6 +193,8 @@ void TFlintoProjectMonitor::ReloadPending()
     for (const auto& name : std::exchange(FPendingReloads, {})) {
         if (!FEnabled)
             break;
+        if (FOwnSaves.IsAsSaved(KeyOf(name), name))
+            continue;
         if (const auto failure = CatchFailure([&] { ReloadFile(name); }))
             PluginLogError(Loc::Format("Monitor.ReloadFailed", "Reload failed (%s): %s", name, failure->Message));
     }

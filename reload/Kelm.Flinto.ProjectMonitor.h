@@ -4,6 +4,7 @@
 
 #include "common/monitor/KelmLib.FileSystemMonitor.h"
 #include "platform/ui/Timer.h"
+#include "reload/Kelm.Flinto.OwnSaves.h"
 
 #include <chrono>
 #include <map>
@@ -20,7 +21,8 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool AValue);
 
-    /// A file that does not exist is not watched.
+    /// A file that does not exist is not watched. Called again once its module is open, it follows the module's
+    /// saves, which are no change from outside.
     void WatchFile(const std::string& AFileName);
     void UnwatchFile(const std::string& AFileName);
     /// Watches exactly the files that are open in the IDE.
@@ -47,6 +49,7 @@ private:
     std::set<std::string> FPendingReloads;
     /// The keys of watched files whose folder has vanished.
     std::set<std::string> FLostFiles;
+    TOwnSaves FOwnSaves;
     int FSuppressCount = 0;
     bool FEnabled = true;
     TTimer FDebounceTimer;

@@ -129,6 +129,22 @@ TEST_F(Reload, OnlyWarnsOfAUnitWithAForm)
     EXPECT_EQ(unit->Editor()->GetContent(), "old");
 }
 
+TEST_F(Reload, TakesNoSaveOfTheIdeForAChangeFromOutside)
+{
+    const auto path = Example.Write("Dialog.pas", "old");
+    const auto formUnit = MakeRef<TFormUnit>(Ide.Modules(), path);
+    Ide.Modules().AnnounceOpening(path);
+    Ide.Modules().Add(formUnit);
+    for (auto* editor : {&Editor, formUnit->Editor()}) {
+        editor->SetContent("mine");
+        ASSERT_TRUE(editor->GetModule()->Save(false, false));
+        EXPECT_TRUE(Logs("Change detected: " + editor->GetFileName()));
+    }
+    EXPECT_FALSE(PumpUntil([&] { return CountLines("Reload requested") + CountLines("Form unit is not") > 0; }, 600ms));
+    WriteBytes(Unit, "theirs");
+    EXPECT_TRUE(Shows("theirs"));
+}
+
 TEST_F(Reload, AFileThatCannotBeReadDoesNotStopTheOthers)
 {
     Ide.Open(Example.Project());
