@@ -11,6 +11,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/VersionResource.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Text.h"
 
 namespace Kelm::Mcp {
 
@@ -111,7 +112,8 @@ bool UpdateCopy(const TPluginFolders& AFolders, const std::string& AVersion)
                                      AFolders.Target, PluginName));
         return false;
     }
-    if (manifest["version"].Text() == AVersion)
+    // Any other version is replaced, a newer one too: the copy belongs to this server.
+    if (CompareVersions(manifest["version"].Text(), AVersion) == 0)
         return true;
     if (!BuildCopy(AFolders.New, AVersion) || !SwapInPluginFolder(AFolders))
         return false;

@@ -292,4 +292,23 @@ std::string FloatToStr(double AValue)
     return fmt::format("{:.15G}", AValue);
 }
 
+int CompareVersions(std::string_view ALeft, std::string_view ARight)
+{
+    const auto left = Split(Trim(ALeft), '.');
+    const auto right = Split(Trim(ARight), '.');
+    for (size_t i = 0; i < std::max({left.size(), right.size(), size_t{1}}); ++i) {
+        const std::string a = i < left.size() ? left[i] : "0";
+        const std::string b = i < right.size() ? right[i] : "0";
+        const auto numberA = TryStrToInt(a);
+        const auto numberB = TryStrToInt(b);
+        if (numberA && numberB) {
+            if (*numberA != *numberB)
+                return *numberA < *numberB ? -1 : 1;
+        } else if (const int order = a.compare(b); order != 0) {
+            return order;
+        }
+    }
+    return 0;
+}
+
 } // namespace Kelm

@@ -148,4 +148,8 @@ std::optional<double> TryStrToFloat(std::string_view AText);
 /// At most 15 significant digits, with "." as the decimal separator.
 std::string FloatToStr(double AValue);
 
+/// Negative, zero or positive. Parts split at "." compare as numbers when both are, else as text; a missing part
+/// is "0", so 1.2 equals 1.2.0 and 1.10 comes after 1.9.
+int CompareVersions(std::string_view ALeft, std::string_view ARight);
+
 } // namespace Kelm

@@ -45,7 +45,7 @@ std::string FindSignToolInKit(const std::string& ABinFolder)
     if (!folders)
         return {};
     for (const auto& entry : *folders) {
-        if (!entry.IsDirectory || (!hit.empty() && CompareVersionNames(entry.Name, hitVersion) <= 0))
+        if (!entry.IsDirectory || (!hit.empty() && CompareVersions(entry.Name, hitVersion) <= 0))
             continue;
         for (const auto* architecture : {"x64", "x86"})
             if (const auto tool = ExistingTool(CombinePath(entry.Path, architecture, "signtool.exe"))) {
@@ -227,19 +227,6 @@ void TSignCommand::DeleteTempFiles()
             } catch (const std::exception&) {
             }
         }
-}
-
-int CompareVersionNames(std::string_view ALeft, std::string_view ARight)
-{
-    const auto left = Split(ALeft, '.'), right = Split(ARight, '.');
-    for (std::size_t index = 0; index < std::max(left.size(), right.size()); ++index) {
-        const auto part = [index](const TStringArray& AParts) {
-            return index < AParts.size() ? TryStrToInt(AParts[index]).value_or(0) : 0;
-        };
-        if (const int difference = part(left) - part(right); difference != 0)
-            return difference;
-    }
-    return 0;
 }
 
 std::string FindSignTool(const std::string& AConfiguredPath)

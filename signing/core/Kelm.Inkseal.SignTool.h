@@ -36,7 +36,6 @@ struct TSignCommand
 };
 
 std::string FindSignTool(const std::string& AConfiguredPath);
-int CompareVersionNames(std::string_view ALeft, std::string_view ARight);
 /// Any thread.
 bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError);
 bool CheckClientCertificate(const std::string& AThumbprint, std::string& AError);

@@ -62,8 +62,6 @@ TEST(SignToolCommandLine, FindsTheHighestKitAndThenThePath)
     EXPECT_EQ(FindSignTool(""), x64);
     const TScopedEnvironmentVariable noKits("ProgramFiles", std::nullopt);
     EXPECT_EQ(FindSignTool(""), onPath);
-    EXPECT_GT(CompareVersionNames("10.0.22621.0", "10.0.19041.0"), 0);
-    EXPECT_EQ(CompareVersionNames("10.0", "10.0.0"), 0);
 }
 
 class SignCommand : public ::testing::Test

@@ -211,12 +211,6 @@ private:
     TProducts FProducts;
 };
 
-/// A part that reads as a 32-bit integer.
-std::optional<int> VersionNumber(std::string_view APart)
-{
-    return TryStrToInt(APart);
-}
-
 } // namespace
 
 TProductStatus TProductInfo::Status() const
@@ -244,25 +238,6 @@ std::string TProductInfo::ShortName() const
 TRef<ISmartSetupCatalog> NewSmartSetupCatalog()
 {
     return MakeRef<TSmartSetupCatalog>();
-}
-
-int CompareVersions(std::string_view A, std::string_view B)
-{
-    const auto left = Split(Trim(A), '.');
-    const auto right = Split(Trim(B), '.');
-    for (size_t i = 0; i < std::max({left.size(), right.size(), size_t{1}}); ++i) {
-        const std::string a = i < left.size() ? left[i] : "0";
-        const std::string b = i < right.size() ? right[i] : "0";
-        const auto numberA = VersionNumber(a);
-        const auto numberB = VersionNumber(b);
-        if (numberA && numberB) {
-            if (*numberA != *numberB)
-                return *numberA < *numberB ? -1 : 1;
-        } else if (const int order = a.compare(b); order != 0) {
-            return order;
-        }
-    }
-    return 0;
 }
 
 bool IsSafeProductId(std::string_view AId)

@@ -89,10 +89,6 @@ struct ISmartSetupCatalog : virtual IInterface
 
 TRef<ISmartSetupCatalog> NewSmartSetupCatalog();
 
-/// Negative, zero or positive. Parts split at "." compare as numbers when both are, else as text; a missing part
-/// is "0", so 1.2 equals 1.2.0.
-int CompareVersions(std::string_view A, std::string_view B);
-
 /// Whether an id from tms's answers may become a path segment or an argument of tms: not empty, "." or "..", without
 /// "/" or "\", and not starting with "-", which tms would read as an option.
 bool IsSafeProductId(std::string_view AId);

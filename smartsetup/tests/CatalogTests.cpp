@@ -150,24 +150,6 @@ TEST(ProductCatalog, CarriesTheSelectionOver)
     EXPECT_FALSE(fresh->IsSelected("other"));
 }
 
-TEST(VersionComparison, ComparesNumbersAsNumbersAndTheRestAsText)
-{
-    struct TCase
-    {
-        const char* A;
-        const char* B;
-        int Sign;
-    };
-    const TCase cases[] = {
-        {"1.2", "1.2.0", 0},  {"1.10", "1.9", 1}, {"2.9", "2.10", -1}, {"3.0", "2.9", 1},
-        {"1.2a", "1.2b", -1}, {"", "0", 0},       {" 1.0 ", "1", 0},   {"1.B", "1.a", -1},
-    };
-    for (const auto& test : cases) {
-        const int result = CompareVersions(test.A, test.B);
-        EXPECT_EQ((result > 0) - (result < 0), test.Sign) << test.A << " vs " << test.B;
-    }
-}
-
 TEST(ProductIds, OnlySafeOnesBecomePathsOrArguments)
 {
     for (const auto* id : {"tms.biz.aurelius", "a", "x-y", "a..b"})

@@ -122,6 +122,16 @@ TEST_F(ProjectSetup, LeavesAWorkingPluginWhicheverStepOfAnUpdateFails)
     }
 }
 
+TEST_F(ProjectSetup, ComparesThePluginsVersionAsNumbers)
+{
+    ASSERT_TRUE(InstallAgentPlugin(Root.Path(), "1.9"));
+    ASSERT_TRUE(InstallAgentPlugin(Root.Path(), "1.10"));
+    EXPECT_EQ(InstalledVersion(), "1.10");
+    ASSERT_TRUE(InstallAgentPlugin(Root.Path(), "1.10.0.0"));
+    EXPECT_EQ(InstalledVersion(), "1.10");
+    EXPECT_EQ(std::ranges::count_if(Host.Log(), [](auto& ALine) { return Contains(ALine, "updated"); }), 1);
+}
+
 TEST_F(ProjectSetup, NeverReplacesAForeignFolder)
 {
     Root.Write(Plugin + ".claude-plugin/plugin.json", R"({"name":"another","version":"0"})");

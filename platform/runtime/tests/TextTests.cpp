@@ -126,6 +126,25 @@ TEST(Encoding, StrictFormsRefuseWhatLenientOnesReplace)
         EXPECT_TRUE(DecodeStrict(std::string(1, static_cast<char>(byte)), encAnsi)) << byte;
 }
 
+TEST(VersionComparison, ComparesNumbersAsNumbersAndTheRestAsText)
+{
+    struct TCase
+    {
+        const char* A;
+        const char* B;
+        int Sign;
+    };
+    const TCase cases[] = {
+        {"1.2", "1.2.0", 0}, {"1.10", "1.9", 1},   {"2.9", "2.10", -1},
+        {"3.0", "2.9", 1},   {"1.2a", "1.2b", -1}, {"", "0", 0},
+        {" 1.0 ", "1", 0},   {"1.B", "1.a", -1},   {"10.0.22621.0", "10.0.19041.0", 1},
+    };
+    for (const auto& test : cases) {
+        const int result = CompareVersions(test.A, test.B);
+        EXPECT_EQ((result > 0) - (result < 0), test.Sign) << test.A << " vs " << test.B;
+    }
+}
+
 TEST(Encoding, ReadsTheAnsiCodePageOnlyWhereNoUtf8SequenceIsFound)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {{"// f\xC3\xBCr\r\nx\xE4y", "// für\r\nx\uFFFDy"},
