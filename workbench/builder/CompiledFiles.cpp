@@ -1,5 +1,6 @@
 #include "workbench/builder/CompiledFiles.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "workbench/compiler/BuildRequest.h"
 #include "workbench/modules/DiskFile.h"
@@ -20,7 +21,7 @@ bool IsCompilerInput(std::string_view AFileName)
 } // namespace
 
 TCompiledFiles::TCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest)
-    : FProject(AProject), FUnits(AProject.OpenUnits())
+    : FProject(AProject), FUnits(AProject.OpenUnits()), FProjectFolder(ExtractFileDir(ARequest.MainSource))
 {
     FFolders.insert(TDiskFile::KeyOf(ExtractFileDir(ARequest.MainSource)));
     FFolders.insert(TDiskFile::KeyOf(ARequest.WorkingFolder));
@@ -40,7 +41,7 @@ bool TCompiledFiles::Holds(const TIdeModule& AModule) const
 
 bool TCompiledFiles::IsInSearchedFolder(const std::string& AFile) const
 {
-    return FFolders.contains(TDiskFile::KeyOf(ExtractFileDir(AFile)));
+    return FFolders.contains(TDiskFile::KeyOf(ExtractFileDir(AFile))) || IsRealPathInside(AFile, FProjectFolder);
 }
 
 } // namespace Kelm::Workbench

@@ -17,7 +17,8 @@ public:
     TCompiledFiles(const TProject& AProject, const TBuildRequest& ARequest);
 
     /// The project itself, the units that it lists, and any source, include file, form or resource script in a folder
-    /// that the compiler searches: it may reach those through a uses clause or a directive.
+    /// that the compiler searches or below the project's folder: it may reach those through a uses clause or a
+    /// directive.
     bool Holds(const TIdeModule& AModule) const;
 
 private:
@@ -25,6 +26,7 @@ private:
 
     const TProject& FProject;
     TModuleRefs FUnits;
+    std::string FProjectFolder;
     std::set<std::string> FFolders;
 };
 

@@ -394,14 +394,15 @@ TEST_F(Builder, SavesWhatItCompilesAndLeavesOtherBuffersAsTheyAre)
     const auto note = Example.Path("Invoice/note.txt");
     const auto money = Example.Path("vendor/TinyMoney-1.2.0/src/TinyMoney.pas");
     const auto elsewhere = Example.Path("Notes/Main.pas");
+    const auto include = Example.Write("Invoice/inc/Extra.inc", "{ included }\n");
     ReplaceFileBytes(note, "as on disk\n");
-    for (const auto& file : {Example.Unit(), money, note, elsewhere}) {
+    for (const auto& file : {Example.Unit(), money, note, elsewhere, include}) {
         auto& editor = Ide.Open(file);
         editor.SetContent(editor.GetContent() + "// typed\n");
     }
     ASSERT_TRUE(Build()) << Log();
 
-    for (const auto& compiled : {Example.Unit(), money}) {
+    for (const auto& compiled : {Example.Unit(), money, include}) {
         EXPECT_THAT(ReadBytes(compiled), HasSubstr("// typed")) << compiled;
         EXPECT_FALSE(Ide.Modules.Find(compiled)->IsModified()) << compiled;
     }
