@@ -26,7 +26,7 @@ struct IOTAPackageServices : virtual IInterface
     virtual int GetPackageCount() const = 0;
     /// Empty for an index out of range; so are the components of such a package.
     virtual std::string GetPackageName(int AIndex) const = 0;
-    /// What the package registered when it was last loaded.
+    /// What the package has registered while it is loaded; nothing once it is unloaded.
     virtual int GetComponentCount(int APackageIndex) const = 0;
     virtual std::string GetComponentName(int APackageIndex, int AComponentIndex) const = 0;
 };

@@ -67,12 +67,13 @@ public:
     {}
 
     TPackageKind Kind() const { return FKind; }
-    /// The component layer registers its classes as they are first used.
+    /// The component layer registers its classes as they are first used. An unloaded package has taken its classes
+    /// along, also when its file stayed in memory.
     const TStringArray& Components() const
     {
         if (FKind == TPackageKind::pkWorkbench)
             FComponents = WorkbenchControls();
-        return FComponents;
+        return FKind == TPackageKind::pkInstalled && !FLoaded ? None : FComponents;
     }
 
     std::string GetFileName() const override { return FFileName; }
@@ -126,6 +127,8 @@ private:
                                                "Das Package %s ist in der Finalisierung einer Unit gescheitert: %s",
                                                FFileName, failure));
     }
+
+    static inline const TStringArray None;
 
     TPackageKind FKind;
     std::string FFileName;

@@ -181,6 +181,39 @@ TMcpToolResult ListWithComponents(const TWithComponentsArgs& AArgs)
     return JsonResult(answer);
 }
 
+/// The IDE's word is not enough: a package that stays in memory after unloading still holds its file.
+void RequireLoadState(const IOTAPackageInfo& AInfo, bool AWanted)
+{
+    if (AInfo.GetLoaded() != AWanted)
+        throw EToolRefusal(fmt::format("Error: the package \"{}\" is still {} after SetLoaded({})", AInfo.GetName(),
+                                       AWanted ? "unloaded" : "loaded", AWanted));
+}
+
+/// Unloads the package first, so that a package that cannot go says why, as an unload does.
+TJson Uninstall(IOTAPackageServices210& AServices, IOTAPackageInfo& AInfo, TJson& AAnswer)
+{
+    std::string unloadFailure;
+    try {
+        AInfo.SetLoaded(false);
+    } catch (const std::exception& error) {
+        unloadFailure = error.what();
+    }
+    if (AInfo.GetLoaded())
+        throw EToolRefusal(unloadFailure.empty() ? fmt::format("Error: the package \"{}\" is still loaded after "
+                                                               "SetLoaded(false)",
+                                                               AInfo.GetName())
+                                                 : "Error: " + unloadFailure);
+    // A unit that failed in its finalization leaves the package unloaded all the same.
+    const bool removed = AServices.UninstallPackage(AInfo.GetFileName());
+    AAnswer.Add("success", removed);
+    if (!unloadFailure.empty())
+        AAnswer.Add("warning", unloadFailure);
+    if (!removed)
+        AAnswer.Add("message", "The package was unloaded, but the IDE could not take it off its list of known "
+                               "packages - see its message view");
+    return std::move(AAnswer);
+}
+
 TJson Manage(const std::string& AAction, const std::string& APackage)
 {
     if (APackage.empty())
@@ -210,13 +243,10 @@ TJson Manage(const std::string& AAction, const std::string& APackage)
     answer.Add("resolvedName", info->GetName()).Add("resolvedFileName", info->GetFileName());
 
     if (AAction == "uninstall")
-        return answer.Add("success", services->UninstallPackage(info->GetFileName()));
+        return Uninstall(*services, *info, answer);
     const bool wanted = AAction == "load";
     info->SetLoaded(wanted);
-    // The IDE's word is not enough: a package that stays in memory after unloading still holds its file.
-    if (info->GetLoaded() != wanted)
-        throw EToolRefusal(fmt::format("Error: the package \"{}\" is still {} after SetLoaded({})", info->GetName(),
-                                       wanted ? "unloaded" : "loaded", wanted));
+    RequireLoadState(*info, wanted);
     return answer.Add("success", true).Add("note", "Load-state change applied; verify with pkg_list_with_components");
 }
 

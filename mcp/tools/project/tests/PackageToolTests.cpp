@@ -99,7 +99,13 @@ TEST_F(PackageTools, AComponentPackageIsBuiltInstalledRebuiltWhileUnloadedAndUni
 
     EXPECT_EQ(Manage("unload", "mycomponents.so")["resolvedFileName"], Library);
     EXPECT_FALSE(IsModuleMapped(Library));
-    EXPECT_EQ(Listed("mything")["packagesWithComponents"], 1) << "an unloaded package stays installed";
+    // Its classes went with it, but it stays installed.
+    EXPECT_EQ(Listed("mything")["packagesWithComponents"], 0);
+    const auto unloaded = Succeed("pkg_list_installed").Json()["packages"].Items().back();
+    EXPECT_EQ(unloaded["name"], "MyComponents");
+    EXPECT_EQ(unloaded["componentCount"], 0);
+    EXPECT_EQ(Succeed("pkg_list_components", TJson::Object({{"packageIndex", unloaded["index"]}})).Json()["components"],
+              TJson::Array());
     Edit(Example.Path("MyComponents/MyThing.pas"), "[TMyThing]", "[TMyThing, TMyThing]");
     ASSERT_EQ(Compile()["success"], true);
     EXPECT_EQ(Manage("load", "MyComponents")["note"],
@@ -132,8 +138,10 @@ TEST_F(PackageTools, TheHostAndTheWorkbenchAreListedAndTheHostIsProtected)
             std::string("Error: refusing to ") + action +
                 " the host package \"Kelm_IdeHost\" (Kelm_IdeHost carries the running plugin/MCP infrastructure)");
     EXPECT_EQ(Manage("load", "kelm_idehost")["success"], true);
-    EXPECT_EQ(Refused("unload", "KelmWorkbenchControls"),
-              "Error: The workbench's controls are part of the workbench and stay loaded.");
+    for (const auto* action : {"unload", "uninstall"})
+        EXPECT_EQ(Refused(action, "KelmWorkbenchControls"),
+                  "Error: The workbench's controls are part of the workbench and stay loaded.")
+            << action;
     // The refusal names the parameter; quoting the empty value would name nothing.
     EXPECT_EQ(Refused("load", "  "), "Error: parameter \"package\" required");
     EXPECT_EQ(Refused("start", "x"), "Error: unknown action \"start\" (use install | uninstall | load | unload)");
@@ -211,9 +219,10 @@ TEST_F(PackageTools, AUnitThatFailsToFinalizeIsReportedAndItsPackageGoesAllTheSa
     }
     EXPECT_FALSE(IsModuleMapped(library));
     EXPECT_EQ(Manage("load", "Faulty")["success"], true);
-    EXPECT_EQ(Manage("uninstall", "Faulty")["success"], true);
+    const auto uninstalled = Manage("uninstall", "Faulty");
+    EXPECT_EQ(uninstalled["success"], true);
+    EXPECT_EQ(uninstalled["warning"], failure);
     EXPECT_FALSE(IsModuleMapped(library));
-    EXPECT_THAT(Ide.MessageLines("Output"), testing::Contains(failure));
     EXPECT_EQ(Listed("TFaultyThing")["packagesWithComponents"], 0);
 }
 
