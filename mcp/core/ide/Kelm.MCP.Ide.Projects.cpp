@@ -96,6 +96,32 @@ std::string ResolveProjectPath(std::string_view APath)
     return ResolvePathCase(folder.empty() ? ToSlashes(APath) : CombinePath(folder, APath));
 }
 
+std::string ResolveAgainstProject(const IOTAProject& AProject, std::string_view APath)
+{
+    return APath.empty() ? std::string() : ExpandFileNameCase(ToSlashes(APath), ExtractFileDir(AProject.GetFileName()));
+}
+
+std::optional<std::string> FindProjectFile(const IOTAProject& AProject, std::string_view APath)
+{
+    const auto wanted = ResolveAgainstProject(AProject, APath);
+    if (wanted.empty())
+        return std::nullopt;
+    const auto folder = ExtractFileDir(AProject.GetFileName());
+    const auto files = AProject.GetCompleteFileList();
+    const auto expanded = [&](const std::string& AFile) { return ExpandFileName(ToSlashes(AFile), folder); };
+    for (const auto& file : files)
+        if (expanded(file) == wanted || SameFile(expanded(file), wanted))
+            return file;
+    std::optional<std::string> found;
+    for (const auto& file : files)
+        if (SameText(expanded(file), wanted)) {
+            if (found)
+                return std::nullopt;
+            found = file;
+        }
+    return found;
+}
+
 bool IsHostPackageFile(std::string_view AFileName)
 {
     return StartsWithText(ExtractFileName(AFileName), "Kelm_IdeHost");

@@ -45,6 +45,13 @@ std::string RequireGroupProject(const TArg<std::string>& AProject);
 std::string GetActiveProjectDir();
 /// Any thread. Takes a relative path from the active project's folder, and spells it as the disk does.
 std::string ResolveProjectPath(std::string_view APath);
+
+/// A path as an agent names a file of the project: relative ones start at the project's folder, and each name is
+/// spelt as on disk where one of that spelling exists.
+std::string ResolveAgainstProject(const IOTAProject& AProject, std::string_view APath);
+/// The entry of the project's file list that the path names, as the project holds it: the same file, or the one
+/// entry that differs from it only in letter case. Nothing when the project holds no such file.
+std::optional<std::string> FindProjectFile(const IOTAProject& AProject, std::string_view APath);
 /// Any thread. Tools must not build, clean, install or uninstall the package that they run in.
 bool IsHostPackageFile(std::string_view AFileName);
 

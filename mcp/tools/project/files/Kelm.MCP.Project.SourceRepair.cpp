@@ -57,7 +57,14 @@ struct TBeforeOutcome
 {
     TBeforeKind Kind = bkSame;
     TStringArray Lost;
+    /// Restored, and the IDE had dropped comments or blank lines there, not only moved line breaks about.
+    bool HadDropped = false;
 };
+
+size_t BlankLineCount(std::string_view AText)
+{
+    return std::ranges::count_if(Split(AText, '\n'), [](const std::string& ALine) { return Trim(ALine).empty(); });
+}
 
 TBeforeOutcome RestoreTextBeforeClause(std::string_view ABefore, std::string& AAfter, bool AIsDpk)
 {
@@ -71,8 +78,9 @@ TBeforeOutcome RestoreTextBeforeClause(std::string_view ABefore, std::string& AA
         return {};
     const auto oldSplit = SplitCodeAndComments(oldHead);
     if (oldSplit.Code == SplitCodeAndComments(newHead).Code) {
+        const bool dropped = !oldSplit.Comments.empty() || BlankLineCount(oldHead) > BlankLineCount(newHead);
         AAfter = std::string(oldHead) + AAfter.substr(after.Begin);
-        return {bkRestored};
+        return {.Kind = bkRestored, .HadDropped = dropped};
     }
     TBeforeOutcome outcome{bkDirectivesChanged};
     for (const auto& comment : oldSplit.Comments)
@@ -83,7 +91,7 @@ TBeforeOutcome RestoreTextBeforeClause(std::string_view ABefore, std::string& AA
 
 std::string BeforeClauseNote(const TBeforeOutcome& AOutcome)
 {
-    if (AOutcome.Kind == bkRestored)
+    if (AOutcome.Kind == bkRestored && AOutcome.HadDropped)
         return " | NOTE: the IDE also dropped comments or blank lines before the uses clause (between the {$R} "
                "directives); that text was written back as it was";
     if (AOutcome.Kind == bkDirectivesChanged && !AOutcome.Lost.empty())

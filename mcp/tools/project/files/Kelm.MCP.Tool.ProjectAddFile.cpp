@@ -64,13 +64,6 @@ struct TAddRequest
     bool IsUnitOrForm = false;
 };
 
-std::string ResolvedAgainst(const IOTAProject& AProject, const std::string& APath)
-{
-    if (APath.empty() || !IsRelativePath(APath))
-        return APath;
-    return CombinePath(ExtractFileDir(AProject.GetFileName()), APath);
-}
-
 TMcpToolResult AddToProject(const TAddRequest& ARequest)
 {
     if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
@@ -78,7 +71,7 @@ TMcpToolResult AddToProject(const TAddRequest& ARequest)
     const auto project = FindOpenProject(ARequest.Project);
     if (!project)
         return TextErrorResult(ProjectNotFoundText(ARequest.Project));
-    const auto resolved = ResolvedAgainst(*project, ARequest.Path);
+    const auto resolved = ResolveAgainstProject(*project, ARequest.Path);
     if (!FileExists(resolved)) {
         auto text = "Error: File not found: " + resolved;
         if (!SameText(resolved, ARequest.Path))

@@ -35,13 +35,6 @@ struct TRemoveFileArgs
     TArg<std::string> Project = OpenProjectArg();
 };
 
-/// The path as passed, without resolving or expanding it: the agent should name the very entry.
-bool ListsFile(const IOTAProject& AProject, const std::string& APath)
-{
-    return std::ranges::any_of(AProject.GetCompleteFileList(),
-                               [&](const std::string& AFile) { return SameText(AFile, APath); });
-}
-
 TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AProject)
 {
     if (!Supports<IOTAModuleServices>(BorlandIDEServices()))
@@ -51,14 +44,16 @@ TMcpToolResult RemoveFromProject(const std::string& APath, const std::string& AP
         return TextErrorResult(ProjectNotFoundText(AProject));
     TCapturedSource source;
     try {
-        if (!ListsFile(*project, APath))
+        // The agent names the very entry, so a relative path names none.
+        const auto entry = IsAbsolutePath(APath) ? FindProjectFile(*project, APath) : std::nullopt;
+        if (!entry)
             return TextErrorResult("Error: File not in project: " + APath +
                                    " | NOTE: Use project_list_files for the exact fully-qualified path - it lists all "
                                    "project files, including non-module files like the project .res.");
         source = CaptureProjectSource(FindProjectSourceEditor(*project));
-        project->RemoveFile(APath);
-        auto text = "Removed from project: " + ExtractFileName(APath) + LineBreakNote(source.Converted);
-        text += HasExtension(APath, ".pas") ? RepairAfterRemove(source, APath) : RepairUnchangedClause(source);
+        project->RemoveFile(*entry);
+        auto text = "Removed from project: " + ExtractFileName(*entry) + LineBreakNote(source.Converted);
+        text += HasExtension(*entry, ".pas") ? RepairAfterRemove(source, *entry) : RepairUnchangedClause(source);
         return text;
     } catch (const std::exception& error) {
         return TextErrorResult(std::string("Error: ") + error.what() + LineBreakNote(source.Converted));

@@ -45,14 +45,6 @@ struct TRenameFileArgs
     TArg<std::string> Project = OpenProjectArg();
 };
 
-bool ProjectContainsFile(const IOTAProject& AProject, const std::string& APath)
-{
-    const auto folder = ExtractFileDir(AProject.GetFileName());
-    return std::ranges::any_of(AProject.GetCompleteFileList(), [&](const std::string& AFile) {
-        return SameText(ExpandFileName(AFile, folder), APath);
-    });
-}
-
 std::string DeclaredUnitName(const std::string& AFile)
 {
     const Pascal::TUnitScanner scanner(ReadAllText(AFile));
@@ -110,7 +102,7 @@ std::string CheckRename(const IOTAProject& AProject, const std::string& AOld, co
         return "Error: newPath already exists: " + ANew;
     if (!DirectoryExists(ExtractFileDir(ANew)))
         return "Error: the directory of newPath does not exist: " + ExtractFileDir(ANew);
-    if (!ProjectContainsFile(AProject, AOld))
+    if (!FindProjectFile(AProject, AOld))
         return "Error: " + AOld + " is not part of project " + ProjectFileName(AProject) +
                " - project_list_files lists its files";
     if (AForm && PathExists(AForm->To))
@@ -173,7 +165,7 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
     const bool isUnit = HasExtension(AOld, ".pas") && HasExtension(ANew, ".pas");
     std::vector<TAffectedProject> affected;
     for (const auto& project : GetOpenProjects())
-        if (ProjectContainsFile(*project, AOld)) {
+        if (FindProjectFile(*project, AOld)) {
             auto source = isUnit ? CaptureProjectSource(FindProjectSourceEditor(*project)) : TCapturedSource();
             if (source.Converted > 0) {
                 AConversions.Items.push_back(fmt::format("{} ({})", ProjectFileName(*project), source.Converted));
@@ -202,7 +194,7 @@ TMcpToolResult RenameChecked(IOTAProject& ANamed, const std::string& AOld, const
     }
     for (const auto& [project, source] : affected) {
         const auto name = ProjectFileName(*project);
-        if (!ProjectContainsFile(*project, ANew) || ProjectContainsFile(*project, AOld)) {
+        if (!FindProjectFile(*project, ANew) || FindProjectFile(*project, AOld)) {
             outcome.Problems.push_back(
                 fmt::format("project {} still references {} - fix it with project_remove_file and project_add_file",
                             name, ExtractFileName(AOld)));
@@ -241,8 +233,8 @@ TMcpToolResult RenameProjectFile(const std::string& AOldPath, const std::string&
         const auto project = FindOpenProject(AProject);
         if (!project)
             return JsonErrorResult(ProjectNotFoundText(AProject));
-        const auto folder = ExtractFileDir(project->GetFileName());
-        return RenameChecked(*project, ExpandFileName(AOldPath, folder), ExpandFileName(ANewPath, folder), conversions);
+        return RenameChecked(*project, ResolveAgainstProject(*project, AOldPath),
+                             ResolveAgainstProject(*project, ANewPath), conversions);
     } catch (const std::exception& error) {
         return JsonErrorResult(std::string("Error: ") + error.what() + conversions.Note());
     }

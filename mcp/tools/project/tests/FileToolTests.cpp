@@ -69,6 +69,31 @@ TEST_F(FileTools, AddingAUnitKeepsTheCommentsOfTheClauseAndAboveIt)
                 AllOf(StartsWith("Error: "), HasSubstr("Extra.pas")));
 }
 
+TEST_F(FileTools, ANoteTellsOfDroppedTextOnlyWhereTheIdeDroppedSome)
+{
+    const std::string head = "program Invoice;\r\nuses\r\n";
+    SetProgram(head + "  SysUtils;\r\nbegin\r\nend.\r\n");
+    const std::pair<std::string, std::string> calls[] = {{"project_add_file", "Extra.pas"},
+                                                         {"project_remove_file", Example.Path("Invoice/Extra.pas")}};
+    for (const auto& [tool, path] : calls) {
+        const auto reply = Text(tool, TJson::Object({{"path", path}}));
+        EXPECT_THAT(reply.Text, Not(HasSubstr("dropped"))) << tool;
+        EXPECT_TRUE(Program().starts_with(head)) << tool;
+    }
+}
+
+TEST_F(FileTools, FindFilesInAnyLetterCaseAndNameThemAsTheProjectHoldsThem)
+{
+    EXPECT_EQ(Text("project_add_file", TJson::Object({{"path", "extra.PAS"}})).Text.substr(0, 29),
+              "Added to project: Extra.pas |");
+    const auto renamed =
+        Call("project_rename_file", TJson::Object({{"oldPath", "EXTRA.pas"}, {"newPath", "Extras.pas"}}));
+    EXPECT_EQ(renamed["to"], Example.Path("Invoice/Extras.pas"));
+    EXPECT_THAT(Text("project_remove_file", TJson::Object({{"path", Example.Path("Invoice/EXTRAS.PAS")}})).Text,
+                StartsWith("Removed from project: Extras.pas |"));
+    EXPECT_THAT(Program(), Not(HasSubstr("Extra")));
+}
+
 TEST_F(FileTools, AQuestionOfTheIdeWhileAddingIsTheAnswer)
 {
     Example.Write("Invoice/Main.pas", "unit Main;\r\ninterface\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
