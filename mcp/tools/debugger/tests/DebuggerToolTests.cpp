@@ -223,6 +223,18 @@ TEST_F(DebuggerTools, AProgramKilledWhileHaltedEndsTheSessionAtOnce)
         EXPECT_THAT(Error(tool), HasSubstr("No debug session active")) << tool;
 }
 
+TEST_F(DebuggerTools, AProjectWhoseProgramIsDebuggedStaysInTheGroup)
+{
+    Call("debug_add_breakpoint", Place(Example.Program(), "PrintInvoice(Bill)"));
+    Run();
+    WaitForHalt();
+    EXPECT_THAT(Error("project_remove_from_group", R"({"project": "Invoice"})"),
+                StartsWith("Error: the program of Invoice.dproj (Invoice) runs under the debugger"));
+    EXPECT_EQ(Status()["state"], "psStopped");
+    Call("debug_stop");
+    EXPECT_EQ(Call("project_remove_from_group", R"({"project": "Invoice"})")["closed"], true);
+}
+
 TEST_F(DebuggerToolsOnOptimisedCode, ShowTrueValues)
 {
     Call("debug_add_breakpoint", Place(Example.Program(), "// summed"));

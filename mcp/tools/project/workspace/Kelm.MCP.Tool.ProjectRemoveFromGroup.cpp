@@ -5,6 +5,9 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 #include "mcp/tools/project/Kelm.MCP.ProjectTools.h"
+#include "platform/ide/Debugger.h"
+#include "platform/ide/IdeServices.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
 
@@ -69,6 +72,22 @@ void RefuseUnsavedSources(const TRef<IOTAProject>& AProject)
                                        ProjectFileName(*AProject), Join(files, ", ")));
 }
 
+/// Closing the project would pull the program away from the session that debugs it, which may be another agent's.
+void RefuseWhileItsProgramIsDebugged(const IOTAProject& AProject)
+{
+    const auto debugger = IdeService<IOTADebuggerServices>();
+    const auto options = AProject.GetProjectOptions();
+    if (!debugger || !options)
+        return;
+    const auto program = options->GetTargetName();
+    for (int i = 0; i < debugger->GetProcessCount(); ++i)
+        if (const auto process = debugger->GetProcess(i); process && SameFile(process->GetExeName(), program))
+            throw EToolRefusal(fmt::format("Error: the program of {} ({}) runs under the debugger - removing the "
+                                           "project would end that debug session. Stop it first (debug_stop), then "
+                                           "retry. Nothing was removed.",
+                                           ProjectFileName(AProject), ExtractFileName(program)));
+}
+
 void ActivateNeighbour(IOTAProjectGroup& AGroup, int AIndex)
 {
     if (AGroup.GetProjectCount() == 1)
@@ -112,6 +131,7 @@ TMcpToolResult RemoveProjectFromGroup(const TRemoveArgs& AArgs)
     if (!index)
         return JsonErrorResult("Error: " + name + " is not part of the project group " + groupName);
     RefuseUnsavedSources(project);
+    RefuseWhileItsProgramIsDebugged(*project);
 
     const bool wasActive = group->GetActiveProject() == project;
     if (wasActive)
