@@ -84,15 +84,76 @@ std::optional<TDeclarationPlace> InUnit(const std::string& AUnit, const std::str
     return std::nullopt;
 }
 
+/// The line and the byte offset of the place within it; nothing beyond the text.
+std::optional<std::pair<std::string_view, std::size_t>> PlaceIn(std::string_view AText, int ALine, int ACharIndex)
+{
+    const auto lines = SplitLineViews(AText);
+    if (ALine < 1 || ALine > static_cast<int>(lines.size()) || ACharIndex < 0)
+        return std::nullopt;
+    const auto line = lines[static_cast<std::size_t>(ALine - 1)];
+    return std::pair{line, std::min(Utf16ToByteOffset(line, static_cast<std::size_t>(ACharIndex)), line.size())};
+}
+
+/// Where a unit begins: its header, or the first line of the file when it has none.
+TDeclarationPlace UnitBeginning(const std::string& AUnit, const std::string& AFileName)
+{
+    const auto text = DecodeAnyText(TryReadFileBytes(AFileName).value_or(""));
+    const auto header = Pascal::TUnitScanner(text).Header().Span;
+    const auto [line, column] = header.Length() > 0 ? PlaceOf(text, header.Begin) : std::pair{1, 1};
+    return {AUnit, AFileName, line, column};
+}
+
+/// The file of a unit that a clause names: its `in` path, a source on the search path, else the source that its
+/// compiled form names.
+std::optional<TDeclarationPlace> UnitOfEntry(const Pascal::TClauseEntry& AEntry, const TLookupContext& AContext)
+{
+    if (!AEntry.FileName.empty())
+        if (const auto file = LocateFile(ExpandFileName(ToSlashes(AEntry.FileName), ExtractFileDir(AContext.FileName))))
+            return UnitBeginning(AEntry.Name, *file);
+    if (const auto source = FindUnitSource(AEntry.Name, AContext.SearchFolders); !source.empty())
+        return UnitBeginning(AEntry.Name, source);
+    if (const auto compiled = FindCompiledUnit(AEntry.Name, AContext.UnitFolders); !compiled.empty())
+        for (const auto& declared : UnitDeclarations(compiled, AContext.SearchFolders))
+            if (!declared.FileName.empty())
+                return UnitBeginning(AEntry.Name, declared.FileName);
+    return std::nullopt;
+}
+
+/// The entry of a uses or contains clause whose name covers the byte offset.
+const Pascal::TClauseEntry* ClauseEntryAt(const std::vector<Pascal::TClause>& AClauses, std::size_t AOffset)
+{
+    for (const auto& clause : AClauses)
+        for (const auto& entry : clause.Entries)
+            if (AOffset >= entry.NameSpan.Begin && AOffset <= entry.NameSpan.End)
+                return &entry;
+    return nullptr;
+}
+
+std::optional<TDeclarationPlace> UnitNamedAt(std::string_view AText, int ALine, int ACharIndex,
+                                             const TLookupContext& AContext)
+{
+    const auto place = PlaceIn(AText, ALine, ACharIndex);
+    if (!place)
+        return std::nullopt;
+    const auto offset = static_cast<std::size_t>(place->first.data() - AText.data()) + place->second;
+    const Pascal::TUnitScanner scanner(AText);
+    std::vector<Pascal::TClause> clauses;
+    for (auto clause : {scanner.InterfaceUses(), scanner.ImplementationUses(), scanner.Contains()})
+        if (clause)
+            clauses.push_back(std::move(*clause));
+    const auto* entry = ClauseEntryAt(clauses, offset);
+    return entry ? UnitOfEntry(*entry, AContext) : std::nullopt;
+}
+
 } // namespace
 
 std::string WordAt(std::string_view ABytes, int ALine, int ACharIndex)
 {
-    const auto lines = SplitLineViews(ABytes);
-    if (ALine < 1 || ALine > static_cast<int>(lines.size()) || ACharIndex < 0)
+    const auto place = PlaceIn(ABytes, ALine, ACharIndex);
+    if (!place)
         return {};
-    const auto line = lines[static_cast<std::size_t>(ALine - 1)];
-    auto start = std::min(Utf16ToByteOffset(line, static_cast<std::size_t>(ACharIndex)), line.size());
+    const auto line = place->first;
+    auto start = place->second;
     if (start == line.size() || !IsIdentifierByte(line[start])) {
         if (start == 0 || !IsIdentifierByte(line[start - 1]))
             return {};
@@ -113,6 +174,8 @@ std::optional<TDeclarationPlace> FindDeclaration(const TLookupContext& AContext,
     const auto word = WordAt(text, ALine, ACharIndex);
     if (word.empty())
         return std::nullopt;
+    if (auto unit = UnitNamedAt(text, ALine, ACharIndex, AContext))
+        return unit;
     if (auto own = InSource(text, AContext.FileName, word))
         return own;
     // A later unit hides what an earlier one declares.

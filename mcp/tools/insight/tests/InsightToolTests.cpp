@@ -3,6 +3,8 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/TimeLimits.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 namespace Kelm::Testing {
@@ -167,6 +169,14 @@ TEST_F(InsightTools, TheProbeFindsARuntimeDeclarationOnAWorkerThreadAndMovesNoCu
     const auto own = Answer("code_probe", R"({"file": "InvoiceReport.pas", "line": 19, "character": 46})");
     EXPECT_EQ(own["e3_asyncResults"]["gotoDefinition"]["fileName"],
               Example.Path("vendor/TinyMoney-1.2.0/src/TinyMoney.pas"));
+    // A name in a uses clause is its unit, also where the name declares nothing inside it.
+    for (const auto* character : {"3", "14"}) {
+        const auto unit =
+            Answer("code_probe", fmt::format(R"({{"file": "InvoiceReport.pas", "line": 7, "character": {}}})",
+                                             character))["e3_asyncResults"]["gotoDefinition"];
+        EXPECT_EQ(unit["fileName"], Example.Path("Invoice/InvoiceModel.pas")) << character;
+        EXPECT_EQ(unit["line"], 2) << character;
+    }
     EXPECT_THAT(Fail("code_probe", R"({"file": "InvoiceReport.pas", "timeout": 30001})").Text, HasSubstr("30000"));
     EXPECT_THAT(Fail("code_probe", R"({"file": "Missing.pas"})").Json()["error"].Text(),
                 StartsWith("Error: file is not open in the IDE: Missing.pas"));
