@@ -256,10 +256,17 @@ std::string RepairAfterAdd(const TCapturedSource& ASource, const std::string& AA
     const auto current = ChangedText(ASource);
     if (!current)
         return {};
-    const auto merged =
-        InsertClauseEntry(ASource.Before, IsPackageSource(*ASource.Editor), EntryFor(ASource, *current, AAddedFile));
-    if (!merged)
-        return NoClauseInBefore;
+    const bool isDpk = IsPackageSource(*ASource.Editor);
+    const auto merged = InsertClauseEntry(ASource.Before, isDpk, EntryFor(ASource, *current, AAddedFile));
+    if (!merged) {
+        // The first unit of a new package, say: the IDE wrote the clause, and the text around it as it writes it.
+        const auto created = InsertNewClause(ASource.Before, *current, isDpk);
+        if (!created)
+            return NoClauseInBefore;
+        if (*created != *current)
+            WriteBackProjectSource(*ASource.Editor, *current, *created);
+        return {};
+    }
     return RepairWithMergedClause(ASource, *current, *merged, RestoredWithEntry);
 }
 

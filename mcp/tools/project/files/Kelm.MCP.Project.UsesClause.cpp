@@ -256,6 +256,27 @@ std::string FindIdeEntryText(std::string_view AText, bool AIsDpk, std::string_vi
     return std::string(AText.substr(entry.Name, EntryTextEnd(AText, entry, hasForm) - entry.Name));
 }
 
+std::optional<std::string> InsertNewClause(std::string_view ABefore, std::string_view AAfter, bool AIsDpk)
+{
+    const auto clause = FindClauseSpan(AAfter, AIsDpk);
+    if (!clause || FindClauseSpan(ABefore, AIsDpk))
+        return std::nullopt;
+    const auto tail = AAfter.substr(clause->End);
+    const auto tailCode = SplitCodeAndComments(tail).Code;
+    const auto headCode = SplitCodeAndComments(AAfter.substr(0, clause->Begin)).Code;
+    // The last line start behind which the code is the tail's: the line where that code begins.
+    for (size_t at = ABefore.size();; at = ABefore.rfind('\n', at - 2) + 1) {
+        if (SplitCodeAndComments(ABefore.substr(at)).Code == tailCode &&
+            SplitCodeAndComments(ABefore.substr(0, at)).Code == headCode) {
+            const auto gap = tail.substr(0, tail.size() - TrimLeft(tail).size());
+            return std::string(ABefore.substr(0, at)) + std::string(clause->In(AAfter)) + std::string(gap) +
+                   std::string(ABefore.substr(at));
+        }
+        if (at < 2)
+            return std::nullopt;
+    }
+}
+
 std::optional<std::string> InsertClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AEntry)
 {
     const auto clause = ScanClause(ABefore, AIsDpk);

@@ -50,6 +50,11 @@ std::string ClauseCodeText(std::string_view AText);
 /// (`Main in 'Main.pas' {MainForm}`); empty when the clause has no such entry.
 std::string FindIdeEntryText(std::string_view AText, bool AIsDpk, std::string_view AUnitName);
 
+/// A before that had no clause, with the clause that the IDE gave AAfter put where the IDE put it: in front of the
+/// line where the code that follows it in AAfter begins. Nothing when AAfter has no clause, or its code around the
+/// clause is not what ABefore holds.
+std::optional<std::string> InsertNewClause(std::string_view ABefore, std::string_view AAfter, bool AIsDpk);
+
 /// The entry put in front of the ";", on a line of its own when the clause spans several lines.
 std::optional<std::string> InsertClauseEntry(std::string_view ABefore, bool AIsDpk, std::string_view AEntry);
 

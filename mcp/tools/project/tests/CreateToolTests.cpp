@@ -1,4 +1,5 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/tools/project/files/Kelm.MCP.Project.SourceRepair.h"
 #include "mcp/tools/project/tests/ProjectToolTest.h"
 #include "platform/ide/Creators.h"
 #include "platform/ide/Editor.h"
@@ -55,6 +56,20 @@ TEST_F(CreateTool, ANewUnitKeepsTheCommentsOfTheClause)
     EXPECT_THAT(answer["projectSource"].AsString(), StartsWith("NOTE: the IDE rewrote the uses clause"));
     EXPECT_THAT(content->GetContent(), HasSubstr("  SysUtils, // the runtime\r\n\r\n"));
     EXPECT_THAT(content->GetContent(), HasSubstr("'InvoiceReport.pas',\r\n  Taxes in 'Taxes.pas';"));
+}
+
+TEST_F(CreateTool, TheFirstUnitOfANewPackageGetsItsClauseAndTheRestStaysAsItWas)
+{
+    Create(TJson::Object({{"kind", "package"}, {"name", "Pkg"}, {"path", Example.Path("Pkg")}}));
+    const auto module = IdeService<IOTAModuleServices>()->FindModule(Example.Path("Pkg/Pkg.dproj"));
+    const auto content = Supports<IOTAEditorContent>(Mcp::FindProjectSourceEditor(*module));
+    const auto before = content->GetContent();
+    ASSERT_THAT(before, HasSubstr("{$R *.res}\r\n\r\n"));
+    const auto answer = Create(TJson::Object({{"kind", "unit"}, {"name", "First"}, {"project", "Pkg"}}));
+    EXPECT_FALSE(answer.Has("projectSource")) << answer["projectSource"].Text();
+    const auto end = before.rfind("end.");
+    EXPECT_EQ(content->GetContent(),
+              before.substr(0, end) + "contains\r\n  First in 'First.pas';\r\n\r\n" + before.substr(end));
 }
 
 TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)

@@ -62,6 +62,26 @@ TEST(UsesClause, InsertsTheEntryBeforeTheSemicolon)
     EXPECT_FALSE(InsertClauseEntry("program P; begin end.", false, "C"));
 }
 
+TEST(UsesClause, PutsANewClauseWhereTheIdePutItAndKeepsTheTextAround)
+{
+    const struct
+    {
+        std::string Before, After, Expected;
+        bool IsDpk;
+    } cases[] = {
+        {Crlf("package K;\n\n{$R *.res} // icon\n\nrequires\n  rtl;\n\nend.\n"),
+         Crlf("package K;\n\n{$R *.res}\nrequires\n  rtl;\n\ncontains\n  U in 'U.pas';\n\nend.\n"),
+         Crlf("package K;\n\n{$R *.res} // icon\n\nrequires\n  rtl;\n\ncontains\n  U in 'U.pas';\n\nend.\n"), true},
+        {Crlf("program P;\n{ main }\nbegin\nend.\n"), Crlf("program P;\n\nuses\n  U in 'U.pas';\n\nbegin\nend.\n"),
+         Crlf("program P;\n{ main }\nuses\n  U in 'U.pas';\n\nbegin\nend.\n"), false}};
+    for (const auto& [before, after, expected, isDpk] : cases)
+        EXPECT_EQ(InsertNewClause(before, after, isDpk), expected) << before;
+    EXPECT_FALSE(InsertNewClause(Program, Program, false)) << "a clause that was there";
+    EXPECT_FALSE(
+        InsertNewClause(Crlf("program P;\nbegin\nend.\n"), Crlf("program Q;\n\nuses U;\n\nbegin\nend.\n"), false))
+        << "other code";
+}
+
 TEST(UsesClause, RemovesOneEntryAndKeepsEveryOtherByte)
 {
     struct TCase
