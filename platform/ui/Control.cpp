@@ -39,19 +39,38 @@ bool IsDesignerChange(const TControl& AControl)
     return state.Has(csDesigning) && !state.Has(csLoading);
 }
 
-/// Last in the parent's tab order, so that no two siblings share a place. A designer's own control that lies over the
-/// form, such as its glass, is not designed and takes no place.
-int NextTabOrder(const TWinControl& AParent, const TWinControl& AControl)
+/// The designed windowed controls beside AControl in AParent. A designer's own control that lies over the form, such
+/// as its glass, is not designed and takes no place in the tab order.
+std::vector<TWinControl*> DesignedSiblings(const TWinControl& AParent, const TWinControl& AControl)
 {
-    int next = 0;
-    for (const auto* sibling : AParent.Controls())
-        if (const auto* windowed = dynamic_cast<const TWinControl*>(sibling);
+    std::vector<TWinControl*> siblings;
+    for (auto* sibling : AParent.Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(sibling);
             windowed && windowed != &AControl && windowed->ComponentState().Has(csDesigning))
-            next = std::max(next, windowed->TabOrder + 1);
-    return next;
+            siblings.push_back(windowed);
+    return siblings;
 }
 
 } // namespace
+
+void TWinControl::SetTabOrder(int AValue)
+{
+    const auto* parent = Parent();
+    if (!parent || !ComponentState().Has(csDesigning)) {
+        TabOrder = AValue;
+        return;
+    }
+    const auto siblings = DesignedSiblings(*parent, *this);
+    // A place beyond the last is the last, as the class library takes it.
+    const int to = std::clamp(AValue, 0, static_cast<int>(siblings.size()));
+    const int from = TabOrder;
+    for (auto* sibling : siblings)
+        if (to < from && sibling->TabOrder >= to && sibling->TabOrder < from)
+            ++sibling->TabOrder;
+        else if (to > from && sibling->TabOrder > from && sibling->TabOrder <= to)
+            --sibling->TabOrder;
+    TabOrder = to;
+}
 
 TControl::TControl(TComponent* AOwner, const TPeerSetup& ASetup)
     : TComponent(AOwner), FPeer(std::make_unique<TControlPeer>(*this, ASetup))
@@ -87,8 +106,9 @@ void TControl::SetParent(TWinControl* AParent)
         AParent->InsertControl(*this);
     else
         FPeer->Widget->setParent(nullptr);
-    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && AParent && IsDesignerChange(*this))
-        windowed->TabOrder = NextTabOrder(*AParent, *windowed);
+    // Also while a stored form is read: a control that it gives no place in the tab order is last.
+    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && AParent && ComponentState().Has(csDesigning))
+        windowed->TabOrder = static_cast<int>(DesignedSiblings(*AParent, *windowed).size());
     if (!AParent && FPeer->IsWindow)
         FVisible = false;
     FPeer->ApplyVisibility();

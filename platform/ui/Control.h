@@ -249,6 +249,9 @@ public:
     void SetTabStop(bool AValue);
     /// Among its siblings; equal values keep the order of the layout.
     int TabOrder = 0;
+    /// In a designer the control moves to that place among its designed siblings, which make room or close up, so
+    /// that no two share a place and the others keep their order; elsewhere it takes the number as it is.
+    void SetTabOrder(int AValue);
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;

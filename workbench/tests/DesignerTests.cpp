@@ -313,6 +313,31 @@ TEST_F(Designer, TabOrdersStayAnUnbrokenRowWhileControlsComeAndGo)
     EXPECT_EQ(tabOrder("Edit1"), 0) << "the Design tab's glass over the form takes no place";
 }
 
+TEST_F(Designer, AControlThatTheFormTextGivesNoTabOrderIsLastAndItsRemovalLeavesTheOthersAsTheyWere)
+{
+    Folder.Write("Main.dfm", MainForm);
+    auto& module = Ide.OpenFormUnit(Folder.Write(
+        "Main.pas", ReplaceAll(MainUnit, "    btnGo: TButton;\r\n",
+                               "    btnGo: TButton;\r\n    btnStop: TButton;\r\n    pgcMain: TPageControl;\r\n"
+                               "    tabOne, tabTwo: TTabSheet;\r\n    edtHidden: TEdit;\r\n    tmrTick: TTimer;\r\n")));
+    module.ShowFormAsText();
+    const auto at = MainForm.find("  object pgcMain");
+    module.FormText()->SetContent(MainForm.substr(0, at) +
+                                  Crlf("  object btnExtra: TButton\n    Left = 8\n    Top = 200\n  end\n") +
+                                  MainForm.substr(at));
+    module.ShowFormInDesigner();
+    const auto form = Ide.FormEditorOf(Folder.Path("Main.pas"));
+    const auto tabOrder = [&](const char* AName) {
+        return dynamic_cast<TWinControl&>(*form->FindComponent(AName)->GetComponentHandle()).TabOrder;
+    };
+    EXPECT_EQ(std::vector({tabOrder("pnlTop"), tabOrder("btnExtra"), tabOrder("pgcMain")}), std::vector({0, 2, 1}));
+
+    const TModalAnswer remove("Yes");
+    ASSERT_TRUE(module.Save(false, false));
+    EXPECT_FALSE(form->FindComponent("btnExtra")) << "it has no field";
+    EXPECT_EQ(ReadFileBytes(Folder.Path("Main.dfm")), MainForm);
+}
+
 TEST_F(Designer, AFormWithoutMenuBarTakesTheFirstMainMenuPutOnIt)
 {
     const auto form = ShowDesign();

@@ -112,7 +112,7 @@ const TClassInfo& TWinControl::StaticClass()
 {
     static const TClassInfo info = TClassBuilder<TWinControl, TControl>("TWinControl")
                                        .InUnit("Vcl.Controls")
-                                       .Field("TabOrder", &TWinControl::TabOrder)
+                                       .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
                                        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
                                        .Event("OnEnter", &TWinControl::OnEnter)
                                        .Event("OnExit", &TWinControl::OnExit)

@@ -160,8 +160,9 @@ TEST_F(DesignState, ADesignerCaptionsNewControlsWithTheirNamesAndPutsThemLastInT
     EXPECT_EQ(Form.Make<TEdit>("Edit1").Text(), "") << "only captions follow";
 
     std::vector<int> orders;
-    for (auto* control : std::initializer_list<TWinControl*>{&Form.Make<TButton>("Button1"), &Form.Make<TEdit>(),
-                                                             &Form.Make<TCheckBox>()}) {
+    auto& second = Form.Make<TEdit>();
+    for (auto* control :
+         std::initializer_list<TWinControl*>{&Form.Make<TButton>("Button1"), &second, &Form.Make<TCheckBox>()}) {
         control->SetParent(&page);
         orders.push_back(control->TabOrder);
     }
@@ -169,10 +170,12 @@ TEST_F(DesignState, ADesignerCaptionsNewControlsWithTheirNamesAndPutsThemLastInT
 
     auto& stored = Form.Make<TButton>();
     stored.SetLoading(true);
-    stored.TabOrder = 1;
     stored.SetName("btnStored");
     stored.SetParent(&page);
+    EXPECT_EQ(stored.TabOrder, 3) << "read without a place, last";
+    stored.SetTabOrder(1);
     EXPECT_EQ(stored.TabOrder, 1) << "a stored form keeps its order";
+    EXPECT_EQ(second.TabOrder, 2) << "the one that had the place makes room";
     EXPECT_EQ(stored.Caption(), "");
 
     Form.SetDesigning(false);

@@ -314,6 +314,33 @@ end
         << "a new value follows the one before it in the class's order";
 }
 
+TEST_F(FormStreaming, ADesignedFormKeepsItsTabOrdersUniqueAndInTheirOrderAsItReadsThem)
+{
+    const TProject project{{{"TForm1", "TForm"}}, {}};
+    const auto edit = [](const char* AName, const char* ATabOrder) {
+        return fmt::format("  object {}: TEdit\n{}  end\n", AName,
+                           *ATabOrder ? fmt::format("    TabOrder = {}\n", ATabOrder) : "");
+    };
+    const struct
+    {
+        std::string Edits;
+        std::vector<int> Orders;
+    } cases[] = {
+        // One without a place goes last, as the class library puts it, and the others close up before it.
+        {edit("Edit1", "0") + edit("Button1", "") + edit("Edit2", "1") + edit("Edit3", "2"), {0, 3, 1, 2}},
+        {edit("Edit1", "2") + edit("Edit2", "0") + edit("Edit3", "1"), {2, 0, 1}},
+        // A place beyond the last is the last.
+        {edit("Edit1", "0") + edit("Edit2", "2") + edit("Edit3", "5"), {0, 1, 2}},
+    };
+    for (const auto& [edits, orders] : cases) {
+        const auto form = LoadForm(ReadForm(Crlf("object Form1: TForm1\n" + edits + "end\n")), project.Sources(), true);
+        std::vector<int> read;
+        for (auto* component : form->Root->Components())
+            read.push_back(dynamic_cast<TWinControl&>(*component).TabOrder);
+        EXPECT_EQ(read, orders) << edits;
+    }
+}
+
 TEST_F(FormStreaming, AnInheritedFormAndAnEmbeddedFrameStoreOnlyWhatDiffersFromTheirOwnForms)
 {
     const TProject project{{{"TBaseDialog", "TForm"}, {"TDialog1", "TBaseDialog"}, {"TAddressFrame", "TFrame"}},
