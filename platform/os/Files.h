@@ -82,8 +82,8 @@ bool IsRealPathInside(std::string_view APath, std::string_view AFolder);
 std::string ReadFileBytes(std::string_view APath);
 std::optional<std::string> TryReadFileBytes(std::string_view APath);
 
-/// The file as UTF-8 without byte-order mark. A UTF-8 or UTF-16 mark decides the encoding; without one the file is
-/// UTF-8 if it is well-formed, else Windows-1252. Throws like ReadFileBytes.
+/// The file as UTF-8 without byte-order mark, its bytes read as `DecodeAnyText` reads them, so that every reader sees
+/// a file alike. Throws like ReadFileBytes.
 std::string ReadAllText(std::string_view APath);
 
 } // namespace Kelm
