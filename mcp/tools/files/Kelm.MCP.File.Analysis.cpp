@@ -93,12 +93,17 @@ std::string RewriteRefusal(const std::string& APath, const TTextFileAnalysis& AF
         return "Error: " + APath +
                " has no BOM and is not valid UTF-8 (probably cp1252/ISO-8859-1). The tools read such files as UTF-8 and "
                "cannot convert it - nothing was changed. Convert it in the IDE or an editor that knows the codepage.";
+    // Without a mark the file is UTF-8 all the same: it holds well-formed sequences beside the stray bytes.
     if (invalid.Count > 0)
-        return fmt::format("Error: {} has {} but contains {} byte sequence(s) that are not valid UTF-8 (first: "
-                           "byte 0x{:02x} in line {}, byte column {}). Rewriting would replace them - nothing was "
-                           "changed. Fix those bytes first.",
-                           APath, AFile.Bom ? "a UTF-8 BOM" : "no BOM, is UTF-8", invalid.Count, invalid.FirstByte,
-                           invalid.Line, invalid.Column);
+        return fmt::format(fmt::runtime(AFile.Bom ? "Error: {} has a UTF-8 BOM but contains {} byte sequence(s) that "
+                                                    "are not valid UTF-8 (first: byte 0x{:02x} in line {}, byte column "
+                                                    "{}). Rewriting would replace them - nothing was changed. Fix "
+                                                    "those bytes first."
+                                                  : "Error: {} has no BOM and is UTF-8, but contains {} byte "
+                                                    "sequence(s) that are not valid UTF-8 (first: byte 0x{:02x} in "
+                                                    "line {}, byte column {}). Rewriting would replace them - nothing "
+                                                    "was changed. Fix those bytes first."),
+                           APath, invalid.Count, invalid.FirstByte, invalid.Line, invalid.Column);
     if (!AFile.IsWellFormed)
         return fmt::format("Error: {} {} but is not valid {} (an unpaired surrogate or an odd number of "
                            "bytes). Rewriting would replace those bytes - nothing was changed.",

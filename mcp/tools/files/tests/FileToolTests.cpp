@@ -228,7 +228,7 @@ TEST_F(FileTools, TextThatDoesNotDecodeFaithfullyIsNeverWrittenBack)
                                  {"\xFF\xFE"
                                   "a\0\n\0x"s,
                                   "not valid UTF-16LE"},
-                                 {"\xC3\xBC\xE4\n"s, "no BOM, is UTF-8 but contains 1 byte sequence(s)"},
+                                 {"\xC3\xBC\xE4\n"s, "no BOM and is UTF-8, but contains 1 byte sequence(s)"},
                                  {"a\0\0b\n"s, "contains NUL bytes"}}) {
         Write("a.txt", bytes);
         EXPECT_THAT(Refusal("file_encoding", On("a.txt", R"({"fix": true})")), HasSubstr(reason));
