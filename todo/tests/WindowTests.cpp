@@ -439,7 +439,10 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     Shoot(Main(), "list");
     EXPECT_EQ(List().Columns()[2].Caption(), GetParam() ? "Priorität" : "Priority");
 
-    TModalAnswer no(GetParam() ? "Nein" : "No");
+    TModalAnswer no([&](TForm& AForm) {
+        Shoot(AForm, "override");
+        PressButton(AForm, GetParam() ? "Nein" : "No");
+    });
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "open");
     EXPECT_THAT(no.Texts, Contains(HasSubstr(GetParam() ? "- open -> done ist kein erlaubter Statuswechsel (erlaubt ab "
