@@ -59,6 +59,7 @@ TFormModule::TFormModule(TModuleList& AList, const std::string& AUnitPath, const
 {
     LoadEditor(AUnitPath);
     AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, SourceFinder()));
+    FUnitSync->MendOrphanFields();
 }
 
 TFormModule::~TFormModule()

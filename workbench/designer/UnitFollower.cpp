@@ -119,4 +119,24 @@ TSaveChanges TUnitFollower::PrepareSave(const TDesignedForm& AForm, const TAskUs
     return changes;
 }
 
+void TUnitFollower::RemoveOrphanFields(
+    const std::function<bool(const std::string& AName, const std::string& AType)>& AIsOrphan, const TAskUser& AAsk)
+{
+    std::vector<std::string> orphans;
+    {
+        const Pascal::TUnitScanner scanner(FUnit.Bytes());
+        const auto declaration = scanner.FindClass(FFormClass);
+        if (!declaration || declaration->Sections.empty() || !declaration->Sections.front().Visibility.empty())
+            return;
+        for (const auto& field : declaration->Sections.front().Fields)
+            if (AIsOrphan(field.Name, field.TypeName))
+                orphans.push_back(field.Name);
+    }
+    for (const auto& name : orphans)
+        if (AAsk(TrFormat("The field %s.%s has no component in the form. Remove the declaration?",
+                          "Das Feld %s.%s hat keine Komponente im Formular. Die Deklaration entfernen?", FFormClass,
+                          name)))
+            Apply(Pascal::RemoveField(FUnit.Bytes(), FFormClass, name));
+}
+
 } // namespace Kelm::Workbench

@@ -76,6 +76,11 @@ public:
     std::vector<Pascal::TMethodSignature> MethodSignatures(const std::string& AName) const;
 
     TSaveChanges PrepareSave(const TDesignedForm& AForm, const TAskUser& AAsk);
+    /// Asks, for each field of the class's first section that AIsOrphan says has no component in the form, whether
+    /// to remove its declaration, and removes it where the answer is Yes. A unit saved before its form and never the
+    /// form after it declares such a field.
+    void RemoveOrphanFields(const std::function<bool(const std::string& AName, const std::string& AType)>& AIsOrphan,
+                            const TAskUser& AAsk);
 
 private:
     void Apply(const TTextEdits& AEdits);

@@ -11,6 +11,11 @@ namespace Kelm::Workbench {
 
 namespace {
 
+bool AskPerson(const std::string& AQuestion)
+{
+    return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
+}
+
 bool IsInheritedForm(const TFormEditor& AForm)
 {
     return AForm.Document().Root.Kind == okInherited;
@@ -142,15 +147,27 @@ void TUnitSync::PrepareSave()
 {
     if (!FForm)
         return;
-    const auto changes = FFollower.PrepareSave(DescribeDesignedForm(*FForm), [](const std::string& AQuestion) {
-        return MessageDlg(AQuestion, mtConfirmation, {mbYes, mbNo}) == mrYes;
-    });
+    const auto changes = FFollower.PrepareSave(DescribeDesignedForm(*FForm), AskPerson);
     for (const auto& binding : changes.Unbind)
         if (auto* component = FForm->GetComponent(binding.Component))
             component->SetEventMethod(binding.Event, "");
     for (const auto& name : changes.Delete)
         if (const auto component = FForm->FindComponent(name))
             component->Delete();
+}
+
+void TUnitSync::MendOrphanFields()
+{
+    if (!FForm)
+        return;
+    const auto& root = FForm->Root();
+    FFollower.RemoveOrphanFields(
+        [&](const std::string& AName, const std::string& AType) {
+            // Only a field of a component class is one that the form must hold.
+            const auto* type = FindClass(AType);
+            return type && type->InheritsFrom("TComponent") && !root.FindComponent(AName);
+        },
+        AskPerson);
 }
 
 } // namespace Kelm::Workbench

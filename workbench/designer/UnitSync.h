@@ -26,6 +26,8 @@ public:
 
     /// Before the module writes its files, the unit first: the unit's last changes and the form's answers to them.
     void PrepareSave();
+    /// When the form is opened: asks whether to remove the fields of components that the form does not hold.
+    void MendOrphanFields();
 
 private:
     std::string FormClass() const;

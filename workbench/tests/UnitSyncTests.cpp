@@ -92,6 +92,23 @@ TEST_F(UnitSync, SavingAsksAboutAComponentWithoutFieldAndABindingWithoutMethod)
     EXPECT_EQ(form->FindComponent("AboutItem")->GetComponentHandle()->EventMethod("OnClick"), "AboutItemClick");
 }
 
+TEST_F(UnitSync, AFieldWhoseComponentTheFormFileLacksIsAskedAboutWhenTheFormOpens)
+{
+    // What a save that ends between the unit and the form file leaves: the unit declares a button that the form lacks.
+    const auto unitPath = Example.Path("Notes/Main.pas");
+    const auto unit = ReadFileBytes(unitPath);
+    WriteBytes(unitPath,
+               ReplaceAll(unit, "    StatusBar1: TStatusBar;\r\n",
+                          "    StatusBar1: TStatusBar;\r\n    btnLeft: TButton;\r\n    FCount: Integer;\r\n"));
+    const TModalAnswer remove("Yes");
+    auto& module = Open("Main.pas");
+    EXPECT_THAT(remove.Texts, Contains(HasSubstr("The field TMainForm.btnLeft has no component in the form")));
+    const auto& text = module.Editor()->Buffer().Bytes();
+    EXPECT_THAT(text, Not(HasSubstr("btnLeft"))) << "Yes removes the declaration";
+    EXPECT_THAT(text, HasSubstr("    FCount: Integer;\r\n")) << "a field of no component class is no component's";
+    EXPECT_TRUE(module.IsModified());
+}
+
 TEST_F(UnitSync, AForcedSaveWritesNoFormOverWhatAnotherProgramWrote)
 {
     auto& module = Open("Main.pas");
