@@ -50,6 +50,8 @@ public:
 
 private:
     bool IsPainting() const { return FMode == TFlowMode::fmPaint; }
+    /// A long paragraph reaches far beyond the window: only the lines that meet it are drawn.
+    bool IsDrawing(int AHeight) const { return IsPainting() && FWalk.IsVisible(FY, FY + AHeight); }
     int Left() const { return FSlot.Left + FX; }
 
     void NewLine()
@@ -141,7 +143,7 @@ private:
 
     void Put(std::string_view AText, int ALeft)
     {
-        if (IsPainting())
+        if (IsDrawing(FLineHeight))
             FCanvas.TextOut(ALeft, FY, AText);
         auto& layout = FWalk.Layout;
         while (FMode != TFlowMode::fmMeasure && !AText.empty()) {
@@ -210,7 +212,7 @@ private:
         while (!ACode.empty()) {
             const auto piece = wholeWidth > FSlot.Width ? FittingPiece(ACode, FSlot.Width - 2 * pad) : ACode;
             const int width = FCanvas.TextWidth(piece) + 2 * pad;
-            if (IsPainting())
+            if (IsDrawing(FLineHeight))
                 FWalk.DrawCodeBox({Left(), FY - 1, Left() + width, FY + FLineHeight + 1}, 3);
             Put(piece, Left() + pad);
             FX += width;
@@ -248,7 +250,7 @@ private:
             NewLine();
         const int width = std::clamp(FSlot.Width, 0, picture->Width());
         const int height = MulDiv(picture->Height(), width, picture->Width());
-        if (IsPainting())
+        if (IsDrawing(height))
             FCanvas.StretchDraw(TRect::At({Left(), FY}, {width, height}), *picture);
         FY += height + FWalk.Scaled(4);
     }
@@ -258,7 +260,7 @@ private:
         const int size = FWalk.Scaled(14);
         const auto box = TRect::At({Left(), FY + 1}, {size, size});
         FX += size + FWalk.Scaled(4);
-        if (!IsPainting())
+        if (!IsDrawing(FLineHeight))
             return;
         FCanvas.Pen = {FWalk.Style.CheckboxColor};
         FCanvas.Brush = {FWalk.Style.CodeBgColor};

@@ -149,6 +149,20 @@ TEST_F(MarkdownRenderer, AWrappedLinkIsHitOnEveryLineAsScrolled)
     EXPECT_EQ(hit(Cell(13).Left + 2, 13), "");
 }
 
+TEST_F(MarkdownRenderer, ALongParagraphDrawsTheLinesInSightWhereverItIsScrolled)
+{
+    const auto box = HtmlColor(0x123456);
+    Style.Edit([&](auto& values) { values.CodeBgColor = box; });
+    std::string paragraph;
+    for (int i = 0; i < 1000; ++i)
+        paragraph += "word `code` ";
+    for (auto [scroll, shown] : {std::pair{0, true}, {3000, true}, {1'000'000, false}}) {
+        Render(paragraph, 300, scroll, 60);
+        EXPECT_EQ(Shows(box), shown) << scroll;
+        EXPECT_EQ(std::ranges::count(Layout.PlainText, 'w'), 1000) << "every character is recorded";
+    }
+}
+
 TEST_F(MarkdownRenderer, TablesSpanTheWidthAndAlignTheirCells)
 {
     Render("a|b|c\n-|:-:|-:\n1|2|3", 316);
