@@ -84,4 +84,11 @@ TMappedFile::~TMappedFile()
         munmap(const_cast<char*>(FBytes.data()), FBytes.size());
 }
 
+std::string FileHashHex(THashAlgorithm AAlgorithm, std::string_view APath)
+{
+    THash hash(AAlgorithm);
+    TFileReader(APath).ReadBlocks([&](std::string_view ABlock) { hash.Update(ABlock); });
+    return hash.HexDigest();
+}
+
 } // namespace Kelm

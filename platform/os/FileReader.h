@@ -5,6 +5,7 @@
 
 #include "platform/os/FileDescriptor.h"
 #include "platform/os/OsError.h"
+#include "platform/runtime/Hash.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,5 +58,8 @@ public:
 private:
     std::string_view FBytes;
 };
+
+/// The digest of the file's content in lower-case hexadecimal digits, read in blocks. Throws like TFileReader.
+std::string FileHashHex(THashAlgorithm AAlgorithm, std::string_view APath);
 
 } // namespace Kelm

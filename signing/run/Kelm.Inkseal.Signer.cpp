@@ -4,6 +4,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Directory.h"
+#include "platform/os/FileReader.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -78,13 +79,30 @@ struct TRunFiles
 {
     std::string WorkingCopy;
     std::string CopiedDigest; ///< Of the file as it was copied; a gone or unreadable file has none.
+    std::uint64_t CopiedSize = 0;
     bool Replaced = false;
 };
 
+/// Read in blocks: a program may be hundreds of megabytes.
 std::string FileDigest(const std::string& AFileName)
 {
-    const auto bytes = TryReadFileBytes(AFileName);
-    return bytes ? HashHex(haSha256, *bytes) : std::string();
+    try {
+        return FileHashHex(haSha256, AFileName);
+    } catch (const EOSError&) {
+        return {};
+    }
+}
+
+std::uint64_t FileSize(const std::string& AFileName)
+{
+    const auto facts = GetFileFacts(AFileName);
+    return facts ? facts->Size : 0;
+}
+
+/// A copy of another size has changed, whatever its digest.
+bool IsUnchangedCopy(const TRunFiles& AFiles)
+{
+    return FileSize(AFiles.WorkingCopy) == AFiles.CopiedSize && FileDigest(AFiles.WorkingCopy) == AFiles.CopiedDigest;
 }
 
 bool CarriesPeSignature(const std::string& AFileName)
@@ -101,7 +119,7 @@ bool CarriesPeSignature(const std::string& AFileName)
 /// written while its copy was signed, by a new build for instance, and must not be replaced by an older one.
 std::optional<std::string> ReplaceRefusal(const std::string& AFileName, const TRunFiles& AFiles)
 {
-    if (FileDigest(AFiles.WorkingCopy) == AFiles.CopiedDigest && !CarriesPeSignature(AFiles.WorkingCopy))
+    if (IsUnchangedCopy(AFiles) && !CarriesPeSignature(AFiles.WorkingCopy))
         return "signtool reported success, but the working copy is unchanged - nothing was signed and the file is "
                "unchanged.";
     if (FileDigest(AFileName) != AFiles.CopiedDigest)
@@ -238,6 +256,7 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     try {
         CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail, TFileAccess::faOwnerOnly);
         files.CopiedDigest = FileDigest(files.WorkingCopy);
+        files.CopiedSize = FileSize(files.WorkingCopy);
         const TSignTarget target{AFileName, files.WorkingCopy, ADescription, AUrl, ARunName};
         const auto progress = ShowSignProgress(settings, ARunName, target, AUnattended);
         PluginLogDebug("  " + progress.SignResult.CommandLine);

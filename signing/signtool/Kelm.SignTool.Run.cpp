@@ -195,7 +195,8 @@ void SignFile(const TSignRequest& ARequest, const std::string& AFile)
         throw ESignToolError("An error occurred while signing: " + AFile);
     if (!ARequest.TimestampUrl.empty() && TimestampMatchesSignature(signedCopy) == false)
         FailTimestamp(ARequest);
-    ReplaceFileBytes(AFile, ReadFileBytes(signedCopy));
+    // In blocks, since a program may be hundreds of megabytes; the file keeps its own mode.
+    CopyFile(signedCopy, AFile, TIfExists::ieReplace);
     Print("Successfully signed: " + AFile + "\n");
 }
 
