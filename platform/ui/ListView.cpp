@@ -181,7 +181,7 @@ TListItem& TListView::Add(std::string ACaption, std::vector<std::string> ASubIte
 TListItem& TListView::Insert(int AIndex)
 {
     CheckListIndex(AIndex, FItems.size() + 1);
-    auto& item = **FItems.emplace(FItems.begin() + AIndex, new TListItem(*this));
+    auto& item = **FItems.emplace(FItems.begin() + AIndex, NewItem());
     Renumber(AIndex);
     return item;
 }
@@ -193,6 +193,18 @@ void TListView::Delete(int AIndex)
         FFocused = nullptr;
     FItems.erase(FItems.begin() + AIndex);
     Renumber(AIndex);
+}
+
+TListView::TOwnedItem TListView::NewItem()
+{
+    void* memory = FItemMemory.allocate(sizeof(TListItem), alignof(TListItem));
+    return TOwnedItem(new (memory) TListItem(*this), {&FItemMemory});
+}
+
+void TListView::TItemRelease::operator()(TListItem* AItem) const
+{
+    AItem->~TListItem();
+    Memory->deallocate(AItem, sizeof(TListItem), alignof(TListItem));
 }
 
 void TListView::Clear()
@@ -207,7 +219,7 @@ void TListView::SetCount(int ACount)
         FFocused = nullptr;
     FItems.resize(kept);
     while (Count() < ACount)
-        FItems.emplace_back(new TListItem(*this));
+        FItems.emplace_back(NewItem());
     Renumber(kept);
 }
 
@@ -220,7 +232,7 @@ void TListView::AlphaSort()
     std::ranges::stable_sort(order, [this](const TListItem* left, const TListItem* right) {
         return (OnCompare ? OnCompare(*left, *right) : UnicodeCompareText(left->FCaption, right->FCaption)) < 0;
     });
-    std::vector<std::unique_ptr<TListItem>> sorted;
+    std::vector<TOwnedItem> sorted;
     for (const auto* item : order)
         sorted.push_back(std::move(FItems[item->FIndex]));
     FItems = std::move(sorted);

@@ -6,6 +6,7 @@
 #include "platform/ui/core/Collection.h"
 
 #include <any>
+#include <memory_resource>
 
 namespace Kelm {
 
@@ -195,7 +196,17 @@ private:
     TCollectionOf<TListColumn> FColumns;
     TCollectionOf<TListGroup> FGroups;
     std::vector<THook> FHooks;
-    std::vector<std::unique_ptr<TListItem>> FItems;
+    struct TItemRelease
+    {
+        std::pmr::memory_resource* Memory = nullptr;
+        void operator()(TListItem* AItem) const;
+    };
+    using TOwnedItem = std::unique_ptr<TListItem, TItemRelease>;
+    TOwnedItem NewItem();
+
+    /// The items lie together in memory, so that filling and emptying a long list walks it in order.
+    std::pmr::unsynchronized_pool_resource FItemMemory;
+    std::vector<TOwnedItem> FItems;
     mutable std::vector<TRow> FRows;
     mutable bool FRowsStale = false;
     mutable bool FFilling = false;
