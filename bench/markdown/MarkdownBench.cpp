@@ -68,12 +68,12 @@ void ParseAndPaint(const std::string& AText)
 void Compare(std::string_view AWorkName, void (*AWork)(const std::string&), const TShape& AShape,
              std::size_t AKilobytes)
 {
-    const auto time = [&](std::size_t kilobytes) {
-        return Bench::MedianMilliseconds([&, text = TextOf(AShape, 1000 * kilobytes)] { AWork(text); }, 9);
-    };
-    const double small = time(AKilobytes);
-    Bench::ReportAtMost({fmt::format("{} {}, {} kB", AWorkName, AShape.Name, 10 * AKilobytes), time(10 * AKilobytes)},
-                        15, {fmt::format("{} kB", AKilobytes), small});
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    const auto smallText = TextOf(AShape, 1000 * AKilobytes), largeText = TextOf(AShape, 10'000 * AKilobytes);
+    const auto [small, large] =
+        Bench::MedianMillisecondsInTurns([&] { AWork(smallText); }, [&] { AWork(largeText); }, 9);
+    Bench::ReportAtMost({fmt::format("{} {}, {} kB", AWorkName, AShape.Name, 10 * AKilobytes), large}, 15,
+                        {fmt::format("{} kB", AKilobytes), small});
 }
 
 } // namespace

@@ -49,6 +49,17 @@ double MedianMilliseconds(const std::function<void()>& AWork, int ARuns)
     return Median(std::move(times));
 }
 
+std::pair<double, double> MedianMillisecondsInTurns(const std::function<void()>& AFirst,
+                                                    const std::function<void()>& ASecond, int ARuns)
+{
+    std::vector<double> first, second;
+    for (int run = 0; run < ARuns; ++run) {
+        first.push_back(Milliseconds(AFirst));
+        second.push_back(Milliseconds(ASecond));
+    }
+    return {Median(std::move(first)), Median(std::move(second))};
+}
+
 double ResidentMiB(int AProcessId)
 {
     const auto pages = Testing::ReadBytes(fmt::format("/proc/{}/statm", AProcessId ? AProcessId : getpid()));

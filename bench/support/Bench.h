@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Kelm::Bench {
@@ -16,6 +17,10 @@ double Median(std::vector<double> AValues);
 double Milliseconds(const std::function<void()>& AWork);
 /// The median wall-clock time of the runs.
 double MedianMilliseconds(const std::function<void()>& AWork, int ARuns = 5);
+/// The median wall-clock times of two works that take turns, so that a machine that gets busier or quieter meanwhile
+/// slows both alike.
+std::pair<double, double> MedianMillisecondsInTurns(const std::function<void()>& AFirst,
+                                                    const std::function<void()>& ASecond, int ARuns = 5);
 /// The resident memory of a process; of this one by default.
 double ResidentMiB(int AProcessId = 0);
 /// What this process has allocated and not yet freed, also under the address sanitizer, whose allocator counts it.

@@ -15,6 +15,8 @@ using namespace Kelm::Bench;
 
 namespace {
 
+constexpr int Runs = 11;
+
 void FillList(TListView& AList, int ARows)
 {
     AList.Clear();
@@ -64,22 +66,41 @@ void Kelm::Bench::RunBenchmark()
 {
     TApplication application({.Headless = true});
     TForm form;
+    // A pair of each, so that the short one is refilled from its own 10,000 rows and the long one from 100,000.
     auto& list = form.Make<TListView>();
+    auto& shortList = form.Make<TListView>();
     auto& tree = form.Make<TTreeView>();
-    list.AddColumn("Name", 200);
-    list.AddColumn("Status", 100);
+    auto& shortTree = form.Make<TTreeView>();
+    for (auto* each : {&list, &shortList}) {
+        each->AddColumn("Name", 200);
+        each->AddColumn("Status", 100);
+    }
     auto& board = form.Make<TKanbanBoard>();
-    form.SetLayout(Row({list, tree, board}));
-    form.SetClientSize(900, 700);
+    form.SetLayout(Row({list, shortList, tree, shortTree, board}));
+    form.SetClientSize(1400, 700);
     form.Show();
     application.ProcessMessages();
 
-    const auto compare = [](std::string_view label, const std::function<void(int)>& work) {
-        const double small = MedianMilliseconds([&] { work(10'000); });
-        ReportAtMost({label, MedianMilliseconds([&] { work(100'000); })}, 15, {"10,000 rows", small});
+    // A sample of 10,000 rows takes a millisecond, one of 100,000 rows more than a time slice, so on a busy machine
+    // only the long one would wait for the processor now and then: a short sample does the work ten times. The two
+    // take turns, so that a machine that gets busier meanwhile slows both alike.
+    const auto compare = [](std::string_view label, const std::function<void(int)>& onShort,
+                            const std::function<void(int)>& onLong) {
+        constexpr int Repeats = 10;
+        const auto [small, large] = MedianMillisecondsInTurns(
+            [&] {
+                for (int i = 0; i < Repeats; ++i)
+                    onShort(10'000);
+            },
+            [&] { onLong(100'000); }, Runs);
+        ReportAtMost({label, large}, 15, {"10,000 rows", small / Repeats});
     };
-    compare("list: fill 100,000 rows", [&](int rows) { FillList(list, rows); });
-    compare("tree: append, follow and walk 100,000 rows", [&](int rows) { FillAndWalkTree(tree, rows); });
+    compare(
+        "list: fill 100,000 rows", [&](int rows) { FillList(shortList, rows); },
+        [&](int rows) { FillList(list, rows); });
+    compare(
+        "tree: append, follow and walk 100,000 rows", [&](int rows) { FillAndWalkTree(shortTree, rows); },
+        [&](int rows) { FillAndWalkTree(tree, rows); });
     const auto paint = [&] {
         list.Invalidate();
         tree.Invalidate();
