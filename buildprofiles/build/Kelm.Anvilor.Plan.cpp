@@ -67,10 +67,10 @@ TRef<IOTAProjectGroup> MainProjectGroup()
 
 TRef<IOTAProject> FindOpenProject(std::string_view AFileName)
 {
-    const auto group = MainProjectGroup();
-    if (!group)
+    const auto modules = IdeService<IOTAModuleServices>();
+    if (!modules)
         return nullptr;
-    for (const auto& project : GroupProjects(*group))
+    for (const auto& project : OpenProjects(*modules))
         if (SameText(project->GetFileName(), AFileName))
             return project;
     return nullptr;
@@ -79,11 +79,12 @@ TRef<IOTAProject> FindOpenProject(std::string_view AFileName)
 std::unique_ptr<TBuildPlan> TBuildPlanner::PlanProject(IOTAProject& AProject, std::string_view AProfile,
                                                        TBuildMode AMode)
 {
-    auto plan = NewPlan(AProfile);
     TProjectSettings settings;
     FStore.LoadProject(AProject, settings);
     const auto file = ExtractFileName(AProject.GetFileName());
     const auto* profile = settings.FindProfile(AProfile);
+    // The run is called as the profile is, not as the name that found it was typed.
+    auto plan = NewPlan(profile ? std::string_view(profile->Name()) : AProfile);
     if (!profile)
         plan->AddError(ProfileMissing(file, AProfile));
     else if (profile->VersionOnly() && AMode == TBuildMode::bmClean)
@@ -100,13 +101,13 @@ std::unique_ptr<TBuildPlan> TBuildPlanner::PlanProject(IOTAProject& AProject, st
 std::unique_ptr<TBuildPlan> TBuildPlanner::PlanGroup(IOTAProjectGroup& AGroup, std::string_view AProfile,
                                                      TBuildMode AMode)
 {
-    auto plan = NewPlan(AProfile);
     TGroupSettings group;
     FStore.LoadGroup(AGroup, group);
+    const auto* profile = group.FindProfile(AProfile);
+    auto plan = NewPlan(profile ? std::string_view(profile->Name()) : AProfile);
     if (AMode != TBuildMode::bmClean)
         for (const auto& finding : group.Problems())
             plan->AddError(Loc::Format("Plan.GroupVersionProblem", "Group: %s", finding.Translated(Loc::Text)));
-    const auto* profile = group.FindProfile(AProfile);
     if (!profile) {
         plan->AddError(Loc::Format("Plan.GroupProfileMissing", "The group has no profile \"%s\".", AProfile));
         return plan;

@@ -4,7 +4,9 @@
 #include "buildprofiles/build/Kelm.Anvilor.ProjectCheck.h"
 #include "buildprofiles/model/Kelm.Anvilor.Json.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.DockForm.h"
+#include "common/ide/Kelm.OTAHelper.GroupProject.h"
 #include "common/ide/Kelm.OTAHelper.h"
+#include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 
 #include "platform/os/Path.h"
@@ -220,7 +222,7 @@ private:
                        GroupTarget));
         TServiceTarget target{MainProjectGroup(), nullptr};
         if (!target.Group)
-            throw EServiceRefused("No project group is open in the IDE.");
+            return LoneTarget(text);
         if (SameText(text, GroupTarget))
             return target;
         const auto offers = GroupOffers(*target.Group, false);
@@ -240,6 +242,20 @@ private:
             target.Project = FindOpenProject(offers[static_cast<size_t>(index)].FullPath);
             return target;
         }
+    }
+
+    /// A project opened without a group stands for a group of its own, as it does for the other tools; only its own
+    /// profiles can be addressed, since group profiles live in a group's file.
+    static TServiceTarget LoneTarget(const std::string& AProject)
+    {
+        const auto modules = GetModuleServices();
+        if (!modules || OpenProjects(*modules).empty() || SameText(AProject, GroupTarget))
+            throw EServiceRefused("No project group is open in the IDE.");
+        std::string error;
+        auto project = FindGroupProject(*modules, AProject, error);
+        if (!project)
+            throw EServiceRefused(error);
+        return {nullptr, std::move(project)};
     }
 
     TGroupProjectOffers GroupOffers(IOTAProjectGroup& AGroup, bool AWithProfiles = true) const

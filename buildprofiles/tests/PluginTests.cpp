@@ -290,3 +290,26 @@ TEST_F(AnvilorPlugin, EveryAnswerOnProfilesCarriesTheRemarksOnTheLoadedSettings)
         EXPECT_THAT(notes, testing::Contains(HasSubstr(remark))) << tool << arguments.ToString();
     }
 }
+
+TEST_F(AnvilorPlugin, AProjectOpenedWithoutAGroupStandsForAGroupOfItsOwnAndItsRunCarriesTheStoredName)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Project()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetProfile(
+        client, "Invoice", "Ship",
+        TJson::Object({{"cells", TJson::Array({TJson::Object({{"platform", "Linux64"}, {"config", "Debug"}})})}}));
+    const auto list = Call(client, "buildprofile_list", TJson::Object({{"project", "invoice.dproj"}}));
+    EXPECT_EQ(list["project"].AsString(), Example.Project()) << list.ToString();
+    EXPECT_EQ(Call(client, "buildprofile_list", TJson::Object({{"project", "GROUP"}}), true)["error"].AsString(),
+              "No project group is open in the IDE.");
+    EXPECT_THAT(
+        Call(client, "buildprofile_get", TJson::Object({{"project", "Other"}, {"profile", "Ship"}}), true)["error"]
+            .AsString(),
+        HasSubstr("Project \"Other\" is not in the open project group. Projects: Invoice"));
+
+    const auto status =
+        Call(client, "buildprofile_run",
+             TJson::Object({{"project", "Invoice"}, {"profile", "ship"}, {"mode", "Make"}, {"waitSeconds", 120}}));
+    EXPECT_EQ(status["title"].AsString(), "Ship") << "as stored, not as typed";
+    EXPECT_EQ(status["steps"][0]["state"].AsString(), "succeeded") << status.ToString();
+}
