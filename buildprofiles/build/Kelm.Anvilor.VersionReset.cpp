@@ -6,11 +6,14 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
+#include <cctype>
 #include <functional>
 
 namespace Kelm::Anvilor {
 
 using Pascal::KeyListItems;
+using Pascal::KeyListItemValue;
+using Pascal::KeyListKey;
 using Pascal::KeyListValue;
 using Pascal::SetKeyListValue;
 
@@ -204,7 +207,8 @@ private:
         const auto numbers = FView.Numbers(chain);
         const TNodeChain parentChain(chain.begin(), std::prev(chain.end()));
         const auto inherited = FView.Value(parentChain, KeysKey);
-        auto text = own.Value;
+        const auto before = FView.Numbers(FView.Chain(FModel.Nodes, ANode.Config, ANode.Platform));
+        auto text = TextsFollowingVersion(own.Value, before, numbers);
         if (!Trim(KeyListValue(text, "FileVersion")).empty())
             text = SetKeyListValue(text, "FileVersion", numbers);
         if (!Trim(KeyListValue(text, "ProductVersion")).empty()) {
@@ -218,6 +222,45 @@ private:
             own = {};
         else if (text != own.Value)
             own.Value = text;
+    }
+
+    /// A text that a profile filled with the version, as "{project} {version}" in Comments, would show the old one
+    /// beside the new numbers of a plain build; it takes them too. The two version entries have rules of their own.
+    static std::string TextsFollowingVersion(const std::string& AKeys, const std::string& ABefore,
+                                             const std::string& AAfter)
+    {
+        if (ABefore == AAfter)
+            return AKeys;
+        auto text = AKeys;
+        for (const auto& item : KeyListItems(AKeys)) {
+            const auto key = KeyListKey(item);
+            if (SameText(key, "FileVersion") || SameText(key, "ProductVersion"))
+                continue;
+            const auto value = KeyListItemValue(item);
+            const auto replaced = ReplaceVersion(value, ABefore, AAfter);
+            if (replaced != value)
+                text = SetKeyListValue(text, key, replaced);
+        }
+        return text;
+    }
+
+    /// Each occurrence of the version that is not part of a longer number.
+    static std::string ReplaceVersion(const std::string& AText, const std::string& ABefore, const std::string& AAfter)
+    {
+        const auto partOfNumber = [](char ACharacter) {
+            return std::isdigit(static_cast<unsigned char>(ACharacter)) || ACharacter == '.';
+        };
+        std::string result;
+        size_t from = 0;
+        for (auto at = AText.find(ABefore); at != std::string::npos; at = AText.find(ABefore, at + 1)) {
+            const auto end = at + ABefore.size();
+            if ((at > 0 && partOfNumber(AText[at - 1])) || (end < AText.size() && partOfNumber(AText[end])))
+                continue;
+            result += AText.substr(from, at - from) + AAfter;
+            from = end;
+            at = end - 1;
+        }
+        return result + AText.substr(from);
     }
 
     void Visit(const std::string& AConfig, const std::function<void(const std::string&, const std::string&)>& AVisit,

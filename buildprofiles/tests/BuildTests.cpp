@@ -294,6 +294,10 @@ TEST_F(AnvilorBuild, AResetLetsDerivedConfigurationsInheritTheVersionAgain)
     Node("Release").SetValue("VerInfo_Keys", "FileVersion=1.5.0.0;ProductVersion=Spring edition");
     auto& releaseWin64 = *Node("Release").GetPlatformConfiguration("Win64");
     releaseWin64.SetValue("VerInfo_Build", "17");
+    // As a run of a profile with Comments "{project} {version}" left it.
+    auto& debugWin64 = *Node("Debug").GetPlatformConfiguration("Win64");
+    debugWin64.SetValue("VerInfo_MajorVer", "3");
+    debugWin64.SetValue("VerInfo_Keys", "FileVersion=3.0.0.0;Comments=Invoice 3.0.0.0;Trademarks=R13.0.0.0");
     TBuildProject project(&Project());
 
     for (const auto& [flag, build] : {std::pair{false, "2.0.0.17"}, std::pair{true, "2.0.0.0"}}) {
@@ -313,6 +317,9 @@ TEST_F(AnvilorBuild, AResetLetsDerivedConfigurationsInheritTheVersionAgain)
     EXPECT_EQ(Node("Base").GetOwnValue("VerInfo_MajorVer"), "2") << "the target keeps its own values";
     EXPECT_EQ(releaseWin64.GetOwnValue("VerInfo_Build"), "17");
     EXPECT_EQ(ChainVersion(OptionsChain(&Node("Release"), "Win64")).ToString(), "2.0.0.17");
+    EXPECT_EQ(debugWin64.GetOwnValue("VerInfo_Keys"),
+              "FileVersion=2.0.0.0;Comments=Invoice 2.0.0.0;Trademarks=R13.0.0.0")
+        << "a text that carried the version follows it, one that merely holds its digits does not";
     EXPECT_TRUE(Project().IsModified());
 
     const auto nothing = PlanVersionReset(project.VersionResetModel(), "Debug", false);
