@@ -358,10 +358,10 @@ std::optional<std::vector<TGroupItem>> ReadItems(TDataReader& AReader, const TJs
         });
 }
 
+/// Also after reading problems: a member that was read is checked as if it had been sent alone, so that one answer
+/// names every problem there is.
 void AddSchemeProblems(TDataReader& AReader, const TSchemeDraft& ADraft, bool AIsGroup)
 {
-    if (AReader.HasErrors())
-        return;
     for (const TFinding& finding : CheckScheme(ADraft.Pattern, ADraft.Variables, ADraft.VerInfo, AIsGroup))
         AReader.Error("%s", finding.Text());
 }

@@ -211,7 +211,7 @@ TEST(ProfileJson, RefusesValuesAsTheyWereSent)
     }
 }
 
-TEST(ProfileJson, ReportsSchemeProblemsOnlyWithoutReadingProblems)
+TEST(ProfileJson, ReportsSchemeProblemsTogetherWithReadingProblems)
 {
     TProjectSettings settings = SampleProject();
     EXPECT_EQ(ApplyProject(settings, R"({"version":{"pattern":"{x}.*.*.*","variables":{"m":{"resets":["ghost"]}}}})"),
@@ -236,6 +236,16 @@ TEST(ProfileJson, AppliesVersionInformation)
               "data.versionInfo.Custom must be a string (or null to stop managing the key).\n"
               "data.versionInfo.Bad: version info Bad: the value contains \";\" or a control character - \";\" "
               "separates the entries of VerInfo_Keys.");
+    EXPECT_EQ(
+        ApplyProject(settings, R"({"versionInfo":{"FileVersion":"1","A=B":"x","Bad":"a;b","ProductName":"{nope}"}})"),
+        "data.versionInfo.FileVersion: FileVersion follows the version number and cannot be set as a text - "
+        "set the version instead.\n"
+        "data.versionInfo.A=B: version info key \"A=B\" contains \"=\", \";\" or a control character - "
+        "they separate the entries of VerInfo_Keys.\n"
+        "data.versionInfo.Bad: version info Bad: the value contains \";\" or a control character - \";\" "
+        "separates the entries of VerInfo_Keys.\n"
+        "version info ProductName: unknown placeholder {nope} - known are {year}, {version}, {major}, {minor}, "
+        "{release}, {build}, {project} and the variables.");
     EXPECT_EQ(ApplyProject(settings, R"({"versionInfo":{"Comments":null," productname ":" Kelm ","Other":" "}})"),
               "applied");
     EXPECT_EQ(settings.VerInfo().Entries(), (std::vector<TVerInfoEntry>{{"ProductName", "Kelm"}}));
