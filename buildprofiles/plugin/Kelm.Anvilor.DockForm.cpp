@@ -181,6 +181,7 @@ public:
     TButton& btnCancel = Make<TButton>("btnCancel", "Cancel");
     TButton& btnRefresh = Make<TButton>("btnRefresh", "Refresh");
     TListView& lvSteps = Make<TListView>("lvSteps");
+    TLabel& lblStepMessage = Make<TLabel>("lblStepMessage");
     TLabel& lblRunState = Make<TLabel>("lblRunState", "No run yet");
     TTimer& tmrWatch = Make<TTimer>("tmrWatch");
     TPopupMenu& pmProject = Make<TPopupMenu>("pmProject");
@@ -250,6 +251,9 @@ private:
                                                                                                {"Message", 400}})
             lvSteps.AddColumn(caption, width);
         lvSteps.Columns()[6].SetAutoSize(true);
+        lvSteps.OnSelectItem = [this](TListItem&, bool) { ShowStepMessage(); };
+        lblStepMessage.SetWordWrap(true);
+        lblStepMessage.SetShowAccelChar(false);
         // The pane opens wide enough for the steps' columns.
         SetWidth(lvSteps.WidthForColumns() + 2 * FrameMargin);
 
@@ -300,7 +304,7 @@ private:
                             .Margin(4));
         pgcProfiles.SetActivePage(&project);
         SetLayout(Column({Grow(pgcProfiles), Row({chkStopOnError, Stretch(), btnCancel, btnRefresh}), Grow(lvSteps),
-                          lblRunState})
+                          lblStepMessage, lblRunState})
                       .Margin(FrameMargin));
     }
 
@@ -487,8 +491,29 @@ private:
         UpdateState();
     }
 
+    /// A reason is longer than its column in any pane but a very wide one: the selected step's shows whole below the
+    /// list, and else that of the first step that failed or was not run.
+    void ShowStepMessage()
+    {
+        std::string message;
+        const auto& results = FRun->Results();
+        const int selected = lvSteps.ItemIndex();
+        if (selected >= 0 && selected < static_cast<int>(results.size()))
+            message = results[static_cast<size_t>(selected)].Message;
+        else if (const auto stopped = std::ranges::find_if(results,
+                                                           [](const TStepResult& AResult) {
+                                                               return AResult.Status == TStepStatus::ssFailed ||
+                                                                      AResult.Status == TStepStatus::ssCancelled;
+                                                           });
+                 stopped != results.end())
+            message = StepTitle(stopped->Step) + ": " + stopped->Message;
+        lblStepMessage.SetCaption(message);
+        lblStepMessage.SetVisible(!message.empty());
+    }
+
     void UpdateState()
     {
+        ShowStepMessage();
         const bool running = FRun->Running();
         btnCancel.SetEnabled(running);
         const bool projectSelected = lvProjectProfiles.Selected() != nullptr;

@@ -68,8 +68,7 @@ public:
             cmbCount.Items().Add(CountText(count));
         SetCaption(ACaption);
         FWork.Assign(AVariables);
-        FillList({});
-        NewVariable();
+        ShowFirst();
     }
 
     TLabel& lblHint = Make<TLabel>(
@@ -131,6 +130,20 @@ private:
             Show(variable);
     }
 
+    /// The editor shows a variable of the list, never a blank one beside a list that has some: that one would read as
+    /// a variable at 0 that never counts.
+    void ShowFirst()
+    {
+        if (FWork.Items().empty()) {
+            FillList({});
+            NewVariable();
+            return;
+        }
+        const auto first = FWork.Items().front().Name;
+        FillList(first);
+        ShowSelected(first);
+    }
+
     void NewVariable()
     {
         lvVars.ClearSelection();
@@ -178,8 +191,7 @@ private:
         if (selected.empty())
             return;
         FWork.Remove(selected);
-        FillList({});
-        NewVariable();
+        ShowFirst();
     }
 
     TVersionVariables& FTarget;

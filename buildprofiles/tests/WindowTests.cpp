@@ -197,6 +197,15 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
             }
             EXPECT_EQ(Named<TLabel>(AForm, "lblVariables").Caption(), "b = 4");
             {
+                const TModalAnswer again([&](TForm& AVariables) {
+                    const auto* selected = Named<TListView>(AVariables, "lvVars").Selected();
+                    EXPECT_EQ(selected ? selected->Caption() : "", "b") << "the editor shows a variable of the list";
+                    EXPECT_EQ(Named<TEdit>(AVariables, "edtValue").Text(), "4");
+                    EXPECT_EQ(Named<TComboBox>(AVariables, "cmbCount").ItemIndex(), 2);
+                });
+                ClickOn(Named<TButton>(AForm, "btnVariables"));
+            }
+            {
                 const TModalAnswer verInfo([&](TForm& AVerInfo) {
                     auto& grid = Named<TStringGrid>(AVerInfo, "vleKeys");
                     ASSERT_EQ(grid.Cell(0, 10), "Comments");
@@ -306,6 +315,14 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
     EXPECT_EQ(steps.Item(1).Cell(2), "not run");
     EXPECT_EQ(steps.Item(1).Cell(3), "");
     EXPECT_EQ(steps.Item(1).Cell(6), "Not run - the run was cancelled.");
+    auto& message = Named<TLabel>(window, "lblStepMessage");
+    EXPECT_TRUE(message.Visible());
+    EXPECT_EQ(message.Caption(), "Invoice Linux64/Release: Not run - the run was cancelled.")
+        << "the reason shows whole below the list";
+    steps.SetItemIndex(0);
+    EXPECT_FALSE(message.Visible()) << "the selected step has no message";
+    steps.SetItemIndex(1);
+    EXPECT_EQ(message.Caption(), "Not run - the run was cancelled.");
     // A message too long for its column shows whole as the hint of its cell.
     auto& version = steps.Columns()[5];
     version.SetWidth(version.Width() + steps.ClientWidth() - 80 - steps.Item(1).CellRect(6).Left);
