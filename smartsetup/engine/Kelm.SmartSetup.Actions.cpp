@@ -111,9 +111,15 @@ public:
         return FOutcome;
     }
 
+    /// Lines that the buffer dropped before they were taken are marked where they were, at the front.
     std::vector<std::string> TakePending() override
     {
         const std::lock_guard lock(FLock);
+        if (const auto leftOut = std::exchange(FLeftOut, 0))
+            FPending.insert(FPending.begin(), Loc::Format("Action.LinesLeftOut",
+                                                          "(%d lines of output left out here - they came faster than "
+                                                          "they could be shown.)",
+                                                          static_cast<int>(leftOut)));
         return std::exchange(FPending, {});
     }
 
@@ -134,9 +140,11 @@ public:
     void AddPending(std::string ALine)
     {
         const std::lock_guard lock(FLock);
-        if (FPending.size() >= MaxPendingLines)
-            FPending.erase(FPending.begin(),
-                           FPending.begin() + static_cast<long>(FPending.size() - MaxPendingLines + 1));
+        if (FPending.size() >= MaxPendingLines) {
+            const auto dropped = FPending.size() - MaxPendingLines + 1;
+            FPending.erase(FPending.begin(), FPending.begin() + static_cast<long>(dropped));
+            FLeftOut += dropped;
+        }
         FPending.push_back(std::move(ALine));
     }
 
@@ -177,6 +185,8 @@ private:
     bool FCancelled = false;
     bool FChangesPackages = false;
     std::vector<std::string> FPending;
+    /// Dropped from the front of FPending since it was last taken.
+    size_t FLeftOut = 0;
     TSmartSetupRunOutcome FOutcome = TSmartSetupRunOutcome::roSucceeded;
 };
 

@@ -164,14 +164,16 @@ TEST_F(ActionRunTest, CancelEndsTheRunningStep)
     EXPECT_EQ(FActions->CurrentStep(), "");
 }
 
-TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindow)
+TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhereOthersWereLeftOut)
 {
     FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * 600}}));
     ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
     WaitForEnd();
     const auto pending = FActions->TakePending();
-    EXPECT_EQ(pending.size(), MaxPendingLines);
-    EXPECT_EQ(pending.front(), std::string(79, 'x'));
+    ASSERT_EQ(pending.size(), MaxPendingLines + 1);
+    // The step's own line and 600 lines of output, of which the last 500 are kept.
+    EXPECT_EQ(pending.front(), "(101 lines of output left out here - they came faster than they could be shown.)");
+    EXPECT_EQ(pending[1], std::string(79, 'x'));
     EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roSucceeded);
     EXPECT_TRUE(FActions->TakePending().empty());
 

@@ -75,8 +75,8 @@ public:
             auto kept = lines.ToVector();
             if (!std::exchange(FTrimmed, true))
                 kept.insert(kept.begin(),
-                            Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the complete "
-                                                          "output is in the Kelm tab of the message window.)"));
+                            Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the Kelm tab of "
+                                                          "the message window keeps the log's most recent lines.)"));
             kept.erase(kept.begin() + 1, kept.begin() + 1 + LinesTrimmedAtOnce);
             kept.push_back(ALine);
             lines.Assign(std::move(kept));

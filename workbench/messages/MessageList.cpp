@@ -23,7 +23,13 @@ void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
 {
     if (auto& lines = AGroup.FLines;
         lines.size() >= MostAddOnLines && &AGroup != &BuildGroup() && &AGroup != &OutputGroup()) {
+        // The first line says how many went before it, also when it is itself one of those that go now.
+        const auto removed = MostAddOnLines / 2 - (AGroup.FRemoved > 0 ? 1 : 0);
         lines.erase(lines.begin(), lines.begin() + MostAddOnLines / 2);
+        AGroup.FRemoved += removed;
+        lines.insert(lines.begin(), {.Text = TrFormat("(%d earlier lines were removed from this tab.)",
+                                                      "(%d frühere Zeilen wurden aus diesem Reiter entfernt.)",
+                                                      static_cast<int>(AGroup.FRemoved))});
         OnLinesRemoved.Emit(AGroup);
     }
     AGroup.FLines.push_back(std::move(ALine));
@@ -32,6 +38,7 @@ void TMessageList::Add(TMessageGroup& AGroup, TMessageLine ALine)
 
 void TMessageList::Clear(TMessageGroup& AGroup)
 {
+    AGroup.FRemoved = 0;
     const auto lines = std::exchange(AGroup.FLines, {});
     OnLinesRemoved.Emit(AGroup);
 }

@@ -35,6 +35,8 @@ private:
     friend class TMessageList;
     std::string FName;
     std::vector<TMessageLine> FLines;
+    /// Lines that made room for newer ones, which the first line counts.
+    std::size_t FRemoved = 0;
 };
 
 class TMessageList : public TInterfacedObject<IOTAMessageServices>

@@ -179,15 +179,22 @@ TEST_F(WorkbenchWindow, AMessageLeadsToItsLineInTheMiddleOfTheView)
     EXPECT_LT(view->GetTopRow(), top);
 }
 
-TEST_F(WorkbenchWindow, AnAddOnsMessageGroupKeepsOnlyItsNewestLines)
+TEST_F(WorkbenchWindow, AnAddOnsMessageGroupKeepsOnlyItsNewestLinesAndCountsTheOthers)
 {
     const auto group = Ide.Messages().AddMessageGroup("Mine");
     for (size_t i = 0; i <= TMessageList::MostAddOnLines; ++i)
         Ide.Messages().AddTitleMessage(std::to_string(i), group);
-    const auto lines = Ide.MessageLines("Mine");
-    EXPECT_EQ(lines.front(), "10000");
+    auto lines = Ide.MessageLines("Mine");
+    ASSERT_EQ(lines.size(), 10002U);
+    EXPECT_EQ(lines[0], "(10000 earlier lines were removed from this tab.)");
+    EXPECT_EQ(lines[1], "10000");
     EXPECT_EQ(lines.back(), "20000");
-    EXPECT_EQ(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView2").GetFirst()->Text(), "10000");
+    EXPECT_EQ(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView2").GetFirst()->Text(), lines[0]);
+    for (size_t i = 0; i < TMessageList::MostAddOnLines / 2; ++i)
+        Ide.Messages().AddTitleMessage("more", group);
+    lines = Ide.MessageLines("Mine");
+    EXPECT_EQ(lines[0], "(19999 earlier lines were removed from this tab.)") << "the former count went too";
+    EXPECT_EQ(lines[1], "19999");
 }
 
 TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
