@@ -61,6 +61,7 @@ public:
         const std::lock_guard lock(FLock);
         FCancelled = false;
         FFinished = false;
+        FLastStepStarted = false;
         FChangesPackages = ActionChangesPackages(AAction);
         FCurrentStep = firstCaption;
         FWorker = std::move(worker);
@@ -99,6 +100,12 @@ public:
         return true;
     }
 
+    bool LastStepStarted() const override
+    {
+        const std::lock_guard lock(FLock);
+        return FLastStepStarted;
+    }
+
     std::string CurrentStep() const override
     {
         const std::lock_guard lock(FLock);
@@ -131,10 +138,11 @@ public:
         return FCancelled;
     }
 
-    void SetCurrentStep(const std::string& ACaption)
+    void SetCurrentStep(const std::string& ACaption, bool ALast)
     {
         const std::lock_guard lock(FLock);
         FCurrentStep = ACaption;
+        FLastStepStarted = FLastStepStarted || ALast;
     }
 
     void AddPending(std::string ALine)
@@ -184,6 +192,7 @@ private:
     std::string FCurrentStep;
     bool FCancelled = false;
     bool FChangesPackages = false;
+    bool FLastStepStarted = false;
     std::vector<std::string> FPending;
     /// Dropped from the front of FPending since it was last taken.
     size_t FLeftOut = 0;
@@ -210,7 +219,7 @@ bool TActionWorker::RunSteps()
     for (const auto& step : FSteps) {
         if (Terminated() || FOwner.CancelRequested())
             return false;
-        FOwner.SetCurrentStep(step.Caption);
+        FOwner.SetCurrentStep(step.Caption, &step == &FSteps.back());
         if (!first)
             FOwner.AddPending("");
         FOwner.AddPending("> " + step.Caption);

@@ -24,6 +24,8 @@ struct ISmartSetupActions : virtual IInterface
     /// True once after each run has finished; joins its worker.
     virtual bool TakeFinished() = 0;
     virtual std::string CurrentStep() const = 0;
+    /// The last run came to its last step, the one that writes the SBOMs of an action that does.
+    virtual bool LastStepStarted() const = 0;
     virtual TSmartSetupRunOutcome Outcome() const = 0;
     virtual std::vector<std::string> TakePending() = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/os/ShellOpen.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "smartsetup/engine/Kelm.SmartSetup.ActionSteps.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/engine/Kelm.SmartSetup.ProductMeta.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Reasons.h"
@@ -123,6 +124,11 @@ void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
     const auto ids = IdsOf(*action, AText);
     if (IsRestore(*action) && ids.empty()) {
         PluginLogWarning(Loc::Text("Action.NoFileName", "No file name given."));
+        return;
+    }
+    // A question that lists no command would be answered for nothing: the runner refuses such an action and says why.
+    if (BuildActionSteps(*action, ids, sbomAfterBuild).empty()) {
+        FActions->Start(*action, folder, ids, sbomAfterBuild);
         return;
     }
     if (*action != saDoctor) {

@@ -183,7 +183,8 @@ void TSmartSetupPlugin::CheckRunFinished()
         return;
     if (FActionChangesPackages)
         FPackagesChangedSinceStart = true;
-    if (std::exchange(FSbomExpected, false))
+    // A run that stopped before its SBOM step wrote none, and says so in its own lines.
+    if (std::exchange(FSbomExpected, false) && FActions->LastStepStarted())
         if (const auto folder = NewSmartSetupSettings()->Folder(); !folder.empty())
             ReportSboms(folder, FSbomIds.empty() ? InstalledProductIds() : FSbomIds, FSbomStartedAt);
     StartRefresh();

@@ -26,6 +26,7 @@ using namespace Kelm::Testing;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Testing::TTmsStandInFolder;
 
 /// "TMS SmartSetup" in the Kelm menu, the one item there of the one plug-in.
@@ -149,6 +150,43 @@ TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProdu
     ProductsItem().Click();
     EXPECT_TRUE(Logs("[Warning] Cancelling the run at the user request."));
     EXPECT_TRUE(Logs("[Warning] tms update tms.biz.aurelius was cancelled."));
+}
+
+TEST_F(SmartSetupPlugin, AsksNothingWhenNothingWillRun)
+{
+    // No id that starts with "-" reaches tms, where it would be an option.
+    Tms.AddRemote("-full", TJson::Object({{"name", "Odd"}}));
+    const TModalAnswer window([&](TForm& AWindow) {
+        auto& list = ShownProducts(AWindow, 4);
+        Row(list, "-full").SetChecked(true);
+        {
+            const TMessageBoxes boxes;
+            ClickOn(Named<TToolButton>(AWindow, "tbaInstall"));
+            EXPECT_TRUE(Logs("[Warning] Nothing to run for this action."));
+            EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front().front();
+        }
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_THAT(Tms.RunLines(), Not(Contains(HasSubstr("install"))));
+}
+
+TEST_F(SmartSetupPlugin, ARunThatStopsBeforeItsSbomStepReportsNoSboms)
+{
+    NewSmartSetupSettings()->SetSbomAfterBuild(true);
+    Tms.AddFault(TJson::Object({{"command", "self-update"}, {"exit", 7}}));
+    const TModalAnswer window([&](TForm& AWindow) {
+        ShownProducts(AWindow, 3);
+        EXPECT_THAT(Confirm(Named<TToolButton>(AWindow, "tbUpdateAll")), HasSubstr("tms sbom-generate * -force"));
+        EXPECT_TRUE(Logs("[Error] tms self-update failed (exit code 7)."));
+        EXPECT_TRUE(Logs("[Warning] The run did not finish completely"));
+        // The end of the run is taken where the follow-up refresh starts.
+        EXPECT_TRUE(PumpUntil([&] { return std::ranges::count(Tms.RunLines(), "list -json -detailed") == 2; }));
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    for (const auto& line : Ide.MessageLines("Kelm"))
+        EXPECT_THAT(line, Not(HasSubstr("SBOM file(s) written"))) << "the SBOM step never ran";
 }
 
 TEST_F(SmartSetupPlugin, RunsNoTmsBeforeTheWindowOpensAndOneRefreshWhenItDoes)
