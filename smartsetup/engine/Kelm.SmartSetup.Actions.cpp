@@ -258,13 +258,18 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         PluginLogError(output);
         FOwner.AddPending(output);
     }
-    const auto text = Loc::Format("Action.StepFailed", "%s failed (exit code %d).", AStep.Caption, result.ExitCode);
+    const auto text = StepFailedText(AStep.Caption, result.ExitCode);
     PluginLogError(text);
     FOwner.AddPending(text);
     return false;
 }
 
 } // namespace
+
+std::string StepFailedText(std::string_view ACaption, int AExitCode)
+{
+    return Loc::Format("Action.StepFailed", "%s failed (exit code %d).", ACaption, AExitCode);
+}
 
 TRef<ISmartSetupActions> NewSmartSetupActions()
 {

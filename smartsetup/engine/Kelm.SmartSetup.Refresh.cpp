@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
+#include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Worker.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@ TCatalogSnapshot InState(TCatalogSnapshot ASnapshot, TCatalogState AState, TCata
 TCatalogSnapshot FailedFetch(std::string AErrorText)
 {
     return InState({}, TCatalogState::csFailed, TCatalogFailure::cfReported, std::move(AErrorText));
+}
+
+/// What tms printed; when it printed nothing, how it ended.
+TCatalogSnapshot FailedFetch(const TTmsResult& AResult, std::string_view ACommand)
+{
+    auto output = Trim(AResult.Output);
+    return FailedFetch(output.empty() ? StepFailedText(ACommand, AResult.ExitCode) : std::move(output));
 }
 
 /// One fetch: both list answers of tms, loaded into a new catalog. Once joined it delivers nothing.
@@ -210,10 +218,10 @@ TCatalogSnapshot TRefreshWorker::Fetch()
 {
     const auto installed = Cli().ListInstalled();
     if (Terminated() || !installed.Succeeded())
-        return FailedFetch(Trim(installed.Output));
+        return FailedFetch(installed, "tms list -json -detailed");
     const auto remote = Cli().ListRemote();
     if (Terminated() || !remote.Succeeded())
-        return FailedFetch(Trim(remote.Output));
+        return FailedFetch(remote, "tms list-remote -json");
     auto catalog = NewSmartSetupCatalog();
     catalog->LoadFromJson(installed.Output, remote.Output);
     TCatalogSnapshot snapshot;

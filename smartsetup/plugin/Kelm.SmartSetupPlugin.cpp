@@ -113,7 +113,8 @@ void TSmartSetupPlugin::OpenProductsWindow()
     if (!FLoader->Open(Loc::IsGerman() ? "de" : "en"))
         return;
     const auto snapshot = FRefresher->Snapshot();
-    CatalogChanged(snapshot);
+    // The log heard of this list, or of its failure, when it was fetched.
+    ShowInWindow(snapshot);
     if (!snapshot.HasCatalog())
         StartRefresh();
     FLoader->ShowModal();
@@ -121,25 +122,36 @@ void TSmartSetupPlugin::OpenProductsWindow()
         FLoader->CloseWindow();
 }
 
+namespace {
+
+std::string FetchFailure(const TCatalogSnapshot& ASnapshot)
+{
+    return Loc::Format("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot));
+}
+
+} // namespace
+
 void TSmartSetupPlugin::CatalogChanged(const TCatalogSnapshot& ASnapshot)
 {
-    const bool failed = ASnapshot.State == TCatalogState::csFailed;
-    const auto failure =
-        failed ? Loc::Format("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot))
-               : std::string();
-    if (failed)
-        PluginLogError(failure);
+    if (ASnapshot.State == TCatalogState::csFailed)
+        PluginLogError(FetchFailure(ASnapshot));
     if (ASnapshot.EncodingFlawed)
         PluginLogWarning(Loc::Text("Refresh.EncodingFlawed",
                                    "The tms output contained bytes that are not valid UTF-8. They were replaced, so "
                                    "single characters in product descriptions may be wrong - the rest of the list is "
                                    "intact."));
     RefreshSmartSetupWelcomeTiles();
+    ShowInWindow(ASnapshot);
+}
+
+void TSmartSetupPlugin::ShowInWindow(const TCatalogSnapshot& ASnapshot)
+{
+    const bool failed = ASnapshot.State == TCatalogState::csFailed;
     if (!FLoader || !FLoader->IsOpen() || (ASnapshot.State != TCatalogState::csReady && !failed))
         return;
     // With no earlier list to keep on screen, the window would only say that nothing was fetched yet.
     if (failed && !ASnapshot.HasCatalog())
-        FLoader->ShowNotice(failure);
+        FLoader->ShowNotice(FetchFailure(ASnapshot));
     else
         FLoader->ShowCatalog(ASnapshot.InstalledJson, ASnapshot.RemoteJson, FormatFetchedAt(ASnapshot.FetchedAt));
 }

@@ -43,6 +43,7 @@ public:
 private:
     std::string ResolveFolder();
     void CatalogChanged(const TCatalogSnapshot& ASnapshot);
+    void ShowInWindow(const TCatalogSnapshot& ASnapshot);
     std::string PollRun();
     void CheckRunFinished();
     std::vector<std::string> InstalledProductIds() const;

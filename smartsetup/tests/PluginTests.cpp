@@ -189,6 +189,30 @@ TEST_F(SmartSetupPlugin, ARunThatStopsBeforeItsSbomStepReportsNoSboms)
         EXPECT_THAT(line, Not(HasSubstr("SBOM file(s) written"))) << "the SBOM step never ran";
 }
 
+TEST_F(SmartSetupPlugin, LogsAFailedFetchOnceWithTheExitCodeOfTms)
+{
+    const TModalAnswer first([&](TForm& AWindow) {
+        ShownProducts(AWindow, 3);
+        Tms.AddFault(TJson::Object({{"command", "list"}, {"exit", 7}}));
+        ClickOn(Named<TToolButton>(AWindow, "tbRefresh"));
+        EXPECT_TRUE(Logs("[Error] Fetching the product list failed: tms list -json -detailed failed (exit code 7)."));
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    const auto runs = Tms.Runs().size();
+    const TModalAnswer second([&](TForm& AWindow) {
+        ShownProducts(AWindow, 3);
+        AWindow.Close();
+    });
+    ProductsItem().Click();
+    EXPECT_EQ(Tms.Runs().size(), runs) << "the window shows the list it has";
+    const auto lines = Ide.MessageLines("Kelm");
+    EXPECT_EQ(
+        std::ranges::count_if(
+            lines, [](const std::string& ALine) { return Kelm::Contains(ALine, "Fetching the product list failed"); }),
+        1);
+}
+
 TEST_F(SmartSetupPlugin, RunsNoTmsBeforeTheWindowOpensAndOneRefreshWhenItDoes)
 {
     Pump();

@@ -70,7 +70,7 @@ TEST_F(RefreshTest, AFailedFetchKeepsTheCatalogItHad)
     auto snapshot = FRefresher->Snapshot();
     EXPECT_EQ(snapshot.State, TCatalogState::csFailed);
     EXPECT_EQ(snapshot.Failure, TCatalogFailure::cfReported);
-    EXPECT_EQ(snapshot.ErrorText, "");
+    EXPECT_EQ(snapshot.ErrorText, "tms list -json -detailed failed (exit code 3).") << "tms printed nothing";
     EXPECT_TRUE(snapshot.HasCatalog());
     EXPECT_EQ(snapshot.Counts.Total, 1);
 
