@@ -21,6 +21,8 @@ TfrmSmartSetupOptions::TfrmSmartSetupOptions(TComponent* AOwner) : TBaseFrame(AO
     btnBrowse.OnClick = [this] { Browse(); };
     btnDetect.OnClick = [this] { Detect(); };
     btnProbe.OnClick = [this] { Check(); };
+    // What the line says was found for the folder as it was.
+    edtFolder.OnChange = [this] { lblProbe.SetCaption(""); };
     gbFolder.SetLayout(Column(
         {Row({CaptionOf(edtFolder), Grow(edtFolder), btnBrowse}), Row({btnDetect, btnProbe, Stretch()}), lblProbe}));
     gbBehaviour.SetLayout(Column({chkRefreshOnStartup, chkSbomAfterBuild}));

@@ -362,6 +362,8 @@ TEST_F(SmartSetupWindows, TheOptionsPageChecksTheFolderWithTms)
     EXPECT_EQ(NewSmartSetupSettings()->Folder(), tms.Path());
     EXPECT_TRUE(NewSmartSetupSettings()->SbomAfterBuild());
 
+    SendText(page.edtFolder, "/none");
+    EXPECT_EQ(page.lblProbe.Caption(), "") << "the check was of the folder before the edit";
     page.edtFolder.SetText(tms.Path("none"));
     EXPECT_FALSE(page.ValidateContents(error));
     EXPECT_EQ(error, "This folder does not exist: " + tms.Path("none"));
