@@ -10,6 +10,9 @@
 
 #include <fmt/core.h>
 #include <openssl/bio.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -145,6 +148,47 @@ TX509 ParseCertificate(std::string_view ABytes)
     return TX509(PEM_read_bio_X509(memory.get(), nullptr, nullptr, nullptr));
 }
 
+/// The public key of a certificate in the form that a token keeps it in: the modulus of an RSA key, the point of an EC
+/// key; empty for other kinds.
+std::string PublicKeyOf(std::string_view ADer)
+{
+    const auto certificate = ParseCertificate(ADer);
+    const EVP_PKEY* key = certificate ? X509_get0_pubkey(certificate.get()) : nullptr;
+    if (key && EVP_PKEY_is_a(key, "RSA")) {
+        BIGNUM* modulus = nullptr;
+        if (!EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_RSA_N, &modulus))
+            return {};
+        std::string bytes(static_cast<std::size_t>(BN_num_bytes(modulus)), '\0');
+        BN_bn2bin(modulus, reinterpret_cast<unsigned char*>(bytes.data()));
+        BN_free(modulus);
+        return "n:" + bytes;
+    }
+    if (key && EVP_PKEY_is_a(key, "EC")) {
+        std::string bytes(256, '\0');
+        std::size_t length = 0;
+        if (!EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY,
+                                             reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), &length))
+            return {};
+        bytes.resize(length);
+        return "q:" + bytes;
+    }
+    return {};
+}
+
+/// A store holds each certificate once; of two copies it keeps the one whose key it knows.
+void KeepOneCopyEach(std::vector<TStoredCertificate>& AList)
+{
+    std::vector<TStoredCertificate> kept;
+    for (auto& certificate : AList) {
+        const auto same = std::ranges::find(kept, certificate.Thumbprint, &TStoredCertificate::Thumbprint);
+        if (same == kept.end())
+            kept.push_back(std::move(certificate));
+        else if (!same->HasPrivateKey && certificate.HasPrivateKey)
+            *same = std::move(certificate);
+    }
+    AList = std::move(kept);
+}
+
 // The folder store.
 
 bool IsCertificateFile(const std::string& APath)
@@ -213,6 +257,19 @@ std::string ModuleName(CK_FUNCTION_LIST* AModule)
     return TTokenModules::TakeText(p11_kit_module_get_name(AModule));
 }
 
+/// The content of a DER OCTET STRING, as PKCS#11 gives an EC point; the bytes as they are when they are none.
+std::string UnwrappedOctets(const std::string& ABytes)
+{
+    const auto* start = reinterpret_cast<const unsigned char*>(ABytes.data());
+    ASN1_OCTET_STRING* octets = d2i_ASN1_OCTET_STRING(nullptr, &start, static_cast<long>(ABytes.size()));
+    if (!octets)
+        return ABytes;
+    std::string content(reinterpret_cast<const char*>(ASN1_STRING_get0_data(octets)),
+                        static_cast<std::size_t>(ASN1_STRING_length(octets)));
+    ASN1_OCTET_STRING_free(octets);
+    return content;
+}
+
 std::string PaddedText(const CK_UTF8CHAR* AText, std::size_t ASize)
 {
     return TrimRight(std::string_view(reinterpret_cast<const char*>(AText), ASize));
@@ -260,6 +317,22 @@ public:
         std::string value(query.ulValueLen, '\0');
         query.pValue = value.data();
         return FModule->C_GetAttributeValue(FSession, AObject, &query, 1) == CKR_OK ? value : std::string{};
+    }
+
+    /// The public keys by id, each in the form of PublicKeyOf.
+    std::vector<std::pair<std::string, std::string>> PublicKeys() const
+    {
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (const auto object : Find(CKO_PUBLIC_KEY)) {
+            auto modulus = Attribute(object, CKA_MODULUS);
+            modulus.erase(0, modulus.find_first_not_of('\0'));
+            auto point = Attribute(object, CKA_EC_POINT);
+            if (!modulus.empty())
+                keys.emplace_back(Attribute(object, CKA_ID), "n:" + modulus);
+            else if (!point.empty())
+                keys.emplace_back(Attribute(object, CKA_ID), "q:" + UnwrappedOctets(point));
+        }
+        return keys;
     }
 
     /// The ids of the keys: public key objects, and private ones where the token shows them.
@@ -310,14 +383,41 @@ std::vector<TToken> TokensOf(CK_FUNCTION_LIST* AModule)
     return tokens;
 }
 
+/// A key on a token, by what its certificate holds of it.
+struct TTokenKey
+{
+    std::string Provider;
+    std::string Container;
+    std::string PublicKey;
+};
+
+/// A certificate from elsewhere whose key lies on a token is the token's key's certificate as well.
+void PairWithTokenKeys(std::vector<TStoredCertificate>& AList, const std::vector<TTokenKey>& AKeys)
+{
+    for (auto& certificate : AList) {
+        if (certificate.HasPrivateKey)
+            continue;
+        const auto publicKey = PublicKeyOf(certificate.Der);
+        const auto key = std::ranges::find(AKeys, publicKey, &TTokenKey::PublicKey);
+        if (publicKey.empty() || key == AKeys.end())
+            continue;
+        certificate.ProviderName = key->Provider;
+        certificate.ContainerName = key->Container;
+        certificate.HasPrivateKey = true;
+    }
+}
+
 void AddTokenCertificates(std::vector<TStoredCertificate>& AList)
 {
     const TTokenModules modules;
+    std::vector<TTokenKey> tokenKeys;
     for (auto* module : modules.KeyModules())
         for (const auto& token : TokensOf(module)) {
             const TTokenSession session(module, token.Slot);
             if (!session)
                 continue;
+            for (auto& [id, publicKey] : session.PublicKeys())
+                tokenKeys.push_back({ModuleName(module), token.KeyUri(id), std::move(publicKey)});
             const auto keys = session.KeyIds();
             for (const auto object : session.Find(CKO_CERTIFICATE)) {
                 auto certificate = ReadCertificate(session.Attribute(object, CKA_VALUE));
@@ -332,6 +432,7 @@ void AddTokenCertificates(std::vector<TStoredCertificate>& AList)
                 AList.push_back(std::move(*certificate));
             }
         }
+    PairWithTokenKeys(AList, tokenKeys);
 }
 
 } // namespace
@@ -365,6 +466,7 @@ std::vector<TStoredCertificate> EnumStoredCertificates(std::string_view AStoreNa
     AddFolderCertificates(AStoreName, ALocation, list);
     if (SameText(AStoreName, "MY") && ALocation == TStoreLocation::slCurrentUser)
         AddTokenCertificates(list);
+    KeepOneCopyEach(list);
     return list;
 }
 

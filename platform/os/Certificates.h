@@ -6,7 +6,8 @@
 //
 // A folder holds certificate files (.cer, .crt, .der, .pem); a PEM key file of the same stem with the extension ".key"
 // is its private key. On a token, whose private keys stay hidden until login, a public key object with the
-// certificate's id marks a private key.
+// certificate's id marks a private key; a certificate without a key of its own is paired with a token key that has its
+// public key. A store lists each certificate once: of two copies, the one whose key it knows.
 #pragma once
 
 #include "platform/runtime/DateTime.h"

@@ -259,7 +259,9 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         files.CopiedSize = FileSize(files.WorkingCopy);
         const TSignTarget target{AFileName, files.WorkingCopy, ADescription, AUrl, ARunName};
         const auto progress = ShowSignProgress(settings, ARunName, target, AUnattended);
-        PluginLogDebug("  " + progress.SignResult.CommandLine);
+        // Nothing to show when the sign call never started, as when the certificate was not found.
+        if (!Trim(progress.SignResult.CommandLine).empty())
+            PluginLogDebug("  " + progress.SignResult.CommandLine);
         if (!progress.FailedTimestampUrls.empty())
             PluginLogWarning(ARunName +
                              ": timestamp service(s) did not respond: " + Join(progress.FailedTimestampUrls, ", "));

@@ -144,6 +144,27 @@ TEST_F(SignCommand, ATokenWithAPinSignsWithTheExportedCertificate)
     EXPECT_TRUE(command.TempFiles.empty());
 }
 
+TEST_F(SignCommand, ACertificateFileInTheStoreSignsWithItsKeyOnTheToken)
+{
+    const auto store = CertificateStoreFolder("MY");
+    ForceDirectories(store);
+    CopyFile(FPki.SignerCertificate(), CombinePath(store, "signer.crt"));
+    const Testing::TSoftToken token(FFolder, FPki);
+    FSettings.Provider = ispHardwareToken;
+    FSettings.TokenSha1 = FPki.SignerThumbprint();
+    FSettings.TokenPin = std::string(Testing::TSoftToken::Pin);
+    FSettings.TimestampUrl = "";
+    for (const bool tokenKeepsCertificate : {true, false}) {
+        if (!tokenKeepsCertificate)
+            token.RemoveCertificate();
+        TSignCommand command;
+        EXPECT_THAT(MaskCommandLine(Line(FSettings, &command)),
+                    HasSubstr("/csp \"softhsm2\" /kc \"[{{***}}]=pkcs11:token=Kelm%20Test%20Token;id=%01\""))
+            << (tokenKeepsCertificate ? "the token's copy, which has the key" : "the file, paired with the key");
+        command.DeleteTempFiles();
+    }
+}
+
 TEST(SignToolCommandLine, LabelsAServerRequest)
 {
     EXPECT_EQ(SignRequestLabel({" /p/Demo.exe ", "", "", "", "Demo"}), "Inkseal Demo Demo.exe");

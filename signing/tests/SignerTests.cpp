@@ -1,6 +1,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "host/tests/support/TestHost.h"
+#include "platform/os/Certificates.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
@@ -133,6 +134,22 @@ TEST_F(Signer, RefusesBeforeAnyCopyWhenNotReadyOrWithoutTarget)
     EXPECT_EQ(FOutcomes.Events.size(), 2u);
     EXPECT_EQ(FOutcomes.Events[1].Outcome, isoNotConfigured);
     EXPECT_TRUE(WorkingCopies().empty());
+}
+
+TEST_F(Signer, ASignCallThatNeverStartsLogsNoEmptyLine)
+{
+    const auto store = CertificateStoreFolder("MY");
+    ForceDirectories(store);
+    CopyFile(FPki.SignerCertificate(), CombinePath(store, "signer.crt"));
+    FSettings.Provider = ispHardwareToken;
+    FSettings.TokenSha1 = FPki.SignerThumbprint();
+    FSettings.TokenPin = "1234";
+    FSettings.Save();
+    std::string reason;
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
+    EXPECT_THAT(reason, HasSubstr("No private key is associated with the certificate"));
+    for (const auto& line : FHost.Log())
+        EXPECT_FALSE(Trim(line).ends_with("[Debug]")) << "a line without its text";
 }
 
 TEST_F(Signer, AnAttendedFailureWaitsWithItsMarkWithdrawn)

@@ -120,6 +120,13 @@ TSoftToken::TSoftToken(const TScratchFolder& AFolder, const TTestPki& APki)
                 "--write-object", APki.Path("signer.der"), "--type", "cert", "--id", "01", "--label", "signer"});
 }
 
+void TSoftToken::RemoveCertificate() const
+{
+    RunChecked("pkcs11-tool",
+               {"--module", "/usr/lib/softhsm/libsofthsm2.so", "--token-label", std::string(Label), "--login", "--pin",
+                std::string(Pin), "--delete-object", "--type", "cert", "--id", "01"});
+}
+
 namespace {
 
 std::string HeaderValue(std::string_view AHead, std::string_view AName)

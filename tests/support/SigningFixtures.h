@@ -49,6 +49,9 @@ public:
     static constexpr std::string_view Pin = "12}}]34";
 
     TSoftToken(const TScratchFolder& AFolder, const TTestPki& APki);
+
+    /// Leaves the key alone on the token, as when its certificate was handed out as a file.
+    void RemoveCertificate() const;
 };
 
 struct TLoopbackRequest

@@ -71,12 +71,9 @@ TEST_F(Certificates, ListsTheFolderAndTheTokensWithTheirKeys)
         EXPECT_FALSE(list[1].HasPrivateKey);
     }
     const Testing::TSoftToken token(FFolder, FPki);
-    const auto list = EnumStoredCertificates("MY");
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[2].Thumbprint, FPki.SignerThumbprint());
-    EXPECT_TRUE(list[2].HasPrivateKey);
-    EXPECT_EQ(list[2].ProviderName, "softhsm2");
-    EXPECT_EQ(list[2].ContainerName, "pkcs11:token=Kelm%20Test%20Token;id=%01");
+    auto list = EnumStoredCertificates("MY");
+    ASSERT_EQ(list.size(), 2u) << "the store holds the signer once, with the key it found first";
+    EXPECT_EQ(list[0].ContainerName, CombinePath(folder, "a-signer.key"));
 
     EXPECT_THAT(EnumKeyProviders(), Contains("softhsm2"));
     EXPECT_EQ(EnumKeyProviders().back(), KeyFileProvider);
@@ -85,6 +82,31 @@ TEST_F(Certificates, ListsTheFolderAndTheTokensWithTheirKeys)
     EXPECT_TRUE(EnumProviderKeys("no such provider").empty());
     EXPECT_THAT(KeyProviderModule("softhsm2").value_or(""), ::testing::EndsWith("libsofthsm2.so"));
     EXPECT_FALSE(KeyProviderModule(KeyFileProvider));
+
+    DeleteFile(CombinePath(folder, "a-signer.key"));
+    list = EnumStoredCertificates("MY");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Thumbprint, FPki.SignerThumbprint());
+    EXPECT_TRUE(list[0].HasPrivateKey) << "the token's copy, which has the key, in place of the file's";
+    EXPECT_EQ(list[0].ProviderName, "softhsm2");
+    EXPECT_EQ(list[0].ContainerName, "pkcs11:token=Kelm%20Test%20Token;id=%01");
+}
+
+TEST_F(Certificates, ACertificateFileFindsItsKeyOnAToken)
+{
+    const auto folder = CertificateStoreFolder("MY");
+    ForceDirectories(folder);
+    CopyFile(FPki.SignerCertificate(), CombinePath(folder, "signer.crt"));
+    CopyFile(FPki.RootCertificate(), CombinePath(folder, "root.crt"));
+    const Testing::TSoftToken token(FFolder, FPki);
+    token.RemoveCertificate();
+    const auto list = EnumStoredCertificates("MY");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].Thumbprint, FPki.SignerThumbprint());
+    EXPECT_TRUE(list[1].HasPrivateKey);
+    EXPECT_EQ(list[1].ProviderName, "softhsm2");
+    EXPECT_EQ(list[1].ContainerName, "pkcs11:token=Kelm%20Test%20Token;id=%01");
+    EXPECT_FALSE(list[0].HasPrivateKey) << "the root's key is nowhere";
 }
 
 TEST_F(Certificates, TheMachineStoreIsItsOwnFolderWithoutTokens)
