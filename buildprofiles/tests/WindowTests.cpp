@@ -202,6 +202,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
                     EXPECT_EQ(selected ? selected->Caption() : "", "b") << "the editor shows a variable of the list";
                     EXPECT_EQ(Named<TEdit>(AVariables, "edtValue").Text(), "4");
                     EXPECT_EQ(Named<TComboBox>(AVariables, "cmbCount").ItemIndex(), 2);
+                    SaveScreenshot(AVariables, "anvilor-variables-selected-" + expected.Name);
                 });
                 ClickOn(Named<TButton>(AForm, "btnVariables"));
             }
@@ -345,7 +346,7 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
 
 TEST_F(AnvilorWindow, CancellingInTheProgressWindowCancelsTheStepAndTheRun)
 {
-    auto& window = TwoStepWindow(TLanguage::lgGerman, thLight);
+    auto& window = TwoStepWindow(TLanguage::lgGerman, thDark);
     auto& steps = Named<TListView>(window, "lvSteps");
     auto& state = Named<TLabel>(window, "lblRunState");
     // The first step's build waits until it is cancelled, so that Cancel is pressed while it runs.
