@@ -2,16 +2,19 @@
 
 #include "platform/os/Directory.h"
 #include "platform/os/FileReader.h"
+#include "platform/os/FolderReplacement.h"
 #include "platform/os/Native.h"
+#include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
-#include "platform/runtime/Guid.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace Kelm {
 namespace {
@@ -23,11 +26,59 @@ using enum TWriteStep;
 
 constexpr mode_t PermissionBits = 07777;
 
-std::string TemporaryNameFor(const std::string& ATarget, std::string_view ATag)
+constexpr std::string_view TemporarySuffix = ".tmp";
+
+/// The start of the names of the target's temporary files, "<name>.".
+std::string TemporaryStemOf(const std::string& ATarget)
 {
     constexpr std::size_t longestStem = 200; // leaves room for the suffix in a name of 255 bytes
-    const auto tag = ATag.empty() ? TGuid::New().ToBareString() : std::string(ATag);
-    return ExtractFilePath(ATarget) + ExtractFileName(ATarget).substr(0, longestStem) + '.' + tag + ".tmp";
+    return ExtractFileName(ATarget).substr(0, longestStem) + '.';
+}
+
+std::string TemporaryNameFor(const std::string& ATarget, std::string_view ATag)
+{
+    const auto tag = ATag.empty() ? NewOwnerTag() : std::string(ATag);
+    return ExtractFilePath(ATarget) + TemporaryStemOf(ATarget) + tag + std::string(TemporarySuffix);
+}
+
+/// The name that "<name>.<tag>.tmp" stands beside, when a replacement whose process has ended left it; else empty.
+/// With AStem, only a leftover of "<AStem><tag>.tmp" counts.
+std::string_view LeftoverOf(std::string_view AName, std::string_view AStem)
+{
+    if (!AName.ends_with(TemporarySuffix) || !AName.starts_with(AStem))
+        return {};
+    AName.remove_suffix(TemporarySuffix.size());
+    const auto dot = AName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || (!AStem.empty() && dot + 1 != AStem.size()) ||
+        !IsAbandonedOwnerTag(AName.substr(dot + 1)))
+        return {};
+    return AName.substr(0, dot);
+}
+
+/// Reads names only: a folder of thousands of files is passed at every write.
+void RemoveLeftovers(const std::string& AFolder, std::string_view AStem)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(AFolder.empty() ? "." : AFolder.c_str()), closedir);
+    if (!folder)
+        return;
+    while (const auto* entry = readdir(folder.get())) {
+        const auto original = LeftoverOf(entry->d_name, AStem);
+        if (original.empty())
+            continue;
+        const auto path = CombinePath(AFolder, entry->d_name);
+        struct stat facts
+        {};
+        if (lstat(path.c_str(), &facts) != 0 || !MayWrite(wsDelete, path))
+            continue;
+        try {
+            if (S_ISDIR(facts.st_mode))
+                RemoveAbandonedStage(path, CombinePath(AFolder, original));
+            else
+                unlink(path.c_str());
+        } catch (const EOSError&) {
+            // Another process may be removing it too; what stays goes next time.
+        }
+    }
 }
 
 /// Makes a rename durable. Some file systems cannot, and the file is in place anyway, so a failure is not reported.
@@ -97,6 +148,7 @@ TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess
         Fail<EFCreateError>("create file", ATarget, EACCES);
 
     const bool ownerOnly = AAccess == TFileAccess::faOwnerOnly;
+    RemoveLeftovers(ExtractFileDir(FTarget), TemporaryStemOf(FTarget));
     auto temporary = TemporaryNameFor(FTarget, ATag);
     if (!ATag.empty())
         unlink(temporary.c_str());
@@ -163,6 +215,11 @@ void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAcce
     TFileReplacement replacement(APath, AAccess);
     replacement.Write(ABytes);
     replacement.Commit();
+}
+
+void RemoveReplacementLeftovers(std::string_view AFolder)
+{
+    RemoveLeftovers(SystemPath(ExcludeTrailingPathDelimiter(AFolder)), "");
 }
 
 void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)

@@ -22,7 +22,8 @@ enum class TFileAccess { faDefault, faOwnerOnly };
 void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAccess AAccess = TFileAccess::faDefault);
 
 /// The steps of ReplaceFileBytes, for callers that stream, retry or word each failure themselves. The content goes to
-/// "<target>.<GUID>.tmp", which the destructor removes unless Commit has succeeded.
+/// "<target>.<GUID>.tmp", which the destructor removes unless Commit has succeeded; the GUID is an owner tag
+/// (OwnerTag.h). What a killed process left so beside the target is removed first.
 class TFileReplacement
 {
 public:
@@ -46,6 +47,10 @@ private:
     std::string FTemporary;
     TFileDescriptor FFile;
 };
+
+/// Removes the temporary files that replacements of the folder's files left when their process was killed. Files
+/// that merely look alike, and those of replacements still under way, stay.
+void RemoveReplacementLeftovers(std::string_view AFolder);
 
 /// Moves a finished file over the target, which keeps its mode and owner: for content that a program wrote elsewhere.
 /// Both must lie on one file system.

@@ -1,14 +1,18 @@
 #include "platform/os/TempFolder.h"
 
+#include "platform/os/Directory.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Native.h"
+#include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -31,8 +35,37 @@ std::string UserTemporaryFolder()
     return path;
 }
 
+namespace {
+
+/// The id in "<APrefix>-<id>-XXXXXX"; 0 for another name.
+int ProcessOfFolder(std::string_view AName, std::string_view APrefix)
+{
+    if (!AName.starts_with(APrefix) || AName.size() < APrefix.size() + 9 || AName[APrefix.size()] != '-')
+        return 0;
+    AName.remove_prefix(APrefix.size() + 1);
+    const auto dash = AName.find('-');
+    if (dash == std::string_view::npos || AName.size() - dash != 7 ||
+        !std::ranges::all_of(AName.substr(0, dash), IsAsciiDigit))
+        return 0;
+    return StrToIntDef(AName.substr(0, dash), 0);
+}
+
+} // namespace
+
+void RemoveAbandonedTempFolders(std::string_view APrefix)
+{
+    for (const auto& entry : TryListDirectory(TemporaryFolder()).value_or(std::vector<TDirectoryEntry>())) {
+        struct stat facts
+        {};
+        if (entry.IsDirectory && !entry.IsLink && HasProcessEnded(ProcessOfFolder(entry.Name, APrefix)) &&
+            lstat(entry.Path.c_str(), &facts) == 0 && facts.st_uid == getuid())
+            DeleteTree(entry.Path);
+    }
+}
+
 TTempFolder::TTempFolder(std::string_view APrefix, std::string_view AParent)
-    : FPath(CombinePath(RealPath(AParent.empty() ? TemporaryFolder() : AParent), std::string(APrefix) + "-XXXXXX"))
+    : FPath(CombinePath(RealPath(AParent.empty() ? TemporaryFolder() : AParent),
+                        fmt::format("{}-{}-XXXXXX", APrefix, CurrentProcessId())))
 {
     if (!mkdtemp(FPath.data()))
         Native::Fail<EInOutError>("create folder", FPath);

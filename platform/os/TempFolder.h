@@ -11,10 +11,15 @@ namespace Kelm {
 /// a file or a folder of someone else's; a folder of ours that others may enter is closed to them.
 std::string UserTemporaryFolder();
 
+/// Removes this user's folders "<APrefix>-<process id>-XXXXXX" in the temporary folder whose process has ended: what
+/// TTempFolder leaves when its process is killed. Others' folders, and folders of other names, stay.
+void RemoveAbandonedTempFolders(std::string_view APrefix);
+
 class TTempFolder
 {
 public:
-    /// Creates "<APrefix>-XXXXXX" in the temporary folder, or in AParent, for this user alone. Throws EInOutError.
+    /// Creates "<APrefix>-<process id>-XXXXXX" in the temporary folder, or in AParent, for this user alone. Throws
+    /// EInOutError.
     explicit TTempFolder(std::string_view APrefix = "kelm", std::string_view AParent = {});
     /// Removes the folder with its content, past any write hook.
     ~TTempFolder();

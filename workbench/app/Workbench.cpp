@@ -1,6 +1,7 @@
 #include "workbench/app/Workbench.h"
 
 #include "platform/os/Environment.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -18,6 +19,8 @@ TWorkbench::TWorkbench(TStartup AStartup)
     : FStartup(std::move(AStartup)), FDesktop(CombinePath(AppDataFolder(), "Kelm", "workbench.json")),
       FPrompter(std::make_unique<TDialogPrompter>())
 {
+    // What a killed workbench was saving here when it died: its settings and the registry.
+    RemoveReplacementLeftovers(CombinePath(AppDataFolder(), "Kelm"));
     const bool storedGerman = FDesktop.ReadString(SettingsSection, "Language") == "de";
     SetLanguage(FStartup.Language.value_or(storedGerman ? TLanguage::lgGerman : TLanguage::lgEnglish));
     Application().German = Language() == TLanguage::lgGerman;

@@ -53,6 +53,8 @@ TCodeInsight::TCodeInsight(TWorkbench& AWorkbench)
     : FWorkbench(AWorkbench), FManager(MakeRef<TInsightManager>(*this)),
       FGenerations(std::make_shared<std::map<std::string, int>>()), FGenerationLock(std::make_shared<std::mutex>())
 {
+    // Each workbench checks in a folder of its own, which stays behind when it is killed.
+    RemoveAbandonedTempFolders(FolderPrefix);
     FPause.SingleShot = true;
     FPause.SetInterval(static_cast<int>(TimeLimits::Insight::TypingPause.Value().count()));
     FPause.OnTimer = [this] { CheckPending(); };

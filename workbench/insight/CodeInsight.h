@@ -45,8 +45,10 @@ private:
     void Forget(const std::string& AFileName);
     void CheckPending();
 
+    static constexpr char FolderPrefix[] = "kelm-insight";
+
     TWorkbench& FWorkbench;
-    TTempFolder FFolder{"kelm-insight"};
+    TTempFolder FFolder{FolderPrefix};
     TRef<TInsightManager> FManager;
     TRef<IOTAEditView> FQueryView;
     std::set<std::string> FPending;

@@ -1,12 +1,14 @@
 #include "workbench/projects/Workspace.h"
 
 #include "platform/os/CaseBlind.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Format.h"
 #include "workbench/core/Texts.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Kelm::Workbench {
 
@@ -16,6 +18,17 @@ namespace {
 {
     throw EAbort(Tr("Nothing was opened: unsaved files were not closed.",
                     "Es wurde nichts geöffnet: Ungespeicherte Dateien wurden nicht geschlossen."));
+}
+
+/// A workbench killed while saving leaves its temporary files beside the project's; the next one to open the project
+/// takes them away.
+void RemoveLeftoversOfSaves(const TProject& AProject)
+{
+    std::set<std::string> folders{AProject.Folder()};
+    for (const auto* file : AProject.Files())
+        folders.insert(ExtractFileDir(file->Path()));
+    for (const auto& folder : folders)
+        RemoveReplacementLeftovers(folder);
 }
 
 } // namespace
@@ -52,6 +65,7 @@ void TWorkspace::OpenProject(const std::string& APath, bool ANewGroup)
 void TWorkspace::OpenGroup(const std::string& APath, bool ANewGroup)
 {
     auto group = MakeRef<TProjectGroup>(*this, APath, false);
+    RemoveReplacementLeftovers(ExtractFileDir(group->GetFileName()));
     if (ANewGroup || (!FGroup && FProjects.empty())) {
         FModules.AnnounceOpening(APath);
         if (ANewGroup)
@@ -82,6 +96,7 @@ TRef<TProject> TWorkspace::LoadProject(const std::string& APath)
         return open;
     auto project = MakeRef<TProject>(FModules, APath);
     FModules.AnnounceOpening(project->GetFileName());
+    RemoveLeftoversOfSaves(*project);
     // Two buffers of one file would overwrite each other's changes.
     for (const auto* file : project->Files()) {
         auto* holder = FModules.Find(file->Path());

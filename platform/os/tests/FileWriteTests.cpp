@@ -1,5 +1,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/FolderReplacement.h"
+#include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 #include "platform/os/WriteSeam.h"
@@ -7,8 +9,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
+#include <map>
 
 namespace Kelm {
 namespace {
@@ -161,6 +167,118 @@ TEST_F(FileWrite, TreesAreCopiedAndDeletedWithoutFollowingLinksOut)
     DeleteTree(Folder / "missing");
     EXPECT_THAT(ListFiles(Folder.Path(), "*", TSearchDepth::sdRecursive),
                 ElementsAre(Folder / "copy/deep/a/b", Target));
+}
+
+/// The id that a process had which has ended.
+int EndedProcessId()
+{
+    const auto child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+/// Every file below the folder by its relative path, with its content.
+std::map<std::string, std::string> Tree(const std::string& AFolder)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& file : ListFiles(AFolder, "*", TSearchDepth::sdRecursive))
+        tree[ExtractRelativePath(AFolder + "/", file)] = ReadBytes(file);
+    return tree;
+}
+
+TEST_F(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWriteAndOnlyThat)
+{
+    const auto lookAlikes = {"target.tmp", "target.1B4E28BA-2FA1-11D2-883F-0016D3CCA427.tmp", "target.x.tmp"};
+    for (const auto* name : lookAlikes)
+        Folder.Write(name, "the user's");
+    Folder.Write("target." + NewOwnerTag() + ".tmp", "being written by another thread of ours");
+    Folder.Write("other." + NewOwnerTag(EndedProcessId()) + ".tmp", "a leftover of another file");
+    const TScopedWriteHook hook(
+        [&](TWriteStep step, auto&) { return step == TWriteStep::wsRename ? raise(SIGKILL) : 0; });
+    EXPECT_EXIT(ReplaceFileBytes(Target, "new"), testing::KilledBySignal(SIGKILL), "");
+    const auto after = ListDirectory(Folder.Path()).size();
+
+    const TScopedWriteHook passes([](TWriteStep, auto&) { return 0; });
+    ReplaceFileBytes(Target, "new");
+    EXPECT_EQ(ListDirectory(Folder.Path()).size(), after - 1);
+    RemoveReplacementLeftovers(Folder.Path());
+    EXPECT_EQ(ListDirectory(Folder.Path()).size(), after - 2);
+    for (const auto* name : lookAlikes)
+        EXPECT_EQ(ReadBytes(Folder / name), "the user's");
+    EXPECT_EQ(ListFiles(Folder.Path(), "target.4B454C4D-*").size(), 1U);
+}
+
+struct FolderReplacement : testing::Test
+{
+    TTempFolder Parent;
+    std::string Part = Parent / "Part";
+    const std::map<std::string, std::string> Old{
+        {"a.json", "A"}, {"b.json", "B"}, {"notes.txt", "kept"}, {"sub/x", "inside"}};
+    const std::map<std::string, std::string> New{
+        {"a.json", "A2"}, {"c.json", "C"}, {"notes.txt", "kept"}, {"sub/x", "inside"}};
+
+    FolderReplacement()
+    {
+        for (const auto& [name, bytes] : Old)
+            Parent.Write("Part/" + name, bytes);
+    }
+
+    void Replace() const
+    {
+        TFolderReplacement replacement(Part);
+        replacement.Write("a.json", "A2");
+        replacement.Write("c.json", "C");
+        replacement.Drop("b.json");
+        replacement.Commit();
+    }
+};
+
+TEST_F(FolderReplacement, AKillLeavesTheOldFilesOrTheNewOnesAndTheNextReplacementTidiesUp)
+{
+    const struct
+    {
+        TWriteStep Step;
+        int Occurrence;
+        bool Swapped;
+    } kills[] = {{TWriteStep::wsCreate, 1, false}, {TWriteStep::wsWrite, 2, false}, {TWriteStep::wsFlush, 1, false},
+                 {TWriteStep::wsRename, 1, false}, {TWriteStep::wsRename, 2, true}, {TWriteStep::wsDelete, 1, true}};
+    for (const auto& [step, occurrence, swapped] : kills) {
+        int seen = 0;
+        const TScopedWriteHook hook(
+            [&](TWriteStep AStep, auto&) { return AStep == step && ++seen == occurrence ? raise(SIGKILL) : 0; });
+        EXPECT_EXIT(Replace(), testing::KilledBySignal(SIGKILL), "");
+        const TScopedWriteHook passes([](TWriteStep, auto&) { return 0; });
+        EXPECT_EQ(ListDirectory(Parent.Path()).size(), 2U);
+        // A folder that was to move back after the swap is still in what the kill left.
+        if (step != TWriteStep::wsRename || !swapped) {
+            EXPECT_EQ(Tree(Part), swapped ? New : Old) << static_cast<int>(step);
+        }
+        {
+            const TFolderReplacement tidy(Part);
+        }
+        EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
+        EXPECT_EQ(Tree(Part), swapped ? New : Old) << static_cast<int>(step);
+        DeleteTree(Part);
+        for (const auto& [name, bytes] : Old)
+            Parent.Write("Part/" + name, bytes);
+    }
+    Replace();
+    EXPECT_EQ(Tree(Part), New);
+    EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
+}
+
+TEST_F(FolderReplacement, MakesAMissingFolderAndKeepsTheModeOfAnExistingOne)
+{
+    TFolderReplacement fresh(Parent / "Fresh");
+    fresh.Write("one", "1");
+    fresh.Commit();
+    EXPECT_EQ(Tree(Parent / "Fresh"), (std::map<std::string, std::string>{{"one", "1"}}));
+
+    fs::permissions(Part, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    Replace();
+    EXPECT_EQ(fs::status(Part).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 } // namespace

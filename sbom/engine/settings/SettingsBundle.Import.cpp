@@ -1,6 +1,7 @@
 #include "sbom/engine/settings/SettingsBundle.h"
 
 #include "platform/os/CaseBlind.h"
+#include "platform/os/FolderReplacement.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
@@ -66,15 +67,18 @@ struct TImport
         return fmt::format("{} added, {} replaced", counts.Added, counts.Replaced);
     }
 
+    /// The whole part changes in one step, so that a kill leaves the old part or the new one.
     std::string ImportFolder(const TSettingsPartDef& APart) const
     {
         const auto folder = Data.PathOf(APart.Folder);
         const auto existing = Data.FilesOf(APart);
-        TSettingsChanges changes;
+        std::optional<TFolderReplacement> stage;
+        AttemptWrite(folder, [&] { stage.emplace(folder); });
+        auto& changes = *stage;
         TNameSet incoming, subjects;
         for (const auto& [path, bytes] : Package.Files) {
             if (const auto name = APart.FileNameIn(path); !name.empty()) {
-                changes.Write(CombinePath(folder, name), bytes);
+                AttemptWrite(CombinePath(folder, name), [&] { changes.Write(name, bytes); });
                 incoming.emplace(name);
                 subjects.emplace(APart.SubjectOf(name));
             }
@@ -84,11 +88,12 @@ struct TImport
         TNameSet replaced, removed;
         for (const auto& name : existing) {
             if (Mode == simReplace || subjects.contains(APart.SubjectOf(name))) {
-                changes.Delete(CombinePath(folder, name));
+                changes.Drop(name);
                 (incoming.contains(name) ? replaced : removed).insert(name);
             }
         }
-        changes.Apply();
+        if (!incoming.empty() || !replaced.empty() || !removed.empty())
+            AttemptWrite(folder, [&] { changes.Commit(); });
         return fmt::format("{} added, {} replaced, {} removed", incoming.size() - replaced.size(), replaced.size(),
                            removed.size());
     }

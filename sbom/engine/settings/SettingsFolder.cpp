@@ -80,6 +80,11 @@ void TSettingsChanges::Apply()
         Attempt("delete", path, [&] { DeleteFile(path); });
 }
 
+void AttemptWrite(const std::string& APath, const std::function<void()>& AWrite)
+{
+    Attempt("write", APath, AWrite);
+}
+
 void WriteSettingsFile(const std::string& APath, std::string_view ABytes)
 {
     TSettingsChanges changes;

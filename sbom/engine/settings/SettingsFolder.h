@@ -7,6 +7,7 @@
 #include "sbom/engine/settings/SettingsParts.h"
 
 #include <deque>
+#include <functional>
 
 namespace Kelm::Sbom {
 
@@ -46,5 +47,7 @@ private:
 };
 
 void WriteSettingsFile(const std::string& APath, std::string_view ABytes);
+/// Runs the write; a failure becomes ESettingsBundleWrite "Cannot write <path>: <reason>".
+void AttemptWrite(const std::string& APath, const std::function<void()>& AWrite);
 
 } // namespace Kelm::Sbom

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace Kelm::Sbom {
@@ -217,6 +218,39 @@ TEST_F(Settings, AFailedImportLosesNoFileWhoseReplacementIsNotThere)
         EXPECT_THAT(files["ExternalModules/m.cdx.json"], testing::AnyOf("3", "7")) << step;
         EXPECT_TRUE(files["VirtualSBOM/Shared.cdx.json"] == "2" || files["VirtualSBOM/shared.cdx.json"] == "5") << step;
         EXPECT_THAT(files, testing::Not(Contains(testing::Key(testing::EndsWith(".tmp"))))) << step;
+    }
+}
+
+TEST_F(Settings, AKilledImportLeavesEachFolderPartOldOrNewAndTheNextImportTidiesUp)
+{
+    const auto package = ExportTheirs("p.zip");
+    const auto partOf = [](const TFiles& AFiles, const std::string& AFolder) {
+        TFiles part;
+        for (const auto& [path, bytes] : AFiles)
+            if (path.starts_with(AFolder + "/"))
+                part.emplace(path, bytes);
+        return part;
+    };
+    int steps = 0;
+    {
+        const TScopedWriteHook count([&](TWriteStep, const std::string&) { return ++steps, 0; });
+        FData.ImportFrom(package, {}, simReplace, false);
+    }
+    const auto imported = Content();
+    for (int kill = 1; kill <= steps; ++kill) {
+        Fill("data", Ours);
+        {
+            int step = 0;
+            const TScopedWriteHook fatal(
+                [&](TWriteStep, const std::string&) { return ++step == kill ? raise(SIGKILL) : 0; });
+            EXPECT_EXIT(FData.ImportFrom(package, {}, simReplace, false), testing::KilledBySignal(SIGKILL), "");
+        }
+        const auto left = Content();
+        for (const std::string folder : {"VirtualSBOM", "ExternalModules"})
+            EXPECT_THAT(partOf(left, folder), testing::AnyOf(partOf(Ours, folder), partOf(imported, folder)))
+                << folder << " after a kill at step " << kill;
+        FData.ImportFrom(package, {}, simReplace, false);
+        EXPECT_EQ(Content(), imported) << "after a kill at step " << kill;
     }
 }
 

@@ -1,0 +1,130 @@
+#include "platform/os/FolderReplacement.h"
+
+#include "platform/os/Directory.h"
+#include "platform/os/FileDescriptor.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Native.h"
+#include "platform/os/OwnerTag.h"
+#include "platform/os/Path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <utility>
+
+namespace Kelm {
+namespace {
+
+using Native::Fail;
+using Native::MayWrite;
+using enum TWriteStep;
+
+std::optional<struct stat> EntryFacts(const std::string& APath)
+{
+    struct stat facts
+    {};
+    return lstat(APath.c_str(), &facts) == 0 ? std::optional(facts) : std::nullopt;
+}
+
+bool IsRegularFile(const std::string& APath)
+{
+    const auto facts = EntryFacts(APath);
+    return facts && S_ISREG(facts->st_mode);
+}
+
+/// Folders, links and the like are not linked into a stage: they move back from the old content after the swap.
+/// Throws when one cannot, so that the old content, which still holds it, is not removed.
+void MoveBackOthers(const std::string& AFrom, const std::string& AInto)
+{
+    for (const auto& entry : TryListDirectory(AFrom).value_or(std::vector<TDirectoryEntry>())) {
+        const auto target = CombinePath(AInto, entry.Name);
+        if (IsRegularFile(entry.Path))
+            continue;
+        if (EntryFacts(target))
+            Fail<EInOutError>("move \"" + entry.Path + "\" back to", target, EEXIST);
+        if (!MayWrite(wsRename, target) || rename(entry.Path.c_str(), target.c_str()) != 0)
+            Fail<EInOutError>("move \"" + entry.Path + "\" back to", target);
+    }
+}
+
+} // namespace
+
+TFolderReplacement::TFolderReplacement(std::string_view AFolder)
+    : FFolder(ExpandFileName(ExcludeTrailingPathDelimiter(AFolder)))
+{
+    RemoveReplacementLeftovers(ExtractFileDir(FFolder));
+    auto stage = FFolder + '.' + NewOwnerTag() + ".tmp";
+    if (!MayWrite(wsMakeDirectory, FFolder) || mkdir(stage.c_str(), 0777) != 0)
+        Fail<EFCreateError>("create folder", AFolder);
+    FStage = std::move(stage);
+}
+
+TFolderReplacement::~TFolderReplacement()
+{
+    std::error_code ignored;
+    if (!FStage.empty())
+        std::filesystem::remove_all(FStage, ignored);
+}
+
+void TFolderReplacement::Write(std::string_view AName, std::string_view ABytes)
+{
+    const auto target = CombinePath(FFolder, AName);
+    const auto path = CombinePath(FStage, AName);
+    TFileDescriptor file;
+    if (MayWrite(wsCreate, target))
+        file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file)
+        Fail<EFCreateError>("create file", target);
+    if (!MayWrite(wsWrite, target) || !Native::WriteAll(file.Get(), ABytes))
+        Fail<EWriteError>("write file", target);
+    FWritten.emplace(AName);
+}
+
+void TFolderReplacement::Drop(std::string_view AName)
+{
+    FDropped.emplace(AName);
+}
+
+void TFolderReplacement::CarryOverFiles() const
+{
+    for (const auto& entry : TryListDirectory(FFolder).value_or(std::vector<TDirectoryEntry>())) {
+        if (FWritten.contains(entry.Name) || FDropped.contains(entry.Name) || !IsRegularFile(entry.Path))
+            continue;
+        const auto copy = CombinePath(FStage, entry.Name);
+        if (!MayWrite(wsCreate, entry.Path))
+            Fail<EFCreateError>("create file", entry.Path);
+        // Not every file system has links.
+        if (link(entry.Path.c_str(), copy.c_str()) != 0)
+            CopyFile(entry.Path, copy, TIfExists::ieReplace);
+    }
+}
+
+void TFolderReplacement::Commit()
+{
+    CarryOverFiles();
+    const TFileDescriptor stage(open(FStage.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!stage || !MayWrite(wsFlush, FFolder) || syncfs(stage.Get()) != 0)
+        Fail<EWriteError>("flush folder", FFolder);
+    const auto old = EntryFacts(FFolder);
+    if (old)
+        fchmod(stage.Get(), old->st_mode & 07777);
+    if (!MayWrite(wsRename, FFolder) ||
+        renameat2(AT_FDCWD, FStage.c_str(), AT_FDCWD, FFolder.c_str(), old ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0)
+        Fail<EInOutError>("replace folder", FFolder);
+    // The stage's name holds the old content now, which a failure below leaves to the next replacement to remove.
+    const auto replaced = std::exchange(FStage, {});
+    if (const TFileDescriptor parent(open(ExtractFileDir(FFolder).c_str(), O_RDONLY | O_CLOEXEC)); parent)
+        fsync(parent.Get());
+    RemoveAbandonedStage(replaced, FFolder);
+}
+
+void RemoveAbandonedStage(const std::string& AStage, const std::string& AFolder)
+{
+    if (EntryFacts(AFolder))
+        MoveBackOthers(AStage, AFolder);
+    DeleteTree(AStage);
+}
+
+} // namespace Kelm
