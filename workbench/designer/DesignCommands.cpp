@@ -60,10 +60,23 @@ void TDesignCommands::SwapSourceForm()
     try {
         module->SwapSourceForm();
     } catch (const EConvertError& error) {
-        FWorkbench.Messages().AddTitleMessage(TrFormat("%s does not read as a form: %s",
-                                                       "%s lässt sich nicht als Formular lesen: %s", module->FormPath(),
-                                                       error.what()));
+        ReportUnreadText(module->FormPath(), error);
     }
+}
+
+// One fault is one entry, however often the swap is tried on the same text, and a double click goes to its line.
+void TDesignCommands::ReportUnreadText(const std::string& AFormPath, const EConvertError& AError)
+{
+    auto& messages = FWorkbench.Messages();
+    auto& group = messages.BuildGroup();
+    const auto* text = dynamic_cast<const EFormTextError*>(&AError);
+    TMessageLine line{.Text = TrFormat("%s does not read as a form: %s", "%s lässt sich nicht als Formular lesen: %s",
+                                       AFormPath, FormErrorText(AError)),
+                      .FileName = AFormPath,
+                      .Line = text ? text->Line : 0};
+    if (!group.Lines().empty() && group.Lines().back().Text == line.Text)
+        return;
+    messages.Add(group, std::move(line));
 }
 
 } // namespace Kelm::Workbench

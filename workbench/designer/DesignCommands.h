@@ -2,6 +2,7 @@
 // form between the designer and its text. Main thread only.
 #pragma once
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/ui/core/Events.h"
 #include "workbench/app/Feature.h"
 
@@ -21,6 +22,7 @@ public:
 
 private:
     void SwapSourceForm();
+    void ReportUnreadText(const std::string& AFormPath, const EConvertError& AError);
     TFormModule* CurrentFormModule() const;
     void ModuleOpened(TIdeModule& AModule);
     void ShowDesign(TFormModule& AModule);

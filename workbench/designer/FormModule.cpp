@@ -295,7 +295,7 @@ void TFormModule::AncestorStored(std::string_view AClassName)
             messages->AddTitleMessage(TrFormat("The form %s was not read again over its changed ancestor: %s",
                                                "Das Formular %s wurde über seinem geänderten Vorfahren nicht neu "
                                                "gelesen: %s",
-                                               FFormPath, error.what()));
+                                               FFormPath, FormErrorText(error)));
         return;
     }
     FFormChanged.Reset();
@@ -308,6 +308,12 @@ void TFormModule::AncestorStored(std::string_view AClassName)
     Changed();
 }
 
+std::string FormErrorText(const EConvertError& AError)
+{
+    const auto* text = dynamic_cast<const EFormTextError*>(&AError);
+    return text && Language() == TLanguage::lgGerman ? text->GermanMessage : AError.what();
+}
+
 TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)
 {
     if (HasExtension(APath, ".pas"))
@@ -318,7 +324,8 @@ TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath)
                 // The unit opens without its form, which stays a file that an editor can show as text.
                 if (const auto messages = IdeService<IOTAMessageServices>())
                     messages->AddTitleMessage(TrFormat("The form %s was not opened: %s",
-                                                       "Das Formular %s wurde nicht geöffnet: %s", form, error.what()));
+                                                       "Das Formular %s wurde nicht geöffnet: %s", form,
+                                                       FormErrorText(error)));
             }
         }
     return nullptr;

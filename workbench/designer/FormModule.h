@@ -85,6 +85,9 @@ private:
     THook FFormTextChanged;
 };
 
+/// Why a form does not read, in the language of this run.
+std::string FormErrorText(const EConvertError& AError);
+
 /// A unit whose form file lies beside it opens with its form; null for any other file. A form that does not read
 /// leaves its unit to open without it, and the message view says why.
 TRef<TIdeModule> OpenFormModule(TModuleList& AList, const std::string& APath);

@@ -495,7 +495,7 @@ TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
     module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = \n"));
     ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
     EXPECT_TRUE(module.FormText());
-    EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains(testing::HasSubstr("does not read at line 3")));
+    EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains(testing::HasSubstr("does not read at line 2")));
 
     module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = 'Swapped'\nend\n"));
     ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
@@ -505,6 +505,42 @@ TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
     EXPECT_TRUE(form->GetModified());
     EXPECT_EQ(GetStrProp(*form->GetRootComponent()->GetComponentHandle(), "Caption"), "Swapped");
     EXPECT_EQ(module.GetFileName(), Folder.Path("Main.pas"));
+}
+
+using DesignerMessages = TUiTest;
+
+TEST_F(DesignerMessages, TextThatDoesNotReadIsOneEntryAtItsLineInThePersonsLanguage)
+{
+    const struct
+    {
+        TLanguage Language;
+        const char* Entry;
+    } cases[] = {
+        {TLanguage::lgEnglish, "Main.dfm does not read as a form: The form text does not read at line 2: a value of "
+                               "Caption expected"},
+        {TLanguage::lgGerman, "Main.dfm lässt sich nicht als Formular lesen: Der Formulartext lässt sich in Zeile 2 "
+                              "nicht lesen: ein Wert für Caption erwartet"},
+    };
+    for (const auto& [language, entry] : cases) {
+        const TScratchFolder folder;
+        TTestWorkbench ide({.Language = language});
+        folder.Write("Main.dfm", MainForm);
+        auto& module = ide.OpenFormUnit(folder.Write("Main.pas", MainUnit));
+        module.ShowFormAsText();
+        module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = \nend\n"));
+        module.FormText()->Show();
+        // Tried again and again, by a person or by a tool.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(ide.Execute("ViewSwapSourceFormCommand"));
+        EXPECT_TRUE(module.FormText());
+        Pump();
+        const auto& lines = ide.Messages().BuildGroup().Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const auto& line = lines.back();
+        EXPECT_EQ(line.Text, folder.Path(entry));
+        EXPECT_EQ(line.FileName, folder.Path("Main.dfm"));
+        EXPECT_EQ(line.Line, 2) << "a double click goes there";
+    }
 }
 
 TEST_F(Designer, ABinaryFormAndAnInheritedOneWithAFrameAreSavedInTheirOwnForm)

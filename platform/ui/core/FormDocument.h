@@ -3,6 +3,8 @@
 // unchanged. Any thread.
 #pragma once
 
+#include "platform/runtime/Exceptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -110,6 +112,16 @@ struct TFormDocument
 /// The names of all readers and writers are compared without regard to case. Each reader throws EConvertError
 /// for damaged input, saying at which line (text) or byte offset (binary) it stopped.
 TFormObject ReadFormText(std::string_view AText);
+
+/// Form text that does not read, at that line, for a person in either language: what() is English.
+struct EFormTextError : EConvertError
+{
+    EFormTextError(int ALine, std::string_view AReason, std::string_view AGermanReason);
+
+    int Line;
+    /// "Der Formulartext lässt sich in Zeile 2 nicht lesen: ..."
+    std::string GermanMessage;
+};
 /// CR LF line breaks, two blanks an indent; strings as ASCII with every other character as #code, in lines of 64.
 std::string WriteFormText(const TFormObject& AObject);
 /// AData begins with "TPF0".

@@ -38,6 +38,13 @@ bool IsFormName(std::string_view AName, bool ADotted)
     return ADotted || AName.find('.') == AName.npos;
 }
 
+/// Why the text does not read, in both languages.
+struct TReason
+{
+    std::string English;
+    std::string German;
+};
+
 struct TToken
 {
     TTokenKind Kind = ttEnd;
@@ -57,12 +64,12 @@ public:
 
     TToken Next() { return std::exchange(FCurrent, Scan()); }
 
-    [[noreturn]] void Fail(std::string_view AWhat) const { FailAt(FCurrent.Line, AWhat); }
+    [[noreturn]] void Fail(const TReason& AWhat) const { FailAt(FCurrent.Line, AWhat); }
 
     /// For a token that has been taken already.
-    [[noreturn]] static void FailAt(int ALine, std::string_view AWhat)
+    [[noreturn]] static void FailAt(int ALine, const TReason& AWhat)
     {
-        throw EConvertError(fmt::format("The form text does not read at line {}: {}", ALine, AWhat));
+        throw EFormTextError(ALine, AWhat.English, AWhat.German);
     }
 
 private:
@@ -73,8 +80,11 @@ private:
         const auto before = FPos;
         SkipBlanks();
         TToken token{ttEnd, {}, FLine, FPos != before};
-        if (FPos >= FText.size())
+        // The end of the text lies on its last line, not on the one behind its last line break.
+        if (FPos >= FText.size()) {
+            token.Line = LineOfLastText();
             return token;
+        }
         const auto start = FPos;
         const char c = FText[FPos];
         if (IsNameStart(c)) {
@@ -95,6 +105,13 @@ private:
         }
         token.Text = FText.substr(start, FPos - start);
         return token;
+    }
+
+    int LineOfLastText() const
+    {
+        const auto last = FText.find_last_not_of(" \t\r\n");
+        return last == std::string_view::npos ? 1
+                                              : static_cast<int>(std::ranges::count(FText.substr(0, last), '\n')) + 1;
     }
 
     void ScanNumber()
@@ -131,7 +148,7 @@ private:
         }
         for (++FPos;; ++FPos) {
             if (FPos >= FText.size() || FText[FPos] == '\n')
-                Fail("a string without its closing quote");
+                Fail({"a string without its closing quote", "eine Zeichenkette ohne ihr schließendes Hochkomma"});
             if (FText[FPos] == '\'') {
                 if (!(FPos + 1 < FText.size() && FText[FPos + 1] == '\''))
                     break;
@@ -180,7 +197,7 @@ public:
     {
         auto root = ReadObject(0);
         if (FScanner.Current().Kind != ttEnd)
-            FScanner.Fail("text after the form's end");
+            FScanner.Fail({"text after the form's end", "Text hinter dem Ende des Formulars"});
         return root;
     }
 
@@ -188,14 +205,15 @@ private:
     TFormObject ReadObject(int ALevel)
     {
         TFormObject object;
-        const auto keyword = ExpectName("object");
+        const auto keyword = ExpectName({"\"object\"", "\"object\""});
         object.Kind = SameText(keyword, "inherited") ? okInherited : SameText(keyword, "inline") ? okInline : okObject;
         if (object.Kind == okObject && !SameText(keyword, "object"))
-            FScanner.Fail(fmt::format("\"object\" expected, not \"{}\"", keyword));
-        object.ClassName = ExpectName("class name");
+            FScanner.Fail({fmt::format("\"object\" expected, not \"{}\"", keyword),
+                           fmt::format("\"object\" erwartet, nicht \"{}\"", keyword)});
+        object.ClassName = ExpectName({"class name", "Klassenname"});
         if (IsSymbol(':')) {
             FScanner.Next();
-            object.Name = std::exchange(object.ClassName, ExpectName("class name"));
+            object.Name = std::exchange(object.ClassName, ExpectName({"class name", "Klassenname"}));
         }
         if (IsSymbol('[')) {
             FScanner.Next();
@@ -213,8 +231,13 @@ private:
     TFormProperty ReadProperty(int ALevel)
     {
         TFormProperty property;
-        property.Name = ExpectName("property name");
+        property.Name = ExpectName({"property name", "Eigenschaftsname"});
+        const int line = FScanner.Current().Line;
         ExpectSymbol('=');
+        // Only a string goes on in the next line; anything else there is the text that follows a missing value.
+        if (FScanner.Current().Line != line && FScanner.Current().Kind != ttString)
+            FScanner.FailAt(line, {fmt::format("a value of {} expected", property.Name),
+                                   fmt::format("ein Wert für {} erwartet", property.Name)});
         property.Value = ReadValue(ALevel);
         return property;
     }
@@ -232,7 +255,8 @@ private:
         case ttSymbol:
             break;
         case ttEnd:
-            FScanner.Fail("a value expected, not the end of the text");
+            FScanner.Fail(
+                {"a value expected, not the end of the text", "ein Wert erwartet, nicht das Ende des Textes"});
         }
         const char symbol = FScanner.Next().Text.front();
         switch (symbol) {
@@ -245,7 +269,8 @@ private:
         case '<':
             return ReadCollection(Deeper(ALevel));
         default:
-            FScanner.Fail(fmt::format("a value expected, not \"{}\"", symbol));
+            FScanner.Fail({fmt::format("a value expected, not \"{}\"", symbol),
+                           fmt::format("ein Wert erwartet, nicht \"{}\"", symbol)});
         }
     }
 
@@ -274,7 +299,7 @@ private:
             if (IsSymbol('+')) {
                 FScanner.Next();
                 if (FScanner.Current().Kind != ttString)
-                    FScanner.Fail("a string expected after \"+\"");
+                    FScanner.Fail({"a string expected after \"+\"", "eine Zeichenkette hinter \"+\" erwartet"});
             } else if (FScanner.Current().Kind != ttString || FScanner.Current().Spaced)
                 return ToUtf8(units);
         }
@@ -284,15 +309,17 @@ private:
     {
         const auto code = TryStrToInt64(std::string_view(AToken.Text).substr(1));
         if (!code || *code < 0 || *code > 0xFFFF)
-            TFormTextScanner::FailAt(AToken.Line, fmt::format("no character code: {}", AToken.Text));
+            TFormTextScanner::FailAt(AToken.Line, {fmt::format("no character code: {}", AToken.Text),
+                                                   fmt::format("kein Zeichencode: {}", AToken.Text)});
         return static_cast<char16_t>(*code);
     }
 
     static TFormValue ReadNumber(const TToken& AToken)
     {
         const auto& spelling = AToken.Text;
-        const auto fail = [&AToken](std::string_view AWhat) {
-            TFormTextScanner::FailAt(AToken.Line, fmt::format("{}: {}", AWhat, AToken.Text));
+        const auto fail = [&AToken](std::string_view AWhat, std::string_view AGerman) {
+            TFormTextScanner::FailAt(
+                AToken.Line, {fmt::format("{}: {}", AWhat, AToken.Text), fmt::format("{}: {}", AGerman, AToken.Text)});
         };
         const bool hexadecimal = spelling.find('$') != spelling.npos;
         const char suffix = hexadecimal ? '\0' : LowerCase(spelling.back());
@@ -301,7 +328,7 @@ private:
         if (hexadecimal || (!suffixed && digits.find_first_of(".eE") == digits.npos)) {
             const auto integer = TryStrToInt64(digits);
             if (!integer)
-                fail("no integer");
+                fail("no integer", "keine ganze Zahl");
             return TFormValue::OfInteger(*integer);
         }
         char* end = nullptr;
@@ -309,11 +336,11 @@ private:
         TFormValue value;
         value.Float = std::strtold(number.c_str(), &end);
         if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(value.Float))
-            fail("no number");
+            fail("no number", "keine Zahl");
         value.Type = suffix == 's' ? Single : suffix == 'c' ? Currency : suffix == 'd' ? Date : Extended;
         if (value.Type == Currency) {
             if (std::fabs(value.Float) >= 9.2e14L)
-                fail("an amount out of range");
+                fail("an amount out of range", "ein Betrag außerhalb des Bereichs");
             value.Integer = std::llroundl(value.Float * 10000);
             value.Float = 0;
         }
@@ -330,7 +357,7 @@ private:
                 ExpectSymbol(',');
             const auto& token = FScanner.Current();
             if (token.Kind != ttName && token.Kind != ttNumber)
-                FScanner.Fail("a set member expected");
+                FScanner.Fail({"a set member expected", "ein Element einer Menge erwartet"});
             value.Names.push_back(FScanner.Next().Text);
         }
         FScanner.Next();
@@ -355,13 +382,14 @@ private:
         while (!IsSymbol('}')) {
             const auto& token = FScanner.Current();
             if (token.Kind == ttEnd)
-                FScanner.Fail("binary data without its closing brace");
+                FScanner.Fail({"binary data without its closing brace", "Binärdaten ohne ihre schließende Klammer"});
             digits += FScanner.Next().Text;
         }
         FScanner.Next();
         auto bytes = HexDecode(digits);
         if (!bytes || digits.size() % 2 != 0)
-            TFormTextScanner::FailAt(line, "binary data that is not hexadecimal");
+            TFormTextScanner::FailAt(line,
+                                     {"binary data that is not hexadecimal", "Binärdaten, die nicht hexadezimal sind"});
         TFormValue value;
         value.Type = Binary;
         value.Text = std::move(*bytes);
@@ -392,10 +420,10 @@ private:
     std::int64_t ReadInteger()
     {
         if (FScanner.Current().Kind != ttNumber)
-            FScanner.Fail("an integer expected");
+            FScanner.Fail({"an integer expected", "eine ganze Zahl erwartet"});
         const auto value = ReadNumber(FScanner.Next());
         if (!value.IsInteger())
-            FScanner.Fail("an integer expected");
+            FScanner.Fail({"an integer expected", "eine ganze Zahl erwartet"});
         return value.Integer;
     }
 
@@ -411,38 +439,48 @@ private:
         return FScanner.Current().Kind == ttSymbol && FScanner.Current().Text.front() == ASymbol;
     }
 
-    std::string ExpectName(std::string_view AWhat)
+    /// AWhat names what is expected in both languages.
+    std::string ExpectName(const TReason& AWhat)
     {
         if (FScanner.Current().Kind != ttName)
-            FScanner.Fail(fmt::format("{} expected, not {}", Quoted(AWhat), Shown(FScanner.Current())));
+            FScanner.Fail({fmt::format("{} expected, not {}", AWhat.English, Shown(FScanner.Current()).English),
+                           fmt::format("{} erwartet, nicht {}", AWhat.German, Shown(FScanner.Current()).German)});
         return FScanner.Next().Text;
     }
 
     void ExpectKeyword(std::string_view AKeyword)
     {
         if (!IsName(AKeyword))
-            FScanner.Fail(fmt::format("\"{}\" expected, not {}", AKeyword, Shown(FScanner.Current())));
+            FailExpecting(AKeyword);
         FScanner.Next();
     }
 
     void ExpectSymbol(char ASymbol)
     {
         if (!IsSymbol(ASymbol))
-            FScanner.Fail(fmt::format("\"{}\" expected, not {}", ASymbol, Shown(FScanner.Current())));
+            FailExpecting(std::string_view(&ASymbol, 1));
         FScanner.Next();
     }
 
-    static std::string Quoted(std::string_view AWhat)
+    [[noreturn]] void FailExpecting(std::string_view AText) const
     {
-        return AWhat.find(' ') == AWhat.npos ? fmt::format("\"{}\"", AWhat) : std::string(AWhat);
+        const auto shown = Shown(FScanner.Current());
+        FScanner.Fail({fmt::format("\"{}\" expected, not {}", AText, shown.English),
+                       fmt::format("\"{}\" erwartet, nicht {}", AText, shown.German)});
     }
 
-    static std::string Shown(const TToken& AToken)
+    static TReason Shown(const TToken& AToken)
     {
-        return AToken.Kind == ttEnd ? "the end of the text" : fmt::format("\"{}\"", Utf16Left(AToken.Text, 40));
+        if (AToken.Kind == ttEnd)
+            return {"the end of the text", "das Ende des Textes"};
+        const auto quoted = fmt::format("\"{}\"", Utf16Left(AToken.Text, 40));
+        return {quoted, quoted};
     }
 
-    int Deeper(int ALevel) const { return ALevel < MaxDepth ? ALevel + 1 : (FScanner.Fail("nested too deeply"), 0); }
+    int Deeper(int ALevel) const
+    {
+        return ALevel < MaxDepth ? ALevel + 1 : (FScanner.Fail({"nested too deeply", "zu tief verschachtelt"}), 0);
+    }
 
     TFormTextScanner FScanner;
 };
@@ -656,6 +694,11 @@ private:
 };
 
 } // namespace
+
+EFormTextError::EFormTextError(int ALine, std::string_view AReason, std::string_view AGermanReason)
+    : EConvertError(fmt::format("The form text does not read at line {}: {}", ALine, AReason)), Line(ALine),
+      GermanMessage(fmt::format("Der Formulartext lässt sich in Zeile {} nicht lesen: {}", ALine, AGermanReason))
+{}
 
 TFormObject ReadFormText(std::string_view AText)
 {

@@ -85,7 +85,10 @@ TEST_F(FormTextTools, ATextThatDoesNotReadStaysInItsViewAndSaysWhereUntilTheSnap
     EXPECT_THAT(answer["viewWarning"].AsString(), HasSubstr("put the text from before back with designer_restore_dfm"));
     EXPECT_THAT(Fail("designer_get_dfm_text", R"({"file":"Main"})").Text,
                 HasSubstr("shows its text view - switch back with designer_toggle_view view=form"));
-    EXPECT_THAT(MessageViewText(), HasSubstr("Main.dfm"));
+    EXPECT_TRUE(Client.CallTool("designer_toggle_view", R"({"file":"Main","view":"form"})").IsError);
+    EXPECT_THAT(Ide.MessageLines("Build"),
+                testing::ElementsAre(testing::AllOf(HasSubstr("Main.dfm"), HasSubstr("a value of Left expected"))))
+        << "one entry for one fault, at the line of the missing value";
 
     // The one way back that the tools have: the text view takes no edits of theirs, and does not swap back.
     const auto restored = Succeed("designer_restore_dfm", R"({"file":"Main"})").Json();

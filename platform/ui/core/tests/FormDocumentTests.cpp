@@ -128,7 +128,10 @@ TEST(FormDocument, SaysAtWhichLineDamagedTextStops)
     } cases[] = {
         {"object F: TF\n  Caption = 'open\nend\n", "line 2: a string without its closing quote"},
         {"object F: TF\n  Left 3\nend\n", "line 2: \"=\" expected, not \"3\""},
-        {"object F: TF\n  Left = 3\n", "line 3: property name expected, not the end of the text"},
+        {"object F: TF\n  Left = 3\n", "line 2: property name expected, not the end of the text"},
+        {"object F: TF\n  Caption = \nend\n", "line 2: a value of Caption expected"},
+        {"object F: TF\n  Caption =\n    'long' +\n    ' text'\n  Left = \n",
+         "line 5: a value expected, not the end of the text"},
         {"object F: TF\n\n  Left = 99999999999999999999\nend\n", "line 3: no integer"},
         {"object F: TF\n  Data = {0F1}\nend\n", "line 2: binary data that is not hexadecimal"},
         {"object F: TF\n  Code = #70000\nend\n", "line 2: no character code"},
