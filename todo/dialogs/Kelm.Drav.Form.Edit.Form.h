@@ -51,6 +51,9 @@ private:
     void StepToTodo(int AStep);
     bool Accept() override { return SaveIfValid(); }
     bool SaveIfValid();
+    /// Saves only what differs from what was loaded, so that a to-do merely passed or whose link is opened keeps its
+    /// time of the last write; false when a needed save failed.
+    bool SaveIfChanged();
     bool ConfirmDoneIfUnverified();
     /// The error text, which is empty after success; nothing when the user declined to override the rules.
     std::optional<std::string> SaveToFile();

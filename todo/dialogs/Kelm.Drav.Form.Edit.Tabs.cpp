@@ -157,7 +157,7 @@ void TfrmDravEdit::OpenSelectedLink()
     if (const auto resolution = TDravLinkCodec(FProjectDir).Resolve(link); resolution.State == dlsMissing) {
         MessageDlg(Loc::Format("Link.CannotOpen", "The link cannot be opened: %s", ReasonText(resolution.Reason)),
                    mtWarning);
-    } else if (SaveIfValid()) {
+    } else if (SaveIfChanged()) {
         FLinkToOpen = link;
         SetModalResult(mrOk);
     }

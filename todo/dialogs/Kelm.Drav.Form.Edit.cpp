@@ -215,9 +215,14 @@ void TfrmDravEdit::StepToTodo(int AStep)
     if (FCurIndex < 0 || index < 0 || index >= std::ssize(FAllTodos))
         return;
     // Saving an untouched to-do would stamp every one that the user merely passes.
-    if (FLoaded && ChangeSignature() != FLoadedSignature && !SaveIfValid())
+    if (FLoaded && !SaveIfChanged())
         return;
     LoadFromFile(FAllTodos[index].Id);
+}
+
+bool TfrmDravEdit::SaveIfChanged()
+{
+    return FLoaded && (ChangeSignature() == FLoadedSignature || SaveIfValid());
 }
 
 bool TfrmDravEdit::SaveIfValid()

@@ -1,6 +1,7 @@
 // The list window and the dialogs of the built plug-in, operated as a person would.
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "host/tests/support/HostInstallation.h"
+#include "platform/ide/FormEditor.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
@@ -17,6 +18,7 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Kelm::Drav {
 namespace {
@@ -287,6 +289,37 @@ TEST_F(TodoWindows, ASaveKeepsWhatOthersChangedMeanwhileInTheFieldsLeftAlone)
     EXPECT_EQ(todo["status"], "in_progress");
     EXPECT_EQ(todo["priority"], "high");
     EXPECT_EQ(todo["relates_to"].ToString(), R"(["A0002"])");
+}
+
+TEST_F(TodoWindows, OpeningALinkFromTheEditorSavesTheTodoOnlyWhenAFieldChanged)
+{
+    Add("Linked");
+    WriteBytes(Example.Path("Invoice/Dialog.pas"), "unit Dialog;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n"
+                                                   "  TDialog = class(TForm)\r\n  end;\r\nimplementation\r\n"
+                                                   "{$R *.dfm}\r\nend.\r\n");
+    WriteBytes(Example.Path("Invoice/Dialog.dfm"), "object Dialog: TDialog\r\n  Caption = 'Dialog'\r\nend\r\n");
+    TDravLink link;
+    link.LinkType = "form";
+    link.Target = "TDialog";
+    link.FileName = "Dialog.dfm";
+    Service()->AddLink("A0001", link, "");
+    for (const bool edited : {false, true}) {
+        const auto before = Stored("A0001");
+        // A write in the next second would stamp another time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        TModalAnswer editor([&](TForm& form) {
+            if (edited)
+                Named<TEdit>(form, "edtTitle").SetText("renamed");
+            Named<TPageControl>(form, "pcDetails").Choose(3);
+            Named<TListView>(form, "lvLinks").Item(0).SetSelected(true);
+            Press(form, "btnLinkOpen");
+        });
+        Service()->ShowEditor("A0001");
+        EXPECT_TRUE(Ide->FormEditorOf(Example.Path("Invoice/Dialog.pas"))) << "the link opened the form";
+        const auto after = Stored("A0001");
+        EXPECT_EQ(after["updatedAt"] == before["updatedAt"], !edited) << edited;
+        EXPECT_EQ(after["title"], edited ? "renamed" : "Linked");
+    }
 }
 
 TEST_F(TodoWindows, AFailedLoadCannotBeSaved)
