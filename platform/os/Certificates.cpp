@@ -12,8 +12,10 @@
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <p11-kit/p11-kit.h>
@@ -444,6 +446,28 @@ std::string NormalizeThumbprint(std::string_view AText)
         if (IsHexDigit(character))
             digits += UpperCase(character);
     return digits;
+}
+
+TPkcs12Check CheckPkcs12(std::string_view ABytes, std::string_view APassword)
+{
+    const auto* start = reinterpret_cast<const unsigned char*>(ABytes.data());
+    const auto* end = start;
+    const std::unique_ptr<PKCS12, decltype(&PKCS12_free)> file(
+        d2i_PKCS12(nullptr, &end, static_cast<long>(ABytes.size())), PKCS12_free);
+    // Bytes behind the structure are no part of it: the file was not written by a tool that makes them.
+    const auto check = [&] {
+        if (!file || end != start + ABytes.size())
+            return TPkcs12Check::pcDamaged;
+        if (!PKCS12_mac_present(file.get()))
+            return TPkcs12Check::pcGood;
+        const std::string password(APassword);
+        // Tools differ in whether no password is an empty one or none at all.
+        const bool opens = PKCS12_verify_mac(file.get(), password.c_str(), static_cast<int>(password.size())) == 1 ||
+                           (password.empty() && PKCS12_verify_mac(file.get(), nullptr, 0) == 1);
+        return opens ? TPkcs12Check::pcGood : TPkcs12Check::pcWrongPassword;
+    }();
+    ERR_clear_error();
+    return check;
 }
 
 std::optional<TStoredCertificate> ReadCertificate(std::string_view ABytes)

@@ -144,6 +144,8 @@ TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess
     struct stat old
     {};
     const bool exists = stat(FTarget.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        Fail<EFCreateError>("create file", ATarget, EISDIR);
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0))
         Fail<EFCreateError>("create file", ATarget, EACCES);
 

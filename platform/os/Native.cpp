@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <system_error>
+
 namespace Kelm {
 
 void TFileDescriptor::Reset(int ADescriptor) noexcept
@@ -41,7 +43,9 @@ bool WriteAll(int ADescriptor, std::string_view ABytes)
 
 std::string FailureText(std::string_view AAction, std::string_view APath, int AErrorNumber)
 {
-    return fmt::format("Cannot {} \"{}\". {}", AAction, ToSlashes(APath), SysErrorMessage(Win32ErrorOf(AErrorNumber)));
+    // In the system's own words: several reasons share one Windows code, a folder where a file belongs among them.
+    return fmt::format("Cannot {} \"{}\". {}", AAction, ToSlashes(APath),
+                       std::generic_category().message(AErrorNumber));
 }
 
 } // namespace Native

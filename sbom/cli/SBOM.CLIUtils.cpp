@@ -126,11 +126,15 @@ void PrintError(std::string_view AText)
 namespace {
 
 TStringArray* HeldLines = nullptr;
+/// The engine's last error line, which says what its bare "engine error" result means.
+std::string LastEngineError;
 
 } // namespace
 
 void ConsoleLog(std::int32_t ALevel, const char16_t* AMessage)
 {
+    if (ALevel == llError)
+        LastEngineError = ToUtf8(AMessage);
     auto line = std::string(LogLevelPrefix(ALevel)) + ToUtf8(AMessage);
     if (HeldLines)
         HeldLines->push_back(std::move(line));
@@ -168,7 +172,10 @@ int EngineExitCode(std::int32_t AResult)
 
 int EngineFailure(std::string_view AExport, std::int32_t AResult)
 {
-    PrintError(fmt::format("{} returned {}", AExport, AResult));
+    if (AResult == erEngineError && !LastEngineError.empty())
+        PrintError(fmt::format("{} returned {}: {}", AExport, AResult, LastEngineError));
+    else
+        PrintError(fmt::format("{} returned {}", AExport, AResult));
     return EngineExitCode(AResult);
 }
 

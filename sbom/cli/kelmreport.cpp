@@ -76,7 +76,8 @@ void ReportLog(std::int32_t ALevel, const char16_t* AMessage)
 std::string OutputFile(const TArguments& AArguments, const std::string& AInput)
 {
     auto output = AArguments.OutputPath("out");
-    if (const auto given = AArguments.OptionValue("out"); !given.empty() && IsPathDelimiter(given.back()))
+    if (const auto given = AArguments.OptionValue("out");
+        !given.empty() && (IsPathDelimiter(given.back()) || DirectoryExists(output)))
         throw EUsageError("-out names a folder: " + output + " - give the file to write");
     if (SameFile(output, AInput))
         throw EUsageError("-out names the input file " + AInput + " - choose another output file");

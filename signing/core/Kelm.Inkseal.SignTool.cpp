@@ -302,6 +302,10 @@ bool CheckSigningReady(const TInksealSettings& ASettings, std::string& AError)
         return true;
     }
     case ispCertificateFile:
+        if (PathExists(ASettings.TokenCertFile) && !FileExists(ASettings.TokenCertFile))
+            return Fails(AError, Loc::Format("SignTool.CertFileNotRegular",
+                                             "The certificate file is no regular file (a folder, device or pipe): %s",
+                                             ASettings.TokenCertFile));
         if (!FileExists(ASettings.TokenCertFile))
             return Fails(AError, Loc::Format("SignTool.CertFileMissing", "The certificate file was not found: %s",
                                              ASettings.TokenCertFile));

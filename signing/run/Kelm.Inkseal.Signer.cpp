@@ -14,6 +14,7 @@
 #include "platform/runtime/Guid.h"
 #include "platform/runtime/Hash.h"
 #include "platform/runtime/Text.h"
+#include "signing/core/Kelm.Inkseal.InksealServer.h"
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 #include "signing/core/Kelm.Inkseal.SignTool.h"
 #include "signing/forms/Kelm.Inkseal.Form.Progress.h"
@@ -127,6 +128,8 @@ std::optional<std::string> ReplaceRefusal(const std::string& AFileName, const TR
     return std::nullopt;
 }
 
+constexpr std::string_view SignToolErrorPrefix = "SignTool Error:";
+
 std::string FailureMessage(const TSignProgressOutcome& AProgress)
 {
     const auto& sign = AProgress.SignResult;
@@ -136,7 +139,11 @@ std::string FailureMessage(const TSignProgressOutcome& AProgress)
         return sign.Diagnostic;
     if (!AProgress.FailedTimestampUrls.empty() && OutputMentionsTimestampServer(sign.Output))
         return Format("no timestamp service responded (%s)", Join(AProgress.FailedTimestampUrls, ", "));
-    return Format("signtool exited with code %d", sign.ExitCode);
+    // The signtool says in its last error line what was wrong: a damaged certificate file, a wrong password.
+    const auto error = LastLineStartingWith(sign.Output, SignToolErrorPrefix);
+    if (error.empty())
+        return Format("signtool exited with code %d", sign.ExitCode);
+    return Format("signtool exited with code %d: %s", sign.ExitCode, Trim(error.substr(SignToolErrorPrefix.size())));
 }
 
 TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName, const TInksealSettings& ASettings,

@@ -5,6 +5,8 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
 
+#include <fmt/format.h>
+
 namespace Kelm::SignTool {
 namespace {
 
@@ -51,6 +53,24 @@ bool IsPkcs12(const std::string& AFile)
     return MatchText(ExtractFileExt(AFile), {".pfx", ".p12"});
 }
 
+/// osslsigncode says only that it could not read the key; a person needs to know what is wrong with the file.
+void CheckPkcs12File(const std::string& AFile, const std::string& APassword)
+{
+    constexpr std::uint64_t longest = 1 << 20; // a certificate chain with its key takes some kilobytes
+    const auto facts = GetFileFacts(AFile);
+    if (facts && facts->Size > longest)
+        throw ESignToolError(fmt::format("The file is too large for a PFX file ({} bytes, at most {}): {}", facts->Size,
+                                         longest, AFile));
+    switch (CheckPkcs12(TryReadFileBytes(AFile).value_or(""), APassword)) {
+    case TPkcs12Check::pcDamaged:
+        throw ESignToolError("The file is not a valid PFX file, or it is truncated or damaged: " + AFile);
+    case TPkcs12Check::pcWrongPassword:
+        throw ESignToolError("The specified PFX password is not correct: " + AFile);
+    case TPkcs12Check::pcGood:
+        break;
+    }
+}
+
 } // namespace
 
 TKeyArguments ResolveKey(const TSignRequest& ARequest, const TTempFolder& AScratch)
@@ -59,11 +79,13 @@ TKeyArguments ResolveKey(const TSignRequest& ARequest, const TTempFolder& AScrat
         return StoreKey(ARequest.Sha1, AScratch);
     const auto& file = ARequest.CertificateFile;
     if (!FileExists(file))
-        throw ESignToolError("File not found: " + file);
+        throw ESignToolError((PathExists(file) ? "Not a regular file: " : "File not found: ") + file);
     if (!Trim(ARequest.Provider).empty())
         return ProviderKey(ARequest.Provider, ARequest.Container, file, ARequest.Pin);
-    if (IsPkcs12(file))
+    if (IsPkcs12(file)) {
+        CheckPkcs12File(file, ARequest.Password.value_or(""));
         return {{"-pkcs12", file}, ARequest.Password.value_or("")};
+    }
     const auto certificate = ReadCertificate(TryReadFileBytes(file).value_or(""));
     if (!certificate)
         throw ESignToolError("The file holds no certificate: " + file);

@@ -133,7 +133,23 @@ TEST_F(Signer, RefusesBeforeAnyCopyWhenNotReadyOrWithoutTarget)
     EXPECT_FALSE(InksealIsConfigured(reason));
     EXPECT_EQ(FOutcomes.Events.size(), 2u);
     EXPECT_EQ(FOutcomes.Events[1].Outcome, isoNotConfigured);
+    FSettings.TokenCertFile = "/dev/zero";
+    FSettings.Save();
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
+    EXPECT_EQ(reason, "The certificate file is no regular file (a folder, device or pipe): /dev/zero");
     EXPECT_TRUE(WorkingCopies().empty());
+}
+
+TEST_F(Signer, ADamagedCertificateFileIsNamedInTheReason)
+{
+    const auto pfx = Testing::ReadBytes(FPki.SignerPfx());
+    FSettings.TokenCertFile = FFolder.Write("cut.pfx", pfx.substr(0, pfx.size() / 2));
+    FSettings.Save();
+    std::string reason;
+    EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
+    EXPECT_EQ(reason, "signtool exited with code 1: The file is not a valid PFX file, or it is truncated or damaged: " +
+                          FSettings.TokenCertFile + " - the file is unchanged.");
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
 
 TEST_F(Signer, ASignCallThatNeverStartsLogsNoEmptyLine)

@@ -31,11 +31,15 @@ TCatalogSnapshot FailedFetch(std::string AErrorText)
     return InState({}, TCatalogState::csFailed, TCatalogFailure::cfReported, std::move(AErrorText));
 }
 
-/// What tms printed; when it printed nothing, how it ended.
+/// How tms ended, then what it printed: its output alone may be a progress line that names no failure. A tms that
+/// did not start has the reason as its output.
 TCatalogSnapshot FailedFetch(const TTmsResult& AResult, std::string_view ACommand)
 {
-    auto output = Trim(AResult.Output);
-    return FailedFetch(output.empty() ? StepFailedText(ACommand, AResult.ExitCode) : std::move(output));
+    const auto output = Trim(AResult.Output);
+    if (AResult.ExitCode == NotStarted)
+        return FailedFetch(output);
+    const auto failure = StepFailedText(ACommand, AResult.ExitCode);
+    return FailedFetch(output.empty() ? failure : failure + " " + output);
 }
 
 /// One fetch: both list answers of tms, loaded into a new catalog. Once joined it delivers nothing.

@@ -74,6 +74,13 @@ TEST_F(RefreshTest, AFailedFetchKeepsTheCatalogItHad)
     EXPECT_TRUE(snapshot.HasCatalog());
     EXPECT_EQ(snapshot.Counts.Total, 1);
 
+    FFolder.AddFault(
+        TJson::Object({{"command", "list-remote"}, {"exit", 3}, {"print", "stderr-between"}, {"times", 1}}));
+    FRefresher->Refresh(FFolder.Path());
+    WaitForResult();
+    EXPECT_EQ(FRefresher->Snapshot().ErrorText,
+              "tms list-remote -json failed (exit code 3). out one\nerr two\nout three");
+
     FFolder.AddFault(TJson::Object({{"command", "list-remote"}, {"print", "bad-json"}}));
     FRefresher->Refresh(FFolder.Path());
     WaitForResult();

@@ -263,16 +263,22 @@ TEST_F(SbomTools, KelmreportWritesBothFormats)
          "Error: -out names a folder: ~/reports - give the file to write"},
         {"kelmreport -sbom=Stock.cdx.json -format=spdx -out=reports\\", 1, "",
          "Error: -out names a folder: ~/reports - give the file to write"},
-        {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103,
-         "SBOMReport: ", "Error: SBOM_GenerateReport returned -3"},
-        {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ", "Error: SBOM_ExportSpdx returned -3"},
+        {"kelmreport -sbom=Stock.cdx.json -out=no/folder.pdf", 103, "SBOMReport: ",
+         "Error: SBOM_GenerateReport returned -3: SBOM_GenerateReport: EFCreateError - Cannot create file "
+         "\"~/no/folder.pdf\". No such file or directory"},
+        {"kelmreport -sbom=List.json -format=spdx", 103, "SPDX NOT written: ",
+         "Error: SBOM_ExportSpdx returned -3: SPDX NOT written: EJSONException - ~/List.json is no JSON object"},
         {"kelmreport -sbom=Stock.pdf", 103, "(EArgumentException: the report would replace the SBOM ~/Stock.pdf",
-         "Error: SBOM_GenerateReport returned -3"},
+         "Error: SBOM_GenerateReport returned -3: SBOM_GenerateReport: EArgumentException - the report would replace "
+         "the SBOM ~/Stock.pdf - name another output file"},
     });
     EXPECT_THAT(ReadFileBytes(FFolder / "r.pdf"), testing::StartsWith("%PDF-"));
     EXPECT_EQ(ReadFileBytes(FFolder / "Stock.cdx.json"), FSbom.ToString());
     EXPECT_TRUE(ReadFileBytes(FFolder / "Stock.pdf") == FSbom.ToString()) << "the report replaced the SBOM";
     EXPECT_FALSE(PathExists(FFolder / "reports"));
+    ForceDirectories(FFolder / "reports");
+    Expect({{"kelmreport -sbom=Stock.cdx.json -out=reports", 1, "",
+             "Error: -out names a folder: ~/reports - give the file to write"}});
 }
 
 TEST_F(SbomTools, KelmreportNamesTheTextsThatNoFontCanDraw)

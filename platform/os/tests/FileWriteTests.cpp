@@ -116,6 +116,10 @@ TEST_F(FileWrite, RefusesWhatMustNotBeReplaced)
     for (const auto* folder : {"C:\\Output", "\\\\kelm-share\\Output", "//kelm-share/Output"})
         EXPECT_THROW(ForceDirectories(folder), EInOutError) << folder;
     EXPECT_FALSE(fs::exists("/kelm-share")) << "a share of another machine is no folder of this one";
+    EXPECT_THAT([&] { ReplaceFileBytes(Folder.Path(), "new"); },
+                testing::ThrowsMessage<EFCreateError>(testing::EndsWith("\". Is a directory")));
+    EXPECT_THAT([&] { ReplaceFileBytes(Target, "new"); },
+                testing::ThrowsMessage<EFCreateError>(testing::EndsWith("\". Permission denied")));
     EXPECT_THROW(ForceDirectories(Target + "/below"), EInOutError);
 
     const auto other = Folder.Write("other", "other");

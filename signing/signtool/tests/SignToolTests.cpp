@@ -15,6 +15,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace Kelm::SignTool {
 namespace {
 
@@ -125,6 +127,35 @@ TEST_F(SignTool, SignsFromAPfxThatNeedsNoPassword)
     const auto result = Run({"sign", "/fd", "sha256", "/f", pfx, FProgram});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Verified(false));
+}
+
+TEST_F(SignTool, SaysWhatIsWrongWithACertificateFile)
+{
+    const auto good = Testing::ReadBytes(FPki.SignerPfx());
+    const std::string password(TTestPki::PfxPassword);
+    const auto fifo = FFolder.Path("fifo.pfx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct
+    {
+        std::string File, Password, Error;
+    } cases[] = {
+        {FFolder.Write("short.pfx", good.substr(0, good.size() / 2)), password,
+         "The file is not a valid PFX file, or it is truncated or damaged: "},
+        {FFolder.Write("garbage.pfx", "no certificate at all"), "", "The file is not a valid PFX file"},
+        {FFolder.Write("large.pfx", good + std::string(2 << 20, '\0')), password,
+         "The file is too large for a PFX file (" + std::to_string(good.size() + (2 << 20)) +
+             " bytes, at most 1048576): "},
+        {FPki.SignerPfx(), "wrong", "The specified PFX password is not correct: "},
+        {fifo, "", "Not a regular file: "},
+        {"/dev/zero", "", "Not a regular file: "},
+    };
+    for (const auto& [file, secret, error] : cases) {
+        const auto result = Run({"sign", "/fd", "sha256", "/f", file, "/p", secret, FProgram},
+                                {"sign", "/fd", "sha256", "/f", file, "/p", "***", FProgram});
+        EXPECT_EQ(result.ExitCode, 1) << file;
+        EXPECT_THAT(result.Output, HasSubstr("SignTool Error: " + error)) << file;
+    }
+    EXPECT_EQ(Testing::ReadBytes(FProgram), FOriginal);
 }
 
 TEST_F(SignTool, TheNextRunRemovesTheScratchFolderOfAKilledOne)

@@ -88,6 +88,7 @@ TEST_F(FileTools, WriteChoosesTheEncodingAndEndsLinesWithCrLf)
         EXPECT_EQ(Read(name), bytes);
     }
     EXPECT_EQ(Answer("file_write", On("Form.dfm", R"({"content": "a\nb\rc\r\n"})"))["lineEndingsConverted"], 2);
+    EXPECT_THAT(Fail("file_write", On("new", R"({"content": "a"})")).Text, HasSubstr("/new\\\". Is a directory"));
 }
 
 TEST_F(FileTools, FilesAreMovedAndDeletedButNeverOverwritten)
