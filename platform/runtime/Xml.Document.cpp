@@ -83,7 +83,8 @@ TXmlDocument TXmlDocument::Parse(std::string_view ABytes)
     state->Encoding = marked.value_or(declared.value_or(IsValidUtf8(ABytes) ? encUtf8 : encAnsi));
     state->Bom = marked ? BomOf(*marked) : "";
 
-    const auto text = declared ? Decode(ABytes, *declared) : DecodeAnyText(ABytes);
+    // Written back in the encoding it was read in, every byte that no change touched stays as it was.
+    const auto text = Decode(ABytes.substr(state->Bom.size()), state->Encoding);
     if (text.find('\0') != text.npos)
         throw EXmlError("Invalid XML: it holds a NUL character");
     // The terminator is passed too: without it the parser drops the last byte of the final line break.

@@ -1,4 +1,5 @@
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Xml.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@ TEST(Xml, SavesWhatItReadByteForByte)
         EXPECT_EQ(document.Root().Child("odd").Text(), "\"äAB\n<&amp;>");
         EXPECT_EQ(document.ToBytes(), bytes);
     }
+    // Not UTF-8 throughout, so read in the code page, which gives every byte back.
+    const auto stray = ReplaceAll(Project, "<Empty/>", "<Empty a=\"\xE4\"/>");
+    EXPECT_EQ(TXmlDocument::Parse(stray).ToBytes(), stray);
 }
 
 TEST(Xml, EditsAreStoredInTheEncodingThatTheFileDeclares)

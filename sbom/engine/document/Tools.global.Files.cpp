@@ -55,7 +55,7 @@ void ReplaceFile(std::string_view APath, const std::function<void(TFileReplaceme
 std::string ReadTextFile(std::string_view APath)
 {
     const auto bytes = ReadFileBytes(APath);
-    if (!DetectBom(bytes) && !IsValidUtf8(bytes))
+    if (DetectTextForm(bytes).Encoding == encAnsi)
         LOG.Log(fmt::format("Not valid UTF-8, read in the ANSI code page: {}", APath), llWarning);
     return DecodeAnyText(bytes);
 }
