@@ -675,5 +675,45 @@ TEST_F(Designer, AnFmxFormIsDesignedWithTheClassesOfItsOwnGroupAndDrawnPlainly)
     Ide.Screenshot("designer-fmx-form");
 }
 
+struct TLook
+{
+    TLanguage Language;
+    TTheme Theme;
+    std::string Name;
+};
+
+class DesignTab : public TUiTest, public testing::WithParamInterface<TLook>
+{
+protected:
+    TScratchFolder Folder;
+    TTestWorkbench Ide{{.Language = GetParam().Language, .Theme = GetParam().Theme}};
+};
+
+TEST_P(DesignTab, AFormThatGivesItselfNoSizeShowsAtTheSizeOfANewFormAndAStoredLabelKeepsItsSize)
+{
+    Folder.Write("Bare.dfm",
+                 Crlf("object Bare: TBare\n  Caption = 'Bare'\n  object lblNote: TLabel\n    Left = 16\n"
+                      "    Top = 16\n    Width = 200\n    Height = 15\n    Caption = 'Gr\u00f6\u00dfe'\n  end\nend\n"));
+    auto& module = Ide.OpenFormUnit(Folder.Write(
+        "Bare.pas", Crlf("unit Bare;\ninterface\nuses Vcl.Forms, Vcl.StdCtrls;\ntype\n  TBare = class(TForm)\n"
+                         "    lblNote: TLabel;\n  end;\nimplementation\n{$R *.dfm}\nend.\n")));
+    const auto form = Ide.FormEditorOf(Folder.Path("Bare.pas"));
+    form->Show();
+    Pump();
+    Ide.Screenshot("designer-bare-" + GetParam().Name);
+    auto& root = *form->GetRootComponent()->GetComponentHandle();
+    EXPECT_EQ(std::get<std::int64_t>(GetPropValue(root, "ClientWidth")), 640);
+    EXPECT_EQ(std::get<std::int64_t>(GetPropValue(root, "ClientHeight")), 480);
+    EXPECT_EQ(dynamic_cast<TControl&>(*root.FindComponent("lblNote")).Width(), 200);
+    EXPECT_FALSE(module.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(, DesignTab,
+                         testing::Values(TLook{TLanguage::lgEnglish, thLight, "en"},
+                                         TLook{TLanguage::lgEnglish, thDark, "en_dark"},
+                                         TLook{TLanguage::lgGerman, thLight, "de"},
+                                         TLook{TLanguage::lgGerman, thDark, "de_dark"}),
+                         [](const auto& AInfo) { return AInfo.param.Name; });
+
 } // namespace
 } // namespace Kelm::Workbench

@@ -1,15 +1,18 @@
 #include "platform/mcp/testing/McpClient.h"
+#include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/core/FormDocument.h"
 #include "platform/x11/testing/TestDesktop.h"
 #include "platform/x11/testing/TestWindow.h"
 #include "workbench/testing/ChildWorkbench.h"
 #include "workbench/testing/Example.h"
 
 #include <gmock/gmock.h>
+#include <map>
 
 namespace Kelm::Testing {
 namespace {
@@ -121,6 +124,61 @@ TEST_F(DesignerScreenshot, RefusesAFormThatTheDesignerAreaCutsOff)
                 testing::MatchesRegex("Error: only [0-9]+x[0-9]+ of the form's 520x3[0-9]+ pixels lie inside the "
                                       "designer area that shows it - .*"));
     EXPECT_FALSE(FileExists(Example.Path("tall.png")));
+}
+
+/// The form files of a folder in the other format: text as binary, binary as text.
+void SwapFormFormats(const std::string& AFolder)
+{
+    for (const auto& file : ListFiles(AFolder, "*.dfm")) {
+        const auto bytes = ReadBytes(file);
+        WriteBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
+                                                   : WriteBinaryForm(ReadFormText(bytes)));
+    }
+}
+
+// Each form of the example, and one that gives itself no size, shown in the Design tab of a workbench on a desktop
+// and saved unchanged, in either format of its file.
+TEST(DesignerOnADesktop, EveryFormShownInTheDesignTabAndSavedUnchangedKeepsItsBytes)
+{
+    for (const bool swapped : {false, true}) {
+        const TTestDesktop desktop{{.Accessibility = false}};
+        const TExample example;
+        example.Write("Notes/Bare.pas",
+                      "unit Bare;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TBare = class(TForm)\r\n"
+                      "  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
+        example.Write("Notes/Bare.dfm", "object Bare: TBare\r\n  Caption = 'Bare'\r\nend\r\n");
+        if (swapped)
+            SwapFormFormats(example.Path("Notes"));
+        std::map<std::string, std::string> stored;
+        for (const auto* mask : {"*.dfm", "*.pas"})
+            for (const auto& file : ListFiles(example.Path("Notes"), mask))
+                stored[file] = ReadBytes(file);
+
+        TChildWorkbench workbench{
+            {.Arguments = {example.Path("Notes/Notes.dproj")}, .Environment = desktop.Environment(), .OnScreen = true}};
+        TMcpClient agent{workbench.Port()};
+        // The first layout's message view leaves a form of 640 x 480 too little room.
+        ASSERT_FALSE(agent.CallTool("ide_close_window", R"({"caption":"Messages"})").IsError);
+        for (const auto* unit : {"Main", "SummaryFrame", "BaseDialog", "NoteDialog", "AboutBox", "Bare"}) {
+            const auto path = example.Path(fmt::format("Notes/{}.pas", unit));
+            ASSERT_FALSE(agent.CallTool("editor_open_file", TJson::Object({{"fileName", path}})).IsError) << unit;
+            const auto shot =
+                agent
+                    .CallTool("designer_screenshot",
+                              TJson::Object({{"file", path}, {"path", example.Path(fmt::format("{}.png", unit))}}))
+                    .Json();
+            ASSERT_EQ(shot["success"], true) << unit << " " << shot.ToString();
+            if (std::string_view(unit) == "Bare") {
+                EXPECT_EQ(shot["screenshot"]["clientRect"]["w"].AsInt(), 640) << shot.ToString();
+                EXPECT_EQ(shot["screenshot"]["clientRect"]["h"].AsInt(), 480) << shot.ToString();
+            }
+            const auto closed =
+                agent.CallTool("editor_close_file", TJson::Object({{"fileName", path}, {"forceSave", true}}));
+            ASSERT_FALSE(closed.IsError) << unit << " " << closed.Text;
+        }
+        for (const auto& [file, bytes] : stored)
+            EXPECT_EQ(ReadBytes(file), bytes) << file << (swapped ? " swapped" : "");
+    }
 }
 
 } // namespace
