@@ -29,8 +29,13 @@ bool TDiskFile::ChangedOnDisk() const
 std::string TDiskFile::Read() const
 {
     if (!FileExists(FPath))
-        throw Exception(TrFormat("File not found: %s", "Datei nicht gefunden: %s", FPath));
+        RaiseFileNotFound(FPath);
     return ReadFileBytes(FPath);
+}
+
+void RaiseFileNotFound(const std::string& APath)
+{
+    throw Exception(TrFormat("File not found: %s", "Datei nicht gefunden: %s", APath));
 }
 
 void TDiskFile::Accept(std::string_view ABytes)

@@ -19,6 +19,9 @@ struct TPathLookups
     TRealPathCache Links;
 };
 
+/// Throws the error that names a file which is not there.
+[[noreturn]] void RaiseFileNotFound(const std::string& APath);
+
 class TDiskFile
 {
 public:

@@ -32,6 +32,9 @@ TProject::TProject(TModuleList& AList, const std::string& APath)
     : TXmlModule(AList, ProjectFileOf(APath), !HasExtension(APath, ".dproj") && !FileExists(ProjectFileOf(APath))),
       FOptions(std::make_unique<TProjectOptions>(*this))
 {
+    // A program source that was asked for and is not there is what is missing, not its project file.
+    if (!HasExtension(APath, ".dproj") && !FileExists(APath))
+        RaiseFileNotFound(APath);
     if (!XmlFile().IsKnown()) {
         Xml().Child("PropertyGroup").AddChild("MainSource").SetText(ExtractFileName(APath));
         AddStandardConfigurations(Xml());

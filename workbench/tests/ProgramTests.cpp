@@ -28,6 +28,7 @@ TEST_F(WorkbenchProgram, ExplainsItselfAndWhatItCannotOpen)
         {"--help", 0, "Usage: kelm-workbench"},
         {"--theme=blue", 2, "Unknown option or value: --theme=blue"},
         {Folder.Path("None.dproj"), 1, "File not found: " + Folder.Path("None.dproj")},
+        {Folder.Path("HB.dpr"), 1, "File not found: " + Folder.Path("HB.dpr")},
         {Folder.Write("Bad.groupproj", "<Project><"), 1, "Bad.groupproj is not a valid project file"},
     };
     for (const auto& [argument, exitCode, text] : cases) {

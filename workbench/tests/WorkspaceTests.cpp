@@ -111,7 +111,7 @@ TEST_F(Workspace, ABadProjectIsExplainedAndClosesNothing)
     Actions->OpenFile(Example.Project());
     const std::pair<std::string, std::string> cases[] = {
         {Example.Path("None.dproj"), "File not found"},
-        {Example.Path("None.dpr"), "None.dpr is missing"},
+        {Example.Path("None.dpr"), "File not found: " + Example.Path("None.dpr")},
         {Example.Write("Cut.dproj", "<Project><PropertyGroup>"), "Cut.dproj is not a valid project file"},
         {Example.Write("Html.groupproj", "<html/>"), "is not <Project>"},
         {Example.Write("Lone.dproj", "<Project/>"), "Lone.dpr is missing"},
