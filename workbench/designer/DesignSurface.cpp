@@ -275,7 +275,16 @@ int TDesignSurface::HandleAt(TPoint APoint, TRect& ARect) const
 void TDesignSurface::MouseDown(TMouseEvent& AEvent)
 {
     TWinControl::MouseDown(AEvent);
-    if (!FEditor || AEvent.Button != mbLeft)
+    if (!FEditor)
+        return;
+    // A right click selects what lies under the pointer, unless it belongs to the selection already.
+    if (AEvent.Button == mbRight) {
+        SetFocus();
+        if (auto* hit = ComponentAt(AEvent.Pos); !FEditor->IsSelected(*hit))
+            FEditor->SelectComponent(hit);
+        return;
+    }
+    if (AEvent.Button != mbLeft)
         return;
     SetFocus();
     FDragStart = AEvent.Pos;

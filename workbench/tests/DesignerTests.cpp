@@ -390,6 +390,17 @@ TEST_F(Designer, APersonSelectsMovesResizesAndDeletesWithMouseAndKey)
     SendMouseClick(surface, place.CenterPoint());
     EXPECT_EQ(form->GetSelCount(), 1);
     EXPECT_EQ(form->GetSelComponent(0)->GetComponentHandle(), &go);
+    // A right click selects too, and keeps a selection that holds what it hits.
+    auto& panel = *form->FindComponent("pnlTop")->GetComponentHandle();
+    SendMouseClick(surface, {surface.PlaceOf(panel).Right - 4, surface.PlaceOf(panel).Bottom - 4}, mbRight);
+    EXPECT_EQ(form->GetSelComponent(0)->GetComponentHandle(), &panel);
+    SendMouseClick(surface, place.CenterPoint(), mbLeft, {ssShift});
+    SendMouseClick(surface, place.CenterPoint(), mbRight);
+    EXPECT_EQ(form->GetSelCount(), 2);
+    const auto formPlace = surface.PlaceOf(*form->GetRootComponent()->GetComponentHandle());
+    SendMouseClick(surface, {formPlace.Left + 8, formPlace.Top + 200});
+    SendMouseClick(surface, place.CenterPoint());
+    ASSERT_EQ(form->GetSelCount(), 1);
 
     SendMouse(surface, msDown, place.CenterPoint());
     SendMouse(surface, msMove, {place.CenterPoint().X + 17, place.CenterPoint().Y + 9});
