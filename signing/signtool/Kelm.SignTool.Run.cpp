@@ -177,6 +177,23 @@ void SignWithKey(const TSignRequest& ARequest, const std::string& AFile, const T
         FailOsslsigncode(result, ARequest, AFile);
 }
 
+/// A writable file on the file system of the signed copy can take it by a rename.
+bool MayMoveOver(const std::string& AFile, const std::string& ASignedCopy)
+{
+    const auto file = GetFileFacts(AFile), copy = GetFileFacts(ASignedCopy);
+    return file && copy && !file->IsReadOnly && file->Identity.Device == copy->Identity.Device;
+}
+
+/// Moved over the file where the scratch folder lies on its file system, else copied in blocks, since a program may
+/// be hundreds of megabytes; either way the file keeps its own mode, and a read-only one is refused.
+void PutSignedCopy(const std::string& ASignedCopy, const std::string& AFile)
+{
+    if (MayMoveOver(AFile, ASignedCopy))
+        ReplaceFileWith(AFile, ASignedCopy);
+    else
+        CopyFile(ASignedCopy, AFile, TIfExists::ieReplace);
+}
+
 void SignFile(const TSignRequest& ARequest, const std::string& AFile)
 {
     if (!FileExists(AFile))
@@ -195,8 +212,7 @@ void SignFile(const TSignRequest& ARequest, const std::string& AFile)
         throw ESignToolError("An error occurred while signing: " + AFile);
     if (!ARequest.TimestampUrl.empty() && TimestampMatchesSignature(signedCopy) == false)
         FailTimestamp(ARequest);
-    // In blocks, since a program may be hundreds of megabytes; the file keeps its own mode.
-    CopyFile(signedCopy, AFile, TIfExists::ieReplace);
+    PutSignedCopy(signedCopy, AFile);
     Print("Successfully signed: " + AFile + "\n");
 }
 
