@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 using namespace Kelm;
 using namespace Kelm::Bench;
 using namespace Kelm::Testing;
@@ -90,43 +92,46 @@ struct TShape
 constexpr TShape Shapes[] = {{"Panels", "in panels of nine", PanelsOfNine},
                              {"Rows", "in rows of buttons", RowsOfButtons}};
 
-double TimeTool(TMcpClient& AClient, std::string_view ATool, const TJson& AArguments)
+/// A workbench that has only this form open, since the other forms would add to what is measured.
+class TFormBench
 {
-    return MedianMilliseconds([&] { Succeed(AClient, ATool, AArguments); }, Runs);
-}
+public:
+    TFormBench(const TShape& AShape, int AComponents)
+    {
+        const auto name = fmt::format("{}{}", AShape.Name, AComponents);
+        const auto files = AShape.Make(name, AComponents);
+        FFolder.Write(name + ".dfm", files.Form);
+        FUnit = FFolder.Write(name + ".pas", files.Unit);
+        FWorkbench.emplace(TChildOptions{.Arguments = {FUnit}});
+        FClient.emplace(FWorkbench->Port());
+        FText = Succeed(*FClient, "designer_get_dfm_text", File());
+    }
 
-struct TFigures
-{
-    double List = 0;
-    double Read = 0;
-    double Write = 0;
+    TJson File() const { return TJson::Object({{"file", FUnit}}); }
+    TJson Arguments(std::string_view ATool) const
+    {
+        return ATool == "designer_set_dfm_text" ? TJson::Object({{"file", FUnit}, {"dfmText", FText}}) : File();
+    }
+    void Call(std::string_view ATool) { Succeed(*FClient, ATool, Arguments(ATool)); }
+
+private:
+    const TScratchFolder FFolder;
+    std::string FUnit;
+    std::string FText;
+    std::optional<TChildWorkbench> FWorkbench;
+    std::optional<TMcpClient> FClient;
 };
 
-/// In a workbench that has only this form open, since the other forms would add to what is measured.
-TFigures Measure(const TShape& AShape, int AComponents)
-{
-    const TScratchFolder folder;
-    const auto name = fmt::format("{}{}", AShape.Name, AComponents);
-    const auto files = AShape.Make(name, AComponents);
-    folder.Write(name + ".dfm", files.Form);
-    const auto unit = folder.Write(name + ".pas", files.Unit);
-    const TChildWorkbench workbench({.Arguments = {unit}});
-    TMcpClient client(workbench.Port());
-    const auto file = TJson::Object({{"file", unit}});
-    const auto text = Succeed(client, "designer_get_dfm_text", file);
-    return {TimeTool(client, "designer_list_components", file), TimeTool(client, "designer_get_dfm_text", file),
-            TimeTool(client, "designer_set_dfm_text", TJson::Object({{"file", unit}, {"dfmText", text}}))};
-}
-
+/// The two forms take turns, so that a machine that gets busier meanwhile slows both alike.
 void Report(const TShape& AShape)
 {
-    const auto small = Measure(AShape, 500);
-    const auto large = Measure(AShape, 5000);
-    for (const auto& [tool, figure] :
-         {std::pair{"designer_list_components", &TFigures::List}, std::pair{"designer_get_dfm_text", &TFigures::Read},
-          std::pair{"designer_set_dfm_text", &TFigures::Write}})
-        ReportAtMost({fmt::format("{}, 5,000 components {}", tool, AShape.Label), large.*figure}, Growth,
-                     {"500 components", small.*figure});
+    TFormBench small(AShape, 500), large(AShape, 5000);
+    for (const std::string_view tool : {"designer_list_components", "designer_get_dfm_text", "designer_set_dfm_text"}) {
+        const auto [smallTime, largeTime] =
+            MedianMillisecondsInTurns([&] { small.Call(tool); }, [&] { large.Call(tool); }, Runs);
+        ReportAtMost({fmt::format("{}, 5,000 components {}", tool, AShape.Label), largeTime}, Growth,
+                     {"500 components", smallTime});
+    }
 }
 
 } // namespace

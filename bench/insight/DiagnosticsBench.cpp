@@ -36,7 +36,8 @@ void Kelm::Bench::RunBenchmark()
     auto& editor = ide.OpenEditor(file);
     const auto original = editor.GetContent();
 
-    std::vector<double> fresh;
+    // The compiler's own run takes turns with the checks, so that a machine that gets busier slows both alike.
+    std::vector<double> fresh, direct;
     for (int run = 0; run <= Runs; ++run) {
         const auto name = fmt::format("Undefined{}", run);
         editor.SetContent(ReplaceAll(original, "Writeln(Format(", "Writeln(" + name + "("));
@@ -44,15 +45,16 @@ void Kelm::Bench::RunBenchmark()
             if (!Testing::PumpUntil([&] { return HasError(ide, file, name); }))
                 throw Exception("No diagnostics arrived for " + name);
         });
-        if (run > 0) // The first check compiles the used units into the private folder.
-            fresh.push_back(waited);
+        if (run == 0) // The first check compiles the used units into the private folder.
+            continue;
+        fresh.push_back(waited);
+        const auto command = Workbench::PrepareSyntaxCheck(ide.Feature<Workbench::TCodeInsight>().CheckOf(file));
+        direct.push_back(Milliseconds([&] { (void)RunAndCapture(command); }));
     }
 
-    const auto command = Workbench::PrepareSyntaxCheck(ide.Feature<Workbench::TCodeInsight>().CheckOf(file));
-    const double direct = MedianMilliseconds([&] { (void)RunAndCapture(command); }, Runs);
     const double pause = static_cast<double>(TimeLimits::Insight::TypingPause.Value().count());
     ReportLimit({fmt::format("fresh diagnostics after an edit; the pause is {:.0f} ms, the compiler's run {:.0f} ms",
-                             pause, direct),
+                             pause, Median(direct)),
                  Median(fresh)},
-                pause + 1.5 * direct, "ms");
+                pause + 1.5 * Median(direct), "ms");
 }

@@ -60,17 +60,15 @@ public:
         }
     }
 
-    double Milliseconds(std::string_view AQuestion) const
+    std::function<void()> Asking(std::string_view AQuestion) const
     {
-        return Bench::MedianMilliseconds(
-            [&] {
-                const auto reply = AQuestion == Listing ? FService->ListTodos("", "")
-                                                        : FService->QueryTodos({}, {}, {}, "", "", "", "", "", "",
-                                                                               std::string(AQuestion), "", 0, 0, false);
-                if (reply.Has("error"))
-                    Fail(reply["error"].Text());
-            },
-            Runs);
+        return [this, AQuestion] {
+            const auto reply = AQuestion == Listing ? FService->ListTodos("", "")
+                                                    : FService->QueryTodos({}, {}, {}, "", "", "", "", "", "",
+                                                                           std::string(AQuestion), "", 0, 0, false);
+            if (reply.Has("error"))
+                Fail(reply["error"].Text());
+        };
     }
 
     double CatMilliseconds() const
@@ -99,9 +97,11 @@ void Kelm::Bench::RunBenchmark()
         const TProject small(2'000, shape), large(20'000, shape);
         for (const auto question : Questions) {
             const auto label = fmt::format("{}{}", question, shape == shChain ? ", one chain" : "");
-            const double time = small.Milliseconds(question);
+            // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+            const auto [time, largeTime] =
+                Bench::MedianMillisecondsInTurns(small.Asking(question), large.Asking(question), Runs);
             Bench::ReportAtMost({label + ", 2,000", time}, 5, {"cat", small.CatMilliseconds()});
-            Bench::ReportAtMost({label + ", 20,000", large.Milliseconds(question)}, 15, {"2,000", time});
+            Bench::ReportAtMost({label + ", 20,000", largeTime}, 15, {"2,000", time});
         }
     }
 }
