@@ -190,6 +190,11 @@ void TFileReplacement::Flush()
     FFile.Reset();
 }
 
+void TFileReplacement::Close()
+{
+    FFile.Reset();
+}
+
 void TFileReplacement::Commit()
 {
     Flush();
@@ -267,7 +272,8 @@ void AppendFileBytes(std::string_view APath, std::string_view ABytes)
         Fail<EWriteError>("write file", APath);
 }
 
-void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists, TFileAccess AAccess)
+void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists, TFileAccess AAccess,
+              TCopyKind AKind)
 {
     TFileReader source(ASource);
     const bool isNew = !PathExists(ATarget);
@@ -282,6 +288,8 @@ void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
     const bool isPrivate = ownerOnly || (isNew && known && (status.st_mode & 0077) == 0);
     TFileReplacement target(ATarget, isPrivate ? TFileAccess::faOwnerOnly : TFileAccess::faDefault);
     source.ReadBlocks([&](std::string_view block) { target.Write(block); });
+    if (AKind == TCopyKind::ckScratch)
+        target.Close();
     if (AIfExists == TIfExists::ieReplace)
         target.Commit();
     else if (!target.CommitIfAbsent())

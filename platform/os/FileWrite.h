@@ -37,6 +37,8 @@ public:
     void Write(std::string_view ABytes);
     /// Forces the content to disk; nothing can be written afterwards. Commit does this if the caller has not.
     void Flush();
+    /// Ends the writing without forcing the content to disk, for a scratch file that nobody needs after a crash.
+    void Close();
     /// Moves the content over the target. May be called again after a failure.
     void Commit();
     /// Like Commit, but false when the target exists, which is then left alone.
@@ -64,11 +66,14 @@ void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished);
 void AppendFileBytes(std::string_view APath, std::string_view ABytes);
 
 enum class TIfExists { ieFail, ieReplace };
+/// A scratch copy is not forced to disk: after a crash it may hold less, though readers still see it whole or not at
+/// all. For a working copy that is rewritten or removed anyway, where forcing hundreds of megabytes costs seconds.
+enum class TCopyKind { ckDurable, ckScratch };
 
 /// The target appears whole or not at all. A new target is executable, or private, if the source is; with
 /// faOwnerOnly it is private (mode 0600) whatever the source is.
 void CopyFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail,
-              TFileAccess AAccess = TFileAccess::faDefault);
+              TFileAccess AAccess = TFileAccess::faDefault, TCopyKind AKind = TCopyKind::ckDurable);
 /// Copies a folder's content into ATarget, which is created if needed; files of the same name are replaced.
 void CopyTree(std::string_view ASource, std::string_view ATarget);
 /// Renames a file or a folder. Only files move to another file system.

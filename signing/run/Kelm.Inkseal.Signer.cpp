@@ -261,7 +261,9 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     TRunFiles files{.WorkingCopy = NewWorkingCopyName(AFileName)};
     TInksealOutcome outcome = isoFailed;
     try {
-        CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail, TFileAccess::faOwnerOnly);
+        // Whatever the tool makes of the copy is forced to disk before it takes the target's place, and otherwise the
+        // copy is removed: forcing it here too would write the whole program to disk once more for nothing.
+        CopyFile(AFileName, files.WorkingCopy, TIfExists::ieFail, TFileAccess::faOwnerOnly, TCopyKind::ckScratch);
         files.CopiedDigest = FileDigest(files.WorkingCopy);
         files.CopiedSize = FileSize(files.WorkingCopy);
         const TSignTarget target{AFileName, files.WorkingCopy, ADescription, AUrl, ARunName};

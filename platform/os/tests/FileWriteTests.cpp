@@ -59,7 +59,15 @@ TEST_F(FileWrite, AFailedCopyOrCreationLeavesNoPartialFile)
 {
     const std::string content(150'000, 'x');
     EXPECT_EQ(FailEachStep([&] { EXPECT_TRUE(CreateFileExclusive(Folder / "source", content)); }), 4);
-    EXPECT_GT(FailEachStep([&] { CopyFile(Folder / "source", Target, TIfExists::ieReplace); }), 4);
+    const int steps = FailEachStep([&] { CopyFile(Folder / "source", Target, TIfExists::ieReplace); });
+    EXPECT_GT(steps, 4);
+    EXPECT_EQ(ReadBytes(Target), content);
+
+    Testing::WriteBytes(Target, "old");
+    const auto scratch = [&] {
+        CopyFile(Folder / "source", Target, TIfExists::ieReplace, TFileAccess::faDefault, TCopyKind::ckScratch);
+    };
+    EXPECT_EQ(FailEachStep(scratch), steps - 1) << "a scratch copy is not forced to disk";
     EXPECT_EQ(ReadBytes(Target), content);
 }
 
