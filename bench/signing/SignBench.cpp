@@ -18,7 +18,7 @@ using namespace Kelm::Testing;
 
 namespace {
 
-constexpr int Runs = 3;
+constexpr int Runs = 5;
 constexpr std::size_t ProgramMiB = 256;
 
 /// A Windows program of the given size, most of it data in its own section.
@@ -55,31 +55,29 @@ void Kelm::Bench::RunBenchmark()
 
     const auto original = BuildLargeProgram(folder);
     const auto copy = folder.Path("copy.exe");
-    const auto yardstick = MedianMilliseconds(
-        [&] {
-            CopyFile(original, copy, TIfExists::ieReplace);
-            const auto out = folder.Path("signed.exe");
-            DeleteFile(out);
-            Require(RunAndCapture({.Program = "osslsigncode",
-                                   .Arguments = {"sign", "-pkcs12", pki.SignerPfx(), "-readpass", "/dev/fd/3", "-h",
-                                                 "sha256", "-ts", timestamps.Url(), "-in", copy, "-out", out},
-                                   .InheritedInputs = {std::string(TTestPki::PfxPassword)}}));
-            Require(RunAndCapture({.Program = "osslsigncode",
-                                   .Arguments = {"verify", "-CAfile", pki.RootCertificate(), "-TSA-CAfile",
-                                                 pki.RootCertificate(), "-in", out}}));
-        },
-        Runs);
+    const auto signWithOsslsigncode = [&] {
+        CopyFile(original, copy, TIfExists::ieReplace);
+        const auto out = folder.Path("signed.exe");
+        DeleteFile(out);
+        Require(RunAndCapture({.Program = "osslsigncode",
+                               .Arguments = {"sign", "-pkcs12", pki.SignerPfx(), "-readpass", "/dev/fd/3", "-h",
+                                             "sha256", "-ts", timestamps.Url(), "-in", copy, "-out", out},
+                               .InheritedInputs = {std::string(TTestPki::PfxPassword)}}));
+        Require(RunAndCapture({.Program = "osslsigncode",
+                               .Arguments = {"verify", "-CAfile", pki.RootCertificate(), "-TSA-CAfile",
+                                             pki.RootCertificate(), "-in", out}}));
+    };
 
     const TChildWorkbench workbench({.UserFolder = folder.Path()});
     TMcpClient client(workbench.Port());
-    const auto ours = MedianMilliseconds(
-        [&] {
-            CopyFile(original, copy, TIfExists::ieReplace);
-            const auto reply = client.CallTool("inkseal_sign_file", TJson::Object({{"filePath", copy}}));
-            if (!reply.Json()["signed"].AsBool())
-                throw Exception(reply.Text);
-        },
-        Runs);
+    const auto signThroughTheTool = [&] {
+        CopyFile(original, copy, TIfExists::ieReplace);
+        const auto reply = client.CallTool("inkseal_sign_file", TJson::Object({{"filePath", copy}}));
+        if (!reply.Json()["signed"].AsBool())
+            throw Exception(reply.Text);
+    };
+    // Taking turns, so that a machine whose disk gets busier meanwhile slows both alike.
+    const auto [yardstick, ours] = MedianMillisecondsInTurns(signWithOsslsigncode, signThroughTheTool, Runs);
     fmt::print("Signing a {} MiB program, verified and stamped on loopback:\n", ProgramMiB);
     ReportAtMost({"inkseal_sign_file", ours}, 2.0, {"osslsigncode sign + verify", yardstick});
 }
