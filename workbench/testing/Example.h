@@ -17,4 +17,7 @@ public:
     std::string SecondProject() const { return Path("InvoiceTests/InvoiceTests.dproj"); }
 };
 
+/// Writes each form file of the folder in the other format: text as binary, binary as text.
+void SwapFormFormats(const std::string& AFolder);
+
 } // namespace Kelm::Testing

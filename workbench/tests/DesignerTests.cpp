@@ -20,6 +20,7 @@
 #include "workbench/editor/EditorPage.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/projects/FormFile.h"
+#include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -226,16 +227,6 @@ void ExpectSavedUnchanged(TTestWorkbench& AIde, const std::string& AFolder)
             << formFile;
         EXPECT_EQ(saved, form) << formFile;
         EXPECT_EQ(ReadFileBytes(unit), source) << unit;
-    }
-}
-
-/// The folder's form files in the other format: text as binary, binary as text.
-void SwapFormFormats(const std::string& AFolder)
-{
-    for (const auto& file : ListFiles(AFolder, "*.dfm")) {
-        const auto bytes = ReadFileBytes(file);
-        ReplaceFileBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
-                                                         : WriteBinaryForm(ReadFormText(bytes)));
     }
 }
 

@@ -126,16 +126,6 @@ TEST_F(DesignerScreenshot, RefusesAFormThatTheDesignerAreaCutsOff)
     EXPECT_FALSE(FileExists(Example.Path("tall.png")));
 }
 
-/// The form files of a folder in the other format: text as binary, binary as text.
-void SwapFormFormats(const std::string& AFolder)
-{
-    for (const auto& file : ListFiles(AFolder, "*.dfm")) {
-        const auto bytes = ReadBytes(file);
-        WriteBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
-                                                   : WriteBinaryForm(ReadFormText(bytes)));
-    }
-}
-
 // Each form of the example, and one that gives itself no size, shown in the Design tab of a workbench on a desktop
 // and saved unchanged, in either format of its file.
 TEST(DesignerOnADesktop, EveryFormShownInTheDesignTabAndSavedUnchangedKeepsItsBytes)
