@@ -79,7 +79,8 @@ void TLabel::Refresh()
         label.setBuddy(buddy);
     label.setText(text);
     label.setAlignment(ToQt(FAlignment, FLayout));
-    if (ComponentState().Has(csLoading))
+    // Read from a stored form, the label keeps the size that the form gives it; one that gives none measures its text.
+    if (ComponentState().Has(csLoading) && label.testAttribute(Qt::WA_Resized))
         FKeepsStoredSize = true;
     const bool placedByHand = Parent() && !label.parentWidget()->layout() && Align() == alNone;
     if (AutoSize && placedByHand && !FKeepsStoredSize && FEllipsis == epNone && !WordWrap())

@@ -5,6 +5,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/core/ClassInfo.h"
@@ -252,6 +253,14 @@ TEST_F(FormStreaming, WhatTheTextLeavesOutTakesTheClassesSizesAndASaveLeavesItOu
   object Edit1: TEdit
     TabOrder = 2
   end
+  object lblFree: TLabel
+    Caption = 'Free'
+  end
+  object lblSized: TLabel
+    Width = 200
+    Height = 15
+    Caption = 'Sized'
+  end
 end
 )");
     const auto form = LoadForm(ReadForm(text), project.Sources(), true);
@@ -266,6 +275,12 @@ end
     EXPECT_EQ(size("Button1"), (TSize{75, 25}));
     EXPECT_EQ(size("Panel1"), (TSize{185, 41}));
     EXPECT_EQ(size("Edit1"), (TSize{121, 23}));
+    auto& measured = form->Root->Make<TLabel>("lblMeasured");
+    measured.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
+    measured.SetCaption("Free");
+    EXPECT_EQ(size("lblFree"), measured.BoundsRect().Size()) << "a label given no size measures its text";
+    EXPECT_EQ(size("lblSized"), (TSize{200, 15})) << "a label given a size keeps it";
+    delete &measured;
     EXPECT_EQ(WriteForm(SaveForm(*form)), text) << "nothing that nobody changed";
 
     SetPropValue(*form->Root->FindComponent("Button1"), "Width", std::int64_t{90});
