@@ -6,10 +6,44 @@
 #include "platform/ui/core/FormDocument.h"
 
 namespace Kelm::Testing {
+namespace {
+
+/// The units of the form files in platform/ui/core/tests/fixtures, and the ancestor and the frame that they build on.
+const std::pair<const char*, std::string> FixtureUnits[] = {
+    {"Base.pas", "unit Base;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls, Vcl.ExtCtrls;\r\ntype\r\n"
+                 "  TBaseDialog = class(TForm)\r\n    ButtonPanel: TPanel;\r\n    OkButton: TButton;\r\n  end;\r\n"
+                 "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Base.dfm", Crlf("object BaseDialog: TBaseDialog\n  Caption = 'Base'\n  ClientHeight = 200\n  ClientWidth = 300\n"
+                      "  object ButtonPanel: TPanel\n    Left = 0\n    Top = 159\n    Width = 300\n    Height = 41\n"
+                      "    Align = alBottom\n    TabOrder = 0\n    object OkButton: TButton\n      Left = 200\n"
+                      "      Top = 8\n      Width = 75\n      Height = 25\n      Caption = 'OK'\n      TabOrder = 0\n"
+                      "    end\n  end\nend\n")},
+    {"AddressFrame.pas", "unit AddressFrame;\r\ninterface\r\nuses Vcl.Forms, Vcl.StdCtrls;\r\ntype\r\n"
+                         "  TAddressFrame = class(TFrame)\r\n    StreetEdit: TEdit;\r\n  end;\r\nimplementation\r\n"
+                         "{$R *.dfm}\r\nend.\r\n"},
+    {"AddressFrame.dfm", Crlf("object AddressFrame: TAddressFrame\n  Left = 0\n  Top = 0\n  Width = 280\n"
+                              "  Height = 40\n  TabOrder = 0\n  object StreetEdit: TEdit\n    Left = 8\n    Top = 8\n"
+                              "    Width = 260\n    Height = 23\n    TabOrder = 0\n  end\nend\n")},
+    {"Dialog.pas", "unit Dialog;\r\ninterface\r\nuses Base, AddressFrame;\r\ntype\r\n"
+                   "  TAddressDialog = class(TBaseDialog)\r\n    AddressFrame: TAddressFrame;\r\n  end;\r\n"
+                   "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Form.pas", "unit Form;\r\ninterface\r\nuses Base, Vcl.ComCtrls;\r\ntype\r\n  TForm1 = class(TBaseDialog)\r\n"
+                 "    Bar: TStatusBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Long.pas", "unit Long;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TForm1 = class(TForm)\r\n  end;\r\n"
+                 "implementation\r\n{$R *.dfm}\r\nend.\r\n"}};
+
+} // namespace
 
 TExample::TExample()
 {
     CopyTree(SourcePath("examples"), Path());
+}
+
+void CopyFormFixtures(const std::string& AFolder)
+{
+    CopyTree(SourcePath("platform/ui/core/tests/fixtures"), AFolder);
+    for (const auto& [name, source] : FixtureUnits)
+        ReplaceFileBytes(AFolder + "/" + name, source);
 }
 
 void SwapFormFormats(const std::string& AFolder)

@@ -17,6 +17,9 @@ public:
     std::string SecondProject() const { return Path("InvoiceTests/InvoiceTests.dproj"); }
 };
 
+/// The form files of the tests' fixtures, with the units, the ancestor and the frame that they need, in a folder
+/// of their own.
+void CopyFormFixtures(const std::string& AFolder);
 /// Writes each form file of the folder in the other format: text as binary, binary as text.
 void SwapFormFormats(const std::string& AFolder);
 

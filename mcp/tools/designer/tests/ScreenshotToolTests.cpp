@@ -2,6 +2,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Bitmap.h"
@@ -126,8 +127,8 @@ TEST_F(DesignerScreenshot, RefusesAFormThatTheDesignerAreaCutsOff)
     EXPECT_FALSE(FileExists(Example.Path("tall.png")));
 }
 
-// Each form of the example, and one that gives itself no size, shown in the Design tab of a workbench on a desktop
-// and saved unchanged, in either format of its file.
+// Each form of the example and of the tests' fixtures, and one that gives itself no size, shown in the Design tab of
+// a workbench on a desktop and saved unchanged, in either format of its file.
 TEST(DesignerOnADesktop, EveryFormShownInTheDesignTabAndSavedUnchangedKeepsItsBytes)
 {
     for (const bool swapped : {false, true}) {
@@ -137,34 +138,40 @@ TEST(DesignerOnADesktop, EveryFormShownInTheDesignTabAndSavedUnchangedKeepsItsBy
                       "unit Bare;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TBare = class(TForm)\r\n"
                       "  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n");
         example.Write("Notes/Bare.dfm", "object Bare: TBare\r\n  Caption = 'Bare'\r\nend\r\n");
-        if (swapped)
-            SwapFormFormats(example.Path("Notes"));
+        CopyFormFixtures(example.Path("Fixtures"));
         std::map<std::string, std::string> stored;
-        for (const auto* mask : {"*.dfm", "*.pas"})
-            for (const auto& file : ListFiles(example.Path("Notes"), mask))
-                stored[file] = ReadBytes(file);
+        for (const auto* folder : {"Notes", "Fixtures"}) {
+            if (swapped)
+                SwapFormFormats(example.Path(folder));
+            for (const auto* mask : {"*.dfm", "*.pas"})
+                for (const auto& file : ListFiles(example.Path(folder), mask))
+                    stored[file] = ReadBytes(file);
+        }
 
         TChildWorkbench workbench{
             {.Arguments = {example.Path("Notes/Notes.dproj")}, .Environment = desktop.Environment(), .OnScreen = true}};
         TMcpClient agent{workbench.Port()};
         // The first layout's message view leaves a form of 640 x 480 too little room.
         ASSERT_FALSE(agent.CallTool("ide_close_window", R"({"caption":"Messages"})").IsError);
-        for (const auto* unit : {"Main", "SummaryFrame", "BaseDialog", "NoteDialog", "AboutBox", "Bare"}) {
-            const auto path = example.Path(fmt::format("Notes/{}.pas", unit));
-            ASSERT_FALSE(agent.CallTool("editor_open_file", TJson::Object({{"fileName", path}})).IsError) << unit;
-            const auto shot =
-                agent
-                    .CallTool("designer_screenshot",
-                              TJson::Object({{"file", path}, {"path", example.Path(fmt::format("{}.png", unit))}}))
-                    .Json();
-            ASSERT_EQ(shot["success"], true) << unit << " " << shot.ToString();
-            if (std::string_view(unit) == "Bare") {
+        for (const auto& [file, bytes] : stored) {
+            if (!HasExtension(file, ".pas") || !stored.contains(ChangeFileExt(file, ".dfm")))
+                continue;
+            ASSERT_FALSE(agent.CallTool("editor_open_file", TJson::Object({{"fileName", file}})).IsError) << file;
+            const auto shown =
+                agent.CallTool("designer_toggle_view", TJson::Object({{"file", file}, {"view", "form"}}));
+            ASSERT_FALSE(shown.IsError) << file << " " << shown.Text;
+            if (ExtractFileName(file) == "Bare.pas") {
+                const auto shot = agent
+                                      .CallTool("designer_screenshot",
+                                                TJson::Object({{"file", file}, {"path", example.Path("Bare.png")}}))
+                                      .Json();
+                ASSERT_EQ(shot["success"], true) << shot.ToString();
                 EXPECT_EQ(shot["screenshot"]["clientRect"]["w"].AsInt(), 640) << shot.ToString();
                 EXPECT_EQ(shot["screenshot"]["clientRect"]["h"].AsInt(), 480) << shot.ToString();
             }
             const auto closed =
-                agent.CallTool("editor_close_file", TJson::Object({{"fileName", path}, {"forceSave", true}}));
-            ASSERT_FALSE(closed.IsError) << unit << " " << closed.Text;
+                agent.CallTool("editor_close_file", TJson::Object({{"fileName", file}, {"forceSave", true}}));
+            ASSERT_FALSE(closed.IsError) << file << " " << closed.Text;
         }
         for (const auto& [file, bytes] : stored)
             EXPECT_EQ(ReadBytes(file), bytes) << file << (swapped ? " swapped" : "");
