@@ -1,10 +1,10 @@
 #include "platform/ui/Bitmap.h"
 
+#include "platform/os/FileWrite.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/qt/Graphics.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace Kelm {
 namespace {
@@ -89,9 +89,7 @@ std::string TBitmap::ToPng() const
 
 void TBitmap::SaveToPng(const std::string& APath) const
 {
-    QSaveFile file(ToQt(APath));
-    if (!file.open(QIODevice::WriteOnly) || !FImpl->Image.save(&file, "PNG") || !file.commit())
-        throw Exception(fmt::format("Cannot write \"{}\": {}", APath, FromQt(file.errorString())));
+    ReplaceFileBytes(APath, ToPng());
 }
 
 int TBitmap::Width() const

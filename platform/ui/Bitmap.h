@@ -29,7 +29,8 @@ public:
     /// Opaque pixels 0xRRGGBB, row by row from the top; there must be AWidth times AHeight of them.
     static TBitmap FromRgb(int AWidth, int AHeight, std::span<const std::uint32_t> APixels);
     std::string ToPng() const;
-    /// Raises an exception when the file cannot be written.
+    /// Replaces the file as ReplaceFileBytes does, which refuses a pipe, device or folder; raises an exception when
+    /// the file cannot be written.
     void SaveToPng(const std::string& APath) const;
 
     int Width() const;

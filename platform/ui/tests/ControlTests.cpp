@@ -1,3 +1,4 @@
+#include "platform/os/Directory.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/tests/HostForm.h"
+#include "tests/support/TestSupport.h"
+
+#include <sys/stat.h>
 
 namespace Kelm::Testing {
 namespace {
@@ -65,6 +69,26 @@ TEST_F(Controls, AnImageCollectionGivesAListThePictureThatFitsBest)
     ASSERT_EQ(small.Count(), 2);
     EXPECT_EQ(small.GetBitmap(0).Pixel(8, 8), clRed);
     EXPECT_EQ(large.GetBitmap(0).Pixel(16, 16), clBlue);
+}
+
+// A picture takes the place of a file, never of a pipe or device that the path names.
+TEST_F(Controls, APictureIsSavedOverARegularFileOnly)
+{
+    const TScratchFolder folder;
+    TBitmap bitmap(4, 4);
+    bitmap.Canvas().FillRect({0, 0, 4, 4}, clRed);
+    const auto file = folder.Write("shot.png", "old");
+    bitmap.SaveToPng(file);
+    EXPECT_EQ(TBitmap::FromFile(file)->Pixel(2, 2), clRed);
+
+    const auto pipe = folder.Path("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(bitmap.SaveToPng(pipe), Exception);
+    struct stat facts
+    {};
+    ASSERT_EQ(lstat(pipe.c_str(), &facts), 0);
+    EXPECT_TRUE(S_ISFIFO(facts.st_mode)) << "the pipe was replaced by a file";
+    EXPECT_THAT(ListFiles(folder.Path()), testing::ElementsAre(file));
 }
 
 TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
