@@ -3,6 +3,8 @@
 #include "bench/sbom-support/ProcessCost.h"
 #include "bench/support/Bench.h"
 
+#include <algorithm>
+
 using namespace Kelm;
 using namespace Kelm::Bench;
 
@@ -21,11 +23,17 @@ TProcessCost Validate(const std::string& AFile, const std::string& AProfile, int
 void Kelm::Bench::RunBenchmark()
 {
     const TSbomSizes sboms;
-    const auto ours = Validate(sboms.Small, "cyclonedx", 5);
-    const auto node = MeasureProcess(
-        {Testing::NodeProgram(), Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small});
-    ReportAtMost({"validate 10,000 components", ours.Milliseconds}, 0.2, {"Node with Ajv", node.Milliseconds});
-    ReportLimit({"peak memory", ours.PeakMiB}, 100, "MiB");
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    double peakMiB = 0;
+    const auto [ours, node] = MedianMillisecondsInTurns(
+        [&] { peakMiB = std::max(peakMiB, Validate(sboms.Small, "cyclonedx", 1).PeakMiB); },
+        [&] {
+            MeasureProcess(
+                {Testing::NodeProgram(), Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small}, 0,
+                1);
+        });
+    ReportAtMost({"validate 10,000 components", ours}, 0.2, {"Node with Ajv", node});
+    ReportLimit({"peak memory", peakMiB}, 100, "MiB");
 
     for (const std::string profile : {"cyclonedx", "bsi", "cisa-2026"})
         sboms.ReportGrowth(
