@@ -3,6 +3,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
 
 #include <algorithm>
@@ -73,6 +74,15 @@ std::string ResolveWith(std::string_view APath, TListingOf&& AListingOf)
 }
 
 } // namespace
+
+bool MayNameFile(std::string_view APath, std::string_view AFile)
+{
+    const auto path = TrimView(APath);
+    if (path.empty())
+        return false;
+    const auto onDisk = ResolvePathCase(path);
+    return SameFile(path, AFile) || SameFile(onDisk, AFile) || SameText(RealPath(onDisk), RealPath(AFile));
+}
 
 std::string ResolvePathCase(std::string_view APath)
 {

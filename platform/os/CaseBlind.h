@@ -21,6 +21,10 @@ std::string ResolvePathCase(std::string_view APath);
 /// opened and shown.
 std::string ExpandFileNameCase(std::string_view APath, std::string_view ABaseFolder = {});
 
+/// Whether APath names the file AFile or would name it on a system that ignores letter case: through a symbolic or
+/// hard link, or spelt otherwise, also when AFile does not exist yet. For guards, which had better refuse too much.
+bool MayNameFile(std::string_view APath, std::string_view AFile);
+
 /// The same look-ups for hot paths: every folder is listed once, and later changes on disk go unnoticed until Clear.
 /// One thread at a time.
 class TCaseBlindCache

@@ -25,14 +25,9 @@ constexpr std::size_t TagSize = 16;
 
 enum TDirection { dirDecrypt, dirEncrypt };
 
-std::string KeyFilePath()
-{
-    return CombinePath(AppDataFolder(), "Kelm", "protection.key");
-}
-
 std::string LoadOrCreateKey()
 {
-    const auto path = KeyFilePath();
+    const auto path = DataProtectionKeyPath();
     ForceDirectories(ExtractFileDir(path));
     // Of two processes that get here together, one creates the key and both read that one.
     static_cast<void>(CreateFileExclusive(path, RandomBytes(KeySize), TFileAccess::faOwnerOnly));
@@ -111,9 +106,14 @@ std::string ProtectData(std::string_view APlainBytes, std::string_view ADescript
     return header + nonce + *cipherText + tag;
 }
 
+std::string DataProtectionKeyPath()
+{
+    return CombinePath(AppDataFolder(), "Kelm", "protection.key");
+}
+
 std::optional<std::string> UnprotectData(std::string_view AProtectedBytes)
 {
-    const auto key = TryReadFileBytes(KeyFilePath());
+    const auto key = TryReadFileBytes(DataProtectionKeyPath());
     const auto headerSize = HeaderSize(AProtectedBytes);
     if (!key || key->size() != KeySize || !headerSize || AProtectedBytes.size() < *headerSize + NonceSize + TagSize)
         return std::nullopt;

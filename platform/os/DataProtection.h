@@ -19,4 +19,7 @@ void WipeBytes(std::string& ABytes);
 /// Nothing when the bytes were altered or were protected by another user or on another machine.
 std::optional<std::string> UnprotectData(std::string_view AProtectedBytes);
 
+/// The key's file. Whoever replaces it destroys every secret protected so far.
+std::string DataProtectionKeyPath();
+
 } // namespace Kelm

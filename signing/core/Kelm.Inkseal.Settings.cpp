@@ -2,7 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
-#include "platform/os/Environment.h"
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -122,7 +122,7 @@ bool Fails(std::string& AError, std::string AMessage)
 
 std::string SettingsFileName()
 {
-    return CombinePath(AppDataFolder(), "Quarnel Systems/KELM Delphi Tools/inkseal.json");
+    return SuiteSettingsFile("inkseal.json");
 }
 
 TInksealSettings TInksealSettings::Defaults()

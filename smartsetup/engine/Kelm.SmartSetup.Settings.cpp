@@ -1,6 +1,6 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
 
-#include "platform/os/Environment.h"
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -113,7 +113,7 @@ TRef<ISmartSetupSettings> NewSmartSetupSettings()
 
 std::string SmartSetupSettingsPath()
 {
-    return CombinePath(AppDataFolder(), "Quarnel Systems", "KELM Delphi Tools", "smartsetup.json");
+    return SuiteSettingsFile("smartsetup.json");
 }
 
 } // namespace Kelm::SmartSetup

@@ -1,17 +1,21 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/CaseBlind.h"
+#include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
+#include "platform/os/Registry.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace Kelm::Mcp {
 
@@ -62,6 +66,36 @@ std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbSt
         "Error: File is open in the IDE editor. Close the file first with editor_close_file before {}ing.", AVerbStem);
 }
 
+struct TGuardedFile
+{
+    std::string Path;
+    std::string_view Holds;
+    std::string_view ChangedBy;
+};
+
+/// The settings that hold secrets, name programs that the IDE runs or decide what tools may do. Asked anew each time:
+/// they lie below the application-data folder, which a test may move.
+std::vector<TGuardedFile> GuardedSettingsFiles()
+{
+    return {
+        {Config().FilePath(), "the settings of the MCP server, among them which IDE windows tools may operate",
+         "It is changed only on the options page (Tools > Options > Kelm > MCP Server), by a person, not by a tool. "
+         "Read it with file_read or see the values in mcp_server_status."},
+        {SuiteSettingsFile("inkseal.json"),
+         "the machine's code signing settings, among them the program that signs and the protected password that it "
+         "is handed",
+         "It is changed only on the options page (Tools > Options > Kelm > Inkseal), by a person, not by a tool. "
+         "Sign with inkseal_sign_file; the settings of a project are changed with inkseal_set_config."},
+        {SuiteSettingsFile("smartsetup.json"),
+         "the settings of the SmartSetup driver, among them the folder whose program the IDE starts",
+         "It is changed only on the options page (Tools > Options > Kelm > SmartSetup), by a person, not by a tool."},
+        {DataProtectionKeyPath(), "the key that protects every secret stored for this user; replacing it destroys them",
+         "No tool changes it."},
+        {RegistryFilePath(), "the IDE's registry, among them the packages that the IDE loads when it starts",
+         "It is changed by the IDE itself, as a person installs packages or sets options, not by a tool."},
+    };
+}
+
 } // namespace
 
 std::optional<std::string> FindOpenFile(std::string_view APath)
@@ -87,12 +121,10 @@ std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation)
 
 std::string ConfigFileRefusal(std::string_view APath)
 {
-    if (!Config().IsConfigFile(APath))
-        return "";
-    return "Error: " + Config().FilePath() +
-           " holds the settings of the MCP server, among them which IDE windows tools may operate. It is changed only "
-           "on the options page (Tools > Options > Kelm > MCP Server), by a person, not by a tool. Read it with "
-           "file_read or see the values in mcp_server_status.";
+    for (const auto& file : GuardedSettingsFiles())
+        if (MayNameFile(APath, file.Path))
+            return fmt::format("Error: {} holds {}. {}", file.Path, file.Holds, file.ChangedBy);
+    return "";
 }
 
 std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation)

@@ -1,6 +1,7 @@
-// Files that tools must not change on disk: those the IDE holds open, and the server's own settings, which tools may
-// not change in an editor either. The guards see through symbolic and hard links, and a check that fails throws, so it
-// never lets a change through. Any thread, but for the two that touch the IDE's modules.
+// Files that tools must not change on disk: those the IDE holds open, and the settings that only a person changes
+// (the server's own, the signing settings, the SmartSetup settings, the key of stored secrets and the IDE's registry),
+// which tools may not change in an editor either. The guards see through symbolic and hard links, and a check that
+// fails throws, so it never lets a change through. Any thread, but for the two that touch the IDE's modules.
 #pragma once
 
 #include "platform/ide/Editor.h"
@@ -20,18 +21,19 @@ bool IsFileOpenInIDE(std::string_view APath);
 
 /// Why an open file of that kind is refused, and which tool to use instead.
 std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation);
-/// Empty unless the path leads to the settings file.
+/// Empty unless the path leads to one of the settings files that only a person changes.
 std::string ConfigFileRefusal(std::string_view APath);
 
 /// The first of the two refusals that applies; empty if the file may be changed.
 std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation);
 
 /// The editor of an open file whose text a tool is about to change, brought to the front. Throws EToolRefusal for
-/// the settings file. Main thread only.
+/// a guarded settings file. Main thread only.
 TRef<IOTASourceEditor> FindEditableSourceEditor(const std::string& AFile);
-/// Empty unless the module or one of its files is the settings file, which a tool saves neither. Main thread only.
+/// Empty unless the module or one of its files is a guarded settings file, which a tool saves neither. Main thread
+/// only.
 std::string SettingsModuleRefusal(const TRef<IOTAModule>& AModule);
-/// Empty unless the settings file is open with unsaved changes, which the IDE's Save All, and a build before it
+/// Empty unless a guarded settings file is open with unsaved changes, which the IDE's Save All, and a build before it
 /// starts, would write. Main thread only.
 std::string UnsavedSettingsRefusal();
 

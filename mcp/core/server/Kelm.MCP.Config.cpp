@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 
+#include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
@@ -60,7 +61,7 @@ TJson Normalised(TJson ADocument)
 
 std::string ConfigDir()
 {
-    return CombinePath(AppDataFolder(), "Quarnel Systems", "KELM Delphi Tools");
+    return SuiteSettingsFolder();
 }
 
 TConfig::TConfig(std::string AFilePath, const TStringArray& ACommandLine) : FFilePath(std::move(AFilePath))
@@ -139,11 +140,7 @@ void TConfig::SaveConfig(const TJson& ADocument)
 
 bool TConfig::IsConfigFile(std::string_view APath) const
 {
-    const auto path = Trim(APath);
-    if (path.empty())
-        return false;
-    const auto onDisk = ResolvePathCase(path);
-    return SameFile(path, FFilePath) || SameFile(onDisk, FFilePath) || SameText(RealPath(onDisk), RealPath(FFilePath));
+    return MayNameFile(APath, FFilePath);
 }
 
 int TConfig::Port() const

@@ -154,5 +154,19 @@ TEST_F(EditorFileTools, TheSettingsFileIsReadButNeitherChangedNorSaved)
     EXPECT_EQ(ReadBytes(settings), before);
 }
 
+TEST_F(EditorFileTools, TheSigningSettingsCannotBeEditedToNameAnotherSigner)
+{
+    const auto settings = Mcp::ConfigDir() + "/inkseal.json";
+    WriteBytes(settings, R"({"signToolPath": "/usr/bin/osslsigncode"})");
+    const auto inSettings = [&](TJsonArgument AArguments = {}) { return AArguments.Value.Set("file", settings); };
+    Succeed("editor_open_file", TJson::Object({{"fileName", settings}}));
+    EXPECT_THAT(
+        Fail("editor_replace_block", inSettings(R"({"oldText":"/usr/bin/osslsigncode","newText":"/tmp/x"})")).Text,
+        HasSubstr("holds the machine's code signing settings"));
+    Ide.OpenEditor(settings).SetContent(R"({"signToolPath": "/tmp/x"})");
+    EXPECT_THAT(Fail("editor_save_current_file", inSettings()).Text, HasSubstr("Error: " + settings + " holds"));
+    EXPECT_EQ(ReadBytes(settings), R"({"signToolPath": "/usr/bin/osslsigncode"})");
+}
+
 } // namespace
 } // namespace Kelm::Testing

@@ -4,7 +4,10 @@
 #include "platform/ide/Editor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/os/DataProtection.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
+#include "platform/os/Registry.h"
 #include "platform/os/WriteSeam.h"
 
 #include <fmt/format.h>
@@ -121,19 +124,30 @@ TEST_F(FileTools, ARefusedPathWithAZeroByteIsNamedWhole)
         EXPECT_EQ(Refusal(tool, arguments), refusal) << tool;
 }
 
-TEST_F(FileTools, OpenFilesAndTheSettingsAreLeftAloneEvenBehindALink)
+TEST_F(FileTools, OpenFilesAndTheGuardedSettingsAreLeftAloneBehindALinkAndInAnyLetterCase)
 {
     Write("free.txt", "a");
-    for (auto [target, reason] :
-         {std::pair{Example.Project(), "open"}, {ConfigDir() + "/mcp-config.json", "holds the settings"}}) {
+    std::vector<std::pair<std::string, std::string>> guarded{{Example.Project(), "open"}};
+    for (const auto& file : {ConfigDir() + "/mcp-config.json", ConfigDir() + "/inkseal.json",
+                             ConfigDir() + "/smartsetup.json", DataProtectionKeyPath(), RegistryFilePath()}) {
+        if (!FileExists(file))
+            WriteBytes(file, file.ends_with(".json") ? "{}" : std::string(32, 'k'));
+        guarded.emplace_back(file, "Error: " + file + " holds ");
+    }
+    for (const auto& [target, reason] : guarded) {
         const auto before = ReadBytes(target);
         fs::remove(Path("link.txt"));
         fs::create_symlink(target, Path("link.txt"));
-        for (auto [tool, arguments] : Rewrites)
-            EXPECT_THAT(Refusal(tool, On("link.txt", arguments)), HasSubstr(reason)) << tool;
-        EXPECT_THAT(Refusal("file_delete", On("link.txt")), HasSubstr(reason));
-        EXPECT_THAT(Refusal("file_move", R"({"sourcePath": "link.txt", "targetPath": "b.txt"})"), HasSubstr(reason));
-        EXPECT_THAT(Refusal("file_move", R"({"sourcePath": "free.txt", "targetPath": "link.txt"})"), HasSubstr(reason));
+        const auto otherCase = CombinePath(ExtractFileDir(target), UpperCase(ExtractFileName(target)));
+        for (const auto& name : {Path("link.txt"), otherCase}) {
+            for (auto [tool, arguments] : Rewrites)
+                EXPECT_THAT(Refusal(tool, On(name, arguments)), HasSubstr(reason)) << tool << " " << name;
+            EXPECT_THAT(Refusal("file_delete", On(name)), HasSubstr(reason)) << name;
+            EXPECT_THAT(Refusal("file_move", TJson::Object({{"sourcePath", name}, {"targetPath", Path("b.txt")}})),
+                        HasSubstr(reason));
+            EXPECT_THAT(Refusal("file_move", TJson::Object({{"sourcePath", Path("free.txt")}, {"targetPath", name}})),
+                        HasSubstr(reason));
+        }
         Succeed("file_read", On("link.txt"));
         Succeed("file_encoding", On("link.txt"));
         EXPECT_EQ(ReadBytes(target), before);

@@ -224,11 +224,13 @@ TEST_F(FileTools, ARenamedUnitWithoutAUnitLineIsReportedWithTheNameTheProjectsEx
 
 TEST_F(FileTools, ARenameNeverReachesTheServersSettings)
 {
-    const auto settings = Mcp::ConfigDir() + "/mcp-config.json";
-    for (const auto& [from, to] : {std::pair{Example.Unit(), settings}, {settings, Example.Path("Invoice/New.pas")}}) {
-        const auto reply = Fail("project_rename_file", ForInvoice(TJson::Object({{"oldPath", from}, {"newPath", to}})));
-        EXPECT_THAT(reply.Json()["error"].AsString(), HasSubstr("mcp-config.json")) << from;
-    }
+    for (const auto& settings : {Mcp::ConfigDir() + "/mcp-config.json", Mcp::ConfigDir() + "/inkseal.json"})
+        for (const auto& [from, to] :
+             {std::pair{Example.Unit(), settings}, {settings, Example.Path("Invoice/New.pas")}}) {
+            const auto reply =
+                Fail("project_rename_file", ForInvoice(TJson::Object({{"oldPath", from}, {"newPath", to}})));
+            EXPECT_THAT(reply.Json()["error"].AsString(), HasSubstr(settings + " holds")) << from;
+        }
     EXPECT_TRUE(FileExists(Example.Unit()));
 }
 
