@@ -54,6 +54,14 @@ std::optional<TSdk> FindDefaultSdk(const std::string& APlatform)
     return TSdk{name, *key, root};
 }
 
+/// What "$(SDKROOT)" stands for before the delimiter that follows it: nothing for the root of the disk, since "//usr"
+/// would name a share of another machine.
+std::string RootBeforeDelimiter(std::string_view ARoot)
+{
+    const auto end = ARoot.find_last_not_of("/\\");
+    return end == std::string_view::npos ? "" : std::string(ARoot.substr(0, end + 1));
+}
+
 /// The path once for each installed compiler version, the highest first, if it asks for one.
 TStringArray ExpandGccVersion(const std::string& APath)
 {
@@ -86,7 +94,8 @@ TStringArray TPathResolver::GetPlatformSdkLibraryDirs(const std::string& APlatfo
         if (sdk->Key.ReadInteger(fmt::format("Type{}", index)) != LibraryFolderType)
             continue;
         const auto written = sdk->Key.ReadString(fmt::format("Path{}", index)).value_or("");
-        for (const auto& path : ExpandGccVersion(ReplaceAllText(written, "$(SDKROOT)", sdk->SystemRoot)))
+        const auto rooted = ReplaceAllText(written, "$(SDKROOT)", RootBeforeDelimiter(sdk->SystemRoot));
+        for (const auto& path : ExpandGccVersion(rooted))
             if (auto folder = ResolveWrittenPath(path); DirectoryExists(folder))
                 folders.push_back(std::move(folder));
     }

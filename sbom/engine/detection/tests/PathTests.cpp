@@ -275,5 +275,17 @@ TEST_F(ProjectPaths, SdkFoldersListTheNewestCompilerFirst)
                 ElementsAre("~/sdk/gcc/12.2.0/64", "~/sdk/gcc/9/64", "~/sdk/lib"));
 }
 
+TEST_F(ProjectPaths, AnSdkAtTheRootOfTheDiskNamesItsFoldersThere)
+{
+    InstallIde();
+    WriteIdeKey("PlatformSDKs", "Default_Linux64", "debian.sdk");
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"SystemRoot", "/"},
+                                      {"PathCount", "1"},
+                                      {"Type0", "1"},
+                                      {"Path0", "$(SDKROOT)/usr/lib"}})
+        WriteIdeKey("PlatformSDKs\\debian.sdk", name, value);
+    EXPECT_THAT(TPathResolver::GetPlatformSdkLibraryDirs("Linux64"), ElementsAre("/usr/lib"));
+}
+
 } // namespace
 } // namespace Kelm::Sbom
