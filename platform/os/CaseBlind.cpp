@@ -56,7 +56,8 @@ std::optional<std::string> LocateIf(std::string_view APath, bool (*AExists)(std:
 template <typename TListingOf>
 std::string ResolveWith(std::string_view APath, TListingOf&& AListingOf)
 {
-    if (HasDriveLetter(APath) || PathExists(APath))
+    // Neither a drive nor another machine's share is found here, in any spelling.
+    if (HasDriveLetter(APath) || IsNetworkPath(APath) || PathExists(APath))
         return ToSlashes(APath);
     auto path = RootOf(APath);
     bool exists = true;

@@ -24,11 +24,14 @@ std::size_t ExtensionStart(std::string_view APath)
     return point == npos || point < NameStart(APath) ? APath.size() : point;
 }
 
-/// The length of "/", "C:/" or "C:" at the start.
+/// The length of "/", "C:/", "C:" or the "//" of a network share at the start. A share keeps both delimiters, so that
+/// it never becomes a folder at the root of this disk.
 std::size_t RootLength(std::string_view APath)
 {
     if (HasDriveLetter(APath))
         return std::min<std::size_t>(APath.size(), 3);
+    if (IsNetworkPath(APath))
+        return 2;
     return !APath.empty() && IsPathDelimiter(APath.front()) ? 1 : 0;
 }
 

@@ -162,6 +162,8 @@ TEST_F(Files, AreFoundExactlyElseInTheirOnlyOtherSpelling)
     EXPECT_EQ(ExpandFileNameCase("src/./lib/../New", Folder.Path()), Folder / "Src/New");
     EXPECT_EQ(cache.ExpandFileNameCase("src/./lib/../New", Folder.Path()), Folder / "Src/New");
     EXPECT_FALSE(cache.LocateFile("C:\\Windows\\x"));
+    EXPECT_EQ(ResolvePathCase("\\\\server\\share\\x"), "//server/share/x");
+    EXPECT_EQ(cache.ResolvePathCase("\\\\server\\share\\x"), "//server/share/x");
 
     Folder.Write("Src/late", "");
     EXPECT_FALSE(cache.LocateFile(Folder / "src/late"));

@@ -44,6 +44,8 @@ TEST(Path, ExpandsAgainstABaseFolder)
                                       {"../../..", "/p", "/"},
                                       {"/x//y/", "/p", "/x/y"},
                                       {"C:\\x\\..\\..\\y", "/p", "C:/y"},
+                                      {"\\\\server\\share\\..\\..\\p", "/p", "//p"},
+                                      {"//server/share/p/", "/p", "//server/share/p"},
                                       {"", "/p", ""}})
         EXPECT_EQ(ExpandFileName(path, base), expected) << path;
     EXPECT_EQ(ExpandFileName("b", "a"), CombinePath(CurrentFolder(), "a", "b"));

@@ -99,12 +99,18 @@ TEST_F(CreateTool, RefusesBeforeAnythingIsCreated)
              "declares the form variable MainForm: TMain"}}) {
         EXPECT_THAT(Refusal(TJson::Parse(arguments)), HasSubstr(text)) << arguments;
     }
-    EXPECT_THAT(Refusal(TJson::Object({{"kind", "text"},
-                                       {"name", "mcp-config.json"},
-                                       {"path", Mcp::ConfigDir()},
-                                       {"addToProject", false},
-                                       {"overwrite", true}})),
-                HasSubstr("mcp-config.json"));
+    for (auto name : {"mcp-config.json", "SmartSetup.json"})
+        EXPECT_THAT(Refusal(TJson::Object({{"kind", "text"},
+                                           {"name", name},
+                                           {"path", Mcp::ConfigDir()},
+                                           {"addToProject", false},
+                                           {"overwrite", true}})),
+                    HasSubstr(" holds the settings of "))
+            << name;
+    // A share of another machine names no folder here, least of all one at the root of this disk.
+    EXPECT_THAT(Refusal(TJson::Object({{"kind", "console"}, {"name", "C"}, {"path", "\\\\kelm-unc-host\\share"}})),
+                HasSubstr("//kelm-unc-host/share"));
+    EXPECT_FALSE(PathExists("/kelm-unc-host"));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/Begin.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/U.pas")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/F.pas")));
