@@ -29,6 +29,7 @@ namespace {
 
 using namespace Testing;
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 /// The entry of the window with that handle or title; null without one.
 TJson ListedWindow(const TJson& AList, const TJson& AHandleOrTitle)
@@ -352,10 +353,21 @@ TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages
     EXPECT_TRUE(IsPngFile(written));
     std::filesystem::remove_all(CaptureFolder() + "/" + own);
 
-    EXPECT_THAT(Fail("ide_capture_window", R"({"target":"main","path":"../outside.png"})").Json()["error"].AsString(),
-                HasSubstr("leads out of the temporary folder"));
-
     const TScratchFolder folder;
+    const auto outside = folder.Write("outside.png", "\x89PNG\r\n\x1a\nold");
+    const auto linksName = OwnCaptureSubfolder("links");
+    const auto links = CaptureFolder() + "/" + linksName;
+    std::filesystem::create_directories(links);
+    std::filesystem::create_symlink(outside, links + "/file.png");
+    std::filesystem::create_symlink(folder.Path(), links + "/folder");
+    for (const auto& path : {"../outside.png"s, linksName + "/file.png", linksName + "/folder/outside.png"})
+        EXPECT_THAT(
+            Fail("ide_capture_window", TJson::Object({{"target", "main"}, {"path", path}})).Json()["error"].AsString(),
+            HasSubstr("leads out of the temporary folder"))
+            << path;
+    EXPECT_EQ(folder.Read("outside.png"), "\x89PNG\r\n\x1a\nold");
+    std::filesystem::remove_all(links);
+
     const auto source = folder.Write("Unit1.pas", "unit Unit1;");
     std::filesystem::create_symlink(source, folder.Path("link.png"));
     for (const auto& path : {source, folder.Path("link.png")}) {

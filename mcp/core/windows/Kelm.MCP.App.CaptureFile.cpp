@@ -1,6 +1,7 @@
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 
@@ -53,7 +54,8 @@ std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultNam
     else if (IsRelativePath(APath)) {
         const auto folder = CaptureFolder();
         path = ExpandFileName(APath, folder);
-        if (!IsPathInside(path, folder) || path == folder)
+        // A link on the way leads out as ".." does, to whatever file it names.
+        if (!IsRealPathInside(path, folder) || path == folder)
             throw ECaptureFile(fmt::format("The relative path \"{}\" leads out of the temporary folder \"{}\" - name "
                                            "a file below it, or give a full path",
                                            APath, folder));
