@@ -44,6 +44,8 @@ std::optional<TRefusal> FindRefusal(const TToolDef& ATool)
 {
     if (auto refusal = RefuseUnknownParams())
         return refusal;
+    if (auto refusal = RefuseMissingParams())
+        return refusal;
     if (ATool.RefuseIfDialogOpen && (!ATool.RefuseIfDialogOpenWhen || ATool.RefuseIfDialogOpenWhen()))
         return RefuseOpenDialog();
     return std::nullopt;

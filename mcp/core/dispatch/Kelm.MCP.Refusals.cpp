@@ -134,6 +134,21 @@ std::optional<TRefusal> RefuseUnknownParams()
         TJson::Object({{"unknownParameters", TJson::ArrayOf(unknown)}, {"validParameters", TJson::ArrayOf(valid)}})};
 }
 
+std::optional<TRefusal> RefuseMissingParams()
+{
+    const auto call = TCallScope::Current();
+    TStringArray missing;
+    for (const auto& param : call->Tool->Params)
+        if (param.Required && call->Args[param.Name].IsNull())
+            missing.push_back(param.Name);
+    if (missing.empty())
+        return std::nullopt;
+    const auto last = missing.back();
+    missing.pop_back();
+    return missing.empty() ? TRefusal{fmt::format("Error: {} is required", last)}
+                           : TRefusal{fmt::format("Error: {} and {} are required", Join(missing, ", "), last)};
+}
+
 std::optional<TRefusal> RefuseOpenDialog()
 {
     const auto dialog = FindBlockingDialog();

@@ -22,6 +22,9 @@ struct TRefusal
 };
 
 std::optional<TRefusal> RefuseUnknownParams();
+/// A required argument that is left out or null. Taken as empty, it would destroy content; an empty text is the
+/// tool's to judge.
+std::optional<TRefusal> RefuseMissingParams();
 std::optional<TRefusal> RefuseOpenDialog();
 TRefusal RefuseBusy(const EIdeBusy& ABusy);
 

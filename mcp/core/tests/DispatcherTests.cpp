@@ -58,6 +58,34 @@ TEST_F(Dispatcher, RefusesUnknownParametersBeforeAnythingRuns)
     EXPECT_THAT(result.Text, EndsWith(R"(path.","unknownParameters":["Path"],"validParameters":["path"]})"));
 }
 
+struct TWriteArgs
+{
+    TArg<std::string> File{"file", "", Required};
+    TArg<std::string> Content{"content", "", Required};
+    TArg<bool> Force{"force", ""};
+};
+
+TEST_F(Dispatcher, RefusesARequiredArgumentLeftOutBeforeAnythingRunsButTakesAnEmptyOne)
+{
+    std::string written;
+    const auto tool = Declared({.Name = "t"}, [&](const TWriteArgs& AArgs) {
+        written = ArgString(AArgs.File) + "=" + ArgString(AArgs.Content);
+        return TMcpToolResult("ok");
+    });
+    for (const auto& [arguments, refusal] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"file": "a"})", "Error: content is required"},
+             {R"({"file": "a", "content": null})", "Error: content is required"},
+             {R"({"force": true})", "Error: file and content are required"},
+             {"{}", "Error: file and content are required"}}) {
+        const auto result = Call(tool, arguments);
+        EXPECT_TRUE(result.IsError) << arguments;
+        EXPECT_EQ(result.Text, refusal) << arguments;
+    }
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(Call(tool, R"({"file": "a", "content": ""})").Text, "ok");
+    EXPECT_EQ(written, "a=");
+}
+
 struct TNumberArgs
 {
     TArg<int> N{"n", ""};

@@ -614,12 +614,20 @@ TEST_F(FormTools, RefuseInTheFormInWhichTheToolAnswers)
                               {"designer_delete_component", "componentName"},
                               {"designer_add_component", "typeName"},
                               {"designer_add_collection_item", "collection"},
-                              {"designer_delete_collection_item", "collection"}})
-        EXPECT_EQ(Refusal(tool, In(TJson::Object({{name, " "}}))), fmt::format("Error: {} is required", name)) << tool;
-    EXPECT_EQ(Fail("designer_set_property", In()).Text, "Error: propertyName is required");
-    EXPECT_EQ(
-        Fail("designer_set_property", In(TJson::Object({{"componentName", "nope"}, {"propertyName", "Tag"}}))).Text,
-        "Error: Component not found: nope");
+                              {"designer_delete_collection_item", "collection"}}) {
+        auto arguments = TJson::Object({{name, " "}});
+        if (SameText(tool, "designer_delete_collection_item"))
+            arguments.Set("index", 0);
+        EXPECT_EQ(Refusal(tool, In(arguments)), fmt::format("Error: {} is required", name)) << tool;
+    }
+    EXPECT_EQ(Fail("designer_set_property", In(TJson::Object({{"value", "1"}}))).Text,
+              "Error: propertyName is required");
+    // A value left out would blank the property; an empty one does so on purpose.
+    EXPECT_EQ(Fail("designer_set_property", In()).Text, "Error: propertyName and value are required");
+    EXPECT_EQ(Fail("designer_set_property",
+                   In(TJson::Object({{"componentName", "nope"}, {"propertyName", "Tag"}, {"value", ""}})))
+                  .Text,
+              "Error: Component not found: nope");
     EXPECT_EQ(Fail("designer_select_component", In(TJson::Object({{"componentName", "nope"}}))).Text,
               "Error: Component not found: nope");
 }

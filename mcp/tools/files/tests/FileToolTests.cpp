@@ -70,7 +70,8 @@ TEST_F(FileTools, ALargeFileIsReadInPartsOnly)
     EXPECT_EQ(part["totalLines"], 3);
     EXPECT_THAT(Refusal("file_read", On("big.txt", R"({"startLine": 3})")),
                 HasSubstr("Cannot read file: the requested lines hold more than 16 MiB"));
-    EXPECT_THAT(Refusal("text_replace", On("big.txt", R"({"oldText": "middle"})")), HasSubstr("larger than the limit"));
+    EXPECT_THAT(Refusal("text_replace", On("big.txt", R"({"oldText": "middle", "newText": ""})")),
+                HasSubstr("larger than the limit"));
     EXPECT_THAT(Answer("text_search", R"({"pattern": "middle", "filePattern": "*.txt"})")["skipped"][0].AsString(),
                 HasSubstr("big.txt: file is "));
 }
@@ -91,6 +92,9 @@ TEST_F(FileTools, WriteChoosesTheEncodingAndEndsLinesWithCrLf)
         EXPECT_EQ(Read(name), bytes);
     }
     EXPECT_EQ(Answer("file_write", On("Form.dfm", R"({"content": "a\nb\rc\r\n"})"))["lineEndingsConverted"], 2);
+    EXPECT_EQ(Refusal("file_write", On("Form.dfm")), "Error: content is required");
+    EXPECT_EQ(Read("Form.dfm"), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(Answer("file_write", On("Form.dfm", R"({"content": ""})"))["size"], 0);
     EXPECT_THAT(Fail("file_write", On("new", R"({"content": "a"})")).Text, HasSubstr("/new\\\". Is a directory"));
 }
 
@@ -247,7 +251,7 @@ TEST_F(FileTools, TextThatDoesNotDecodeFaithfullyIsNeverWrittenBack)
                                  {"a\0\0b\n"s, "contains NUL bytes"}}) {
         Write("a.txt", bytes);
         EXPECT_THAT(Refusal("file_encoding", On("a.txt", R"({"fix": true})")), HasSubstr(reason));
-        EXPECT_THAT(Refusal("text_replace", On("a.txt", R"({"oldText": "a"})")), HasSubstr(reason));
+        EXPECT_THAT(Refusal("text_replace", On("a.txt", R"({"oldText": "a", "newText": ""})")), HasSubstr(reason));
         EXPECT_EQ(Read("a.txt"), bytes);
     }
 }
@@ -278,7 +282,7 @@ TEST_F(FileTools, ReplaceTakesOnlyAnUnambiguousChoice)
     const std::string text = "aa\naaa\nb";
     for (auto [arguments, result] :
          {std::pair{R"({"oldText": "a\nb", "newText": "x\ny"})", "aa\r\naax\r\ny"},
-          {R"({"oldText": "aa", "occurrence": 2})", "aa\r\na\r\nb"},
+          {R"({"oldText": "aa", "newText": "", "occurrence": 2})", "aa\r\na\r\nb"},
           {R"({"oldText": "aa", "newText": "aaa", "replaceAll": true})", "aaa\r\naaaa\r\nb"}}) {
         Write("a.txt", text);
         EXPECT_EQ(Answer("text_replace", On("a.txt", arguments))["lineEndingsConverted"], 2);
@@ -286,11 +290,12 @@ TEST_F(FileTools, ReplaceTakesOnlyAnUnambiguousChoice)
     }
     Write("a.txt", text + std::string(13, 'b'));
     for (auto [arguments, error] :
-         {std::pair{R"({"oldText": "A"})", "oldText not found"},
-          {R"({"oldText": "b"})", "#12 at line 3, ... (2 more). Nothing was changed."},
-          {R"({"oldText": "aa", "occurrence": 3})", "only 2 time(s): #1 at line 1, #2 at line 2."},
-          {R"({"oldText": "a", "occurrence": 1, "replaceAll": true})", "mutually exclusive"},
-          {R"({"oldText": "a", "replaceAll": true, "encoding": "ansi"})", "Invalid encoding"}})
+         {std::pair{R"({"oldText": "A", "newText": ""})", "oldText not found"},
+          {R"({"oldText": "b", "newText": ""})", "#12 at line 3, ... (2 more). Nothing was changed."},
+          {R"({"oldText": "aa", "newText": "", "occurrence": 3})", "only 2 time(s): #1 at line 1, #2 at line 2."},
+          {R"({"oldText": "a", "newText": "", "occurrence": 1, "replaceAll": true})", "mutually exclusive"},
+          {R"({"oldText": "a", "newText": "", "replaceAll": true, "encoding": "ansi"})", "Invalid encoding"},
+          {R"({"oldText": "a", "replaceAll": true})", "Error: newText is required"}})
         EXPECT_THAT(Refusal("text_replace", On("a.txt", arguments)), HasSubstr(error));
     EXPECT_EQ(Read("a.txt"), text + std::string(13, 'b'));
 }

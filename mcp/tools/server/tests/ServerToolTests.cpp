@@ -104,7 +104,8 @@ TEST_F(ServerTools, MessagesArePagedFromTheNewest)
 {
     Succeed("ide_add_message", R"({"message": "old"})");
     Succeed("ide_clear_messages");
-    for (auto arguments : {R"({"message": "a"})", R"({"message": "b", "prefix": "X"})", R"({"prefix": ""})"})
+    for (auto arguments :
+         {R"({"message": "a"})", R"({"message": "b", "prefix": "X"})", R"({"message": "", "prefix": ""})"})
         Succeed("ide_add_message", arguments);
     for (auto [arguments, end] :
          {std::pair{R"({"tab": "0", "limit": 0})", R"("hasMore":false,"lines":["[MCP] a","[X] b","[MCP] "]}]})"},

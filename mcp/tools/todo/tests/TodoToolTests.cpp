@@ -50,7 +50,12 @@ TEST_F(TodoTools, EveryToolRefusesAnotherProject)
     const auto offered = Client.List("tools/list", "tools");
     for (const auto& tool : offered.Items())
         if (const auto name = tool["name"].AsString(); name.starts_with("drav_")) {
-            EXPECT_THAT(Refusal(name, R"({"project": "InvoiceTests"})"), StartsWith("project mismatch")) << name;
+            // With every other argument that it needs, so that it gets as far as the project.
+            auto arguments = TJson::Object({{"project", "InvoiceTests"}});
+            for (const auto& required : tool["inputSchema"]["required"].Items())
+                if (required != "project")
+                    arguments.Set(required.AsString(), "1");
+            EXPECT_THAT(Refusal(name, arguments), StartsWith("project mismatch")) << name;
             ++tools;
         }
     EXPECT_EQ(tools, 21);
@@ -230,7 +235,8 @@ TEST_F(TodoTools, FaultyArgumentsChangeNothing)
           {"drav_move", R"({"todo_id": "A0001", "before_id": " "})", "give before_id, after_id or both"},
           {"drav_set_relations", R"({"id": "A0001", "kind": "parent"})", R"(Invalid kind: "parent".)"},
           {"drav_add_link", R"({"id": "A0001", "type": "file", "target": " "})", "target is required"},
-          {"drav_add_link", R"({"id": "A0001", "line": -1})", R"(Invalid value for "line")"},
+          {"drav_add_link", R"({"id": "A0001", "type": "file", "target": "x", "line": -1})",
+           R"(Invalid value for "line")"},
           {"drav_update_link", R"({"id": "A0001", "linkId": "L1", "note": ""})", "Nothing to change"},
           {"drav_update_link", R"({"id": "A0001", "linkId": "L7", "line": 0})", "Link not found: L7"},
           {"drav_update_criterion", R"({"id": "A0009", "criterionId": "C1", "text": "x"})", "Todo not found"},
