@@ -159,6 +159,31 @@ TEST_F(AnvilorPlugin, ARefusedStartSpendsNoCounterAndNamesEveryProblem)
               "No build run is active.");
 }
 
+TEST_F(AnvilorPlugin, OverlongNamesAndTextsAreRefusedWithTheirLimitAndNothingIsWritten)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group()}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetUpProfiles(client);
+    const auto both = TJson::Object({{"project", "Invoice"}, {"profile", "Both"}});
+    const auto before = Call(client, "buildprofile_get", both);
+    const std::string name(300, 'n');
+    const auto data =
+        TJson::Object({{"versionInfo", TJson::Object({{"Comments", std::string(5000, 'c')}, {name, "x"}})},
+                       {"version", TJson::Object({{"variables", TJson::Object({{name, Variable(0, "None")}})}})}});
+    const auto refused = Call(client, "buildprofile_set", TJson(both).Set("data", data), true);
+    EXPECT_EQ(refused["error"].AsString(), "Profile \"Both\" was not written.");
+    EXPECT_EQ(refused["errors"], TJson::Array({"versionInfo.Comments has 5000 characters - at most 4096 are allowed",
+                                               "A versionInfo key has 300 characters - at most 255 are allowed",
+                                               "A variable name has 300 characters - at most 255 are allowed"}));
+    EXPECT_EQ(Call(client, "buildprofile_set",
+                   TJson::Object({{"project", "Invoice"}, {"profile", name}, {"data", TJson::Object()}}), true)["error"]
+                  .AsString(),
+              "profile has 300 characters - at most 255 are allowed.");
+    EXPECT_EQ(Call(client, "buildprofile_rename", TJson(both).Set("newName", name), true)["error"].AsString(),
+              "newName has 300 characters - at most 255 are allowed.");
+    EXPECT_EQ(Call(client, "buildprofile_get", both), before);
+}
+
 TEST_F(AnvilorPlugin, AFailedBuildWaitsForItsOkWhileStatusStillAnswersAndALockedTargetIsNotBuilt)
 {
     // The person has let agents operate windows of running work, as the build's progress window is.

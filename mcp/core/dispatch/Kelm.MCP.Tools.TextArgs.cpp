@@ -3,7 +3,11 @@
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 
+#include "platform/runtime/Unicode.h"
+
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Kelm::Mcp {
 
@@ -14,7 +18,48 @@ namespace {
     throw EToolRefusal(fmt::format("Error: {} is required", AArg.Name()));
 }
 
+bool IsBlank(char AChar)
+{
+    return AChar == ' ' || AChar == '\t' || AChar == '\r' || AChar == '\n';
+}
+
 } // namespace
+
+std::string NameProblem(std::string_view AWhat, std::string_view AName)
+{
+    if (auto problem = TextLengthProblem(AWhat, AName, LongestName); !problem.empty())
+        return problem;
+    if (std::ranges::any_of(AName, [](unsigned char AChar) { return AChar < ' '; }))
+        return fmt::format("{} must not contain a control character", AWhat);
+    return "";
+}
+
+std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, std::size_t ALimit)
+{
+    // Most texts are far below the limit in bytes already; only those near it are counted.
+    if (AText.size() <= ALimit || Utf16Length(AText) <= ALimit)
+        return "";
+    return fmt::format("{} has {} characters - at most {} are allowed", AWhat, Utf16Length(AText), ALimit);
+}
+
+std::string NameArg(const TArg<std::string>& AArg)
+{
+    auto name = ArgString(AArg);
+    const auto start = std::ranges::find_if_not(name, IsBlank) - name.begin();
+    const auto end = std::find_if_not(name.rbegin(), name.rend(), IsBlank).base() - name.begin();
+    name = start < end ? name.substr(start, end - start) : "";
+    if (auto problem = NameProblem(AArg.Name(), name); !problem.empty())
+        throw EToolRefusal("Error: " + problem + ".");
+    return name;
+}
+
+std::string RequiredNameArg(const TArg<std::string>& AArg)
+{
+    auto name = NameArg(AArg);
+    if (name.empty())
+        RefuseMissing(AArg);
+    return name;
+}
 
 std::string NonEmptyArg(const TArg<std::string>& AArg)
 {

@@ -4,10 +4,26 @@
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.ArgDecl.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace Kelm::Mcp {
+
+/// The most characters of a name that tools take: those of an identifier, which a person never exceeds.
+inline constexpr std::size_t LongestName = 255;
+/// The most characters of a short text that tools take, such as a value of the version information.
+inline constexpr std::size_t LongestShortText = 4096;
+
+/// Empty, or what is wrong with a name that the caller calls AWhat: more than LongestName characters, or a control
+/// character, which the name would be cut at or carry into a file.
+std::string NameProblem(std::string_view AWhat, std::string_view AName);
+/// Empty, or that the text that the caller calls AWhat has more than ALimit characters.
+std::string TextLengthProblem(std::string_view AWhat, std::string_view AText, std::size_t ALimit = LongestShortText);
+/// The name as given, trimmed of blanks; one with a `NameProblem` is refused. It may be empty.
+std::string NameArg(const TArg<std::string>& AArg);
+/// `NameArg`; an empty name is refused with "Error: <name> is required".
+std::string RequiredNameArg(const TArg<std::string>& AArg);
 
 /// The text as given; an empty one is refused with "Error: <name> is required".
 std::string NonEmptyArg(const TArg<std::string>& AArg);

@@ -46,7 +46,10 @@ std::string RequireBuildProfileProject(const TArg<std::string>& AProject)
 
 std::string RequireBuildProfileName(const TArg<std::string>& AProfile)
 {
-    return Trim(NonBlankArg(AProfile, "profile is required."));
+    auto profile = Trim(NonBlankArg(AProfile, "profile is required."));
+    if (auto problem = NameProblem("profile", profile); !problem.empty())
+        throw EToolRefusal(problem + ".");
+    return profile;
 }
 
 int ReadWaitSeconds(const TArg<int>& AWaitSeconds)

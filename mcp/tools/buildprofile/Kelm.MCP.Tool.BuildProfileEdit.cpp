@@ -119,6 +119,45 @@ struct TRenameArgs
     TArg<std::string> NewName{"newName", "New name; must not be taken by another profile.", Required};
 };
 
+/// The names and texts of the data that are too long or hold a control character. The plug-in would store whatever
+/// it is given, into the project file.
+TStringArray OversizedMembers(const TJson& AData)
+{
+    TStringArray problems;
+    const auto note = [&](std::string AProblem) {
+        if (!AProblem.empty())
+            problems.push_back(std::move(AProblem));
+    };
+    if (AData["profile"].IsString())
+        note(NameProblem("profile", AData["profile"].AsString()));
+    for (const auto& [name, value] : AData["versionInfo"].Members()) {
+        note(NameProblem("A versionInfo key", name));
+        if (value.IsString() && NameProblem("", name).empty())
+            note(TextLengthProblem("versionInfo." + name, value.AsString()));
+    }
+    const auto& version = AData["version"];
+    if (version["pattern"].IsString())
+        note(TextLengthProblem("version.pattern", version["pattern"].AsString()));
+    for (const auto& variable : version["variables"].Members())
+        note(NameProblem("A variable name", variable.Name));
+    for (const auto& item : AData["items"].Items())
+        if (item["profile"].IsString())
+            note(NameProblem("The profile of an item", item["profile"].AsString()));
+    return problems;
+}
+
+void RefuseOversized(const std::string& AProfile, const std::string& AData)
+{
+    const auto data = TJson::TryParse(AData);
+    if (!data || !data->IsObject())
+        return;
+    if (const auto problems = OversizedMembers(*data); !problems.empty())
+        throw EToolRefusal(TMcpToolResult{TJson::Object({{"error", "Profile \"" + AProfile + "\" was not written."},
+                                                         {"errors", TJson::ArrayOf(problems)}})
+                                              .ToString(),
+                                          true});
+}
+
 TMcpToolResult List(const TListArgs& AArgs)
 {
     const auto project = RequireBuildProfileProject(AArgs.Project);
@@ -139,6 +178,7 @@ TMcpToolResult Set(const TSetArgs& AArgs)
     const auto data = ArgString(AArgs.Data);
     if (Trim(data).empty())
         throw EToolRefusal("data is required - a JSON object.");
+    RefuseOversized(profile, data);
     return CallAnvilor(
         [&](Anvilor::IAnvilorService& AService) { return AService.SetBuildProfile(project, profile, data); });
 }
@@ -148,6 +188,8 @@ TMcpToolResult Rename(const TRenameArgs& AArgs)
     const auto project = RequireBuildProfileProject(AArgs.Project);
     const auto profile = RequireBuildProfileName(AArgs.Profile);
     const auto newName = Trim(NonBlankArg(AArgs.NewName, "newName is required."));
+    if (auto problem = NameProblem("newName", newName); !problem.empty())
+        throw EToolRefusal(problem + ".");
     return CallAnvilor(
         [&](Anvilor::IAnvilorService& AService) { return AService.RenameBuildProfile(project, profile, newName); });
 }

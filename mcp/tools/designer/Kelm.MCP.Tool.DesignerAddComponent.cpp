@@ -540,9 +540,9 @@ private:
 TMcpToolResult AddComponent(const TAddComponentArgs& AArgs)
 {
     const TIdeLock lock;
-    TRequest request{.TypeName = TrimmedNonBlankArg(AArgs.TypeName),
-                     .ParentName = Trim(ArgString(AArgs.ParentName)),
-                     .WantName = Trim(ArgString(AArgs.Name)),
+    TRequest request{.TypeName = RequiredNameArg(AArgs.TypeName),
+                     .ParentName = NameArg(AArgs.ParentName),
+                     .WantName = NameArg(AArgs.Name),
                      .HasX = !Trim(ArgString(AArgs.X)).empty(),
                      .HasY = !Trim(ArgString(AArgs.Y)).empty()};
     request.X = ArgInt(AArgs.X, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

@@ -13,6 +13,8 @@
 namespace Kelm::Testing {
 namespace {
 
+using namespace std::string_literals;
+
 const char Unit[] = "unit Tools;\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms;\r\n\r\ntype\r\n"
                     "  TToolsForm = class(TForm)\r\n  end;\r\n\r\nimplementation\r\n\r\n{$R *.dfm}\r\n\r\nend.\r\n";
 
@@ -628,6 +630,12 @@ TEST_F(FormTools, RefuseInTheFormInWhichTheToolAnswers)
                    In(TJson::Object({{"componentName", "nope"}, {"propertyName", "Tag"}, {"value", ""}})))
                   .Text,
               "Error: Component not found: nope");
+    for (const auto& [arguments, refusal] :
+         {std::pair{TJson::Object({{"typeName", "TButton\0"s}}),
+                    "Error: typeName must not contain a control character."},
+          {TJson::Object({{"typeName", "TButton"}, {"name", std::string(10'000'000, 'b')}}),
+           "Error: name has 10000000 characters - at most 255 are allowed."}})
+        EXPECT_EQ(Refusal("designer_add_component", In(arguments)), refusal);
     EXPECT_EQ(Fail("designer_select_component", In(TJson::Object({{"componentName", "nope"}}))).Text,
               "Error: Component not found: nope");
 }
