@@ -47,15 +47,14 @@ constexpr char SetDescription[] =
 
 TMcpToolResult SetConfig(const TInksealSetConfigArgs& AArgs)
 {
-    const bool hasEnabled = !Trim(ArgString(AArgs.Enabled)).empty();
-    const bool enabled = hasEnabled && ArgBool(AArgs.Enabled, false);
     const auto description = ArgString(AArgs.Description, Absent);
     const auto url = ArgString(AArgs.Url, Absent);
     const auto configurations = ArgString(AArgs.Configurations, Absent);
     const auto project = RequireGroupProject(AArgs.Project);
     auto changes = TJson::Object();
-    if (hasEnabled)
-        changes.Add("enabled", enabled);
+    // As given: the plug-in takes only a Boolean, and says so among its other findings.
+    if (HasArg(AArgs.Enabled))
+        changes.Add("enabled", AArgs.Enabled.Value());
     if (description != Absent)
         changes.Add("description", description);
     if (url != Absent)
