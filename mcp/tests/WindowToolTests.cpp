@@ -139,8 +139,9 @@ TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
 {
     ClickMenuEntry("Events");
     Pump();
-    EXPECT_EQ(ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages")["visible"], false)
-        << "the event log lies in front of it";
+    const auto hidden = ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages");
+    EXPECT_EQ(hidden["visible"], false) << "the event log lies in front of it";
+    EXPECT_EQ(hidden["rect"], TJson::Parse(R"({"x":0,"y":0,"w":0,"h":0})")) << "its bounds cannot be read";
     EXPECT_THAT(Fail("ide_capture_window", R"({"caption":"Messages"})").Json()["error"].AsString(),
                 testing::StartsWith("The window is not visible: it is docked in a tab that is not in front"));
     const auto strip = [&] {

@@ -116,6 +116,9 @@ std::optional<TIdeWindow> DescribeIdeWindow(TWindowHandle AWindow)
         return std::nullopt;
     TIdeWindow window{*info};
     window.TopLevel = root->Handle == AWindow;
+    // A pane in a tab that is not in front has no bounds on the screen; what the toolkit says there is made up.
+    if (!window.TopLevel && !window.Visible)
+        window.Rect = {};
     window.Minimized = root->Minimized;
     window.ControlClass = IsEditorOrDesignerWindow(AWindow) ? iccEditorDesigner : iccOther;
     if (const auto native = NativeWindowOf(*root)) {
