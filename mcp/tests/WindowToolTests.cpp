@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/MainThread.h"
+#include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
@@ -17,6 +18,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -342,6 +345,32 @@ TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
     EXPECT_FALSE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, {}, path, result, error));
     EXPECT_EQ(error, "the area to capture is empty");
     std::filesystem::remove_all(CaptureFolder() + "/" + own);
+}
+
+TEST_F(WindowTools, AMainThreadThatStallsRightAfterItsAnswerIsToldAsUnreachable)
+{
+    using namespace std::chrono_literals;
+    const TScopedTimeLimit probe(TimeLimits::Mcp::IdeResponse, 3s);
+    const TScopedTimeLimit listing(TimeLimits::Mcp::IdeFormsListing, 200ms);
+    for (const auto& [tool, arguments] :
+         {std::pair{"ide_list_open_windows", "{}"}, {"ide_capture_window", R"({"target":"main"})"}}) {
+        auto call = Client.StartTool(tool, TJson::Parse(arguments));
+        std::optional<TToolReply> reply;
+        // The call's probe is queued while the first job sleeps, so the second one comes after it: from there on this
+        // thread serves nothing until the call is answered.
+        MainThread::Queue([&] {
+            std::this_thread::sleep_for(500ms);
+            MainThread::Queue([&] { reply = AnswerWhileTheIdeIsBusy(call); });
+        });
+        ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); })) << tool;
+        const auto answer = reply->Json();
+        if (SameText(tool, "ide_list_open_windows")) {
+            EXPECT_EQ(answer["vclDetails"], false) << answer.ToString();
+            EXPECT_EQ(answer["vclReason"], "the IDE main thread did not respond within 200 ms");
+        } else {
+            EXPECT_NE(answer["hwnd"], TJson(nullptr)) << answer.ToString();
+        }
+    }
 }
 
 TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages)

@@ -129,6 +129,8 @@ inline constexpr TTimeLimit WaitChains{"mcp.wait-chains", 5s};
 inline constexpr TTimeLimit EventLogReread{"mcp.event-log-reread", 500ms};
 /// For the IDE's main window to answer before its windows are described from the registry alone.
 inline constexpr TTimeLimit IdeResponse{"mcp.ide-response", 500ms};
+/// For the main thread, once it has answered, to list the IDE's forms: it may stall right after its answer.
+inline constexpr TTimeLimit IdeFormsListing{"mcp.ide-forms-listing", 2s};
 /// For a window of the IDE to draw itself for a capture, once it has answered.
 inline constexpr TTimeLimit WindowDrawing{"mcp.window-drawing", 5s};
 /// For the session bus and the accessibility bus to let a tool connect.

@@ -148,22 +148,48 @@ TIdeControlClass OperatedWindowClass(const TIdeWindow& AWindow)
     return IsPartOfMainForm(AWindow.Handle) ? iccSessionCommands : AWindow.ControlClass;
 }
 
+std::string NoResponseWithin(TMilliseconds ALimit)
+{
+    return fmt::format("the IDE main thread did not respond within {} ms", ALimit.count());
+}
+
 std::optional<std::string> WhyMainThreadIsUnreachable()
 {
     if (const auto limit = TimeLimits::Mcp::IdeResponse.Value(); !WindowRegistry::Responds(GetIdeMainWindow(), limit))
-        return fmt::format("the IDE main thread did not respond within {} ms", limit.count());
+        return NoResponseWithin(limit);
     // Every dialog that we can name is a form of ours, whose modal loop serves the queue.
     if (IsIdeBlocked() && !FindBlockingDialog())
         return "the IDE is blocked by a window that could not be identified";
     return std::nullopt;
 }
 
+/// The forms, unless the main thread does not get to them in time: having answered the probe does not keep it from
+/// stalling right after. Late forms are dropped.
+std::optional<std::vector<TVclFormInfo>> ListVclFormsInTime()
+{
+    auto forms = std::make_shared<std::vector<TVclFormInfo>>();
+    const auto waiter = PostToolWork(
+        [forms] {
+            *forms = ListVclForms();
+            return TMcpToolResult();
+        },
+        {.Exclusive = true, .SkipIfAbandoned = true});
+    if (!WaitForToolWaiter(*waiter, TimeLimits::Mcp::IdeFormsListing.Value()))
+        return std::nullopt;
+    waiter->GetResult();
+    return std::move(*forms);
+}
+
 TIdeWindowList ListIdeWindows(bool AIncludeAll)
 {
     TIdeWindowList list{DescribeAll(EnumIdeTopWindows()), WhyMainThreadIsUnreachable()};
     try {
-        if (!list.DetailsMissing)
-            MergeVclForms(list.Windows, SyncToolOnMainThread(ListVclForms), AIncludeAll);
+        if (list.DetailsMissing)
+            return list;
+        if (const auto forms = ListVclFormsInTime())
+            MergeVclForms(list.Windows, *forms, AIncludeAll);
+        else
+            list.DetailsMissing = NoResponseWithin(TimeLimits::Mcp::IdeFormsListing.Value());
     } catch (const EIdeBusy& busy) {
         list.DetailsMissing = "the IDE main thread is running another tool: " + busy.Message();
     }
