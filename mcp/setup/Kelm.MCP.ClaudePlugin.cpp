@@ -42,8 +42,8 @@ bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
     const auto source = TResourceRegistry::ResourcePath("ref/claude-plugin");
     if (!FileExists(ManifestOf(source))) {
         PluginLogWarning(Loc::Format("ClaudePlugin.TemplateMissing",
-                                     "Claude Code plugin: template missing (installer, or on a development machine the "
-                                     "ref\\ sync to ProgramData) - %s",
+                                     "Claude Code plugin: template missing (run.sh copies the repository's mcp/ref/ to "
+                                     "the program-data folder at each start) - %s",
                                      source));
         return false;
     }

@@ -102,12 +102,12 @@ std::string TResourceRegistry::ResourceBaseProblem()
 {
     const auto folder = ResourcePath("ref");
     if (folder.empty())
-        return "The ProgramData folder could not be determined - no skills or file resources are served.";
+        return "The program-data folder ($ProgramData, else $XDG_DATA_HOME) is not a full path - no skills or file "
+               "resources are served.";
     if (DirectoryExists(folder))
         return "";
     return "Resource folder does not exist: " + folder +
-           " - no skills or file resources are served (it comes with the installer; on a development machine sync "
-           "ref\\ from the repository).";
+           " - no skills or file resources are served (run.sh copies the repository's mcp/ref/ there at each start).";
 }
 
 TMcpResourceResult TResourceRegistry::LoadContent(const TResourceDef& ADefinition, const std::string& ABasePath)

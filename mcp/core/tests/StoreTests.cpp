@@ -2,6 +2,7 @@
 #include "mcp/core/server/Kelm.MCP.Notifies.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
+#include "platform/os/Environment.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,18 @@ TEST(FileResources, TravelAsTextOrAsABoundedBlob)
     EXPECT_EQ(load("large", " Text/Markdown ").Kind, mrkText);
     EXPECT_EQ(load("large", "image/png").Data, "Resource too large: large (9437184 bytes, limit 8388608)");
     EXPECT_EQ(load("none", "").ErrorCode, McpErrorResourceNotFound);
+}
+
+TEST(FileResources, AMissingFolderIsNamedAsThisSystemHasIt)
+{
+    const Testing::TScratchFolder data;
+    const TScopedEnvironmentVariable programData("ProgramData", data.Path());
+    EXPECT_EQ(TResourceRegistry::ResourceBaseProblem(),
+              "Resource folder does not exist: " + data.Path() +
+                  "/Quarnel Systems/Corvane/ref - no skills or file resources are served (run.sh copies the "
+                  "repository's mcp/ref/ there at each start).");
+    data.Write("Quarnel Systems/Corvane/ref/skills/a.md", "");
+    EXPECT_EQ(TResourceRegistry::ResourceBaseProblem(), "");
 }
 
 } // namespace
