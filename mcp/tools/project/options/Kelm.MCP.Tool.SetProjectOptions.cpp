@@ -157,7 +157,8 @@ struct TSetOptionsArgs
         "project, because writing a search path into the wrong project only surfaces days later at build time.",
         Required};
     TArg<std::string> Option{"option", OptionDescription, Required};
-    TArg<std::string> Value{"value", ValueDescription, Required};
+    // Optional in the schema: mode "inherit" takes no value. The tool refuses a missing one for every other mode.
+    TArg<std::string> Value{"value", ValueDescription};
     TArg<std::string> Mode{"mode", ModeDescription};
     TArg<std::string> Config{
         "config",
