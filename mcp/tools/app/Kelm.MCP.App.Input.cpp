@@ -1,6 +1,7 @@
 #include "mcp/tools/app/Kelm.MCP.App.Input.h"
 
 #include "mcp/core/ide/Kelm.MCP.App.Debuggee.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.Debugger.h"
 #include "mcp/core/windows/Kelm.MCP.App.ProcessWindows.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Text.h"
@@ -268,6 +269,20 @@ std::string ResolveDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle)
                            ARequested, owner, pid);
     AHandle = ARequested;
     return {};
+}
+
+std::string ResolveAnsweringDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle)
+{
+    AHandle = 0;
+    if (const auto lookup = LookupIdeDebugProcess(false); lookup.Process) {
+        const auto thread = lookup.Process->GetCurrentThread();
+        if (const auto halt = DebugHaltState(*lookup.Process, thread.Get()); halt.State == hsHalted)
+            return fmt::format("The application is paused in the debugger ({}): it takes no input and answers nothing "
+                               "until it runs on. Continue it with debug_continue, or step with debug_step_over, then "
+                               "retry.",
+                               halt.Description);
+    }
+    return ResolveDebuggeeWindow(ARequested, AHandle);
 }
 
 } // namespace Kelm::Mcp

@@ -50,5 +50,8 @@ std::string RefuseBelowModalWindow(TWindowId AHandle);
 /// The window to use, or the reason why there is none: no debugged program, no main window, a handle that names no
 /// window, or a window of another process. AHandle 0 asks for the main window. Main thread.
 std::string ResolveDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle);
+/// `ResolveDebuggeeWindow` for the tools that need the program to answer: input, its controls on the accessibility
+/// bus. A program paused in the debugger does neither until it runs on, so that is said at once. Main thread.
+std::string ResolveAnsweringDebuggeeWindow(TWindowId ARequested, TWindowId& AHandle);
 
 } // namespace Kelm::Mcp

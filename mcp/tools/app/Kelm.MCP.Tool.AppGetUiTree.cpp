@@ -28,7 +28,8 @@ TMcpToolResult GetUiTree(const TUiTreeArgs& AArgs)
     const auto requested = static_cast<TWindowId>(ArgInt64(AArgs.Hwnd, 0));
     const int depth = ArgInt(AArgs.MaxDepth, 6, 0);
     TWindowId target = 0;
-    if (auto refusal = SyncOnMainThread([&] { return ResolveDebuggeeWindow(requested, target); }); !refusal.empty())
+    if (auto refusal = SyncOnMainThread([&] { return ResolveAnsweringDebuggeeWindow(requested, target); });
+        !refusal.empty())
         return JsonErrorResult(refusal);
     return JsonResult(TJson::Object({{"hwnd", target}, {"tree", TAppUIA::GetUiTree(target, depth)}}));
 }

@@ -133,7 +133,7 @@ std::string ClientPointOf(const TInputCall& ACall, TWindowId ATarget, TPoint& AP
 /// On the main thread: the refusal, or empty once the input is sent.
 std::string SendInput(const TInputCall& ACall, TWindowId& ATarget, TPoint& APoint)
 {
-    if (auto refusal = ResolveDebuggeeWindow(ACall.Hwnd, ATarget); !refusal.empty())
+    if (auto refusal = ResolveAnsweringDebuggeeWindow(ACall.Hwnd, ATarget); !refusal.empty())
         return refusal;
     if (ACall.Action == "foreground") {
         (void)TAppInput::BringToForeground(ATarget);

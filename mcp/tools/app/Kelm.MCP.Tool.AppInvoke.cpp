@@ -36,7 +36,8 @@ TMcpToolResult Invoke(const TInvokeArgs& AArgs)
     if (automationId.empty() && name.empty())
         return JsonErrorResult("A selector is required: \"automationId\" or \"name\"");
     TWindowId target = 0;
-    if (auto refusal = SyncOnMainThread([&] { return ResolveDebuggeeWindow(requested, target); }); !refusal.empty())
+    if (auto refusal = SyncOnMainThread([&] { return ResolveAnsweringDebuggeeWindow(requested, target); });
+        !refusal.empty())
         return JsonErrorResult(refusal);
     if (auto refusal = RefuseBelowModalWindow(target); !refusal.empty())
         return JsonErrorResult(refusal);

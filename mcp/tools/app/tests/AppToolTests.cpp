@@ -327,6 +327,14 @@ TEST_F(AppTools, ACaptureIsTheWholeFrameUntilTheProgramStopsAnswering)
     const auto stalled = Call("app_capture");
     EXPECT_TRUE(stalled["screenshot"].IsNull());
     EXPECT_EQ(stalled["screenshotError"], "Target window is not responding");
+    // What needs the program's answer is refused at once, and nothing is queued for later.
+    for (const auto& [tool, arguments] : {std::pair{"app_input", R"({"action": "keys", "keys": "Enter"})"},
+                                          {"app_get_ui_tree", "{}"},
+                                          {"app_invoke", R"({"name": "Count", "action": "invoke"})"}})
+        EXPECT_THAT(Error(tool, arguments), HasSubstr("The application is paused in the debugger")) << tool;
+    Call("debug_continue");
+    ASSERT_TRUE(TreeShows("Count: 1"));
+    EXPECT_TRUE(Element(Tree(), "Count: 2").IsNull()) << "the refused invoke was not done later";
     Call("debug_stop");
 }
 
