@@ -32,9 +32,9 @@ struct TAccessibleRef
 namespace AccessibleRole {
 inline constexpr uint32_t CheckBox = 7, ComboBox = 11, Dialog = 16, Filler = 20, Frame = 23, Label = 29, List = 31,
                           ListItem = 32, MenuItem = 35, PageTab = 37, PageTabList = 38, Panel = 39, PasswordText = 40,
-                          PushButton = 43, RadioButton = 44, StatusBar = 54, Text = 61, ToggleButton = 62, ToolBar = 63,
-                          Tree = 65, TreeTable = 66, Window = 69, Entry = 79, DocumentFrame = 82, Link = 88,
-                          TreeItem = 91, ListBox = 98, Static = 116;
+                          PushButton = 43, RadioButton = 44, StatusBar = 54, TableCell = 56, Text = 61,
+                          ToggleButton = 62, ToolBar = 63, Tree = 65, TreeTable = 66, Window = 69, Entry = 79,
+                          DocumentFrame = 82, Link = 88, TreeItem = 91, ListBox = 98, Static = 116;
 }
 namespace AccessibleState {
 inline constexpr int Checked = 4, Enabled = 8, Pressed = 20, Indeterminate = 32, Selected = 23, Sensitive = 24;

@@ -48,6 +48,7 @@ TRowControl::TRowControl(TComponent* AOwner) : TCustomControl(AOwner)
     SetColor(clWindow);
     SetTabStop(true);
     SetPreferredSize({240, 140});
+    OfferRowsOnTheAccessibilityBus();
 }
 
 int TRowControl::FontHeight() const

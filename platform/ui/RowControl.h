@@ -83,6 +83,10 @@ public:
 protected:
     explicit TRowControl(TComponent* AOwner);
 
+    // They offer the rows on the accessibility bus.
+    friend class TRowsAccessible;
+    friend class TRowItemAccessible;
+
     enum TSelectMode { selReplace, selAdd, selToggle };
 
     /// Whether a row is selected after SelectRows.
@@ -178,6 +182,9 @@ private:
     std::string FTyped;
     std::uint64_t FTypedAt = 0;
 };
+
+/// Has lists and trees offer their rows on the accessibility bus, as items; the first of them calls it.
+void OfferRowsOnTheAccessibilityBus();
 
 /// The hint of a list at a client point where the cell shows its text cut: that whole text, in the form that the
 /// list's custom hint shows as it stands, over the cell. Nothing for other points and other controls. A list's hint

@@ -30,7 +30,8 @@ struct TTreeRead
     int Count = 0;
     bool TimedOut = false;
 
-    TJson Node(const TAccessibleRef& AObject, int ADepth);
+    /// AParentRole tells a tree's entries, which toolkits offer as table cells, from a table's cells.
+    TJson Node(const TAccessibleRef& AObject, int ADepth, std::optional<uint32_t> AParentRole = std::nullopt);
 
 private:
     /// What the IDE flavour adds: the check state of what can be checked, whether an entry is selected, and the

@@ -152,10 +152,12 @@ std::string RunAction(TAccessibilityBus& ABus, const TAccessibleRef& AElement, c
 
 namespace UiaElements {
 
-TJson TTreeRead::Node(const TAccessibleRef& AObject, int ADepth)
+TJson TTreeRead::Node(const TAccessibleRef& AObject, int ADepth, std::optional<uint32_t> AParentRole)
 {
     ++Count;
-    const auto facts = Bus.Describe(AObject);
+    auto facts = Bus.Describe(AObject);
+    if (facts.Role == Role::TableCell && (AParentRole == Role::Tree || AParentRole == Role::TreeTable))
+        facts.Role = Role::TreeItem;
     TimedOut = TimedOut || facts.TimedOut;
     auto node = TJson::Object({{"name", facts.Name.value_or("")}});
     if (ADepth == 0 && RootIsWindow)
@@ -176,7 +178,7 @@ TJson TTreeRead::Node(const TAccessibleRef& AObject, int ADepth)
     for (const auto& child : facts.Children) {
         if (ADepth >= MaxDepth || Count >= MaxNodes || TimedOut)
             break;
-        children.Append(Node(child, ADepth + 1));
+        children.Append(Node(child, ADepth + 1, facts.Role));
     }
     if (children.Count() > 0)
         node.Add("children", std::move(children));

@@ -120,6 +120,19 @@ TEST_F(AppTools, TheIdesOwnWindowIsReadFromTheAccessibilityBusWhenAsked)
                 HasSubstr("does not apply to UI Automation"));
 }
 
+TEST_F(AppTools, TheProjectTreeOffersTheItemsThatItShowsOnTheAccessibilityBus)
+{
+    const auto shown =
+        Call("ide_get_controls", R"({"form": "ProjectManagerForm", "control": "ProjectTree"})")["tree"]["nodes"];
+    ASSERT_GT(shown.Count(), 1u) << shown.ToString();
+    const auto bus = Call("ide_get_controls", R"({"form": "ProjectManagerForm", "source": "uia", "depth": 6})")["tree"];
+    for (const auto& node : shown.Items()) {
+        const auto item = Element(bus, node["text"].AsString());
+        ASSERT_FALSE(item.IsNull()) << node.ToString() << "\n" << bus.ToString();
+        EXPECT_EQ(item["type"], "TreeItem") << item.ToString();
+    }
+}
+
 TEST_F(AppTools, APaneBehindAnotherTabIsNotTakenForTheWholeFrame)
 {
     const auto windows = Call("ide_list_open_windows", R"({"all": true})")["windows"];
