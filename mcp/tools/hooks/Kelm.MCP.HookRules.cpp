@@ -1,5 +1,6 @@
 #include "mcp/tools/hooks/Kelm.MCP.HookRules.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Regex.h"
@@ -88,6 +89,9 @@ std::string FileWriteDenyReason(std::string_view ATool, std::string_view APath, 
             ATool);
     if (Config().IsConfigFile(APath))
         return ConfigWriteDenyReason;
+    // The other settings that only a person changes, as the file tools refuse them.
+    if (const auto refusal = ConfigFileRefusal(APath); !refusal.empty())
+        return "corvane-ide-mcp: " + refusal.substr(std::string_view("Error: ").size());
     return IsGuardedSourceFile(APath) ? SourceWriteDenyReason(APath, AFileExists) : "";
 }
 

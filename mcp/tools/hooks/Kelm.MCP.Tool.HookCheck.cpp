@@ -17,7 +17,8 @@ constexpr char Description[] =
     ".dproj, .groupproj, .inc, .rc) with the client's own Write/Edit/MultiEdit tools and building Delphi from the "
     "shell (dcc32, dcc64, msbuild, rsvars, bds -b), and names the IDE tool to use instead. Also refuses Write/Edit on "
     "the settings file of this MCP server (mcp-config.json in %AppData%\\Quarnel Systems\\KELM Delphi Tools, compared "
-    "by its full path; another file of that name is not affected) and shell commands that name mcp-config.json "
+    "by its full path; another file of that name is not affected), the other settings that only a person changes "
+    "(inkseal.json, smartsetup.json, protection.key, registry.json), and shell commands that name mcp-config.json "
     "together with a redirect or a writing command; a person changes the settings on the options page. Returns the "
     "hook decision JSON ({\"hookSpecificOutput\":{\"permissionDecision\":\"deny\",...}}) for a refused call and {} "
     "otherwise. Reads nothing from the IDE.";

@@ -129,6 +129,7 @@ TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
                                 {"App.groupproj", "project_remove_from_group"},
                                 {" ", "no file path for write"},
                                 {ConfigDir() + "/./mcp-config.json", "Only a person"},
+                                {ConfigDir() + "/INKSEAL.json", "holds the machine's code signing settings"},
                                 {Path("mcp-config.json"), "allowed"},
                                 {"README.md", "allowed"}})
         EXPECT_THAT(reasonFor("write", "path", path), HasSubstr(reason)) << path;
