@@ -107,13 +107,13 @@ void MeasureCounting()
     const TRegex tag(R"(\[dcc\w*\s+(Fataler Fehler|Fatal Error|Fehler|Error|Warnung|Warning|Hinweis|Hint)\])",
                      {.IgnoreCase = true});
     int matched = 0;
-    const double onePass = MedianMilliseconds(
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    const auto [onePass, reading] = MedianMillisecondsInTurns(
         [&] {
             for (const auto& line : lines)
                 matched += tag.Match(line).has_value();
         },
-        Runs);
-    const double reading = MedianMilliseconds([] { (void)TBuildMessageReader().ReadCounts(); }, Runs);
+        [] { (void)TBuildMessageReader().ReadCounts(); }, Runs);
     fmt::print("{} lines: counted from the message view in {:.1f} ms, one pass over the array {:.1f} ms ({} matched)\n",
                MessageLines, reading, onePass, matched);
     ReportAtMost({"counting the message view", reading}, 4, {"one pass of the expression", onePass});

@@ -14,6 +14,10 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 using namespace Kelm;
 using namespace Kelm::SmartSetup;
 
@@ -28,14 +32,13 @@ void RunnerAgainstCapture(const char* AMode, const char* ALabel)
     folder.AddFault(TJson::Object({{"command", "doctor"}, {"print", AMode}, {"bytes", OutputBytes}}));
     const auto cli = NewTmsCli(folder.Path());
     size_t lines = 0;
-    const double ours = Bench::MedianMilliseconds(
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    const auto [ours, capture] = Bench::MedianMillisecondsInTurns(
         [&] {
             const auto result = cli->Run({"doctor"}, {}, [&](const std::string&) { ++lines; });
             if (result.Output.size() != OutputBytes)
                 throw Exception("the run lost output");
         },
-        Runs);
-    const double capture = Bench::MedianMilliseconds(
         [&] {
             const auto result = RunAndCapture(
                 {.Program = folder.ProgramPath(), .Arguments = {"doctor"}, .WorkingFolder = folder.Path()});
@@ -93,22 +96,21 @@ void CatalogAgainstParsing()
     Bench::ReportAtMost({"a catalog of 20,000 products", ours}, 3, {"parsing both answers", parse});
 }
 
-double Keystroke(int ACount)
+std::vector<double> Keystrokes(int ACount)
 {
     const auto loader = NewSmartSetupUILoader();
     loader->Open("en");
     const auto [installed, remote] = Answers(ACount);
     loader->ShowCatalog(installed, remote, "now");
     auto& search = *dynamic_cast<TEdit*>(ProductsWindow()->FindComponent("edtSearch"));
-    int key = 0;
-    const double milliseconds = Bench::MedianMilliseconds(
-        [&] {
-            search.SetText(++key % 2 ? "product1" : "product");
+    std::vector<double> samples;
+    for (int key = 1; key <= Runs * 2; ++key)
+        samples.push_back(Bench::Milliseconds([&] {
+            search.SetText(key % 2 ? "product1" : "product");
             Application().ProcessMessages();
-        },
-        Runs * 2);
+        }));
     loader->CloseWindow();
-    return milliseconds;
+    return samples;
 }
 
 } // namespace
@@ -119,7 +121,10 @@ void Kelm::Bench::RunBenchmark()
     RunnerAgainstCapture("big-one-line", "Run with a line callback over 64 MB in one line");
     CatalogAgainstParsing();
     TApplication application({.Headless = true});
-    const double small = Keystroke(2000);
-    const double large = Keystroke(20000);
-    Bench::ReportAtMost({"a search keystroke with 20,000 products", large}, 15, {"one with 2,000", small});
+    // The short catalog before and after the long one, so that a machine that gets busier meanwhile slows both alike.
+    auto small = Keystrokes(2000);
+    const auto large = Keystrokes(20000);
+    std::ranges::copy(Keystrokes(2000), std::back_inserter(small));
+    Bench::ReportAtMost({"a search keystroke with 20,000 products", Bench::Median(large)}, 15,
+                        {"one with 2,000", Bench::Median(small)});
 }
