@@ -72,6 +72,13 @@ bool TModalFence::RefusesClose(const QWidget& AWindow)
                                [&](const TModalFence* AFence) { return Contains(AFence->FUnclosable, &AWindow); });
 }
 
+bool TModalFence::Confines(const TControl& AControl)
+{
+    return !Fences.empty() && std::ranges::any_of(Exemptions, [&](const TModalExemption* AExemption) {
+        return AExemption->Form() == &AControl;
+    });
+}
+
 TModalFence::TModalFence(const TForm& AModal, const std::vector<QWidget*>& AReachable) : FModal(&AModal)
 {
     Fences.push_back(this);

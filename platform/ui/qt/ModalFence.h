@@ -12,6 +12,7 @@
 
 namespace Kelm {
 
+class TControl;
 class TForm;
 
 class TModalFence : public QObject
@@ -23,6 +24,9 @@ public:
     static bool Guards(const TForm& AModal);
     /// Whether a fence refuses the window manager's close of the window.
     static bool RefusesClose(const QWidget& AWindow);
+    /// Whether a key that reaches the control goes no further: it is a form that a fence leaves in reach, and the
+    /// window around it, with its menu, stays out of reach.
+    static bool Confines(const TControl& AControl);
     ~TModalFence() override;
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/ui/RowControl.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/MenuWidgets.h"
+#include "platform/ui/qt/ModalFence.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,7 +70,9 @@ bool ExecuteShortCut(TControl& AFocused, TShortCut AShortCut)
     for (auto* control = &AFocused; control; control = control->Parent()) {
         if (ExecuteShortCutOf(*control, AShortCut))
             return true;
-        if (control == main)
+        // A form docked in the main window and exempt from a modal one takes its own keys, but the main window's
+        // commands stay out of reach as the modal form keeps them.
+        if (control == main || TModalFence::Confines(*control))
             return false;
     }
     return main && WindowRegistry::ModalLevel() == 0 && ExecuteShortCutOf(*main, AShortCut);

@@ -1,5 +1,6 @@
 // Forms on a real desktop, with a window manager, as this test program's only application.
 #include "platform/os/Process.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Form.h"
@@ -240,6 +241,14 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
     aside.SetLayout(Column({other}));
     aside.Position = poDesigned;
     aside.SetBounds(600, 50, 200, 100);
+    // Each window has a command of its own on a key.
+    const auto command = [&](TComponent& AOwner, const std::string& AName, const char* AKey) {
+        AOwner.Make<TActionList>(AName + "Actions")
+            .Add(
+                AName, AName, [&clicked, AName] { clicked.push_back(AName); }, TextToShortCut(AKey));
+    };
+    command(host, "hostKey", "Ctrl+N");
+    command(pane, "paneKey", "Ctrl+M");
     ShowAndWait(host);
     ShowAndWait(aside);
     PumpFor(300);
@@ -259,6 +268,10 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
     person.OnTimer = [&] {
         for (const auto* control : std::initializer_list<const TControl*>{&beside, &other, &reached})
             click(*control);
+        // The exempt form's own key works, but not that of the window around it.
+        for (const uint32_t key : {'m', 'n'})
+            FakeKeys({{KeySymbol::ControlL}, key});
+        PumpFor(300);
         // The window manager's close of a window that the modal form keeps from the person.
         click(aside);
         FakeKeys({{KeySymbol::AltL}, KeySymbol::F1 + 3});
@@ -273,11 +286,14 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
         person.SetEnabled(true);
         EXPECT_EQ(dialog.ShowModal(), mrOk);
     }
-    EXPECT_THAT(clicked, testing::ElementsAre("reached"));
+    EXPECT_THAT(clicked, testing::ElementsAre("reached", "paneKey"));
     clicked.clear();
     click(beside);
     click(other);
-    EXPECT_THAT(clicked, testing::ElementsAre("beside", "other")) << "all is in reach again";
+    click(reached);
+    FakeKeys({{KeySymbol::ControlL}, 'n'});
+    PumpFor(300);
+    EXPECT_THAT(clicked, testing::ElementsAre("beside", "other", "reached", "hostKey")) << "all is in reach again";
 }
 
 } // namespace
