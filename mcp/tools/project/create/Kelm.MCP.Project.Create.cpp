@@ -79,6 +79,11 @@ std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TRepla
         if (PathExists(file) && !AOverwrite)
             return "Error: " + file +
                    " already exists - pass overwrite=true to replace it, or choose another name. Nothing was created.";
+        // An overwrite moves the old entry aside and removes it: a link goes, its target stays.
+        if (PathExists(file) && !FileExists(file) && !IsSymbolicLink(file))
+            return "Error: " + file +
+                   " is no regular file (a folder, device or pipe) and is never replaced - choose another name or "
+                   "path. Nothing was created.";
     }
     for (const auto& file : AFiles) {
         if (!PathExists(file))

@@ -5,9 +5,13 @@
 #include "platform/ide/Editor.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/os/Directory.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/WriteSeam.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -189,6 +193,32 @@ TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
                 StartsWith("Error: "));
     EXPECT_EQ(Example.Read("Old/Old.dpr"), "program Old; begin end.");
     EXPECT_EQ(Example.Read("Old/Old.dproj"), "<Project/>");
+}
+
+// An overwrite replaces files; a pipe, device or folder of the target's name is no file of a project.
+TEST_F(CreateTool, AnOverwriteRefusesATargetThatIsNoRegularFile)
+{
+    ForceDirectories(Example.Path("Odd"));
+    ASSERT_EQ(mkfifo(Example.Path("Odd/Piped.dpr").c_str(), 0600), 0);
+    ForceDirectories(Example.Path("Odd/Folded.dproj"));
+    for (const auto* name : {"Piped", "Folded"}) {
+        EXPECT_THAT(Refusal(TJson::Object({{"kind", "console"},
+                                           {"name", name},
+                                           {"path", Example.Path("Odd")},
+                                           {"platforms", "Linux64"},
+                                           {"overwrite", true}})),
+                    HasSubstr("is no regular file"))
+            << name;
+    }
+    struct stat facts
+    {};
+    ASSERT_EQ(lstat(Example.Path("Odd/Piped.dpr").c_str(), &facts), 0);
+    EXPECT_TRUE(S_ISFIFO(facts.st_mode)) << "the pipe was replaced";
+    EXPECT_TRUE(DirectoryExists(Example.Path("Odd/Folded.dproj")));
+    std::vector<std::string> names;
+    for (const auto& entry : ListDirectory(Example.Path("Odd")))
+        names.push_back(entry.Name);
+    EXPECT_THAT(names, testing::UnorderedElementsAre("Piped.dpr", "Folded.dproj")) << "nothing was created";
 }
 
 TEST_F(CreateTool, AFrameIsListedAsAFrameAndNotCreatedByTheProgram)
