@@ -1,9 +1,10 @@
 // The soak: 16 clients call a mix of tools while files change on disk, dialogs open and the server restarts. Beside
 // them one client begins a new session for each call and never ends one, and one sends large bodies. It fails on a
-// crash, a hang, a lost write to a file or a database row, or growth of memory, descriptors or windows. The argument
-// is its length in seconds.
+// crash, a hang, a lost write to a file or a database row, or growth of memory, descriptors or windows. Then eight
+// readers beside a loop of build-profile runs (ReaderSoak.h). The argument is the length of each in seconds.
 //
 // The workbench runs in this process, because only a person can start a stopped server.
+#include "bench/soak/ReaderSoak.h"
 #include "bench/soak/SoakAgent.h"
 #include "bench/support/Bench.h"
 #include "mcp/tests/support/McpWorkbench.h"
@@ -186,8 +187,8 @@ private:
     }
 
     /// What is kept up to a bound of its own, which would take far longer than the soak to reach, and would hide a leak
-    /// until then. The add-ons' log swings between half its bound and all of it; the program output grows to 20,000
-    /// lines; Qt's cache of drawn buttons holds 10 MiB, and each dialog adds to it; Qt's pool of threads grows to one
+    /// until then. The add-ons' log swings between half its bound and all of it; the program output grows to 4,000
+    /// lines; Qt's cache of drawn buttons holds 1 MiB, and each dialog adds to it; Qt's pool of threads grows to one
     /// a core, and lets a thread go after 30 s.
     void EmptyBoundedStores()
     {
@@ -356,6 +357,11 @@ TEST_F(Soak, NothingHangsGetsLostOrGrows)
     EXPECT_LE(std::ssize(last.Descriptors) - std::ssize(warm.Descriptors), AllowedDescriptorGrowth)
         << "new: " << NewDescriptors(warm.Descriptors, last.Descriptors);
     EXPECT_LE(last.Windows, warm.Windows);
+}
+
+TEST(ReaderSoak, ResidentMemoryComesBackAfterReadersBesideBuildProfileRuns)
+{
+    RunReaderSoak(Duration);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -46,10 +47,18 @@ bool RouteToControl(QWidget& AWidget, QEvent& AEvent)
     return consumed;
 }
 
+constexpr int DrawingCacheKiB = 1024;
+
 class TQtApplication : public QApplication
 {
 public:
-    TQtApplication(int& ACount, char** AArguments) : QApplication(ACount, AArguments) { installEventFilter(this); }
+    TQtApplication(int& ACount, char** AArguments) : QApplication(ACount, AArguments)
+    {
+        installEventFilter(this);
+        // Qt keeps up to 10 MiB of drawn buttons and frames, and every dialog and build adds to that, so that an idle
+        // workbench stayed that much above what it needs; what the cache does not keep is drawn again.
+        QPixmapCache::setCacheLimit(DrawingCacheKiB);
+    }
 
     bool notify(QObject* AReceiver, QEvent* AEvent) override
     {

@@ -42,8 +42,9 @@ private:
 class TMessageList : public TInterfacedObject<IOTAMessageServices>
 {
 public:
-    /// An add-on may log for weeks, so its group keeps only the newest lines. Those of a build are never dropped.
-    static constexpr std::size_t MostAddOnLines = 20'000;
+    /// An add-on may log for weeks, so its group keeps only the newest lines: each, with its row in the view, takes
+    /// half a KiB. Those of a build are never dropped.
+    static constexpr std::size_t MostAddOnLines = 4'000;
 
     TMessageList();
 

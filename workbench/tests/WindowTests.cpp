@@ -184,17 +184,19 @@ TEST_F(WorkbenchWindow, AnAddOnsMessageGroupKeepsOnlyItsNewestLinesAndCountsTheO
     const auto group = Ide.Messages().AddMessageGroup("Mine");
     for (size_t i = 0; i <= TMessageList::MostAddOnLines; ++i)
         Ide.Messages().AddTitleMessage(std::to_string(i), group);
+    constexpr auto half = TMessageList::MostAddOnLines / 2;
     auto lines = Ide.MessageLines("Mine");
-    ASSERT_EQ(lines.size(), 10002U);
-    EXPECT_EQ(lines[0], "(10000 earlier lines were removed from this tab.)");
-    EXPECT_EQ(lines[1], "10000");
-    EXPECT_EQ(lines.back(), "20000");
+    ASSERT_EQ(lines.size(), half + 2);
+    EXPECT_EQ(lines[0], fmt::format("({} earlier lines were removed from this tab.)", half));
+    EXPECT_EQ(lines[1], std::to_string(half));
+    EXPECT_EQ(lines.back(), std::to_string(TMessageList::MostAddOnLines));
     EXPECT_EQ(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView2").GetFirst()->Text(), lines[0]);
     for (size_t i = 0; i < TMessageList::MostAddOnLines / 2; ++i)
         Ide.Messages().AddTitleMessage("more", group);
     lines = Ide.MessageLines("Mine");
-    EXPECT_EQ(lines[0], "(19999 earlier lines were removed from this tab.)") << "the former count went too";
-    EXPECT_EQ(lines[1], "19999");
+    EXPECT_EQ(lines[0], fmt::format("({} earlier lines were removed from this tab.)", 2 * half - 1))
+        << "the former count went too";
+    EXPECT_EQ(lines[1], std::to_string(2 * half - 1));
 }
 
 TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
