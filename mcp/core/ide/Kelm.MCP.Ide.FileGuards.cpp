@@ -71,6 +71,9 @@ struct TGuardedFile
     std::string Path;
     std::string_view Holds;
     std::string_view ChangedBy;
+    /// Its bytes are a secret, which no tool hands to an agent either: beside the stored ciphertexts the key is the
+    /// secrets in the clear.
+    bool IsSecret = false;
 };
 
 /// The settings that hold secrets, name programs that the IDE runs or decide what tools may do. Asked anew each time:
@@ -89,8 +92,8 @@ std::vector<TGuardedFile> GuardedSettingsFiles()
         {SuiteSettingsFile("smartsetup.json"),
          "the settings of the SmartSetup driver, among them the folder whose program the IDE starts",
          "It is changed only on the options page (Tools > Options > Kelm > SmartSetup), by a person, not by a tool."},
-        {DataProtectionKeyPath(), "the key that protects every secret stored for this user; replacing it destroys them",
-         "No tool changes it."},
+        {DataProtectionKeyPath(), "the key that protects every secret stored for this user",
+         "Replacing it destroys them; no tool changes it.", true},
         {RegistryFilePath(), "the IDE's registry, among them the packages that the IDE loads when it starts",
          "It is changed by the IDE itself, as a person installs packages or sets options, not by a tool."},
     };
@@ -124,6 +127,16 @@ std::string ConfigFileRefusal(std::string_view APath)
     for (const auto& file : GuardedSettingsFiles())
         if (MayNameFile(APath, file.Path))
             return fmt::format("Error: {} holds {}. {}", file.Path, file.Holds, file.ChangedBy);
+    return "";
+}
+
+std::string SecretFileRefusal(std::string_view APath)
+{
+    for (const auto& file : GuardedSettingsFiles())
+        if (file.IsSecret && MayNameFile(APath, file.Path))
+            return fmt::format("Error: {} holds {}. No tool reads it: with it, every stored secret can be read in the "
+                               "clear.",
+                               file.Path, file.Holds);
     return "";
 }
 

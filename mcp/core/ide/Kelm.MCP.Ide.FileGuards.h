@@ -1,7 +1,8 @@
 // Files that tools must not change on disk: those the IDE holds open, and the settings that only a person changes
 // (the server's own, the signing settings, the SmartSetup settings, the key of stored secrets and the IDE's registry),
-// which tools may not change in an editor either. The guards see through symbolic and hard links, and a check that
-// fails throws, so it never lets a change through. Any thread, but for the two that touch the IDE's modules.
+// which tools may not change in an editor either; of these, the key of stored secrets is not read by any tool. The
+// guards see through symbolic and hard links, and a check that fails throws, so it never lets a change through. Any
+// thread, but for the two that touch the IDE's modules.
 #pragma once
 
 #include "platform/ide/Editor.h"
@@ -23,6 +24,8 @@ bool IsFileOpenInIDE(std::string_view APath);
 std::string OpenFileRefusal(std::string_view APath, TFileOperation AOperation);
 /// Empty unless the path leads to one of the settings files that only a person changes.
 std::string ConfigFileRefusal(std::string_view APath);
+/// Empty unless the path leads to a file whose bytes are a secret, which no tool reads for an agent.
+std::string SecretFileRefusal(std::string_view APath);
 
 /// The first of the two refusals that applies; empty if the file may be changed.
 std::string FileChangeRefusal(std::string_view APath, TFileOperation AOperation);

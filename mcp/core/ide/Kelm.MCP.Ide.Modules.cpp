@@ -1,6 +1,7 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "platform/ide/EditView.h"
 #include "platform/ide/IdeServices.h"
@@ -137,6 +138,8 @@ TRef<IOTASourceEditor> FindFileSourceEditor(const std::string& AFile, bool AShow
     auto editor = FindSourceEditor(FindOpenModule(AFile));
     if (!editor)
         throw EToolRefusal("Error: no source editor for file: " + AFile);
+    if (auto refusal = SecretFileRefusal(editor->GetFileName()); !refusal.empty())
+        throw EToolRefusal(refusal);
     if (AShow)
         editor->Show();
     return editor;

@@ -1,3 +1,4 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -37,6 +38,8 @@ std::string ResolveUnitFile(const std::string& AFile)
 
 TMcpToolResult ReadBuffer(const TRef<IOTASourceEditor>& AEditor)
 {
+    if (auto refusal = SecretFileRefusal(AEditor->GetFileName()); !refusal.empty())
+        return ErrorResult(refusal);
     const auto buffer = ReadEditorUtf8(AEditor);
     RecordBufferRead(CurrentReader(), AEditor->GetFileName(), buffer);
     return {Decode(buffer, encUtf8)};
@@ -50,6 +53,8 @@ TMcpToolResult ReadUnit(const std::string& AFile)
     // A relative path finds no module, yet it may lead to an open file whose saved copy is out of date.
     if (const auto editor = FindSourceEditor(TryFindOpenModule(path)); editor && SameFile(editor->GetFileName(), path))
         return ReadBuffer(editor);
+    if (auto refusal = SecretFileRefusal(path); !refusal.empty())
+        return ErrorResult(refusal);
     try {
         return {ReadAllText(path)};
     } catch (const Exception& error) {

@@ -1,4 +1,5 @@
 // Opening a file can take long or raise a dialog, so the open is posted and may outlive the call.
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -57,6 +58,9 @@ TMcpToolResult DoOpenFile(const std::string& AFileName)
     if (!FileExists(path))
         return ErrorResult("Error: File not found: " + path +
                            (UnicodeSameText(path, AFileName) ? "" : " (resolved from \"" + AFileName + "\")"));
+    // In an editor its bytes would be within reach of every editor tool.
+    if (auto refusal = SecretFileRefusal(path); !refusal.empty())
+        return ErrorResult(refusal);
     const auto actions = RequireIdeService<IOTAActionServices>("Error: IOTAActionServices not available");
     try {
         if (!actions->OpenFile(path))

@@ -106,6 +106,8 @@ void Rewrite(const std::string& APath, bool AFix, TFileEncodingChoice AEncoding)
 TMcpToolResult CheckEncoding(const TEncodingArgs& AArgs)
 {
     const auto path = RequireFile(PathArg(AArgs.FilePath));
+    // Even a report tells of the bytes: the first one that is not UTF-8.
+    RefuseIfAny(SecretFileRefusal(path));
     const bool fix = ArgBool(AArgs.Fix);
     const auto analyze = [&] { return AnalyzeTextFile(path); };
     auto file = FailingAs("cannot read file", analyze);

@@ -106,6 +106,7 @@ uint64_t SizeOf(const std::string& APath)
 TMcpToolResult Read(const TReadArgs& AArgs)
 {
     const auto path = RequireFile(PathArg(AArgs.FilePath));
+    RefuseIfAny(SecretFileRefusal(path));
     const int first = std::max(ArgInt(AArgs.StartLine, 1, 0), 1);
     const int last = ArgInt(AArgs.EndLine, 0, 0);
     if (const auto tooLarge = WholeFileLimitError(path); !tooLarge.empty() && first == 1 && last == 0)

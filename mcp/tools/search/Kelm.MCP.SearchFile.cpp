@@ -1,5 +1,6 @@
 #include "mcp/tools/search/Kelm.MCP.SearchFile.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/text/Kelm.MCP.TextFiles.h"
 #include "platform/os/Files.h"
 #include "platform/os/OsError.h"
@@ -75,6 +76,10 @@ TFileFindings TFileSearcher::Search(const std::string& APath, const std::string&
 {
     TFileFindings findings{.Name = AName};
     try {
+        if (!SecretFileRefusal(APath).empty()) {
+            findings.Note = AName + ": not searched - it holds the key of the stored secrets, which no tool reads";
+            return findings;
+        }
         if (const auto tooLarge = WholeFileLimitError(APath); !tooLarge.empty()) {
             findings.Note = AName + ": " + tooLarge;
             return findings;

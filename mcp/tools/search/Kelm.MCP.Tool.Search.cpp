@@ -120,6 +120,8 @@ TMcpToolResult SearchText(const TTextSearchArgs& AArgs)
     const bool isFolder = DirectoryExists(path);
     if (!isFolder && !FileExists(path))
         return JsonErrorResult("Error: search path not found: " + path);
+    if (!isFolder)
+        RefuseIfAny(SecretFileRefusal(path));
 
     query.ContextLines = ArgInt(AArgs.ContextLines, 0, 0);
     query.MaxResults = ArgInt(AArgs.MaxResults, 50, 1);

@@ -152,10 +152,50 @@ TEST_F(FileTools, OpenFilesAndTheGuardedSettingsAreLeftAloneBehindALinkAndInAnyL
             EXPECT_THAT(Refusal("file_move", TJson::Object({{"sourcePath", Path("free.txt")}, {"targetPath", name}})),
                         HasSubstr(reason));
         }
-        Succeed("file_read", On("link.txt"));
-        Succeed("file_encoding", On("link.txt"));
+        // The other settings hold no secret in the clear; the key is not even read.
+        if (target != DataProtectionKeyPath()) {
+            Succeed("file_read", On("link.txt"));
+            Succeed("file_encoding", On("link.txt"));
+        }
         EXPECT_EQ(ReadBytes(target), before);
     }
+}
+
+TEST_F(FileTools, NoToolReadsTheKeyOfTheStoredSecretsBehindALinkOrInAnyLetterCase)
+{
+    const auto key = DataProtectionKeyPath();
+    if (!FileExists(key))
+        WriteBytes(key, std::string(32, 'k'));
+    fs::create_symlink(key, Path("link.txt"));
+    fs::create_hard_link(key, Path("hard.txt"));
+    const auto otherCase = CombinePath(ExtractFileDir(key), UpperCase(ExtractFileName(key)));
+    const auto refusal =
+        "Error: " + key + " holds the key that protects every secret stored for this user. No tool reads it";
+    for (const auto& name : {key, Path("link.txt"), Path("hard.txt"), otherCase})
+        for (const auto& [tool, arguments] : {std::pair{"file_read", On(name)},
+                                              {"file_read", On(name, R"({"startLine": 1, "endLine": 1})")},
+                                              {"file_encoding", On(name)},
+                                              {"text_search", TJson::Object({{"pattern", "k"}, {"path", name}})},
+                                              {"editor_get_unit_source", TJson::Object({{"fileName", name}})},
+                                              {"editor_open_file", TJson::Object({{"fileName", name}})}})
+            EXPECT_THAT(Fail(tool, arguments).Text, HasSubstr(refusal)) << tool << " " << name;
+    EXPECT_FALSE(ModuleOf(key));
+
+    // A walk passes over it and says so.
+    for (const auto& [folder, skipped] :
+         {std::pair{ExtractFileDir(key), ExtractFileName(key)}, {Path(""), "link.txt"}, {Path(""), "hard.txt"}}) {
+        const auto answer =
+            Answer("text_search", TJson::Object({{"pattern", "k"}, {"path", folder}, {"filePattern", "*"}}));
+        EXPECT_THAT(answer["matches"].ToString(), testing::Not(HasSubstr(skipped))) << folder;
+        EXPECT_THAT(answer["skipped"].ToString(), HasSubstr(skipped + ": not searched")) << folder;
+    }
+
+    // Nor is it read from an editor in which a person opened it.
+    Ide.OpenEditor(key);
+    for (const auto& [tool, arguments] : {std::pair{"editor_get_unit_source", TJson::Object({{"fileName", key}})},
+                                          {"editor_get_lines_range", TJson::Object({{"file", key}})},
+                                          {"editor_get_selection", TJson::Object({{"file", key}})}})
+        EXPECT_THAT(Fail(tool, arguments).Text, HasSubstr(refusal)) << tool;
 }
 
 TEST_F(FileTools, ARewriteIsAllOrNothingAndKeepsModeAndLink)
