@@ -329,8 +329,13 @@ void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
 bool DeleteFile(std::string_view APath)
 {
     const auto path = SystemPath(APath);
-    if (!PathExists(path))
+    struct stat facts
+    {};
+    if (path.empty() || lstat(path.c_str(), &facts) != 0)
         return false;
+    // Removing a device or pipe would let the next writer create a plain file in its place.
+    if (!S_ISREG(facts.st_mode) && !S_ISLNK(facts.st_mode) && !S_ISDIR(facts.st_mode))
+        Fail<EInOutError>("delete", APath, EPERM);
     if (MayWrite(wsDelete, path) && unlink(path.c_str()) == 0)
         return true;
     if (errno != ENOENT)

@@ -79,7 +79,7 @@ void CopyTree(std::string_view ASource, std::string_view ATarget);
 /// Renames a file or a folder. Only files move to another file system.
 void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfExists = TIfExists::ieFail);
 
-/// Removes a file or a link; false when there was none.
+/// Removes a file or a link; false when there was none. A device, pipe or socket is refused.
 bool DeleteFile(std::string_view APath);
 /// Removes a folder if it is empty; false when it is missing or not empty.
 bool RemoveEmptyDirectory(std::string_view APath);

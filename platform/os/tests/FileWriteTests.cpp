@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +180,20 @@ TEST_F(FileWrite, TreesAreCopiedAndDeletedWithoutFollowingLinksOut)
     DeleteTree(Folder / "missing");
     EXPECT_THAT(ListFiles(Folder.Path(), "*", TSearchDepth::sdRecursive),
                 ElementsAre(Folder / "copy/deep/a/b", Target));
+}
+
+// A device or pipe of the name, such as a build's output path may name, is no file to remove.
+TEST_F(FileWrite, DeletesAFileOrALinkButNoPipe)
+{
+    const auto pipe = Folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, Folder / "link");
+    EXPECT_TRUE(DeleteFile(Target));
+    EXPECT_TRUE(DeleteFile(Folder / "link"));
+    EXPECT_THROW(DeleteFile(pipe), EInOutError);
+    EXPECT_FALSE(DeleteFile(Folder / "missing"));
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+    EXPECT_FALSE(PathExists(Target) || PathExists(Folder / "link"));
 }
 
 /// The id that a process had which has ended.
