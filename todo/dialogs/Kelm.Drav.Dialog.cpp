@@ -1,5 +1,9 @@
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
 
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+
 namespace Kelm::Drav {
 
 TDravDialog::TDravDialog(const std::string& AName, const std::string& ACaption) : TBaseDialog(AName)
@@ -41,6 +45,16 @@ TComboBox& TDravDialog::MakeChoice(const TCaptionRow& ACaption, const std::strin
     return combo;
 }
 
+TComboBox& TDravDialog::MakeChoice(const TCaptionRow& ACaption, const std::string& AName, TWords AWords,
+                                   TDravWordSet ASet)
+{
+    auto& combo = MakeField<TComboBox>(ACaption, AName);
+    combo.SetStyle(csDropDownList);
+    for (const auto word : AWords)
+        combo.Items().Add(WordCaption(ASet, word));
+    return combo;
+}
+
 void TDravDialog::OfferWords(TComboBox& ACombo, TWords AWords)
 {
     ACombo.SetStyle(csDropDownList);
@@ -55,6 +69,18 @@ void SetItems(TComboBox& ACombo, TWords AWords)
 void SelectWord(TComboBox& ACombo, std::string_view AWord)
 {
     ACombo.SetItemIndex(ACombo.Items().IndexOf(AWord));
+}
+
+void SelectWord(TComboBox& ACombo, TWords AWords, std::string_view AWord)
+{
+    const auto found = std::ranges::find_if(AWords, [&](std::string_view AItem) { return SameText(AItem, AWord); });
+    ACombo.SetItemIndex(found == AWords.end() ? -1 : static_cast<int>(found - AWords.begin()));
+}
+
+std::string ChosenWord(const TComboBox& ACombo, TWords AWords)
+{
+    const int index = ACombo.ItemIndex();
+    return index >= 0 && index < std::ssize(AWords) ? std::string(AWords[index]) : std::string();
 }
 
 void EnableControls(std::initializer_list<std::reference_wrapper<TControl>> AControls, bool AEnabled)

@@ -8,6 +8,7 @@
 #include "platform/ui/LabeledControl.h"
 #include "platform/ui/Labels.h"
 #include "todo/model/Kelm.Drav.Vocabulary.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 
 namespace Kelm::Drav {
 
@@ -29,6 +30,8 @@ protected:
     TLabel& MakeValueLabel(const std::string& AName);
     TComboBox& MakeChoice(const std::string& AName, TWords AWords);
     TComboBox& MakeChoice(const TCaptionRow& ACaption, const std::string& AName, TWords AWords);
+    /// The items name the words (see WordCaption); SelectWord and ChosenWord with the same words go between them.
+    TComboBox& MakeChoice(const TCaptionRow& ACaption, const std::string& AName, TWords AWords, TDravWordSet ASet);
 
 private:
     static void EmphasizeCaption(const TWinControl& AField);
@@ -38,6 +41,10 @@ private:
 void SetItems(TComboBox& ACombo, TWords AWords);
 /// Ignores case. A word that is not in the list selects nothing.
 void SelectWord(TComboBox& ACombo, std::string_view AWord);
+/// For items that name AWords in their order.
+void SelectWord(TComboBox& ACombo, TWords AWords, std::string_view AWord);
+/// The word whose name is chosen; empty when none is.
+std::string ChosenWord(const TComboBox& ACombo, TWords AWords);
 void EnableControls(std::initializer_list<std::reference_wrapper<TControl>> AControls, bool AEnabled);
 
 } // namespace Kelm::Drav

@@ -25,7 +25,7 @@ public:
         Localize();
 
         edtText.SetText(FCriterion.Text);
-        SelectWord(cmbKind, FCriterion.Kind);
+        SelectWord(cmbKind, TDravCriteriaCodec::KindList(), FCriterion.Kind);
         edtKindName.SetText(FCriterion.KindName);
         chkRequired.SetChecked(FCriterion.Required);
         UpdateKindNameField();
@@ -34,13 +34,17 @@ public:
     const TDravCriterion& GetCriterion() const { return FCriterion; }
 
 private:
-    void UpdateKindNameField() { EnableControls({CaptionOf(edtKindName), edtKindName}, cmbKind.Text() == "custom"); }
+    void UpdateKindNameField()
+    {
+        EnableControls({CaptionOf(edtKindName), edtKindName},
+                       ChosenWord(cmbKind, TDravCriteriaCodec::KindList()) == "custom");
+    }
 
     bool Accept() override
     {
         auto edited = FCriterion;
         edited.Text = edtText.Text();
-        edited.Kind = cmbKind.Text();
+        edited.Kind = ChosenWord(cmbKind, TDravCriteriaCodec::KindList());
         edited.KindName = edtKindName.Enabled() ? edtKindName.Text() : "";
         edited.Required = chkRequired.Checked();
         edited = TDravCriteriaCodec::Normalize(edited);
@@ -75,7 +79,7 @@ private:
     }
 
     TEdit& edtText = MakeField<TEdit>({"lblText", "Text:"}, "edtText");
-    TComboBox& cmbKind = MakeChoice({"lblKind", "Kind:"}, "cmbKind", TDravCriteriaCodec::KindList());
+    TComboBox& cmbKind = MakeChoice({"lblKind", "Kind:"}, "cmbKind", TDravCriteriaCodec::KindList(), dwsCriterionKind);
     TEdit& edtKindName = MakeField<TEdit>({"lblKindName", "Name:"}, "edtKindName");
     TCheckBox& chkRequired = Make<TCheckBox>("chkRequired", "Required");
     TDravCriterion FCriterion;

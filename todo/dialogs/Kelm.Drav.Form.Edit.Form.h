@@ -86,8 +86,8 @@ private:
     TLabel& lblCreatedValue = MakeValueLabel("lblCreatedValue");
     TLabel& lblUpdated = MakeFieldLabel("lblUpdated", "Updated:");
     TLabel& lblUpdatedValue = MakeValueLabel("lblUpdatedValue");
-    TComboBox& cmbStatus = MakeChoice({"lblStatus", "Status:"}, "cmbStatus", Statuses);
-    TComboBox& cmbPriority = MakeChoice({"lblPriority", "Priority:"}, "cmbPriority", PriorityChoices);
+    TComboBox& cmbStatus = MakeChoice({"lblStatus", "Status:"}, "cmbStatus", Statuses, dwsStatus);
+    TComboBox& cmbPriority = MakeChoice({"lblPriority", "Priority:"}, "cmbPriority", PriorityChoices, dwsPriority);
     TEdit& edtCategory = MakeField<TEdit>({"lblCategory", "Category:"}, "edtCategory");
     TEdit& edtOwner = MakeField<TEdit>({"lblOwner", "Owner:"}, "edtOwner");
     TButton& btnEditNotes = Make<TButton>("btnEditNotes", "Edit Notes...");

@@ -50,8 +50,8 @@ std::string CriterionRecordText(const TDravCriterion& ACriterion)
 TStringArray CriterionCells(const TDravCriterion& ACriterion)
 {
     return {ACriterion.Id.empty() ? Loc::Text("Edit.CriterionNew", "new") : ACriterion.Id,
-            ACriterion.State,
-            TDravCriteriaCodec::KindText(ACriterion),
+            WordCaption(dwsCriterionState, ACriterion.State),
+            WordCaption(dwsCriterionKind, TDravCriteriaCodec::KindText(ACriterion)),
             ACriterion.Required ? Loc::Text("Edit.CriterionRequired", "required")
                                 : Loc::Text("Edit.CriterionOptional", "optional"),
             ACriterion.Text,
@@ -61,7 +61,7 @@ TStringArray CriterionCells(const TDravCriterion& ACriterion)
 TStringArray LinkCells(const TDravLink& ALink, const std::string& AProjectDir)
 {
     const auto resolution = TDravLinkCodec(AProjectDir).Resolve(ALink);
-    const std::string state(LinkStateNames[resolution.State]);
+    const auto state = WordCaption(dwsLinkState, LinkStateNames[resolution.State]);
     return {ALink.LinkType, TDravLinkCodec::DisplayText(ALink),
             resolution.Reason.empty() ? state : state + ": " + ReasonText(resolution.Reason)};
 }

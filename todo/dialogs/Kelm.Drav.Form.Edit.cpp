@@ -126,8 +126,8 @@ void TfrmDravEdit::ShowTodo(const TJson& ATodo)
     lblToDoID.SetCaption(FId);
     edtTitle.SetText(ATodo["title"].Text());
     memDescription.SetText(ATodo["description"].Text());
-    SelectWord(cmbStatus, FLoadedStatus);
-    SelectWord(cmbPriority, FOriginalPriority);
+    SelectWord(cmbStatus, Statuses, FLoadedStatus);
+    SelectWord(cmbPriority, PriorityChoices, FOriginalPriority);
     edtCategory.SetText(ATodo["category"].Text());
     edtOwner.SetText(ATodo["owner"].Text());
     lblCreatedValue.SetCaption(StampText(ATodo["createdAt"]));
@@ -161,10 +161,10 @@ std::string TfrmDravEdit::ChangeSignature() const
 {
     const TDravLinkCodec codec(FProjectDir);
     const auto linkToJson = [&](const TDravLink& link) { return codec.LinkToJson(link, false); };
-    return TJson::Array({edtTitle.Text(), memDescription.Text(), cmbStatus.Text(), cmbPriority.Text(),
-                         edtCategory.Text(), edtOwner.Text(), TJson::ArrayOf(RelationIds(lbBlockedBy)),
-                         TJson::ArrayOf(RelationIds(lbRelatesTo)), FDuplicateOfId,
-                         TJson::ArrayOf(FLinks.Entries(), linkToJson),
+    return TJson::Array({edtTitle.Text(), memDescription.Text(), ChosenWord(cmbStatus, Statuses),
+                         ChosenWord(cmbPriority, PriorityChoices), edtCategory.Text(), edtOwner.Text(),
+                         TJson::ArrayOf(RelationIds(lbBlockedBy)), TJson::ArrayOf(RelationIds(lbRelatesTo)),
+                         FDuplicateOfId, TJson::ArrayOf(FLinks.Entries(), linkToJson),
                          TJson::ArrayOf(FCriteria.Entries(), TDravCriteriaCodec::CriterionToJson)})
         .ToString();
 }
@@ -173,8 +173,8 @@ TfrmDravEdit::TEditedFields TfrmDravEdit::FormFields() const
 {
     return {.Title = edtTitle.Text(),
             .Description = memDescription.Text(),
-            .Status = cmbStatus.Text(),
-            .Priority = cmbPriority.ItemIndex() >= 0 ? cmbPriority.Text() : FOriginalPriority,
+            .Status = ChosenWord(cmbStatus, Statuses),
+            .Priority = cmbPriority.ItemIndex() >= 0 ? ChosenWord(cmbPriority, PriorityChoices) : FOriginalPriority,
             .Category = edtCategory.Text(),
             .Owner = edtOwner.Text(),
             .BlockedBy = RelationIds(lbBlockedBy),
@@ -243,7 +243,7 @@ bool TfrmDravEdit::SaveIfValid()
 bool TfrmDravEdit::ConfirmDoneIfUnverified()
 {
     // Rules that ask for all criteria put their own question.
-    if (cmbStatus.Text() != "done" || SameText(FLoadedStatus, "done") || FDoneConfirmed ||
+    if (ChosenWord(cmbStatus, Statuses) != "done" || SameText(FLoadedStatus, "done") || FDoneConfirmed ||
         WorkflowRequiresAllCriteria(FTodoDir, "done"))
         return true;
     const auto summary = TDravCriteriaCodec::Summary(FCriteria.Entries());

@@ -15,14 +15,21 @@ constexpr int FreeCol = 1;
 constexpr int IdeOnlyCol = 1;
 constexpr int FirstWordCol = 2;
 
-/// An empty AFirst or ALast is left out.
-TStringArray Labels(std::string_view AFirst, TWords AWords, std::string_view ALast = {})
+/// The words of a set with their names, between a first and a last heading that stand for no word; an empty one is
+/// left out.
+TGridHeadings Headings(const TGridHeading& AFirst, TWords AWords, TDravWordSet ASet, const TGridHeading& ALast = {})
 {
-    TStringArray labels{std::string(AFirst)};
-    labels.insert(labels.end(), AWords.begin(), AWords.end());
-    labels.emplace_back(ALast);
-    std::erase(labels, "");
-    return labels;
+    TGridHeadings headings{AFirst};
+    for (const auto word : AWords)
+        headings.push_back({std::string(word), WordCaption(ASet, word)});
+    headings.push_back(ALast);
+    std::erase_if(headings, [](const TGridHeading& AHeading) { return AHeading.Caption.empty(); });
+    return headings;
+}
+
+TGridHeading Label(std::string_view AKey, std::string_view AEnglish)
+{
+    return {"", Loc::Text(AKey, AEnglish)};
 }
 
 bool HasWord(const TJson& AWords, std::string_view AWord)
@@ -42,17 +49,18 @@ const TJson* FindMember(const TJson& AObject, std::string_view AName)
 
 } // namespace
 
-TTickGrid::TTickGrid(TStringGrid& AGrid, const TStringArray& AColumns, const TStringArray& ARows) : FGrid(AGrid)
+TTickGrid::TTickGrid(TStringGrid& AGrid, TGridHeadings AColumns, TGridHeadings ARows)
+    : FGrid(AGrid), FColumns(std::move(AColumns)), FRows(std::move(ARows))
 {
     FGrid.SetEditing(false);
     FGrid.SetFixedRows(1);
     FGrid.SetFixedCols(1);
-    FGrid.SetColCount(static_cast<int>(AColumns.size()) + 1);
-    FGrid.SetRowCount(static_cast<int>(ARows.size()) + 1);
+    FGrid.SetColCount(static_cast<int>(FColumns.size()) + 1);
+    FGrid.SetRowCount(static_cast<int>(FRows.size()) + 1);
     for (int col = 1; col < FGrid.ColCount(); ++col)
-        FGrid.SetCell(col, 0, AColumns[col - 1]);
+        FGrid.SetCell(col, 0, FColumns[col - 1].Caption);
     for (int row = 1; row < FGrid.RowCount(); ++row)
-        FGrid.SetCell(0, row, ARows[row - 1]);
+        FGrid.SetCell(0, row, FRows[row - 1].Caption);
     FGrid.CenterCells();
     FGrid.FitToRows();
     FGrid.SetCol(1);
@@ -105,7 +113,7 @@ void TTickGrid::SetTicked(int ACol, int ARow, bool ATicked)
 void TTickGrid::TickWords(int ARow, int AFirstCol, int ALastCol, const TJson& AWords)
 {
     for (int col = AFirstCol; col <= ALastCol; ++col)
-        SetTicked(col, ARow, HasWord(AWords, FGrid.Cell(col, 0)));
+        SetTicked(col, ARow, HasWord(AWords, FColumns[col - 1].Word));
 }
 
 TJson TTickGrid::TickedWords(int ARow, int AFirstCol, int ALastCol) const
@@ -113,12 +121,13 @@ TJson TTickGrid::TickedWords(int ARow, int AFirstCol, int ALastCol) const
     auto words = TJson::Array();
     for (int col = AFirstCol; col <= ALastCol; ++col)
         if (Ticked(col, ARow))
-            words.Append(FGrid.Cell(col, 0));
+            words.Append(FColumns[col - 1].Word);
     return words;
 }
 
 TTransitionGrid::TTransitionGrid(TStringGrid& AGrid)
-    : TTickGrid(AGrid, Labels(Loc::Text("Workflow.ColFree", "free"), Statuses), Labels(NewStatus, Statuses))
+    : TTickGrid(AGrid, Headings(Label("Workflow.ColFree", "free"), Statuses, dwsStatus),
+                Headings({std::string(NewStatus), Loc::Text("Workflow.RowNew", "new")}, Statuses, dwsStatus))
 {
     // "free" heads the columns as "new" heads the rows, so each status meets itself on the diagonal.
     for (int index = FirstWordCol; index <= LastCol(); ++index)
@@ -128,7 +137,7 @@ TTransitionGrid::TTransitionGrid(TStringGrid& AGrid)
 void TTransitionGrid::ShowRules(const TJson& ARules)
 {
     for (int row = 1; row < FGrid.RowCount(); ++row) {
-        const auto* targets = FindMember(ARules["transitions"], RowLabel(row));
+        const auto* targets = FindMember(ARules["transitions"], RowWord(row));
         SetTicked(FreeCol, row, !targets);
         TickWords(row, FirstWordCol, LastCol(), targets ? *targets : TJson());
     }
@@ -139,7 +148,7 @@ TJson TTransitionGrid::Transitions() const
     auto transitions = TJson::Object();
     for (int row = 1; row < FGrid.RowCount(); ++row)
         if (!Ticked(FreeCol, row))
-            transitions.Add(RowLabel(row), TickedWords(row, FirstWordCol, LastCol()));
+            transitions.Add(RowWord(row), TickedWords(row, FirstWordCol, LastCol()));
     return transitions;
 }
 
@@ -153,18 +162,18 @@ void TTransitionGrid::Toggled(int ACol, int ARow)
 
 TConditionGrid::TConditionGrid(TStringGrid& AGrid)
     : TTickGrid(AGrid,
-                Labels(Loc::Text("Workflow.ColIdeOnly", "IDE only"), TDravCriteriaCodec::KindList(),
-                       Loc::Text("Workflow.ColAll", "all")),
-                Labels({}, Statuses))
+                Headings(Label("Workflow.ColIdeOnly", "IDE only"), TDravCriteriaCodec::KindList(), dwsCriterionKind,
+                         Label("Workflow.ColAll", "all")),
+                Headings({}, Statuses, dwsStatus))
 {}
 
 void TConditionGrid::ShowRules(const TJson& ARules)
 {
     for (int row = 1; row < FGrid.RowCount(); ++row) {
-        const auto* condition = FindMember(ARules["conditions"], RowLabel(row));
+        const auto* condition = FindMember(ARules["conditions"], RowWord(row));
         const auto kinds = condition ? (*condition)["criteria"] : TJson();
         const bool all = HasWord(kinds, AllKinds);
-        SetTicked(IdeOnlyCol, row, HasWord(ARules["ide_only"], RowLabel(row)));
+        SetTicked(IdeOnlyCol, row, HasWord(ARules["ide_only"], RowWord(row)));
         TickWords(row, FirstWordCol, LastCol() - 1, all ? TJson() : kinds);
         SetTicked(LastCol(), row, all);
     }
@@ -177,7 +186,7 @@ TJson TConditionGrid::Conditions() const
         const auto kinds =
             Ticked(LastCol(), row) ? TJson::Array({AllKinds}) : TickedWords(row, FirstWordCol, LastCol() - 1);
         if (kinds.Count() > 0)
-            conditions.Add(RowLabel(row), TJson::Object({{"criteria", kinds}}));
+            conditions.Add(RowWord(row), TJson::Object({{"criteria", kinds}}));
     }
     return conditions;
 }
@@ -187,7 +196,7 @@ TJson TConditionGrid::IdeOnly() const
     auto statuses = TJson::Array();
     for (int row = 1; row < FGrid.RowCount(); ++row)
         if (Ticked(IdeOnlyCol, row))
-            statuses.Append(RowLabel(row));
+            statuses.Append(RowWord(row));
     return statuses;
 }
 

@@ -5,10 +5,20 @@
 #include "platform/runtime/Json.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/StringGrid.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
+
+#include <vector>
 
 namespace Kelm::Drav {
 
-/// Labels in row 0 and column 0; a click or the space bar switches any other cell.
+/// A column or row of a grid: the word that the rules file writes for it, if any, and what the grid shows.
+struct TGridHeading
+{
+    std::string Word, Caption;
+};
+using TGridHeadings = std::vector<TGridHeading>;
+
+/// Headings in row 0 and column 0; a click or the space bar switches any other cell.
 class TTickGrid
 {
 public:
@@ -17,7 +27,7 @@ public:
     virtual ~TTickGrid();
 
 protected:
-    TTickGrid(TStringGrid& AGrid, const TStringArray& AColumns, const TStringArray& ARows);
+    TTickGrid(TStringGrid& AGrid, TGridHeadings AColumns, TGridHeadings ARows);
 
     /// Clears the cells that the one just switched excludes.
     virtual void Toggled(int ACol, int ARow) = 0;
@@ -25,10 +35,10 @@ protected:
     bool Ticked(int ACol, int ARow) const;
     /// A cell that stands for no choice stays as it is.
     void SetTicked(int ACol, int ARow, bool ATicked);
-    /// Ticks those columns of the range whose heading is one of AWords, and clears the others.
+    /// Ticks those columns of the range whose word is one of AWords, and clears the others.
     void TickWords(int ARow, int AFirstCol, int ALastCol, const TJson& AWords);
     TJson TickedWords(int ARow, int AFirstCol, int ALastCol) const;
-    std::string RowLabel(int ARow) const { return FGrid.Cell(0, ARow); }
+    const std::string& RowWord(int ARow) const { return FRows[ARow - 1].Word; }
     int LastCol() const { return FGrid.ColCount() - 1; }
 
     TStringGrid& FGrid;
@@ -36,6 +46,8 @@ protected:
 private:
     void ToggleCell(int ACol, int ARow);
     void FitGridColumns();
+
+    TGridHeadings FColumns, FRows;
 };
 
 /// From the status of the row to that of the column.

@@ -4,6 +4,7 @@
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Readiness.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 
 #include <fmt/format.h>
 
@@ -31,15 +32,17 @@ std::string ShownTitle(const TKanbanColumn& AColumn)
 {
     const auto defaults = DefaultKanbanSettings();
     const TKanbanColumn* standard = defaults.Views[kaStatus].Find(AColumn.Value);
-    return standard && standard->Title == AColumn.Title ? Loc::Text("Kanban.Status." + AColumn.Value, AColumn.Title)
+    return standard && standard->Title == AColumn.Title ? WordCaption(dwsStatus, AColumn.Value, AColumn.Title)
                                                         : AColumn.Title;
 }
 
-/// The configured titles are used for statuses only.
+/// The configured titles are used for statuses only; a priority has its name in the user's language.
 std::string ColumnTitle(const TKanbanSettings& ASettings, const std::string& AValue)
 {
     if (AValue.empty())
         return EmptyValueTitle(ASettings.GroupBy);
+    if (ASettings.GroupBy == kaPriority)
+        return WordCaption(dwsPriority, AValue);
     const TKanbanColumn* configured = ASettings.GroupBy == kaStatus ? ASettings.Views[kaStatus].Find(AValue) : nullptr;
     return configured ? ShownTitle(*configured) : AValue;
 }
@@ -95,10 +98,10 @@ public:
             if (!AValue.empty())
                 card.Lines.push_back({{ALabel + " ", true, clGrayText}, {AValue}});
         };
-        addLine(Loc::Text("Kanban.CardPriority", "Prio:"), ATodo.Priority);
+        addLine(Loc::Text("Kanban.CardPriority", "Prio:"), WordCaption(dwsPriority, ATodo.Priority));
         addLine(Loc::Text("Kanban.CardOwner", "Owner:"), ATodo.Owner);
         addLine(Loc::Text("Kanban.CardCategory", "Cat:"), ATodo.Category);
-        addLine(Loc::Text("Kanban.CardStatus", "Status:"), ATodo.Status);
+        addLine(Loc::Text("Kanban.CardStatus", "Status:"), WordCaption(dwsStatus, ATodo.Status));
         addLine(Loc::Text("Kanban.CardLinks", "Links:"), ATodo.LinkCount > 0 ? std::to_string(ATodo.LinkCount) : "");
         addLine(FCriteriaLabel, ATodo.CriteriaText);
         if (ATodo.CriteriaFailed > 0)

@@ -1,5 +1,6 @@
 // The controls and helpers of the to-do windows, without an IDE.
 #include "common/markdown/Kelm.CompLib.LinkTarget.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "platform/runtime/FormatFloat.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Desktop.h"
@@ -81,6 +82,38 @@ TEST(NotesPreview, DemotesHeadingsAndClosesACutCodeBlock)
 {
     EXPECT_EQ(NotesPreview("# a\n### b\n#c\n```\n# d\n" + std::string(900, 'x')),
               "##### a\r\n###### b\r\n#c\r\n```\r\n# d\r\n\r\n…\r\n```");
+}
+
+/// The text of the first heading, and whether anything in it is emphasised.
+std::pair<std::string, bool> HeadingOf(const TMdNode& ANode)
+{
+    std::string text;
+    bool emphasis = false;
+    const auto walk = [&](const auto& self, const TMdNode& node) -> void {
+        emphasis |= node.NodeType == ntBold || node.NodeType == ntItalic || node.NodeType == ntBoldItalic;
+        text += node.Text;
+        for (const auto& child : node.Children)
+            self(self, *child);
+    };
+    for (const auto& block : ANode.Children)
+        if (block->NodeType == ntHeading) {
+            walk(walk, *block);
+            break;
+        }
+    return {text, emphasis};
+}
+
+TEST(TodoHint, ShowsATitleAsPlainText)
+{
+    TScratchFolder folder;
+    TTodoFileEntry entry;
+    entry.Id = "A0001";
+    entry.Title = "Round *all* sums of my_var_name [now]";
+    entry.Status = "in_progress";
+    const auto hint = TodoHint(entry, {}, TTodoFolder(folder.Path()));
+    const auto [text, emphasis] = HeadingOf(*TMdParser().Parse(hint));
+    EXPECT_EQ(text, "A0001 — Round *all* sums of my_var_name [now]");
+    EXPECT_FALSE(emphasis);
 }
 
 } // namespace

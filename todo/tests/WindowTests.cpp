@@ -426,6 +426,9 @@ protected:
             Shoot(AForm, pages.ActivePage()->Name());
         }
         Press(AForm, "btnCriterionFailed");
+        EXPECT_EQ(Named<TListView>(AForm, "lvCriteria").Item(0).Cell(1), GetParam() ? "fehlgeschlagen" : "failed");
+        EXPECT_EQ(Named<TComboBox>(AForm, "cmbStatus").Text(), GetParam() ? "Offen" : "open");
+        EXPECT_EQ(Named<TComboBox>(AForm, "cmbPriority").Text(), GetParam() ? "Normal" : "normal");
         Press(AForm, "btnEditNotes");
     }
 
@@ -471,6 +474,11 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     Service()->ShowAndSelect("A0002");
     Shoot(Main(), "list");
     EXPECT_EQ(List().Columns()[2].Caption(), GetParam() ? "Priorität" : "Priority");
+    std::vector<std::string> statuses;
+    for (int row = 0; row < List().Count(); ++row)
+        statuses.push_back(List().Item(row).Cell(1));
+    EXPECT_THAT(statuses, testing::IsSupersetOf(GetParam() ? TStringArray{"Offen", "Zu klären", "In Arbeit", "Extern"}
+                                                           : TStringArray{"open", "tbd", "in_progress", "ext"}));
 
     TModalAnswer no([&](TForm& AForm) {
         Shoot(AForm, "override");

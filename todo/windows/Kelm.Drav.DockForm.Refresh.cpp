@@ -8,6 +8,7 @@
 #include "platform/runtime/FormatFloat.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "todo/dialogs/Kelm.Drav.Prompts.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/windows/Kelm.Drav.StatusLook.h"
 
@@ -20,8 +21,8 @@ namespace {
 /// The columns after the row's number.
 TStringArray CellsOf(const TTodoFileEntry& AEntry, const TTodoFolder& AFolder)
 {
-    return {AEntry.Status,
-            AEntry.Priority,
+    return {WordCaption(dwsStatus, AEntry.Status),
+            WordCaption(dwsPriority, AEntry.Priority),
             AFolder.LocateNotes(AEntry.File) ? "X" : "",
             AEntry.Title,
             AEntry.Category,
@@ -34,8 +35,9 @@ TStringArray CellsOf(const TTodoFileEntry& AEntry, const TTodoFolder& AFolder)
 
 std::string StatusCaption(const TStatusLook& ALook)
 {
-    const auto status = ALook.Status == StatusLooks[std::size(StatusLooks) - 1].Status ? "unknown" : ALook.Status;
-    return Loc::Text("Dock.Status." + std::string(status), ALook.Caption);
+    if (ALook.Status == StatusLooks[std::size(StatusLooks) - 1].Status)
+        return Loc::Text("Dock.Status.unknown", ALook.Caption);
+    return WordCaption(dwsStatus, ALook.Status, ALook.Caption);
 }
 
 std::string SegmentHintText(const TStatusLook& ALook, int ACount, int ATotal)

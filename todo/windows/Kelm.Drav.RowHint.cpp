@@ -1,9 +1,11 @@
 #include "todo/windows/Kelm.Drav.RowHint.h"
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "common/markdown/Kelm.CompLib.Markdown.Parser.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Links.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.ReasonText.h"
 
 namespace Kelm::Drav {
@@ -11,6 +13,12 @@ namespace {
 
 constexpr size_t PreviewLength = 800;
 constexpr char Fence[] = "```";
+
+/// Titles and the other texts of a to-do are plain text, which "*" or "_" must not turn into emphasis.
+std::string Plain(std::string_view AText)
+{
+    return TrimRight(MarkdownOfPlainText(AText));
+}
 
 std::string CutAtLineEnd(std::string AText)
 {
@@ -45,17 +53,17 @@ std::string RelatedTodoLine(const std::string& AId, const TDravListModel& AModel
     auto line = Format("- `%s`", AId);
     const auto* todo = AModel.Find(AId);
     if (todo && IsClosedStatus(todo->Status))
-        line += Format(" *(%s)*", todo->Status);
+        line += Format(" *(%s)*", WordCaption(dwsStatus, todo->Status));
     if (todo && !todo->Title.empty())
-        line += " — " + todo->Title;
+        line += " — " + Plain(todo->Title);
     return line;
 }
 
 void AddFields(TStringArray& ALines, const TTodoFileEntry& AEntry)
 {
     const std::pair<std::string, std::string> fields[] = {
-        {Loc::Text("Dock.HintStatus", "Status"), AEntry.Status},
-        {Loc::Text("Dock.HintPriority", "Priority"), AEntry.Priority},
+        {Loc::Text("Dock.HintStatus", "Status"), WordCaption(dwsStatus, AEntry.Status)},
+        {Loc::Text("Dock.HintPriority", "Priority"), WordCaption(dwsPriority, AEntry.Priority)},
         {Loc::Text("Dock.HintCategory", "Category"), AEntry.Category},
         {Loc::Text("Dock.HintOwner", "Owner"), AEntry.Owner},
         {Loc::Text("Dock.HintUpdated", "Updated"), AEntry.UpdatedAt},
@@ -63,7 +71,7 @@ void AddFields(TStringArray& ALines, const TTodoFileEntry& AEntry)
          TDravCriteriaCodec::SummaryText(TDravCriteriaCodec::Summary(AEntry.Criteria))}};
     for (const auto& [label, value] : fields)
         if (!value.empty())
-            ALines.push_back(Format("- **%s:** %s", label, value));
+            ALines.push_back(Format("- **%s:** %s", label, Plain(value)));
 }
 
 /// Nothing for no items.
@@ -101,18 +109,19 @@ std::string NotesPreview(std::string_view ANotes)
 
 std::string TodoHint(const TTodoFileEntry& AEntry, const TDravListModel& AModel, const TTodoFolder& AFolder)
 {
-    TStringArray lines{"##### " + AEntry.Id + " — " + AEntry.Title, ""};
+    TStringArray lines{"##### " + AEntry.Id + " — " + Plain(AEntry.Title), ""};
     AddFields(lines, AEntry);
 
     const auto related = [&](const std::string& id) { return RelatedTodoLine(id, AModel); };
     AddSection(lines, Loc::Text("Dock.BlockedBy", "Blocked by:"), AEntry.BlockedBy, related);
     AddSection(lines, Loc::Text("Dock.Blocks", "Blocks:"), AModel.IncomingOf(AEntry.Id), related);
     AddSection(lines, Loc::Text("Dock.Links", "Links:"), AEntry.Links, [](const TDravLink& link) {
-        return Format("- `%s` %s", link.LinkType, TDravLinkCodec::DisplayText(link));
+        return Format("- `%s` %s", link.LinkType, Plain(TDravLinkCodec::DisplayText(link)));
     });
     AddSection(lines, Loc::Text("Dock.OpenCriteria", "Open criteria:"), OpenCriteria(AEntry.Criteria),
                [](const TDravCriterion& criterion) {
-                   return Format("- `%s` %s", criterion.State, TDravCriteriaCodec::DisplayText(criterion));
+                   return Format("- %s %s", WordCaption(dwsCriterionState, criterion.State),
+                                 Plain(TDravCriteriaCodec::DisplayText(criterion)));
                });
     AddSection(lines, Loc::Text("Dock.RuleViolations", "Rule violations:"), AEntry.Violations,
                [](const TDravViolation& violation) { return "- " + ReasonText(violation.Reason); });

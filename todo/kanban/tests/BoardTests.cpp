@@ -205,7 +205,8 @@ TEST_F(KanbanBoardInGerman, SpeaksGermanOnItsCardsAndHeadings)
                 for (const auto& piece : line)
                     lines += piece.Text;
     }
-    EXPECT_THAT(headings, ElementsAre("Backlog", "Zu klären", "In Arbeit", "Im Test", "Zurückgestellt", "Extern"));
+    EXPECT_THAT(headings, ElementsAre("Offen", "Zu klären", "In Arbeit", "Im Test", "Zurückgestellt", "Extern"));
+    EXPECT_THAT(lines, HasSubstr("Prio: Hoch"));
     EXPECT_THAT(lines, HasSubstr("Zuständig: ada"));
     EXPECT_THAT(lines, HasSubstr("Kriterien: 0/1 1 verfehlt"));
 }
