@@ -81,7 +81,7 @@ TForm* TAddInWindows::Show(const TRef<INTACustomDockableForm>& AForm)
         return nullptr;
     if (!entry->Window)
         MakeWindow(*entry);
-    FDocks.Reveal(*entry->Window);
+    FDocks.Present(*entry->Window);
     return entry->Window;
 }
 

@@ -213,6 +213,18 @@ void TDockSite::Reveal(TForm& AForm)
     SyncTabStrips();
 }
 
+void TDockSite::Present(TForm& AForm)
+{
+    Reveal(AForm);
+    if (auto* dock = PaneOf(AForm).Dock; dock->isFloating())
+        dock->activateWindow();
+    auto* active = AForm.ActiveControl();
+    if (active && active->CanFocus())
+        active->SetFocus();
+    else
+        AForm.SelectFirst();
+}
+
 void TDockSite::Conceal(TForm& AForm)
 {
     PaneOf(AForm).Dock->close();

@@ -36,6 +36,8 @@ public:
     void Add(TForm& AForm, TDockSide ASide, int AExtent = 0);
     /// Opens the form's pane and brings it to the front; the focus stays where it is.
     void Reveal(TForm& AForm);
+    /// Reveals the pane and gives it the focus, as a window that a person opens from the menu takes it.
+    void Present(TForm& AForm);
     void Conceal(TForm& AForm);
     /// Also true behind another tab.
     bool IsOpen(const TForm& AForm) const;

@@ -25,7 +25,7 @@ std::vector<TEditEntry> EditEntries()
 {
     return {
         {eaUndo, {"EditUndoCommand", Tr("&Undo", "&Rückgängig"), "Ctrl+Z", siUndo, true}},
-        {eaRedo, {"EditRedoCommand", Tr("&Redo", "&Wiederherstellen"), "Shift+Ctrl+Z", siRedo, true}},
+        {eaRedo, {"EditRedoCommand", Tr("Re&do", "&Wiederherstellen"), "Shift+Ctrl+Z", siRedo, true}},
         {eaCut,
          {.Name = "EditCutCommand", .Caption = Tr("Cu&t", "&Ausschneiden"), .ShortCut = "Ctrl+X", .BeginsGroup = true}},
         {eaCopy, {"EditCopyCommand", Tr("&Copy", "&Kopieren"), "Ctrl+C", siCopy}},

@@ -19,8 +19,9 @@ TMessageView::TMessageView(TWorkbench& AWorkbench)
     if (const auto& output = AWorkbench.Messages().OutputGroup(); !output.Lines().empty())
         FForm->ShowGroup(output);
     reveal();
-    AWorkbench.Commands().Add(
-        mnView, {.Name = "ViewMessagesCommand", .Caption = Tr("&Messages", "&Meldungen"), .Execute = reveal});
+    AWorkbench.Commands().Add(mnView, {.Name = "ViewMessagesCommand",
+                                       .Caption = Tr("&Messages", "&Meldungen"),
+                                       .Execute = [this] { FWorkbench.Docks().Present(*FForm); }});
 
     FForm->OnOpenLine = [this](const TMessageLine& ALine) { GoToSource(ALine); };
     FRevealWanted = AWorkbench.Messages().OnReveal.Connect([this, reveal](TMessageGroup& AGroup) {

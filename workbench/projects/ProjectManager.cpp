@@ -66,13 +66,12 @@ TProjectManager::TProjectManager(TWorkbench& AWorkbench)
     AddOwnVerbs();
     AWorkbench.Services().Add(this);
 
-    const auto reveal = [this] { FWorkbench.Docks().Reveal(*FForm); };
     AWorkbench.Docks().Add(*FForm, dsLeft);
-    reveal();
+    AWorkbench.Docks().Reveal(*FForm);
     AWorkbench.Commands().Add(mnView, {.Name = "ViewProjectManagerCommand",
                                        .Caption = Tr("&Projects", "&Projekte"),
                                        .BeginsGroup = true,
-                                       .Execute = reveal});
+                                       .Execute = [this] { FWorkbench.Docks().Present(*FForm); }});
     FWorkspaceChanged = AWorkbench.Workspace().OnChange.Connect([this] { Refresh(); });
     FModuleChanged = AWorkbench.Modules().OnModuleChanged.Connect([this](TIdeModule& AModule) {
         if (dynamic_cast<TXmlModule*>(&AModule))

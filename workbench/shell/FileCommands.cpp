@@ -35,7 +35,7 @@ void TFileCommands::AddOpening()
                           .OnToolBar = true,
                           .Execute = [this] { OpenFiles(); }});
     commands.Add(mnFile, {.Name = "FileOpenProjectCommand",
-                          .Caption = Tr("Open &Project...", "&Projekt öffnen..."),
+                          .Caption = Tr("Open Pro&ject...", "&Projekt öffnen..."),
                           .ShortCut = "Ctrl+F11",
                           .Icon = siProject,
                           .OnToolBar = true,

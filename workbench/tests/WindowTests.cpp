@@ -1,5 +1,6 @@
 #include "platform/ide/LocalMenu.h"
 #include "platform/os/Registry.h"
+#include "platform/ui/Bars.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
@@ -17,6 +18,7 @@
 #include <QDockWidget>
 #include <QTabBar>
 #include <gmock/gmock.h>
+#include <map>
 
 namespace Kelm::Workbench {
 namespace {
@@ -371,6 +373,37 @@ TEST_F(WorkbenchWindow, DrawsCodeMarksAndMessagesInBothThemes)
         SetTheme(theme);
         Ide.Screenshot(theme == thDark ? "workbench-dark" : "workbench-light");
         EXPECT_EQ(Code().Screenshot().Pixel(Code().Width() - 40, 30), ColorToRGB(clWindow));
+    }
+}
+
+TEST_F(WorkbenchWindow, APaneOpenedFromTheMenuTakesTheFocusAndOneThatOpensByItselfLeavesIt)
+{
+    Ide.Open(Example.Group());
+    DoubleClick(Projects(), "InvoiceModel.pas");
+    ASSERT_TRUE(Code().Focused());
+    Ide.Messages().Add(Ide.Messages().BuildGroup(), {.Text = "A warning", .Kind = otamkWarn});
+    Ide.Messages().Reveal(Ide.Messages().BuildGroup());
+    Pump();
+    EXPECT_TRUE(Code().Focused()) << "a build's messages";
+    ASSERT_TRUE(Ide.Execute("ViewProjectManagerCommand"));
+    Pump();
+    EXPECT_TRUE(Projects().Focused());
+}
+
+TEST(WorkbenchToolBar, GivesEachButtonAnAcceleratorOfItsOwnInBothLanguages)
+{
+    for (const auto language : {TLanguage::lgEnglish, TLanguage::lgGerman}) {
+        TTestWorkbench ide({.Language = language});
+        std::map<char, std::string> captions;
+        for (const TControl* button : Named<TToolBar>(ide.Window(), "MainToolBar").Controls()) {
+            const auto& caption = button->Caption();
+            const auto mark = caption.find('&');
+            if (mark == caption.npos || mark + 1 >= caption.size())
+                continue;
+            const auto [other, added] = captions.emplace(LowerCase(caption[mark + 1]), caption);
+            EXPECT_TRUE(added) << caption << " and " << other->second;
+        }
+        EXPECT_GE(captions.size(), 8u);
     }
 }
 

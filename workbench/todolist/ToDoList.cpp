@@ -49,7 +49,7 @@ void TToDoList::UpdateList()
 
 void TToDoList::Reveal()
 {
-    FWorkbench.Docks().Reveal(*FWindow);
+    FWorkbench.Docks().Present(*FWindow);
     UpdateList();
 }
 

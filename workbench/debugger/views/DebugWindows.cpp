@@ -50,19 +50,21 @@ TDebugWindows::TPanes& TDebugWindows::Panes()
     return *FPanes;
 }
 
-void TDebugWindows::ShowCallStack()
+void TDebugWindows::ShowCallStack(bool AFromMenu)
 {
-    FWorkbench.Docks().Reveal(Panes().CallStack);
+    auto& docks = FWorkbench.Docks();
+    AFromMenu ? docks.Present(Panes().CallStack) : docks.Reveal(Panes().CallStack);
 }
 
-void TDebugWindows::ShowEventLog()
+void TDebugWindows::ShowEventLog(bool AFromMenu)
 {
-    FWorkbench.Docks().Reveal(Panes().EventLog);
+    auto& docks = FWorkbench.Docks();
+    AFromMenu ? docks.Present(Panes().EventLog) : docks.Reveal(Panes().EventLog);
 }
 
 void TDebugWindows::ShowEvaluator(const std::string& AExpression)
 {
-    FWorkbench.Docks().Reveal(Panes().Evaluator);
+    FWorkbench.Docks().Present(Panes().Evaluator);
     Panes().Evaluator.Propose(AExpression);
 }
 

@@ -14,8 +14,9 @@ public:
     TDebugWindows(TWorkbench& AWorkbench, TDebugger& ADebugger);
     ~TDebugWindows();
 
-    void ShowCallStack();
-    void ShowEventLog();
+    /// From the menu, the pane takes the focus.
+    void ShowCallStack(bool AFromMenu = false);
+    void ShowEventLog(bool AFromMenu = false);
     void ShowEvaluator(const std::string& AExpression);
 
 private:

@@ -55,20 +55,20 @@ void TRunCommands::AddRunCommands()
 {
     auto& commands = FWorkbench.Commands();
     commands.Add(mnRun, {.Name = "RunRunCommand",
-                         .Caption = Tr("&Run", "&Start"),
+                         .Caption = Tr("&Run", "S&tart"),
                          .ShortCut = "F9",
                          .Icon = siRun,
                          .OnToolBar = true,
                          .Execute = [this] { IsHalted() ? FDebugger.Process()->Run(ormRun) : BuildAndStart(); },
                          .Enabled = [this] { return IsHalted() || CanStart(); }});
     commands.Add(mnRun, {.Name = "RunPauseCommand",
-                         .Caption = Tr("&Pause", "&Pause"),
+                         .Caption = Tr("P&ause", "P&ause"),
                          .Icon = siPause,
                          .OnToolBar = true,
                          .Execute = [this] { FDebugger.Process()->Pause(); },
                          .Enabled = [this] { return FDebugger.Process() && !IsHalted(); }});
     commands.Add(mnRun, {.Name = "RunResetCommand",
-                         .Caption = Tr("&Stop", "A&bbrechen"),
+                         .Caption = Tr("Sto&p", "A&bbrechen"),
                          .ShortCut = "Ctrl+F2",
                          .Icon = siStop,
                          .OnToolBar = true,
@@ -128,9 +128,9 @@ void TRunCommands::AddWindowCommands()
     auto& commands = FWorkbench.Commands();
     commands.Add(mnView, {.Name = "ViewCallStackCommand",
                           .Caption = Tr("&Call Stack", "Aufruf-&Stack"),
-                          .Execute = [this] { FWindows.ShowCallStack(); }});
+                          .Execute = [this] { FWindows.ShowCallStack(true); }});
     commands.Add(mnView, {.Name = "ViewEventLogCommand", .Caption = Tr("&Events", "&Ereignisse"), .Execute = [this] {
-                              FWindows.ShowEventLog();
+                              FWindows.ShowEventLog(true);
                           }});
 }
 
