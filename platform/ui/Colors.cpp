@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -243,7 +244,11 @@ private:
     bool FIsCross;
 };
 
-/// Fusion, but with check marks and field borders that can be seen on a dark ground.
+/// What marks a control against the ground around it, such as a check box's border or a selected tab, needs by
+/// accessibility guidelines.
+constexpr double MarkContrast = 3.0;
+
+/// Fusion, but with check marks, field borders and the selected tab that can be seen on either ground.
 class TKelmStyle : public QProxyStyle
 {
 public:
@@ -263,9 +268,18 @@ public:
             DrawOutline(*AOption, *APainter, 2, AOption->state.testFlag(State_HasFocus) ? clHighlight : clBtnShadow);
         if (AElement == PE_PanelMenu || AElement == PE_FrameMenu)
             DrawOutline(*AOption, *APainter, 0);
-        if (Theme == thDark && (AElement == PE_IndicatorCheckBox || AElement == PE_IndicatorRadioButton))
+        if (AElement == PE_IndicatorCheckBox || AElement == PE_IndicatorRadioButton)
             DrawOutline(*AOption, *APainter, AElement == PE_IndicatorCheckBox ? 0 : AOption->rect.width() / 2.0,
-                        clWindowFrame);
+                        LegibleOn(clWindowFrame, clBtnFace, MarkContrast));
+    }
+
+    void drawControl(ControlElement AElement, const QStyleOption* AOption, QPainter* APainter,
+                     const QWidget* AWidget) const override
+    {
+        QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(AOption);
+            tab && AElement == CE_TabBarTabShape && tab->state.testFlag(State_Selected))
+            DrawSelectedTabMark(*tab, *APainter);
     }
 
     QRect subControlRect(ComplexControl AControl, const QStyleOptionComplex* AOption, SubControl APart,
@@ -293,6 +307,32 @@ public:
     }
 
 private:
+    /// A bar along the tab's outer edge, in the accent of a selection: Fusion tells a selected tab only by a shade.
+    static void DrawSelectedTabMark(const QStyleOptionTab& ATab, QPainter& APainter)
+    {
+        constexpr int Thickness = 3;
+        QRect bar = ATab.rect.adjusted(1, 0, -1, 0);
+        switch (ATab.shape) {
+        case QTabBar::RoundedSouth:
+        case QTabBar::TriangularSouth:
+            bar.setTop(bar.bottom() - Thickness + 1);
+            break;
+        case QTabBar::RoundedWest:
+        case QTabBar::TriangularWest:
+            bar = ATab.rect.adjusted(0, 1, 0, -1);
+            bar.setWidth(Thickness);
+            break;
+        case QTabBar::RoundedEast:
+        case QTabBar::TriangularEast:
+            bar = ATab.rect.adjusted(0, 1, 0, -1);
+            bar.setLeft(bar.right() - Thickness + 1);
+            break;
+        default:
+            bar.setHeight(Thickness);
+        }
+        APainter.fillRect(bar, ToQt(LegibleOn(clHighlight, clBtnFace, MarkContrast)));
+    }
+
     static void DrawOutline(const QStyleOption& AOption, QPainter& APainter, double ARadius,
                             TColor AColor = clBtnShadow)
     {

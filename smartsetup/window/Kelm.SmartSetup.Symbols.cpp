@@ -3,6 +3,7 @@
 #include "platform/os/Resources.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Images.h"
 
 #include <algorithm>
@@ -18,6 +19,24 @@ TBitmap SymbolPicture(std::string_view AName, std::string_view ASize)
     if (!picture)
         throw EInvalidOpException("The symbol resource " + resource + " is missing");
     return *std::move(picture);
+}
+
+/// On a dark ground the grey of a symbol is turned over, so that its dark outline with a pale rim becomes a pale one
+/// with a dark rim: it reads on the ground and, by its rim, on a selected row. Coloured parts stay.
+TBitmap ForTheTheme(TBitmap APicture)
+{
+    constexpr int GreyTolerance = 24;
+    if (CurrentTheme() != thDark)
+        return APicture;
+    for (int y = 0; y < APicture.Height(); ++y)
+        for (int x = 0; x < APicture.Width(); ++x) {
+            const auto color = APicture.Pixel(x, y);
+            const int red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
+            const int alpha = APicture.Alpha(x, y);
+            if (alpha > 0 && std::max({red, green, blue}) - std::min({red, green, blue}) < GreyTolerance)
+                APicture.SetPixel(x, y, Rgb(255 - red, 255 - green, 255 - blue), alpha);
+        }
+    return APicture;
 }
 
 } // namespace
@@ -38,7 +57,8 @@ void LoadSymbols(TImageCollection* ACollection)
     if (!ACollection)
         return;
     for (const auto name : SymbolNames)
-        ACollection->Add(std::string(name), {SymbolPicture(name, "16"), SymbolPicture(name, "32")});
+        ACollection->Add(std::string(name),
+                         {ForTheTheme(SymbolPicture(name, "16")), ForTheTheme(SymbolPicture(name, "32"))});
 }
 
 } // namespace Kelm::SmartSetup

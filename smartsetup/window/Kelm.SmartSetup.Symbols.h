@@ -22,7 +22,8 @@ inline constexpr std::array<std::string_view, 18> SymbolNames = {
 std::string SymbolResourceName(std::string_view AName);
 /// The table position of the name (exact), -1 when absent.
 int SymbolIndex(std::string_view AName);
-/// Adds every symbol in table order, in both sizes. Raises for a resource that is missing.
+/// Adds every symbol in table order, in both sizes, with its greys as the current theme wants them. Raises for a
+/// resource that is missing.
 void LoadSymbols(TImageCollection* ACollection);
 
 } // namespace Kelm::SmartSetup
