@@ -3,6 +3,7 @@
 #include "platform/ui/Actions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ModalExemption.h"
@@ -294,6 +295,28 @@ TEST(FormOnADesktop, AnExemptFormTakesClicksWhileAModalFormKeepsThePersonFromEve
     FakeKeys({{KeySymbol::ControlL}, 'n'});
     PumpFor(300);
     EXPECT_THAT(clicked, testing::ElementsAre("beside", "other", "reached", "hostKey")) << "all is in reach again";
+}
+
+TEST(FormOnADesktop, AModalMessageAsksForNoMinimiseOrMaximiseButton)
+{
+    const TTestDesktop desktop({.Accessibility = false});
+    TApplication application({.Title = "Desktop test"});
+    TForm main;
+    main.SetCaption("Main window");
+    ShowAndWait(main);
+    std::string properties;
+    const TModalAnswer answer([&](TForm& AMessage) {
+        std::optional<uint32_t> window;
+        EXPECT_TRUE(PumpUntil([&] {
+            window = WindowTitled(AMessage.Caption());
+            return window && Offers(properties = WindowProperties(*window), "CLOSE");
+        }));
+        AMessage.SetModalResult(mrOk);
+    });
+    ShowMessage("A fixed message");
+    EXPECT_FALSE(FrameButtons(properties).Minimise) << properties;
+    EXPECT_FALSE(FrameButtons(properties).Maximise) << properties;
+    EXPECT_FALSE(Offers(properties, "RESIZE")) << properties;
 }
 
 } // namespace
