@@ -25,11 +25,11 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-void VisitOptionsPage(TForm& ADialog)
+void VisitOptionsPage(TForm& ADialog, std::string_view APage = "MCP Server")
 {
     auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
     for (TTreeNode* node = tree.GetFirst(); node; node = node->GetNext())
-        if (node->Text() == "MCP Server")
+        if (node->Text() == APage)
             tree.SetSelected(node);
     Pump();
 }
@@ -112,9 +112,9 @@ struct McpWindowsInGerman : TMcpWorkbenchTest
 
 TEST_F(McpWindowsInGerman, AreTranslated)
 {
-    EXPECT_EQ(Named<TButton>(ServerWindow(), "btnStartStop").Caption(), "Anhalten");
+    EXPECT_EQ(Named<TButton>(ServerWindow("MCP-Server"), "btnStartStop").Caption(), "Anhalten");
     const TModalAnswer person([](TForm& ADialog) {
-        VisitOptionsPage(ADialog);
+        VisitOptionsPage(ADialog, "MCP-Server");
         EXPECT_EQ(Named<TCheckBox>(ADialog, "chkCtlIdeFault").Caption(), "Fehlerdialoge der IDE");
         SaveScreenshot(ADialog, "mcp-options-de");
     });

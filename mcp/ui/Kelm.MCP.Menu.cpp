@@ -66,7 +66,7 @@ void SetUpProjectClick()
 
 TMenuEntries::TMenuEntries() : FOwner(std::make_unique<TComponent>())
 {
-    Add("MCP Server", ShowServerWindow);
+    Add(Loc::Text("Dock.McpServer", "MCP Server"), ShowServerWindow);
     Add(Loc::Text("Menu.SetupProject", "Set up project for MCP..."), SetUpProjectClick);
 }
 

@@ -172,7 +172,7 @@ private:
 class TMcpOptionsPage : public TKelmOptionsPageBase
 {
     TFrameClass GetFrameClass() override { return FrameClassOf<TfrmMcpOptionsGeneralFrame>; }
-    std::string PageCaption() override { return "MCP Server"; }
+    std::string PageCaption() override { return Loc::Text("Dock.McpServer", "MCP Server"); }
 };
 
 } // namespace

@@ -90,9 +90,9 @@ bool TMcpWorkbenchTest::AwaitLogLine(std::string_view AText)
     return PumpUntil([&] { return Contains(Join(Ide.MessageLines("Kelm"), "\n"), AText); }, 2min);
 }
 
-TForm& ServerWindow()
+TForm& ServerWindow(const std::string& AMenuEntry)
 {
-    ClickMenuEntry("MCP Server");
+    ClickMenuEntry(AMenuEntry);
     Pump();
     for (TForm* form : Screen::Forms())
         if (form->Caption().starts_with("MCP"))

@@ -57,7 +57,7 @@ private:
 };
 
 /// Opens the server's window.
-TForm& ServerWindow();
+TForm& ServerWindow(const std::string& AMenuEntry = "MCP Server");
 
 /// Runs an agent's steps on a thread of their own while this one runs the IDE. Needed when a modal dialog opens in
 /// between, because its loop does not return to the test until the agent has answered it.
