@@ -46,6 +46,13 @@ std::string StatusText(TStepStatus AStatus)
     }
 }
 
+/// The mode as the buttons name it; the service's answers keep the English word.
+std::string ModeText(TBuildMode AMode)
+{
+    const std::string name(BuildModeName(AMode));
+    return Loc::Text("Dock.Mode" + name, name);
+}
+
 TRef<IOTAProject> ActiveProject()
 {
     const auto modules = GetModuleServices();
@@ -344,8 +351,10 @@ private:
     void ShowProfiles(TLabel& ACaption, std::string AText, const TStringList& ANotes, TListView& AList,
                       const TProfileRows& ARows)
     {
-        if (!ANotes.empty())
-            AText += Loc::Format("Dock.MessageCount", " - %d note(s), see tooltip", static_cast<int>(ANotes.size()));
+        const auto notes = static_cast<int>(ANotes.size());
+        if (notes > 0)
+            AText += Loc::FormatCount("Dock.MessageCount", notes, " - %d note, see tooltip", " - %d notes, see tooltip",
+                                      notes);
         ACaption.SetCaption(AText);
         ACaption.SetHint(NotesHint(ANotes));
         FillProfiles(AList, ARows);
@@ -469,9 +478,10 @@ private:
             counts = Loc::Text("Dock.Unknown", "unknown");
         auto& row = lvSteps.Item(AIndex);
         row.SetCaption(StepTitle(result.Step));
-        row.SetSubItems({std::string(BuildModeName(result.Step.Mode)), StatusText(result.Status), duration, counts,
+        row.SetSubItems({ModeText(result.Step.Mode), StatusText(result.Status), duration, counts,
                          result.HasVersion ? result.Version.ToString() : std::string(), result.Message});
-        // The German "not run" is longer than the status column.
+        // The German action and "not run" are longer than their columns.
+        lvSteps.WidenColumnToContents(1);
         lvSteps.WidenColumnToContents(2);
         if (result.Status == TStepStatus::ssRunning)
             row.MakeVisible();

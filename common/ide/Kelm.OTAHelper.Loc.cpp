@@ -27,6 +27,11 @@ const TNumberFormat& Numbers()
     return German ? GermanNumbers : EnglishNumbers;
 }
 
+std::string ShortDate(const TDateTime& ADate)
+{
+    return FormatDateTime(German ? "dd.mm.yyyy" : "yyyy-mm-dd", ADate);
+}
+
 std::string Text(std::string_view AKey, std::string_view ADefault)
 {
     const auto translation = German ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;

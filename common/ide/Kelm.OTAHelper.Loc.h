@@ -2,6 +2,7 @@
 // "DE.<key>". Each module has its own language flag and reads only its own resources. Any thread.
 #pragma once
 
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 
 namespace Kelm::Loc {
@@ -10,6 +11,8 @@ void SetGerman(bool AValue);
 bool IsGerman();
 /// German texts write "0,5" and "1.234".
 const TNumberFormat& Numbers();
+/// A date as the windows' language writes it: "29.01.2027" in German, "2027-01-29" in English.
+std::string ShortDate(const TDateTime& ADate);
 
 /// In both languages the two characters "\n" become CR LF.
 std::string Text(std::string_view AKey, std::string_view ADefault);
@@ -19,6 +22,17 @@ template <typename... TArguments>
 std::string Format(std::string_view AKey, std::string_view ADefault, const TArguments&... AArguments)
 {
     return Kelm::FormatIn(Numbers(), Text(AKey, ADefault), AArguments...);
+}
+
+/// A text about ACount things, which both languages write in the singular for exactly one: then the key
+/// "<AKey>.One" and AOne, else AKey and AOther. ACount is usually among the arguments too.
+template <typename... TArguments>
+std::string FormatCount(std::string_view AKey, int ACount, std::string_view AOne, std::string_view AOther,
+                        const TArguments&... AArguments)
+{
+    if (ACount == 1)
+        return Format(std::string(AKey) + ".One", AOne, AArguments...);
+    return Format(AKey, AOther, AArguments...);
 }
 
 } // namespace Kelm::Loc

@@ -1,5 +1,6 @@
 #include "signing/core/Kelm.Inkseal.Certificates.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Certificates.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/Text.h"
@@ -43,11 +44,6 @@ TKelmCertificate FromStore(TStoredCertificate AStored, bool AMachineStore)
     return certificate;
 }
 
-std::string ShortDate(const TDateTime& ATime)
-{
-    return FormatDateTime("dd.mm.yyyy", ATime);
-}
-
 } // namespace
 
 bool TKelmCertificate::IsExpired() const
@@ -60,7 +56,9 @@ std::string TKelmCertificate::DisplayName() const
 {
     auto name = Subject.empty() ? Thumbprint : Subject;
     if (ValidTo)
-        name += IsExpired() ? "  [expired " + ShortDate(*ValidTo) + "]" : "  (valid until " + ShortDate(*ValidTo) + ")";
+        name +=
+            "  " + (IsExpired() ? Loc::Format("Certificate.Expired", "[expired %s]", Loc::ShortDate(*ValidTo))
+                                : Loc::Format("Certificate.ValidUntil", "(valid until %s)", Loc::ShortDate(*ValidTo)));
     return name;
 }
 

@@ -189,8 +189,9 @@ private:
             lblSummary.SetCaption(
                 Loc::Format("ServerCheck.SummaryFailed", "Failed at: %s", StageDisplayName(FReport.FailedStage)));
         else if (CertificatesMode())
-            lblSummary.SetCaption(Loc::Format("ServerCheck.SummaryCertificates", "The account sees %d certificate(s).",
-                                              FReport.Certificates.size()));
+            lblSummary.SetCaption(Loc::FormatCount("ServerCheck.SummaryCertificates", int(FReport.Certificates.size()),
+                                                   "The account sees %d certificate.",
+                                                   "The account sees %d certificates.", FReport.Certificates.size()));
         else if (FReport.HasWarnings)
             lblSummary.SetCaption(Loc::Text("ServerCheck.SummaryWarnings", "The connection works - with warnings."));
         else

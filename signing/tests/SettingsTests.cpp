@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
@@ -5,6 +6,8 @@
 #include "platform/os/WriteSeam.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "signing/core/Kelm.Inkseal.Certificates.h"
 #include "signing/core/Kelm.Inkseal.InksealServer.h"
 #include "signing/core/Kelm.Inkseal.Secrets.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
@@ -154,6 +157,22 @@ TEST(SettingsValidation, ChecksTheSourcesAndTheServer)
                 HasSubstr("needs an https://"));
     EXPECT_EQ(TInksealSettings{.TimestampUrl = " http://a ;; http://b ;"}.TimestampUrls(),
               (std::vector<std::string>{"http://a", "http://b"}));
+}
+
+TEST(CertificateName, GivesTheExpiryInTheWindowsLanguage)
+{
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    TKelmCertificate valid;
+    valid.Subject = "Kelm Test Signer";
+    valid.ValidTo = TDateTime{Now().Year + 1, 1, 29};
+    auto expired = valid;
+    expired.ValidTo = TDateTime{2020, 3, 4};
+    const auto year = std::to_string(Now().Year + 1);
+    EXPECT_EQ(valid.DisplayName(), "Kelm Test Signer  (valid until " + year + "-01-29)");
+    EXPECT_EQ(expired.DisplayName(), "Kelm Test Signer  [expired 2020-03-04]");
+    Loc::SetGerman(true);
+    EXPECT_EQ(valid.DisplayName(), "Kelm Test Signer  (gültig bis 29.01." + year + ")");
+    EXPECT_EQ(expired.DisplayName(), "Kelm Test Signer  [abgelaufen 04.03.2020]");
 }
 
 TEST(ServerAddress, AdmitsPlainHttpOnlyToTheLoopbackHost)

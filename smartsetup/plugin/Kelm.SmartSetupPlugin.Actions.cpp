@@ -69,10 +69,13 @@ std::string TSmartSetupPlugin::ConfirmationQuestion(TSmartSetupAction AAction, c
     if (IsRestore(AAction)) {
         const auto info = ReadSnapshot(AIds.front());
         if (info.IsUsable()) {
-            question +=
-                std::string(CrLf) + CrLf +
-                Loc::Format("Restore.Contents", "The file lists %d products, %d of which are not installed here.",
-                            static_cast<int>(info.Entries.size()), info.CountMissing(InstalledProductIds()));
+            const auto listed = static_cast<int>(info.Entries.size());
+            const auto missing = info.CountMissing(InstalledProductIds());
+            question += std::string(CrLf) + CrLf +
+                        Loc::FormatCount("Restore.Contents", listed, "The file lists %d product",
+                                         "The file lists %d products", listed) +
+                        Loc::FormatCount("Restore.Missing", missing, ", %d of which is not installed here.",
+                                         ", %d of which are not installed here.", missing);
             if (info.EncodingFlawed)
                 question += " " + Loc::Text("Restore.EncodingFlawed", "Some bytes in the file are not valid UTF-8 and "
                                                                       "were replaced, so individual product ids may be "

@@ -131,12 +131,15 @@ void TfrmSmartSetupWelcome::RefreshSummary()
         return headline(Loc::Text("Tile.NoData", "No product list fetched yet."), summary.ErrorText);
     lblHeadline.SetCaption(summary.Updatable <= 0
                                ? Loc::Text("Tile.UpToDate", "Everything is up to date")
-                               : Loc::Format("Tile.UpdatesAvailable", "%d updates available", summary.Updatable));
-    lblCounts.SetCaption(
-        summary.Pinned <= 0
-            ? Loc::Format("Tile.Counts", "%d products known, %d installed", summary.Total, summary.Installed)
-            : Loc::Format("Tile.CountsPinned", "%d products known, %d installed, %d with a pinned version",
-                          summary.Total, summary.Installed, summary.Pinned));
+                               : Loc::FormatCount("Tile.UpdatesAvailable", summary.Updatable, "%d update available",
+                                                  "%d updates available", summary.Updatable));
+    lblCounts.SetCaption(summary.Pinned <= 0
+                             ? Loc::FormatCount("Tile.Counts", summary.Total, "%d product known, %d installed",
+                                                "%d products known, %d installed", summary.Total, summary.Installed)
+                             : Loc::FormatCount("Tile.CountsPinned", summary.Total,
+                                                "%d product known, %d installed, %d with a pinned version",
+                                                "%d products known, %d installed, %d with a pinned version",
+                                                summary.Total, summary.Installed, summary.Pinned));
     lblAsOf.SetCaption(!summary.ErrorText.empty()
                            ? Loc::Format("Tile.Stale", "Last fetch failed - figures are from %s.", summary.FetchedAt)
                        : !summary.FetchedAt.empty() ? Loc::Format("Tile.AsOf", "As of %s.", summary.FetchedAt)

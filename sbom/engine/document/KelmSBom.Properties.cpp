@@ -84,9 +84,9 @@ std::span<const TSBOMPropertyDef> PropertyDefs()
         {PropertyFramework, ppsBomMetadata, ppcAtMostOnce, {}, false, ppsActive,
          "KELM SBOM Generator (historischer Name, ohne Namensraum)"},
         {PropertySbomOrigin, ppsComponent, ppcAtMostOnce, {ThirdPartyAnalysis}, false, ppsActive,
-         "KELM SBOM Generator (Drittanalyse statt Herstellererklaerung)"},
+         "KELM SBOM Generator (Drittanalyse statt Herstellererklärung)"},
         {PropertyVersionSource, ppsComponent, ppcAtMostOnce, {FromFileTime, FromDirName}, false, ppsActive,
-         "KELM SBOM Generator (Version aus dem Aenderungsdatum oder dem Ordnernamen, BSI TR-03183-2 v2.1.0, 5.2.2)"},
+         "KELM SBOM Generator (Version aus dem Änderungsdatum oder dem Ordnernamen, BSI TR-03183-2 v2.1.0, 5.2.2)"},
         {PropertyResolution, ppsComponent, ppcAtMostOnce, {Unresolved}, false, ppsActive,
          "KELM SBOM Generator (gelinkte Unit ohne auffindbare Datei, BSI TR-03183-2 v2.1.0, 3.2.1)"},
     };

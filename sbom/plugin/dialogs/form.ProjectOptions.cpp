@@ -20,6 +20,7 @@
 #include "sbom/plugin/frames/frame.SBOMMetadata.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Kelm::Sbom {
@@ -144,8 +145,9 @@ TfrmProjectOptions::TfrmProjectOptions()
 {
     SetCaption("SBOM Settings");
     SetBorderStyle(bsDialog);
+    // The items name the stored values, in their order.
     for (const auto value : DependencyCompletenessValues)
-        cmbDependencyCompleteness.Items().Add(std::string(value));
+        cmbDependencyCompleteness.Items().Add(Loc::Text("ProjectOptions.Completeness." + std::string(value), value));
     cmbDependencyCompleteness.SetStyle(csDropDownList);
     chkNameFromFI.SetChecked(true);
     edtProjectName.SetEnabled(false);
@@ -236,11 +238,11 @@ void TfrmProjectOptions::LoadFromSettings(const TSBOMGenerationSettings& ASettin
         FWasEnabled = ASettings.Enabled;
     for (const auto& [check, field] : SwitchFields())
         check->SetChecked(ASettings.*field);
-    int completeness = 0;
-    for (int i = 0; i < cmbDependencyCompleteness.Items().Count(); ++i)
-        if (SameText(cmbDependencyCompleteness.Items()[i], ASettings.DependencyCompleteness))
-            completeness = i;
-    cmbDependencyCompleteness.SetItemIndex(completeness);
+    const auto stored = std::ranges::find_if(DependencyCompletenessValues, [&](std::string_view AValue) {
+        return SameText(AValue, ASettings.DependencyCompleteness);
+    });
+    cmbDependencyCompleteness.SetItemIndex(
+        stored == std::end(DependencyCompletenessValues) ? 0 : int(stored - std::begin(DependencyCompletenessValues)));
     for (const auto& [edit, field] : TextFields())
         edit->SetText(ASettings.*field);
     MetadataFrame.SetMetadata(
@@ -261,7 +263,7 @@ void TfrmProjectOptions::SaveToSettings(TSBOMGenerationSettings& ASettings) cons
     for (const auto& [check, field] : SwitchFields())
         ASettings.*field = check->Checked();
     if (const int index = cmbDependencyCompleteness.ItemIndex(); index >= 0)
-        ASettings.DependencyCompleteness = cmbDependencyCompleteness.Items()[index];
+        ASettings.DependencyCompleteness = DependencyCompletenessValues[index];
     for (const auto& [edit, field] : TextFields())
         ASettings.*field = Trim(edit->Text());
     const auto metadata = MetadataFrame.GetMetadata();

@@ -46,6 +46,22 @@ std::string NotEvaluated()
     return Loc::Text("TfrmFileEditorFrame.lblValidationStatus", "Not evaluated");
 }
 
+std::string SeverityText(TSBOMFindingSeverity ASeverity)
+{
+    const std::string name(SeverityName(ASeverity));
+    return Loc::Text("Editor.Validation.Severity." + name, name);
+}
+
+/// "2 errors, 1 warning, 0 notes".
+std::string CountsText(const TSBOMValidationResult& AResult)
+{
+    const auto errors = AResult.CountOf(fsError), warnings = AResult.CountOf(fsWarning),
+               notes = AResult.CountOf(fsInfo);
+    return Loc::FormatCount("Editor.Validation.Errors", errors, "%d error", "%d errors", errors) + ", " +
+           Loc::FormatCount("Editor.Validation.Warnings", warnings, "%d warning", "%d warnings", warnings) + ", " +
+           Loc::FormatCount("Editor.Validation.Notes", notes, "%d note", "%d notes", notes);
+}
+
 std::string ComplianceText(TSBOMComplianceStatus AStatus)
 {
     switch (AStatus) {
@@ -185,17 +201,15 @@ void TfrmFileEditorFrame::RunValidation()
     }
     FFindings = result->Findings;
     for (const auto& finding : FFindings)
-        lvFindings.Add(std::string(SeverityName(finding.Severity)),
+        lvFindings.Add(SeverityText(finding.Severity),
                        {finding.RuleId, finding.BomRef,
                         finding.Field.empty() ? finding.Location : finding.Location + " / " + finding.Field,
                         finding.Message});
     auto profile = result->ProfileName + " " + result->ProfileVersion;
     if (!result->TaxonomyVersion.empty() && result->TaxonomyVersion != "-")
         profile += Loc::Format("Editor.Validation.Taxonomy", ", taxonomy %s", result->TaxonomyVersion);
-    lblValidationStatus.SetCaption(Loc::Format("Editor.Validation.Status",
-                                               "%s - %d error(s), %d warning(s), %d note(s) - checked against %s",
-                                               ComplianceText(result->Status), result->CountOf(fsError),
-                                               result->CountOf(fsWarning), result->CountOf(fsInfo), profile));
+    lblValidationStatus.SetCaption(Loc::Format("Editor.Validation.Status", "%s - %s - checked against %s",
+                                               ComplianceText(result->Status), CountsText(*result), profile));
     FValidated = true;
 }
 

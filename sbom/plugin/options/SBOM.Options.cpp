@@ -13,22 +13,21 @@
 namespace Kelm::Sbom {
 namespace {
 
-/// A page names its frame and its caption, which is translated each time the IDE asks; an empty key keeps it as is.
+/// A page names its frame and its caption, which is translated each time the IDE asks.
 template <typename TPageFrame, const char* AKey, const char* ACaption>
 class TSbomOptionsPage : public TKelmOptionsPageBase
 {
 public:
     TFrameClass GetFrameClass() override { return FrameClassOf<TPageFrame>; }
-    std::string PageCaption() override { return *AKey ? Loc::Text(AKey, ACaption) : std::string(ACaption); }
+    std::string PageCaption() override { return Loc::Text(AKey, ACaption); }
 };
 
-constexpr char NoKey[] = "";
 constexpr char LicensesKey[] = "Options.PageLicenses", LicensesCaption[] = "SBOM.Licenses";
-constexpr char EcosystemsCaption[] = "SBOM.Ecosystems";
+constexpr char EcosystemsKey[] = "Options.PageEcosystems", EcosystemsCaption[] = "SBOM.Ecosystems";
 constexpr char ExtRefTypesKey[] = "Options.PageExtRefTypes", ExtRefTypesCaption[] = "SBOM.External Reference Types";
 constexpr char LinuxLibrariesKey[] = "Options.PageLinuxLibraries",
                LinuxLibrariesCaption[] = "SBOM.Linux System Libraries";
-constexpr char ScannerCaption[] = "SBOM.Scanner";
+constexpr char ScannerKey[] = "Options.PageScanner", ScannerCaption[] = "SBOM.Scanner";
 constexpr char DetectionKey[] = "Options.PagePackageDetection", DetectionCaption[] = "SBOM.Package Detection";
 constexpr char DefaultsKey[] = "Options.PageProjectDefaults", DefaultsCaption[] = "SBOM.Project Defaults";
 constexpr char SupplierKey[] = "Options.PageSupplierDefaults", SupplierCaption[] = "SBOM.Project Defaults.Supplier";
@@ -37,14 +36,14 @@ constexpr char ManufacturerKey[] = "Options.PageManufacturerDefaults",
 
 class TSbomLicensesPage : public TSbomOptionsPage<TfrmSbomLicensesFrame, LicensesKey, LicensesCaption>
 {};
-class TSbomEcosystemsPage : public TSbomOptionsPage<TfrmSbomEcosystemsFrame, NoKey, EcosystemsCaption>
+class TSbomEcosystemsPage : public TSbomOptionsPage<TfrmSbomEcosystemsFrame, EcosystemsKey, EcosystemsCaption>
 {};
 class TSbomExtRefTypesPage : public TSbomOptionsPage<TfrmSbomExtRefTypesFrame, ExtRefTypesKey, ExtRefTypesCaption>
 {};
 class TSbomLinuxLibrariesPage
     : public TSbomOptionsPage<TfrmSbomLinuxLibrariesFrame, LinuxLibrariesKey, LinuxLibrariesCaption>
 {};
-class TSbomScannerPage : public TSbomOptionsPage<TfrmSbomScannerFrame, NoKey, ScannerCaption>
+class TSbomScannerPage : public TSbomOptionsPage<TfrmSbomScannerFrame, ScannerKey, ScannerCaption>
 {};
 class TSbomPackageDetectionPage : public TSbomOptionsPage<TfrmSbomDetectionFrame, DetectionKey, DetectionCaption>
 {};

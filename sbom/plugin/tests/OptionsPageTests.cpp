@@ -384,10 +384,10 @@ TEST_P(SbomOptionsLook, EveryPageAndTheTransferDialogDraw)
     };
     const std::vector<std::tuple<std::vector<std::string>, std::string, std::string>> pages = {
         {{page("Licenses", "Lizenzen")}, "frmSbomLicensesFrame", "licenses"},
-        {{"Ecosystems"}, "frmSbomEcosystemsFrame", "ecosystems"},
+        {{page("Ecosystems", "Ökosysteme")}, "frmSbomEcosystemsFrame", "ecosystems"},
         {{page("External Reference Types", "Externe Referenztypen")}, "frmSbomExtRefTypesFrame", "reference-types"},
         {{page("Linux System Libraries", "Linux-Systembibliotheken")}, "frmSbomLinuxLibrariesFrame", "linux-libraries"},
-        {{"Scanner"}, "frmSbomScannerFrame", "scanner"},
+        {{page("Scanner", "Analyse")}, "frmSbomScannerFrame", "scanner"},
         {{page("Package Detection", "Paketerkennung")}, "frmSbomDetectionFrame", "detection"},
         {{page("Project Defaults", "Projektvorgaben")}, "frmSbomDefaultsFrame", "defaults"},
         {{page("Project Defaults", "Projektvorgaben"), page("Supplier", "Lieferant")},

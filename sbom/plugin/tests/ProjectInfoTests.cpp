@@ -154,7 +154,7 @@ TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomIn
     pages.Choose(0);
     FIde.Screenshot("project-info-build");
     const auto warning = Warning();
-    EXPECT_THAT(warning, ::testing::EndsWith(" unit(s) without source or DCU file in the search path - the SBOM lists "
+    EXPECT_THAT(warning, ::testing::EndsWith(" units without source or DCU file in the search path - the SBOM lists "
                                              "them by name only (Modules tab)."))
         << "the compiler's own units";
 
@@ -187,8 +187,8 @@ TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
     const auto modules = TJson::Array({TJson::Object({{"moduleName", "A"}, {"found", true}}),
                                        TJson::Object({{"moduleName", "B"}}), TJson::Object({{"moduleName", "C"}})});
     WriteData(DataOf(TJson::Array({Package("Lib", 0, "pkg:generic/Lib@1.0")}), modules, TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Packages, 3 Units, 0 DLLs)"));
-    EXPECT_EQ(Warning(), "2 unit(s) without source or DCU file in the search path - the SBOM lists them by name only "
+    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Package, 3 Units, 0 DLLs)"));
+    EXPECT_EQ(Warning(), "2 units without source or DCU file in the search path - the SBOM lists them by name only "
                          "(Modules tab).");
     EXPECT_EQ(Part<TLabel>("lblCompany").Caption(), "Kelm");
     EXPECT_FALSE(Part<TButton>("btnOpenSBOM").Enabled()) << "the data names no SBOM file";
@@ -227,11 +227,11 @@ TEST_F(ProjectInfo, FollowsTheOutputFolderWhenTheProjectIsSavedAndKeepsItsDataWh
     WriteBytes(FExample.Path("InvoiceTests/out/InvoiceTests.sbomdata"), Sbom::FormatJson(moved));
     Options()->SetOptionValue("DCC_ExeOutput", ".\\out");
     ASSERT_TRUE(Project()->Save(false, true));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 1 Units, 0 DLLs)")) << "the saved project file moved it";
+    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 1 Unit, 0 DLLs)")) << "the saved project file moved it";
 
     ASSERT_TRUE(FIde.Execute("FileCloseAllCommand"));
     Pump();
-    EXPECT_EQ(Header(), "Project: InvoiceTests (0 Packages, 1 Units, 0 DLLs)");
+    EXPECT_EQ(Header(), "Project: InvoiceTests (0 Packages, 1 Unit, 0 DLLs)");
 }
 
 TEST_F(ProjectInfo, ClearsWhatItShowsForAProjectWithoutFile)
@@ -267,7 +267,7 @@ TEST_F(ProjectInfo, APointerOverACutLicenseCellSeesTheWholeLicense)
     auto package = Package("Licensed", 1, "pkg:generic/Licensed@1.0");
     package.Add("license", license);
     WriteData(DataOf(TJson::Array({package}), TJson::Array(), TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Packages, 0 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Package, 0 Units, 0 DLLs)"));
     auto& list = Part<TListView>("lvPackages");
     const auto cell = list.Item(0).CellRect(4);
     HoverOver(list, {cell.Left + 5, cell.CenterPoint().Y});

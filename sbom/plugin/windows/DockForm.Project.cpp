@@ -345,8 +345,12 @@ void TfrmEditorDPKFrame::ShowData()
     for (auto* list : {&lvPackages, &lvModules, &lvDLLs})
         list->SetCount(0);
     if (FSBOMEnabled) {
-        lblProjectName.SetCaption(Loc::Format("ProjectInfo.Header", "Project: %s (%d Packages, %d Units, %d DLLs)",
-                                              projectName, count(FPkgArr), count(FModArr), count(FDllArr)));
+        const int packages = count(FPkgArr), units = count(FModArr), dlls = count(FDllArr);
+        lblProjectName.SetCaption(
+            Loc::Format("ProjectInfo.Header", "Project: %s (%s, %s, %s)", projectName,
+                        Loc::FormatCount("ProjectInfo.Packages", packages, "%d Package", "%d Packages", packages),
+                        Loc::FormatCount("ProjectInfo.Units", units, "%d Unit", "%d Units", units),
+                        Loc::FormatCount("ProjectInfo.Dlls", dlls, "%d DLL", "%d DLLs", dlls)));
         pgcMainChange();
     } else {
         lblProjectName.SetCaption(
@@ -397,10 +401,12 @@ void TfrmEditorDPKFrame::UpdateWarning()
                            "Kelm log.",
                            FLive.Failure);
     else if (FSBOMEnabled && FUnresolvedCount > 0)
-        text = Loc::Format("ProjectInfo.WarnUnresolvedUnits",
-                           "%d unit(s) without source or DCU file in the search path - the SBOM lists them by name "
-                           "only (Modules tab).",
-                           FUnresolvedCount);
+        text = Loc::FormatCount("ProjectInfo.WarnUnresolvedUnits", FUnresolvedCount,
+                                "%d unit without source or DCU file in the search path - the SBOM lists it by name "
+                                "only (Modules tab).",
+                                "%d units without source or DCU file in the search path - the SBOM lists them by "
+                                "name only (Modules tab).",
+                                FUnresolvedCount);
     else if (!FSBOMEnabled)
         text = Loc::Text("ProjectInfo.WarnNotBuilt", "SBOM generation is enabled - compile the project to generate "
                                                      "SBOM data.");
