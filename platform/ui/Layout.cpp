@@ -99,6 +99,9 @@ void TWinControl::SetLayout(const TLayoutItem& ALayout)
         FControls.push_back(control);
     }
     client.setLayout(Build(ALayout.Control ? Column({ALayout}) : ALayout, Peer().Margin));
+    // A control on screen is arranged anew at once, as one that shows for the first time is.
+    if (client.isVisible())
+        client.layout()->activate();
 }
 
 TLayoutItem TLayoutItem::Margin(int AHorizontal, int AVertical) &&

@@ -17,6 +17,7 @@
 #include "workbench/configurations/IdeSettings.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/editor/Editors.h"
+#include "workbench/shell/WorkbenchForm.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -117,7 +118,9 @@ private:
 class TSampleTile : public TInterfacedObject<INTAWelcomePageContentPluginCreator>
 {
 public:
-    std::string GetPluginID() override { return "Test.Tile"; }
+    explicit TSampleTile(std::string AId = "Test.Tile") : FId(std::move(AId)) {}
+
+    std::string GetPluginID() override { return FId; }
     std::string GetPluginName() override { return "Sample"; }
     bool GetPluginVisible() override { return true; }
     TFrame* CreateView() override
@@ -136,6 +139,7 @@ public:
     std::vector<TTheme> MadeIn;
 
 private:
+    std::string FId;
     std::unique_ptr<TFrame> FView;
 };
 
@@ -369,6 +373,29 @@ TEST_F(WorkbenchAddOns, WelcomeTilesLiveAsLongAsThePageAndTheirRegistration)
     EXPECT_TRUE(tile->GetView());
     WelcomePagePluginService()->UnRegisterPluginCreator("Test.Tile");
     EXPECT_FALSE(tile->GetView());
+}
+
+TEST_F(WorkbenchAddOns, WelcomeTilesStandSideBySideWhileTheyFitAndOneBelowTheOtherInANarrowPage)
+{
+    const auto first = MakeRef<TSampleTile>("Test.First");
+    const auto second = MakeRef<TSampleTile>("Test.Second");
+    TTestWorkbench ide;
+    WelcomePagePluginService()->RegisterPluginCreator(first);
+    WelcomePagePluginService()->RegisterPluginCreator(second);
+    auto& window = ide.Window();
+    const auto placed = [&] {
+        Pump();
+        return std::pair(first->GetView()->ClientToScreen({0, 0}), second->GetView()->ClientToScreen({0, 0}));
+    };
+    window.SetBounds(window.Left(), window.Top(), 1240, 800);
+    const auto [left, right] = placed();
+    EXPECT_EQ(left.Y, right.Y);
+    EXPECT_GT(right.X, left.X);
+    window.SetBounds(window.Left(), window.Top(), 760, 800);
+    const auto [above, below] = placed();
+    EXPECT_EQ(above.X, below.X);
+    EXPECT_GE(below.Y, above.Y + first->GetView()->Height());
+    ide.Screenshot("workbench-tiles-narrow");
 }
 
 TEST_F(WorkbenchAddOns, WelcomeTilesAreMadeAnewInANewTheme)

@@ -9,6 +9,8 @@
 #include "workbench/editor/Editors.h"
 #include "workbench/shell/Commands.h"
 
+#include <algorithm>
+
 namespace Kelm::Workbench {
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr TColor PageColor = clBtnFace;
 constexpr TSize TileSize{380, 300};
 constexpr int TileColumns = 2;
+constexpr int PageMargin = 28;
+constexpr int TileSpacing = 16;
 
 class TWelcomeTile : public TFrame, public TInterfacedObject<INTAWelcomePageCaptionFrame>
 {
@@ -75,24 +79,51 @@ public:
         }
         buttons.push_back(Stretch());
 
-        auto& scroller = Make<TScrollBox>("Scroller");
-        scroller.SetColor(PageColor);
-        scroller.SetLayout(Column({WorkbenchHeading(*this), Row(std::move(buttons)), AtLeft(FTiles), Stretch()})
-                               .Margin(28)
-                               .Spacing(20));
-        SetLayout(Column({Grow(scroller)}).Margin(0));
+        FScroller.SetColor(PageColor);
+        FScroller.SetLayout(Column({WorkbenchHeading(*this), Row(std::move(buttons)), AtLeft(FTiles), Stretch()})
+                                .Margin(PageMargin)
+                                .Spacing(20));
+        FScroller.OnResize = [this] { Reflow(); };
+        SetLayout(Column({Grow(FScroller)}).Margin(0));
     }
 
-    void ShowTiles(std::vector<TLayoutItem> ATiles)
+    void ShowTiles(std::vector<TControl*> ATiles)
     {
-        FTiles.SetLayout(Grid(TileColumns, std::move(ATiles)).Margin(0).Spacing(16));
+        FTileControls.clear();
+        for (auto* tile : ATiles)
+            FTileControls.emplace_back(tile);
+        FColumns = 0;
+        Reflow();
     }
     void RequestClose() override { Fire(OnCloseWanted); }
 
     TNotifyEvent OnCloseWanted;
 
 private:
+    /// Side by side while they fit, one below the other in a narrow page, as a pane docked beside it leaves it.
+    void Reflow()
+    {
+        int widest = 0;
+        for (const auto& tile : FTileControls)
+            if (tile)
+                widest = std::max(widest, tile->Width());
+        // The box's client is as wide as what it holds; its own width is the room on screen.
+        const int room = FScroller.Width() - 2 * PageMargin + TileSpacing;
+        const int columns = std::clamp(widest > 0 ? room / (widest + TileSpacing) : TileColumns, 1, TileColumns);
+        if (columns == FColumns)
+            return;
+        FColumns = columns;
+        std::vector<TLayoutItem> tiles;
+        for (const auto& tile : FTileControls)
+            if (tile)
+                tiles.emplace_back(*tile);
+        FTiles.SetLayout(Grid(columns, std::move(tiles)).Margin(0).Spacing(TileSpacing));
+    }
+
+    TScrollBox& FScroller = Make<TScrollBox>("Scroller");
     TPanel& FTiles = Make<TPanel>("Tiles");
+    std::vector<TComponentRef<TControl>> FTileControls;
+    int FColumns = 0;
 };
 
 TWelcomeService::TWelcomeService(TWorkbench& AWorkbench) : FWorkbench(AWorkbench)
@@ -131,13 +162,13 @@ void TWelcomeService::ArrangeTiles()
 {
     if (!FPage)
         return;
-    std::vector<TLayoutItem> tiles;
+    std::vector<TControl*> tiles;
     for (const auto& creator : FCreators) {
         CallGuarded([&] {
             if (!creator->GetPluginVisible())
                 return;
             if (auto* view = creator->GetView() ? creator->GetView() : creator->CreateView())
-                tiles.emplace_back(*view);
+                tiles.push_back(view);
         });
     }
     FPage->ShowTiles(std::move(tiles));
