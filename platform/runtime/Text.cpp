@@ -1,6 +1,7 @@
 #include "platform/runtime/Text.h"
 
 #include "platform/runtime/Fnv1a.h"
+#include "platform/runtime/Unicode.h"
 
 #include <fmt/format.h>
 
@@ -211,6 +212,20 @@ TStringArray SplitLines(std::string_view AText)
 std::string Join(const TStringArray& AParts, std::string_view ASeparator)
 {
     return fmt::to_string(fmt::join(AParts, ASeparator));
+}
+
+TStringArray WrapAtWords(std::string_view ALine, size_t AColumns)
+{
+    TStringArray lines;
+    std::string line;
+    for (const auto& word : SplitTrimmed(ALine, " ")) {
+        if (!line.empty() && Utf16Length(line) + 1 + Utf16Length(word) > AColumns)
+            lines.push_back(std::exchange(line, {}));
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
 }
 
 std::string CrLfLines(std::initializer_list<std::string_view> ALines)

@@ -132,6 +132,8 @@ TStringArray SplitLines(std::string_view AText);
 /// `SplitLines` without the copies; the results point into the argument.
 std::vector<std::string_view> SplitLineViews(std::string_view AText);
 std::string Join(const TStringArray& AParts, std::string_view ASeparator);
+/// The words of a line in lines of at most AColumns characters; a word longer than that has a line of its own.
+TStringArray WrapAtWords(std::string_view ALine, size_t AColumns);
 /// Each line with a CR LF behind it, as new Pascal sources are written.
 std::string CrLfLines(std::initializer_list<std::string_view> ALines);
 /// Writes every CR LF, LF and CR as the given line break.

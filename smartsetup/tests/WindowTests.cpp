@@ -265,7 +265,9 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(),
               "Finished.   The IDE should be restarted so it picks up the changed packages - until then it keeps "
               "working with the ones loaded at startup.");
-    EXPECT_THAT(output.Lines().ToVector().back(), HasSubstr("should be restarted"));
+    const auto lines = output.Lines().ToVector();
+    EXPECT_THAT(lines, testing::Contains(HasSubstr("should be restarted")));
+    EXPECT_THAT(lines, testing::Each(testing::SizeIs(testing::Le(80u)))) << "no line needs scrolling sideways";
 
     ShowSmartSetupProgress("tms doctor", 0, false);
     EXPECT_EQ(output.Lines().Count(), 0) << "a new run starts with an empty output";

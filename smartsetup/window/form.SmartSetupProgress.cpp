@@ -3,6 +3,7 @@
 #include "common/ide/Kelm.OTAHelper.BaseForm.h"
 #include "common/ide/Kelm.OTAHelper.Loc.Controls.h"
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int MaxShownLines = 2000;
 constexpr int LinesTrimmedAtOnce = 500;
+/// As many as the output shows in the window's first size, in its fixed-pitch font.
+constexpr size_t NoteColumns = 80;
 
 class TfrmSmartSetupProgress : public TBaseForm
 {
@@ -104,7 +107,9 @@ public:
         AppendLine(outcome);
         if (FChangesPackages) {
             lblStep.SetCaption(outcome + "   " + RestartIdeText());
-            AppendLine(RestartIdeText());
+            // The output keeps its lines as the tool wrote them; the note of our own is wrapped as a console's.
+            for (const auto& line : WrapAtWords(RestartIdeText(), NoteColumns))
+                AppendLine(line);
         } else {
             lblStep.SetCaption(outcome);
         }

@@ -263,5 +263,14 @@ TEST(TextEdits, TheEditBetweenTwoTextsSparesTheirCommonEndsWithoutCountingAByteT
     }
 }
 
+TEST(Text, WrapsALineAtWords)
+{
+    EXPECT_THAT(WrapAtWords("Bitte die IDE neu starten, damit sie übernimmt", 20),
+                testing::ElementsAre("Bitte die IDE neu", "starten, damit sie", "übernimmt"));
+    EXPECT_THAT(WrapAtWords("a Donaudampfschifffahrt  b", 8), testing::ElementsAre("a", "Donaudampfschifffahrt", "b"));
+    EXPECT_THAT(WrapAtWords("äöü äöü", 7), testing::ElementsAre("äöü äöü")) << "counts characters, not bytes";
+    EXPECT_TRUE(WrapAtWords("  ", 10).empty());
+}
+
 } // namespace
 } // namespace Kelm
