@@ -330,7 +330,9 @@ private:
         default:
             bar.setHeight(Thickness);
         }
-        APainter.fillRect(bar, ToQt(LegibleOn(clHighlight, clBtnFace, MarkContrast)));
+        // Fusion shades a selected tab a little lighter than the ground it is measured against.
+        constexpr double ShadingAllowance = 0.4;
+        APainter.fillRect(bar, ToQt(LegibleOn(clHighlight, clBtnFace, MarkContrast + ShadingAllowance)));
     }
 
     static void DrawOutline(const QStyleOption& AOption, QPainter& APainter, double ARadius,

@@ -88,9 +88,12 @@ TColor BlendColors(TColor AFrom, TColor ATo, double AShare);
 double ContrastRatio(TColor AColor, TColor ABackground);
 /// What body text needs by those guidelines.
 inline constexpr double ReadableContrast = 4.5;
+/// What a text colour aims at so that its text measures ReadableContrast on screen: anti-aliasing draws the thin
+/// strokes of small glyphs lighter than their colour.
+inline constexpr double TextColorContrast = 5.5;
 /// The colour if it reads on the background, else the colour nearest to it, towards white on a dark ground and
 /// towards black on a light one, that does. For colours that mean something, such as a status, in either theme.
-TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum = ReadableContrast);
+TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum = TextColorContrast);
 /// Black or white, whichever reads better.
 TColor TextColorOn(TColor ABackground);
 
