@@ -246,13 +246,14 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     auto& output = Named<TMemo>(form, "memOutput");
     for (int i = 0; i < 2001; ++i)
         AppendSmartSetupProgressLine("line " + std::to_string(i));
-    EXPECT_EQ(output.Lines().Count(), 1502);
+    // The note takes two lines.
+    EXPECT_EQ(output.Lines().Count(), 1503);
     EXPECT_THAT(output.Lines()[0], HasSubstr("Earlier lines are no longer shown here"));
-    EXPECT_EQ(output.Lines()[1], "line 500");
+    EXPECT_EQ(output.Lines()[2], "line 500");
     for (int i = 0; i < 500; ++i)
         AppendSmartSetupProgressLine("more");
     EXPECT_THAT(output.Lines()[0], HasSubstr("Earlier lines")) << "the note stays on top";
-    EXPECT_THAT(output.Lines()[1], "line 1000");
+    EXPECT_THAT(output.Lines()[2], "line 1000");
 
     ClickOn(Named<TButton>(form, "btnCancel"));
     EXPECT_TRUE(SmartSetupProgressCancelRequested());
@@ -507,6 +508,17 @@ TEST_F(SmartSetupDialogs, TheProductsWindowSpeaksGerman)
     ShowAndWait(window);
     SaveScreenshot(window, "smartsetup-products-de");
     window.Hide();
+    // The symbols take the theme's greys when the window is made.
+    SetTheme(thDark);
+    Loader->CloseWindow();
+    ASSERT_TRUE(Loader->Open("de"));
+    Loader->ShowCatalog(Installed, Remote, "heute");
+    auto& dark = *ProductsWindow();
+    dark.SetClientSize(900, 400);
+    ShowAndWait(dark);
+    SaveScreenshot(dark, "smartsetup-products-de-dark");
+    dark.Hide();
+    SetTheme(thLight);
 }
 
 TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
@@ -618,18 +630,21 @@ TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)
     EXPECT_TRUE(Logged("[SmartSetup] [Warning] A run is already in progress: tms doctor"));
 }
 
-TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsSelectionInEitherTheme)
+TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsSelectionInEitherThemeAndOnTheDarkGround)
 {
-    TImageCollection symbols;
-    LoadSymbols(&symbols);
     for (const auto theme : {thLight, thDark}) {
         SetTheme(theme);
-        for (const auto* name :
-             {"state-current", "state-update", "state-pinned", "state-error", "state-notinstalled", "sbom"})
-            for (const int size : {16, 32})
-                EXPECT_GE(PixelsStandingOut(symbols.Best(SymbolIndex(name), size), ColorToRGB(clHighlight)), size)
-                    << name << " at " << size << (theme == thDark ? " in the dark" : " in the light");
+        TImageCollection symbols;
+        LoadSymbols(&symbols);
+        for (const auto ground : theme == thDark ? std::vector{clWindow, clHighlight} : std::vector{clHighlight})
+            for (const auto* name :
+                 {"state-current", "state-update", "state-pinned", "state-error", "state-notinstalled", "sbom"})
+                for (const int size : {16, 32})
+                    EXPECT_GE(PixelsStandingOut(symbols.Best(SymbolIndex(name), size), ColorToRGB(ground)), size)
+                        << name << " at " << size << (theme == thDark ? " in the dark" : " in the light")
+                        << (ground == clWindow ? " on the ground" : " on the selection");
     }
+    SetTheme(thLight);
 }
 
 TEST(SmartSetupLook, NamesSymbolsAndBlendsColours)

@@ -55,7 +55,8 @@ public:
         if (!FRunning) {
             FRunning = true;
             memOutput.Lines().Clear();
-            FTrimmed = FCancelling = FCancelRequested = false;
+            FCancelling = FCancelRequested = false;
+            FTrimNote.clear();
             btnCancel.SetEnabled(true);
             btnClose.SetEnabled(false);
         }
@@ -71,16 +72,21 @@ public:
         BringToFront();
     }
 
+    /// Notes of our own are wrapped as a console's lines; the tool's output keeps its lines.
     void AppendLine(const std::string& ALine)
     {
         auto& lines = memOutput.Lines();
         if (lines.Count() >= MaxShownLines) {
             auto kept = lines.ToVector();
-            if (!std::exchange(FTrimmed, true))
-                kept.insert(kept.begin(),
-                            Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the Kelm tab of "
-                                                          "the message window keeps the log's most recent lines.)"));
-            kept.erase(kept.begin() + 1, kept.begin() + 1 + LinesTrimmedAtOnce);
+            if (FTrimNote.empty()) {
+                FTrimNote = WrapAtWords(Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the "
+                                                                      "Kelm tab of the message window keeps the log's "
+                                                                      "most recent lines.)"),
+                                        NoteColumns);
+                kept.insert(kept.begin(), FTrimNote.begin(), FTrimNote.end());
+            }
+            const auto first = kept.begin() + std::ssize(FTrimNote);
+            kept.erase(first, first + LinesTrimmedAtOnce);
             kept.push_back(ALine);
             lines.Assign(std::move(kept));
         } else {
@@ -107,7 +113,6 @@ public:
         AppendLine(outcome);
         if (FChangesPackages) {
             lblStep.SetCaption(outcome + "   " + RestartIdeText());
-            // The output keeps its lines as the tool wrote them; the note of our own is wrapped as a console's.
             for (const auto& line : WrapAtWords(RestartIdeText(), NoteColumns))
                 AppendLine(line);
         } else {
@@ -136,7 +141,8 @@ private:
     bool FChangesPackages = false;
     std::string FStep;
     bool FCancelling = false;
-    bool FTrimmed = false;
+    /// The lines of the note that stands above the output once its beginning has gone.
+    TStringArray FTrimNote;
 };
 
 std::unique_ptr<TfrmSmartSetupProgress> Progress;
