@@ -90,7 +90,7 @@ double ContrastRatio(TColor AColor, TColor ABackground);
 inline constexpr double ReadableContrast = 4.5;
 /// What a text colour aims at so that its text measures ReadableContrast on screen: anti-aliasing draws the thin
 /// strokes of small glyphs lighter than their colour.
-inline constexpr double TextColorContrast = 5.5;
+inline constexpr double TextColorContrast = 6.5;
 /// The colour if it reads on the background, else the colour nearest to it, towards white on a dark ground and
 /// towards black on a light one, that does. For colours that mean something, such as a status, in either theme.
 TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum = TextColorContrast);

@@ -25,7 +25,7 @@ TBitmap SymbolPicture(std::string_view AName, std::string_view ASize)
 /// with a dark rim: it reads on the ground and, by its rim, on a selected row. Coloured parts stay.
 TBitmap ForTheTheme(TBitmap APicture)
 {
-    constexpr int GreyTolerance = 24;
+    constexpr int GreyTolerance = 32;
     if (CurrentTheme() != thDark)
         return APicture;
     for (int y = 0; y < APicture.Height(); ++y)
