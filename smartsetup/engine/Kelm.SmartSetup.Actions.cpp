@@ -122,11 +122,14 @@ public:
     std::vector<std::string> TakePending() override
     {
         const std::lock_guard lock(FLock);
-        if (const auto leftOut = std::exchange(FLeftOut, 0))
-            FPending.insert(FPending.begin(), Loc::Format("Action.LinesLeftOut",
-                                                          "(%d lines of output left out here - they came faster than "
-                                                          "they could be shown.)",
-                                                          static_cast<int>(leftOut)));
+        if (const auto leftOut = static_cast<int>(std::exchange(FLeftOut, 0)))
+            FPending.insert(FPending.begin(),
+                            Loc::FormatCount("Action.LinesLeftOut", leftOut,
+                                             "(%d line of output left out here - it came faster than it could be "
+                                             "shown.)",
+                                             "(%d lines of output left out here - they came faster than they could "
+                                             "be shown.)",
+                                             leftOut));
         return std::exchange(FPending, {});
     }
 

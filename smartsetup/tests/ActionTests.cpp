@@ -166,16 +166,21 @@ TEST_F(ActionRunTest, CancelEndsTheRunningStep)
 
 TEST_F(ActionRunTest, KeepsTheLatestLinesForTheWindowAndMarksWhereOthersWereLeftOut)
 {
-    FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * 600}}));
-    ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
-    WaitForEnd();
-    const auto pending = FActions->TakePending();
-    ASSERT_EQ(pending.size(), MaxPendingLines + 1);
-    // The step's own line and 600 lines of output, of which the last 500 are kept.
-    EXPECT_EQ(pending.front(), "(101 lines of output left out here - they came faster than they could be shown.)");
-    EXPECT_EQ(pending[1], std::string(79, 'x'));
-    EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roSucceeded);
-    EXPECT_TRUE(FActions->TakePending().empty());
+    // The step's own line and the lines of output, of which the last 500 are kept.
+    const std::pair<int, const char*> runs[] = {
+        {600, "(101 lines of output left out here - they came faster than they could be shown.)"},
+        {500, "(1 line of output left out here - it came faster than it could be shown.)"}};
+    for (const auto& [lines, mark] : runs) {
+        FFolder.AddFault(TJson::Object({{"command", "doctor"}, {"print", "big"}, {"bytes", 80 * lines}, {"times", 1}}));
+        ASSERT_TRUE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+        WaitForEnd();
+        const auto pending = FActions->TakePending();
+        ASSERT_EQ(pending.size(), MaxPendingLines + 1) << lines;
+        EXPECT_EQ(pending.front(), mark);
+        EXPECT_EQ(pending[1], std::string(79, 'x')) << lines;
+        EXPECT_EQ(FActions->Outcome(), TSmartSetupRunOutcome::roSucceeded);
+        EXPECT_TRUE(FActions->TakePending().empty());
+    }
 
     // A new run after a finished one that nobody took joins the old worker itself.
     ASSERT_TRUE(FActions->Start(saPin, FFolder.Path(), {"a.one"}, false));
