@@ -2,19 +2,27 @@
 
 #include "platform/os/Directory.h"
 #include "platform/os/FileReader.h"
+#include "platform/os/Files.h"
 #include "platform/os/FolderReplacement.h"
 #include "platform/os/Native.h"
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
+#include "platform/os/TempFolder.h"
+#include "platform/runtime/Text.h"
+
+#include <fmt/format.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace Kelm {
 namespace {
@@ -79,6 +87,67 @@ void RemoveLeftovers(const std::string& AFolder, std::string_view AStem)
             // Another process may be removing it too; what stays goes next time.
         }
     }
+}
+
+constexpr std::string_view FolderNotesPrefix = "replacing-";
+
+/// The folders in which this process replaces files, noted once each in "replacing-<process id>.txt" in the user's
+/// temporary folder before the first replacement there, so that a later start can tidy up folders that it does not
+/// open itself when this process is killed. The note goes when the process ends normally.
+class TFolderNotes
+{
+public:
+    TFolderNotes() = default;
+    TFolderNotes(const TFolderNotes&) = delete;
+    TFolderNotes& operator=(const TFolderNotes&) = delete;
+    ~TFolderNotes()
+    {
+        if (FProcess == CurrentProcessId())
+            unlink(FPath.c_str());
+    }
+
+    /// Never throws, and passes the write seam by: without the note, a leftover goes with the next write of its file.
+    void Note(const std::string& AFolder) noexcept
+    {
+        try {
+            const std::lock_guard lock(FLock);
+            // A forked child notes its folders anew, under its own id.
+            if (const int process = CurrentProcessId(); process != FProcess) {
+                FNoted.clear();
+                FPath = CombinePath(UserTemporaryFolder(), fmt::format("{}{}.txt", FolderNotesPrefix, process));
+                FProcess = process;
+            }
+            if (AFolder.empty() || AFolder.find('\n') != std::string::npos || FNoted.contains(AFolder))
+                return;
+            const TFileDescriptor file(open(FPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+            if (file && Native::WriteAll(file.Get(), AFolder + '\n'))
+                FNoted.insert(AFolder);
+        } catch (...) {
+            // No temporary folder of the user's: nothing is noted.
+        }
+    }
+
+private:
+    std::mutex FLock;
+    std::set<std::string> FNoted;
+    std::string FPath;
+    int FProcess = 0;
+};
+
+TFolderNotes& FolderNotes()
+{
+    static TFolderNotes notes;
+    return notes;
+}
+
+/// The process id in "replacing-<id>.txt"; 0 for another name.
+int ProcessOfFolderNotes(std::string_view AName)
+{
+    if (!AName.starts_with(FolderNotesPrefix) || !AName.ends_with(".txt"))
+        return 0;
+    AName.remove_prefix(FolderNotesPrefix.size());
+    AName.remove_suffix(4);
+    return !AName.empty() && std::ranges::all_of(AName, IsAsciiDigit) ? StrToIntDef(AName, 0) : 0;
 }
 
 /// Makes a rename durable. Some file systems cannot, and the file is in place anyway, so a failure is not reported.
@@ -151,6 +220,7 @@ TFileReplacement::TFileReplacement(std::string_view ATarget, TFileAccess AAccess
 
     const bool ownerOnly = AAccess == TFileAccess::faOwnerOnly;
     RemoveLeftovers(ExtractFileDir(FTarget), TemporaryStemOf(FTarget));
+    FolderNotes().Note(ExtractFileDir(FTarget));
     auto temporary = TemporaryNameFor(FTarget, ATag);
     if (!ATag.empty())
         unlink(temporary.c_str());
@@ -227,6 +297,22 @@ void ReplaceFileBytes(std::string_view APath, std::string_view ABytes, TFileAcce
 void RemoveReplacementLeftovers(std::string_view AFolder)
 {
     RemoveLeftovers(SystemPath(ExcludeTrailingPathDelimiter(AFolder)), "");
+}
+
+void RemoveAbandonedReplacements()
+{
+    try {
+        for (const auto& entry : TryListDirectory(UserTemporaryFolder()).value_or(std::vector<TDirectoryEntry>())) {
+            if (entry.IsDirectory || entry.IsLink || !HasProcessEnded(ProcessOfFolderNotes(entry.Name)))
+                continue;
+            for (const auto& folder : SplitLines(TryReadFileBytes(entry.Path).value_or("")))
+                if (!folder.empty())
+                    RemoveLeftovers(folder, "");
+            unlink(entry.Path.c_str());
+        }
+    } catch (const EOSError&) {
+        // No temporary folder of the user's, so no notes either.
+    }
 }
 
 void ReplaceFileWith(std::string_view ATarget, std::string_view AFinished)

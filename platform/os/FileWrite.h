@@ -53,6 +53,9 @@ private:
 /// Removes the temporary files that replacements of the folder's files left when their process was killed. Files
 /// that merely look alike, and those of replacements still under way, stay.
 void RemoveReplacementLeftovers(std::string_view AFolder);
+/// The same in every folder where a process of this user's that has ended replaced files: each process notes its
+/// folders in the user's temporary folder, so that a start finds what a killed one left beside files it does not open.
+void RemoveAbandonedReplacements();
 
 /// Moves a finished file over the target, which keeps its mode and owner: for content that a program wrote elsewhere.
 /// Both must lie on one file system.

@@ -96,5 +96,29 @@ TEST(KilledWorkbench, LeavesNothingOfOursBesideTheUsersFilesOnceItIsStartedAgain
     }
 }
 
+TEST(KilledWorkbench, LeavesNothingOfOursInAFolderThatTheNextStartDoesNotOpen)
+{
+    const TAgentExample example;
+    const TScratchFolder user;
+    const TScratchFolder elsewhere;
+    const auto notes = elsewhere.Path("Notes.txt");
+    const TChildOptions options{.Arguments = {example.Project()}, .UserFolder = user.Path()};
+    {
+        TChildWorkbench killed(options);
+        TMcpClient agent(killed.Port());
+        const auto tracer = KillAtNextRename(killed.ProcessId());
+        try {
+            (void)agent.CallTool("file_write", TJson::Object({{"filePath", notes}, {"content", "a note"}}));
+        } catch (const std::exception&) {
+            // The server went away with the workbench.
+        }
+        EXPECT_NE(killed.Stop(), 0);
+    }
+    ASSERT_THAT(ListFiles(elsewhere.Path(), "Notes.txt.4B454C4D-*.tmp"), SizeIs(1));
+
+    const TChildWorkbench next(options);
+    EXPECT_THAT(ListFiles(elsewhere.Path(), "Notes.txt.4B454C4D-*.tmp"), IsEmpty());
+}
+
 } // namespace
 } // namespace Kelm::Testing

@@ -19,8 +19,10 @@ TWorkbench::TWorkbench(TStartup AStartup)
     : FStartup(std::move(AStartup)), FDesktop(CombinePath(AppDataFolder(), "Kelm", "workbench.json")),
       FPrompter(std::make_unique<TDialogPrompter>())
 {
-    // What a killed workbench was saving here when it died: its settings and the registry.
+    // What a killed workbench was saving when it died: its settings and the registry here, and the files of every
+    // folder it wrote in, which this start may not open.
     RemoveReplacementLeftovers(CombinePath(AppDataFolder(), "Kelm"));
+    RemoveAbandonedReplacements();
     const bool storedGerman = FDesktop.ReadString(SettingsSection, "Language") == "de";
     SetLanguage(FStartup.Language.value_or(storedGerman ? TLanguage::lgGerman : TLanguage::lgEnglish));
     Application().German = Language() == TLanguage::lgGerman;

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -235,6 +237,22 @@ TEST_F(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWriteAndOnlyThat)
     for (const auto* name : lookAlikes)
         EXPECT_EQ(ReadBytes(Folder / name), "the user's");
     EXPECT_EQ(ListFiles(Folder.Path(), "target.4B454C4D-*").size(), 1U);
+}
+
+TEST_F(FileWrite, AStartFindsWhatAKilledWriterLeftInAFolderThatItDoesNotOpen)
+{
+    Folder.Write("target.tmp", "the user's");
+    const TScopedWriteHook hook(
+        [&](TWriteStep step, auto&) { return step == TWriteStep::wsRename ? raise(SIGKILL) : 0; });
+    EXPECT_EXIT(ReplaceFileBytes(Target, "new"), testing::KilledBySignal(SIGKILL), "");
+    ASSERT_EQ(ListFiles(Folder.Path(), "target.4B454C4D-*").size(), 1U);
+
+    RemoveAbandonedReplacements();
+    EXPECT_TRUE(ListFiles(Folder.Path(), "target.4B454C4D-*").empty());
+    EXPECT_EQ(ReadBytes(Folder / "target.tmp"), "the user's");
+    const auto ownNote = fmt::format("replacing-{}.txt", CurrentProcessId());
+    for (const auto& note : ListFiles(UserTemporaryFolder(), "replacing-*"))
+        EXPECT_EQ(ExtractFileName(note), ownNote) << "the killed writer's note stays";
 }
 
 struct FolderReplacement : testing::Test
