@@ -36,6 +36,8 @@ struct TMcpParamDef
     TMcpParamType ParamType = mptInteger;
     bool Required = false;
     std::vector<std::string> EnumValues{}; // Empty allows any value.
+    /// A required argument that the tool itself refuses, in words of its own, when a call leaves it out or blank.
+    bool AbsenceWordedByTool = false;
 };
 
 /// What a client may take for granted about a tool; "tools/list" says it as the tool's "annotations".

@@ -139,7 +139,7 @@ std::optional<TRefusal> RefuseMissingParams()
     const auto call = TCallScope::Current();
     TStringArray missing;
     for (const auto& param : call->Tool->Params)
-        if (param.Required && call->Args[param.Name].IsNull())
+        if (param.Required && !param.AbsenceWordedByTool && call->Args[param.Name].IsNull())
             missing.push_back(param.Name);
     if (missing.empty())
         return std::nullopt;

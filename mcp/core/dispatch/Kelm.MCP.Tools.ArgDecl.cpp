@@ -19,6 +19,14 @@ TToolParam Required(std::string AName, TMcpParamType AType, std::string ADescrip
     return {std::move(AName), std::move(ADescription), AType, true, std::move(AEnumValues)};
 }
 
+TToolParam RequiredWordedByTool(std::string AName, TMcpParamType AType, std::string ADescription,
+                                std::vector<std::string> AEnumValues)
+{
+    auto param = Required(std::move(AName), AType, std::move(ADescription), std::move(AEnumValues));
+    param.AbsenceWordedByTool = true;
+    return param;
+}
+
 TToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
                     std::vector<std::string> AEnumValues)
 {

@@ -44,7 +44,12 @@ TToolParam Required(std::string AName, TMcpParamType AType, std::string ADescrip
 TToolParam Optional(std::string AName, TMcpParamType AType, std::string ADescription,
                     std::vector<std::string> AEnumValues = {});
 
-/// `Required` or `Optional`.
+/// `Required`, for an argument that the tool reads with NonBlankArg or a check of its own, whose refusal of a blank
+/// value has words of its own: a call that leaves it out reaches the tool too, and is refused in those words.
+TToolParam RequiredWordedByTool(std::string AName, TMcpParamType AType, std::string ADescription,
+                                std::vector<std::string> AEnumValues = {});
+
+/// `Required`, `RequiredWordedByTool` or `Optional`.
 using TArgPresence = decltype(&Required);
 
 /// The arguments that one tool declares, in their order.

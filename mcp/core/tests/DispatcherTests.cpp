@@ -1,6 +1,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
+#include "mcp/core/dispatch/Kelm.MCP.Tools.TextArgs.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/core/tests/ToolCalls.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Wait.h"
@@ -84,6 +85,21 @@ TEST_F(Dispatcher, RefusesARequiredArgumentLeftOutBeforeAnythingRunsButTakesAnEm
     EXPECT_EQ(written, "");
     EXPECT_EQ(Call(tool, R"({"file": "a", "content": ""})").Text, "ok");
     EXPECT_EQ(written, "a=");
+}
+
+struct TOpenArgs
+{
+    TArg<std::string> FileName{"fileName", "", RequiredWordedByTool};
+};
+
+TEST_F(Dispatcher, LeavesAnArgumentThatItsToolRefusesInItsOwnWordsToTheTool)
+{
+    const auto tool = Declared({.Name = "t"}, [](const TOpenArgs& AArgs) {
+        return TMcpToolResult(NonBlankArg(AArgs.FileName, "Error: fileName parameter is required"));
+    });
+    for (const auto* arguments : {"{}", R"({"fileName": null})", R"({"fileName": " "})"})
+        EXPECT_EQ(Call(tool, arguments).Text, "Error: fileName parameter is required") << arguments;
+    EXPECT_EQ(Call(tool, R"({"fileName": "a.pas"})").Text, "a.pas");
 }
 
 struct TNumberArgs

@@ -31,7 +31,7 @@ constexpr char Description[] =
 
 struct TAppInputArgs
 {
-    TArg<std::string> Action{"action", "click | double_click | type | keys | foreground.", Required};
+    TArg<std::string> Action{"action", "click | double_click | type | keys | foreground.", RequiredWordedByTool};
     TArg<int64_t> Hwnd{"hwnd", "Target window handle (HWND). Optional - defaults to the main window."};
     TArg<int64_t> X{"x", "X coordinate in the system named by \"origin\" (required for click/double_click)."};
     TArg<int64_t> Y{"y", "Y coordinate in the system named by \"origin\" (required for click/double_click)."};

@@ -21,7 +21,7 @@ struct TInvokeArgs
     TArg<int64_t> Hwnd{"hwnd", "Target window handle (HWND). Optional - defaults to the main window."};
     TArg<std::string> AutomationId{"automationId", "Element selector by AutomationId (preferred)."};
     TArg<std::string> Name{"name", "Element selector by Name (used if automationId is empty)."};
-    TArg<std::string> Action{"action", "invoke | setvalue | toggle | select.", Required};
+    TArg<std::string> Action{"action", "invoke | setvalue | toggle | select.", RequiredWordedByTool};
     TArg<std::string> Value{"value", "Value for action \"setvalue\"."};
 };
 

@@ -29,7 +29,7 @@ TArg<std::string> BuildProfileProjectArg()
 
 TArg<std::string> BuildProfileNameArg(std::string ADescription)
 {
-    return {"profile", std::move(ADescription), Required};
+    return {"profile", std::move(ADescription), RequiredWordedByTool};
 }
 
 TArg<int> WaitSecondsArg()

@@ -116,7 +116,7 @@ struct TRenameArgs
 {
     TArg<std::string> Project = BuildProfileProjectArg();
     TArg<std::string> Profile = BuildProfileNameArg("Current name of the build profile (case-insensitive).");
-    TArg<std::string> NewName{"newName", "New name; must not be taken by another profile.", Required};
+    TArg<std::string> NewName{"newName", "New name; must not be taken by another profile.", RequiredWordedByTool};
 };
 
 /// The names and texts of the data that are too long or hold a control character. The plug-in would store whatever

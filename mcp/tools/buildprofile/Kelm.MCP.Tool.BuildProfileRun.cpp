@@ -57,7 +57,7 @@ struct TRunArgs
 {
     TArg<std::string> Project = BuildProfileProjectArg();
     TArg<std::string> Profile = BuildProfileNameArg();
-    TArg<std::string> Mode{"mode", "Clean, Make or Build.", Required, {"Clean", "Make", "Build"}};
+    TArg<std::string> Mode{"mode", "Clean, Make or Build.", RequiredWordedByTool, {"Clean", "Make", "Build"}};
     TArg<bool> StopOnError{"stopOnError",
                            "Stop after the first failed step (default: true); the remaining steps become \"notRun\"."};
     TArg<int> WaitSeconds = WaitSecondsArg();

@@ -27,7 +27,7 @@ TStringArray Actions()
 
 struct TSchemaArgs
 {
-    TArg<std::string> Action{"action", Join(Actions(), " | "), Required, Actions()};
+    TArg<std::string> Action{"action", Join(Actions(), " | "), RequiredWordedByTool, Actions()};
     TArg<std::string> Table{"table", "Table or view name. Required for every action except list_tables."};
     TArg<std::string> Schema{
         "schema",

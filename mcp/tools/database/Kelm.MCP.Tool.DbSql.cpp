@@ -36,8 +36,9 @@ constexpr std::pair<TSqlDialectFlag, const char*> AmbiguityHints[] = {
 
 struct TSqlArgs
 {
-    TArg<std::string> Sql{
-        "sql", "The SQL statement. With script=true: several statements separated by the current delimiter.", Required};
+    TArg<std::string> Sql{"sql",
+                          "The SQL statement. With script=true: several statements separated by the current delimiter.",
+                          RequiredWordedByTool};
     TArg<TJson> Params{
         "params",
         "JSON object with named bind parameters, e.g. {\"id\": 42}. Names match :id in the SQL. Unknown names "

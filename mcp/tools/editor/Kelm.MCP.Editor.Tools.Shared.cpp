@@ -4,7 +4,8 @@ namespace Kelm::Mcp {
 
 TArg<std::string> EditorFileArg()
 {
-    return {"file", "Full path or unit name of the target file (must be open in the IDE). Required.", Required};
+    return {"file", "Full path or unit name of the target file (must be open in the IDE). Required.",
+            RequiredWordedByTool};
 }
 
 std::string FileArg(const TArg<std::string>& AFile)

@@ -131,7 +131,8 @@ void TCodeIntelWaiter::SetOperationId(int AId)
 
 TArg<std::string> InsightFileArg()
 {
-    return {"file", "Full path or unit name of the target file. Must be open in the IDE. Required.", Required};
+    return {"file", "Full path or unit name of the target file. Must be open in the IDE. Required.",
+            RequiredWordedByTool};
 }
 
 std::string InsightFile(const TArg<std::string>& AFile)
