@@ -1,6 +1,7 @@
 // Eight readers of every kind beside a loop of build-profile runs, in a workbench of its own. Resident memory must show
 // no growth from round to round, and once the load is gone it must come back near what the idle workbench held.
 #include "bench/soak/ReaderSoak.h"
+#include "bench/soak/Rounds.h"
 
 #include "bench/support/Bench.h"
 #include "platform/mcp/testing/McpClient.h"
@@ -25,7 +26,6 @@ constexpr int ReaderCount = 8;
 constexpr int RoundCount = 6;
 /// Memory that the heap keeps after the load and may use again, as against growth with the calls.
 constexpr double AllowedIdleRiseMiB = 10;
-constexpr double AllowedGrowthMiB = 2;
 
 const char FormUnit[] = "unit Soak;\r\n\r\ninterface\r\n\r\nuses\r\n  Vcl.Forms, Vcl.StdCtrls;\r\n\r\ntype\r\n"
                         "  TSoakForm = class(TForm)\r\n    btnGo: TButton;\r\n  end;\r\n\r\nimplementation\r\n\r\n"
@@ -128,12 +128,11 @@ void RunReaderSoak(std::chrono::milliseconds ADuration)
     const double idleAfter = SettledResidentMiB(pid);
     fmt::print("Readers: idle after the load {:.1f} MiB\n", idleAfter);
     // The first half fills caches and the heap's arenas; what follows must not grow.
-    ReportLimit(
-        {"Readers beside build-profile runs: growth after the first half", rounds.back() - rounds[RoundCount / 2 - 1]},
-        AllowedGrowthMiB, "MiB");
+    ReportLimit({"Readers beside build-profile runs: growth after the first half", rounds.back() - WarmRound(rounds)},
+                AllowedGrowthMiB, "MiB");
     ReportLimit({"Readers beside build-profile runs: idle after less idle before", idleAfter - idleBefore},
                 AllowedIdleRiseMiB, "MiB");
-    EXPECT_LE(rounds.back() - rounds[RoundCount / 2 - 1], AllowedGrowthMiB);
+    EXPECT_LE(rounds.back() - WarmRound(rounds), AllowedGrowthMiB);
     EXPECT_LE(idleAfter - idleBefore, AllowedIdleRiseMiB);
 }
 

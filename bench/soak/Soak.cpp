@@ -5,6 +5,7 @@
 //
 // The workbench runs in this process, because only a person can start a stopped server.
 #include "bench/soak/ReaderSoak.h"
+#include "bench/soak/Rounds.h"
 #include "bench/soak/SoakAgent.h"
 #include "bench/support/Bench.h"
 #include "mcp/tests/support/McpWorkbench.h"
@@ -34,7 +35,6 @@ using TSteadyClock = std::chrono::steady_clock;
 constexpr int AgentCount = 16;
 /// Memory and descriptors are counted between rounds, when no call runs. The first half fills the caches.
 constexpr int RoundCount = 10;
-constexpr double AllowedGrowthMiB = 2;
 constexpr int AllowedDescriptorGrowth = 2;
 constexpr size_t LargeBodyMiB = 40;
 
@@ -351,7 +351,7 @@ TEST_F(Soak, NothingHangsGetsLostOrGrows)
         std::fflush(stdout);
     }
     CheckAndReport();
-    const auto& warm = usages[RoundCount / 2 - 1];
+    const auto& warm = WarmRound(usages);
     const auto& last = usages.back();
     EXPECT_LE(last.HeapMiB - warm.HeapMiB, AllowedGrowthMiB);
     EXPECT_LE(std::ssize(last.Descriptors) - std::ssize(warm.Descriptors), AllowedDescriptorGrowth)
