@@ -66,18 +66,8 @@ std::string RemovalRefusal(std::string_view AExtension, std::string_view AVerbSt
         "Error: File is open in the IDE editor. Close the file first with editor_close_file before {}ing.", AVerbStem);
 }
 
-struct TGuardedFile
-{
-    std::string Path;
-    std::string_view Holds;
-    std::string_view ChangedBy;
-    /// Its bytes are a secret, which no tool hands to an agent either: beside the stored ciphertexts the key is the
-    /// secrets in the clear.
-    bool IsSecret = false;
-};
+} // namespace
 
-/// The settings that hold secrets, name programs that the IDE runs or decide what tools may do. Asked anew each time:
-/// they lie below the application-data folder, which a test may move.
 std::vector<TGuardedFile> GuardedSettingsFiles()
 {
     return {
@@ -98,8 +88,6 @@ std::vector<TGuardedFile> GuardedSettingsFiles()
          "It is changed by the IDE itself, as a person installs packages or sets options, not by a tool."},
     };
 }
-
-} // namespace
 
 std::optional<std::string> FindOpenFile(std::string_view APath)
 {

@@ -11,10 +11,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelm::Mcp {
 
 enum TFileOperation { foWrite, foDelete, foMove };
+
+struct TGuardedFile
+{
+    std::string Path;
+    std::string_view Holds;
+    std::string_view ChangedBy;
+    /// Its bytes are a secret, which no tool hands to an agent either: beside the stored ciphertexts the key is the
+    /// secrets in the clear.
+    bool IsSecret = false;
+};
+
+/// The settings that hold secrets, name programs that the IDE runs or decide what tools may do: the one list that
+/// every guard reads. Asked anew each time: they lie below the application-data folder, which a test may move.
+std::vector<TGuardedFile> GuardedSettingsFiles();
 
 /// The IDE's name for the file, which may differ from the path of a link to it; nothing if it is not open.
 std::optional<std::string> FindOpenFile(std::string_view APath);

@@ -11,18 +11,17 @@ namespace Kelm::Mcp {
 
 namespace {
 
+constexpr char McpConfigName[] = "mcp-config.json";
+
 constexpr char ConfigWriteDenyReason[] =
     "corvane-ide-mcp: mcp-config.json holds the settings of the MCP server, among them which IDE windows "
     "tools may operate. Only a person changes it, on the options page (Tools > Options > Kelm > MCP Server) "
     "- not a tool and not a shell command. Reading it is fine; mcp_server_status shows the values.";
 
-constexpr char ShellConfigWriteReason[] =
-    "corvane-ide-mcp: mcp-config.json holds the settings of the MCP server, among them which IDE windows "
-    "tools may operate. Only a person changes it, on the options page (Tools > Options > Kelm > MCP Server). "
-    "A shell command that names the file together with a redirect or a writing command (cp, mv, rm, "
-    "Set-Content, Copy-Item, Remove-Item, sed -i, tee ...) is refused - also when that command only reads "
-    "the file, for example as the source of a copy. Read it with cat or Get-Content in a command of its own, "
-    "or with file_read; mcp_server_status shows the values.";
+constexpr char ShellWriteRule[] =
+    "A shell command that names the file together with a redirect or a writing command (cp, mv, rm, Set-Content, "
+    "Copy-Item, Remove-Item, sed -i, tee ...) is refused - also when that command only reads the file, for example "
+    "as the source of a copy.";
 
 constexpr char SourceWriteReason[] =
     "corvane-ide-mcp: Delphi sources are written only through the IDE (MCP server \"delphi-ide\"), never "
@@ -49,7 +48,8 @@ constexpr char Compiler[] =
 
 constexpr char IdeWithBuildSwitch[] = R"re(bds(?:\.exe)?["']?[\s,](?:[^;&|]*[\s,])?["']?[-/]b["']?(?=[\s,)]|$))re";
 
-constexpr char RedirectToConfig[] = R"re(>\s*(?:"[^"]*|'[^']*|[^\s;&|"']*)mcp-config\.json)re";
+/// A redirect into a file of the name that follows.
+constexpr char RedirectInto[] = R"re(>\s*(?:"[^"]*|'[^']*|[^\s;&|"']*))re";
 
 constexpr char WritingCommand[] =
     R"re(\b(?:set-content|add-content|out-file|clear-content|copy-item|move-item|remove-item|rename-item|new-item|)re"
@@ -81,6 +81,14 @@ std::string SourceWriteDenyReason(std::string_view APath, bool AFileExists)
                        SourceWriteAdvice(ExtractFileExt(APath), AFileExists));
 }
 
+/// A file tool's refusal, worded as the hook's reasons are.
+std::string HookReasonOf(std::string_view AToolRefusal)
+{
+    constexpr std::string_view errorPrefix = "Error: ";
+    return "corvane-ide-mcp: " +
+           std::string(AToolRefusal.substr(AToolRefusal.starts_with(errorPrefix) ? errorPrefix.size() : 0));
+}
+
 std::string FileWriteDenyReason(std::string_view ATool, std::string_view APath, bool AFileExists)
 {
     if (APath.empty())
@@ -91,8 +99,15 @@ std::string FileWriteDenyReason(std::string_view ATool, std::string_view APath, 
         return ConfigWriteDenyReason;
     // The other settings that only a person changes, as the file tools refuse them.
     if (const auto refusal = ConfigFileRefusal(APath); !refusal.empty())
-        return "corvane-ide-mcp: " + refusal.substr(std::string_view("Error: ").size());
+        return HookReasonOf(refusal);
     return IsGuardedSourceFile(APath) ? SourceWriteDenyReason(APath, AFileExists) : "";
+}
+
+/// Reading is refused only for the key of stored secrets, as file_read refuses it.
+std::string FileReadDenyReason(std::string_view APath)
+{
+    const auto refusal = APath.empty() ? "" : SecretFileRefusal(APath);
+    return refusal.empty() ? "" : HookReasonOf(refusal);
 }
 
 std::string ShellBuildDenyReason(std::string_view ACommand)
@@ -104,16 +119,52 @@ std::string ShellBuildDenyReason(std::string_view ACommand)
     return ide.IsMatch(ACommand) ? IdeBuildReason : "";
 }
 
+bool WritesNamedFile(std::string_view ACommand, std::string_view AFileName)
+{
+    static const TRegex writing(WritingCommand, {.IgnoreCase = true});
+    if (!ContainsText(ACommand, AFileName))
+        return false;
+    const TRegex redirect(RedirectInto + TRegex::Escape(AFileName), {.IgnoreCase = true});
+    return writing.IsMatch(ACommand) || redirect.IsMatch(ACommand);
+}
+
 std::string ShellConfigWriteDenyReason(std::string_view ACommand)
 {
-    static const TRegex writes(fmt::format("{}|{}", RedirectToConfig, WritingCommand), {.IgnoreCase = true});
-    return ContainsText(ACommand, "mcp-config.json") && writes.IsMatch(ACommand) ? ShellConfigWriteReason : "";
+    if (!WritesNamedFile(ACommand, McpConfigName))
+        return "";
+    return fmt::format("corvane-ide-mcp: mcp-config.json holds the settings of the MCP server, among them which IDE "
+                       "windows tools may operate. Only a person changes it, on the options page (Tools > Options > "
+                       "Kelm > MCP Server). {} Read it with cat or Get-Content in a command of its own, or with "
+                       "file_read; mcp_server_status shows the values.",
+                       ShellWriteRule);
+}
+
+/// The other guarded settings by their names, as the rule for the server's settings does. The key of stored secrets
+/// is refused in any command, since a command that only reads it hands over every secret.
+std::string ShellSettingsDenyReason(std::string_view ACommand)
+{
+    for (const auto& file : GuardedSettingsFiles()) {
+        const auto name = ExtractFileName(file.Path);
+        if (SameText(name, McpConfigName))
+            continue;
+        if (file.IsSecret && ContainsText(ACommand, name))
+            return fmt::format("corvane-ide-mcp: {} holds {}. No shell command names it, to read it no more than to "
+                               "change it: with it, every stored secret can be read in the clear.",
+                               name, file.Holds);
+        if (!file.IsSecret && WritesNamedFile(ACommand, name))
+            return fmt::format("corvane-ide-mcp: {} holds {}. {} {} Read it with cat or Get-Content in a command of "
+                               "its own, or with file_read.",
+                               name, file.Holds, file.ChangedBy, ShellWriteRule);
+    }
+    return "";
 }
 
 std::string ShellDenyReason(std::string_view ACommand)
 {
-    auto reason = ShellBuildDenyReason(ACommand);
-    return reason.empty() ? ShellConfigWriteDenyReason(ACommand) : reason;
+    for (auto* rule : {ShellBuildDenyReason, ShellConfigWriteDenyReason, ShellSettingsDenyReason})
+        if (auto reason = rule(ACommand); !reason.empty())
+            return reason;
+    return "";
 }
 
 std::string HookDenyJson(const std::string& AReason)
@@ -130,6 +181,8 @@ std::string HookDecision(std::string_view ATool, std::string_view APath, std::st
     std::string reason;
     if (MatchText(ATool, {"Write", "Edit", "MultiEdit"}))
         reason = FileWriteDenyReason(ATool, TrimView(APath), AFileExists);
+    else if (SameText(ATool, "Read"))
+        reason = FileReadDenyReason(TrimView(APath));
     else if (MatchText(ATool, {"Bash", "PowerShell"}))
         reason = ShellDenyReason(ACommand);
     return reason.empty() ? HookAllowJson : HookDenyJson(reason);

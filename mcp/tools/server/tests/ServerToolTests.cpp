@@ -1,13 +1,18 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/tests/support/TestHost.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tests/support/ProjectFixture.h"
 #include "mcp/tools/server/Kelm.MCP.Status.Ide.h"
 #include "platform/mcp/testing/ServerProcess.h"
+#include "platform/os/DataProtection.h"
+#include "platform/os/Path.h"
 #include "signing/contract/Kelm.Inkseal.Intf.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
 
 namespace Kelm::Mcp {
 namespace {
@@ -16,9 +21,18 @@ using namespace Testing;
 using testing::Contains;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 class ServerTools : public TProjectToolTest
-{};
+{
+protected:
+    /// The reason of a denial, or "allowed".
+    std::string HookReason(const char* ATool, const char* AName, const std::string& AValue)
+    {
+        const auto answer = Answer("hook_check", TJson::Object({{"tool", ATool}, {AName, AValue}}));
+        return answer.Count() == 0 ? "allowed" : answer["hookSpecificOutput"]["permissionDecisionReason"].AsString();
+    }
+};
 
 TEST_F(ServerTools, TheStatusDescribesServerWorkspaceAndSkills)
 {
@@ -118,10 +132,6 @@ TEST_F(ServerTools, MessagesArePagedFromTheNewest)
 
 TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
 {
-    const auto reasonFor = [&](const char* ATool, const char* AName, const std::string& AValue) {
-        const auto answer = Answer("hook_check", TJson::Object({{"tool", ATool}, {AName, AValue}}));
-        return answer.Count() == 0 ? "allowed" : answer["hookSpecificOutput"]["permissionDecisionReason"].AsString();
-    };
     for (auto [path, reason] : {std::pair{Example.Unit(), "editor_open_file"},
                                 {"New.PAS ", "Create a new unit"},
                                 {"Main.dfm", "designer_*"},
@@ -132,7 +142,7 @@ TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
                                 {ConfigDir() + "/INKSEAL.json", "holds the machine's code signing settings"},
                                 {Path("mcp-config.json"), "allowed"},
                                 {"README.md", "allowed"}})
-        EXPECT_THAT(reasonFor("write", "path", path), HasSubstr(reason)) << path;
+        EXPECT_THAT(HookReason("write", "path", path), HasSubstr(reason)) << path;
     for (auto [command, reason] : {std::pair{"dcc32 -B App.dpr", "no compiler"},
                                    {"cd src && MSBuild App.dproj", "no compiler"},
                                    {"cmd /c rsvars.bat", "no compiler"},
@@ -147,9 +157,33 @@ TEST_F(ServerTools, TheHookGuardNamesTheToolToUse)
                                    {"bds -build", "allowed"},
                                    {"cat mcp-config.json", "allowed"},
                                    {"cp a b", "allowed"}})
-        EXPECT_THAT(reasonFor("Bash", "command", command), HasSubstr(reason)) << command;
-    EXPECT_EQ(reasonFor("Read", "path", Example.Unit()), "allowed");
+        EXPECT_THAT(HookReason("Bash", "command", command), HasSubstr(reason)) << command;
+    EXPECT_EQ(HookReason("Read", "path", Example.Unit()), "allowed");
     EXPECT_THAT(Ide.MessageLines("Kelm"), Contains(EndsWith("hook_check: write on Main.dfm refused")));
+}
+
+TEST_F(ServerTools, TheHookGuardRefusesWhatTheFileToolsRefuse)
+{
+    for (const auto& file : GuardedSettingsFiles()) {
+        const auto name = ExtractFileName(file.Path);
+        const auto upperCased = CombinePath(ExtractFileDir(file.Path), UpperCase(name));
+        EXPECT_THAT(HookReason("Edit", "path", upperCased), StartsWith("corvane-ide-mcp: ")) << name;
+        EXPECT_THAT(HookReason("Read", "path", upperCased),
+                    HasSubstr(file.IsSecret ? std::string(file.Holds) : "allowed"))
+            << name;
+        for (const auto& command : {"cp x " + name, "echo {} >" + name, "sed -i s/a/b/ " + file.Path})
+            EXPECT_THAT(HookReason("Bash", "command", command), HasSubstr("holds")) << command;
+        EXPECT_THAT(HookReason("PowerShell", "command", "Get-Content " + file.Path),
+                    HasSubstr(file.IsSecret ? "every stored secret" : "allowed"))
+            << name;
+    }
+    const auto key = DataProtectionKeyPath();
+    if (!FileExists(key))
+        WriteBytes(key, std::string(32, 'k'));
+    std::filesystem::create_symlink(key, Path("key-link"));
+    EXPECT_THAT(HookReason("Read", "path", Path("key-link")), HasSubstr("No tool reads it"));
+    EXPECT_EQ(HookReason("Read", "path", ""), "allowed");
+    EXPECT_EQ(HookReason("Bash", "command", "cat registry.json"), "allowed");
 }
 
 TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
@@ -161,9 +195,13 @@ TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
         for (const auto& tool : Split(entry["matcher"].AsString(), '|')) {
             const auto& hook = entry["hooks"][0];
             auto input = ReplaceAll(hook["input"].ToString(), "${tool_name}", tool);
-            input = ReplaceAll(ReplaceAll(input, "${tool_input.file_path}", "Unit1.pas"), "${tool_input.command}",
-                               "msbuild");
-            EXPECT_THAT(Succeed(hook["tool"].AsString(), input).Text, HasSubstr("only through the IDE")) << input;
+            // Every tool that the hooks watch can reach the key of stored secrets, and none may.
+            const auto key = DataProtectionKeyPath();
+            input =
+                ReplaceAll(ReplaceAll(input, "${tool_input.file_path}", key), "${tool_input.command}", "base64 " + key);
+            EXPECT_THAT(Succeed(hook["tool"].AsString(), input).Text,
+                        HasSubstr("the key that protects every secret stored for this user"))
+                << input;
         }
 }
 
