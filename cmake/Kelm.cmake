@@ -101,6 +101,7 @@ endfunction()
 #   NEEDS     modules and programs that the tests load or start
 #   GROUPS    for tests that share a costly server: filters, each run in one process; the other tests run singly
 #   THREADED  the tests use threads and no Qt, so they also run under the thread sanitizer
+# Tests that show windows, through the testing support of the controls or of the workbench, carry the label "ui".
 function(kelm_add_tests target)
     cmake_parse_arguments(PARSE_ARGV 1 ARG THREADED "" "${_KELM_LISTS};NEEDS;GROUPS")
     set(ARG_PCH test)
@@ -111,9 +112,13 @@ function(kelm_add_tests target)
     if(ARG_NEEDS)
         add_dependencies(${target} ${ARG_NEEDS})
     endif()
+    # Threaded tests use no Qt, so no test has both labels.
     if(ARG_THREADED)
         add_dependencies(threaded-tests ${target})
         set(labels LABELS threaded)
+    elseif(KelmUiTesting IN_LIST ARG_USES OR KelmUiTesting IN_LIST ARG_LINKS OR KelmWorkbenchTesting IN_LIST ARG_USES
+           OR KelmWorkbenchTesting IN_LIST ARG_LINKS)
+        set(labels LABELS ui)
     endif()
     foreach(group IN LISTS ARG_GROUPS)
         string(REGEX REPLACE "[*/]|:.*" "" name "${target}.${group}")

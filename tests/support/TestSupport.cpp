@@ -1,10 +1,13 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/os/Environment.h"
 #include "platform/os/Process.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/TextPlace.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +38,17 @@ bool WaitWith(const std::function<bool()>& ACondition, std::chrono::milliseconds
 void Sleep()
 {
     std::this_thread::sleep_for(2ms);
+}
+
+/// Whether the variable names the other of two values; unset or empty, it names the first.
+bool RequestedOf(const char* AVariable, std::string_view AUsual, std::string_view AOther)
+{
+    const auto value = GetEnvironmentVariable(AVariable);
+    if (value.empty() || value == AUsual)
+        return false;
+    if (value == AOther)
+        return true;
+    throw EArgumentException(fmt::format("{} is \"{}\"; it may be \"{}\" or \"{}\"", AVariable, value, AUsual, AOther));
 }
 
 } // namespace
@@ -123,6 +137,16 @@ std::vector<std::string> CodeThatFilesLack(std::string_view ADocument, const std
         }
     }
     return missing;
+}
+
+bool RunInGerman()
+{
+    return RequestedOf("KELM_TEST_LANGUAGE", "en", "de");
+}
+
+bool RunInDarkTheme()
+{
+    return RequestedOf("KELM_TEST_THEME", "light", "dark");
 }
 
 void UsePrivateUserFolders(const TScratchFolder& AFolder)

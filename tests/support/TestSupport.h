@@ -57,6 +57,12 @@ private:
     TTempFolder FFolder;
 };
 
+/// What a run asks of the windows that its tests show, so that one run of every test gives each window in German or in
+/// the dark theme: KELM_TEST_LANGUAGE=de (or en) and KELM_TEST_THEME=dark (or light). Unset, a test sees English and
+/// the light theme. A test that chooses a language or theme itself keeps its choice. Throws for any other value.
+bool RunInGerman();
+bool RunInDarkTheme();
+
 /// Points HOME, APPDATA and ProgramData into the folder, for this process and its children.
 void UsePrivateUserFolders(const TScratchFolder& AFolder);
 

@@ -6,6 +6,7 @@
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/ui/Actions.h"
+#include "tests/support/TestSupport.h"
 #include "workbench/designer/FormModule.h"
 #include "workbench/shell/WorkbenchForm.h"
 
@@ -13,9 +14,14 @@ namespace Kelm::Testing {
 
 namespace {
 
+/// A test's own choice of language and theme stands; where it makes none, the run's does.
 Workbench::TStartup WithApplication(Workbench::TStartup AStartup)
 {
     TestApplication();
+    if (!AStartup.Language)
+        AStartup.Language = RunInGerman() ? Workbench::TLanguage::lgGerman : Workbench::TLanguage::lgEnglish;
+    if (!AStartup.Theme)
+        AStartup.Theme = RunInDarkTheme() ? thDark : thLight;
     return AStartup;
 }
 

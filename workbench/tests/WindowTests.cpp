@@ -1,4 +1,5 @@
 #include "platform/ide/LocalMenu.h"
+#include "platform/os/Environment.h"
 #include "platform/os/Registry.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Desktop.h"
@@ -405,6 +406,28 @@ TEST(WorkbenchToolBar, GivesEachButtonAnAcceleratorOfItsOwnInBothLanguages)
         }
         EXPECT_GE(captions.size(), 8u);
     }
+}
+
+using TestWorkbenchLook = TUiTest;
+
+TEST_F(TestWorkbenchLook, IsTheRunsWhereTheTestChoosesNone)
+{
+    {
+        const TScopedEnvironmentVariable german("KELM_TEST_LANGUAGE", "de");
+        const TScopedEnvironmentVariable dark("KELM_TEST_THEME", "dark");
+        {
+            const TTestWorkbench ide;
+            EXPECT_EQ(Language(), TLanguage::lgGerman);
+            EXPECT_TRUE(Application().German);
+            EXPECT_EQ(CurrentTheme(), thDark);
+        }
+        const TTestWorkbench ide({.Language = TLanguage::lgEnglish, .Theme = thLight});
+        EXPECT_EQ(Language(), TLanguage::lgEnglish);
+        EXPECT_FALSE(Application().German);
+        EXPECT_EQ(CurrentTheme(), thLight);
+    }
+    const TScopedEnvironmentVariable unknown("KELM_TEST_THEME", "grey");
+    EXPECT_THROW(TTestWorkbench(), EArgumentException);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "host/tests/support/TestHost.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/services/Kelm.Main.Automation.Impl.h"
 #include "host/services/Kelm.Main.EventBus.Impl.h"
 #include "host/services/Kelm.Main.MainFunctions.h"
+#include "tests/support/TestSupport.h"
 
 namespace Kelm::Testing {
 
@@ -19,6 +21,8 @@ TTestHost::TTestHost()
     FRegistry.Add(MakeRef<TKelmEventBus>(FLogger));
     FRegistry.Add(NewKelmAutomation());
     SetHostLookup(FRegistry.Lookup());
+    // The texts of this program's windows, as the run asks for them; a test may still choose its own.
+    Loc::SetGerman(RunInGerman());
 }
 
 TTestHost::~TTestHost()

@@ -53,6 +53,13 @@ TComponent* FindBelowRoot(const TComponent& ARoot, std::string_view AName)
     return nullptr;
 }
 
+/// The theme and the layer's language that the run asks for.
+void UseRequestedLook()
+{
+    SetTheme(RunInDarkTheme() ? thDark : thLight);
+    Application().German = RunInGerman();
+}
+
 } // namespace
 
 TApplication& TestApplication()
@@ -62,6 +69,7 @@ TApplication& TestApplication()
         OwnApplication->OnException = FailTest;
         // Qt must be gone before its libraries' static objects are.
         AtProgramEnd([] { OwnApplication.reset(); });
+        UseRequestedLook();
     }
     return Application();
 }
@@ -69,12 +77,12 @@ TApplication& TestApplication()
 TUiTest::TUiTest()
 {
     TestApplication();
+    UseRequestedLook();
 }
 
 TUiTest::~TUiTest()
 {
-    SetTheme(thLight);
-    Application().German = false;
+    UseRequestedLook();
     Application().OnException = FailTest;
     // A terminated application runs no loop again, so the next test gets a new one.
     if (Application().Terminated())

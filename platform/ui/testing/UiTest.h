@@ -15,11 +15,12 @@ class TMenuItem;
 
 namespace Kelm::Testing {
 
-/// The off-screen application of this test program, made on first use. An exception that leaves an event handler
-/// fails the running test instead of opening a dialog.
+/// The off-screen application of this test program, made on first use, in the theme and language that the run asks
+/// for (`RunInGerman`, `RunInDarkTheme`). An exception that leaves an event handler fails the running test instead of
+/// opening a dialog.
 TApplication& TestApplication();
 
-/// A fixture that has the application, and puts theme and language back afterwards.
+/// A fixture that has the application, and puts theme and language back to the run's afterwards.
 class TUiTest : public ::testing::Test
 {
 protected:
