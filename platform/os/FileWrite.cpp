@@ -17,7 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -138,16 +137,6 @@ TFolderNotes& FolderNotes()
 {
     static TFolderNotes notes;
     return notes;
-}
-
-/// The process id in "replacing-<id>.txt"; 0 for another name.
-int ProcessOfFolderNotes(std::string_view AName)
-{
-    if (!AName.starts_with(FolderNotesPrefix) || !AName.ends_with(".txt"))
-        return 0;
-    AName.remove_prefix(FolderNotesPrefix.size());
-    AName.remove_suffix(4);
-    return !AName.empty() && std::ranges::all_of(AName, IsAsciiDigit) ? StrToIntDef(AName, 0) : 0;
 }
 
 /// Makes a rename durable. Some file systems cannot, and the file is in place anyway, so a failure is not reported.
@@ -303,7 +292,8 @@ void RemoveAbandonedReplacements()
 {
     try {
         for (const auto& entry : TryListDirectory(UserTemporaryFolder()).value_or(std::vector<TDirectoryEntry>())) {
-            if (entry.IsDirectory || entry.IsLink || !HasProcessEnded(ProcessOfFolderNotes(entry.Name)))
+            if (entry.IsDirectory || entry.IsLink ||
+                !HasProcessEnded(ProcessInName(entry.Name, FolderNotesPrefix, ".txt")))
                 continue;
             for (const auto& folder : SplitLines(TryReadFileBytes(entry.Path).value_or("")))
                 if (!folder.empty())

@@ -1,9 +1,11 @@
 #include "platform/os/OwnerTag.h"
 
 #include "platform/runtime/Guid.h"
+#include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace Kelm {
@@ -32,6 +34,19 @@ bool IsAbandonedOwnerTag(std::string_view AText)
     if (std::from_chars(digits.data(), digits.data() + digits.size(), process, 16).ec != std::errc())
         return false;
     return HasProcessEnded(static_cast<int>(process));
+}
+
+int ProcessInName(std::string_view AName, std::string_view AHead, std::string_view ATail)
+{
+    if (!AName.starts_with(AHead) || AName.size() <= AHead.size() + ATail.size())
+        return 0;
+    const auto tail = AName.substr(AName.size() - ATail.size());
+    if (!std::ranges::equal(tail, ATail, [](char AGiven, char AWanted) { return AWanted == '?' || AGiven == AWanted; }))
+        return 0;
+    const auto digits = AName.substr(AHead.size(), AName.size() - AHead.size() - ATail.size());
+    int process = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), process);
+    return error == std::errc() && end == digits.data() + digits.size() && IsAsciiDigit(digits.front()) ? process : 0;
 }
 
 bool HasProcessEnded(int AProcessId)

@@ -14,6 +14,10 @@ namespace Kelm {
 /// hold the id of the process, this one unless another is named.
 std::string NewOwnerTag(int AProcessId = CurrentProcessId());
 
+/// The process id in a name made of AHead, the id in decimal and ATail, in which "?" stands for any one character;
+/// 0 for another name.
+int ProcessInName(std::string_view AName, std::string_view AHead, std::string_view ATail);
+
 /// Whether the process has ended. This process has not, and its things may be in use on another thread.
 bool HasProcessEnded(int AProcessId);
 

@@ -6,13 +6,11 @@
 #include "platform/os/Native.h"
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
-#include "platform/runtime/Text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -35,29 +33,13 @@ std::string UserTemporaryFolder()
     return path;
 }
 
-namespace {
-
-/// The id in "<APrefix>-<id>-XXXXXX"; 0 for another name.
-int ProcessOfFolder(std::string_view AName, std::string_view APrefix)
-{
-    if (!AName.starts_with(APrefix) || AName.size() < APrefix.size() + 9 || AName[APrefix.size()] != '-')
-        return 0;
-    AName.remove_prefix(APrefix.size() + 1);
-    const auto dash = AName.find('-');
-    if (dash == std::string_view::npos || AName.size() - dash != 7 ||
-        !std::ranges::all_of(AName.substr(0, dash), IsAsciiDigit))
-        return 0;
-    return StrToIntDef(AName.substr(0, dash), 0);
-}
-
-} // namespace
-
 void RemoveAbandonedTempFolders(std::string_view APrefix)
 {
     for (const auto& entry : TryListDirectory(TemporaryFolder()).value_or(std::vector<TDirectoryEntry>())) {
         struct stat facts
         {};
-        if (entry.IsDirectory && !entry.IsLink && HasProcessEnded(ProcessOfFolder(entry.Name, APrefix)) &&
+        if (entry.IsDirectory && !entry.IsLink &&
+            HasProcessEnded(ProcessInName(entry.Name, fmt::format("{}-", APrefix), "-??????")) &&
             lstat(entry.Path.c_str(), &facts) == 0 && facts.st_uid == getuid())
             DeleteTree(entry.Path);
     }

@@ -217,6 +217,22 @@ std::map<std::string, std::string> Tree(const std::string& AFolder)
     return tree;
 }
 
+TEST(OwnerTag, ReadsTheProcessOnlyFromANameOfOurs)
+{
+    for (auto [name, head, tail, process] : {std::tuple{"replacing-123.txt", "replacing-", ".txt", 123},
+                                             {"kelm-insight-42-aZ09xy", "kelm-insight-", "-??????", 42},
+                                             {"replacing-.txt", "replacing-", ".txt", 0},
+                                             {"replacing-12a.txt", "replacing-", ".txt", 0},
+                                             {"replacing--1.txt", "replacing-", ".txt", 0},
+                                             {"replacing-+1.txt", "replacing-", ".txt", 0},
+                                             {"replacing-99999999999.txt", "replacing-", ".txt", 0},
+                                             {"replacing-7.txt.bak", "replacing-", ".txt", 0},
+                                             {"kelm-insight-42-short", "kelm-insight-", "-??????", 0},
+                                             {"kelm-insight-42x123456", "kelm-insight-", "-??????", 0},
+                                             {"kelm-insights-42-aZ09xy", "kelm-insight-", "-??????", 0}})
+        EXPECT_EQ(ProcessInName(name, head, tail), process) << name;
+}
+
 TEST_F(FileWrite, WhatAKilledWriterLeftGoesWithTheNextWriteAndOnlyThat)
 {
     const auto lookAlikes = {"target.tmp", "target.1B4E28BA-2FA1-11D2-883F-0016D3CCA427.tmp", "target.x.tmp"};
