@@ -194,14 +194,6 @@ public:
 
     void Run(const TBoundStatement& AStatement, TResultSink& ASink) override
     {
-        // A client cannot abandon a result, so the server is asked to send no more, for this statement only.
-        const auto rows = ASink.RowsNeeded();
-        if (rows)
-            LimitRows(*rows);
-        const TScopeGuard restore([&] {
-            if (rows)
-                RestoreRowLimit();
-        });
         if (AStatement.Values.empty())
             RunText(AStatement.Sql, ASink);
         else
@@ -311,21 +303,23 @@ private:
         Command(ASql);
     }
 
-    /// A smaller limit of the session's own still holds, and the session gets its value back afterwards.
-    void LimitRows(size_t ACount)
+    /// A client can leave a result only by reading it to its end, which may be far off, so the server is asked to
+    /// stop the statement. The session's settings stay as they are: the statement runs as it would for the person.
+    /// What the server sent before it stopped is dropped unread, and so is an error of rows past the limit, the stop's
+    /// own included.
+    template <typename TDrop>
+    void StopReading(TDrop ADrop)
     {
-        Command(fmt::format("SET @kelm_select_limit = @@SESSION.sql_select_limit, "
-                            "SESSION sql_select_limit = LEAST(@@SESSION.sql_select_limit, CAST({} AS UNSIGNED))",
-                            ACount));
+        KillOnServer();
+        ADrop();
+        if (IsConnectionLost(FApi.mysql_errno(Handle())))
+            throw EDatabaseError(FApi.mysql_error(Handle()));
     }
 
-    void RestoreRowLimit() noexcept
+    /// The error that ends the results of a statement that was asked to stop is the stop's own.
+    static bool IsStopped(int ANextResultStatus, const TResultSink& ASink)
     {
-        try {
-            if (!FLost)
-                Command("SET SESSION sql_select_limit = @kelm_select_limit, @kelm_select_limit = NULL");
-        } catch (const std::exception&) {
-        }
+        return ANextResultStatus > 0 && ASink.HasEnough();
     }
 
     TFields FieldsOf(MYSQL_RES* AResult) const
@@ -346,7 +340,7 @@ private:
             ReadTextResult(ASink);
             ASink.Result.RowsAffected = static_cast<int64_t>(FApi.mysql_affected_rows(Handle()));
             // A procedure may send further results, and its error only after them.
-            for (int status; (status = FApi.mysql_next_result(Handle())) != -1;) {
+            for (int status; (status = FApi.mysql_next_result(Handle())) != -1 && !IsStopped(status, ASink);) {
                 Check(status != 0);
                 FApi.mysql_free_result(FApi.mysql_use_result(Handle()));
             }
@@ -355,17 +349,28 @@ private:
 
     void ReadTextResult(TResultSink& ASink)
     {
-        if (const TResult result{FApi.mysql_use_result(Handle()), FApi.mysql_free_result}) {
+        TResult result{FApi.mysql_use_result(Handle()), FApi.mysql_free_result};
+        if (result) {
             ASink.SetFields(FieldsOf(result.get()));
-            while (const MYSQL_ROW row = FApi.mysql_fetch_row(result.get())) {
-                const unsigned long* lengths = FApi.mysql_fetch_lengths(result.get());
-                ASink.AddRow([&](size_t AColumn) {
-                    return row[AColumn] ? ValueOf(ASink.Fields()[AColumn].Type, {row[AColumn], lengths[AColumn]})
-                                        : TDbValue();
-                });
+            while (!ASink.HasEnough() && ReadTextRow(result.get(), ASink)) {
             }
+            if (ASink.HasEnough())
+                return StopReading([&] { result.reset(); });
+            result.reset();
         }
         Check(FApi.mysql_errno(Handle()) != 0);
+    }
+
+    bool ReadTextRow(MYSQL_RES* AResult, TResultSink& ASink)
+    {
+        const MYSQL_ROW row = FApi.mysql_fetch_row(AResult);
+        if (!row)
+            return false;
+        const unsigned long* lengths = FApi.mysql_fetch_lengths(AResult);
+        ASink.AddRow([&](size_t AColumn) {
+            return row[AColumn] ? ValueOf(ASink.Fields()[AColumn].Type, {row[AColumn], lengths[AColumn]}) : TDbValue();
+        });
+        return true;
     }
 
     void RunPrepared(const TBoundStatement& AStatement, TResultSink& ASink)
@@ -386,7 +391,7 @@ private:
                 ReadPreparedRows(statement, ASink);
             }
             ASink.Result.RowsAffected = static_cast<int64_t>(FApi.mysql_stmt_affected_rows(statement));
-            for (int status; (status = FApi.mysql_stmt_next_result(statement)) != -1;)
+            for (int status; (status = FApi.mysql_stmt_next_result(statement)) != -1 && !IsStopped(status, ASink);)
                 Check(status != 0 || FApi.mysql_stmt_free_result(statement), statement);
         });
     }
@@ -399,7 +404,7 @@ private:
             bindings.push_back(buffer.Binding(buffer.Start.data(), buffer.Start.size()));
         Check(FApi.mysql_stmt_bind_result(AStatement, bindings.data()), AStatement);
 
-        for (int status; (status = FApi.mysql_stmt_fetch(AStatement)) != MYSQL_NO_DATA;) {
+        for (int status; !ASink.HasEnough() && (status = FApi.mysql_stmt_fetch(AStatement)) != MYSQL_NO_DATA;) {
             Check(status == 1, AStatement);
             ASink.AddRow([&](size_t AColumn) {
                 TColumnBuffer& buffer = buffers[AColumn];
@@ -407,6 +412,8 @@ private:
                                      : ValueOf(ASink.Fields()[AColumn].Type, WholeText(AStatement, AColumn, buffer));
             });
         }
+        if (ASink.HasEnough())
+            StopReading([&] { FApi.mysql_stmt_free_result(AStatement); });
     }
 
     std::string WholeText(MYSQL_STMT* AStatement, unsigned AColumn, TColumnBuffer& ABuffer) const

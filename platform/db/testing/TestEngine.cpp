@@ -195,8 +195,9 @@ public:
     TMariaDbEngine() : TServerEngine("MySQL")
     {
         Run(Command("mariadb-install-db", {"--skip-test-db", "--skip-name-resolve"}));
-        FFolder.Write("init.sql", fmt::format("GRANT ALL ON *.* TO {}@'127.0.0.1' IDENTIFIED BY \"{}\";\n", UserOfTests,
-                                              TestDbPassword));
+        FFolder.Write("init.sql",
+                      fmt::format("GRANT ALL ON *.* TO {}@'127.0.0.1' IDENTIFIED BY \"{}\" WITH GRANT OPTION;\n",
+                                  UserOfTests, TestDbPassword));
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/TempFolder.h"
 #include "platform/runtime/Regex.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
 #include "tests/support/TestSupport.h"
 
@@ -150,13 +151,15 @@ TEST_P(Engine, AFailedStatementUndoesOnlyItselfAndARollbackAll)
 TEST_P(Engine, StopsReadingAtTheLimitAndSparesTheTransaction)
 {
     const std::string endless = Testing::CreateRowSource(Db, 12);
-    const auto read = [&](const std::string& ASql, size_t ALimit) {
+    const auto read = [&](const std::string& ASql, size_t ALimit, const TDbParams& AParams = {}) {
         size_t rows = 0;
-        const auto result = Db.Query(ASql, {}, [&](auto&, auto&) { ++rows; }, {.MaxRows = ALimit});
+        const auto result = Db.Query(ASql, AParams, [&](auto&, auto&) { ++rows; }, {.MaxRows = ALimit});
         return fmt::format("{}{}", rows, result.Truncated ? "+" : "");
     };
     EXPECT_EQ(read(endless, 5), "5+");
+    EXPECT_EQ(read(endless + " WHERE d0.n >= :n", 5, {{"n", int64_t{0}}}), "5+");
     EXPECT_EQ(read("SELECT id FROM customer;", 3), "3");
+    EXPECT_EQ(read("SELECT id FROM customer WHERE id > :n", 1, {{"n", int64_t{1}}}), "1+");
 
     Db.StartTransaction();
     Db.Execute("DELETE FROM customer WHERE id = 1");
@@ -250,6 +253,29 @@ TEST(LockWait, AStatementBehindAnotherConnectionsLockGivesUpAtTheLimit)
             << driver;
         holder.Rollback();
         EXPECT_EQ(waiter.Execute("UPDATE customer SET name = 'waited' WHERE id = 1"), 1) << driver;
+    }
+}
+
+TEST(MariaDb, AnAccountOfOneConnectionReadsACutResultToItsEnd)
+{
+    const TConnectionParams params = Testing::TTestEngine::Of("MySQL").NewDatabase();
+    TFDConnection admin("MySQL", params);
+    Testing::CreateRowSource(admin, 1);
+    admin.Execute("CREATE USER lone@'127.0.0.1' IDENTIFIED BY 'pw' WITH MAX_USER_CONNECTIONS 1");
+    const TScopeGuard drop([&] { admin.Execute("DROP USER lone@'127.0.0.1'"); });
+    admin.Execute(fmt::format("GRANT SELECT ON `{}`.* TO lone@'127.0.0.1'", params.Get("Database")));
+
+    TConnectionParams lone = params;
+    lone.Set("User_Name", "lone");
+    lone.Set("Password", "pw");
+    TFDConnection db("MySQL", lone);
+    const std::string digits = "SELECT a.n FROM digit a, digit b, digit c";
+    for (const TDbParams& values : {TDbParams{}, TDbParams{{"m", int64_t{0}}}}) {
+        size_t rows = 0;
+        const auto sql = values.empty() ? digits : digits + " WHERE a.n >= :m";
+        EXPECT_TRUE(db.Query(sql, values, [&](auto&, auto&) { ++rows; }, {.MaxRows = 10}).Truncated);
+        EXPECT_EQ(rows, 10u);
+        EXPECT_EQ(Lines(db.QueryAll("SELECT COUNT(*) FROM digit")), TStringArray{"10"});
     }
 }
 

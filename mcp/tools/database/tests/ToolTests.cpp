@@ -241,18 +241,16 @@ TEST_F(MariaDb, HasItsOwnSchemaDialectNumbersAndProcedures)
     EXPECT_EQ(called["category"], "dangerous");
     EXPECT_EQ(Call("db_sql", Sql("CALL p(:x)", R"({"params": {"x": 0}})"))["rows"].ToString(), R"([{"1":1}])");
 
-    // The tool's row limit holds for its own statement alone; the session keeps its limit.
+    // The tool's row limit is its own: a statement sees the session's settings as the person left them.
+    const auto limit = [&](const char* AOptions) {
+        return Call("db_sql", Sql("SELECT @@sql_select_limit + :p AS l", AOptions))["rows"][0]["l"].ToString();
+    };
+    for (const char* options : {R"({"params": {"p": 0}})", R"({"params": {"p": 0}, "maxRows": 1})"})
+        EXPECT_EQ(limit(options), "18446744073709551615") << options;
+    EXPECT_EQ(Call("db_sql", Sql("SELECT @@sql_select_limit AS l"))["rows"][0]["l"].ToString(), "18446744073709551615");
     Call("db_sql", Sql("SET SESSION sql_select_limit = 2"));
     EXPECT_EQ(Call("db_sql", Sql("SELECT id FROM customer ORDER BY id"))["rowCount"], 2);
-    const auto limit = [&] {
-        Call("db_sql", Sql("SET @seen = @@SESSION.sql_select_limit"));
-        return Call("db_sql", Sql("SELECT @seen AS l"))["rows"][0]["l"].ToString();
-    };
-    EXPECT_EQ(limit(), "2");
-    EXPECT_EQ(Call("db_sql", Sql("SELECT @@SESSION.sql_select_limit AS l"))["rows"][0]["l"], 2);
-    Call("db_sql", Sql("SET SESSION sql_select_limit = DEFAULT"));
-    EXPECT_EQ(Call("db_sql", Sql("SELECT id FROM customer", R"({"maxRows": 1})"))["truncated"], true);
-    EXPECT_EQ(limit(), "18446744073709551615");
+    EXPECT_EQ(limit(R"({"params": {"p": 0}})"), "2");
 }
 
 TEST_F(Postgres, AChangeWithManyRowsCompletesAndAFailedCommitIsAnError)
