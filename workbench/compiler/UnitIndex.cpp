@@ -20,6 +20,8 @@ struct TIndexedUnit
 {
     TFileTime Time{};
     TStringArray SourceFolders;
+    /// The unit's own file, which the compiler names first; its include files follow.
+    std::string Source;
     std::vector<TDeclarationPlace> Declarations;
 };
 
@@ -35,7 +37,7 @@ std::string FindSource(const std::string& AName, const TStringArray& AFolders)
     return {};
 }
 
-std::vector<TDeclarationPlace> ReadDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
+TIndexedUnit ReadUnit(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
 {
     const auto dump = DumpCompiledUnit(ACompiledUnit, "to read the declarations of compiled units");
     TStringArray folders{ExtractFileDir(ACompiledUnit)};
@@ -45,17 +47,33 @@ std::vector<TDeclarationPlace> ReadDeclarations(const std::string& ACompiledUnit
     TStringArray files;
     for (const auto& file : dump["Files"].Items())
         files.push_back(FindSource(file["Name"].Text(), folders));
-    std::vector<TDeclarationPlace> declarations;
+    TIndexedUnit unit{.SourceFolders = ASourceFolders, .Source = files.empty() ? "" : files.front()};
     for (const auto& symbol : dump["Interface"].Items()) {
         const auto name = symbol["Name"].Text();
         const auto& place = symbol["Pos"];
         const auto file = place["File"].AsInt();
         if (name.empty() || name.starts_with('$') || file < 1 || file > static_cast<int>(files.size()))
             continue;
-        declarations.push_back(
+        unit.Declarations.push_back(
             {name, files[static_cast<std::size_t>(file - 1)], place["Line"].AsInt(), place["Col"].AsInt()});
     }
-    return declarations;
+    return unit;
+}
+
+TIndexedUnit IndexedUnit(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
+{
+    const auto facts = GetFileFacts(ACompiledUnit);
+    const auto time = facts ? facts->Modified : TFileTime{};
+    {
+        const std::scoped_lock lock(CacheLock);
+        if (const auto found = Cache.find(ACompiledUnit);
+            found != Cache.end() && found->second.Time == time && found->second.SourceFolders == ASourceFolders)
+            return found->second;
+    }
+    auto unit = ReadUnit(ACompiledUnit, ASourceFolders);
+    unit.Time = time;
+    const std::scoped_lock lock(CacheLock);
+    return Cache[ACompiledUnit] = std::move(unit);
 }
 
 } // namespace
@@ -74,18 +92,12 @@ TJson DumpCompiledUnit(const std::string& ACompiledUnit, std::string_view APurpo
 
 std::vector<TDeclarationPlace> UnitDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
 {
-    const auto facts = GetFileFacts(ACompiledUnit);
-    const auto time = facts ? facts->Modified : TFileTime{};
-    {
-        const std::scoped_lock lock(CacheLock);
-        if (const auto found = Cache.find(ACompiledUnit);
-            found != Cache.end() && found->second.Time == time && found->second.SourceFolders == ASourceFolders)
-            return found->second.Declarations;
-    }
-    auto declarations = ReadDeclarations(ACompiledUnit, ASourceFolders);
-    const std::scoped_lock lock(CacheLock);
-    Cache[ACompiledUnit] = {time, ASourceFolders, declarations};
-    return declarations;
+    return IndexedUnit(ACompiledUnit, ASourceFolders).Declarations;
+}
+
+std::string CompiledUnitSource(const std::string& ACompiledUnit, const TStringArray& ASourceFolders)
+{
+    return IndexedUnit(ACompiledUnit, ASourceFolders).Source;
 }
 
 std::string FindCompiledUnit(std::string_view AUnitName, const TStringArray& AUnitFolders)

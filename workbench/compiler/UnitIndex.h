@@ -23,6 +23,10 @@ TJson DumpCompiledUnit(const std::string& ACompiledUnit, std::string_view APurpo
 /// in ASourceFolders, then among the compiler's own sources. Throws `EBuildError` when ppudump is missing or fails.
 std::vector<TDeclarationPlace> UnitDeclarations(const std::string& ACompiledUnit, const TStringArray& ASourceFolders);
 
+/// The compiled unit's own source file, looked for as its declarations' files are; empty when it cannot be found.
+/// Throws `EBuildError` like `UnitDeclarations`.
+std::string CompiledUnitSource(const std::string& ACompiledUnit, const TStringArray& ASourceFolders);
+
 /// Of a unit name: the compiled unit among AUnitFolders, then the compiler's own; empty when none is found.
 std::string FindCompiledUnit(std::string_view AUnitName, const TStringArray& AUnitFolders);
 

@@ -113,9 +113,8 @@ std::optional<TDeclarationPlace> UnitOfEntry(const Pascal::TClauseEntry& AEntry,
     if (const auto source = FindUnitSource(AEntry.Name, AContext.SearchFolders); !source.empty())
         return UnitBeginning(AEntry.Name, source);
     if (const auto compiled = FindCompiledUnit(AEntry.Name, AContext.UnitFolders); !compiled.empty())
-        for (const auto& declared : UnitDeclarations(compiled, AContext.SearchFolders))
-            if (!declared.FileName.empty())
-                return UnitBeginning(AEntry.Name, declared.FileName);
+        if (const auto source = CompiledUnitSource(compiled, AContext.SearchFolders); !source.empty())
+            return UnitBeginning(AEntry.Name, source);
     return std::nullopt;
 }
 

@@ -169,13 +169,17 @@ TEST_F(InsightTools, TheProbeFindsARuntimeDeclarationOnAWorkerThreadAndMovesNoCu
     const auto own = Answer("code_probe", R"({"file": "InvoiceReport.pas", "line": 19, "character": 46})");
     EXPECT_EQ(own["e3_asyncResults"]["gotoDefinition"]["fileName"],
               Example.Path("vendor/TinyMoney-1.2.0/src/TinyMoney.pas"));
-    // A name in a uses clause is its unit, also where the name declares nothing inside it.
-    for (const auto* character : {"3", "14"}) {
+    // A name in a uses clause is its unit, also where the name declares nothing inside it; a compiled unit is its own
+    // source, not the include file that holds its first declaration.
+    const std::tuple<int, int, std::string, int> units[] = {{7, 3, Example.Path("Invoice/InvoiceModel.pas"), 2},
+                                                            {7, 14, Example.Path("Invoice/InvoiceModel.pas"), 2},
+                                                            {14, 5, "/rtl/unix/sysutils.pp", 16}};
+    for (const auto& [line, character, file, unitLine] : units) {
         const auto unit =
-            Answer("code_probe", fmt::format(R"({{"file": "InvoiceReport.pas", "line": 7, "character": {}}})",
+            Answer("code_probe", fmt::format(R"({{"file": "InvoiceReport.pas", "line": {}, "character": {}}})", line,
                                              character))["e3_asyncResults"]["gotoDefinition"];
-        EXPECT_EQ(unit["fileName"], Example.Path("Invoice/InvoiceModel.pas")) << character;
-        EXPECT_EQ(unit["line"], 2) << character;
+        EXPECT_THAT(unit["fileName"].Text(), EndsWith(file)) << line << ":" << character;
+        EXPECT_EQ(unit["line"], unitLine) << line << ":" << character;
     }
     EXPECT_THAT(Fail("code_probe", R"({"file": "InvoiceReport.pas", "timeout": 30001})").Text, HasSubstr("30000"));
     EXPECT_THAT(Fail("code_probe", R"({"file": "Missing.pas"})").Json()["error"].Text(),
