@@ -1,8 +1,8 @@
 // The running product with the example's project open and active, alone or in its group.
 #pragma once
 
+#include "mcp/tests/support/Listed.h"
 #include "mcp/tests/support/McpWorkbench.h"
-#include "platform/runtime/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -33,16 +33,5 @@ protected:
     std::string Read(const std::string& AName) const { return ReadBytes(Path(AName)); }
     void Write(const std::string& AName, std::string_view ABytes) const { WriteBytes(Path(AName), ABytes); }
 };
-
-/// The names of an object's members, or one member of each item of an array, separated by blanks.
-inline std::string Listed(const TJson& AJson, std::string_view AMember = "id")
-{
-    TStringArray names;
-    for (const auto& member : AJson.Members())
-        names.push_back(member.Name);
-    for (const auto& item : AJson.Items())
-        names.push_back(item[AMember].Text());
-    return Join(names, " ");
-}
 
 } // namespace Kelm::Testing

@@ -1,10 +1,5 @@
 #include "mcp/tests/support/ProjectFixture.h"
-#include "mcp/tools/search/Kelm.MCP.Search.h"
-#include "platform/os/Path.h"
-#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Encoding.h"
-
-#include <fmt/format.h>
 
 #include <sys/stat.h>
 
@@ -14,7 +9,6 @@ namespace Kelm::Mcp {
 namespace {
 
 using namespace Testing;
-using namespace std::chrono_literals;
 using testing::HasSubstr;
 
 class SearchTools : public TProjectToolTest
@@ -95,75 +89,6 @@ TEST_F(SearchTools, ALongLineIsShownAroundItsMatchAndABinaryFileIsOnlyNamed)
 
     // The quick search for a part of the literal misses no letter that only Unicode folds to it.
     EXPECT_EQ(Listed(Search(R"({"pattern": "KELVIN"})")["matches"], "line"), "3");
-}
-
-/// Files in many folders, some with a line too long for the expression before their matches.
-TEST(TextSearch, ManyFilesAnswerAsIfSearchedOneAfterTheOther)
-{
-    const TScratchFolder folder;
-    for (int i = 0; i < 240; ++i) {
-        std::string text = i % 5 == 0 ? std::string(70'000, 'x') + "\n" : "first\n";
-        for (int match = 0; match < i % 4; ++match)
-            text += fmt::format("other\r\nFound {}.{}\r", i, match);
-        folder.Write(fmt::format("d{}/f{}.pas", i % 3, i), text);
-    }
-    std::vector<std::string> order;
-    ForEachMatchingFile(
-        folder.Path(), "*.pas", TSearchDepth::sdRecursive, [] { return false; },
-        [&](const std::string& APath) { order.push_back(ExtractRelativePath(folder.Path(), APath)); });
-
-    for (const size_t limit : {1, 50, 1000}) {
-        TTextSearch search({.Pattern = R"(found \d+\.\d)",
-                            .IsRegex = true,
-                            .MaxResults = limit,
-                            .Deadline = TickCount() + 600'000,
-                            .IsWanted = [] { return true; }});
-        search.SearchFolder(folder.Path(), "*.pas");
-        std::vector<std::string> matches, skipped;
-        for (const auto& name : order) {
-            if (matches.size() == limit)
-                break;
-            const int i = std::stoi(name.substr(name.find("/f") + 2));
-            if (i % 5 == 0)
-                skipped.push_back(name + ": 1 line(s) longer than 64 KiB not matched by the regex (first: line 1)");
-            for (int match = 0; match < i % 4 && matches.size() < limit; ++match)
-                matches.push_back(fmt::format("{}:{}:Found {}.{}", name, 3 + 2 * match, i, match));
-        }
-        std::vector<std::string> found;
-        for (const auto& match : search.Matches().Items())
-            found.push_back(
-                fmt::format("{}:{}:{}", match["file"].AsString(), match["line"].ToString(), match["text"].AsString()));
-        EXPECT_EQ(found, matches) << limit;
-        EXPECT_EQ(search.Skipped(), skipped) << limit;
-        EXPECT_EQ(search.State(), limit == 1000 ? ssRunning : ssFull) << limit;
-    }
-}
-
-TEST(TextSearch, TheDeadlineAndAStopEndASingleMatchAndAWalk)
-{
-    const TScratchFolder folder;
-    // Matching the second line would take minutes.
-    folder.Write("slow/a.pas", "a1\n" + std::string(4000, 'a') + "\na2");
-    for (int i = 0; i < 20; ++i)
-        folder.Write("idle/" + std::to_string(i) + "/other.txt", "");
-
-    for (auto [name, lines] : {std::pair{"slow", "1"}, {"idle", ""}})
-        for (auto expected : {ssTimedOut, ssAborted}) {
-            TFakeClock clock(CurrentTime());
-            int questions = 0;
-            const auto isWanted = [&] {
-                clock.Advance(expected == ssTimedOut ? 200ms : 0ms);
-                return ++questions < 10;
-            };
-            TTextSearch search({.Pattern = R"(\w*\w*\d)",
-                                .IsRegex = true,
-                                .MaxResults = 50,
-                                .Deadline = TickCount() + 1000,
-                                .IsWanted = isWanted});
-            search.SearchFolder(folder.Path(name), "*.pas");
-            EXPECT_EQ(search.State(), expected) << name;
-            EXPECT_EQ(Listed(search.Matches(), "line"), lines) << name;
-        }
 }
 
 } // namespace
