@@ -124,6 +124,8 @@ void TfrmFileEditorFrame::LayOutTabs()
 {
     valSerial.SetShowAccelChar(false);
     valPurl.SetShowAccelChar(false);
+    // The package URL grows with the name; cut, it leaves the view as wide as its window.
+    valPurl.SetEllipsisPosition(epEndEllipsis);
     lblManufacturerInfo.SetCaption(ManufacturerInfo);
     lblManufacturerInfo.SetWordWrap(true);
     const std::pair<TControl*, const char*> hints[] = {{&edtName, NameHint},

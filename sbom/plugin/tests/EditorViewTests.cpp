@@ -309,7 +309,7 @@ TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
     EXPECT_EQ(status.Caption(), "Not evaluated") << "not checked while the tab is hidden";
 }
 
-TEST_F(SbomEditorView, ALongHeaderOrValidationStatusLeavesTheViewAsWideAsItsWindow)
+TEST_F(SbomEditorView, ALongHeaderPackageUrlOrValidationStatusLeavesTheViewAsWideAsItsWindow)
 {
     auto& main = *Application().MainForm();
     main.SetBounds(main.Left(), main.Top(), 900, 700);
@@ -328,6 +328,14 @@ TEST_F(SbomEditorView, ALongHeaderOrValidationStatusLeavesTheViewAsWideAsItsWind
     auto& status = Named<TLabel>(view, "lblValidationStatus");
     ASSERT_THAT(status.Caption(), HasSubstr("checked against CycloneDX + BSI TR-03183-2"));
     FIde.Screenshot("sbom-editor-long-status");
+    EXPECT_EQ(view.Width(), width);
+    EXPECT_LE(main.Width(), 900);
+
+    Named<TPageControl>(view, "pgcMain").Choose(0);
+    Named<TEdit>(view, "edtName").SetText("A product whose name " + std::string(200, 'x'));
+    Pump();
+    ASSERT_THAT(Named<TLabel>(view, "valPurl").Caption(), HasSubstr(std::string(200, 'x')));
+    FIde.Screenshot("sbom-editor-long-purl");
     EXPECT_EQ(view.Width(), width);
     EXPECT_LE(main.Width(), 900);
 }
