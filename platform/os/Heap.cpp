@@ -19,7 +19,10 @@ std::size_t AllocatedHeapBytes()
 #ifdef __SANITIZE_ADDRESS__
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // A large block is mapped on its own and not counted among the heap's blocks in use, until the allocator's
+    // threshold has risen above its size and the same block comes from the heap instead.
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 
