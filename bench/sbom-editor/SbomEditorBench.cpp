@@ -1,8 +1,10 @@
 // A keystroke in the Name field of the SBOM editor view over an SBOM of 10,000 components: what it costs against
-// formatting that document with the runtime's JSON alone, and what a hundred of them add to the workbench's memory.
+// formatting that document with the runtime's JSON alone, and what a hundred of them add to the workbench's memory,
+// typed before the name and over the name once it is selected.
 #include "bench/support/Bench.h"
 #include "host/tests/support/HostInstallation.h"
 #include "platform/os/Files.h"
+#include "platform/os/Heap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Edits.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr int Components = 10000;
 constexpr int Keystrokes = 100;
+/// Keystrokes before those measured, so that the first's layout and the caches of drawing count for nothing.
+constexpr int Warming = 5;
 
 /// Components as a build writes them: purl, hashes, licence, properties; about 600 bytes each once formatted.
 std::string Document()
@@ -55,6 +59,35 @@ std::string Document()
     return document.Format(2);
 }
 
+struct TMemory
+{
+    double Resident;
+    double Heap;
+};
+
+TMemory Memory()
+{
+    EmptyDrawingCache();
+    // What the allocator keeps of freed blocks comes and goes with the order of the frees; without it, the resident
+    // memory is what the workbench holds.
+    ReturnFreeHeap();
+    return {ResidentMiB(), HeapMiB()};
+}
+
+/// Two rows: what the keystrokes add to the resident memory and to the heap, which also holds an undo history.
+void ReportGrowth(std::string_view AHow, const std::function<void()>& AType)
+{
+    for (int i = 0; i < Warming; ++i)
+        AType();
+    const auto before = Memory();
+    for (int i = 0; i < Keystrokes; ++i)
+        AType();
+    const auto after = Memory();
+    ReportLimit({fmt::format("memory grown by {} keystrokes {}", Keystrokes, AHow), after.Resident - before.Resident},
+                2, "MiB");
+    ReportLimit({fmt::format("heap grown by {} keystrokes {}", Keystrokes, AHow), after.Heap - before.Heap}, 2, "MiB");
+}
+
 } // namespace
 
 void Kelm::Bench::RunBenchmark()
@@ -72,34 +105,28 @@ void Kelm::Bench::RunBenchmark()
     Named<TTabSet>(page, "ViewTabs").Choose(1);
     Pump();
     auto& name = Named<TEdit>(NamedComponent(page, "frmFileEditorFrame"), "edtName");
-    // The focus that code gives a field selects its text, as on Windows; the typing goes before the name.
-    name.SetFocus();
-    name.Select(0, 0);
     const auto type = [&] {
         SendText(name, "x");
         Pump();
     };
-    for (int i = 0; i < 5; ++i)
-        type();
+    const auto buffered = [&] { return TJson::Parse(editor.GetContent())["metadata"]["component"]["name"].AsString(); };
 
-    Pump();
-    EmptyDrawingCache();
-    const auto before = ResidentMiB();
-    const auto heapBefore = HeapMiB();
-    for (int i = 0; i < Keystrokes; ++i)
-        type();
-    EmptyDrawingCache();
-    const auto grown = ResidentMiB() - before;
-    fmt::print("heap after {} keystrokes: {:+.2f} MiB\n", Keystrokes, HeapMiB() - heapBefore);
-    ReportLimit({"memory grown by 100 keystrokes", grown}, 2, "MiB");
-
+    // The focus that code gives a field selects its text, as on Windows; the typing goes before the name.
+    name.SetFocus();
+    name.Select(0, 0);
+    ReportGrowth("before the name", type);
     std::vector<double> keystrokes;
     for (int i = 0; i < 25; ++i)
         keystrokes.push_back(Milliseconds(type));
-    const auto parsed = TJson::Parse(editor.GetContent());
-    if (const auto shown = parsed["metadata"]["component"]["name"].AsString();
-        shown != std::string(130, 'x') + "Product")
+    if (const auto shown = buffered(); shown != std::string(Warming + Keystrokes + 25, 'x') + "Product")
         throw Exception("The keystrokes did not reach the buffer: " + shown + ", the edit shows " + name.Text());
+    const auto parsed = TJson::Parse(editor.GetContent());
     const auto formatting = MedianMilliseconds([&] { (void)parsed.Format(2); }, 15);
     ReportAtMost({"keystroke in Name", Median(keystrokes)}, 3, {"formatting the document", formatting});
+
+    // A person replacing the name selects it whole and types over it.
+    name.SelectAll();
+    ReportGrowth("over the selected name", type);
+    if (const auto shown = buffered(); shown != std::string(Warming + Keystrokes, 'x'))
+        throw Exception("The keystrokes did not replace the name in the buffer: " + shown);
 }
