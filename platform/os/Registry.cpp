@@ -142,9 +142,16 @@ std::optional<std::string> ReadRegistryString(TRegistryRoot ARoot, std::string_v
 
 void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::string_view AValue)
 {
+    WriteRegistryStrings(ARoot, {{std::string(AKey), std::string(AName), std::string(AValue)}});
+}
+
+void WriteRegistryStrings(TRegistryRoot ARoot, const std::vector<TRegistryValue>& AValues)
+{
     ChangeStore([&](TJson& store) {
-        auto& key = EnsureKey(store, FullKeyName(ARoot, AKey));
-        key.Set(StoredName(key, AName), AValue);
+        for (const auto& [keyName, name, value] : AValues) {
+            auto& key = EnsureKey(store, FullKeyName(ARoot, keyName));
+            key.Set(StoredName(key, name), value);
+        }
     });
 }
 

@@ -31,9 +31,19 @@ struct TRegistryKey
 std::optional<TRegistryKey> ReadRegistryKey(TRegistryRoot ARoot, std::string_view AKey);
 std::optional<std::string> ReadRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);
 
-/// Creates the key if needed. Throws EOSError when the store cannot be written, or is damaged; a damaged store is left
-/// as it is.
+struct TRegistryValue
+{
+    std::string Key;
+    std::string Name;
+    std::string Value;
+};
+
+/// Creates the key if needed. The store is rewritten only when the value differs. Throws EOSError when the store
+/// cannot be written, or is damaged; a damaged store is left as it is.
 void WriteRegistryString(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName, std::string_view AValue);
+/// Writes the values in one change of the store, which another process sees whole or not at all, and which rewrites
+/// the store only when one of them differs. Throws as WriteRegistryString does.
+void WriteRegistryStrings(TRegistryRoot ARoot, const std::vector<TRegistryValue>& AValues);
 
 /// False when there was no such value. Throws as WriteRegistryString does.
 bool DeleteRegistryValue(TRegistryRoot ARoot, std::string_view AKey, std::string_view AName);

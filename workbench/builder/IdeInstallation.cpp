@@ -32,11 +32,8 @@ std::string RootFolder()
     return given.empty() ? CombinePath(ProgramDataFolder(), "Kelm/Workbench", IdeVersion) : given;
 }
 
-void Register(const std::string& AKey, std::string_view AName, const std::string& AValue)
-{
-    if (ReadRegistryString(TRegistryRoot::rrCurrentUser, AKey, AName) != AValue)
-        WriteRegistryString(TRegistryRoot::rrCurrentUser, AKey, AName, AValue);
-}
+/// What a start registers, written in one change: the store is rewritten once, and only when something differs.
+using TRegistrations = std::vector<TRegistryValue>;
 
 TXmlDocument LoadEnvOptions(const std::string& AFile)
 {
@@ -67,24 +64,25 @@ void EnsureEntry(const TXmlElement& AList, const std::string& AFolder)
     AList.SetText(Join(entries, ";"));
 }
 
-void PublishPaths()
+void PublishPaths(TRegistrations& ARegistrations)
 {
     const auto file = EnvOptionsFile();
     const auto document = LoadEnvOptions(file);
     for (const auto& [platform, target] : Platforms) {
         const auto group = EnsurePlatformGroup(document.Root(), platform);
         const auto key = fmt::format("{}\\Library\\{}", BaseRegistryKey, platform);
-        Register(key, "Search Path", group.EnsureChild(LibraryPath).Text());
+        ARegistrations.push_back({key, "Search Path", group.EnsureChild(LibraryPath).Text()});
         EnsureEntry(group.EnsureChild(BrowsingPath), TToolchain::Installed().BrowsingFolder(target));
-        Register(key, "Browsing Path", group.Child(BrowsingPath).Text());
+        ARegistrations.push_back({key, "Browsing Path", group.Child(BrowsingPath).Text()});
     }
     ForceDirectories(ExtractFileDir(file));
     WriteIfChanged(file, document.ToBytes());
 }
 
 /// As the IDE lists an SDK that has been set up, so that the SBOM engine finds the libraries that a Linux64 program
-/// loads. SystemRoot comes last: a key without it was left half written. A default that the user chose stays.
-void RegisterNativeSdk()
+/// loads. SystemRoot comes last: a key without it was left half written by an earlier version, which wrote each value
+/// on its own. A default that the user chose stays.
+void RegisterNativeSdk(TRegistrations& ARegistrations)
 {
     const auto sdks = std::string(BaseRegistryKey) + "\\PlatformSDKs";
     const auto sdk = sdks + "\\" + NativeLinuxSdk;
@@ -94,15 +92,15 @@ void RegisterNativeSdk()
                                                   "$(SDKROOT)/usr/lib/gcc/x86_64-linux-gnu/$(GCCVERSION)"};
         constexpr int libraryType = 1;
         for (std::size_t index = 0; index < std::size(libraryFolders); ++index) {
-            Register(sdk, fmt::format("Path{}", index), libraryFolders[index]);
-            Register(sdk, fmt::format("Type{}", index), std::to_string(libraryType));
+            ARegistrations.push_back({sdk, fmt::format("Path{}", index), libraryFolders[index]});
+            ARegistrations.push_back({sdk, fmt::format("Type{}", index), std::to_string(libraryType)});
         }
-        Register(sdk, "PathCount", std::to_string(std::size(libraryFolders)));
-        Register(sdk, "SystemRoot", "/");
+        ARegistrations.push_back({sdk, "PathCount", std::to_string(std::size(libraryFolders))});
+        ARegistrations.push_back({sdk, "SystemRoot", "/"});
     }
     const auto defaultName = std::string("Default_") + Linux64Platform;
     if (!ReadRegistryString(TRegistryRoot::rrCurrentUser, sdks, defaultName))
-        Register(sdks, defaultName, NativeLinuxSdk);
+        ARegistrations.push_back({sdks, defaultName, NativeLinuxSdk});
 }
 
 } // namespace
@@ -115,10 +113,12 @@ TIdeInstallation::TIdeInstallation(std::string AProgram) : FRoot(RootFolder()), 
                 std::make_unique<TScopedEnvironmentVariable>(name, Pascal::InstallationFolderBelow(FRoot, name)));
     try {
         ForceDirectories(FRoot);
-        Register(BaseRegistryKey, "RootDir", FRoot);
-        Register(BaseRegistryKey, "App", AProgram.empty() ? ProcessImagePath(CurrentProcessId()) : AProgram);
-        PublishPaths();
-        RegisterNativeSdk();
+        TRegistrations registrations{
+            {BaseRegistryKey, "RootDir", FRoot},
+            {BaseRegistryKey, "App", AProgram.empty() ? ProcessImagePath(CurrentProcessId()) : AProgram}};
+        PublishPaths(registrations);
+        RegisterNativeSdk(registrations);
+        WriteRegistryStrings(TRegistryRoot::rrCurrentUser, registrations);
     } catch (const Exception& error) {
         FProblem = error.what();
     }

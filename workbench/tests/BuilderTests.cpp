@@ -3,6 +3,7 @@
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/MainThread.h"
 #include "workbench/builder/IdeInstallation.h"
@@ -120,6 +121,26 @@ TEST_F(Builder, AnErrorInTheFirstLineLeadsToItsTokenThoughTheCompilerCountsTheBy
     EXPECT_EQ(messages.front().Line, 1);
     Ide.Modules.ShowSource(Report(), 1, messages.front().Column);
     EXPECT_EQ(editor.View()->GetCursorPos(), (TOTAEditPos{9, 1}));
+}
+
+TEST(IdeInstallation, AFirstStartWritesTheRegistryOnceAndALaterOneNotAtAll)
+{
+    int replacements = 0;
+    const TScopedWriteHook counter([&](TWriteStep AStep, const std::string& APath) {
+        replacements += AStep == TWriteStep::wsRename && APath == RegistryFilePath();
+        return 0;
+    });
+    EXPECT_EQ(TIdeInstallation().Problem(), "");
+    EXPECT_EQ(replacements, 1);
+    const auto sdks = std::string(BaseRegistryKey) + "\\PlatformSDKs";
+    const auto listed = ReadRegistryKey(TRegistryRoot::rrCurrentUser, sdks);
+    ASSERT_TRUE(listed && listed->SubKeyNames.size() == 1);
+    const auto sdk = sdks + "\\" + listed->SubKeyNames.front();
+    EXPECT_EQ(ReadRegistryString(TRegistryRoot::rrCurrentUser, sdk, "SystemRoot"), "/");
+
+    replacements = 0;
+    EXPECT_EQ(TIdeInstallation().Problem(), "");
+    EXPECT_EQ(replacements, 0);
 }
 
 TEST_F(Builder, FindsUnitsThroughScopesAndTheLibraryPathThatTheUserKeeps)
