@@ -8,6 +8,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 using namespace Kelm;
 using namespace Kelm::Bench;
 
@@ -17,6 +19,8 @@ constexpr int UnitsPerPackage = 25;
 constexpr int ClassesPerUnit = 8;
 constexpr int MethodsPerClass = 5;
 constexpr int BinaryMegabytes = 50;
+constexpr int SmallRuns = 11;
+constexpr int LargeRuns = 3;
 
 std::string UnitName(int ANumber)
 {
@@ -76,12 +80,12 @@ void WriteBuild(const Testing::TScratchFolder& AFolder, int AUnits)
     SetFileModified(map, CurrentTime());
 }
 
-TProcessCost Generate(const Testing::TScratchFolder& AFolder, int ARuns)
+TProcessCost Generate(const Testing::TScratchFolder& AFolder)
 {
     // "-strict" makes sure that every unit was found.
     return MeasureProcess(
         {Testing::BinPath("kelmsbom"), "-project=" + AFolder.Path("App/App.dproj"), "-platform=Linux64", "-strict"}, 0,
-        ARuns);
+        1);
 }
 
 } // namespace
@@ -91,15 +95,23 @@ void Kelm::Bench::RunBenchmark()
     const Testing::TScratchFolder small;
     Testing::UsePrivateUserFolders(small);
     WriteBuild(small, 5'000);
-    const auto ours = Generate(small, 5);
-    const auto tools = MeasureProcess({"env", "-C", small.Path(), "sh", "-c",
-                                       "sha256sum App/App && sha512sum App/App && wc -l libs/*/src/*.pas App/App.map"});
-    ReportAtMost({"5,000 units in 200 packages", ours.Milliseconds}, 1.2,
-                 {"sha256sum, sha512sum and wc", tools.Milliseconds});
-    ReportLimit({"peak memory", ours.PeakMiB}, 100, "MiB");
+    // Taking turns, so that a machine that gets busier or quieter meanwhile slows both alike. On a busy machine the
+    // ratio of a single round varies by a third, so there are more rounds than elsewhere.
+    double peakMiB = 0;
+    const auto generateSmall = [&] { peakMiB = std::max(peakMiB, Generate(small).PeakMiB); };
+    const auto [ours, tools] = MedianMillisecondsInTurns(
+        generateSmall,
+        [&] {
+            MeasureProcess({"env", "-C", small.Path(), "sh", "-c",
+                            "sha256sum App/App && sha512sum App/App && wc -l libs/*/src/*.pas App/App.map"},
+                           0, 1);
+        },
+        SmallRuns);
+    ReportAtMost({"5,000 units in 200 packages", ours}, 1.2, {"sha256sum, sha512sum and wc", tools});
+    ReportLimit({"peak memory", peakMiB}, 100, "MiB");
 
     const Testing::TScratchFolder large;
     WriteBuild(large, 50'000);
-    ReportAtMost({"50,000 units in 2,000 packages", Generate(large, 3).Milliseconds}, 15,
-                 {"5,000 units", ours.Milliseconds});
+    const auto [ofLarge, ofSmall] = MedianMillisecondsInTurns([&] { Generate(large); }, generateSmall, LargeRuns);
+    ReportAtMost({"50,000 units in 2,000 packages", ofLarge}, 15, {"5,000 units", ofSmall});
 }

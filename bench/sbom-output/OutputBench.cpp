@@ -8,10 +8,9 @@ using namespace Kelm::Bench;
 
 namespace {
 
-double Convert(const std::string& AFile, const std::string& AFormat, int ARuns)
+void Convert(const std::string& AFile, const std::string& AFormat)
 {
-    return MeasureProcess({Testing::BinPath("kelmreport"), "-sbom=" + AFile, "-format=" + AFormat}, 0, ARuns)
-        .Milliseconds;
+    MeasureProcess({Testing::BinPath("kelmreport"), "-sbom=" + AFile, "-format=" + AFormat}, 0, 1);
 }
 
 } // namespace
@@ -20,6 +19,5 @@ void Kelm::Bench::RunBenchmark()
 {
     const TSbomSizes sboms;
     for (const std::string format : {"spdx", "pdf"})
-        sboms.ReportGrowth(
-            format, [&](const std::string& AFile, int ARuns) { return Convert(AFile, format, ARuns); }, 1);
+        sboms.ReportGrowth(format, [&](const std::string& AFile) { Convert(AFile, format); });
 }

@@ -18,7 +18,7 @@ using namespace Kelm::Testing;
 
 namespace {
 
-constexpr int Runs = 15;
+constexpr int ReleaseRuns = 20;
 constexpr int DebugRuns = 40;
 
 void Compile(TMcpClient& AClient, std::string_view AConfiguration)
@@ -82,48 +82,57 @@ private:
     std::optional<TMcpClient> FClient;
 };
 
+/// Over pairs of rounds in both orders, the median of the mean difference within a pair: the second build of a round
+/// takes longer than the first, whichever workbench runs it.
+double CostOverPairs(const std::vector<double>& ADifferences)
+{
+    std::vector<double> costs;
+    for (size_t pair = 0; pair + 1 < ADifferences.size(); pair += 2)
+        costs.push_back((ADifferences[pair] + ADifferences[pair + 1]) / 2);
+    return Median(std::move(costs));
+}
+
 } // namespace
 
 void Kelm::Bench::RunBenchmark()
 {
     TBench with(true);
     TBench without(false, with.Example().SecondProject());
-    // Taking turns, so that a machine that gets busier slows both alike. A Debug build costs the plug-in well under a
-    // millisecond of a build of some 190 ms that varies by more than that from run to run, and the second build of a
-    // round takes longer than the first, whichever workbench runs it. So rounds come in pairs of both orders, and the
-    // cost is the median over the pairs of the mean difference within a pair.
-    std::vector<double> release[2], debug[2], debugDifference;
+    const auto& example = with.Example();
+    const auto runKelmsbom = [&] {
+        const auto result = RunAndCapture(
+            {BinPath("kelmsbom"), {"-project=" + example.SecondProject(), "-platform=Linux64", "-config=Release"}});
+        if (!result.Succeeded())
+            throw Exception(result.Output);
+    };
+    // Taking turns, so that a machine that gets busier slows all alike: a build varies from run to run by more than
+    // the plug-in adds to it, and a Debug build costs the plug-in well under a millisecond of some 190 ms. So the
+    // rounds come in pairs of both orders, the kelmsbom run that the Release build's SBOM is held against takes its
+    // turn in each of the first rounds, and each cost is a median over the pairs.
+    std::vector<double> release[2], debug[2], releaseDifference, debugDifference, kelmsbom;
     for (int run = 0; run < DebugRuns; ++run) {
         std::array<TBench*, 2> order{&with, &without};
         if (run % 2 == 1)
             std::swap(order[0], order[1]);
-        double debugTime[2] = {};
+        double releaseTime[2] = {}, debugTime[2] = {};
         for (auto* bench : order) {
-            if (run < Runs)
-                release[bench == &without].push_back(bench->Time("Release"));
-            debugTime[bench == &without] = bench->Time("Debug");
-            debug[bench == &without].push_back(debugTime[bench == &without]);
+            const int index = bench == &without;
+            if (run < ReleaseRuns)
+                release[index].push_back(releaseTime[index] = bench->Time("Release"));
+            debug[index].push_back(debugTime[index] = bench->Time("Debug"));
+        }
+        if (run < ReleaseRuns) {
+            releaseDifference.push_back(releaseTime[0] - releaseTime[1]);
+            kelmsbom.push_back(Milliseconds(runKelmsbom));
         }
         debugDifference.push_back(debugTime[0] - debugTime[1]);
     }
-    std::vector<double> debugCost;
-    for (size_t pair = 0; pair + 1 < debugDifference.size(); pair += 2)
-        debugCost.push_back((debugDifference[pair] + debugDifference[pair + 1]) / 2);
-    if (!FileExists(with.Example().Path("InvoiceTests/Linux64/Release/InvoiceTests.cdx.json")))
+    if (!FileExists(example.Path("InvoiceTests/Linux64/Release/InvoiceTests.cdx.json")))
         throw Exception("The Release build wrote no SBOM");
-    const auto& example = with.Example();
-    const auto kelmsbom = MedianMilliseconds(
-        [&] {
-            const auto result = RunAndCapture(
-                {BinPath("kelmsbom"), {"-project=" + example.SecondProject(), "-platform=Linux64", "-config=Release"}});
-            if (!result.Succeeded())
-                throw Exception(result.Output);
-        },
-        Runs);
     fmt::print("project_compile of InvoiceTests, Linux64, mode build: Release {:.0f} ms with the plug-in, {:.0f} ms "
                "without; Debug {:.0f} ms with, {:.0f} ms without\n",
                Median(release[0]), Median(release[1]), Median(debug[0]), Median(debug[1]));
-    ReportAtMost({"SBOM added to a Release build", Median(release[0]) - Median(release[1])}, 1.2,
-                 {"kelmsbom for the same build", kelmsbom});
-    ReportLimit({"plug-in's cost on a Debug build", Median(debugCost)}, 5, "ms");
+    ReportAtMost({"SBOM added to a Release build", CostOverPairs(releaseDifference)}, 1.2,
+                 {"kelmsbom for the same build", Median(kelmsbom)});
+    ReportLimit({"plug-in's cost on a Debug build", CostOverPairs(debugDifference)}, 5, "ms");
 }

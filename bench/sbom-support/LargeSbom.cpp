@@ -73,11 +73,12 @@ TSbomSizes::TSbomSizes()
     WriteLargeSbom(Large, 100'000);
 }
 
-void TSbomSizes::ReportGrowth(const std::string& AWhat,
-                              const std::function<double(const std::string&, int)>& AMilliseconds, int ALargeRuns) const
+void TSbomSizes::ReportGrowth(const std::string& AWhat, const std::function<void(const std::string&)>& ARun,
+                              int ARuns) const
 {
-    ReportAtMost({fmt::format("{}, 100,000 components", AWhat), AMilliseconds(Large, ALargeRuns)}, 15,
-                 {"10,000 components", AMilliseconds(Small, 3)});
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    const auto [large, small] = MedianMillisecondsInTurns([&] { ARun(Large); }, [&] { ARun(Small); }, ARuns);
+    ReportAtMost({fmt::format("{}, 100,000 components", AWhat), large}, 15, {"10,000 components", small});
 }
 
 } // namespace Kelm::Bench

@@ -18,9 +18,9 @@ public:
     TSbomSizes();
 
     /// Reports how the time of the large SBOM grows against the small one's; ten times the components may take 15
-    /// times as long. AMilliseconds measures one file in so many runs.
-    void ReportGrowth(const std::string& AWhat, const std::function<double(const std::string&, int)>& AMilliseconds,
-                      int ALargeRuns = 3) const;
+    /// times as long. ARun handles one file once; each file is handled ARuns times, in turns with the other.
+    void ReportGrowth(const std::string& AWhat, const std::function<void(const std::string&)>& ARun,
+                      int ARuns = 3) const;
 
 private:
     Testing::TScratchFolder FFolder;

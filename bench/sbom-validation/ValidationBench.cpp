@@ -10,12 +10,11 @@ using namespace Kelm::Bench;
 
 namespace {
 
-TProcessCost Validate(const std::string& AFile, const std::string& AProfile, int ARuns)
+TProcessCost Validate(const std::string& AFile, const std::string& AProfile)
 {
     // The sample names no creators, so the stricter profiles report errors for every component.
     const int exitCode = AProfile == "cyclonedx" ? 0 : 2;
-    return MeasureProcess({Testing::BinPath("kelmsbom"), "-validate=" + AFile, "-profile=" + AProfile}, exitCode,
-                          ARuns);
+    return MeasureProcess({Testing::BinPath("kelmsbom"), "-validate=" + AFile, "-profile=" + AProfile}, exitCode, 1);
 }
 
 } // namespace
@@ -26,7 +25,7 @@ void Kelm::Bench::RunBenchmark()
     // Taking turns, so that a machine that gets busier meanwhile slows both alike.
     double peakMiB = 0;
     const auto [ours, node] = MedianMillisecondsInTurns(
-        [&] { peakMiB = std::max(peakMiB, Validate(sboms.Small, "cyclonedx", 1).PeakMiB); },
+        [&] { peakMiB = std::max(peakMiB, Validate(sboms.Small, "cyclonedx").PeakMiB); },
         [&] {
             MeasureProcess(
                 {Testing::NodeProgram(), Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small}, 0,
@@ -36,6 +35,5 @@ void Kelm::Bench::RunBenchmark()
     ReportLimit({"peak memory", peakMiB}, 100, "MiB");
 
     for (const std::string profile : {"cyclonedx", "bsi", "cisa-2026"})
-        sboms.ReportGrowth(
-            profile, [&](const std::string& AFile, int ARuns) { return Validate(AFile, profile, ARuns).Milliseconds; });
+        sboms.ReportGrowth(profile, [&](const std::string& AFile) { Validate(AFile, profile); });
 }
