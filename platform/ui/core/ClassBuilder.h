@@ -147,16 +147,24 @@ T Unpack(const TValue& AValue)
     }
 }
 
-template <class TClass, class TResult, class... TParams, std::size_t... Index>
-TValue Call(auto AMethod, TPersistent& AObject, std::vector<TValue> AArguments, std::index_sequence<Index...>)
+/// A left-out argument is empty, which unpacks to the type's default.
+template <class T>
+T UnpackArgument(const std::vector<TValue>& AArguments, std::size_t AIndex)
 {
-    AArguments.resize(sizeof...(TParams));
+    return AIndex < AArguments.size() ? Unpack<T>(AArguments[AIndex]) : Unpack<T>(TValue());
+}
+
+// The arguments are read where they are: add-ons call such methods once for each node of a tree.
+template <class TClass, class TResult, class... TParams, std::size_t... Index>
+TValue Call(auto AMethod, TPersistent& AObject, [[maybe_unused]] const std::vector<TValue>& AArguments,
+            std::index_sequence<Index...>)
+{
     auto& object = static_cast<TClass&>(AObject);
     if constexpr (std::is_void_v<TResult>) {
-        AMethod(object, Unpack<TParams>(AArguments[Index])...);
+        AMethod(object, UnpackArgument<TParams>(AArguments, Index)...);
         return {};
     } else {
-        return Pack(AMethod(object, Unpack<TParams>(AArguments[Index])...));
+        return Pack(AMethod(object, UnpackArgument<TParams>(AArguments, Index)...));
     }
 }
 
