@@ -61,13 +61,17 @@ std::optional<std::vector<std::string>> ReadLines()
     if (!first || !next || !text)
         return std::nullopt;
     std::vector<std::string> lines;
+    // A full view has tens of thousands of lines, so the arguments are made once and only their node changes.
+    std::vector<TValue> ofNode(1), textOfNode{TValue(), std::int64_t{0}};
     for (void* node = NodeOf(first->Invoke(*tree, {})); node;) {
         if (std::ssize(lines) >= MaxMessageLines)
             return std::nullopt;
-        const auto line = text->Invoke(*tree, {node, std::int64_t{0}});
-        const auto* lineText = std::get_if<std::string>(&line);
-        lines.push_back(lineText ? *lineText : std::string());
-        void* following = NodeOf(next->Invoke(*tree, {node}));
+        textOfNode[0] = node;
+        auto line = text->Invoke(*tree, textOfNode);
+        auto* lineText = std::get_if<std::string>(&line);
+        lines.push_back(lineText ? std::move(*lineText) : std::string());
+        ofNode[0] = node;
+        void* following = NodeOf(next->Invoke(*tree, ofNode));
         if (following == node)
             return std::nullopt;
         node = following;
@@ -87,10 +91,10 @@ TMessageCounts CountMessageLines(const std::vector<std::string>& ALines)
                 counts.Cancelled = closing == TClosing::Cancelled;
             continue;
         }
-        const auto word = LowerCase(match->Group(1));
-        if (word == "warnung" || word == "warning")
+        const auto word = match->Groups.at(1);
+        if (SameText(word, "Warnung") || SameText(word, "Warning"))
             ++counts.Warnings;
-        else if (word == "hinweis" || word == "hint")
+        else if (SameText(word, "Hinweis") || SameText(word, "Hint"))
             ++counts.Hints;
         else
             ++counts.Errors;
