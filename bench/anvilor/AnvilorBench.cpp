@@ -25,6 +25,8 @@ using namespace Kelm::Testing;
 namespace {
 
 constexpr int Runs = 5;
+/// Counting takes milliseconds where a build takes a second, so it can afford the median of more turns.
+constexpr int CountingRuns = 15;
 constexpr int MessageLines = MaxMessageLines - 1;
 const std::vector<TBuildCell> Cells = {
     {"Linux64", "Debug"}, {"Linux64", "Release"}, {"Win64", "Debug"}, {"Win64", "Release"}};
@@ -113,7 +115,7 @@ void MeasureCounting()
             for (const auto& line : lines)
                 matched += tag.Match(line).has_value();
         },
-        [] { (void)TBuildMessageReader().ReadCounts(); }, Runs);
+        [] { (void)TBuildMessageReader().ReadCounts(); }, CountingRuns);
     fmt::print("{} lines: counted from the message view in {:.1f} ms, one pass over the array {:.1f} ms ({} matched)\n",
                MessageLines, reading, onePass, matched);
     ReportAtMost({"counting the message view", reading}, 4, {"one pass of the expression", onePass});
