@@ -208,6 +208,18 @@ TEST(CycloneDxRules, AMemberNamedTwiceInOneObjectIsAnError)
     EXPECT_EQ(result.Findings[1].Message,
               R"(The member "type" appears 3 times in this object - readers disagree on which one counts.)");
     EXPECT_EQ(ValidateSBOM(sbom, spBSI).CountOf(fsError), 3);
+
+    // A large object is counted another way, with the same findings.
+    auto large = FaultlessSbom();
+    auto& metadata = *large.Find("metadata");
+    for (int member = 0; member < 30; ++member)
+        metadata.Add(fmt::format("x{}", member % 20), member);
+    TStringArray repeated;
+    for (const auto& finding : ValidateCycloneDx(large).Findings)
+        if (finding.RuleId == "CDX001")
+            repeated.push_back(finding.Field +
+                               (finding.Message.find("appears 2 times") != std::string::npos ? "" : "?"));
+    EXPECT_EQ(Join(repeated, " "), "x0 x1 x2 x3 x4 x5 x6 x7 x8 x9");
 }
 
 TEST(CycloneDxRules, NestingIsBounded)

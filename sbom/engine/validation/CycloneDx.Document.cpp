@@ -12,6 +12,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace Kelm::Sbom {
@@ -157,21 +158,41 @@ TRefLocations CheckBomRefs(const TFindingSite& ARoot, const TBomRefs& ARefs)
     return locations;
 }
 
+/// Calls AOnRepeated with each name that more than one member has, and how many have it, in the order of the names'
+/// first members.
+template <typename TOnRepeated>
+void ForEachRepeatedName(const std::vector<TJsonMember>& AMembers, TOnRepeated AOnRepeated)
+{
+    // Nearly every object has a handful of members; comparing each with the others needs no table then.
+    constexpr std::size_t SmallObject = 16;
+    if (AMembers.size() <= SmallObject) {
+        for (auto member = AMembers.begin(); member != AMembers.end(); ++member) {
+            const auto same = [&](const TJsonMember& AOther) { return AOther.Name == member->Name; };
+            if (std::none_of(AMembers.begin(), member, same))
+                if (const auto count = std::count_if(member, AMembers.end(), same); count > 1)
+                    AOnRepeated(member->Name, count);
+        }
+        return;
+    }
+    std::unordered_map<std::string_view, std::ptrdiff_t> counts;
+    for (const auto& member : AMembers)
+        ++counts[member.Name];
+    for (const auto& member : AMembers)
+        if (const auto count = std::exchange(counts[member.Name], 0); count > 1)
+            AOnRepeated(member.Name, count);
+}
+
 /// JSON leaves it to the reader which of two members of one name counts: this check reads the first, most libraries
 /// the last, so a document that passes here could fail there.
 void CheckRepeatedMembers(const TFindingSite& ARoot, const TJson& AValue, std::string& APath)
 {
-    std::unordered_map<std::string_view, int> counts;
-    for (const auto& [name, value] : AValue.Members())
-        ++counts[name];
-    for (const auto& [name, value] : AValue.Members())
-        if (const auto count = std::exchange(counts[name], 0); count > 1)
-            ARoot.At(APath).Error(
-                "CDX001", name,
-                fmt::format(
-                    R"(The member "{}" appears {} times in this object - readers disagree on which one counts.)", name,
-                    count),
-                "Write each member once.");
+    ForEachRepeatedName(AValue.Members(), [&](const std::string& AName, std::ptrdiff_t ACount) {
+        ARoot.At(APath).Error(
+            "CDX001", AName,
+            fmt::format(R"(The member "{}" appears {} times in this object - readers disagree on which one counts.)",
+                        AName, ACount),
+            "Write each member once.");
+    });
     for (const auto& [name, value] : AValue.Members()) {
         const TPathStep step(APath, name);
         CheckRepeatedMembers(ARoot, value, APath);
