@@ -43,11 +43,24 @@ void ForEachLine(const std::string& AFile, TOnLine AOnLine)
         AOnLine(begun);
 }
 
-size_t SkipWhile(std::string_view AText, size_t AFrom, bool (*AAccept)(char))
+template <typename TAccept>
+size_t SkipWhile(std::string_view AText, size_t AFrom, TAccept AAccept)
 {
     while (AFrom < AText.size() && AAccept(AText[AFrom]))
         ++AFrom;
     return AFrom;
+}
+
+/// Where a column of digits ends that follows the blanks at AFrom; npos where there is none, where no blank parts it
+/// from the column before, and where AFrom is npos.
+template <typename TIsDigit>
+size_t ColumnEnd(std::string_view ALine, size_t AFrom, TIsDigit AIsDigit)
+{
+    if (AFrom == std::string_view::npos)
+        return AFrom;
+    const auto start = SkipWhile(ALine, AFrom, IsBlank);
+    const auto end = SkipWhile(ALine, start, AIsDigit);
+    return end == start || (start == AFrom && AFrom > 0) ? std::string_view::npos : end;
 }
 
 /// The input file of an input-section line: three hexadecimal columns, a decimal one, nine blanks, "file:(section)".
@@ -55,14 +68,14 @@ size_t SkipWhile(std::string_view AText, size_t AFrom, bool (*AAccept)(char))
 std::string_view LldInputFile(std::string_view ALine)
 {
     constexpr std::string_view indentation = "         ";
-    size_t at = 0;
-    for (const auto isDigit : {IsHexDigit, IsHexDigit, IsHexDigit, IsAsciiDigit}) {
-        const auto start = SkipWhile(ALine, at, IsBlank);
-        const auto end = SkipWhile(ALine, start, isDigit);
-        if (end == start || (start == at && at > 0))
-            return {};
-        at = end;
-    }
+    // A large program's map has millions of lines: the digits are tested inline, not through a pointer.
+    const auto hex = [](char AChar) { return IsHexDigit(AChar); };
+    auto at = ColumnEnd(ALine, 0, hex);
+    at = ColumnEnd(ALine, at, hex);
+    at = ColumnEnd(ALine, at, hex);
+    at = ColumnEnd(ALine, at, [](char AChar) { return IsAsciiDigit(AChar); });
+    if (at == std::string_view::npos)
+        return {};
     auto rest = ALine.substr(at);
     if (!rest.starts_with(indentation))
         return {};
