@@ -143,18 +143,19 @@ std::string TSpdxBuilder::PackageId(const TJson& AComponent) const
 
 void TSpdxBuilder::EmitPackage(const TJson& AComponent)
 {
-    DescribePackage(FGraph.NewElement("software_Package", PackageId(AComponent)), AComponent);
+    const auto package = PackageId(AComponent);
+    DescribePackage(FGraph.NewElement("software_Package", package), AComponent);
     FDroppedIsExternal += AComponent.Has("isExternal");
     FDroppedScope += !JsonGetStr(AComponent, "scope").empty();
-    EmitLicenses(AComponent);
-    EmitFileArtifact(AComponent);
+    EmitLicenses(AComponent, package);
+    EmitFileArtifact(AComponent, package);
 
     TStringArray nestedIds;
     for (const auto& nested : ObjectsOf(AComponent["components"])) {
         EmitPackage(nested);
         nestedIds.push_back(PackageId(nested));
     }
-    FGraph.AddRelationship({PackageId(AComponent), "contains", std::move(nestedIds)});
+    FGraph.AddRelationship({package, "contains", std::move(nestedIds)});
 }
 
 void TSpdxBuilder::DescribePackage(TJson& APackage, const TJson& AComponent)
@@ -181,7 +182,7 @@ bool TSpdxBuilder::AcceptExpression(const std::string& AText)
     return isValid;
 }
 
-void TSpdxBuilder::EmitLicenses(const TJson& AComponent)
+void TSpdxBuilder::EmitLicenses(const TJson& AComponent, const std::string& APackage)
 {
     TUniqueTexts concluded, declared;
     for (const auto& entry : AComponent["licenses"].Items()) {
@@ -193,16 +194,15 @@ void TSpdxBuilder::EmitLicenses(const TJson& AComponent)
         if (!text.empty())
             list.Add(FGraph.LicenseElementId(text));
     }
-    const auto package = PackageId(AComponent);
-    FGraph.AddRelationship({package, "hasConcludedLicense", concluded.Texts()});
-    FGraph.AddRelationship({package, "hasDeclaredLicense", declared.Texts()});
+    FGraph.AddRelationship({APackage, "hasConcludedLicense", concluded.Texts()});
+    FGraph.AddRelationship({APackage, "hasDeclaredLicense", declared.Texts()});
 
     if (const auto effective = PropertyValue(AComponent, PropertyEffectiveLicence); AcceptExpression(effective))
         FGraph.AddRelationship(
-            {package, "other", {FGraph.LicenseElementId(effective)}, "complete", "hasEffectiveLicense"});
+            {APackage, "other", {FGraph.LicenseElementId(effective)}, "complete", "hasEffectiveLicense"});
 }
 
-void TSpdxBuilder::EmitFileArtifact(const TJson& AComponent)
+void TSpdxBuilder::EmitFileArtifact(const TJson& AComponent, const std::string& APackage)
 {
     TDeliverable deliverable(AComponent);
     if (!deliverable.IsKnown())
@@ -215,7 +215,7 @@ void TSpdxBuilder::EmitFileArtifact(const TJson& AComponent)
     EmitAdditionalPurposes(file, AComponent);
     for (const auto& url : deliverable.Urls.Texts())
         AddExternalRef(file, "binaryArtifact", url);
-    FGraph.AddRelationship({PackageId(AComponent), "hasDistributionArtifact", {id}, "complete"});
+    FGraph.AddRelationship({APackage, "hasDistributionArtifact", {id}, "complete"});
 }
 
 } // namespace Kelm::Sbom::Spdx

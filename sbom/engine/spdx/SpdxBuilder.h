@@ -27,8 +27,9 @@ private:
     std::string PackageId(const TJson& AComponent) const;
     void EmitPackage(const TJson& AComponent);
     void DescribePackage(TJson& APackage, const TJson& AComponent);
-    void EmitLicenses(const TJson& AComponent);
-    void EmitFileArtifact(const TJson& AComponent);
+    // APackage is the component's package id.
+    void EmitLicenses(const TJson& AComponent, const std::string& APackage);
+    void EmitFileArtifact(const TJson& AComponent, const std::string& APackage);
     bool AcceptExpression(const std::string& AText);
 
     const TJson& FRoot;
