@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <functional>
 
 using namespace Kelm;
 using namespace Kelm::Bench;
@@ -18,7 +19,7 @@ using namespace Kelm::Testing;
 
 namespace {
 
-constexpr int ReleaseRuns = 20;
+constexpr int ReleaseRuns = 30;
 constexpr int DebugRuns = 40;
 
 void Compile(TMcpClient& AClient, std::string_view AConfiguration)
@@ -82,14 +83,38 @@ private:
     std::optional<TMcpClient> FClient;
 };
 
-/// Over pairs of rounds in both orders, the median of the mean difference within a pair: the second build of a round
-/// takes longer than the first, whichever workbench runs it.
-double CostOverPairs(const std::vector<double>& ADifferences)
+/// The builds of one configuration in both workbenches, round by round.
+struct TRounds
 {
-    std::vector<double> costs;
-    for (size_t pair = 0; pair + 1 < ADifferences.size(); pair += 2)
-        costs.push_back((ADifferences[pair] + ADifferences[pair + 1]) / 2);
-    return Median(std::move(costs));
+    std::vector<double> With, Without;
+
+    /// Over pairs of rounds in both orders, the median of the mean difference within a pair: the second build of a
+    /// round takes longer than the first, whichever workbench runs it.
+    double Cost() const
+    {
+        std::vector<double> costs;
+        for (size_t pair = 0; pair + 1 < With.size(); pair += 2)
+            costs.push_back((With[pair] - Without[pair] + With[pair + 1] - Without[pair + 1]) / 2);
+        return Median(std::move(costs));
+    }
+};
+
+/// Taking turns, so that a machine that gets busier slows both alike; AAfterRound measures the yardstick in the same
+/// rounds.
+TRounds BuildInTurns(
+    TBench& AWith, TBench& AWithout, std::string_view AConfiguration, int ARuns,
+    const std::function<void()>& AAfterRound = [] {})
+{
+    TRounds rounds;
+    for (int run = 0; run < ARuns; ++run) {
+        std::array<TBench*, 2> order{&AWith, &AWithout};
+        if (run % 2 == 1)
+            std::swap(order[0], order[1]);
+        for (auto* bench : order)
+            (bench == &AWith ? rounds.With : rounds.Without).push_back(bench->Time(AConfiguration));
+        AAfterRound();
+    }
+    return rounds;
 }
 
 } // namespace
@@ -99,40 +124,25 @@ void Kelm::Bench::RunBenchmark()
     TBench with(true);
     TBench without(false, with.Example().SecondProject());
     const auto& example = with.Example();
-    const auto runKelmsbom = [&] {
-        const auto result = RunAndCapture(
-            {BinPath("kelmsbom"), {"-project=" + example.SecondProject(), "-platform=Linux64", "-config=Release"}});
-        if (!result.Succeeded())
-            throw Exception(result.Output);
-    };
-    // Taking turns, so that a machine that gets busier slows all alike: a build varies from run to run by more than
-    // the plug-in adds to it, and a Debug build costs the plug-in well under a millisecond of some 190 ms. So the
-    // rounds come in pairs of both orders, the kelmsbom run that the Release build's SBOM is held against takes its
-    // turn in each of the first rounds, and each cost is a median over the pairs.
-    std::vector<double> release[2], debug[2], releaseDifference, debugDifference, kelmsbom;
-    for (int run = 0; run < DebugRuns; ++run) {
-        std::array<TBench*, 2> order{&with, &without};
-        if (run % 2 == 1)
-            std::swap(order[0], order[1]);
-        double releaseTime[2] = {}, debugTime[2] = {};
-        for (auto* bench : order) {
-            const int index = bench == &without;
-            if (run < ReleaseRuns)
-                release[index].push_back(releaseTime[index] = bench->Time("Release"));
-            debug[index].push_back(debugTime[index] = bench->Time("Debug"));
-        }
-        if (run < ReleaseRuns) {
-            releaseDifference.push_back(releaseTime[0] - releaseTime[1]);
-            kelmsbom.push_back(Milliseconds(runKelmsbom));
-        }
-        debugDifference.push_back(debugTime[0] - debugTime[1]);
-    }
+    // A build varies from run to run by more than the plug-in adds to it, and a Debug build costs the plug-in well
+    // under a millisecond of some 190 ms: hence the pairs of rounds, and more of them than elsewhere. The Debug
+    // builds have rounds of their own, so that the SBOM of a Release build weighs on none of them.
+    std::vector<double> kelmsbom;
+    const auto release = BuildInTurns(with, without, "Release", ReleaseRuns, [&] {
+        kelmsbom.push_back(Milliseconds([&] {
+            const auto result = RunAndCapture(
+                {BinPath("kelmsbom"), {"-project=" + example.SecondProject(), "-platform=Linux64", "-config=Release"}});
+            if (!result.Succeeded())
+                throw Exception(result.Output);
+        }));
+    });
     if (!FileExists(example.Path("InvoiceTests/Linux64/Release/InvoiceTests.cdx.json")))
         throw Exception("The Release build wrote no SBOM");
+    const auto debug = BuildInTurns(with, without, "Debug", DebugRuns);
     fmt::print("project_compile of InvoiceTests, Linux64, mode build: Release {:.0f} ms with the plug-in, {:.0f} ms "
                "without; Debug {:.0f} ms with, {:.0f} ms without\n",
-               Median(release[0]), Median(release[1]), Median(debug[0]), Median(debug[1]));
-    ReportAtMost({"SBOM added to a Release build", CostOverPairs(releaseDifference)}, 1.2,
+               Median(release.With), Median(release.Without), Median(debug.With), Median(debug.Without));
+    ReportAtMost({"SBOM added to a Release build", release.Cost()}, 1.2,
                  {"kelmsbom for the same build", Median(kelmsbom)});
-    ReportLimit({"plug-in's cost on a Debug build", CostOverPairs(debugDifference)}, 5, "ms");
+    ReportLimit({"plug-in's cost on a Debug build", debug.Cost()}, 5, "ms");
 }
