@@ -307,13 +307,43 @@ std::string FloatToStr(double AValue)
     return fmt::format("{:.15G}", AValue);
 }
 
+namespace {
+
+/// The parts of a version between its dots, without copying them; "0" once they have run out.
+class TVersionParts
+{
+public:
+    explicit TVersionParts(std::string_view AVersion) : FRest(TrimView(AVersion)), FLeft(!FRest.empty()) {}
+
+    bool Left() const { return FLeft; }
+
+    std::string_view Next()
+    {
+        if (!FLeft)
+            return "0";
+        const auto dot = FRest.find('.');
+        const auto part = FRest.substr(0, dot);
+        if (dot == std::string_view::npos)
+            FLeft = false;
+        else
+            FRest.remove_prefix(dot + 1);
+        return part;
+    }
+
+private:
+    std::string_view FRest;
+    bool FLeft;
+};
+
+} // namespace
+
+// A products list compares two versions for each product each time it is filtered, so nothing is copied.
 int CompareVersions(std::string_view ALeft, std::string_view ARight)
 {
-    const auto left = Split(Trim(ALeft), '.');
-    const auto right = Split(Trim(ARight), '.');
-    for (size_t i = 0; i < std::max({left.size(), right.size(), size_t{1}}); ++i) {
-        const std::string a = i < left.size() ? left[i] : "0";
-        const std::string b = i < right.size() ? right[i] : "0";
+    TVersionParts left(ALeft), right(ARight);
+    do {
+        const auto a = left.Next();
+        const auto b = right.Next();
         const auto numberA = TryStrToInt(a);
         const auto numberB = TryStrToInt(b);
         if (numberA && numberB) {
@@ -322,7 +352,7 @@ int CompareVersions(std::string_view ALeft, std::string_view ARight)
         } else if (const int order = a.compare(b); order != 0) {
             return order;
         }
-    }
+    } while (left.Left() || right.Left());
     return 0;
 }
 
