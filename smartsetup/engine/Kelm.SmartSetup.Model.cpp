@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 namespace Kelm::SmartSetup {
 namespace {
@@ -78,83 +80,79 @@ public:
     {
         const auto remote = ParseAnswer(ARemoteJson, "list-remote output");
         const auto installed = ParseAnswer(AInstalledJson, "list output");
-        std::map<std::string, TProductInfo, std::less<>> products;
+        TProducts products;
         if (remote)
             for (const auto& [id, value] : remote->Members())
                 MergeRemote(Entry(products, id), value);
         if (installed)
             for (const auto& [id, value] : installed->Members())
                 MergeInstalled(Entry(products, id), value);
-        FProducts = std::move(products);
+        Keep(products);
     }
 
     bool TryGetProduct(std::string_view AId, TProductInfo& AInfo) const override
     {
-        const auto found = FProducts.find(AId);
-        AInfo = found != FProducts.end() ? found->second : TProductInfo{};
-        return found != FProducts.end();
+        const auto* product = Find(AId);
+        AInfo = product ? *product : TProductInfo{};
+        return product != nullptr;
     }
 
-    std::vector<TProductInfo> All() const override
+    std::vector<TProductInfo> All() const override { return FSorted; }
+
+    void ForEach(const std::function<void(const TProductInfo&)>& AVisit) const override
     {
-        std::vector<TProductInfo> all;
-        all.reserve(FProducts.size());
-        for (const auto& [id, product] : FProducts)
-            all.push_back(product);
-        std::stable_sort(all.begin(), all.end(),
-                         [](const auto& a, const auto& b) { return LessIgnoringCase(a.Id, b.Id); });
-        return all;
+        for (const auto& product : FSorted)
+            AVisit(product);
     }
 
     TCatalogCounts Counts() const override
     {
-        TCatalogCounts counts;
-        for (const auto& [id, product] : FProducts) {
-            ++counts.Total;
-            counts.Installed += product.Installed;
-            counts.Updatable += product.Status() == TProductStatus::psUpdateAvailable;
-            counts.Pinned += product.Pinned;
-            counts.Selected += product.Selected;
-        }
+        auto counts = FFixedCounts;
+        counts.Selected = FSelectedCount;
         return counts;
     }
 
     std::vector<std::string> Servers() const override
     {
         std::vector<std::string> servers;
-        for (const auto& [id, product] : FProducts)
-            if (!product.Server.empty() && std::find(servers.begin(), servers.end(), product.Server) == servers.end())
-                servers.push_back(product.Server);
+        ForEachByExactId([&](const TProductInfo& AProduct) {
+            if (!AProduct.Server.empty() && std::find(servers.begin(), servers.end(), AProduct.Server) == servers.end())
+                servers.push_back(AProduct.Server);
+        });
         std::stable_sort(servers.begin(), servers.end(), LessIgnoringCase);
         return servers;
     }
 
     void SetSelected(std::string_view AId, bool AValue) override
     {
-        if (const auto found = FProducts.find(AId); found != FProducts.end())
-            found->second.Selected = AValue;
+        if (auto* product = Find(AId))
+            Select(*product, AValue);
     }
 
     bool IsSelected(std::string_view AId) const override
     {
-        const auto found = FProducts.find(AId);
-        return found != FProducts.end() && found->second.Selected;
+        const auto* product = Find(AId);
+        return product && product->Selected;
     }
 
     std::vector<std::string> SelectedIds() const override
     {
         std::vector<std::string> ids;
-        for (const auto& [id, product] : FProducts)
-            if (product.Selected)
-                ids.push_back(id);
+        if (FSelectedCount == 0)
+            return ids;
+        ForEachByExactId([&](const TProductInfo& AProduct) {
+            if (AProduct.Selected)
+                ids.push_back(AProduct.Id);
+        });
         std::stable_sort(ids.begin(), ids.end(), LessIgnoringCase);
         return ids;
     }
 
     void ClearSelection() override
     {
-        for (auto& [id, product] : FProducts)
+        for (auto& product : FSorted)
             product.Selected = false;
+        FSelectedCount = 0;
     }
 
     int CarrySelection(const ISmartSetupCatalog* ASource) override
@@ -163,8 +161,8 @@ public:
             return 0;
         int missing = 0;
         for (const auto& id : ASource->SelectedIds()) {
-            if (const auto found = FProducts.find(id); found != FProducts.end())
-                found->second.Selected = true;
+            if (auto* product = Find(id))
+                Select(*product, true);
             else
                 ++missing;
         }
@@ -208,7 +206,63 @@ private:
         AProduct.Ides = AValue.IsObject() ? ReadIdes(AValue, AProduct.Id) : std::vector<TProductIde>{};
     }
 
-    TProducts FProducts;
+    // The products window walks all products at each keystroke in its search box. Copied in the order of that walk,
+    // they and their texts lie one after the other in memory, which a list of tens of thousands reads far faster than
+    // the nodes of the map in which they were merged.
+    void Keep(const TProducts& AProducts)
+    {
+        std::vector<const TProductInfo*> order;
+        for (const auto& [id, product] : AProducts)
+            order.push_back(&product);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const TProductInfo* A, const TProductInfo* B) { return LessIgnoringCase(A->Id, B->Id); });
+        FSorted.clear();
+        FSorted.reserve(order.size());
+        FFixedCounts = {};
+        FSelectedCount = 0;
+        for (const auto* product : order) {
+            FSorted.push_back(*product);
+            ++FFixedCounts.Total;
+            FFixedCounts.Installed += product->Installed;
+            FFixedCounts.Updatable += product->Status() == TProductStatus::psUpdateAvailable;
+            FFixedCounts.Pinned += product->Pinned;
+        }
+        FByExactId.resize(FSorted.size());
+        std::iota(FByExactId.begin(), FByExactId.end(), std::size_t{0});
+        std::ranges::sort(FByExactId, std::less<>(), [this](std::size_t AIndex) { return IdAt(AIndex); });
+    }
+
+    std::string_view IdAt(std::size_t AIndex) const { return FSorted[AIndex].Id; }
+
+    const TProductInfo* Find(std::string_view AId) const
+    {
+        const auto found = std::ranges::lower_bound(FByExactId, AId, std::less<>(),
+                                                    [this](std::size_t AIndex) { return IdAt(AIndex); });
+        return found != FByExactId.end() && IdAt(*found) == AId ? &FSorted[*found] : nullptr;
+    }
+
+    TProductInfo* Find(std::string_view AId) { return const_cast<TProductInfo*>(std::as_const(*this).Find(AId)); }
+
+    /// By exact id: the order in which the lists of ids and servers, sorted ignoring case afterwards, meet them.
+    void ForEachByExactId(const std::function<void(const TProductInfo&)>& AVisit) const
+    {
+        for (const auto index : FByExactId)
+            AVisit(FSorted[index]);
+    }
+
+    void Select(TProductInfo& AProduct, bool AValue)
+    {
+        FSelectedCount += int(AValue) - int(AProduct.Selected);
+        AProduct.Selected = AValue;
+    }
+
+    /// Sorted by id ignoring case, as `All` gives them.
+    std::vector<TProductInfo> FSorted;
+    /// Indexes into `FSorted`, ordered by exact id.
+    std::vector<std::size_t> FByExactId;
+    /// `Counts` without the selection, which alone changes after loading.
+    TCatalogCounts FFixedCounts;
+    int FSelectedCount = 0;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Interface.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,8 @@ struct ISmartSetupCatalog : virtual IInterface
     virtual bool TryGetProduct(std::string_view AId, TProductInfo& AInfo) const = 0;
     /// Sorted by id, ignoring letter case.
     virtual std::vector<TProductInfo> All() const = 0;
+    /// Visits the products in the order of `All` without copying them; AVisit must not change the catalog.
+    virtual void ForEach(const std::function<void(const TProductInfo&)>& AVisit) const = 0;
     virtual TCatalogCounts Counts() const = 0;
     /// The distinct non-empty servers, sorted ignoring letter case.
     virtual std::vector<std::string> Servers() const = 0;

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace Kelm::SmartSetup {
 namespace {
 
@@ -92,6 +95,30 @@ TEST(ProductCatalog, CountsSortsAndListsServers)
         ids.push_back(product.Id);
     EXPECT_THAT(ids, ElementsAre("only.local", "other", "tms.biz.aurelius", "tms.vcl.crypto"));
     EXPECT_THAT(catalog->Servers(), UnorderedElementsAre("tms", "TMS"));
+}
+
+TEST(ProductCatalog, CountsTheSelectionAsItChanges)
+{
+    auto catalog = Loaded(Installed, Remote);
+    auto source = Loaded(Installed, Remote);
+    source->SetSelected("other", true);
+    source->SetSelected("only.local", true);
+    const std::pair<std::function<void()>, int> steps[] = {
+        {[&] { catalog->SetSelected("other", true); }, 1},
+        {[&] { catalog->SetSelected("other", true); }, 1},
+        {[&] { catalog->SetSelected("unknown", true); }, 1},
+        {[&] { catalog->SetSelected("tms.vcl.crypto", true); }, 2},
+        {[&] { catalog->SetSelected("other", false); }, 1},
+        {[&] { catalog->ClearSelection(); }, 0},
+        {[&] { catalog->CarrySelection(source.Get()); }, 2},
+        {[&] { catalog->CarrySelection(source.Get()); }, 2},
+        {[&] { catalog->LoadFromJson(Installed, Remote); }, 0},
+    };
+    for (int step = 0; const auto& [change, selected] : steps) {
+        change();
+        EXPECT_EQ(catalog->Counts().Selected, selected) << "after step " << step;
+        EXPECT_EQ(std::ssize(catalog->SelectedIds()), selected) << "after step " << step++;
+    }
 }
 
 TEST(ProductCatalog, AnEmptyAnswerContributesNothing)
