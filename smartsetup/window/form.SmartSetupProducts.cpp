@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace Kelm::SmartSetup {
@@ -50,6 +51,16 @@ struct TProductMetaInfo
     std::string Details;
 };
 
+struct TMark
+{
+    /// Finished, or a format that the row and the product's id fill in.
+    std::string Text;
+    std::optional<int> Row;
+    std::string Id;
+
+    std::string Spelt() const { return Row ? Format(Text, *Row, Id) : Text; }
+};
+
 /// The mailbox and the state that outlive a window.
 struct TMailbox
 {
@@ -59,13 +70,21 @@ struct TMailbox
     std::string ActionText;
     std::string LastUIError;
     /// Where the window is, for the report of a failure.
-    std::string Mark;
+    TMark Mark;
     TProductMetaProvider Provider;
 } Mailbox;
 
 void SetMark(std::string AMark)
 {
-    Mailbox.Mark = std::move(AMark);
+    Mailbox.Mark = {std::move(AMark)};
+}
+
+/// A search in a long list marks each row twice, so the row's mark is spelt out only when a failure reports it.
+void SetRowMark(const char* AFormat, int ARow, const std::string& AId)
+{
+    Mailbox.Mark.Text = AFormat;
+    Mailbox.Mark.Row = ARow;
+    Mailbox.Mark.Id = AId;
 }
 
 void PostAction(int ACode, const std::string& AText)
@@ -646,27 +665,27 @@ void TfrmSmartSetupProducts::RebuildTree()
     if (FCatalog) {
         SetMark("RebuildTree: list catalog");
         std::map<std::string, int> groups;
-        const auto all = FCatalog->All();
         const auto search = Trim(edtSearch.Text());
-        int added = 0;
-        for (const auto& product : all) {
+        int added = 0, total = 0;
+        FCatalog->ForEach([&](const TProductInfo& product) {
+            ++total;
             if (!PassesFilter(product, search)) {
                 FHiddenSelected += product.Selected;
-                continue;
+                return;
             }
-            SetMark(Format("RebuildTree: add row %d (%s)", added, product.Id));
+            SetRowMark("RebuildTree: add row %d (%s)", added, product.Id);
             auto& row = lvProducts.Add(product.ShortName(),
                                        {product.Name, "", product.InstalledVersion, product.RemoteVersion,
                                         StatusText(product.Status()), product.LicenseStatus, product.Server});
-            SetMark(Format("RebuildTree: label row %d (%s)", added, product.Id));
+            SetRowMark("RebuildTree: label row %d (%s)", added, product.Id);
             row.SetGroupID(GroupIdFor(product.GroupPath(), groups));
             row.SetImageIndex(StateImageIndex(product));
             row.Data = SbomImageIndex(product);
             row.SetChecked(product.Selected);
             ++added;
-        }
+        });
         SetMark("RebuildTree: footer");
-        UpdateStatusLine(added, static_cast<int>(all.size()));
+        UpdateStatusLine(added, total);
     } else {
         SetMark("RebuildTree: no catalog, footer only");
         UpdateStatusLine(0, 0);
@@ -926,8 +945,8 @@ public:
             } catch (...) {
                 Mailbox.LastUIError = "Exception: unknown";
             }
-            if (!Mailbox.Mark.empty())
-                Mailbox.LastUIError += "  [" + Loc::Text("UI.LastMark", "last") + ": " + Mailbox.Mark + "]";
+            if (!Mailbox.Mark.Text.empty())
+                Mailbox.LastUIError += "  [" + Loc::Text("UI.LastMark", "last") + ": " + Mailbox.Mark.Spelt() + "]";
             if (Window)
                 Window->ShowStatus(Mailbox.LastUIError);
             return;
