@@ -24,6 +24,8 @@ using namespace Kelm::SmartSetup;
 namespace {
 
 constexpr int Runs = 5;
+/// A keystroke takes milliseconds, so each list can afford the median of more of them than the runs of tms.
+constexpr int SearchKeystrokes = 20;
 constexpr long long OutputBytes = 64LL * 1024 * 1024;
 
 void RunnerAgainstCapture(const char* AMode, const char* ALabel)
@@ -85,14 +87,14 @@ std::pair<std::string, std::string> Answers(int ACount)
 void CatalogAgainstParsing()
 {
     const auto [installed, remote] = Answers(20000);
-    const double ours =
-        Bench::MedianMilliseconds([&] { NewSmartSetupCatalog()->LoadFromJson(installed, remote); }, Runs);
-    const double parse = Bench::MedianMilliseconds(
-        [&] {
-            TJson::Parse(installed);
-            TJson::Parse(remote);
-        },
-        Runs);
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    const auto [ours, parse] =
+        Bench::MedianMillisecondsInTurns([&] { NewSmartSetupCatalog()->LoadFromJson(installed, remote); },
+                                         [&] {
+                                             TJson::Parse(installed);
+                                             TJson::Parse(remote);
+                                         },
+                                         Runs);
     Bench::ReportAtMost({"a catalog of 20,000 products", ours}, 3, {"parsing both answers", parse});
 }
 
@@ -104,7 +106,7 @@ std::vector<double> Keystrokes(int ACount)
     loader->ShowCatalog(installed, remote, "now");
     auto& search = *dynamic_cast<TEdit*>(ProductsWindow()->FindComponent("edtSearch"));
     std::vector<double> samples;
-    for (int key = 1; key <= Runs * 2; ++key)
+    for (int key = 1; key <= SearchKeystrokes; ++key)
         samples.push_back(Bench::Milliseconds([&] {
             search.SetText(key % 2 ? "product1" : "product");
             Application().ProcessMessages();
