@@ -14,14 +14,15 @@ namespace Kelm::Testing {
 
 namespace {
 
-/// A test's own choice of language and theme stands; where it makes none, the run's does.
+/// A test's own choice of language and theme stands; where it makes none, the run's does. A run that asks for neither
+/// leaves the user's settings in effect, which a test may have stored, as a restart does.
 Workbench::TStartup WithApplication(Workbench::TStartup AStartup)
 {
     TestApplication();
-    if (!AStartup.Language)
-        AStartup.Language = RunInGerman() ? Workbench::TLanguage::lgGerman : Workbench::TLanguage::lgEnglish;
-    if (!AStartup.Theme)
-        AStartup.Theme = RunInDarkTheme() ? thDark : thLight;
+    if (!AStartup.Language && RunInGerman())
+        AStartup.Language = Workbench::TLanguage::lgGerman;
+    if (!AStartup.Theme && RunInDarkTheme())
+        AStartup.Theme = thDark;
     return AStartup;
 }
 
