@@ -24,6 +24,8 @@ using namespace Kelm::SmartSetup;
 namespace {
 
 constexpr int Runs = 5;
+/// A run of tms over 64 MB takes a fifth of a second, which a busy machine stretches now and then by half.
+constexpr int TmsRuns = 9;
 /// A keystroke takes milliseconds, so each list can afford the median of more of them than the runs of tms.
 constexpr int SearchKeystrokes = 20;
 constexpr long long OutputBytes = 64LL * 1024 * 1024;
@@ -47,7 +49,7 @@ void RunnerAgainstCapture(const char* AMode, const char* ALabel)
             if (result.Output.size() != OutputBytes)
                 throw Exception("the capture lost output");
         },
-        Runs);
+        TmsRuns);
     Bench::ReportAtMost({ALabel, ours}, 1.5, {"RunAndCapture of the same child", capture});
 }
 
