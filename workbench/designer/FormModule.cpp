@@ -264,6 +264,8 @@ void TFormModule::ReadFiles()
     FFormChanged.Reset();
     FForm->LeaveModule();
     AdoptForm(MakeRef<TFormEditor>(*this, FFormPath, SourceFinder()));
+    // Read again, the pair may no longer match, as after a save that ended between the unit and the form.
+    FUnitSync->MendOrphanFields();
     OnViewSwapped.Emit();
 }
 

@@ -109,6 +109,20 @@ TEST_F(UnitSync, AFieldWhoseComponentTheFormFileLacksIsAskedAboutWhenTheFormOpen
     EXPECT_TRUE(module.IsModified());
 }
 
+TEST_F(UnitSync, AFieldWhoseComponentTheFormLacksIsAskedAboutWhenTheFormIsReadAgain)
+{
+    auto& module = Open("Main.pas");
+    const auto unitPath = Example.Path("Notes/Main.pas");
+    WriteBytes(unitPath, ReplaceAll(ReadFileBytes(unitPath), "    StatusBar1: TStatusBar;\r\n",
+                                    "    StatusBar1: TStatusBar;\r\n    btnLeft: TButton;\r\n"));
+    {
+        const TModalAnswer remove("Yes");
+        module.Refresh(true);
+        EXPECT_THAT(remove.Texts, Contains(HasSubstr("The field TMainForm.btnLeft has no component in the form")));
+    }
+    EXPECT_THAT(module.Editor()->Buffer().Bytes(), Not(HasSubstr("btnLeft")));
+}
+
 TEST_F(UnitSync, AForcedSaveWritesNoFormOverWhatAnotherProgramWrote)
 {
     auto& module = Open("Main.pas");
