@@ -41,15 +41,20 @@ void TSpdxGraph::AddCreationInfo(const std::string& ACreated, const TStringArray
     FElements.push_back(std::move(info));
 }
 
-void TSpdxGraph::AddRelationship(const TRelationship& ARelationship)
+void TSpdxGraph::AddRelationship(TRelationship ARelationship)
 {
     if (ARelationship.To.empty())
         return;
     auto& element = NewElement("Relationship", fmt::format("{}relationship/{}", FBase, ++FRelationCount));
     AddUnlessEmpty(element, "comment", ARelationship.Comment);
-    element.Add("from", ARelationship.From);
+    element.Add("from", std::move(ARelationship.From));
     element.Add("relationshipType", ARelationship.Type);
-    element.Add("to", TJson::ArrayOf(ARelationship.To));
+    // There are several relationships for each component, and their ids are long: they move, not copy.
+    auto to = TJson::Array();
+    to.EditItems().reserve(ARelationship.To.size());
+    for (auto& target : ARelationship.To)
+        to.Append(std::move(target));
+    element.Add("to", std::move(to));
     AddUnlessEmpty(element, "completeness", ARelationship.Completeness);
 }
 

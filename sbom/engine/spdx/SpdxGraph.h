@@ -57,7 +57,7 @@ public:
     TJson& NewElement(std::string_view AType, const std::string& AId);
     void AddCreationInfo(const std::string& ACreated, const TStringArray& ACreators, const TStringArray& AToolNames);
     /// One without targets is not written.
-    void AddRelationship(const TRelationship& ARelationship);
+    void AddRelationship(TRelationship ARelationship);
 
     /// Empty, with nothing written, for an agent of whom nothing is known.
     std::string AgentId(const TAgent& AAgent);
