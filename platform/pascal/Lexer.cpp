@@ -59,8 +59,9 @@ bool IsKeyword(std::string_view AWord)
     if (!IsAsciiLower(first))
         return false;
     const auto letter = static_cast<std::size_t>(first - 'a');
+    // Most words are names that match no keyword in length, which costs no call of SameText.
     for (auto index = KeywordsOfLetter[letter]; index < KeywordsOfLetter[letter + 1]; ++index)
-        if (SameText(Keywords[index], AWord))
+        if (Keywords[index].size() == AWord.size() && SameText(Keywords[index], AWord))
             return true;
     return false;
 }
