@@ -66,6 +66,12 @@ TFolderReplacement::~TFolderReplacement()
     std::error_code ignored;
     if (!FStage.empty())
         std::filesystem::remove_all(FStage, ignored);
+    try {
+        if (!FReplaced.empty())
+            RemoveAbandonedStage(FReplaced, FFolder);
+    } catch (const std::exception&) {
+        // It stays for the next replacement of the folder, which removes it first.
+    }
 }
 
 void TFolderReplacement::Write(std::string_view AName, std::string_view ABytes)
@@ -113,11 +119,12 @@ void TFolderReplacement::Commit()
     if (!MayWrite(wsRename, FFolder) ||
         renameat2(AT_FDCWD, FStage.c_str(), AT_FDCWD, FFolder.c_str(), old ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0)
         Fail<EInOutError>("replace folder", FFolder);
-    // The stage's name holds the old content now, which a failure below leaves to the next replacement to remove.
-    const auto replaced = std::exchange(FStage, {});
+    // The stage's name holds the old content now.
+    FReplaced = std::exchange(FStage, {});
     if (const TFileDescriptor parent(open(ExtractFileDir(FFolder).c_str(), O_RDONLY | O_CLOEXEC)); parent)
         fsync(parent.Get());
-    RemoveAbandonedStage(replaced, FFolder);
+    RemoveAbandonedStage(FReplaced, FFolder);
+    FReplaced.clear();
 }
 
 void RemoveAbandonedStage(const std::string& AStage, const std::string& AFolder)

@@ -16,7 +16,7 @@ class TFolderReplacement
 public:
     /// The folder need not exist yet. What an earlier replacement of it left when it was killed is removed first.
     explicit TFolderReplacement(std::string_view AFolder);
-    /// Removes the stage unless Commit has succeeded.
+    /// Removes the stage unless Commit has succeeded, and the old content where Commit could not.
     ~TFolderReplacement();
     TFolderReplacement(const TFolderReplacement&) = delete;
     TFolderReplacement& operator=(const TFolderReplacement&) = delete;
@@ -26,7 +26,8 @@ public:
     /// A file of the folder that the new content lacks. Every other entry of the folder stays.
     void Drop(std::string_view AName);
     /// Forces the new content to disk and swaps it in. Throws EOSError: before the swap with the folder as it was,
-    /// after it when the old content could not be removed, which the next replacement then does.
+    /// after it when the old content could not be removed, which the destructor tries again and else the next
+    /// replacement does.
     void Commit();
 
 private:
@@ -34,6 +35,8 @@ private:
 
     std::string FFolder;
     std::string FStage;
+    /// The old content, swapped out, while it could not be removed.
+    std::string FReplaced;
     std::set<std::string> FWritten;
     std::set<std::string> FDropped;
 };

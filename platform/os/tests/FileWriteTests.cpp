@@ -5,6 +5,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/Failure.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -328,6 +329,25 @@ TEST_F(FolderReplacement, AKillLeavesTheOldFilesOrTheNewOnesAndTheNextReplacemen
     Replace();
     EXPECT_EQ(Tree(Part), New);
     EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
+}
+
+TEST_F(FolderReplacement, AFailedReplacementLeavesNothingBesideTheFolderOnceItHasGone)
+{
+    for (int step = 1;; ++step) {
+        {
+            const TWriteFault fault(step);
+            const bool failed = CatchFailure([&] { Replace(); }).has_value();
+            EXPECT_EQ(failed, fault.Fired()) << step;
+            if (!fault.Fired())
+                break;
+        }
+        EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U) << "after a failure at step " << step;
+        EXPECT_THAT(Tree(Part), testing::AnyOf(Old, New)) << step;
+        DeleteTree(Part);
+        for (const auto& [name, bytes] : Old)
+            Parent.Write("Part/" + name, bytes);
+    }
+    EXPECT_EQ(Tree(Part), New);
 }
 
 TEST_F(FolderReplacement, MakesAMissingFolderAndKeepsTheModeOfAnExistingOne)

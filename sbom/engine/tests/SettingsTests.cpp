@@ -217,7 +217,7 @@ TEST_F(Settings, AFailedImportLosesNoFileWhoseReplacementIsNotThere)
             << step;
         EXPECT_THAT(files["ExternalModules/m.cdx.json"], testing::AnyOf("3", "7")) << step;
         EXPECT_TRUE(files["VirtualSBOM/Shared.cdx.json"] == "2" || files["VirtualSBOM/shared.cdx.json"] == "5") << step;
-        EXPECT_THAT(files, testing::Not(Contains(testing::Key(testing::EndsWith(".tmp"))))) << step;
+        EXPECT_THAT(files, testing::Not(Contains(testing::Key(testing::HasSubstr(".tmp"))))) << step;
     }
 }
 
