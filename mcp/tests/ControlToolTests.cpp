@@ -1,6 +1,7 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.Controls.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/core/ClassInfo.h"
+#include "workbench/editor/EditorPage.h"
+#include "workbench/editor/Editors.h"
 
 #include <gmock/gmock.h>
 
@@ -283,6 +286,40 @@ TEST_F(ControlTools, NameAControlOfAFrameByItsPath)
                 HasSubstr(R"(Several controls are named "OkButton": "LeftFrame.OkButton", "RightFrame.OkButton")"));
     const auto one = Succeed("ide_get_controls", R"({"form":"FramedForm","control":"rightframe.okbutton"})").Json();
     EXPECT_EQ(one["tree"]["path"], "RightFrame.OkButton");
+}
+
+class EditorControls : public TMcpWorkbenchTest
+{
+protected:
+    EditorControls() : TMcpWorkbenchTest(TJson::Parse(R"({"ideWindowControl":{"editorDesigner":true}})")) {}
+};
+
+TEST_F(EditorControls, TheViewTabsOfEachOpenFileAreNamedByTheirFile)
+{
+    Ide.Open(Example.Path("Notes/Notes.dproj"));
+    Example.Write("Other/Main.pas", ReadAllText(Example.Path("Notes/Main.pas")));
+    for (const auto* file : {"Notes/Main.pas", "Other/Main.pas", "Notes/AboutBox.pas"})
+        Succeed("editor_open_file", TJson::Object({{"fileName", Example.Path(file)}}));
+
+    const auto refusal = Fail("ide_control_action", R"({"target":"main","control":"ViewTabs","action":"select_tab",
+        "value":"Design"})");
+    for (const auto* path : {"EditWindow.Main_pas.ViewTabs", "EditWindow.Main_pas_2.ViewTabs",
+                             "EditWindow.AboutBox_pas.ViewTabs", "EditWindow.Notes_dpr.ViewTabs"})
+        EXPECT_THAT(refusal.Json()["error"].AsString(), HasSubstr(fmt::format(R"("{}")", path)));
+
+    const auto chosen = Succeed("ide_control_action", R"({"target":"main","control":"EditWindow.AboutBox_pas.ViewTabs",
+        "action":"select_tab","value":"Design","allow":["editorDesigner"]})");
+    EXPECT_EQ(chosen.Json()["state"]["tabIndex"], 1) << chosen.Json().ToString();
+    const auto viewOf = [&](const char* AFile) {
+        auto* page = Ide.Feature<Workbench::TEditors>().PageOf(&Ide.OpenEditor(Example.Path(AFile)));
+        return Named<TTabSet>(*page, "ViewTabs").TabIndex();
+    };
+    EXPECT_EQ(viewOf("Notes/AboutBox.pas"), 1) << "the design shows";
+    EXPECT_EQ(viewOf("Notes/Main.pas"), 0);
+
+    Succeed("project_rename_file", R"({"project":"Notes","oldPath":"AboutBox.pas","newPath":"Credits.pas"})");
+    Fail("ide_get_controls", R"({"target":"main","control":"EditWindow.AboutBox_pas.ViewTabs"})");
+    Succeed("ide_get_controls", R"({"target":"main","control":"EditWindow.Credits_pas.ViewTabs"})");
 }
 
 TEST_F(ControlTools, AnActionDueWhileAQuestionIsOpenIsNotRunBelowIt)

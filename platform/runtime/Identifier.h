@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Text.h"
 
+#include <string>
 #include <string_view>
 
 namespace Kelm {
@@ -16,6 +17,15 @@ constexpr bool IsIdentifier(std::string_view AText)
         if (!IsIdentifierByte(byte))
             return false;
     return true;
+}
+
+/// The text with "_" for every byte that cannot be part of an identifier, and before a leading digit.
+inline std::string IdentifierFrom(std::string_view AText)
+{
+    std::string identifier = AText.empty() || IsAsciiDigit(AText.front()) ? "_" : "";
+    for (const char byte : AText)
+        identifier += IsIdentifierByte(byte) ? byte : '_';
+    return identifier;
 }
 
 } // namespace Kelm

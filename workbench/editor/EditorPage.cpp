@@ -1,6 +1,7 @@
 #include "workbench/editor/EditorPage.h"
 
 #include "platform/os/Path.h"
+#include "platform/runtime/Identifier.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
@@ -9,6 +10,8 @@
 #include "workbench/core/Texts.h"
 #include "workbench/modules/ModuleList.h"
 #include "workbench/projects/Project.h"
+
+#include <fmt/format.h>
 
 namespace Kelm::Workbench {
 
@@ -37,6 +40,23 @@ void TEditorPage::UpdateCaption()
     const auto caption = QuoteHotkeys(ExtractFileName(FEditor->GetFileName())) + (FEditor->ShowsModified() ? " *" : "");
     if (caption != Caption())
         SetCaption(caption);
+    NameAfterFile();
+}
+
+// Every page holds controls of the same names, so a control's path tells the files apart only through its page's
+// name. A file of the same name in another folder gets a number.
+void TEditorPage::NameAfterFile()
+{
+    const auto base = IdentifierFrom(ExtractFileName(FEditor->GetFileName()));
+    for (int number = 1;; ++number) {
+        const auto name = number == 1 ? base : fmt::format("{}_{}", base, number);
+        if (SameText(name, Name()))
+            return;
+        if (!Owner() || !Owner()->FindComponent(name)) {
+            SetName(name);
+            return;
+        }
+    }
 }
 
 // The source of a project is closed with the project; its tab only goes out of sight.

@@ -42,6 +42,7 @@ private:
     void DisplayActive();
     void NoteBufferChange();
     void Arrange();
+    void NameAfterFile();
 
     TRef<TSourceEditor> FEditor;
     TEditControl& FCode;
