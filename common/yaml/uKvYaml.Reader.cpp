@@ -21,6 +21,16 @@ bool EndsIndicator(char AChar)
     return AChar == ' ' || AChar == '\r' || AChar == '\n';
 }
 
+/// The start of the text that the parser stopped at. Its line breaks are written as escapes: a message is one line of
+/// a log.
+std::string Excerpt(std::string_view AText)
+{
+    std::string excerpt;
+    for (const char next : Utf16Left(AText, 15))
+        excerpt += next == '\n' ? "\\n" : next == '\r' ? "\\r" : std::string(1, next);
+    return excerpt;
+}
+
 } // namespace
 
 bool TkvYamlReader::IsAtIndicator(char AChar) const
@@ -267,7 +277,7 @@ void TkvYamlReader::Fail(std::string_view AExpected, std::string_view AMsg) cons
     const auto message =
         fmt::format("Parse error: {}{}{}at line {} col {} pos {} ('{}'...).", AMsg, AMsg.empty() ? "" : " ",
                     AExpected.empty() ? "" : fmt::format("expected <{}> ", AExpected), LineAtOffset(FYaml, FPos),
-                    Utf16ColumnAtOffset(FYaml, FPos), position, Utf16Left(FYaml.substr(FPos), 15));
+                    Utf16ColumnAtOffset(FYaml, FPos), position, Excerpt(FYaml.substr(FPos)));
     throw EkvYamlParseException(message, position);
 }
 

@@ -125,6 +125,7 @@ TEST(YamlParser, SaysWhereItFailed)
         {"a: |x", "Parse error: expected <end of block scalar header> at line 1 col 5 pos 5 ('x'...)."},
         {"[a: b]", "Parse error: in flow sequence expected <]> at line 1 col 3 pos 3 (': b]'...)."},
         {"[}", "Parse error: in flow sequence expected <]> at line 1 col 2 pos 2 ('}'...)."},
+        {"[}\r\nb: 1", R"(Parse error: in flow sequence expected <]> at line 1 col 2 pos 2 ('}\r\nb: 1'...).)"},
         {R"(a: "\u00zz")", "'$00zz' is not a valid integer value"},
     };
     for (const auto& [text, message] : cases)

@@ -131,6 +131,7 @@ TEST_F(Skills, AWrongFrontmatterIsReportedOnceInOneSentence)
     EXPECT_THAT(lines[0], HasSubstr(R"(Skill "bad": frontmatter is no valid YAML: )"));
     EXPECT_THAT(lines[0], testing::EndsWith(". The skills extension does not offer it."));
     EXPECT_THAT(lines[0], testing::Not(HasSubstr(".. The skills"))) << "one full stop";
+    EXPECT_THAT(lines[0], testing::Not(testing::ContainsRegex("[\r\n]"))) << "one line";
 }
 
 TEST_F(Skills, FollowTheDiskAlsoWhenTheirEntryIsDeletedAndCreated)
