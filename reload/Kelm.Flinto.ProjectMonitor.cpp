@@ -59,10 +59,8 @@ void ReloadFile(const std::string& AFileName)
 } // namespace
 
 TFlintoProjectMonitor::TFlintoProjectMonitor(std::chrono::milliseconds ASettleTime)
+    : FChanges(ASettleTime, [this] { Settled(); })
 {
-    FDebounceTimer.SingleShot = true;
-    FDebounceTimer.SetInterval(static_cast<int>(ASettleTime.count()));
-    FDebounceTimer.OnTimer = [this] { Settled(); };
     FRetryTimer.SetInterval(1000);
     FRetryTimer.OnTimer = [this] { RetryLost(); };
 }
@@ -72,8 +70,7 @@ void TFlintoProjectMonitor::SetEnabled(bool AValue)
     FEnabled = AValue;
     if (FEnabled)
         return;
-    FPendingReloads.clear();
-    FDebounceTimer.SetEnabled(false);
+    FChanges.Clear();
 }
 
 TMonitorChangeHandler TFlintoProjectMonitor::Handler()
@@ -156,8 +153,8 @@ void TFlintoProjectMonitor::SyncOpenFiles()
 void TFlintoProjectMonitor::EndSuppress()
 {
     FSuppressCount = std::max(FSuppressCount - 1, 0);
-    if (FSuppressCount == 0 && !FPendingReloads.empty())
-        FDebounceTimer.Restart();
+    if (FSuppressCount == 0)
+        FChanges.WaitAgain();
 }
 
 void TFlintoProjectMonitor::FileChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
@@ -170,8 +167,7 @@ void TFlintoProjectMonitor::FileChanged(IFileSystemMonitor&, const std::string& 
     }
     if (!FEnabled || AChangeType == fcRemoved || AChangeType == fcRenamedOld)
         return;
-    FPendingReloads.insert(APath);
-    FDebounceTimer.Restart();
+    FChanges.Add(APath);
     PluginLogDebug(Loc::Text("Monitor.Changed", "Change detected: ") + APath);
 }
 
@@ -180,7 +176,7 @@ void TFlintoProjectMonitor::Settled()
     if (FSuppressCount > 0)
         return;
     if (IsUiBusy())
-        FDebounceTimer.Restart();
+        FChanges.WaitAgain();
     else
         ReloadPending();
 }
@@ -190,7 +186,7 @@ void TFlintoProjectMonitor::ReloadPending()
 {
     BeginSuppress();
     const TScopeGuard resume([this] { EndSuppress(); });
-    for (const auto& name : std::exchange(FPendingReloads, {})) {
+    for (const auto& name : FChanges.Take()) {
         if (!FEnabled)
             break;
         if (FOwnSaves.IsAsSaved(KeyOf(name), name))

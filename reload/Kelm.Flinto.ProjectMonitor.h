@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/monitor/KelmLib.FileSystemMonitor.h"
+#include "common/monitor/KelmLib.SettledChanges.h"
 #include "platform/ui/Timer.h"
 #include "reload/Kelm.Flinto.OwnSaves.h"
 
@@ -46,13 +47,12 @@ private:
 
     /// The names by their real paths, so that a file is watched once however it is spelled.
     std::map<std::string, std::string> FWatchedFiles;
-    std::set<std::string> FPendingReloads;
     /// The keys of watched files whose folder has vanished.
     std::set<std::string> FLostFiles;
     TOwnSaves FOwnSaves;
     int FSuppressCount = 0;
     bool FEnabled = true;
-    TTimer FDebounceTimer;
+    TSettledChanges FChanges;
     TTimer FRetryTimer;
     const TRef<IFileSystemMonitor> FFileSystemMonitor = NewFileSystemMonitor();
 };

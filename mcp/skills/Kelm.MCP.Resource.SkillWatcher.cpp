@@ -7,8 +7,8 @@
 
 namespace Kelm::Mcp {
 
-TSkillWatcher::TSkillWatcher(TSkillLibrary& ASkills, TMCPServer& AServer)
-    : FSkills(ASkills), FServer(AServer), FRoot(TSkillLibrary::Folder())
+TSkillWatcher::TSkillWatcher(TSkillLibrary& ASkills, TMCPServer& AServer, std::chrono::milliseconds ASettleTime)
+    : FSkills(ASkills), FServer(AServer), FRoot(TSkillLibrary::Folder()), FChanges(ASettleTime, [this] { Settled(); })
 {
     if (!DirectoryExists(FRoot))
         return;
@@ -25,11 +25,17 @@ TSkillWatcher::~TSkillWatcher()
 
 void TSkillWatcher::Changed(IFileSystemMonitor&, const std::string& APath, TFileChangeType)
 {
-    try {
-        Apply(APath);
-    } catch (const std::exception& error) {
-        PluginLogWarning("Skill watch failed for " + APath + ": " + error.what());
-    }
+    FChanges.Add(APath);
+}
+
+void TSkillWatcher::Settled()
+{
+    for (const auto& path : FChanges.Take())
+        try {
+            Apply(path);
+        } catch (const std::exception& error) {
+            PluginLogWarning("Skill watch failed for " + path + ": " + error.what());
+        }
 }
 
 void TSkillWatcher::Apply(const std::string& APath)

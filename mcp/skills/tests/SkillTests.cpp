@@ -55,11 +55,11 @@ protected:
     static std::string Path(const std::string& ABelow) { return TSkillLibrary::Folder() + "/" + ABelow; }
     static void Write(const std::string& ABelow, std::string_view ABytes) { Testing::WriteBytes(Path(ABelow), ABytes); }
 
-    Testing::TMcpClient Serve()
+    Testing::TMcpClient Serve(std::chrono::milliseconds ASettleTime = std::chrono::milliseconds(200))
     {
         Library.emplace(Server.Catalog().Resources);
         RegisterSkillsExtension(Server.Catalog().Extensions, *Library, nullptr);
-        Watcher.emplace(*Library, Server);
+        Watcher.emplace(*Library, Server, ASettleTime);
         Server.Start();
         return Testing::TMcpClient(Server.Port());
     }
@@ -132,6 +132,33 @@ TEST_F(Skills, AWrongFrontmatterIsReportedOnceInOneSentence)
     EXPECT_THAT(lines[0], testing::EndsWith(". The skills extension does not offer it."));
     EXPECT_THAT(lines[0], testing::Not(HasSubstr(".. The skills"))) << "one full stop";
     EXPECT_THAT(lines[0], testing::Not(testing::ContainsRegex("[\r\n]"))) << "one line";
+}
+
+/// Hears whether its file has changed.
+struct TChangeSeen
+{
+    void Changed(IFileSystemMonitor&, const std::string&, TFileChangeType) { Seen = true; }
+    TMonitorChangeHandler Handler() { return TMonitorChangeHandler::Of<&TChangeSeen::Changed>(this); }
+    bool Seen = false;
+};
+
+TEST_F(Skills, AreReadOnceTheirSaveHasSettled)
+{
+    Write("demo/SKILL.md", SkillText("demo"));
+    // Long enough that the save below is surely over within it, also in a slow build.
+    auto client = Serve(std::chrono::seconds(2));
+    const auto monitor = NewFileSystemMonitor();
+    TChangeSeen emptied;
+    ASSERT_TRUE(monitor->AddFile(Path("demo/SKILL.md"), emptied.Handler(), nfSize | nfLastWrite));
+
+    // A save that empties the file first, and writes it only once the change has reached the IDE.
+    Write("demo/SKILL.md", "");
+    ASSERT_TRUE(Testing::WaitUntil([&] { return emptied.Seen; }));
+    Write("demo/SKILL.md", SkillText("demo", "Saved."));
+    ASSERT_TRUE(Testing::WaitUntil(
+        [&] { return client.Request("skills/list").Result()["skills"][0]["frontmatter"]["description"] == "Saved."; }));
+    EXPECT_THAT(Host.Log(), testing::Not(testing::Contains(HasSubstr(R"(Skill "demo")"))));
+    monitor->RemoveFile(Path("demo/SKILL.md"), emptied.Handler());
 }
 
 TEST_F(Skills, FollowTheDiskAlsoWhenTheirEntryIsDeletedAndCreated)
