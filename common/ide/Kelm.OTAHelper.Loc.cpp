@@ -10,6 +10,11 @@ namespace {
 
 std::atomic<bool> German = false;
 
+std::string WithLineBreaks(std::string_view AText)
+{
+    return ReplaceAll(AText, "\\n", CrLf);
+}
+
 } // namespace
 
 void SetGerman(bool AValue)
@@ -32,10 +37,15 @@ std::string ShortDate(const TDateTime& ADate)
     return FormatDateTime(German ? "dd.mm.yyyy" : "yyyy-mm-dd", ADate);
 }
 
+std::string English(std::string_view ADefault)
+{
+    return WithLineBreaks(ADefault);
+}
+
 std::string Text(std::string_view AKey, std::string_view ADefault)
 {
     const auto translation = German ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;
-    return ReplaceAll(translation && !translation->empty() ? *translation : ADefault, "\\n", CrLf);
+    return WithLineBreaks(translation && !translation->empty() ? *translation : ADefault);
 }
 
 } // namespace Kelm::Loc

@@ -24,6 +24,54 @@ std::string Format(std::string_view AKey, std::string_view ADefault, const TArgu
     return Kelm::FormatIn(Numbers(), Text(AKey, ADefault), AArguments...);
 }
 
+/// A text that a window shows, and the same text in English for what agents and peers read: a log file, the
+/// status that a tool reports.
+struct TBilingual
+{
+    std::string Shown;
+    std::string English;
+};
+
+/// A text that is the same in both languages: a path, or a message from elsewhere.
+inline TBilingual Untranslated(std::string_view AText)
+{
+    return {std::string(AText), std::string(AText)};
+}
+
+/// The default text as English windows show it, for a text that must stay English in a German IDE.
+std::string English(std::string_view ADefault);
+
+namespace Detail {
+
+template <typename T>
+const T& Shown(const T& AArgument)
+{
+    return AArgument;
+}
+inline const std::string& Shown(const TBilingual& AArgument)
+{
+    return AArgument.Shown;
+}
+template <typename T>
+const T& InEnglish(const T& AArgument)
+{
+    return AArgument;
+}
+inline const std::string& InEnglish(const TBilingual& AArgument)
+{
+    return AArgument.English;
+}
+
+} // namespace Detail
+
+/// An argument that is itself a `TBilingual` goes into each language's text in that language.
+template <typename... TArguments>
+TBilingual FormatBoth(std::string_view AKey, std::string_view ADefault, const TArguments&... AArguments)
+{
+    return {Format(AKey, ADefault, Detail::Shown(AArguments)...),
+            Kelm::FormatIn(EnglishNumbers, English(ADefault), Detail::InEnglish(AArguments)...)};
+}
+
 /// A text about ACount things, which both languages write in the singular for exactly one: then the key
 /// "<AKey>.One" and AOne, else AKey and AOther. ACount is usually among the arguments too.
 template <typename... TArguments>

@@ -9,17 +9,17 @@
 namespace Kelm {
 namespace {
 
-std::string_view LevelText(TKelmLogLevel ALevel)
+std::string LevelText(TKelmLogLevel ALevel)
 {
     switch (ALevel) {
     case TKelmLogLevel::llDebug:
-        return "Debug";
+        return Loc::Text("Log.Level.Debug", "Debug");
     case TKelmLogLevel::llWarning:
-        return "Warning";
+        return Loc::Text("Log.Level.Warning", "Warning");
     case TKelmLogLevel::llError:
-        return "Error";
+        return Loc::Text("Log.Level.Error", "Error");
     default:
-        return "Info";
+        return Loc::Text("Log.Level.Info", "Info");
     }
 }
 

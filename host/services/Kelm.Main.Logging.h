@@ -21,7 +21,7 @@ struct TKelmLogLine
     std::string Message;
     TKelmLogLevel Level;
 
-    /// "[14:03:07.045] [Drav] [Warning] message"
+    /// "[14:03:07.045] [Drav] [Warning] message", the level in the windows' language.
     std::string Text() const;
 };
 

@@ -1,5 +1,6 @@
 #include "mcp/plugin/Kelm.MCP.Main.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.HandOver.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
@@ -56,7 +57,7 @@ TMain::~TMain() = default;
 void TMain::Start()
 {
     FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills, FBuildData);
-    PluginLogInfo("Plugin loaded");
+    PluginLogInfo(Loc::Text("Plugin.Loaded", "Plugin loaded"));
     for (const auto& problem : Config().Problems())
         PluginLogWarning(Config().FilePath() + ": " + problem);
     if (Config().AutoStart())
@@ -74,7 +75,7 @@ void TMain::Shutdown()
         SkipCleanUpAtExit();
     }
     FFeatures.reset();
-    PluginLogInfo("Plugin unloaded");
+    PluginLogInfo(Loc::Text("Plugin.Unloaded", "Plugin unloaded"));
 }
 
 } // namespace Kelm::Mcp

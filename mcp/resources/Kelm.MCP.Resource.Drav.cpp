@@ -1,5 +1,6 @@
 #include "mcp/resources/Kelm.MCP.Resource.Drav.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Todos.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
@@ -131,7 +132,7 @@ TDravChangeListener::~TDravChangeListener()
 
 void TDravChangeListener::OnDravChanged(Drav::IDravChangedEvent& AEvent)
 {
-    PluginLogInfo("EventBus: Drav changed (" + AEvent.GetTodoDir() + ")");
+    PluginLogInfo(Loc::Format("Resource.DravChanged", "EventBus: Drav changed (%s)", AEvent.GetTodoDir()));
     for (const char* list : {"list", "info", "ready", "blocked", "next"})
         FServer.NotifyResourceUpdated(Current + list);
 }

@@ -36,7 +36,8 @@ std::string ManifestOf(const std::string& APluginFolder)
 bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
 {
     if (TResourceRegistry::ResourceBasePath().empty()) {
-        PluginLogWarning("Claude Code plugin: " + TResourceRegistry::ResourceBaseProblem());
+        PluginLogWarning(Loc::Format("ClaudePlugin.NoResources", "Claude Code plugin: %s",
+                                     TResourceRegistry::ResourceBaseProblem().Shown));
         return false;
     }
     const auto source = TResourceRegistry::ResourcePath("ref/claude-plugin");

@@ -1,5 +1,6 @@
 #include "mcp/skills/Kelm.MCP.Resource.SkillWatcher.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
 #include "mcp/skills/Kelm.MCP.Resource.Skills.h"
@@ -13,9 +14,9 @@ TSkillWatcher::TSkillWatcher(TSkillLibrary& ASkills, TMCPServer& AServer, std::c
     if (!DirectoryExists(FRoot))
         return;
     if (FMonitor->AddDirectory(FRoot, true, Handler(), nfFileName | nfDirName | nfSize | nfLastWrite | nfCreation))
-        PluginLogInfo("Watching skills: " + FRoot);
+        PluginLogInfo(Loc::Format("Skills.Watching", "Watching skills: %s", FRoot));
     else
-        PluginLogWarning("Could not watch skills: " + FRoot);
+        PluginLogWarning(Loc::Format("Skills.NotWatched", "Could not watch skills: %s", FRoot));
 }
 
 TSkillWatcher::~TSkillWatcher()
@@ -34,7 +35,7 @@ void TSkillWatcher::Settled()
         try {
             Apply(path);
         } catch (const std::exception& error) {
-            PluginLogWarning("Skill watch failed for " + path + ": " + error.what());
+            PluginLogWarning(Loc::Format("Skills.WatchFailed", "Skill watch failed for %s: %s", path, error.what()));
         }
 }
 
@@ -46,13 +47,14 @@ void TSkillWatcher::Apply(const std::string& APath)
         return;
     for (const auto& uri : changes.Removed) {
         if (FServer.RemoveResourceLive(uri))
-            PluginLogInfo("Skill resource removed: " + uri);
+            PluginLogInfo(Loc::Format("Skills.Removed", "Skill resource removed: %s", uri));
         else
-            PluginLogWarning("Skill resource vanished, but the DLL did not release it: " + uri);
+            PluginLogWarning(
+                Loc::Format("Skills.NotReleased", "Skill resource vanished, but the DLL did not release it: %s", uri));
     }
     for (const auto& resource : changes.Added)
         if (FServer.AddResourceLive(resource))
-            PluginLogInfo("Skill resource added: " + resource->URI);
+            PluginLogInfo(Loc::Format("Skills.Added", "Skill resource added: %s", resource->URI));
     if (!changes.Added.empty() || !changes.Removed.empty())
         FServer.BroadcastNotification("notifications/resources/list_changed");
     for (const auto& resource : changes.Updated) {

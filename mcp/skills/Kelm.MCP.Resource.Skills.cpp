@@ -60,7 +60,8 @@ TResourceDef ReadEntry(TResourceDef AFile, TSkillManifest& ASkill, const std::st
     const auto earlier = std::exchange(ASkill.Problems, ValidateSkillFrontmatter(ASkill.Frontmatter, ASkill.Name));
     for (const auto& problem : ASkill.Problems)
         if (std::ranges::find(earlier, problem) == earlier.end())
-            PluginLogWarning(fmt::format(R"(Skill "{}": {}. The skills extension does not offer it.)", ASkill.Name,
+            PluginLogWarning(Loc::Format("Skills.NotOffered",
+                                         R"(Skill "%s": %s. The skills extension does not offer it.)", ASkill.Name,
                                          WithoutFullStop(problem)));
     AFile.Name = ASkill.Frontmatter.Name().empty() ? ASkill.Name : ASkill.Frontmatter.Name();
     AFile.Description = ASkill.Frontmatter.Description();
@@ -75,7 +76,8 @@ void CheckLimits(TSkillManifest& ASkill)
     const auto report = [&](std::string AText, std::string_view AWarning) {
         if (!Contains(ASkill.LimitWarning, AText))
             PluginLogWarning(
-                fmt::format(R"(Skill "{}": {}. Registered as resource; the skills extension does not offer it.)",
+                Loc::Format("Skills.OverLimit",
+                            R"(Skill "%s": %s. Registered as resource; the skills extension does not offer it.)",
                             ASkill.Name, AWarning));
         exceeded.push_back(std::move(AText));
     };

@@ -1,5 +1,6 @@
 #include "mcp/skills/Kelm.MCP.SkillFiles.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/os/FileReader.h"
 #include "platform/os/Files.h"
@@ -35,7 +36,7 @@ bool IsTextFile(const std::string& APath)
     try {
         return TFileReader(APath).ReadAt(0, 8192).find('\0') == std::string::npos;
     } catch (const Exception& error) {
-        PluginLogWarning(fmt::format("{}: not readable ({})", APath, error.ClassName()));
+        PluginLogWarning(Loc::Format("Skills.NotReadable", "%s: not readable (%s)", APath, error.ClassName()));
         return false;
     }
 }
@@ -44,12 +45,14 @@ void CompareWithFile(const std::string& ADelivered, const std::string& APath)
 {
     try {
         if (const auto stored = ReadFileBytes(APath); stored != ADelivered)
-            PluginLogWarning(fmt::format("{}: resources/read delivers {} bytes, the file has {} (a BOM or an encoding "
+            PluginLogWarning(Loc::Format("Skills.SizeDiffers",
+                                         "%s: resources/read delivers %d bytes, the file has %d (a BOM or an encoding "
                                          "the text reader changes). Digest and size follow the delivered bytes.",
                                          APath, ADelivered.size(), stored.size()));
     } catch (const Exception& error) {
-        PluginLogWarning(
-            fmt::format("{}: not readable for the comparison with the delivered bytes ({})", APath, error.ClassName()));
+        PluginLogWarning(Loc::Format("Skills.NotComparable",
+                                     "%s: not readable for the comparison with the delivered bytes (%s)", APath,
+                                     error.ClassName()));
     }
 }
 
@@ -71,8 +74,9 @@ TResourceDef WithSkillFileDigest(TResourceDef AResource, const std::string& APat
         AResource.Size = std::ssize(delivered);
         CompareWithFile(delivered, APath);
     } catch (const Exception& error) {
-        PluginLogWarning(
-            fmt::format("{}: not deliverable through resources/read, no digest ({})", APath, error.what()));
+        PluginLogWarning(Loc::Format("Skills.NotDeliverable",
+                                     "%s: not deliverable through resources/read, no digest (%s)", APath,
+                                     error.what()));
     }
     return AResource;
 }

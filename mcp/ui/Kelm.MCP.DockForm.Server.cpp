@@ -136,7 +136,7 @@ private:
     {
         if (const auto main = MainInstance()) {
             auto& server = main->GetServer();
-            server.Running() ? server.Stop("user") : server.Start();
+            server.Running() ? server.Stop(Loc::FormatBoth("Server.StopReason.User", "user")) : server.Start();
         }
         UpdateServerStatus();
     }

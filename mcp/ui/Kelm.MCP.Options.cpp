@@ -152,7 +152,7 @@ private:
         if (chkAutoStart.Checked() != FConfig.AutoStart())
             FConfig.SetAutoStart(chkAutoStart.Checked());
         if (ASkillsSwitched && AServer.Running()) {
-            AServer.Stop("skills extension switched");
+            AServer.Stop(Loc::FormatBoth("Server.StopReason.Skills", "skills extension switched"));
             AServer.Start();
         }
     }

@@ -1,5 +1,6 @@
 #include "signing/core/Kelm.Inkseal.ProjectSettings.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/runtime/Exceptions.h"
@@ -76,7 +77,8 @@ void WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& 
         options->SetOptionValue("Inkseal_Configurations", Trim(ASettings.Configurations));
         AProject.MarkModified();
     } catch (const std::exception& error) {
-        PluginLogError("Could not save the project settings (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogError(Loc::Format("Settings.ProjectNotSaved", "Could not save the project settings (%s): %s",
+                                   ExceptionClassName(error), error.what()));
     }
 }
 

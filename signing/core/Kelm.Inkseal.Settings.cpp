@@ -79,8 +79,9 @@ std::string ProtectedSecret(std::string_view ASecret, std::string_view ADescript
     try {
         return ProtectStringOrThrow(ASecret, ADescription);
     } catch (const std::exception& error) {
-        PluginLogError("Could not protect the " + std::string(AName) + " - it is not stored, enter it again (" +
-                       DescribeException(error) + ")");
+        PluginLogError(Loc::Format("Settings.NotProtected",
+                                   "Could not protect the %s - it is not stored, enter it again (%s)", AName,
+                                   DescribeException(error)));
         return {};
     }
 }
@@ -98,9 +99,10 @@ TJson SettingsJson(const TInksealSettings& ASettings)
         {"tokenContainer", ASettings.TokenContainer},
         {"tokenCertFile", ASettings.TokenCertFile},
         {"tokenSha1", ASettings.TokenSha1},
-        {"tokenPinProtected", ProtectedSecret(ASettings.TokenPin, PinDescription, "token password")},
-        {"certFilePasswordProtected",
-         ProtectedSecret(ASettings.CertFilePassword, PasswordDescription, "file password")},
+        {"tokenPinProtected",
+         ProtectedSecret(ASettings.TokenPin, PinDescription, Loc::Text("Settings.TokenPassword", "token password"))},
+        {"certFilePasswordProtected", ProtectedSecret(ASettings.CertFilePassword, PasswordDescription,
+                                                      Loc::Text("Settings.FilePassword", "file password"))},
         {"azureDlib", ASettings.AzureDlib},
         {"azureMetadata", ASettings.AzureMetadata},
         {"inksealServerUrl", ASettings.InksealServerUrl},
@@ -144,12 +146,13 @@ TInksealSettings LoadInksealSettings()
     try {
         const auto json = TJson::TryParse(ReadFileBytes(file));
         if (!json || !json->IsObject()) {
-            PluginLogWarning("Configuration is not a JSON object: " + file);
+            PluginLogWarning(Loc::Format("Settings.NotAnObject", "Configuration is not a JSON object: %s", file));
             return settings;
         }
         ReadSettings(*json, settings);
     } catch (const std::exception& error) {
-        PluginLogWarning("Could not read the configuration (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogWarning(Loc::Format("Settings.NotRead", "Could not read the configuration (%s): %s",
+                                     ExceptionClassName(error), error.what()));
     }
     return settings;
 }
@@ -162,7 +165,8 @@ void TInksealSettings::Save() const
         ForceDirectories(ExtractFileDir(SettingsFileName()));
         ReplaceFileBytes(SettingsFileName(), SettingsJson(*this).Format(2), TFileAccess::faOwnerOnly);
     } catch (const std::exception& error) {
-        PluginLogError("Could not save the configuration (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogError(Loc::Format("Settings.NotSaved", "Could not save the configuration (%s): %s",
+                                   ExceptionClassName(error), error.what()));
     }
 }
 

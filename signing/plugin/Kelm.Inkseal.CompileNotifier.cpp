@@ -1,5 +1,6 @@
 #include "signing/plugin/Kelm.Inkseal.CompileNotifier.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Exceptions.h"
 #include "signing/run/Kelm.Inkseal.Signer.h"
@@ -24,7 +25,8 @@ void TInksealCompileNotifier::FileNotification(TOTAFileNotification ACode, const
     try {
         FOnActiveProjectChanged();
     } catch (const std::exception& error) {
-        PluginLogError("Could not process the project switch (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogError(Loc::Format("Plugin.SwitchFailed", "Could not process the project switch (%s): %s",
+                                   ExceptionClassName(error), error.what()));
     }
 }
 

@@ -21,7 +21,8 @@ TRef<IOTAProject> ActiveProject()
         const auto modules = GetModuleServices();
         return modules ? modules->GetActiveProject() : nullptr;
     } catch (const std::exception& error) {
-        PluginLogError("Could not determine the active project (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogError(Loc::Format("Plugin.NoActiveProject", "Could not determine the active project (%s): %s",
+                                   ExceptionClassName(error), error.what()));
         return nullptr;
     }
 }
@@ -48,7 +49,8 @@ public:
                 InksealSignFile(file, description, url);
         });
         UpdateMenuState();
-        PluginLogInfo("Inkseal active - signs registered projects after a successful build.");
+        PluginLogInfo(
+            Loc::Text("Plugin.Active", "Inkseal active - signs registered projects after a successful build."));
     }
 
     void Done() override

@@ -1,5 +1,6 @@
 #include "signing/run/Kelm.Inkseal.Signer.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
@@ -68,11 +69,12 @@ bool IsWorkingCopyOf(const std::string& AName, const std::string& AFileName)
     return std::ranges::all_of(digits, [](char ACharacter) { return IsHexDigit(ACharacter); });
 }
 
-TInksealOutcome Refuse(const std::string& ARunName, std::string& AReason, std::string AMessage,
+/// The reason goes to the caller in English, as it reaches agents too; the log shows it in the windows' language.
+TInksealOutcome Refuse(const std::string& ARunName, std::string& AReason, const Loc::TBilingual& AMessage,
                        TInksealOutcome AOutcome)
 {
-    AReason = std::move(AMessage);
-    PluginLogError(ARunName + ": " + AReason);
+    AReason = AMessage.English;
+    PluginLogError(ARunName + ": " + AMessage.Shown);
     return AOutcome;
 }
 
@@ -118,78 +120,90 @@ bool CarriesPeSignature(const std::string& AFileName)
 /// A tool that says it signed but left an unsigned copy as it was signed nothing. (A signed program that is signed
 /// again within the same second may come out byte for byte the same.) A file that differs from what was copied was
 /// written while its copy was signed, by a new build for instance, and must not be replaced by an older one.
-std::optional<std::string> ReplaceRefusal(const std::string& AFileName, const TRunFiles& AFiles)
+std::optional<Loc::TBilingual> ReplaceRefusal(const std::string& AFileName, const TRunFiles& AFiles)
 {
     if (IsUnchangedCopy(AFiles) && !CarriesPeSignature(AFiles.WorkingCopy))
-        return "signtool reported success, but the working copy is unchanged - nothing was signed and the file is "
-               "unchanged.";
+        return Loc::FormatBoth("Signer.NothingSigned", "signtool reported success, but the working copy is unchanged - "
+                                                       "nothing was signed and the file is unchanged.");
     if (FileDigest(AFileName) != AFiles.CopiedDigest)
-        return "the file was changed while its copy was being signed - the newer file is left unsigned.";
+        return Loc::FormatBoth(
+            "Signer.ChangedMeanwhile",
+            "the file was changed while its copy was being signed - the newer file is left unsigned.");
     return std::nullopt;
 }
 
 constexpr std::string_view SignToolErrorPrefix = "SignTool Error:";
 
-std::string FailureMessage(const TSignProgressOutcome& AProgress)
+/// Followed by " - the file is unchanged."
+Loc::TBilingual FailureMessage(const TSignProgressOutcome& AProgress)
 {
     const auto& sign = AProgress.SignResult;
     if (!sign.ErrorMessage.empty())
-        return sign.ErrorMessage;
+        return Loc::Untranslated(sign.ErrorMessage);
     if (!sign.Diagnostic.empty())
-        return sign.Diagnostic;
+        return Loc::Untranslated(sign.Diagnostic);
     if (!AProgress.FailedTimestampUrls.empty() && OutputMentionsTimestampServer(sign.Output))
-        return Format("no timestamp service responded (%s)", Join(AProgress.FailedTimestampUrls, ", "));
+        return Loc::FormatBoth("Signer.NoTimestamp", "no timestamp service responded (%s)",
+                               Join(AProgress.FailedTimestampUrls, ", "));
     // The signtool says in its last error line what was wrong: a damaged certificate file, a wrong password.
     const auto error = LastLineStartingWith(sign.Output, SignToolErrorPrefix);
     if (error.empty())
-        return Format("signtool exited with code %d", sign.ExitCode);
-    return Format("signtool exited with code %d: %s", sign.ExitCode, Trim(error.substr(SignToolErrorPrefix.size())));
+        return Loc::FormatBoth("Signer.ExitCode", "signtool exited with code %d", sign.ExitCode);
+    return Loc::FormatBoth("Signer.ExitCodeWith", "signtool exited with code %d: %s", sign.ExitCode,
+                           Trim(error.substr(SignToolErrorPrefix.size())));
 }
 
 TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName, const TInksealSettings& ASettings,
                        const TSignProgressOutcome& AProgress, TRunFiles& AFiles, std::string& AReason)
 {
     if (AProgress.Cancelled) {
-        AReason = "signing was cancelled - the file is unchanged.";
-        PluginLogWarning(ARunName + ": " + AReason);
+        const auto reason = Loc::FormatBoth("Signer.Cancelled", "signing was cancelled - the file is unchanged.");
+        AReason = reason.English;
+        PluginLogWarning(ARunName + ": " + reason.Shown);
         return isoCancelled;
     }
     if (!AProgress.Signed) {
-        const auto outcome =
-            Refuse(ARunName, AReason, FailureMessage(AProgress) + " - the file is unchanged.", isoFailed);
+        const auto outcome = Refuse(
+            ARunName, AReason,
+            Loc::FormatBoth("Signer.Unchanged", "%s - the file is unchanged.", FailureMessage(AProgress)), isoFailed);
         LogToolOutput(AProgress.SignResult.Output, true);
         return outcome;
     }
     LogToolOutput(AProgress.SignResult.Output, false);
     if (ASettings.VerifyAfterSign && !AProgress.VerifyRan)
-        return Refuse(ARunName, AReason, "the signature was not verified - the file is unchanged.", isoFailed);
+        return Refuse(ARunName, AReason,
+                      Loc::FormatBoth("Signer.NotVerified", "the signature was not verified - the file is unchanged."),
+                      isoFailed);
     if (AProgress.VerifyRan && !AProgress.VerifyResult.Success) {
         const auto& message = AProgress.VerifyResult.ErrorMessage;
-        const auto outcome =
-            Refuse(ARunName, AReason,
-                   message.empty() ? "verifying the signature failed - the file is unchanged."
-                                   : "verifying the signature failed: " + message + " - the file is unchanged.",
-                   isoFailed);
+        const auto outcome = Refuse(
+            ARunName, AReason,
+            message.empty()
+                ? Loc::FormatBoth("Signer.VerifyFailed", "verifying the signature failed - the file is unchanged.")
+                : Loc::FormatBoth("Signer.VerifyFailedWith",
+                                  "verifying the signature failed: %s - the file is unchanged.", message),
+            isoFailed);
         LogToolOutput(AProgress.VerifyResult.Output, true);
         return outcome;
     }
     if (auto refusal = ReplaceRefusal(AFileName, AFiles))
-        return Refuse(ARunName, AReason, std::move(*refusal), isoFailed);
+        return Refuse(ARunName, AReason, *refusal, isoFailed);
     try {
         ReplaceFileWith(AFileName, AFiles.WorkingCopy);
         AFiles.Replaced = true;
     } catch (const EOSError& error) {
         return Refuse(ARunName, AReason,
-                      Format("the working copy was signed, but replacing the file failed (%s) - the file is "
-                             "unchanged.",
-                             SysErrorMessage(error.ErrorCode)),
+                      Loc::FormatBoth("Signer.ReplaceFailed",
+                                      "the working copy was signed, but replacing the file failed (%s) - the file is "
+                                      "unchanged.",
+                                      SysErrorMessage(error.ErrorCode)),
                       isoFailed);
     }
-    PluginLogInfo(ARunName + ": file signed.");
+    PluginLogInfo(Loc::Format("Signer.Signed", "%s: file signed.", ARunName));
     if (!AProgress.TimestampUrl.empty())
-        PluginLogInfo(ARunName + ": timestamp from " + AProgress.TimestampUrl);
+        PluginLogInfo(Loc::Format("Signer.TimestampFrom", "%s: timestamp from %s", ARunName, AProgress.TimestampUrl));
     if (AProgress.VerifyRan)
-        PluginLogInfo(ARunName + ": signature verified.");
+        PluginLogInfo(Loc::Format("Signer.Verified", "%s: signature verified.", ARunName));
     AReason.clear();
     return isoSigned;
 }
@@ -201,8 +215,8 @@ void RemoveWorkingCopy(const std::string& ARunName, const TRunFiles& AFiles)
     try {
         DeleteFile(AFiles.WorkingCopy);
     } catch (const std::exception& error) {
-        PluginLogWarning(ARunName + ": could not remove the working copy " + AFiles.WorkingCopy + " (" +
-                         DescribeException(error) + ")");
+        PluginLogWarning(Loc::Format("Signer.CopyNotRemoved", "%s: could not remove the working copy %s (%s)", ARunName,
+                                     AFiles.WorkingCopy, DescribeException(error)));
     }
 }
 
@@ -223,8 +237,9 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
     try {
         entries = ListDirectory(ExtractFileDir(AFileName));
     } catch (const std::exception& error) {
-        PluginLogWarning(ARunName + ": could not look for working copies of earlier runs (" + DescribeException(error) +
-                         ")");
+        PluginLogWarning(Loc::Format("Signer.NoStaleSearch",
+                                     "%s: could not look for working copies of earlier runs (%s)", ARunName,
+                                     DescribeException(error)));
         return;
     }
     for (const auto& entry : entries) {
@@ -232,10 +247,12 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
             continue;
         try {
             DeleteFile(entry.Path);
-            PluginLogInfo(ARunName + ": removed the working copy of an earlier run: " + entry.Path);
+            PluginLogInfo(Loc::Format("Signer.StaleRemoved", "%s: removed the working copy of an earlier run: %s",
+                                      ARunName, entry.Path));
         } catch (const std::exception& error) {
-            PluginLogWarning(ARunName + ": could not remove the working copy of an earlier run " + entry.Path + " (" +
-                             DescribeException(error) + ")");
+            PluginLogWarning(Loc::Format("Signer.StaleNotRemoved",
+                                         "%s: could not remove the working copy of an earlier run %s (%s)", ARunName,
+                                         entry.Path, DescribeException(error)));
         }
     }
 }
@@ -247,15 +264,19 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
     const auto settings = LoadInksealSettings();
     std::string error;
     if (!CheckSigningReady(settings, error))
-        return Refuse(ARunName, AReason, error, isoNotConfigured);
+        return Refuse(ARunName, AReason, Loc::Untranslated(error), isoNotConfigured);
     if (Trim(AFileName).empty())
-        return Refuse(ARunName, AReason, "no file to sign was given.", isoTargetMissing);
+        return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoFile", "no file to sign was given."),
+                      isoTargetMissing);
     if (!FileExists(AFileName))
-        return Refuse(ARunName, AReason, "target file not found: " + AFileName, isoTargetMissing);
+        return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoTarget", "target file not found: %s", AFileName),
+                      isoTargetMissing);
     if (settings.TimestampUrls().empty())
-        PluginLogWarning(ARunName + ": no timestamp server is configured - the signature becomes invalid when the "
-                                    "certificate expires.");
-    PluginLogInfo(ARunName + ": signing " + AFileName);
+        PluginLogWarning(Loc::Format("Signer.NoTimestampServer",
+                                     "%s: no timestamp server is configured - the signature becomes invalid when the "
+                                     "certificate expires.",
+                                     ARunName));
+    PluginLogInfo(Loc::Format("Signer.Signing", "%s: signing %s", ARunName, AFileName));
     RemoveStaleWorkingCopies(ARunName, AFileName);
 
     TRunFiles files{.WorkingCopy = NewWorkingCopyName(AFileName)};
@@ -272,14 +293,15 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         if (!Trim(progress.SignResult.CommandLine).empty())
             PluginLogDebug("  " + progress.SignResult.CommandLine);
         if (!progress.FailedTimestampUrls.empty())
-            PluginLogWarning(ARunName +
-                             ": timestamp service(s) did not respond: " + Join(progress.FailedTimestampUrls, ", "));
+            PluginLogWarning(Loc::Format("Signer.TimestampSilent", "%s: timestamp service(s) did not respond: %s",
+                                         ARunName, Join(progress.FailedTimestampUrls, ", ")));
         outcome = Decide(ARunName, AFileName, settings, progress, files, AReason);
     } catch (const EOSError& copyError) {
         if (FileExists(AFileName) && !FileExists(files.WorkingCopy))
             outcome = Refuse(ARunName, AReason,
-                             Format("could not create the working copy %s (%s: %s) - the file is unchanged.",
-                                    files.WorkingCopy, ExceptionClassName(copyError), copyError.what()),
+                             Loc::FormatBoth("Signer.NoCopy",
+                                             "could not create the working copy %s (%s: %s) - the file is unchanged.",
+                                             files.WorkingCopy, ExceptionClassName(copyError), copyError.what()),
                              isoFailed);
         else {
             RemoveWorkingCopy(ARunName, files);
@@ -298,14 +320,17 @@ void PublishInksealOutcome(const std::string& ARunName, const std::string& AFile
 {
     const auto bus = GetEventBus();
     if (!bus) {
-        PluginLogError(ARunName + ": the host provides no event bus - the outcome of signing cannot be reported to "
-                                  "the caller (version mismatch: rebuild and reload the host and the plugins).");
+        PluginLogError(Loc::Format("Signer.NoEventBus",
+                                   "%s: the host provides no event bus - the outcome of signing cannot be reported to "
+                                   "the caller (version mismatch: rebuild and reload the host and the plugins).",
+                                   ARunName));
         return;
     }
     try {
         bus->Publish(MakeRef<TInksealOutcomeEvent>(AFileName, ARunName, AOutcome, AReason, AUnattended));
     } catch (const std::exception& error) {
-        PluginLogError(ARunName + ": could not publish the outcome of signing (" + DescribeException(error) + ")");
+        PluginLogError(Loc::Format("Signer.NotPublished", "%s: could not publish the outcome of signing (%s)", ARunName,
+                                   DescribeException(error)));
     }
 }
 
@@ -331,14 +356,18 @@ bool IsUnattendedRun(const std::string& ARunName, bool AInteractive)
         return false;
     const auto automation = GetAutomation();
     if (!automation) {
-        PluginLogError(ARunName + ": the host provides no IKelmAutomation - it is older than this plugin (rebuild "
-                                  "and reload the host). The signing dialog is treated as started by a person and "
-                                  "stays open after a failure.");
+        PluginLogError(Loc::Format("Signer.NoAutomation",
+                                   "%s: the host provides no IKelmAutomation - it is older than this plugin (rebuild "
+                                   "and reload the host). The signing dialog is treated as started by a person and "
+                                   "stays open after a failure.",
+                                   ARunName));
         return false;
     }
     if (!automation->IsAutomationActive())
         return false;
-    PluginLogDebug(ARunName + ": the build was started by a tool - the signing dialog closes itself after a failure.");
+    PluginLogDebug(Loc::Format(
+        "Signer.Unattended", "%s: the build was started by a tool - the signing dialog closes itself after a failure.",
+        ARunName));
     return true;
 }
 
@@ -359,27 +388,31 @@ TInksealOutcome SignProjectTarget(IOTAProject* AProject, bool AInteractive)
                 return isoSkipped;
             const auto configuration = ActiveConfigurationName(*AProject);
             if (!settings.AppliesToConfiguration(configuration)) {
-                PluginLogDebug(Format("%s: configuration \"%s\" is not set up for signing (%s)", runName, configuration,
-                                      settings.Configurations));
+                PluginLogDebug(Loc::Format("Signer.ConfigurationOff",
+                                           "%s: configuration \"%s\" is not set up for signing (%s)", runName,
+                                           configuration, settings.Configurations));
                 return isoSkipped;
             }
         }
         if (const auto platform = AProject->GetCurrentPlatform(); !IsSignedPlatform(platform)) {
-            PluginLogInfo(Format("%s: the build for platform \"%s\" is left unsigned - only programs and libraries "
-                                 "of the Windows platforms can be signed.",
-                                 runName, platform));
+            PluginLogInfo(Loc::Format("Signer.PlatformUnsigned",
+                                      "%s: the build for platform \"%s\" is left unsigned - only programs and "
+                                      "libraries of the Windows platforms can be signed.",
+                                      runName, platform));
             return isoSkipped;
         }
         const auto target = ProjectTargetFile(*AProject);
         if (Trim(target).empty()) {
-            PluginLogError(runName + ": the IDE provides no target file for this project.");
+            PluginLogError(
+                Loc::Format("Signer.NoTargetName", "%s: the IDE provides no target file for this project.", runName));
             return isoTargetMissing;
         }
         std::string reason;
         return RunSigningRequest(runName, target, settings.Description, settings.Url,
                                  IsUnattendedRun(runName, AInteractive), reason);
     } catch (const std::exception& error) {
-        PluginLogError("Signing run aborted (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogError(
+            Loc::Format("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
         return isoFailed;
     }
 }
@@ -390,7 +423,8 @@ TInksealOutcome InksealSignFile(const std::string& AFileName, const std::string&
         std::string reason;
         return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, false, reason);
     } catch (const std::exception& error) {
-        PluginLogError("Signing run aborted (" + ExceptionClassName(error) + "): " + error.what());
+        PluginLogError(
+            Loc::Format("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
         return isoFailed;
     }
 }
@@ -402,7 +436,8 @@ TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const st
         return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, true, AReason);
     } catch (const std::exception& error) {
         AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
-        PluginLogError(AReason);
+        PluginLogError(
+            Loc::Format("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
         return isoFailed;
     }
 }
@@ -423,8 +458,8 @@ std::string ProjectTargetFile(IOTAProject& AProject)
         const auto options = AProject.GetProjectOptions();
         return options ? options->GetTargetName() : std::string();
     } catch (const std::exception& error) {
-        PluginLogError("Could not determine the target file of the project (" + ExceptionClassName(error) +
-                       "): " + error.what());
+        PluginLogError(Loc::Format("Signer.NoTargetFile", "Could not determine the target file of the project (%s): %s",
+                                   ExceptionClassName(error), error.what()));
         return {};
     }
 }
@@ -436,8 +471,9 @@ std::string ActiveConfigurationName(IOTAProject& AProject)
         const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
         return active ? active->GetName() : std::string();
     } catch (const std::exception& error) {
-        PluginLogError("Could not determine the active build configuration (" + ExceptionClassName(error) +
-                       "): " + error.what());
+        PluginLogError(Loc::Format("Signer.NoActiveConfiguration",
+                                   "Could not determine the active build configuration (%s): %s",
+                                   ExceptionClassName(error), error.what()));
         return {};
     }
 }
@@ -447,8 +483,8 @@ std::vector<std::string> BuildableConfigurationNames(IOTAProject& AProject)
     try {
         return Kelm::BuildableConfigurationNames(AProject);
     } catch (const std::exception& error) {
-        PluginLogError("Could not determine the build configurations (" + ExceptionClassName(error) +
-                       "): " + error.what());
+        PluginLogError(Loc::Format("Signer.NoConfigurations", "Could not determine the build configurations (%s): %s",
+                                   ExceptionClassName(error), error.what()));
         return {};
     }
 }

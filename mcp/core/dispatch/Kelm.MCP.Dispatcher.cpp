@@ -87,7 +87,7 @@ void Log(const std::string& AToolName, uint64_t AElapsedMs, const TOutcome& AOut
 {
     const auto call = fmt::format("{} ({}ms)", AToolName, AElapsedMs);
     if (AOutcome.Busy)
-        LogServerInfo(call + " - busy: " + AOutcome.Reason);
+        LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, AOutcome.Reason));
     else if (AOutcome.Result.IsError)
         LogToolError(call + " - " +
                      (AOutcome.Reason.empty() ? FirstLineOfError(AOutcome.Result.Text) : AOutcome.Reason));

@@ -1,5 +1,6 @@
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Args.h"
 #include "platform/runtime/DateTime.h"
@@ -120,7 +121,8 @@ TIdeLock::TIdeLock(const std::string& AToolName)
     if (!holder)
         return;
     if (holder->Depth > 0 && holder->ElapsedMs > TimeLimits::Mcp::StuckLock.Value().count())
-        PluginLogWarning(fmt::format("IdeLock: \"{}\" holds the lock for {} ms - a tool may be stuck on the main "
+        PluginLogWarning(Loc::Format("IdeLock.Stuck",
+                                     "IdeLock: \"%s\" holds the lock for %d ms - a tool may be stuck on the main "
                                      "thread (unhandled modal dialog?).",
                                      holder->OwnerTool, holder->ElapsedMs));
     throw EIdeBusy(holder->OwnerTool, holder->ElapsedMs, holder->ContinuesAfterCall);
@@ -153,9 +155,10 @@ TRef<IInterface> BeginAutomationHold()
     if (const auto automation = GetAutomation())
         return automation->BeginAutomation();
     if (static std::atomic_flag reported; !reported.test_and_set())
-        PluginLogError("The host provides no IKelmAutomation - it is older than this plugin (rebuild and reload the "
-                       "host). Other plugins treat actions of tools as started by a person; their dialogs stay open "
-                       "after a failure.");
+        PluginLogError(Loc::Text("IdeLock.NoAutomation",
+                                 "The host provides no IKelmAutomation - it is older than this plugin (rebuild and "
+                                 "reload the host). Other plugins treat actions of tools as started by a person; their "
+                                 "dialogs stay open after a failure."));
     return nullptr;
 }
 

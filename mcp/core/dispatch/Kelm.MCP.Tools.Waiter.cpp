@@ -140,7 +140,8 @@ TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions)
 void LogLateResult(const TMcpToolResult& AResult)
 {
     const auto log = AResult.IsError ? PluginLogWarning : PluginLogInfo;
-    log(fmt::format("{} finished after the call had returned: {}", CurrentToolName(), AResult.Text));
+    log(Loc::Format("Server.LateResult", "%s finished after the call had returned: %s", CurrentToolName(),
+                    AResult.Text));
 }
 
 bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, const std::function<bool()>& ADone)
@@ -159,7 +160,7 @@ bool PollUntil(TMilliseconds ATimeout, TMilliseconds AInterval, const std::funct
     return PollUntil(ATimeout, sleep, ADone);
 }
 
-bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view AProgress,
+bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, const Loc::TBilingual& AProgress,
                  const std::function<bool()>& AGiveUp)
 {
     const auto start = TickCount();
@@ -167,10 +168,10 @@ bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view 
     auto mark = interval;
     const auto report = [&] {
         const auto elapsed = Since(start);
-        if (AProgress.empty() || elapsed < mark)
+        if (AProgress.English.empty() || elapsed < mark)
             return;
-        LogServerInfo(fmt::format("{}: {} {} s", CurrentToolName(), AProgress,
-                                  std::chrono::floor<std::chrono::seconds>(elapsed).count()));
+        LogServerInfo(Loc::FormatBoth("Server.Progress", "%s: %s %d s", CurrentToolName(), AProgress,
+                                      std::chrono::floor<std::chrono::seconds>(elapsed).count()));
         mark += interval;
     };
     if (!PollUntil(ATimeout, report, [&] { return AWaiter.WaitFor(WaitSlice) || (AGiveUp && AGiveUp()); }))
@@ -180,7 +181,9 @@ bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view 
 
 bool WaitForToolWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout)
 {
-    return WatchWaiter(AWaiter, ATimeout, "waiting for the IDE main thread for") || !AWaiter.Abandon();
+    return WatchWaiter(AWaiter, ATimeout,
+                       Loc::FormatBoth("Server.WaitingForMain", "waiting for the IDE main thread for")) ||
+           !AWaiter.Abandon();
 }
 
 TMcpToolResult MainThreadBusyResult(TMilliseconds ATimeout)

@@ -2,6 +2,7 @@
 // The work may outlive the call: it must capture by value. Kelm.MCP.Window.Wait.h adds waits that notice dialogs.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Reg.h"
 #include "platform/runtime/Interface.h"
 #include "platform/runtime/TimeLimits.h"
@@ -66,7 +67,7 @@ bool PollUntil(TMilliseconds ATimeout, TMilliseconds AInterval, const std::funct
 /// Waits until the work is done, AGiveUp says so or the time is up; true in the first case. Every ten seconds
 /// (`TimeLimits::Mcp::ProgressReport`), the last time when the time is up, it logs "<tool>: <AProgress> <seconds> s",
 /// unless AProgress is empty.
-bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, std::string_view AProgress,
+bool WatchWaiter(IToolWaiter& AWaiter, TMilliseconds ATimeout, const Loc::TBilingual& AProgress,
                  const std::function<bool()>& AGiveUp = {});
 
 } // namespace Kelm::Mcp

@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Catalog.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/dispatch/Kelm.MCP.Dispatcher.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/core/server/Kelm.MCP.Transport.h"
@@ -27,7 +28,7 @@ void PushTools(const TToolRegistry& ATools, const TTransport& ATransport)
         pushed.Description = WithIdePrefix(pushed.Description);
         ATransport.McpAddTool(pushed);
     }
-    LogServerInfo(fmt::format("Pushed {} tools", ATools.Count()));
+    LogServerInfo(Loc::FormatBoth("Server.PushedTools", "Pushed %d tools", ATools.Count()));
 }
 
 void PrepareResourceFolder()
@@ -39,9 +40,9 @@ void PrepareResourceFolder()
             // The tools work without it.
             LogServerWarning(error.what());
         }
-        LogServerInfo("Resource base path: " + base);
+        LogServerInfo(Loc::FormatBoth("Server.ResourceBase", "Resource base path: %s", base));
     }
-    if (const auto problem = TResourceRegistry::ResourceBaseProblem(); !problem.empty())
+    if (const auto problem = TResourceRegistry::ResourceBaseProblem(); !problem.English.empty())
         LogServerWarning(problem);
 }
 
@@ -49,7 +50,7 @@ void PushResources(const TResourceRegistry& AResources, const TTransport& ATrans
 {
     for (const auto& resource : AResources.Items())
         ATransport.McpAddResource(ToTransportResource(resource));
-    LogServerInfo(fmt::format("Pushed {} resources", AResources.Count()));
+    LogServerInfo(Loc::FormatBoth("Server.PushedResources", "Pushed %d resources", AResources.Count()));
 }
 
 TMcpMethodResult CallMethod(const TMCPMethodDef& AMethod, const std::string& AParams, const std::string& ASessionId)
@@ -63,7 +64,7 @@ TMcpMethodResult CallMethod(const TMCPMethodDef& AMethod, const std::string& APa
     }
     const auto line = fmt::format("{} ({}ms)", AMethod.Name, TickCount() - start);
     if (result.ErrorCode != 0)
-        LogToolError(fmt::format("{} - error {}: {}", line, result.ErrorCode, result.Data));
+        LogToolError(Loc::FormatBoth("Server.MethodError", "%s - error %d: %s", line, result.ErrorCode, result.Data));
     else
         LogServerInfo(line);
     return result;
@@ -73,19 +74,22 @@ void PushExtension(TMCPExtensionDef& AExtension, const TTransport& ATransport)
 {
     AExtension.Declared = false;
     if (AExtension.Enabled && !AExtension.Enabled())
-        return LogServerInfo("Extension " + AExtension.Id + " is switched off - not declared");
+        return LogServerInfo(
+            Loc::FormatBoth("Server.ExtensionOff", "Extension %s is switched off - not declared", AExtension.Id));
     ATransport.McpRegisterExtension(AExtension.Id, AExtension.ConfigJson);
     for (const auto& method : AExtension.Methods)
         ATransport.McpAddMethod(method.Name, std::bind_front(CallMethod, method));
     AExtension.Declared = true;
-    LogServerInfo(fmt::format("Declared extension {} with {} methods", AExtension.Id, AExtension.Methods.size()));
+    LogServerInfo(Loc::FormatBoth("Server.ExtensionDeclared", "Declared extension %s with %d methods", AExtension.Id,
+                                  AExtension.Methods.size()));
 }
 
 void PushVersion(const TTransport& ATransport)
 {
     const auto version = ReadVersionResource(OwnModulePath()).FileVersionText();
     if (version.empty())
-        LogServerError(R"(The plugin DLL has no version resource; serverInfo.version reads "unknown")");
+        LogServerError(Loc::FormatBoth(
+            "Server.NoVersion", R"(The plugin DLL has no version resource; serverInfo.version reads "unknown")"));
     ATransport.McpSetServerVersion(version);
 }
 

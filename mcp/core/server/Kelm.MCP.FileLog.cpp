@@ -46,11 +46,11 @@ void Rotate(const std::string& APath)
     MoveFile(APath, APath + ".1", TIfExists::ieReplace);
 }
 
-void LogError(TLastLine& AKind, std::string_view AText)
+void LogError(TLastLine& AKind, const Loc::TBilingual& AText)
 {
-    PluginLogError(AText);
-    WriteLogLine("error", AText);
-    const TLogRecord record{std::string(AText), CurrentTime()};
+    PluginLogError(AText.Shown);
+    WriteLogLine("error", AText.English);
+    const TLogRecord record{AText.English, CurrentTime()};
     AKind.Set(record);
     AnyError.Set(record);
 }
@@ -79,31 +79,56 @@ void WriteLogLine(std::string_view ALevel, std::string_view AText)
     }
 }
 
-void LogServerDebug(std::string_view AText)
+void LogServerDebug(const Loc::TBilingual& AText)
 {
-    PluginLogDebug(AText);
+    PluginLogDebug(AText.Shown);
 }
 
-void LogServerInfo(std::string_view AText)
+void LogServerInfo(const Loc::TBilingual& AText)
 {
-    PluginLogInfo(AText);
-    WriteLogLine("info", AText);
+    PluginLogInfo(AText.Shown);
+    WriteLogLine("info", AText.English);
 }
 
-void LogServerWarning(std::string_view AText)
+void LogServerWarning(const Loc::TBilingual& AText)
 {
-    PluginLogWarning(AText);
-    WriteLogLine("warning", AText);
+    PluginLogWarning(AText.Shown);
+    WriteLogLine("warning", AText.English);
 }
 
-void LogServerError(std::string_view AText)
+void LogServerError(const Loc::TBilingual& AText)
 {
     LogError(ServerError, AText);
 }
 
-void LogToolError(std::string_view AText)
+void LogToolError(const Loc::TBilingual& AText)
 {
     LogError(ToolError, AText);
+}
+
+void LogServerDebug(std::string_view AText)
+{
+    LogServerDebug(Loc::Untranslated(AText));
+}
+
+void LogServerInfo(std::string_view AText)
+{
+    LogServerInfo(Loc::Untranslated(AText));
+}
+
+void LogServerWarning(std::string_view AText)
+{
+    LogServerWarning(Loc::Untranslated(AText));
+}
+
+void LogServerError(std::string_view AText)
+{
+    LogServerError(Loc::Untranslated(AText));
+}
+
+void LogToolError(std::string_view AText)
+{
+    LogToolError(Loc::Untranslated(AText));
 }
 
 void RecordStopReason(std::string_view AText)

@@ -1,6 +1,7 @@
 // "mcp.log", which outlasts the IDE, and the last errors that the status tool reports. Any thread; nothing throws.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/DateTime.h"
 
 namespace Kelm::Mcp {
@@ -9,7 +10,13 @@ std::string LogFilePath();
 /// Appends one line, rotating the file when it has grown past 2 MiB.
 void WriteLogLine(std::string_view ALevel, std::string_view AText);
 
-// These write to the host's log and, but for debug lines, to the file.
+// These write to the host's log in the windows' language and, but for debug lines, to the file in English, which
+// the status tool's errors are too. A plain text is one that holds no words of ours, such as a transport's line.
+void LogServerDebug(const Loc::TBilingual& AText);
+void LogServerInfo(const Loc::TBilingual& AText);
+void LogServerWarning(const Loc::TBilingual& AText);
+void LogServerError(const Loc::TBilingual& AText);
+void LogToolError(const Loc::TBilingual& AText);
 void LogServerDebug(std::string_view AText);
 void LogServerInfo(std::string_view AText);
 void LogServerWarning(std::string_view AText);

@@ -98,16 +98,19 @@ std::string TResourceRegistry::ResourcePath(std::string_view ARelativePath)
     return base.empty() ? "" : CombinePath(base, ARelativePath);
 }
 
-std::string TResourceRegistry::ResourceBaseProblem()
+Loc::TBilingual TResourceRegistry::ResourceBaseProblem()
 {
     const auto folder = ResourcePath("ref");
     if (folder.empty())
-        return "The program-data folder ($ProgramData, else $XDG_DATA_HOME) is not a full path - no skills or file "
-               "resources are served.";
+        return Loc::FormatBoth("Server.NoProgramData",
+                               "The program-data folder ($ProgramData, else $XDG_DATA_HOME) is not a full path - no "
+                               "skills or file resources are served.");
     if (DirectoryExists(folder))
-        return "";
-    return "Resource folder does not exist: " + folder +
-           " - no skills or file resources are served (run.sh copies the repository's mcp/ref/ there at each start).";
+        return {};
+    return Loc::FormatBoth("Server.NoResourceFolder",
+                           "Resource folder does not exist: %s - no skills or file resources are served (run.sh "
+                           "copies the repository's mcp/ref/ there at each start).",
+                           folder);
 }
 
 TMcpResourceResult TResourceRegistry::LoadContent(const TResourceDef& ADefinition, const std::string& ABasePath)

@@ -2,6 +2,7 @@
 // folder. Any thread; a definition never changes and lives as long as a read of it runs.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ public:
     static std::string ResourceBasePath();
     static std::string ResourcePath(std::string_view ARelativePath);
     /// Why no skills or file resources can be served; empty when they can.
-    static std::string ResourceBaseProblem();
+    static Loc::TBilingual ResourceBaseProblem();
 
     static TMcpResourceResult LoadContent(const TResourceDef& ADefinition, const std::string& ABasePath);
     /// The bytes that a client ends up with. Throws, with the message that it would get instead.

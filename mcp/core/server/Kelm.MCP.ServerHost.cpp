@@ -13,12 +13,12 @@ namespace Kelm::Mcp {
 
 namespace {
 
-void LogFailure(std::string_view AWhat, const auto& AAction)
+void LogFailure(const Loc::TBilingual& AWhat, const auto& AAction)
 {
     try {
         AAction();
     } catch (const std::exception& error) {
-        LogServerError(fmt::format("{} failed: {}", AWhat, error.what()));
+        LogServerError(Loc::FormatBoth("Server.Failed", "%s failed: %s", AWhat, error.what()));
     }
 }
 
@@ -39,14 +39,15 @@ void TMCPServer::Start()
     if (Running() || FStopping)
         return;
     if (Port() == 0)
-        return LogServerError(fmt::format("Start refused: the command line switch --kelm-mcp-port:\"{}\" is not a port "
-                                          "in 1..65535. Correct the switch and restart the IDE.",
-                                          FConfig.CmdLinePortText()));
+        return LogServerError(Loc::FormatBoth("Server.PortRefused",
+                                              "Start refused: the command line switch --kelm-mcp-port:\"%s\" is not "
+                                              "a port in 1..65535. Correct the switch and restart the IDE.",
+                                              FConfig.CmdLinePortText()));
     if (const auto transport = EnsureLoaded())
-        LogFailure("Start", [&] { Listen(*transport); });
+        LogFailure(Loc::FormatBoth("Server.Step.Start", "Start"), [&] { Listen(*transport); });
     else
-        LogServerError(
-            Loc::Text("Server.StartAborted", "Start aborted - Kelm_McpTransport.dll not available or incompatible"));
+        LogServerError(Loc::FormatBoth("Server.StartAborted",
+                                       "Start aborted - Kelm_McpTransport.dll not available or incompatible"));
 }
 
 TMCPServer::TTransportRef TMCPServer::EnsureLoaded()
@@ -64,22 +65,26 @@ void TMCPServer::Listen(const TTransport& ATransport)
 {
     PushCatalog(FCatalog, ATransport);
     if (!ATransport.McpStartServer(Port(), Endpoint()))
-        return LogServerError(fmt::format(
-            "McpStartServer -> False: port {} (from {}) is probably in use by another program or another IDE", Port(),
-            FConfig.PortSource()));
+        return LogServerError(Loc::FormatBoth(
+            "Server.PortInUse",
+            "McpStartServer -> False: port %d (from %s) is probably in use by another program or another IDE", Port(),
+            Loc::FormatBoth("Server.PortSource." + FConfig.PortSource(), FConfig.PortSource())));
     ChangeState([](TState& AState) { AState.StartTime = CurrentTime(); });
-    LogServerInfo(fmt::format("Server started on {} (port from {})", ServerUrl(), FConfig.PortSource()));
+    const auto source = FConfig.PortSource();
+    LogServerInfo(Loc::FormatBoth("Server.Started", "Server started on %s (port from %s)", ServerUrl(),
+                                  Loc::FormatBoth("Server.PortSource." + source, source)));
 }
 
-void TMCPServer::Stop(std::string_view AReason)
+void TMCPServer::Stop(const Loc::TBilingual& AReason)
 {
     const auto transport = State().Transport;
     if (!transport || FStopping)
         return;
     const TScopedValue stopping(FStopping, true);
-    RecordStopReason(AReason);
-    LogServerInfo(AReason.empty() ? "Stopping server" : fmt::format("Stopping server ({})", AReason));
-    LogFailure("Stop/Unload", [&] {
+    RecordStopReason(AReason.English);
+    LogServerInfo(AReason.English.empty() ? Loc::FormatBoth("Server.Stopping", "Stopping server")
+                                          : Loc::FormatBoth("Server.StoppingFor", "Stopping server (%s)", AReason));
+    LogFailure(Loc::FormatBoth("Server.Step.Stop", "Stop/Unload"), [&] {
         transport->McpStopServer();
         transport->McpClear();
         if (transport->McpShutdown)
@@ -93,13 +98,14 @@ void TMCPServer::Unload(const TTransportRef& ATransport)
     const auto limit = TimeLimits::Mcp::Drain.Value();
     if (ATransport->Drain(limit)) {
         FLeftLoaded = nullptr;
-        LogServerInfo(Loc::Text("Server.Unloaded", "Kelm_McpTransport.dll unloaded (FreeLibrary)"));
+        LogServerInfo(Loc::FormatBoth("Server.Unloaded", "Kelm_McpTransport.dll unloaded (FreeLibrary)"));
     } else {
         FLeftLoaded = ATransport;
-        LogServerWarning(Loc::Format("Server.NotUnloaded",
-                                     "Kelm_McpTransport.dll NOT unloaded: after %d ms there were still %d tool calls "
-                                     "running inside the DLL. FreeLibrary would have crashed.",
-                                     limit.count(), ActiveCalls()));
+        LogServerWarning(
+            Loc::FormatBoth("Server.NotUnloaded",
+                            "Kelm_McpTransport.dll NOT unloaded: after %d ms there were still %d tool calls "
+                            "running inside the DLL. FreeLibrary would have crashed.",
+                            limit.count(), ActiveCalls()));
     }
     ChangeState([](TState& AState) { AState.Transport = nullptr; });
     for (auto& extension : FCatalog.Extensions.ExtensionList())
@@ -109,7 +115,7 @@ void TMCPServer::Unload(const TTransportRef& ATransport)
 bool TMCPServer::Shutdown()
 {
     if (State().Transport)
-        Stop("plugin shutdown");
+        Stop(Loc::FormatBoth("Server.StopReason.Shutdown", "plugin shutdown"));
     else if (FLeftLoaded && FLeftLoaded->Drain(TimeLimits::Mcp::Drain.Value()))
         FLeftLoaded = nullptr;
     return !FLeftLoaded;
@@ -223,7 +229,7 @@ void TMCPServer::BroadcastNotification(const std::string& AMethod, const TJson& 
     const auto transport = RunningTransport();
     if (!transport)
         return;
-    LogFailure("Broadcast", [&] {
+    LogFailure(Loc::FormatBoth("Server.Step.Broadcast", "Broadcast"), [&] {
         const auto params = AParams.IsNull() ? "" : AParams.ToString();
         transport->McpBroadcast(AMethod, params);
         FNotifyManager.Broadcast(AMethod, params);

@@ -3,6 +3,7 @@
 // rest for the main thread.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.Catalog.h"
 #include "mcp/core/server/Kelm.MCP.Notifies.h"
 #include "platform/runtime/Json.h"
@@ -23,7 +24,8 @@ public:
 
     void Start();
     /// Waits up to ten seconds for running calls; if they outlast that, the transport stays loaded.
-    void Stop(std::string_view AReason = {});
+    /// The reason goes into the log, and in English into the status that agents read.
+    void Stop(const Loc::TBilingual& AReason = {});
     /// Stops for good. False if a call still runs, in which case this module must stay loaded too.
     bool Shutdown();
 

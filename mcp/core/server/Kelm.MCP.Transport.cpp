@@ -7,6 +7,8 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MainThread.h"
 
+#include <fmt/format.h>
+
 namespace Kelm::Mcp {
 
 namespace {
@@ -26,8 +28,8 @@ void BindExports(TTransport& ATransport)
     const auto required = [&](auto& AExport, const char* AName) {
         optional(AExport, AName);
         if (!AExport)
-            throw Exception(
-                Loc::Format("Server.ExportMissing", R"(Kelm_McpTransport.dll: export "%s" not found)", AName));
+            // English in either language: the reason goes on into mcp.log.
+            throw Exception(fmt::format(R"(Kelm_McpTransport.dll: export "{}" not found)", AName));
     };
     required(ATransport.McpInit, "McpInit");
     required(ATransport.McpAddTool, "McpAddTool");
@@ -66,18 +68,18 @@ std::shared_ptr<const TTransport> TTransport::Load(const std::string& AFolder)
         BindExports(*transport);
         if (transport->McpInit(LogSinks(), McpContractVersion)) {
             LogServerInfo(
-                Loc::Format("Server.Loaded", "Kelm_McpTransport.dll loaded (contract v%d)", McpContractVersion));
+                Loc::FormatBoth("Server.Loaded", "Kelm_McpTransport.dll loaded (contract v%d)", McpContractVersion));
             return transport;
         }
-        LogServerError(Loc::Format("Server.AbiMismatch",
-                                   "Kelm_McpTransport.dll ABI mismatch (contract v%d expected) - server disabled. "
-                                   "Rebuild the DLL and the BPL together with the same RAD Studio version.",
-                                   McpContractVersion));
+        LogServerError(Loc::FormatBoth("Server.AbiMismatch",
+                                       "Kelm_McpTransport.dll ABI mismatch (contract v%d expected) - server disabled. "
+                                       "Rebuild the DLL and the BPL together with the same RAD Studio version.",
+                                       McpContractVersion));
     } catch (const std::exception& error) {
         LogServerError(
             transport->Module
-                ? Loc::Format("Server.InitError", "Kelm_McpTransport.dll init error: %s", error.what())
-                : Loc::Format("Server.LoadFailed", "Could not load Kelm_McpTransport.dll (%s)", error.what()));
+                ? Loc::FormatBoth("Server.InitError", "Kelm_McpTransport.dll init error: %s", error.what())
+                : Loc::FormatBoth("Server.LoadFailed", "Could not load Kelm_McpTransport.dll (%s)", error.what()));
     }
     return nullptr;
 }

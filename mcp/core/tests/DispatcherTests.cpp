@@ -237,8 +237,9 @@ TEST_F(Dispatcher, AWaitLogsAtEachMarkItPassesAndWhenItsTimeIsUp)
         clock.Advance(300ms);
         return false;
     };
-    const auto watched = Call(
-        JsonTool("watch", [&] { return JsonResult(WatchWaiter(*NewToolWaiter(), 1000ms, "waiting", lookedAgain)); }));
+    const auto watched = Call(JsonTool("watch", [&] {
+        return JsonResult(WatchWaiter(*NewToolWaiter(), 1000ms, Loc::Untranslated("waiting"), lookedAgain));
+    }));
     EXPECT_EQ(watched.Text, "false");
     std::vector<std::string> lines;
     for (const auto& line : Split(Testing::ReadBytes(LogFilePath()), '\n'))

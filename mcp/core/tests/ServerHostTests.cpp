@@ -60,7 +60,7 @@ TEST_F(ServerHost, ServesTheCatalogAndUnloadsTheTransportWhenStopped)
     EXPECT_TRUE(Catalog.Extensions.FindExtension("x/on")->Declared);
     EXPECT_FALSE(Catalog.Extensions.FindExtension("x/off")->Declared);
 
-    Server.Stop("user");
+    Server.Stop(Loc::FormatBoth("Server.StopReason.User", "user"));
     EXPECT_FALSE(TransportIsMapped());
     EXPECT_FALSE(Catalog.Extensions.FindExtension("x/on")->Declared);
     EXPECT_EQ(LastStopReason()->Text, "user");

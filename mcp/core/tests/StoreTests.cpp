@@ -1,8 +1,10 @@
+#include "host/tests/support/TestHost.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/core/server/Kelm.MCP.Notifies.h"
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "platform/os/Environment.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -24,6 +26,25 @@ TEST(McpLog, WritesOneLineAnEntryAndKeepsTwoOlderFiles)
                 testing::MatchesRegex("[-0-9]{10} [:.0-9]{12} \\[[0-9]+\\] \\[info\\] a b c\r\n"));
     EXPECT_EQ(Testing::ReadBytes(LogFilePath() + ".1").size(), full.size());
     EXPECT_EQ(Testing::ReadBytes(LogFilePath() + ".2"), "older");
+}
+
+TEST(McpLog, ShowsAGermanWindowGermanLinesAndKeepsTheFileAndTheStatusEnglish)
+{
+    Testing::TTestHost host;
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    LogServerInfo(Loc::FormatBoth("Server.Started", "Server started on %s (port from %s)", "http://127.0.0.1:1/mcp",
+                                  Loc::FormatBoth("Server.PortSource.default", "default")));
+    LogServerError(Loc::FormatBoth("Server.NoVersion", "The plugin DLL has no version resource"));
+
+    const auto file = Testing::ReadBytes(LogFilePath());
+    EXPECT_THAT(file, testing::HasSubstr("[info] Server started on http://127.0.0.1:1/mcp (port from default)\r\n"));
+    EXPECT_THAT(file, testing::HasSubstr("[error] The plugin DLL has no version resource"));
+    EXPECT_EQ(LastServerError()->Text, "The plugin DLL has no version resource");
+    EXPECT_THAT(
+        host.Log(),
+        ElementsAre(testing::EndsWith("[Info] Server gestartet auf http://127.0.0.1:1/mcp (Port aus der Vorgabe)"),
+                    testing::HasSubstr("[Fehler] Die Plugin-DLL hat keine Versionsressource")));
 }
 
 TEST(McpSessions, KeepTheirDataUntilADayAfterTheLastCall)
@@ -98,12 +119,12 @@ TEST(FileResources, AMissingFolderIsNamedAsThisSystemHasIt)
 {
     const Testing::TScratchFolder data;
     const TScopedEnvironmentVariable programData("ProgramData", data.Path());
-    EXPECT_EQ(TResourceRegistry::ResourceBaseProblem(),
+    EXPECT_EQ(TResourceRegistry::ResourceBaseProblem().English,
               "Resource folder does not exist: " + data.Path() +
                   "/Quarnel Systems/Corvane/ref - no skills or file resources are served (run.sh copies the "
                   "repository's mcp/ref/ there at each start).");
     data.Write("Quarnel Systems/Corvane/ref/skills/a.md", "");
-    EXPECT_EQ(TResourceRegistry::ResourceBaseProblem(), "");
+    EXPECT_EQ(TResourceRegistry::ResourceBaseProblem().English, "");
 }
 
 } // namespace

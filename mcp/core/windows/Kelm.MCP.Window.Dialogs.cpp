@@ -1,5 +1,6 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Dialogs.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
@@ -165,9 +166,11 @@ TModalHandler ModalHandlers::ClickButton(std::string AWindowClass, std::string A
             return false;
         const auto error = ClickDialogButton(AWindow.Handle, caption);
         if (!error)
-            PluginLogInfo(fmt::format(R"(WindowObserver: clicked "{}" in {}.)", caption, AWindow.Label()));
+            PluginLogInfo(
+                Loc::Format("Observer.Clicked", R"(WindowObserver: clicked "%s" in %s.)", caption, AWindow.Label()));
         else if (noted.IsNew(AWindow))
-            PluginLogInfo(fmt::format("WindowObserver: waiting in {} - {}.", AWindow.Label(), *error));
+            PluginLogInfo(
+                Loc::Format("Observer.Waiting", "WindowObserver: waiting in %s - %s.", AWindow.Label(), *error));
         return !error;
     };
 }
@@ -181,13 +184,15 @@ TModalHandler ModalHandlers::ContinueDebuggerException()
         const auto message = Join(dialog.Texts, " ");
         for (const char* caption : {"Fortsetzen", "Continue"}) {
             if (const auto error = ClickDialogButton(AWindow.Handle, caption); !error) {
-                PluginLogWarning("WindowObserver: debugger exception auto-continued. " + message);
+                PluginLogWarning(Loc::Format("Observer.Continued",
+                                             "WindowObserver: debugger exception auto-continued. %s", message));
                 return true;
             }
         }
         if (noted.IsNew(AWindow))
-            PluginLogWarning(fmt::format("WindowObserver: debugger exception dialog is open, but none of the known "
-                                         "continue captions matched. Available: {}. Message: {}",
+            PluginLogWarning(Loc::Format("Observer.NoContinue",
+                                         "WindowObserver: debugger exception dialog is open, but none of the known "
+                                         "continue captions matched. Available: %s. Message: %s",
                                          ListCaptions(dialog, ""), message));
         return false;
     };

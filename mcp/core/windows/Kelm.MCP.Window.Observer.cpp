@@ -1,5 +1,6 @@
 #include "mcp/core/windows/Kelm.MCP.Window.Observer.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.IdeLock.h"
 #include "platform/runtime/DateTime.h"
@@ -165,26 +166,35 @@ TFirstSeen FirstSeen;
 void ReportNewWindow(const TStep& AStep)
 {
     const TRule& rule = AStep.Rule;
-    PluginLogInfo(fmt::format(R"(WindowObserver: window appeared during "{}": {}{})", rule.Owner, AStep.Window.Label(),
-                              IsModalWindow(AStep.Window.Handle) ? " [modal]" : ""));
+    PluginLogInfo(IsModalWindow(AStep.Window.Handle)
+                      ? Loc::Format("Observer.ModalAppeared",
+                                    R"(WindowObserver: window appeared during "%s": %s [modal])", rule.Owner,
+                                    AStep.Window.Label())
+                      : Loc::Format("Observer.Appeared", R"(WindowObserver: window appeared during "%s": %s)",
+                                    rule.Owner, AStep.Window.Label()));
     if (!rule.Handler || GetIdeLockState().OwnerThreadId == rule.Thread)
         return;
     bool warned = true;
     Rules.Update(AStep.RuleId, [&](TRule& ALive) { warned = std::exchange(ALive.LockWarned, true); });
     if (!warned)
-        PluginLogWarning(fmt::format("WindowObserver: \"{}\" acts on a dialog without holding the IDE lock - add "
+        PluginLogWarning(Loc::Format("Observer.NoLock",
+                                     "WindowObserver: \"%s\" acts on a dialog without holding the IDE lock - add "
                                      "AcquireIdeLock to this tool.",
                                      rule.Owner));
 }
 
 void OfferToHandler(const TStep& AStep)
 {
-    constexpr const char* Culprits[] = {"handler", "held rule", "standing rule"};
     try {
         if (AStep.Rule.Handler(AStep.Window))
             Rules.Update(AStep.RuleId, [&](TRule& ALive) { ALive.Passed.insert(AStep.Window.Handle); });
     } catch (const std::exception& error) {
-        PluginLogError(fmt::format("WindowObserver: {} failed - {}", Culprits[AStep.Rule.Kind], error.what()));
+        PluginLogError(
+            AStep.Rule.Kind == rkCall
+                ? Loc::Format("Observer.HandlerFailed", "WindowObserver: handler failed - %s", error.what())
+            : AStep.Rule.Kind == rkHeld
+                ? Loc::Format("Observer.HeldFailed", "WindowObserver: held rule failed - %s", error.what())
+                : Loc::Format("Observer.StandingFailed", "WindowObserver: standing rule failed - %s", error.what()));
     }
 }
 
@@ -209,8 +219,9 @@ public:
     ~TCallRuleHold() override
     {
         if (const auto rule = Rules.Take(FId))
-            PluginLogDebug(
-                fmt::format(R"(WindowObserver: held rule of "{}" released - its work has ended.)", rule->Owner));
+            PluginLogDebug(Loc::Format("Observer.HeldReleased",
+                                       R"(WindowObserver: held rule of "%s" released - its work has ended.)",
+                                       rule->Owner));
     }
 
 private:
@@ -221,14 +232,14 @@ private:
 
 TWindowObserverThread::TWindowObserverThread() : FThread(Observe)
 {
-    PluginLogInfo("WindowObserver: started (idle).");
+    PluginLogInfo(Loc::Text("Observer.Started", "WindowObserver: started (idle)."));
 }
 
 TWindowObserverThread::~TWindowObserverThread()
 {
     FThread = {};
     Rules.Take(rkHeld);
-    PluginLogInfo("WindowObserver: stopped.");
+    PluginLogInfo(Loc::Text("Observer.Stopped", "WindowObserver: stopped."));
 }
 
 TCallRuleScope::TCallRuleScope(const std::string& AOwner, TModalHandler AHandler)
@@ -246,10 +257,12 @@ TRef<IInterface> HoldCallRuleBeyondCall()
     if (!rule)
         return nullptr;
     if (const auto replaced = Rules.Take(rkHeld))
-        PluginLogWarning(fmt::format("WindowObserver: the held rule of \"{}\" was replaced by the one of \"{}\" before "
-                                     "its work had ended.",
+        PluginLogWarning(Loc::Format("Observer.HeldReplaced",
+                                     "WindowObserver: the held rule of \"%s\" was replaced by the one of \"%s\" "
+                                     "before its work had ended.",
                                      replaced->Owner, rule->Owner));
-    PluginLogDebug(fmt::format(R"(WindowObserver: rule of "{}" stays armed until its work has ended.)", rule->Owner));
+    PluginLogDebug(Loc::Format("Observer.StaysArmed",
+                               R"(WindowObserver: rule of "%s" stays armed until its work has ended.)", rule->Owner));
     rule->Kind = rkHeld;
     return MakeRef<TCallRuleHold>(std::move(*rule));
 }
@@ -260,8 +273,9 @@ void ArmStandingRule(const std::string& AOwner, TModalHandler AHandler)
         return ClearStandingRule();
     Rules.Take(rkPending);
     Rules.Add({rkPending, AOwner, std::move(AHandler)});
-    PluginLogDebug(fmt::format(
-        R"(WindowObserver: standing rule armed by "{}", waiting for the debugger to report a process.)", AOwner));
+    PluginLogDebug(Loc::Format(
+        "Observer.StandingArmed",
+        R"(WindowObserver: standing rule armed by "%s", waiting for the debugger to report a process.)", AOwner));
 }
 
 void ActivateStandingRule()
@@ -271,14 +285,16 @@ void ActivateStandingRule()
         return;
     Rules.Take(rkStanding);
     Rules.Add({rkStanding, pending->Owner, pending->Handler, OpenWindows()});
-    PluginLogDebug(fmt::format(R"(WindowObserver: standing rule of "{}" is now live.)", pending->Owner));
+    PluginLogDebug(
+        Loc::Format("Observer.StandingLive", R"(WindowObserver: standing rule of "%s" is now live.)", pending->Owner));
 }
 
 void DiscardPendingStandingRule()
 {
     if (const auto pending = Rules.Take(rkPending))
-        PluginLogDebug(fmt::format(
-            R"(WindowObserver: pending standing rule of "{}" discarded - no debug process appeared.)", pending->Owner));
+        PluginLogDebug(Loc::Format(
+            "Observer.PendingDiscarded",
+            R"(WindowObserver: pending standing rule of "%s" discarded - no debug process appeared.)", pending->Owner));
 }
 
 void ClearStandingRule()
@@ -286,8 +302,11 @@ void ClearStandingRule()
     const auto live = Rules.Take(rkStanding);
     const auto pending = Rules.Take(rkPending);
     if (live || pending)
-        PluginLogDebug(fmt::format(R"(WindowObserver: standing rule of "{}" cleared.)",
-                                   live ? live->Owner : pending->Owner + " (nur vorgemerkt)"));
+        PluginLogDebug(live ? Loc::Format("Observer.StandingCleared",
+                                          R"(WindowObserver: standing rule of "%s" cleared.)", live->Owner)
+                            : Loc::Format("Observer.PendingCleared",
+                                          R"(WindowObserver: standing rule of "%s" (only pending) cleared.)",
+                                          pending->Owner));
 }
 
 int64_t WindowOpenMs(TWindowHandle AWindow)

@@ -38,7 +38,9 @@ TWorkWait WaitForToolWork(IToolWaiter& AWaiter, TMilliseconds ATimeout)
 {
     std::optional<TDialogInfo> dialog;
     const auto asksQuestion = [&, start = TickCount()] { return (dialog = DialogOpenedDuringCall(start)).has_value(); };
-    const bool done = WatchWaiter(AWaiter, ATimeout, "still running in the IDE main thread after", asksQuestion) ||
+    const bool done = WatchWaiter(AWaiter, ATimeout,
+                                  Loc::FormatBoth("Server.StillRunning", "still running in the IDE main thread after"),
+                                  asksQuestion) ||
                       !AWaiter.HoldUntilSignaled({HoldIdeLockBeyondCall(), HoldCallRuleBeyondCall()});
     return done ? TWorkWait() : Unfinished(dialog);
 }

@@ -1,5 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Session.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
@@ -28,7 +29,7 @@ void Disconnect()
     if (!Session.Connection)
         return;
     Session.Connection.reset();
-    PluginLogInfo("DB disconnected: " + Session.Info.ConnectionName);
+    PluginLogInfo(Loc::Format("DbLog.Disconnected", "DB disconnected: %s", Session.Info.ConnectionName));
 }
 
 void EndIfNoLongerEnabled()
@@ -36,8 +37,9 @@ void EndIfNoLongerEnabled()
     const std::string& name = Session.Info.ConnectionName;
     if (const auto stored = TDbStore::FindByName(name); stored && stored->Enabled)
         return;
-    PluginLogWarning(fmt::format(
-        R"(DB session for "{}" ended: the connection is no longer enabled in the DB-Connections tab.)", name));
+    PluginLogWarning(Loc::Format(
+        "DbLog.NoLongerEnabled",
+        R"(DB session for "%s" ended: the connection is no longer enabled in the DB-Connections tab.)", name));
     Disconnect();
 }
 
@@ -72,8 +74,9 @@ TDbSessionInfo OpenDbSession(const TDbConnection& AConn, std::string_view ADatab
         return Session.Info;
     }();
     // Once the lock is free, so that a slow log holds up no other database call.
-    PluginLogInfo(fmt::format("DB connected: {} ({}), database={}, mode={}", info.ConnectionName, info.DriverId,
-                              info.Database.empty() ? "<none>" : info.Database, AccessModeName(AMode)));
+    PluginLogInfo(Loc::Format(
+        "DbLog.Connected", "DB connected: %s (%s), database=%s, mode=%s", info.ConnectionName, info.DriverId,
+        info.Database.empty() ? Loc::Text("DbLog.NoDatabase", "<none>") : info.Database, AccessModeName(AMode)));
     return info;
 }
 

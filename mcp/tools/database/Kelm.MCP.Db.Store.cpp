@@ -1,5 +1,6 @@
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/ide/Project.h"
@@ -63,7 +64,7 @@ TScopePaths ResolveScopePaths()
             paths[dsProject] = ScopeFileBeside(group ? group->GetActiveProject() : modules->GetActiveProject());
         }
     } catch (const std::exception& error) {
-        PluginLogError(fmt::format("DbStore: cannot resolve scope paths - {}", error.what()));
+        PluginLogError(Loc::Format("DbLog.NoScopePaths", "DbStore: cannot resolve scope paths - %s", error.what()));
     }
     // A group and a project of one name share a file; as two scopes, each would overwrite the other's entries.
     if (SameFile(paths[dsGroup], paths[dsProject]))
@@ -84,9 +85,9 @@ std::optional<TJson> ReadScopeFile(TDbScope AScope)
         Store.Seen[AScope] = ScopeFileText(AScope);
         if (auto document = TJson::TryParse(Store.Seen[AScope].value_or("")); document && document->IsObject())
             return document;
-        PluginLogError("DbStore: not a JSON object, scope ignored - " + path);
+        PluginLogError(Loc::Format("DbLog.NotAnObject", "DbStore: not a JSON object, scope ignored - %s", path));
     } catch (const EOSError& error) {
-        PluginLogError(fmt::format("DbStore: cannot read {} - {}", path, error.what()));
+        PluginLogError(Loc::Format("DbLog.NotReadable", "DbStore: cannot read %s - %s", path, error.what()));
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "mcp/tools/debugger/Kelm.MCP.DebuggerEvents.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/server/Kelm.MCP.ServerHost.h"
@@ -54,7 +55,7 @@ std::string LastEventLogException()
 void Guarded(std::string_view AWhere, const TProc& AWork)
 {
     if (const auto failure = CatchFailure(AWork))
-        PluginLogError(fmt::format("Debug {}: {}", AWhere, failure->Message));
+        PluginLogError(Loc::Format("DebugLog.Failed", "Debug %s: %s", AWhere, failure->Message));
 }
 
 /// Our registrations with the debugger's processes, or with its threads.
@@ -135,14 +136,15 @@ public:
 
         std::string name;
         if (const auto failure = CatchFailure([&] { name = ExtractFileName(AProcess.GetExeName()); }))
-            PluginLogDebug("Debug ProcessCreated (exe, transient - erwartet): " + failure->Message);
+            PluginLogDebug(Loc::Format("DebugLog.NoExeName", "Debug ProcessCreated (exe, transient - expected): %s",
+                                       failure->Message));
         Guarded("ProcessCreated (event)", [&] {
             auto event = TJson::Object({{"event", "process_created"}, {"process", name}});
             FServer.BroadcastNotification("debugger/process", pid != 0 ? event.Add("processId", pid) : event);
         });
         Guarded("ProcessCreated (notifier)", [&] {
             Watch(AProcess);
-            PluginLogDebug("Debug: Process created - " + name);
+            PluginLogDebug(Loc::Format("DebugLog.ProcessCreated", "Debug: Process created - %s", name));
         });
     }
 
@@ -159,7 +161,7 @@ public:
             FServer.BroadcastNotification("debugger/process",
                                           event.Add("process", ExtractFileName(AProcess.GetExeName())));
             NotifyResources();
-            PluginLogDebug("Debug: Process destroyed");
+            PluginLogDebug(Loc::Text("DebugLog.ProcessDestroyed", "Debug: Process destroyed"));
         });
     }
 
@@ -194,7 +196,7 @@ private:
         AddExceptionFacts(event, line);
         FServer.BroadcastNotification("debugger/exception", event);
         FServer.NotifyResourceUpdated(IdeLogUri("events"));
-        PluginLogInfo("Debug: Exception - " + line);
+        PluginLogInfo(Loc::Format("DebugLog.Exception", "Debug: Exception - %s", line));
     }
 
     TMCPServer& FServer;

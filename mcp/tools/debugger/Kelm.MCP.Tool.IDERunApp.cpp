@@ -1,5 +1,6 @@
 // debug_run. The build can take minutes and can raise questions, so the work is posted to the main thread and may
 // outlast the call; afterwards the call watches for the new process and its main window.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Main.Intf.h"
@@ -117,13 +118,17 @@ void ReportLateOutcome(const TRunOutcome& AOutcome)
     // A process that came up has made the rule live already.
     DiscardPendingStandingRule();
     if (AOutcome.BuildFailed)
-        PluginLogWarning(
-            "debug_run: the build before the run failed after the call had returned - no process was started.");
+        PluginLogWarning(Loc::Text(
+            "DebugLog.LateBuildFailed",
+            "debug_run: the build before the run failed after the call had returned - no process was started."));
     else if (!AOutcome.Error.empty() || DebuggeeRunCount() == AOutcome.StartsBefore)
-        PluginLogWarning("debug_run: the run could not be started after the call had returned: " + AOutcome.Error +
-                         AOutcome.StartWarning);
+        PluginLogWarning(Loc::Format("DebugLog.LateStartFailed",
+                                     "debug_run: the run could not be started after the call had returned: %s%s",
+                                     AOutcome.Error, AOutcome.StartWarning));
     else
-        PluginLogInfo("debug_run: the build finished after the call had returned; the program is being started.");
+        PluginLogInfo(Loc::Text("DebugLog.LateStart",
+                                "debug_run: the build finished after the call had returned; the program is being "
+                                "started."));
 }
 
 struct TStartWatch

@@ -1,4 +1,5 @@
 // debug_get_call_stack, debug_list_threads and debug_set_current_thread.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Waiter.h"
@@ -53,16 +54,18 @@ struct TSwitchArgs
         Required};
 };
 
-void LogIfSlow(uint64_t AStartTick, std::string_view AWork, std::string_view ARemark = {})
+/// APattern takes the tool's name, ACount and the milliseconds.
+void LogIfSlow(uint64_t AStartTick, std::string_view AKey, std::string_view APattern, int ACount)
 {
     if (const auto elapsed = TickCount() - AStartTick; elapsed >= NotablySlowMs)
-        PluginLogInfo(fmt::format("{}: {} took {} ms{}", CurrentToolName(), AWork, elapsed, ARemark));
+        PluginLogInfo(Loc::Format(AKey, APattern, CurrentToolName(), ACount, elapsed));
 }
 
 TMcpToolResult ReadInTime(TMcpToolFunc ARead)
 {
     const auto logLate = [tool = CurrentToolName()](const TMcpToolResult&) {
-        PluginLogInfo(tool + ": the read in the IDE main thread finished after the call had returned.");
+        PluginLogInfo(Loc::Format("DebugLog.LateRead",
+                                  "%s: the read in the IDE main thread finished after the call had returned.", tool));
     };
     const auto waiter = PostToolWork(std::move(ARead), {.OnLateResult = logLate});
     const auto limit = TimeLimits::Mcp::MainThreadRead.Value();
@@ -101,7 +104,7 @@ TMcpToolResult CallStackResult()
                                  {"currentLine", thread->GetCurrentLine()},
                                  {"frameCount", count}});
     AddLookupNote(answer, ProcessLookupNote(lookup));
-    LogIfSlow(start, fmt::format("reading {} frame(s) in the IDE main thread", count));
+    LogIfSlow(start, "DebugLog.SlowFrames", "%s: reading %d frame(s) in the IDE main thread took %d ms", count);
     return JsonResult(answer);
 }
 
@@ -116,7 +119,8 @@ TMcpToolResult ThreadsResult()
     auto answer = TJson::Object({{"threads", threads}, {"count", threads.Count()}});
     if (current)
         answer.Add("currentThreadId", current->GetOSThreadID());
-    LogIfSlow(start, fmt::format("reading {} thread(s) in the IDE main thread", threads.Count()));
+    LogIfSlow(start, "DebugLog.SlowThreads", "%s: reading %d thread(s) in the IDE main thread took %d ms",
+              threads.Count());
     return ResultForProcess(answer, lookup);
 }
 
@@ -133,10 +137,12 @@ TMcpToolResult AddWaitChainsToAnswer(const TMcpToolResult& AResult)
                     fmt::format(
                         "Wait-chain information was not queried for the last {} thread(s): querying took longer than {} s in total (Windows asks the debugged process for it). The other fields of those threads are complete.",
                         skipped, TimeLimits::Mcp::WaitChains.SecondsText()));
-        LogIfSlow(start, "wait-chain queries", fmt::format(" ({} thread(s) skipped)", skipped));
+        LogIfSlow(start, "DebugLog.SlowWaitChains", "%0:s: wait-chain queries took %2:d ms (%1:d thread(s) skipped)",
+                  skipped);
         return JsonResult(answer);
     } catch (const std::exception& error) {
-        PluginLogWarning(std::string("debug_list_threads: adding wait-chain information failed: ") + error.what());
+        PluginLogWarning(Loc::Format("DebugLog.WaitChainsFailed",
+                                     "debug_list_threads: adding wait-chain information failed: %s", error.what()));
         return AResult;
     }
 }

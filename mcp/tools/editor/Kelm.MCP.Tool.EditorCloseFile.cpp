@@ -1,4 +1,5 @@
 // The close is always forced: a question about unsaved changes would block a server that nobody watches.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -45,10 +46,19 @@ struct TModuleKind
 {
     const char* Name;
     const char* ClosedText;
+    /// For the log: the IDE's message and the path.
+    const char* RaisedKey;
+    const char* RaisedText;
 };
-constexpr TModuleKind FileKind{"file", "Closed: "};
-constexpr TModuleKind ProjectKind{"project", "Closed project (with all its files): "};
-constexpr TModuleKind GroupKind{"project group", "Closed project group (with all its projects): "};
+constexpr TModuleKind FileKind{
+    "file", "Closed: ", "EditorLog.FileClosedAnyway",
+    R"(editor_close_file: the IDE raised "%s" while closing %s - the file is closed nevertheless.)"};
+constexpr TModuleKind ProjectKind{
+    "project", "Closed project (with all its files): ", "EditorLog.ProjectClosedAnyway",
+    R"(editor_close_file: the IDE raised "%s" while closing %s - the project is closed nevertheless.)"};
+constexpr TModuleKind GroupKind{
+    "project group", "Closed project group (with all its projects): ", "EditorLog.GroupClosedAnyway",
+    R"(editor_close_file: the IDE raised "%s" while closing %s - the project group is closed nevertheless.)"};
 
 enum TClosePhase { cpSave, cpClose };
 
@@ -129,9 +139,7 @@ TMcpToolResult CloseFailureOutcome(const TModuleKind& AKind, const std::string& 
                 ? fmt::format("Error: saving before the close failed: {} - nothing was closed, {}", AMessage, state)
                 : fmt::format("Error: {} - {}", AMessage, state));
     }
-    PluginLogWarning(
-        fmt::format(R"(editor_close_file: the IDE raised "{}" while closing {} - the {} is closed nevertheless.)",
-                    AMessage, APath, AKind.Name));
+    PluginLogWarning(Loc::Format(AKind.RaisedKey, AKind.RaisedText, AMessage, APath));
     return {fmt::format(R"({}{} (the IDE reported "{}" while closing, but the {} is no longer open))", AKind.ClosedText,
                         APath, AMessage, AKind.Name)};
 }

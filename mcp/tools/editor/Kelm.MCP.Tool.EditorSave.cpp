@@ -1,5 +1,6 @@
 // The IDE may throw and still have written a file, or fail without a word. So the answers say what was looked up
 // after the save, never what an error suggests.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Projects.h"
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
@@ -32,11 +33,6 @@ struct TSaveArgs
     TArg<std::string> File{"file", FileHelp, Required};
 };
 
-std::string RaisedWhileSaving(const std::string& AMessage, const std::string& AFileName)
-{
-    return fmt::format(R"(editor_save_current_file: the IDE raised "{}" while saving {})", AMessage, AFileName);
-}
-
 TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::string& AFileName, bool AWasModified,
                                   const std::string& AMessage)
 {
@@ -52,7 +48,10 @@ TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::st
     if (!AWasModified)
         return ErrorResult(
             fmt::format("Error: {} - nothing was saved; {} has no unsaved changes.", AMessage, AFileName));
-    PluginLogWarning(RaisedWhileSaving(AMessage, AFileName) + " - the file has no unsaved changes afterwards.");
+    PluginLogWarning(Loc::Format(
+        "EditorLog.SavedAnyway",
+        R"(editor_save_current_file: the IDE raised "%s" while saving %s - the file has no unsaved changes afterwards.)",
+        AMessage, AFileName));
     return {
         fmt::format(R"(Saved: {} (the IDE reported "{}" during the save, but the file no longer has unsaved changes))",
                     AFileName, AMessage)};
@@ -129,7 +128,9 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
     const auto failure = CatchFailure([&] { SaveModuleConfirmed(module); });
     std::string warning;
     if (failure) {
-        PluginLogWarning(RaisedWhileSaving(failure->Message, name));
+        PluginLogWarning(Loc::Format("EditorLog.RaisedWhileSaving",
+                                     R"(editor_save_current_file: the IDE raised "%s" while saving %s)",
+                                     failure->Message, name));
         warning = fmt::format(R"( The IDE reported "{}" during the save.{})", failure->Message,
                               KnownIdeIssueHint(failure->Message));
     }

@@ -1,5 +1,6 @@
 #include "mcp/tools/ide/Kelm.MCP.Ide.ControlGuard.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
@@ -141,7 +142,8 @@ TIdeControlClass ClassifyIdeDialog(const TDialogInfo& ADialog)
     if (SameText(ADialog.WindowClass, DebuggerExceptionClass))
         return iccDebuggerException;
     if (IsIdeFault(ADialog)) {
-        PluginLogWarning(fmt::format(R"(IDE windows: IDE fault dialog detected - window class {}, title "{}".)",
+        PluginLogWarning(Loc::Format("IdeLog.FaultDialog",
+                                     R"(IDE windows: IDE fault dialog detected - window class %s, title "%s".)",
                                      ADialog.WindowClass, ADialog.Title));
         return iccIdeFault;
     }

@@ -2,6 +2,7 @@
 // source comments, not the projects' to-dos of the drav_ tools.
 #include "mcp/tools/Kelm.MCP.ToolRegistrations.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/dispatch/Kelm.MCP.Tool.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Actions.h"
@@ -60,14 +61,16 @@ TJson ListItems()
             const auto item = services->GetItem(i);
             if (!item) {
                 skipped.Append(TJson::Object({{"index", i}, {"error", "the IDE returned no item for this index"}}));
-                PluginLogWarning(Format("todo_list: the IDE returned no item for index %d", i));
+                PluginLogWarning(
+                    Loc::Format("IdeToDoLog.NoItem", "todo_list: the IDE returned no item for index %d", i));
                 continue;
             }
             items.Append(DescribeItem(i, *item));
         } catch (const std::exception& error) {
             const auto text = DescribeException(error);
             skipped.Append(TJson::Object({{"index", i}, {"error", text}}));
-            PluginLogWarning(Format("todo_list: item %d could not be read - %s", i, text));
+            PluginLogWarning(
+                Loc::Format("IdeToDoLog.Unreadable", "todo_list: item %d could not be read - %s", i, text));
         }
     }
     return TJson::Object({{"totalItems", count}, {"items", std::move(items)}, {"skipped", std::move(skipped)}});

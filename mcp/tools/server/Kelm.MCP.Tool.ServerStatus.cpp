@@ -106,7 +106,7 @@ void AddSettings(TJson& AStatus)
 
     const auto basePath = TResourceRegistry::ResourceBasePath();
     AStatus.Add("resourceBasePath", basePath.empty() ? TJson() : TJson(basePath));
-    if (const auto problem = TResourceRegistry::ResourceBaseProblem(); !problem.empty())
+    if (const auto problem = TResourceRegistry::ResourceBaseProblem().English; !problem.empty())
         AStatus.Add("resourceProblem", problem);
 }
 

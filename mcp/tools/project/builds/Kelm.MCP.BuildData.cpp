@@ -1,5 +1,6 @@
 #include "mcp/tools/project/builds/Kelm.MCP.BuildData.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
 #include "platform/ide/CompilerMessages.h"
@@ -58,7 +59,7 @@ void ReadMessageGroups(const IOTAMessageServices& AServices, std::optional<TBuil
             counts.push_back(fmt::format("{}={}", group->GetGroupName(), AMessages->size() - before));
     }
     if (!counts.empty())
-        PluginLogDebug("Compiler messages per message group: " + Join(counts, ","));
+        PluginLogDebug(Loc::Format("BuildLog.PerGroup", "Compiler messages per message group: %s", Join(counts, ",")));
 }
 
 /// Nothing if no group offers its records.
@@ -67,7 +68,9 @@ std::optional<TBuildMessages> ReadMessageModel()
     std::optional<TBuildMessages> messages;
     if (const auto services = IdeService<IOTAMessageServices>())
         if (const auto failure = CatchFailure([&] { ReadMessageGroups(*services, messages); }))
-            PluginLogWarning("Compiler messages: reading the IDE message model failed: " + failure->Message);
+            PluginLogWarning(Loc::Format("BuildLog.ModelFailed",
+                                         "Compiler messages: reading the IDE message model failed: %s",
+                                         failure->Message));
     return messages;
 }
 
@@ -100,12 +103,14 @@ TChosenMessages ChooseCompilerMessages(std::optional<TBuildMessages> AModel, con
     if (AModel && AModel->size() >= parsed.size())
         return {std::move(*AModel), "message model"};
     if (AModel)
-        PluginLogWarning(fmt::format("Compiler messages: the IDE message model holds {}, the message view text {} - "
+        PluginLogWarning(Loc::Format("BuildLog.ModelShort",
+                                     "Compiler messages: the IDE message model holds %d, the message view text %d - "
                                      "taken from the text instead (no columns, German/English IDE only)",
                                      AModel->size(), parsed.size()));
     else
-        PluginLogWarning("Compiler messages: the IDE message model could not be read - taken from the message view "
-                         "text instead (no columns, German/English IDE only)");
+        PluginLogWarning(Loc::Text(
+            "BuildLog.NoModel", "Compiler messages: the IDE message model could not be read - taken from the message "
+                                "view text instead (no columns, German/English IDE only)"));
     return {std::move(parsed), "message view text"};
 }
 
@@ -137,12 +142,17 @@ void TBuildData::CollectCompilerMessages()
         KeepLog(lines);
         auto [messages, source] = ChooseCompilerMessages(ReadMessageModel(), lines);
         if (!messages.empty())
-            PluginLogInfo(fmt::format("Collected {} compiler message(s) from the {}", messages.size(), source));
+            PluginLogInfo(source == "message model"
+                              ? Loc::Format("BuildLog.FromModel",
+                                            "Collected %d compiler message(s) from the message model", messages.size())
+                              : Loc::Format("BuildLog.FromText",
+                                            "Collected %d compiler message(s) from the message view text",
+                                            messages.size()));
         const std::lock_guard lock(FLock);
         FMessages = std::move(messages);
     });
     if (failure)
-        PluginLogError("Error reading compiler messages: " + failure->Message);
+        PluginLogError(Loc::Format("BuildLog.Failed", "Error reading compiler messages: %s", failure->Message));
 }
 
 void TBuildData::KeepLog(const TStringArray& ALines)

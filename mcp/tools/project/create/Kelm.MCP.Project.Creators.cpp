@@ -1,5 +1,6 @@
 #include "mcp/tools/project/create/Kelm.MCP.Project.Creators.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/os/Path.h"
@@ -151,7 +152,9 @@ void SetFrameworkOf(IOTAProject& AProject, const std::string& AFramework)
     const auto framework = Supports<IOTAProjectFramework>(&AProject);
     const auto reported = framework ? framework->GetFrameworkType() : std::string();
     if (SameText(reported, AFramework)) {
-        PluginLogDebug("project_create: the new project carries FrameworkType " + reported + " from the creator");
+        PluginLogDebug(Loc::Format("CreateLog.FrameworkKept",
+                                   "project_create: the new project carries FrameworkType %s from the creator",
+                                   reported));
         return;
     }
     const auto options = AProject.GetProjectOptions();
@@ -159,9 +162,14 @@ void SetFrameworkOf(IOTAProject& AProject, const std::string& AFramework)
     const bool listed = std::ranges::any_of(names, [](const auto& AName) { return SameText(AName, "FrameworkType"); });
     options->SetOptionValue("FrameworkType", AFramework);
     const auto after = framework ? framework->GetFrameworkType() : std::string();
-    PluginLogDebug("project_create: the new project carried FrameworkType " + reported + " instead of " + AFramework +
-                   "; the option FrameworkType is " + (listed ? "listed" : "not listed") +
-                   "; after setting it the project reports " + after);
+    PluginLogDebug(listed ? Loc::Format("CreateLog.FrameworkSetListed",
+                                        "project_create: the new project carried FrameworkType %s instead of %s; the "
+                                        "option FrameworkType is listed; after setting it the project reports %s",
+                                        reported, AFramework, after)
+                          : Loc::Format("CreateLog.FrameworkSetUnlisted",
+                                        "project_create: the new project carried FrameworkType %s instead of %s; the "
+                                        "option FrameworkType is not listed; after setting it the project reports %s",
+                                        reported, AFramework, after));
 }
 
 class TMcpProjectCreator : public TSpecCreator<IOTAProjectCreator190, TMcpProjectSpec>
@@ -202,7 +210,9 @@ public:
         try {
             SetFrameworkOf(*AProject, FSpec.Framework);
         } catch (const std::exception& error) {
-            PluginLogWarning("project_create: setting FrameworkType " + FSpec.Framework + " failed: " + error.what());
+            PluginLogWarning(Loc::Format("CreateLog.FrameworkFailed",
+                                         "project_create: setting FrameworkType %s failed: %s", FSpec.Framework,
+                                         error.what()));
         }
     }
 

@@ -1,4 +1,5 @@
 // project_create for a project: application, console, library or package.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "mcp/core/ide/Kelm.MCP.Ide.Modules.h"
 #include "mcp/tools/project/create/Kelm.MCP.Project.Create.h"
@@ -42,8 +43,10 @@ void EnableMissingPlatforms(IOTAProject& AProject, const TStringArray& APlatform
             enabled.push_back(platform);
     if (enabled.empty())
         return;
-    PluginLogDebug("project_create: the IDE did not enable " + Join(enabled, ", ") + " in " +
-                   ExtractFileName(AProject.GetFileName()) + "; the tool enabled it");
+    PluginLogDebug(Loc::Format("CreateLog.PlatformsEnabled",
+                               "project_create: the IDE did not enable %s in %s; the tool "
+                               "enabled it",
+                               Join(enabled, ", "), ExtractFileName(AProject.GetFileName())));
     AProject.MarkModified();
 }
 
