@@ -290,7 +290,8 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
             try {
                 result.Resaved = FProject->Save(false, true);
             } catch (const std::exception& error) { // The guard runs while an error may be passing.
-                PluginLogWarning(FileName() + " could not be saved again: " + DescribeException(error));
+                PluginLogWarning(Loc::Format("Build.NotResaved", "%s could not be saved again: %s", FileName(),
+                                             DescribeException(error)));
             }
         }
     });

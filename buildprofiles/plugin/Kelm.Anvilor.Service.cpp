@@ -5,6 +5,7 @@
 #include "buildprofiles/model/Kelm.Anvilor.Json.h"
 #include "buildprofiles/plugin/Kelm.Anvilor.DockForm.h"
 #include "common/ide/Kelm.OTAHelper.GroupProject.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
@@ -354,9 +355,10 @@ private:
     {
         const auto automation = GetAutomation();
         if (!automation) {
-            PluginLogError("Anvilor: the host provides no IKelmAutomation - it is older than this plugin (rebuild and "
-                           "reload the host). The run is treated as started by a person; a dialog of a step stays "
-                           "open after a failure.");
+            PluginLogError(Loc::Text("Log.NoAutomation",
+                                     "Anvilor: the host provides no IKelmAutomation - it is older than this plugin "
+                                     "(rebuild and reload the host). The run is treated as started by a person; a "
+                                     "dialog of a step stays open after a failure."));
             return nullptr;
         }
         return automation->IsAutomationActive() ? automation->BeginAutomation() : nullptr;

@@ -1,5 +1,6 @@
 #include "host/services/Kelm.Main.EventBus.Impl.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/services/Kelm.Main.Logging.h"
 #include "platform/runtime/Failure.h"
 
@@ -20,8 +21,10 @@ void TKelmEventBus::SubscribeHandler(const TGuid& AEventGuid, const TKelmEventHa
     if (!AHandler.Code)
         return;
     if (!AHandler.Subscriber) {
-        FLogger.Post(LogSource, fmt::format("handler {} rejected: it has no subscriber object", AHandlerName),
-                     TKelmLogLevel::llWarning);
+        FLogger.Post(
+            LogSource,
+            Loc::Format("EventBus.NoSubscriber", "handler %s rejected: it has no subscriber object", AHandlerName),
+            TKelmLogLevel::llWarning);
         return;
     }
     const auto isSame = [&](const TKelmSubscription& other) {

@@ -1,4 +1,5 @@
 // The SBOM plug-in: writes a project's SBOM after each build that asks for one, and offers the SBOM commands.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.UILanguage.h"
 #include "common/plugin/Kelm.Plugin.Base.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
@@ -50,7 +51,7 @@ public:
         AddSbomMenuItems(*FRootMenu);
         FProjectConfig = NewSBOMProjectConfig();
         host->RegisterInterface(FProjectConfig);
-        PluginLogInfo("SBOM plugin loaded");
+        PluginLogInfo(Loc::Text("Log.PluginLoaded", "SBOM plugin loaded"));
     }
 
     void Done() override
@@ -72,7 +73,7 @@ public:
         delete std::exchange(DM, nullptr);
         ResetConfig();
         RemoveFileFilters();
-        PluginLogInfo("SBOM plugin unloaded");
+        PluginLogInfo(Loc::Text("Log.PluginUnloaded", "SBOM plugin unloaded"));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.CompileNotifier.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "platform/os/Files.h"
@@ -38,11 +39,13 @@ void EnsureDelphiMapOption(IOTAProject& AProject, const std::string& AConfig, co
 {
     const auto result = TDelphiMapOption(&AProject).Ensure(AConfig, APlatform);
     if (!result.WrittenTo.empty())
-        PluginLogWarning("MAP option was off and is set now for SBOM generation: " + result.AsText() +
-                         ". This build may still run without a MAP file; the next one has it.");
+        PluginLogWarning(Loc::Format("Log.MapSetNow",
+                                     "MAP option was off and is set now for SBOM generation: %s. This build may still "
+                                     "run without a MAP file; the next one has it.",
+                                     result.AsText()));
     else if (!result.Effective())
-        PluginLogWarning("MAP option could not be set for SBOM generation: " + result.AsText() + " - " +
-                         MapHint(APlatform) + ".");
+        PluginLogWarning(Loc::Format("Log.MapNotSet", "MAP option could not be set for SBOM generation: %s - %s.",
+                                     result.AsText(), MapHint(APlatform)));
 }
 
 bool SetIfNot(IOTABuildConfiguration& ATarget, std::string_view AProperty, std::string_view AValue)
@@ -58,7 +61,9 @@ void EnsureCppMapOptions(IOTAProject& AProject)
 {
     const auto configurations = ProjectConfigurations(AProject);
     if (!configurations) {
-        LOG.Log("C++Builder: project options expose no build configurations - MAP options not set", llWarning);
+        LOG.Log(Loc::Text("Log.CppNoConfigurations",
+                          "C++Builder: project options expose no build configurations - MAP options not set"),
+                llWarning);
         return;
     }
     const auto active = configurations->GetActiveConfiguration();
@@ -71,8 +76,8 @@ void EnsureCppMapOptions(IOTAProject& AProject)
     const bool typeSet = SetIfNot(*target, CppMapTypeProperty, CppMapTypeValue);
     const bool switchSet = SetIfNot(*target, CppMapSwitchProperty, "true");
     if (typeSet || switchSet)
-        LOG.Log(fmt::format("MAP options set for C++Builder ({}/{}): {}={}, {}=true", active->GetName(), platform,
-                            CppMapTypeProperty, CppMapTypeValue, CppMapSwitchProperty));
+        LOG.Log(Loc::Format("Log.CppMapSet", "MAP options set for C++Builder (%s/%s): %s=%s, %s=true",
+                            active->GetName(), platform, CppMapTypeProperty, CppMapTypeValue, CppMapSwitchProperty));
 }
 
 /// An SBOM with unsaved changes stays open with them: closing it by force would throw away the user's work.
@@ -80,9 +85,10 @@ bool CloseOpenSbom(const std::string& APath)
 {
     const auto modules = GetModuleServices();
     if (!modules) {
-        LOG.Log("Cannot check whether the SBOM is open in the editor - the IDE does not provide IOTAModuleServices; "
-                "the IDE may ask to reload it: " +
-                    APath,
+        LOG.Log(Loc::Format("Log.NoModuleServices",
+                            "Cannot check whether the SBOM is open in the editor - the IDE does not provide "
+                            "IOTAModuleServices; the IDE may ask to reload it: %s",
+                            APath),
                 llWarning);
         return false;
     }
@@ -90,13 +96,16 @@ bool CloseOpenSbom(const std::string& APath)
     if (!module)
         return false;
     if (module->IsModified()) {
-        LOG.Log("SBOM file has unsaved changes and stays open with them; the new SBOM is written to disk: " + APath,
-                llWarning);
+        LOG.Log(
+            Loc::Format("Log.SbomModified",
+                        "SBOM file has unsaved changes and stays open with them; the new SBOM is written to disk: %s",
+                        APath),
+            llWarning);
         return false;
     }
     const bool closed = module->CloseModule(true);
     if (closed)
-        LOG.Log("SBOM file closed before regeneration: " + APath);
+        LOG.Log(Loc::Format("Log.SbomClosed", "SBOM file closed before regeneration: %s", APath));
     return closed;
 }
 
@@ -107,12 +116,14 @@ void ReportMissingMap(const IOTAProject& AProject, const std::string& AConfig, c
         CombinePath(TPathResolver::GetOutputPath(project), TPathResolver::GetProjectOutputInfo(project).MapFileName());
     const auto property = MapPropertyFor(APlatform);
     const auto saved = TPathResolver::ReadEffectiveProperty(project, property);
-    const auto value =
-        !saved || saved->Value.empty() ? std::string("not set") : saved->Value + " (from " + saved->Source + ")";
+    const auto value = !saved || saved->Value.empty()
+                           ? Loc::Text("Log.NotSet", "not set")
+                           : Loc::Format("Log.ValueFrom", "%s (from %s)", saved->Value, saved->Source);
     RecordFailure(AProject, APlatform, AConfig, fmt::format("no MAP file for {}/{}", AConfig, APlatform),
-                  fmt::format("SBOM NOT written: no MAP file for {}/{} ({}) - without it the SBOM would list no units "
-                              "or packages; an existing SBOM stays unchanged. {} as the build reads it from the "
-                              ".dproj: {}. {} and build again.",
+                  Loc::Format("Log.NoMapFile",
+                              "SBOM NOT written: no MAP file for %s/%s (%s) - without it the SBOM would list no units "
+                              "or packages; an existing SBOM stays unchanged. %s as the build reads it from the "
+                              ".dproj: %s. %s and build again.",
                               AConfig, APlatform, mapPath, property, value, MapHint(APlatform)));
 }
 
@@ -156,7 +167,7 @@ void TSBOMCompileNotifier::ProjectCompileStarted(IOTAProject& AProject, TOTAComp
         else if (SameText(personality, CppBuilderPersonality))
             EnsureCppMapOptions(AProject);
     } catch (const std::exception& error) {
-        LOG.Log(std::string("Before Compile Exception : ") + error.what(), llError);
+        LOG.Log(Loc::Format("Log.BeforeCompileFailed", "Before Compile Exception : %s", error.what()), llError);
     }
 }
 
@@ -183,7 +194,8 @@ void TSBOMCompileNotifier::Generate(IOTAProject& AProject, TOTACompileResult ARe
     try {
         GenerateAfterBuild(AProject, AResult, configName, platform);
     } catch (const std::exception& error) {
-        const auto message = std::string("SBOM NOT written: exception after compile: ") + error.what();
+        const auto message =
+            Loc::Format("Log.AfterCompileFailed", "SBOM NOT written: exception after compile: %s", error.what());
         if (configName.empty())
             PluginLogError(message);
         else
@@ -202,7 +214,9 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     const auto configurations = ProjectConfigurations(AProject);
     const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
     if (!active) {
-        PluginLogError("SBOM NOT written: the project exposes no active build configuration: " + projectFile);
+        PluginLogError(Loc::Format("Log.NoActiveConfiguration",
+                                   "SBOM NOT written: the project exposes no active build configuration: %s",
+                                   projectFile));
         return;
     }
     APlatform = configurations->GetActivePlatformName();
@@ -210,37 +224,43 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     const auto& platform = APlatform;
     const auto& config = AConfigName;
     if (!switches.AppliesToConfiguration(config)) {
-        LOG.Log(
-            fmt::format("SBOM generation skipped - configuration \"{}\" is not among the SBOM configurations of the "
-                        "project ({}): {}",
-                        config, switches.Configurations, projectFile));
+        LOG.Log(Loc::Format("Log.SkippedConfiguration",
+                            "SBOM generation skipped - configuration \"%s\" is not among the SBOM configurations of "
+                            "the project (%s): %s",
+                            config, switches.Configurations, projectFile));
         return;
     }
     const auto personality = AProject.GetPersonality();
     if (!SameText(personality, DelphiPersonality)) {
-        LOG.Log("SBOM generation skipped - " + personality +
-                    " projects are not enabled yet in the engine (SBOM_ERR_UNSUPPORTED_PROJECT): " + projectFile,
+        LOG.Log(Loc::Format("Log.SkippedPersonality",
+                            "SBOM generation skipped - %s projects are not enabled yet in the engine "
+                            "(SBOM_ERR_UNSUPPORTED_PROJECT): %s",
+                            personality, projectFile),
                 llWarning);
         return;
     }
     if (AResult != crOTASucceeded) {
-        LOG.Log("SBOM generation skipped - compile result: " + std::string(CompileResultName(AResult)));
+        LOG.Log(AResult == crOTABackground
+                    ? Loc::Text("Log.SkippedBackground", "SBOM generation skipped - compile result: background")
+                    : Loc::Text("Log.SkippedFailed", "SBOM generation skipped - compile result: failed"));
         return;
     }
     const auto settings = LoadSBOMSettings(&AProject);
     const auto sbomPath = SbomFileFor(AProject, settings, platform, config);
     if (!IsSupportedPlatform(platform)) {
         RecordFailure(AProject, platform, config, fmt::format("platform {} is not supported yet", platform),
-                      fmt::format("SBOM NOT written: platform {} is not supported yet - the SBOM generator reads the "
-                                  "binaries and MAP files of {}; an existing SBOM stays unchanged: {}",
+                      Loc::Format("Log.UnsupportedPlatform",
+                                  "SBOM NOT written: platform %s is not supported yet - the SBOM generator reads the "
+                                  "binaries and MAP files of %s; an existing SBOM stays unchanged: %s",
                                   platform, SupportedPlatformList, sbomPath));
         return;
     }
     auto& engine = FEngine();
     if (!engine.IsLoaded()) {
         RecordFailure(AProject, platform, config, "SBOM engine not loaded",
-                      fmt::format("SBOM NOT written: the SBOM engine {} is not loaded - see the earlier lines of this "
-                                  "log; an existing SBOM stays unchanged: {}",
+                      Loc::Format("Log.EngineNotLoaded",
+                                  "SBOM NOT written: the SBOM engine %s is not loaded - see the earlier lines of this "
+                                  "log; an existing SBOM stays unchanged: %s",
                                   engine.DllPath(), sbomPath));
         return;
     }
@@ -259,15 +279,16 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (result == erDone) {
         TSBOMGenerationStatus::ClearFailure(projectFile, platform, config);
-        LOG.Log(
-            fmt::format("SBOM generation for {}/{} took {} ms (main thread of the IDE)", config, platform, elapsed));
+        LOG.Log(Loc::Format("Log.Generated", "SBOM generation for %s/%s took %d ms (main thread of the IDE)", config,
+                            platform, elapsed));
     } else if (result == erNoMapFile) {
         ReportMissingMap(AProject, config, platform);
     } else {
         const auto text = EngineResultText(result);
         RecordFailure(AProject, platform, config, fmt::format("{} (code {})", text, result),
-                      fmt::format("SBOM NOT written for {}/{}: {} (code {}) - details in the lines above; an existing "
-                                  "SBOM stays unchanged: {}",
+                      Loc::Format("Log.EngineFailed",
+                                  "SBOM NOT written for %s/%s: %s (code %d) - details in the lines above; an existing "
+                                  "SBOM stays unchanged: %s",
                                   config, platform, text, result, sbomPath));
     }
 }

@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.DLLClient.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -46,19 +47,19 @@ void TSBOMEngine::Load()
     if (FModule)
         return;
     if (!FileExists(FDllPath)) {
-        ReportLoadProblem("SBOM Engine DLL not found: " + FDllPath);
+        ReportLoadProblem(Loc::Format("Log.EngineMissing", "SBOM Engine DLL not found: %s", FDllPath));
         return;
     }
     try {
         FModule = TModule(FDllPath);
     } catch (const std::exception& error) {
-        ReportLoadProblem("LoadLibrary failed for " + FDllPath + ": " + error.what());
+        ReportLoadProblem(Loc::Format("Log.EngineLoadFailed", "LoadLibrary failed for %s: %s", FDllPath, error.what()));
         return;
     }
     const auto contractVersion = FModule.Find<std::int32_t()>("SBOM_GetContractVersion");
     const auto problem = EngineContractProblem(contractVersion != nullptr, contractVersion ? contractVersion() : 0);
     if (!problem.empty()) {
-        ReportLoadProblem("SBOM Engine DLL NOT used: " + problem + " (" + FDllPath + ")");
+        ReportLoadProblem(Loc::Format("Log.EngineNotUsed", "SBOM Engine DLL NOT used: %s (%s)", problem, FDllPath));
         FModule.Unload();
         return;
     }
@@ -68,13 +69,13 @@ void TSBOMEngine::Load()
     FSetLog = FModule.Find<TSetLog>("SBOM_SetLogCallback");
     FVersion = FModule.Find<TVersion>("SBOM_GetVersion");
     if (!FGenerate || !FReport || !FSpdx || !FSetLog || !FVersion) {
-        ReportLoadProblem("SBOM Engine DLL is missing exports: " + FDllPath);
+        ReportLoadProblem(Loc::Format("Log.EngineExportsMissing", "SBOM Engine DLL is missing exports: %s", FDllPath));
         Unload();
         return;
     }
     FLastLoadProblem.clear();
-    LOG.Log(fmt::format("SBOM Engine DLL loaded: {} (version {}, interface {})", FDllPath, GetVersion(),
-                        EngineContractVersion));
+    LOG.Log(Loc::Format("Log.EngineLoaded", "SBOM Engine DLL loaded: %s (version %s, interface %d)", FDllPath,
+                        GetVersion(), EngineContractVersion));
     if (FStickyCallback)
         FSetLog(FStickyCallback);
 }
@@ -184,7 +185,8 @@ bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDat
         return false;
     const auto result = engine.GenerateReport(ASbomFile, "", ABuildDataFile, AProfile);
     if (result != erDone)
-        LOG.Log(fmt::format("SBOM report NOT generated (code {}): {}", result, ASbomFile), llError);
+        LOG.Log(Loc::Format("Log.ReportNotGenerated", "SBOM report NOT generated (code %d): %s", result, ASbomFile),
+                llError);
     return result == erDone;
 }
 
@@ -193,7 +195,8 @@ bool EditorSpdxHook(const std::string& ASbomFile, TSBOMEngine& AEngine)
     auto& engine = AEngine;
     if (!engine.IsLoaded()) {
         LOG.Log(
-            fmt::format("SPDX NOT written: the SBOM engine {} is not loaded - see the earlier lines of this log: {}",
+            Loc::Format("Log.SpdxNoEngine",
+                        "SPDX NOT written: the SBOM engine %s is not loaded - see the earlier lines of this log: %s",
                         engine.DllPath(), ASbomFile),
             llError);
         return false;
@@ -201,7 +204,9 @@ bool EditorSpdxHook(const std::string& ASbomFile, TSBOMEngine& AEngine)
     const auto result = engine.ExportSpdx(ASbomFile, "");
     if (result == erDone)
         return true;
-    LOG.Log(fmt::format("SPDX NOT written (code {}, {}): {}", result, EngineResultText(result), ASbomFile), llError);
+    LOG.Log(Loc::Format("Log.SpdxFailed2", "SPDX NOT written (code %d, %s): %s", result, EngineResultText(result),
+                        ASbomFile),
+            llError);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.IdeFiles.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ide/EditorSubView.h"
 #include "platform/ide/Module.h"
@@ -18,7 +19,9 @@ bool OpenFileInIde(const std::string& AFileName)
 {
     const auto actions = GetHostService<IOTAActionServices>();
     if (!actions) {
-        LOG.Log("Not opened in the IDE - the IDE does not provide IOTAActionServices: " + AFileName, llError);
+        LOG.Log(Loc::Format("Log.NoActionServices",
+                            "Not opened in the IDE - the IDE does not provide IOTAActionServices: %s", AFileName),
+                llError);
         return false;
     }
     if (!actions->OpenFile(AFileName))

@@ -1,5 +1,6 @@
 #include "sbom/plugin/SBOM.ProjectConfig.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/ide/Kelm.OTAHelper.h"
 #include "common/plugin/Kelm.Plugin.IdeServices.h"
 #include "common/plugin/Kelm.Plugin.SettingsChange.h"
@@ -507,10 +508,11 @@ private:
                                        Join(mapProblems, " "));
         for (const auto& result : mapResults)
             if (!result.WrittenTo.empty())
-                PluginLogInfo("MAP option set for SBOM generation: " + result.AsText());
+                PluginLogInfo(Loc::Format("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));
         if (!defaultsFilled.empty())
-            PluginLogInfo("SBOM project defaults applied: " + Join(defaultsFilled, ", "));
-        PluginLogInfo("SBOM settings changed via ISBOMProjectConfig: " + file);
+            PluginLogInfo(
+                Loc::Format("Log.DefaultsApplied", "SBOM project defaults applied: %s", Join(defaultsFilled, ", ")));
+        PluginLogInfo(Loc::Format("Log.SettingsChanged", "SBOM settings changed via ISBOMProjectConfig: %s", file));
         return ConfigToJson(*project, fromFile, true, mapResults);
     }
 };

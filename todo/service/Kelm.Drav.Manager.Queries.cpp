@@ -1,6 +1,7 @@
 // Answering a query: collect, filter, sort, cut.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Criteria.h"
 #include "todo/model/Kelm.Drav.Links.h"
@@ -192,8 +193,8 @@ private:
         try {
             return occursIn(FFolder.ReadNotes(ATodo.File).value_or(""));
         } catch (const std::exception& error) {
-            FLogError(
-                fmt::format("QueryTodos: Cannot read notes {}: {}", FFolder.TodoNotesPath(ATodo.File), error.what()));
+            FLogError(Loc::Format("ServiceLog.NotesUnreadable", "QueryTodos: Cannot read notes %s: %s",
+                                  FFolder.TodoNotesPath(ATodo.File), error.what()));
             return false;
         }
     }

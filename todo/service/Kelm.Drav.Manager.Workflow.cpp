@@ -1,6 +1,7 @@
 // Reading and writing the rules file.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/FileWrite.h"
 #include "platform/runtime/JsonAscii.h"
 #include "todo/model/Kelm.Drav.Workflow.h"
@@ -29,7 +30,8 @@ TJson DescribeWorkflow(const TDravOperation& AOperation, const TTodoFolder::TLog
         try {
             reply.Add("text", ReadAllText(path));
         } catch (const std::exception& error) {
-            ALogWarning(fmt::format("GetWorkflow: {} not readable: {}", path, error.what()));
+            ALogWarning(
+                Loc::Format("ServiceLog.WorkflowUnreadable", "GetWorkflow: %s not readable: %s", path, error.what()));
         }
     }
     reply.Add("templates", TJson::ArrayOf(WorkflowTemplates));

@@ -1,6 +1,7 @@
 // The active project, the frame around every operation, the listeners and the windows.
 #include "todo/service/Kelm.Drav.Manager.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/JsonAscii.h"
@@ -83,7 +84,7 @@ void TDravikManager::EnsureProjectDir()
             }
         });
     } catch (const std::exception& error) {
-        FEnvironment.LogError(fmt::format("EnsureProjectDir failed: {}", error.what()));
+        FEnvironment.LogError(Loc::Format("ServiceLog.NoProjectDir", "EnsureProjectDir failed: %s", error.what()));
     }
 }
 
@@ -153,8 +154,8 @@ void TDravikManager::NotifyChanged()
             continue;
         lock.unlock();
         if (const auto failure = CatchFailure(callback))
-            FEnvironment.LogError(
-                fmt::format("NotifyChanged: subscriber raised {}: {}", failure->ClassName, failure->Message));
+            FEnvironment.LogError(Loc::Format("ServiceLog.SubscriberFailed", "NotifyChanged: subscriber raised %s: %s",
+                                              failure->ClassName, failure->Message));
         lock.lock();
     }
     lock.unlock();

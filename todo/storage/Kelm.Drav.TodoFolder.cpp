@@ -1,5 +1,6 @@
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/OsError.h"
@@ -139,10 +140,10 @@ std::optional<TJson> TTodoFolder::LoadTodoJson(const TTodoFile& AFile) const
     try {
         if (auto json = ReadTodoJson(AFile.Path))
             return json;
-        FLogError("LoadTodoJson: " + AFile.Id + " is not a valid JSON object");
+        FLogError(Loc::Format("ServiceLog.NotAnObject", "LoadTodoJson: %s is not a valid JSON object", AFile.Id));
     } catch (const std::exception& error) {
         if (PathExists(AFile.Path))
-            FLogError("LoadTodoJson: cannot read " + AFile.Id + ": " + error.what());
+            FLogError(Loc::Format("ServiceLog.Unreadable", "LoadTodoJson: cannot read %s: %s", AFile.Id, error.what()));
     }
     return std::nullopt;
 }

@@ -53,7 +53,7 @@ std::string SegmentHintText(const TStatusLook& ALook, int ACount, int ATotal)
 void TfrmDravFrame::RefreshLogged()
 {
     if (const auto failure = CatchFailure([this] { RefreshTodos(); }))
-        PluginLogError("RefreshTodos: " + failure->ClassName + ": " + failure->Message);
+        PluginLogError(Format("RefreshTodos: %s: %s", failure->ClassName, failure->Message));
 }
 
 void TfrmDravFrame::RefreshTodos()

@@ -179,7 +179,8 @@ void TfrmDrav::ShowAndSelect(const std::string& AId)
     Show();
     auto* frame = Frame();
     if (!frame)
-        return PluginLogWarning("ShowAndSelect: dock frame not available, " + AId + " not selected");
+        return PluginLogWarning(
+            Loc::Format("Dock.NotSelected", "ShowAndSelect: dock frame not available, %s not selected", AId));
     frame->RefreshTodos();
     frame->SelectTodoById(AId);
 }

@@ -1,5 +1,6 @@
 #include "todo/windows/Kelm.Drav.ListModel.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/runtime/Unicode.h"
 #include "todo/model/Kelm.Drav.Links.h"
@@ -29,9 +30,10 @@ std::vector<TTodoFileEntry> ReadEntries(const TTodoFolder& AFolder, const TDravW
             if (const auto todo = ReadTodoJson(file.Path))
                 entries.push_back(MakeEntry(file, *todo, AFolder, ARules));
             else
-                PluginLogWarning("Todo file skipped, not a JSON object: " + file.Path);
+                PluginLogWarning(
+                    Loc::Format("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", file.Path));
         } catch (const std::exception& error) {
-            PluginLogError("Todo file skipped: " + file.Path + ": " + error.what());
+            PluginLogError(Loc::Format("Dock.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
         }
     }
     return entries;

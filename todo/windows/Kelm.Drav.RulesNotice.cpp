@@ -15,7 +15,7 @@ std::string WriteTimeOf(const std::string& AFile)
 {
     if (const auto facts = GetFileFacts(AFile))
         return FormatFileTime(facts->Modified);
-    PluginLogWarning("Rules file " + AFile + ": write time not readable: the file is gone");
+    PluginLogWarning(Loc::Format("Dock.RulesGone", "Rules file %s: write time not readable: the file is gone", AFile));
     return {};
 }
 
@@ -24,9 +24,9 @@ bool AutomationRunning()
     if (const auto automation = GetAutomation())
         return automation->IsAutomationActive();
     if (static bool logged = false; !std::exchange(logged, true))
-        PluginLogError(
-            "The host does not offer IKelmAutomation (host older than the Drav plugin): every action counts as made "
-            "by a person. Rebuild and reload host and plugin.");
+        PluginLogError(Loc::Text("Dock.NoAutomation",
+                                 "The host does not offer IKelmAutomation (host older than the Drav plugin): every "
+                                 "action counts as made by a person. Rebuild and reload host and plugin."));
     return false;
 }
 
@@ -41,7 +41,7 @@ void TDravRulesNotice::SetWorkflowError(const std::string& AFile, const TProblem
         return;
     Defer(*this, [this] {
         if (const auto failure = CatchFailure([this] { ShowWorkflowError(); }))
-            PluginLogError("ShowWorkflowError: " + failure->ClassName + ": " + failure->Message);
+            PluginLogError(Format("ShowWorkflowError: %s: %s", failure->ClassName, failure->Message));
     });
 }
 

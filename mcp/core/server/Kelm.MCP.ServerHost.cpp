@@ -233,7 +233,8 @@ void TMCPServer::BroadcastNotification(const std::string& AMethod, const TJson& 
         const auto params = AParams.IsNull() ? "" : AParams.ToString();
         transport->McpBroadcast(AMethod, params);
         FNotifyManager.Broadcast(AMethod, params);
-        LogServerDebug("Broadcast: " + AMethod + (params.empty() ? "" : " ") + params);
+        LogServerDebug(
+            Loc::FormatBoth("Server.Broadcast", "Broadcast: %s", AMethod + (params.empty() ? "" : " ") + params));
     });
 }
 

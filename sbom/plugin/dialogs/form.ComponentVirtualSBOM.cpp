@@ -112,7 +112,7 @@ TfrmComponentVirtualSBOM::TCreation TfrmComponentVirtualSBOM::CreateVirtualSBOM(
     try {
         written = file.Save();
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("NewFile: Error writing file: {}", error.what()), llError);
+        LOG.Log(Loc::Format("Log.NewFileFailed", "NewFile: Error writing file: %s", error.what()), llError);
     }
     if (!written || !FileExists(path))
         return {{},

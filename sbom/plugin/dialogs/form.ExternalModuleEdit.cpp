@@ -166,7 +166,7 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
         try {
             dialog.LoadModule(ACdxFile);
         } catch (const std::exception& error) {
-            LOG.Log(std::string("[ExternalModuleEdit] ") + error.what(), llError);
+            LOG.Log(Loc::Format("Log.ExternalModuleError", "[ExternalModuleEdit] %s", error.what()), llError);
             ShowSbomReadFailed(error);
             return false;
         }
@@ -285,7 +285,9 @@ bool TfrmExternalModuleEdit::SaveModule()
         SaveExternalModuleMeta(FMetaFile, Trim(edtName.Text()), lstFiles.Items().ToVector(), chkIsExternal.Checked());
         return true;
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("[External Module] {} NOT saved: {}", ExtractFileName(FCdxFile), error.what()), llError);
+        LOG.Log(Loc::Format("Log.ExternalModuleNotSaved", "[External Module] %s NOT saved: %s",
+                            ExtractFileName(FCdxFile), error.what()),
+                llError);
         ShowMessageBox(
             Loc::Format("ExternalModuleEdit.SaveFailed", "The external module could not be saved: %s", error.what()),
             mtError);
@@ -326,8 +328,9 @@ void TfrmExternalModuleEdit::PatchDocument(TJson& ADocument) const
     ReplaceComponentReferences(ADocument, oldRefs, purl);
     ADocument.Replace("serialNumber", TJson(NewSerialNumber()));
     if (std::string oldVersion; EnsureSpecVersion(ADocument, oldVersion))
-        LOG.Log(fmt::format("[External Module] {}: specVersion {} raised to {}", ExtractFileName(FCdxFile),
-                            oldVersion.empty() ? "(none)" : oldVersion, "1.7"));
+        LOG.Log(Loc::Format("Log.ExternalModuleSpecRaised", "[External Module] %s: specVersion %s raised to %s",
+                            ExtractFileName(FCdxFile),
+                            oldVersion.empty() ? Loc::Text("Log.NoSpecVersion", "(none)") : oldVersion, "1.7"));
 }
 
 void TfrmExternalModuleEdit::ApplyFieldsToComponent(TJson& AComponent) const

@@ -383,7 +383,7 @@ void TfrmProjectOptions::ApplyDefaultsOnEnable()
     if (filled.empty())
         return;
     ReloadAfterDefaults(work);
-    PluginLogInfo("SBOM project defaults applied: " + Join(filled, ", "));
+    PluginLogInfo(Loc::Format("Log.DefaultsApplied", "SBOM project defaults applied: %s", Join(filled, ", ")));
 }
 
 void TfrmProjectOptions::btnLoadDefaultsClick()
@@ -399,7 +399,7 @@ void TfrmProjectOptions::btnLoadDefaultsClick()
     }
     FDefaultsApplied = true;
     ReloadAfterDefaults(work);
-    PluginLogInfo("SBOM project defaults assigned: " + Join(assigned, ", "));
+    PluginLogInfo(Loc::Format("Log.DefaultsAssigned", "SBOM project defaults assigned: %s", Join(assigned, ", ")));
 }
 
 void TfrmProjectOptions::ReloadAfterDefaults(const TSBOMGenerationSettings& AWork)
@@ -472,7 +472,9 @@ void ShowProjectSettings()
 {
     const auto modules = GetModuleServices();
     if (!modules) {
-        LOG.Log("SBOM project settings not shown - the IDE does not provide IOTAModuleServices", llError);
+        LOG.Log(Loc::Text("Log.SettingsNotShown",
+                          "SBOM project settings not shown - the IDE does not provide IOTAModuleServices"),
+                llError);
         return;
     }
     const auto project = modules->GetActiveProject();
@@ -500,9 +502,9 @@ void ShowProjectSettings()
     }
     for (const auto& result : mapResults)
         if (!result.WrittenTo.empty())
-            PluginLogInfo("MAP option set for SBOM generation: " + result.AsText());
+            PluginLogInfo(Loc::Format("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));
     for (const auto& problem : mapOption.SavedProblems(mapResults))
-        PluginLogWarning("MAP option does not take effect: " + problem);
+        PluginLogWarning(Loc::Format("Log.MapNoEffect", "MAP option does not take effect: %s", problem));
 }
 
 } // namespace Kelm::Sbom

@@ -154,7 +154,7 @@ void TfrmFileEditorFrame::ImportComponentsFrom(const std::string& APath, bool AF
     try {
         source = LoadJsonObject(APath);
     } catch (const std::exception& error) {
-        LOG.Log(std::string("[SBOM Import] Read error: ") + error.what(), llError);
+        LOG.Log(Loc::Format("Log.ImportReadError", "[SBOM Import] Read error: %s", error.what()), llError);
         ShowSbomReadFailed(error);
         return;
     }

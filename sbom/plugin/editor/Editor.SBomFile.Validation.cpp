@@ -84,12 +84,12 @@ bool FileThere(const std::string& APath)
     return !APath.empty() && FileExists(APath);
 }
 
-/// What an export of the saved file logs where it cannot run, and before the message of an error that ends it.
+/// What an export of the saved file logs where it cannot run, and the pattern for the message of an error that ends it.
 struct TExportTexts
 {
-    std::string_view NoFile;
-    std::string_view Unavailable;
-    std::string_view Failed;
+    std::string NoFile;
+    std::string Unavailable;
+    std::string Failed;
 };
 
 /// Runs an export of the saved file APath; whatever keeps it from running, or makes it fail, is logged as ATexts say.
@@ -98,16 +98,16 @@ void ExportSavedFile(const TExportTexts& ATexts, const std::string& APath, bool 
 {
     try {
         if (!FileThere(APath)) {
-            LOG.Log(std::string(ATexts.NoFile), llError);
+            LOG.Log(ATexts.NoFile, llError);
             return;
         }
         if (!AAvailable) {
-            LOG.Log(std::string(ATexts.Unavailable), llError);
+            LOG.Log(ATexts.Unavailable, llError);
             return;
         }
         AExport();
     } catch (const std::exception& error) {
-        LOG.Log(std::string(ATexts.Failed) + error.what(), llError);
+        LOG.Log(Format(ATexts.Failed, error.what()), llError);
     }
 }
 
@@ -257,25 +257,27 @@ void TfrmFileEditorFrame::JumpToFinding(const TSBOMFinding& AFinding)
 
 void TfrmFileEditorFrame::btnGenerateReportClick()
 {
-    const TExportTexts texts{"Generate Report: No SBOM file loaded", "Generate Report: Report generator not available",
-                             "Generate Report: "};
+    const TExportTexts texts{Loc::Text("Log.ReportNoFile", "Generate Report: No SBOM file loaded"),
+                             Loc::Text("Log.ReportUnavailable", "Generate Report: Report generator not available"),
+                             Loc::Text("Log.ReportFailed", "Generate Report: %s")};
     ExportSavedFile(texts, FFileName, ReportHook != nullptr, [this] {
         SyncValidationProfile();
         // A report that was not written is logged by the engine; an older PDF beside the file is not opened then.
         if (!ReportHook(FFileName, "", ValidationProfileId()))
             return;
-        LOG.Log("Generate Report: Done");
+        LOG.Log(Loc::Text("Log.ReportDone", "Generate Report: Done"));
         OpenWithDefaultApp(ChangeFileExt(FFileName, ".pdf"));
     });
 }
 
 void TfrmFileEditorFrame::btnExportSpdxClick()
 {
-    const TExportTexts texts{"Export SPDX: No SBOM file loaded", "Export SPDX: SPDX export not available",
-                             "Export SPDX: "};
+    const TExportTexts texts{Loc::Text("Log.SpdxNoFile", "Export SPDX: No SBOM file loaded"),
+                             Loc::Text("Log.SpdxUnavailable", "Export SPDX: SPDX export not available"),
+                             Loc::Text("Log.SpdxFailed", "Export SPDX: %s")};
     ExportSavedFile(texts, FFileName, SpdxHook != nullptr, [this] {
         if (SpdxHook(FFileName))
-            LOG.Log("Export SPDX: " + SpdxFileNameFor(FFileName));
+            LOG.Log(Loc::Format("Log.SpdxDone", "Export SPDX: %s", SpdxFileNameFor(FFileName)));
     });
 }
 

@@ -114,7 +114,8 @@ void TfrmFileEditorFrame::LoadFromBuffer(const std::string& AJsonText, const std
         }
     } catch (const std::exception& error) {
         FReadOnly = true;
-        LOG.Log(fmt::format("[SBOM Editor] {} could not be shown completely ({}: {}) - the editor stays read-only and "
+        LOG.Log(Loc::Format("Log.EditorReadOnly",
+                            "[SBOM Editor] %s could not be shown completely (%s: %s) - the editor stays read-only and "
                             "does not change the file; edit it in the code view.",
                             AFileName, ExceptionClassName(error), error.what()),
                 llWarning);
@@ -207,7 +208,7 @@ void TfrmFileEditorFrame::WriteToSourceBuffer()
         if (FModule)
             FModule->MarkModified();
     } catch (const std::exception& error) {
-        LOG.Log(std::string("[SBOM Editor] WriteToSourceBuffer: ") + error.what(), llError);
+        LOG.Log(Loc::Format("Log.EditorWriteFailed", "[SBOM Editor] WriteToSourceBuffer: %s", error.what()), llError);
     }
 }
 
@@ -227,7 +228,9 @@ void TfrmFileEditorFrame::ThemeApplied()
 {
     const auto theming = GetHostService<IOTAIDEThemingServices>();
     if (!theming) {
-        LOG.Log("SBOM editor not themed - the IDE does not provide IOTAIDEThemingServices", llWarning);
+        LOG.Log(Loc::Text("Log.EditorNotThemed",
+                          "SBOM editor not themed - the IDE does not provide IOTAIDEThemingServices"),
+                llWarning);
         return;
     }
     if (!theming->GetIDEThemingEnabled())

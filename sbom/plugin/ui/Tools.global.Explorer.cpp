@@ -1,5 +1,6 @@
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/FileManager.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
@@ -30,7 +31,7 @@ void ShowInExplorer(const std::string& APath)
         return;
     const auto folder = FolderToOpen(APath);
     if (!folder || ShellOpen(*folder) <= 32)
-        LOG.Log("[ShowInExplorer] Failed to open: " + APath, llError);
+        LOG.Log(Loc::Format("Log.ExplorerFailed", "[ShowInExplorer] Failed to open: %s", APath), llError);
 }
 
 std::string DeleteFiles(const TStringArray& AFiles, const std::string& AContext)
@@ -42,7 +43,7 @@ std::string DeleteFiles(const TStringArray& AFiles, const std::string& AContext)
         try {
             DeleteFile(file);
         } catch (const std::exception& error) {
-            LOG.Log(fmt::format("[{}] {} NOT deleted: {}", AContext, file, error.what()), llError);
+            LOG.Log(Loc::Format("Log.NotDeleted", "[%s] %s NOT deleted: %s", AContext, file, error.what()), llError);
             failures += "\r\n" + file + ": " + error.what();
         }
     }

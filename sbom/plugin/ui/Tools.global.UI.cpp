@@ -105,7 +105,9 @@ TColor ProblemColor()
     const auto ui = GetHostService<INTAIDEUIServices>();
     if (!ui) {
         if (!std::exchange(ProblemColorWarningLogged, true))
-            LOG.Log("The IDE does not provide INTAIDEUIServices - hints use a fixed red instead of the theme colour",
+            LOG.Log(Loc::Text("Log.NoUiServices",
+                              "The IDE does not provide INTAIDEUIServices - hints use a fixed red instead of the theme "
+                              "colour"),
                     llWarning);
         return FixedProblemRed;
     }
@@ -150,18 +152,20 @@ void FillComboFromConfig(TComboBox& ACombo, std::string_view AMember)
 void OpenWithDefaultApp(const std::string& AFileName)
 {
     if (!FileExists(AFileName)) {
-        LOG.Log("[OpenWithDefaultApp] File not found: " + AFileName, llError);
+        LOG.Log(Loc::Format("Log.OpenNotFound", "[OpenWithDefaultApp] File not found: %s", AFileName), llError);
         return;
     }
     if (ShellOpen(AFileName) <= 32)
-        LOG.Log("[OpenWithDefaultApp] Failed to open: " + AFileName, llError);
+        LOG.Log(Loc::Format("Log.OpenFailed", "[OpenWithDefaultApp] Failed to open: %s", AFileName), llError);
 }
 
 void OpenWebAddress(const std::string& AUrl)
 {
     const auto target = CleanLinkTarget(AUrl);
     if (!IsLinkSchemeAllowed(target, "http,https,mailto")) {
-        LOG.Log("Not opened - only http, https and mailto addresses are opened: " + AUrl, llWarning);
+        LOG.Log(Loc::Format("Log.AddressRefused", "Not opened - only http, https and mailto addresses are opened: %s",
+                            AUrl),
+                llWarning);
         return;
     }
     ShellOpen(target);

@@ -315,7 +315,7 @@ void TfrmEditorDPKFrame::miViewSBOMClick()
         if (const auto file = FindVirtualSbom(*package))
             OpenFileInIde(*file);
         else
-            LOG.Log("No virtual SBOM file found", llWarning);
+            LOG.Log(Loc::Text("Log.NoVirtualSbom", "No virtual SBOM file found"), llWarning);
         return;
     }
     const auto& basePath = JsonGetStr(*package, "basePath");
@@ -324,7 +324,7 @@ void TfrmEditorDPKFrame::miViewSBOMClick()
     if (const auto file = FirstSbomIn(basePath))
         OpenFileInIde(*file);
     else
-        LOG.Log("No SBOM file found in: " + basePath, llWarning);
+        LOG.Log(Loc::Format("Log.NoSbomIn", "No SBOM file found in: %s", basePath), llWarning);
 }
 
 void TfrmEditorDPKFrame::miCreateSBOMClick()

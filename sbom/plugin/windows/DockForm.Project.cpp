@@ -144,7 +144,9 @@ void TfrmEditorDPKFrame::PollIdeState()
     const auto modules = GetModuleServices();
     if (!modules) {
         if (!std::exchange(FNoModuleServicesReported, true))
-            LOG.Log("Project Info not updated - the IDE does not provide IOTAModuleServices", llWarning);
+            LOG.Log(Loc::Text("Log.ProjectInfoNotUpdated",
+                              "Project Info not updated - the IDE does not provide IOTAModuleServices"),
+                    llWarning);
         return;
     }
     FNoModuleServicesReported = false;
@@ -292,7 +294,8 @@ void TfrmEditorDPKFrame::LoadDataFile(const std::string& APath)
     try {
         auto data = LoadJsonObject(APath);
         if (!data) {
-            LOG.Log("[DockForm] data file is not a JSON object: " + APath, llWarning);
+            LOG.Log(Loc::Format("Log.DataNotAnObject", "[DockForm] data file is not a JSON object: %s", APath),
+                    llWarning);
             ClearData();
             ShowEmpty();
             return;
@@ -304,7 +307,7 @@ void TfrmEditorDPKFrame::LoadDataFile(const std::string& APath)
         ShowData();
     } catch (const std::exception& error) {
         // The stamp stays, so this version of the file is not read again until it changes.
-        LOG.Log(std::string("[DockForm] Error loading data file: ") + error.what(), llError);
+        LOG.Log(Loc::Format("Log.DataNotLoaded", "[DockForm] Error loading data file: %s", error.what()), llError);
         ClearData();
         ShowEmpty();
     }
@@ -438,7 +441,7 @@ void TfrmEditorDPKFrame::UpdateOpenButton()
 void TfrmEditorDPKFrame::btnOpenSBOMClick()
 {
     if (FSBOMFile.empty() || !FileExists(FSBOMFile))
-        return LOG.Log("SBOM file not found: " + FSBOMFile, llWarning);
+        return LOG.Log(Loc::Format("Log.SbomNotFound", "SBOM file not found: %s", FSBOMFile), llWarning);
     OpenFileInIde(FSBOMFile);
 }
 

@@ -148,7 +148,9 @@ void TfrmStaticEditorFrame::WatchSbomFolders()
     try {
         ForceDirectories(folder);
     } catch (const std::exception& error) {
-        LOG.Log("VirtualSBOM watch: cannot create directory " + folder + ": " + error.what(), llWarning);
+        LOG.Log(
+            Loc::Format("Log.WatchNoFolder", "VirtualSBOM watch: cannot create directory %s: %s", folder, error.what()),
+            llWarning);
         return;
     }
     if (!FFsMon)
