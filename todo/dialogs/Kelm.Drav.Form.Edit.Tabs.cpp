@@ -62,7 +62,7 @@ TStringArray LinkCells(const TDravLink& ALink, const std::string& AProjectDir)
 {
     const auto resolution = TDravLinkCodec(AProjectDir).Resolve(ALink);
     const auto state = WordCaption(dwsLinkState, LinkStateNames[resolution.State]);
-    return {ALink.LinkType, TDravLinkCodec::DisplayText(ALink),
+    return {WordCaption(dwsLinkType, ALink.LinkType), TDravLinkCodec::DisplayText(ALink),
             resolution.Reason.empty() ? state : state + ": " + ReasonText(resolution.Reason)};
 }
 

@@ -48,7 +48,7 @@ public:
 private:
     void ShowLinkFields(const TDravLink& ALink)
     {
-        SelectWord(cmbType, ALink.LinkType);
+        SelectWord(cmbType, LinkTypes, ALink.LinkType);
         UpdateTypeFields(ALink.Kind);
         edtTarget.SetText(ALink.Target);
         edtFile.SetText(ALink.FileName);
@@ -60,7 +60,7 @@ private:
 
     void UpdateTypeFields(const std::string& AKind)
     {
-        const auto type = cmbType.Text();
+        const auto type = ChosenWord(cmbType, LinkTypes);
         const bool anyKind = type == "custom";
         SetItems(cmbKind, TDravLinkCodec::KindList(type));
         cmbKind.SetText(anyKind || cmbKind.Items().IndexOf(AKind) >= 0 ? AKind : "");
@@ -75,7 +75,7 @@ private:
     TDravLink ReadLinkFields() const
     {
         return {.Id = FLinkId,
-                .LinkType = cmbType.Text(),
+                .LinkType = ChosenWord(cmbType, LinkTypes),
                 .Target = edtTarget.Text(),
                 .Kind = TextIfEnabled(cmbKind),
                 .FileName = TextIfEnabled(edtFile),
@@ -100,7 +100,7 @@ private:
 
     void SetHints();
 
-    TComboBox& cmbType = MakeChoice({"lblType", "Type:"}, "cmbType", LinkTypes);
+    TComboBox& cmbType = MakeChoice({"lblType", "Type:"}, "cmbType", LinkTypes, dwsLinkType);
     TComboBox& cmbKind = MakeField<TComboBox>({"lblKind", "Kind:"}, "cmbKind");
     TEdit& edtTarget = MakeField<TEdit>({"lblTarget", "Target:"}, "edtTarget");
     TEdit& edtFile = MakeField<TEdit>({"lblFile", "File:"}, "edtFile");

@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ui/Dialogs.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/plugin/Kelm.Drav.Lookup.h"
 #include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
@@ -24,11 +25,11 @@ TRef<IDravService> RequireService()
 bool ConfirmRuleOverride(const TDravRuleRejection& ARejection)
 {
     const auto reasons = ReasonLines(ARejection.Violations, "- ") + CrLf;
-    const auto question =
-        Loc::Format("Edit.RulesRejected",
-                    "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\n"
-                    "Set it anyway? The todo records the override with your Windows user name.",
-                    ARejection.FromStatus, ARejection.ToStatus, reasons);
+    const auto question = Loc::Format(
+        "Edit.RulesRejected",
+        "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\n"
+        "Set it anyway? The todo records the override with your Windows user name.",
+        WordCaption(dwsStatus, ARejection.FromStatus), WordCaption(dwsStatus, ARejection.ToStatus), reasons);
     return ConfirmOverride(question);
 }
 

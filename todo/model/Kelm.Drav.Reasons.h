@@ -5,28 +5,47 @@
 
 #include "platform/runtime/Text.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
 namespace Kelm::Drav {
 
-/// The key of a wording's translation and its English pattern, with Format's placeholders.
+/// What a value in a reason is. A stored word is shown by its name in the windows' language.
+enum TDravReasonValue {
+    drvText,
+    drvStatus,
+    drvStatusList, ///< statuses joined by ", ", or "none"
+    drvCriterion,  ///< as TDravCriteriaCodec::DisplayText writes it: "C1 Sums match (test)"
+    drvCriterionState,
+    drvChangeSource ///< "ide" or "mcp"
+};
+
+/// The key of a wording's translation and its English pattern, with Format's placeholders, and what the value of each
+/// placeholder index is.
 struct TDravReasonWording
 {
     std::string_view Key;
     std::string_view English;
+    std::array<TDravReasonValue, 4> Values{};
 };
 
 namespace Reasons {
-inline constexpr TDravReasonWording Transition{
-    "Rule.Transition", "%0:s -> %1:s is not an allowed status change (allowed from %0:s: %2:s)"};
-inline constexpr TDravReasonWording IdeOnly{"Rule.IdeOnly", "status %s is set only in the IDE, not through the MCP"};
-inline constexpr TDravReasonWording NotesBeforeLeaving{"Rule.NotesBeforeLeaving",
-                                                       "a todo leaves %s only with notes, and its notes are empty"};
-inline constexpr TDravReasonWording LeftWithoutNotes{"Rule.LeftWithoutNotes", "the todo left %s without notes"};
+inline constexpr TDravReasonWording Transition{"Rule.Transition",
+                                               "%0:s -> %1:s is not an allowed status change (allowed from %0:s: %2:s)",
+                                               {drvStatus, drvStatus, drvStatusList}};
+inline constexpr TDravReasonWording IdeOnly{
+    "Rule.IdeOnly", "status %s is set only in the IDE, not through the MCP", {drvStatus}};
+inline constexpr TDravReasonWording NotesBeforeLeaving{
+    "Rule.NotesBeforeLeaving", "a todo leaves %s only with notes, and its notes are empty", {drvStatus}};
+inline constexpr TDravReasonWording LeftWithoutNotes{
+    "Rule.LeftWithoutNotes", "the todo left %s without notes", {drvStatus}};
 inline constexpr TDravReasonWording Bypass{
-    "Rule.Bypass", "the status was changed from %s to %s outside the todo service (last set at %s through %s)"};
-inline constexpr TDravReasonWording Criterion{"Rule.Criterion", "%s needs criterion %s, which is %s"};
+    "Rule.Bypass",
+    "the status was changed from %s to %s outside the todo service (last set at %s through %s)",
+    {drvStatus, drvStatus, drvText, drvChangeSource}};
+inline constexpr TDravReasonWording Criterion{
+    "Rule.Criterion", "%s needs criterion %s, which is %s", {drvStatus, drvCriterion, drvCriterionState}};
 
 inline constexpr TDravReasonWording NoFormFile{"Link.NoFormFile", "form file (.dfm/.fmx) not found next to %s"};
 inline constexpr TDravReasonWording NoFile{"Link.NoFile", "file not found: %s"};

@@ -6,8 +6,8 @@
 namespace Kelm::Drav {
 namespace {
 
-constexpr std::string_view SetKeys[] = {"Word.Status.", "Word.Priority.", "Word.CriterionState.", "Word.CriterionKind.",
-                                        "Word.LinkState."};
+constexpr std::string_view SetKeys[] = {"Word.Status.",        "Word.Priority.",  "Word.CriterionState.",
+                                        "Word.CriterionKind.", "Word.LinkState.", "Word.LinkType."};
 
 } // namespace
 

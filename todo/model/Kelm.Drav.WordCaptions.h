@@ -7,7 +7,7 @@
 
 namespace Kelm::Drav {
 
-enum TDravWordSet { dwsStatus, dwsPriority, dwsCriterionState, dwsCriterionKind, dwsLinkState };
+enum TDravWordSet { dwsStatus, dwsPriority, dwsCriterionState, dwsCriterionKind, dwsLinkState, dwsLinkType };
 
 /// A word that the set does not know is shown as it is.
 std::string WordCaption(TDravWordSet ASet, std::string_view AWord);

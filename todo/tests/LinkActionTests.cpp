@@ -6,6 +6,7 @@
 #include "platform/ui/core/BinaryForm.h"
 #include "todo/dialogs/Kelm.Drav.Form.Link.h"
 #include "todo/plugin/Kelm.Drav.LinkActions.h"
+#include "todo/plugin/Kelm.Drav.ReasonText.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -116,6 +117,33 @@ TEST_F(LinkActions, AMissingTargetIsReportedInTheUsersLanguage)
     EXPECT_THAT(Actions.Open({"", "component", "Gone", "", "src/Form1.dfm"}),
                 FieldsAre(false, StartsWith("Die Verknüpfung lässt sich nicht öffnen: Komponente Gone nicht "
                                             "gefunden in ")));
+}
+
+TEST(ReasonText, NamesTheStoredWordsOfAReasonInTheWindowsLanguage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"open -> done is not an allowed status change (allowed from open: tbd, in_progress)",
+         "Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt ab Offen: Zu klären, In Arbeit)"},
+        {"open -> done is not an allowed status change (allowed from open: none)",
+         "Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt ab Offen: keiner)"},
+        {"done needs criterion C1 Sums (match) (debug), which is not_applicable",
+         "Erledigt verlangt das Kriterium C1 Sums (match) (Debugger) (Zustand: entfällt)"},
+        {"done needs criterion C2 Own (smoke), which is open",
+         "Erledigt verlangt das Kriterium C2 Own (smoke) (Zustand: offen)"},
+        {"the status was changed from testing to done outside the todo service (last set at noon through mcp)",
+         "der Status wurde außerhalb des Aufgabendienstes von Im Test auf Erledigt geändert (zuletzt gesetzt am noon "
+         "über das MCP)"},
+        {"status deferred is set only in the IDE, not through the MCP",
+         "Den Status Zurückgestellt setzt nur eine Person in der IDE, nicht das MCP"},
+        {"unknown link type: wiki", "unbekannter Verknüpfungstyp: wiki"},
+        {"someone's own words", "someone's own words"},
+    };
+    Loc::SetGerman(true);
+    const TScopeGuard restore([] { Loc::SetGerman(false); });
+    for (const auto& [reason, shown] : cases)
+        EXPECT_EQ(ReasonText(reason), shown) << reason;
+    Loc::SetGerman(false);
+    EXPECT_EQ(ReasonText(cases[0].first), cases[0].first);
 }
 
 TEST(WordAtColumn, TakesTheQualifiedNameAtOrBeforeTheCursor)

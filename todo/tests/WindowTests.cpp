@@ -486,12 +486,13 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     });
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "open");
-    EXPECT_THAT(no.Texts, Contains(HasSubstr(GetParam() ? "- open -> done ist kein erlaubter Statuswechsel (erlaubt ab "
-                                                          "open: tbd)\r\n- done verlangt das Kriterium C1 Sums "
-                                                          "match (test), dessen Zustand failed ist"
-                                                        : "- open -> done is not an allowed status change (allowed "
-                                                          "from open: tbd)\r\n- done needs criterion C1 Sums match "
-                                                          "(test), which is failed")));
+    EXPECT_THAT(no.Texts,
+                Contains(HasSubstr(GetParam() ? "- Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt "
+                                                "ab Offen: Zu klären)\r\n- Erledigt verlangt das Kriterium C1 "
+                                                "Sums match (Test) (Zustand: fehlgeschlagen)"
+                                              : "- open -> done is not an allowed status change (allowed "
+                                                "from open: tbd)\r\n- done needs criterion C1 Sums match "
+                                                "(test), which is failed")));
     TModalAnswer yes(GetParam() ? "Ja" : "Yes");
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "done");

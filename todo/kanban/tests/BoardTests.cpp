@@ -189,8 +189,8 @@ TEST_F(KanbanBoardInGerman, AsksInGermanWithTheRulesReasons)
     });
     DropBelow("A0001", "A0003");
     ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
-    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("- open -> testing ist kein erlaubter Statuswechsel (erlaubt ab "
-                                                    "open: tbd)\r\n\r\nTrotzdem setzen?")));
+    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("- Offen -> Im Test ist kein erlaubter Statuswechsel (erlaubt ab "
+                                                    "Offen: Zu klären)\r\n\r\nTrotzdem setzen?")));
     EXPECT_EQ(person.Owner, Window().Handle());
 }
 
