@@ -42,6 +42,16 @@ std::string English(std::string_view ADefault)
     return WithLineBreaks(ADefault);
 }
 
+std::string TextOf(std::span<const TWording> AWordings, std::string_view AText)
+{
+    for (const auto& wording : AWordings)
+        if (const auto values = ReadFormatted(wording.English, AText)) {
+            const std::vector<TFormatArg> arguments(values->begin(), values->end());
+            return FormatList(Text(wording.Key, wording.English), arguments, Numbers());
+        }
+    return std::string(AText);
+}
+
 std::string Text(std::string_view AKey, std::string_view ADefault)
 {
     const auto translation = German ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;

@@ -72,6 +72,16 @@ TBilingual FormatBoth(std::string_view AKey, std::string_view ADefault, const TA
             Kelm::FormatIn(EnglishNumbers, English(ADefault), Detail::InEnglish(AArguments)...)};
 }
 
+/// How a text that stays English, as a log file keeps it, was worded: the key of its translation and its pattern.
+struct TWording
+{
+    std::string_view Key;
+    std::string_view English;
+};
+
+/// AText in the windows' language when it follows one of the wordings (see ReadFormatted), else as it is.
+std::string TextOf(std::span<const TWording> AWordings, std::string_view AText);
+
 /// A text about ACount things, which both languages write in the singular for exactly one: then the key
 /// "<AKey>.One" and AOne, else AKey and AOther. ACount is usually among the arguments too.
 template <typename... TArguments>

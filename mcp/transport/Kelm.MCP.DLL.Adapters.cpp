@@ -1,5 +1,7 @@
 #include "mcp/transport/Kelm.MCP.DLL.Adapters.h"
 
+#include "mcp/transport/Kelm.MCP.DLL.LogLines.h"
+
 #include <atomic>
 
 namespace Kelm::Mcp {
@@ -31,7 +33,7 @@ struct TToolAdapter
             return {std::move(*result.Json), result.IsError, std::move(result.Text)};
         if (auto json = TJson::TryParse(result.Text))
             return {std::move(*json), result.IsError};
-        Log->Error("Tool " + Name + " returned an unparsable JSON payload");
+        Log->Error(Format(TransportLines::ToolNotJson.English, Name));
         return {TJson::Object({{"error", "tool " + Name + " returned a non-JSON payload"}}), true};
     }
 
@@ -41,7 +43,7 @@ struct TToolAdapter
         try {
             return Func(AArgumentsJson, session ? *session : std::string(), AContext.ClientName);
         } catch (const std::exception& error) {
-            Log->Error("Tool " + Name + " failed: " + error.what());
+            Log->Error(Format(TransportLines::ToolFailed.English, Name, error.what()));
             throw;
         }
     }
@@ -65,7 +67,7 @@ struct TResourceAdapter
         try {
             return Loader ? Loader(AUri) : TMcpResourceResult();
         } catch (...) {
-            Log->Error("Resource " + AUri + ": the loader raised an exception (contract violation)");
+            Log->Error(Format(TransportLines::ResourceRaised.English, AUri));
             return TMcpResourceResult::FromError(McpErrorResourceUnreadable, "Resource could not be read: " + AUri +
                                                                                  " (the loader raised an exception)");
         }
@@ -86,7 +88,7 @@ struct TMethodAdapter
             throw ERpcError(result.ErrorCode, result.Data);
         if (auto json = TJson::TryParse(result.Data); json && json->IsObject())
             return std::move(*json);
-        const auto message = "Method " + Name + " returned no JSON object";
+        const auto message = Format(TransportLines::MethodNotJson.English, Name);
         Log->Error(message);
         throw ERpcError(McpErrorInternal, message);
     }
@@ -96,7 +98,7 @@ struct TMethodAdapter
         try {
             return Func(AParamsJson, ASessionId);
         } catch (...) {
-            Log->Error("Method " + Name + ": the handler raised an exception (contract violation)");
+            Log->Error(Format(TransportLines::MethodRaised.English, Name));
             return TMcpMethodResult::FromError(McpErrorInternal,
                                                "Method " + Name + " failed (the handler raised an exception)");
         }

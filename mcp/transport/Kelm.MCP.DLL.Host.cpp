@@ -2,6 +2,7 @@
 
 #include "mcp/transport/Kelm.MCP.DLL.Access.h"
 #include "mcp/transport/Kelm.MCP.DLL.Adapters.h"
+#include "mcp/transport/Kelm.MCP.DLL.LogLines.h"
 #include "mcp/transport/Kelm.MCP.DLL.Probe.h"
 #include "platform/runtime/Text.h"
 
@@ -35,8 +36,12 @@ TMcpServerOptions ServerOptions(const TSharedLog& ALog)
             [probe = std::make_shared<TClientProbe>(ALog)](TMcpRequestContext& AContext, const TMcpMessage& AMessage) {
                 AContext.ClientName = probe->Observe(AContext.SessionId, AMessage);
             },
-        .OnConnectionEnded = [ALog](const std::string& AReason) { ALog->Info("Client connection ended: " + AReason); },
-        .OnError = [ALog](const std::string& AMessage) { ALog->Error("Error: " + AMessage); },
+        .OnConnectionEnded =
+            [ALog](const std::string& AReason) {
+                ALog->Info(Format(TransportLines::ConnectionEnded.English, AReason));
+            },
+        .OnError =
+            [ALog](const std::string& AMessage) { ALog->Error(Format(TransportLines::ServerError.English, AMessage)); },
     };
 }
 
@@ -48,15 +53,23 @@ TJson ObjectIn(const std::string& AText)
 }
 
 // Runs AAction; an exception is logged after AFailure and goes no further.
-bool Attempt(const TTransportLog& ALog, const std::string& AFailure, const std::function<void()>& AAction)
+/// AFailure words the error's message for the log.
+bool Attempt(const TTransportLog& ALog, const std::function<std::string(const char*)>& AFailure,
+             const std::function<void()>& AAction)
 {
     try {
         AAction();
         return true;
     } catch (const std::exception& error) {
-        ALog.Error(AFailure + error.what());
+        ALog.Error(AFailure(error.what()));
         return false;
     }
+}
+
+/// Words the failure of a step that names no subject.
+auto FailureOf(const Loc::TWording& AWording)
+{
+    return [&AWording](const char* AError) { return Format(AWording.English, AError); };
 }
 
 } // namespace
@@ -71,54 +84,59 @@ bool TMcpHost::Init(const TMcpLogSinks& ALog, std::int32_t AContractVersion)
 {
     FLog->SetSinks(ALog);
     if (AContractVersion != McpContractVersion) {
-        FLog->Error(fmt::format("Contract version mismatch: host={} caller={} - DLL unusable", McpContractVersion,
-                                AContractVersion));
+        FLog->Error(Format(TransportLines::ContractMismatch.English, McpContractVersion, AContractVersion));
         return false;
     }
-    FLog->Info(fmt::format("Kelm_McpTransport.dll initialized (contract v{})", McpContractVersion));
+    FLog->Info(Format(TransportLines::Initialized.English, McpContractVersion));
     return true;
 }
 
 void TMcpHost::AddTool(const TMcpToolDef& ADef)
 {
     FServer.Catalog().AddTool({ADef, MakeToolMethod(ADef, FLog)});
-    FLog->Debug("Registered tool: " + ADef.Name);
+    FLog->Debug(Format(TransportLines::RegisteredTool.English, ADef.Name));
 }
 
 void TMcpHost::AddResource(const TMcpResourceDef& ADef)
 {
     FServer.Catalog().AddResource({ADef, MakeResourceMethod(ADef.Loader, FLog)});
-    FLog->Debug("Registered resource: " + ADef.Name);
+    FLog->Debug(Format(TransportLines::RegisteredResource.English, ADef.Name));
 }
 
 bool TMcpHost::RemoveResource(const std::string& AUri)
 {
     if (!FServer.Catalog().RemoveResource(AUri))
         return false;
-    FLog->Debug("Removed resource: " + AUri);
+    FLog->Debug(Format(TransportLines::RemovedResource.English, AUri));
     return true;
 }
 
 void TMcpHost::RegisterExtension(const std::string& AId, const std::string& AConfigJson)
 {
     if (AId.empty())
-        return FLog->Error("Extension without an identifier ignored");
-    Attempt(*FLog, "Extension " + AId + " not declared: ", [&] {
+        return FLog->Error(std::string(TransportLines::ExtensionWithoutId.English));
+    const auto failure = [&](const char* AError) {
+        return Format(TransportLines::ExtensionNotDeclared.English, AId, AError);
+    };
+    Attempt(*FLog, failure, [&] {
         auto configuration = AConfigJson.empty() ? TJson::Object() : ObjectIn(AConfigJson);
         if (configuration.IsNull())
             throw EArgumentException("the configuration is no JSON object");
         FServer.Catalog().SetExtension(AId, std::move(configuration));
-        FLog->Debug("Declared extension: " + AId);
+        FLog->Debug(Format(TransportLines::DeclaredExtension.English, AId));
     });
 }
 
 void TMcpHost::AddMethod(const std::string& AMethod, const TMcpMethodFunc& AFunc)
 {
     if (AMethod.empty() || !AFunc)
-        return FLog->Error("Method without a name or implementation ignored");
-    Attempt(*FLog, "Method " + AMethod + " not registered: ", [&] {
+        return FLog->Error(std::string(TransportLines::MethodWithoutName.English));
+    const auto failure = [&](const char* AError) {
+        return Format(TransportLines::MethodNotRegistered.English, AMethod, AError);
+    };
+    Attempt(*FLog, failure, [&] {
         FServer.Catalog().SetMethod(AMethod, MakeMethodHandler(AMethod, AFunc, FLog));
-        FLog->Debug("Registered method: " + AMethod);
+        FLog->Debug(Format(TransportLines::RegisteredMethod.English, AMethod));
     });
 }
 
@@ -132,7 +150,7 @@ void TMcpHost::SetServerVersion(const std::string& AVersion)
 {
     const auto version = Trim(AVersion);
     if (version.empty())
-        FLog->Warning("Server version not set by the plugin; serverInfo.version reads \"unknown\"");
+        FLog->Warning(std::string(TransportLines::NoServerVersion.English));
     FServer.Catalog().SetVersion(version.empty() ? UnknownVersion : version);
 }
 
@@ -144,20 +162,21 @@ void TMcpHost::Clear()
 
 bool TMcpHost::StartServer(std::int32_t APort, const std::string& AEndpoint)
 {
-    return Attempt(*FLog, "Start failed: ", [&] {
+    return Attempt(*FLog, FailureOf(TransportLines::StartFailed), [&] {
         FServer.Start(APort, AEndpoint);
-        FLog->Info(fmt::format("Server started on port {}{}", FServer.Port(), AEndpoint));
+        FLog->Info(Format(TransportLines::Started.English, std::to_string(FServer.Port()) + AEndpoint));
     });
 }
 
 void TMcpHost::StopServer()
 {
-    Attempt(*FLog, "Stop failed: ", [&] { FServer.Stop(); });
+    Attempt(*FLog, FailureOf(TransportLines::StopFailed), [&] { FServer.Stop(); });
 }
 
 void TMcpHost::Broadcast(const std::string& AMethod, const std::string& AParamsJson) const
 {
-    Attempt(*FLog, "Broadcast failed: ", [&] { FServer.Broadcast(AMethod, ObjectIn(AParamsJson)); });
+    Attempt(*FLog, FailureOf(TransportLines::BroadcastFailed),
+            [&] { FServer.Broadcast(AMethod, ObjectIn(AParamsJson)); });
 }
 
 void TMcpHost::Shutdown()
@@ -166,7 +185,7 @@ void TMcpHost::Shutdown()
         StopServer();
         FServer.HoldModule(ServerName);
     } catch (const std::exception& error) {
-        FLog->Error("McpShutdown: " + DescribeException(error));
+        FLog->Error(Format(TransportLines::ShutdownFailed.English, DescribeException(error)));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "mcp/transport/Kelm.MCP.DLL.Probe.h"
 
+#include "mcp/transport/Kelm.MCP.DLL.LogLines.h"
+
 #include "platform/runtime/Text.h"
 
 #include <fmt/core.h>
@@ -44,20 +46,18 @@ std::string FirstMessageLine(std::string_view ALabel, const TJson& AMessage)
     const auto& client = FirstObject(params["clientInfo"], meta[McpMeta::ClientInfo]);
     const auto& extensions =
         FirstObject(meta[McpMeta::ClientCapabilities]["extensions"], params["capabilities"]["extensions"]);
-    return fmt::format("client probe [{}] first message: method={} protocol={} client={} extensions={} meta={}", ALabel,
-                       method.empty() ? "-" : method,
-                       TextOr(params, "protocolVersion", TextOr(meta, McpMeta::ProtocolVersion, "-")),
-                       client.IsObject() ? TextOr(client, "name", "?") + "/" + TextOr(client, "version", "?") : "-",
-                       MemberNames(extensions), MemberNames(meta));
+    return Format(TransportLines::FirstMessage.English, ALabel, method.empty() ? "-" : method,
+                  TextOr(params, "protocolVersion", TextOr(meta, McpMeta::ProtocolVersion, "-")),
+                  client.IsObject() ? TextOr(client, "name", "?") + "/" + TextOr(client, "version", "?") : "-",
+                  MemberNames(extensions), MemberNames(meta));
 }
 
 std::string CallLine(std::string_view ALabel, const TJson& AMessage)
 {
     const auto& params = AMessage["params"];
     const auto& meta = MetaOf(AMessage);
-    return fmt::format("client probe [{}] tools/call: tool={} progressToken={} task={} meta={}", ALabel,
-                       TextOr(params, "name", "-"), Presence(meta, "progressToken"), Presence(params, "task"),
-                       MemberNames(meta));
+    return Format(TransportLines::FirstCall.English, ALabel, TextOr(params, "name", "-"),
+                  Presence(meta, "progressToken"), Presence(params, "task"), MemberNames(meta));
 }
 
 std::string ClientNameIn(const TJson& AMessage)
@@ -90,7 +90,7 @@ void TClientProbe::Probe(const std::string& ASessionId, const TMcpMessage& AMess
 
     const std::string label = ASessionId.empty() ? "stateless" : ASessionId;
     if (!readable)
-        FLog->Debug("client probe failed: " + AMessage.ParseError);
+        FLog->Debug(Format(TransportLines::ProbeFailed.English, AMessage.ParseError));
     if (firstMessage)
         FLog->Info(FirstMessageLine(label, AMessage.Json));
     if (firstCall)
@@ -100,7 +100,7 @@ void TClientProbe::Probe(const std::string& ASessionId, const TMcpMessage& AMess
 std::string TClientProbe::LearnClientName(const std::string& ASessionId, const TMcpMessage& AMessage)
 {
     if (!AMessage.ParseError.empty() && Contains(AMessage.Text, "clientInfo"))
-        FLog->Debug("client name not readable: " + AMessage.ParseError);
+        FLog->Debug(Format(TransportLines::NameUnreadable.English, AMessage.ParseError));
     auto name = ClientNameIn(AMessage.Json);
     if (ASessionId.empty())
         return name;

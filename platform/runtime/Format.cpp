@@ -145,4 +145,63 @@ std::string FormatList(std::string_view APattern, std::span<const TFormatArg> AA
     return result.append(rest);
 }
 
+namespace {
+
+/// A pattern's text before a placeholder, and that placeholder's index; the last piece has no placeholder.
+struct TPatternPiece
+{
+    std::string_view Literal;
+    std::optional<size_t> Index;
+};
+
+std::vector<TPatternPiece> SplitPattern(std::string_view APattern)
+{
+    std::vector<TPatternPiece> pieces;
+    size_t next = 0;
+    for (size_t percent; (percent = APattern.find('%')) != APattern.npos;) {
+        const auto literal = APattern.substr(0, percent);
+        auto rest = APattern.substr(percent + 1);
+        size_t index = next;
+        if (rest.size() > 2 && IsAsciiDigit(rest[0]) && rest[1] == ':') {
+            index = rest[0] - '0';
+            rest.remove_prefix(2);
+        }
+        pieces.push_back({literal, index});
+        next = index + 1;
+        APattern = rest.substr(1);
+    }
+    pieces.push_back({APattern, std::nullopt});
+    return pieces;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern, std::string_view AText)
+{
+    const auto pieces = SplitPattern(APattern);
+    std::vector<std::string> values;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!AText.starts_with(pieces[i].Literal))
+            return std::nullopt;
+        AText.remove_prefix(pieces[i].Literal.size());
+        if (!pieces[i].Index)
+            return AText.empty() ? std::optional(values) : std::nullopt;
+        const auto& following = pieces[i + 1].Literal;
+        const size_t end = following.empty() && !pieces[i + 1].Index ? AText.size() : AText.find(following);
+        if (end == AText.npos)
+            return std::nullopt;
+        const std::string value(AText.substr(0, end));
+        AText.remove_prefix(end);
+        const size_t index = *pieces[i].Index;
+        const bool seen = index < values.size();
+        if (!seen)
+            values.resize(index + 1);
+        auto& slot = values[index];
+        if (seen && slot != value)
+            return std::nullopt;
+        slot = value;
+    }
+    return std::nullopt;
+}
+
 } // namespace Kelm

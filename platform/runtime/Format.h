@@ -8,10 +8,12 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Kelm {
 
@@ -58,5 +60,10 @@ std::string FormatIn(const TNumberFormat& ANumbers, std::string_view APattern, c
 {
     return FormatList(APattern, {TFormatArg(AArguments)...}, ANumbers);
 }
+
+/// The values that a text made from APattern was given, in the order of the placeholders' indexes; nothing when the
+/// text does not follow the pattern. Knows only "%s" and "%N:s". Each value runs up to the first place where the text
+/// after its placeholder follows, so two placeholders need text between them.
+std::optional<std::vector<std::string>> ReadFormatted(std::string_view APattern, std::string_view AText);
 
 } // namespace Kelm

@@ -2,6 +2,7 @@
 
 #include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.FileLog.h"
+#include "mcp/transport/Kelm.MCP.DLL.LogLines.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Exceptions.h"
@@ -50,10 +51,14 @@ void BindExports(TTransport& ATransport)
     optional(ATransport.McpCanUnload, "McpCanUnload");
 }
 
+/// The file keeps the transport's English line, the window shows it in its language.
 TMcpLogSinks LogSinks()
 {
-    const auto prefixed = [](void (*ALog)(std::string_view)) {
-        return [ALog](const std::string& ALine) { ALog("[Kelm_McpTransport] " + ALine); };
+    const auto prefixed = [](void (*ALog)(const Loc::TBilingual&)) {
+        return [ALog](const std::string& ALine) {
+            constexpr std::string_view Prefix = "[Kelm_McpTransport] ";
+            ALog({std::string(Prefix) + Loc::TextOf(TransportLines::All, ALine), std::string(Prefix) + ALine});
+        };
     };
     return {prefixed(LogServerDebug), prefixed(LogServerInfo), prefixed(LogServerWarning), prefixed(LogServerError)};
 }

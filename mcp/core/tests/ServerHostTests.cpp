@@ -6,6 +6,7 @@
 #include "mcp/core/server/Kelm.MCP.SessionContext.h"
 #include "platform/mcp/testing/McpClient.h"
 #include "platform/os/Module.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +64,28 @@ TEST_F(ServerHost, ServesTheCatalogAndUnloadsTheTransportWhenStopped)
     Server.Stop(Loc::FormatBoth("Server.StopReason.User", "user"));
     EXPECT_FALSE(TransportIsMapped());
     EXPECT_FALSE(Catalog.Extensions.FindExtension("x/on")->Declared);
+    EXPECT_EQ(LastStopReason()->Text, "user");
+}
+
+TEST_F(ServerHost, AGermanWindowShowsTheLinesOfTheServerAndItsTransportInGermanWhileTheFileKeepsThemEnglish)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    Catalog.Tools.Add({{.Name = "who", .Description = "Tells who calls."}, {}, CurrentClientName});
+    Server.Start();
+    const auto port = std::to_string(Server.Port());
+    Server.Stop(Loc::FormatBoth("Server.StopReason.User", "user"));
+
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("] Server gestartet auf http://localhost:" + port +
+                                               "/mcp (Port aus der Kommandozeile)")));
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("[Kelm_McpTransport] Server gestartet auf Port " + port + "/mcp")));
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("[Kelm_McpTransport] Tool angemeldet: who")));
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr("] Server wird gestoppt (vom Benutzer)")));
+    const auto file = Testing::ReadBytes(LogFilePath());
+    EXPECT_THAT(file, HasSubstr("Server started on http://localhost:" + port + "/mcp (port from cmdline)"));
+    EXPECT_THAT(file, HasSubstr("[Kelm_McpTransport] Server started on port " + port + "/mcp"));
+    EXPECT_THAT(file, HasSubstr("Stopping server (user)"));
+    EXPECT_THAT(file, testing::Not(HasSubstr("gestartet")));
     EXPECT_EQ(LastStopReason()->Text, "user");
 }
 
