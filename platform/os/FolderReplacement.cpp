@@ -3,6 +3,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileDescriptor.h"
 #include "platform/os/FileWrite.h"
+#include "platform/os/Files.h"
 #include "platform/os/Native.h"
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
@@ -34,14 +35,19 @@ bool IsRegularFile(const std::string& APath)
     return facts && S_ISREG(facts->st_mode);
 }
 
+std::vector<TDirectoryEntry> ListOthers(const std::string& AFolder)
+{
+    auto entries = TryListDirectory(AFolder).value_or(std::vector<TDirectoryEntry>());
+    std::erase_if(entries, [](const TDirectoryEntry& AEntry) { return IsRegularFile(AEntry.Path); });
+    return entries;
+}
+
 /// Folders, links and the like are not linked into a stage: they move back from the old content after the swap.
 /// Throws when one cannot, so that the old content, which still holds it, is not removed.
 void MoveBackOthers(const std::string& AFrom, const std::string& AInto)
 {
-    for (const auto& entry : TryListDirectory(AFrom).value_or(std::vector<TDirectoryEntry>())) {
+    for (const auto& entry : ListOthers(AFrom)) {
         const auto target = CombinePath(AInto, entry.Name);
-        if (IsRegularFile(entry.Path))
-            continue;
         if (EntryFacts(target))
             Fail<EInOutError>("move \"" + entry.Path + "\" back to", target, EEXIST);
         if (!MayWrite(wsRename, target) || rename(entry.Path.c_str(), target.c_str()) != 0)
@@ -66,12 +72,7 @@ TFolderReplacement::~TFolderReplacement()
     std::error_code ignored;
     if (!FStage.empty())
         std::filesystem::remove_all(FStage, ignored);
-    try {
-        if (!FReplaced.empty())
-            RemoveAbandonedStage(FReplaced, FFolder);
-    } catch (const std::exception&) {
-        // It stays for the next replacement of the folder, which removes it first.
-    }
+    RemoveReplaced();
 }
 
 void TFolderReplacement::Write(std::string_view AName, std::string_view ABytes)
@@ -93,6 +94,14 @@ void TFolderReplacement::Drop(std::string_view AName)
     FDropped.emplace(AName);
 }
 
+/// A folder or link of the folder that the new content writes a file over would have nowhere to move back to.
+void TFolderReplacement::RefuseOthersInTheWay() const
+{
+    for (const auto& entry : ListOthers(FFolder))
+        if (FWritten.contains(entry.Name) && !FDropped.contains(entry.Name))
+            Fail<EFCreateError>("create file", entry.Path, EEXIST);
+}
+
 void TFolderReplacement::CarryOverFiles() const
 {
     for (const auto& entry : TryListDirectory(FFolder).value_or(std::vector<TDirectoryEntry>())) {
@@ -109,6 +118,7 @@ void TFolderReplacement::CarryOverFiles() const
 
 void TFolderReplacement::Commit()
 {
+    RefuseOthersInTheWay();
     CarryOverFiles();
     const TFileDescriptor stage(open(FStage.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!stage || !MayWrite(wsFlush, FFolder) || syncfs(stage.Get()) != 0)
@@ -123,8 +133,24 @@ void TFolderReplacement::Commit()
     FReplaced = std::exchange(FStage, {});
     if (const TFileDescriptor parent(open(ExtractFileDir(FFolder).c_str(), O_RDONLY | O_CLOEXEC)); parent)
         fsync(parent.Get());
-    RemoveAbandonedStage(FReplaced, FFolder);
-    FReplaced.clear();
+    RemoveReplaced();
+}
+
+void TFolderReplacement::RemoveReplaced() noexcept
+{
+    if (FReplaced.empty())
+        return;
+    try {
+        // A dropped link is not linked into the stage either, and would move back with the folders.
+        for (const auto& name : FDropped)
+            if (const auto path = CombinePath(FReplaced, name); IsSymbolicLink(path))
+                DeleteFile(path);
+        RemoveAbandonedStage(FReplaced, FFolder);
+        FReplaced.clear();
+    } catch (const std::exception&) {
+        // The new content is in place. The old stays for the destructor, and else for the next replacement of the
+        // folder, which removes it first.
+    }
 }
 
 void RemoveAbandonedStage(const std::string& AStage, const std::string& AFolder)

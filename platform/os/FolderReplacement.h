@@ -25,13 +25,16 @@ public:
     void Write(std::string_view AName, std::string_view ABytes);
     /// A file of the folder that the new content lacks. Every other entry of the folder stays.
     void Drop(std::string_view AName);
-    /// Forces the new content to disk and swaps it in. Throws EOSError: before the swap with the folder as it was,
-    /// after it when the old content could not be removed, which the destructor tries again and else the next
-    /// replacement does.
+    /// Forces the new content to disk and swaps it in. Throws EOSError only before the swap, with the folder as it
+    /// was; a file written where the folder holds a subfolder or link of that name fails so. Once swapped in, the new
+    /// content is the outcome: old content that cannot be removed yet is tried again by the destructor, and else
+    /// by the next replacement.
     void Commit();
 
 private:
+    void RefuseOthersInTheWay() const;
     void CarryOverFiles() const;
+    void RemoveReplaced() noexcept;
 
     std::string FFolder;
     std::string FStage;

@@ -331,23 +331,64 @@ TEST_F(FolderReplacement, AKillLeavesTheOldFilesOrTheNewOnesAndTheNextReplacemen
     EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
 }
 
-TEST_F(FolderReplacement, AFailedReplacementLeavesNothingBesideTheFolderOnceItHasGone)
+TEST_F(FolderReplacement, FailsWithTheOldFilesOrSucceedsWithTheNewAndLeavesNothingBesideTheFolderOnceItHasGone)
 {
     for (int step = 1;; ++step) {
         {
             const TWriteFault fault(step);
             const bool failed = CatchFailure([&] { Replace(); }).has_value();
-            EXPECT_EQ(failed, fault.Fired()) << step;
+            EXPECT_EQ(Tree(Part), failed ? Old : New) << "step " << step << (failed ? " failed" : " passed");
             if (!fault.Fired())
                 break;
         }
         EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U) << "after a failure at step " << step;
-        EXPECT_THAT(Tree(Part), testing::AnyOf(Old, New)) << step;
         DeleteTree(Part);
         for (const auto& [name, bytes] : Old)
             Parent.Write("Part/" + name, bytes);
     }
     EXPECT_EQ(Tree(Part), New);
+}
+
+TEST_F(FolderReplacement, OldContentThatCannotGoYetStaysForTheNextReplacementOnceItsWriterHasGone)
+{
+    const auto replaceWhereNothingCanBeDeleted = [&] {
+        const TScopedWriteHook undeletable(
+            [](TWriteStep AStep, auto&) { return AStep == TWriteStep::wsDelete ? EIO : 0; });
+        std::_Exit(CatchFailure([&] { Replace(); }) ? 1 : 0);
+    };
+    EXPECT_EXIT(replaceWhereNothingCanBeDeleted(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Tree(Part), New);
+    EXPECT_EQ(ListDirectory(Parent.Path()).size(), 2U);
+    {
+        const TFolderReplacement tidy(Part);
+    }
+    EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
+    EXPECT_EQ(Tree(Part), New);
+}
+
+TEST_F(FolderReplacement, RefusesAFileInTheWayOfAFolderAndRemovesADroppedLink)
+{
+    {
+        TFolderReplacement replacement(Part);
+        replacement.Write("sub", "a file where a folder is");
+        EXPECT_THROW(replacement.Commit(), EFCreateError);
+    }
+    EXPECT_EQ(Tree(Part), Old);
+    EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
+
+    fs::create_symlink("a.json", Part + "/link.json");
+    fs::create_symlink("a.json", Part + "/relinked.json");
+    {
+        TFolderReplacement replacement(Part);
+        replacement.Drop("link.json");
+        replacement.Drop("relinked.json");
+        replacement.Write("relinked.json", "R");
+        replacement.Commit();
+    }
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Part + "/link.json")));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Part + "/relinked.json")));
+    EXPECT_EQ(ReadBytes(Part + "/relinked.json"), "R");
+    EXPECT_EQ(ListDirectory(Parent.Path()).size(), 1U);
 }
 
 TEST_F(FolderReplacement, MakesAMissingFolderAndKeepsTheModeOfAnExistingOne)

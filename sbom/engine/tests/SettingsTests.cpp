@@ -70,6 +70,16 @@ protected:
         return files;
     }
 
+    /// A file of the data folder, or the files in one of its folders.
+    static TFiles PartOf(const TFiles& AFiles, const std::string& APart)
+    {
+        TFiles part;
+        for (const auto& [path, bytes] : AFiles)
+            if (path == APart || path.starts_with(APart + "/"))
+                part.emplace(path, bytes);
+        return part;
+    }
+
     std::string ExportTheirs(const std::string& AName, const TSettingsParts& AParts = {})
     {
         TSettingsBundle(FTemp / "theirs").ExportTo(FTemp / AName, AParts);
@@ -198,39 +208,43 @@ TEST_F(Settings, ABadPackageChangesNothing)
     EXPECT_EQ(Content(), Ours);
 }
 
-TEST_F(Settings, AFailedImportLosesNoFileWhoseReplacementIsNotThere)
+TEST_F(Settings, AFailedImportLeavesThePartItFailedInAndTheLaterOnesAsTheyWere)
 {
     const auto package = ExportTheirs("p.zip");
+    FData.ImportFrom(package, {}, simReplace, false);
+    const auto imported = Content();
+    // In the order of the import.
+    const std::string parts[] = {"config.json", "package-map.json", "VirtualSBOM", "ExternalModules"};
     for (int step = 1;; ++step) {
         Fill("data", Ours);
         const TWriteFault fault(step);
+        std::string failure;
         try {
             FData.ImportFrom(package, {}, simReplace, false);
-            ASSERT_FALSE(fault.Fired()) << "step " << step << " failed unreported";
-            break;
-        } catch (const ESettingsBundleWrite&) {
-            ASSERT_TRUE(fault.Fired());
+        } catch (const ESettingsBundleWrite& error) {
+            failure = error.what();
         }
-        auto files = Content();
-        EXPECT_THAT(files["package-map.json"],
-                    testing::AnyOf(Ours.at("package-map.json"), Theirs.at("package-map.json")))
-            << step;
-        EXPECT_THAT(files["ExternalModules/m.cdx.json"], testing::AnyOf("3", "7")) << step;
-        EXPECT_TRUE(files["VirtualSBOM/Shared.cdx.json"] == "2" || files["VirtualSBOM/shared.cdx.json"] == "5") << step;
-        EXPECT_THAT(files, testing::Not(Contains(testing::Key(testing::HasSubstr(".tmp"))))) << step;
+        if (!fault.Fired()) {
+            EXPECT_EQ(failure, "");
+            break;
+        }
+        const auto files = Content();
+        EXPECT_THAT(files, testing::Not(Contains(testing::Key(HasSubstr(".tmp"))))) << step;
+        if (failure.empty()) {
+            EXPECT_EQ(files, imported) << "step " << step << " failed, and the import answered success";
+            continue;
+        }
+        const auto failedIn =
+            std::ranges::find_if(parts, [&](auto& APart) { return failure.find("/" + APart) != std::string::npos; });
+        ASSERT_NE(failedIn, std::end(parts)) << failure;
+        for (auto part = failedIn; part != std::end(parts); ++part)
+            EXPECT_EQ(PartOf(files, *part), PartOf(Ours, *part)) << "step " << step << ": " << failure;
     }
 }
 
 TEST_F(Settings, AKilledImportLeavesEachFolderPartOldOrNewAndTheNextImportTidiesUp)
 {
     const auto package = ExportTheirs("p.zip");
-    const auto partOf = [](const TFiles& AFiles, const std::string& AFolder) {
-        TFiles part;
-        for (const auto& [path, bytes] : AFiles)
-            if (path.starts_with(AFolder + "/"))
-                part.emplace(path, bytes);
-        return part;
-    };
     int steps = 0;
     {
         const TScopedWriteHook count([&](TWriteStep, const std::string&) { return ++steps, 0; });
@@ -247,7 +261,7 @@ TEST_F(Settings, AKilledImportLeavesEachFolderPartOldOrNewAndTheNextImportTidies
         }
         const auto left = Content();
         for (const std::string folder : {"VirtualSBOM", "ExternalModules"})
-            EXPECT_THAT(partOf(left, folder), testing::AnyOf(partOf(Ours, folder), partOf(imported, folder)))
+            EXPECT_THAT(PartOf(left, folder), testing::AnyOf(PartOf(Ours, folder), PartOf(imported, folder)))
                 << folder << " after a kill at step " << kill;
         FData.ImportFrom(package, {}, simReplace, false);
         EXPECT_EQ(Content(), imported) << "after a kill at step " << kill;
