@@ -20,7 +20,7 @@ using namespace Kelm::Testing;
 namespace {
 
 constexpr int ReleaseRuns = 30;
-constexpr int DebugRuns = 40;
+constexpr int DebugRuns = 80;
 
 void Compile(TMcpClient& AClient, std::string_view AConfiguration)
 {
