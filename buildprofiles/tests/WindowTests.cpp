@@ -338,6 +338,10 @@ TEST_F(AnvilorWindow, APersonsCancelBetweenTwoStepsLetsTheFirstFinishAndStartsNo
     };
     EXPECT_THAT(hintAt(6), ::testing::HasSubstr("the run was cancelled"));
     EXPECT_EQ(hintAt(0), "") << "the step's name shows whole";
+    // Where the other columns leave it too little room, the message keeps a readable part and the list scrolls.
+    TCanvas measure;
+    measure.Font = steps.Font();
+    EXPECT_GT(steps.Item(1).CellRect(6).Width(), measure.TextWidth("Not run - the run was"));
     version.SetWidth(90);
     EXPECT_FALSE(cancel.Enabled());
     EXPECT_TRUE(Named<TButton>(window, "btnProjectBuild").Enabled());

@@ -121,8 +121,9 @@ void TListView::WidenColumnToContents(int AColumn)
 {
     auto& column = FColumns[AColumn];
     int width = std::max(column.Width(), CellWidthFor(column.Caption()));
-    for (int row = 0; row < RowCount(); ++row)
-        width = std::max(width, CellWidthFor(CellText(row, AColumn)));
+    // By item, which fills a virtual one, rather than by row, of which a group's heading is no cell.
+    for (int index = 0; index < Count(); ++index)
+        width = std::max(width, CellWidthFor(Item(index).Cell(AColumn)));
     column.SetWidth(width);
 }
 

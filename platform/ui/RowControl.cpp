@@ -84,24 +84,40 @@ int TRowControl::HeaderHeight() const
     return ShowsHeader() ? FontHeight() + 10 : 0;
 }
 
+int TRowControl::HeaderWidthFor(const THeaderSection& ASection) const
+{
+    return CellWidthFor(ASection.Caption) + (ASection.SortMark != smNone ? SortMarkWidth : 0);
+}
+
+int TRowControl::NarrowestWidthOf(const THeaderSection& ASection) const
+{
+    return std::max(HeaderWidthFor(ASection), ASection.AutoSize ? ASection.Width / 2 : ASection.Width);
+}
+
 std::vector<THeaderSection> TRowControl::LaidOutSections() const
 {
     auto sections = Sections();
     if (sections.empty())
         return {{.Width = std::max(ClientWidth(), FWidestLabel)}};
+    for (auto& section : sections)
+        if (!section.AutoSize)
+            section.Width = NarrowestWidthOf(section);
     int spare = ClientWidth() - TotalWidth(sections);
     const auto growing = static_cast<int>(std::ranges::count(sections, true, &THeaderSection::AutoSize));
     if (spare > 0) {
+        // Without a column that grows, the last one takes the room, as the text of a row is cut at its end.
+        if (growing == 0)
+            sections.back().Width += spare;
         for (auto& section : sections)
             if (section.AutoSize)
                 section.Width += spare / growing;
         return sections;
     }
-    // The last ones give way first, as the text of a row is cut at its end.
+    // The last ones give way first, for the same reason, but no further than a readable width.
     for (auto& section : std::views::reverse(sections)) {
         if (!section.AutoSize || spare >= 0)
             continue;
-        const int given = std::clamp(section.Width - CellWidthFor(section.Caption), 0, -spare);
+        const int given = std::clamp(section.Width - NarrowestWidthOf(section), 0, -spare);
         section.Width -= given;
         spare += given;
     }
@@ -155,7 +171,7 @@ int TRowControl::WidthForColumns() const
 {
     int width = 0;
     for (const auto& section : Sections())
-        width += section.AutoSize ? CellWidthFor(section.Caption) : section.Width;
+        width += NarrowestWidthOf(section);
     const auto& area = WidgetAs<QAbstractScrollArea>(*this);
     return width + 2 * area.frameWidth() + area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
 }

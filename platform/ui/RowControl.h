@@ -16,7 +16,8 @@ struct THeaderSection
     int Width = 0;
     TAlignment Alignment = taLeftJustify;
     TSortMark SortMark = smNone;
-    /// Takes the room that the others leave, and gives way down to its caption's width when they leave too little.
+    /// Takes the room that the others leave, and gives way down to half its width when they leave too little.
+    /// Without such a column, the last one takes the room.
     bool AutoSize = false;
 };
 
@@ -62,8 +63,8 @@ public:
     /// Shows no selection while another control has the focus.
     bool HideSelection = false;
     int ItemHeight() const;
-    /// The width at which no column is cut and no sideways scroll bar shows: fixed columns at their width, growing
-    /// ones at their caption's, with the frame and room for the scroll bar of a long list.
+    /// The width at which no column is cut and no sideways scroll bar shows: every column at its narrowest, with the
+    /// frame and room for the scroll bar of a long list.
     int WidthForColumns() const;
     /// The height at which the header and that many rows show whole, with the frame and room for a sideways scroll
     /// bar: for a minimum, so that a dialog made small still shows some rows.
@@ -155,6 +156,11 @@ private:
 
     int FontHeight() const;
     int HeaderHeight() const;
+    /// What the caption needs, with the sort mark beside it.
+    int HeaderWidthFor(const THeaderSection& ASection) const;
+    /// A column is never narrower than its caption: a fixed one keeps its width, a growing one gives way down to half
+    /// of it, so that a good part of its text still shows.
+    int NarrowestWidthOf(const THeaderSection& ASection) const;
     std::vector<THeaderSection> LaidOutSections() const;
     static TLeadingParts LeadingParts(const TRowShape& AShape, const TRect& ACell);
     void UpdateScrollSize();

@@ -6,6 +6,7 @@
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
@@ -432,6 +433,20 @@ protected:
         Press(AForm, "btnEditNotes");
     }
 
+    /// Every column is wide enough for its heading and, where it has one, the sort mark beside it.
+    void ExpectWholeHeadings() const
+    {
+        constexpr int SortMarkRoom = 14;
+        TCanvas measure;
+        measure.Font = List().Font();
+        for (int column = 0; column < List().Columns().Count(); ++column) {
+            const auto& heading = List().Columns()[column];
+            EXPECT_GT(List().Item(0).CellRect(column).Width(),
+                      measure.TextWidth(heading.Caption()) + (heading.SortMark() == smNone ? 0 : SortMarkRoom))
+                << heading.Caption();
+        }
+    }
+
     void EditRules(TForm& AForm) const
     {
         Named<TComboBox>(AForm, "cmbTemplate").Choose(1);
@@ -474,6 +489,13 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     Service()->ShowAndSelect("A0002");
     Shoot(Main(), "list");
     EXPECT_EQ(List().Columns()[2].Caption(), GetParam() ? "Priorität" : "Priority");
+    ExpectWholeHeadings();
+    List().OnColumnClick(List().Columns()[10]);
+    ASSERT_NE(List().Columns()[10].SortMark(), smNone);
+    Pump();
+    List().ScrollTo({List().WidthForColumns(), 0});
+    Shoot(Main(), "list-sorted");
+    ExpectWholeHeadings();
     std::vector<std::string> statuses;
     for (int row = 0; row < List().Count(); ++row)
         statuses.push_back(List().Item(row).Cell(1));

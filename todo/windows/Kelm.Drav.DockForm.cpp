@@ -13,8 +13,8 @@ namespace {
 
 /// In the order of TTodoColumn.
 constexpr std::pair<const char*, int> ListColumns[] = {
-    {"#", 40},      {"Status", 80}, {"Priority", 70}, {"MD", 30},    {"Title", 250},  {"Category", 100},
-    {"Owner", 100}, {"ID", 80},     {"Updated", 130}, {"Links", 45}, {"Criteria", 70}};
+    {"#", 40},      {"Status", 80}, {"Priority", 60}, {"MD", 30},    {"Title", 250},  {"Category", 100},
+    {"Owner", 100}, {"ID", 80},     {"Updated", 130}, {"Links", 45}, {"Criteria", 60}};
 
 struct TViewItem
 {

@@ -70,13 +70,14 @@ TEST_F(ListView, TheHeaderSortsAndResizesAndTheSelectionStaysWithItsItem)
     EXPECT_THAT(Log, ElementsAre("Size"));
 }
 
-TEST_F(ListView, AnAutoSizedColumnFillsTheListAndGivesWayDownToItsCaption)
+TEST_F(ListView, AnAutoSizedColumnFillsTheListAndGivesWayDownToHalfItsWidth)
 {
     List.AddColumn("Path", 400).SetAutoSize(true);
     const auto rightEdge = [&] {
         Pump();
         return List.Item(0).CellRect(2).Right;
     };
+    Form.SetClientSize(500, 300);
     EXPECT_EQ(rightEdge(), List.ClientWidth()) << "narrower than its columns";
     Form.SetClientSize(900, 300);
     EXPECT_EQ(rightEdge(), List.ClientWidth()) << "wider than its columns";
@@ -84,8 +85,42 @@ TEST_F(ListView, AnAutoSizedColumnFillsTheListAndGivesWayDownToItsCaption)
     const auto path = List.Item(0).CellRect(2);
     TCanvas measure;
     measure.Font = List.Font();
-    EXPECT_GT(path.Width(), measure.TextWidth("Path"));
-    EXPECT_GT(path.Right, List.ClientWidth()) << "the caption stays whole and the list scrolls";
+    EXPECT_GT(path.Width(), measure.TextWidth("The compiler stopped at the")) << "more than its caption shows";
+    EXPECT_GT(path.Right, List.ClientWidth()) << "the list scrolls instead";
+    List.Columns()[2].SetWidth(300);
+    EXPECT_EQ(rightEdge() - path.Left, 150) << "it gives way down to half its width";
+}
+
+TEST_F(ListView, WithoutAGrowingColumnTheLastTakesTheRoomThatTheOthersLeave)
+{
+    Pump();
+    EXPECT_EQ(List.Item(0).CellRect(1).Right, List.ClientWidth());
+    EXPECT_EQ(List.Columns()[1].Width(), 80) << "its own width stays";
+    Form.SetClientSize(150, 300);
+    Pump();
+    EXPECT_EQ(List.Item(0).CellRect(1).Width(), 80) << "and is all it keeps in a narrow list";
+}
+
+TEST_F(ListView, NoColumnIsNarrowerThanItsCaptionAndSortMark)
+{
+    List.AddColumn("Updated", 100);
+    auto& column = List.Columns()[1];
+    column.SetCaption("Kriterien");
+    column.SetWidth(30);
+    TCanvas measure;
+    measure.Font = List.Font();
+    const int caption = measure.TextWidth("Kriterien");
+    const auto width = [&] {
+        Pump();
+        return List.Item(0).CellRect(1).Width();
+    };
+    EXPECT_GT(width(), caption + 6);
+    const int unsorted = width();
+    column.SetSortMark(smDescending);
+    EXPECT_GT(width(), unsorted) << "the sort mark takes room of its own";
+    Form.SetClientSize(Form.ClientWidth() - List.Width() + List.WidthForColumns(), 300);
+    Pump();
+    EXPECT_LE(List.Item(0).CellRect(2).Left + 100, List.ClientWidth()) << "no sideways scroll bar at that width";
 }
 
 TEST_F(ListView, TellsTheWholeTextOfACellThatShowsItCut)
