@@ -7,6 +7,7 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Hints.h"
@@ -436,22 +437,37 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
     ForceDirectories(ExtractFileDir(data));
     auto package = Package("TinyMoney", 0, "pkg:generic/TinyMoney@1.2.0", FExample.Path("vendor/TinyMoney"));
     package.Replace("license", "MIT");
+    const std::string widget = "Widget (../../libs/Widget/Source)";
     Sbom::WriteJsonFileAtomic(
-        data, DataOf(TJson::Array({package, Package("InvoiceModel", 1, "pkg:generic/InvoiceModel@1.0")}),
-                     TJson::Array({TJson::Object({{"moduleName", "TinyMoney"}, {"packageName", "TinyMoney"}}),
-                                   TJson::Object({{"moduleName", "InvoiceModel"}, {"found", true}})}),
-                     TJson::Array({TJson::Object({{"dllName", "libc.so.6"}, {"category", 6}, {"delayed", true}})}),
-                     true, FExample.Path("InvoiceTests/Linux64/Debug/InvoiceTests.cdx.json")));
+        data,
+        DataOf(
+            TJson::Array({package, Package("InvoiceModel", 1, "pkg:generic/InvoiceModel@1.0"),
+                          Package(widget, 0, "pkg:generic/Widget@3.1")}),
+            TJson::Array(
+                {TJson::Object({{"moduleName", "TinyMoney"}, {"packageName", "TinyMoney"}}),
+                 TJson::Object({{"moduleName", "InvoiceModel"}, {"found", true}}),
+                 TJson::Object({{"moduleName", "Widget.Controls.Buttons"}, {"packageName", widget}, {"found", true}})}),
+            TJson::Array({TJson::Object({{"dllName", "libc.so.6"}, {"category", 6}, {"delayed", true}})}), true,
+            FExample.Path("InvoiceTests/Linux64/Debug/InvoiceTests.cdx.json")));
     FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(),
                  GetParam().Language == Workbench::TLanguage::lgGerman ? "Projektinfo" : "Project Info")
         ->Click();
     ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
     auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
-    ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 3; }));
     auto& pages = Named<TPageControl>(frame, "pgcMain");
+    // A package's and a unit's name show whole in their columns.
+    const std::tuple<const char*, int, int> names[] = {{"lvPackages", 2, 1}, {"lvModules", 2, 1}, {"lvModules", 2, 2}};
     for (int page = 0; page < pages.PageCount(); ++page) {
         pages.Choose(page);
         Pump();
+        for (const auto& [name, row, column] : names)
+            if (auto& list = Named<TListView>(frame, name); list.Showing()) {
+                TCanvas measure;
+                measure.Font = list.Font();
+                const auto& text = list.Item(row).Cell(column);
+                EXPECT_GT(list.Item(row).CellRect(column).Width(), measure.TextWidth(text)) << text;
+            }
         FIde.Screenshot("project-info-" + pages.Page(page).Name() + GetParam().Suffix);
     }
 }

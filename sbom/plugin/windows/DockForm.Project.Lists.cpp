@@ -226,16 +226,20 @@ void TfrmEditorDPKFrame::pgcMainChange()
     // Only the list on the visible tab has rows; the others get theirs when their tab is shown.
     if (!FSBOMEnabled)
         return;
-    const auto fill = [](TListView& AList, const TJson* AArray) {
-        if (AList.Count() == 0 && AArray)
-            AList.SetCount(static_cast<int>(AArray->Count()));
+    // The names show whole, as a package's name may hold the folder it was found in; a path has the room at the end.
+    const auto fill = [](TListView& AList, const TJson* AArray, std::initializer_list<int> ANameColumns) {
+        if (AList.Count() != 0 || !AArray)
+            return;
+        AList.SetCount(static_cast<int>(AArray->Count()));
+        for (const int column : ANameColumns)
+            AList.WidenColumnToContents(column);
     };
     if (const auto* page = pgcMain.ActivePage(); page == &tabPackages)
-        fill(lvPackages, FPkgArr);
+        fill(lvPackages, FPkgArr, {1});
     else if (page == &tabModules)
-        fill(lvModules, FModArr);
+        fill(lvModules, FModArr, {1, 2});
     else if (page == &tabDLLs)
-        fill(lvDLLs, FDllArr);
+        fill(lvDLLs, FDllArr, {1});
 }
 
 void TfrmEditorDPKFrame::lvPackagesInfoTip(TListItem& AItem, std::string& ATip) const
