@@ -36,14 +36,35 @@ void CollectPages(const TWinControl& AParent, std::vector<TPageControl*>& APages
     }
 }
 
+/// Tabs that do not all fit show the others' captions cut short, but the selected one's whole; only when even that
+/// leaves too little room do scroll buttons come, and the selected tab is scrolled into sight.
+class TTabBar final : public QTabBar
+{
+public:
+    TTabBar()
+    {
+        setExpanding(false);
+        setElideMode(Qt::ElideRight);
+        setUsesScrollButtons(true);
+    }
+
+    /// The bar keeps the tabs' sizes until something asks it to lay them out again, as setting the elide mode does.
+    void SelectionChanged() { setElideMode(elideMode()); }
+
+protected:
+    QSize minimumTabSizeHint(int AIndex) const override
+    {
+        return AIndex == currentIndex() ? tabSizeHint(AIndex) : QTabBar::minimumTabSizeHint(AIndex);
+    }
+};
+
 TPeerSetup MakeTabs(bool AFramed)
 {
     auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    auto* bar = new QTabBar;
-    bar->setExpanding(false);
+    auto* bar = new TTabBar;
     bar->setDrawBase(!AFramed);
     layout->addWidget(bar);
     if (!AFramed) {
@@ -57,9 +78,9 @@ TPeerSetup MakeTabs(bool AFramed)
     return {widget, client, PageMargin};
 }
 
-QTabBar& BarOf(const TControl& AControl)
+TTabBar& BarOf(const TControl& AControl)
 {
-    return static_cast<QTabBar&>(*AControl.Peer().Focus);
+    return static_cast<TTabBar&>(*AControl.Peer().Focus);
 }
 
 QStackedLayout& StackOf(const TControl& AControl)
@@ -127,6 +148,7 @@ void TCustomTabControl::SetTabIndex(int AIndex)
     FTabIndex = bar.count() == 0 ? -1 : std::clamp(AIndex, 0, bar.count() - 1);
     QSignalBlocker quiet(bar);
     bar.setCurrentIndex(FTabIndex);
+    bar.SelectionChanged();
     quiet.unblock();
     bar.updateGeometry(); // A hidden bar does not tell its layout that tabs came or went.
     TabShown();

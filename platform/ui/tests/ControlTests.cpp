@@ -1,6 +1,7 @@
 #include "platform/os/Directory.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -353,6 +354,30 @@ TEST_F(Controls, APageControlAsksBeforeTheUserLeavesAPage)
     EXPECT_EQ(pages.ActivePage(), &first);
     EXPECT_TRUE(first.Showing());
     EXPECT_THAT(Log, ElementsAre("second", "change"));
+}
+
+TEST_F(Controls, TabsThatDoNotFitCutTheOtherCaptionsShortAndShowTheSelectedOneWhole)
+{
+    auto& pages = Shown<TPageControl>();
+    const std::vector<std::string> captions{"General",    "Supplier",  "Manufacturer", "External References",
+                                            "Components", "Validation"};
+    for (const auto& caption : captions)
+        pages.AddPage("ts" + std::to_string(pages.PageCount()), caption);
+    Form.SetClientSize(420, 300);
+    TCanvas measure;
+    measure.Font = pages.Font();
+    for (const int selected : {3, 5, 0}) {
+        pages.SetActivePage(&pages.Page(selected));
+        Pump();
+        const auto tab = pages.TabRect(selected);
+        EXPECT_GT(tab.Width(), measure.TextWidth(captions[selected])) << captions[selected];
+        EXPECT_GE(pages.TabRect(0).Left, 0) << captions[selected];
+        EXPECT_LE(pages.TabRect(5).Right, pages.Width()) << "every tab stays in sight beside " << captions[selected];
+    }
+    Form.SetClientSize(900, 300);
+    Pump();
+    for (int page = 0; page < pages.PageCount(); ++page)
+        EXPECT_GT(pages.TabRect(page).Width(), measure.TextWidth(captions[page])) << "with room, all show whole";
 }
 
 TEST_F(Controls, CtrlTabBesideTheOnlyPagesOfAFormTurnsThemAndElseGoesToTheShortcut)

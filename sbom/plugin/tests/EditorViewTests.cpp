@@ -2,11 +2,13 @@
 #include "host/tests/support/HostInstallation.h"
 #include "platform/ide/IdeServices.h"
 #include "platform/ide/Module.h"
+#include "platform/ide/Services.h"
 #include "platform/os/Environment.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Json.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
+#include "sbom/plugin/tests/Looks.h"
 #include "sbom/plugin/tests/RecordingOpener.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/SourceEditor.h"
@@ -36,22 +39,26 @@ constexpr const char* Sbom =
     R"({"type":"vcs","url":"https://git.example/app"}],"properties":[{"name":"bsi:component:filename","value":"App.exe"},)"
     R"({"name":"other","value":"kept"}]}}})";
 
+/// Opens the file and turns to the SBOM Editor tab; the view.
+TComponent& ShowSbomEditor(TTestWorkbench& AIde, Workbench::TSourceEditor& AEditor)
+{
+    auto& page = *AIde.Feature<Workbench::TEditors>().PageOf(&AEditor);
+    auto& tabs = Named<TTabSet>(page, "ViewTabs");
+    EXPECT_TRUE(tabs.Visible());
+    tabs.Choose(1);
+    Pump();
+    return NamedComponent(page, "frmFileEditorFrame");
+}
+
 class SbomEditorView : public TUiTest
 {
 protected:
     SbomEditorView() { UsePrivateUserFolders(FFolder); }
 
-    /// Opens the file and turns to the SBOM Editor tab.
     TComponent& Show(const std::string& APath)
     {
-        auto& editor = FIde.OpenEditor(APath);
-        FEditor = &editor;
-        auto& page = *FIde.Feature<Workbench::TEditors>().PageOf(&editor);
-        auto& tabs = Named<TTabSet>(page, "ViewTabs");
-        EXPECT_TRUE(tabs.Visible());
-        tabs.Choose(1);
-        Pump();
-        return NamedComponent(page, "frmFileEditorFrame");
+        FEditor = &FIde.OpenEditor(APath);
+        return ShowSbomEditor(FIde, *FEditor);
     }
 
     void ShowCode() { Named<TTabSet>(*FIde.Feature<Workbench::TEditors>().PageOf(FEditor), "ViewTabs").Choose(0); }
@@ -435,6 +442,31 @@ TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpens
     Pump();
     EXPECT_EQ(opener.Text(), FFolder.Path("App.cdx.pdf") + "\n") << "the older report is not opened";
 }
+
+class SbomEditorLook : public SbomLook
+{};
+
+TEST_P(SbomEditorLook, ItsTabsStayReadableBesideADockedPane)
+{
+    auto& view = ShowSbomEditor(FIde, FIde.OpenEditor(FFolder.Write("Product.cdx.json", Sbom)));
+    FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(),
+                 GetParam().German() ? "Projektinfo" : "Project Info")
+        ->Click();
+    ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
+    auto& pages = Named<TPageControl>(view, "pgcMain");
+    TCanvas measure;
+    measure.Font = pages.Font();
+    for (const int selected : {4, 0}) {
+        pages.Choose(selected);
+        Pump();
+        const auto& page = pages.Page(selected);
+        EXPECT_GT(pages.TabRect(selected).Width(), measure.TextWidth(page.Caption())) << page.Caption();
+        EXPECT_LE(pages.TabRect(pages.PageCount() - 1).Right, pages.Width()) << "every tab in sight";
+        FIde.Screenshot("sbom-editor-beside-a-pane-" + page.Name() + GetParam().Suffix);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SbomEditorLook, EveryLook(), LookName);
 
 } // namespace
 } // namespace Kelm::Testing
