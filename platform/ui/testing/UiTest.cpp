@@ -4,6 +4,9 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "tests/support/TestSupport.h"
@@ -262,9 +265,52 @@ TComponent& NamedComponent(TComponent& ARoot, std::string_view AName)
     throw EArgumentException("There is no component named " + std::string(AName));
 }
 
+namespace {
+
+/// Between a caption's text and its field, as a dialog's layout leaves it.
+constexpr int CaptionGap = 4;
+
+void ExpectCaptionClearOfField(const TLabel& ALabel, const std::string& AForm)
+{
+    const auto* field = ALabel.FocusControl();
+    if (!ALabel.Showing() || ALabel.WordWrap() || ALabel.EllipsisPosition() != epNone || !field || !field->Showing())
+        return;
+    TCanvas measure;
+    measure.Font = ALabel.Font();
+    const auto text = ALabel.ShowAccelChar() ? StripHotkey(ALabel.Caption()) : ALabel.Caption();
+    const auto label = ALabel.ScreenRect();
+    const int width = measure.TextWidth(text);
+    EXPECT_LE(width, label.Width()) << AForm << ": " << ALabel.Name() << " \"" << text << "\" is cut";
+    const int right = ALabel.Alignment() == taRightJustify ? label.Right
+                      : ALabel.Alignment() == taCenter     ? label.Left + (label.Width() + width) / 2
+                                                           : label.Left + width;
+    const auto beside = field->ScreenRect();
+    if (beside.Left > label.Left && beside.Top < label.Bottom && label.Top < beside.Bottom) {
+        EXPECT_GE(beside.Left - right, CaptionGap)
+            << AForm << ": " << ALabel.Name() << " \"" << text << "\" touches " << field->Name();
+    }
+}
+
+void ExpectCaptionsClearOfFieldsBelow(const TControl& AControl, const std::string& AForm)
+{
+    if (const auto* label = dynamic_cast<const TLabel*>(&AControl))
+        return ExpectCaptionClearOfField(*label, AForm);
+    if (const auto* container = dynamic_cast<const TWinControl*>(&AControl))
+        for (const auto* child : container->Controls())
+            ExpectCaptionsClearOfFieldsBelow(*child, AForm);
+}
+
+} // namespace
+
+void ExpectCaptionsClearOfFields(const TControl& AControl)
+{
+    ExpectCaptionsClearOfFieldsBelow(AControl, AControl.Name());
+}
+
 void SaveScreenshot(TControl& AControl, const std::string& AName)
 {
     Pump();
+    ExpectCaptionsClearOfFields(AControl);
     const auto picture = AControl.Screenshot();
     EXPECT_FALSE(picture.IsUniform()) << AName << " shows nothing";
     if (const char* folder = std::getenv("KELM_SCREENSHOTS"))

@@ -112,7 +112,12 @@ T& Named(TComponent& ARoot, std::string_view AName)
     return dynamic_cast<T&>(NamedComponent(ARoot, AName));
 }
 
-/// Checks that the control draws something, and writes AName.png into the folder $KELM_SCREENSHOTS if that is set.
+/// Fails the test for each caption in sight below AControl that is cut, or whose text comes closer to the field it
+/// names than a caption's gap, where that field stands beside it.
+void ExpectCaptionsClearOfFields(const TControl& AControl);
+
+/// Checks that the control draws something and that its captions stand clear of their fields, and writes AName.png
+/// into the folder $KELM_SCREENSHOTS if that is set.
 void SaveScreenshot(TControl& AControl, const std::string& AName);
 
 } // namespace Kelm::Testing

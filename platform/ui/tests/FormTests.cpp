@@ -18,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 namespace Kelm::Testing {
 namespace {
@@ -163,6 +164,19 @@ TEST_F(Forms, LabeledControlsKeepTheirNamesAndOrderAndLineUpInTwoColumns)
     form.edtNote.SetFocus();
     SendKey(form.edtNote, 'K', {ssAlt});
     EXPECT_EQ(form.ActiveControl(), &form.cmbKind) << "the caption's accelerator focuses its control";
+}
+
+TEST_F(Forms, TheCheckOfCaptionsFindsOneThatTouchesItsFieldButNoneOfFields)
+{
+    TForm form;
+    auto& url = Labeled<TEdit>(form, {"lblUrl", "Webadresse des Sicherheitskontakts"}, "edtUrl");
+    auto& mail = Labeled<TEdit>(form, {"lblMail", "E-&Mail des Sicherheitskontakts"}, "edtMail");
+    form.SetLayout(Fields({url, mail}));
+    ShowAndWait(form);
+    ExpectCaptionsClearOfFields(form);
+    form.SetLayout(Column({Row({CaptionOf(url), Grow(url)}).Spacing(0), Fields({mail})}));
+    Pump();
+    EXPECT_NONFATAL_FAILURE(ExpectCaptionsClearOfFields(form), "lblUrl \"Webadresse des Sicherheitskontakts\" touches");
 }
 
 TEST_F(Forms, AFieldThatTheFocusReachesOtherThanByAClickHoldsItsTextSelected)
