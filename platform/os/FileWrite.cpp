@@ -8,6 +8,7 @@
 #include "platform/os/OwnerTag.h"
 #include "platform/os/Path.h"
 #include "platform/os/TempFolder.h"
+#include "platform/runtime/Failure.h"
 #include "platform/runtime/Text.h"
 
 #include <fmt/format.h>
@@ -398,8 +399,16 @@ void MoveFile(std::string_view ASource, std::string_view ATarget, TIfExists AIfE
     const int error = errno;
     if (error != EXDEV || !FileExists(ASource))
         Fail<EInOutError>("move \"" + ToSlashes(ASource) + "\" to", ATarget, error);
+    const bool existed = PathExists(ATarget);
     CopyFile(ASource, ATarget, AIfExists);
-    DeleteFile(ASource);
+    try {
+        DeleteFile(ASource);
+    } catch (const EOSError&) {
+        // A file that stays where it was has not moved, so the copy goes; one that it replaced cannot come back.
+        if (!existed)
+            CatchFailure([&] { DeleteFile(ATarget); });
+        throw;
+    }
 }
 
 bool DeleteFile(std::string_view APath)
@@ -437,16 +446,46 @@ void DeleteTree(std::string_view APath)
 
 void ForceDirectories(std::string_view APath)
 {
-    const auto path = SystemPath(ExcludeTrailingPathDelimiter(APath));
-    if (DirectoryExists(path))
-        return;
-    if (const auto parent = ExtractFileDir(path); !parent.empty())
-        ForceDirectories(parent);
-    if (MayWrite(wsMakeDirectory, path) && mkdir(path.c_str(), 0777) == 0)
-        return;
-    const int error = errno;
-    if (!DirectoryExists(path))
+    TNewFolders(APath).Keep();
+}
+
+TNewFolders::TNewFolders(std::string_view APath)
+{
+    auto path = SystemPath(ExcludeTrailingPathDelimiter(APath));
+    if (path.empty())
+        Fail<EInOutError>("create folder", APath, ENOENT);
+    std::vector<std::string> missing;
+    for (auto folder = std::move(path); !folder.empty() && !DirectoryExists(folder);) {
+        missing.push_back(folder);
+        if (auto parent = ExtractFileDir(folder); parent != folder)
+            folder = std::move(parent);
+        else
+            break;
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        if (MayWrite(wsMakeDirectory, *folder) && mkdir(folder->c_str(), 0777) == 0) {
+            FCreated.push_back(*folder);
+            continue;
+        }
+        const int error = errno;
+        if (DirectoryExists(*folder))
+            continue;
+        RemoveCreated();
         Fail<EInOutError>("create folder", APath, error);
+    }
+}
+
+TNewFolders::~TNewFolders()
+{
+    RemoveCreated();
+}
+
+void TNewFolders::RemoveCreated() noexcept
+{
+    for (auto folder = FCreated.rbegin(); folder != FCreated.rend(); ++folder)
+        if (CatchFailure([&] { RemoveEmptyDirectory(*folder); }))
+            break;
+    FCreated.clear();
 }
 
 void SetFileModified(std::string_view APath, TFileTime ATime)

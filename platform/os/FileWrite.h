@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelm {
 
@@ -89,8 +90,27 @@ bool RemoveEmptyDirectory(std::string_view APath);
 /// Removes a file, or a folder with all below it. Links are removed, never followed. A missing path is no error.
 void DeleteTree(std::string_view APath);
 
-/// Creates the folder and its missing parents.
+/// Creates the folder and its missing parents. A failure leaves none of the folders it created.
 void ForceDirectories(std::string_view APath);
+
+/// The missing folders of a path, created for a write into it. Unless Keep is called, they go again (where still
+/// empty) as this ends, so that a write that fails after them leaves the disk as it was. Throws as ForceDirectories.
+class TNewFolders
+{
+public:
+    explicit TNewFolders(std::string_view APath);
+    ~TNewFolders();
+    TNewFolders(const TNewFolders&) = delete;
+    TNewFolders& operator=(const TNewFolders&) = delete;
+
+    void Keep() { FCreated.clear(); }
+
+private:
+    void RemoveCreated() noexcept;
+
+    /// Outermost first.
+    std::vector<std::string> FCreated;
+};
 
 void SetFileModified(std::string_view APath, TFileTime ATime);
 void SetFileReadOnly(std::string_view APath, bool AReadOnly);

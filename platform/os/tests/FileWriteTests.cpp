@@ -141,6 +141,43 @@ TEST_F(FileWrite, RefusesWhatMustNotBeReplaced)
     EXPECT_EQ(ReadBytes(other), "other");
 }
 
+TEST_F(FileWrite, AMoveToAnotherDiskWhoseSourceCannotGoLeavesNoCopy)
+{
+    bool firstRename = true;
+    const TScopedWriteHook otherDisk([&](TWriteStep AStep, const std::string& APath) {
+        if (AStep == TWriteStep::wsRename && std::exchange(firstRename, false))
+            return EXDEV;
+        return AStep == TWriteStep::wsDelete && APath == Target ? EIO : 0;
+    });
+    EXPECT_THROW(MoveFile(Target, Folder / "moved"), EInOutError);
+    EXPECT_FALSE(firstRename);
+    EXPECT_EQ(ReadBytes(Target), "old");
+    EXPECT_EQ(ListFiles(Folder.Path()), std::vector{Target});
+}
+
+TEST_F(FileWrite, FoldersMadeForAWriteGoAgainUnlessKept)
+{
+    const auto deep = Folder / "a/b/c";
+    for (int step = 1;; ++step) {
+        const TWriteFault fault(step);
+        if (!CatchFailure([&] { ForceDirectories(deep); }))
+            break;
+        EXPECT_FALSE(fs::exists(Folder / "a")) << "step " << step;
+    }
+    EXPECT_TRUE(fs::is_directory(deep));
+
+    {
+        const TNewFolders unkept(Folder / "d/e");
+        EXPECT_TRUE(fs::is_directory(Folder / "d/e"));
+    }
+    EXPECT_FALSE(fs::exists(Folder / "d"));
+    {
+        TNewFolders kept(Folder / "a/f/g");
+        kept.Keep();
+    }
+    EXPECT_TRUE(fs::is_directory(Folder / "a/f/g"));
+}
+
 TEST_F(FileWrite, ExclusiveCreationLosesARaceWithoutHarm)
 {
     const auto path = Folder / "raced";
