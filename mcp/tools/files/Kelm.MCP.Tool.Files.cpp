@@ -92,12 +92,6 @@ struct TDeleteArgs
     TArg<std::string> FilePath{"filePath", "Full or relative path of the file to delete", Required};
 };
 
-void CreateParentFolders(const std::string& APath)
-{
-    if (const auto folder = ExtractFileDir(APath); !folder.empty())
-        ForceDirectories(folder);
-}
-
 uint64_t SizeOf(const std::string& APath)
 {
     return GetFileFacts(APath).value_or(TFileFacts()).Size;
@@ -123,11 +117,12 @@ TMcpToolResult Write(const TWriteArgs& AArgs)
 {
     const auto path = PathArg(AArgs.FilePath);
     RefuseIfAny(FileChangeRefusal(path, foWrite));
-    CreateParentFolders(path);
     const auto content = ArgString(AArgs.Content);
     const auto lock = LockFileChanges();
     const auto encoding = RequestedEncoding(AArgs.Encoding, AArgs.Bom, path);
+    TNewFolders folders(ExtractFileDir(path));
     WriteTextFileEncoded(path, NormalizeLineBreaks(content), encoding);
+    folders.Keep();
     return JsonResult(TJson::Object({{"file", path},
                                      {"written", true},
                                      {"size", SizeOf(path)},
@@ -177,8 +172,9 @@ TMcpToolResult Move(const TMoveArgs& AArgs)
     if (FileExists(target))
         return JsonErrorResult("Error: target already exists: " + target);
 
-    CreateParentFolders(target);
+    TNewFolders folders(ExtractFileDir(target));
     MoveFile(source, target);
+    folders.Keep();
     return JsonResult(TJson::Object({{"source", source}, {"target", target}, {"moved", true}}));
 }
 

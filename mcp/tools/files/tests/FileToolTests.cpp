@@ -115,6 +115,26 @@ TEST_F(FileTools, FilesAreMovedAndDeletedButNeverOverwritten)
     EXPECT_FALSE(PathExists(Path("z/b.txt")));
 }
 
+TEST_F(FileTools, AWriteMoveOrFolderThatFailsLeavesNoFolderItMade)
+{
+    Write("a.txt", "abc");
+    const auto failing = [](std::string_view AEnd) {
+        return TScopedWriteHook(
+            [=](TWriteStep, const std::string& APath) { return APath.ends_with(AEnd) ? ENOSPC : 0; });
+    };
+    {
+        const auto hook = failing("b.txt");
+        Fail("file_write", On("n/e/w/b.txt", R"({"content": "b"})"));
+        EXPECT_FALSE(PathExists(Path("n")));
+        Fail("file_move", R"({"sourcePath": "a.txt", "targetPath": "n/e/w/b.txt"})");
+        EXPECT_FALSE(PathExists(Path("n")));
+        EXPECT_EQ(Read("a.txt"), "abc");
+    }
+    const auto hook = failing("/w");
+    Fail("file_create_directory", R"({"path": "n/e/w"})");
+    EXPECT_FALSE(PathExists(Path("n")));
+}
+
 TEST_F(FileTools, ARefusedPathWithAZeroByteIsNamedWhole)
 {
     const auto zero = Path("a") + "\0b"s;
