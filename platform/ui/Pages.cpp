@@ -1,6 +1,8 @@
 #include "platform/ui/Pages.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/Input.h"
 
 #include "platform/ui/qt/Peer.h"
 
@@ -50,6 +52,8 @@ public:
 
     /// The bar keeps the tabs' sizes until something asks it to lay them out again, as setting the elide mode does.
     void SelectionChanged() { setElideMode(elideMode()); }
+
+    bool Elided(int AIndex) const { return tabRect(AIndex).width() < tabSizeHint(AIndex).width(); }
 
 protected:
     QSize minimumTabSizeHint(int AIndex) const override
@@ -127,6 +131,19 @@ TCustomTabControl::TCustomTabControl(TComponent* AOwner, bool AFramed) : TWinCon
     });
     QObject::connect(&bar, &QTabBar::tabCloseRequested, &Peer(),
                      [this](int index) { Guarded([&] { Fire(OnCloseTab, index); }, this); });
+    FElidedTabHint = HintRequested.Connect([this](THintInfo& AHint) { HintOfElidedTab(AHint); });
+}
+
+void TCustomTabControl::HintOfElidedTab(THintInfo& AHint) const
+{
+    const auto& bar = BarOf(*this);
+    for (int index = 0; index < bar.count(); ++index)
+        if (const auto tab = TabRect(index); tab.Contains(AHint.CursorPos) && bar.Elided(index)) {
+            const auto caption = StripHotkey(FromQt(bar.tabText(index)));
+            const auto* custom = CustomHint();
+            AHint.Text = custom ? custom->HintOfPlainText(caption) : caption;
+            AHint.CursorRect = tab;
+        }
 }
 
 void TCustomTabControl::SetTabPosition(TTabPosition AValue)

@@ -39,8 +39,12 @@ protected:
     virtual void TabShown() {}
 
 private:
+    /// A tab whose caption is cut short tells it whole as its hint.
+    void HintOfElidedTab(THintInfo& AHint) const;
+
     TTabPosition FTabPosition = tpTop;
     int FTabIndex = -1;
+    THook FElidedTabHint;
 };
 
 /// Tabs above one client area.

@@ -374,6 +374,11 @@ TEST_F(Controls, TabsThatDoNotFitCutTheOtherCaptionsShortAndShowTheSelectedOneWh
         EXPECT_GE(pages.TabRect(0).Left, 0) << captions[selected];
         EXPECT_LE(pages.TabRect(5).Right, pages.Width()) << "every tab stays in sight beside " << captions[selected];
     }
+    HoverOver(pages, pages.TabRect(0).CenterPoint());
+    HoverOver(pages, pages.TabRect(3).CenterPoint());
+    EXPECT_TRUE(PumpUntil([] { return !ShownToolTip().empty(); }));
+    EXPECT_EQ(ShownToolTip(), "External References") << "a caption cut short shows whole as the tab's hint";
+    HideToolTip();
     Form.SetClientSize(900, 300);
     Pump();
     for (int page = 0; page < pages.PageCount(); ++page)
