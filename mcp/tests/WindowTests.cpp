@@ -1,4 +1,5 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "mcp/core/server/Kelm.MCP.FileLog.h"
 #include "mcp/tests/support/McpWorkbench.h"
 #include "mcp/transport/Kelm.MCP.HostContract.h"
 #include "platform/ide/IdeServices.h"
@@ -119,6 +120,29 @@ TEST_F(McpWindowsInGerman, AreTranslated)
         SaveScreenshot(ADialog, "mcp-options-de");
     });
     Ide.Execute("ToolsOptionsCommand");
+}
+
+TEST_F(McpWindowsInGerman, TheKelmTabShowsThePlugInsLinesInGermanWhileMcpLogKeepsThemEnglish)
+{
+    Succeed("ide_list_dialogs");
+    const auto lines = Join(Ide.MessageLines("Kelm"), "\n");
+    for (const char* german :
+         {"] Plugin geladen", "] Server gestartet auf http://localhost:", " Tools übergeben",
+          "] Fensterbeobachter: gestartet (untätig).", "] Inkseal aktiv - signiert", "] SBOM-Plugin geladen",
+          "] [Kelm_McpTransport] Server gestartet auf Port", "] [Kelm_McpTransport] Tool angemeldet: ide_list_dialogs"})
+        EXPECT_THAT(lines, HasSubstr(german));
+    for (const char* english : {"Plugin loaded", "Server started", "Pushed", "WindowObserver", "Inkseal active",
+                                "Registered tool", "[Warning]"})
+        EXPECT_THAT(lines, testing::Not(HasSubstr(english)));
+    auto& groups = Named<TTabSet>(Ide.Form("TMessageViewForm"), "MessageGroups");
+    groups.Choose(groups.Tabs().IndexOf("Kelm"));
+    Pump();
+    Ide.Screenshot("kelm-tab-de");
+
+    const auto file = ReadBytes(LogFilePath());
+    EXPECT_THAT(file, HasSubstr("] Server started on http://localhost:"));
+    EXPECT_THAT(file, HasSubstr("] [Kelm_McpTransport] Server started on port"));
+    EXPECT_THAT(file, testing::Not(HasSubstr("gestartet")));
 }
 
 } // namespace
