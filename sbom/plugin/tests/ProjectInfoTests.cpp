@@ -470,6 +470,8 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
             }
         FIde.Screenshot("project-info-" + pages.Page(page).Name() + GetParam().Suffix);
     }
+    const bool german = GetParam().Language == Workbench::TLanguage::lgGerman;
+    EXPECT_EQ(Named<TListView>(frame, "lvDLLs").Item(0).Cell(2), german ? "Linux-System" : "LinuxSystem");
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProjectInfoLook, EveryLook(), LookName);

@@ -120,7 +120,9 @@ std::string DLLCategoryName(int ACategory)
 {
     static constexpr const char* Names[] = {"Unknown",    "Windows",        "Delphi",     "Project",
                                             "ThirdParty", "ExternalModule", "LinuxSystem"};
-    return ACategory >= 0 && ACategory < static_cast<int>(std::size(Names)) ? Names[ACategory] : "";
+    if (ACategory < 0 || ACategory >= static_cast<int>(std::size(Names)))
+        return "";
+    return Loc::Text(std::string("ProjectInfo.Category.") + Names[ACategory], Names[ACategory]);
 }
 
 void TfrmEditorDPKFrame::AddColumns(TListView& AList, std::initializer_list<std::pair<const char*, int>> AColumns)
