@@ -132,14 +132,18 @@ TDelphiMapOption::TChain TDelphiMapOption::ChainFor(const TRef<IOTABuildConfigur
     return chain;
 }
 
-bool TDelphiMapOption::WriteAndCheck(IOTABuildConfiguration& ATarget, const TChain& AChain, const std::string& AValue,
-                                     TMapOptionResult& AResult)
+bool TDelphiMapOption::WriteAndCheck(const TRef<IOTABuildConfiguration>& ATarget, const TChain& AChain,
+                                     const std::string& AValue, TMapOptionResult& AResult)
 {
-    ATarget.SetValue(AResult.PropertyName, AValue);
-    AResult.After = EffectiveValue(AChain, AResult.PropertyName);
+    const auto& property = AResult.PropertyName;
+    FWrites.push_back(
+        {ATarget, property,
+         ATarget->PropertyExists(property) ? std::optional(ATarget->GetOwnValue(property)) : std::nullopt});
+    ATarget->SetValue(property, AValue);
+    AResult.After = EffectiveValue(AChain, property);
     if (!AResult.Effective())
         return false;
-    AResult.WrittenTo = ATarget.GetKey();
+    AResult.WrittenTo = ATarget->GetKey();
     FProject->MarkModified();
     return true;
 }
@@ -157,15 +161,15 @@ TMapOptionResult TDelphiMapOption::Ensure(const std::string& AConfigName, const 
     const auto platformNode = configuration->GetPlatformConfiguration(APlatform);
     if (result.PropertyName == LinuxMapProperty) {
         if (platformNode)
-            WriteAndCheck(*platformNode, chain, Trim(result.Before + " " + std::string(LinuxMapSwitch)), result);
+            WriteAndCheck(platformNode, chain, Trim(result.Before + " " + std::string(LinuxMapSwitch)), result);
         return result;
     }
     if (platformNode && platformNode->PropertyExists(result.PropertyName)) {
-        WriteAndCheck(*platformNode, chain, "1", result);
+        WriteAndCheck(platformNode, chain, "1", result);
         return result;
     }
-    if (!WriteAndCheck(*configuration, chain, "1", result) && platformNode)
-        WriteAndCheck(*platformNode, chain, "1", result);
+    if (!WriteAndCheck(configuration, chain, "1", result) && platformNode)
+        WriteAndCheck(platformNode, chain, "1", result);
     return result;
 }
 
@@ -179,6 +183,17 @@ std::vector<TMapOptionResult> TDelphiMapOption::EnsureForSettings(const TSBOMGen
         for (const auto& platform : platforms)
             results.push_back(Ensure(configuration, platform));
     return results;
+}
+
+void TDelphiMapOption::Undo()
+{
+    for (auto write = FWrites.rbegin(); write != FWrites.rend(); ++write) {
+        if (write->Before)
+            write->Node->SetValue(write->Property, *write->Before);
+        else
+            write->Node->Remove(write->Property);
+    }
+    FWrites.clear();
 }
 
 TStringArray TDelphiMapOption::SavedProblems(const std::vector<TMapOptionResult>& AResults) const

@@ -7,6 +7,7 @@
 #include "platform/ide/ProjectOptions.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 
+#include <optional>
 #include <vector>
 
 namespace Kelm::Sbom {
@@ -43,17 +44,26 @@ public:
     std::vector<TMapOptionResult> EnsureForSettings(const TSBOMGenerationSettings& ASettings);
     /// Needs the project saved first: one text for each result that the saved file does not switch on.
     TStringArray SavedProblems(const std::vector<TMapOptionResult>& AResults) const;
+    /// Gives every node that Ensure wrote to its own value back, or lets it inherit again.
+    void Undo();
 
 private:
     using TChain = std::vector<TRef<IOTABuildConfiguration>>;
+    struct TWrite
+    {
+        TRef<IOTABuildConfiguration> Node;
+        std::string Property;
+        std::optional<std::string> Before;
+    };
 
     TRef<IOTABuildConfiguration> FindConfiguration(const std::string& AName) const;
     TChain ChainFor(const TRef<IOTABuildConfiguration>& AConfig, const std::string& APlatform) const;
-    bool WriteAndCheck(IOTABuildConfiguration& ATarget, const TChain& AChain, const std::string& AValue,
+    bool WriteAndCheck(const TRef<IOTABuildConfiguration>& ATarget, const TChain& AChain, const std::string& AValue,
                        TMapOptionResult& AResult);
 
     TRef<IOTAProject> FProject;
     TRef<IOTAProjectOptionsConfigurations> FConfigs;
+    std::vector<TWrite> FWrites;
 };
 
 } // namespace Kelm::Sbom

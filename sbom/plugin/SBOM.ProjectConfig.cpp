@@ -459,6 +459,16 @@ private:
         }
     }
 
+    /// Nothing when the project was saved, else the reason in parentheses, if it has one.
+    static std::optional<std::string> SaveFailure(IOTAProject& AProject)
+    {
+        try {
+            return AProject.Save(false, true) ? std::nullopt : std::optional<std::string>("");
+        } catch (const std::exception& error) {
+            return " (" + DescribeException(error) + ")";
+        }
+    }
+
     static std::string Change(const std::string& AProject, const std::string& AChanges)
     {
         std::string error;
@@ -488,13 +498,21 @@ private:
         TDelphiMapOption mapOption(project);
         const auto mapResults = mapOption.EnsureForSettings(settings);
         const auto file = project->GetFileName();
-        if (!project->Save(false, true))
-            return SettingsErrorAnswer("The settings were set in the project, but saving the project file failed: " +
-                                       file);
-        // Settings that do not hold are not left in the project: the answer says they were not taken.
-        const auto takeBack = [&](const std::string& AError) {
+        // Settings that cannot be saved or do not hold are taken back, with the MAP option written for them.
+        const auto undo = [&] {
+            mapOption.Undo();
             write.Undo();
-            project->Save(false, true);
+        };
+        if (const auto failure = SaveFailure(*project)) {
+            undo();
+            return SettingsErrorAnswer("Saving the project file failed, so the settings were not changed: " + file +
+                                       *failure);
+        }
+        const auto takeBack = [&](const std::string& AError) {
+            undo();
+            if (const auto failure = SaveFailure(*project))
+                return SettingsErrorAnswer(AError + " Saving the project file without them failed too: " + file +
+                                           *failure);
             return SettingsErrorAnswer(AError);
         };
         if (const auto differences = ChangedMembers(settings, LoadSBOMSettings(project.Get())); !differences.empty())

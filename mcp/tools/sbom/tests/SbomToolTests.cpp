@@ -4,6 +4,7 @@
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "platform/ide/Services.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Menus.h"
@@ -14,6 +15,14 @@ namespace Kelm::Testing {
 namespace {
 
 using ::testing::HasSubstr;
+
+size_t Occurrences(std::string_view AText, std::string_view APart)
+{
+    size_t count = 0;
+    for (auto at = AText.find(APart); at != AText.npos; at = AText.find(APart, at + 1))
+        ++count;
+    return count;
+}
 
 class SbomTools : public TMcpWorkbenchTest
 {
@@ -196,6 +205,29 @@ TEST_F(SbomTools, SettingsTheProjectCannotHoldAreNotWrittenAtAll)
     EXPECT_EQ(ReadBytes(Example.SecondProject()), before);
     EXPECT_EQ(Succeed("sbom_get_config", TJson::Object({{"project", "InvoiceTests"}})).Json()["license"].AsString(),
               "MIT");
+}
+
+TEST_F(SbomTools, ASaveThatFailsTakesTheSettingsAndTheMapOptionBack)
+{
+    Set(TJson::Object({{"license", "MIT"}}));
+    const auto before = ReadBytes(Example.SecondProject());
+    {
+        const TScopedWriteHook diskFull([&](TWriteStep AStep, const std::string& APath) {
+            return AStep == TWriteStep::wsRename && APath == Example.SecondProject() ? ENOSPC : 0;
+        });
+        const auto refused = Refused(TJson::Object({{"enabled", true}, {"license", "Apache-2.0"}}));
+        EXPECT_THAT(
+            refused["error"].AsString(),
+            HasSubstr("Saving the project file failed, so the settings were not changed: " + Example.SecondProject()));
+    }
+    Succeed("editor_save_all", TJson::Object());
+    // The platform nodes that the MAP option was written to stay, empty, as the IDE leaves them.
+    const auto after = ReadBytes(Example.SecondProject());
+    for (const auto* option : {"<DCC_MapFile>", "<DCC_AdditionalSwitches>", "<SBOM_Enabled>True", "Apache-2.0"})
+        EXPECT_EQ(Occurrences(after, option), Occurrences(before, option)) << option;
+    const auto now = Succeed("sbom_get_config", TJson::Object({{"project", "InvoiceTests"}})).Json();
+    EXPECT_FALSE(now["enabled"].AsBool());
+    EXPECT_EQ(now["license"].AsString(), "MIT");
 }
 
 } // namespace
