@@ -31,10 +31,16 @@ bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TForm
     });
 }
 
+/// Of one kind apart from the size or the encoding that a format gives the value.
+bool SameKind(const TFormValue& A, const TFormValue& B)
+{
+    return (A.IsInteger() && B.IsInteger()) || (A.IsFloat() && B.IsFloat()) || (A.IsString() && B.IsString()) ||
+           A.Type == B.Type;
+}
+
 bool SameFormValue(const TFormValue& A, const TFormValue& B)
 {
-    const bool numbers = (A.IsInteger() && B.IsInteger()) || (A.IsFloat() && B.IsFloat());
-    if (!numbers && !(A.IsString() && B.IsString()) && A.Type != B.Type)
+    if (!SameKind(A, B))
         return false;
     return A.Integer == B.Integer && A.Float == B.Float && A.Text == B.Text && A.Names == B.Names &&
            std::ranges::equal(A.Values, B.Values, SameFormValue) &&
@@ -616,7 +622,29 @@ private:
         return stored != AStored->end() && SameFormValue(stored->Value, AProperty.Value);
     }
 
-    /// A place or size that follows from the class or the layout, as it did when the form was read.
+    /// What the text held of the property where it still stands for the property's value and is of the kind of
+    /// AWritten, the value written anew. The value is compared as the property holds it: a float read as 300.1
+    /// is kept as a double, which is not the number that the text spells.
+    static const TFormValue* HeldValue(const std::vector<TFormProperty>* AStored, std::string_view AName,
+                                       const TPropertyInfo& AProperty, const TValue& AValue, const TFormValue& AWritten)
+    {
+        if (!AStored)
+            return nullptr;
+        const auto stored = FindNamed(*AStored, AName);
+        if (stored == AStored->end())
+            return nullptr;
+        try {
+            // A whole number reads as a float as well; a number given for a character is written as its text.
+            const bool kind =
+                SameKind(stored->Value, AWritten) || (AProperty.Type.Kind == tkFloat && stored->Value.IsInteger());
+            return kind && ToValue(AProperty, stored->Value) == AValue ? &stored->Value : nullptr;
+        } catch (const EConvertError&) {
+            return nullptr;
+        }
+    }
+
+    /// What a save would add to the text, as it was when the form was read: a size that follows from the class or
+    /// the layout, a tab order that follows from the order of the siblings.
     static void LeaveOutLaid(std::vector<TFormProperty>& AList, const TFormResidue::TKept& AKept)
     {
         std::erase_if(AList, [&](const TFormProperty& AProperty) {
@@ -686,9 +714,12 @@ private:
             }
             if (!property.Set)
                 continue;
+            // The text's own spelling and type of a value that nobody changed are written again ("8.0" stays).
             auto stored = FromValue(property, value);
+            const auto* held = stored ? HeldValue(AStored, name, property, value, *stored) : nullptr;
+            if (held)
+                stored = *held;
             // What follows from what is stored is written only where the text held it so.
-            const bool held = stored && Holds(AStored, {name, *stored});
             if (!stored || (!property.Stored && !held) ||
                 (!AWithDefaults && !held && (IsDefault(property, value) || IsNewValue(AObject, property, value))))
                 continue;
@@ -851,24 +882,18 @@ const TClassInfo* ResolveFormClass(TLoadedForm& AForm, std::string_view AClassNa
 
 namespace {
 
-/// What reading gave each component of its place and size where its text said nothing of them.
-void KeepLaidPlaces(TLoadedForm& AForm, TComponent& AComponent)
+/// What reading gave each component that its text said nothing of and a save would write: a save leaves it out while
+/// it stays so, so that a form read and saved unchanged keeps its text. ARoot is the root that the component's
+/// references are written from: an embedded frame for itself and for what it owns.
+void KeepLaidProperties(TLoadedForm& AForm, TWriter& AWriter, TComponent& AComponent, const TComponent& ARoot)
 {
-    static constexpr std::string_view placeAndSize[] = {"Left",   "Top",         "Width",
-                                                        "Height", "ClientWidth", "ClientHeight"};
+    const auto& root = AComponent.ComponentState().Has(csInline) ? AComponent : ARoot;
     auto& kept = AForm.Residue.Of(AComponent);
-    for (const auto name : placeAndSize) {
-        const auto* property = AComponent.ClassInfo().FindProperty(name);
-        // The designed root's own place is what its designer holds of its file.
-        const bool held = &AComponent == AForm.Root.get() && IsHeldBack(name);
-        if (!property || held || !property->Stored || !property->Get ||
-            FindNamed(kept.Stored, name) != kept.Stored.end())
-            continue;
-        if (auto value = FromValue(*property, property->Get(AComponent)))
-            kept.Laid.push_back({property->Name, std::move(*value)});
-    }
+    for (auto& property : AWriter.Properties(AComponent, root, false, &kept.Stored))
+        if (FindNamed(kept.Stored, property.Name) == kept.Stored.end())
+            kept.Laid.push_back(std::move(property));
     for (auto* owned : AComponent.Components())
-        KeepLaidPlaces(AForm, *owned);
+        KeepLaidProperties(AForm, AWriter, *owned, root);
 }
 
 } // namespace
@@ -890,7 +915,8 @@ std::unique_ptr<TLoadedForm> LoadForm(const TFormDocument& ADocument, TFormSourc
         if (const auto parent = form->Sources.ParentClassOf(ADocument.Root.ClassName); !parent.empty())
             form->Ancestor = form->Sources.FormOf ? form->Sources.FormOf(parent) : std::nullopt;
     TReader(*form, *form->Root).ReadRoot(ADocument.Root);
-    KeepLaidPlaces(*form, *form->Root);
+    TWriter writer(*form);
+    KeepLaidProperties(*form, writer, *form->Root, *form->Root);
     return form;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Fmx.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
@@ -529,6 +530,50 @@ TEST_F(FormStreaming, ValuesOfTheWrongKindAndUnknownRootsAreRefusedByName)
     const auto unnamed = Crlf("object Form1: TForm1\n  object pnlBox: TPanel\n    Color = -16777185\n  end\nend\n");
     EXPECT_THAT(WriteForm(SaveForm(*LoadForm(ReadForm(unnamed), project.Sources(), true))),
                 HasSubstr("    Color = -16777185\r\n"));
+}
+
+TEST_F(FormStreaming, AnFmxFormReadAndSavedUnchangedKeepsItsNumbersAndWhatItLeftOut)
+{
+    const TScopedClassGroup fmx(cgFmx);
+    const TProject project{{{"TPhoneForm", "TForm"}}, {}};
+    const auto text = Crlf(R"(object PhoneForm: TPhoneForm
+  Left = 0
+  Top = 0
+  Caption = 'Phone'
+  ClientHeight = 240
+  ClientWidth = 320
+  FormFactor.Width = 320
+  FormFactor.Height = 480
+  FormFactor.Devices = [Desktop]
+  DesignerMasterStyle = 0
+  object layTop: TLayout
+    Position.X = 8.000000000000000000
+    Position.Y = 8.0
+    Size.Width = 300.1
+    Size.Height = 60.000000000000000000
+    Size.PlatformDefault = False
+    TabOrder = 0
+    object btnCall: TButton
+      Position.X = 8.0
+      Position.Y = 8.0
+      Text = 'Call'
+    end
+  end
+end
+)");
+    for (const bool designing : {false, true})
+        EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(text), project.Sources(), designing))), text) << designing;
+    const auto binary = WriteBinaryForm(ReadFormText(text));
+    EXPECT_EQ(WriteForm(SaveForm(*LoadForm(ReadForm(binary), project.Sources(), true))), binary);
+
+    const auto form = LoadForm(ReadForm(text), project.Sources(), true);
+    auto& button = dynamic_cast<Fmx::TControl&>(*form->Root->FindComponent("btnCall"));
+    button.Position().X = 16;
+    button.Size().Width = 96;
+    EXPECT_THAT(WriteForm(SaveForm(*form)),
+                HasSubstr("      Position.X = 16.000000000000000000\r\n      Position.Y = 8.0\r\n"
+                          "      Size.Width = 96.000000000000000000\r\n      Text = 'Call'\r\n"))
+        << "only what changed is written anew";
 }
 
 } // namespace
