@@ -29,6 +29,16 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
                    "implementation\r\n{$R *.dfm}\r\nend.\r\n"},
     {"Form.pas", "unit Form;\r\ninterface\r\nuses Base, Vcl.ComCtrls;\r\ntype\r\n  TForm1 = class(TBaseDialog)\r\n"
                  "    Bar: TStatusBar;\r\n  end;\r\nimplementation\r\n{$R *.dfm}\r\nend.\r\n"},
+    {"Phone.pas",
+     "unit Phone;\r\ninterface\r\nuses System.Classes, FMX.Forms, FMX.Layouts, FMX.StdCtrls, FMX.Edit;\r\ntype\r\n"
+     "  TPhoneForm = class(TForm)\r\n    layTop: TLayout;\r\n    lblNumber: TLabel;\r\n"
+     "    edtNumber: TEdit;\r\n    btnCall: TButton;\r\n    procedure FormCreate(Sender: TObject);\r\n"
+     "    procedure edtNumberChange(Sender: TObject);\r\n    procedure btnCallClick(Sender: TObject);\r\n"
+     "  end;\r\nimplementation\r\n{$R *.fmx}\r\nprocedure TPhoneForm.FormCreate(Sender: TObject);\r\n"
+     "begin\r\n  Caption := 'Phone';\r\nend;\r\nprocedure TPhoneForm.edtNumberChange(Sender: TObject);\r\n"
+     "begin\r\n  btnCall.Enabled := edtNumber.Text <> '';\r\nend;\r\n"
+     "procedure TPhoneForm.btnCallClick(Sender: TObject);\r\nbegin\r\n  edtNumber.Text := '';\r\nend;\r\n"
+     "end.\r\n"},
     {"Long.pas", "unit Long;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TForm1 = class(TForm)\r\n  end;\r\n"
                  "implementation\r\n{$R *.dfm}\r\nend.\r\n"}};
 
@@ -48,11 +58,12 @@ void CopyFormFixtures(const std::string& AFolder)
 
 void SwapFormFormats(const std::string& AFolder)
 {
-    for (const auto& file : ListFiles(AFolder, "*.dfm")) {
-        const auto bytes = ReadFileBytes(file);
-        ReplaceFileBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
-                                                         : WriteBinaryForm(ReadFormText(bytes)));
-    }
+    for (const auto* mask : {"*.dfm", "*.fmx"})
+        for (const auto& file : ListFiles(AFolder, mask)) {
+            const auto bytes = ReadFileBytes(file);
+            ReplaceFileBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
+                                                             : WriteBinaryForm(ReadFormText(bytes)));
+        }
 }
 
 } // namespace Kelm::Testing

@@ -143,7 +143,7 @@ TEST(DesignerOnADesktop, EveryFormShownInTheDesignTabAndSavedUnchangedKeepsItsBy
         for (const auto* folder : {"Notes", "Fixtures"}) {
             if (swapped)
                 SwapFormFormats(example.Path(folder));
-            for (const auto* mask : {"*.dfm", "*.pas"})
+            for (const auto* mask : {"*.dfm", "*.fmx", "*.pas"})
                 for (const auto& file : ListFiles(example.Path(folder), mask))
                     stored[file] = ReadBytes(file);
         }
@@ -154,7 +154,8 @@ TEST(DesignerOnADesktop, EveryFormShownInTheDesignTabAndSavedUnchangedKeepsItsBy
         // The first layout's message view leaves a form of 640 x 480 too little room.
         ASSERT_FALSE(agent.CallTool("ide_close_window", R"({"caption":"Messages"})").IsError);
         for (const auto& [file, bytes] : stored) {
-            if (!HasExtension(file, ".pas") || !stored.contains(ChangeFileExt(file, ".dfm")))
+            if (!HasExtension(file, ".pas") ||
+                (!stored.contains(ChangeFileExt(file, ".dfm")) && !stored.contains(ChangeFileExt(file, ".fmx"))))
                 continue;
             ASSERT_FALSE(agent.CallTool("editor_open_file", TJson::Object({{"fileName", file}})).IsError) << file;
             const auto shown =
