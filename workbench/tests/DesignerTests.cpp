@@ -225,6 +225,80 @@ TEST_F(Designer, EveryStoredFormShownInTheDesignTabAndSavedUnchangedKeepsItsByte
     }
 }
 
+/// The lines of two texts that differ, as "before => after", where the texts have as many lines.
+std::vector<std::string> ChangedLines(const std::string& ABefore, const std::string& AAfter)
+{
+    const auto before = SplitLines(ABefore);
+    const auto after = SplitLines(AAfter);
+    if (before.size() != after.size())
+        return {fmt::format("{} lines => {} lines", before.size(), after.size())};
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            changed.push_back(before[i] + " => " + after[i]);
+    return changed;
+}
+
+TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
+{
+    struct TCase
+    {
+        std::string Unit;
+        std::string Moved;
+        std::string Captioned;
+        std::string CaptionProperty;
+        std::vector<std::string> Changed;
+    };
+    const TCase cases[] = {
+        {"Notes/BaseDialog.pas",
+         "OkButton",
+         "CancelButton",
+         "Caption",
+         {"      Left = 184 =>       Left = 200", "      Caption = 'Cancel' =>       Caption = 'Abbrechen'"}},
+        {"Fixtures/Phone.pas",
+         "btnCall",
+         "lblNumber",
+         "Text",
+         {"      Text = 'Number' =>       Text = 'Abbrechen'",
+          "    Position.X = 8 =>     Position.X = 24.000000000000000000"}},
+    };
+    for (const auto* format : {"text", "binary"})
+        for (const auto& sample : cases) {
+            const auto folder = Folder.Path(format);
+            if (!DirectoryExists(folder)) {
+                CopyTree(SourcePath("examples/Notes"), folder + "/Notes");
+                CopyFormFixtures(folder + "/Fixtures");
+                if (std::string_view(format) == "binary")
+                    for (const auto* part : {"/Notes", "/Fixtures"})
+                        SwapFormFormats(folder + part);
+            }
+            const auto unit = folder + "/" + sample.Unit;
+            const auto formFile = FormFileOf(unit).value_or("");
+            const auto stored = ReadFileBytes(formFile);
+            const auto text = stored.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(stored)) : stored;
+            auto& module = Ide.OpenFormUnit(unit);
+            const auto form = Ide.FormEditorOf(unit);
+            ASSERT_TRUE(form) << unit;
+            form->Show();
+            Pump();
+            auto& surface = Surface();
+            const auto place = surface.PlaceOf(*form->FindComponent(sample.Moved)->GetComponentHandle());
+            SendMouse(surface, msDown, place.CenterPoint());
+            SendMouse(surface, msMove, {place.CenterPoint().X + 17, place.CenterPoint().Y + 2});
+            SendMouse(surface, msUp, {place.CenterPoint().X + 17, place.CenterPoint().Y + 2});
+            SetPropValue(*form->FindComponent(sample.Captioned)->GetComponentHandle(), sample.CaptionProperty,
+                         std::string("Abbrechen"));
+            form->MarkModified();
+            ASSERT_TRUE(module.Save(false, false)) << unit;
+            const auto saved = ReadFileBytes(formFile);
+            EXPECT_EQ(saved.starts_with("TPF0"), stored.starts_with("TPF0")) << unit;
+            EXPECT_EQ(ChangedLines(text, saved.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(saved)) : saved),
+                      sample.Changed)
+                << unit;
+            ASSERT_TRUE(module.CloseModule(true));
+        }
+}
+
 TEST_F(Designer, NotifiersHearOfWhatIsAddedRenamedBoundAndDeletedWithWhatItHolds)
 {
     OpenForm();
