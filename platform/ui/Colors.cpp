@@ -244,10 +244,6 @@ private:
     bool FIsCross;
 };
 
-/// What marks a control against the ground around it, such as a check box's border or a selected tab, needs by
-/// accessibility guidelines.
-constexpr double MarkContrast = 3.0;
-
 /// Fusion, but with check marks, field borders and the selected tab that can be seen on either ground.
 class TKelmStyle : public QProxyStyle
 {
@@ -472,14 +468,24 @@ double ContrastRatio(TColor AColor, TColor ABackground)
     return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
+TColor AwayFrom(TColor ABackground)
+{
+    return RelativeLuminance(ABackground) < 0.18 ? clWhite : clBlack;
+}
+
+double LegibleShare(TColor AColor, TColor ABackground, double AMinimum)
+{
+    constexpr int Steps = 20;
+    int step = 0;
+    while (step < Steps &&
+           ContrastRatio(BlendColors(AColor, AwayFrom(ABackground), step / double(Steps)), ABackground) < AMinimum)
+        ++step;
+    return step / double(Steps);
+}
+
 TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum)
 {
-    const TColor away = RelativeLuminance(ABackground) < 0.18 ? clWhite : clBlack;
-    constexpr int Steps = 20;
-    TColor color = ColorToRGB(AColor);
-    for (int step = 1; step <= Steps && ContrastRatio(color, ABackground) < AMinimum; ++step)
-        color = BlendColors(AColor, away, step / double(Steps));
-    return color;
+    return BlendColors(AColor, AwayFrom(ABackground), LegibleShare(AColor, ABackground, AMinimum));
 }
 
 TColor TextColorOn(TColor ABackground)

@@ -91,9 +91,16 @@ inline constexpr double ReadableContrast = 4.5;
 /// What a text colour aims at so that its text measures ReadableContrast on screen: anti-aliasing draws the thin
 /// strokes of small glyphs lighter than their colour.
 inline constexpr double TextColorContrast = 6.5;
+/// What marks a control against the ground around it, such as a check box's border, a selected tab's bar or an
+/// icon, needs by accessibility guidelines.
+inline constexpr double MarkContrast = 3.0;
 /// The colour if it reads on the background, else the colour nearest to it, towards white on a dark ground and
 /// towards black on a light one, that does. For colours that mean something, such as a status, in either theme.
 TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum = TextColorContrast);
+/// What LegibleOn blends into the colour on that ground: white on a dark one, black on a light one.
+TColor AwayFrom(TColor ABackground);
+/// The share of that it blends in, from 0 for a colour that reads as it is to 1.
+double LegibleShare(TColor AColor, TColor ABackground, double AMinimum = TextColorContrast);
 /// Black or white, whichever reads better.
 TColor TextColorOn(TColor ABackground);
 

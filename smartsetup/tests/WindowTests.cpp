@@ -630,13 +630,13 @@ TEST_F(SmartSetupActionRequests, LogWhatTheyCannotServe)
     EXPECT_TRUE(Logged("[SmartSetup] [Warning] A run is already in progress: tms doctor"));
 }
 
-TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsSelectionInEitherThemeAndOnTheDarkGround)
+TEST_F(SmartSetupWindows, TheSymbolsOfARowShowOnItsGroundAndOnItsSelectionInEitherTheme)
 {
     for (const auto theme : {thLight, thDark}) {
         SetTheme(theme);
         TImageCollection symbols;
         LoadSymbols(&symbols);
-        for (const auto ground : theme == thDark ? std::vector{clWindow, clHighlight} : std::vector{clHighlight})
+        for (const auto ground : {clWindow, clHighlight})
             for (const auto* name :
                  {"state-current", "state-update", "state-pinned", "state-error", "state-notinstalled", "sbom"})
                 for (const int size : {16, 32})

@@ -7,6 +7,8 @@
 #include "platform/ui/Images.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace Kelm::SmartSetup {
 namespace {
@@ -21,22 +23,66 @@ TBitmap SymbolPicture(std::string_view AName, std::string_view ASize)
     return *std::move(picture);
 }
 
-/// On a dark ground the grey of a symbol is turned over, so that its dark outline with a pale rim becomes a pale one
-/// with a dark rim: it reads on the ground and, by its rim, on a selected row. Coloured parts stay.
-TBitmap ForTheTheme(TBitmap APicture)
+bool IsGrey(TColor AColor)
 {
     constexpr int GreyTolerance = 32;
-    if (CurrentTheme() != thDark)
-        return APicture;
+    const int red = RedOf(AColor), green = GreenOf(AColor), blue = BlueOf(AColor);
+    return std::max({red, green, blue}) - std::min({red, green, blue}) < GreyTolerance;
+}
+
+/// Calls AChange with each pixel that shows and is not grey, or is, and sets what it returns.
+template <typename TChange>
+void ChangePixels(TBitmap& APicture, bool AGrey, const TChange& AChange)
+{
     for (int y = 0; y < APicture.Height(); ++y)
-        for (int x = 0; x < APicture.Width(); ++x) {
-            const auto color = APicture.Pixel(x, y);
-            const int red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
-            const int alpha = APicture.Alpha(x, y);
-            if (alpha > 0 && std::max({red, green, blue}) - std::min({red, green, blue}) < GreyTolerance)
-                APicture.SetPixel(x, y, Rgb(255 - red, 255 - green, 255 - blue), alpha);
-        }
+        for (int x = 0; x < APicture.Width(); ++x)
+            if (const int alpha = APicture.Alpha(x, y); alpha > 0 && IsGrey(APicture.Pixel(x, y)) == AGrey)
+                APicture.SetPixel(x, y, AChange(APicture.Pixel(x, y)), alpha);
+}
+
+/// The colour of most opaque pixels that are not grey, such as the orange of "update available"; none when the
+/// symbol is grey.
+std::optional<TColor> InkOf(const TBitmap& APicture)
+{
+    std::map<TColor, int> counts;
+    for (int y = 0; y < APicture.Height(); ++y)
+        for (int x = 0; x < APicture.Width(); ++x)
+            if (APicture.Alpha(x, y) == 255 && !IsGrey(APicture.Pixel(x, y)))
+                ++counts[APicture.Pixel(x, y)];
+    const auto most = std::ranges::max_element(counts, {}, [](const auto& AEntry) { return AEntry.second; });
+    return most == counts.end() ? std::nullopt : std::optional(most->first);
+}
+
+/// The colours of a symbol, moved all by one share towards black on a light ground and towards white on a dark one,
+/// as far as its ink needs to stand out as a mark must on the theme's ground of lists and of tool bars.
+TBitmap StandingOut(TBitmap APicture)
+{
+    const auto ink = InkOf(APicture);
+    if (!ink)
+        return APicture;
+    const double share =
+        std::max(LegibleShare(*ink, clWindow, MarkContrast), LegibleShare(*ink, clBtnFace, MarkContrast));
+    const TColor away = AwayFrom(clWindow);
+    if (share > 0)
+        ChangePixels(APicture, false, [&](TColor AColor) { return BlendColors(AColor, away, share); });
     return APicture;
+}
+
+/// On a dark ground the grey of a symbol is turned over, so that its dark outline with a pale rim becomes a pale one
+/// with a dark rim: it reads on the ground and, by its rim, on a selected row.
+TBitmap GreysForTheTheme(TBitmap APicture)
+{
+    if (CurrentTheme() == thDark)
+        ChangePixels(APicture, true, [](TColor AColor) {
+            return Rgb(255 - RedOf(AColor), 255 - GreenOf(AColor), 255 - BlueOf(AColor));
+        });
+    return APicture;
+}
+
+/// The symbol as the current theme shows it.
+TBitmap ForTheTheme(TBitmap APicture)
+{
+    return GreysForTheTheme(StandingOut(std::move(APicture)));
 }
 
 } // namespace
