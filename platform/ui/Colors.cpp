@@ -244,6 +244,9 @@ private:
     bool FIsCross;
 };
 
+/// A curve one pixel wide never shows its full colour: anti-aliasing spreads each of its pixels over two.
+constexpr double CurveAllowance = 0.6;
+
 /// Fusion, but with check marks, field borders and the selected tab that can be seen on either ground.
 class TKelmStyle : public QProxyStyle
 {
@@ -264,9 +267,11 @@ public:
             DrawOutline(*AOption, *APainter, 2, AOption->state.testFlag(State_HasFocus) ? clHighlight : clBtnShadow);
         if (AElement == PE_PanelMenu || AElement == PE_FrameMenu)
             DrawOutline(*AOption, *APainter, 0);
-        if (AElement == PE_IndicatorCheckBox || AElement == PE_IndicatorRadioButton)
-            DrawOutline(*AOption, *APainter, AElement == PE_IndicatorCheckBox ? 0 : AOption->rect.width() / 2.0,
-                        LegibleOn(clWindowFrame, clBtnFace, MarkContrast));
+        if (AElement == PE_IndicatorCheckBox)
+            DrawOutline(*AOption, *APainter, 0, LegibleOn(clWindowFrame, clBtnFace, MarkContrast));
+        if (AElement == PE_IndicatorRadioButton)
+            DrawOutline(*AOption, *APainter, AOption->rect.width() / 2.0,
+                        LegibleOn(clWindowFrame, clBtnFace, MarkContrast + CurveAllowance));
     }
 
     void drawControl(ControlElement AElement, const QStyleOption* AOption, QPainter* APainter,
@@ -486,6 +491,16 @@ double LegibleShare(TColor AColor, TColor ABackground, double AMinimum)
 TColor LegibleOn(TColor AColor, TColor ABackground, double AMinimum)
 {
     return BlendColors(AColor, AwayFrom(ABackground), LegibleShare(AColor, ABackground, AMinimum));
+}
+
+double MarkShare(TColor AColor)
+{
+    return std::max(LegibleShare(AColor, clWindow, MarkContrast), LegibleShare(AColor, clBtnFace, MarkContrast));
+}
+
+TColor MarkColor(TColor AColor)
+{
+    return BlendColors(AColor, AwayFrom(clWindow), MarkShare(AColor));
 }
 
 TColor TextColorOn(TColor ABackground)

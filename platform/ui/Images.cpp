@@ -64,8 +64,10 @@ const TIconShape& ShapeOf(TStockIcon AIcon)
     constexpr auto green = HtmlColor(0x2FA04E), red = HtmlColor(0xD9433B), blue = HtmlColor(0x3584E4),
                    amber = HtmlColor(0xDB9A12);
     static const std::map<TStockIcon, TIconShape> shapes = {
-        {siAdd, {{Line({8, 3, 8, 13}), Line({3, 8, 13, 8})}, green}},
-        {siRemove, {{Line({3, 8, 13, 8})}, red}},
+        // Filled bars two pixels wide, where a stroke on the centre line would fall between two rows of pixels and
+        // show neither in its colour.
+        {siAdd, {{}, green, {Box(7, 3, 9, 13), Box(3, 7, 7, 9), Box(9, 7, 13, 9)}}},
+        {siRemove, {{}, red, {Box(3, 7, 13, 9)}}},
         {siDelete,
          {{Line({2.5, 4.5, 13.5, 4.5}), Line({4, 4.5, 4.5, 14, 11.5, 14, 12, 4.5}),
            Line({6, 4.5, 6, 2, 10, 2, 10, 4.5})}}},
@@ -143,7 +145,7 @@ TGraphicsPath PathOf(const std::vector<TFigure>& AFigures)
 void DrawStockIcon(TCanvas& ACanvas, const TRect& ARect, TStockIcon AIcon, TColor AColor)
 {
     const auto& shape = ShapeOf(AIcon);
-    const auto color = AColor == clDefault ? shape.Color : AColor;
+    const auto color = AColor == clDefault ? MarkColor(shape.Color) : AColor;
     const TCanvasState state(ACanvas);
     ACanvas.Transform(
         {ARect.Width() / GridSize, 0, 0, ARect.Height() / GridSize, double(ARect.Left), double(ARect.Top)});

@@ -47,7 +47,8 @@ enum TStockIcon {
     siHome
 };
 
-/// Sharp at any size. clDefault takes the icon's own colour for the current theme.
+/// Sharp at any size. clDefault takes the icon's own colour, moved as far as the current theme's grounds need for it
+/// to stand out at 3:1 (`MarkColor`).
 void DrawStockIcon(TCanvas& ACanvas, const TRect& ARect, TStockIcon AIcon, TColor AColor = clDefault);
 TBitmap StockIconBitmap(TStockIcon AIcon, int ASize = 16, TColor AColor = clDefault);
 

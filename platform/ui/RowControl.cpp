@@ -14,6 +14,13 @@
 namespace Kelm {
 namespace {
 
+/// The selection of a control without the focus: duller than the focused one, but its text as legible.
+TColor UnfocusedSelection()
+{
+    return LegibleOn(BlendColors(clHighlight, clWindowFrame, 0.6), clHighlightText,
+                     ContrastRatio(clHighlightText, clHighlight));
+}
+
 constexpr int CellPadding = 6;
 constexpr int IndentWidth = 16;
 constexpr int CheckSize = 14;
@@ -346,7 +353,7 @@ void TRowControl::PaintRow(TCanvas& ACanvas, int ARow, const std::vector<THeader
     const bool enabled = shape.Enabled && WidgetOf(*this).isEnabled();
     const bool selected = RowSelected(ARow) && (Focused() || !HideSelection);
     if (selected)
-        ACanvas.FillRect(row, Focused() ? clHighlight : BlendColors(clHighlight, clWindowFrame, 0.6));
+        ACanvas.FillRect(row, Focused() ? clHighlight : UnfocusedSelection());
     int left = -ScrollPos().X;
     for (int column = 0; column < std::ssize(ASections); left += ASections[column++].Width) {
         const TRect rect{left, row.Top, left + ASections[column].Width, row.Bottom};

@@ -80,12 +80,13 @@ void TfrmSmartSetupWelcome::ApplyColors()
     FIdleColor = StyleColor(clWindow);
     const auto text = StyleColor(clWindowText);
     FAccentColor = AccentColor(text);
+    FAccentText = LegibleOn(FAccentColor, FIdleColor);
     pnlActions.SetColor(FIdleColor);
     pnlRestart.SetColor(FIdleColor);
     lblHeadline.SetFontColor(text);
     lblCounts.SetFontColor(text);
     lblAsOf.SetFontColor(StyleColor(clGrayText));
-    lblRestart.SetFontColor(FAccentColor);
+    lblRestart.SetFontColor(FAccentText);
 }
 
 void TfrmSmartSetupWelcome::SetPulse(bool AOn)
@@ -96,7 +97,7 @@ void TfrmSmartSetupWelcome::SetPulse(bool AOn)
             FPulseStep = 8;
         }
         pnlAccent.SetColor(FAccentColor);
-        lblHeadline.SetFontColor(FAccentColor);
+        lblHeadline.SetFontColor(FAccentText);
     } else {
         tmrPulse.SetEnabled(false);
         FPulseStep = 0;

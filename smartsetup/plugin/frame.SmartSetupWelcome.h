@@ -42,6 +42,8 @@ private:
     int FPulseStep = 0;
     TColor FIdleColor = clWindow;
     TColor FAccentColor = clRed;
+    /// The accent as text on the tile, moved as far as it needs to read there.
+    TColor FAccentText = clRed;
 };
 
 } // namespace Kelm::SmartSetup

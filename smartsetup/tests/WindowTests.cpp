@@ -144,17 +144,6 @@ TEST_F(SmartSetupWindows, HoldBackRequestsWhileABoxAboveTheWindowIsOpen)
     EXPECT_THAT(codes, ElementsAre(1));
 }
 
-/// The pixels of the symbol that stand out from AGround once it is drawn on it.
-int PixelsStandingOut(const TBitmap& ASymbol, TColor AGround)
-{
-    int count = 0;
-    for (int y = 0; y < ASymbol.Height(); ++y)
-        for (int x = 0; x < ASymbol.Width(); ++x)
-            count += ContrastRatio(SmartSetup::BlendColors(AGround, ASymbol.Pixel(x, y), ASymbol.Alpha(x, y) / 255.0),
-                                   AGround) >= 3;
-    return count;
-}
-
 TEST_F(SmartSetupWindows, WaitForTheFirstListAndPulseForARestart)
 {
     ASSERT_TRUE(Loader->Open("en"));
@@ -534,6 +523,14 @@ TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
     EXPECT_GE(
         Named<TLabel>(tile, "lblHeadline").ScreenRect().Left - Named<TPanel>(tile, "pnlAccent").ScreenRect().Right, 6)
         << "the texts keep clear of the accent bar";
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        tile.RefreshSummary();
+        for (const auto* name : {"lblHeadline", "lblRestart"})
+            EXPECT_GE(ContrastRatio(Named<TLabel>(tile, name).Font().Color, Named<TPanel>(tile, "pnlRestart").Color()),
+                      ReadableContrast)
+                << name << " in the accent, theme " << theme;
+    }
     UnregisterSmartSetupWelcome();
     TForm options;
     auto& page = options.Make<TfrmSmartSetupOptions>();

@@ -60,8 +60,7 @@ TBitmap StandingOut(TBitmap APicture)
     const auto ink = InkOf(APicture);
     if (!ink)
         return APicture;
-    const double share =
-        std::max(LegibleShare(*ink, clWindow, MarkContrast), LegibleShare(*ink, clBtnFace, MarkContrast));
+    const double share = MarkShare(*ink);
     const TColor away = AwayFrom(clWindow);
     if (share > 0)
         ChangePixels(APicture, false, [&](TColor AColor) { return BlendColors(AColor, away, share); });

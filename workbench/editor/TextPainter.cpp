@@ -57,9 +57,21 @@ std::optional<TIDEThemeColor> AccentOf(TTokenKind AKind)
     }
 }
 
-QColor Tint(TColor AColor, double AShare)
+TColor Tint(TColor AColor, double AShare)
 {
-    return ToQt(BlendColors(clWindow, AColor, AShare));
+    return BlendColors(clWindow, AColor, AShare);
+}
+
+const TColor ExecutionPointColor = HtmlColor(0xE8B100);
+
+TColor GutterColor()
+{
+    return Tint(clWindowText, 0.04);
+}
+
+TColor SelectionColor()
+{
+    return Tint(clHighlight, 0.32);
 }
 
 void PaintMarks(QPainter& APainter, const TCodeEditorLineFlags& AFlags, QPointF ACenter)
@@ -77,7 +89,7 @@ void PaintMarks(QPainter& APainter, const TCodeEditorLineFlags& AFlags, QPointF 
     }
     if (AFlags[lfExecutionPoint]) {
         APainter.setPen(ToQt(clWindow));
-        APainter.setBrush(ToQt(HtmlColor(0xE8B100)));
+        APainter.setBrush(ToQt(LegibleOn(ExecutionPointColor, GutterColor(), MarkContrast)));
         APainter.drawPolygon(QPolygonF({ACenter + QPointF(-3, -6), ACenter + QPointF(8, 0), ACenter + QPointF(-3, 6)}));
     }
 }
@@ -138,6 +150,8 @@ QList<QTextLayout::FormatRange> TTextPainter::ColoursOf(int ALine)
     if (!IsPascalFile(FEditor.GetFileName()))
         return colours;
     const auto text = ShownText(FView.Buffer(), ALine);
+    // A selection that covers part of the line makes the colours read on it, outside it as well.
+    const auto ground = HoldsSelection(ALine) ? SelectionColor() : LineTint(ALine).value_or(clWindow);
     std::size_t offset = 0;
     int index = 0;
     for (const auto& token : FHighlighter.TokensOf(ALine)) {
@@ -147,7 +161,7 @@ QList<QTextLayout::FormatRange> TTextPainter::ColoursOf(int ALine)
         index += static_cast<int>(Utf16Length(text.substr(offset, token.Offset - offset)));
         offset = token.Offset;
         QTextCharFormat format;
-        format.setForeground(ToQt(AccentColor(*accent)));
+        format.setForeground(ToQt(LegibleOn(AccentColor(*accent), ground)));
         colours.push_back({index, static_cast<int>(Utf16Length(token.Text)), format});
     }
     return colours;
@@ -164,23 +178,37 @@ int TTextPainter::Paint(QPainter& APainter, const QRect& AArea, int AScrollX, bo
         PaintBackground(APainter, line, {0, topOf(line), AArea.width(), FLineHeight});
         widest = std::max(widest, PaintText(APainter, line, {TextLeft() - AScrollX, topOf(line)}, AShowCaret));
     }
-    APainter.fillRect(0, 0, GutterWidth(), AArea.height(), Tint(clWindowText, 0.04));
+    APainter.fillRect(0, 0, GutterWidth(), AArea.height(), ToQt(GutterColor()));
     for (int line = FView.GetTopRow(); line <= lastLine; ++line)
         PaintGutter(APainter, line, topOf(line));
     return widest;
 }
 
-void TTextPainter::PaintBackground(QPainter& APainter, int ALine, const QRect& ARow) const
+std::optional<TColor> TTextPainter::LineTint(int ALine) const
 {
     const auto flags = FEditor.Marks().FlagsAt(ALine);
     if (flags[lfExecutionPoint])
-        APainter.fillRect(ARow, Tint(HtmlColor(0xE8B100), 0.28));
-    else if (flags[lfError] || flags[lfBreakpoint])
-        APainter.fillRect(ARow, Tint(AccentColor(itcRed), flags[lfError] ? 0.25 : 0.12));
-    else if (flags[lfHighlighted])
-        APainter.fillRect(ARow, Tint(AccentColor(itcGreen), 0.18));
-    else if (!FView.HasSelection() && FView.Buffer().LineAt(FView.Cursor()) == ALine)
-        APainter.fillRect(ARow, Tint(clWindowText, 0.05));
+        return Tint(ExecutionPointColor, 0.28);
+    if (flags[lfError] || flags[lfBreakpoint])
+        return Tint(AccentColor(itcRed), flags[lfError] ? 0.25 : 0.12);
+    if (flags[lfHighlighted])
+        return Tint(AccentColor(itcGreen), 0.18);
+    if (!FView.HasSelection() && FView.Buffer().LineAt(FView.Cursor()) == ALine)
+        return Tint(clWindowText, 0.05);
+    return std::nullopt;
+}
+
+bool TTextPainter::HoldsSelection(int ALine) const
+{
+    const auto& buffer = FView.Buffer();
+    return FView.HasSelection() && FView.SelectionStart() <= buffer.LineEnd(ALine) &&
+           FView.SelectionEnd() > buffer.LineStart(ALine);
+}
+
+void TTextPainter::PaintBackground(QPainter& APainter, int ALine, const QRect& ARow) const
+{
+    if (const auto tint = LineTint(ALine))
+        APainter.fillRect(ARow, ToQt(*tint));
 }
 
 int TTextPainter::PaintText(QPainter& APainter, int ALine, QPoint AOrigin, bool AShowCaret)
@@ -192,11 +220,10 @@ int TTextPainter::PaintText(QPainter& APainter, int ALine, QPoint AOrigin, bool 
         return AOrigin.x() + qRound(layout.lineAt(0).cursorToX(IndexIn(ALine, AOffset)));
     };
 
-    if (FView.HasSelection() && FView.SelectionStart() <= buffer.LineEnd(ALine) &&
-        FView.SelectionEnd() > buffer.LineStart(ALine)) {
+    if (HoldsSelection(ALine)) {
         const int left = xOf(FView.SelectionStart());
         const int right = xOf(FView.SelectionEnd()) + (FView.SelectionEnd() > buffer.LineEnd(ALine) ? FCharWidth : 0);
-        APainter.fillRect(left, AOrigin.y(), right - left, FLineHeight, Tint(clHighlight, 0.32));
+        APainter.fillRect(left, AOrigin.y(), right - left, FLineHeight, ToQt(SelectionColor()));
     }
     APainter.setPen(ToQt(clWindowText));
     layout.draw(&APainter, AOrigin + QPoint(0, 1));

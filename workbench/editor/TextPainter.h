@@ -2,12 +2,14 @@
 // Main thread only.
 #pragma once
 
+#include "platform/ui/Colors.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/modules/SourceEditor.h"
 #include "workbench/text/Highlighter.h"
 
 #include <QFont>
 #include <QTextLayout>
+#include <optional>
 
 class QPainter;
 
@@ -36,6 +38,9 @@ private:
     int IndexIn(int ALine, std::size_t AOffset) const;
     QList<QTextLayout::FormatRange> ColoursOf(int ALine);
     int PaintText(QPainter& APainter, int ALine, QPoint AOrigin, bool AShowCaret);
+    /// What the line is painted on where the view has no selection; none for the window's own colour.
+    std::optional<TColor> LineTint(int ALine) const;
+    bool HoldsSelection(int ALine) const;
     void PaintBackground(QPainter& APainter, int ALine, const QRect& ARow) const;
     void PaintGutter(QPainter& APainter, int ALine, int ATop) const;
 

@@ -307,6 +307,16 @@ void ExpectCaptionsClearOfFields(const TControl& AControl)
     ExpectCaptionsClearOfFieldsBelow(AControl, AControl.Name());
 }
 
+int PixelsStandingOut(const TBitmap& APicture, TColor AGround, double AMinimum)
+{
+    int count = 0;
+    for (int y = 0; y < APicture.Height(); ++y)
+        for (int x = 0; x < APicture.Width(); ++x)
+            count += ContrastRatio(BlendColors(AGround, APicture.Pixel(x, y), APicture.Alpha(x, y) / 255.0), AGround) >=
+                     AMinimum;
+    return count;
+}
+
 void SaveScreenshot(TControl& AControl, const std::string& AName)
 {
     Pump();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SyntheticInput.h"
 #include "platform/ui/core/WindowRegistry.h"
@@ -111,6 +112,9 @@ T& Named(TComponent& ARoot, std::string_view AName)
 {
     return dynamic_cast<T&>(NamedComponent(ARoot, AName));
 }
+
+/// The pixels of the picture that stand out from AGround at AMinimum once it is drawn on it, its transparency heeded.
+int PixelsStandingOut(const TBitmap& APicture, TColor AGround, double AMinimum = MarkContrast);
 
 /// Fails the test for each caption in sight below AControl that is cut, or whose text comes closer to the field it
 /// names than a caption's gap, where that field stands beside it.

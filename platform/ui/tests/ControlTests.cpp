@@ -9,6 +9,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/KanbanBoard.h"
 #include "platform/ui/Labels.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
@@ -109,6 +110,34 @@ TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
     EXPECT_EQ(LegibleOn(HtmlColor(0x1B5E20), clWhite), HtmlColor(0x1B5E20)) << "a colour that reads stays";
     EXPECT_EQ(TextColorOn(HtmlColor(0xF9A825)), clBlack);
     EXPECT_EQ(TextColorOn(HtmlColor(0x1976D2)), clWhite);
+}
+
+TEST(Contrast, StockIconsInTheirOwnColoursStandOutOnWindowsAndToolBarsInEitherTheme)
+{
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        for (const auto icon :
+             {siAdd, siRemove, siFolder, siOpen, siPackage, siWarning, siRun, siStop, siRefresh, siSave})
+            for (const auto ground : {clWindow, clBtnFace})
+                EXPECT_GE(PixelsStandingOut(StockIconBitmap(icon, 16), ColorToRGB(ground), MarkContrast), 10)
+                    << "icon " << icon << ", theme " << theme << ", ground " << std::hex << ground;
+    }
+    SetTheme(thLight);
+}
+
+TEST_F(Controls, TheSelectionOfAListWithoutTheFocusKeepsItsTextLegibleInEitherTheme)
+{
+    auto [list, elsewhere] = ShownUnfocused<TListBox>();
+    list.Items().Add("Selected");
+    list.SetItemIndex(0);
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        Pump();
+        const auto row = list.ItemRect(0);
+        const auto ground = list.Screenshot().Pixel(row.Right - 4, row.CenterPoint().Y);
+        EXPECT_NE(ground, ColorToRGB(clWindow)) << "the row shows its selection";
+        EXPECT_GE(ContrastRatio(clHighlightText, ground), ReadableContrast) << "theme " << theme;
+    }
 }
 
 TEST_F(Controls, ACardLineThatIsTooLongWrapsBetweenItsPieces)
