@@ -59,7 +59,7 @@ void TMain::Start()
     FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills, FBuildData);
     PluginLogInfo(Loc::Text("Plugin.Loaded", "Plugin loaded"));
     for (const auto& problem : Config().Problems())
-        PluginLogWarning(Config().FilePath() + ": " + problem);
+        PluginLogWarning(Config().FilePath() + ": " + ShownProblem(problem));
     if (Config().AutoStart())
         FMCPServer.Start();
 }

@@ -1,5 +1,6 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.SettingsFiles.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Environment.h"
@@ -13,6 +14,17 @@
 namespace Kelm::Mcp {
 
 namespace {
+
+constexpr Loc::TWording NotWritten{"Config.NotWritten", "cannot be written (%s)"};
+constexpr Loc::TWording NotAnObject{"Config.NotAnObject",
+                                    "not a JSON object - the defaults apply, the file is left as it is"};
+constexpr Loc::TWording NotRead{"Config.NotRead",
+                                "cannot be read (%s) - the defaults apply, the file is left as it is"};
+constexpr Loc::TWording BadPort{"Config.BadPort", "port %s is outside 1..65535 - 8080 applies"};
+constexpr Loc::TWording BadEndpoint{"Config.BadEndpoint", R"(endpoint "%s" does not start with "/" - /mcp applies)"};
+constexpr Loc::TWording BadSwitch{
+    "Config.BadSwitch", R"(the command line switch %s"%s" is not a port in 1..65535 - the server does not start)"};
+constexpr Loc::TWording Problems[] = {NotWritten, NotAnObject, NotRead, BadPort, BadEndpoint, BadSwitch};
 
 constexpr int DefaultPort = 8080;
 constexpr char DefaultEndpoint[] = "/mcp";
@@ -64,6 +76,11 @@ std::string ConfigDir()
     return SuiteSettingsFolder();
 }
 
+std::string ShownProblem(std::string_view AProblem)
+{
+    return Loc::TextOf(Problems, AProblem);
+}
+
 TConfig::TConfig(std::string AFilePath, const TStringArray& ACommandLine) : FFilePath(std::move(AFilePath))
 {
     Load();
@@ -71,7 +88,7 @@ TConfig::TConfig(std::string AFilePath, const TStringArray& ACommandLine) : FFil
         try {
             SaveConfig(FCfgJson);
         } catch (const Exception& error) {
-            FProblems.push_back(fmt::format("cannot be written ({})", error.what()));
+            FProblems.push_back(Format(NotWritten.English, error.what()));
         }
     }
     CheckStoredValues();
@@ -82,25 +99,25 @@ void TConfig::Load()
 {
     if (!PathExists(FFilePath))
         return;
-    std::string problem = "not a JSON object";
+    std::string problem(NotAnObject.English);
     try {
         if (auto document = TJson::TryParse(ReadAllText(FFilePath)); document && document->IsObject()) {
             FCfgJson = std::move(*document);
             return;
         }
     } catch (const Exception& error) {
-        problem = fmt::format("cannot be read ({})", error.what());
+        problem = Format(NotRead.English, error.what());
     }
     FFileIsUnreadable = true;
-    FProblems.push_back(problem + " - the defaults apply, the file is left as it is");
+    FProblems.push_back(problem);
 }
 
 void TConfig::CheckStoredValues()
 {
     if (const auto port = Stored(PortKey); !IsPort(port.AsInt64()))
-        FProblems.push_back(fmt::format("port {} is outside 1..65535 - 8080 applies", port.Text()));
+        FProblems.push_back(Format(BadPort.English, port.Text()));
     if (const auto endpoint = Stored(EndpointKey).AsString(); !endpoint.starts_with('/'))
-        FProblems.push_back(fmt::format(R"(endpoint "{}" does not start with "/" - /mcp applies)", endpoint));
+        FProblems.push_back(Format(BadEndpoint.English, endpoint));
 }
 
 void TConfig::ReadCommandLine(const TStringArray& AArguments)
@@ -109,9 +126,7 @@ void TConfig::ReadCommandLine(const TStringArray& AArguments)
         if (StartsWithText(argument, PortSwitch))
             FCmdLinePortText = argument.substr(PortSwitch.size());
     if (EffectivePort() == 0)
-        FProblems.push_back(
-            fmt::format(R"(the command line switch {}"{}" is not a port in 1..65535 - the server does not start)",
-                        PortSwitch, CmdLinePortText()));
+        FProblems.push_back(Format(BadSwitch.English, PortSwitch, CmdLinePortText()));
 }
 
 TJson TConfig::Stored(std::string_view AKey) const

@@ -12,6 +12,9 @@ namespace Kelm::Mcp {
 /// The per-user folder of the suite's settings and of "mcp.log".
 std::string ConfigDir();
 
+/// One of TConfig's problems in the windows' language.
+std::string ShownProblem(std::string_view AProblem);
+
 class TConfig
 {
 public:
@@ -19,6 +22,7 @@ public:
 
     const std::string& FilePath() const { return FFilePath; }
     /// What was wrong with the file or the command line when they were read.
+    /// In English, as the status tool reports them; see ShownProblem.
     const TStringArray& Problems() const { return FProblems; }
     /// Also true for a link to the file, and for its name in another letter case.
     bool IsConfigFile(std::string_view APath) const;

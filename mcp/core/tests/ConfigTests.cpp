@@ -1,6 +1,8 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "platform/os/Directory.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -38,6 +40,15 @@ TEST_F(McpConfig, BadValuesAreReportedAndUnknownMembersKept)
     EXPECT_EQ(config.PortSource(), "default");
     EXPECT_EQ(config.Endpoint(), "/mcp");
     EXPECT_THAT(config.Problems(), ElementsAre("port 70000 is outside 1..65535 - 8080 applies", HasSubstr(R"("x")")));
+
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    EXPECT_EQ(ShownProblem(config.Problems()[0]), "Port 70000 liegt außerhalb von 1..65535 - es gilt 8080");
+    EXPECT_EQ(
+        ShownProblem(TConfig(Path, {"--kelm-mcp-port:x"}).Problems().back()),
+        R"(der Kommandozeilenschalter --kelm-mcp-port:"x" nennt keinen Port von 1 bis 65535 - der Server startet )"
+        "nicht");
+    EXPECT_EQ(ShownProblem("someone else's words"), "someone else's words");
     EXPECT_EQ(Stored(), R"({"mine":1,"port":70000,"endpoint":"x","skillsExtension":true,"autoStart":false,)"
                         R"("claudePushEnabled":false,"ideWindowControl":{"workWindow":true}})");
 }
