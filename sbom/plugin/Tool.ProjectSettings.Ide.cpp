@@ -47,17 +47,11 @@ void SaveSBOMSettings(const IOTAProject* AProject, const TSBOMGenerationSettings
 }
 
 TSBOMSettingsWrite::TSBOMSettingsWrite(const IOTAProject* AProject, const TSBOMGenerationSettings& ASettings)
-    : FOptions(AProject ? AProject->GetProjectOptions() : nullptr)
+    : FWrites(AProject)
 {
-    if (!FOptions)
-        return;
-    if (const auto configurations = ProjectConfigurations(*AProject))
-        FBase = configurations->GetBaseConfiguration();
     try {
-        WriteSBOMSettings(ASettings, [&](const std::string& AName, const std::string& AText) {
-            FPrevious.emplace_back(AName, FOptions->GetOptionValue(AName));
-            FOptions->SetOptionValue(AName, AText);
-        });
+        WriteSBOMSettings(ASettings,
+                          [&](const std::string& AName, const std::string& AText) { FWrites.Set(AName, AText); });
     } catch (...) {
         Undo();
         throw;
@@ -66,14 +60,7 @@ TSBOMSettingsWrite::TSBOMSettingsWrite(const IOTAProject* AProject, const TSBOMG
 
 void TSBOMSettingsWrite::Undo()
 {
-    for (auto previous = FPrevious.rbegin(); previous != FPrevious.rend(); ++previous) {
-        const auto& [name, value] = *previous;
-        if (value)
-            FOptions->SetOptionValue(name, *value);
-        else if (FBase)
-            FBase->Remove(name);
-    }
-    FPrevious.clear();
+    FWrites.Undo();
 }
 
 bool IsSBOMEnabled(const IOTAProject* AProject)

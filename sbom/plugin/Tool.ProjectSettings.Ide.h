@@ -2,6 +2,7 @@
 // is saved. Reading never throws: a value that is missing or cannot be read counts as its default. Main thread only.
 #pragma once
 
+#include "common/plugin/Kelm.Plugin.OptionWrites.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
@@ -26,9 +27,7 @@ public:
     void Undo();
 
 private:
-    TRef<IOTAProjectOptions> FOptions;
-    TRef<IOTABuildConfiguration> FBase;
-    std::vector<std::pair<std::string, std::optional<std::string>>> FPrevious;
+    TProjectOptionWrites FWrites;
 };
 bool IsSBOMEnabled(const IOTAProject* AProject);
 std::string ReadSBOMConfigurations(const IOTAProject* AProject);

@@ -65,21 +65,23 @@ TInksealProjectSettings ReadProjectSettings(IOTAProject* AProject)
     return settings;
 }
 
-void WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& ASettings)
+TProjectOptionWrites WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& ASettings)
 {
+    TProjectOptionWrites writes(&AProject);
     try {
-        const auto options = AProject.GetProjectOptions();
-        if (!options)
+        if (!AProject.GetProjectOptions())
             throw EInvalidOpException("the project has no options");
-        options->SetOptionValue("Inkseal_Enabled", ASettings.Enabled ? "True" : "False");
-        options->SetOptionValue("Inkseal_Description", Trim(ASettings.Description));
-        options->SetOptionValue("Inkseal_Url", Trim(ASettings.Url));
-        options->SetOptionValue("Inkseal_Configurations", Trim(ASettings.Configurations));
+        writes.Set("Inkseal_Enabled", ASettings.Enabled ? "True" : "False");
+        writes.Set("Inkseal_Description", Trim(ASettings.Description));
+        writes.Set("Inkseal_Url", Trim(ASettings.Url));
+        writes.Set("Inkseal_Configurations", Trim(ASettings.Configurations));
         AProject.MarkModified();
     } catch (const std::exception& error) {
+        writes.Undo();
         PluginLogError(Loc::Format("Settings.ProjectNotSaved", "Could not save the project settings (%s): %s",
                                    ExceptionClassName(error), error.what()));
     }
+    return writes;
 }
 
 } // namespace Kelm::Inkseal

@@ -3,6 +3,7 @@
 // project file. Main thread only.
 #pragma once
 
+#include "common/plugin/Kelm.Plugin.OptionWrites.h"
 #include "platform/ide/Project.h"
 
 #include <string>
@@ -31,7 +32,9 @@ std::string JoinConfigurationList(const std::vector<std::string>& ANames);
 
 /// The defaults without a project or its options.
 TInksealProjectSettings ReadProjectSettings(IOTAProject* AProject);
-/// Marks the project modified; a failure is logged, and what was written stays.
-void WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& ASettings);
+/// Marks the project modified. All or nothing: when the project refuses a value (one too long for it, say), the failure
+/// is logged and those written before it are taken back. The writes come back for a caller that finds afterwards that
+/// the settings did not hold.
+TProjectOptionWrites WriteProjectSettings(IOTAProject& AProject, const TInksealProjectSettings& ASettings);
 
 } // namespace Kelm::Inkseal

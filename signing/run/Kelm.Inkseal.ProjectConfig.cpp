@@ -133,11 +133,13 @@ std::string SetConfig(const std::string& AProject, const std::string& AChanges)
         }
         if (!problems.empty())
             return SettingsRefusalAnswer(problems);
-        WriteProjectSettings(*project, settings);
-        if (ReadProjectSettings(project.Get()) != settings)
+        auto writes = WriteProjectSettings(*project, settings);
+        if (ReadProjectSettings(project.Get()) != settings) {
+            writes.Undo();
             return SettingsErrorAnswer(
                 "The settings did not take effect in the project - see the Kelm tab of the IDE message "
                 "window.");
+        }
         return ConfigJson(*project, true);
     } catch (const std::exception& error) {
         return SettingsErrorAnswer(DescribeException(error));

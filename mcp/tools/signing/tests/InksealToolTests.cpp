@@ -140,6 +140,19 @@ TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
               "Project \"Nope\" is not in the open project group. Projects: Invoice, InvoiceTests");
 }
 
+TEST_F(InksealTools, AChangeThatTheProjectCannotHoldLeavesItAsItWas)
+{
+    const auto refused = Fail("inkseal_set_config", TJson::Object({{"project", "Invoice"},
+                                                                   {"enabled", true},
+                                                                   {"description", "Signed"},
+                                                                   {"url", std::string(2 << 20, 'u')}}))
+                             .Json();
+    EXPECT_THAT(refused["error"].AsString(), HasSubstr("did not take effect"));
+    const auto config = Answer("inkseal_get_config", TJson::Object({{"project", "Invoice"}}));
+    EXPECT_EQ(config["enabled"].ToString(), "false");
+    EXPECT_EQ(config["description"].ToString(), "\"\"");
+}
+
 TEST_F(InksealTools, ACompiledReleaseIsSignedAndTheAnswerSaysSo)
 {
     Answer("inkseal_set_config", TJson::Object({{"project", "Invoice"}, {"enabled", true}}));
