@@ -254,6 +254,8 @@ TEST_F(FormStreaming, WhatTheTextLeavesOutTakesTheClassesSizesAndASaveLeavesItOu
   object Edit1: TEdit
     TabOrder = 2
   end
+  object Edit2: TEdit
+  end
   object lblFree: TLabel
     Caption = 'Free'
   end
@@ -276,6 +278,8 @@ end
     EXPECT_EQ(size("Button1"), (TSize{75, 25}));
     EXPECT_EQ(size("Panel1"), (TSize{185, 41}));
     EXPECT_EQ(size("Edit1"), (TSize{121, 23}));
+    EXPECT_EQ(dynamic_cast<TWinControl*>(form->Root->FindComponent("Edit2"))->TabOrder, 3)
+        << "a control given no tab order is last among its siblings";
     auto& measured = form->Root->Make<TLabel>("lblMeasured");
     measured.SetParent(dynamic_cast<TWinControl*>(form->Root.get()));
     measured.SetCaption("Free");
