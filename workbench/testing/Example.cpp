@@ -3,7 +3,10 @@
 #include "platform/os/Directory.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/core/FormDocument.h"
+
+#include <fmt/format.h>
 
 namespace Kelm::Testing {
 namespace {
@@ -64,6 +67,25 @@ void SwapFormFormats(const std::string& AFolder)
             ReplaceFileBytes(file, bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes))
                                                              : WriteBinaryForm(ReadFormText(bytes)));
         }
+}
+
+std::string FormFileText(const std::string& APath)
+{
+    const auto bytes = ReadFileBytes(APath);
+    return bytes.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(bytes)) : bytes;
+}
+
+std::vector<std::string> ChangedLines(const std::string& ABefore, const std::string& AAfter)
+{
+    const auto before = SplitLines(ABefore);
+    const auto after = SplitLines(AAfter);
+    if (before.size() != after.size())
+        return {fmt::format("{} lines => {} lines", before.size(), after.size())};
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            changed.push_back(before[i] + " => " + after[i]);
+    return changed;
 }
 
 } // namespace Kelm::Testing

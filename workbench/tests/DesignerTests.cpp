@@ -188,6 +188,7 @@ void ExpectSavedUnchanged(TTestWorkbench& AIde, const std::string& AFolder)
         if (formFile.empty())
             continue;
         const auto form = ReadFileBytes(formFile);
+        const auto formText = FormFileText(formFile);
         const auto source = ReadFileBytes(unit);
         auto& module = AIde.OpenFormUnit(unit);
         const auto editor = AIde.FormEditorOf(unit);
@@ -197,11 +198,8 @@ void ExpectSavedUnchanged(TTestWorkbench& AIde, const std::string& AFolder)
         AIde.Screenshot("designer-stored-" + ExtractFileName(ExtractFileDir(unit)) + "-" +
                         ExtractFileName(ChangeFileExt(unit, "")));
         ASSERT_TRUE(module.Save(false, true)) << unit;
-        const auto saved = ReadFileBytes(formFile);
-        EXPECT_EQ(saved.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(saved)) : saved,
-                  form.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(form)) : form)
-            << formFile;
-        EXPECT_EQ(saved, form) << formFile;
+        EXPECT_EQ(FormFileText(formFile), formText) << formFile;
+        EXPECT_EQ(ReadFileBytes(formFile), form) << formFile;
         EXPECT_EQ(ReadFileBytes(unit), source) << unit;
     }
 }
@@ -223,20 +221,6 @@ TEST_F(Designer, EveryStoredFormShownInTheDesignTabAndSavedUnchangedKeepsItsByte
             SwapFormFormats(folder);
         ExpectSavedUnchanged(Ide, folder);
     }
-}
-
-/// The lines of two texts that differ, as "before => after", where the texts have as many lines.
-std::vector<std::string> ChangedLines(const std::string& ABefore, const std::string& AAfter)
-{
-    const auto before = SplitLines(ABefore);
-    const auto after = SplitLines(AAfter);
-    if (before.size() != after.size())
-        return {fmt::format("{} lines => {} lines", before.size(), after.size())};
-    std::vector<std::string> changed;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] != after[i])
-            changed.push_back(before[i] + " => " + after[i]);
-    return changed;
 }
 
 TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
@@ -275,7 +259,7 @@ TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
             const auto unit = folder + "/" + sample.Unit;
             const auto formFile = FormFileOf(unit).value_or("");
             const auto stored = ReadFileBytes(formFile);
-            const auto text = stored.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(stored)) : stored;
+            const auto text = FormFileText(formFile);
             auto& module = Ide.OpenFormUnit(unit);
             const auto form = Ide.FormEditorOf(unit);
             ASSERT_TRUE(form) << unit;
@@ -292,9 +276,7 @@ TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
             ASSERT_TRUE(module.Save(false, false)) << unit;
             const auto saved = ReadFileBytes(formFile);
             EXPECT_EQ(saved.starts_with("TPF0"), stored.starts_with("TPF0")) << unit;
-            EXPECT_EQ(ChangedLines(text, saved.starts_with("TPF0") ? WriteFormText(ReadBinaryForm(saved)) : saved),
-                      sample.Changed)
-                << unit;
+            EXPECT_EQ(ChangedLines(text, FormFileText(formFile)), sample.Changed) << unit;
             ASSERT_TRUE(module.CloseModule(true));
         }
 }

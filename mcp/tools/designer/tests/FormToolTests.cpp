@@ -1,6 +1,7 @@
 #include "mcp/tests/support/ProjectFixture.h"
 #include "platform/ide/FormEditor.h"
 #include "platform/ide/IdeServices.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/os/Process.h"
@@ -9,6 +10,9 @@
 #include "platform/ui/core/ClassInfo.h"
 #include "platform/ui/core/Component.h"
 #include "workbench/modules/ModuleList.h"
+#include "workbench/testing/Example.h"
+
+#include <array>
 
 namespace Kelm::Testing {
 namespace {
@@ -409,6 +413,42 @@ TEST_F(FormTools, ComponentsGivenNoPlaceTakeTheFirstFreeOneOfTheirParentAndDoNot
     EXPECT_EQ(corner(TJson::Object({{"typeName", "TTimer"}})), std::pair(196, 136));
     EXPECT_EQ(corner(TJson::Object({{"typeName", "TButton"}, {"x", 0}, {"y", 0}})), std::pair(0, 0))
         << "a place asked for is kept, also the corner";
+}
+
+TEST_F(FormTools, APlaceAndACaptionSetThroughTheToolsAreTheOnlyLinesThatTheSavedFormChanges)
+{
+    struct TCase
+    {
+        std::string Unit;
+        std::string FormFile;
+        std::vector<std::array<std::string, 3>> Writes;
+        std::vector<std::string> Changed;
+    };
+    CopyTree(SourcePath("examples/Notes"), Path("Notes"));
+    CopyFormFixtures(Path("Fixtures"));
+    const TCase cases[] = {
+        {"Notes/BaseDialog.pas",
+         "Notes/BaseDialog.dfm",
+         {{"OkButton", "Left", "200"}, {"CancelButton", "Caption", "Abbrechen"}},
+         {"      Left = 184 =>       Left = 200", "      Caption = 'Cancel' =>       Caption = 'Abbrechen'"}},
+        {"Fixtures/Phone.pas",
+         "Fixtures/Phone.fmx",
+         {{"btnCall", "Position.X", "24"}, {"lblNumber", "Text", "Abbrechen"}},
+         {"      Text = 'Number' =>       Text = 'Abbrechen'",
+          "    Position.X = 8 =>     Position.X = 24.000000000000000000"}},
+    };
+    for (const auto& sample : cases) {
+        const auto unit = Path(sample.Unit);
+        const auto formFile = Path(sample.FormFile);
+        const auto text = FormFileText(formFile);
+        Ide.Open(unit);
+        for (const auto& [component, property, value] : sample.Writes)
+            Succeed("designer_set_property",
+                    TJson::Object(
+                        {{"file", unit}, {"componentName", component}, {"propertyName", property}, {"value", value}}));
+        Succeed("editor_save_all");
+        EXPECT_EQ(ChangedLines(text, FormFileText(formFile)), sample.Changed) << unit;
+    }
 }
 
 TEST_F(FormTools, AnFmxControlGoesIntoAnFmxContainerThroughItsParentLink)
