@@ -94,7 +94,9 @@ private:
                                            Trim(edtLine.Text())));
         const auto problem = TDravLinkCodec::Validate(GetLink());
         if (problem)
-            MessageDlg(Loc::Text("Link.Invalid", "The link is not valid:") + "\r\n\r\n" + *problem, mtWarning);
+            MessageDlg(Loc::Text("Link.Invalid", "The link is not valid:") + "\r\n\r\n" +
+                           TDravLinkCodec::ShownProblem(*problem),
+                       mtWarning);
         return !problem;
     }
 

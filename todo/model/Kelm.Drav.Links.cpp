@@ -1,5 +1,6 @@
 #include "todo/model/Kelm.Drav.Links.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Text.h"
@@ -61,6 +62,16 @@ constexpr TNumberedEntries<TDravLink> LinkList{
 
 namespace {
 
+namespace Problems {
+constexpr Loc::TWording NoTarget{"LinkProblem.NoTarget", "Link target must not be empty"};
+constexpr Loc::TWording NoKind{"LinkProblem.NoKind", "Link type %s has no kind (got: %s)"};
+constexpr Loc::TWording BadKind{"LinkProblem.BadKind", "Invalid kind for link type %s: %s. Valid values: %s"};
+constexpr Loc::TWording BadLine{"LinkProblem.BadLine", "Link line must be 1 or higher (0 = none), got: %s"};
+constexpr Loc::TWording BadTarget{"LinkProblem.BadTarget", R"(Link field "target" is not a valid path: %s)"};
+constexpr Loc::TWording BadFile{"LinkProblem.BadFile", R"(Link field "file" is not a valid path: %s)"};
+constexpr Loc::TWording All[] = {NoTarget, NoKind, BadKind, BadLine, BadTarget, BadFile};
+} // namespace Problems
+
 /// By the rules of Windows, where the same files are read.
 bool IsValidPath(std::string_view APath)
 {
@@ -75,8 +86,8 @@ TProblem ValidateKind(const TDravLink& ALink)
     if (ALink.Kind.empty() || ALink.LinkType == "custom" || IsOneOf(ALink.Kind, kinds))
         return std::nullopt;
     if (kinds.empty())
-        return fmt::format("Link type {} has no kind (got: {})", ALink.LinkType, ALink.Kind);
-    return InvalidValueText("kind for link type " + ALink.LinkType, ALink.Kind, kinds);
+        return Format(Problems::NoKind.English, ALink.LinkType, ALink.Kind);
+    return Format(Problems::BadKind.English, ALink.LinkType, ALink.Kind, JoinWords(kinds));
 }
 
 } // namespace
@@ -158,11 +169,11 @@ TProblem TDravLinkCodec::Validate(const TDravLink& ALink)
     if (!IsLinkType(ALink.LinkType))
         return InvalidValueText("link type", ALink.LinkType, LinkTypes);
     if (ALink.Target.empty())
-        return "Link target must not be empty";
+        return std::string(Problems::NoTarget.English);
     if (auto problem = ValidateKind(ALink))
         return problem;
     if (ALink.Line < 0)
-        return fmt::format("Link line must be 1 or higher (0 = none), got: {}", ALink.Line);
+        return Format(Problems::BadLine.English, ALink.Line);
     if (auto problem = LinkList.CheckSingleLine({{"id", ALink.Id},
                                                  {"target", ALink.Target},
                                                  {"kind", ALink.Kind},
@@ -172,10 +183,15 @@ TProblem TDravLinkCodec::Validate(const TDravLink& ALink)
                                                  {"note", ALink.Note}}))
         return problem;
     if (IsPathLinkType(ALink.LinkType) && !IsValidPath(ALink.Target))
-        return "Link field \"target\" is not a valid path: " + ALink.Target;
+        return Format(Problems::BadTarget.English, ALink.Target);
     if (!IsValidPath(ALink.FileName))
-        return "Link field \"file\" is not a valid path: " + ALink.FileName;
+        return Format(Problems::BadFile.English, ALink.FileName);
     return std::nullopt;
+}
+
+std::string TDravLinkCodec::ShownProblem(std::string_view AProblem)
+{
+    return Loc::TextOf(Problems::All, AProblem);
 }
 
 TProblem TDravLinkCodec::ValidateList(const TDravLinks& ALinks)
