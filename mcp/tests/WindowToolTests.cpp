@@ -2,8 +2,11 @@
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 #include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
 #include "mcp/tests/support/McpWorkbench.h"
+#include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
+#include "platform/os/Path.h"
 #include "platform/os/Process.h"
+#include "platform/os/WriteSeam.h"
 #include "platform/runtime/MainThread.h"
 #include "platform/runtime/TimeLimits.h"
 #include "platform/ui/Form.h"
@@ -328,6 +331,22 @@ TEST_F(WindowTools, CaptureAFormAsItDrawsItselfAndADockedOneCutFromItsRoot)
                 testing::StartsWith("The window is not visible"));
 }
 
+TEST_F(WindowTools, ACaptureThatCannotBeWrittenLeavesNoFolderItMade)
+{
+    const auto own = OwnCaptureSubfolder("unwritten");
+    {
+        const TScopedWriteHook diskFull([](TWriteStep AStep, const std::string& APath) {
+            return AStep == TWriteStep::wsWrite && APath.ends_with(".png") ? ENOSPC : 0;
+        });
+        Fail("ide_capture_window", TJson::Object({{"target", "main"}, {"path", own + "/deep/shot.png"}}));
+    }
+    EXPECT_FALSE(PathExists(CaptureFolder() + "/" + own));
+    const auto written =
+        Succeed("ide_capture_window", TJson::Object({{"target", "main"}, {"path", own + "/deep/shot.png"}}));
+    EXPECT_TRUE(IsPngFile(CaptureFolder() + "/" + own + "/deep/shot.png")) << written.Text;
+    std::filesystem::remove_all(CaptureFolder() + "/" + own);
+}
+
 TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
 {
     TForm form;
@@ -336,7 +355,8 @@ TEST_F(WindowTools, AFormDrawsItselfAtOnceForACaptureAskedOnTheMainThread)
     ShowAndWait(form);
     const auto rect = WindowRegistry::Find(form.Handle())->Rect;
     const auto own = OwnCaptureSubfolder("unit");
-    const auto path = CaptureFilePath(own + "/drawn.png", "", cfCreateMissing);
+    const auto path = CaptureFilePath(own + "/drawn.png", "");
+    ForceDirectories(ExtractFileDir(path));
     TRectCaptureResult result;
     std::string error;
     ASSERT_TRUE(TAppCapture::TryCaptureRectToPng(form.Handle(), cmPrintWindow, rect, path, result, error)) << error;

@@ -97,7 +97,7 @@ TBitmap WindowPicture(uint32_t AWindow, const TRect& AOuter, bool AAllowScreenFa
 
 std::string TAppCapture::ShotFilePath(const std::string& AFilePath, uint32_t AProcessId)
 {
-    return CaptureFilePath(AFilePath, fmt::format("kelm_mcp_shot_{}_{}.png", AProcessId, TickCount()), cfMustExist);
+    return CaptureFilePath(AFilePath, fmt::format("kelm_mcp_shot_{}_{}.png", AProcessId, TickCount()));
 }
 
 TAppCaptureResult TAppCapture::CaptureWindowToPng(uint64_t AHandle, const std::string& AFilePath,

@@ -46,7 +46,7 @@ std::string CaptureFolder()
     return UserTemporaryFolder();
 }
 
-std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName, TCaptureFolders AFolders)
+std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName)
 {
     std::string path;
     if (APath.empty())
@@ -61,8 +61,6 @@ std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultNam
                                            APath, folder));
     } else
         path = ExpandFileName(APath);
-    if (AFolders == cfCreateMissing)
-        ForceDirectories(ExtractFileDir(path));
     return path;
 }
 

@@ -20,12 +20,10 @@ struct ECaptureFile : Exception
 /// The user's temporary folder for captures (UserTemporaryFolder).
 std::string CaptureFolder();
 
-/// Whether a capture makes the missing folders of the path that it is given, or fails to write there.
-enum TCaptureFolders { cfCreateMissing, cfMustExist };
-
 /// The full path for a capture: a rooted APath as it stands, a relative one below the capture folder, which it may
-/// not leave, and ADefaultName there when APath is empty. Throws ECaptureFile.
-std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName, TCaptureFolders AFolders);
+/// not leave, and ADefaultName there when APath is empty. Makes no folder: a capture that makes the missing ones does
+/// so for its write alone (TNewFolders). Throws ECaptureFile.
+std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName);
 
 /// Writes the image whole. An existing file, also one that a link leads to, is replaced only when it is a PNG image;
 /// anything else there is left alone and ECaptureFile thrown. Other failures throw EOSError.

@@ -5,6 +5,8 @@
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 #include "mcp/tools/ide/Kelm.MCP.Ide.WindowSelect.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Path.h"
 #include "platform/runtime/DateTime.h"
 
 namespace Kelm::Mcp {
@@ -143,14 +145,15 @@ TMcpToolResult CaptureIdeWindowToPng(const TIdeWindow& AWindow, bool AClientOnly
     const auto area = AreaOf(AWindow, *info, AClientOnly);
     if (area.Rect.IsEmpty())
         throw Exception("The window has no area.");
-    const auto path =
-        CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()), cfCreateMissing);
+    const auto path = CaptureFilePath(APath, fmt::format("kelm_mcp_ide_{}_{}.png", AWindow.Handle, TickCount()));
     const TWindowHandle root = WindowRegistry::RootOf(AWindow.Handle);
 
+    TNewFolders folders(ExtractFileDir(path));
     auto capture = DrawnByItsRoot(AWindow, root, area.Rect, path);
     if (!capture.Image || capture.Image->Uniform)
         if (auto refusal = FromScreenInstead(capture, AWindow, root, area.Rect, path); !refusal.Text.empty())
             return refusal;
+    folders.Keep();
 
     const auto& image = *capture.Image;
     auto answer = TJson::Object(
