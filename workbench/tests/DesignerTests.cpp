@@ -179,6 +179,18 @@ TEST_F(Designer, AUnitOpensWithItsFormWhichTheDesignTabShowsAsAWindowInDesignSta
     EXPECT_EQ(WriteForm(Supports<TFormEditor>(form)->Document()), MainForm);
 }
 
+/// Opens the unit with its form and shows the form in the Design tab.
+TFormModule& ShowFormUnit(TTestWorkbench& AIde, const std::string& AUnit)
+{
+    auto& module = AIde.OpenFormUnit(AUnit);
+    if (const auto editor = AIde.FormEditorOf(AUnit))
+        editor->Show();
+    else
+        ADD_FAILURE() << AUnit << " opens without its form";
+    Pump();
+    return module;
+}
+
 /// Opens each unit of the folder that has a form beside it, shows the form in the Design tab and saves it unchanged:
 /// the form file and the unit must keep their bytes.
 void ExpectSavedUnchanged(TTestWorkbench& AIde, const std::string& AFolder)
@@ -190,11 +202,7 @@ void ExpectSavedUnchanged(TTestWorkbench& AIde, const std::string& AFolder)
         const auto form = ReadFileBytes(formFile);
         const auto formText = FormFileText(formFile);
         const auto source = ReadFileBytes(unit);
-        auto& module = AIde.OpenFormUnit(unit);
-        const auto editor = AIde.FormEditorOf(unit);
-        ASSERT_TRUE(editor) << unit;
-        editor->Show();
-        Pump();
+        auto& module = ShowFormUnit(AIde, unit);
         AIde.Screenshot("designer-stored-" + ExtractFileName(ExtractFileDir(unit)) + "-" +
                         ExtractFileName(ChangeFileExt(unit, "")));
         ASSERT_TRUE(module.Save(false, true)) << unit;
@@ -260,11 +268,9 @@ TEST_F(Designer, AControlMovedAndACaptionChangedAreTheOnlyLinesThatASaveChanges)
             const auto formFile = FormFileOf(unit).value_or("");
             const auto stored = ReadFileBytes(formFile);
             const auto text = FormFileText(formFile);
-            auto& module = Ide.OpenFormUnit(unit);
+            auto& module = ShowFormUnit(Ide, unit);
             const auto form = Ide.FormEditorOf(unit);
             ASSERT_TRUE(form) << unit;
-            form->Show();
-            Pump();
             auto& surface = Surface();
             const auto place = surface.PlaceOf(*form->FindComponent(sample.Moved)->GetComponentHandle());
             SendMouse(surface, msDown, place.CenterPoint());
