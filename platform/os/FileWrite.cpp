@@ -451,6 +451,9 @@ void ForceDirectories(std::string_view APath)
 
 TNewFolders::TNewFolders(std::string_view APath)
 {
+    // The folder of a file named without one is the working folder, which is there.
+    if (APath.empty())
+        return;
     auto path = SystemPath(ExcludeTrailingPathDelimiter(APath));
     if (path.empty())
         Fail<EInOutError>("create folder", APath, ENOENT);

@@ -90,7 +90,8 @@ bool RemoveEmptyDirectory(std::string_view APath);
 /// Removes a file, or a folder with all below it. Links are removed, never followed. A missing path is no error.
 void DeleteTree(std::string_view APath);
 
-/// Creates the folder and its missing parents. A failure leaves none of the folders it created.
+/// Creates the folder and its missing parents. A failure leaves none of the folders it created. An empty path is the
+/// working folder, which needs none.
 void ForceDirectories(std::string_view APath);
 
 /// The missing folders of a path, created for a write into it. Unless Keep is called, they go again (where still

@@ -9,6 +9,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/Registry.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <fmt/format.h>
 
@@ -133,6 +134,20 @@ TEST_F(FileTools, AWriteMoveOrFolderThatFailsLeavesNoFolderItMade)
     const auto hook = failing("/w");
     Fail("file_create_directory", R"({"path": "n/e/w"})");
     EXPECT_FALSE(PathExists(Path("n")));
+}
+
+using FileToolsWithoutProject = TMcpWorkbenchTest;
+
+TEST_F(FileToolsWithoutProject, AFileNamedWithoutAFolderIsWrittenAndMovedInTheWorkingFolder)
+{
+    const TScratchFolder folder;
+    const auto previous = fs::current_path();
+    fs::current_path(folder.Path());
+    const TScopeGuard back([&] { fs::current_path(previous); });
+    Succeed("file_write", R"({"filePath": "note.txt", "content": "a"})");
+    Succeed("file_move", R"({"sourcePath": "note.txt", "targetPath": "moved.txt"})");
+    EXPECT_EQ(ReadFileBytes(folder.Path("moved.txt")), "a");
+    EXPECT_FALSE(PathExists(folder.Path("note.txt")));
 }
 
 TEST_F(FileTools, ARefusedPathWithAZeroByteIsNamedWhole)
