@@ -54,7 +54,8 @@ TframeBoard::TframeBoard(TComponent* AOwner, TKanbanData& AData) : TFrame(AOwner
     cbGroupBy.OnChange = chkShowDone.OnClick = chkShowCancelled.OnClick = [this] { ChangeSettings(); };
     lblSettingsProblem.SetWordWrap(true);
     lblSettingsProblem.SetShowAccelChar(false);
-    lblSettingsProblem.SetFontColor(HtmlColor(0xE5484D)); // reads well in either theme
+    ColourProblem();
+    FThemeChanged = ThemeChanged().Connect([this] { ColourProblem(); });
 
     Board.SetPopupMenu(&pmCard);
     Board.OnAfterDropItem = [this](const TCardDrop& ADrop) { Dropped(ADrop); };
@@ -67,6 +68,11 @@ TframeBoard::TframeBoard(TComponent* AOwner, TKanbanData& AData) : TFrame(AOwner
                                   .Margin(8, 6));
     SetLayout(Column({pnlBoardToolbar, Grow(Board)}).Margin(0).Spacing(0));
     LocalizeComponents(*this);
+}
+
+void TframeBoard::ColourProblem()
+{
+    lblSettingsProblem.SetFontColor(LegibleOn(HtmlColor(0xE5484D), clBtnFace));
 }
 
 void TframeBoard::ReloadAndRefresh()

@@ -34,9 +34,12 @@ private:
     /// A warning above the board; the last button answers Enter.
     TModalResult Ask(const std::string& AText, const std::vector<TMessageButton>& AButtons) const;
     void ShowMoveFailed(const std::string& AReason) const;
+    /// The problem's red, as far towards black or white as the theme's ground needs it to read.
+    void ColourProblem();
 
     TKanbanData& FData;
     bool FShowingSettings = false;
+    THook FThemeChanged;
 
     TPanel& pnlBoardToolbar = Make<TPanel>("pnlBoardToolbar");
     TComboBox& cbGroupBy = Make<TComboBox>("cbGroupBy");

@@ -103,7 +103,9 @@ TEST(Contrast, ColoursThatMeanSomethingAreMadeToReadInEitherTheme)
             for (const auto color : meaningful)
                 EXPECT_GE(ContrastRatio(LegibleOn(color, background), background), ReadableContrast)
                     << theme << " " << std::hex << color << " on " << background;
-        EXPECT_GE(ContrastRatio(clGrayText, clBtnFace), ReadableContrast) << theme;
+        // Grey text is often small, as a version or a copyright line, whose thin strokes draw paler than its colour.
+        EXPECT_GE(ContrastRatio(clGrayText, clWindow), TextColorContrast) << theme;
+        EXPECT_GE(ContrastRatio(clGrayText, clBtnFace), ReadableContrast + 1) << theme;
     }
     SetTheme(thLight);
     EXPECT_NEAR(ContrastRatio(clBlack, clWhite), 21, 0.01);

@@ -8,6 +8,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KanbanBoard.h"
+#include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/SyntheticInput.h"
 #include "workbench/testing/MainMenu.h"
@@ -178,6 +179,12 @@ TEST_F(KanbanBoardInGerman, ReportsUnreadableSettingsAndLeavesThem)
     EXPECT_EQ(person.Owner, Window().Handle());
     EXPECT_EQ(Example.Read(FileOf("_kanban")), "{");
     SaveScreenshot(Window(), "kanban-de");
+    for (const auto theme : {thDark, thLight}) {
+        SetTheme(theme);
+        EXPECT_GE(ContrastRatio(Named<TLabel>(Window(), "lblSettingsProblem").Font().Color, clBtnFace),
+                  ReadableContrast)
+            << "theme " << theme;
+    }
 }
 
 TEST_F(KanbanBoardInGerman, AsksInGermanWithTheRulesReasons)
