@@ -64,5 +64,7 @@ await until(async () => !(await request('tools/call', { name: 'debug_get_call_st
     'the breakpoint');
 // The debugger brings its call stack to the front when it halts; the to-dos share its dock.
 await call('drav_show', { project, id: added[0].id ?? added[0].item?.id });
+// The tool bar's buttons follow the halt once the workbench is idle, which no tool reports.
+await new Promise((resolve) => setTimeout(resolve, 1000));
 await call('ide_capture_window', { target: 'main', path: picture });
 await fetch(address, { method: 'DELETE', headers });
