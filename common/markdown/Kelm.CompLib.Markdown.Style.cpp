@@ -18,7 +18,8 @@ void SetColors(TMdStyleValues& AValues, bool AIsDark)
                                 {AValues.CodeBgColor, HtmlColor(0xF0F0F0), HtmlColor(0x333333)},
                                 {AValues.CodeTextColor, clMaroon, HtmlColor(0xFFCC99)},
                                 {AValues.BlockquoteBorderColor, clGray, HtmlColor(0x666666)},
-                                {AValues.BlockquoteTextColor, clGray, HtmlColor(0xAAAAAA)},
+                                // Quoted and smallest texts in a grey that reads on the light window as well.
+                                {AValues.BlockquoteTextColor, clGrayText, HtmlColor(0xAAAAAA)},
                                 {AValues.HRColor, clSilver, HtmlColor(0x555555)},
                                 {AValues.TableBorderColor, clSilver, HtmlColor(0x555555)},
                                 {AValues.TableHeaderBgColor, HtmlColor(0xF5F5F5), HtmlColor(0x444444)},
@@ -29,7 +30,7 @@ void SetColors(TMdStyleValues& AValues, bool AIsDark)
                                 {AValues.Headings[2].FontColor, clWindowText, HtmlColor(0xE0E0E0)},
                                 {AValues.Headings[3].FontColor, clWindowText, HtmlColor(0xD0D0D0)},
                                 {AValues.Headings[4].FontColor, clWindowText, clSilver},
-                                {AValues.Headings[5].FontColor, clGray, HtmlColor(0x999999)}};
+                                {AValues.Headings[5].FontColor, clGrayText, HtmlColor(0x999999)}};
     for (const auto& color : colors)
         color.Target = AIsDark ? color.Dark : color.Light;
 }

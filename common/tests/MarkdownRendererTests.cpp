@@ -248,6 +248,8 @@ TEST_F(MarkdownRenderer, DrawsEveryElementInBothThemesAndAtAnyWidth)
         SetTheme(dark ? thDark : thLight);
         Style.ApplyThemeDefaults(dark);
         Testing::SaveScreenshot(form, dark ? "markdown-dark" : "markdown-light");
+        for (const auto color : {Style->BlockquoteTextColor, Style->Headings[5].FontColor, Style->LinkColor})
+            EXPECT_GE(ContrastRatio(color, clWindow), ReadableContrast) << std::hex << color << (dark ? " dark" : "");
     }
 }
 
