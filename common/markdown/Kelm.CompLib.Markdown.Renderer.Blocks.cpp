@@ -64,7 +64,8 @@ void DrawCodeLine(const TWalk& AWalk, const TMdNode& ABlock, std::string_view AL
     for (const auto& token : TMdHighlighter::Tokenize(ALine, ABlock.Language)) {
         const auto* found = std::ranges::find(TokenLooks, token.Kind, &TTokenLook::Kind);
         const auto look = found != std::end(TokenLooks) ? *found : TTokenLook{token.Kind, plain, plain};
-        canvas.Font.Color = onDark ? look.OnDark : look.OnLight;
+        // The look's colour where it reads on the code's ground, which a style may have changed.
+        canvas.Font.Color = LegibleOn(onDark ? look.OnDark : look.OnLight, AWalk.Style.CodeBgColor, ReadableContrast);
         canvas.Font.Style = look.Style;
         canvas.TextOut(AOrigin.X, AOrigin.Y, token.Text);
         AOrigin.X += canvas.TextWidth(token.Text);
@@ -133,7 +134,7 @@ std::string PlainTextOf(const TMdNode& ANode)
 int PlaceFootnote(const TWalk& AWalk, const TMdNode& AFootnote, TSlot ASlot)
 {
     AWalk.Canvas.Font.Size = AWalk.SmallerSize(0.85);
-    AWalk.Canvas.Font.Color = clGray;
+    AWalk.Canvas.Font.Color = clGrayText;
     const auto text = "[" + AFootnote.FootnoteId + "] " + PlainTextOf(AFootnote);
     const auto rect = ASlot.Rect(AWalk.Canvas.MeasureText(text, ASlot.Width).Height);
     AWalk.NoteBlock(AFootnote, rect);

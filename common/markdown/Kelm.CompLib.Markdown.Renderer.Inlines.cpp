@@ -134,7 +134,7 @@ private:
         case ntFootnoteRef:
             return FlowFootnoteRef(ANode.FootnoteId);
         case ntInlineHTML:
-            FCanvas.Font.Color = clGray;
+            FCanvas.Font.Color = clGrayText;
             return FlowText(ANode.Text);
         default:
             return;
@@ -242,7 +242,7 @@ private:
     {
         const auto* picture = FWalk.ResolveImage ? FWalk.ResolveImage(AImage.URL) : nullptr;
         if (!picture || picture->Empty()) {
-            FCanvas.Font.Color = clGray;
+            FCanvas.Font.Color = clGrayText;
             FCanvas.Font.Style.Include(fsItalic);
             return FlowText("[image: " + AImage.Text + "]");
         }
