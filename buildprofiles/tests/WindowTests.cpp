@@ -19,6 +19,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/docking/DockSite.h"
+#include "workbench/shell/WorkbenchForm.h"
 #include "workbench/testing/BuildHold.h"
 #include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -80,6 +81,9 @@ protected:
     void Start(TLanguage ALanguage, TTheme ATheme)
     {
         Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
+        // A pane takes no more than a share of the main window, so the window leaves room for all the steps' columns.
+        auto& main = Ide->Window();
+        main.SetBounds(main.Left(), main.Top(), 2400, 900);
         Ide->Open(Example.Group());
     }
 
@@ -277,7 +281,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
     }
 }
 
-TEST_F(AnvilorWindow, OpensWideEnoughForTheStepsColumnsBeforeTheMessage)
+TEST_F(AnvilorWindow, OpensWideEnoughForTheStepsColumnsBeforeTheMessageInAWindowWithRoomForThem)
 {
     auto& steps = Named<TListView>(TwoStepWindow(TLanguage::lgEnglish, thLight), "lvSteps");
     Pump();

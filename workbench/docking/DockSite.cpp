@@ -127,6 +127,12 @@ QMainWindow* NewDockArea()
     return area;
 }
 
+/// A pane opens no wider, or higher, than this share of the area, whatever its form would like, so that the editors
+/// keep room enough to work in.
+constexpr double OpeningShare = 0.4;
+/// The panes give way to a narrow window before the editors go below this width.
+constexpr int CenterMinimumWidth = 360;
+
 } // namespace
 
 int DesignedWidth(const TControl& AControl)
@@ -158,7 +164,9 @@ QMainWindow& TDockSite::Area() const
 void TDockSite::SetCenter(TForm& AForm)
 {
     AdoptControl(this, AForm);
-    Area().setCentralWidget(&WidgetOf(AForm));
+    auto& center = WidgetOf(AForm);
+    center.setMinimumWidth(std::max(center.minimumWidth(), CenterMinimumWidth));
+    Area().setCentralWidget(&center);
     AForm.Show();
 }
 
@@ -287,8 +295,14 @@ void TDockSite::GiveDefaultSizes()
         const auto* neighbour = OpenNeighbour(pane);
         const auto sized = [&](const TPane& AOther) { return AOther.Dock == neighbour && AOther.HasSize; };
         if (std::ranges::none_of(FPanes, sized))
-            Area().resizeDocks({pane.Dock}, {pane.Opening}, Sides[pane.Side].Direction);
+            Area().resizeDocks({pane.Dock}, {OpeningExtentOf(pane)}, Sides[pane.Side].Direction);
     }
+}
+
+int TDockSite::OpeningExtentOf(const TPane& APane) const
+{
+    const int room = Sides[APane.Side].Direction == Qt::Horizontal ? Area().width() : Area().height();
+    return std::min(APane.Opening, static_cast<int>(room * OpeningShare));
 }
 
 bool TDockSite::Beside(const TPane& APane) const

@@ -32,7 +32,7 @@ public:
     /// The form in the middle, which cannot be moved or closed.
     void SetCenter(TForm& AForm);
     /// Adds a closed pane. ASide holds until the user moves it; it shares tabs with the panes already there. It first
-    /// opens at the side's usual extent, or at AExtent if that is larger.
+    /// opens at the side's usual extent, or at AExtent if that is larger, but takes no more than a share of the area.
     void Add(TForm& AForm, TDockSide ASide, int AExtent = 0);
     /// Opens the form's pane and brings it to the front; the focus stays where it is.
     void Reveal(TForm& AForm);
@@ -70,6 +70,7 @@ private:
     const TPane& PaneOf(const TForm& AForm) const;
     QDockWidget* OpenNeighbour(const TPane& APane) const;
     void GiveDefaultSizes();
+    int OpeningExtentOf(const TPane& APane) const;
     /// Whether it lies beside the editors rather than below them.
     bool Beside(const TPane& APane) const;
     int ExtentOf(const TPane& APane) const;

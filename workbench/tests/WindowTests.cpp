@@ -9,6 +9,7 @@
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Bridge.h"
 #include "workbench/configurations/IdeSettings.h"
+#include "workbench/docking/DockSite.h"
 #include "workbench/docking/DockTabs.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/EditView.h"
@@ -65,6 +66,26 @@ TEST_F(WorkbenchWindow, APaneThatASmallWindowSqueezedGrowsBackWithIt)
     ASSERT_LT(pane.Width(), width) << main.Width();
     main.SetBounds(main.Left(), main.Top(), 1240, 800);
     ASSERT_TRUE(PumpUntil([&] { return pane.Width() == width; })) << pane.Width();
+}
+
+TEST_F(WorkbenchWindow, APaneThatWouldLikeToBeWideOpensNoWiderThanAShareOfTheMainWindow)
+{
+    auto& main = *Application().MainForm();
+    for (const int width : {1240, 2400}) {
+        main.SetBounds(main.Left(), main.Top(), width, 800);
+        Pump();
+        TForm wide;
+        wide.SetName("WidePane" + std::to_string(width));
+        wide.SetWidth(1000);
+        Ide.Docks().Add(wide, dsRight, DesignedWidth(wide));
+        Ide.Docks().Reveal(wide);
+        Pump();
+        const auto& site = Ide.Docks();
+        EXPECT_LE(wide.Width(), site.Width() * 2 / 5) << width;
+        EXPECT_GE(wide.Width(), std::min(1000, site.Width() * 2 / 5) - 10) << width;
+        EXPECT_GE(Ide.Feature<TEditors>().Window().Width(), 360) << width;
+        Ide.Docks().Conceal(wide);
+    }
 }
 
 TEST_F(WorkbenchWindow, AFloatingPaneIsATopLevelWindowAboveTheMainOne)
