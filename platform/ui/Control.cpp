@@ -227,6 +227,14 @@ void TControl::SetMinSize(int AWidth, int AHeight)
         FPeer->Widget->setMinimumHeight(AHeight);
 }
 
+void TControl::SetMaxSize(int AWidth, int AHeight)
+{
+    if (AWidth > 0)
+        FPeer->Widget->setMaximumWidth(AWidth);
+    if (AHeight > 0)
+        FPeer->Widget->setMaximumHeight(AHeight);
+}
+
 void TControl::SetFixedSize(int AWidth, int AHeight)
 {
     if (AWidth > 0)

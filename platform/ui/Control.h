@@ -90,6 +90,7 @@ public:
     void SetHeight(int AValue);
     /// What layouts respect. 0 leaves that direction as it is.
     void SetMinSize(int AWidth, int AHeight);
+    void SetMaxSize(int AWidth, int AHeight);
     void SetFixedSize(int AWidth, int AHeight);
     /// For a parent without a layout.
     TAlign Align() const { return FAlign; }

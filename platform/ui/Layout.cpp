@@ -1,5 +1,6 @@
 #include "platform/ui/Layout.h"
 
+#include "platform/ui/qt/FlowLayout.h"
 #include "platform/ui/qt/Peer.h"
 
 #include <QBoxLayout>
@@ -75,9 +76,33 @@ QLayout* BuildGrid(const TLayoutItem& AGroup)
     return grid;
 }
 
+QLayout* BuildFlow(const TLayoutItem& AGroup)
+{
+    auto* flow = new TFlowLayout;
+    for (const auto& item : AGroup.Items) {
+        if (item.Control)
+            flow->AddWidget(WidgetOf(*item.Control), item.Weight > 0);
+        else if (item.Kind != TLayoutItem::lkSpace)
+            flow->AddLayout(*Build(item, 0), item.Weight > 0);
+    }
+    return flow;
+}
+
+QLayout* BuildLayout(const TLayoutItem& AGroup)
+{
+    switch (AGroup.Kind) {
+    case TLayoutItem::lkGrid:
+        return BuildGrid(AGroup);
+    case TLayoutItem::lkFlow:
+        return BuildFlow(AGroup);
+    default:
+        return BuildBox(AGroup);
+    }
+}
+
 QLayout* Build(const TLayoutItem& AGroup, int AMargin)
 {
-    auto* layout = AGroup.Kind == TLayoutItem::lkGrid ? BuildGrid(AGroup) : BuildBox(AGroup);
+    auto* layout = BuildLayout(AGroup);
     const int x = AGroup.MarginX.value_or(AMargin);
     const int y = AGroup.MarginY.value_or(AMargin);
     layout->setContentsMargins(x, y, x, y);
@@ -125,6 +150,11 @@ TLayoutItem Row(std::vector<TLayoutItem> AItems)
 TLayoutItem Column(std::vector<TLayoutItem> AItems)
 {
     return Group(TLayoutItem::lkColumn, std::move(AItems));
+}
+
+TLayoutItem Flow(std::vector<TLayoutItem> AItems)
+{
+    return Group(TLayoutItem::lkFlow, std::move(AItems));
 }
 
 TLayoutItem Grid(int AColumns, std::vector<TLayoutItem> AItems)

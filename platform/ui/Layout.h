@@ -16,7 +16,7 @@ class TControl;
 
 struct TLayoutItem
 {
-    enum TKind { lkControl, lkRow, lkColumn, lkGrid, lkSpace };
+    enum TKind { lkControl, lkRow, lkColumn, lkGrid, lkFlow, lkSpace };
     enum TPlace { lpFill, lpTop, lpLeft, lpCenter };
 
     TLayoutItem(TControl& AControl) : Kind(lkControl), Control(&AControl) {}
@@ -44,6 +44,10 @@ TLayoutItem Row(std::vector<TLayoutItem> AItems);
 TLayoutItem Column(std::vector<TLayoutItem> AItems);
 /// Filled row by row. Space() leaves a cell empty; Grow widens the item's column.
 TLayoutItem Grid(int AColumns, std::vector<TLayoutItem> AItems);
+/// Side by side while they fit, the rest on further rows, for what must fit a narrow place: it needs no more width than
+/// its widest item. Items keep the width they would like, and Grow lets one widen up to its maximum size; each gives
+/// way to a narrow row down to its minimum.
+TLayoutItem Flow(std::vector<TLayoutItem> AItems);
 
 TLayoutItem Grow(TLayoutItem AItem, int AWeight = 1);
 /// Over several columns of a grid.

@@ -32,7 +32,8 @@ struct TTileState
 TfrmSmartSetupWelcome::TfrmSmartSetupWelcome(TComponent* AOwner) : TFrame(AOwner)
 {
     SetName("frmSmartSetupWelcome");
-    SetMinSize(333, 180);
+    // Of its designed width it needs no more than its texts and buttons do, as a narrow welcome page leaves it.
+    SetMinSize(0, 180);
     SetColor(clWindow);
     SetFontName("Segoe UI");
     pnlAccent.SetFixedSize(6, 0);

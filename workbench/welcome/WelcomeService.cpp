@@ -9,15 +9,12 @@
 #include "workbench/editor/Editors.h"
 #include "workbench/shell/Commands.h"
 
-#include <algorithm>
-
 namespace Kelm::Workbench {
 
 namespace {
 
 constexpr TColor PageColor = clBtnFace;
 constexpr TSize TileSize{380, 300};
-constexpr int TileColumns = 2;
 constexpr int PageMargin = 28;
 constexpr int TileSpacing = 16;
 
@@ -31,7 +28,9 @@ public:
         FTitle.SetFontSize(12);
         FBox.SetBorder(true);
         FBox.SetColor(clWindow);
-        SetFixedSize(TileSize.Width, TileSize.Height);
+        // As wide as the page leaves it, down to what its contents need.
+        SetMaxSize(TileSize.Width, 0);
+        SetFixedSize(0, TileSize.Height);
         SetLayout(Column({Grow(FBox)}).Margin(0));
         Arrange();
     }
@@ -77,53 +76,29 @@ public:
             button.SetAction(AActions.Find(name));
             buttons.emplace_back(button);
         }
-        buttons.push_back(Stretch());
 
+        // A pane docked beside the page leaves it narrow: the buttons and tiles then wrap onto further rows.
         FScroller.SetColor(PageColor);
-        FScroller.SetLayout(Column({WorkbenchHeading(*this), Row(std::move(buttons)), AtLeft(FTiles), Stretch()})
+        FScroller.SetLayout(Column({WorkbenchHeading(*this), Flow(std::move(buttons)), FTiles, Stretch()})
                                 .Margin(PageMargin)
                                 .Spacing(20));
-        FScroller.OnResize = [this] { Reflow(); };
         SetLayout(Column({Grow(FScroller)}).Margin(0));
     }
 
-    void ShowTiles(std::vector<TControl*> ATiles)
+    void ShowTiles(const std::vector<TControl*>& ATiles)
     {
-        FTileControls.clear();
+        std::vector<TLayoutItem> tiles;
         for (auto* tile : ATiles)
-            FTileControls.emplace_back(tile);
-        FColumns = 0;
-        Reflow();
+            tiles.push_back(Grow(*tile));
+        FTiles.SetLayout(Flow(std::move(tiles)).Margin(0).Spacing(TileSpacing));
     }
     void RequestClose() override { Fire(OnCloseWanted); }
 
     TNotifyEvent OnCloseWanted;
 
 private:
-    /// Side by side while they fit, one below the other in a narrow page, as a pane docked beside it leaves it.
-    void Reflow()
-    {
-        int widest = 0;
-        for (const auto& tile : FTileControls)
-            if (tile)
-                widest = std::max(widest, tile->Width());
-        // The box's client is as wide as what it holds; its own width is the room on screen.
-        const int room = FScroller.Width() - 2 * PageMargin + TileSpacing;
-        const int columns = std::clamp(widest > 0 ? room / (widest + TileSpacing) : TileColumns, 1, TileColumns);
-        if (columns == FColumns)
-            return;
-        FColumns = columns;
-        std::vector<TLayoutItem> tiles;
-        for (const auto& tile : FTileControls)
-            if (tile)
-                tiles.emplace_back(*tile);
-        FTiles.SetLayout(Grid(columns, std::move(tiles)).Margin(0).Spacing(TileSpacing));
-    }
-
     TScrollBox& FScroller = Make<TScrollBox>("Scroller");
     TPanel& FTiles = Make<TPanel>("Tiles");
-    std::vector<TComponentRef<TControl>> FTileControls;
-    int FColumns = 0;
 };
 
 TWelcomeService::TWelcomeService(TWorkbench& AWorkbench) : FWorkbench(AWorkbench)
@@ -171,7 +146,7 @@ void TWelcomeService::ArrangeTiles()
                 tiles.push_back(view);
         });
     }
-    FPage->ShowTiles(std::move(tiles));
+    FPage->ShowTiles(tiles);
 }
 
 // Add-ons colour their tiles when they make them, so a new theme needs new tiles.

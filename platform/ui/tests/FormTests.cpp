@@ -395,6 +395,40 @@ TEST_F(Forms, AlignedControlsTakeTheirPlaceBeforeTheFormIsShown)
     expectPlaces(500);
 }
 
+TEST_F(Forms, AFlowWrapsWhatDoesNotFitOntoFurtherRowsAndNeedsNoMoreWidthThanItsWidestItem)
+{
+    TForm form;
+    auto& first = form.Make<TButton>({}, "First");
+    auto& second = form.Make<TButton>({}, "Second");
+    auto& tile = form.Make<TPanel>();
+    tile.SetMinSize(120, 50);
+    tile.SetMaxSize(300, 50);
+    form.SetLayout(Column({Flow({first, second, Grow(tile)}).Margin(0).Spacing(10), Stretch()}).Margin(0));
+    const auto places = [&](int AWidth) {
+        form.SetClientSize(AWidth, 400);
+        ShowAndWait(form);
+        Pump();
+        return std::tuple(first.BoundsRect(), second.BoundsRect(), tile.BoundsRect());
+    };
+
+    const auto [left, right, wide] = places(800);
+    EXPECT_EQ(left.Top, right.Top);
+    EXPECT_EQ(right.Left, left.Right + 10);
+    EXPECT_EQ(wide.Top, left.Top) << "all in one row";
+    EXPECT_EQ(wide.Width(), 300) << "a growing item takes up to its maximum";
+
+    const auto [above, below, narrow] = places(right.Right - 1);
+    EXPECT_EQ(below.Left, 0) << "the second button goes onto the next row";
+    EXPECT_EQ(below.Top, above.Bottom + 10);
+    EXPECT_EQ(narrow.Top, below.Bottom + 10);
+    EXPECT_EQ(narrow.Width(), right.Right - 1) << "as wide as the row lets it";
+
+    form.SetClientSize(10, 400);
+    Pump();
+    EXPECT_EQ(form.ClientWidth(), 120) << "the widest item's minimum";
+    EXPECT_EQ(tile.Width(), 120);
+}
+
 TEST_F(Forms, EveryPageTakesThePageAreaAlsoBehindTheFrontPageAndBeforeItIsShown)
 {
     TForm form;
