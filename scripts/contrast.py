@@ -19,7 +19,7 @@ most: anti-aliasing draws every glyph's edge and some thin strokes paler than th
 "thin" marks a place where hardly a pixel reaches that figure, whose colour may be stronger than any pixel shows.
 
 No ink, and left out unless --all is given: lines one or two pixels thin (frames, separators, grid lines), hollow
-frames, large surfaces, faint tinted areas (a selection, the current line), and the anti-aliased edge where a panel
+frames and the borders of buttons and fields around their shaded faces, large surfaces, faint tinted areas (a selection, the current line), and the anti-aliased edge where a panel
 meets the ground. Each place below 4.5 is listed with its figure: below 3 it is a miss whatever it shows, from 3 to 4.5
 it is one if it is text, for a person to tell on the picture. What is disabled, and a logo, need no contrast; the
 script cannot tell them.
@@ -235,17 +235,26 @@ def between_grounds(colours, around):
     return inside >= 0.9 * len(colours)
 
 
-def kind_of(pixels, bounds, value):
+def faint_within(pixels, colours, bounds, ground):
+    """Whether all that stands out of the shape lies on its outline: a control's border around its shaded face."""
+    x0, y0, w, h = bounds
+    within = [rgb for (x, y), rgb in zip(pixels, colours) if x0 < x < x0 + w - 1 and y0 < y < y0 + h - 1]
+    return not within or max(ratio(rgb, ground) for rgb in within) < FAINT_FILL
+
+
+def kind_of(pixels, colours, bounds, ground):
     """"ink" for what a person reads or recognises, "speck" for a piece too small to tell by itself, such as the dot
     of an i, and the kinds of shape that are no ink otherwise."""
     _, _, w, h = bounds
+    value = ratio(strongest(colours, ground), ground)
     if len(pixels) < MIN_INK_PIXELS or (w <= SPECK and h <= SPECK):
         return "speck"
     if min(w, h) <= 2 and max(w, h) >= 6:
         return "line"
     if len(pixels) > 1500:
         return "surface"
-    if max(w, h) >= 24 and min(w, h) >= 12 and len(pixels) < 0.15 * w * h:
+    hollow = len(pixels) < 0.15 * w * h
+    if max(w, h) >= 24 and min(w, h) >= 12 and (hollow or faint_within(pixels, colours, bounds, ground)):
         return "frame"
     inside = set(pixels)
     solid = sum((x - 1, y) in inside and (x + 1, y) in inside and (x, y - 1) in inside and (x, y + 1) in inside
@@ -312,7 +321,7 @@ def faint_places(path, everything=False):
         ground = around.most_common(1)[0][0]
         colours = [rows[y][x] for x, y in pixels]
         ink = strongest(colours, ground)
-        kind = "edge" if between_grounds(colours, around) else kind_of(pixels, bounds, ratio(ink, ground))
+        kind = "edge" if between_grounds(colours, around) else kind_of(pixels, colours, bounds, ground)
         if kind in ("ink", "speck"):
             inks.append((colours, around, bounds, kind == "speck", ink))
         elif everything and ratio(ink, ground) < READABLE:
