@@ -33,7 +33,7 @@ TBuildConfiguration::TBuildConfiguration(TProject& AProject, TNodeId AId)
 
 TConfigurationTree TBuildConfiguration::Tree() const
 {
-    return TConfigurationTree(FProject.Xml());
+    return FProject.Options().Tree();
 }
 
 std::string TBuildConfiguration::GetName() const

@@ -167,8 +167,11 @@ void TConfigurationTree::Remove(const TConfigurationInfo& AConfiguration, const 
         keys.push_back(TNodeId{AConfiguration.Key, platform}.Key());
     for (const auto& key : keys)
         for (const auto& group : Groups())
-            if (SameText(ValueGroupKey(group), key) || Defines(group, key))
+            if (SameText(ValueGroupKey(group), key) || Defines(group, key)) {
+                if (FMade)
+                    FMade->Forget(group);
                 group.Remove();
+            }
     for (const auto& item : FRoot.Descendants("BuildConfiguration"))
         if (SameText(Trim(item.Child("Key").Text()), AConfiguration.Key))
             item.Remove();
@@ -274,6 +277,7 @@ void TConfigurationTree::RemoveOwnValue(const TNodeId& ANode, std::string_view A
 {
     while (const auto element = LastNamed(OwnProperties(ANode), AProperty))
         element.Remove();
+    DropMadeGroups(ANode);
 }
 
 TXmlElement TConfigurationTree::DecidingElement(const TChain& AChain, std::string_view AProperty) const
@@ -320,10 +324,12 @@ void TConfigurationTree::WriteReadable(TXmlElement AElement, const TNodeId& ANod
     try {
         CheckReadable(AProperty, APlatforms);
     } catch (...) {
-        if (previous)
+        if (previous) {
             element.SetText(*previous);
-        else
+        } else {
             element.Remove();
+            DropMadeGroups(ANode);
+        }
         throw;
     }
 }
@@ -395,8 +401,20 @@ bool TConfigurationTree::Overrides(const std::string& AGroupKey, const TNodeId& 
     return isBase || IndexOfText(Lineage(owner), ANode.ConfigurationKey);
 }
 
-// The value that stands last in the file wins, so a new group goes before those that must override it.
 TXmlElement TConfigurationTree::EnsureValueGroup(const TNodeId& ANode) const
+{
+    if (!FMade)
+        return FindOrAddValueGroup(ANode);
+    const auto before = Groups();
+    const auto group = FindOrAddValueGroup(ANode);
+    for (const auto& made : Groups())
+        if (std::ranges::find(before, made) == before.end())
+            FMade->Add(made);
+    return group;
+}
+
+// The value that stands last in the file wins, so a new group goes before those that must override it.
+TXmlElement TConfigurationTree::FindOrAddValueGroup(const TNodeId& ANode) const
 {
     if (!FindByKey(ANode.ConfigurationKey))
         throw EInvalidOpException("The build configuration has been removed.");
@@ -415,6 +433,40 @@ TXmlElement TConfigurationTree::EnsureValueGroup(const TNodeId& ANode) const
                            : (groups.empty() ? LastDefiningGroup() : groups.back()).AddAfter("PropertyGroup");
     added.SetAttribute("Condition", KeyCondition(ANode.Key()));
     return added;
+}
+
+void TConfigurationTree::DropMadeGroups(const TNodeId& ANode) const
+{
+    if (!FMade)
+        return;
+    const auto key = ANode.Key();
+    bool holdsValues = false;
+    for (const auto& group : Groups()) {
+        if (!SameText(ValueGroupKey(group), key))
+            continue;
+        if (!group.Children().empty()) {
+            holdsValues = true;
+        } else if (FMade->Contains(group)) {
+            FMade->Forget(group);
+            group.Remove();
+        }
+    }
+    if (holdsValues)
+        return;
+    if (const auto defining = DefiningGroup(key); defining && FMade->Contains(defining) && !IsNamedOutside(key)) {
+        FMade->Forget(defining);
+        defining.Remove();
+    }
+}
+
+/// Whether a group other than the key's own tests the key in its condition or sets it: one that counts on the node.
+bool TConfigurationTree::IsNamedOutside(std::string_view AKey) const
+{
+    const auto reference = fmt::format("$({})", AKey);
+    return std::ranges::any_of(Groups(), [&](const TXmlElement& AGroup) {
+        return !Defines(AGroup, AKey) && !SameText(ValueGroupKey(AGroup), AKey) &&
+               (AGroup.Child(AKey) || ContainsText(CompactCondition(AGroup), reference));
+    });
 }
 
 } // namespace Kelm::Workbench

@@ -7,6 +7,8 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Xml.h"
 
+#include <algorithm>
+
 namespace Kelm::Workbench {
 
 inline constexpr char BaseKey[] = "Base";
@@ -30,10 +32,27 @@ struct TNodeId
 /// The nodes whose values make up those of the last one, the most general first.
 using TChain = std::vector<TNodeId>;
 
+/// The property groups that writes of values added since the file was read. Taking a node's last value out takes
+/// them with it, so that a write and its undo leave the file byte for byte as it was; a group the file came with
+/// stays, even when empty.
+class TMadeGroups
+{
+public:
+    void Add(const TXmlElement& AGroup) { FGroups.push_back(AGroup); }
+    bool Contains(const TXmlElement& AGroup) const { return std::ranges::find(FGroups, AGroup) != FGroups.end(); }
+    void Forget(const TXmlElement& AGroup) { std::erase(FGroups, AGroup); }
+    /// The tree was read anew, and its elements with it.
+    void Clear() { FGroups.clear(); }
+
+private:
+    std::vector<TXmlElement> FGroups;
+};
+
 class TConfigurationTree
 {
 public:
-    explicit TConfigurationTree(TXmlElement ARoot) : FRoot(ARoot) {}
+    /// Without AMade, groups that writes add stay when their values go.
+    explicit TConfigurationTree(TXmlElement ARoot, TMadeGroups* AMade = nullptr) : FRoot(ARoot), FMade(AMade) {}
 
     /// The base, which every project has, and then each configuration followed by those derived from it.
     std::vector<TConfigurationInfo> Configurations() const;
@@ -60,6 +79,7 @@ public:
     /// The element that holds the node's own value; empty when it has none.
     TXmlElement OwnElement(const TNodeId& ANode, std::string_view AProperty) const;
     void SetOwnValue(const TNodeId& ANode, std::string_view AProperty, std::string_view AValue) const;
+    /// Groups made for the node's values go with the last of them (`TMadeGroups`).
     void RemoveOwnValue(const TNodeId& ANode, std::string_view AProperty) const;
 
     /// The properties outside all nodes, which the base inherits.
@@ -85,12 +105,16 @@ private:
     TXmlElement FirstGroup() const;
     TXmlElement Define(const TNodeId& ANode) const;
     TXmlElement EnsureValueGroup(const TNodeId& ANode) const;
+    TXmlElement FindOrAddValueGroup(const TNodeId& ANode) const;
+    void DropMadeGroups(const TNodeId& ANode) const;
+    bool IsNamedOutside(std::string_view AKey) const;
     bool Overrides(const std::string& AGroupKey, const TNodeId& ANode) const;
     TXmlElement AddItem(const TConfigurationInfo& AConfiguration) const;
     TXmlElement Selection(std::string_view AName) const;
     void SetSelection(const std::string& AName, const std::string& AValue) const;
 
     TXmlElement FRoot;
+    TMadeGroups* FMade;
 };
 
 } // namespace Kelm::Workbench

@@ -39,11 +39,14 @@ void AddStandardConfigurations(const TXmlElement& ARoot)
     tree.SetOwnValue({release.Key}, "DCC_DebugInformation", "0");
 }
 
-TProjectOptions::TProjectOptions(TProject& AProject) : TProjectPart(AProject), FProject(AProject) {}
+TProjectOptions::TProjectOptions(TProject& AProject)
+    : TProjectPart(AProject), FProject(AProject),
+      FReloaded(AProject.OnReloaded.Connect([this] { FMadeGroups.Clear(); }))
+{}
 
 TConfigurationTree TProjectOptions::Tree() const
 {
-    return TConfigurationTree(FProject.Xml());
+    return TConfigurationTree(FProject.Xml(), &FMadeGroups);
 }
 
 TChain TProjectOptions::ActiveChain() const

@@ -1,6 +1,7 @@
 // A project's options and configurations, read from and written to its XML tree. Main thread only.
 #pragma once
 
+#include "platform/ui/core/Events.h"
 #include "workbench/configurations/BuildConfiguration.h"
 
 #include <map>
@@ -16,6 +17,8 @@ public:
     explicit TProjectOptions(TProject& AProject);
 
     TBuildConfiguration& Node(const TNodeId& AId) const;
+    /// The tree that the options write through: it knows which groups their writes added.
+    TConfigurationTree Tree() const;
 
     std::optional<std::string> GetOptionValue(const std::string& AName) const override;
     void SetOptionValue(const std::string& AName, const std::string& AValue) override;
@@ -33,12 +36,13 @@ public:
     void RemoveConfiguration(const std::string& AName) override;
 
 private:
-    TConfigurationTree Tree() const;
     TChain ActiveChain() const;
     TConfigurationInfo Require(const IOTABuildConfiguration& AConfiguration) const;
 
     TProject& FProject;
     mutable std::map<std::string, TBuildConfiguration, TTextLess> FNodes;
+    mutable TMadeGroups FMadeGroups;
+    THook FReloaded;
 };
 
 } // namespace Kelm::Workbench

@@ -109,6 +109,28 @@ TEST_F(Configurations, AddingAndRemovingOneLeavesTheFileAsItWasWithAllWeDoNotKno
     EXPECT_EQ(ReadBytes(Example.Project()), before);
 }
 
+TEST_F(Configurations, TakingAWriteBackTakesTheGroupsItMadeButKeepsThoseTheFileHad)
+{
+    EditProjectFile("<ItemGroup>",
+                    "<PropertyGroup Condition=\"'$(Cfg_1_Win64)'!=''\">\r\n    </PropertyGroup>\r\n    <ItemGroup>");
+    const auto before = ReadBytes(Example.Project());
+    // A new platform node gets a defining group and a value group; the base and Debug's Win64 node have theirs.
+    const std::pair<std::string, std::string> nodes[] = {{"Release", "Linux64"}, {"Base", ""}, {"Debug", "Win64"}};
+    for (const auto& [name, platform] : nodes)
+        Node(name, platform).SetValue("Trail", name + platform);
+    for (const auto& [name, platform] : nodes)
+        Node(name, platform).Remove("Trail");
+    ASSERT_TRUE(Project().Save(false, false));
+    EXPECT_EQ(ReadBytes(Example.Project()), before);
+
+    // A write that the project refuses leaves no group behind either.
+    Node("Base").SetValue("Trail", std::string(700'000, 't'));
+    EXPECT_THROW(Node("Release", "Linux64").SetValue("Trail", "$(Trail)$(Trail)"), EConvertError);
+    Node("Base").Remove("Trail");
+    ASSERT_TRUE(Project().Save(false, false));
+    EXPECT_EQ(ReadBytes(Example.Project()), before);
+}
+
 TEST_F(Configurations, BuildEventsAreCopiedResolvedForEachConfigurationAndPlatform)
 {
     Node("Base").SetValue("PostBuildEvent", "copy a b");

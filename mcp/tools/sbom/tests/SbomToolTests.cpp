@@ -16,14 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-size_t Occurrences(std::string_view AText, std::string_view APart)
-{
-    size_t count = 0;
-    for (auto at = AText.find(APart); at != AText.npos; at = AText.find(APart, at + 1))
-        ++count;
-    return count;
-}
-
 class SbomTools : public TMcpWorkbenchTest
 {
 protected:
@@ -221,10 +213,7 @@ TEST_F(SbomTools, ASaveThatFailsTakesTheSettingsAndTheMapOptionBack)
             HasSubstr("Saving the project file failed, so the settings were not changed: " + Example.SecondProject()));
     }
     Succeed("editor_save_all", TJson::Object());
-    // The platform nodes that the MAP option was written to stay, empty, as the IDE leaves them.
-    const auto after = ReadBytes(Example.SecondProject());
-    for (const auto* option : {"<DCC_MapFile>", "<DCC_AdditionalSwitches>", "<SBOM_Enabled>True", "Apache-2.0"})
-        EXPECT_EQ(Occurrences(after, option), Occurrences(before, option)) << option;
+    EXPECT_EQ(ReadBytes(Example.SecondProject()), before);
     const auto now = Succeed("sbom_get_config", TJson::Object({{"project", "InvoiceTests"}})).Json();
     EXPECT_FALSE(now["enabled"].AsBool());
     EXPECT_EQ(now["license"].AsString(), "MIT");

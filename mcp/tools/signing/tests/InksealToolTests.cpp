@@ -142,6 +142,7 @@ TEST_F(InksealTools, ConfigIsReadAndChangedThroughThePlugin)
 
 TEST_F(InksealTools, AChangeThatTheProjectCannotHoldLeavesItAsItWas)
 {
+    const auto before = ReadBytes(Example.Project());
     const auto refused = Fail("inkseal_set_config", TJson::Object({{"project", "Invoice"},
                                                                    {"enabled", true},
                                                                    {"description", "Signed"},
@@ -151,6 +152,8 @@ TEST_F(InksealTools, AChangeThatTheProjectCannotHoldLeavesItAsItWas)
     const auto config = Answer("inkseal_get_config", TJson::Object({{"project", "Invoice"}}));
     EXPECT_EQ(config["enabled"].ToString(), "false");
     EXPECT_EQ(config["description"].ToString(), "\"\"");
+    Answer("editor_save_all", TJson::Object());
+    EXPECT_EQ(ReadBytes(Example.Project()), before);
 }
 
 TEST_F(InksealTools, ACompiledReleaseIsSignedAndTheAnswerSaysSo)
