@@ -98,6 +98,11 @@ TEST_F(AnvilorBuild, AVersionThatADerivedConfigurationDropsIsAMismatchAndRolledB
     Node("Release").GetPlatformConfiguration("Win64")->SetValue("VerInfo_Build", "7");
     const auto chain = OptionsChain(setup.Get(), "Win64");
     const auto before = ReadOwnValue(*chain.back(), "VerInfo_Keys");
+    const auto savedBytes = [&] {
+        EXPECT_TRUE(Project().Save(false, true));
+        return ReadBytes(Project().GetFileName());
+    };
+    const auto saved = savedBytes();
 
     const auto result = ApplyChainVersion(chain, true, {2, 1, 0, 7}, {{"Comments", "c"}}, false);
     EXPECT_TRUE(result.Dropped);
@@ -107,6 +112,7 @@ TEST_F(AnvilorBuild, AVersionThatADerivedConfigurationDropsIsAMismatchAndRolledB
     EXPECT_EQ(result.Wanted, "2.1.0.7");
     EXPECT_TRUE(SameOwnValue(*chain.back(), before));
     EXPECT_FALSE(chain.back()->PropertyExists("VerInfo_MajorVer"));
+    EXPECT_EQ(savedBytes(), saved);
 
     TBuildProject project(&Project());
     try {
@@ -117,6 +123,7 @@ TEST_F(AnvilorBuild, AVersionThatADerivedConfigurationDropsIsAMismatchAndRolledB
                                             "2.1.0.7 does not take effect there, the build would use 2.1.0.0."));
         EXPECT_THAT(error.what(), HasSubstr("The project options are unchanged."));
     }
+    EXPECT_EQ(savedBytes(), saved);
 
     const auto kept = ApplyChainVersion(OptionsChain(&Node("Release"), "Win64"), true, {2, 1, 0, 9}, {}, false);
     EXPECT_EQ(kept.Mismatch, "");
