@@ -240,15 +240,16 @@ std::string AdjustLineBreaks(std::string_view AText, std::string_view ALineBreak
 {
     std::string result;
     result.reserve(AText.size());
-    char previous = 0;
-    for (char current : AText) {
-        if (current != '\r' && current != '\n')
-            result += current;
-        else if (current == '\r' || previous != '\r')
-            result += ALineBreak;
-        previous = current;
+    // Whole lines are copied at once: a character-wise copy showed in the profile of a large validation report.
+    for (std::size_t start = 0;;) {
+        const auto lineBreak = AText.find_first_of("\r\n", start);
+        result.append(AText.substr(start, lineBreak - start));
+        if (lineBreak == std::string_view::npos)
+            return result;
+        result += ALineBreak;
+        const bool crLf = AText[lineBreak] == '\r' && AText.substr(lineBreak + 1).starts_with('\n');
+        start = lineBreak + (crLf ? 2 : 1);
     }
-    return result;
 }
 
 std::optional<int64_t> TryStrToInt64(std::string_view AText)

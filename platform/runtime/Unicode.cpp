@@ -227,6 +227,13 @@ std::u16string ToUtf16(std::string_view AText)
     std::u16string result;
     result.reserve(AText.size());
     for (size_t offset = 0; offset < AText.size();) {
+        // Runs of ASCII, most of any JSON we hand over, are widened without decoding.
+        const auto asciiEnd =
+            std::find_if(AText.begin() + offset, AText.end(), [](char AByte) { return AByte & 0x80; });
+        result.append(AText.begin() + offset, asciiEnd);
+        offset = asciiEnd - AText.begin();
+        if (offset == AText.size())
+            break;
         const char32_t codePoint = NextCodePoint(AText, offset);
         if (UnitsOf(codePoint) == 1) {
             result += static_cast<char16_t>(codePoint);
@@ -243,6 +250,12 @@ std::string ToUtf8(std::u16string_view AText)
     std::string result;
     result.reserve(AText.size());
     for (size_t i = 0; i < AText.size(); ++i) {
+        const auto asciiEnd =
+            std::find_if(AText.begin() + i, AText.end(), [](char16_t AUnit) { return AUnit >= 0x80; });
+        result.append(AText.begin() + i, asciiEnd);
+        i = asciiEnd - AText.begin();
+        if (i == AText.size())
+            break;
         char32_t codePoint = AText[i];
         if (IsHighSurrogate(codePoint) && i + 1 < AText.size() && IsLowSurrogate(AText[i + 1]))
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (AText[++i] - 0xDC00);

@@ -60,6 +60,8 @@ TEST(Text, SplitsLinesAndLists)
     EXPECT_THAT(Split("", ';'), ElementsAre());
     EXPECT_THAT(SplitTrimmed(" a ;; b,\t", ";,"), ElementsAre("a", "b"));
     EXPECT_EQ(AdjustLineBreaks("a\r\r\n\nb", "|"), "a|||b");
+    EXPECT_EQ(AdjustLineBreaks("\n\ra\r", "|"), "||a|") << "breaks at both ends, a CR alone at the end";
+    EXPECT_EQ(AdjustLineBreaks("", "|"), "");
 }
 
 TEST(Text, PlacesAnOffsetByLineAndUtf16Column)
@@ -101,6 +103,8 @@ TEST(Unicode, CountsAndCutsInUtf16Units)
     EXPECT_EQ(Utf16Left(text, 3), "aä") << "a pair is never split";
     EXPECT_EQ(ToUtf16(text), u"aä😀\uFFFDz");
     EXPECT_EQ(ToUtf8(u"ä€😀\xD800!"), "ä€😀\uFFFD!");
+    EXPECT_EQ(ToUtf16("ab\xC3"), u"ab\uFFFD") << "a sequence cut off after a run of ASCII";
+    EXPECT_EQ(ToUtf8(u"ab\xDC00"), "ab\uFFFD");
     EXPECT_LT(CompareOrdinal("😀", "\uFF21"), 0);
 }
 
