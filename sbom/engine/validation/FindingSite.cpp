@@ -6,20 +6,39 @@ namespace Kelm::Sbom {
 
 TFindingSite TFindingSite::At(std::string ALocation) const
 {
-    TFindingSite site(*FResult, FReference);
-    site.FLabel = FLabel;
-    site.FLocation = std::move(ALocation);
+    auto site = *this;
+    site.FBase = std::make_shared<const std::string>(std::move(ALocation));
+    site.FStep.reset();
+    return site;
+}
+
+TFindingSite TFindingSite::Step(TStep AStep) const
+{
+    auto site = *this;
+    if (FStep)
+        site.FBase = std::make_shared<const std::string>(Location());
+    site.FStep = AStep;
     return site;
 }
 
 TFindingSite TFindingSite::Member(std::string_view AName) const
 {
-    return At(fmt::format("{}.{}", FLocation, AName));
+    return Step({AName, std::nullopt});
 }
 
 TFindingSite TFindingSite::Item(std::string_view AArrayName, std::size_t AIndex) const
 {
-    return At(fmt::format("{}.{}[{}]", FLocation, AArrayName, AIndex));
+    return Step({AArrayName, AIndex});
+}
+
+std::string TFindingSite::Location() const
+{
+    const std::string_view base = FBase ? std::string_view(*FBase) : "$";
+    if (!FStep)
+        return std::string(base);
+    if (!FStep->Index)
+        return fmt::format("{}.{}", base, FStep->Name);
+    return fmt::format("{}.{}[{}]", base, FStep->Name, *FStep->Index);
 }
 
 TFindingSite TFindingSite::Labelled(std::string_view ALabel) const
@@ -59,7 +78,7 @@ void TFindingSite::Add(TSBOMFindingSeverity ASeverity, std::string_view ARule, s
     FResult->Add({.Severity = ASeverity,
                   .RuleId = std::string(ARule),
                   .BomRef = std::string(FLabel),
-                  .Location = FLocation,
+                  .Location = Location(),
                   .Field = std::string(AField),
                   .Message = std::move(AMessage),
                   .Reference = std::string(FReference),

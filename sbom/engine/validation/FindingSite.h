@@ -3,9 +3,13 @@
 
 #include "sbom/engine/validation/KelmSBom.Validation.Result.h"
 
+#include <memory>
+#include <optional>
+
 namespace Kelm::Sbom {
 
-// It keeps views of the label and the reference, which must outlive it.
+// It keeps views of the label, the reference and the names of members and arrays, which must outlive it. The location
+// is written out only for a finding, since most sites report none.
 class TFindingSite
 {
 public:
@@ -26,14 +30,26 @@ public:
                  std::string_view ASuggestion = {}) const;
     void Info(std::string_view ARule, std::string_view AField, std::string AMessage) const;
 
+    // Such as "$.components[3].hashes[0]".
+    std::string Location() const;
+
 private:
+    // A member, or an element of an array member, of the site's base.
+    struct TStep
+    {
+        std::string_view Name;
+        std::optional<std::size_t> Index;
+    };
+
+    TFindingSite Step(TStep AStep) const;
     void Add(TSBOMFindingSeverity ASeverity, std::string_view ARule, std::string_view AField, std::string AMessage,
              std::string_view ASuggestion) const;
 
     TSBOMValidationResult* FResult;
     std::string_view FReference;
     std::string_view FLabel;
-    std::string FLocation = "$";
+    std::shared_ptr<const std::string> FBase; // shared by the sites below it; none for the document's root "$"
+    std::optional<TStep> FStep;
 };
 
 } // namespace Kelm::Sbom
