@@ -45,7 +45,11 @@ std::string English(std::string_view ADefault)
 std::string TextOf(std::span<const TWording> AWordings, std::string_view AText)
 {
     for (const auto& wording : AWordings)
-        if (const auto values = ReadFormatted(wording.English, AText)) {
+        if (auto values = ReadFormatted(wording.English, AText)) {
+            // A value may be a line of its own that a wrapping line quotes, as a reason behind a prefix is.
+            for (auto& value : *values)
+                if (value.size() < AText.size())
+                    value = TextOf(AWordings, value);
             const std::vector<TFormatArg> arguments(values->begin(), values->end());
             return FormatList(Text(wording.Key, wording.English), arguments, Numbers());
         }
