@@ -1,7 +1,9 @@
 #include "sbom/plugin/SBOM.EngineLog.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -12,15 +14,18 @@ std::int32_t ClampLogLevel(std::int32_t ALevel)
 
 void ForwardEngineLog(std::int32_t ALevel, std::string_view AText)
 {
+    // The engine, also the part of it that the plug-in links, writes English; the plug-in's own lines are in the
+    // windows' language already and follow none of the engine's wordings.
+    const auto shown = Loc::TextOf(LogLines::All, AText);
     switch (ClampLogLevel(ALevel)) {
     case llWarning:
-        PluginLogWarning(AText);
+        PluginLogWarning(shown);
         break;
     case llError:
-        PluginLogError(AText);
+        PluginLogError(shown);
         break;
     default:
-        PluginLogInfo(AText);
+        PluginLogInfo(shown);
     }
 }
 

@@ -1,4 +1,5 @@
-// The plug-in's copy of the SBOM log, and how its lines reach the host's log under the source "SBOM". Main thread.
+// The plug-in's copy of the SBOM log, and how its lines reach the host's log under the source "SBOM", in the windows'
+// language. Main thread.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "platform/os/OsError.h"
 #include "platform/runtime/Encoding.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <fmt/core.h>
 
@@ -31,8 +32,7 @@ void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)
             const int code = error.ErrorCode;
             if (attempt == MaxReplaceAttempts || (code != ErrorAccessDenied && code != ErrorSharingViolation))
                 RaiseWriteError("replace", APath, code);
-            LOG.Log(fmt::format("Cannot replace {} yet (Win32 error {}) - attempt {} of {}, retrying", APath, code,
-                                attempt, MaxReplaceAttempts));
+            LOG.Log(Format(LogLines::CannotReplaceYetWin32Error.English, APath, code, attempt, MaxReplaceAttempts));
         }
         std::this_thread::sleep_for(RetryStep * attempt);
     }
@@ -56,7 +56,7 @@ std::string ReadTextFile(std::string_view APath)
 {
     const auto bytes = ReadFileBytes(APath);
     if (DetectTextForm(bytes).Encoding == encAnsi)
-        LOG.Log(fmt::format("Not valid UTF-8, read in the ANSI code page: {}", APath), llWarning);
+        LOG.Log(Format(LogLines::NotValidUTF8Read.English, APath), llWarning);
     return DecodeAnyText(bytes);
 }
 

@@ -3,8 +3,7 @@
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/JsonPath.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 
@@ -91,10 +90,12 @@ TStripResult StripUrl(std::string_view AUrl, bool AKeepQuery)
     return result;
 }
 
-std::string TStrippedUrl::AsLogText() const
+std::string TStrippedUrl::AsLogText(std::string_view APrefix) const
 {
-    const auto* what = !Removed.UserInfo ? "query" : Removed.Query ? "user info and query" : "user info";
-    return fmt::format("{} removed from the URL at {}", what, Path);
+    const auto& line = !Removed.UserInfo ? LogLines::UrlQueryRemoved
+                       : Removed.Query   ? LogLines::UrlUserInfoAndQueryRemoved
+                                         : LogLines::UrlUserInfoRemoved;
+    return Format(line.English, APrefix, Path);
 }
 
 std::vector<TStrippedUrl> StripJsonUrls(TJson& AValue, std::string_view ARootPath)
@@ -107,7 +108,7 @@ std::vector<TStrippedUrl> StripJsonUrls(TJson& AValue, std::string_view ARootPat
 void StripAndLogUrls(TJson& ADocument, const std::string& ALogPrefix)
 {
     for (const auto& place : StripJsonUrls(ADocument))
-        LOG.Log(ALogPrefix + place.AsLogText());
+        LOG.Log(place.AsLogText(ALogPrefix));
 }
 
 } // namespace Kelm::Sbom

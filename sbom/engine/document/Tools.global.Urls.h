@@ -31,7 +31,8 @@ struct TStrippedUrl
     std::string Path; // a JSON path, or the caller's description of the place
     TUrlStripParts Removed;
 
-    std::string AsLogText() const;
+    /// "<APrefix>query removed from the URL at <Path>" and the like.
+    std::string AsLogText(std::string_view APrefix = {}) const;
 };
 
 // Strips every "url" member and lists the changes in document order. Advisories and everything below

@@ -8,8 +8,7 @@
 #include "sbom/engine/environment/SbomConfig.Defaults.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -65,11 +64,11 @@ void TConfig::Load()
     try {
         auto loaded = LoadJsonObject(FFilePath);
         if (!loaded)
-            return LOG.Log("[Config] config.json is not a JSON object: " + FFilePath, llWarning);
+            return LOG.Log(Format(LogLines::ConfigConfigJsonIsNot.English, FFilePath), llWarning);
         FCfgJson = std::move(*loaded);
         FBackupPending = false;
     } catch (const Exception& error) {
-        LOG.Log(fmt::format("[Config] Error loading config.json: {} - defaults are used", error.what()), llWarning);
+        LOG.Log(Format(LogLines::ConfigErrorLoadingConfigJson.English, error.what()), llWarning);
     }
 }
 
@@ -79,14 +78,10 @@ bool TConfig::TryBackUp() const
     try {
         CopyFile(FFilePath, backup);
     } catch (const EOSError& error) {
-        LOG.Log(
-            fmt::format(
-                "[Config] config.json is unreadable and cannot be backed up ({}) - it is not overwritten, defaults are used",
-                error.what()),
-            llWarning);
+        LOG.Log(Format(LogLines::ConfigConfigJsonIsUnreadable.English, error.what()), llWarning);
         return false;
     }
-    LOG.Log(fmt::format("[Config] config.json was unreadable - kept as {}, defaults are used", backup), llWarning);
+    LOG.Log(Format(LogLines::ConfigConfigJsonWasUnreadable.English, backup), llWarning);
     return true;
 }
 
@@ -108,9 +103,7 @@ bool TConfig::TrySaveConfig(std::string* AError)
             reason = "the unreadable config.json could not be backed up and is not overwritten";
     } catch (const Exception& error) {
         reason = error.what();
-        LOG.Log(fmt::format("[Config] Settings NOT saved to {}: {} - they apply only until the process ends.",
-                            FFilePath, reason),
-                llError);
+        LOG.Log(Format(LogLines::ConfigSettingsNOTSavedTo.English, FFilePath, reason), llError);
     }
     if (AError)
         *AError = reason;

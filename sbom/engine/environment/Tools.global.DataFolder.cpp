@@ -6,8 +6,7 @@
 #include "platform/os/OsError.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,7 +37,7 @@ bool HaveSameBytes(const std::string& AFirst, const std::string& ASecond)
 
 void LogSuperseded(const std::string& ALegacy, const std::string& ATarget)
 {
-    LOG.Log(fmt::format("SBOM data: {} is no longer read - {} applies.", ALegacy, ATarget));
+    LOG.Log(Format(LogLines::SBOMDataIsNoLonger.English, ALegacy, ATarget));
 }
 
 bool TryCopy(const std::string& ALegacy, const std::string& ATarget)
@@ -48,8 +47,7 @@ bool TryCopy(const std::string& ALegacy, const std::string& ATarget)
         CopyFile(ALegacy, ATarget);
         return true;
     } catch (const EOSError& error) {
-        LOG.Log(fmt::format("SBOM data: {} could not be taken over into {}: {}", ALegacy, ATarget, error.what()),
-                llError);
+        LOG.Log(Format(LogLines::SBOMDataCouldNotBe.English, ALegacy, ATarget, error.what()), llError);
         return false;
     }
 }
@@ -65,7 +63,7 @@ int TakeOverFile(const std::string& ALegacy, const std::string& ATarget)
     }
     if (!TryCopy(ALegacy, ATarget))
         return 0;
-    LOG.Log(fmt::format("SBOM data: {} taken over into {}.", ALegacy, ATarget));
+    LOG.Log(Format(LogLines::SBOMDataTakenOverInto.English, ALegacy, ATarget));
     return 1;
 }
 
@@ -85,7 +83,7 @@ int TakeOverFolder(const std::string& ALegacy, const std::string& ATarget)
     int copied = 0;
     for (const auto& file : files)
         copied += TryCopy(file, targetOf(file)) ? 1 : 0;
-    LOG.Log(fmt::format("SBOM data: {} of {} files of {} taken over into {}.", copied, files.size(), ALegacy, ATarget));
+    LOG.Log(Format(LogLines::SBOMDataOfFilesOf.English, copied, files.size(), ALegacy, ATarget));
     return copied;
 }
 
@@ -115,12 +113,12 @@ std::string GetDataDir()
 {
     if (!Folders.DataDir.empty()) {
         if (std::exchange(Folders.AnnouncedDataDir, Folders.DataDir) != Folders.DataDir)
-            LOG.Log("SBOM data folder: " + Folders.DataDir + " (set for this run)");
+            LOG.Log(Format(LogLines::SBOMDataFolderSetForThisRun.English, Folders.DataDir));
         return Folders.DataDir;
     }
     auto folder = CombinePath(GetCommonAppDataDir(), VendorFolder, SbomFolder);
     if (!std::exchange(Folders.DefaultAnnounced, true)) {
-        LOG.Log("SBOM data folder: " + folder);
+        LOG.Log(Format(LogLines::SBOMDataFolder.English, folder));
         MigrateLegacyData(folder, AppDataFolder());
     }
     return folder;

@@ -6,6 +6,7 @@
 #include "platform/pascal/InstallationFolders.h"
 #include "platform/runtime/Text.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <fmt/core.h>
 
@@ -40,8 +41,8 @@ std::optional<TFoundRoot> RootFromEnvironment()
     if (folder.empty())
         return std::nullopt;
     if (const auto found = LocateDirectory(folder))
-        return TFoundRoot{*found, "environment variable BDS"};
-    LOG.Log("BDS root from the environment variable BDS does not exist: " + folder);
+        return TFoundRoot{*found, std::string(LogLines::BdsFromEnvironment.English)};
+    LOG.Log(Format(LogLines::BDSRootFromTheEnvironment.English, folder));
     return std::nullopt;
 }
 
@@ -60,7 +61,7 @@ std::optional<TFoundRoot> RootFromRegistry(const THive& AHive)
         const auto folder = ExcludeTrailingPathDelimiter(*value);
         if (const auto found = folder.empty() ? std::nullopt : LocateDirectory(folder))
             return TFoundRoot{*found, fmt::format("{}\\{}", AHive.Name, key)};
-        LOG.Log(fmt::format("BDS root {} (RootDir in {}) does not exist", folder, key));
+        LOG.Log(Format(LogLines::BDSRootRootDirInDoes.English, folder, key));
     }
     return std::nullopt;
 }
@@ -72,12 +73,10 @@ std::string FindRoot()
         if (!root)
             root = RootFromRegistry(hive);
     if (!root) {
-        LOG.Log(
-            R"(BDS root not found (no usable BDS environment variable, no RootDir under HKCU or HKLM\Software\Embarcadero\BDS))",
-            llWarning);
+        LOG.Log(LogLines::BDSRootNotFound.English, llWarning);
         return {};
     }
-    LOG.Log(fmt::format("BDS root: {} ({})", root->Folder, root->Source));
+    LOG.Log(Format(LogLines::BDSRoot.English, root->Folder, root->Source));
     return root->Folder;
 }
 

@@ -5,8 +5,7 @@
 #include "platform/runtime/Text.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -16,7 +15,7 @@ std::string RunProcess(const TProcessOptions& AProcess, std::chrono::millisecond
     try {
         result = RunAndCapture(AProcess, {.Timeout = ATimeout});
     } catch (const EOSError& error) {
-        LOG.Log(fmt::format("Cannot start {} (Win32 error {})", AProcess.Program, error.ErrorCode), llError);
+        LOG.Log(Format(LogLines::CannotStartWin32Error.English, AProcess.Program, error.ErrorCode), llError);
         return {};
     }
     if (result.Succeeded())
@@ -24,9 +23,9 @@ std::string RunProcess(const TProcessOptions& AProcess, std::chrono::millisecond
 
     const auto command = AProcess.Program + " " + JoinCommandLine(AProcess.Arguments);
     if (result.End == TProcessEnd::peTimedOut)
-        LOG.Log(fmt::format("{} did not finish within {} ms and was terminated", command, ATimeout.count()), llWarning);
+        LOG.Log(Format(LogLines::DidNotFinishWithinMs.English, command, ATimeout.count()), llWarning);
     else if (const auto text = Trim(DecodeBytesText(result.Output + result.Errors)); !text.empty())
-        LOG.Log(fmt::format("{} ended with exit code {}: {}", command, result.ExitCode, text), llWarning);
+        LOG.Log(Format(LogLines::EndedWithExitCode.English, command, result.ExitCode, text), llWarning);
     return {};
 }
 

@@ -8,8 +8,7 @@
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/document/Tools.global.Purls.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -20,10 +19,10 @@ std::optional<TJson> TryLoad(const std::string& APath)
     try {
         auto root = LoadJsonObject(APath);
         if (!root)
-            LOG.Log("[VirtualSBOM] not a JSON object: " + APath, llWarning);
+            LOG.Log(Format(LogLines::VirtualSBOMNotAJSONObject.English, APath), llWarning);
         return root;
     } catch (const Exception& error) {
-        LOG.Log(fmt::format("[VirtualSBOM] cannot read {}: {}", APath, error.what()), llWarning);
+        LOG.Log(Format(LogLines::VirtualSBOMCannotRead.English, APath, error.what()), llWarning);
         return std::nullopt;
     }
 }
@@ -49,7 +48,7 @@ TVirtualSBOMIndex::TVirtualSBOMIndex(std::string_view AFolder)
             if (entry.IsFile && HasExtension(entry.Name, SbomExtension))
                 AddFile(entry.Path);
     } catch (const EOSError& error) {
-        LOG.Log(fmt::format("[VirtualSBOM] cannot list {}: {}", AFolder, error.what()), llWarning);
+        LOG.Log(Format(LogLines::VirtualSBOMCannotList.English, AFolder, error.what()), llWarning);
     }
 }
 

@@ -5,11 +5,10 @@
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/exports/ExportFrame.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/report/Tools.SBOMReport.h"
 #include "sbom/engine/spdx/Tools.SpdxExport.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
-
-#include <fmt/core.h>
 
 using namespace Kelm;
 using namespace Kelm::Sbom;
@@ -45,23 +44,21 @@ std::int32_t ValidateInto(const std::string& AFile, const std::string& AProfile,
         return erInvalidArguments;
     const auto file = LocateFile(AFile);
     if (!file)
-        return Refuse(erFileNotFound, "SBOM_ValidateFile: file not found: " + AFile);
+        return Refuse(erFileNotFound, Format(LogLines::SBOMValidateFileFileNotFound.English, AFile));
     const auto profile = TryParseProfile(AProfile);
     if (!profile)
-        return Refuse(erInvalidArguments, "SBOM_ValidateFile: unknown profile \"" + AProfile + '"');
+        return Refuse(erInvalidArguments, Format(LogLines::ValidateUnknownProfile.English, AProfile));
 
     const auto [result, unreadable] = Validate(*file, *profile);
     const auto copy = CopyToCallerBuffer(FormatJson(result.ToJson()), ABuffer, ACapacity);
     if (ANeeded)
         *ANeeded = copy.Length;
     if (!copy.IsComplete)
-        LOG.Log(fmt::format("SBOM_ValidateFile: result truncated - needs {} chars, buffer holds {}", copy.Length + 1,
-                            ACapacity),
-                llWarning);
+        LOG.Log(Format(LogLines::SBOMValidateFileResultTruncatedNeeds.English, copy.Length + 1, ACapacity), llWarning);
     if (unreadable.empty())
-        LOG.Log(fmt::format("SBOM_ValidateFile: {} -> {}", ExtractFileName(*file), result.Summary()));
+        LOG.Log(Format(LogLines::SBOMValidateFile.English, ExtractFileName(*file), result.Summary()));
     else
-        LOG.Log("SBOM_ValidateFile: " + unreadable, llError);
+        LOG.Log(Format(LogLines::SBOMValidateFile2.English, unreadable), llError);
     return result.CountOf(fsError);
 }
 
@@ -76,7 +73,7 @@ std::int32_t SBOM_ValidateFileEx(const char16_t* AFile, const char16_t* AProfile
         try {
             return ValidateInto(Trim(ToUtf8(AFile)), ToUtf8(AProfile), ABuffer, ACapacity, ANeeded);
         } catch (const std::exception& error) {
-            return Refuse(erEngineError, std::string(ValidationFailed) + error.what());
+            return Refuse(erEngineError, Format(LogLines::ValidationFailed.English, error.what()));
         }
     });
 }
@@ -96,7 +93,7 @@ std::int32_t SBOM_GenerateReport(const char16_t* ASbomFile, const char16_t* AOut
         if (given.empty())
             return erInvalidArguments;
         if (!IsKnownProfile(profile))
-            return Refuse(erInvalidArguments, "SBOM_GenerateReport: unknown profile \"" + profile + '"');
+            return Refuse(erInvalidArguments, Format(LogLines::ReportUnknownProfile.English, profile));
         const auto sbomFile = LocateFile(given);
         if (!sbomFile)
             return erFileNotFound;

@@ -5,9 +5,8 @@
 #include "sbom/engine/exports/ExportFrame.h"
 #include "sbom/engine/generation/Project.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/report/Tools.SBOMReport.h"
-
-#include <fmt/core.h>
 
 using namespace Kelm;
 using namespace Kelm::Sbom;
@@ -44,15 +43,14 @@ std::string PlatformOrDefault(const std::string& APlatform, const TProjectContex
     if (!APlatform.empty())
         return APlatform;
     const auto platform = TPathResolver::GetDefaultPlatform(AProject);
-    LOG.Log(Prefix + "no platform given - using the project's default platform " + platform);
+    LOG.Log(Format(LogLines::NoPlatformGiven.English, Prefix, platform));
     return platform;
 }
 
 void HandOutPath(const std::string& APath, char16_t* ABuffer, std::int32_t ACapacity)
 {
     if (const auto copy = CopyToCallerBuffer(APath, ABuffer, ACapacity); !copy.IsComplete)
-        LOG.Log(fmt::format("{}output path truncated - needs {} chars, buffer holds {}: {}", Prefix, copy.Length + 1,
-                            ACapacity, APath),
+        LOG.Log(Format(LogLines::OutputPathTruncatedNeedsChars.English, Prefix, copy.Length + 1, ACapacity, APath),
                 llWarning);
 }
 
@@ -62,9 +60,7 @@ void HandOutGaps(const TGenerationGaps& AGaps, char16_t* ABuffer, std::int32_t A
     if (ANeeded)
         *ANeeded = copy.Length;
     if (!copy.IsComplete)
-        LOG.Log(
-            fmt::format("{}gap list truncated - needs {} chars, buffer holds {}", Prefix, copy.Length + 1, ACapacity),
-            llWarning);
+        LOG.Log(Format(LogLines::GapListTruncatedNeedsChars.English, Prefix, copy.Length + 1, ACapacity), llWarning);
 }
 
 } // namespace
@@ -82,12 +78,9 @@ std::int32_t SBOM_GenerateFromProject(const char16_t* AProjectFile, const char16
             return erInvalidArguments;
         const auto file = LocateFile(given);
         if (!file)
-            return Refuse(erFileNotFound, Prefix + "Project file not found: " + given);
+            return Refuse(erFileNotFound, Format(LogLines::ProjectFileNotFound.English, Prefix, given));
         if (IsCppProject(*file))
-            return Refuse(erProjectTypeUnsupported, Prefix +
-                                                        "C++Builder projects (.cbproj) are not supported yet - "
-                                                        "classification and packages for C++ are pending: " +
-                                                        *file);
+            return Refuse(erProjectTypeUnsupported, Format(LogLines::CppProjectUnsupported.English, Prefix, *file));
 
         const TProjectContext project(ExpandFileNameCase(*file));
         const auto platform = PlatformOrDefault(ToUtf8(APlatform), project);
@@ -99,9 +92,7 @@ std::int32_t SBOM_GenerateFromProject(const char16_t* AProjectFile, const char16
         if (outcome == goSBOMWritten)
             HandOutGaps(run.GenerationGaps(), AGapBuffer, AGapCapacity, AGapsNeeded);
         else if (outcome == goDisabled)
-            LOG.Log(fmt::format("{}SBOM generation is disabled for configuration \"{}\" in the project settings "
-                                "(SBOM_Enabled, SBOM_Configurations) - no SBOM written: {}",
-                                Prefix, config, *file));
+            LOG.Log(Format(LogLines::SBOMGenerationIsDisabledFor.English, Prefix, config, *file));
         return ResultOf(outcome);
     });
 }

@@ -4,6 +4,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/exports/ExportFrame.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 
 using namespace Kelm;
@@ -13,17 +14,16 @@ namespace {
 
 std::int32_t Import(const std::string& ASource, const TSettingsParts& AParts, TSettingsImportMode AMode, bool ABackup)
 {
-    const std::string unchanged = "Settings NOT imported, the data folder is unchanged: ";
     const TScopeGuard reload(ResetConfig);
     try {
         TSettingsBundle(GetDataDir()).ImportFrom(ASource, AParts, AMode, ABackup);
         return erDone;
     } catch (const ESettingsBundleInvalid& error) {
-        return Refuse(erSettingsInvalid, unchanged + error.what());
+        return Refuse(erSettingsInvalid, Format(LogLines::SettingsNotImportedUnchanged.English, error.what()));
     } catch (const EArgumentException& error) {
-        return Refuse(erInvalidArguments, unchanged + error.what());
+        return Refuse(erInvalidArguments, Format(LogLines::SettingsNotImportedUnchanged.English, error.what()));
     } catch (const ESettingsBundleWrite& error) {
-        return Refuse(erSettingsFailed, "Settings import FAILED, parts may be imported already: " + error.Message());
+        return Refuse(erSettingsFailed, Format(LogLines::SettingsImportFAILEDPartsMay.English, error.Message()));
     }
 }
 
@@ -35,15 +35,15 @@ std::int32_t SBOM_ExportSettings(const char16_t* ATarget, const char16_t* AParts
     return Guarded(refused, [&]() -> std::int32_t {
         const auto target = ToUtf8(ATarget);
         if (TrimView(target).empty())
-            return Refuse(erInvalidArguments, "Settings NOT exported: no target");
+            return Refuse(erInvalidArguments, LogLines::SettingsNOTExportedNoTarget.English);
         const auto parts = ParseSettingsParts(ToUtf8(AParts));
         if (!parts)
-            return Refuse(erInvalidArguments, refused + parts.Error);
+            return Refuse(erInvalidArguments, Format(LogLines::SettingsNotExported.English, parts.Error));
         try {
             TSettingsBundle(GetDataDir()).ExportTo(target, parts.Value);
             return erDone;
         } catch (const ESettingsBundleWrite& error) {
-            return Refuse(erSettingsFailed, refused + error.Message());
+            return Refuse(erSettingsFailed, Format(LogLines::SettingsNotExported.English, error.Message()));
         }
     });
 }
@@ -54,13 +54,14 @@ std::int32_t SBOM_ImportSettings(const char16_t* ASource, const char16_t* AParts
     return Guarded("Settings import FAILED: ", [&] {
         const auto source = ToUtf8(ASource);
         if (TrimView(source).empty())
-            return Refuse(erInvalidArguments, "Settings NOT imported: no package");
+            return Refuse(erInvalidArguments, LogLines::SettingsNOTImportedNoPackage.English);
         // Here no text means the parts that the package holds, not all of them.
         const auto partNames = Trim(ToUtf8(AParts));
         const auto parts = partNames.empty() ? TParsed<TSettingsParts>() : ParseSettingsParts(partNames);
         const auto mode = ParseImportMode(ToUtf8(AMode));
         if (!parts || !mode)
-            return Refuse(erInvalidArguments, "Settings NOT imported: " + (parts ? mode.Error : parts.Error));
+            return Refuse(erInvalidArguments,
+                          Format(LogLines::SettingsNOTImported.English, (parts ? mode.Error : parts.Error)));
         return Import(source, parts.Value, mode.Value, ABackup != 0);
     });
 }

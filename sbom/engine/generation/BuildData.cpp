@@ -5,8 +5,7 @@
 #include "sbom/engine/document/Tools.global.Urls.h"
 #include "sbom/engine/generation/ScannedBuild.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -55,9 +54,9 @@ void SaveDataFile(const TScannedBuild& ABuild)
         auto data = BuildDataOf(ABuild);
         StripAndLogUrls(data, "Data file: ");
         WriteJsonFileAtomic(ABuild.DataFile(), data);
-        LOG.Log("Data file written: " + ABuild.DataFile());
+        LOG.Log(Format(LogLines::DataFileWritten.English, ABuild.DataFile()));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("Data file NOT written: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::DataFileNOTWritten.English, error.what()), llError);
     }
 }
 

@@ -15,11 +15,10 @@
 #include "sbom/engine/generation/ScannedBuild.h"
 #include "sbom/engine/generation/Tools.SBOMMerge.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
 #include "sbom/engine/project/SecurityContact.h"
-
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 namespace {
@@ -88,9 +87,7 @@ void CompleteMetadata(TJson& AMetadata, const TScannedBuild& ABuild)
     const auto& settings = ABuild.Settings;
     const auto author = EntityOf(settings.ManufacturerName, settings.ManufacturerURLs, settings.ManufacturerContacts);
     if (author.IsEmpty())
-        LOG.Log("metadata.manufacturer (SBOM author / NTIA \"Author of SBOM Data\") is empty - set it in the project "
-                "settings (Kelm > SBOM > Project Settings, tab \"Manufacturer\"; stored in the .dproj).",
-                llWarning);
+        LOG.Log(LogLines::MetadataManufacturerSBOMAuthorNTIA.English, llWarning);
     AddEntity(AMetadata, "manufacturer", author);
     AddEntity(AMetadata, "supplier", SupplierOf(ABuild));
     AMetadata.Add("component", MainComponent(ABuild));
@@ -150,10 +147,7 @@ void CheckForComponents(const TJson& ADocument, const TScannedBuild& ABuild, TGe
 {
     if (ADocument["components"].Count() > 0)
         return;
-    LOG.Log(fmt::format("The SBOM lists no components, only the program itself - none of the units in the MAP file "
-                        "{} became a component",
-                        ABuild.MapFile),
-            llWarning);
+    LOG.Log(Format(LogLines::TheSBOMListsNoComponents.English, ABuild.MapFile), llWarning);
     AGaps.AddGap(GapNoComponents, ExtractFileName(ABuild.Metadata.OutputFile),
                  "the SBOM lists no components; check the MAP file " + ABuild.MapFile);
 }
@@ -170,7 +164,7 @@ std::string BuildSBOMJson(TScannedBuild& ABuild, TGenerationGaps& AGaps)
 
     if (ABuild.Settings.BsiProfile)
         if (const int derived = AddEffectiveLicences(*document.Find("components")); derived > 0)
-            LOG.Log(fmt::format("BSI: effectiveLicence derived from the licenses of {} component(s)", derived));
+            LOG.Log(Format(LogLines::BSIEffectiveLicenceDerivedFromThe.English, derived));
 
     const auto& completeness = ABuild.Settings.DependencyCompleteness;
     if (completeness == "complete")

@@ -6,8 +6,7 @@
 #include "platform/runtime/Hash.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -24,7 +23,7 @@ TFileHashes ComputeFileHashes(const std::string& AFile)
         });
         return {sha256.HexDigest(), sha512.HexDigest()};
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("[SBOM] ComputeFileHashes failed: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::SBOMComputeFileHashesFailed.English, error.what()), llError);
         return {};
     }
 }

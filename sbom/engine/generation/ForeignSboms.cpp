@@ -9,6 +9,7 @@
 #include "sbom/engine/generation/ScannedBuild.h"
 #include "sbom/engine/generation/Tools.SBOMMerge.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
 
 #include <fmt/format.h>
@@ -18,7 +19,7 @@ namespace {
 
 void LogModule(const std::string& AText, TLogLevel ALevel = llInfo)
 {
-    LOG.Log("[ExternalModules] " + AText, ALevel);
+    LOG.Log(Format(LogLines::ExternalModules.English, AText), ALevel);
 }
 
 class TForeignSboms
@@ -57,12 +58,10 @@ private:
         try {
             if (auto sbom = LoadJsonObject(AFile))
                 return sbom;
-            LOG.Log("Virtual SBOM contains no JSON object, its components are not taken over: " + AFile, llWarning);
+            LOG.Log(Format(LogLines::VirtualSBOMContainsNoJSON.English, AFile), llWarning);
             FGaps.AddGap(GapVirtualSbomUnreadable, ExtractFileName(AFile), "no JSON object");
         } catch (const std::exception& error) {
-            LOG.Log(fmt::format("Virtual SBOM not readable, its components are not taken over: {} - {}", AFile,
-                                error.what()),
-                    llWarning);
+            LOG.Log(Format(LogLines::VirtualSBOMNotReadableIts.English, AFile, error.what()), llWarning);
             FGaps.AddGap(GapVirtualSbomUnreadable, ExtractFileName(AFile), error.what());
         }
         return std::nullopt;
@@ -80,8 +79,8 @@ private:
         const auto [linked, added] =
             FMerger.MergeComponentsWithoutHashes(ASbom, APackage.BomRef(), importedAs, MarkThirdPartyAnalysis);
         if (linked > 0)
-            LOG.Log(fmt::format("Virtual SBOM {}: {} component(s) under {}, {} of them new",
-                                ExtractFileName(APackage.VirtualSBOMFile), linked, APackage.PackageName, added));
+            LOG.Log(Format(LogLines::VirtualSBOMComponentSUnder.English, ExtractFileName(APackage.VirtualSBOMFile),
+                           linked, APackage.PackageName, added));
     }
 
     /// In lower case.

@@ -7,6 +7,7 @@
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/generation/ScannedBuild.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -28,8 +29,7 @@ TStringArray MissingLibraries(const TDLLList& ALibraries)
 
 void Contradict(std::string_view AText)
 {
-    LOG.Log(fmt::format("Dependency completeness is set to \"complete\" and the SBOM says so, but {}", AText),
-            llWarning);
+    LOG.Log(Format(LogLines::DependencyCompletenessIsSetTo.English, AText), llWarning);
 }
 
 void ContradictWith(const TStringArray& ANames, std::string_view AWhat)

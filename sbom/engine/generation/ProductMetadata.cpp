@@ -5,9 +5,9 @@
 #include "platform/pascal/KeyLists.h"
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/version/FileVersionInfo.h"
 
-#include <fmt/format.h>
 #include <map>
 
 namespace Kelm::Sbom {
@@ -42,47 +42,42 @@ void ReadDprojVersionInfo(TSBOMMetadata& AMetadata, const TBuiltProduct& AProduc
     const auto& config = project.Config();
     const auto included = TPathResolver::ReadEffectiveProperty(project, "VerInfo_IncludeVerInfo");
     if (!included || !SameText(included->Value, "true"))
-        return LOG.Log(fmt::format("VersionInfo: the .dproj includes no version information for {}/{} "
-                                   "(VerInfo_IncludeVerInfo) - version, company and copyright stay empty unless set in "
-                                   "the SBOM settings",
-                                   config, platform),
-                       llWarning);
+        return LOG.Log(Format(LogLines::VersionInfoTheDprojIncludesNo.English, config, platform), llWarning);
     const auto keys = TPathResolver::ReadEffectiveProperty(project, "VerInfo_Keys");
     if (!keys || keys->Value.empty())
-        return LOG.Log(fmt::format("VersionInfo: the .dproj has no VerInfo_Keys for {}/{}", config, platform),
-                       llWarning);
+        return LOG.Log(Format(LogLines::VersionInfoTheDprojHasNo.English, config, platform), llWarning);
 
     const auto version = ParseVersionKeys(TPathResolver::ExpandMacros(
         keys->Value,
         {platform, config, ExtractFileDir(project.File()), {{"MSBuildProjectName", ExtractFileStem(project.File())}}}));
     AMetadata.ProjectVersion = version.FileVersion;
     TakeStrings(AMetadata, version);
-    LOG.Log(fmt::format("VersionInfo: {} v{} (from VerInfo_Keys of the .dproj, group {})", AMetadata.ProjectName,
-                        AMetadata.ProjectVersion, keys->Source));
+    LOG.Log(Format(LogLines::VersionInfoVFromVerInfoKeys.English, AMetadata.ProjectName, AMetadata.ProjectVersion,
+                   keys->Source));
 }
 
 void ReadVersionInfo(TSBOMMetadata& AMetadata, const TBuiltProduct& AProduct)
 {
     if (!FileExists(AProduct.Binary))
-        return LOG.Log("VersionInfo: file not found: " + AProduct.Binary, llWarning);
+        return LOG.Log(Format(LogLines::VersionInfoFileNotFound.English, AProduct.Binary), llWarning);
 
     const auto version = TFileVersionInfo::Read(AProduct.Binary);
     switch (version.State) {
     case fvNoResource:
-        LOG.Log(fmt::format("VersionInfo: no version resource in {} - reading the .dproj", AProduct.Binary));
+        LOG.Log(Format(LogLines::VersionInfoNoVersionResourceIn.English, AProduct.Binary));
         ReadDprojVersionInfo(AMetadata, AProduct);
         break;
     case fvUnreadable:
-        LOG.Log("VersionInfo: GetFileVersionInfo failed", llError);
+        LOG.Log(LogLines::VersionInfoGetFileVersionInfoFailed.English, llError);
         break;
     case fvNoStrings:
         AMetadata.ProjectVersion = version.FixedVersion;
-        LOG.Log("VersionInfo: no translation table", llWarning);
+        LOG.Log(LogLines::VersionInfoNoTranslationTable.English, llWarning);
         break;
     case fvComplete:
         AMetadata.ProjectVersion = version.FixedVersion;
         TakeStrings(AMetadata, version);
-        LOG.Log(fmt::format("VersionInfo: {} v{}", AMetadata.ProjectName, AMetadata.ProjectVersion));
+        LOG.Log(Format(LogLines::VersionInfoV.English, AMetadata.ProjectName, AMetadata.ProjectVersion));
         break;
     }
 }

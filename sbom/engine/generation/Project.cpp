@@ -14,6 +14,7 @@
 #include "sbom/engine/generation/ProductMetadata.h"
 #include "sbom/engine/generation/SBOM.Vex.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
 
 #include <fmt/format.h>
@@ -29,7 +30,7 @@ TProject::TProject(TProjectContext AProject, TReportWriter AWriteReport)
 {
     FBuild.ProjectFile = FProject.File();
     FBuild.Kind = IsCppProject(FProject.File()) ? pkCpp : pkDelphi;
-    LOG.Log(fmt::format("Create TProject ({}): {}", ProductNameOf(FBuild.Kind), FBuild.ProjectFile));
+    LOG.Log(Format(LogLines::CreateTProject.English, ProductNameOf(FBuild.Kind), FBuild.ProjectFile));
 }
 
 TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const std::string& AConfig)
@@ -39,10 +40,8 @@ TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const st
     const auto platform = FindSupportedPlatform(APlatform);
     if (!platform) {
         PlaceSBOM("");
-        return Refuse(goPlatformUnsupported,
-                      fmt::format("platform {} is not supported yet - the SBOM generator reads the binaries and MAP "
-                                  "files of {}",
-                                  APlatform, fmt::join(SupportedPlatforms, ", ")));
+        return Refuse(goPlatformUnsupported, Format(LogLines::PlatformIsNotSupportedYet.English, APlatform,
+                                                    fmt::format("{}", fmt::join(SupportedPlatforms, ", "))));
     }
 
     const auto project = FProject.For(*platform, AConfig);
@@ -57,12 +56,8 @@ TGenerationOutcome TProject::AfterCompile(const std::string& APlatform, const st
         return WriteFiles();
     const auto& binary = FBuild.Metadata.OutputFile;
     if (FileExists(binary))
-        return Refuse(goScanFailure, fmt::format("the libraries of {} could not be read completely ({}) - the SBOM "
-                                                 "would miss libraries the program loads",
-                                                 binary, failure));
-    return Refuse(goScanFailure, fmt::format("the binary {} does not exist - without it the SBOM would miss the "
-                                             "libraries the program loads. Build the project",
-                                             binary));
+        return Refuse(goScanFailure, Format(LogLines::TheLibrariesOfCouldNot.English, binary, failure));
+    return Refuse(goScanFailure, Format(LogLines::TheBinaryDoesNotExist.English, binary));
 }
 
 void TProject::LoadSettings(const std::string& AConfig)
@@ -74,8 +69,8 @@ void TProject::LoadSettings(const std::string& AConfig)
     if (IsDependencyCompletenessValue(completeness))
         return;
     const auto given = std::exchange(completeness, TSBOMGenerationSettings().DependencyCompleteness);
-    LOG.Log(fmt::format("Dependency completeness \"{}\" is not one of {} - the SBOM states \"{}\"", given,
-                        fmt::join(DependencyCompletenessValues, ", "), completeness),
+    LOG.Log(Format(LogLines::DependencyCompletenessIsNotOne.English, given,
+                   fmt::format("{}", fmt::join(DependencyCompletenessValues, ", ")), completeness),
             llWarning);
 }
 
@@ -104,21 +99,17 @@ void TProject::LocateOutput(const TProjectContext& AProject)
     if (!FileExists(FBuild.MapFile))
         FBuild.MapFile =
             LocateFile(CombinePath(folder, ExtractFileStem(AProject.File()) + ".map")).value_or(FBuild.MapFile);
-    LOG.Log("MapFile: " + FBuild.MapFile);
+    LOG.Log(Format(LogLines::MapFile.English, FBuild.MapFile));
 }
 
 std::optional<TGenerationOutcome> TProject::CheckMapFile(const std::string& APlatform) const
 {
     if (!FileExists(FBuild.MapFile)) {
-        const auto* hint = IsLinuxPlatform(APlatform)
-                               ? "Add -G to \"Additional options to pass to the compiler\" (DCC_AdditionalSwitches)"
-                               : "Set \"Map file\" in the linker options (DCC_MapFile)";
-        return Refuse(goMapMissing, fmt::format("no MAP file {} - without it the SBOM would list no units or packages. "
-                                                "{} and build again",
-                                                FBuild.MapFile, hint));
+        const auto& hint = IsLinuxPlatform(APlatform) ? LogLines::MapHintLinux : LogLines::MapHintWindows;
+        return Refuse(goMapMissing, Format(LogLines::NoMAPFileWithoutIt.English, FBuild.MapFile, hint.English));
     }
     if (const auto mismatch = MapBinaryMismatch(FBuild.MapFile, FBuild.Metadata.OutputFile); !mismatch.empty())
-        return Refuse(goMapStale, mismatch + ". Build again with the MAP option (a full build)");
+        return Refuse(goMapStale, Format(LogLines::MapStale.English, mismatch));
     return std::nullopt;
 }
 
@@ -130,17 +121,14 @@ std::optional<TGenerationOutcome> TProject::ReadMapFile()
     // Every program links at least its runtime, so an empty list means that the file is no map of this build.
     if (!FBuild.Modules.Modules.empty())
         return std::nullopt;
-    return Refuse(goMapUnreadable,
-                  fmt::format("no linked unit could be read from the MAP file {} - it is damaged or not a MAP file of "
-                              "the linker. Build again with the MAP option (a full build)",
-                              FBuild.MapFile));
+    return Refuse(goMapUnreadable, Format(LogLines::NoLinkedUnitCouldBe.English, FBuild.MapFile));
 }
 
 std::string TProject::Scan(const TProjectContext& AProject)
 {
     const TVirtualSBOMIndex virtualSboms(GetVirtualSBOMDir());
     FBuild.Packages.Scan(FBuild.Modules, {ExtractFileDir(AProject.File()), FBuild.Kind, FBuild.SBOMFile}, virtualSboms);
-    LOG.Log(fmt::format("PackageList rebuilt: {} packages", FBuild.Packages.Packages().size()));
+    LOG.Log(Format(LogLines::PackageListRebuiltPackages.English, FBuild.Packages.Packages().size()));
     if (FBuild.Kind == pkDelphi)
         FBuild.Packages.AnalyseUses(FBuild.Modules, TPathResolver::GetUnitScopeNames(AProject));
 
@@ -156,16 +144,14 @@ TGenerationOutcome TProject::Refuse(TGenerationOutcome AOutcome, const std::stri
     // Nobody is waiting for an SBOM, so its absence is no error.
     if (!FBuild.SBOMEnabled)
         return goDisabled;
-    LOG.Log(fmt::format("SBOM NOT written: {}; an existing SBOM stays unchanged.", AReason), llError);
+    LOG.Log(Format(LogLines::SBOMNOTWrittenAnExisting.English, AReason), llError);
     return AOutcome;
 }
 
 TGenerationOutcome TProject::WriteFiles()
 {
     if (FBuild.SBOMEnabled && !WriteSBOM()) {
-        LOG.Log(
-            "Data file NOT updated: the SBOM was not written - Project Info keeps the state of the last written SBOM",
-            llWarning);
+        LOG.Log(LogLines::DataFileNOTUpdatedThe.English, llWarning);
         return goWriteFailed;
     }
     SaveDataFile(FBuild);
@@ -181,10 +167,10 @@ bool TProject::WriteSBOM()
     try {
         WriteFileAtomic(FBuild.SBOMFile, BuildSBOMJson(FBuild, FGaps));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("SBOM NOT written: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::SBOMNOTWritten.English, error.what()), llError);
         return false;
     }
-    LOG.Log("SBOM written: " + FBuild.SBOMFile);
+    LOG.Log(Format(LogLines::SBOMWritten.English, FBuild.SBOMFile));
     return true;
 }
 
@@ -195,7 +181,7 @@ void TProject::GenerateReport() const
             FWriteReport(FBuild.SBOMFile, FBuild.DataFile(),
                          std::string(ProfileKeyword(FBuild.Settings.BsiProfile ? spBSI : spCycloneDX)));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("SBOM report failed: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::SBOMReportFailed.English, error.what()), llError);
     }
 }
 

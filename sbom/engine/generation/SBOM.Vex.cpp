@@ -10,6 +10,7 @@
 #include "sbom/engine/generation/GenerationGaps.h"
 #include "sbom/engine/generation/Tools.SBOMMerge.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
 
@@ -148,22 +149,20 @@ void RemoveOutdatedVex(const std::string& AFile, const std::string& AReason)
 {
     try {
         if (FileExists(AFile) && DeleteFile(AFile))
-            LOG.Log(fmt::format("VEX document removed: {} - {}; it referred to an earlier SBOM", AFile, AReason));
+            LOG.Log(Format(LogLines::VEXDocumentRemovedItReferred.English, AFile, AReason));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("The VEX document {} refers to an earlier SBOM and could not be removed: {}", AFile,
-                            error.what()),
-                llWarning);
+        LOG.Log(Format(LogLines::TheVEXDocumentRefersTo.English, AFile, error.what()), llWarning);
     }
 }
 
 void ReportUnresolved(const TVexBuildResult& AResult, TGenerationGaps& AGaps)
 {
     for (const auto& [label, ref, reason] : AResult.Unresolved) {
-        LOG.Log(fmt::format("VEX: {} - {}{}", label, reason, ref.empty() ? "" : ": " + ref), llWarning);
+        LOG.Log(Format(LogLines::VEX.English, label, reason, ref.empty() ? "" : ": " + ref), llWarning);
         AGaps.AddGap(GapVexUnresolved, ref.empty() ? label : ref, label + ": " + reason);
     }
     if (!AResult.Omitted.empty())
-        LOG.Log("VEX: left out, they affect no component of the SBOM: " + Join(AResult.Omitted, ", "), llWarning);
+        LOG.Log(Format(LogLines::VEXLeftOutTheyAffect.English, Join(AResult.Omitted, ", ")), llWarning);
 }
 
 } // namespace
@@ -198,10 +197,10 @@ void WriteVex(const std::string& AProjectFile, const std::string& ASbomFile, std
         StripAndLogUrls(result.Document, "VEX: ");
         WriteJsonFileAtomic(target, result.Document);
         ReportUnresolved(result, AGaps);
-        LOG.Log(fmt::format("VEX written: {} ({} vulnerabilities from {})", target,
-                            result.Document["vulnerabilities"].Count(), sourceFile));
+        LOG.Log(Format(LogLines::VEXWrittenVulnerabilitiesFrom.English, target,
+                       result.Document["vulnerabilities"].Count(), sourceFile));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("VEX NOT written: {} - {}", sourceFile, error.what()), llError);
+        LOG.Log(Format(LogLines::VEXNOTWritten.English, sourceFile, error.what()), llError);
         AGaps.AddGap(GapVexNotWritten, ExtractFileName(sourceFile), error.what());
         RemoveOutdatedVex(target, "the VEX file could not be used");
     }

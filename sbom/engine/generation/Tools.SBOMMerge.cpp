@@ -5,6 +5,7 @@
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
 
 #include <algorithm>
@@ -152,10 +153,7 @@ TSBOMMerger::TSBOMMerger(TJson& ATarget) : FTarget(ATarget), FComponents(ATarget
     for (const auto& site : refs.Sites)
         FBomRefs.insert(site.Ref);
     if (!refs.CutOffAt.empty())
-        LOG.Log(fmt::format("The target SBOM is nested deeper than {} JSON levels at {}; bom-refs below that point are "
-                            "not considered when new ones are made unique.",
-                            MaxBomRefDepth, refs.CutOffAt),
-                llWarning);
+        LOG.Log(Format(LogLines::TheTargetSBOMIsNested.English, MaxBomRefDepth, refs.CutOffAt), llWarning);
 
     const auto& entries = ATarget["dependencies"].Items();
     for (size_t index = 0; index < entries.size(); ++index) {

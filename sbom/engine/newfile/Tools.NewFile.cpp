@@ -8,9 +8,8 @@
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
-
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 
@@ -79,17 +78,17 @@ TJson TSBOMNewFile::BuildRoot() const
 bool TSBOMNewFile::Save() const
 {
     if (Directory.empty()) {
-        LOG.Log("NewFile: No directory specified", llError);
+        LOG.Log(LogLines::NewFileNoDirectorySpecified.English, llError);
         return false;
     }
     ForceDirectories(Directory);
     try {
         WriteJsonFileAtomic(FilePath(), BuildRoot());
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("NewFile: Error writing file: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::NewFileErrorWritingFile.English, error.what()), llError);
         return false;
     }
-    LOG.Log("NewFile: SBOM created: " + FilePath());
+    LOG.Log(Format(LogLines::NewFileSBOMCreated.English, FilePath()));
     return true;
 }
 

@@ -4,9 +4,9 @@
 #include "platform/os/Path.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 namespace {
@@ -147,9 +147,7 @@ TSettings LoadSBOMSettingsFromDproj(const TProjectContext& AProject)
             if (HoldsSettings(group))
                 return ReadSBOMSettings([&](const std::string& AName) { return group.Child(AName).Text(); });
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("SBOM settings: cannot read {} ({}) - defaults used, SBOM generation is off",
-                            AProject.File(), error.what()),
-                llError);
+        LOG.Log(Format(LogLines::SBOMSettingsCannotReadDefaults.English, AProject.File(), error.what()), llError);
     }
     return {};
 }

@@ -11,6 +11,7 @@
 #include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/report/ComponentTable.h"
 #include "sbom/engine/summary/BuildDataLookup.h"
 #include "sbom/engine/summary/ReportSummaries.h"
@@ -136,9 +137,7 @@ private:
         for (const auto& text : texts | std::views::take(MostNamed))
             named.push_back("\"" + text + "\"");
         const auto more = texts.size() > MostNamed ? fmt::format(" and {} more", texts.size() - MostNamed) : "";
-        LOG.Log(fmt::format("SBOMReport: no installed font has every character of {} text(s), which show empty boxes "
-                            "in the report: {}{}",
-                            texts.size(), Join(named, ", "), more),
+        LOG.Log(Format(LogLines::SBOMReportNoInstalledFontHas.English, texts.size(), Join(named, ", "), more),
                 llWarning);
     }
 
@@ -326,11 +325,11 @@ void WriteSBOMReport(const std::string& ASbomFile, const std::string& AOutputFil
             throw EArgumentException("the report would replace the SBOM " + ASbomFile + " - name another output file");
         ReplaceFileBytes(AOutputFile, RenderReport(ASbomFile, ABuildDataFile, AProfile));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("SBOMReport: {} failed ({}: {})", ASbomFile, ExceptionClassName(error), error.what()),
+        LOG.Log(Format(LogLines::SBOMReportFailed2.English, ASbomFile, ExceptionClassName(error), error.what()),
                 llError);
         throw;
     }
-    LOG.Log("SBOMReport: Created " + AOutputFile);
+    LOG.Log(Format(LogLines::SBOMReportCreated.English, AOutputFile));
 }
 
 void ReportToDefaultPdf(const std::string& ASbomFile, const std::string& ABuildDataFile, const std::string& AProfile)

@@ -7,6 +7,7 @@
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsFolder.h"
 #include "sbom/engine/settings/SettingsMerge.h"
 #include "sbom/engine/settings/SettingsPackage.h"
@@ -22,7 +23,7 @@ using TNameSet = std::set<std::string, TTextLess>;
 
 void LogOutcome(TSettingsPart APart, std::string_view AOutcome)
 {
-    LOG.Log(fmt::format("Settings import {}: {}", DefinitionOf(APart).Name, AOutcome));
+    LOG.Log(Format(LogLines::SettingsImport.English, DefinitionOf(APart).Name, AOutcome));
 }
 
 struct TImport
@@ -107,12 +108,9 @@ void WarnOfForeignCeilings(const TSettingsFolder& AData)
         const auto ceiling = Trim(entry.Text());
         const auto expansion = TPathResolver::TryExpandMacros(ceiling);
         if (!expansion)
-            LOG.Log(fmt::format("Settings import: the macro {} of the ceiling {} has no value on this computer",
-                                expansion.Missing, ceiling),
-                    llWarning);
+            LOG.Log(Format(LogLines::SettingsImportTheMacroOf.English, expansion.Missing, ceiling), llWarning);
         else if (!ceiling.empty() && !LocateDirectory(expansion.Text))
-            LOG.Log(fmt::format("Settings import: the ceiling {} does not exist on this computer", expansion.Text),
-                    llWarning);
+            LOG.Log(Format(LogLines::SettingsImportTheCeilingDoes.English, expansion.Text), llWarning);
     }
 }
 
@@ -142,8 +140,8 @@ void TSettingsBundle::ImportFrom(const std::string& ASource, const TSettingsPart
     for (const auto part : FolderPartsOf(parts))
         LogOutcome(part, run.ImportFolder(DefinitionOf(part)));
 
-    LOG.Log(fmt::format("Settings imported into {} from {} ({}): {}", FDataDir, ASource, ImportModeName(AMode),
-                        PartNames(parts)));
+    LOG.Log(
+        Format(LogLines::SettingsImportedIntoFrom.English, FDataDir, ASource, ImportModeName(AMode), PartNames(parts)));
     if (parts.contains(stDetection))
         WarnOfForeignCeilings(data);
 }
@@ -158,7 +156,7 @@ void TSettingsBundle::WriteBackup()
         path = fmt::format("{}-{}.zip", stem, number);
     ExportTo(path, {});
     FBackupFile = path;
-    LOG.Log("Settings backup written: " + path);
+    LOG.Log(Format(LogLines::SettingsBackupWritten.English, path));
 }
 
 } // namespace Kelm::Sbom

@@ -5,6 +5,7 @@
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/document/Tools.global.Urls.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsFolder.h"
 #include "sbom/engine/settings/SettingsPackage.h"
 
@@ -20,8 +21,7 @@ void CollectConfig(const TSettingsFolder& AData, TSettingsPackage& APackage)
         return;
     const auto current = AData.ReadObject(SettingsConfigFile);
     if (!current) {
-        LOG.Log(fmt::format("Settings export: {} has no {} - the parts {} are exported empty", AData.Path(),
-                            SettingsConfigFile, PartNames(parts)),
+        LOG.Log(Format(LogLines::SettingsExportHasNoThe.English, AData.Path(), SettingsConfigFile, PartNames(parts)),
                 llWarning);
     }
     auto config = TJson::Object();
@@ -41,7 +41,7 @@ void CollectFolder(const TSettingsFolder& AData, const TSettingsPartDef& APart, 
         APackage.Files[CombinePath(APart.Folder, name)] = ReadSettingsFile(CombinePath(folder, name));
     for (const auto& entry : TryListDirectory(folder).value_or(std::vector<TDirectoryEntry>{})) {
         if (!APackage.Files.contains(CombinePath(APart.Folder, entry.Name)))
-            LOG.Log("Settings export: not exported, the SBOM generator does not read it: " + entry.Path, llWarning);
+            LOG.Log(Format(LogLines::SettingsExportNotExportedThe.English, entry.Path), llWarning);
     }
 }
 
@@ -51,8 +51,7 @@ void WarnOfCredentials(const TSettingsPackage& APackage)
         auto copy = ParseSettingsJson(bytes);
         for (const auto& url : StripJsonUrls(copy)) {
             if (url.Removed.UserInfo)
-                LOG.Log(fmt::format("Settings export: {} contains a URL with user info at {}", path, url.Path),
-                        llWarning);
+                LOG.Log(Format(LogLines::SettingsExportContainsAURL.English, path, url.Path), llWarning);
         }
     }
 }
@@ -77,8 +76,8 @@ void TSettingsBundle::ExportTo(const std::string& ATarget, TSettingsParts AParts
 
     WarnOfCredentials(package);
     package.Write(target);
-    LOG.Log(fmt::format("Settings exported from {} to {}: {}, {} file(s)", FDataDir, target, PartNames(package.Parts),
-                        package.Files.size()));
+    LOG.Log(Format(LogLines::SettingsExportedFromToFile.English, FDataDir, target, PartNames(package.Parts),
+                   package.Files.size()));
 }
 
 } // namespace Kelm::Sbom

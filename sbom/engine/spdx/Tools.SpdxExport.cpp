@@ -4,10 +4,9 @@
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/document/Tools.global.Urls.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/spdx/SpdxBuilder.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
-
-#include <fmt/core.h>
 
 namespace Kelm::Sbom {
 namespace {
@@ -19,9 +18,7 @@ TJson LoadForExport(const std::string& ASbomFile)
         throw EJSONException(ASbomFile + " is no JSON object");
     StripAndLogUrls(*sbom, "SPDX: ");
     if (const int errors = ValidateCycloneDx(*sbom).CountOf(fsError))
-        LOG.Log(fmt::format("SPDX: the SBOM {} has {} error(s) against CycloneDX; it is exported as it is", ASbomFile,
-                            errors),
-                llWarning);
+        LOG.Log(Format(LogLines::SPDXTheSBOMHasError.English, ASbomFile, errors), llWarning);
     return std::move(*sbom);
 }
 
@@ -38,8 +35,8 @@ TSpdxExportResult ExportSpdxFile(const std::string& ASbomFile, const std::string
     const auto [document, result] = BuildSpdxDocument(LoadForExport(ASbomFile));
     WriteJsonFileAtomic(outputFile, document);
     for (const auto& note : result.Notes)
-        LOG.Log("SPDX: " + note, llWarning);
-    LOG.Log(fmt::format("SPDX written: {} ({} elements)", outputFile, result.Elements));
+        LOG.Log(Format(LogLines::SPDX.English, note), llWarning);
+    LOG.Log(Format(LogLines::SPDXWrittenElements.English, outputFile, result.Elements));
     return result;
 }
 

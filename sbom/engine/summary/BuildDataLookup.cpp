@@ -7,8 +7,7 @@
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -21,7 +20,7 @@ bool BelongsTo(std::string_view ADataFile, std::string_view ASbomFile, std::stri
         return data && !ATimestamp.empty() && JsonGetStr(*data, "timestamp") == ATimestamp &&
                SameFile(ResolvePathCase(JsonGetStr(*data, "sbomFile")), ResolvePathCase(ASbomFile));
     } catch (const Exception& error) {
-        LOG.Log(fmt::format("SBOMReport: build data {} is unreadable - {}", ADataFile, error.what()), llWarning);
+        LOG.Log(Format(LogLines::SBOMReportBuildDataIsUnreadable.English, ADataFile, error.what()), llWarning);
         return false;
     }
 }
@@ -38,12 +37,11 @@ std::string FindBuildDataFile(std::string_view ASbomFile, std::string_view AGive
     }
     const auto given = LocateFile(AGivenFile);
     if (!given)
-        LOG.Log(fmt::format("SBOMReport: build data not found: {}", AGivenFile), llWarning);
+        LOG.Log(Format(LogLines::SBOMReportBuildDataNotFound.English, AGivenFile), llWarning);
     else if (BelongsTo(*given, ASbomFile, ATimestamp))
         return *given;
     else
-        LOG.Log(fmt::format("SBOMReport: build data {} belongs to another run than {}", AGivenFile, ASbomFile),
-                llWarning);
+        LOG.Log(Format(LogLines::SBOMReportBuildDataBelongsTo.English, AGivenFile, ASbomFile), llWarning);
     return {};
 }
 

@@ -1,10 +1,13 @@
 // The engine binding against the built engine and two engines that it must refuse.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
@@ -157,6 +160,21 @@ TEST(EngineLog, ClampsUnknownLevelsToInformation)
         EXPECT_EQ(ClampLogLevel(level), level);
     for (const auto level : {-1, 3, 100})
         EXPECT_EQ(ClampLogLevel(level), 0) << level;
+}
+
+/// Each wording of the engine has its German text, with the same values in it, and an English line made from it is
+/// found again by that wording rather than by a wider one that would also fit.
+TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>"};
+    for (const auto& wording : LogLines::All) {
+        const auto german = Loc::Text(wording.Key, "");
+        EXPECT_FALSE(german.empty()) << wording.Key;
+        EXPECT_EQ(Loc::TextOf(LogLines::All, FormatList(wording.English, values)), FormatList(german, values))
+            << wording.Key;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/os/Heap.h"
 #include "platform/os/Module.h"
 #include "platform/os/Path.h"
+#include "platform/os/Process.h"
 #include "platform/runtime/Json.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TimeLimits.h"
@@ -29,6 +30,7 @@
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
 #include "sbom/plugin/tests/IdeLookup.h"
 #include "sbom/plugin/tests/PluginFixture.h"
+#include "tests/support/TestSupport.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -96,6 +98,47 @@ TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildRet
                                  "DCC_AdditionalSwitches=-G in Cfg_2_Linux64"));
     EXPECT_THAT(Log(), HasSubstr("SBOM generation for Release/Linux64 took "));
     EXPECT_THAT(Log(), Not(HasSubstr("SBOM NOT written")));
+}
+
+class SbomPluginInGerman : public SbomPlugin
+{
+protected:
+    SbomPluginInGerman() : SbomPlugin(Workbench::TLanguage::lgGerman) {}
+};
+
+/// A line of kelmsbom without its level: "Warning: text" gives "text".
+std::string_view WithoutLevel(std::string_view ALine)
+{
+    for (const std::string_view level : {"Warning: ", "Error: "})
+        if (ALine.starts_with(level))
+            ALine.remove_prefix(level.size());
+    return ALine;
+}
+
+TEST_F(SbomPluginInGerman, TheKelmTabShowsTheEngineLinesInGermanWhileKelmsbomPrintsThemInEnglish)
+{
+    Enable();
+    FIde.SelectBuild("Release", "Linux64");
+    ASSERT_TRUE(Build()) << Log();
+    ASSERT_TRUE(FileExists(Sbom())) << Log();
+    const auto console = RunAndCapture(
+        {BinPath("kelmsbom"), {"-project=" + FExample.SecondProject(), "-config=Release", "-platform=Linux64"}});
+    ASSERT_EQ(console.ExitCode, 0) << console.Output;
+
+    EXPECT_THAT(console.Output, HasSubstr("SBOM written: " + Sbom()));
+    EXPECT_THAT(console.Output, Not(HasSubstr("geschrieben")));
+    EXPECT_THAT(Log(), HasSubstr("SBOM geschrieben: " + Sbom()));
+    EXPECT_THAT(Log(), HasSubstr("Datendatei geschrieben: "));
+    size_t compared = 0;
+    for (const auto& line : SplitLines(console.Output)) {
+        const auto english = WithoutLevel(line);
+        if (english.empty())
+            continue;
+        ++compared;
+        for (const auto& shown : FBuildLog)
+            EXPECT_FALSE(shown.ends_with(english)) << shown;
+    }
+    EXPECT_GT(compared, 10u) << console.Output;
 }
 
 /// The example as a new user builds it first: its Release configuration is ready for an SBOM as it stands.

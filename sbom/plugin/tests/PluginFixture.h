@@ -10,6 +10,7 @@
 #include "platform/ide/ProjectOptions.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/testing/UiTest.h"
+#include "workbench/app/Startup.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -18,7 +19,8 @@ namespace Kelm::Testing {
 class SbomPlugin : public TUiTest
 {
 protected:
-    SbomPlugin()
+    explicit SbomPlugin(std::optional<Workbench::TLanguage> ALanguage = {})
+        : FIde{{.Package = FHost.Package(), .Language = ALanguage}}
     {
         UsePrivateUserFolders(FFolder);
         FIde.Open(FExample.SecondProject());
@@ -51,7 +53,7 @@ protected:
     TScratchFolder FFolder;
     const TExample FExample;
     THostInstallation FHost{{"Kelm_SBOMPlugin"}};
-    TTestWorkbench FIde{{.Package = FHost.Package()}};
+    TTestWorkbench FIde;
     std::vector<std::string> FBuildLog;
 };
 

@@ -13,6 +13,7 @@
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/version/FileVersionInfo.h"
 
 #include <fmt/format.h>
@@ -49,7 +50,7 @@ TStringArray LinuxLibraryFolders(const std::string& AOutputDir, const std::strin
 {
     auto folders = TPathResolver::GetPlatformSdkLibraryDirs(APlatform);
     if (folders.empty())
-        LOG.Log("[DLL] No Linux64 SDK found - the needed libraries are listed without path and hash", llWarning);
+        LOG.Log(LogLines::DLLNoLinux64SDKFound.English, llWarning);
     folders.insert(folders.begin(), AOutputDir);
     return folders;
 }
@@ -196,12 +197,10 @@ void TDLLList::TryMatchExternalModules()
             if (module.Error.empty()) {
                 library->Category = dcExternalModule;
                 library->PackageName = module.Name;
-                LOG.Log(fmt::format("[ExternalModules] matched {} -> {}", file, module.Name));
+                LOG.Log(Format(LogLines::ExternalModulesMatched.English, file, module.Name));
             } else {
                 library->Category = dcUnknown;
-                LOG.Log(fmt::format("[ExternalModules] {} not assigned to {}, its module SBOM is unreadable - listed "
-                                    "as its own component: {}",
-                                    file, module.Name, module.Error),
+                LOG.Log(Format(LogLines::ExternalModulesNotAssignedToIts.English, file, module.Name, module.Error),
                         llWarning);
             }
         }
@@ -211,10 +210,8 @@ void TDLLList::ReportProjectFolderLibraries() const
 {
     for (const auto& library : Items())
         if (library.Category == dcProject)
-            LOG.Log(fmt::format("[DLL] {} is in the output folder, and no External Module SBOM names it - it is not "
-                                "listed in the SBOM (CompanyName: {}). Add an External Module with the SBOM of this "
-                                "DLL, or a virtual SBOM; then it is listed.",
-                                library.DLLName, library.CompanyName.empty() ? "none" : library.CompanyName),
+            LOG.Log(Format(LogLines::DLLIsInTheOutput.English, library.DLLName,
+                           library.CompanyName.empty() ? "none" : library.CompanyName),
                     llWarning);
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
-#include <fmt/format.h>
 #include <string>
 
 namespace Kelm::Sbom {
@@ -18,7 +18,7 @@ struct TImportProblems
 
     void Log(std::string_view AText, TLogLevel ALevel) const
     {
-        LOG.Log(fmt::format("{} {}: {}", Prefix, AText, File), ALevel);
+        LOG.Log(Format(LogLines::ImportProblem.English, Prefix, AText, File), ALevel);
     }
 
     /// Always false, so that a check can end with `return Add(...)`.

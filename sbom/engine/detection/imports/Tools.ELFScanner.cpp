@@ -6,6 +6,7 @@
 #include "platform/runtime/Encoding.h"
 #include "sbom/engine/detection/imports/DLLInfo.h"
 #include "sbom/engine/detection/imports/ImportProblems.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -50,7 +51,7 @@ public:
         if (!ReadHeader() || !ReadProgramHeaders() || !ReadDynamicSegment() || !ReadStringTable())
             return;
         const auto added = std::ranges::count_if(FDynamic.NeededOffsets, [&](auto at) { return AddName(at, AList); });
-        FProblems.Log(fmt::format("Found {} needed libraries (ELF64 {})", added, MachineName()), llInfo);
+        FProblems.Log(Format(LogLines::FoundNeededLibrariesELF64.English, added, MachineName()), llInfo);
     }
 
 private:
@@ -84,13 +85,13 @@ private:
     {
         FHeader = FFile.ReadAt(0, HeaderSize);
         if (FHeader.size() < HeaderSize)
-            return FProblems.Add(fmt::format("File too small for an ELF64 header ({} bytes)", FFile.Size()));
+            return FProblems.Add(Format(LogLines::FileTooSmallForAn.English, FFile.Size()));
         if (!FHeader.starts_with(ElfSignature))
-            return FProblems.Add("No ELF signature");
+            return FProblems.Add(std::string(LogLines::NoELFSignature.English));
         if (const int elfClass = HeaderField<std::uint8_t>(4); elfClass != Class64)
-            return FProblems.Add(fmt::format("ELF class {} is not supported - only ELF64", elfClass));
+            return FProblems.Add(Format(LogLines::ELFClassIsNotSupported.English, elfClass));
         if (const int encoding = HeaderField<std::uint8_t>(5); encoding != LittleEndian)
-            return FProblems.Add(fmt::format("ELF data encoding {} is not supported - only little endian", encoding));
+            return FProblems.Add(Format(LogLines::ELFDataEncodingIsNot.English, encoding));
         return true;
     }
 
@@ -99,21 +100,20 @@ private:
         const size_t entrySize = HeaderField<std::uint16_t>(54);
         const size_t count = HeaderField<std::uint16_t>(56);
         if (count == 0)
-            return Note("No program headers - the file needs no libraries at run time");
+            return Note(LogLines::NoProgramHeaders.English);
         if (count == CountInSectionHeaders)
-            return FProblems.Add("Program header count is stored in the section headers (PN_XNUM) - not supported");
+            return FProblems.Add(std::string(LogLines::ProgramHeaderCountIsStored.English));
         if (entrySize < sizeof(TElfSegment))
-            return FProblems.Add(
-                fmt::format("Program header entry size {} is smaller than {}", entrySize, sizeof(TElfSegment)));
+            return FProblems.Add(Format(LogLines::ProgramHeaderEntrySizeIs.English, entrySize, sizeof(TElfSegment)));
         if (count > MaxProgramHeaders)
-            FProblems.Add(fmt::format("{} program headers - more than {} are not read", count, MaxProgramHeaders));
+            FProblems.Add(Format(LogLines::ProgramHeadersMoreThanAre.English, count, MaxProgramHeaders));
 
         for (size_t index = 0; index < std::min(count, MaxProgramHeaders); ++index) {
             const auto offset = HeaderField<std::uint64_t>(32) + index * entrySize;
             const auto entry = Read(offset, sizeof(TElfSegment));
             if (!entry)
                 return FProblems.Add(
-                    fmt::format("Program header {} at offset ${:X} lies outside the file", index, offset));
+                    Format(LogLines::ProgramHeaderOutside.English, index, fmt::format("{:X}", offset)));
             FSegments.push_back(*ValueAt<TElfSegment>(*entry, 0));
         }
         return true;
@@ -123,14 +123,14 @@ private:
     {
         const auto segment = std::ranges::find(FSegments, TElfSegment::Dynamic, &TElfSegment::Type);
         if (segment == FSegments.end())
-            return Note("No dynamic segment - a statically linked file needs no libraries");
+            return Note(LogLines::NoDynamicSegment.English);
         if (segment->FileSize > MaxDynamicSegment || !FitsWithin(segment->Offset, segment->FileSize, FFile.Size()))
-            return FProblems.Add(
-                fmt::format("Dynamic segment at offset ${:X} ({} bytes) lies outside the file or is too large",
-                            segment->Offset, segment->FileSize));
+            return FProblems.Add(Format(LogLines::DynamicSegmentOutside.English, fmt::format("{:X}", segment->Offset),
+                                        segment->FileSize));
         const auto entries = Read(segment->Offset, segment->FileSize);
         if (!entries)
-            return FProblems.Add(fmt::format("Dynamic segment at offset ${:X} is not readable", segment->Offset));
+            return FProblems.Add(
+                Format(LogLines::DynamicSegmentUnreadable.English, fmt::format("{:X}", segment->Offset)));
 
         for (size_t at = 0;; at += sizeof(TElf64Dyn)) {
             const auto entry = ValueAt<TElf64Dyn>(*entries, at);
@@ -144,14 +144,13 @@ private:
                 FDynamic.StringTableSize = entry->Value;
         }
         return !FDynamic.NeededOffsets.empty() ||
-               Note(fmt::format("No needed libraries (ELF64 {})", MachineName()), llInfo);
+               Note(Format(LogLines::NoNeededLibraries.English, MachineName()), llInfo);
     }
 
     bool ReadStringTable()
     {
         if (!FDynamic.StringTable)
-            return FProblems.Add(
-                fmt::format("{} needed libraries, but no string table (DT_STRTAB)", FDynamic.NeededOffsets.size()));
+            return FProblems.Add(Format(LogLines::NeededLibrariesButNoString.English, FDynamic.NeededOffsets.size()));
 
         const auto address = *FDynamic.StringTable;
         const auto segment = std::ranges::find_if(FSegments, [&](const TElfSegment& candidate) {
@@ -159,8 +158,7 @@ private:
                    address - candidate.Address < candidate.FileSize;
         });
         if (segment == FSegments.end() || !FitsWithin(segment->Offset, address - segment->Address + 1, FFile.Size()))
-            return FProblems.Add(
-                fmt::format("String table at address ${:X} lies in no segment with file data", address));
+            return FProblems.Add(Format(LogLines::StringTableInNoSegment.English, fmt::format("{:X}", address)));
 
         const auto within = address - segment->Address;
         const auto offset = segment->Offset + within;
@@ -168,7 +166,7 @@ private:
         auto table =
             Read(offset, std::min({stated, segment->FileSize - within, FFile.Size() - offset, MaxStringTable}));
         if (!table)
-            return FProblems.Add(fmt::format("String table at offset ${:X} is not readable", offset));
+            return FProblems.Add(Format(LogLines::StringTableUnreadable.English, fmt::format("{:X}", offset)));
         FStrings = std::move(*table);
         return true;
     }
@@ -178,8 +176,8 @@ private:
         const auto name = TerminatedTextAt(FStrings, AOffset, MaxNameLength);
         if (!name || name->empty())
             return FProblems.Add(
-                fmt::format("Needed library name at string offset {} {}", AOffset,
-                            AOffset >= FStrings.size() ? "lies outside the string table" : "is not readable"));
+                Format(LogLines::NeededLibraryNameAtString.English, AOffset,
+                       AOffset >= FStrings.size() ? "lies outside the string table" : "is not readable"));
         AList.AddNeededLibrary(Decode(*name, encUtf8));
         return true;
     }
@@ -199,8 +197,7 @@ bool IsElfFile(const std::string& AFile)
     try {
         return TFileReader(AFile).ReadAt(0, ElfSignature.size()) == ElfSignature;
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("[ELFScanner] Cannot read the file signature ({}): {}", DescribeException(error), AFile),
-                llWarning);
+        LOG.Log(Format(LogLines::ELFScannerCannotReadTheFile.English, DescribeException(error), AFile), llWarning);
         return false;
     }
 }

@@ -10,8 +10,7 @@
 #include "sbom/engine/document/Tools.global.Records.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -23,7 +22,7 @@ TJson LoadMetaFile(const std::string& AMetaFile)
         if (FileExists(AMetaFile))
             return LoadJsonObject(AMetaFile).value_or(TJson());
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("ExternalModules meta parse error ({}): {}", AMetaFile, error.what()), llError);
+        LOG.Log(Format(LogLines::ExternalModulesMetaParseError.English, AMetaFile, error.what()), llError);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "platform/runtime/Encoding.h"
 #include "sbom/engine/detection/imports/DLLInfo.h"
 #include "sbom/engine/detection/imports/ImportProblems.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <fmt/format.h>
 
@@ -117,18 +118,17 @@ std::string ReadPEImportsMemMap(const std::string& AFile, TDLLList& AList)
     try {
         const TPeFile image(AFile);
         TPEView(image, problems).ReadImports(AList);
-        LOG.Log(fmt::format("[PEScanner.PEMemMap] Found {} DLL imports ({}){}", AList.Count(),
-                            image.Is64Bit() ? "PE32+" : "PE32",
-                            problems.First.empty() ? "" : " - incomplete, see above"));
+        LOG.Log(Format(LogLines::PEScannerPEMemMapFoundDLLImports.English, AList.Count(),
+                       image.Is64Bit() ? "PE32+" : "PE32", problems.First.empty() ? "" : " - incomplete, see above"));
     } catch (const EFOpenError& error) {
-        problems.Add(fmt::format("CreateFile failed (Win32 error {})", error.ErrorCode));
+        problems.Add(Format(LogLines::CreateFileFailedWin32Error.English, error.ErrorCode));
     } catch (const EInvalidPeFile& error) {
         // A mapping of an empty file fails before any header is looked at.
         problems.Add(error.Damage.FileSize == 0
                          ? fmt::format("CreateFileMapping failed (Win32 error {})", ErrorFileInvalid)
                          : DescribeDamage(error.Damage));
     } catch (const std::exception& error) {
-        problems.Add(fmt::format("Reading the import tables failed ({})", DescribeException(error)));
+        problems.Add(Format(LogLines::ReadingTheImportTablesFailed.English, DescribeException(error)));
     }
     return problems.First;
 }

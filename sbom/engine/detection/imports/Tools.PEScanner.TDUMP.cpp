@@ -8,8 +8,7 @@
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.Processes.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -38,7 +37,7 @@ void ReadDumpLine(std::string_view ALine, TDLLList& AList)
 
 std::string Fail(const std::string& AFailure)
 {
-    LOG.Log("[PEScanner.TDUMP] " + AFailure, llError);
+    LOG.Log(Format(LogLines::PEScannerTDUMP.English, AFailure), llError);
     return AFailure;
 }
 
@@ -63,7 +62,7 @@ std::string ReadPEImportsTdump(const std::string& AFile, TDLLList& AList)
         return Fail("No output from tdump for " + AFile);
     for (const auto line : SplitLineViews(output))
         ReadDumpLine(TrimView(line), AList);
-    LOG.Log(fmt::format("[PEScanner.TDUMP] Found {} DLL imports", AList.Count()));
+    LOG.Log(Format(LogLines::PEScannerTDUMPFoundDLLImports.English, AList.Count()));
     return {};
 }
 

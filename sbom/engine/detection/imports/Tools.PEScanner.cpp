@@ -6,6 +6,7 @@
 #include "sbom/engine/detection/imports/ImportReaders.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +49,7 @@ TImportScan ScanBinaryImports(const std::string& ABinary, const std::string& AOu
                               const TVirtualSBOMIndex& AVirtualSBOMs)
 {
     if (!FileExists(ABinary)) {
-        LOG.Log("[PEScanner] File not found: " + ABinary, llError);
+        LOG.Log(Format(LogLines::PEScannerFileNotFound.English, ABinary), llError);
         return {.Failure = "the binary does not exist - build the project first"};
     }
     TImportScan scan;
@@ -68,7 +69,7 @@ std::optional<TBuildTime> BinaryBuildTime(const std::string& ABinary)
         const auto linked = LinkTime(TFileReader(ABinary).ReadAt(0, HeaderWindow));
         return TBuildTime{linked.value_or(facts->Modified), linked.has_value()};
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("[PEScanner] Cannot read the build time of {}: {}", ABinary, error.what()), llWarning);
+        LOG.Log(Format(LogLines::PEScannerCannotReadTheBuild.English, ABinary, error.what()), llWarning);
         return std::nullopt;
     }
 }
@@ -82,10 +83,8 @@ std::string MapBinaryMismatch(const std::string& AMapFile, const std::string& AB
     const auto distance = std::chrono::floor<std::chrono::seconds>(std::chrono::abs(map->Modified - built->Time));
     if (distance <= MaxBuildDistance)
         return {};
-    return fmt::format("the MAP file {} is from {} UTC, the binary {} was built at {} UTC ({}) - {} s apart, they "
-                       "belong to different builds",
-                       AMapFile, UtcText(map->Modified), ABinary, UtcText(built->Time),
-                       built->FromHeader ? "link time in the PE header" : "file time", distance.count());
+    return Format(LogLines::MapOfAnotherBuild.English, AMapFile, UtcText(map->Modified), ABinary, UtcText(built->Time),
+                  (built->FromHeader ? LogLines::LinkTimeInHeader : LogLines::FileTime).English, distance.count());
 }
 
 } // namespace Kelm::Sbom

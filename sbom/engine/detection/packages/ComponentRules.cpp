@@ -6,6 +6,7 @@
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -34,7 +35,7 @@ std::string FormatVersion(const TMatch& AMatch, const std::string& AFormat)
 std::string ReadVersion(const TComponentEntry& AEntry, const std::string& AFile)
 {
     const auto noVersion = [&](const std::string& AReason) {
-        LOG.Log(fmt::format("Component {}: {}", AEntry.DisplayName(), AReason), llWarning);
+        LOG.Log(Format(LogLines::Component.English, AEntry.DisplayName(), AReason), llWarning);
         return std::string();
     };
     if (!FileExists(AFile))
@@ -63,15 +64,14 @@ TComponentRules::TComponentRules(const std::vector<TComponentEntry>& AEntries, b
         if (auto resolved = Resolve(entry, AQuiet))
             FResolved.push_back(std::move(*resolved));
     if (!FResolved.empty() && !AQuiet)
-        LOG.Log(fmt::format("Component entries in effect: {}", FResolved.size()));
+        LOG.Log(Format(LogLines::ComponentEntriesInEffect.English, FResolved.size()));
 }
 
 std::optional<TComponentRules::TResolved> TComponentRules::Resolve(const TComponentEntry& AEntry, bool AQuiet)
 {
     const auto noEffect = [&](const std::string& AReason) {
         if (!AQuiet)
-            LOG.Log(fmt::format("Component entry {} in {} has no effect - {}", AEntry.Root, AEntry.Source, AReason),
-                    llWarning);
+            LOG.Log(Format(LogLines::ComponentEntryInHasNo.English, AEntry.Root, AEntry.Source, AReason), llWarning);
         return std::nullopt;
     };
     if (const auto problem = ComponentEntryProblem(AEntry); !problem.empty())

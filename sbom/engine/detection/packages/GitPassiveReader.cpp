@@ -7,9 +7,9 @@
 #include "platform/os/Path.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 namespace {
@@ -121,10 +121,7 @@ std::string TGitPassiveReader::ResolveRef(const std::string& AName, int ADepth) 
         // The name comes from a third party's files.
         const auto file = ExpandFileName(AName, folder);
         if (!IsPathInside(file, folder)) {
-            LOG.Log(fmt::format("Git (passive): the ref \"{}\" leads out of the git folder {} and is not followed - "
-                                "no version from it",
-                                AName, folder),
-                    llWarning);
+            LOG.Log(Format(LogLines::GitPassiveTheRefLeads.English, AName, folder), llWarning);
             return {};
         }
         const auto text = TextIfExists(file);
@@ -160,7 +157,7 @@ std::optional<std::string> TGitPassiveReader::ReadTagObject(const std::string& A
         if (const auto target = rest.substr(0, rest.find('\n')); IsGitHash(target))
             return LowerCase(target);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("Git (passive): cannot read object {}: {}", AObject, error.what()), llWarning);
+        LOG.Log(Format(LogLines::GitPassiveCannotReadObject.English, AObject, error.what()), llWarning);
     }
     return std::nullopt;
 }

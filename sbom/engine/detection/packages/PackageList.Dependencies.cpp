@@ -3,9 +3,9 @@
 #include "sbom/engine/detection/NameLists.h"
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <unordered_set>
 
 namespace Kelm::Sbom {
@@ -49,18 +49,11 @@ void TPackageList::AnalyseUses(const TModuleList& AModuleList, const TStringArra
 
 void TPackageList::ReportUses(size_t ARead, size_t ALinked, int AAmbiguous) const
 {
-    LOG.Log(fmt::format("Uses: read the uses clauses of {} of {} linked unit(s)", ARead, ALinked));
+    LOG.Log(Format(LogLines::UsesReadTheUsesClauses.English, ARead, ALinked));
     if (!FUnreadUnits.empty())
-        LOG.Log(
-            fmt::format("Uses: {} linked unit(s) have no readable source (DCU only or not readable) - the edges from "
-                        "them are missing; what only they link hangs directly at the project",
-                        FUnreadUnits.size()),
-            llWarning);
+        LOG.Log(Format(LogLines::UsesLinkedUnitSHave.English, FUnreadUnits.size()), llWarning);
     if (AAmbiguous > 0)
-        LOG.Log(fmt::format("Uses: {} unit name(s) matched more than one linked unit and were not assigned - the unit "
-                            "scope names of the project do not decide them",
-                            AAmbiguous),
-                llWarning);
+        LOG.Log(Format(LogLines::UsesUnitNameSMatched.English, AAmbiguous), llWarning);
 }
 
 // A package's own SBOM names its dependencies by purl, which need not be the bom-ref here.
@@ -127,9 +120,7 @@ void TPackageList::BuildDependencyEdges()
     const auto direct = FMainDependsOn.size();
     AttachUnreachable(byRef);
     if (FUsesAnalysed)
-        LOG.Log(fmt::format("Dependencies: {} direct edge(s) of the project, {} edge(s) between packages; {} "
-                            "component(s) without a known path attached to the project directly",
-                            direct, between, FMainDependsOn.size() - direct));
+        LOG.Log(Format(LogLines::DependenciesDirectEdgeSOf.English, direct, between, FMainDependsOn.size() - direct));
 }
 
 void TPackageList::AddPackageDependencies(TJson& ADependencies) const

@@ -5,6 +5,7 @@
 #include "sbom/engine/detection/packages/PackageScan.h"
 #include "sbom/engine/document/KelmSBom.Properties.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -51,9 +52,7 @@ void WarnOfSharedPurl(const std::string& APurl, const std::vector<TPackage*>& AG
     TStringArray paths;
     for (const auto* package : AGroup)
         paths.push_back(package->BasePath);
-    LOG.Log(fmt::format("SBOM: {} packages share the purl {} ({}) - bom-refs made unique with _<n>", AGroup.size(),
-                        APurl, Join(paths, ", ")),
-            llWarning);
+    LOG.Log(Format(LogLines::SBOMPackagesShareThePurl.English, AGroup.size(), APurl, Join(paths, ", ")), llWarning);
 }
 
 } // namespace
@@ -80,16 +79,12 @@ void TPackageList::Scan(TModuleList& AModuleList, const TScannedProject& AProjec
         module->Package = &scan.PackageOf(module->FilePath);
 
     scan.WarnFormerNameVirtualSBOMs();
-    LOG.Log(fmt::format("PackageList scan complete: {} packages", FPackages.size()));
+    LOG.Log(Format(LogLines::PackageListScanCompletePackages.English, FPackages.size()));
     std::ranges::sort(FUnresolvedModules, TTextLess());
     if (!FUnresolvedModules.empty())
-        LOG.Log(
-            fmt::format("{} unit(s) from the MAP file have no source or DCU file in the search or browsing path: "
-                        "{}. The SBOM lists them by name only, without supplier, version or license. If the project "
-                        "file names a unit with a path (in '...'), check that the file is there; otherwise add the "
-                        "folder of its library to the search or browsing path.",
-                        FUnresolvedModules.size(), ShortenedList(FUnresolvedModules, MaxListedUnits)),
-            llWarning);
+        LOG.Log(Format(LogLines::UnitSFromTheMAP.English, FUnresolvedModules.size(),
+                       ShortenedList(FUnresolvedModules, MaxListedUnits)),
+                llWarning);
 }
 
 void TPackageList::AssignBomRefs(const TStringArray& AReservedRefs)

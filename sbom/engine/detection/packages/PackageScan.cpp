@@ -11,8 +11,7 @@
 #include "sbom/engine/document/Tools.global.Purls.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
@@ -58,9 +57,7 @@ TPackage* TPackageScan::ComponentOf(const std::string& AFolder)
         return nullptr;
     if (NamesBelow(hit->RootDir, FProject.Dir) && IsInsideWithoutAnchor(AFolder)) {
         if (FReportedRoots.insert(hit->RootDir).second)
-            LOG.Log(fmt::format("Component entry {} contains the project folder {} - it does not apply to the units of "
-                                "the project",
-                                hit->Entry.Root, FProject.Dir),
+            LOG.Log(Format(LogLines::ComponentEntryContainsTheProject.English, hit->Entry.Root, FProject.Dir),
                     llWarning);
         return nullptr;
     }
@@ -101,9 +98,10 @@ TPackage& TPackageScan::FallbackPackageOf(const std::string& AFolder)
     if (auto* known = FindByBasePath(root))
         return *known;
     auto& package = PackageAt(root);
-    LOG.Log(fmt::format("Package \"{}\"{} named after {} (skipped folders: {}{})", package.PackageName,
-                        package.Version.empty() ? "" : " " + package.Version, root,
-                        skipped.empty() ? "none" : Join(skipped, ", "), reason.empty() ? "" : "; " + reason));
+    const auto& line =
+        skipped.empty() ? LogLines::PackageNamedAfterNoSkippedFolder : LogLines::PackageNamedAfterSkippedFolders;
+    LOG.Log(Format(line.English, package.PackageName, package.Version.empty() ? "" : " " + package.Version, root,
+                   Join(skipped, ", "), reason.empty() ? "" : "; " + reason));
     return package;
 }
 
@@ -124,10 +122,8 @@ void TPackageScan::WarnFormerNameVirtualSBOMs() const
         for (const auto& name : names->second) {
             const auto byName = FVirtualSBOMs.FindByName(name);
             if (const auto file = byName ? byName : FVirtualSBOMs.FindByPurl("pkg:generic/" + PurlEncodeName(name)))
-                LOG.Log(fmt::format("The virtual SBOM {0} matches the former package name \"{1}\"; the package is now "
-                                    "named \"{2}\" ({3}) and does not use it. Rename the file to {2}{4} and check its "
-                                    "name and purl.",
-                                    *file, name, package.PackageName, package.BasePath, SbomExtension),
+                LOG.Log(Format(LogLines::TheVirtualSBOMMatchesThe.English, *file, name, package.PackageName,
+                               package.BasePath, package.PackageName + std::string(SbomExtension)),
                         llWarning);
         }
     }
@@ -167,7 +163,7 @@ const TPackageScan::TMarks& TPackageScan::MarksOf(const std::string& AFolder)
                               (entry.IsFile && MatchText(entry.Name, {PackageInfoFile, TmsBuildFile}));
         }
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("Packages: cannot list {} ({})", AFolder, error.what()), llWarning);
+        LOG.Log(Format(LogLines::PackagesCannotList.English, AFolder, error.what()), llWarning);
         for (const auto* name : {PackageInfoFile, TmsBuildFile, ".git"})
             marks.IsAnchor |= PathExists(CombinePath(AFolder, name));
     }

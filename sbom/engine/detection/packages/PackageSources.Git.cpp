@@ -8,8 +8,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/environment/Tools.global.Processes.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -38,7 +37,8 @@ void SetGitRemote(TPackage& APackage, const std::string& ARemote)
 {
     const auto [url, removed] = StripUrl(ARemote);
     if (removed.Any())
-        LOG.Log("Git: " + TStrippedUrl{"the remote of " + APackage.PackageName, removed}.AsLogText());
+        LOG.Log(Format(LogLines::Git.English,
+                       TStrippedUrl{Format(LogLines::RemoteOf.English, APackage.PackageName), removed}.AsLogText()));
     const auto address = ParseRepoUrl(url).value_or(TRepoAddress());
     APackage.ExternalRefs.push_back({"vcs", url});
     APackage.VcsUrl = url;
@@ -57,8 +57,7 @@ std::optional<TGitFacts> ReadGitPassively(const TPackage& APackage)
     try {
         facts.Version = reader.Version();
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("Git (passive): cannot read the version of {}: {}", APackage.PackageName, error.what()),
-                llWarning);
+        LOG.Log(Format(LogLines::GitPassiveCannotReadThe.English, APackage.PackageName, error.what()), llWarning);
     }
     return facts;
 }
@@ -69,8 +68,7 @@ std::optional<TGitFacts> AskGit(const TPackage& APackage)
         return std::nullopt;
     const auto program = FindInPath("git.exe");
     if (program.empty()) {
-        LOG.Log(fmt::format("Git (active): git.exe not found on PATH - reading {} passively", APackage.PackageName),
-                llWarning);
+        LOG.Log(Format(LogLines::GitActiveGitExeNot.English, APackage.PackageName), llWarning);
         return ReadGitPassively(APackage);
     }
 
@@ -102,7 +100,7 @@ bool TryClassifyGit(TPackage& APackage)
     APackage.Version = facts->Version;
     if (!facts->Remote.empty())
         SetGitRemote(APackage, facts->Remote);
-    LOG.Log(fmt::format("Git ({}): {} [{}] v{}", facts->Mode, APackage.PackageName, APackage.Kind, APackage.Version));
+    LOG.Log(Format(LogLines::GitV.English, facts->Mode, APackage.PackageName, APackage.Kind, APackage.Version));
     ReadLicenseFiles(APackage);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/licenses/KelmSBom.Licenses.Detection.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -34,7 +35,7 @@ std::optional<std::string> FindInPackage(const TPackage& APackage, std::string_v
 
 void Report(const TPackage& APackage, const std::string& AText, TLogLevel ALevel = llInfo)
 {
-    LOG.Log(fmt::format("Package {}: {}", APackage.PackageName, AText), ALevel);
+    LOG.Log(Format(LogLines::Package.English, APackage.PackageName, AText), ALevel);
 }
 
 std::optional<TJson> LoadPackageInfo(const std::string& AFile)
@@ -42,7 +43,7 @@ std::optional<TJson> LoadPackageInfo(const std::string& AFile)
     try {
         return LoadJsonObject(AFile);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("packageinfo.json ignored - {}", error.what()), llWarning);
+        LOG.Log(Format(LogLines::PackageinfoJsonIgnored.English, error.what()), llWarning);
         return std::nullopt;
     }
 }

@@ -9,9 +9,9 @@
 #include "sbom/engine/document/Tools.global.Purls.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 namespace {
@@ -119,7 +119,7 @@ std::optional<std::string> FindOwnSbom(const std::string& AFolder, std::string_v
                 if (IsPackageSbom(entry, AIgnoredSbom))
                     return entry.Path;
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("TryClassifySBOMFile error: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::TryClassifySBOMFileError.English, error.what()), llError);
     }
     return std::nullopt;
 }
@@ -129,9 +129,9 @@ bool ReadOwnSbom(TPackage& APackage, const std::string& AFile)
     try {
         if (ReadSBOMComponent(APackage, AFile))
             return true;
-        LOG.Log("SBOM file found, but no metadata.component: " + AFile, llWarning);
+        LOG.Log(Format(LogLines::SBOMFileFoundButNo.English, AFile), llWarning);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("SBOM file found, but not readable - {}", error.what()), llWarning);
+        LOG.Log(Format(LogLines::SBOMFileFoundButNot.English, error.what()), llWarning);
     }
     return false;
 }
@@ -155,12 +155,12 @@ bool TryClassifySBOMFile(TPackage& APackage, std::string_view AIgnoredSbom)
         return true;
     }
 
-    LOG.Log("SBOM file found: " + *file);
+    LOG.Log(Format(LogLines::SBOMFileFound.English, *file));
     CheckAnchorVersion(APackage, *file);
     try {
         CompleteFromTmsBuildYaml(APackage);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("tmsbuild.yaml next to the SBOM file not readable - {}", error.what()), llWarning);
+        LOG.Log(Format(LogLines::TmsbuildYamlNextToThe.English, error.what()), llWarning);
     }
     return true;
 }
@@ -173,9 +173,9 @@ bool ReadVirtualSBOM(TPackage& APackage, const std::string& AFile)
             APackage.VirtualSBOMFile = AFile;
             return true;
         }
-        LOG.Log("Virtual SBOM ignored, no metadata.component: " + AFile, llWarning);
+        LOG.Log(Format(LogLines::VirtualSBOMIgnoredNoMetadata.English, AFile), llWarning);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("Virtual SBOM not readable, ignored: {} - {}", AFile, error.what()), llWarning);
+        LOG.Log(Format(LogLines::VirtualSBOMNotReadableIgnored.English, AFile, error.what()), llWarning);
     }
     return false;
 }
@@ -188,13 +188,12 @@ void TryVirtualSBOM(TPackage& APackage, const TVirtualSBOMIndex& AVirtualSBOMs)
     if (!file || !ReadVirtualSBOM(APackage, *file))
         return;
 
-    LOG.Log(fmt::format("Virtual SBOM found by {}: {}", byName ? "name" : "PURL", *file));
+    LOG.Log(Format(LogLines::VirtualSBOMFoundBy.English, byName ? "name" : "PURL", *file));
     if (APackage.Version.empty())
         APackage.Version = detected;
     else if (std::exchange(APackage.VersionFromDirName, false) && !SameText(detected, APackage.Version))
-        LOG.Log(fmt::format("The virtual SBOM {} states version {}, the folder name of the package has {} ({}). Update "
-                            "the version in the virtual SBOM.",
-                            *file, APackage.Version, detected, APackage.BasePath),
+        LOG.Log(Format(LogLines::TheVirtualSBOMStatesVersion2.English, *file, APackage.Version, detected,
+                       APackage.BasePath),
                 llWarning);
 }
 

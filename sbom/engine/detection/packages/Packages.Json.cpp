@@ -8,6 +8,7 @@
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/licenses/KelmSBom.Licenses.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
 
@@ -98,7 +99,7 @@ std::optional<std::string> TPackage::CreatePackageSBOM(bool AVirtual) const
                       .Purl = Purl()};
     file.ExternalRefs = ExternalRefs;
     if (FileExists(file.FilePath())) {
-        LOG.Log("NewFile: SBOM exists and is kept: " + file.FilePath());
+        LOG.Log(Format(LogLines::NewFileSBOMExistsAndIs.English, file.FilePath()));
         return file.FilePath();
     }
     return file.Save() ? std::optional(file.FilePath()) : std::nullopt;

@@ -10,6 +10,7 @@
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -40,7 +41,7 @@ TPackage FallbackPackage(const std::string& ABasePath)
         package.VersionFromDirName = true;
         versionText = fmt::format(" {} (version from the folder name)", split->Version);
     }
-    LOG.Log(fmt::format("Fallback package: {}{} at {}", package.PackageName, versionText, ABasePath));
+    LOG.Log(Format(LogLines::FallbackPackageAt.English, package.PackageName, versionText, ABasePath));
     return package;
 }
 
@@ -54,7 +55,7 @@ TPackage Classify(const std::string& ABasePath, std::optional<std::string_view> 
             ((AIgnoredSbom && TryClassifySBOMFile(package, *AIgnoredSbom)) || std::ranges::any_of(Classifiers, claims)))
             return package;
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("Package not classified - {} ({})", DescribeException(error), ABasePath), llWarning);
+        LOG.Log(Format(LogLines::PackageNotClassified.English, DescribeException(error), ABasePath), llWarning);
     }
     return FallbackPackage(ABasePath);
 }
@@ -85,10 +86,9 @@ void ApplyPackageMapEntry(TPackage& APackage)
     if (!entry)
         return;
     if (const auto taken = CompleteOrigin(APackage, *entry, "licence " + entry->License); !taken.empty())
-        LOG.Log(fmt::format("Package {}: {} from {}", APackage.PackageName, taken, entry->Source));
+        LOG.Log(Format(LogLines::PackageFrom.English, APackage.PackageName, taken, entry->Source));
     else
-        LOG.Log(fmt::format("Package {}: package map entry in {} adds nothing - the package has its own data",
-                            APackage.PackageName, entry->Source));
+        LOG.Log(Format(LogLines::PackagePackageMapEntryIn.English, APackage.PackageName, entry->Source));
 }
 
 /// Returns where the version comes from.
@@ -97,9 +97,8 @@ std::string_view ApplyComponentVersion(TPackage& APackage, const TComponentHit& 
     if (AHit.Version.empty())
         return APackage.Version.empty() ? "none" : "virtual SBOM";
     if (!APackage.Version.empty() && !SameText(APackage.Version, AHit.Version))
-        LOG.Log(fmt::format("The virtual SBOM {} states version {}, the component entry for {} has {}. The entry "
-                            "applies; update the version in the virtual SBOM.",
-                            APackage.VirtualSBOMFile, APackage.Version, AHit.RootDir, AHit.Version),
+        LOG.Log(Format(LogLines::TheVirtualSBOMStatesVersion.English, APackage.VirtualSBOMFile, APackage.Version,
+                       AHit.RootDir, AHit.Version),
                 llWarning);
     APackage.Version = AHit.Version;
     APackage.VersionFromDirName = AHit.VersionFromDirName;
@@ -150,11 +149,11 @@ TPackage TPackage::CreateComponent(const TComponentHit& AHit, const TVirtualSBOM
     package.ExplicitPurl = PurlWithVersion(entry.IdentityPurl(), package.Version);
     const auto taken = CompleteOrigin(package, entry, "licence");
 
-    LOG.Log(fmt::format("Component {} ({}), version from {}: root {} (entered as {}, {}), {}{}", package.PackageName,
-                        package.Purl(), versionSource, AHit.RootDir, entry.Root,
-                        entry.Layer == clDataDir ? "package map of the data folder" : "shipped package map",
-                        package.HasSBOM() ? "virtual SBOM " + package.VirtualSBOMFile : "no virtual SBOM",
-                        taken.empty() ? "" : "; from the entry: " + taken));
+    LOG.Log(Format(LogLines::ComponentVersionFromRootEntered.English, package.PackageName, package.Purl(),
+                   versionSource, AHit.RootDir, entry.Root,
+                   entry.Layer == clDataDir ? "package map of the data folder" : "shipped package map",
+                   package.HasSBOM() ? "virtual SBOM " + package.VirtualSBOMFile : "no virtual SBOM",
+                   taken.empty() ? "" : "; from the entry: " + taken));
     return package;
 }
 

@@ -5,6 +5,7 @@
 #include "sbom/engine/detection/packages/Folders.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/version/FileVersionInfo.h"
 
 #include <algorithm>
@@ -247,12 +248,8 @@ void CheckAnchorVersion(const TPackage& APackage, const std::string& ASBOMFile)
     const auto names = PlaceBelow("source", APackage.BasePath);
     const auto file = names && names->size() > 1 ? DelphiSubsystemBplFile() : std::nullopt;
     if (const auto installed = VersionOf(file); !installed.empty() && !SameText(installed, APackage.Version))
-        LOG.Log(
-            fmt::format("The anchor SBOM {} states version {}, the installed RAD Studio has {} ({}). The SBOM keeps "
-                        "the version of the anchor. Regenerate the anchor SBOMs so that they match the installed "
-                        "update.",
-                        ASBOMFile, APackage.Version, installed, *file),
-            llWarning);
+        LOG.Log(Format(LogLines::TheAnchorSBOMStatesVersion.English, ASBOMFile, APackage.Version, installed, *file),
+                llWarning);
 }
 
 } // namespace Kelm::Sbom

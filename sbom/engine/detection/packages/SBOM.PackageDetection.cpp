@@ -5,6 +5,7 @@
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -45,14 +46,9 @@ std::optional<std::string> ResolveCeiling(const std::string& AEntry)
     const auto expanded = TPathResolver::TryExpandMacros(AEntry);
     const auto folder = ResolveWrittenPath(expanded.Text);
     if (!expanded)
-        LOG.Log(fmt::format("Package detection: the ceiling {} has no effect - {} has no value on this computer",
-                            AEntry, expanded.Missing),
-                llWarning);
+        LOG.Log(Format(LogLines::PackageDetectionTheCeilingHas.English, AEntry, expanded.Missing), llWarning);
     else if (!IsAbsolutePath(folder) || !DirectoryExists(folder))
-        LOG.Log(
-            fmt::format("Package detection: the ceiling {} has no effect - the folder does not exist on this computer",
-                        folder),
-            llWarning);
+        LOG.Log(Format(LogLines::PackageDetectionTheCeilingHas2.English, folder), llWarning);
     else
         return folder;
     return std::nullopt;
@@ -134,9 +130,8 @@ bool TPackageDetectionRules::IsCeiling(std::string_view ADir) const
 std::string TPackageDetectionRules::Summary() const
 {
     const auto count = [&](TSkipEntryKind AKind) { return std::ranges::count(FEntries, AKind, &TSkipEntry::Kind); };
-    return fmt::format("{} skipped-folder entries ({} names, {} patterns, {} regular expressions), {} ceiling(s){}{}",
-                       FEntries.size(), count(skName), count(skPattern), count(skRegex), FCeilings.size(),
-                       FCeilings.empty() ? "" : ": ", Join(FCeilings, ", "));
+    return Format(LogLines::DetectionRulesSummary.English, FEntries.size(), count(skName), count(skPattern),
+                  count(skRegex), FCeilings.size(), FCeilings.empty() ? "" : ": " + Join(FCeilings, ", "));
 }
 
 TPackageDetectionRules BuildDetectionRules()
@@ -149,8 +144,8 @@ TPackageDetectionRules BuildDetectionRules()
 
     TPackageDetectionRules rules(config.SkipDirs(), ceilings);
     for (const auto& entry : rules.InvalidEntries())
-        LOG.Log(fmt::format("Package detection: the skipped-folder entry {} has no effect", entry), llWarning);
-    LOG.Log(fmt::format("Package detection rules from {}: {}", config.FilePath(), rules.Summary()));
+        LOG.Log(Format(LogLines::PackageDetectionTheSkippedFolder.English, entry), llWarning);
+    LOG.Log(Format(LogLines::PackageDetectionRulesFrom.English, config.FilePath(), rules.Summary()));
     return rules;
 }
 

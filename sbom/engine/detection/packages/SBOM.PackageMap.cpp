@@ -13,6 +13,7 @@
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/licenses/KelmSBom.Licenses.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/newfile/OptionalMembers.h"
 
 #include <fmt/format.h>
@@ -71,7 +72,7 @@ TComponentEntry ReadComponentEntry(const TJson& AEntry, const std::string& AFile
 
 void WarnOfEntry(size_t AIndex, std::string_view AText, const std::string& AFile)
 {
-    LOG.Log(fmt::format("PackageMap: packages[{}]{}: {}", AIndex, AText, AFile), llWarning);
+    LOG.Log(Format(LogLines::PackageMapPackages.English, AIndex, AText, AFile), llWarning);
 }
 
 std::optional<TPackageMapEntry> ReadPackageEntry(const TJson& AEntry, size_t AIndex, const std::string& AFile)
@@ -101,9 +102,9 @@ std::optional<TJson> LoadEntries(const std::string& AFile)
         const auto document = LoadJsonObject(AFile).value_or(TJson());
         if (document["packages"].IsArray())
             return document["packages"];
-        LOG.Log("PackageMap: file ignored - no \"packages\" array: " + AFile, llWarning);
+        LOG.Log(Format(LogLines::PackageMapFileIgnoredNoPackages.English, AFile), llWarning);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PackageMap: file ignored - {}", error.what()), llWarning);
+        LOG.Log(Format(LogLines::PackageMapFileIgnored.English, error.what()), llWarning);
     }
     return std::nullopt;
 }
@@ -126,8 +127,7 @@ void ReadPackageMapFile(TPackageMap& AMap, const std::string& AFile, TComponentL
     }
     const auto packages = AMap.Packages.size() - packagesBefore;
     const auto components = AMap.Components.size() - componentsBefore;
-    LOG.Log(fmt::format("PackageMap: {} entries from {} ({} by name or git remote, {} by root)", packages + components,
-                        AFile, packages, components));
+    LOG.Log(Format(LogLines::PackageMapEntriesFromByName.English, packages + components, AFile, packages, components));
 }
 
 const TPackageMap& ReloadPackageMap()

@@ -5,8 +5,7 @@
 #include "sbom/engine/detection/paths/IdeSettings.h"
 #include "sbom/engine/detection/paths/ProjectDocument.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -29,7 +28,7 @@ TStringArray GetIDECppPaths(const std::string& APlatform, const TStringArray& AE
 {
     const auto file = GetEnvOptionsFile();
     if (!FileExists(file)) {
-        LOG.Log("PathResolver: EnvOptions.proj not found for C++ paths: " + file, llWarning);
+        LOG.Log(Format(LogLines::PathResolverEnvOptionsProjNotFound.English, file), llWarning);
         return {};
     }
     TPathList paths;
@@ -37,17 +36,16 @@ TStringArray GetIDECppPaths(const std::string& APlatform, const TStringArray& AE
         const TProjectDocument options(file);
         const auto groups = options.GroupsOfPlatform(APlatform);
         if (groups.empty()) {
-            LOG.Log(fmt::format("PathResolver: No IDE C++ paths for platform {} in EnvOptions.proj", APlatform),
-                    llWarning);
+            LOG.Log(Format(LogLines::PathResolverNoIDECPaths.English, APlatform), llWarning);
             return {};
         }
         for (const auto& name : AElements) {
             const auto variant = groups.front().Child(name + ASuffix);
             paths.Add(ExpandPathList((variant ? variant : groups.front().Child(name)).Text(), {.Platform = APlatform}));
         }
-        LOG.Log(fmt::format("PathResolver: IDE C++ paths for {}{}: {}", APlatform, ASuffix, paths.Count()));
+        LOG.Log(Format(LogLines::PathResolverIDECPathsFor.English, APlatform, ASuffix, paths.Count()));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading C++ paths from EnvOptions.proj: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingCPaths.English, error.what()), llError);
     }
     return paths.Folders();
 }
@@ -73,10 +71,10 @@ void AddCppSearchPaths(TPathList& APaths, const TProjectContext& AProject)
             const auto before = APaths.Count();
             for (const auto* name : {"IncludePath", "ILINK_LibraryPath"})
                 APaths.Add(project.ReadCppPathList(name, key, context));
-            LOG.Log(fmt::format("PathResolver: Project paths (.cbproj): {}", APaths.Count() - before));
+            LOG.Log(Format(LogLines::PathResolverProjectPathsCbproj.English, APaths.Count() - before));
         }
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading .cbproj: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingCbproj.English, error.what()), llError);
     }
     APaths.Add(
         GetIDECppPaths(platform, {"CBuilderBrowsingPath", "CBuilderIncludePath", "CBuilderLibraryPath"}, suffix));
@@ -93,9 +91,8 @@ std::string GetCppOutputPath(const TProjectContext& AProject)
         const auto& project = AProject.Document();
         const auto key = project.GetConfigKey(AProject.Config());
         if (key.empty())
-            LOG.Log(fmt::format("PathResolver: configuration \"{}\" not among the BuildConfiguration items of {} - "
-                                "config level skipped",
-                                AProject.Config(), ExtractFileName(file)),
+            LOG.Log(Format(LogLines::PathResolverConfigurationNotAmongThe.English, AProject.Config(),
+                           ExtractFileName(file)),
                     llWarning);
 
         auto folder = Trim(project.ReadCppProperty("FinalOutputDir", platform, key));
@@ -105,7 +102,7 @@ std::string GetCppOutputPath(const TProjectContext& AProject)
             folder = Trim(project.ReadCppProperty("IntermediateOutputDir", platform, key));
         return ResolveOutputFolder(folder, GetCppMacroContext(AProject));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading FinalOutputDir: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingFinalOutputDir.English, error.what()), llError);
         return ProjectFolderOf(file);
     }
 }

@@ -7,8 +7,8 @@
 #include "platform/pascal/IdeSettingsFiles.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
-#include <fmt/format.h>
 #include <map>
 #include <utility>
 
@@ -29,14 +29,14 @@ TMacros ReadEnvironmentMacros(const std::string& AFile)
 {
     TMacros macros;
     if (!FileExists(AFile)) {
-        LOG.Log("PathResolver: environment.proj not found: " + AFile);
+        LOG.Log(Format(LogLines::PathResolverEnvironmentProjNotFound.English, AFile));
         return macros;
     }
     try {
         macros = Pascal::UserMacrosOf(TXmlDocument::Parse(ReadFileBytes(AFile)));
-        LOG.Log(fmt::format("PathResolver: Loaded {} macros from {}", macros.size(), AFile));
+        LOG.Log(Format(LogLines::PathResolverLoadedMacrosFrom.English, macros.size(), AFile));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading environment.proj: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingEnvironmentProj.English, error.what()), llError);
     }
     return macros;
 }
@@ -57,7 +57,7 @@ std::string ReadEnvOptionsValue(const std::string& AFile, std::string_view APlat
     try {
         return Pascal::EnvOptionsSetting(TXmlDocument::Parse(ReadFileBytes(AFile)), APlatform, AElement);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading {} from {}: {}", AElement, AFile, error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingFrom.English, AElement, AFile, error.what()), llError);
     }
     return {};
 }
@@ -67,19 +67,12 @@ std::optional<TIdeSetting> ReadRegistrySetting(const std::string& APlatform, std
 {
     auto [key, value] = ReadLibraryRegistryValue(APlatform, AValueName);
     if (key.empty()) {
-        LOG.Log(fmt::format("PathResolver: no IDE settings for {} - neither EnvOptions.proj ({}) nor Library settings "
-                            "of the IDE in the registry",
-                            APlatform, AMissingFile),
-                llWarning);
+        LOG.Log(Format(LogLines::PathResolverNoIDESettingsFor.English, APlatform, AMissingFile), llWarning);
         return std::nullopt;
     }
     if (!std::exchange(State.WarnedOfRegistry, true))
-        LOG.Log(fmt::format("PathResolver: EnvOptions.proj not found ({}), the IDE paths come from the registry ({}). "
-                            "They can lack libraries the IDE of the developer knows, and the SBOM then lacks their "
-                            "packages. For the result of the developer machine copy EnvOptions.proj and "
-                            "environment.proj of the developer account (%APPDATA%\\Embarcadero\\BDS\\<version>) and "
-                            "pass the EnvOptions.proj (kelmsbom: -envoptions=<file>).",
-                            AMissingFile, key),
+        LOG.Log(Format(LogLines::PathResolverEnvOptionsFromRegistry.English, AMissingFile, key,
+                       R"(%APPDATA%\Embarcadero\BDS\<version>)"),
                 llWarning);
     return TIdeSetting{std::move(value), std::move(key)};
 }
@@ -117,7 +110,7 @@ std::optional<TIdeSetting> ReadIDESetting(const std::string& APlatform, const TI
         return ReadRegistrySetting(APlatform, AName.RegistryValue, file);
 
     // Whoever names a file wants its paths or none, not those of the build agent's account.
-    LOG.Log("PathResolver: EnvOptions file not found: " + file, llWarning);
+    LOG.Log(Format(LogLines::PathResolverEnvOptionsFileNotFound.English, file), llWarning);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/pascal/IdeSettingsFiles.h"
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -49,7 +50,7 @@ bool ProjectFileExists(const std::string& AFileName, std::string_view AKind)
 {
     if (FileExists(AFileName))
         return true;
-    LOG.Log(fmt::format("PathResolver: {} not found: {}", AKind, AFileName), llWarning);
+    LOG.Log(Format(LogLines::PathResolverNotFound.English, AKind, AFileName), llWarning);
     return false;
 }
 

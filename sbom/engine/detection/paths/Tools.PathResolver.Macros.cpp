@@ -7,6 +7,7 @@
 #include "sbom/engine/detection/paths/IdeSettings.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <array>
 
@@ -59,7 +60,9 @@ std::string TPathResolver::ExpandMacros(std::string_view AValue, const TMacroCon
     const Pascal::TMacroExpansion expansion{
         .ValueOf = [&](const std::string& AName) { return GetMacroValue(AName, AContext); },
         .OnDropped =
-            [](const std::string& AReference) { LOG.Log("PathResolver: Unresolved macro: " + AReference, llWarning); },
+            [](const std::string& AReference) {
+                LOG.Log(Format(LogLines::PathResolverUnresolvedMacro.English, AReference), llWarning);
+            },
         .Rounds = MaxPasses,
         .LongestText = text.size() + MaxGrowth};
     return Pascal::TidySearchPath(Pascal::ExpandMacrosInRounds(std::move(text), expansion));

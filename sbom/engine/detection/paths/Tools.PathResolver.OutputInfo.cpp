@@ -7,8 +7,7 @@
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/engine/log/SbomLog.h"
-
-#include <fmt/format.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 namespace {
@@ -61,7 +60,7 @@ std::string ResolveDllSuffix(const std::string& ASuffix)
     if (!SameText(ASuffix, "$(Auto)"))
         return ASuffix;
     if (GetBDSRoot().empty())
-        LOG.Log("PathResolver: $(Auto) DllSuffix, but BDS not set - suffix ignored", llWarning);
+        LOG.Log(LogLines::PathResolverAutoDllSuffixButBDS.English, llWarning);
     return ReplaceAll(GetBDSVersion(), ".", "");
 }
 
@@ -118,7 +117,7 @@ TProjectOutputInfo GetCppProjectOutputInfo(const TProjectContext& AProject)
 {
     TProjectOutputInfo info{.OutputExt = ".exe", .OutputBaseName = ExtractFileStem(AProject.File())};
     if (!FileExists(AProject.File())) {
-        LOG.Log("PathResolver: .cbproj not found for output info: " + AProject.File(), llWarning);
+        LOG.Log(Format(LogLines::PathResolverCbprojNotFoundFor.English, AProject.File()), llWarning);
         return info;
     }
     try {
@@ -130,9 +129,9 @@ TProjectOutputInfo GetCppProjectOutputInfo(const TProjectContext& AProject)
         info.OutputExt = isStatic ? ".lib" : WindowsExtensionOf(info);
         info.DllSuffix = ResolveDllSuffix(Trim(project.ReadCppProperty("DllSuffix")));
         info.OutputBaseName += info.DllSuffix;
-        LOG.Log(fmt::format("PathResolver: .cbproj output identity {} ({})", info.OutputFileName(), info.AppType));
+        LOG.Log(Format(LogLines::PathResolverCbprojOutputIdentity.English, info.OutputFileName(), info.AppType));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading .cbproj output info: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingCbprojOutput.English, error.what()), llError);
     }
     return info;
 }
@@ -157,7 +156,7 @@ TProjectOutputInfo TPathResolver::GetProjectOutputInfo(const TProjectContext& AP
 
     const auto dproj = ResolvePathCase(ChangeFileExt(file, ".dproj"));
     if (!FileExists(dproj)) {
-        LOG.Log("PathResolver: .dproj not found for output info: " + dproj, llWarning);
+        LOG.Log(Format(LogLines::PathResolverDprojNotFoundFor.English, dproj), llWarning);
         return info;
     }
     try {
@@ -165,7 +164,7 @@ TProjectOutputInfo TPathResolver::GetProjectOutputInfo(const TProjectContext& AP
         const auto& project = dproj == file ? AProject : TProjectContext(dproj);
         ApplyOutputOptions(info, ReadOutputOptions(project.Document(), AProject.Platform()));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: Error reading output info: {}", error.what()), llError);
+        LOG.Log(Format(LogLines::PathResolverErrorReadingOutputInfo.English, error.what()), llError);
     }
     return info;
 }

@@ -7,6 +7,7 @@
 #include "sbom/engine/detection/paths/PathList.h"
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -25,32 +26,32 @@ struct TSdk
 
 std::nullopt_t NoSdk(const std::string& AReason)
 {
-    LOG.Log("PathResolver: " + AReason, llWarning);
+    LOG.Log(Format(LogLines::PathResolver.English, AReason), llWarning);
     return std::nullopt;
 }
 
 std::optional<TSdk> FindDefaultSdk(const std::string& APlatform)
 {
     if (GetBDSRoot().empty())
-        return NoSdk(fmt::format("no BDS root - the {} SDK cannot be located", APlatform));
+        return NoSdk(Format(LogLines::NoBDSRootTheSDK.English, APlatform));
 
     const auto path = fmt::format("Software\\Embarcadero\\BDS\\{}\\PlatformSDKs", GetBDSVersion());
     const auto sdks = ReadRegistryKey(TRegistryRoot::rrCurrentUser, path);
     if (!sdks)
-        return NoSdk(fmt::format("no platform SDKs set up (HKCU\\{})", path));
+        return NoSdk(Format(LogLines::NoPlatformSDKsSetUp.English, path));
 
     const auto name = sdks->ReadString("Default_" + APlatform).value_or("");
     if (name.empty())
-        return NoSdk(fmt::format("no SDK set up for {0} (HKCU\\{1}, Default_{0})", APlatform, path));
+        return NoSdk(Format(LogLines::NoSDKSetUpFor.English, APlatform, path));
 
     const auto key = ReadRegistryKey(TRegistryRoot::rrCurrentUser, path + "\\" + name);
     if (!key)
-        return NoSdk(fmt::format("SDK {} is named for {} but has no key under HKCU\\{}", name, APlatform, path));
+        return NoSdk(Format(LogLines::SDKIsNamedForBut.English, name, APlatform, path));
 
     const auto root = ResolveWrittenPath(
         TPathResolver::ExpandMacros(key->ReadString("SystemRoot").value_or(""), {.Platform = APlatform}));
     if (!DirectoryExists(root))
-        return NoSdk(fmt::format("SystemRoot of SDK {} does not exist: {}", name, root));
+        return NoSdk(Format(LogLines::SystemRootOfSDKDoesNot.English, name, root));
     return TSdk{name, *key, root};
 }
 
@@ -99,8 +100,8 @@ TStringArray TPathResolver::GetPlatformSdkLibraryDirs(const std::string& APlatfo
             if (auto folder = ResolveWrittenPath(path); DirectoryExists(folder))
                 folders.push_back(std::move(folder));
     }
-    LOG.Log(fmt::format("PathResolver: {} SDK {} - {} library folders under {}", APlatform, sdk->Name, folders.size(),
-                        sdk->SystemRoot));
+    LOG.Log(Format(LogLines::PathResolverSDKLibraryFoldersUnder.English, APlatform, sdk->Name, folders.size(),
+                   sdk->SystemRoot));
     return folders;
 }
 

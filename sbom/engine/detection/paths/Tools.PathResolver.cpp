@@ -10,6 +10,7 @@
 #include "sbom/engine/environment/Tools.global.IdePaths.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <fmt/format.h>
 
@@ -18,23 +19,24 @@ namespace {
 
 void LogReadError(std::string_view AWhat, const std::exception& AError)
 {
-    LOG.Log(fmt::format("PathResolver: Error reading {}: {}", AWhat, AError.what()), llError);
+    LOG.Log(Format(LogLines::PathResolverErrorReading.English, AWhat, AError.what()), llError);
 }
 
-TStringArray GetIDEPathList(const std::string& APlatform, const TIdeSettingName& AName, std::string_view ALabel)
+TStringArray GetIDEPathList(const std::string& APlatform, const TIdeSettingName& AName, std::string_view ALine)
 {
     const auto setting = ReadIDESetting(APlatform, AName);
     if (!setting)
         return {};
     const TPathList paths(ExpandPathList(setting->Value, {.Platform = APlatform}));
-    LOG.Log(fmt::format("PathResolver: {} for {}: {} ({})", ALabel, APlatform, paths.Count(), setting->Source));
+    LOG.Log(Format(ALine, APlatform, paths.Count(), setting->Source));
     return paths.Folders();
 }
 
 struct TProjectPathKind
 {
     std::string_view Element;
-    std::string_view Label;
+    /// The pattern of the line that counts the paths.
+    std::string_view Line;
     std::string_view ErrorPrefix;
 };
 
@@ -49,7 +51,7 @@ TStringArray GetProjectPathList(const TProjectContext& AProject, const TProjectP
         const auto list =
             AProject.Document().ReadAccumulatedList(platform, config, AKind.Element, TProjectDocument::lrPrepend);
         const TPathList paths(ExpandPathList(list, {platform, config, ProjectFolderOf(file)}));
-        LOG.Log(fmt::format("PathResolver: {}: {}", AKind.Label, paths.Count()));
+        LOG.Log(Format(AKind.Line, paths.Count()));
         return paths.Folders();
     } catch (const std::exception& error) {
         LogReadError(fmt::format("{}{}", AKind.ErrorPrefix, file), error);
@@ -70,7 +72,7 @@ std::string ReadMainSourceName(const TProjectContext& AProject)
     try {
         return Trim(AProject.Document().ReadUnconditionalProperty("MainSource"));
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: MainSource not readable - {}", error.what()), llWarning);
+        LOG.Log(Format(LogLines::PathResolverMainSourceNotReadable.English, error.what()), llWarning);
         return {};
     }
 }
@@ -79,22 +81,23 @@ std::string ReadMainSourceName(const TProjectContext& AProject)
 
 TStringArray TPathResolver::GetIDEPaths(const std::string& APlatform)
 {
-    return GetIDEPathList(APlatform, {"DelphiLibraryPath", "Search Path"}, "IDE paths");
+    return GetIDEPathList(APlatform, {"DelphiLibraryPath", "Search Path"}, LogLines::IdePaths.English);
 }
 
 TStringArray TPathResolver::GetIDEBrowsingPaths(const std::string& APlatform)
 {
-    return GetIDEPathList(APlatform, {"DelphiBrowsingPath", "Browsing Path"}, "IDE browsing paths");
+    return GetIDEPathList(APlatform, {"DelphiBrowsingPath", "Browsing Path"}, LogLines::IdeBrowsingPaths.English);
 }
 
 TStringArray TPathResolver::GetProjectPaths(const TProjectContext& AProject)
 {
-    return GetProjectPathList(AProject, {"DCC_UnitSearchPath", "Project paths", ""});
+    return GetProjectPathList(AProject, {"DCC_UnitSearchPath", LogLines::ProjectPaths.English, ""});
 }
 
 TStringArray TPathResolver::GetProjectBrowsingPaths(const TProjectContext& AProject)
 {
-    return GetProjectPathList(AProject, {"DCC_BrowsingPath", "Project browsing paths", "DCC_BrowsingPath from "});
+    return GetProjectPathList(AProject,
+                              {"DCC_BrowsingPath", LogLines::ProjectBrowsingPaths.English, "DCC_BrowsingPath from "});
 }
 
 TStringArray TPathResolver::GetAllSearchPaths(const TProjectContext& AProject)
@@ -109,7 +112,7 @@ TStringArray TPathResolver::GetAllSearchPaths(const TProjectContext& AProject)
         paths.Add(GetIDEBrowsingPaths(AProject.Platform()));
         paths.Add(GetIDEPaths(AProject.Platform()));
     }
-    LOG.Log(fmt::format("PathResolver: Total paths: {}", paths.Count()));
+    LOG.Log(Format(LogLines::PathResolverTotalPaths.English, paths.Count()));
     return paths.Folders();
 }
 
@@ -154,8 +157,7 @@ TStringArray TPathResolver::GetUnitScopeNames(const TProjectContext& AProject)
         std::erase_if(names, [](const std::string& name) { return name.starts_with("$("); });
         return names;
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: cannot read the unit scope names of {}: {}", AProject.File(), error.what()),
-                llWarning);
+        LOG.Log(Format(LogLines::PathResolverCannotReadTheUnit.English, AProject.File(), error.what()), llWarning);
         return {};
     }
 }
@@ -173,7 +175,7 @@ std::string TPathResolver::GetDefaultPlatform(const TProjectContext& AProject)
                     return name;
             }
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("PathResolver: default platform not readable, using Win32 - {}", error.what()), llWarning);
+        LOG.Log(Format(LogLines::PathResolverDefaultPlatformNotReadable.English, error.what()), llWarning);
     }
     return fallback;
 }
@@ -187,8 +189,7 @@ std::string TPathResolver::GetMainSourceFile(const TProjectContext& AProject)
         const auto source = ResolveWrittenPath(name, ProjectFolderOf(dproj));
         if (FileExists(source))
             return source;
-        LOG.Log(fmt::format("PathResolver: the project source {} named in {} does not exist", source, dproj),
-                llWarning);
+        LOG.Log(Format(LogLines::PathResolverTheProjectSourceNamed.English, source, dproj), llWarning);
     }
     for (const auto* extension : {".dpr", ".dpk"})
         if (auto source = LocateFile(ExpandFileName(ChangeFileExt(dproj, extension))))

@@ -7,6 +7,7 @@
 #include "sbom/engine/detection/units/MapFile.h"
 #include "sbom/engine/detection/units/UnitFileIndex.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -17,7 +18,7 @@ void TModuleList::LoadFromMap(const std::string& AMapFile, TProjectKind AKind)
 {
     Modules.clear();
     if (!FileExists(AMapFile)) {
-        LOG.Log("Mapfile not found : " + AMapFile, llError);
+        LOG.Log(Format(LogLines::MapfileNotFound.English, AMapFile), llError);
         return;
     }
     try {
@@ -27,9 +28,7 @@ void TModuleList::LoadFromMap(const std::string& AMapFile, TProjectKind AKind)
         else
             LoadUnits(map);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("LoadFromMap: cannot read {} ({}) - the SBOM lists no linked units", AMapFile,
-                            DescribeException(error)),
-                llError);
+        LOG.Log(Format(LogLines::LoadFromMapCannotReadTheSBOM.English, AMapFile, DescribeException(error)), llError);
     }
 }
 
@@ -39,13 +38,13 @@ void TModuleList::LoadUnits(const TMapContent& AMap)
     for (const auto& unit : AMap.Modules)
         Modules.push_back({unit.Name, index.FindUnitFile(unit.Name)});
 
-    auto counts =
-        fmt::format("{} total, {} not found", Modules.size(), std::ranges::count(Modules, false, &TModuleInfo::Found));
+    const auto notFound = std::ranges::count(Modules, false, &TModuleInfo::Found);
+    const auto fromSource =
+        index.FromSource() > 0 ? Format(LogLines::ModulesViaProjectSource.English, index.FromSource()) : "";
     if (AMap.Form == mfLld)
-        counts += fmt::format(", {} archive member sections skipped", AMap.ArchiveSections);
-    if (index.FromSource() > 0)
-        counts += fmt::format(", {} via their path in the project source", index.FromSource());
-    LOG.Log((AMap.Form == mfLld ? "Modules loaded (ld.lld map): " : "Modules loaded: ") + counts);
+        LOG.Log(Format(LogLines::ModulesLoadedLld.English, Modules.size(), notFound, AMap.ArchiveSections, fromSource));
+    else
+        LOG.Log(Format(LogLines::ModulesLoaded.English, Modules.size(), notFound, fromSource));
 }
 
 void TModuleList::LoadIlinkModules(const TMapContent& AMap)
@@ -56,8 +55,7 @@ void TModuleList::LoadIlinkModules(const TMapContent& AMap)
         notOnDisk += FileExists(path) ? 0 : 1;
         Modules.push_back({ExtractFileName(file.Name), path, nullptr, {file.Members.begin(), file.Members.end()}});
     }
-    LOG.Log(fmt::format("Modules loaded (ilink): {} files, {} archive member segments, {} files not on disk",
-                        Modules.size(), AMap.ArchiveSections, notOnDisk));
+    LOG.Log(Format(LogLines::ModulesLoadedIlinkFilesArchive.English, Modules.size(), AMap.ArchiveSections, notOnDisk));
 }
 
 } // namespace Kelm::Sbom

@@ -6,9 +6,9 @@
 #include "platform/os/Path.h"
 #include "sbom/engine/detection/units/SBOM.UnitGraph.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Kelm::Sbom {
 
@@ -16,21 +16,18 @@ TUnitFileIndex::TUnitFileIndex(const TStringArray& ASearchPaths, const std::stri
 {
     if (!AProjectSource.empty())
         CollectSourcePaths(AProjectSource);
-    LOG.Log(fmt::format("BuildFileIndex: scanning {} paths...", ASearchPaths.size()));
+    LOG.Log(Format(LogLines::BuildFileIndexScanningPaths.English, ASearchPaths.size()));
     for (const auto& folder : ASearchPaths)
         if (DirectoryExists(folder))
             IndexFolder(folder);
-    LOG.Log(fmt::format("BuildFileIndex: indexed {} files", FFileIndex.size()));
+    LOG.Log(Format(LogLines::BuildFileIndexIndexedFiles.English, FFileIndex.size()));
 }
 
 void TUnitFileIndex::CollectSourcePaths(const std::string& AProjectSource)
 {
     const auto refs = GetUnitFileRefs(AProjectSource);
     if (!refs) {
-        LOG.Log(fmt::format("Project source not readable: {} - units named with a path in it are searched in the "
-                            "search paths",
-                            AProjectSource),
-                llWarning);
+        LOG.Log(Format(LogLines::ProjectSourceNotReadableUnits.English, AProjectSource), llWarning);
         return;
     }
     for (const auto& ref : *refs)
@@ -40,32 +37,29 @@ void TUnitFileIndex::CollectSourcePaths(const std::string& AProjectSource)
     const auto found =
         std::ranges::count_if(FSourcePaths, [](const auto& unit) { return unit.second.Problem.empty(); });
     if (named > 0)
-        LOG.Log(fmt::format("Project source {}: {} unit(s) named with a path, {} of them found", AProjectSource, named,
-                            found));
+        LOG.Log(Format(LogLines::ProjectSourceUnitSNamed.English, AProjectSource, named, found));
 }
 
 void TUnitFileIndex::AddSourcePath(const std::string& AProjectSource, const TUnitFileRef& ARef)
 {
     auto& unit = FSourcePaths[ARef.UnitName];
-    const auto problem = [&](const std::string& AText) {
-        unit.Problem = fmt::format("The project source {} names unit {} {} the unit is searched in the search paths",
-                                   AProjectSource, ARef.UnitName, AText);
+    const auto problem = [&](const Loc::TWording& AWording, const auto&... AValues) {
+        unit.Problem = Format(AWording.English, AProjectSource, ARef.UnitName, AValues...);
     };
 
     if (std::ranges::any_of(ARef.FileName, [](char c) { return IsBlank(c) && c != ' '; })) {
         if (unit.Path.empty())
-            problem(
-                fmt::format("with the path '{}', which is not valid (it holds a control character) -", ARef.FileName));
+            problem(LogLines::UnitPathInvalid, ARef.FileName);
         return;
     }
     const auto path = ExpandFileNameCase(CombinePath(ExtractFileDir(AProjectSource), ARef.FileName));
     if (unit.Path.empty()) {
         unit = {.Path = path};
         if (!FileExists(path))
-            problem(fmt::format("in '{}', but {} does not exist -", ARef.FileName, path));
+            problem(LogLines::UnitPathMissing, ARef.FileName, path);
     } else if (!SameFile(unit.Path, path)) {
         // Conditional compilation chose one of them, and we cannot tell which.
-        problem(fmt::format("with two paths ({}, {}) - neither is used,", unit.Path, path));
+        problem(LogLines::UnitTwoPaths, unit.Path, path);
     }
 }
 
@@ -78,7 +72,7 @@ void TUnitFileIndex::IndexFolder(const std::string& AFolder)
                 if (entry.IsFile && HasExtension(entry.Name, extension))
                     FFileIndex.try_emplace(ExtractFileStem(entry.Name), entry.Path);
     } catch (const std::exception& error) {
-        LOG.Log(fmt::format("BuildFileIndex: cannot read {} ({})", AFolder, error.what()), llWarning);
+        LOG.Log(Format(LogLines::BuildFileIndexCannotRead.English, AFolder, error.what()), llWarning);
     }
 }
 

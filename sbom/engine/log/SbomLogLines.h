@@ -1,0 +1,754 @@
+// The lines that the SBOM engine logs. It writes them in English, as the console tools print them and their log
+// files keep them; they reach the SBOM plug-in as plain text through the log callback, and the plug-in shows them in
+// the windows' language by reading their values back out of them.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
+namespace Kelm::Sbom::LogLines {
+
+inline constexpr Loc::TWording ExternalModules{"Engine.ExternalModules", "[ExternalModules] %s"};
+inline constexpr Loc::TWording VirtualSBOMContainsNoJSON{
+    "Engine.VirtualSBOMContainsNoJSON", "Virtual SBOM contains no JSON object, its components are not taken over: %s"};
+inline constexpr Loc::TWording VirtualSBOMNotReadableIts{
+    "Engine.VirtualSBOMNotReadableIts", "Virtual SBOM not readable, its components are not taken over: %s - %s"};
+inline constexpr Loc::TWording VirtualSBOMComponentSUnder{"Engine.VirtualSBOMComponentSUnder",
+                                                          "Virtual SBOM %s: %s component(s) under %s, %s of them new"};
+inline constexpr Loc::TWording SBOMComputeFileHashesFailed{"Engine.SBOMComputeFileHashesFailed",
+                                                           "[SBOM] ComputeFileHashes failed: %s"};
+inline constexpr Loc::TWording VEXDocumentRemovedItReferred{
+    "Engine.VEXDocumentRemovedItReferred", "VEX document removed: %s - %s; it referred to an earlier SBOM"};
+inline constexpr Loc::TWording TheVEXDocumentRefersTo{
+    "Engine.TheVEXDocumentRefersTo", "The VEX document %s refers to an earlier SBOM and could not be removed: %s"};
+inline constexpr Loc::TWording VEX{"Engine.VEX", "VEX: %s - %s%s"};
+inline constexpr Loc::TWording VEXLeftOutTheyAffect{"Engine.VEXLeftOutTheyAffect",
+                                                    "VEX: left out, they affect no component of the SBOM: %s"};
+inline constexpr Loc::TWording VEXWrittenVulnerabilitiesFrom{"Engine.VEXWrittenVulnerabilitiesFrom",
+                                                             "VEX written: %s (%s vulnerabilities from %s)"};
+inline constexpr Loc::TWording VEXNOTWritten{"Engine.VEXNOTWritten", "VEX NOT written: %s - %s"};
+inline constexpr Loc::TWording DataFileWritten{"Engine.DataFileWritten", "Data file written: %s"};
+inline constexpr Loc::TWording DataFileNOTWritten{"Engine.DataFileNOTWritten", "Data file NOT written: %s"};
+inline constexpr Loc::TWording DependencyCompletenessIsSetTo{
+    "Engine.DependencyCompletenessIsSetTo",
+    "Dependency completeness is set to \"complete\" and the SBOM says so, but %s"};
+inline constexpr Loc::TWording TheTargetSBOMIsNested{
+    "Engine.TheTargetSBOMIsNested",
+    "The target SBOM is nested deeper than %s JSON levels at %s; bom-refs below that point are not considered when new ones are made unique."};
+inline constexpr Loc::TWording CreateTProject{"Engine.CreateTProject", "Create TProject (%s): %s"};
+inline constexpr Loc::TWording DependencyCompletenessIsNotOne{
+    "Engine.DependencyCompletenessIsNotOne",
+    "Dependency completeness \"%s\" is not one of %s - the SBOM states \"%s\""};
+inline constexpr Loc::TWording MapFile{"Engine.MapFile", "MapFile: %s"};
+inline constexpr Loc::TWording PackageListRebuiltPackages{"Engine.PackageListRebuiltPackages",
+                                                          "PackageList rebuilt: %s packages"};
+inline constexpr Loc::TWording SBOMNOTWrittenAnExisting{"Engine.SBOMNOTWrittenAnExisting",
+                                                        "SBOM NOT written: %s; an existing SBOM stays unchanged."};
+inline constexpr Loc::TWording DataFileNOTUpdatedThe{
+    "Engine.DataFileNOTUpdatedThe",
+    "Data file NOT updated: the SBOM was not written - Project Info keeps the state of the last written SBOM"};
+inline constexpr Loc::TWording SBOMNOTWritten{"Engine.SBOMNOTWritten", "SBOM NOT written: %s"};
+inline constexpr Loc::TWording SBOMWritten{"Engine.SBOMWritten", "SBOM written: %s"};
+inline constexpr Loc::TWording SBOMReportFailed{"Engine.SBOMReportFailed", "SBOM report failed: %s"};
+inline constexpr Loc::TWording MetadataManufacturerSBOMAuthorNTIA{
+    "Engine.MetadataManufacturerSBOMAuthorNTIA",
+    "metadata.manufacturer (SBOM author / NTIA \"Author of SBOM Data\") is empty - set it in the project settings (Kelm > SBOM > Project Settings, tab \"Manufacturer\"; stored in the .dproj)."};
+inline constexpr Loc::TWording TheSBOMListsNoComponents{
+    "Engine.TheSBOMListsNoComponents",
+    "The SBOM lists no components, only the program itself - none of the units in the MAP file %s became a component"};
+inline constexpr Loc::TWording BSIEffectiveLicenceDerivedFromThe{
+    "Engine.BSIEffectiveLicenceDerivedFromThe", "BSI: effectiveLicence derived from the licenses of %s component(s)"};
+inline constexpr Loc::TWording VersionInfoTheDprojIncludesNo{
+    "Engine.VersionInfoTheDprojIncludesNo",
+    "VersionInfo: the .dproj includes no version information for %s/%s (VerInfo_IncludeVerInfo) - version, company and copyright stay empty unless set in the SBOM settings"};
+inline constexpr Loc::TWording VersionInfoTheDprojHasNo{"Engine.VersionInfoTheDprojHasNo",
+                                                        "VersionInfo: the .dproj has no VerInfo_Keys for %s/%s"};
+inline constexpr Loc::TWording VersionInfoVFromVerInfoKeys{
+    "Engine.VersionInfoVFromVerInfoKeys", "VersionInfo: %s v%s (from VerInfo_Keys of the .dproj, group %s)"};
+inline constexpr Loc::TWording VersionInfoFileNotFound{"Engine.VersionInfoFileNotFound",
+                                                       "VersionInfo: file not found: %s"};
+inline constexpr Loc::TWording VersionInfoNoVersionResourceIn{
+    "Engine.VersionInfoNoVersionResourceIn", "VersionInfo: no version resource in %s - reading the .dproj"};
+inline constexpr Loc::TWording VersionInfoGetFileVersionInfoFailed{"Engine.VersionInfoGetFileVersionInfoFailed",
+                                                                   "VersionInfo: GetFileVersionInfo failed"};
+inline constexpr Loc::TWording VersionInfoNoTranslationTable{"Engine.VersionInfoNoTranslationTable",
+                                                             "VersionInfo: no translation table"};
+inline constexpr Loc::TWording VersionInfoV{"Engine.VersionInfoV", "VersionInfo: %s v%s"};
+inline constexpr Loc::TWording ConfigConfigJsonIsNot{"Engine.ConfigConfigJsonIsNot",
+                                                     "[Config] config.json is not a JSON object: %s"};
+inline constexpr Loc::TWording ConfigErrorLoadingConfigJson{
+    "Engine.ConfigErrorLoadingConfigJson", "[Config] Error loading config.json: %s - defaults are used"};
+inline constexpr Loc::TWording ConfigConfigJsonIsUnreadable{
+    "Engine.ConfigConfigJsonIsUnreadable",
+    "[Config] config.json is unreadable and cannot be backed up (%s) - it is not overwritten, defaults are used"};
+inline constexpr Loc::TWording ConfigConfigJsonWasUnreadable{
+    "Engine.ConfigConfigJsonWasUnreadable", "[Config] config.json was unreadable - kept as %s, defaults are used"};
+inline constexpr Loc::TWording ConfigSettingsNOTSavedTo{
+    "Engine.ConfigSettingsNOTSavedTo",
+    "[Config] Settings NOT saved to %s: %s - they apply only until the process ends."};
+inline constexpr Loc::TWording SBOMDataIsNoLonger{"Engine.SBOMDataIsNoLonger",
+                                                  "SBOM data: %s is no longer read - %s applies."};
+inline constexpr Loc::TWording SBOMDataCouldNotBe{"Engine.SBOMDataCouldNotBe",
+                                                  "SBOM data: %s could not be taken over into %s: %s"};
+inline constexpr Loc::TWording SBOMDataTakenOverInto{"Engine.SBOMDataTakenOverInto",
+                                                     "SBOM data: %s taken over into %s."};
+inline constexpr Loc::TWording SBOMDataOfFilesOf{"Engine.SBOMDataOfFilesOf",
+                                                 "SBOM data: %s of %s files of %s taken over into %s."};
+inline constexpr Loc::TWording SBOMDataFolder{"Engine.SBOMDataFolder", "SBOM data folder: %s"};
+inline constexpr Loc::TWording CannotStartWin32Error{"Engine.CannotStartWin32Error",
+                                                     "Cannot start %s (Win32 error %s)"};
+inline constexpr Loc::TWording DidNotFinishWithinMs{"Engine.DidNotFinishWithinMs",
+                                                    "%s did not finish within %s ms and was terminated"};
+inline constexpr Loc::TWording EndedWithExitCode{"Engine.EndedWithExitCode", "%s ended with exit code %s: %s"};
+inline constexpr Loc::TWording BDSRootFromTheEnvironment{
+    "Engine.BDSRootFromTheEnvironment", "BDS root from the environment variable BDS does not exist: %s"};
+inline constexpr Loc::TWording BDSRootRootDirInDoes{"Engine.BDSRootRootDirInDoes",
+                                                    "BDS root %s (RootDir in %s) does not exist"};
+inline constexpr Loc::TWording BDSRoot{"Engine.BDSRoot", "BDS root: %s (%s)"};
+inline constexpr Loc::TWording VirtualSBOMNotAJSONObject{"Engine.VirtualSBOMNotAJSONObject",
+                                                         "[VirtualSBOM] not a JSON object: %s"};
+inline constexpr Loc::TWording VirtualSBOMCannotRead{"Engine.VirtualSBOMCannotRead",
+                                                     "[VirtualSBOM] cannot read %s: %s"};
+inline constexpr Loc::TWording VirtualSBOMCannotList{"Engine.VirtualSBOMCannotList",
+                                                     "[VirtualSBOM] cannot list %s: %s"};
+inline constexpr Loc::TWording SPDXTheSBOMHasError{
+    "Engine.SPDXTheSBOMHasError", "SPDX: the SBOM %s has %s error(s) against CycloneDX; it is exported as it is"};
+inline constexpr Loc::TWording SPDX{"Engine.SPDX", "SPDX: %s"};
+inline constexpr Loc::TWording SPDXWrittenElements{"Engine.SPDXWrittenElements", "SPDX written: %s (%s elements)"};
+inline constexpr Loc::TWording CannotReplaceYetWin32Error{
+    "Engine.CannotReplaceYetWin32Error", "Cannot replace %s yet (Win32 error %s) - attempt %s of %s, retrying"};
+inline constexpr Loc::TWording NotValidUTF8Read{"Engine.NotValidUTF8Read",
+                                                "Not valid UTF-8, read in the ANSI code page: %s"};
+inline constexpr Loc::TWording OutputPathTruncatedNeedsChars{
+    "Engine.OutputPathTruncatedNeedsChars", "%soutput path truncated - needs %s chars, buffer holds %s: %s"};
+inline constexpr Loc::TWording GapListTruncatedNeedsChars{"Engine.GapListTruncatedNeedsChars",
+                                                          "%sgap list truncated - needs %s chars, buffer holds %s"};
+inline constexpr Loc::TWording SBOMGenerationIsDisabledFor{
+    "Engine.SBOMGenerationIsDisabledFor",
+    "%sSBOM generation is disabled for configuration \"%s\" in the project settings (SBOM_Enabled, SBOM_Configurations) - no SBOM written: %s"};
+inline constexpr Loc::TWording SBOMValidateFileResultTruncatedNeeds{
+    "Engine.SBOMValidateFileResultTruncatedNeeds",
+    "SBOM_ValidateFile: result truncated - needs %s chars, buffer holds %s"};
+inline constexpr Loc::TWording SBOMValidateFile{"Engine.SBOMValidateFile", "SBOM_ValidateFile: %s -> %s"};
+inline constexpr Loc::TWording SBOMValidateFile2{"Engine.SBOMValidateFile2", "SBOM_ValidateFile: %s"};
+inline constexpr Loc::TWording SBOMReportNoInstalledFontHas{
+    "Engine.SBOMReportNoInstalledFontHas",
+    "SBOMReport: no installed font has every character of %s text(s), which show empty boxes in the report: %s%s"};
+inline constexpr Loc::TWording SBOMReportFailed2{"Engine.SBOMReportFailed2", "SBOMReport: %s failed (%s: %s)"};
+inline constexpr Loc::TWording SBOMReportCreated{"Engine.SBOMReportCreated", "SBOMReport: Created %s"};
+inline constexpr Loc::TWording NewFileNoDirectorySpecified{"Engine.NewFileNoDirectorySpecified",
+                                                           "NewFile: No directory specified"};
+inline constexpr Loc::TWording NewFileErrorWritingFile{"Engine.NewFileErrorWritingFile",
+                                                       "NewFile: Error writing file: %s"};
+inline constexpr Loc::TWording NewFileSBOMCreated{"Engine.NewFileSBOMCreated", "NewFile: SBOM created: %s"};
+inline constexpr Loc::TWording SBOMReportBuildDataIsUnreadable{"Engine.SBOMReportBuildDataIsUnreadable",
+                                                               "SBOMReport: build data %s is unreadable - %s"};
+inline constexpr Loc::TWording SBOMReportBuildDataNotFound{"Engine.SBOMReportBuildDataNotFound",
+                                                           "SBOMReport: build data not found: %s"};
+inline constexpr Loc::TWording SBOMReportBuildDataBelongsTo{"Engine.SBOMReportBuildDataBelongsTo",
+                                                            "SBOMReport: build data %s belongs to another run than %s"};
+inline constexpr Loc::TWording SettingsImport{"Engine.SettingsImport", "Settings import %s: %s"};
+inline constexpr Loc::TWording SettingsImportTheMacroOf{
+    "Engine.SettingsImportTheMacroOf", "Settings import: the macro %s of the ceiling %s has no value on this computer"};
+inline constexpr Loc::TWording SettingsImportTheCeilingDoes{
+    "Engine.SettingsImportTheCeilingDoes", "Settings import: the ceiling %s does not exist on this computer"};
+inline constexpr Loc::TWording SettingsImportedIntoFrom{"Engine.SettingsImportedIntoFrom",
+                                                        "Settings imported into %s from %s (%s): %s"};
+inline constexpr Loc::TWording SettingsBackupWritten{"Engine.SettingsBackupWritten", "Settings backup written: %s"};
+inline constexpr Loc::TWording SettingsExportHasNoThe{
+    "Engine.SettingsExportHasNoThe", "Settings export: %s has no %s - the parts %s are exported empty"};
+inline constexpr Loc::TWording SettingsExportNotExportedThe{
+    "Engine.SettingsExportNotExportedThe", "Settings export: not exported, the SBOM generator does not read it: %s"};
+inline constexpr Loc::TWording SettingsExportContainsAURL{"Engine.SettingsExportContainsAURL",
+                                                          "Settings export: %s contains a URL with user info at %s"};
+inline constexpr Loc::TWording SettingsExportedFromToFile{"Engine.SettingsExportedFromToFile",
+                                                          "Settings exported from %s to %s: %s, %s file(s)"};
+inline constexpr Loc::TWording SBOMSettingsCannotReadDefaults{
+    "Engine.SBOMSettingsCannotReadDefaults",
+    "SBOM settings: cannot read %s (%s) - defaults used, SBOM generation is off"};
+inline constexpr Loc::TWording FallbackPackageAt{"Engine.FallbackPackageAt", "Fallback package: %s%s at %s"};
+inline constexpr Loc::TWording PackageNotClassified{"Engine.PackageNotClassified", "Package not classified - %s (%s)"};
+inline constexpr Loc::TWording PackageFrom{"Engine.PackageFrom", "Package %s: %s from %s"};
+inline constexpr Loc::TWording PackagePackageMapEntryIn{
+    "Engine.PackagePackageMapEntryIn",
+    "Package %s: package map entry in %s adds nothing - the package has its own data"};
+inline constexpr Loc::TWording TheVirtualSBOMStatesVersion{
+    "Engine.TheVirtualSBOMStatesVersion",
+    "The virtual SBOM %s states version %s, the component entry for %s has %s. The entry applies; update the version in the virtual SBOM."};
+inline constexpr Loc::TWording ComponentVersionFromRootEntered{
+    "Engine.ComponentVersionFromRootEntered", "Component %s (%s), version from %s: root %s (entered as %s, %s), %s%s"};
+inline constexpr Loc::TWording Git{"Engine.Git", "Git: %s"};
+inline constexpr Loc::TWording GitPassiveCannotReadThe{"Engine.GitPassiveCannotReadThe",
+                                                       "Git (passive): cannot read the version of %s: %s"};
+inline constexpr Loc::TWording GitActiveGitExeNot{"Engine.GitActiveGitExeNot",
+                                                  "Git (active): git.exe not found on PATH - reading %s passively"};
+inline constexpr Loc::TWording GitV{"Engine.GitV", "Git (%s): %s [%s] v%s"};
+inline constexpr Loc::TWording UsesReadTheUsesClauses{"Engine.UsesReadTheUsesClauses",
+                                                      "Uses: read the uses clauses of %s of %s linked unit(s)"};
+inline constexpr Loc::TWording UsesLinkedUnitSHave{
+    "Engine.UsesLinkedUnitSHave",
+    "Uses: %s linked unit(s) have no readable source (DCU only or not readable) - the edges from them are missing; what only they link hangs directly at the project"};
+inline constexpr Loc::TWording UsesUnitNameSMatched{
+    "Engine.UsesUnitNameSMatched",
+    "Uses: %s unit name(s) matched more than one linked unit and were not assigned - the unit scope names of the project do not decide them"};
+inline constexpr Loc::TWording DependenciesDirectEdgeSOf{
+    "Engine.DependenciesDirectEdgeSOf",
+    "Dependencies: %s direct edge(s) of the project, %s edge(s) between packages; %s component(s) without a known path attached to the project directly"};
+inline constexpr Loc::TWording Package{"Engine.Package", "Package %s: %s"};
+inline constexpr Loc::TWording PackageinfoJsonIgnored{"Engine.PackageinfoJsonIgnored", "packageinfo.json ignored - %s"};
+inline constexpr Loc::TWording GitPassiveTheRefLeads{
+    "Engine.GitPassiveTheRefLeads",
+    "Git (passive): the ref \"%s\" leads out of the git folder %s and is not followed - no version from it"};
+inline constexpr Loc::TWording GitPassiveCannotReadObject{"Engine.GitPassiveCannotReadObject",
+                                                          "Git (passive): cannot read object %s: %s"};
+inline constexpr Loc::TWording TryClassifySBOMFileError{"Engine.TryClassifySBOMFileError",
+                                                        "TryClassifySBOMFile error: %s"};
+inline constexpr Loc::TWording SBOMFileFoundButNo{"Engine.SBOMFileFoundButNo",
+                                                  "SBOM file found, but no metadata.component: %s"};
+inline constexpr Loc::TWording SBOMFileFoundButNot{"Engine.SBOMFileFoundButNot",
+                                                   "SBOM file found, but not readable - %s"};
+inline constexpr Loc::TWording SBOMFileFound{"Engine.SBOMFileFound", "SBOM file found: %s"};
+inline constexpr Loc::TWording TmsbuildYamlNextToThe{"Engine.TmsbuildYamlNextToThe",
+                                                     "tmsbuild.yaml next to the SBOM file not readable - %s"};
+inline constexpr Loc::TWording VirtualSBOMIgnoredNoMetadata{"Engine.VirtualSBOMIgnoredNoMetadata",
+                                                            "Virtual SBOM ignored, no metadata.component: %s"};
+inline constexpr Loc::TWording VirtualSBOMNotReadableIgnored{"Engine.VirtualSBOMNotReadableIgnored",
+                                                             "Virtual SBOM not readable, ignored: %s - %s"};
+inline constexpr Loc::TWording VirtualSBOMFoundBy{"Engine.VirtualSBOMFoundBy", "Virtual SBOM found by %s: %s"};
+inline constexpr Loc::TWording TheVirtualSBOMStatesVersion2{
+    "Engine.TheVirtualSBOMStatesVersion2",
+    "The virtual SBOM %s states version %s, the folder name of the package has %s (%s). Update the version in the virtual SBOM."};
+inline constexpr Loc::TWording PackageDetectionTheCeilingHas{
+    "Engine.PackageDetectionTheCeilingHas",
+    "Package detection: the ceiling %s has no effect - %s has no value on this computer"};
+inline constexpr Loc::TWording PackageDetectionTheCeilingHas2{
+    "Engine.PackageDetectionTheCeilingHas2",
+    "Package detection: the ceiling %s has no effect - the folder does not exist on this computer"};
+inline constexpr Loc::TWording PackageDetectionTheSkippedFolder{
+    "Engine.PackageDetectionTheSkippedFolder", "Package detection: the skipped-folder entry %s has no effect"};
+inline constexpr Loc::TWording PackageDetectionRulesFrom{"Engine.PackageDetectionRulesFrom",
+                                                         "Package detection rules from %s: %s"};
+inline constexpr Loc::TWording SBOMPackagesShareThePurl{
+    "Engine.SBOMPackagesShareThePurl", "SBOM: %s packages share the purl %s (%s) - bom-refs made unique with _<n>"};
+inline constexpr Loc::TWording PackageListScanCompletePackages{"Engine.PackageListScanCompletePackages",
+                                                               "PackageList scan complete: %s packages"};
+inline constexpr Loc::TWording UnitSFromTheMAP{
+    "Engine.UnitSFromTheMAP",
+    "%s unit(s) from the MAP file have no source or DCU file in the search or browsing path: %s. The SBOM lists them by name only, without supplier, version or license. If the project file names a unit with a path (in '...'), check that the file is there; otherwise add the folder of its library to the search or browsing path."};
+inline constexpr Loc::TWording NewFileSBOMExistsAndIs{"Engine.NewFileSBOMExistsAndIs",
+                                                      "NewFile: SBOM exists and is kept: %s"};
+inline constexpr Loc::TWording ComponentEntryContainsTheProject{
+    "Engine.ComponentEntryContainsTheProject",
+    "Component entry %s contains the project folder %s - it does not apply to the units of the project"};
+inline constexpr Loc::TWording PackageNamedAfterSkippedFolders{
+    "Engine.PackageNamedAfterSkippedFolders", "Package \"%s\"%s named after %s (skipped folders: %s%s)"};
+inline constexpr Loc::TWording TheVirtualSBOMMatchesThe{
+    "Engine.TheVirtualSBOMMatchesThe",
+    "The virtual SBOM %0:s matches the former package name \"%1:s\"; the package is now named \"%2:s\" (%3:s) and does not use it. Rename the file to %4:s and check its name and purl."};
+inline constexpr Loc::TWording PackagesCannotList{"Engine.PackagesCannotList", "Packages: cannot list %s (%s)"};
+inline constexpr Loc::TWording Component{"Engine.Component", "Component %s: %s"};
+inline constexpr Loc::TWording ComponentEntriesInEffect{"Engine.ComponentEntriesInEffect",
+                                                        "Component entries in effect: %s"};
+inline constexpr Loc::TWording ComponentEntryInHasNo{"Engine.ComponentEntryInHasNo",
+                                                     "Component entry %s in %s has no effect - %s"};
+inline constexpr Loc::TWording PackageMapPackages{"Engine.PackageMapPackages", "PackageMap: packages[%s]%s: %s"};
+inline constexpr Loc::TWording PackageMapFileIgnoredNoPackages{"Engine.PackageMapFileIgnoredNoPackages",
+                                                               "PackageMap: file ignored - no \"packages\" array: %s"};
+inline constexpr Loc::TWording PackageMapFileIgnored{"Engine.PackageMapFileIgnored", "PackageMap: file ignored - %s"};
+inline constexpr Loc::TWording PackageMapEntriesFromByName{
+    "Engine.PackageMapEntriesFromByName", "PackageMap: %s entries from %s (%s by name or git remote, %s by root)"};
+inline constexpr Loc::TWording TheAnchorSBOMStatesVersion{
+    "Engine.TheAnchorSBOMStatesVersion",
+    "The anchor SBOM %s states version %s, the installed RAD Studio has %s (%s). The SBOM keeps the version of the anchor. Regenerate the anchor SBOMs so that they match the installed update."};
+inline constexpr Loc::TWording MapfileNotFound{"Engine.MapfileNotFound", "Mapfile not found : %s"};
+inline constexpr Loc::TWording LoadFromMapCannotReadTheSBOM{
+    "Engine.LoadFromMapCannotReadTheSBOM", "LoadFromMap: cannot read %s (%s) - the SBOM lists no linked units"};
+inline constexpr Loc::TWording ModulesLoadedIlinkFilesArchive{
+    "Engine.ModulesLoadedIlinkFilesArchive",
+    "Modules loaded (ilink): %s files, %s archive member segments, %s files not on disk"};
+inline constexpr Loc::TWording BuildFileIndexScanningPaths{"Engine.BuildFileIndexScanningPaths",
+                                                           "BuildFileIndex: scanning %s paths..."};
+inline constexpr Loc::TWording BuildFileIndexIndexedFiles{"Engine.BuildFileIndexIndexedFiles",
+                                                          "BuildFileIndex: indexed %s files"};
+inline constexpr Loc::TWording ProjectSourceNotReadableUnits{
+    "Engine.ProjectSourceNotReadableUnits",
+    "Project source not readable: %s - units named with a path in it are searched in the search paths"};
+inline constexpr Loc::TWording ProjectSourceUnitSNamed{
+    "Engine.ProjectSourceUnitSNamed", "Project source %s: %s unit(s) named with a path, %s of them found"};
+inline constexpr Loc::TWording BuildFileIndexCannotRead{"Engine.BuildFileIndexCannotRead",
+                                                        "BuildFileIndex: cannot read %s (%s)"};
+inline constexpr Loc::TWording PathResolver{"Engine.PathResolver", "PathResolver: %s"};
+inline constexpr Loc::TWording PathResolverSDKLibraryFoldersUnder{
+    "Engine.PathResolverSDKLibraryFoldersUnder", "PathResolver: %s SDK %s - %s library folders under %s"};
+inline constexpr Loc::TWording PathResolverEnvOptionsProjNotFound{
+    "Engine.PathResolverEnvOptionsProjNotFound", "PathResolver: EnvOptions.proj not found for C++ paths: %s"};
+inline constexpr Loc::TWording PathResolverNoIDECPaths{
+    "Engine.PathResolverNoIDECPaths", "PathResolver: No IDE C++ paths for platform %s in EnvOptions.proj"};
+inline constexpr Loc::TWording PathResolverIDECPathsFor{"Engine.PathResolverIDECPathsFor",
+                                                        "PathResolver: IDE C++ paths for %s%s: %s"};
+inline constexpr Loc::TWording PathResolverErrorReadingCPaths{
+    "Engine.PathResolverErrorReadingCPaths", "PathResolver: Error reading C++ paths from EnvOptions.proj: %s"};
+inline constexpr Loc::TWording PathResolverProjectPathsCbproj{"Engine.PathResolverProjectPathsCbproj",
+                                                              "PathResolver: Project paths (.cbproj): %s"};
+inline constexpr Loc::TWording PathResolverErrorReadingCbproj{"Engine.PathResolverErrorReadingCbproj",
+                                                              "PathResolver: Error reading .cbproj: %s"};
+inline constexpr Loc::TWording PathResolverConfigurationNotAmongThe{
+    "Engine.PathResolverConfigurationNotAmongThe",
+    "PathResolver: configuration \"%s\" not among the BuildConfiguration items of %s - config level skipped"};
+inline constexpr Loc::TWording PathResolverErrorReadingFinalOutputDir{"Engine.PathResolverErrorReadingFinalOutputDir",
+                                                                      "PathResolver: Error reading FinalOutputDir: %s"};
+inline constexpr Loc::TWording PathResolverErrorReading{"Engine.PathResolverErrorReading",
+                                                        "PathResolver: Error reading %s: %s"};
+inline constexpr Loc::TWording PathResolverMainSourceNotReadable{"Engine.PathResolverMainSourceNotReadable",
+                                                                 "PathResolver: MainSource not readable - %s"};
+inline constexpr Loc::TWording PathResolverTotalPaths{"Engine.PathResolverTotalPaths", "PathResolver: Total paths: %s"};
+inline constexpr Loc::TWording PathResolverCannotReadTheUnit{
+    "Engine.PathResolverCannotReadTheUnit", "PathResolver: cannot read the unit scope names of %s: %s"};
+inline constexpr Loc::TWording PathResolverDefaultPlatformNotReadable{
+    "Engine.PathResolverDefaultPlatformNotReadable", "PathResolver: default platform not readable, using Win32 - %s"};
+inline constexpr Loc::TWording PathResolverTheProjectSourceNamed{
+    "Engine.PathResolverTheProjectSourceNamed", "PathResolver: the project source %s named in %s does not exist"};
+inline constexpr Loc::TWording PathResolverUnresolvedMacro{"Engine.PathResolverUnresolvedMacro",
+                                                           "PathResolver: Unresolved macro: %s"};
+inline constexpr Loc::TWording PathResolverAutoDllSuffixButBDS{
+    "Engine.PathResolverAutoDllSuffixButBDS", "PathResolver: $(Auto) DllSuffix, but BDS not set - suffix ignored"};
+inline constexpr Loc::TWording PathResolverCbprojNotFoundFor{"Engine.PathResolverCbprojNotFoundFor",
+                                                             "PathResolver: .cbproj not found for output info: %s"};
+inline constexpr Loc::TWording PathResolverCbprojOutputIdentity{"Engine.PathResolverCbprojOutputIdentity",
+                                                                "PathResolver: .cbproj output identity %s (%s)"};
+inline constexpr Loc::TWording PathResolverErrorReadingCbprojOutput{
+    "Engine.PathResolverErrorReadingCbprojOutput", "PathResolver: Error reading .cbproj output info: %s"};
+inline constexpr Loc::TWording PathResolverDprojNotFoundFor{"Engine.PathResolverDprojNotFoundFor",
+                                                            "PathResolver: .dproj not found for output info: %s"};
+inline constexpr Loc::TWording PathResolverErrorReadingOutputInfo{"Engine.PathResolverErrorReadingOutputInfo",
+                                                                  "PathResolver: Error reading output info: %s"};
+inline constexpr Loc::TWording PathResolverNotFound{"Engine.PathResolverNotFound", "PathResolver: %s not found: %s"};
+inline constexpr Loc::TWording PathResolverEnvironmentProjNotFound{"Engine.PathResolverEnvironmentProjNotFound",
+                                                                   "PathResolver: environment.proj not found: %s"};
+inline constexpr Loc::TWording PathResolverLoadedMacrosFrom{"Engine.PathResolverLoadedMacrosFrom",
+                                                            "PathResolver: Loaded %s macros from %s"};
+inline constexpr Loc::TWording PathResolverErrorReadingEnvironmentProj{
+    "Engine.PathResolverErrorReadingEnvironmentProj", "PathResolver: Error reading environment.proj: %s"};
+inline constexpr Loc::TWording PathResolverErrorReadingFrom{"Engine.PathResolverErrorReadingFrom",
+                                                            "PathResolver: Error reading %s from %s: %s"};
+inline constexpr Loc::TWording PathResolverNoIDESettingsFor{
+    "Engine.PathResolverNoIDESettingsFor",
+    "PathResolver: no IDE settings for %s - neither EnvOptions.proj (%s) nor Library settings of the IDE in the registry"};
+inline constexpr Loc::TWording PathResolverEnvOptionsFileNotFound{"Engine.PathResolverEnvOptionsFileNotFound",
+                                                                  "PathResolver: EnvOptions file not found: %s"};
+inline constexpr Loc::TWording ExternalModulesMetaParseError{"Engine.ExternalModulesMetaParseError",
+                                                             "ExternalModules meta parse error (%s): %s"};
+inline constexpr Loc::TWording PEScannerTDUMP{"Engine.PEScannerTDUMP", "[PEScanner.TDUMP] %s"};
+inline constexpr Loc::TWording PEScannerTDUMPFoundDLLImports{"Engine.PEScannerTDUMPFoundDLLImports",
+                                                             "[PEScanner.TDUMP] Found %s DLL imports"};
+inline constexpr Loc::TWording ELFScannerCannotReadTheFile{"Engine.ELFScannerCannotReadTheFile",
+                                                           "[ELFScanner] Cannot read the file signature (%s): %s"};
+inline constexpr Loc::TWording PEScannerFileNotFound{"Engine.PEScannerFileNotFound", "[PEScanner] File not found: %s"};
+inline constexpr Loc::TWording PEScannerCannotReadTheBuild{"Engine.PEScannerCannotReadTheBuild",
+                                                           "[PEScanner] Cannot read the build time of %s: %s"};
+inline constexpr Loc::TWording DLLNoLinux64SDKFound{
+    "Engine.DLLNoLinux64SDKFound",
+    "[DLL] No Linux64 SDK found - the needed libraries are listed without path and hash"};
+inline constexpr Loc::TWording ExternalModulesMatched{"Engine.ExternalModulesMatched",
+                                                      "[ExternalModules] matched %s -> %s"};
+inline constexpr Loc::TWording ExternalModulesNotAssignedToIts{
+    "Engine.ExternalModulesNotAssignedToIts",
+    "[ExternalModules] %s not assigned to %s, its module SBOM is unreadable - listed as its own component: %s"};
+inline constexpr Loc::TWording DLLIsInTheOutput{
+    "Engine.DLLIsInTheOutput",
+    "[DLL] %s is in the output folder, and no External Module SBOM names it - it is not listed in the SBOM (CompanyName: %s). Add an External Module with the SBOM of this DLL, or a virtual SBOM; then it is listed."};
+inline constexpr Loc::TWording PEScannerPEMemMapFoundDLLImports{"Engine.PEScannerPEMemMapFoundDLLImports",
+                                                                "[PEScanner.PEMemMap] Found %s DLL imports (%s)%s"};
+inline constexpr Loc::TWording ImportProblem{"Engine.ImportProblem", "%s %s: %s"};
+inline constexpr Loc::TWording PlatformIsNotSupportedYet{
+    "Engine.PlatformIsNotSupportedYet",
+    "platform %s is not supported yet - the SBOM generator reads the binaries and MAP files of %s"};
+inline constexpr Loc::TWording TheLibrariesOfCouldNot{
+    "Engine.TheLibrariesOfCouldNot",
+    "the libraries of %s could not be read completely (%s) - the SBOM would miss libraries the program loads"};
+inline constexpr Loc::TWording TheBinaryDoesNotExist{
+    "Engine.TheBinaryDoesNotExist",
+    "the binary %s does not exist - without it the SBOM would miss the libraries the program loads. Build the project"};
+inline constexpr Loc::TWording NoMAPFileWithoutIt{
+    "Engine.NoMAPFileWithoutIt",
+    "no MAP file %s - without it the SBOM would list no units or packages. %s and build again"};
+inline constexpr Loc::TWording NoLinkedUnitCouldBe{
+    "Engine.NoLinkedUnitCouldBe",
+    "no linked unit could be read from the MAP file %s - it is damaged or not a MAP file of the linker. Build again with the MAP option (a full build)"};
+inline constexpr Loc::TWording SettingsImportFAILEDPartsMay{
+    "Engine.SettingsImportFAILEDPartsMay", "Settings import FAILED, parts may be imported already: %s"};
+inline constexpr Loc::TWording SettingsNOTExportedNoTarget{"Engine.SettingsNOTExportedNoTarget",
+                                                           "Settings NOT exported: no target"};
+inline constexpr Loc::TWording SettingsNOTImportedNoPackage{"Engine.SettingsNOTImportedNoPackage",
+                                                            "Settings NOT imported: no package"};
+inline constexpr Loc::TWording SettingsNOTImported{"Engine.SettingsNOTImported", "Settings NOT imported: %s"};
+inline constexpr Loc::TWording SBOMValidateFileFileNotFound{"Engine.SBOMValidateFileFileNotFound",
+                                                            "SBOM_ValidateFile: file not found: %s"};
+inline constexpr Loc::TWording NoBDSRootTheSDK{"Engine.NoBDSRootTheSDK", "no BDS root - the %s SDK cannot be located"};
+inline constexpr Loc::TWording NoPlatformSDKsSetUp{"Engine.NoPlatformSDKsSetUp", "no platform SDKs set up (HKCU\\%s)"};
+inline constexpr Loc::TWording NoSDKSetUpFor{"Engine.NoSDKSetUpFor",
+                                             "no SDK set up for %0:s (HKCU\\%1:s, Default_%0:s)"};
+inline constexpr Loc::TWording SDKIsNamedForBut{"Engine.SDKIsNamedForBut",
+                                                "SDK %s is named for %s but has no key under HKCU\\%s"};
+inline constexpr Loc::TWording SystemRootOfSDKDoesNot{"Engine.SystemRootOfSDKDoesNot",
+                                                      "SystemRoot of SDK %s does not exist: %s"};
+inline constexpr Loc::TWording FoundNeededLibrariesELF64{"Engine.FoundNeededLibrariesELF64",
+                                                         "Found %s needed libraries (ELF64 %s)"};
+inline constexpr Loc::TWording FileTooSmallForAn{"Engine.FileTooSmallForAn",
+                                                 "File too small for an ELF64 header (%s bytes)"};
+inline constexpr Loc::TWording NoELFSignature{"Engine.NoELFSignature", "No ELF signature"};
+inline constexpr Loc::TWording ELFClassIsNotSupported{"Engine.ELFClassIsNotSupported",
+                                                      "ELF class %s is not supported - only ELF64"};
+inline constexpr Loc::TWording ELFDataEncodingIsNot{"Engine.ELFDataEncodingIsNot",
+                                                    "ELF data encoding %s is not supported - only little endian"};
+inline constexpr Loc::TWording ProgramHeaderCountIsStored{
+    "Engine.ProgramHeaderCountIsStored",
+    "Program header count is stored in the section headers (PN_XNUM) - not supported"};
+inline constexpr Loc::TWording ProgramHeaderEntrySizeIs{"Engine.ProgramHeaderEntrySizeIs",
+                                                        "Program header entry size %s is smaller than %s"};
+inline constexpr Loc::TWording ProgramHeadersMoreThanAre{"Engine.ProgramHeadersMoreThanAre",
+                                                         "%s program headers - more than %s are not read"};
+inline constexpr Loc::TWording NeededLibrariesButNoString{"Engine.NeededLibrariesButNoString",
+                                                          "%s needed libraries, but no string table (DT_STRTAB)"};
+inline constexpr Loc::TWording NeededLibraryNameAtString{"Engine.NeededLibraryNameAtString",
+                                                         "Needed library name at string offset %s %s"};
+inline constexpr Loc::TWording CreateFileFailedWin32Error{"Engine.CreateFileFailedWin32Error",
+                                                          "CreateFile failed (Win32 error %s)"};
+inline constexpr Loc::TWording ReadingTheImportTablesFailed{"Engine.ReadingTheImportTablesFailed",
+                                                            "Reading the import tables failed (%s)"};
+inline constexpr Loc::TWording SBOMDataFolderSetForThisRun{"Engine.SBOMDataFolderSetForThisRun",
+                                                           "SBOM data folder: %s (set for this run)"};
+inline constexpr Loc::TWording BDSRootNotFound{
+    "Engine.BDSRootNotFound",
+    R"(BDS root not found (no usable BDS environment variable, no RootDir under HKCU or HKLM\Software\Embarcadero\BDS))"};
+inline constexpr Loc::TWording NoPlatformGiven{"Engine.NoPlatformGiven",
+                                               "%sno platform given - using the project's default platform %s"};
+inline constexpr Loc::TWording ModulesLoadedLld{
+    "Engine.ModulesLoadedLld",
+    "Modules loaded (ld.lld map): %s total, %s not found, %s archive member sections skipped%s"};
+inline constexpr Loc::TWording ModulesLoaded{"Engine.ModulesLoaded", "Modules loaded: %s total, %s not found%s"};
+inline constexpr Loc::TWording ModulesViaProjectSource{"Engine.ModulesViaProjectSource",
+                                                       ", %s via their path in the project source"};
+inline constexpr Loc::TWording NoProgramHeaders{"Engine.NoProgramHeaders",
+                                                "No program headers - the file needs no libraries at run time"};
+inline constexpr Loc::TWording ProgramHeaderOutside{"Engine.ProgramHeaderOutside",
+                                                    "Program header %s at offset $%s lies outside the file"};
+inline constexpr Loc::TWording NoDynamicSegment{"Engine.NoDynamicSegment",
+                                                "No dynamic segment - a statically linked file needs no libraries"};
+inline constexpr Loc::TWording DynamicSegmentUnreadable{"Engine.DynamicSegmentUnreadable",
+                                                        "Dynamic segment at offset $%s is not readable"};
+inline constexpr Loc::TWording DynamicSegmentOutside{
+    "Engine.DynamicSegmentOutside", "Dynamic segment at offset $%s (%s bytes) lies outside the file or is too large"};
+inline constexpr Loc::TWording NoNeededLibraries{"Engine.NoNeededLibraries", "No needed libraries (ELF64 %s)"};
+inline constexpr Loc::TWording StringTableInNoSegment{"Engine.StringTableInNoSegment",
+                                                      "String table at address $%s lies in no segment with file data"};
+inline constexpr Loc::TWording StringTableUnreadable{"Engine.StringTableUnreadable",
+                                                     "String table at offset $%s is not readable"};
+inline constexpr Loc::TWording MapStale{"Engine.MapStale", "%s. Build again with the MAP option (a full build)"};
+inline constexpr Loc::TWording ProjectFileNotFound{"Engine.ProjectFileNotFound", "%sProject file not found: %s"};
+inline constexpr Loc::TWording CppProjectUnsupported{
+    "Engine.CppProjectUnsupported",
+    "%sC++Builder projects (.cbproj) are not supported yet - classification and packages for C++ are pending: %s"};
+inline constexpr Loc::TWording SettingsNotImportedUnchanged{"Engine.SettingsNotImportedUnchanged",
+                                                            "Settings NOT imported, the data folder is unchanged: %s"};
+inline constexpr Loc::TWording SettingsNotExported{"Engine.SettingsNotExported", "Settings NOT exported: %s"};
+inline constexpr Loc::TWording ValidateUnknownProfile{"Engine.ValidateUnknownProfile",
+                                                      "SBOM_ValidateFile: unknown profile \"%s\""};
+inline constexpr Loc::TWording ValidationFailed{"Engine.ValidationFailed", "SBOM_ValidateFile failed: %s"};
+inline constexpr Loc::TWording ReportUnknownProfile{"Engine.ReportUnknownProfile",
+                                                    "SBOM_GenerateReport: unknown profile \"%s\""};
+inline constexpr Loc::TWording IdePaths{"Engine.IdePaths", "PathResolver: IDE paths for %s: %s (%s)"};
+inline constexpr Loc::TWording IdeBrowsingPaths{"Engine.IdeBrowsingPaths",
+                                                "PathResolver: IDE browsing paths for %s: %s (%s)"};
+inline constexpr Loc::TWording ProjectPaths{"Engine.ProjectPaths", "PathResolver: Project paths: %s"};
+inline constexpr Loc::TWording ProjectBrowsingPaths{"Engine.ProjectBrowsingPaths",
+                                                    "PathResolver: Project browsing paths: %s"};
+inline constexpr Loc::TWording PackageNamedAfterNoSkippedFolder{
+    "Engine.PackageNamedAfterNoSkippedFolder", "Package \"%s\"%s named after %s (skipped folders: none%s%s)"};
+inline constexpr Loc::TWording DetectionRulesSummary{
+    "Engine.DetectionRulesSummary",
+    "%s skipped-folder entries (%s names, %s patterns, %s regular expressions), %s ceiling(s)%s"};
+inline constexpr Loc::TWording BdsFromEnvironment{"Engine.BdsFromEnvironment", "environment variable BDS"};
+inline constexpr Loc::TWording MapOfAnotherBuild{
+    "Engine.MapOfAnotherBuild",
+    "the MAP file %s is from %s UTC, the binary %s was built at %s UTC (%s) - %s s apart, they belong to different builds"};
+inline constexpr Loc::TWording LinkTimeInHeader{"Engine.LinkTimeInHeader", "link time in the PE header"};
+inline constexpr Loc::TWording FileTime{"Engine.FileTime", "file time"};
+inline constexpr Loc::TWording UnitPathInvalid{
+    "Engine.UnitPathInvalid",
+    "The project source %s names unit %s with the path '%s', which is not valid (it holds a control character) - the unit is searched in the search paths"};
+inline constexpr Loc::TWording UnitPathMissing{
+    "Engine.UnitPathMissing",
+    "The project source %s names unit %s in '%s', but %s does not exist - the unit is searched in the search paths"};
+inline constexpr Loc::TWording UnitTwoPaths{
+    "Engine.UnitTwoPaths",
+    "The project source %s names unit %s with two paths (%s, %s) - neither is used, the unit is searched in the search paths"};
+inline constexpr Loc::TWording UrlQueryRemoved{"Engine.UrlQueryRemoved", "%squery removed from the URL at %s"};
+inline constexpr Loc::TWording UrlUserInfoRemoved{"Engine.UrlUserInfoRemoved",
+                                                  "%suser info removed from the URL at %s"};
+inline constexpr Loc::TWording UrlUserInfoAndQueryRemoved{"Engine.UrlUserInfoAndQueryRemoved",
+                                                          "%suser info and query removed from the URL at %s"};
+inline constexpr Loc::TWording RemoteOf{"Engine.RemoteOf", "the remote of %s"};
+inline constexpr Loc::TWording MapHintLinux{
+    "Engine.MapHintLinux", "Add -G to \"Additional options to pass to the compiler\" (DCC_AdditionalSwitches)"};
+inline constexpr Loc::TWording MapHintWindows{"Engine.MapHintWindows",
+                                              "Set \"Map file\" in the linker options (DCC_MapFile)"};
+inline constexpr Loc::TWording PathResolverEnvOptionsFromRegistry{
+    "Engine.PathResolverEnvOptionsFromRegistry",
+    "PathResolver: EnvOptions.proj not found (%s), the IDE paths come from the registry (%s). They can lack libraries the IDE of the developer knows, and the SBOM then lacks their packages. For the result of the developer machine copy EnvOptions.proj and environment.proj of the developer account (%s) and pass the EnvOptions.proj (kelmsbom: -envoptions=<file>)."};
+
+/// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
+/// more particular wording made.
+inline constexpr Loc::TWording All[] = {
+    PathResolverEnvOptionsFromRegistry,
+    UnitSFromTheMAP,
+    DLLIsInTheOutput,
+    MetadataManufacturerSBOMAuthorNTIA,
+    TheAnchorSBOMStatesVersion,
+    VersionInfoTheDprojIncludesNo,
+    TheVirtualSBOMMatchesThe,
+    UsesLinkedUnitSHave,
+    NoLinkedUnitCouldBe,
+    UnitPathInvalid,
+    DependenciesDirectEdgeSOf,
+    UsesUnitNameSMatched,
+    TheTargetSBOMIsNested,
+    SBOMGenerationIsDisabledFor,
+    TheVirtualSBOMStatesVersion,
+    BDSRootNotFound,
+    TheVirtualSBOMStatesVersion2,
+    PathResolverNoIDESettingsFor,
+    UnitTwoPaths,
+    TheBinaryDoesNotExist,
+    TheSBOMListsNoComponents,
+    ConfigConfigJsonIsUnreadable,
+    MapOfAnotherBuild,
+    DataFileNOTUpdatedThe,
+    CppProjectUnsupported,
+    SBOMReportNoInstalledFontHas,
+    UnitPathMissing,
+    TheLibrariesOfCouldNot,
+    PathResolverConfigurationNotAmongThe,
+    ExternalModulesNotAssignedToIts,
+    GitPassiveTheRefLeads,
+    ProjectSourceNotReadableUnits,
+    ComponentEntryContainsTheProject,
+    PackageDetectionTheCeilingHas2,
+    PlatformIsNotSupportedYet,
+    NoMAPFileWithoutIt,
+    DLLNoLinux64SDKFound,
+    ModulesLoadedLld,
+    MapHintLinux,
+    ProgramHeaderCountIsStored,
+    PackageDetectionTheCeilingHas,
+    DetectionRulesSummary,
+    ModulesLoadedIlinkFilesArchive,
+    ConfigSettingsNOTSavedTo,
+    PackagePackageMapEntryIn,
+    DynamicSegmentOutside,
+    VirtualSBOMContainsNoJSON,
+    DependencyCompletenessIsSetTo,
+    SettingsImportTheMacroOf,
+    SPDXTheSBOMHasError,
+    TheVEXDocumentRefersTo,
+    SBOMSettingsCannotReadDefaults,
+    SettingsExportNotExportedThe,
+    SBOMPackagesShareThePurl,
+    DependencyCompletenessIsNotOne,
+    VirtualSBOMNotReadableIts,
+    ConfigConfigJsonWasUnreadable,
+    SBOMValidateFileResultTruncatedNeeds,
+    PathResolverAutoDllSuffixButBDS,
+    BSIEffectiveLicenceDerivedFromThe,
+    NoDynamicSegment,
+    PathResolverNoIDECPaths,
+    SettingsImportTheCeilingDoes,
+    PackageMapEntriesFromByName,
+    LoadFromMapCannotReadTheSBOM,
+    GitActiveGitExeNot,
+    PathResolverErrorReadingCPaths,
+    NoProgramHeaders,
+    BDSRootFromTheEnvironment,
+    CannotReplaceYetWin32Error,
+    ProjectSourceUnitSNamed,
+    PathResolverDefaultPlatformNotReadable,
+    StringTableInNoSegment,
+    PackageDetectionTheSkippedFolder,
+    PathResolverTheProjectSourceNamed,
+    VEXDocumentRemovedItReferred,
+    VersionInfoVFromVerInfoKeys,
+    VersionInfoNoVersionResourceIn,
+    SettingsExportHasNoThe,
+    NoPlatformGiven,
+    ConfigErrorLoadingConfigJson,
+    ELFDataEncodingIsNot,
+    PathResolverEnvOptionsProjNotFound,
+    SettingsImportFAILEDPartsMay,
+    VEXLeftOutTheyAffect,
+    SBOMNOTWrittenAnExisting,
+    OutputPathTruncatedNeedsChars,
+    ComponentVersionFromRootEntered,
+    SettingsNotImportedUnchanged,
+    SBOMReportBuildDataBelongsTo,
+    PathResolverCannotReadTheUnit,
+    MapHintWindows,
+    SettingsExportContainsAURL,
+    TmsbuildYamlNextToThe,
+    UsesReadTheUsesClauses,
+    PackageMapFileIgnoredNoPackages,
+    NeededLibrariesButNoString,
+    VirtualSBOMComponentSUnder,
+    VersionInfoTheDprojHasNo,
+    PathResolverCbprojNotFoundFor,
+    PathResolverErrorReadingCbprojOutput,
+    ProgramHeaderOutside,
+    PackageNamedAfterNoSkippedFolder,
+    GapListTruncatedNeedsChars,
+    PathResolverDprojNotFoundFor,
+    ELFScannerCannotReadTheFile,
+    MapStale,
+    PathResolverErrorReadingEnvironmentProj,
+    SDKIsNamedForBut,
+    DidNotFinishWithinMs,
+    NotValidUTF8Read,
+    VirtualSBOMIgnoredNoMetadata,
+    PackageNamedAfterSkippedFolders,
+    PathResolverSDKLibraryFoldersUnder,
+    GitPassiveCannotReadThe,
+    SBOMFileFoundButNo,
+    PathResolverErrorReadingFinalOutputDir,
+    PEScannerCannotReadTheBuild,
+    UrlUserInfoAndQueryRemoved,
+    ConfigConfigJsonIsNot,
+    SBOMDataCouldNotBe,
+    SBOMDataOfFilesOf,
+    FileTooSmallForAn,
+    ProgramHeaderEntrySizeIs,
+    DynamicSegmentUnreadable,
+    PathResolverEnvironmentProjNotFound,
+    PEScannerPEMemMapFoundDLLImports,
+    ProgramHeadersMoreThanAre,
+    IdeBrowsingPaths,
+    SBOMDataIsNoLonger,
+    PathResolverCbprojOutputIdentity,
+    PathResolverErrorReadingOutputInfo,
+    PathResolverEnvOptionsFileNotFound,
+    ReportUnknownProfile,
+    SBOMReportBuildDataIsUnreadable,
+    PathResolverMainSourceNotReadable,
+    NoBDSRootTheSDK,
+    ELFClassIsNotSupported,
+    StringTableUnreadable,
+    SettingsExportedFromToFile,
+    VirtualSBOMNotReadableIgnored,
+    PathResolverProjectPathsCbproj,
+    ModulesViaProjectSource,
+    ValidateUnknownProfile,
+    VEXWrittenVulnerabilitiesFrom,
+    VersionInfoGetFileVersionInfoFailed,
+    BDSRootRootDirInDoes,
+    NeededLibraryNameAtString,
+    ProjectBrowsingPaths,
+    ComponentEntryInHasNo,
+    PathResolverErrorReadingCbproj,
+    ExternalModulesMetaParseError,
+    NoSDKSetUpFor,
+    SBOMDataFolderSetForThisRun,
+    GitPassiveCannotReadObject,
+    SBOMFileFoundButNot,
+    PackageListScanCompletePackages,
+    PathResolverErrorReadingFrom,
+    PEScannerTDUMPFoundDLLImports,
+    SBOMValidateFileFileNotFound,
+    SystemRootOfSDKDoesNot,
+    ReadingTheImportTablesFailed,
+    SBOMReportBuildDataNotFound,
+    SettingsImportedIntoFrom,
+    NewFileSBOMExistsAndIs,
+    BuildFileIndexScanningPaths,
+    PathResolverIDECPathsFor,
+    PathResolverLoadedMacrosFrom,
+    ModulesLoaded,
+    UrlUserInfoRemoved,
+    SBOMComputeFileHashesFailed,
+    VersionInfoNoTranslationTable,
+    VirtualSBOMNotAJSONObject,
+    SettingsNOTImportedNoPackage,
+    IdePaths,
+    PathResolverUnresolvedMacro,
+    SettingsNOTExportedNoTarget,
+    NoPlatformSDKsSetUp,
+    FoundNeededLibrariesELF64,
+    CreateFileFailedWin32Error,
+    NewFileNoDirectorySpecified,
+    PackageDetectionRulesFrom,
+    BuildFileIndexCannotRead,
+    PackageListRebuiltPackages,
+    BuildFileIndexIndexedFiles,
+    PathResolverErrorReading,
+    ExternalModulesMatched,
+    UrlQueryRemoved,
+    VersionInfoFileNotFound,
+    SBOMDataTakenOverInto,
+    NewFileErrorWritingFile,
+    ComponentEntriesInEffect,
+    ProjectPaths,
+    CannotStartWin32Error,
+    VirtualSBOMCannotRead,
+    VirtualSBOMCannotList,
+    PackageNotClassified,
+    PEScannerFileNotFound,
+    NoNeededLibraries,
+    PackageinfoJsonIgnored,
+    TryClassifySBOMFileError,
+    PackageMapFileIgnored,
+    PathResolverTotalPaths,
+    SPDXWrittenElements,
+    PathResolverNotFound,
+    ValidationFailed,
+    LinkTimeInHeader,
+    SettingsBackupWritten,
+    PackagesCannotList,
+    EndedWithExitCode,
+    SBOMReportFailed2,
+    VirtualSBOMFoundBy,
+    PackageMapPackages,
+    ProjectFileNotFound,
+    BdsFromEnvironment,
+    DataFileNOTWritten,
+    SBOMValidateFile,
+    NewFileSBOMCreated,
+    SettingsNOTImported,
+    SettingsNotExported,
+    FallbackPackageAt,
+    VEXNOTWritten,
+    CreateTProject,
+    SBOMReportFailed,
+    SBOMReportCreated,
+    MapfileNotFound,
+    DataFileWritten,
+    SBOMValidateFile2,
+    ExternalModules,
+    SBOMNOTWritten,
+    SBOMDataFolder,
+    SettingsImport,
+    PEScannerTDUMP,
+    SBOMFileFound,
+    PackageFrom,
+    NoELFSignature,
+    VersionInfoV,
+    SBOMWritten,
+    PathResolver,
+    RemoteOf,
+    BDSRoot,
+    GitV,
+    Component,
+    Package,
+    MapFile,
+    FileTime,
+    VEX,
+    SPDX,
+    Git,
+    ImportProblem,
+};
+
+} // namespace Kelm::Sbom::LogLines
