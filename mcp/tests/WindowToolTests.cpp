@@ -143,7 +143,7 @@ TEST_F(WindowTools, ShowAClosedPaneThroughItsOwnWayToTheFront)
 
 TEST_F(WindowTools, BringAPaneBackFromBehindTheTabOfAnother)
 {
-    ClickMenuEntry("Events");
+    ClickMenuEntryNamed("ViewEventLogCommand");
     Pump();
     const auto hidden = ListedWindow(Succeed("ide_list_open_windows").Json(), "Messages");
     EXPECT_EQ(hidden["visible"], false) << "the event log lies in front of it";

@@ -4,6 +4,7 @@
 #include "platform/ide/Services.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/testing/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,13 @@ void ClickMenuEntry(std::string_view ACaptionPart)
             if (Contains(item->Caption(), ACaptionPart))
                 return item->Click();
     FAIL() << "no menu entry " << ACaptionPart;
+}
+
+void ClickMenuEntryNamed(std::string_view AName)
+{
+    auto* entry = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), AName);
+    ASSERT_TRUE(entry) << "no menu entry named " << AName;
+    entry->Click();
 }
 
 } // namespace Kelm::Testing

@@ -4,6 +4,7 @@
 #include "mcp/core/server/Kelm.MCP.Resources.Reg.h"
 #include "platform/os/FileWrite.h"
 #include "platform/ui/Application.h"
+#include "workbench/core/Texts.h"
 #include "workbench/testing/MainMenu.h"
 
 #include <future>
@@ -92,7 +93,7 @@ bool TMcpWorkbenchTest::AwaitLogLine(std::string_view AText)
 
 TForm& ServerWindow(const std::string& AMenuEntry)
 {
-    ClickMenuEntry(AMenuEntry);
+    ClickMenuEntry(!AMenuEntry.empty() ? AMenuEntry : Workbench::Tr("MCP Server", "MCP-Server"));
     Pump();
     for (TForm* form : Screen::Forms())
         if (form->Caption().starts_with("MCP"))

@@ -56,8 +56,8 @@ private:
     TScopedWriteHook FHook;
 };
 
-/// Opens the server's window.
-TForm& ServerWindow(const std::string& AMenuEntry = "MCP Server");
+/// Opens the server's window through its menu entry, by default the one of the workbench's language.
+TForm& ServerWindow(const std::string& AMenuEntry = {});
 
 /// Runs an agent's steps on a thread of their own while this one runs the IDE. Needed when a modal dialog opens in
 /// between, because its loop does not return to the test until the agent has answered it.

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/ui/Actions.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
@@ -167,16 +168,32 @@ void PressButton(TForm& AForm, const std::string& ACaption)
     ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
 }
 
-TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption)
+namespace {
+
+TMenuItem* FindMenuItemWhere(const TMenuItem& AParent, const std::function<bool(const TMenuItem&)>& AMatch)
 {
     for (int index = 0; index < AParent.Count(); ++index) {
         auto& item = AParent.Item(index);
-        if (item.Caption() == ACaption)
+        if (AMatch(item))
             return &item;
-        if (auto* found = FindMenuItem(item, ACaption))
+        if (auto* found = FindMenuItemWhere(item, AMatch))
             return found;
     }
     return nullptr;
+}
+
+} // namespace
+
+TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption)
+{
+    return FindMenuItemWhere(AParent, [&](const TMenuItem& AItem) { return AItem.Caption() == ACaption; });
+}
+
+TMenuItem* FindMenuItemNamed(const TMenuItem& AParent, std::string_view AName)
+{
+    return FindMenuItemWhere(AParent, [&](const TMenuItem& AItem) {
+        return AItem.Name() == AName || (AItem.Action() && AItem.Action()->Name() == AName);
+    });
 }
 
 TModalAnswer::TModalAnswer(std::function<void(TForm&)> AAnswer) : FAnswer(std::move(AAnswer))

@@ -59,6 +59,9 @@ void PressButton(TForm& AForm, const std::string& ACaption);
 
 /// The first item of that caption anywhere below AParent, depth first; null if there is none.
 TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption);
+/// The first item below AParent, depth first, whose component name or whose action's name is AName, which holds in
+/// every language; null if there is none.
+TMenuItem* FindMenuItemNamed(const TMenuItem& AParent, std::string_view AName);
 
 /// Answers the next modal form that opens while it lives, and fails the test if none does. A form that the answer
 /// leaves open is cancelled. Several take their turns in the order they were made.

@@ -462,10 +462,10 @@ protected:
         FIde.emplace(AStartup);
     }
 
-    /// Shows the window through its item of the "SBOM" menu.
+    /// Shows the window through its item of the "SBOM" menu, named as the window.
     static void ShowWindow(const std::string& AMenuItem)
     {
-        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), AMenuItem);
+        auto* item = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), AMenuItem);
         ASSERT_TRUE(item) << AMenuItem;
         item->Click();
         Pump();
@@ -507,7 +507,7 @@ TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowT
     WriteBytes(Sbom::GetDataDir() + "/package-map.json",
                R"({"packages": [{"root": "/opt/grid", "purl": "pkg:acme/grid"}, {"root": "/opt/x", "name": "Grid X",
                "purl": "pkg:acme/grid"}]})");
-    ShowWindow("Virtual SBOMs");
+    ShowWindow("VirtualSBOMs");
     auto& list = List("lvVirtualSBOM");
     EXPECT_THAT(Rows(list), ElementsAre("|broken|||", "|Acme Grid|2.0|pkg:acme/grid@2.0|Grid X (/opt/x)"))
         << "the later of two entries names the file; an unreadable one is listed by its base name";
@@ -568,7 +568,7 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
     WriteBytes(ModuleFile("A.meta.json"), R"({"module":"Alpha","files":["a.dll","b.dll"]})");
     WriteBytes(ModuleFile("B.cdx.json"), SbomWith(R"("name":"Beta")"));
     WriteBytes(ModuleFile("Broken.cdx.json"), "{");
-    ShowWindow("External Modules");
+    ShowWindow("ExternalModules");
     auto& list = List("lvModules");
     EXPECT_THAT(Rows(list), ElementsAre("|Alpha|2|2|pkg:generic/Alpha@2", "|Beta||0|", "|Broken||0|"));
     FIde->Screenshot("sbom-external-modules");
@@ -662,14 +662,14 @@ TEST_F(SbomDataFolderDocks, TheFolderWindowsKeepTheirColumnsAndSortAcrossARestar
         AList.OnColumnClick(AList.Columns()[1]);
         AList.Columns()[3].SetWidth(AWidth);
     };
-    ShowWindow("Virtual SBOMs");
+    ShowWindow("VirtualSBOMs");
     arrange(List("lvVirtualSBOM"), 321);
     EXPECT_THAT(names(List("lvVirtualSBOM")), ElementsAre("c", "b", "a"));
-    ShowWindow("External Modules");
+    ShowWindow("ExternalModules");
     arrange(List("lvModules"), 77);
     Start();
     for (const auto& [window, list, width] :
-         {std::tuple{"Virtual SBOMs", "lvVirtualSBOM", 321}, std::tuple{"External Modules", "lvModules", 77}}) {
+         {std::tuple{"VirtualSBOMs", "lvVirtualSBOM", 321}, std::tuple{"ExternalModules", "lvModules", 77}}) {
         ShowWindow(window);
         EXPECT_EQ(List(list).Columns()[3].Width(), width) << window;
         EXPECT_THAT(names(List(list)), ElementsAre("c", "b", "a")) << window;
@@ -696,7 +696,7 @@ TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
             const bool german = language == Workbench::TLanguage::lgGerman;
             const auto suffix = std::string(german ? "-de" : "-en") + (theme == thDark ? "-dark" : "-light");
             Start({.Language = language, .Theme = theme});
-            ShowWindow(german ? "Virtuelle SBOMs" : "Virtual SBOMs");
+            ShowWindow("VirtualSBOMs");
             auto& virtualSboms = List("lvVirtualSBOM");
             EXPECT_EQ(virtualSboms.Columns()[4].Caption(), german ? "Komponente" : "Component");
             EXPECT_EQ(virtualSboms.Owner()->ClassName(), "TfrmStaticEditorFrame");
@@ -712,7 +712,7 @@ TEST_F(SbomDataFolderDocks, TheWindowsAndDialogsSpeakGermanAndFollowTheTheme)
                 });
                 Item("miNewFromComponent").Click();
             }
-            ShowWindow(german ? "Externe Module" : "External Modules");
+            ShowWindow("ExternalModules");
             auto& modules = List("lvModules");
             EXPECT_EQ(modules.Columns()[3].Caption(), german ? "Dateien" : "Files");
             EXPECT_EQ(modules.Owner()->ClassName(), "TfrmExternalModulesFrame");

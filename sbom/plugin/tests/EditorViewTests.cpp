@@ -22,6 +22,7 @@
 #include "sbom/plugin/tests/RecordingOpener.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/SourceEditor.h"
+#include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -353,8 +354,7 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
         "App.cdx.json", R"({"bomFormat":"CycloneDX","specVersion":"1.7","serialNumber":"urn:uuid:1","version":1,)"
                         R"("metadata":{"component":{"type":"application","name":"App","bom-ref":"app"}}})");
     auto& view = Show(path);
-    auto& menu = Named<TPopupMenu>(view, "pmComponents");
-    const auto item = [&](const char* ACaption) -> TMenuItem& { return *FindMenuItem(menu.Items(), ACaption); };
+    const auto item = [&](const char* AName) -> TMenuItem& { return Named<TMenuItem>(view, AName); };
     const auto components = [&] { return Buffer()["components"]; };
 
     {
@@ -363,7 +363,7 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
             SaveScreenshot(AForm, "sbom-component-edit");
             Named<TButton>(AForm, "btnOK").Click();
         });
-        item("Add manually...").Click();
+        item("miAddManual").Click();
     }
     ASSERT_EQ(components().Count(), 1U);
     EXPECT_EQ(components()[0], TJson::Parse(R"({"type":"library","name":"Added"})"));
@@ -392,7 +392,7 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
             SaveScreenshot(AForm, "sbom-picker");
             Named<TButton>(AForm, "btnOK").Click();
         });
-        item("Add from Virtual SBOM...").Click();
+        item("miAddFromVirtual").Click();
     }
     const auto merged = FEditor->GetContent();
     EXPECT_THAT(merged, HasSubstr("\"Tee\""));
@@ -416,7 +416,7 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
 
     list.SetItemIndex(0);
     const TModalAnswer yes("Yes");
-    item("Delete").Click();
+    item("miDeleteComp").Click();
     EXPECT_EQ(components().Count(), count - 1);
     EXPECT_EQ(components()[0]["name"].AsString(), "Tee");
 }
@@ -449,9 +449,7 @@ class SbomEditorLook : public SbomLook
 TEST_P(SbomEditorLook, ItsTabsStayReadableBesideADockedPane)
 {
     auto& view = ShowSbomEditor(FIde, FIde.OpenEditor(FFolder.Write("Product.cdx.json", Sbom)));
-    FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(),
-                 GetParam().German() ? "Projektinfo" : "Project Info")
-        ->Click();
+    ClickMenuEntryNamed("ProjectInfo");
     ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
     auto& pages = Named<TPageControl>(view, "pgcMain");
     TCanvas measure;

@@ -111,11 +111,11 @@ protected:
         });
     }
 
-    TMenuItem& MenuItem(const std::string& ACaption) const
+    TMenuItem& MenuItem(const std::string& AName) const
     {
-        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+        auto* item = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), AName);
         if (!item)
-            throw std::runtime_error("no menu item " + ACaption);
+            throw std::runtime_error("no menu item " + AName);
         return *item;
     }
 
@@ -275,7 +275,7 @@ TEST_F(SbomOptions, SavedComponentEntriesAreNamedInTheVirtualSbomsWindowAtOnce)
     const TScopedTimeLimit late(TimeLimits::Sbom::ListReload, std::chrono::minutes(10));
     WriteBytes(CombinePath(Sbom::GetVirtualSBOMDir(), "grid.cdx.json"),
                R"({"bomFormat":"CycloneDX","specVersion":"1.7","metadata":{"component":{"name":"Grid"}}})");
-    MenuItem("Virtual SBOMs").Click();
+    MenuItem("VirtualSBOMs").Click();
     Pump();
     auto& list = Named<TListView>(*Application().MainForm(), "lvVirtualSBOM");
     ASSERT_EQ(list.Count(), 1);
@@ -300,14 +300,14 @@ TEST_F(SbomOptions, AnExportedPackageIsImportedWholeOrNotAtAll)
     WriteBytes(DataFile("package-map.json"), R"({"packages": []})");
     const TMessageBoxes boxes;
     ForceDirectories(FFolder.Path("out"));
-    Transfer("Export Settings...", FFolder.Path("out/all"));
+    Transfer("ExportSettings", FFolder.Path("out/all"));
     ASSERT_TRUE(FileExists(FFolder.Path("out/all.zip")));
     ASSERT_EQ(boxes.Shown.size(), 1U);
     EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr(FFolder.Path("out/all.zip")));
 
-    Transfer("Export Settings...", FFolder.Path("out/lists.zip"), {0, 2, 3, 4, 5, 6});
+    Transfer("ExportSettings", FFolder.Path("out/lists.zip"), {0, 2, 3, 4, 5, 6});
     const auto config = ReadBytes(DataFile("config.json"));
-    Transfer("Import Settings...", FFolder.Path("out/lists.zip"), {}, true);
+    Transfer("ImportSettings", FFolder.Path("out/lists.zip"), {}, true);
     ASSERT_EQ(boxes.Shown.size(), 3U);
     EXPECT_THAT(Join(boxes.Shown[2], "\n"), HasSubstr("The package was NOT imported, the settings are unchanged:"));
     EXPECT_EQ(ReadBytes(DataFile("config.json")), config);
@@ -334,7 +334,7 @@ TEST_F(SbomOptions, ARefusedTransferKeepsItsDialogOpenWithTheFocusOnWhatToMend)
         EXPECT_EQ(AForm.ActiveControl(), &parts);
         Named<TButton>(AForm, "btnCancel").Click();
     });
-    MenuItem("Export Settings...").Click();
+    MenuItem("ExportSettings").Click();
     ASSERT_EQ(boxes.Shown.size(), 2U);
     EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("Choose a file or folder."));
     EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Check at least one part."));
@@ -353,13 +353,13 @@ TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
     setLicense("Apache-2.0");
     WriteBytes(DataFile("package-map.json"), R"({"packages": []})");
     const TMessageBoxes boxes;
-    Transfer("Export Settings...", FFolder.Path("new.zip"));
+    Transfer("ExportSettings", FFolder.Path("new.zip"));
     setLicense("MIT");
     {
         const TScopedWriteHook full([](TWriteStep AStep, const std::string& APath) {
             return AStep == TWriteStep::wsCreate && APath == DataFile("package-map.json") ? ENOSPC : 0;
         });
-        Transfer("Import Settings...", FFolder.Path("new.zip"));
+        Transfer("ImportSettings", FFolder.Path("new.zip"));
     }
     ASSERT_EQ(boxes.Shown.size(), 2U);
     EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("The import failed, parts may already be imported:"));

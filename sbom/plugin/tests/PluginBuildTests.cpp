@@ -330,7 +330,7 @@ TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)
         Named<TEdit>(ADialog, "edtFileName").SetText(typed);
         Named<TButton>(ADialog, "btnOk").Click();
     });
-    auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "New SBOM File...");
+    auto* item = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), "NewFile");
     ASSERT_TRUE(item);
     item->Click();
     EXPECT_EQ(ReadBytes(other), "{}");
@@ -349,8 +349,8 @@ TEST(SbomPluginShell, LeavesNothingBehindOnceItsWindowsAndEditorViewWereShown)
     {
         TTestWorkbench ide({.Package = host.Package()});
         const auto& menu = *IdeService<INTAServices>()->GetMainMenu();
-        for (const auto* window : {"Project Info", "Virtual SBOMs", "External Modules"}) {
-            auto* item = FindMenuItem(menu.Items(), window);
+        for (const auto* window : {"ProjectInfo", "VirtualSBOMs", "ExternalModules"}) {
+            auto* item = FindMenuItemNamed(menu.Items(), window);
             ASSERT_TRUE(item) << window;
             item->Click();
             Pump();
@@ -371,10 +371,10 @@ TEST(SbomPluginShell, AnImportReloadsTheFolderWindowsAtOnce)
     const TTestWorkbench ide({.Package = host.Package()});
     // The windows also follow their folders, but only once this time has passed since the last change.
     const TScopedTimeLimit late(TimeLimits::Sbom::ListReload, std::chrono::minutes(10));
-    const auto menu = [](const std::string& ACaption) {
-        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+    const auto menu = [](const std::string& AName) {
+        auto* item = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), AName);
         if (!item)
-            throw std::runtime_error("no menu item " + ACaption);
+            throw std::runtime_error("no menu item " + AName);
         item->Click();
         Pump();
     };
@@ -389,14 +389,14 @@ TEST(SbomPluginShell, AnImportReloadsTheFolderWindowsAtOnce)
     const auto sbom = CombinePath(Sbom::GetVirtualSBOMDir(), "grid.cdx.json");
     WriteBytes(sbom, R"({"bomFormat":"CycloneDX","specVersion":"1.7","metadata":{"component":{"name":"Grid"}}})");
     WriteBytes(CombinePath(Sbom::GetDataDir(), "package-map.json"), R"({"packages": []})");
-    transfer("Export Settings...");
+    transfer("ExportSettings");
     ASSERT_TRUE(FileExists(folder.Path("all.zip"))) << Join(boxes.Shown.back(), "\n");
     DeleteFile(sbom);
-    menu("Virtual SBOMs");
+    menu("VirtualSBOMs");
     auto& list = Named<TListView>(*Application().MainForm(), "lvVirtualSBOM");
     ASSERT_EQ(list.Count(), 0);
 
-    transfer("Import Settings...");
+    transfer("ImportSettings");
     ASSERT_TRUE(FileExists(sbom)) << Join(boxes.Shown.back(), "\n");
     EXPECT_EQ(list.Count(), 1);
 }

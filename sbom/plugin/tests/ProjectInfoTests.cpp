@@ -22,6 +22,7 @@
 #include "sbom/plugin/tests/PluginFixture.h"
 #include "sbom/plugin/tests/RecordingOpener.h"
 #include "workbench/editor/Editors.h"
+#include "workbench/testing/MainMenu.h"
 
 #include <gmock/gmock.h>
 
@@ -80,7 +81,7 @@ protected:
     TComponent& Window()
     {
         if (!FindComponentBelow())
-            FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Info")->Click();
+            ClickMenuEntryNamed("ProjectInfo");
         EXPECT_TRUE(PumpUntil([&] { return FindComponentBelow() != nullptr; }));
         return *FindComponentBelow();
     }
@@ -449,9 +450,7 @@ TEST_P(ProjectInfoLook, TheWindowDraws)
                  TJson::Object({{"moduleName", "Widget.Controls.Buttons"}, {"packageName", widget}, {"found", true}})}),
             TJson::Array({TJson::Object({{"dllName", "libc.so.6"}, {"category", 6}, {"delayed", true}})}), true,
             FExample.Path("InvoiceTests/Linux64/Debug/InvoiceTests.cdx.json")));
-    FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(),
-                 GetParam().Language == Workbench::TLanguage::lgGerman ? "Projektinfo" : "Project Info")
-        ->Click();
+    ClickMenuEntryNamed("ProjectInfo");
     ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
     auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
     ASSERT_TRUE(PumpUntil([&] { return Named<TListView>(frame, "lvPackages").Count() == 3; }));

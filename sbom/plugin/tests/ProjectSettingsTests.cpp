@@ -62,7 +62,7 @@ protected:
     /// Opens SBOM > Project Settings; the answers that are waiting close it.
     static void OpenSettings()
     {
-        auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Settings");
+        auto* item = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), "ProjectSettings");
         ASSERT_TRUE(item);
         item->Click();
     }

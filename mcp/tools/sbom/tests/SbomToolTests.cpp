@@ -177,7 +177,7 @@ TEST_F(SbomTools, TheProjectSettingsDialogChangesWhatGetConfigAnswersAndRefusesC
         Named<TComboBox>(NamedComponent(ADialog, "MetadataFrame"), "cmbLicense").SetText("BSD-3-Clause");
         Named<TButton>(ADialog, "btnOK").Click();
     });
-    auto* item = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Settings");
+    auto* item = FindMenuItemNamed(IdeService<INTAServices>()->GetMainMenu()->Items(), "ProjectSettings");
     ASSERT_TRUE(item);
     item->Click();
     const auto answer = Succeed("sbom_get_config", TJson::Object({{"project", project}})).Json();
