@@ -22,7 +22,9 @@ TProcessCost Validate(const std::string& AFile, const std::string& AProfile)
 void Kelm::Bench::RunBenchmark()
 {
     const TSbomSizes sboms;
-    // Taking turns, so that a machine that gets busier meanwhile slows both alike.
+    // Taking turns, so that a machine that gets busier meanwhile slows both alike; our run is short enough for a busy
+    // machine to stretch most of five samples, so the median is taken of more.
+    constexpr int Runs = 11;
     double peakMiB = 0;
     const auto [ours, node] = MedianMillisecondsInTurns(
         [&] { peakMiB = std::max(peakMiB, Validate(sboms.Small, "cyclonedx").PeakMiB); },
@@ -30,7 +32,8 @@ void Kelm::Bench::RunBenchmark()
             MeasureProcess(
                 {Testing::NodeProgram(), Testing::SourcePath("tests/peers/cyclonedx-schema-check.mjs"), sboms.Small}, 0,
                 1);
-        });
+        },
+        Runs);
     ReportAtMost({"validate 10,000 components", ours}, 0.2, {"Node with Ajv", node});
     ReportLimit({"peak memory", peakMiB}, 100, "MiB");
 
