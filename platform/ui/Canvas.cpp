@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
 
 namespace Kelm {
@@ -146,8 +147,13 @@ struct TCanvas::TImpl
         QFont Font = ToQt(Source);
         QFontMetrics Metrics{Font};
         /// Of single characters: text that is laid out a character at a time asks for them again and again, and
-        /// each answer costs a shaping of its own.
+        /// each answer costs a shaping of its own. Those of ASCII are looked up most and sit in an array.
         mutable std::unordered_map<char32_t, int> Advances;
+        mutable std::array<int, 128> AsciiAdvances = [] {
+            std::array<int, 128> unknown{};
+            unknown.fill(-1);
+            return unknown;
+        }();
 
         int Advance(std::string_view AText) const
         {
@@ -155,7 +161,35 @@ struct TCanvas::TImpl
             const auto character = AText.empty() ? 0 : NextCodePoint(AText, end);
             if (AText.empty() || end != AText.size())
                 return Metrics.horizontalAdvance(ToQt(AText));
-            const auto [entry, isNew] = Advances.try_emplace(character);
+            return CharacterAdvance(character, AText);
+        }
+
+        int AdvanceSum(std::string_view AText) const
+        {
+            int sum = 0;
+            for (std::size_t offset = 0; offset < AText.size();) {
+                if (const auto byte = static_cast<unsigned char>(AText[offset]);
+                    byte < AsciiAdvances.size() && AsciiAdvances[byte] >= 0) {
+                    sum += AsciiAdvances[byte];
+                    ++offset;
+                    continue;
+                }
+                const auto start = offset;
+                const auto character = NextCodePoint(AText, offset);
+                sum += CharacterAdvance(character, AText.substr(start, offset - start));
+            }
+            return sum;
+        }
+
+    private:
+        /// AText holds just the character.
+        int CharacterAdvance(char32_t ACharacter, std::string_view AText) const
+        {
+            if (ACharacter < AsciiAdvances.size()) {
+                auto& known = AsciiAdvances[ACharacter];
+                return known >= 0 ? known : known = Metrics.horizontalAdvance(ToQt(AText));
+            }
+            const auto [entry, isNew] = Advances.try_emplace(ACharacter);
             if (isNew)
                 entry->second = Metrics.horizontalAdvance(ToQt(AText));
             return entry->second;
@@ -213,6 +247,11 @@ TCanvas::~TCanvas() = default;
 int TCanvas::TextWidth(std::string_view AText) const
 {
     return FImpl->Resolve(Font).Advance(AText);
+}
+
+int TCanvas::AdvanceSum(std::string_view AText) const
+{
+    return FImpl->Resolve(Font).AdvanceSum(AText);
 }
 
 int TCanvas::TextHeight(std::string_view) const

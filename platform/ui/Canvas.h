@@ -64,6 +64,9 @@ public:
     TBrush Brush;
 
     int TextWidth(std::string_view AText) const;
+    /// The advances of the text's characters, each taken alone: without kerning or shaping, so close to TextWidth in
+    /// most scripts but not exact, and far cheaper for a long run of texts.
+    int AdvanceSum(std::string_view AText) const;
     /// The height of a line in Font.
     int TextHeight(std::string_view AText = {}) const;
     /// From the top of a line to its base line.

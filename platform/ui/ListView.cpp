@@ -3,7 +3,10 @@
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Unicode.h"
+#include "platform/ui/WidestText.h"
 #include "platform/ui/core/Strings.h"
+
+#include <deque>
 
 namespace Kelm {
 
@@ -24,11 +27,10 @@ void TListItem::AddSubItem(std::string AValue)
     FList.ItemChanged();
 }
 
-std::string TListItem::Cell(int AColumn) const
+const std::string& TListItem::Cell(int AColumn) const
 {
-    return AColumn == 0                                      ? FCaption
-           : AColumn > 0 && AColumn <= std::ssize(FSubItems) ? FSubItems[AColumn - 1]
-                                                             : std::string();
+    static const std::string missing;
+    return AColumn == 0 ? FCaption : AColumn > 0 && AColumn <= std::ssize(FSubItems) ? FSubItems[AColumn - 1] : missing;
 }
 
 void TListItem::SetCell(int AColumn, std::string AValue)
@@ -119,12 +121,24 @@ TListColumn& TListView::AddColumn(const std::string& ACaption, int AWidth, TAlig
 
 void TListView::WidenColumnToContents(int AColumn)
 {
-    auto& column = FColumns[AColumn];
-    int width = std::max(column.Width(), CellWidthFor(column.Caption()));
+    WidenColumnsToContents({AColumn});
+}
+
+void TListView::WidenColumnsToContents(std::initializer_list<int> AColumns)
+{
+    std::deque<TWidestText> widest;
+    for (std::size_t i = 0; i < AColumns.size(); ++i)
+        widest.emplace_back(Font());
     // By item, which fills a virtual one, rather than by row, of which a group's heading is no cell.
-    for (int index = 0; index < Count(); ++index)
-        width = std::max(width, CellWidthFor(Item(index).Cell(AColumn)));
-    column.SetWidth(width);
+    for (int index = 0; index < Count(); ++index) {
+        const auto& item = Item(index);
+        for (auto texts = widest.begin(); const int column : AColumns)
+            (texts++)->Add(item.Cell(column));
+    }
+    for (auto texts = widest.begin(); const int column : AColumns) {
+        auto& shown = FColumns[column];
+        shown.SetWidth(std::max({shown.Width(), CellWidthFor(shown.Caption()), CellWidthAround((texts++)->Width())}));
+    }
 }
 
 void TListView::SetShowColumnHeaders(bool AValue)

@@ -62,7 +62,7 @@ public:
     void SetSubItems(std::vector<std::string> AValues);
     void AddSubItem(std::string AValue);
     /// By column; empty for a missing sub-item.
-    std::string Cell(int AColumn) const;
+    const std::string& Cell(int AColumn) const;
     void SetCell(int AColumn, std::string AValue);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
@@ -108,6 +108,8 @@ public:
     TListColumn& AddColumn(const std::string& ACaption, int AWidth, TAlignment AAlignment = taLeftJustify);
     /// Widens the column, never narrows it, until its caption and the texts of all rows show whole.
     void WidenColumnToContents(int AColumn);
+    /// The same for several columns, with each item of a virtual list filled once for all of them.
+    void WidenColumnsToContents(std::initializer_list<int> AColumns);
     bool ShowColumnHeaders() const { return FShowHeaders; }
     void SetShowColumnHeaders(bool AValue);
     bool Checkboxes() const { return FCheckboxes; }

@@ -72,7 +72,12 @@ int TRowControl::CellWidthFor(std::string_view AText) const
 {
     TCanvas measure;
     measure.Font = Font();
-    return CellPadding + measure.TextWidth(AText) + CellPadding;
+    return CellWidthAround(measure.TextWidth(AText));
+}
+
+int TRowControl::CellWidthAround(int ATextWidth)
+{
+    return CellPadding + ATextWidth + CellPadding;
 }
 
 int TRowControl::ItemHeight() const

@@ -96,6 +96,7 @@ protected:
     virtual int RowCount() const = 0;
     /// The width of a column that shows the text whole in a cell without check box, image or indent.
     int CellWidthFor(std::string_view AText) const;
+    static int CellWidthAround(int ATextWidth);
     virtual TRowShape ShapeOf(int ARow) const = 0;
     virtual std::string CellText(int ARow, int AColumn) const = 0;
     virtual bool RowSelected(int ARow) const = 0;

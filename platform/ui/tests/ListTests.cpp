@@ -264,6 +264,41 @@ TEST_F(ListView, AVirtualListAsksOnlyForTheRowsInSight)
     EXPECT_LT(asked.size(), 50U);
 }
 
+TEST_F(ListView, WideningToItsRowsFindsTheWidestTextAmongManyOfMoreCharacters)
+{
+    // The widest text among thousands of others: first the longest, then one of fewer but wider letters.
+    const std::tuple<const char*, const char*> cases[] = {
+        {"Vendor.Lib042.Unit01234", "Widget (../../libs/Widget/Source)"},
+        {"Illustrated.Little.Utilities.il", "WWWWWWWWWWWWWWWWWW"},
+        {"filli.jiffi.lilli.tilli.fijil", "\u0174\u0174\u0174\u0174\u0174\u0174\u0174\u0174\u0174\u0174"
+                                          "\u0174\u0174\u0174\u0174\u0174\u0174\u0174\u0174"},
+    };
+    constexpr int Rows = 5000;
+    TCanvas measure;
+    measure.Font = List.Font();
+    for (const auto& [filler, widest] : cases) {
+        SCOPED_TRACE(widest);
+        const int widestWidth = measure.TextWidth(widest);
+        ASSERT_GT(widestWidth, measure.TextWidth(filler));
+        int filled = 0;
+        List.Clear();
+        List.Columns()[0].SetWidth(40);
+        List.Columns()[1].SetWidth(40);
+        List.OnData = [&](TListItem& AItem) {
+            ++filled;
+            AItem.SetCaption(std::to_string(AItem.Index()));
+            AItem.SetSubItems({AItem.Index() == Rows / 3 ? widest : filler});
+        };
+        List.SetCount(Rows);
+        List.WidenColumnsToContents({0, 1});
+        EXPECT_EQ(filled, Rows) << "each item filled once for both columns";
+        const int padded = widestWidth + 12;
+        EXPECT_GE(List.Columns()[1].Width(), padded);
+        EXPECT_LE(List.Columns()[1].Width(), padded + 3) << "as wide as the widest text, give or take its kerning";
+        EXPECT_GE(List.Columns()[0].Width(), measure.TextWidth(std::to_string(Rows - 1)) + 12);
+    }
+}
+
 using ListBox = THostedTest;
 
 TEST_F(ListBox, ChecksAndSelectionMoveWithTheirLines)

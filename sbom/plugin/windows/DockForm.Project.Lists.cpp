@@ -233,8 +233,7 @@ void TfrmEditorDPKFrame::pgcMainChange()
         if (AList.Count() != 0 || !AArray)
             return;
         AList.SetCount(static_cast<int>(AArray->Count()));
-        for (const int column : ANameColumns)
-            AList.WidenColumnToContents(column);
+        AList.WidenColumnsToContents(ANameColumns);
     };
     if (const auto* page = pgcMain.ActivePage(); page == &tabPackages)
         fill(lvPackages, FPkgArr, {1});
