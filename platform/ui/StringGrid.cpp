@@ -266,6 +266,25 @@ void TStringGrid::SetColWidth(int ACol, int AWidth)
     TableOf(*this).setColumnWidth(ACol, AWidth);
 }
 
+void TStringGrid::ShareWidth(int AFirstCol)
+{
+    auto& table = TableOf(*this);
+    auto& header = *table.horizontalHeader();
+    int before = 0;
+    for (int col = 0; col < std::min(AFirstCol, table.columnCount()); ++col)
+        before += table.columnWidth(col);
+    const int shared = table.columnCount() - AFirstCol;
+    if (shared <= 0)
+        return;
+    int widest = 0;
+    for (int col = AFirstCol; col < table.columnCount(); ++col)
+        widest = std::max(widest, FFixedRows > 0 ? header.sectionSizeHint(col) : 0);
+    table.setMinimumWidth(before + shared * widest + 2 * table.frameWidth());
+    const int share = std::max(widest, (table.viewport()->width() - before) / shared);
+    for (int col = AFirstCol; col < table.columnCount(); ++col)
+        table.setColumnWidth(col, share);
+}
+
 bool TStringGrid::Editing() const
 {
     return TableOf(*this).editTriggers() != QAbstractItemView::NoEditTriggers;

@@ -28,6 +28,9 @@ public:
     /// The current cell's whole row is selected, not the cell alone.
     void SelectWholeRows();
     void SetColWidth(int ACol, int AWidth);
+    /// Shares the width that the columns before AFirstCol leave evenly among the others, none narrower than its
+    /// heading, and keeps the grid at least as wide as that needs.
+    void ShareWidth(int AFirstCol);
     bool Editing() const;
     void SetEditing(bool AValue);
 

@@ -63,6 +63,7 @@ TTickGrid::TTickGrid(TStringGrid& AGrid, TGridHeadings AColumns, TGridHeadings A
         FGrid.SetCell(0, row, FRows[row - 1].Caption);
     FGrid.CenterCells();
     FGrid.FitToRows();
+    FitGridColumns();
     FGrid.SetCol(1);
 
     FGrid.OnResize = [this] { FitGridColumns(); };
@@ -87,8 +88,7 @@ TTickGrid::~TTickGrid()
 void TTickGrid::FitGridColumns()
 {
     FGrid.SetColWidth(0, LabelColumnWidth);
-    for (int col = 1; col <= LastCol(); ++col)
-        FGrid.SetColWidth(col, (FGrid.ClientWidth() - LabelColumnWidth) / LastCol());
+    FGrid.ShareWidth(1);
 }
 
 void TTickGrid::ToggleCell(int ACol, int ARow)

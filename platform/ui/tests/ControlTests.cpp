@@ -530,6 +530,28 @@ TEST_F(Controls, AGridsFirstRowKeepsItsTextsAndTheRowCountWhenItBecomesFixedOrNo
     }
 }
 
+TEST_F(Controls, AGridSharingItsWidthCutsNoHeading)
+{
+    auto& grid = Shown<TStringGrid>();
+    grid.SetFixedRows(1);
+    grid.SetColCount(4);
+    grid.SetRowCount(2);
+    for (int col = 1; col < 4; ++col)
+        grid.SetCell(col, 0, col == 2 ? "Zurückgestellt" : "Neu");
+    grid.SetColWidth(0, 60);
+    Form.SetClientSize(120, 200);
+    Pump();
+    grid.ShareWidth(1);
+    Pump();
+
+    TCanvas measure;
+    measure.Font = grid.Font();
+    const auto column = grid.CellRect(2, 1);
+    EXPECT_GT(column.Width(), measure.TextWidth("Zurückgestellt"));
+    EXPECT_EQ(grid.CellRect(1, 1).Width(), column.Width()) << "the shares stay even";
+    EXPECT_LE(grid.CellRect(3, 1).Right, grid.ClientWidth()) << "the last column is not cut either";
+}
+
 /// The colour at a point of the grid's cells, which start below its heading and inside its frame.
 TColor ColourAt(TStringGrid& AGrid, TPoint APos)
 {
