@@ -45,13 +45,13 @@ void ReloadFile(const std::string& AFileName)
     if (!module)
         return;
     if (module->IsModified()) {
-        PluginLogInfo(Loc::Text("Monitor.Skipped", "Skipped (unsaved changes): ") + AFileName);
+        PluginLogInfo(Loc::FormatBoth("Monitor.Skipped", "Skipped (unsaved changes): ") + AFileName);
     } else if (HasFormEditor(module)) {
-        PluginLogWarning(
-            Loc::Text("Monitor.FormUnit", "Form unit is not reloaded automatically - please close and reopen it: ") +
-            AFileName);
+        PluginLogWarning(Loc::FormatBoth("Monitor.FormUnit",
+                                         "Form unit is not reloaded automatically - please close and reopen it: ") +
+                         AFileName);
     } else {
-        PluginLogInfo(Loc::Text("Monitor.Requested", "Reload requested: ") + AFileName);
+        PluginLogInfo(Loc::FormatBoth("Monitor.Requested", "Reload requested: ") + AFileName);
         module->Refresh(false);
     }
 }
@@ -92,7 +92,7 @@ bool TFlintoProjectMonitor::StartWatch(const std::string& AName)
 {
     if (!FFileSystemMonitor->AddFile(AName, Handler(), nfFileName | nfLastWrite))
         return false;
-    PluginLogDebug(Loc::Text("Monitor.Watching", "Watching file: ") + AName);
+    PluginLogDebug(Loc::FormatBoth("Monitor.Watching", "Watching file: ") + AName);
     return true;
 }
 
@@ -107,7 +107,7 @@ void TFlintoProjectMonitor::Unwatch(const std::string& AKey)
         FFileSystemMonitor->RemoveFile(watched.mapped(), Handler());
         FLostFiles.erase(AKey);
         FOwnSaves.Forget(AKey);
-        PluginLogDebug(Loc::Text("Monitor.Stopped", "Stopped watching: ") + watched.mapped());
+        PluginLogDebug(Loc::FormatBoth("Monitor.Stopped", "Stopped watching: ") + watched.mapped());
     }
 }
 
@@ -168,7 +168,7 @@ void TFlintoProjectMonitor::FileChanged(IFileSystemMonitor&, const std::string& 
     if (!FEnabled || AChangeType == fcRemoved || AChangeType == fcRenamedOld)
         return;
     FChanges.Add(APath);
-    PluginLogDebug(Loc::Text("Monitor.Changed", "Change detected: ") + APath);
+    PluginLogDebug(Loc::FormatBoth("Monitor.Changed", "Change detected: ") + APath);
 }
 
 void TFlintoProjectMonitor::Settled()
@@ -192,7 +192,7 @@ void TFlintoProjectMonitor::ReloadPending()
         if (FOwnSaves.IsAsSaved(KeyOf(name), name))
             continue;
         if (const auto failure = CatchFailure([&] { ReloadFile(name); }))
-            PluginLogError(Loc::Format("Monitor.ReloadFailed", "Reload failed (%s): %s", name, failure->Message));
+            PluginLogError(Loc::FormatBoth("Monitor.ReloadFailed", "Reload failed (%s): %s", name, failure->Message));
     }
 }
 

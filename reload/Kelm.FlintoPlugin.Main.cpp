@@ -19,7 +19,7 @@ public:
         ApplyUILanguage();
         AddMenuItem();
         FMonitor.SyncOpenFiles();
-        PluginLogInfo(Loc::Text("Log.Active", "Flinto active - watching the files open in the IDE"));
+        PluginLogInfo(Loc::FormatBoth("Log.Active", "Flinto active - watching the files open in the IDE"));
         FIdeWatch = AddHostNotifier<IOTAServices>(FNotifier);
     }
 
@@ -45,8 +45,8 @@ private:
     {
         FMonitor.SetEnabled(!FMonitor.Enabled());
         FMenuItem->SetChecked(FMonitor.Enabled());
-        PluginLogInfo(FMonitor.Enabled() ? Loc::Text("Log.SwitchedOn", "Flinto switched on")
-                                         : Loc::Text("Log.SwitchedOff", "Flinto switched off"));
+        PluginLogInfo(FMonitor.Enabled() ? Loc::FormatBoth("Log.SwitchedOn", "Flinto switched on")
+                                         : Loc::FormatBoth("Log.SwitchedOff", "Flinto switched off"));
     }
 
     TFlintoProjectMonitor FMonitor;

@@ -290,8 +290,8 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
             try {
                 result.Resaved = FProject->Save(false, true);
             } catch (const std::exception& error) { // The guard runs while an error may be passing.
-                PluginLogWarning(Loc::Format("Build.NotResaved", "%s could not be saved again: %s", FileName(),
-                                             DescribeException(error)));
+                PluginLogWarning(Loc::FormatBoth("Build.NotResaved", "%s could not be saved again: %s", FileName(),
+                                                 DescribeException(error)));
             }
         }
     });

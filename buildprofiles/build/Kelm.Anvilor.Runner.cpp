@@ -243,8 +243,9 @@ void TBuildRun::Finish()
     try {
         OnFinished(*this);
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Run.DisplayFailed", "The display of the finished run could not be updated - %s: %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Run.DisplayFailed",
+                                       "The display of the finished run could not be updated - %s: %s",
+                                       ExceptionClassName(error), error.what()));
     }
 }
 
@@ -255,8 +256,8 @@ void TBuildRun::RaiseStep(const TBuildStepEvent& AEvent, int AIndex)
     try {
         AEvent(*this, AIndex);
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Run.StepDisplayFailed", "The display of step %d could not be updated - %s: %s",
-                                   AIndex + 1, ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Run.StepDisplayFailed", "The display of step %d could not be updated - %s: %s",
+                                       AIndex + 1, ExceptionClassName(error), error.what()));
     }
 }
 

@@ -355,10 +355,10 @@ private:
     {
         const auto automation = GetAutomation();
         if (!automation) {
-            PluginLogError(Loc::Text("Log.NoAutomation",
-                                     "Anvilor: the host provides no IKelmAutomation - it is older than this plugin "
-                                     "(rebuild and reload the host). The run is treated as started by a person; a "
-                                     "dialog of a step stays open after a failure."));
+            PluginLogError(Loc::FormatBoth(
+                "Log.NoAutomation", "Anvilor: the host provides no IKelmAutomation - it is older than this plugin "
+                                    "(rebuild and reload the host). The run is treated as started by a person; a "
+                                    "dialog of a step stays open after a failure."));
             return nullptr;
         }
         return automation->IsAutomationActive() ? automation->BeginAutomation() : nullptr;

@@ -24,7 +24,7 @@ public:
             FService = NewAnvilorService();
             host->RegisterInterface(FService);
         }
-        PluginLogInfo(Loc::Text("Log.Active", "Anvilor loaded"));
+        PluginLogInfo(Loc::FormatBoth("Log.Active", "Anvilor loaded"));
     }
 
     void Done() override

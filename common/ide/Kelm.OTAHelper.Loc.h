@@ -38,6 +38,14 @@ inline TBilingual Untranslated(std::string_view AText)
     return {std::string(AText), std::string(AText)};
 }
 
+/// A text from elsewhere, such as a path, after a translated one.
+inline TBilingual operator+(TBilingual AText, std::string_view ATail)
+{
+    AText.Shown += ATail;
+    AText.English += ATail;
+    return AText;
+}
+
 /// The default text as English windows show it, for a text that must stay English in a German IDE.
 std::string English(std::string_view ADefault);
 

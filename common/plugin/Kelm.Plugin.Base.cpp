@@ -43,11 +43,12 @@ void StartPlugin(const TGetInterface& AGetInterface)
     CreatePlugin();
 
     if (!BorlandIDEServices())
-        PluginLogWarning(Loc::Text("PluginBase.NoIdeServices",
-                                   "No IBorlandIDEServices available - the plugin runs without OTA services"));
+        PluginLogWarning(Loc::FormatBoth("PluginBase.NoIdeServices",
+                                         "No IBorlandIDEServices available - the plugin runs without OTA services"));
     else if (!hostsIde)
-        PluginLogWarning(Loc::Text("PluginBase.OwnIdeServices",
-                                   "The host does not provide IBorlandIDEServices - the plugin uses the IDE's own"));
+        PluginLogWarning(
+            Loc::FormatBoth("PluginBase.OwnIdeServices",
+                            "The host does not provide IBorlandIDEServices - the plugin uses the IDE's own"));
 }
 
 void ShowFailure(std::string_view AKey, std::string_view ADefault, const TFailure& AFailure)

@@ -81,6 +81,23 @@ void PluginLogError(std::string_view AMessage)
     Log(&IKelmMainFunctions::LogError, AMessage);
 }
 
+// A host older than the log in two languages still shows the line.
+void PluginLog(TKelmLogLevel ALevel, std::string_view AShown, std::string_view AEnglish)
+{
+    if (const auto log = GetHostService<IKelmBilingualLog>())
+        return log->LogBoth(ALevel, GetLogSource(), AShown, AEnglish);
+    switch (ALevel) {
+    case TKelmLogLevel::llDebug:
+        return PluginLogDebug(AShown);
+    case TKelmLogLevel::llWarning:
+        return PluginLogWarning(AShown);
+    case TKelmLogLevel::llError:
+        return PluginLogError(AShown);
+    default:
+        return PluginLogInfo(AShown);
+    }
+}
+
 void UnsubscribeEventHandlers(const void* AObject)
 {
     if (const auto bus = GetEventBus())

@@ -3,6 +3,7 @@
 // Without a host every getter yields nothing and everything else does nothing. Any thread unless noted.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "host/contract/Kelm.Plugin.Contracts.h"
 #include "host/contract/Kelm.Plugin.EventBus.h"
 
@@ -35,6 +36,24 @@ void PluginLogDebug(std::string_view AMessage);
 void PluginLogInfo(std::string_view AMessage);
 void PluginLogWarning(std::string_view AMessage);
 void PluginLogError(std::string_view AMessage);
+/// A line that the Kelm tab shows as AShown and that agents read as AEnglish.
+void PluginLog(TKelmLogLevel ALevel, std::string_view AShown, std::string_view AEnglish);
+inline void PluginLogDebug(const Loc::TBilingual& AText)
+{
+    PluginLog(TKelmLogLevel::llDebug, AText.Shown, AText.English);
+}
+inline void PluginLogInfo(const Loc::TBilingual& AText)
+{
+    PluginLog(TKelmLogLevel::llInfo, AText.Shown, AText.English);
+}
+inline void PluginLogWarning(const Loc::TBilingual& AText)
+{
+    PluginLog(TKelmLogLevel::llWarning, AText.Shown, AText.English);
+}
+inline void PluginLogError(const Loc::TBilingual& AText)
+{
+    PluginLog(TKelmLogLevel::llError, AText.Shown, AText.English);
+}
 
 /// Subscribes `void TListener::Changed(ISomeEvent&)` to the events of its parameter's interface:
 /// `SubscribeEventHandler<&TListener::Changed>(this, "Changed")`. The name is for the log.

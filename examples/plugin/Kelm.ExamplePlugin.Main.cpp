@@ -40,7 +40,7 @@ class TExamplePlugin : public TPluginBase
     void TodosChanged(Drav::IDravChangedEvent& AEvent)
     {
         FService->Count();
-        PluginLogInfo(Loc::Format("Log.Changed", "The to-dos in %s have changed.", AEvent.GetTodoDir()));
+        PluginLogInfo(Loc::FormatBoth("Log.Changed", "The to-dos in %s have changed.", AEvent.GetTodoDir()));
     }
 
     const TRef<TExampleService> FService = MakeRef<TExampleService>();

@@ -39,6 +39,20 @@ struct IKelmMainFunctions : virtual IInterface
     virtual void LogError(std::string_view ASource, std::string_view AMessage) = 0;
 };
 
+enum class TKelmLogLevel { llDebug, llInfo, llWarning, llError };
+
+/// The log in two languages: the Kelm tab shows a line in the windows' language, and agents read it in English.
+/// Any thread.
+struct IKelmBilingualLog : virtual IInterface
+{
+    static constexpr TGuid Iid{"{3F7C2A91-6D4E-4B58-9E1A-C2B85D7F0364}"};
+
+    virtual void LogBoth(TKelmLogLevel ALevel, std::string_view ASource, std::string_view AShown,
+                         std::string_view AEnglish) = 0;
+    /// A line of the Kelm tab as an agent reads it: its English form, or the line itself when it has no other.
+    virtual std::string EnglishLine(std::string_view ALine) = 0;
+};
+
 struct TKelmModuleInfo
 {
     std::string Name;

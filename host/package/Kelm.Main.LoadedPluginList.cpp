@@ -23,8 +23,8 @@ void TLoadedPluginList::LoadPlugins(const std::string& AFolder, const TGetInterf
 {
     if (AFolder.empty()) {
         FLogger.Post(HostLogSource,
-                     Loc::Text("Log.PluginDirUnknown",
-                               "Could not determine the folder of the host package; no plugins are loaded."),
+                     Loc::FormatBoth("Log.PluginDirUnknown",
+                                     "Could not determine the folder of the host package; no plugins are loaded."),
                      TKelmLogLevel::llError);
         return;
     }
@@ -85,13 +85,14 @@ void TLoadedPluginList::Free(TModule& AModule) const
 void TLoadedPluginList::ReportStillLoaded(const TLoadedPlugin& APlugin)
 {
     const auto& name = APlugin.Facts.ProductName;
-    FLogger.Post(HostLogSource,
-                 Loc::Format("Log.PluginStillLoaded",
-                             "%s is still loaded after unloading (%s): something in the plugin still holds the DLL, "
-                             "for example a file monitor that was not released. It stays loaded until the IDE ends; a "
-                             "rebuilt plugin takes effect only after a restart.",
-                             name.empty() ? ExtractFileName(APlugin.FilePath) : name, APlugin.FilePath),
-                 TKelmLogLevel::llError);
+    FLogger.Post(
+        HostLogSource,
+        Loc::FormatBoth("Log.PluginStillLoaded",
+                        "%s is still loaded after unloading (%s): something in the plugin still holds the DLL, "
+                        "for example a file monitor that was not released. It stays loaded until the IDE ends; a "
+                        "rebuilt plugin takes effect only after a restart.",
+                        name.empty() ? ExtractFileName(APlugin.FilePath) : name, APlugin.FilePath),
+        TKelmLogLevel::llError);
 }
 
 std::vector<TLoadedPlugin> TLoadedPluginList::GetLoadedPlugins() const

@@ -23,7 +23,7 @@ void TKelmEventBus::SubscribeHandler(const TGuid& AEventGuid, const TKelmEventHa
     if (!AHandler.Subscriber) {
         FLogger.Post(
             LogSource,
-            Loc::Format("EventBus.NoSubscriber", "handler %s rejected: it has no subscriber object", AHandlerName),
+            Loc::FormatBoth("EventBus.NoSubscriber", "handler %s rejected: it has no subscriber object", AHandlerName),
             TKelmLogLevel::llWarning);
         return;
     }

@@ -9,41 +9,60 @@
 namespace Kelm {
 namespace {
 
-std::string LevelText(TKelmLogLevel ALevel)
+struct TLevelWording
+{
+    std::string_view Key;
+    std::string_view English;
+};
+
+TLevelWording LevelWording(TKelmLogLevel ALevel)
 {
     switch (ALevel) {
     case TKelmLogLevel::llDebug:
-        return Loc::Text("Log.Level.Debug", "Debug");
+        return {"Log.Level.Debug", "Debug"};
     case TKelmLogLevel::llWarning:
-        return Loc::Text("Log.Level.Warning", "Warning");
+        return {"Log.Level.Warning", "Warning"};
     case TKelmLogLevel::llError:
-        return Loc::Text("Log.Level.Error", "Error");
+        return {"Log.Level.Error", "Error"};
     default:
-        return Loc::Text("Log.Level.Info", "Info");
+        return {"Log.Level.Info", "Info"};
     }
+}
+
+std::string LineText(const TKelmLogLine& ALine, std::string_view ALevel, std::string_view AMessage)
+{
+    return fmt::format("[{}] [{}] [{}] {}", FormatDateTime("hh:nn:ss.zzz", ALine.Timestamp), ALine.Source, ALevel,
+                       AMessage);
 }
 
 TKelmLogLine DroppedLinesWarning(std::size_t ACount)
 {
-    return {Now(), std::string(HostLogSource),
-            Loc::Format("Log.LinesDropped",
+    auto text =
+        Loc::FormatBoth("Log.LinesDropped",
                         "%d log lines were discarded: the Kelm log could not deliver them in time and keeps at most %d "
                         "undelivered lines.",
-                        ACount, TKelmLogger::MaxWaitingLines),
-            TKelmLogLevel::llWarning};
+                        ACount, TKelmLogger::MaxWaitingLines);
+    return {Now(), std::string(HostLogSource), std::move(text.Shown), TKelmLogLevel::llWarning,
+            std::move(text.English)};
 }
 
 } // namespace
 
 std::string TKelmLogLine::Text() const
 {
-    return fmt::format("[{}] [{}] [{}] {}", FormatDateTime("hh:nn:ss.zzz", Timestamp), Source, LevelText(Level),
-                       Message);
+    const auto level = LevelWording(Level);
+    return LineText(*this, Loc::Text(level.Key, level.English), Message);
 }
 
-void TKelmLogger::Post(std::string_view ASource, std::string_view AMessage, TKelmLogLevel ALevel)
+std::string TKelmLogLine::EnglishText() const
 {
-    TKelmLogLine line{Now(), std::string(ASource), std::string(AMessage), ALevel};
+    return LineText(*this, LevelWording(Level).English, EnglishMessage.empty() ? Message : EnglishMessage);
+}
+
+void TKelmLogger::Post(std::string_view ASource, std::string_view AMessage, TKelmLogLevel ALevel,
+                       std::string_view AEnglish)
+{
+    TKelmLogLine line{Now(), std::string(ASource), std::string(AMessage), ALevel, std::string(AEnglish)};
     const std::lock_guard lock(FSync);
     if (FQueue.size() < MaxWaitingLines)
         FQueue.push_back(std::move(line));
@@ -56,10 +75,36 @@ void TKelmLogger::Post(std::string_view ASource, std::string_view AMessage, TKel
 void TKelmLogger::Drain()
 {
     try {
-        if (const auto lines = TakeWaitingLines(); !lines.empty())
+        if (const auto lines = TakeWaitingLines(); !lines.empty()) {
+            RememberEnglish(lines);
             FDeliver(lines);
+        }
     } catch (...) {
         // There is nowhere left to report that the log failed.
+    }
+}
+
+std::string TKelmLogger::EnglishLine(std::string_view ALine) const
+{
+    const std::lock_guard lock(FEnglishSync);
+    const auto english = FEnglish.find(std::string(ALine));
+    return english != FEnglish.end() ? english->second : std::string(ALine);
+}
+
+// Only lines whose forms differ are kept: in an English IDE that is none.
+void TKelmLogger::RememberEnglish(const std::vector<TKelmLogLine>& ALines)
+{
+    const std::lock_guard lock(FEnglishSync);
+    for (const auto& line : ALines) {
+        auto shown = line.Text();
+        auto english = line.EnglishText();
+        if (shown == english || !FEnglish.insert_or_assign(shown, std::move(english)).second)
+            continue;
+        FEnglishOrder.push_back(std::move(shown));
+        if (FEnglishOrder.size() > MaxEnglishLines) {
+            FEnglish.erase(FEnglishOrder.front());
+            FEnglishOrder.pop_front();
+        }
     }
 }
 

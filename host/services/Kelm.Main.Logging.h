@@ -1,15 +1,17 @@
 // The log of the whole suite. Lines are posted from any thread and handed on in batches on the main thread.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "host/contract/Kelm.Plugin.Contracts.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/MainThread.h"
 
+#include <deque>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace Kelm {
-
-enum class TKelmLogLevel { llDebug, llInfo, llWarning, llError };
 
 /// The source of the host's own lines.
 inline constexpr std::string_view HostLogSource = "Kelm";
@@ -20,9 +22,13 @@ struct TKelmLogLine
     std::string Source;
     std::string Message;
     TKelmLogLevel Level;
+    /// The message as agents read it, where it differs from the one shown.
+    std::string EnglishMessage = {};
 
     /// "[14:03:07.045] [Drav] [Warning] message", the level in the windows' language.
     std::string Text() const;
+    /// The same line in English.
+    std::string EnglishText() const;
 };
 
 class TKelmLogger
@@ -35,12 +41,24 @@ public:
 
     explicit TKelmLogger(TDeliver ADeliver) : FDeliver(std::move(ADeliver)) {}
 
-    void Post(std::string_view ASource, std::string_view AMessage, TKelmLogLevel ALevel);
+    /// The shown lines whose English form the logger remembers for agents, the newest ones.
+    static constexpr std::size_t MaxEnglishLines = 10'000;
+
+    /// AEnglish is the message in English where the shown one is in another language.
+    void Post(std::string_view ASource, std::string_view AMessage, TKelmLogLevel ALevel,
+              std::string_view AEnglish = {});
+    void Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel)
+    {
+        Post(ASource, AText.Shown, ALevel, AText.English);
+    }
     /// Delivers the waiting lines now. Main thread only.
     void Drain();
+    /// A delivered line as agents read it: in English if it was posted in two languages, else as it is.
+    std::string EnglishLine(std::string_view ALine) const;
 
 private:
     std::vector<TKelmLogLine> TakeWaitingLines();
+    void RememberEnglish(const std::vector<TKelmLogLine>& ALines);
 
     const TDeliver FDeliver;
     std::mutex FSync;
@@ -48,6 +66,9 @@ private:
     bool FDrainPosted = false;
     std::size_t FDropped = 0;
     TQueuedCalls FCalls;
+    mutable std::mutex FEnglishSync;
+    std::unordered_map<std::string, std::string> FEnglish;
+    std::deque<std::string> FEnglishOrder;
 };
 
 } // namespace Kelm

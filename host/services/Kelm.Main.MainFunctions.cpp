@@ -45,4 +45,15 @@ void TKelmMainFunctions::LogError(std::string_view ASource, std::string_view AMe
     FLogger.Post(ASource, AMessage, TKelmLogLevel::llError);
 }
 
+void TKelmMainFunctions::LogBoth(TKelmLogLevel ALevel, std::string_view ASource, std::string_view AShown,
+                                 std::string_view AEnglish)
+{
+    FLogger.Post(ASource, AShown, ALevel, AEnglish);
+}
+
+std::string TKelmMainFunctions::EnglishLine(std::string_view ALine)
+{
+    return FLogger.EnglishLine(ALine);
+}
+
 } // namespace Kelm

@@ -10,7 +10,7 @@ namespace Kelm {
 class TKelmLogger;
 class TPluginInterfaceRegistry;
 
-class TKelmMainFunctions : public TInterfacedObject<IKelmMainFunctions>
+class TKelmMainFunctions : public TInterfacedObject<IKelmMainFunctions, IKelmBilingualLog>
 {
 public:
     using TAddMenuItem = std::function<TMenuItem*(std::string_view ACaption)>;
@@ -25,6 +25,9 @@ public:
     void LogInfo(std::string_view ASource, std::string_view AMessage) override;
     void LogWarning(std::string_view ASource, std::string_view AMessage) override;
     void LogError(std::string_view ASource, std::string_view AMessage) override;
+    void LogBoth(TKelmLogLevel ALevel, std::string_view ASource, std::string_view AShown,
+                 std::string_view AEnglish) override;
+    std::string EnglishLine(std::string_view ALine) override;
 
 private:
     TPluginInterfaceRegistry& FRegistry;

@@ -158,6 +158,26 @@ TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
                                   "time and keeps at most 10000 undelivered lines."));
 }
 
+TEST(HostLog, AgentsReadTheEnglishFormOfALineThatTheTabShowsInGerman)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    std::vector<TKelmLogLine> shown;
+    TKelmLogger logger([&](const auto& lines) { shown = lines; });
+    logger.Post("Drav", Loc::FormatBoth("Log.LinesDropped", "%d of %d", 5, 7), TKelmLogLevel::llWarning);
+    logger.Post("Drav", "dcc32: Fehler E2003", TKelmLogLevel::llError);
+    logger.Drain();
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_THAT(shown[0].Text(), testing::EndsWith("[Drav] [Warnung] 5 Protokollzeilen wurden verworfen: Das "
+                                                   "Kelm-Protokoll konnte sie nicht rechtzeitig zustellen und hält "
+                                                   "höchstens 7 nicht zugestellte Zeilen vor."));
+    EXPECT_EQ(logger.EnglishLine(shown[0].Text()), shown[0].Text().substr(0, 15) + "[Drav] [Warning] 5 of 7");
+    // A message in one language only passes as it is, and a line that the log never gave is read as it stands.
+    EXPECT_THAT(logger.EnglishLine(shown[1].Text()), testing::EndsWith("] [Drav] [Error] dcc32: Fehler E2003"));
+    EXPECT_EQ(logger.EnglishLine("[Drav] [Warnung] x"), "[Drav] [Warnung] x");
+}
+
 TEST(Loc, GermanTextsComeFromTheModuleAndFallBackToEnglish)
 {
     EXPECT_EQ(Loc::Text("Log.LinesDropped", "a\\nb"), "a\r\nb");

@@ -57,7 +57,7 @@ TMain::~TMain() = default;
 void TMain::Start()
 {
     FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills, FBuildData);
-    PluginLogInfo(Loc::Text("Plugin.Loaded", "Plugin loaded"));
+    PluginLogInfo(Loc::FormatBoth("Plugin.Loaded", "Plugin loaded"));
     for (const auto& problem : Config().Problems())
         PluginLogWarning(Config().FilePath() + ": " + ShownProblem(problem));
     if (Config().AutoStart())
@@ -75,7 +75,7 @@ void TMain::Shutdown()
         SkipCleanUpAtExit();
     }
     FFeatures.reset();
-    PluginLogInfo(Loc::Text("Plugin.Unloaded", "Plugin unloaded"));
+    PluginLogInfo(Loc::FormatBoth("Plugin.Unloaded", "Plugin unloaded"));
 }
 
 } // namespace Kelm::Mcp

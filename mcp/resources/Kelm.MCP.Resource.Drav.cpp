@@ -132,7 +132,7 @@ TDravChangeListener::~TDravChangeListener()
 
 void TDravChangeListener::OnDravChanged(Drav::IDravChangedEvent& AEvent)
 {
-    PluginLogInfo(Loc::Format("Resource.DravChanged", "EventBus: Drav changed (%s)", AEvent.GetTodoDir()));
+    PluginLogInfo(Loc::FormatBoth("Resource.DravChanged", "EventBus: Drav changed (%s)", AEvent.GetTodoDir()));
     for (const char* list : {"list", "info", "ready", "blocked", "next"})
         FServer.NotifyResourceUpdated(Current + list);
 }

@@ -36,16 +36,17 @@ std::string ManifestOf(const std::string& APluginFolder)
 bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
 {
     if (TResourceRegistry::ResourceBasePath().empty()) {
-        PluginLogWarning(Loc::Format("ClaudePlugin.NoResources", "Claude Code plugin: %s",
-                                     TResourceRegistry::ResourceBaseProblem().Shown));
+        PluginLogWarning(Loc::FormatBoth("ClaudePlugin.NoResources", "Claude Code plugin: %s",
+                                         TResourceRegistry::ResourceBaseProblem().Shown));
         return false;
     }
     const auto source = TResourceRegistry::ResourcePath("ref/claude-plugin");
     if (!FileExists(ManifestOf(source))) {
-        PluginLogWarning(Loc::Format("ClaudePlugin.TemplateMissing",
-                                     "Claude Code plugin: template missing (run.sh copies the repository's mcp/ref/ to "
-                                     "the program-data folder at each start) - %s",
-                                     source));
+        PluginLogWarning(
+            Loc::FormatBoth("ClaudePlugin.TemplateMissing",
+                            "Claude Code plugin: template missing (run.sh copies the repository's mcp/ref/ to "
+                            "the program-data folder at each start) - %s",
+                            source));
         return false;
     }
     DeleteTree(AFolder);
@@ -53,7 +54,8 @@ bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
     if (const auto skills = TResourceRegistry::ResourcePath("ref/skills"); DirectoryExists(skills))
         CopyTree(skills, CombinePath(AFolder, "skills"));
     else
-        PluginLogWarning(Loc::Format("ClaudePlugin.SkillsMissing", "Claude Code plugin: skills missing - %s", skills));
+        PluginLogWarning(
+            Loc::FormatBoth("ClaudePlugin.SkillsMissing", "Claude Code plugin: skills missing - %s", skills));
     SaveJsonFile(LoadJsonObject(ManifestOf(AFolder)).Replace("version", AVersion), ManifestOf(AFolder));
     return true;
 }
@@ -61,14 +63,14 @@ bool BuildCopy(const std::string& AFolder, const std::string& AVersion)
 void RestorePrevious(const TPluginFolders& AFolders, const std::string& AReason)
 {
     if (const auto failure = CatchFailure([&] { MoveFile(AFolders.Old, AFolders.Target); }))
-        PluginLogError(Loc::Format("ClaudePlugin.SwapLost",
-                                   "Claude Code plugin: not replaced in %s, and the previous version could not be "
-                                   "restored, it lies in %s - %s; %s: %s",
-                                   AFolders.Target, AFolders.Old, AReason, failure->ClassName, failure->Message));
+        PluginLogError(Loc::FormatBoth("ClaudePlugin.SwapLost",
+                                       "Claude Code plugin: not replaced in %s, and the previous version could not be "
+                                       "restored, it lies in %s - %s; %s: %s",
+                                       AFolders.Target, AFolders.Old, AReason, failure->ClassName, failure->Message));
     else
-        PluginLogError(Loc::Format("ClaudePlugin.SwapRestored",
-                                   "Claude Code plugin: not replaced in %s, the previous version is restored - %s",
-                                   AFolders.Target, AReason));
+        PluginLogError(Loc::FormatBoth("ClaudePlugin.SwapRestored",
+                                       "Claude Code plugin: not replaced in %s, the previous version is restored - %s",
+                                       AFolders.Target, AReason));
 }
 
 bool SwapInPluginFolder(const TPluginFolders& AFolders)
@@ -77,9 +79,9 @@ bool SwapInPluginFolder(const TPluginFolders& AFolders)
             DeleteTree(AFolders.Old);
             MoveFile(AFolders.Target, AFolders.Old);
         })) {
-        PluginLogError(Loc::Format("ClaudePlugin.SwapKept",
-                                   "Claude Code plugin: not replaced in %s, the previous version stays - %s: %s",
-                                   AFolders.Target, failure->ClassName, failure->Message));
+        PluginLogError(Loc::FormatBoth("ClaudePlugin.SwapKept",
+                                       "Claude Code plugin: not replaced in %s, the previous version stays - %s: %s",
+                                       AFolders.Target, failure->ClassName, failure->Message));
         return false;
     }
     if (const auto failure = CatchFailure([&] { MoveFile(AFolders.New, AFolders.Target); })) {
@@ -87,9 +89,9 @@ bool SwapInPluginFolder(const TPluginFolders& AFolders)
         return false;
     }
     if (const auto failure = CatchFailure([&] { DeleteTree(AFolders.Old); }))
-        PluginLogWarning(Loc::Format("ClaudePlugin.BackupLeft",
-                                     "Claude Code plugin: previous version not removed, it lies in %s - %s: %s",
-                                     AFolders.Old, failure->ClassName, failure->Message));
+        PluginLogWarning(Loc::FormatBoth("ClaudePlugin.BackupLeft",
+                                         "Claude Code plugin: previous version not removed, it lies in %s - %s: %s",
+                                         AFolders.Old, failure->ClassName, failure->Message));
     return true;
 }
 
@@ -99,8 +101,8 @@ bool PlaceFirstCopy(const TPluginFolders& AFolders, const std::string& AVersion)
         return false;
     ForceDirectories(ExtractFileDir(AFolders.Target));
     MoveFile(AFolders.New, AFolders.Target);
-    PluginLogInfo(Loc::Format("ClaudePlugin.Placed", "Claude Code plugin %s %s placed: %s", PluginName, AVersion,
-                              AFolders.Target));
+    PluginLogInfo(Loc::FormatBoth("ClaudePlugin.Placed", "Claude Code plugin %s %s placed: %s", PluginName, AVersion,
+                                  AFolders.Target));
     return true;
 }
 
@@ -108,9 +110,9 @@ bool UpdateCopy(const TPluginFolders& AFolders, const std::string& AVersion)
 {
     const auto manifest = TryLoadJsonObject(ManifestOf(AFolders.Target)).value_or(nullptr);
     if (!SameText(manifest["name"].Text(), PluginName)) {
-        PluginLogWarning(Loc::Format("ClaudePlugin.Foreign",
-                                     "Claude Code plugin: %s exists but does not hold the plugin %s - left untouched",
-                                     AFolders.Target, PluginName));
+        PluginLogWarning(Loc::FormatBoth(
+            "ClaudePlugin.Foreign", "Claude Code plugin: %s exists but does not hold the plugin %s - left untouched",
+            AFolders.Target, PluginName));
         return false;
     }
     // Any other version is replaced, a newer one too: the copy belongs to this server.
@@ -118,8 +120,8 @@ bool UpdateCopy(const TPluginFolders& AFolders, const std::string& AVersion)
         return true;
     if (!BuildCopy(AFolders.New, AVersion) || !SwapInPluginFolder(AFolders))
         return false;
-    PluginLogInfo(Loc::Format("ClaudePlugin.Updated", "Claude Code plugin %s updated %s -> %s: %s", PluginName,
-                              manifest["version"].Text(), AVersion, AFolders.Target));
+    PluginLogInfo(Loc::FormatBoth("ClaudePlugin.Updated", "Claude Code plugin %s updated %s -> %s: %s", PluginName,
+                                  manifest["version"].Text(), AVersion, AFolders.Target));
     return true;
 }
 
@@ -139,8 +141,8 @@ bool InstallAgentPlugin(const std::string& ARoot, const std::string& AVersion)
     try {
         return PathExists(folders.Target) ? UpdateCopy(folders, AVersion) : PlaceFirstCopy(folders, AVersion);
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("ClaudePlugin.Failed", "Claude Code plugin: not placed in %s - %s: %s",
-                                   folders.Target, ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("ClaudePlugin.Failed", "Claude Code plugin: not placed in %s - %s: %s",
+                                       folders.Target, ExceptionClassName(error), error.what()));
         return false;
     }
 }

@@ -44,8 +44,9 @@ void WriteMcpJson(TAgentFile AFile, const TMCPServer& AServer)
     const auto url = BuildServerUrl(server["url"].AsString(), AServer.ClientPort(), AServer.Endpoint());
     server.Replace("type", "http").Replace("url", url);
     SaveJsonFile(AFile.Json, AFile.Path);
-    PluginLogInfo(Loc::Format("Setup.McpJsonWritten", "Project setup: .mcp.json written (server delphi-ide) - %s (%s)",
-                              AFile.Path, TRegex("://[^/]*@").Replace(url, "://")));
+    PluginLogInfo(Loc::FormatBoth("Setup.McpJsonWritten",
+                                  "Project setup: .mcp.json written (server delphi-ide) - %s (%s)", AFile.Path,
+                                  TRegex("://[^/]*@").Replace(url, "://")));
 }
 
 void WriteAgentSettings(TAgentFile AFile)
@@ -57,9 +58,9 @@ void WriteAgentSettings(TAgentFile AFile)
             allowed.Append(permission);
     SaveJsonFile(AFile.Json, AFile.Path);
     if (allowed.Count() > before)
-        PluginLogInfo(Loc::Format("Setup.SettingsWritten",
-                                  "Project setup: .claude/settings.json written (read-only permissions for MCP) - %s",
-                                  AFile.Path));
+        PluginLogInfo(Loc::FormatBoth(
+            "Setup.SettingsWritten",
+            "Project setup: .claude/settings.json written (read-only permissions for MCP) - %s", AFile.Path));
 }
 
 /// Earlier versions shipped one skill that only pointed at the server's.
@@ -75,16 +76,16 @@ void RemoveBridgeSkill(const std::string& ASkillsFolder)
         for (const char* name : {"corvane/SKILL.md", "SKILL.md"}) {
             if (const auto file = CombinePath(ASkillsFolder, name); IsBridgeSkillFile(file)) {
                 DeleteFile(file);
-                PluginLogInfo(Loc::Format("Setup.BridgeSkillRemoved",
-                                          "Project setup: obsolete skill corvane removed (the Claude Code plugin "
-                                          "corvane-ide-mcp supplies the skills) - %s",
-                                          file));
+                PluginLogInfo(Loc::FormatBoth("Setup.BridgeSkillRemoved",
+                                              "Project setup: obsolete skill corvane removed (the Claude Code plugin "
+                                              "corvane-ide-mcp supplies the skills) - %s",
+                                              file));
             }
         }
         RemoveEmptyDirectory(CombinePath(ASkillsFolder, "corvane"));
     } catch (const Exception& error) {
-        PluginLogWarning(Loc::Format("Setup.BridgeSkillFailed",
-                                     "Project setup: obsolete skill corvane not removed - %s", error.what()));
+        PluginLogWarning(Loc::FormatBoth("Setup.BridgeSkillFailed",
+                                         "Project setup: obsolete skill corvane not removed - %s", error.what()));
     }
 }
 
@@ -93,10 +94,10 @@ void RemoveBridgeSkill(const std::string& ASkillsFolder)
 TSetupOutcome RunProjectSetup(const std::string& ARoot, const TMCPServer& AServer)
 {
     if (!DirectoryExists(ARoot)) {
-        PluginLogError(Loc::Format("Setup.DirMissing", "Project setup: directory not found - %s", ARoot));
+        PluginLogError(Loc::FormatBoth("Setup.DirMissing", "Project setup: directory not found - %s", ARoot));
         return soFolderMissing;
     }
-    PluginLogInfo(Loc::Format("Setup.For", "Project setup for %s", ARoot));
+    PluginLogInfo(Loc::FormatBoth("Setup.For", "Project setup for %s", ARoot));
     TAgentFile servers{CombinePath(ARoot, ".mcp.json")};
     TAgentFile settings{CombinePath(ARoot, ".claude/settings.json")};
     WriteMcpJson(std::move(servers), AServer);

@@ -14,9 +14,9 @@ TSkillWatcher::TSkillWatcher(TSkillLibrary& ASkills, TMCPServer& AServer, std::c
     if (!DirectoryExists(FRoot))
         return;
     if (FMonitor->AddDirectory(FRoot, true, Handler(), nfFileName | nfDirName | nfSize | nfLastWrite | nfCreation))
-        PluginLogInfo(Loc::Format("Skills.Watching", "Watching skills: %s", FRoot));
+        PluginLogInfo(Loc::FormatBoth("Skills.Watching", "Watching skills: %s", FRoot));
     else
-        PluginLogWarning(Loc::Format("Skills.NotWatched", "Could not watch skills: %s", FRoot));
+        PluginLogWarning(Loc::FormatBoth("Skills.NotWatched", "Could not watch skills: %s", FRoot));
 }
 
 TSkillWatcher::~TSkillWatcher()
@@ -35,7 +35,8 @@ void TSkillWatcher::Settled()
         try {
             Apply(path);
         } catch (const std::exception& error) {
-            PluginLogWarning(Loc::Format("Skills.WatchFailed", "Skill watch failed for %s: %s", path, error.what()));
+            PluginLogWarning(
+                Loc::FormatBoth("Skills.WatchFailed", "Skill watch failed for %s: %s", path, error.what()));
         }
 }
 
@@ -47,14 +48,14 @@ void TSkillWatcher::Apply(const std::string& APath)
         return;
     for (const auto& uri : changes.Removed) {
         if (FServer.RemoveResourceLive(uri))
-            PluginLogInfo(Loc::Format("Skills.Removed", "Skill resource removed: %s", uri));
+            PluginLogInfo(Loc::FormatBoth("Skills.Removed", "Skill resource removed: %s", uri));
         else
-            PluginLogWarning(
-                Loc::Format("Skills.NotReleased", "Skill resource vanished, but the DLL did not release it: %s", uri));
+            PluginLogWarning(Loc::FormatBoth("Skills.NotReleased",
+                                             "Skill resource vanished, but the DLL did not release it: %s", uri));
     }
     for (const auto& resource : changes.Added)
         if (FServer.AddResourceLive(resource))
-            PluginLogInfo(Loc::Format("Skills.Added", "Skill resource added: %s", resource->URI));
+            PluginLogInfo(Loc::FormatBoth("Skills.Added", "Skill resource added: %s", resource->URI));
     if (!changes.Added.empty() || !changes.Removed.empty())
         FServer.BroadcastNotification("notifications/resources/list_changed");
     for (const auto& resource : changes.Updated) {

@@ -60,9 +60,9 @@ TResourceDef ReadEntry(TResourceDef AFile, TSkillManifest& ASkill, const std::st
     const auto earlier = std::exchange(ASkill.Problems, ValidateSkillFrontmatter(ASkill.Frontmatter, ASkill.Name));
     for (const auto& problem : ASkill.Problems)
         if (std::ranges::find(earlier, problem) == earlier.end())
-            PluginLogWarning(Loc::Format("Skills.NotOffered",
-                                         R"(Skill "%s": %s. The skills extension does not offer it.)", ASkill.Name,
-                                         WithoutFullStop(problem)));
+            PluginLogWarning(Loc::FormatBoth("Skills.NotOffered",
+                                             R"(Skill "%s": %s. The skills extension does not offer it.)", ASkill.Name,
+                                             WithoutFullStop(problem)));
     AFile.Name = ASkill.Frontmatter.Name().empty() ? ASkill.Name : ASkill.Frontmatter.Name();
     AFile.Description = ASkill.Frontmatter.Description();
     AFile.MimeType = "text/markdown";
@@ -76,9 +76,9 @@ void CheckLimits(TSkillManifest& ASkill)
     const auto report = [&](std::string AText, std::string_view AWarning) {
         if (!Contains(ASkill.LimitWarning, AText))
             PluginLogWarning(
-                Loc::Format("Skills.OverLimit",
-                            R"(Skill "%s": %s. Registered as resource; the skills extension does not offer it.)",
-                            ASkill.Name, AWarning));
+                Loc::FormatBoth("Skills.OverLimit",
+                                R"(Skill "%s": %s. Registered as resource; the skills extension does not offer it.)",
+                                ASkill.Name, AWarning));
         exceeded.push_back(std::move(AText));
     };
     if (ASkill.Files.size() > MostFiles) {

@@ -36,7 +36,7 @@ bool IsTextFile(const std::string& APath)
     try {
         return TFileReader(APath).ReadAt(0, 8192).find('\0') == std::string::npos;
     } catch (const Exception& error) {
-        PluginLogWarning(Loc::Format("Skills.NotReadable", "%s: not readable (%s)", APath, error.ClassName()));
+        PluginLogWarning(Loc::FormatBoth("Skills.NotReadable", "%s: not readable (%s)", APath, error.ClassName()));
         return false;
     }
 }
@@ -45,14 +45,15 @@ void CompareWithFile(const std::string& ADelivered, const std::string& APath)
 {
     try {
         if (const auto stored = ReadFileBytes(APath); stored != ADelivered)
-            PluginLogWarning(Loc::Format("Skills.SizeDiffers",
-                                         "%s: resources/read delivers %d bytes, the file has %d (a BOM or an encoding "
-                                         "the text reader changes). Digest and size follow the delivered bytes.",
-                                         APath, ADelivered.size(), stored.size()));
+            PluginLogWarning(
+                Loc::FormatBoth("Skills.SizeDiffers",
+                                "%s: resources/read delivers %d bytes, the file has %d (a BOM or an encoding "
+                                "the text reader changes). Digest and size follow the delivered bytes.",
+                                APath, ADelivered.size(), stored.size()));
     } catch (const Exception& error) {
-        PluginLogWarning(Loc::Format("Skills.NotComparable",
-                                     "%s: not readable for the comparison with the delivered bytes (%s)", APath,
-                                     error.ClassName()));
+        PluginLogWarning(Loc::FormatBoth("Skills.NotComparable",
+                                         "%s: not readable for the comparison with the delivered bytes (%s)", APath,
+                                         error.ClassName()));
     }
 }
 
@@ -74,9 +75,9 @@ TResourceDef WithSkillFileDigest(TResourceDef AResource, const std::string& APat
         AResource.Size = std::ssize(delivered);
         CompareWithFile(delivered, APath);
     } catch (const Exception& error) {
-        PluginLogWarning(Loc::Format("Skills.NotDeliverable",
-                                     "%s: not deliverable through resources/read, no digest (%s)", APath,
-                                     error.what()));
+        PluginLogWarning(Loc::FormatBoth("Skills.NotDeliverable",
+                                         "%s: not deliverable through resources/read, no digest (%s)", APath,
+                                         error.what()));
     }
     return AResource;
 }

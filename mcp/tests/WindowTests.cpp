@@ -145,5 +145,25 @@ TEST_F(McpWindowsInGerman, TheKelmTabShowsThePlugInsLinesInGermanWhileMcpLogKeep
     EXPECT_THAT(file, testing::Not(HasSubstr("gestartet")));
 }
 
+TEST_F(McpWindowsInGerman, AgentsReadTheKelmTabInEnglishWhileItShowsGerman)
+{
+    Succeed("ide_add_message", R"({"message": "Übersetzer meldet nichts"})");
+    Succeed("ide_list_dialogs");
+    ASSERT_TRUE(AwaitLogLine("Tool angemeldet: ide_list_dialogs"));
+
+    const auto kelm = Client.ReadResource("delphi-ide://logs/kelm");
+    const auto tabs = Succeed("ide_list_messages").Text;
+    for (const auto& read : {kelm, tabs}) {
+        for (const char* english :
+             {"] [Info] Plugin loaded", "] [Kelm_McpTransport] Server started on port",
+              "] Server started on http://localhost:", "] [Kelm_McpTransport] Registered tool: ide_list_dialogs"})
+            EXPECT_THAT(read, HasSubstr(english));
+        for (const char* german : {"gestartet", "Plugin geladen"})
+            EXPECT_THAT(read, testing::Not(HasSubstr(german)));
+    }
+    EXPECT_THAT(tabs, HasSubstr("[MCP] Übersetzer meldet nichts"));
+    EXPECT_THAT(Join(Ide.MessageLines("Kelm"), "\n"), HasSubstr("] Server gestartet auf http://localhost:"));
+}
+
 } // namespace
 } // namespace Kelm::Mcp

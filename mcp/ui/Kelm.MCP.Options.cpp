@@ -181,13 +181,14 @@ TScopedRegistration RegisterMcpOptionsPage()
 {
     if (!RegisterOptionsPage(MakeRef<TMcpOptionsPage>()))
         PluginLogError(
-            Loc::Text("Options.RegisterFailed",
-                      "Could not register the options page: INTAEnvironmentOptionsServices is not available."));
+            Loc::FormatBoth("Options.RegisterFailed",
+                            "Could not register the options page: INTAEnvironmentOptionsServices is not available."));
     return TScopedRegistration([] {
         if (!UnregisterOptionsPages())
-            PluginLogError(Loc::Text("Options.UnregisterFailed",
-                                     "Could not unregister the options page: INTAEnvironmentOptionsServices is not "
-                                     "available; the page stays registered and unloading the plugin is not safe."));
+            PluginLogError(
+                Loc::FormatBoth("Options.UnregisterFailed",
+                                "Could not unregister the options page: INTAEnvironmentOptionsServices is not "
+                                "available; the page stays registered and unloading the plugin is not safe."));
     });
 }
 

@@ -51,7 +51,7 @@ public:
         AddSbomMenuItems(*FRootMenu);
         FProjectConfig = NewSBOMProjectConfig();
         host->RegisterInterface(FProjectConfig);
-        PluginLogInfo(Loc::Text("Log.PluginLoaded", "SBOM plugin loaded"));
+        PluginLogInfo(Loc::FormatBoth("Log.PluginLoaded", "SBOM plugin loaded"));
     }
 
     void Done() override
@@ -73,7 +73,7 @@ public:
         delete std::exchange(DM, nullptr);
         ResetConfig();
         RemoveFileFilters();
-        PluginLogInfo(Loc::Text("Log.PluginUnloaded", "SBOM plugin unloaded"));
+        PluginLogInfo(Loc::FormatBoth("Log.PluginUnloaded", "SBOM plugin unloaded"));
     }
 
 private:

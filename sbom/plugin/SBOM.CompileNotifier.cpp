@@ -39,13 +39,14 @@ void EnsureDelphiMapOption(IOTAProject& AProject, const std::string& AConfig, co
 {
     const auto result = TDelphiMapOption(&AProject).Ensure(AConfig, APlatform);
     if (!result.WrittenTo.empty())
-        PluginLogWarning(Loc::Format("Log.MapSetNow",
-                                     "MAP option was off and is set now for SBOM generation: %s. This build may still "
-                                     "run without a MAP file; the next one has it.",
-                                     result.AsText()));
+        PluginLogWarning(
+            Loc::FormatBoth("Log.MapSetNow",
+                            "MAP option was off and is set now for SBOM generation: %s. This build may still "
+                            "run without a MAP file; the next one has it.",
+                            result.AsText()));
     else if (!result.Effective())
-        PluginLogWarning(Loc::Format("Log.MapNotSet", "MAP option could not be set for SBOM generation: %s - %s.",
-                                     result.AsText(), MapHint(APlatform)));
+        PluginLogWarning(Loc::FormatBoth("Log.MapNotSet", "MAP option could not be set for SBOM generation: %s - %s.",
+                                         result.AsText(), MapHint(APlatform)));
 }
 
 bool SetIfNot(IOTABuildConfiguration& ATarget, std::string_view AProperty, std::string_view AValue)
@@ -214,9 +215,9 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     const auto configurations = ProjectConfigurations(AProject);
     const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
     if (!active) {
-        PluginLogError(Loc::Format("Log.NoActiveConfiguration",
-                                   "SBOM NOT written: the project exposes no active build configuration: %s",
-                                   projectFile));
+        PluginLogError(Loc::FormatBoth("Log.NoActiveConfiguration",
+                                       "SBOM NOT written: the project exposes no active build configuration: %s",
+                                       projectFile));
         return;
     }
     APlatform = configurations->GetActivePlatformName();

@@ -526,11 +526,11 @@ private:
                                        Join(mapProblems, " "));
         for (const auto& result : mapResults)
             if (!result.WrittenTo.empty())
-                PluginLogInfo(Loc::Format("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));
+                PluginLogInfo(Loc::FormatBoth("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));
         if (!defaultsFilled.empty())
-            PluginLogInfo(
-                Loc::Format("Log.DefaultsApplied", "SBOM project defaults applied: %s", Join(defaultsFilled, ", ")));
-        PluginLogInfo(Loc::Format("Log.SettingsChanged", "SBOM settings changed via ISBOMProjectConfig: %s", file));
+            PluginLogInfo(Loc::FormatBoth("Log.DefaultsApplied", "SBOM project defaults applied: %s",
+                                          Join(defaultsFilled, ", ")));
+        PluginLogInfo(Loc::FormatBoth("Log.SettingsChanged", "SBOM settings changed via ISBOMProjectConfig: %s", file));
         return ConfigToJson(*project, fromFile, true, mapResults);
     }
 };

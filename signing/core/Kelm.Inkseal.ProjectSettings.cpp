@@ -78,8 +78,8 @@ TProjectOptionWrites WriteProjectSettings(IOTAProject& AProject, const TInksealP
         AProject.MarkModified();
     } catch (const std::exception& error) {
         writes.Undo();
-        PluginLogError(Loc::Format("Settings.ProjectNotSaved", "Could not save the project settings (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Settings.ProjectNotSaved", "Could not save the project settings (%s): %s",
+                                       ExceptionClassName(error), error.what()));
     }
     return writes;
 }

@@ -79,9 +79,9 @@ std::string ProtectedSecret(std::string_view ASecret, std::string_view ADescript
     try {
         return ProtectStringOrThrow(ASecret, ADescription);
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Settings.NotProtected",
-                                   "Could not protect the %s - it is not stored, enter it again (%s)", AName,
-                                   DescribeException(error)));
+        PluginLogError(Loc::FormatBoth("Settings.NotProtected",
+                                       "Could not protect the %s - it is not stored, enter it again (%s)", AName,
+                                       DescribeException(error)));
         return {};
     }
 }
@@ -146,13 +146,13 @@ TInksealSettings LoadInksealSettings()
     try {
         const auto json = TJson::TryParse(ReadFileBytes(file));
         if (!json || !json->IsObject()) {
-            PluginLogWarning(Loc::Format("Settings.NotAnObject", "Configuration is not a JSON object: %s", file));
+            PluginLogWarning(Loc::FormatBoth("Settings.NotAnObject", "Configuration is not a JSON object: %s", file));
             return settings;
         }
         ReadSettings(*json, settings);
     } catch (const std::exception& error) {
-        PluginLogWarning(Loc::Format("Settings.NotRead", "Could not read the configuration (%s): %s",
-                                     ExceptionClassName(error), error.what()));
+        PluginLogWarning(Loc::FormatBoth("Settings.NotRead", "Could not read the configuration (%s): %s",
+                                         ExceptionClassName(error), error.what()));
     }
     return settings;
 }
@@ -165,8 +165,8 @@ void TInksealSettings::Save() const
         ForceDirectories(ExtractFileDir(SettingsFileName()));
         ReplaceFileBytes(SettingsFileName(), SettingsJson(*this).Format(2), TFileAccess::faOwnerOnly);
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Settings.NotSaved", "Could not save the configuration (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Settings.NotSaved", "Could not save the configuration (%s): %s",
+                                       ExceptionClassName(error), error.what()));
     }
 }
 

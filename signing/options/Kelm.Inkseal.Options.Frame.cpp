@@ -505,16 +505,18 @@ public:
 void RegisterInksealOptionsPage()
 {
     if (!RegisterOptionsPage(MakeRef<TInksealOptionsPage>()))
-        PluginLogError(Loc::Text("Options.RegisterFailed",
-                                 "Could not register the options page - the IDE options service was not reachable."));
+        PluginLogError(
+            Loc::FormatBoth("Options.RegisterFailed",
+                            "Could not register the options page - the IDE options service was not reachable."));
 }
 
 void UnregisterInksealOptionsPage()
 {
     if (!UnregisterOptionsPages())
-        PluginLogError(Loc::Text("Options.UnregisterFailed",
-                                 "Could not unregister the options page - the IDE options service was not reachable; "
-                                 "the page stays registered and unloading the plugin is not safe."));
+        PluginLogError(
+            Loc::FormatBoth("Options.UnregisterFailed",
+                            "Could not unregister the options page - the IDE options service was not reachable; "
+                            "the page stays registered and unloading the plugin is not safe."));
 }
 
 } // namespace Kelm::Inkseal

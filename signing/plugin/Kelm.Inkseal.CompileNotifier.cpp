@@ -25,8 +25,8 @@ void TInksealCompileNotifier::FileNotification(TOTAFileNotification ACode, const
     try {
         FOnActiveProjectChanged();
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Plugin.SwitchFailed", "Could not process the project switch (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Plugin.SwitchFailed", "Could not process the project switch (%s): %s",
+                                       ExceptionClassName(error), error.what()));
     }
 }
 

@@ -21,8 +21,8 @@ TRef<IOTAProject> ActiveProject()
         const auto modules = GetModuleServices();
         return modules ? modules->GetActiveProject() : nullptr;
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Plugin.NoActiveProject", "Could not determine the active project (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Plugin.NoActiveProject", "Could not determine the active project (%s): %s",
+                                       ExceptionClassName(error), error.what()));
         return nullptr;
     }
 }
@@ -50,7 +50,7 @@ public:
         });
         UpdateMenuState();
         PluginLogInfo(
-            Loc::Text("Plugin.Active", "Inkseal active - signs registered projects after a successful build."));
+            Loc::FormatBoth("Plugin.Active", "Inkseal active - signs registered projects after a successful build."));
     }
 
     void Done() override

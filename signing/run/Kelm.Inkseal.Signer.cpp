@@ -74,7 +74,7 @@ TInksealOutcome Refuse(const std::string& ARunName, std::string& AReason, const 
                        TInksealOutcome AOutcome)
 {
     AReason = AMessage.English;
-    PluginLogError(ARunName + ": " + AMessage.Shown);
+    PluginLog(TKelmLogLevel::llError, ARunName + ": " + AMessage.Shown, ARunName + ": " + AMessage.English);
     return AOutcome;
 }
 
@@ -159,7 +159,7 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
     if (AProgress.Cancelled) {
         const auto reason = Loc::FormatBoth("Signer.Cancelled", "signing was cancelled - the file is unchanged.");
         AReason = reason.English;
-        PluginLogWarning(ARunName + ": " + reason.Shown);
+        PluginLog(TKelmLogLevel::llWarning, ARunName + ": " + reason.Shown, ARunName + ": " + reason.English);
         return isoCancelled;
     }
     if (!AProgress.Signed) {
@@ -199,11 +199,12 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
                                       SysErrorMessage(error.ErrorCode)),
                       isoFailed);
     }
-    PluginLogInfo(Loc::Format("Signer.Signed", "%s: file signed.", ARunName));
+    PluginLogInfo(Loc::FormatBoth("Signer.Signed", "%s: file signed.", ARunName));
     if (!AProgress.TimestampUrl.empty())
-        PluginLogInfo(Loc::Format("Signer.TimestampFrom", "%s: timestamp from %s", ARunName, AProgress.TimestampUrl));
+        PluginLogInfo(
+            Loc::FormatBoth("Signer.TimestampFrom", "%s: timestamp from %s", ARunName, AProgress.TimestampUrl));
     if (AProgress.VerifyRan)
-        PluginLogInfo(Loc::Format("Signer.Verified", "%s: signature verified.", ARunName));
+        PluginLogInfo(Loc::FormatBoth("Signer.Verified", "%s: signature verified.", ARunName));
     AReason.clear();
     return isoSigned;
 }
@@ -215,8 +216,8 @@ void RemoveWorkingCopy(const std::string& ARunName, const TRunFiles& AFiles)
     try {
         DeleteFile(AFiles.WorkingCopy);
     } catch (const std::exception& error) {
-        PluginLogWarning(Loc::Format("Signer.CopyNotRemoved", "%s: could not remove the working copy %s (%s)", ARunName,
-                                     AFiles.WorkingCopy, DescribeException(error)));
+        PluginLogWarning(Loc::FormatBoth("Signer.CopyNotRemoved", "%s: could not remove the working copy %s (%s)",
+                                         ARunName, AFiles.WorkingCopy, DescribeException(error)));
     }
 }
 
@@ -226,9 +227,10 @@ void LogToolOutput(const std::string& AText, bool AAsError)
 {
     if (Trim(AText).empty())
         return;
+    const auto level = AAsError ? TKelmLogLevel::llError : TKelmLogLevel::llInfo;
     for (const auto& line : SplitLines(AText))
         if (const auto trimmed = Trim(line); !trimmed.empty())
-            (AAsError ? PluginLogError : PluginLogInfo)("  " + trimmed);
+            PluginLog(level, "  " + trimmed, "  " + trimmed); // The tool's own words, in one language.
 }
 
 void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AFileName)
@@ -237,9 +239,9 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
     try {
         entries = ListDirectory(ExtractFileDir(AFileName));
     } catch (const std::exception& error) {
-        PluginLogWarning(Loc::Format("Signer.NoStaleSearch",
-                                     "%s: could not look for working copies of earlier runs (%s)", ARunName,
-                                     DescribeException(error)));
+        PluginLogWarning(Loc::FormatBoth("Signer.NoStaleSearch",
+                                         "%s: could not look for working copies of earlier runs (%s)", ARunName,
+                                         DescribeException(error)));
         return;
     }
     for (const auto& entry : entries) {
@@ -247,12 +249,12 @@ void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AF
             continue;
         try {
             DeleteFile(entry.Path);
-            PluginLogInfo(Loc::Format("Signer.StaleRemoved", "%s: removed the working copy of an earlier run: %s",
-                                      ARunName, entry.Path));
+            PluginLogInfo(Loc::FormatBoth("Signer.StaleRemoved", "%s: removed the working copy of an earlier run: %s",
+                                          ARunName, entry.Path));
         } catch (const std::exception& error) {
-            PluginLogWarning(Loc::Format("Signer.StaleNotRemoved",
-                                         "%s: could not remove the working copy of an earlier run %s (%s)", ARunName,
-                                         entry.Path, DescribeException(error)));
+            PluginLogWarning(Loc::FormatBoth("Signer.StaleNotRemoved",
+                                             "%s: could not remove the working copy of an earlier run %s (%s)",
+                                             ARunName, entry.Path, DescribeException(error)));
         }
     }
 }
@@ -272,11 +274,12 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         return Refuse(ARunName, AReason, Loc::FormatBoth("Signer.NoTarget", "target file not found: %s", AFileName),
                       isoTargetMissing);
     if (settings.TimestampUrls().empty())
-        PluginLogWarning(Loc::Format("Signer.NoTimestampServer",
-                                     "%s: no timestamp server is configured - the signature becomes invalid when the "
-                                     "certificate expires.",
-                                     ARunName));
-    PluginLogInfo(Loc::Format("Signer.Signing", "%s: signing %s", ARunName, AFileName));
+        PluginLogWarning(
+            Loc::FormatBoth("Signer.NoTimestampServer",
+                            "%s: no timestamp server is configured - the signature becomes invalid when the "
+                            "certificate expires.",
+                            ARunName));
+    PluginLogInfo(Loc::FormatBoth("Signer.Signing", "%s: signing %s", ARunName, AFileName));
     RemoveStaleWorkingCopies(ARunName, AFileName);
 
     TRunFiles files{.WorkingCopy = NewWorkingCopyName(AFileName)};
@@ -293,8 +296,8 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         if (!Trim(progress.SignResult.CommandLine).empty())
             PluginLogDebug("  " + progress.SignResult.CommandLine);
         if (!progress.FailedTimestampUrls.empty())
-            PluginLogWarning(Loc::Format("Signer.TimestampSilent", "%s: timestamp service(s) did not respond: %s",
-                                         ARunName, Join(progress.FailedTimestampUrls, ", ")));
+            PluginLogWarning(Loc::FormatBoth("Signer.TimestampSilent", "%s: timestamp service(s) did not respond: %s",
+                                             ARunName, Join(progress.FailedTimestampUrls, ", ")));
         outcome = Decide(ARunName, AFileName, settings, progress, files, AReason);
     } catch (const EOSError& copyError) {
         if (FileExists(AFileName) && !FileExists(files.WorkingCopy))
@@ -320,17 +323,18 @@ void PublishInksealOutcome(const std::string& ARunName, const std::string& AFile
 {
     const auto bus = GetEventBus();
     if (!bus) {
-        PluginLogError(Loc::Format("Signer.NoEventBus",
-                                   "%s: the host provides no event bus - the outcome of signing cannot be reported to "
-                                   "the caller (version mismatch: rebuild and reload the host and the plugins).",
-                                   ARunName));
+        PluginLogError(
+            Loc::FormatBoth("Signer.NoEventBus",
+                            "%s: the host provides no event bus - the outcome of signing cannot be reported to "
+                            "the caller (version mismatch: rebuild and reload the host and the plugins).",
+                            ARunName));
         return;
     }
     try {
         bus->Publish(MakeRef<TInksealOutcomeEvent>(AFileName, ARunName, AOutcome, AReason, AUnattended));
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Signer.NotPublished", "%s: could not publish the outcome of signing (%s)", ARunName,
-                                   DescribeException(error)));
+        PluginLogError(Loc::FormatBoth("Signer.NotPublished", "%s: could not publish the outcome of signing (%s)",
+                                       ARunName, DescribeException(error)));
     }
 }
 
@@ -356,16 +360,17 @@ bool IsUnattendedRun(const std::string& ARunName, bool AInteractive)
         return false;
     const auto automation = GetAutomation();
     if (!automation) {
-        PluginLogError(Loc::Format("Signer.NoAutomation",
-                                   "%s: the host provides no IKelmAutomation - it is older than this plugin (rebuild "
-                                   "and reload the host). The signing dialog is treated as started by a person and "
-                                   "stays open after a failure.",
-                                   ARunName));
+        PluginLogError(
+            Loc::FormatBoth("Signer.NoAutomation",
+                            "%s: the host provides no IKelmAutomation - it is older than this plugin (rebuild "
+                            "and reload the host). The signing dialog is treated as started by a person and "
+                            "stays open after a failure.",
+                            ARunName));
         return false;
     }
     if (!automation->IsAutomationActive())
         return false;
-    PluginLogDebug(Loc::Format(
+    PluginLogDebug(Loc::FormatBoth(
         "Signer.Unattended", "%s: the build was started by a tool - the signing dialog closes itself after a failure.",
         ARunName));
     return true;
@@ -388,23 +393,23 @@ TInksealOutcome SignProjectTarget(IOTAProject* AProject, bool AInteractive)
                 return isoSkipped;
             const auto configuration = ActiveConfigurationName(*AProject);
             if (!settings.AppliesToConfiguration(configuration)) {
-                PluginLogDebug(Loc::Format("Signer.ConfigurationOff",
-                                           "%s: configuration \"%s\" is not set up for signing (%s)", runName,
-                                           configuration, settings.Configurations));
+                PluginLogDebug(Loc::FormatBoth("Signer.ConfigurationOff",
+                                               "%s: configuration \"%s\" is not set up for signing (%s)", runName,
+                                               configuration, settings.Configurations));
                 return isoSkipped;
             }
         }
         if (const auto platform = AProject->GetCurrentPlatform(); !IsSignedPlatform(platform)) {
-            PluginLogInfo(Loc::Format("Signer.PlatformUnsigned",
-                                      "%s: the build for platform \"%s\" is left unsigned - only programs and "
-                                      "libraries of the Windows platforms can be signed.",
-                                      runName, platform));
+            PluginLogInfo(Loc::FormatBoth("Signer.PlatformUnsigned",
+                                          "%s: the build for platform \"%s\" is left unsigned - only programs and "
+                                          "libraries of the Windows platforms can be signed.",
+                                          runName, platform));
             return isoSkipped;
         }
         const auto target = ProjectTargetFile(*AProject);
         if (Trim(target).empty()) {
-            PluginLogError(
-                Loc::Format("Signer.NoTargetName", "%s: the IDE provides no target file for this project.", runName));
+            PluginLogError(Loc::FormatBoth("Signer.NoTargetName",
+                                           "%s: the IDE provides no target file for this project.", runName));
             return isoTargetMissing;
         }
         std::string reason;
@@ -412,7 +417,7 @@ TInksealOutcome SignProjectTarget(IOTAProject* AProject, bool AInteractive)
                                  IsUnattendedRun(runName, AInteractive), reason);
     } catch (const std::exception& error) {
         PluginLogError(
-            Loc::Format("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
+            Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
         return isoFailed;
     }
 }
@@ -424,7 +429,7 @@ TInksealOutcome InksealSignFile(const std::string& AFileName, const std::string&
         return RunSigningRequest(ExtractFileName(AFileName), AFileName, ADescription, AUrl, false, reason);
     } catch (const std::exception& error) {
         PluginLogError(
-            Loc::Format("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
+            Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
         return isoFailed;
     }
 }
@@ -437,7 +442,7 @@ TInksealOutcome InksealSignFileUnattended(const std::string& AFileName, const st
     } catch (const std::exception& error) {
         AReason = "signing run aborted (" + ExceptionClassName(error) + "): " + error.what();
         PluginLogError(
-            Loc::Format("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
+            Loc::FormatBoth("Signer.Aborted", "Signing run aborted (%s): %s", ExceptionClassName(error), error.what()));
         return isoFailed;
     }
 }
@@ -458,8 +463,9 @@ std::string ProjectTargetFile(IOTAProject& AProject)
         const auto options = AProject.GetProjectOptions();
         return options ? options->GetTargetName() : std::string();
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Signer.NoTargetFile", "Could not determine the target file of the project (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Signer.NoTargetFile",
+                                       "Could not determine the target file of the project (%s): %s",
+                                       ExceptionClassName(error), error.what()));
         return {};
     }
 }
@@ -471,9 +477,9 @@ std::string ActiveConfigurationName(IOTAProject& AProject)
         const auto active = configurations ? configurations->GetActiveConfiguration() : nullptr;
         return active ? active->GetName() : std::string();
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Signer.NoActiveConfiguration",
-                                   "Could not determine the active build configuration (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Signer.NoActiveConfiguration",
+                                       "Could not determine the active build configuration (%s): %s",
+                                       ExceptionClassName(error), error.what()));
         return {};
     }
 }
@@ -483,8 +489,9 @@ std::vector<std::string> BuildableConfigurationNames(IOTAProject& AProject)
     try {
         return Kelm::BuildableConfigurationNames(AProject);
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("Signer.NoConfigurations", "Could not determine the build configurations (%s): %s",
-                                   ExceptionClassName(error), error.what()));
+        PluginLogError(Loc::FormatBoth("Signer.NoConfigurations",
+                                       "Could not determine the build configurations (%s): %s",
+                                       ExceptionClassName(error), error.what()));
         return {};
     }
 }

@@ -172,10 +172,10 @@ public:
             changesPackages = FChangesPackages;
         }
         if (AAllOk)
-            PluginLogInfo(Loc::Text("Action.RunFinished", "The run finished."));
+            PluginLogInfo(Loc::FormatBoth("Action.RunFinished", "The run finished."));
         else
             PluginLogWarning(
-                Loc::Text("Action.RunIncomplete", "The run did not finish completely - see the messages above."));
+                Loc::FormatBoth("Action.RunIncomplete", "The run did not finish completely - see the messages above."));
         if (changesPackages)
             PluginLogInfo(RestartIdeText());
     }
@@ -244,9 +244,9 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         FOwner.AddPending(ALine);
     });
     if (result.EncodingFlawed)
-        PluginLogWarning(Loc::Format("Action.OutputEncodingFlawed",
-                                     "The output of %s contained bytes that are not valid UTF-8; they were replaced.",
-                                     AStep.Caption));
+        PluginLogWarning(Loc::FormatBoth(
+            "Action.OutputEncodingFlawed",
+            "The output of %s contained bytes that are not valid UTF-8; they were replaced.", AStep.Caption));
     if (result.Cancelled) {
         const auto text = Loc::Format("Action.StepCancelled", "%s was cancelled.", AStep.Caption);
         PluginLogWarning(text);
@@ -254,7 +254,7 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         return false;
     }
     if (result.Succeeded()) {
-        PluginLogInfo(Loc::Format("Action.StepFinished", "%s finished.", AStep.Caption));
+        PluginLogInfo(Loc::FormatBoth("Action.StepFinished", "%s finished.", AStep.Caption));
         return true;
     }
     if (const auto output = Trim(result.Output); !lineArrived && !output.empty()) {

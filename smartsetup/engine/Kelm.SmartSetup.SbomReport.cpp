@@ -59,19 +59,20 @@ void ReportSboms(std::string_view ATmsFolder, const std::vector<std::string>& AI
             if (!facts || facts->Modified < AStartedAt) {
                 ++kept;
             } else if (++written <= MaxListedSboms) {
-                PluginLogInfo(Loc::Format("Sbom.Written", "SBOM written: %s", file));
+                PluginLogInfo(Loc::FormatBoth("Sbom.Written", "SBOM written: %s", file));
             }
         }
     }
     if (written > MaxListedSboms)
-        PluginLogInfo(Loc::Format("Sbom.More", "... and %d more SBOM files.", written - MaxListedSboms));
-    PluginLogInfo(Loc::Format("Sbom.Summary",
-                              "%d SBOM file(s) written, %d left unchanged, %d product(s) without one. They lie next to "
-                              "the product under %s.",
-                              written, kept, without, CombinePath(ATmsFolder, "Products")));
+        PluginLogInfo(Loc::FormatBoth("Sbom.More", "... and %d more SBOM files.", written - MaxListedSboms));
+    PluginLogInfo(
+        Loc::FormatBoth("Sbom.Summary",
+                        "%d SBOM file(s) written, %d left unchanged, %d product(s) without one. They lie next to "
+                        "the product under %s.",
+                        written, kept, without, CombinePath(ATmsFolder, "Products")));
     if (written == 0 && kept > 0)
         PluginLogInfo(
-            Loc::Text("Sbom.KeptHint", "Existing files are kept - use the variant with -force to rewrite them."));
+            Loc::FormatBoth("Sbom.KeptHint", "Existing files are kept - use the variant with -force to rewrite them."));
 }
 
 } // namespace Kelm::SmartSetup

@@ -19,16 +19,18 @@ class TSmartSetupOptionsPage : public TKelmOptionsPageBase
 void RegisterSmartSetupOptionsPage()
 {
     if (!RegisterOptionsPage(MakeRef<TSmartSetupOptionsPage>()))
-        PluginLogError(Loc::Text("Options.RegisterFailed",
-                                 "Could not register the options page - the IDE options service was not reachable."));
+        PluginLogError(
+            Loc::FormatBoth("Options.RegisterFailed",
+                            "Could not register the options page - the IDE options service was not reachable."));
 }
 
 void UnregisterSmartSetupOptionsPage()
 {
     if (!UnregisterOptionsPages())
-        PluginLogError(Loc::Text("Options.UnregisterFailed",
-                                 "Could not unregister the options page - the IDE options service was not reachable; "
-                                 "the page stays registered and unloading the plugin is not safe."));
+        PluginLogError(
+            Loc::FormatBoth("Options.UnregisterFailed",
+                            "Could not unregister the options page - the IDE options service was not reachable; "
+                            "the page stays registered and unloading the plugin is not safe."));
 }
 
 } // namespace Kelm::SmartSetup

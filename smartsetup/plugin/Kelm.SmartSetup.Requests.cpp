@@ -183,10 +183,11 @@ std::string TProductRequests::HandleRequest(const std::string& ARequest)
         answer.Add("ids", ids);
         ok = true;
     } else {
-        PluginLogWarning(Loc::Format("Request.Unknown",
-                                     "The product window asked for \"%s\", which this plugin does not know - nothing "
-                                     "was run. This is a programming error in the plugin: the request has no handler.",
-                                     cmd));
+        PluginLogWarning(
+            Loc::FormatBoth("Request.Unknown",
+                            "The product window asked for \"%s\", which this plugin does not know - nothing "
+                            "was run. This is a programming error in the plugin: the request has no handler.",
+                            cmd));
         return Failure(Format("unknown request \"%s\"", cmd)).ToString();
     }
     answer.Add("ok", ok);

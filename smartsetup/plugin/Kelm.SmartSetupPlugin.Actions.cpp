@@ -52,12 +52,12 @@ TWindowHandle IdeParentHandle()
 void OpenTarget(const std::string& ATarget)
 {
     if (TrimView(ATarget).empty()) {
-        PluginLogWarning(Loc::Text("Action.NoTarget", "Nothing to open: no target was given."));
+        PluginLogWarning(Loc::FormatBoth("Action.NoTarget", "Nothing to open: no target was given."));
         return;
     }
-    PluginLogInfo(Loc::Format("Action.Opening", "Opening: %s", ATarget));
+    PluginLogInfo(Loc::FormatBoth("Action.Opening", "Opening: %s", ATarget));
     if (const int result = ShellOpen(ATarget); result <= 32)
-        PluginLogError(Loc::Format("Action.OpenFailed", "Could not open %s (code %d).", ATarget, result));
+        PluginLogError(Loc::FormatBoth("Action.OpenFailed", "Could not open %s (code %d).", ATarget, result));
 }
 
 std::string TSmartSetupPlugin::ConfirmationQuestion(TSmartSetupAction AAction, const std::vector<std::string>& AIds,
@@ -117,16 +117,17 @@ void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
     }
     const auto action = ActionFromUiCode(ACode);
     if (!action) {
-        PluginLogError(Loc::Format("Action.Unknown",
-                                   "The product window asked for action %d, which this plugin does not know - nothing "
-                                   "was run. This is a programming error in the plugin: the action has no assignment.",
-                                   ACode));
+        PluginLogError(
+            Loc::FormatBoth("Action.Unknown",
+                            "The product window asked for action %d, which this plugin does not know - nothing "
+                            "was run. This is a programming error in the plugin: the action has no assignment.",
+                            ACode));
         return;
     }
     const bool sbomAfterBuild = NewSmartSetupSettings()->SbomAfterBuild();
     const auto ids = IdsOf(*action, AText);
     if (IsRestore(*action) && ids.empty()) {
-        PluginLogWarning(Loc::Text("Action.NoFileName", "No file name given."));
+        PluginLogWarning(Loc::FormatBoth("Action.NoFileName", "No file name given."));
         return;
     }
     // A question that lists no command would be answered for nothing: the runner refuses such an action and says why.
@@ -138,7 +139,7 @@ void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
         const auto question = ConfirmationQuestion(*action, ids, sbomAfterBuild, folder);
         const auto defaultButton = *action == saUninstall ? mrNo : mrYes;
         if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, {.Default = defaultButton}) != mrYes) {
-            PluginLogInfo(Loc::Text("Action.Cancelled", "The run was not started."));
+            PluginLogInfo(Loc::FormatBoth("Action.Cancelled", "The run was not started."));
             return;
         }
     }
@@ -150,16 +151,16 @@ void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
         return;
     if (*action == saDoctor)
         PluginLogInfo(
-            Loc::Format("Doctor.FixHint",
-                        "Checking only - nothing is changed. To apply the fixes, run \"tms doctor -fix\" in a "
-                        "console in %s: it asks before every change, and those questions cannot be answered "
-                        "from within the IDE.",
-                        folder));
+            Loc::FormatBoth("Doctor.FixHint",
+                            "Checking only - nothing is changed. To apply the fixes, run \"tms doctor -fix\" in a "
+                            "console in %s: it asks before every change, and those questions cannot be answered "
+                            "from within the IDE.",
+                            folder));
     FActionChangesPackages = ActionChangesPackages(*action);
     FSbomExpected = ActionProducesSbom(*action, sbomAfterBuild);
     FSbomIds = ActionSbomIds(*action, ids);
     FSbomStartedAt = startedAt;
-    PluginLogInfo(Loc::Text("Action.Started", "The run has been started - output follows."));
+    PluginLogInfo(Loc::FormatBoth("Action.Started", "The run has been started - output follows."));
     ShowSmartSetupProgress(ActionPreview(*action, ids, sbomAfterBuild), IdeParentHandle(), FActionChangesPackages);
     if (FLoader)
         FLoader->SetBusy(FActions->CurrentStep());
@@ -203,7 +204,7 @@ void TSmartSetupPlugin::OpenDocumentation(int ACode, const std::string& AProduct
     if (!target.empty())
         OpenTarget(target);
     else
-        PluginLogWarning(Loc::Format("Action.NoDocs", "Nothing to open for %s: %s", AProductId, reason));
+        PluginLogWarning(Loc::FormatBoth("Action.NoDocs", "Nothing to open for %s: %s", AProductId, reason));
 }
 
 } // namespace Kelm::SmartSetup

@@ -42,7 +42,7 @@ void TSmartSetupPlugin::Init()
         FMenuProducts->OnClick = [this] { OpenProductsWindow(); };
     RegisterSmartSetupWelcome([this] { return GetSummary(); }, [this](TComponent*) { OpenProductsWindow(); },
                               [this](TComponent*) { StartRefresh(); });
-    PluginLogInfo(Loc::Text("Plugin.Loaded", "Kelm SmartSetup loaded."));
+    PluginLogInfo(Loc::FormatBoth("Plugin.Loaded", "Kelm SmartSetup loaded."));
     if (NewSmartSetupSettings()->RefreshOnStartup())
         StartRefresh();
 }
@@ -84,8 +84,8 @@ std::string TSmartSetupPlugin::ResolveFolder()
     // A settings file that exists but cannot be read is not replaced by one that holds only the folder.
     if (!detected.empty() && !settings->Unreadable()) {
         settings->SetFolder(detected);
-        PluginLogInfo(Loc::Format("Refresh.FolderDetected", "TMS SmartSetup folder taken from the IDE library path: %s",
-                                  detected));
+        PluginLogInfo(Loc::FormatBoth("Refresh.FolderDetected",
+                                      "TMS SmartSetup folder taken from the IDE library path: %s", detected));
     }
     return detected;
 }
@@ -136,10 +136,11 @@ void TSmartSetupPlugin::CatalogChanged(const TCatalogSnapshot& ASnapshot)
     if (ASnapshot.State == TCatalogState::csFailed)
         PluginLogError(FetchFailure(ASnapshot));
     if (ASnapshot.EncodingFlawed)
-        PluginLogWarning(Loc::Text("Refresh.EncodingFlawed",
-                                   "The tms output contained bytes that are not valid UTF-8. They were replaced, so "
-                                   "single characters in product descriptions may be wrong - the rest of the list is "
-                                   "intact."));
+        PluginLogWarning(
+            Loc::FormatBoth("Refresh.EncodingFlawed",
+                            "The tms output contained bytes that are not valid UTF-8. They were replaced, so "
+                            "single characters in product descriptions may be wrong - the rest of the list is "
+                            "intact."));
     RefreshSmartSetupWelcomeTiles();
     ShowInWindow(ASnapshot);
 }
@@ -163,7 +164,7 @@ bool TSmartSetupPlugin::Tick()
     const bool running = FActions->IsRunning();
     const auto step = PollRun();
     if (SmartSetupProgressCancelRequested()) {
-        PluginLogWarning(Loc::Text("Action.CancelRequested", "Cancelling the run at the user request."));
+        PluginLogWarning(Loc::FormatBoth("Action.CancelRequested", "Cancelling the run at the user request."));
         FActions->Cancel();
     }
     if (FLoader) {

@@ -37,7 +37,7 @@ public:
         if (open)
             FTimer.SetEnabled(true);
         else
-            PluginLogError(Loc::Text("UI.OpenFailed", "The product window could not be opened."));
+            PluginLogError(Loc::FormatBoth("UI.OpenFailed", "The product window could not be opened."));
         return open;
     }
 
@@ -97,8 +97,8 @@ public:
             try {
                 return AProvider(AId);
             } catch (const std::exception& error) {
-                PluginLogError(Loc::Format("UI.MetaFailed", "The product details for %s could not be determined: %s",
-                                           AId, error.what()));
+                PluginLogError(Loc::FormatBoth(
+                    "UI.MetaFailed", "The product details for %s could not be determined: %s", AId, error.what()));
                 return std::string();
             }
         });
@@ -115,7 +115,7 @@ public:
                 return AHandler(ARequest);
             } catch (const std::exception& error) {
                 PluginLogError(
-                    Loc::Format("UI.RequestFailed", "A request from the product window failed: %s", error.what()));
+                    Loc::FormatBoth("UI.RequestFailed", "A request from the product window failed: %s", error.what()));
                 return std::string("{\"ok\":false,\"message\":\"") + ExceptionClassName(error) + "\"}";
             }
         });
@@ -129,7 +129,7 @@ private:
             return;
         try {
             if (const auto error = TakeUIException(); !error.empty())
-                PluginLogError(Loc::Format("UI.Exception", "The product window reported a problem: %s", error));
+                PluginLogError(Loc::FormatBoth("UI.Exception", "The product window reported a problem: %s", error));
             const bool open = ProductsWindowOpen();
             if (open) {
                 if (TakeRefreshRequest() && FOnRefreshRequested)
@@ -142,8 +142,8 @@ private:
             if (!open && !keep)
                 FTimer.SetEnabled(false);
         } catch (const std::exception& error) {
-            PluginLogError(Loc::Format("UI.TickFailed", "The product window stopped responding (%s): %s",
-                                       ExceptionClassName(error), error.what()));
+            PluginLogError(Loc::FormatBoth("UI.TickFailed", "The product window stopped responding (%s): %s",
+                                           ExceptionClassName(error), error.what()));
             FTimer.SetEnabled(false);
             CloseProductsWindow();
         }

@@ -257,7 +257,7 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
 {
     const auto service = TryGetDravService();
     if (!service) {
-        PluginLogError(Loc::Text("Edit.NoServiceLog", "TfrmDravEdit.SaveToFile: IDravService not available"));
+        PluginLogError(Loc::FormatBoth("Edit.NoServiceLog", "TfrmDravEdit.SaveToFile: IDravService not available"));
         return "Drav service not available";
     }
     const auto projectChanged =

@@ -116,7 +116,7 @@ TTodoDisplayItems LoadTodosForPicker(const std::string& ATodoDir)
             if (auto item = ReadTodoRow(ReadTodoJson(file.Path).value_or(TJson())); !item.Id.empty())
                 items.push_back(std::move(item));
         } catch (const std::exception& error) {
-            PluginLogError(Loc::Format("Pick.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
+            PluginLogError(Loc::FormatBoth("Pick.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
         }
     }
     std::ranges::stable_sort(items, TTextLess(), &TTodoRow::Id);

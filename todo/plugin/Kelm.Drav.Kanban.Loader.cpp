@@ -73,12 +73,12 @@ TLongBool KanbanUpdateTodo(const char16_t* ATodoId, const char16_t* AFieldName, 
         return ToLongBool(true);
 
     if (outcome.RulesRejected)
-        PluginLogInfo(Loc::Format("Kanban.RulesRejected",
-                                  "Kanban.Loader: the project rules rejected the change from the board: %s",
-                                  outcome.Error));
+        PluginLogInfo(Loc::FormatBoth("Kanban.RulesRejected",
+                                      "Kanban.Loader: the project rules rejected the change from the board: %s",
+                                      outcome.Error));
     else
         PluginLogError(
-            Loc::Format("Kanban.UpdateFailed", "Kanban.Loader: update from the board failed: %s", outcome.Error));
+            Loc::FormatBoth("Kanban.UpdateFailed", "Kanban.Loader: update from the board failed: %s", outcome.Error));
     CopyToCallerBuffer(outcome.Error, AErrorBuf, AErrorBufLen);
     return ToLongBool(false);
 }
@@ -88,11 +88,11 @@ void KanbanEditTodo(const char16_t* ATodoId)
     const auto service = TryGetDravService();
     if (!service)
         return PluginLogError(
-            Loc::Text("Kanban.NoServiceEdit", "Kanban.Loader: IDravService not available in the edit callback"));
+            Loc::FormatBoth("Kanban.NoServiceEdit", "Kanban.Loader: IDravService not available in the edit callback"));
     if (const auto id = ToUtf8(ATodoId); !id.empty())
         if (const auto failure = CatchFailure([&] { service->ShowEditor(id); }))
-            PluginLogError(Loc::Format("Kanban.EditFailed", "Kanban.Loader: editing %s raised %s: %s", id,
-                                       failure->ClassName, failure->Message));
+            PluginLogError(Loc::FormatBoth("Kanban.EditFailed", "Kanban.Loader: editing %s raised %s: %s", id,
+                                           failure->ClassName, failure->Message));
 }
 
 TModule LoadBoardModule()
@@ -102,7 +102,7 @@ TModule LoadBoardModule()
         throw Exception(Loc::Format("Kanban.DllNotFound", "Kanban.Loader: %s not found", path));
     try {
         TModule module(path);
-        PluginLogDebug(Loc::Format("Kanban.Loaded", "Kanban.Loader: %s loaded", path));
+        PluginLogDebug(Loc::FormatBoth("Kanban.Loaded", "Kanban.Loader: %s loaded", path));
         return module;
     } catch (const EOSError& error) {
         throw Exception(fmt::format("Kanban.Loader: LoadLibrary({}) -> error {}", path, error.ErrorCode));
@@ -118,15 +118,15 @@ public:
     TOpenBoard(const std::string& ATodoDir, const std::string& AProjectName)
     {
         const TWindowHandle parent = WindowRegistry::MainWindow();
-        PluginLogDebug(Loc::Format("Kanban.Show", R"(Kanban.Loader: Show(project="%s", todoDir="%s", hwnd=%d))",
-                                   AProjectName, ATodoDir, parent));
+        PluginLogDebug(Loc::FormatBoth("Kanban.Show", R"(Kanban.Loader: Show(project="%s", todoDir="%s", hwnd=%d))",
+                                       AProjectName, ATodoDir, parent));
         FInit(parent, KanbanEditTodo, KanbanUpdateTodo, IsGermanUI() ? u"de" : u"en");
         ShowData(ATodoDir, AProjectName);
         if (FService)
             FCbHandle = FService->RegisterCallback([pending = FPending] { *pending = true; });
         else
-            PluginLogError(Loc::Text("Kanban.NoServiceRefresh",
-                                     "Kanban.Loader: IDravService unavailable - refresh notifications off"));
+            PluginLogError(Loc::FormatBoth("Kanban.NoServiceRefresh",
+                                           "Kanban.Loader: IDravService unavailable - refresh notifications off"));
     }
 
     ~TOpenBoard()
@@ -134,7 +134,7 @@ public:
         if (FService)
             FService->UnregisterCallback(FCbHandle);
         FDone();
-        PluginLogDebug(Loc::Text("Kanban.Unloaded", "Kanban.Loader: FreeLibrary(Kelm_DravKanban.dll)"));
+        PluginLogDebug(Loc::FormatBoth("Kanban.Unloaded", "Kanban.Loader: FreeLibrary(Kelm_DravKanban.dll)"));
     }
 
     bool IsOpen() const { return FAktiv() != 0; }
@@ -185,7 +185,7 @@ void TKanbanController::Show(const std::string& ATodoDir, const std::string& APr
     if (FBoard)
         PollTick();
     if (FBoard)
-        return PluginLogInfo(Loc::Text("Kanban.AlreadyOpen", "Kanban.Loader: Kanban already open - ignoring"));
+        return PluginLogInfo(Loc::FormatBoth("Kanban.AlreadyOpen", "Kanban.Loader: Kanban already open - ignoring"));
     if (const auto failure = CatchFailure([&] { FBoard = std::make_unique<TOpenBoard>(ATodoDir, AProjectName); }))
         return PluginLogError(failure->Message);
     FPollTimer->SetEnabled(true);
@@ -195,14 +195,14 @@ void TKanbanController::PollTick()
 {
     if (FBoard->IsOpen()) {
         if (const auto failure = CatchFailure([&] { FBoard->RefreshIfChanged(); }))
-            PluginLogError(Loc::Format("Kanban.RefreshFailed", "Kanban.Loader: refreshing the board raised %s: %s",
-                                       failure->ClassName, failure->Message));
+            PluginLogError(Loc::FormatBoth("Kanban.RefreshFailed", "Kanban.Loader: refreshing the board raised %s: %s",
+                                           failure->ClassName, failure->Message));
         return;
     }
     // The board's code is below us on the stack only while it waits in a dialog, its own or the edit callback's.
     if (WindowRegistry::ModalLevel() > 0)
         return;
-    PluginLogDebug(Loc::Text("Kanban.Closed", "Kanban.Loader: poll-tick saw CheckAktiv=False, finalizing"));
+    PluginLogDebug(Loc::FormatBoth("Kanban.Closed", "Kanban.Loader: poll-tick saw CheckAktiv=False, finalizing"));
     FPollTimer->SetEnabled(false);
     FBoard.reset();
 }

@@ -36,8 +36,9 @@ void Publish(const TRef<IDravChangedEvent>& AEvent)
 TRef<TDravikManager> GetDravikManager()
 {
     if (!Instance && !IsShutDown)
-        Instance = new TInstance{
-            MakeRef<TDravikManager>(TDravEnvironment{ActiveProjectFile, Publish, PluginLogWarning, PluginLogError})};
+        Instance = new TInstance{MakeRef<TDravikManager>(
+            TDravEnvironment{ActiveProjectFile, Publish, [](const std::string& AText) { PluginLogWarning(AText); },
+                             [](const std::string& AText) { PluginLogError(AText); }})};
     return Instance ? Instance->Manager : nullptr;
 }
 

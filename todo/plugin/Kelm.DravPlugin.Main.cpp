@@ -64,7 +64,8 @@ private:
     {
         const auto service = TryGetDravService();
         if (!service)
-            return PluginLogError(Loc::Text("Kanban.NoServiceMenu", "KanbanMenuClick: IDravService not available"));
+            return PluginLogError(
+                Loc::FormatBoth("Kanban.NoServiceMenu", "KanbanMenuClick: IDravService not available"));
         const auto project = service->GetProjectContext().value_or(TDravProjectContext{});
         FKanban->Show(project.TodoDir, project.ProjectName);
     }

@@ -180,7 +180,7 @@ void TfrmDrav::ShowAndSelect(const std::string& AId)
     auto* frame = Frame();
     if (!frame)
         return PluginLogWarning(
-            Loc::Format("Dock.NotSelected", "ShowAndSelect: dock frame not available, %s not selected", AId));
+            Loc::FormatBoth("Dock.NotSelected", "ShowAndSelect: dock frame not available, %s not selected", AId));
     frame->RefreshTodos();
     frame->SelectTodoById(AId);
 }

@@ -31,9 +31,9 @@ std::vector<TTodoFileEntry> ReadEntries(const TTodoFolder& AFolder, const TDravW
                 entries.push_back(MakeEntry(file, *todo, AFolder, ARules));
             else
                 PluginLogWarning(
-                    Loc::Format("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", file.Path));
+                    Loc::FormatBoth("Dock.NotAnObject", "Todo file skipped, not a JSON object: %s", file.Path));
         } catch (const std::exception& error) {
-            PluginLogError(Loc::Format("Dock.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
+            PluginLogError(Loc::FormatBoth("Dock.FileSkipped", "Todo file skipped: %s: %s", file.Path, error.what()));
         }
     }
     return entries;

@@ -43,8 +43,8 @@ std::string ReadNotesPreview(const TTodoFolder& AFolder, const TTodoFile& AFile)
     try {
         return NotesPreview(AFolder.ReadNotes(AFile).value_or(""));
     } catch (const EOSError& error) {
-        PluginLogWarning(Loc::Format("Dock.HintNotes", "Notes not readable for the hint: %s: %s",
-                                     AFolder.TodoNotesPath(AFile), error.what()));
+        PluginLogWarning(Loc::FormatBoth("Dock.HintNotes", "Notes not readable for the hint: %s: %s",
+                                         AFolder.TodoNotesPath(AFile), error.what()));
         return {};
     }
 }

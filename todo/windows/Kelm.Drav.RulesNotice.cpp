@@ -15,7 +15,8 @@ std::string WriteTimeOf(const std::string& AFile)
 {
     if (const auto facts = GetFileFacts(AFile))
         return FormatFileTime(facts->Modified);
-    PluginLogWarning(Loc::Format("Dock.RulesGone", "Rules file %s: write time not readable: the file is gone", AFile));
+    PluginLogWarning(
+        Loc::FormatBoth("Dock.RulesGone", "Rules file %s: write time not readable: the file is gone", AFile));
     return {};
 }
 
@@ -24,8 +25,8 @@ bool AutomationRunning()
     if (const auto automation = GetAutomation())
         return automation->IsAutomationActive();
     if (static bool logged = false; !std::exchange(logged, true))
-        PluginLogError(Loc::Text("Dock.NoAutomation",
-                                 "The host does not offer IKelmAutomation (host older than the Drav plugin): every "
+        PluginLogError(Loc::FormatBoth(
+            "Dock.NoAutomation", "The host does not offer IKelmAutomation (host older than the Drav plugin): every "
                                  "action counts as made by a person. Rebuild and reload host and plugin."));
     return false;
 }

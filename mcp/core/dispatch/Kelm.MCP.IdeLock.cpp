@@ -121,10 +121,10 @@ TIdeLock::TIdeLock(const std::string& AToolName)
     if (!holder)
         return;
     if (holder->Depth > 0 && holder->ElapsedMs > TimeLimits::Mcp::StuckLock.Value().count())
-        PluginLogWarning(Loc::Format("IdeLock.Stuck",
-                                     "IdeLock: \"%s\" holds the lock for %d ms - a tool may be stuck on the main "
-                                     "thread (unhandled modal dialog?).",
-                                     holder->OwnerTool, holder->ElapsedMs));
+        PluginLogWarning(Loc::FormatBoth("IdeLock.Stuck",
+                                         "IdeLock: \"%s\" holds the lock for %d ms - a tool may be stuck on the main "
+                                         "thread (unhandled modal dialog?).",
+                                         holder->OwnerTool, holder->ElapsedMs));
     throw EIdeBusy(holder->OwnerTool, holder->ElapsedMs, holder->ContinuesAfterCall);
 }
 
@@ -155,10 +155,11 @@ TRef<IInterface> BeginAutomationHold()
     if (const auto automation = GetAutomation())
         return automation->BeginAutomation();
     if (static std::atomic_flag reported; !reported.test_and_set())
-        PluginLogError(Loc::Text("IdeLock.NoAutomation",
-                                 "The host provides no IKelmAutomation - it is older than this plugin (rebuild and "
-                                 "reload the host). Other plugins treat actions of tools as started by a person; their "
-                                 "dialogs stay open after a failure."));
+        PluginLogError(
+            Loc::FormatBoth("IdeLock.NoAutomation",
+                            "The host provides no IKelmAutomation - it is older than this plugin (rebuild and "
+                            "reload the host). Other plugins treat actions of tools as started by a person; their "
+                            "dialogs stay open after a failure."));
     return nullptr;
 }
 

@@ -139,9 +139,9 @@ TRef<IToolWaiter> PostToolWork(TMcpToolFunc AWork, TPostOptions AOptions)
 
 void LogLateResult(const TMcpToolResult& AResult)
 {
-    const auto log = AResult.IsError ? PluginLogWarning : PluginLogInfo;
-    log(Loc::Format("Server.LateResult", "%s finished after the call had returned: %s", CurrentToolName(),
-                    AResult.Text));
+    const auto text = Loc::FormatBoth("Server.LateResult", "%s finished after the call had returned: %s",
+                                      CurrentToolName(), AResult.Text);
+    PluginLog(AResult.IsError ? TKelmLogLevel::llWarning : TKelmLogLevel::llInfo, text.Shown, text.English);
 }
 
 bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, const std::function<bool()>& ADone)

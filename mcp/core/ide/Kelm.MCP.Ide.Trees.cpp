@@ -1,5 +1,6 @@
 #include "mcp/core/ide/Kelm.MCP.Ide.Trees.h"
 
+#include "common/plugin/Kelm.Plugin.Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -36,13 +37,15 @@ TTreeLines Aborted(std::string_view AReason)
 
 TTreeLines Walk(TPersistent& ATree, const TTreeMethods& AMethods)
 {
+    const auto log = GetHostService<IKelmBilingualLog>();
+    const auto AsAgentsRead = [&log](std::string ALine) { return log ? log->EnglishLine(ALine) : ALine; };
     TStringArray lines;
     int failures = 0;
     for (void* node = NodeOf(AMethods.GetFirst->Invoke(ATree, {})); node;) {
         if (lines.size() == MostNodes)
             return Aborted(fmt::format(" after {} nodes - it did not end", MostNodes));
         try {
-            lines.push_back(std::get<std::string>(AMethods.GetText->Invoke(ATree, {node, int64_t{0}})));
+            lines.push_back(AsAgentsRead(std::get<std::string>(AMethods.GetText->Invoke(ATree, {node, int64_t{0}}))));
             failures = 0;
         } catch (const std::exception& error) {
             if (++failures == MostFailuresInARow)

@@ -37,7 +37,8 @@ struct TTreeLines
 /// The node that a tree's method returned; null for a value that is none.
 void* NodeOf(const TValue& AValue);
 
-/// The text of every node; a node whose text fails reads "(error: ...)".
+/// The text of every node as agents read it, so a line that the Kelm log shows in German comes in English; a node
+/// whose text fails reads "(error: ...)".
 TTreeLines TryReadTreeLines(TPersistent* ATree);
 
 } // namespace Kelm::Mcp

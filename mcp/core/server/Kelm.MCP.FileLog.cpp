@@ -48,7 +48,7 @@ void Rotate(const std::string& APath)
 
 void LogError(TLastLine& AKind, const Loc::TBilingual& AText)
 {
-    PluginLogError(AText.Shown);
+    PluginLog(TKelmLogLevel::llError, AText.Shown, AText.English);
     WriteLogLine("error", AText.English);
     const TLogRecord record{AText.English, CurrentTime()};
     AKind.Set(record);
@@ -81,18 +81,18 @@ void WriteLogLine(std::string_view ALevel, std::string_view AText)
 
 void LogServerDebug(const Loc::TBilingual& AText)
 {
-    PluginLogDebug(AText.Shown);
+    PluginLog(TKelmLogLevel::llDebug, AText.Shown, AText.English);
 }
 
 void LogServerInfo(const Loc::TBilingual& AText)
 {
-    PluginLogInfo(AText.Shown);
+    PluginLog(TKelmLogLevel::llInfo, AText.Shown, AText.English);
     WriteLogLine("info", AText.English);
 }
 
 void LogServerWarning(const Loc::TBilingual& AText)
 {
-    PluginLogWarning(AText.Shown);
+    PluginLog(TKelmLogLevel::llWarning, AText.Shown, AText.English);
     WriteLogLine("warning", AText.English);
 }
 

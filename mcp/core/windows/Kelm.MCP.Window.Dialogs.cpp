@@ -166,11 +166,11 @@ TModalHandler ModalHandlers::ClickButton(std::string AWindowClass, std::string A
             return false;
         const auto error = ClickDialogButton(AWindow.Handle, caption);
         if (!error)
-            PluginLogInfo(
-                Loc::Format("Observer.Clicked", R"(WindowObserver: clicked "%s" in %s.)", caption, AWindow.Label()));
+            PluginLogInfo(Loc::FormatBoth("Observer.Clicked", R"(WindowObserver: clicked "%s" in %s.)", caption,
+                                          AWindow.Label()));
         else if (noted.IsNew(AWindow))
             PluginLogInfo(
-                Loc::Format("Observer.Waiting", "WindowObserver: waiting in %s - %s.", AWindow.Label(), *error));
+                Loc::FormatBoth("Observer.Waiting", "WindowObserver: waiting in %s - %s.", AWindow.Label(), *error));
         return !error;
     };
 }
@@ -184,16 +184,16 @@ TModalHandler ModalHandlers::ContinueDebuggerException()
         const auto message = Join(dialog.Texts, " ");
         for (const char* caption : {"Fortsetzen", "Continue"}) {
             if (const auto error = ClickDialogButton(AWindow.Handle, caption); !error) {
-                PluginLogWarning(Loc::Format("Observer.Continued",
-                                             "WindowObserver: debugger exception auto-continued. %s", message));
+                PluginLogWarning(Loc::FormatBoth("Observer.Continued",
+                                                 "WindowObserver: debugger exception auto-continued. %s", message));
                 return true;
             }
         }
         if (noted.IsNew(AWindow))
-            PluginLogWarning(Loc::Format("Observer.NoContinue",
-                                         "WindowObserver: debugger exception dialog is open, but none of the known "
-                                         "continue captions matched. Available: %s. Message: %s",
-                                         ListCaptions(dialog, ""), message));
+            PluginLogWarning(Loc::FormatBoth("Observer.NoContinue",
+                                             "WindowObserver: debugger exception dialog is open, but none of the known "
+                                             "continue captions matched. Available: %s. Message: %s",
+                                             ListCaptions(dialog, ""), message));
         return false;
     };
 }

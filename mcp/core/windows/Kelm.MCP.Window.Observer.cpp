@@ -167,20 +167,20 @@ void ReportNewWindow(const TStep& AStep)
 {
     const TRule& rule = AStep.Rule;
     PluginLogInfo(IsModalWindow(AStep.Window.Handle)
-                      ? Loc::Format("Observer.ModalAppeared",
-                                    R"(WindowObserver: window appeared during "%s": %s [modal])", rule.Owner,
-                                    AStep.Window.Label())
-                      : Loc::Format("Observer.Appeared", R"(WindowObserver: window appeared during "%s": %s)",
-                                    rule.Owner, AStep.Window.Label()));
+                      ? Loc::FormatBoth("Observer.ModalAppeared",
+                                        R"(WindowObserver: window appeared during "%s": %s [modal])", rule.Owner,
+                                        AStep.Window.Label())
+                      : Loc::FormatBoth("Observer.Appeared", R"(WindowObserver: window appeared during "%s": %s)",
+                                        rule.Owner, AStep.Window.Label()));
     if (!rule.Handler || GetIdeLockState().OwnerThreadId == rule.Thread)
         return;
     bool warned = true;
     Rules.Update(AStep.RuleId, [&](TRule& ALive) { warned = std::exchange(ALive.LockWarned, true); });
     if (!warned)
-        PluginLogWarning(Loc::Format("Observer.NoLock",
-                                     "WindowObserver: \"%s\" acts on a dialog without holding the IDE lock - add "
-                                     "AcquireIdeLock to this tool.",
-                                     rule.Owner));
+        PluginLogWarning(Loc::FormatBoth("Observer.NoLock",
+                                         "WindowObserver: \"%s\" acts on a dialog without holding the IDE lock - add "
+                                         "AcquireIdeLock to this tool.",
+                                         rule.Owner));
 }
 
 void OfferToHandler(const TStep& AStep)
@@ -219,9 +219,9 @@ public:
     ~TCallRuleHold() override
     {
         if (const auto rule = Rules.Take(FId))
-            PluginLogDebug(Loc::Format("Observer.HeldReleased",
-                                       R"(WindowObserver: held rule of "%s" released - its work has ended.)",
-                                       rule->Owner));
+            PluginLogDebug(Loc::FormatBoth("Observer.HeldReleased",
+                                           R"(WindowObserver: held rule of "%s" released - its work has ended.)",
+                                           rule->Owner));
     }
 
 private:
@@ -232,14 +232,14 @@ private:
 
 TWindowObserverThread::TWindowObserverThread() : FThread(Observe)
 {
-    PluginLogInfo(Loc::Text("Observer.Started", "WindowObserver: started (idle)."));
+    PluginLogInfo(Loc::FormatBoth("Observer.Started", "WindowObserver: started (idle)."));
 }
 
 TWindowObserverThread::~TWindowObserverThread()
 {
     FThread = {};
     Rules.Take(rkHeld);
-    PluginLogInfo(Loc::Text("Observer.Stopped", "WindowObserver: stopped."));
+    PluginLogInfo(Loc::FormatBoth("Observer.Stopped", "WindowObserver: stopped."));
 }
 
 TCallRuleScope::TCallRuleScope(const std::string& AOwner, TModalHandler AHandler)
@@ -257,12 +257,12 @@ TRef<IInterface> HoldCallRuleBeyondCall()
     if (!rule)
         return nullptr;
     if (const auto replaced = Rules.Take(rkHeld))
-        PluginLogWarning(Loc::Format("Observer.HeldReplaced",
-                                     "WindowObserver: the held rule of \"%s\" was replaced by the one of \"%s\" "
-                                     "before its work had ended.",
-                                     replaced->Owner, rule->Owner));
-    PluginLogDebug(Loc::Format("Observer.StaysArmed",
-                               R"(WindowObserver: rule of "%s" stays armed until its work has ended.)", rule->Owner));
+        PluginLogWarning(Loc::FormatBoth("Observer.HeldReplaced",
+                                         "WindowObserver: the held rule of \"%s\" was replaced by the one of \"%s\" "
+                                         "before its work had ended.",
+                                         replaced->Owner, rule->Owner));
+    PluginLogDebug(Loc::FormatBoth(
+        "Observer.StaysArmed", R"(WindowObserver: rule of "%s" stays armed until its work has ended.)", rule->Owner));
     rule->Kind = rkHeld;
     return MakeRef<TCallRuleHold>(std::move(*rule));
 }
@@ -273,7 +273,7 @@ void ArmStandingRule(const std::string& AOwner, TModalHandler AHandler)
         return ClearStandingRule();
     Rules.Take(rkPending);
     Rules.Add({rkPending, AOwner, std::move(AHandler)});
-    PluginLogDebug(Loc::Format(
+    PluginLogDebug(Loc::FormatBoth(
         "Observer.StandingArmed",
         R"(WindowObserver: standing rule armed by "%s", waiting for the debugger to report a process.)", AOwner));
 }
@@ -285,14 +285,14 @@ void ActivateStandingRule()
         return;
     Rules.Take(rkStanding);
     Rules.Add({rkStanding, pending->Owner, pending->Handler, OpenWindows()});
-    PluginLogDebug(
-        Loc::Format("Observer.StandingLive", R"(WindowObserver: standing rule of "%s" is now live.)", pending->Owner));
+    PluginLogDebug(Loc::FormatBoth("Observer.StandingLive", R"(WindowObserver: standing rule of "%s" is now live.)",
+                                   pending->Owner));
 }
 
 void DiscardPendingStandingRule()
 {
     if (const auto pending = Rules.Take(rkPending))
-        PluginLogDebug(Loc::Format(
+        PluginLogDebug(Loc::FormatBoth(
             "Observer.PendingDiscarded",
             R"(WindowObserver: pending standing rule of "%s" discarded - no debug process appeared.)", pending->Owner));
 }
@@ -302,11 +302,11 @@ void ClearStandingRule()
     const auto live = Rules.Take(rkStanding);
     const auto pending = Rules.Take(rkPending);
     if (live || pending)
-        PluginLogDebug(live ? Loc::Format("Observer.StandingCleared",
-                                          R"(WindowObserver: standing rule of "%s" cleared.)", live->Owner)
-                            : Loc::Format("Observer.PendingCleared",
-                                          R"(WindowObserver: standing rule of "%s" (only pending) cleared.)",
-                                          pending->Owner));
+        PluginLogDebug(live ? Loc::FormatBoth("Observer.StandingCleared",
+                                              R"(WindowObserver: standing rule of "%s" cleared.)", live->Owner)
+                            : Loc::FormatBoth("Observer.PendingCleared",
+                                              R"(WindowObserver: standing rule of "%s" (only pending) cleared.)",
+                                              pending->Owner));
 }
 
 int64_t WindowOpenMs(TWindowHandle AWindow)

@@ -29,7 +29,7 @@ void Disconnect()
     if (!Session.Connection)
         return;
     Session.Connection.reset();
-    PluginLogInfo(Loc::Format("DbLog.Disconnected", "DB disconnected: %s", Session.Info.ConnectionName));
+    PluginLogInfo(Loc::FormatBoth("DbLog.Disconnected", "DB disconnected: %s", Session.Info.ConnectionName));
 }
 
 void EndIfNoLongerEnabled()
@@ -37,7 +37,7 @@ void EndIfNoLongerEnabled()
     const std::string& name = Session.Info.ConnectionName;
     if (const auto stored = TDbStore::FindByName(name); stored && stored->Enabled)
         return;
-    PluginLogWarning(Loc::Format(
+    PluginLogWarning(Loc::FormatBoth(
         "DbLog.NoLongerEnabled",
         R"(DB session for "%s" ended: the connection is no longer enabled in the DB-Connections tab.)", name));
     Disconnect();
@@ -74,7 +74,7 @@ TDbSessionInfo OpenDbSession(const TDbConnection& AConn, std::string_view ADatab
         return Session.Info;
     }();
     // Once the lock is free, so that a slow log holds up no other database call.
-    PluginLogInfo(Loc::Format(
+    PluginLogInfo(Loc::FormatBoth(
         "DbLog.Connected", "DB connected: %s (%s), database=%s, mode=%s", info.ConnectionName, info.DriverId,
         info.Database.empty() ? Loc::Text("DbLog.NoDatabase", "<none>") : info.Database, AccessModeName(AMode)));
     return info;

@@ -64,7 +64,7 @@ TScopePaths ResolveScopePaths()
             paths[dsProject] = ScopeFileBeside(group ? group->GetActiveProject() : modules->GetActiveProject());
         }
     } catch (const std::exception& error) {
-        PluginLogError(Loc::Format("DbLog.NoScopePaths", "DbStore: cannot resolve scope paths - %s", error.what()));
+        PluginLogError(Loc::FormatBoth("DbLog.NoScopePaths", "DbStore: cannot resolve scope paths - %s", error.what()));
     }
     // A group and a project of one name share a file; as two scopes, each would overwrite the other's entries.
     if (SameFile(paths[dsGroup], paths[dsProject]))
@@ -85,9 +85,9 @@ std::optional<TJson> ReadScopeFile(TDbScope AScope)
         Store.Seen[AScope] = ScopeFileText(AScope);
         if (auto document = TJson::TryParse(Store.Seen[AScope].value_or("")); document && document->IsObject())
             return document;
-        PluginLogError(Loc::Format("DbLog.NotAnObject", "DbStore: not a JSON object, scope ignored - %s", path));
+        PluginLogError(Loc::FormatBoth("DbLog.NotAnObject", "DbStore: not a JSON object, scope ignored - %s", path));
     } catch (const EOSError& error) {
-        PluginLogError(Loc::Format("DbLog.NotReadable", "DbStore: cannot read %s - %s", path, error.what()));
+        PluginLogError(Loc::FormatBoth("DbLog.NotReadable", "DbStore: cannot read %s - %s", path, error.what()));
     }
     return std::nullopt;
 }

@@ -55,7 +55,7 @@ std::string LastEventLogException()
 void Guarded(std::string_view AWhere, const TProc& AWork)
 {
     if (const auto failure = CatchFailure(AWork))
-        PluginLogError(Loc::Format("DebugLog.Failed", "Debug %s: %s", AWhere, failure->Message));
+        PluginLogError(Loc::FormatBoth("DebugLog.Failed", "Debug %s: %s", AWhere, failure->Message));
 }
 
 /// Our registrations with the debugger's processes, or with its threads.
@@ -136,15 +136,15 @@ public:
 
         std::string name;
         if (const auto failure = CatchFailure([&] { name = ExtractFileName(AProcess.GetExeName()); }))
-            PluginLogDebug(Loc::Format("DebugLog.NoExeName", "Debug ProcessCreated (exe, transient - expected): %s",
-                                       failure->Message));
+            PluginLogDebug(Loc::FormatBoth("DebugLog.NoExeName", "Debug ProcessCreated (exe, transient - expected): %s",
+                                           failure->Message));
         Guarded("ProcessCreated (event)", [&] {
             auto event = TJson::Object({{"event", "process_created"}, {"process", name}});
             FServer.BroadcastNotification("debugger/process", pid != 0 ? event.Add("processId", pid) : event);
         });
         Guarded("ProcessCreated (notifier)", [&] {
             Watch(AProcess);
-            PluginLogDebug(Loc::Format("DebugLog.ProcessCreated", "Debug: Process created - %s", name));
+            PluginLogDebug(Loc::FormatBoth("DebugLog.ProcessCreated", "Debug: Process created - %s", name));
         });
     }
 
@@ -161,7 +161,7 @@ public:
             FServer.BroadcastNotification("debugger/process",
                                           event.Add("process", ExtractFileName(AProcess.GetExeName())));
             NotifyResources();
-            PluginLogDebug(Loc::Text("DebugLog.ProcessDestroyed", "Debug: Process destroyed"));
+            PluginLogDebug(Loc::FormatBoth("DebugLog.ProcessDestroyed", "Debug: Process destroyed"));
         });
     }
 
@@ -196,7 +196,7 @@ private:
         AddExceptionFacts(event, line);
         FServer.BroadcastNotification("debugger/exception", event);
         FServer.NotifyResourceUpdated(IdeLogUri("events"));
-        PluginLogInfo(Loc::Format("DebugLog.Exception", "Debug: Exception - %s", line));
+        PluginLogInfo(Loc::FormatBoth("DebugLog.Exception", "Debug: Exception - %s", line));
     }
 
     TMCPServer& FServer;

@@ -118,17 +118,17 @@ void ReportLateOutcome(const TRunOutcome& AOutcome)
     // A process that came up has made the rule live already.
     DiscardPendingStandingRule();
     if (AOutcome.BuildFailed)
-        PluginLogWarning(Loc::Text(
+        PluginLogWarning(Loc::FormatBoth(
             "DebugLog.LateBuildFailed",
             "debug_run: the build before the run failed after the call had returned - no process was started."));
     else if (!AOutcome.Error.empty() || DebuggeeRunCount() == AOutcome.StartsBefore)
-        PluginLogWarning(Loc::Format("DebugLog.LateStartFailed",
-                                     "debug_run: the run could not be started after the call had returned: %s%s",
-                                     AOutcome.Error, AOutcome.StartWarning));
+        PluginLogWarning(Loc::FormatBoth("DebugLog.LateStartFailed",
+                                         "debug_run: the run could not be started after the call had returned: %s%s",
+                                         AOutcome.Error, AOutcome.StartWarning));
     else
-        PluginLogInfo(Loc::Text("DebugLog.LateStart",
-                                "debug_run: the build finished after the call had returned; the program is being "
-                                "started."));
+        PluginLogInfo(Loc::FormatBoth("DebugLog.LateStart",
+                                      "debug_run: the build finished after the call had returned; the program is being "
+                                      "started."));
 }
 
 struct TStartWatch

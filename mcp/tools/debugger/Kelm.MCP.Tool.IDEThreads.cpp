@@ -58,14 +58,14 @@ struct TSwitchArgs
 void LogIfSlow(uint64_t AStartTick, std::string_view AKey, std::string_view APattern, int ACount)
 {
     if (const auto elapsed = TickCount() - AStartTick; elapsed >= NotablySlowMs)
-        PluginLogInfo(Loc::Format(AKey, APattern, CurrentToolName(), ACount, elapsed));
+        PluginLogInfo(Loc::FormatBoth(AKey, APattern, CurrentToolName(), ACount, elapsed));
 }
 
 TMcpToolResult ReadInTime(TMcpToolFunc ARead)
 {
     const auto logLate = [tool = CurrentToolName()](const TMcpToolResult&) {
-        PluginLogInfo(Loc::Format("DebugLog.LateRead",
-                                  "%s: the read in the IDE main thread finished after the call had returned.", tool));
+        PluginLogInfo(Loc::FormatBoth(
+            "DebugLog.LateRead", "%s: the read in the IDE main thread finished after the call had returned.", tool));
     };
     const auto waiter = PostToolWork(std::move(ARead), {.OnLateResult = logLate});
     const auto limit = TimeLimits::Mcp::MainThreadRead.Value();
@@ -141,8 +141,8 @@ TMcpToolResult AddWaitChainsToAnswer(const TMcpToolResult& AResult)
                   skipped);
         return JsonResult(answer);
     } catch (const std::exception& error) {
-        PluginLogWarning(Loc::Format("DebugLog.WaitChainsFailed",
-                                     "debug_list_threads: adding wait-chain information failed: %s", error.what()));
+        PluginLogWarning(Loc::FormatBoth("DebugLog.WaitChainsFailed",
+                                         "debug_list_threads: adding wait-chain information failed: %s", error.what()));
         return AResult;
     }
 }

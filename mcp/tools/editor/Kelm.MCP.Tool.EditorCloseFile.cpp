@@ -139,7 +139,7 @@ TMcpToolResult CloseFailureOutcome(const TModuleKind& AKind, const std::string& 
                 ? fmt::format("Error: saving before the close failed: {} - nothing was closed, {}", AMessage, state)
                 : fmt::format("Error: {} - {}", AMessage, state));
     }
-    PluginLogWarning(Loc::Format(AKind.RaisedKey, AKind.RaisedText, AMessage, APath));
+    PluginLogWarning(Loc::FormatBoth(AKind.RaisedKey, AKind.RaisedText, AMessage, APath));
     return {fmt::format(R"({}{} (the IDE reported "{}" while closing, but the {} is no longer open))", AKind.ClosedText,
                         APath, AMessage, AKind.Name)};
 }

@@ -48,7 +48,7 @@ TMcpToolResult SaveFailureOutcome(const TRef<IOTAModule>& AModule, const std::st
     if (!AWasModified)
         return ErrorResult(
             fmt::format("Error: {} - nothing was saved; {} has no unsaved changes.", AMessage, AFileName));
-    PluginLogWarning(Loc::Format(
+    PluginLogWarning(Loc::FormatBoth(
         "EditorLog.SavedAnyway",
         R"(editor_save_current_file: the IDE raised "%s" while saving %s - the file has no unsaved changes afterwards.)",
         AMessage, AFileName));
@@ -128,9 +128,9 @@ TMcpToolResult SaveProjectFile(const std::string& AFile)
     const auto failure = CatchFailure([&] { SaveModuleConfirmed(module); });
     std::string warning;
     if (failure) {
-        PluginLogWarning(Loc::Format("EditorLog.RaisedWhileSaving",
-                                     R"(editor_save_current_file: the IDE raised "%s" while saving %s)",
-                                     failure->Message, name));
+        PluginLogWarning(Loc::FormatBoth("EditorLog.RaisedWhileSaving",
+                                         R"(editor_save_current_file: the IDE raised "%s" while saving %s)",
+                                         failure->Message, name));
         warning = fmt::format(R"( The IDE reported "{}" during the save.{})", failure->Message,
                               KnownIdeIssueHint(failure->Message));
     }

@@ -39,8 +39,9 @@ TMcpToolResult CheckHook(const THookArgs& AArgs)
     const auto path = ArgString(AArgs.Path);
     const auto decision = HookDecision(tool, path, ArgString(AArgs.Command), !path.empty() && LocateFile(path));
     if (decision != HookAllowJson)
-        PluginLogInfo(path.empty() ? Loc::Format("HookCheck.RefusedShell", "hook_check: %s refused (shell build)", tool)
-                                   : Loc::Format("HookCheck.RefusedFile", "hook_check: %s on %s refused", tool, path));
+        PluginLogInfo(path.empty()
+                          ? Loc::FormatBoth("HookCheck.RefusedShell", "hook_check: %s refused (shell build)", tool)
+                          : Loc::FormatBoth("HookCheck.RefusedFile", "hook_check: %s on %s refused", tool, path));
     // A denial is no error: the agent takes a failed hook for one without an opinion.
     return {decision, false};
 }

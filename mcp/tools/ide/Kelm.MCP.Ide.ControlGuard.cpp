@@ -142,9 +142,9 @@ TIdeControlClass ClassifyIdeDialog(const TDialogInfo& ADialog)
     if (SameText(ADialog.WindowClass, DebuggerExceptionClass))
         return iccDebuggerException;
     if (IsIdeFault(ADialog)) {
-        PluginLogWarning(Loc::Format("IdeLog.FaultDialog",
-                                     R"(IDE windows: IDE fault dialog detected - window class %s, title "%s".)",
-                                     ADialog.WindowClass, ADialog.Title));
+        PluginLogWarning(Loc::FormatBoth("IdeLog.FaultDialog",
+                                         R"(IDE windows: IDE fault dialog detected - window class %s, title "%s".)",
+                                         ADialog.WindowClass, ADialog.Title));
         return iccIdeFault;
     }
     if (ADialog.WorkWindow)

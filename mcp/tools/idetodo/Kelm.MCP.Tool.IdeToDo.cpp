@@ -62,7 +62,7 @@ TJson ListItems()
             if (!item) {
                 skipped.Append(TJson::Object({{"index", i}, {"error", "the IDE returned no item for this index"}}));
                 PluginLogWarning(
-                    Loc::Format("IdeToDoLog.NoItem", "todo_list: the IDE returned no item for index %d", i));
+                    Loc::FormatBoth("IdeToDoLog.NoItem", "todo_list: the IDE returned no item for index %d", i));
                 continue;
             }
             items.Append(DescribeItem(i, *item));
@@ -70,7 +70,7 @@ TJson ListItems()
             const auto text = DescribeException(error);
             skipped.Append(TJson::Object({{"index", i}, {"error", text}}));
             PluginLogWarning(
-                Loc::Format("IdeToDoLog.Unreadable", "todo_list: item %d could not be read - %s", i, text));
+                Loc::FormatBoth("IdeToDoLog.Unreadable", "todo_list: item %d could not be read - %s", i, text));
         }
     }
     return TJson::Object({{"totalItems", count}, {"items", std::move(items)}, {"skipped", std::move(skipped)}});

@@ -383,7 +383,7 @@ void TfrmProjectOptions::ApplyDefaultsOnEnable()
     if (filled.empty())
         return;
     ReloadAfterDefaults(work);
-    PluginLogInfo(Loc::Format("Log.DefaultsApplied", "SBOM project defaults applied: %s", Join(filled, ", ")));
+    PluginLogInfo(Loc::FormatBoth("Log.DefaultsApplied", "SBOM project defaults applied: %s", Join(filled, ", ")));
 }
 
 void TfrmProjectOptions::btnLoadDefaultsClick()
@@ -399,7 +399,7 @@ void TfrmProjectOptions::btnLoadDefaultsClick()
     }
     FDefaultsApplied = true;
     ReloadAfterDefaults(work);
-    PluginLogInfo(Loc::Format("Log.DefaultsAssigned", "SBOM project defaults assigned: %s", Join(assigned, ", ")));
+    PluginLogInfo(Loc::FormatBoth("Log.DefaultsAssigned", "SBOM project defaults assigned: %s", Join(assigned, ", ")));
 }
 
 void TfrmProjectOptions::ReloadAfterDefaults(const TSBOMGenerationSettings& AWork)
@@ -502,9 +502,9 @@ void ShowProjectSettings()
     }
     for (const auto& result : mapResults)
         if (!result.WrittenTo.empty())
-            PluginLogInfo(Loc::Format("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));
+            PluginLogInfo(Loc::FormatBoth("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));
     for (const auto& problem : mapOption.SavedProblems(mapResults))
-        PluginLogWarning(Loc::Format("Log.MapNoEffect", "MAP option does not take effect: %s", problem));
+        PluginLogWarning(Loc::FormatBoth("Log.MapNoEffect", "MAP option does not take effect: %s", problem));
 }
 
 } // namespace Kelm::Sbom

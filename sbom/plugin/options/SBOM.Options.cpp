@@ -60,10 +60,11 @@ void Register()
 {
     const auto page = MakeRef<TPage>();
     if (!RegisterOptionsPage(page))
-        PluginLogError(Loc::Format("Options.RegisterFailed",
-                                   "Could not register the options page \"%s\": INTAEnvironmentOptionsServices is not "
-                                   "available.",
-                                   page->PageCaption()));
+        PluginLogError(
+            Loc::FormatBoth("Options.RegisterFailed",
+                            "Could not register the options page \"%s\": INTAEnvironmentOptionsServices is not "
+                            "available.",
+                            page->PageCaption()));
 }
 
 } // namespace
@@ -84,8 +85,8 @@ void RegisterSbomOptionsPages()
 void UnregisterSbomOptionsPages()
 {
     if (!UnregisterOptionsPages())
-        PluginLogError(Loc::Text("Options.UnregisterFailed", "Could not unregister the SBOM options pages: "
-                                                             "INTAEnvironmentOptionsServices is not available."));
+        PluginLogError(Loc::FormatBoth("Options.UnregisterFailed", "Could not unregister the SBOM options pages: "
+                                                                   "INTAEnvironmentOptionsServices is not available."));
 }
 
 } // namespace Kelm::Sbom

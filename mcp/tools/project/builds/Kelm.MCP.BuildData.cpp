@@ -59,7 +59,8 @@ void ReadMessageGroups(const IOTAMessageServices& AServices, std::optional<TBuil
             counts.push_back(fmt::format("{}={}", group->GetGroupName(), AMessages->size() - before));
     }
     if (!counts.empty())
-        PluginLogDebug(Loc::Format("BuildLog.PerGroup", "Compiler messages per message group: %s", Join(counts, ",")));
+        PluginLogDebug(
+            Loc::FormatBoth("BuildLog.PerGroup", "Compiler messages per message group: %s", Join(counts, ",")));
 }
 
 /// Nothing if no group offers its records.
@@ -68,9 +69,9 @@ std::optional<TBuildMessages> ReadMessageModel()
     std::optional<TBuildMessages> messages;
     if (const auto services = IdeService<IOTAMessageServices>())
         if (const auto failure = CatchFailure([&] { ReadMessageGroups(*services, messages); }))
-            PluginLogWarning(Loc::Format("BuildLog.ModelFailed",
-                                         "Compiler messages: reading the IDE message model failed: %s",
-                                         failure->Message));
+            PluginLogWarning(Loc::FormatBoth("BuildLog.ModelFailed",
+                                             "Compiler messages: reading the IDE message model failed: %s",
+                                             failure->Message));
     return messages;
 }
 
@@ -103,12 +104,13 @@ TChosenMessages ChooseCompilerMessages(std::optional<TBuildMessages> AModel, con
     if (AModel && AModel->size() >= parsed.size())
         return {std::move(*AModel), "message model"};
     if (AModel)
-        PluginLogWarning(Loc::Format("BuildLog.ModelShort",
-                                     "Compiler messages: the IDE message model holds %d, the message view text %d - "
-                                     "taken from the text instead (no columns, German/English IDE only)",
-                                     AModel->size(), parsed.size()));
+        PluginLogWarning(
+            Loc::FormatBoth("BuildLog.ModelShort",
+                            "Compiler messages: the IDE message model holds %d, the message view text %d - "
+                            "taken from the text instead (no columns, German/English IDE only)",
+                            AModel->size(), parsed.size()));
     else
-        PluginLogWarning(Loc::Text(
+        PluginLogWarning(Loc::FormatBoth(
             "BuildLog.NoModel", "Compiler messages: the IDE message model could not be read - taken from the message "
                                 "view text instead (no columns, German/English IDE only)"));
     return {std::move(parsed), "message view text"};
@@ -142,17 +144,17 @@ void TBuildData::CollectCompilerMessages()
         KeepLog(lines);
         auto [messages, source] = ChooseCompilerMessages(ReadMessageModel(), lines);
         if (!messages.empty())
-            PluginLogInfo(source == "message model"
-                              ? Loc::Format("BuildLog.FromModel",
-                                            "Collected %d compiler message(s) from the message model", messages.size())
-                              : Loc::Format("BuildLog.FromText",
-                                            "Collected %d compiler message(s) from the message view text",
-                                            messages.size()));
+            PluginLogInfo(
+                source == "message model"
+                    ? Loc::FormatBoth("BuildLog.FromModel", "Collected %d compiler message(s) from the message model",
+                                      messages.size())
+                    : Loc::FormatBoth("BuildLog.FromText",
+                                      "Collected %d compiler message(s) from the message view text", messages.size()));
         const std::lock_guard lock(FLock);
         FMessages = std::move(messages);
     });
     if (failure)
-        PluginLogError(Loc::Format("BuildLog.Failed", "Error reading compiler messages: %s", failure->Message));
+        PluginLogError(Loc::FormatBoth("BuildLog.Failed", "Error reading compiler messages: %s", failure->Message));
 }
 
 void TBuildData::KeepLog(const TStringArray& ALines)

@@ -152,9 +152,9 @@ void SetFrameworkOf(IOTAProject& AProject, const std::string& AFramework)
     const auto framework = Supports<IOTAProjectFramework>(&AProject);
     const auto reported = framework ? framework->GetFrameworkType() : std::string();
     if (SameText(reported, AFramework)) {
-        PluginLogDebug(Loc::Format("CreateLog.FrameworkKept",
-                                   "project_create: the new project carries FrameworkType %s from the creator",
-                                   reported));
+        PluginLogDebug(Loc::FormatBoth("CreateLog.FrameworkKept",
+                                       "project_create: the new project carries FrameworkType %s from the creator",
+                                       reported));
         return;
     }
     const auto options = AProject.GetProjectOptions();
@@ -162,14 +162,15 @@ void SetFrameworkOf(IOTAProject& AProject, const std::string& AFramework)
     const bool listed = std::ranges::any_of(names, [](const auto& AName) { return SameText(AName, "FrameworkType"); });
     options->SetOptionValue("FrameworkType", AFramework);
     const auto after = framework ? framework->GetFrameworkType() : std::string();
-    PluginLogDebug(listed ? Loc::Format("CreateLog.FrameworkSetListed",
-                                        "project_create: the new project carried FrameworkType %s instead of %s; the "
-                                        "option FrameworkType is listed; after setting it the project reports %s",
-                                        reported, AFramework, after)
-                          : Loc::Format("CreateLog.FrameworkSetUnlisted",
-                                        "project_create: the new project carried FrameworkType %s instead of %s; the "
-                                        "option FrameworkType is not listed; after setting it the project reports %s",
-                                        reported, AFramework, after));
+    PluginLogDebug(listed
+                       ? Loc::FormatBoth("CreateLog.FrameworkSetListed",
+                                         "project_create: the new project carried FrameworkType %s instead of %s; the "
+                                         "option FrameworkType is listed; after setting it the project reports %s",
+                                         reported, AFramework, after)
+                       : Loc::FormatBoth("CreateLog.FrameworkSetUnlisted",
+                                         "project_create: the new project carried FrameworkType %s instead of %s; the "
+                                         "option FrameworkType is not listed; after setting it the project reports %s",
+                                         reported, AFramework, after));
 }
 
 class TMcpProjectCreator : public TSpecCreator<IOTAProjectCreator190, TMcpProjectSpec>
@@ -210,9 +211,9 @@ public:
         try {
             SetFrameworkOf(*AProject, FSpec.Framework);
         } catch (const std::exception& error) {
-            PluginLogWarning(Loc::Format("CreateLog.FrameworkFailed",
-                                         "project_create: setting FrameworkType %s failed: %s", FSpec.Framework,
-                                         error.what()));
+            PluginLogWarning(Loc::FormatBoth("CreateLog.FrameworkFailed",
+                                             "project_create: setting FrameworkType %s failed: %s", FSpec.Framework,
+                                             error.what()));
         }
     }
 

@@ -43,10 +43,10 @@ void EnableMissingPlatforms(IOTAProject& AProject, const TStringArray& APlatform
             enabled.push_back(platform);
     if (enabled.empty())
         return;
-    PluginLogDebug(Loc::Format("CreateLog.PlatformsEnabled",
-                               "project_create: the IDE did not enable %s in %s; the tool "
-                               "enabled it",
-                               Join(enabled, ", "), ExtractFileName(AProject.GetFileName())));
+    PluginLogDebug(Loc::FormatBoth("CreateLog.PlatformsEnabled",
+                                   "project_create: the IDE did not enable %s in %s; the tool "
+                                   "enabled it",
+                                   Join(enabled, ", "), ExtractFileName(AProject.GetFileName())));
     AProject.MarkModified();
 }
 
