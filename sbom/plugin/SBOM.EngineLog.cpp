@@ -16,7 +16,8 @@ void ForwardEngineLog(std::int32_t ALevel, std::string_view AText)
 {
     // The engine, also the part of it that the plug-in links, writes English; the plug-in's own lines are in the
     // windows' language already and follow none of the engine's wordings.
-    const auto shown = Loc::TextOf(LogLines::All, AText);
+    // Agents read the Kelm tab in English, so the line goes along as written.
+    const Loc::TBilingual shown{Loc::TextOf(LogLines::All, AText), std::string(AText)};
     switch (ClampLogLevel(ALevel)) {
     case llWarning:
         PluginLogWarning(shown);

@@ -11,9 +11,10 @@ namespace Kelm::Testing {
 
 TTestHost::TTestHost()
     : FLogger([this](const auto& lines) {
+          const auto withoutTime = [](const std::string& AText) { return AText.substr(AText.find(' ') + 1); };
           for (const auto& line : lines) {
-              const auto text = line.Text();
-              FLog.push_back(text.substr(text.find(' ') + 1));
+              FLog.push_back(withoutTime(line.Text()));
+              FEnglishLog.push_back(withoutTime(line.EnglishText()));
           }
       })
 {
@@ -35,6 +36,12 @@ const std::vector<std::string>& TTestHost::Log()
 {
     FLogger.Drain();
     return FLog;
+}
+
+const std::vector<std::string>& TTestHost::EnglishLog()
+{
+    FLogger.Drain();
+    return FEnglishLog;
 }
 
 } // namespace Kelm::Testing

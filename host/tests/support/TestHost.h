@@ -19,9 +19,11 @@ public:
 
     /// Everything logged so far, from any thread, without the time: "[Drav] [Warning] message".
     const std::vector<std::string>& Log();
+    /// The same lines as agents read them, in English.
+    const std::vector<std::string>& EnglishLog();
 
 private:
-    std::vector<std::string> FLog;
+    std::vector<std::string> FLog, FEnglishLog;
     TKelmLogger FLogger;
     TPluginInterfaceRegistry FRegistry;
 };

@@ -1,5 +1,6 @@
 // The engine binding against the built engine and two engines that it must refuse.
 #include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "host/tests/support/TestHost.h"
 #include "platform/os/Directory.h"
 #include "platform/os/Files.h"
 #include "platform/os/Module.h"
@@ -175,6 +176,19 @@ TEST(EngineLog, EveryLineOfTheEngineReadsInGerman)
         EXPECT_EQ(Loc::TextOf(LogLines::All, FormatList(wording.English, values)), FormatList(german, values))
             << wording.Key;
     }
+}
+
+TEST(EngineLog, AnEngineLineShowsInGermanWhileAgentsReadItAsWritten)
+{
+    Testing::TTestHost host;
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    const std::vector<TFormatArg> values = {"<0>", "<1>", "<2>", "<3>", "<4>", "<5>", "<6>", "<7>"};
+    const auto& wording = LogLines::All[0];
+    const auto line = FormatList(wording.English, values);
+    ForwardEngineLog(llWarning, line);
+    EXPECT_THAT(host.Log(), ElementsAre("[PLUGIN] [Warnung] " + FormatList(Loc::Text(wording.Key, ""), values)));
+    EXPECT_THAT(host.EnglishLog(), ElementsAre("[PLUGIN] [Warning] " + line));
 }
 
 } // namespace
