@@ -374,5 +374,8 @@ int main(int argc, char** argv)
         Kelm::Bench::Duration = std::chrono::seconds(std::stoi(argv[1]));
     const Kelm::Testing::TScratchFolder user;
     Kelm::Testing::UsePrivateUserFolders(user);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The application object goes before static destruction, as in every test program and benchmark.
+    Kelm::Testing::RunProgramEndHandlers();
+    return result;
 }
