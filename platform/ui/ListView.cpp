@@ -27,7 +27,7 @@ void TListItem::AddSubItem(std::string AValue)
     FList.ItemChanged();
 }
 
-const std::string& TListItem::Cell(int AColumn) const
+const std::string& TListItem::CellText(int AColumn) const
 {
     static const std::string missing;
     return AColumn == 0 ? FCaption : AColumn > 0 && AColumn <= std::ssize(FSubItems) ? FSubItems[AColumn - 1] : missing;
@@ -133,7 +133,7 @@ void TListView::WidenColumnsToContents(std::initializer_list<int> AColumns)
     for (int index = 0; index < Count(); ++index) {
         const auto& item = Item(index);
         for (auto texts = widest.begin(); const int column : AColumns)
-            (texts++)->Add(item.Cell(column));
+            (texts++)->Add(item.CellText(column));
     }
     for (auto texts = widest.begin(); const int column : AColumns) {
         auto& shown = FColumns[column];

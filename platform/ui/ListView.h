@@ -61,8 +61,8 @@ public:
     void SetCaption(std::string AValue);
     void SetSubItems(std::vector<std::string> AValues);
     void AddSubItem(std::string AValue);
-    /// By column; empty for a missing sub-item.
-    const std::string& Cell(int AColumn) const;
+    /// By column; empty for a missing sub-item. A copy, since reading a virtual list's item again fills it anew.
+    std::string Cell(int AColumn) const { return CellText(AColumn); }
     void SetCell(int AColumn, std::string AValue);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
@@ -84,6 +84,9 @@ public:
 
 private:
     friend class TListView;
+
+    /// What Cell copies, valid until the item is filled again.
+    const std::string& CellText(int AColumn) const;
     explicit TListItem(TListView& AList) : FList(AList) {}
 
     TListView& FList;
