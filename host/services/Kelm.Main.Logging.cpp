@@ -9,13 +9,7 @@
 namespace Kelm {
 namespace {
 
-struct TLevelWording
-{
-    std::string_view Key;
-    std::string_view English;
-};
-
-TLevelWording LevelWording(TKelmLogLevel ALevel)
+Loc::TWording LevelWording(TKelmLogLevel ALevel)
 {
     switch (ALevel) {
     case TKelmLogLevel::llDebug:
