@@ -10,6 +10,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Encoding.h"
+#include "platform/runtime/Failure.h"
 
 namespace Kelm::Mcp {
 
@@ -41,8 +42,18 @@ bool IsFormKind(std::string_view AKind)
     return IsOneOf(AKind, {"form", "frame", "datamodule"});
 }
 
-TReplacedTargets::~TReplacedTargets()
+TCreationTargets::~TCreationTargets()
 {
+    Undo();
+}
+
+void TCreationTargets::Undo() noexcept
+{
+    for (const auto& file : FNew) {
+        // A module that the IDE opened before the creation failed still has its file.
+        if (!IsFileOpenInIDE(file))
+            CatchFailure([&] { DeleteFile(file); });
+    }
     for (const auto& [file, aside] : FMoved) {
         try {
             if (PathExists(file))
@@ -52,22 +63,38 @@ TReplacedTargets::~TReplacedTargets()
             // The old file stays under its other name, which the agent can still find.
         }
     }
+    // The folders go last, and only where nothing is left in them.
+    FFolders.reset();
 }
 
-void TReplacedTargets::Add(const std::string& AFile)
+void TCreationTargets::Replace(const std::string& AFile)
 {
     const auto aside = AsideName(AFile);
     MoveFile(AFile, aside);
     FMoved.emplace_back(AFile, aside);
 }
 
-void TReplacedTargets::Commit()
+void TCreationTargets::Expect(const std::string& AFile)
 {
+    if (!PathExists(AFile))
+        FNew.push_back(AFile);
+}
+
+void TCreationTargets::MakeFolder(std::string_view AFolder)
+{
+    FFolders = std::make_unique<TNewFolders>(AFolder);
+}
+
+void TCreationTargets::Commit()
+{
+    FNew.clear();
+    if (FFolders)
+        FFolders->Keep();
     for (const auto& [file, aside] : std::exchange(FMoved, {}))
         DeleteFile(aside);
 }
 
-std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TReplacedTargets& AReplaced)
+std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TCreationTargets& ATargets)
 {
     for (const auto& file : AFiles) {
         if (auto refusal = ConfigFileRefusal(file); !refusal.empty())
@@ -86,10 +113,12 @@ std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TRepla
                    "path. Nothing was created.";
     }
     for (const auto& file : AFiles) {
-        if (!PathExists(file))
+        if (!PathExists(file)) {
+            ATargets.Expect(file);
             continue;
+        }
         try {
-            AReplaced.Add(file);
+            ATargets.Replace(file);
         } catch (const std::exception& error) {
             return "Error: could not delete " + file + " for overwrite: " + error.what();
         }

@@ -1,10 +1,11 @@
-// What the two branches of project_create share: its checked arguments, the targets it may replace, the byte-order
-// mark of new sources and the shape of its answers. Main thread only, unless noted.
+// What the two branches of project_create share: its checked arguments, the targets it writes or replaces, the
+// byte-order mark of new sources and the shape of its answers. Main thread only, unless noted.
 #pragma once
 
 #include "mcp/core/dispatch/Kelm.MCP.Tools.Results.h"
 #include "platform/ide/Module.h"
 #include "platform/ide/Project.h"
+#include "platform/os/FileWrite.h"
 #include "platform/runtime/Json.h"
 
 #include <memory>
@@ -39,28 +40,36 @@ struct TCreateArgs
 bool IsProjectKind(std::string_view AKind);
 bool IsFormKind(std::string_view AKind);
 
-/// The files that a creation replaces, moved aside until it has succeeded, so that a failed one leaves them as they
-/// were.
-class TReplacedTargets
+/// What a creation writes, held until it has succeeded: the files it replaces are moved aside, and a failed one
+/// removes the files and folders it made and puts the old files back, so that it leaves the disk as it was.
+class TCreationTargets
 {
 public:
-    TReplacedTargets() = default;
-    TReplacedTargets(TReplacedTargets&&) noexcept = default;
-    TReplacedTargets& operator=(TReplacedTargets&&) noexcept = default;
-    ~TReplacedTargets();
+    TCreationTargets() = default;
+    TCreationTargets(const TCreationTargets&) = delete;
+    TCreationTargets& operator=(const TCreationTargets&) = delete;
+    ~TCreationTargets();
 
     /// Moves the file aside; throws when it cannot.
-    void Add(const std::string& AFile);
-    /// The creation went through: the old files go.
+    void Replace(const std::string& AFile);
+    /// A file that the creation may write beside its targets; one that exists already is none of its making.
+    void Expect(const std::string& AFile);
+    /// Creates the folder and its missing parents; throws as ForceDirectories.
+    void MakeFolder(std::string_view AFolder);
+    /// The creation went through: the old files go, and what it wrote stays.
     void Commit();
 
 private:
+    void Undo() noexcept;
+
+    std::unique_ptr<TNewFolders> FFolders;
+    TStringArray FNew;
     std::vector<std::pair<std::string, std::string>> FMoved;
 };
 
 /// Refuses a target that is open in the IDE, the server's settings file, or one that exists without overwrite;
-/// with overwrite, existing targets are moved aside into AReplaced.
-std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TReplacedTargets& AReplaced);
+/// with overwrite, existing targets are moved aside into ATargets, and the others are expected there.
+std::string CheckTargetFiles(const TStringArray& AFiles, bool AOverwrite, TCreationTargets& ATargets);
 /// Those of the files that exist, in list order.
 TJson ExistingFilesJson(const TStringArray& AFiles);
 

@@ -364,7 +364,7 @@ void CloseUnlessOpen(const TCreateArgs& AArgs, const TModulePlan& APlan, TRef<IO
 }
 
 TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInterim, TModulePlan& APlan,
-                            TReplacedTargets& AReplaced, size_t& AConverted)
+                            TCreationTargets& ATargets, size_t& AConverted)
 {
     const auto modules = RequireModuleServices();
     const bool isDotted = IsFormKind(AArgs.Kind) && AInterim != APlan.Target;
@@ -386,7 +386,7 @@ TMcpToolResult CreateModule(const TCreateArgs& AArgs, const std::string& AInteri
     if (!module)
         return JsonErrorResult("Error: the IDE did not create the file (CreateModule returned nil)." +
                                LineBreakNote(AConverted));
-    AReplaced.Commit();
+    ATargets.Commit();
 
     TModuleFacts facts;
     if (APlan.Project)
@@ -438,15 +438,20 @@ TMcpToolResult CreateNewModule(const TCreateArgs& AArgs)
         TModulePlan plan;
         if (auto refusal = PlanModule(AArgs, plan); !refusal.empty())
             return JsonErrorResult(refusal);
-        TReplacedTargets replaced;
-        if (auto refusal = CheckTargetFiles(plan.Files, AArgs.Overwrite, replaced); !refusal.empty())
+        TCreationTargets targets;
+        if (auto refusal = CheckTargetFiles(plan.Files, AArgs.Overwrite, targets); !refusal.empty())
             return JsonErrorResult(refusal);
-        ForceDirectories(plan.Folder);
+        targets.MakeFolder(plan.Folder);
         const auto interim =
             IsFormKind(AArgs.Kind) && Contains(AArgs.Name, ".")
                 ? CombinePath(plan.Folder, InterimUnitName(plan.Project.Get(), plan.Folder, AArgs.Name) + ".pas")
                 : plan.Target;
-        return CreateModule(AArgs, interim, plan, replaced, converted);
+        // A dotted form's interim files are no planned target, yet the creation writes them.
+        targets.Expect(interim);
+        if (IsFormKind(AArgs.Kind))
+            for (const auto* extension : {".dfm", ".fmx"})
+                targets.Expect(ChangeFileExt(interim, extension));
+        return CreateModule(AArgs, interim, plan, targets, converted);
     } catch (const std::exception& error) {
         return JsonErrorResult(std::string("Error: ") + error.what() + LineBreakNote(converted));
     }

@@ -120,10 +120,11 @@ TMcpToolResult CreateProject(const TCreateArgs& AArgs)
     const auto sourceFile = CombinePath(folder, AArgs.Name + (AArgs.Kind == "package" ? ".dpk" : ".dpr"));
     const auto projectFile = CombinePath(folder, AArgs.Name + ".dproj");
     TNewProjectFacts facts{.Files = {sourceFile, projectFile}};
-    TReplacedTargets replaced;
-    if (auto refusal = CheckTargetFiles(facts.Files, AArgs.Overwrite, replaced); !refusal.empty())
+    TCreationTargets targets;
+    if (auto refusal = CheckTargetFiles(facts.Files, AArgs.Overwrite, targets); !refusal.empty())
         return JsonErrorResult(refusal);
-    ForceDirectories(folder);
+    targets.MakeFolder(folder);
+    targets.Expect(ChangeFileExt(sourceFile, ".res"));
 
     facts.Framework = !AArgs.Framework.empty() ? AArgs.Framework : AArgs.Kind == "application" ? "VCL" : "None";
     const auto group = modules->GetMainProjectGroup();
@@ -139,7 +140,7 @@ TMcpToolResult CreateProject(const TCreateArgs& AArgs)
     const auto project = Supports<IOTAProject>(module);
     if (!project)
         return JsonErrorResult("Error: the IDE did not create the project (CreateModule returned no project).");
-    replaced.Commit();
+    targets.Commit();
 
     EnableMissingPlatforms(*project, AArgs.Platforms);
     facts.Saved = project->Save(false, true);

@@ -13,7 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 
 namespace Kelm::Testing {
 namespace {
@@ -193,6 +195,60 @@ TEST_F(CreateTool, AFailedOverwritePutsTheOldFilesBack)
                 StartsWith("Error: "));
     EXPECT_EQ(Example.Read("Old/Old.dpr"), "program Old; begin end.");
     EXPECT_EQ(Example.Read("Old/Old.dproj"), "<Project/>");
+}
+
+std::string Leftovers(const std::string& AFolder)
+{
+    std::string names;
+    if (DirectoryExists(AFolder + "/Deep"))
+        for (const auto& entry : ListDirectory(AFolder + "/Deep"))
+            names += " " + entry.Name;
+    return names;
+}
+
+bool HasModuleBelow(const std::string& AFolder)
+{
+    const auto modules = IdeService<IOTAModuleServices>();
+    for (int index = 0; index < modules->GetModuleCount(); ++index)
+        if (modules->GetModule(index)->GetFileName().starts_with(AFolder + "/"))
+            return true;
+    return false;
+}
+
+// A creation that fails before the IDE has made the module leaves the disk as it was, whichever write fails: the
+// folders it made go with the files written into them.
+TEST_F(CreateTool, AFailedCreationLeavesNoFileOrFolder)
+{
+    Succeed("project_open", TJson::Object({{"path", Example.Path("Notes/Notes.dproj")}, {"newGroup", false}}));
+    struct TCase
+    {
+        const char* Kind;
+        const char* Project;
+        const char* Name;
+    };
+    for (const auto& [kind, project, name] : {TCase{"console", "", "C"}, TCase{"unit", "Invoice", "C"},
+                                              TCase{"form", "Notes", "C"}, TCase{"form", "Notes", "App.C"}}) {
+        for (int step = 1;; ++step) {
+            const auto top = Example.Path(fmt::format("New{}{}{}", kind, step, std::strlen(name)));
+            std::atomic<int> stepsLeft = step;
+            const TScopedWriteHook fail([&](TWriteStep, const std::string& APath) {
+                return APath.starts_with(top) && --stepsLeft == 0 ? ENOSPC : 0;
+            });
+            auto arguments = TJson::Object({{"kind", kind}, {"name", name}, {"path", top + "/Deep"}});
+            if (*project)
+                arguments.Add("project", project);
+            else
+                arguments.Add("platforms", "Linux64");
+            const auto reply = Client.CallTool("project_create", arguments);
+            if (stepsLeft > 0)
+                break;
+            if (!HasModuleBelow(top)) {
+                EXPECT_TRUE(reply.IsError) << kind << " " << step;
+                EXPECT_FALSE(PathExists(top))
+                    << kind << " " << name << " failed at step " << step << ": " << reply.Text << Leftovers(top);
+            }
+        }
+    }
 }
 
 // An overwrite replaces files; a pipe, device or folder of the target's name is no file of a project.
