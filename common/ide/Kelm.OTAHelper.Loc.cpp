@@ -58,7 +58,12 @@ std::string TextOf(std::span<const TWording> AWordings, std::string_view AText)
 
 std::string Text(std::string_view AKey, std::string_view ADefault)
 {
-    const auto translation = German ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;
+    return TextIn(German, AKey, ADefault);
+}
+
+std::string TextIn(bool AGerman, std::string_view AKey, std::string_view ADefault)
+{
+    const auto translation = AGerman ? OwnResources().Find(std::string("DE.").append(AKey)) : std::nullopt;
     return WithLineBreaks(translation && !translation->empty() ? *translation : ADefault);
 }
 

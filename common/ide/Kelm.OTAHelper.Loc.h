@@ -16,6 +16,8 @@ std::string ShortDate(const TDateTime& ADate);
 
 /// In both languages the two characters "\n" become CR LF.
 std::string Text(std::string_view AKey, std::string_view ADefault);
+/// The text in the language asked for, whichever the module speaks: for a test that knows what a window shows.
+std::string TextIn(bool AGerman, std::string_view AKey, std::string_view ADefault);
 
 /// A German text must keep the placeholders of the default, in the same order.
 template <typename... TArguments>

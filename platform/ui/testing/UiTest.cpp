@@ -168,6 +168,15 @@ void PressButton(TForm& AForm, const std::string& ACaption)
     ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button \"" << ACaption << "\"";
 }
 
+void PressButton(TForm& AForm, TModalResult AResult)
+{
+    for (const auto& button : WindowRegistry::ReadContent(AForm.Handle()).Buttons)
+        if (auto* control = dynamic_cast<TButton*>(FindControl(button.Handle));
+            control && control->ModalResult() == AResult)
+            return ClickOn(*control);
+    ADD_FAILURE() << "\"" << AForm.Caption() << "\" has no button that gives the result " << AResult;
+}
+
 namespace {
 
 TMenuItem* FindMenuItemWhere(const TMenuItem& AParent, const std::function<bool(const TMenuItem&)>& AMatch)
@@ -208,6 +217,9 @@ TModalAnswer::TModalAnswer(std::function<void(TForm&)> AAnswer) : FAnswer(std::m
 
 TModalAnswer::TModalAnswer(const std::string& AButton)
     : TModalAnswer([AButton](TForm& form) { PressButton(form, AButton); })
+{}
+
+TModalAnswer::TModalAnswer(TModalResult AButton) : TModalAnswer([AButton](TForm& form) { PressButton(form, AButton); })
 {}
 
 TModalAnswer::~TModalAnswer()

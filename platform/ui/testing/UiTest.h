@@ -56,6 +56,9 @@ void HideToolTip();
 
 /// Presses the form's button of that caption, written without "&"; fails the test when there is none.
 void PressButton(TForm& AForm, const std::string& ACaption);
+/// Presses the form's button that closes it with that result, in whichever language it is captioned; fails the test
+/// when there is none.
+void PressButton(TForm& AForm, TModalResult AResult);
 
 /// The first item of that caption anywhere below AParent, depth first; null if there is none.
 TMenuItem* FindMenuItem(const TMenuItem& AParent, const std::string& ACaption);
@@ -71,6 +74,8 @@ public:
     explicit TModalAnswer(std::function<void(TForm&)> AAnswer);
     /// Presses the button of that caption, written without "&".
     explicit TModalAnswer(const std::string& AButton);
+    /// Presses the button that gives that result, as the layer's message boxes have one for each choice.
+    explicit TModalAnswer(TModalResult AButton);
     ~TModalAnswer();
 
     /// What the form showed when it opened.

@@ -1,0 +1,26 @@
+// The texts of the suite as its windows show them in the language that the run asks for (`RunInGerman`), for tests
+// that check what a window says in either language:
+//
+//     EXPECT_EQ(form.Caption(), ShownText("TfrmEdit.frmEdit", "Edit To-Do"));
+//
+// A key's German text is the one that this program holds, through the same look-up as `Loc::Text`. A window of a
+// plug-in that the workbench loads shows its module's copy of the same table, so the test links the library that
+// holds the window (target KelmLocTesting). Any thread.
+#pragma once
+
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "tests/support/TestSupport.h"
+
+namespace Kelm::Testing {
+
+/// The key's text in the run's language, with "\n" made CR LF.
+std::string ShownText(std::string_view AKey, std::string_view AEnglish);
+
+/// The key's text in the run's language, filled as `Loc::Format` fills it, with that language's numbers.
+template <typename... TArguments>
+std::string ShownFormat(std::string_view AKey, std::string_view AEnglish, const TArguments&... AArguments)
+{
+    return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, ShownText(AKey, AEnglish), AArguments...);
+}
+
+} // namespace Kelm::Testing
