@@ -93,7 +93,7 @@ TEST_F(DbWindows, AConnectionIsCreatedTestedUsedDisabledAndDeleted)
     EXPECT_EQ(Named<TListView>(window, "lvDbDatabases").Item(0).Caption(), Database);
     SaveScreenshot(window, "db-connections-page");
 
-    TModalAnswer confirmation("Yes");
+    TModalAnswer confirmation(mrYes);
     Named<TMenuItem>(window, "miDbDelete").Click();
     EXPECT_THAT(confirmation.Texts, testing::Contains(HasSubstr(ProjectFile)));
     EXPECT_EQ(list.Count(), 0);

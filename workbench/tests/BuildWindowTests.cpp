@@ -132,12 +132,12 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
     const auto marker = Example.Path("Invoice/ran");
     Project().Options().GetBaseConfiguration()->SetValue("PreBuildEvent", "touch ran\nsleep 600");
     {
-        const TModalAnswer distrust("No");
+        const TModalAnswer distrust(mrNo);
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
         EXPECT_THAT(distrust.Texts, testing::Contains(HasSubstr("touch ran&&sleep 600")));
         EXPECT_FALSE(FileExists(marker));
     }
-    const TModalAnswer trust("Yes");
+    const TModalAnswer trust(mrYes);
     for (int round = 0; round < 2; ++round) {
         const TModalAnswer cancel([&](TForm& AForm) {
             ASSERT_TRUE(PumpUntil([&] { return FileExists(marker); }));
@@ -150,7 +150,7 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
 
     // Trust covers the commands that were shown: changed ones ask again, whoever changed them.
     Project().Options().GetBaseConfiguration()->SetValue("PostBuildEvent", "touch changed");
-    const TModalAnswer distrustChange("No");
+    const TModalAnswer distrustChange(mrNo);
     EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
     EXPECT_THAT(distrustChange.Texts, testing::Contains(HasSubstr("touch changed")));
     EXPECT_FALSE(FileExists(Example.Path("Invoice/changed")));

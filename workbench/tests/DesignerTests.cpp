@@ -359,7 +359,7 @@ TEST_F(Designer, AControlThatTheFormTextGivesNoTabOrderIsLastAndItsRemovalLeaves
     };
     EXPECT_EQ(std::vector({tabOrder("pnlTop"), tabOrder("btnExtra"), tabOrder("pgcMain")}), std::vector({0, 2, 1}));
 
-    const TModalAnswer remove("Yes");
+    const TModalAnswer remove(mrYes);
     ASSERT_TRUE(module.Save(false, false));
     EXPECT_FALSE(form->FindComponent("btnExtra")) << "it has no field";
     EXPECT_EQ(ReadFileBytes(Folder.Path("Main.dfm")), MainForm);

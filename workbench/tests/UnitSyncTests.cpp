@@ -82,8 +82,8 @@ TEST_F(UnitSync, SavingAsksAboutAComponentWithoutFieldAndABindingWithoutMethod)
     unit.Apply({{aboutBody, unit.Bytes().find("procedure TMainForm.ExitItemClick") - aboutBody, ""}});
 
     // Asked in this order: the component, then the binding.
-    const TModalAnswer remove("Yes");
-    const TModalAnswer keep("No");
+    const TModalAnswer remove(mrYes);
+    const TModalAnswer keep(mrNo);
     ASSERT_TRUE(module.Save(false, false));
     EXPECT_THAT(remove.Texts,
                 Contains(HasSubstr("The component ExitItem has no field in the declaration of TMainForm")));
@@ -100,7 +100,7 @@ TEST_F(UnitSync, AFieldWhoseComponentTheFormFileLacksIsAskedAboutWhenTheFormOpen
     WriteBytes(unitPath,
                ReplaceAll(unit, "    StatusBar1: TStatusBar;\r\n",
                           "    StatusBar1: TStatusBar;\r\n    btnLeft: TButton;\r\n    FCount: Integer;\r\n"));
-    const TModalAnswer remove("Yes");
+    const TModalAnswer remove(mrYes);
     auto& module = Open("Main.pas");
     EXPECT_THAT(remove.Texts, Contains(HasSubstr("The field TMainForm.btnLeft has no component in the form")));
     const auto& text = module.Editor()->Buffer().Bytes();
@@ -116,7 +116,7 @@ TEST_F(UnitSync, AFieldWhoseComponentTheFormLacksIsAskedAboutWhenTheFormIsReadAg
     WriteBytes(unitPath, ReplaceAll(ReadFileBytes(unitPath), "    StatusBar1: TStatusBar;\r\n",
                                     "    StatusBar1: TStatusBar;\r\n    btnLeft: TButton;\r\n"));
     {
-        const TModalAnswer remove("Yes");
+        const TModalAnswer remove(mrYes);
         module.Refresh(true);
         EXPECT_THAT(remove.Texts, Contains(HasSubstr("The field TMainForm.btnLeft has no component in the form")));
     }

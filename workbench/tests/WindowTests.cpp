@@ -268,7 +268,7 @@ TEST_F(WorkbenchWindow, ClosingAsksAboutChangesAndAnotherThreadSeesTheQuestion)
     }
     EXPECT_FALSE(Application().Terminated());
 
-    const TModalAnswer answer("Yes");
+    const TModalAnswer answer(mrYes);
     Ide.Execute("FileCloseCommand");
     EXPECT_EQ(ReadBytes(Example.Unit()), "changed");
     EXPECT_FALSE(Ide.Modules().CurrentEditor());
@@ -330,7 +330,7 @@ TEST_F(WorkbenchWindow, AProjectsFilesAreAddedRenamedAndRemovedInTheTree)
     EXPECT_THAT(ReadBytes(Example.Path("Invoice/Extras.pas")), HasSubstr("unit Extras;"));
     EXPECT_EQ(NodeOf(Projects(), "Extras.pas").Parent()->Text(), "Invoice");
     {
-        const TModalAnswer yes([](TForm& AQuestion) { PressButton(AQuestion, "Yes"); });
+        const TModalAnswer yes([](TForm& AQuestion) { PressButton(AQuestion, mrYes); });
         runVerb("Extras.pas", "RemoveFromProject");
     }
     EXPECT_THROW(NodeOf(Projects(), "Extras.pas"), EArgumentException);

@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/testing/UiTest.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -114,8 +115,10 @@ TEST_F(Dialogs, AToolsHandlerAnswersTheWindowsThatOpenDuringItsCall)
                   return WithIde([] { return JsonResult(TQuestionForm().ShowModal() == mrYes); });
               }});
     EXPECT_EQ(result.Text, "true");
-    EXPECT_THAT(Host.Log(),
-                Contains(HasSubstr(R"(window appeared during "asker": TQuestionForm ("Confirm"))")).Times(1));
+    const auto appeared =
+        Testing::ShownFormat("Observer.ModalAppeared", R"(WindowObserver: window appeared during "%s": %s [modal])",
+                             "asker", R"(TQuestionForm ("Confirm"))");
+    EXPECT_THAT(Host.Log(), Contains(HasSubstr(appeared)).Times(1));
 }
 
 TEST_F(Dialogs, WorkThatStopsAtAQuestionIsReportedAndKeepsTheIde)

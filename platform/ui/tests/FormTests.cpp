@@ -202,7 +202,7 @@ TEST_F(Forms, AButtonsAcceleratorNeedsNoAltWhileTheFocusIsOnAButton)
     const TModalAnswer answer([](TForm& ABox) {
         SendKey(ABox, 'N');
         if (ABox.ModalResult() == mrNone)
-            PressButton(ABox, "Yes");
+            PressButton(ABox, mrYes);
     });
     EXPECT_FALSE(Confirm("Delete it?"));
     TfrmLogin dialog;
@@ -229,7 +229,7 @@ TEST_F(Forms, AQuestionForThePersonTakesNoPostedClickAndEnterSaysNo)
         SendKey(ABox, vkReturn);
     });
     EXPECT_FALSE(ConfirmByPerson("Load it?"));
-    const TModalAnswer yes("Yes");
+    const TModalAnswer yes(mrYes);
     EXPECT_TRUE(ConfirmByPerson("Load it?"));
 }
 
@@ -237,7 +237,7 @@ TEST_F(Forms, CloseQueryKeepsADialogOpen)
 {
     TfrmLogin dialog;
     dialog.OnCloseQuery = [&](bool& canClose) { canClose = dialog.ModalResult() != mrOk || Confirm("Really?"); };
-    const TModalAnswer first("OK"), question("No"), second("Cancel");
+    const TModalAnswer first("OK"), question(mrNo), second("Cancel");
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
     EXPECT_THAT(question.Texts, ElementsAre("Really?"));
 }
@@ -562,7 +562,7 @@ TEST_F(Dialogs, FileBoxesBrowseCheckAndAskBeforeOverwriting)
     const TModalAnswer missing(typing("None.dproj\n")), notFound("OK");
     EXPECT_EQ(PromptOpenFile(options), std::nullopt);
 
-    const TModalAnswer save(typing("src/App\n")), replace("Yes");
+    const TModalAnswer save(typing("src/App\n")), replace(mrYes);
     EXPECT_EQ(PromptSaveFile(options), project);
 
     const TModalAnswer pick(typing("src\n"));

@@ -94,7 +94,7 @@ TEST_F(DebugWindows, ABuildWaitsUntilTheUserHasStoppedTheDebuggedProgram)
     {
         const TModalAnswer goOn([](TForm& AQuestion) {
             SaveScreenshot(AQuestion, "debugger-build-question");
-            PressButton(AQuestion, "No");
+            PressButton(AQuestion, mrNo);
         });
         ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
         EXPECT_THAT(goOn.Texts, Contains(HasSubstr(ExtractFileName(program) + " is being debugged")));
@@ -102,7 +102,7 @@ TEST_F(DebugWindows, ABuildWaitsUntilTheUserHasStoppedTheDebuggedProgram)
     EXPECT_TRUE(Debugger().Process() && Debugger().Process()->IsHalted());
     EXPECT_EQ(fingerprint(), built);
 
-    const TModalAnswer stop("Yes");
+    const TModalAnswer stop(mrYes);
     ASSERT_TRUE(Ide.Execute("ProjectBuildCommand"));
     EXPECT_FALSE(Debugger().Process());
     EXPECT_NE(fingerprint(), built);
