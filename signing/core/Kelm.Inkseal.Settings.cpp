@@ -74,7 +74,7 @@ void ReadSettings(const TJson& AFile, TInksealSettings& ASettings)
 }
 
 /// A secret that cannot be protected is not stored, and the log says so: the page that saves it closes as if it were.
-std::string ProtectedSecret(std::string_view ASecret, std::string_view ADescription, std::string_view AName)
+std::string ProtectedSecret(std::string_view ASecret, std::string_view ADescription, const Loc::TBilingual& AName)
 {
     try {
         return ProtectStringOrThrow(ASecret, ADescription);
@@ -99,10 +99,10 @@ TJson SettingsJson(const TInksealSettings& ASettings)
         {"tokenContainer", ASettings.TokenContainer},
         {"tokenCertFile", ASettings.TokenCertFile},
         {"tokenSha1", ASettings.TokenSha1},
-        {"tokenPinProtected",
-         ProtectedSecret(ASettings.TokenPin, PinDescription, Loc::Text("Settings.TokenPassword", "token password"))},
+        {"tokenPinProtected", ProtectedSecret(ASettings.TokenPin, PinDescription,
+                                              Loc::FormatBoth("Settings.TokenPassword", "token password"))},
         {"certFilePasswordProtected", ProtectedSecret(ASettings.CertFilePassword, PasswordDescription,
-                                                      Loc::Text("Settings.FilePassword", "file password"))},
+                                                      Loc::FormatBoth("Settings.FilePassword", "file password"))},
         {"azureDlib", ASettings.AzureDlib},
         {"azureMetadata", ASettings.AzureMetadata},
         {"inksealServerUrl", ASettings.InksealServerUrl},

@@ -56,11 +56,26 @@ protected:
         return report;
     }
 
+    /// The status in a word that stays the same in every language.
+    static std::string StatusWord(TServerStageStatus AStatus)
+    {
+        switch (AStatus) {
+        case sssOk:
+            return "OK";
+        case sssWarning:
+            return "WARNING";
+        case sssSkipped:
+            return "SKIPPED";
+        default:
+            return "FAILED";
+        }
+    }
+
     static std::string Stages(const TServerCheckReport& AReport)
     {
         std::string text;
         for (const auto& stage : AReport.Stages)
-            text += stage.Name + "=" + StageStatusText(stage.Status) + " ";
+            text += stage.Name + "=" + StatusWord(stage.Status) + " ";
         return text;
     }
 
@@ -99,7 +114,7 @@ TEST_F(SigningServer, SignsThroughTheServerWithTheStoredToken)
 TEST_F(SigningServer, TheCheckWalksTheWayAndListsTheCertificates)
 {
     const auto check = Check(sccCheck, true);
-    EXPECT_EQ(Stages(check), "address=OK dns=OK tcp=OK tls=Skipped api=OK clock=OK login=OK list=OK certificate=OK "
+    EXPECT_EQ(Stages(check), "address=OK dns=OK tcp=OK tls=SKIPPED api=OK clock=OK login=OK list=OK certificate=OK "
                              "sign-test=OK ");
     EXPECT_EQ(check.FailedStage, "");
     const auto list = Check(sccCertificates);
@@ -123,12 +138,17 @@ TEST_F(SigningServer, BuildsTheToolsCommandLine)
     EXPECT_EQ(removed, std::vector<std::string>{"KELM_INKSEAL_TOKEN"});
     FSettings.InksealServerAlias = "a\"b";
     EXPECT_FALSE(BuildServerCliCommand(FSettings, sccCheck, false, line, removed, error));
-    EXPECT_THAT(error, HasSubstr("contains a double quote"));
+    EXPECT_EQ(error, Loc::Format("ServerCheck.QuoteInValue",
+                                 "This value contains a double quote, which cannot be passed to InksealConfigCLI "
+                                 "unchanged: %s",
+                                 "a\"b"));
 
     TServerCheckReport report;
     EXPECT_FALSE(ParseServerCheckReport("Usage: InksealConfigCLI ...", 2, report, error));
-    EXPECT_EQ(error, "The InksealConfigCLI on this machine does not know this command yet (Kelm Inkseal Buildhost 1.0 "
-                     "(test)). Update the Buildhost setup.");
+    EXPECT_EQ(error, Loc::Format("ServerCheck.CliTooOld",
+                                 "The InksealConfigCLI on this machine does not know this command yet (Kelm Inkseal "
+                                 "Buildhost %s). Update the Buildhost setup.",
+                                 "1.0 (test)"));
     ASSERT_TRUE(
         ParseServerCheckReport("{\"stages\":[]}\nnoise\n {\"stages\":[{\"stage\":\"tls\",\"status\":\"WARNING\"},"
                                "{\"stage\":\"x\",\"status\":\"odd\"}],\"failedStage\":\"tls\"}",
@@ -170,7 +190,7 @@ TEST_F(SigningServer, TheCheckDialogShowsTheStages)
     const Testing::TModalAnswer answer([](TForm& AForm) {
         auto& stages = Testing::Named<TListView>(AForm, "lvStages");
         ASSERT_TRUE(Testing::PumpUntil([&] { return stages.Count() == 9; }));
-        EXPECT_EQ(stages.Item(8).Caption(), "Alias and right");
+        EXPECT_EQ(stages.Item(8).Caption(), Loc::Text("ServerCheck.StageCertificate", "Alias and right"));
         Testing::SaveScreenshot(AForm, "inkseal-server-check");
         const auto opened = AForm.BoundsRect();
         AForm.SetBounds(opened.Left, opened.Top, 1, 1);

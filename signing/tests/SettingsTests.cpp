@@ -88,9 +88,10 @@ TEST_F(Settings, ASecretThatCannotBeProtectedIsReportedNotSilentlyDropped)
     settings.Save();
     const auto json = TJson::Parse(Testing::ReadBytes(SettingsFileName()));
     EXPECT_EQ(json["certFilePasswordProtected"].AsString(), "");
-    EXPECT_THAT(Join(host.Log(), "\n"), HasSubstr("Could not protect the file password - it is not stored, enter it "
-                                                  "again (EOSError: The key file"));
-    EXPECT_THAT(Join(host.Log(), "\n"), Not(HasSubstr("token password")));
+    const auto log = Join(host.EnglishLog(), "\n");
+    EXPECT_THAT(log, HasSubstr("Could not protect the file password - it is not stored, enter it again (EOSError: The "
+                               "key file"));
+    EXPECT_THAT(log, Not(HasSubstr("token password")));
 }
 
 TEST_F(Settings, AnInterruptedSaveKeepsTheOldFile)
@@ -161,7 +162,9 @@ TEST(SettingsValidation, ChecksTheSourcesAndTheServer)
 
 TEST(CertificateName, GivesTheExpiryInTheWindowsLanguage)
 {
+    // Checks the wording of each language in turn.
     const TScopeGuard english([] { Loc::SetGerman(false); });
+    Loc::SetGerman(false);
     TKelmCertificate valid;
     valid.Subject = "Kelm Test Signer";
     valid.ValidTo = TDateTime{Now().Year + 1, 1, 29};

@@ -1,3 +1,4 @@
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "common/plugin/Kelm.Plugin.WorkWindow.h"
 #include "host/tests/support/TestHost.h"
@@ -102,7 +103,7 @@ TEST_F(Signer, SignsAWorkingCopyFallingOverToTheNextTimestampService)
     ASSERT_EQ(FOutcomes.Events.size(), 1u);
     EXPECT_EQ(FOutcomes.Events[0].RunName, "Demo.exe");
     EXPECT_TRUE(FOutcomes.Events[0].Unattended);
-    const auto log = Join(FHost.Log(), "\n");
+    const auto log = Join(FHost.EnglishLog(), "\n");
     EXPECT_THAT(log, HasSubstr("timestamp service(s) did not respond: " + refused));
     EXPECT_THAT(log, HasSubstr("Demo.exe: timestamp from " + FTimestamps.Url()));
     EXPECT_THAT(log, ::testing::Not(HasSubstr(std::string(Testing::TTestPki::PfxPassword))));
@@ -129,14 +130,17 @@ TEST_F(Signer, RefusesBeforeAnyCopyWhenNotReadyOrWithoutTarget)
     FSettings.TokenCertFile = FFolder.Path("none.pfx");
     FSettings.Save();
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
-    EXPECT_EQ(reason, "The certificate file was not found: " + FFolder.Path("none.pfx"));
+    EXPECT_EQ(reason, Loc::Format("SignTool.CertFileMissing", "The certificate file was not found: %s",
+                                  FFolder.Path("none.pfx")));
     EXPECT_FALSE(InksealIsConfigured(reason));
     EXPECT_EQ(FOutcomes.Events.size(), 2u);
     EXPECT_EQ(FOutcomes.Events[1].Outcome, isoNotConfigured);
     FSettings.TokenCertFile = "/dev/zero";
     FSettings.Save();
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoNotConfigured);
-    EXPECT_EQ(reason, "The certificate file is no regular file (a folder, device or pipe): /dev/zero");
+    EXPECT_EQ(reason,
+              Loc::Format("SignTool.CertFileNotRegular",
+                          "The certificate file is no regular file (a folder, device or pipe): %s", "/dev/zero"));
     EXPECT_TRUE(WorkingCopies().empty());
 }
 
@@ -163,7 +167,9 @@ TEST_F(Signer, ASignCallThatNeverStartsLogsNoEmptyLine)
     FSettings.Save();
     std::string reason;
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
-    EXPECT_THAT(reason, HasSubstr("No private key is associated with the certificate"));
+    EXPECT_THAT(reason, HasSubstr(Loc::Text("SignTool.NoPrivateKey",
+                                            "No private key is associated with the certificate - without provider "
+                                            "and container the password cannot be passed on.")));
     for (const auto& line : FHost.Log())
         EXPECT_FALSE(Trim(line).ends_with("[Debug]")) << "a line without its text";
 }
@@ -176,11 +182,11 @@ TEST_F(Signer, AnAttendedFailureWaitsWithItsMarkWithdrawn)
     const Testing::TModalAnswer answer([&](TForm& AForm) {
         sawWork = IsWorkWindow(AForm.Handle());
         auto& close = Testing::Named<TButton>(AForm, "btnCancel");
-        ASSERT_TRUE(Testing::PumpUntil([&] { return close.Caption() == "Close"; }));
+        ASSERT_TRUE(Testing::PumpUntil([&] { return close.Caption() == Loc::Text("Progress.Close", "Close"); }));
         EXPECT_TRUE(IsWithdrawnWorkWindow(AForm.Handle()));
         EXPECT_FALSE(IsWorkWindow(AForm.Handle()));
         EXPECT_EQ(Testing::Named<TLabel>(AForm, "lblStep").Caption(),
-                  "Verifying the signature failed - the file is unchanged.");
+                  Loc::Text("Progress.VerifyFailed", "Verifying the signature failed - the file is unchanged."));
         Testing::SaveScreenshot(AForm, "inkseal-progress-failed");
         close.Click();
     });
@@ -196,7 +202,9 @@ TEST_F(Signer, ATimestampServiceThatNeverAnswersIsCutOffOrCancelled)
     FSettings.Save();
     std::string reason;
     EXPECT_EQ(InksealSignFileUnattended(FProgram, "", "", reason), isoFailed);
-    EXPECT_EQ(reason, "signtool was aborted after 2 seconds. - the file is unchanged.") << "a time-out falls not over";
+    EXPECT_EQ(reason, Loc::Format("SignTool.Timeout", "%s was aborted after %d seconds.", "signtool", 2) +
+                          " - the file is unchanged.")
+        << "a time-out falls not over";
     EXPECT_EQ(FTimestamps.Requests(), 0);
     EXPECT_THAT(HiddenEntries(), ::testing::IsEmpty());
 
