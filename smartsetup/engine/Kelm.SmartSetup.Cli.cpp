@@ -1,4 +1,5 @@
 #include "smartsetup/engine/Kelm.SmartSetup.Cli.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -176,22 +177,22 @@ public:
     bool Probe(std::string& AMessage) override
     {
         if (FFolder.empty()) {
-            AMessage = "No TMS SmartSetup folder configured.";
+            AMessage = Loc::Text("Cli.NoFolder", "No TMS SmartSetup folder configured.");
             return false;
         }
         if (!DirectoryExists(FFolder)) {
-            AMessage = Format("Folder does not exist: %s", FFolder);
+            AMessage = Loc::Format("Cli.FolderMissing", "Folder does not exist: %s", FFolder);
             return false;
         }
         const auto result = Info();
         if (result.TimedOut) {
-            AMessage = Format("tms info did not finish within %s seconds and was stopped.",
-                              TimeLimits::SmartSetup::TmsInfo.SecondsText());
+            AMessage = Loc::Format("Cli.InfoTimedOut", "tms info did not finish within %s seconds and was stopped.",
+                                   TimeLimits::SmartSetup::TmsInfo.SecondsText());
             return false;
         }
         AMessage = Trim(result.Output);
         if (!result.Succeeded() && AMessage.empty())
-            AMessage = Format("tms info failed (exit code %d).", result.ExitCode);
+            AMessage = Loc::Format("Cli.InfoFailed", "tms info failed (exit code %d).", result.ExitCode);
         return result.Succeeded();
     }
 

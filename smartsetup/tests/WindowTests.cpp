@@ -14,6 +14,7 @@
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Dialogs.h"
 
+#include "platform/runtime/Unicode.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
@@ -215,7 +216,7 @@ TEST_F(SmartSetupWindows, TurnAFailingRequestHandlerIntoAFailedAnswer)
     std::string message;
     EXPECT_FALSE(RequestServerRemove("x", message));
     EXPECT_EQ(message, "EConvertError");
-    EXPECT_THAT(Host.Log(), Contains("[SmartSetup] [Error] A request from the product window failed: bad"));
+    EXPECT_THAT(Host.EnglishLog(), Contains("[SmartSetup] [Error] A request from the product window failed: bad"));
     Loader->SetRequestHandler(nullptr);
     EXPECT_FALSE(HasUIRequestHandler());
 }
@@ -235,29 +236,35 @@ TEST_F(SmartSetupWindows, ProgressKeepsTheLatestOutputAndTheOutcome)
     auto& output = Named<TMemo>(form, "memOutput");
     for (int i = 0; i < 2001; ++i)
         AppendSmartSetupProgressLine("line " + std::to_string(i));
+    const auto note = Loc::Text("Progress.Trimmed", "(Earlier lines are no longer shown here - the Kelm tab of the "
+                                                    "message window keeps the log's most recent lines.)");
+    const auto noteStart = note.substr(0, note.find(" - "));
     // The note takes two lines.
     EXPECT_EQ(output.Lines().Count(), 1503);
-    EXPECT_THAT(output.Lines()[0], HasSubstr("Earlier lines are no longer shown here"));
+    EXPECT_THAT(output.Lines()[0], testing::StartsWith(noteStart));
     EXPECT_EQ(output.Lines()[2], "line 500");
     for (int i = 0; i < 500; ++i)
         AppendSmartSetupProgressLine("more");
-    EXPECT_THAT(output.Lines()[0], HasSubstr("Earlier lines")) << "the note stays on top";
+    EXPECT_THAT(output.Lines()[0], testing::StartsWith(noteStart)) << "the note stays on top";
     EXPECT_THAT(output.Lines()[2], "line 1000");
 
     ClickOn(Named<TButton>(form, "btnCancel"));
     EXPECT_TRUE(SmartSetupProgressCancelRequested());
     EXPECT_FALSE(SmartSetupProgressCancelRequested());
     SetSmartSetupProgressStep("tms update next", true);
-    EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(), "Cancelling - waiting for the current step to stop...");
+    EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(),
+              Loc::Text("Progress.Cancelling", "Cancelling - waiting for the current step to stop..."));
     form.Close();
     EXPECT_TRUE(form.Visible()) << "no closing while the run goes on";
     FinishSmartSetupProgress(TSmartSetupRunOutcome::roSucceeded);
-    EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(),
-              "Finished.   The IDE should be restarted so it picks up the changed packages - until then it keeps "
-              "working with the ones loaded at startup.");
+    const auto restart = Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed "
+                                                        "packages - until then it keeps working with the ones loaded "
+                                                        "at startup.");
+    EXPECT_EQ(Named<TLabel>(form, "lblStep").Caption(), Loc::Text("Progress.Done", "Finished.") + "   " + restart);
     const auto lines = output.Lines().ToVector();
-    EXPECT_THAT(lines, testing::Contains(HasSubstr("should be restarted")));
-    EXPECT_THAT(lines, testing::Each(testing::SizeIs(testing::Le(80u)))) << "no line needs scrolling sideways";
+    EXPECT_THAT(lines, testing::Contains(testing::StartsWith(restart.substr(0, restart.find(" - ")))));
+    for (const auto& line : lines)
+        EXPECT_LE(Utf16Length(line), 80u) << "no line needs scrolling sideways: " << line;
 
     ShowSmartSetupProgress("tms doctor", 0, false);
     EXPECT_EQ(output.Lines().Count(), 0) << "a new run starts with an empty output";
@@ -295,9 +302,9 @@ TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
     TSmartSetupSummary summary{.HasData = true, .Total = 76, .Installed = 48, .Updatable = 3, .FetchedAt = "noon"};
     RegisterSmartSetupWelcome([&] { return summary; }, [](TComponent*) {}, nullptr);
     TfrmSmartSetupWelcome tile(nullptr);
-    EXPECT_EQ(tile.lblHeadline.Caption(), "3 updates available");
-    EXPECT_EQ(tile.lblCounts.Caption(), "76 products known, 48 installed");
-    EXPECT_EQ(tile.lblAsOf.Caption(), "As of noon.");
+    EXPECT_EQ(tile.lblHeadline.Caption(), Loc::Format("Tile.UpdatesAvailable", "%d updates available", 3));
+    EXPECT_EQ(tile.lblCounts.Caption(), Loc::Format("Tile.Counts", "%d products known, %d installed", 76, 48));
+    EXPECT_EQ(tile.lblAsOf.Caption(), Loc::Format("Tile.AsOf", "As of %s.", "noon"));
     EXPECT_TRUE(tile.tmrPulse.Enabled());
     EXPECT_TRUE(tile.btnOpen.Enabled());
     EXPECT_FALSE(tile.btnRefresh.Enabled());
@@ -306,9 +313,12 @@ TEST_F(SmartSetupWindows, TheTileSaysWhatTheSummarySays)
     summary.Pinned = 2;
     summary.ErrorText = "offline";
     RefreshSmartSetupWelcomeTiles();
-    EXPECT_EQ(tile.lblHeadline.Caption(), "Everything is up to date");
-    EXPECT_EQ(tile.lblCounts.Caption(), "76 products known, 48 installed, 2 with a pinned version");
-    EXPECT_EQ(tile.lblAsOf.Caption(), "Last fetch failed - figures are from noon.");
+    EXPECT_EQ(tile.lblHeadline.Caption(), Loc::Text("Tile.UpToDate", "Everything is up to date"));
+    EXPECT_EQ(tile.lblCounts.Caption(), Loc::Format("Tile.CountsPinned",
+                                                    "%d products known, %d installed, %d with a "
+                                                    "pinned version",
+                                                    76, 48, 2));
+    EXPECT_EQ(tile.lblAsOf.Caption(), Loc::Format("Tile.Stale", "Last fetch failed - figures are from %s.", "noon"));
     EXPECT_FALSE(tile.tmrPulse.Enabled());
 
     summary = {.Fetching = true};
@@ -346,7 +356,8 @@ TEST_F(SmartSetupWindows, TheOptionsPageChecksTheFolderWithTms)
     page.edtFolder.SetText(" " + tms.Path() + " ");
     ClickOn(page.btnProbe);
     EXPECT_EQ(page.lblProbe.Caption(),
-              "Usable. tms stand-in 3.2.1 / Folder: " + tms.Path() + " / Products installed: 0");
+              Loc::Format("Options.CheckOk", "Usable. %s",
+                          "tms stand-in 3.2.1 / Folder: " + tms.Path() + " / Products installed: 0"));
     std::string error;
     EXPECT_TRUE(page.ValidateContents(error));
     page.chkSbomAfterBuild.SetChecked(true);
@@ -358,11 +369,14 @@ TEST_F(SmartSetupWindows, TheOptionsPageChecksTheFolderWithTms)
     EXPECT_EQ(page.lblProbe.Caption(), "") << "the check was of the folder before the edit";
     page.edtFolder.SetText(tms.Path("none"));
     EXPECT_FALSE(page.ValidateContents(error));
-    EXPECT_EQ(error, "This folder does not exist: " + tms.Path("none"));
+    EXPECT_EQ(error, Loc::Format("Options.NoSuchFolder", "This folder does not exist: %s", tms.Path("none")));
     ClickOn(page.btnProbe);
-    EXPECT_EQ(page.lblProbe.Caption(), "Not usable: Folder does not exist: " + tms.Path("none"));
+    EXPECT_EQ(page.lblProbe.Caption(),
+              Loc::Format("Options.CheckFailed", "Not usable: %s",
+                          Loc::Format("Cli.FolderMissing", "Folder does not exist: %s", tms.Path("none"))));
     ClickOn(page.btnDetect);
-    EXPECT_EQ(page.lblProbe.Caption(), "No TMS SmartSetup folder found in the IDE library path.");
+    EXPECT_EQ(page.lblProbe.Caption(),
+              Loc::Text("Options.NotDetected", "No TMS SmartSetup folder found in the IDE library path."));
     EXPECT_EQ(page.edtFolder.Text(), tms.Path("none"));
 }
 
@@ -391,20 +405,21 @@ TEST_F(SmartSetupDialogs, ServersAreListedAddedAndSwitched)
         auto& list = Named<TListView>(ADialog, "lvServers");
         ASSERT_EQ(list.Count(), 2);
         EXPECT_GE(list.Width(), list.WidthForColumns()) << "no sideways scroll bar";
-        EXPECT_EQ(list.Item(1).Cell(3), "no");
+        EXPECT_EQ(list.Item(1).Cell(3), Loc::Text("Servers.No", "no"));
         EXPECT_THAT(Named<TComboBox>(ADialog, "cmbType").Items().ToVector(), ElementsAre("api", "zipfile"));
         ClickOn(Named<TButton>(ADialog, "btnAdd"));
-        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Please enter a name.");
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), Loc::Text("Servers.NeedName", "Please enter a name."));
         Named<TEdit>(ADialog, "edtName").SetText("local");
         Named<TComboBox>(ADialog, "cmbType").SetText("zipfile");
         Named<TEdit>(ADialog, "edtUrl").SetText("file:///tmp/x");
         ClickOn(Named<TButton>(ADialog, "btnAdd"));
-        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(), "Server local was added.");
+        EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(),
+                  Loc::Format("Servers.Added", "Server %s was added.", "local"));
         EXPECT_EQ(list.Count(), 3);
         EXPECT_FALSE(Named<TButton>(ADialog, "btnToggle").Enabled());
         list.SetSelected(&list.Item(1));
         ClickOn(Named<TButton>(ADialog, "btnToggle"));
-        EXPECT_EQ(list.Item(1).Cell(3), "yes");
+        EXPECT_EQ(list.Item(1).Cell(3), Loc::Text("Servers.Yes", "yes"));
         SaveScreenshot(ADialog, "smartsetup-servers");
 
         ADialog.SetBounds(ADialog.Left(), ADialog.Top(), 1, 1);
@@ -425,12 +440,13 @@ TEST_F(SmartSetupDialogs, CredentialsShowOnlyWhetherACodeIsStored)
         EXPECT_EQ(Named<TEdit>(ADialog, "edtEmail").Text(), "me@example.com");
         EXPECT_EQ(Named<TEdit>(ADialog, "edtCode").Text(), "");
         EXPECT_EQ(Named<TLabel>(ADialog, "lblCodeState").Caption(),
-                  "A code is stored. Leave the field empty to keep it.");
+                  Loc::Text("Credentials.HasCode", "A code is stored. Leave the field empty to keep it."));
         Named<TEdit>(ADialog, "edtCode").SetText("n3w-code");
         ClickOn(Named<TButton>(ADialog, "btnSave"));
         // The check makes tms answer in two lines, each ended by a bare line feed.
         EXPECT_EQ(Named<TLabel>(ADialog, "lblInfo").Caption(),
-                  "Saved for tms. The server accepted the credentials. / Credentials saved for tms.");
+                  Loc::Format("Credentials.Saved", "Saved for %s. %s", "tms",
+                              "The server accepted the credentials. / Credentials saved for tms."));
         EXPECT_EQ(Named<TEdit>(ADialog, "edtCode").Text(), "");
         SaveScreenshot(ADialog, "smartsetup-credentials");
     });
@@ -450,10 +466,11 @@ TEST_F(SmartSetupDialogs, CredentialsOfferTmsWhenTheServerListFailsAndRemovalAsk
     const TModalAnswer servers([&](TForm& ADialog) {
         auto& list = Named<TListView>(ADialog, "lvServers");
         list.SetSelected(&list.Item(0));
-        const TModalAnswer question("No");
+        const TModalAnswer question(mrNo);
         ClickOn(Named<TButton>(ADialog, "btnRemove"));
         EXPECT_TRUE(PumpUntil([&] { return !question.Texts.empty(); }));
-        EXPECT_THAT(question.Texts, Contains("Remove the server tms from the configuration?"));
+        EXPECT_THAT(question.Texts, Contains(Loc::Format("Servers.ConfirmRemove",
+                                                         "Remove the server %s from the configuration?", "tms")));
         EXPECT_EQ(list.Selected(), &list.Item(0)) << "the selection stays";
     });
     ShowServersDialog(&owner);
@@ -556,7 +573,7 @@ protected:
     ~SmartSetupActionRequests() override { Plugin.Done(); }
 
     /// What the confirmation said; it is answered with No.
-    std::string Question(int ACode, const std::string& AText, std::string* ADefault = nullptr)
+    std::string Question(int ACode, const std::string& AText, TModalResult* ADefault = nullptr)
     {
         std::string question;
         const TModalAnswer answer([&](TForm& ABox) {
@@ -564,33 +581,37 @@ protected:
             question = Join(content.Texts, "\n");
             for (const auto& button : content.Buttons)
                 if (button.IsDefault && ADefault)
-                    *ADefault = button.Title;
+                    *ADefault = dynamic_cast<TButton&>(*FindControl(button.Handle)).ModalResult();
         });
         Plugin.ActionRequested(ACode, AText);
         return question;
     }
 
-    bool Logged(const std::string& ALine) { return std::ranges::count(Host.Log(), ALine) > 0; }
+    bool Logged(const std::string& ALine) { return std::ranges::count(Host.EnglishLog(), ALine) > 0; }
 
     TSmartSetupPlugin Plugin;
 };
 
 TEST_F(SmartSetupActionRequests, AskWithTheCommandLinesAndTheWarningsOfTheAction)
 {
-    std::string defaultButton;
+    TModalResult defaultButton = mrNone;
     const auto uninstall = Question(8, "tms.biz.aurelius", &defaultButton);
     EXPECT_THAT(uninstall, HasSubstr("tms uninstall tms.biz.aurelius"));
-    EXPECT_THAT(uninstall, ::testing::EndsWith("This DELETES the product files from disk and unregisters the product "
-                                               "from the IDEs."));
-    EXPECT_EQ(defaultButton, "&No");
+    EXPECT_THAT(uninstall, ::testing::EndsWith(Loc::Text("Action.UninstallWarning",
+                                                         "This DELETES the product files from disk and unregisters "
+                                                         "the product from the IDEs.")));
+    EXPECT_EQ(defaultButton, mrNo);
     EXPECT_TRUE(Logged("[SmartSetup] [Info] The run was not started."));
-    EXPECT_THAT(Question(7, ""), HasSubstr("This rebuilds every installed product"));
-    EXPECT_THAT(Question(6, ""), ::testing::Not(HasSubstr("This rebuilds every installed product")));
+    const auto fullWarning = Loc::Text("Action.FullWarning", "This rebuilds every installed product, including "
+                                                             "unchanged ones, and can take a long time.");
+    EXPECT_THAT(Question(7, ""), HasSubstr(fullWarning));
+    EXPECT_THAT(Question(6, ""), ::testing::Not(HasSubstr(fullWarning)));
     EXPECT_THAT(Question(2, "tms.biz.aurelius;;solo"), HasSubstr("tms install tms.biz.aurelius solo"));
     EXPECT_THAT(Question(13, "/tmp/a;b.yaml"), HasSubstr("tms snapshot /tmp/a;b.yaml"));
     Tms.Scratch().Write("state.yaml", "products:\n  - solo:\n      version: 1.0.0\n  - other:\n      version: 2\n");
     EXPECT_THAT(Question(16, Tms.Path("state.yaml")),
-                HasSubstr("The file lists 2 products, 2 of which are not installed here."));
+                HasSubstr(Loc::Format("Restore.Contents", "The file lists %d products", 2) +
+                          Loc::Format("Restore.Missing", ", %d of which are not installed here.", 2)));
     EXPECT_TRUE(Tms.RunLines().size() == 2) << "nothing but the refresh ran";
 }
 
