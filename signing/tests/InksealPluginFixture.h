@@ -14,6 +14,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "signing/core/Kelm.Inkseal.Settings.h"
 #include "signing/tests/support/InksealTestSettings.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/SigningFixtures.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -32,7 +33,8 @@ inline void TurnToInksealPage(TForm& AOptionsDialog)
 class InksealPlugin : public TUiTest
 {
 protected:
-    explicit InksealPlugin(Workbench::TLanguage ALanguage = Workbench::TLanguage::lgEnglish)
+    /// Without a language, in the run's.
+    explicit InksealPlugin(std::optional<Workbench::TLanguage> ALanguage = {})
         : FIde{{.Package = FHost.Package(), .Language = ALanguage}}
     {
         UsePrivateUserFolders(FFolder);
@@ -68,6 +70,13 @@ protected:
     TMenuItem* MenuItem(const std::string& ACaption) const
     {
         return FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), ACaption);
+    }
+    /// The plug-in's entries in the main menu, as the run's language words them.
+    TMenuItem* SignFileItem() const { return MenuItem(ShownText("Menu.SignFile", "Sign file...")); }
+    TMenuItem* SignNowItem() const { return MenuItem(ShownText("Menu.SignNow", "Sign the active project now")); }
+    TMenuItem* ProjectOptionsItem() const
+    {
+        return MenuItem(ShownText("Menu.ProjectOptions", "Code signing for this project..."));
     }
 
     TRef<IOTAProject> Project() const { return IdeService<IOTAModuleServices>()->GetActiveProject(); }

@@ -8,6 +8,7 @@
 #include "platform/ui/SyntheticInput.h"
 #include "signing/core/Kelm.Inkseal.TokenStore.h"
 #include "signing/tests/InksealPluginFixture.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -29,12 +30,14 @@ TEST_F(InksealPlugin, TheNumberChecksKeepTheUserOnThePageAndComeFirst)
         const char* Source;
         const char* Timeout;
         const char* ServerTimeout;
-        const char* Refusal;
+        std::string Refusal;
     };
+    const auto timeout = ShownText("Options.TimeoutNotNumber", "The timeout must be a number of seconds.");
     const TCase cases[] = {
-        {"rbProviderServer", "soon", "later", "The timeout must be a number of seconds."},
-        {"rbProviderCertFile", " 60s", "", "The timeout must be a number of seconds."},
-        {"rbProviderServer", "60", "two minutes", "The request timeout must be a number of seconds, or empty."},
+        {"rbProviderServer", "soon", "later", timeout},
+        {"rbProviderCertFile", " 60s", "", timeout},
+        {"rbProviderServer", "60", "two minutes",
+         ShownText("Options.ServerTimeoutNotNumber", "The request timeout must be a number of seconds, or empty.")},
     };
     std::list<TModalAnswer> answers;
     for (const auto& check : cases) {
@@ -45,7 +48,7 @@ TEST_F(InksealPlugin, TheNumberChecksKeepTheUserOnThePageAndComeFirst)
             Named<TEdit>(ADialog, "edtServerTimeout").SetText(check.ServerTimeout);
             Named<TButton>(ADialog, "OKButton").Click();
         });
-        answers.emplace_back("OK");
+        answers.emplace_back(mrOk);
     }
     // Another source does not read the request timeout: the page takes it and stores it as not valid.
     answers.emplace_back([](TForm& ADialog) {
@@ -80,9 +83,10 @@ TEST_F(InksealPlugin, APageLeftAsItWasLoadedLetsTheDialogCloseButAChangeMustBeRe
         ClickOn(Named<TRadioButton>(ADialog, "rbProviderCertFile"));
         Named<TButton>(ADialog, "OKButton").Click();
     });
-    answers.emplace_back("OK");
+    answers.emplace_back(mrOk);
     FIde.Execute("ToolsOptionsCommand");
-    EXPECT_THAT(Join(answers.back().Texts, "\n"), HasSubstr("No certificate file is specified."));
+    EXPECT_THAT(Join(answers.back().Texts, "\n"),
+                HasSubstr(ShownText("Settings.NoCertFile", "No certificate file is specified.")));
     EXPECT_EQ(Inkseal::LoadInksealSettings().Provider, Inkseal::ispHardwareToken);
 }
 
@@ -107,7 +111,7 @@ TEST_F(InksealPlugin, ReloadFindsATokenPluggedInLaterAndKeepsWhatThisMachineDoes
         ClickOn(Named<TButton>(ADialog, "btnRefreshCertificates"));
         ASSERT_EQ(certificates.Items().Count(), 1);
         EXPECT_EQ(certificates.ItemIndex(), 0) << "the stored thumbprint selects the token's certificate";
-        EXPECT_THAT(certificates.Text(), HasSubstr("Kelm Test Signer  (valid until "));
+        EXPECT_THAT(certificates.Text(), ::testing::StartsWith("Kelm Test Signer  ("));
         EXPECT_THAT(providers.Items().ToVector(), Contains("softhsm2"));
         EXPECT_EQ(providers.Text(), "Vendor CSP");
         EXPECT_EQ(containers.Text(), "box 7");
@@ -135,15 +139,25 @@ TEST_F(InksealPlugin, EachFileButtonOffersItsFilterAndFillsItsEdit)
         const char* Source;
         const char* Button;
         const char* Edit;
-        const char* Filter;
+        std::string Filter;
         const char* File;
     };
+    // The name of each filter as the dialog lists it: a filter's text is pairs of name and masks.
+    const auto names = [](std::string_view AKey, std::string_view AEnglish) {
+        const auto parts = Split(ShownText(AKey, AEnglish), '|');
+        return std::vector<std::string>{parts[0], parts[2]};
+    };
+    const auto programs = names("Filter.Programs", "Programs (*.exe)|*.exe|All files (*.*)|*.*");
     const TCase cases[] = {
-        {"rbProviderCertFile", "btnSignTool", "edtSignTool", "Programs (*.exe)", "signtool.exe"},
-        {"rbProviderCertFile", "btnCertFile", "edtCertFile", "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)",
+        {"rbProviderCertFile", "btnSignTool", "edtSignTool", programs[0], "signtool.exe"},
+        {"rbProviderCertFile", "btnCertFile", "edtCertFile",
+         names("Filter.Certificates",
+               "Certificates (*.cer;*.crt;*.spc;*.pfx;*.p12)|*.cer;*.crt;*.spc;*.pfx;*.p12|All files (*.*)|*.*")[0],
          "signer.pfx"},
-        {"rbProviderAzure", "btnAzureDlib", "edtAzureDlib", "Libraries (*.dll)", "Signing.Dlib.dll"},
-        {"rbProviderAzure", "btnAzureMetadata", "edtAzureMetadata", "Metadata (*.json)", "metadata.json"},
+        {"rbProviderAzure", "btnAzureDlib", "edtAzureDlib",
+         names("Filter.Libraries", "Libraries (*.dll)|*.dll|All files (*.*)|*.*")[0], "Signing.Dlib.dll"},
+        {"rbProviderAzure", "btnAzureMetadata", "edtAzureMetadata",
+         names("Filter.Metadata", "Metadata (*.json)|*.json|All files (*.*)|*.*")[0], "metadata.json"},
     };
     OnInksealPage([&](TForm& ADialog) {
         for (const auto& button : cases) {
@@ -155,7 +169,7 @@ TEST_F(InksealPlugin, EachFileButtonOffersItsFilterAndFillsItsEdit)
             {
                 const TModalAnswer cancelled([&](TForm& AFiles) {
                     EXPECT_EQ(Named<TEdit>(AFiles, "edtFileName").Text(), "earlier.file");
-                    PressButton(AFiles, "Cancel");
+                    ClickOn(Named<TButton>(AFiles, "btnCancel"));
                 });
                 ClickOn(Named<TButton>(ADialog, button.Button));
             }
@@ -164,7 +178,7 @@ TEST_F(InksealPlugin, EachFileButtonOffersItsFilterAndFillsItsEdit)
                 const TModalAnswer files([&](TForm& AFiles) {
                     auto& filter = Named<TComboBox>(AFiles, "cmbFilter");
                     EXPECT_EQ(filter.Text(), button.Filter);
-                    EXPECT_EQ(filter.Items()[filter.Items().Count() - 1], "All files (*.*)");
+                    EXPECT_EQ(filter.Items()[filter.Items().Count() - 1], programs[1]);
                     SendText(Named<TEdit>(AFiles, "edtFileName"), std::string(button.File) + "\n");
                 });
                 ClickOn(Named<TButton>(ADialog, button.Button));
@@ -189,7 +203,7 @@ TEST_F(InksealPlugin, TheTokenButtonsActAtOnceAndSayWhyTheyFail)
         {
             const TModalAnswer ill([](TForm& AForm) {
                 Named<TEdit>(AForm, "edtToken").SetText("no point in it");
-                PressButton(AForm, "Store");
+                ClickOn(Named<TButton>(AForm, "btnOK"));
             });
             ClickOn(store);
         }
@@ -198,40 +212,44 @@ TEST_F(InksealPlugin, TheTokenButtonsActAtOnceAndSayWhyTheyFail)
             const TModalAnswer asked([](TForm& AForm) {
                 Named<TEdit>(AForm, "edtToken").SetText(std::string(TSigningServer::Token));
                 SaveScreenshot(AForm, "inkseal-store-token");
-                PressButton(AForm, "Store");
+                ClickOn(Named<TButton>(AForm, "btnOK"));
             });
             ClickOn(store);
         }
         EXPECT_TRUE(Inkseal::HasStoredToken(server.Url()));
-        EXPECT_EQ(login.Caption(), "Token stored for " + server.Url() + "/");
+        EXPECT_EQ(login.Caption(), ShownFormat("Options.TokenStored", "Token stored for %s", server.Url() + "/"));
         ASSERT_TRUE(remove.Enabled());
         {
-            const TModalAnswer no("No");
+            const TModalAnswer no(mrNo);
             ClickOn(remove);
-            EXPECT_THAT(no.Texts, Contains("Remove the sign token KelmInkseal:" + server.Url() +
-                                           " from the Windows Credential Manager?"));
+            EXPECT_THAT(no.Texts, Contains(ShownFormat("Options.ConfirmRemoveToken",
+                                                       "Remove the sign token %s from the Windows Credential Manager?",
+                                                       "KelmInkseal:" + server.Url())));
         }
         EXPECT_TRUE(Inkseal::HasStoredToken(server.Url()));
         {
-            const TModalAnswer yes("Yes");
+            const TModalAnswer yes(mrYes);
             ClickOn(remove);
         }
         EXPECT_FALSE(Inkseal::HasStoredToken(server.Url()));
-        EXPECT_EQ(login.Caption(), "Token from environment variable KELM_INKSEAL_TOKEN");
+        EXPECT_EQ(login.Caption(),
+                  ShownText("Options.TokenFromEnvironment", "Token from environment variable KELM_INKSEAL_TOKEN"));
         EXPECT_FALSE(remove.Enabled());
 
         keyring.Lock();
         {
             const TModalAnswer asked([](TForm& AForm) {
                 Named<TEdit>(AForm, "edtToken").SetText(std::string(TSigningServer::Token));
-                PressButton(AForm, "Store");
+                ClickOn(Named<TButton>(AForm, "btnOK"));
             });
-            const TModalAnswer failed("OK");
+            const TModalAnswer failed(mrOk);
             ClickOn(store);
+            // Up to the system's message, which the locked keyring words.
             EXPECT_THAT(Join(failed.Texts, "\n"),
-                        HasSubstr("The sign token could not be stored in the Windows Credential Manager as "
-                                  "KelmInkseal:" +
-                                  server.Url() + ": "));
+                        HasSubstr(ShownFormat("Server.StoreFailed",
+                                              "The sign token could not be stored in the Windows Credential Manager "
+                                              "as %s: %s",
+                                              "KelmInkseal:" + server.Url(), "")));
         }
         EXPECT_TRUE(ADialog.Visible());
     });

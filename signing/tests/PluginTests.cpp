@@ -32,12 +32,12 @@ using ::testing::Not;
 
 TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
 {
-    ASSERT_TRUE(MenuItem("Sign file..."));
-    ASSERT_TRUE(MenuItem("Sign the active project now"));
-    EXPECT_FALSE(MenuItem("Sign the active project now")->Enabled());
+    ASSERT_TRUE(SignFileItem());
+    ASSERT_TRUE(SignNowItem());
+    EXPECT_FALSE(SignNowItem()->Enabled());
     FIde.Open(FExample.Group());
-    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
-    EXPECT_TRUE(MenuItem("Code signing for this project...")->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return SignNowItem()->Enabled(); }));
+    EXPECT_TRUE(ProjectOptionsItem()->Enabled());
 
     Project()->GetProjectOptions()->SetOptionValue("Inkseal_Enabled", "True");
     FIde.SelectBuild("Release", "Win64");
@@ -64,7 +64,8 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
                                                        FPki.RootCertificate(), "-in", target}});
     EXPECT_EQ(verified.ExitCode, 0) << verified.Output;
     EXPECT_THAT(verified.Output, HasSubstr("Timestamp Server Signature verification: ok"));
-    EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
+    EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"),
+                HasSubstr(ShownFormat("Signer.Signed", "%s: file signed.", "Invoice")));
 }
 
 TEST_F(InksealPlugin, SignNowSignsAProjectWhoseSigningIsOff)
@@ -79,10 +80,11 @@ TEST_F(InksealPlugin, SignNowSignsAProjectWhoseSigningIsOff)
             .ExitCode;
     };
     EXPECT_NE(verify(), 0) << "signing after the build is off";
-    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
-    MenuItem("Sign the active project now")->Click();
+    ASSERT_TRUE(PumpUntil([&] { return SignNowItem()->Enabled(); }));
+    SignNowItem()->Click();
     EXPECT_EQ(verify(), 0);
-    EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"), HasSubstr("Invoice: file signed."));
+    EXPECT_THAT(Join(FIde.MessageLines("Kelm"), "\n"),
+                HasSubstr(ShownFormat("Signer.Signed", "%s: file signed.", "Invoice")));
 }
 
 TEST_F(InksealPlugin, ABuildForLinuxIsLeftUnsignedAfterTheBuildAndBySignNow)
@@ -98,18 +100,22 @@ TEST_F(InksealPlugin, ABuildForLinuxIsLeftUnsignedAfterTheBuildAndBySignNow)
     });
     ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
         << Join(FIde.MessageLines("Build"), "\n");
-    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Sign the active project now")->Enabled(); }));
-    MenuItem("Sign the active project now")->Click();
+    ASSERT_TRUE(PumpUntil([&] { return SignNowItem()->Enabled(); }));
+    SignNowItem()->Click();
 
     const auto lines = FIde.MessageLines("Kelm");
     const auto log = Join(lines, "\n");
-    const std::string leftUnsigned = "Invoice: the build for platform \"Linux64\" is left unsigned - only programs "
-                                     "and libraries of the Windows platforms can be signed.";
+    const auto leftUnsigned = ShownFormat("Signer.PlatformUnsigned",
+                                          "%s: the build for platform \"%s\" is left unsigned - only programs and "
+                                          "libraries of the Windows platforms can be signed.",
+                                          "Invoice", "Linux64");
     EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& ALine) { return Contains(ALine, leftUnsigned); }), 2)
         << log;
     EXPECT_FALSE(signingShown) << log;
-    EXPECT_THAT(log, Not(HasSubstr("Invoice: signing "))) << "signtool never sees the file";
-    EXPECT_TRUE(FileExists(FExample.Path("Invoice/Linux64/Release/Invoice")));
+    const auto program = FExample.Path("Invoice/Linux64/Release/Invoice");
+    EXPECT_THAT(log, Not(HasSubstr(ShownFormat("Signer.Signing", "%s: signing %s", "Invoice", program))))
+        << "signtool never sees the file";
+    EXPECT_TRUE(FileExists(program));
 }
 
 TEST_F(InksealPlugin, TheOptionsPageSavesTheSettingsWithTheSecretsProtected)
@@ -150,10 +156,14 @@ TEST_F(InksealPlugin, TheServerGroupShowsTheLoginThatTheLibraryWillUse)
         url.SetText(server.Url() + "/api/v1");
         EXPECT_FALSE(Named<TButton>(ADialog, "btnCheckConnection").Enabled());
         EXPECT_FALSE(Named<TButton>(ADialog, "btnStoreToken").Enabled());
-        EXPECT_THAT(login.Caption(), HasSubstr("without /api or /api/v1"));
+        EXPECT_EQ(login.Caption(), ShownFormat("Settings.ServerUrlApiPath",
+                                               "Enter the server address without /api or /api/v1 - Brassquill.dll "
+                                               "appends the API path itself (%s).",
+                                               server.Url() + "/api/v1"));
         url.SetText(server.Url());
         EXPECT_TRUE(Named<TButton>(ADialog, "btnCheckConnection").Enabled());
-        EXPECT_EQ(login.Caption(), "Token from environment variable KELM_INKSEAL_TOKEN");
+        EXPECT_EQ(login.Caption(),
+                  ShownText("Options.TokenFromEnvironment", "Token from environment variable KELM_INKSEAL_TOKEN"));
         EXPECT_FALSE(Named<TButton>(ADialog, "btnRemoveToken").Enabled());
         EXPECT_EQ(Named<TLinkLabel>(ADialog, "lnkServerProduct").Url(),
                   "https://www.quarnel.example/kelm-inkseal-server");
@@ -170,12 +180,12 @@ TEST_F(InksealPlugin, TheServerGroupShowsTheLoginThatTheLibraryWillUse)
 TEST_F(InksealPlugin, TheMenuDialogsShowTheProjectAndWhetherTheMachineCanSign)
 {
     FIde.Open(FExample.Group());
-    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Code signing for this project...")->Enabled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ProjectOptionsItem()->Enabled(); }));
     const TModalAnswer project([](TForm& AForm) {
         EXPECT_EQ(Named<TCheckListBox>(AForm, "clbConfigurations").Items().Count(), 2);
         SaveScreenshot(AForm, "inkseal-project-options");
     });
-    MenuItem("Code signing for this project...")->Click();
+    ProjectOptionsItem()->Click();
     const TModalAnswer file([](TForm& AForm) {
         auto& sign = Named<TButton>(AForm, "btnOK");
         EXPECT_FALSE(sign.Enabled());
@@ -183,34 +193,38 @@ TEST_F(InksealPlugin, TheMenuDialogsShowTheProjectAndWhetherTheMachineCanSign)
         EXPECT_FALSE(sign.Enabled());
         Named<TEdit>(AForm, "edtFile").SetText("/tmp/x.exe");
         EXPECT_TRUE(sign.Enabled());
-        EXPECT_EQ(Named<TLabel>(AForm, "lblStatus").Caption(), "Signing is configured on this machine.");
+        EXPECT_EQ(Named<TLabel>(AForm, "lblStatus").Caption(),
+                  ShownText("SignFile.Ready", "Signing is configured on this machine."));
         SaveScreenshot(AForm, "inkseal-sign-file");
     });
-    MenuItem("Sign file...")->Click();
+    SignFileItem()->Click();
 }
 
 TEST_F(InksealPlugin, ProjectSigningSwitchedOnNeedsAConfigurationBeforeOkStoresIt)
 {
     FIde.Open(FExample.Group());
-    ASSERT_TRUE(PumpUntil([&] { return MenuItem("Code signing for this project...")->Enabled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ProjectOptionsItem()->Enabled(); }));
     const TModalAnswer project([](TForm& AForm) {
         auto& configurations = Named<TCheckListBox>(AForm, "clbConfigurations");
         Named<TCheckBox>(AForm, "chkEnabled").SetChecked(true);
         for (int index = 0; index < configurations.Items().Count(); ++index)
             configurations.SetChecked(index, false);
         {
-            const TModalAnswer warning("OK");
+            const TModalAnswer warning(mrOk);
             Named<TButton>(AForm, "btnOK").Press();
-            EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr("Select at least one configuration"));
+            EXPECT_THAT(warning.Texts, ::testing::Contains(ShownText("ProjectOptions.NoConfiguration",
+                                                                     "Select at least one configuration, or switch "
+                                                                     "signing after the build off.")));
         }
         EXPECT_EQ(AForm.ModalResult(), mrNone) << "the dialog stays open";
         configurations.SetChecked(0, true);
         Named<TButton>(AForm, "btnOK").Press();
     });
-    MenuItem("Code signing for this project...")->Click();
+    ProjectOptionsItem()->Click();
     EXPECT_EQ(Project()->GetProjectOptions()->GetOptionValue("Inkseal_Enabled").value_or(""), "True");
 }
 
+// Checks the German wording, whatever language the run asks for.
 TEST_F(InksealPluginInGerman, SpeaksGerman)
 {
     ASSERT_TRUE(MenuItem("Datei signieren..."));
