@@ -5,6 +5,7 @@
 #include "platform/os/Module.h"
 #include "platform/os/Process.h"
 #include "platform/ui/Menus.h"
+#include "tests/support/ShownText.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -14,6 +15,8 @@ namespace Kelm::Drav {
 namespace {
 
 using namespace testing;
+using Testing::ShownFormat;
+using Testing::ShownText;
 
 class TodoPlugin : public Testing::TUiTest
 {
@@ -65,7 +68,9 @@ TEST_F(TodoPlugin, ServesTheActiveProject)
     Example.Write("Invoice/.todo/A0002.json", "[]");
     EXPECT_EQ(Service()->ListTodos("", "")["items"].Count(), 1u);
     EXPECT_THAT(Ide->MessageLines("Kelm"),
-                ElementsAre(EndsWith("[Drav] [Error] LoadTodoJson: A0002 is not a valid JSON object")));
+                ElementsAre(EndsWith(
+                    "[Drav] [" + ShownText("Log.Level.Error", "Error") + "] " +
+                    ShownFormat("ServiceLog.NotAnObject", "LoadTodoJson: %s is not a valid JSON object", "A0002"))));
 
     GetModuleServices()->CloseAll();
     EXPECT_EQ(ChangedFolders.back(), "");

@@ -13,6 +13,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "tests/support/ShownText.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
 #include "todo/dialogs/Kelm.Drav.Form.PickTodo.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -97,6 +98,12 @@ protected:
     std::optional<TTestWorkbench> Ide;
 };
 
+std::string ProjectChangedText()
+{
+    return ShownText("Dock.ProjectChanged", "Another project has become active since the list was shown, so nothing "
+                                            "was changed. The list now shows the active project.");
+}
+
 TEST_F(TodoWindows, ListsReordersAndFiltersAndRemembersTheFilter)
 {
     for (const auto* title : {"a", "b", "c"})
@@ -155,11 +162,11 @@ TEST_F(TodoWindows, AnActionConfirmedAfterAnotherProjectBecameActiveChangesNothi
             if (Stored("A0001").Has("error"))
                 Add("other");
             Service()->UpdateTodo("A0001", "", "", "done", "", "", "", dcsIde, true);
-            PressButton(AForm, "Yes");
+            PressButton(AForm, mrYes);
         });
-        TModalAnswer told("OK");
+        TModalAnswer told(mrOk);
         Choose(action);
-        EXPECT_THAT(told.Texts, Contains(HasSubstr("nothing was changed"))) << action;
+        EXPECT_THAT(told.Texts, testing::Contains(ProjectChangedText())) << action;
         EXPECT_TRUE(FileExists(Example.Path("InvoiceTests/.todo/A0001.json"))) << action;
         EXPECT_TRUE(FileExists(Example.Path("Invoice/.todo/A0001.json"))) << action;
     }
@@ -172,10 +179,18 @@ TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
     criterion.Text = "Builds";
     criterion.Kind = "build";
     Service()->AddCriterion("A0001", criterion, "");
-    const std::pair<const char*, const char*> questions[] = {
-        {"", "Set the todo to done anyway?"},
+    const auto rulesRejected =
+        ShownText("Edit.RulesRejected", "The status change from \"%s\" to \"%s\" breaks the rules of the project:"
+                                        "\r\n\r\n%s\r\nSet it anyway? The todo records the override with your "
+                                        "Windows user name.");
+    const std::pair<const char*, std::string> questions[] = {
+        {"", ShownFormat("Edit.CriteriaNotMetOnDone",
+                         "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the todo to "
+                         "done anyway?",
+                         1, 1, 0)},
         {R"({"version": 1, "transitions": {"open": ["tbd"]}, "conditions": {"done": {"criteria": ["*"]}}})",
-         "breaks the rules of the project"}};
+         FormatIn(EnglishNumbers, rulesRejected.substr(0, rulesRejected.find("%s\r\n")),
+                  ShownText("Word.Status.open", "open"), ShownText("Word.Status.done", "done"))}};
     for (const auto& [rules, question] : questions) {
         if (*rules)
             Example.Write("Invoice/.todo/_workflow.json", rules);
@@ -195,27 +210,28 @@ TEST_F(TodoWindows, AChangeForcedPastTheRulesAfterAnotherProjectBecameActiveChan
         Ide->Open(Example.SecondProject());
         if (Stored("A0001").Has("error"))
             Add("other");
-        PressButton(AForm, "Yes");
+        PressButton(AForm, mrYes);
     };
     {
         Service()->ShowAndSelect("A0001");
         TModalAnswer forced(forceOnceAnotherProjectIsActive);
-        TModalAnswer told("OK");
+        TModalAnswer told(mrOk);
         Choose("miDefer");
-        EXPECT_THAT(told.Texts, Contains(HasSubstr("nothing was changed")));
+        EXPECT_THAT(told.Texts, Contains(HasSubstr(ProjectChangedText())));
         EXPECT_EQ(Stored("A0001")["status"], "open");
     }
     Start();
     ASSERT_TRUE(PumpUntil([&] { return Titles() == "first"; }));
     TModalAnswer editor([&](TForm& AForm) {
         auto& status = Named<TComboBox>(AForm, "cmbStatus");
-        status.SetItemIndex(status.Items().IndexOf("deferred"));
+        status.SetItemIndex(status.Items().IndexOf(ShownText("Word.Status.deferred", "deferred")));
         Press(AForm, "btnOK");
     });
     TModalAnswer forced(forceOnceAnotherProjectIsActive);
-    TModalAnswer told("OK");
+    TModalAnswer told(mrOk);
     Service()->ShowEditor("A0001");
-    EXPECT_THAT(told.Texts, Contains(HasSubstr("no longer the active one")));
+    EXPECT_THAT(told.Texts, Contains(HasSubstr(ShownText("Edit.ProjectChanged",
+                                                         "The project of this todo is no longer the active one."))));
     EXPECT_EQ(Stored("A0001")["status"], "open");
 }
 
@@ -239,7 +255,7 @@ TEST_F(TodoWindows, TheContextMenuActsOnTheSelectedRowItWasOpenedOn)
     EXPECT_FALSE(Named<TMenuItem>(*List().Owner(), "miMoveDown").Enabled()) << "the row is the last one";
     Service()->MoveTodo("A0001", "A0003", "");
     ASSERT_TRUE(PumpUntil([&] { return Titles() == "bca"; })) << "an agent's change while the menu is open";
-    TModalAnswer yes("Yes");
+    TModalAnswer yes(mrYes);
     Choose("miDelete");
     EXPECT_EQ(Titles(), "ba");
 }
@@ -398,13 +414,20 @@ TEST(TodoPicker, OffersEveryTodoByItsFileNameInTheOrderOfTheirIds)
     EXPECT_THAT(offered, ElementsAre("A0001 First ", "A0002 Second done", "A0003 No id ", "A0005 Copy "));
 }
 
+/// In German and dark, or in the run's look.
 class TodoWindowsInEachLook : public TodoWindows, public WithParamInterface<bool>
 {
 protected:
     void Shoot(TControl& AControl, const std::string& AName) const
     {
         Pump();
-        SaveScreenshot(AControl, "todo-" + AName + (GetParam() ? "-de-dark" : "-en-light"));
+        SaveScreenshot(AControl, "todo-" + AName + (GetParam() ? "-de-dark" : ""));
+    }
+
+    /// A word's caption in the test's language.
+    std::string Shown(std::string_view AKey, std::string_view AEnglish, std::string_view AGerman) const
+    {
+        return GetParam() ? std::string(AGerman) : ShownText(AKey, AEnglish);
     }
 
     void FillIn(TForm& AForm) const
@@ -427,9 +450,10 @@ protected:
             Shoot(AForm, pages.ActivePage()->Name());
         }
         Press(AForm, "btnCriterionFailed");
-        EXPECT_EQ(Named<TListView>(AForm, "lvCriteria").Item(0).Cell(1), GetParam() ? "fehlgeschlagen" : "failed");
-        EXPECT_EQ(Named<TComboBox>(AForm, "cmbStatus").Text(), GetParam() ? "Offen" : "open");
-        EXPECT_EQ(Named<TComboBox>(AForm, "cmbPriority").Text(), GetParam() ? "Normal" : "normal");
+        EXPECT_EQ(Named<TListView>(AForm, "lvCriteria").Item(0).Cell(1),
+                  Shown("Word.CriterionState.failed", "failed", "fehlgeschlagen"));
+        EXPECT_EQ(Named<TComboBox>(AForm, "cmbStatus").Text(), Shown("Word.Status.open", "open", "Offen"));
+        EXPECT_EQ(Named<TComboBox>(AForm, "cmbPriority").Text(), Shown("Word.Priority.normal", "normal", "Normal"));
         Press(AForm, "btnEditNotes");
     }
 
@@ -488,7 +512,7 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     ASSERT_TRUE(PumpUntil([&] { return List().Count() == 6; }));
     Service()->ShowAndSelect("A0002");
     Shoot(Main(), "list");
-    EXPECT_EQ(List().Columns()[2].Caption(), GetParam() ? "Priorität" : "Priority");
+    EXPECT_EQ(List().Columns()[2].Caption(), Shown("TfrmDravFrame.lvTodos.Column2", "Priority", "Priorität"));
     ExpectWholeHeadings();
     List().OnColumnClick(List().Columns()[10]);
     ASSERT_NE(List().Columns()[10].SortMark(), smNone);
@@ -499,23 +523,25 @@ TEST_P(TodoWindowsInEachLook, ATodoIsCreatedAndForcedPastTheRules)
     std::vector<std::string> statuses;
     for (int row = 0; row < List().Count(); ++row)
         statuses.push_back(List().Item(row).Cell(1));
-    EXPECT_THAT(statuses, testing::IsSupersetOf(GetParam() ? TStringArray{"Offen", "Zu klären", "In Arbeit", "Extern"}
-                                                           : TStringArray{"open", "tbd", "in_progress", "ext"}));
+    EXPECT_THAT(statuses, testing::IsSupersetOf({Shown("Word.Status.open", "open", "Offen"),
+                                                 Shown("Word.Status.tbd", "tbd", "Zu klären"),
+                                                 Shown("Word.Status.in_progress", "in_progress", "In Arbeit"),
+                                                 Shown("Word.Status.ext", "ext", "Extern")}));
 
     TModalAnswer no([&](TForm& AForm) {
         Shoot(AForm, "override");
-        PressButton(AForm, GetParam() ? "Nein" : "No");
+        PressButton(AForm, mrNo);
     });
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "open");
-    EXPECT_THAT(no.Texts,
-                Contains(HasSubstr(GetParam() ? "- Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt "
-                                                "ab Offen: Zu klären)\r\n- Erledigt verlangt das Kriterium C1 "
-                                                "Sums match (Test) (Zustand: fehlgeschlagen)"
-                                              : "- open -> done is not an allowed status change (allowed "
-                                                "from open: tbd)\r\n- done needs criterion C1 Sums match "
-                                                "(test), which is failed")));
-    TModalAnswer yes(GetParam() ? "Ja" : "Yes");
+    const auto german = GetParam() || RunInGerman();
+    EXPECT_THAT(no.Texts, Contains(HasSubstr(german ? "- Offen -> Erledigt ist kein erlaubter Statuswechsel (erlaubt "
+                                                      "ab Offen: Zu klären)\r\n- Erledigt verlangt das Kriterium C1 "
+                                                      "Sums match (Test) (Zustand: fehlgeschlagen)"
+                                                    : "- open -> done is not an allowed status change (allowed "
+                                                      "from open: tbd)\r\n- done needs criterion C1 Sums match "
+                                                      "(test), which is failed")));
+    TModalAnswer yes(mrYes);
     Choose("miComplete");
     EXPECT_EQ(Stored("A0002")["status"], "done");
 }
