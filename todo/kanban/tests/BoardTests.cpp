@@ -11,6 +11,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/SyntheticInput.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -96,16 +97,19 @@ TEST_F(KanbanBoard, ADropSetsTheFieldAndThePlace)
 TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
 {
     Example.Write(FileOf("_workflow"), R"({"version":1,"transitions":{"open":["tbd"]}})");
-    for (const std::string answer : {"No", "Yes"}) {
+    const auto question = ShownText("Kanban.RulesRejected",
+                                    "The move breaks the rules of the project:\r\n\r\n%s\r\n\r\nSet it anyway? The "
+                                    "todo records the override with your Windows user name.");
+    for (const auto answer : {mrNo, mrYes}) {
         const TModalAnswer person([answer](TForm& AQuestion) {
             SaveScreenshot(AQuestion, "kanban-question");
             PressButton(AQuestion, answer);
         });
         DropBelow("A0001", "A0003");
         ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
-        EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("The move breaks the rules of the project")));
+        EXPECT_THAT(person.Texts, ElementsAre(testing::StartsWith(question.substr(0, question.find("%s")))));
         EXPECT_EQ(person.Owner, Window().Handle());
-        EXPECT_EQ(Stored("A0001")["status"], answer == "Yes" ? "testing" : "open");
+        EXPECT_EQ(Stored("A0001")["status"], answer == mrYes ? "testing" : "open");
     }
     EXPECT_THAT(KeysIn("testing"), ElementsAre("A0003", "A0001", "A0004"));
 }
@@ -114,10 +118,11 @@ TEST_F(KanbanBoard, GroupingIsStoredAndAValueIsNeverRemoved)
 {
     Named<TComboBox>(Window(), "cbGroupBy").Choose(1);
     EXPECT_EQ(Stored("_kanban")["group_by"], "category");
-    const TModalAnswer person("OK");
+    const TModalAnswer person(mrOk);
     DropBelow("A0002", "A0001");
     ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
-    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr("the board does not remove a value")));
+    EXPECT_THAT(person.Texts, ElementsAre(HasSubstr(ShownText("Kanban.NoValueDrop", "the board does not remove a value "
+                                                                                    "- edit the todo instead"))));
     EXPECT_EQ(person.Owner, Window().Handle());
     EXPECT_THAT(KeysIn("feature"), ElementsAre("A0002"));
 }
@@ -130,7 +135,7 @@ TEST_F(KanbanBoard, TheCardMenuMovesTheCardThatTheKeysSelected)
     menu.DoPopup();
     const auto& targets = Named<TMenuItem>(Window(), "miMoveToParent");
     ASSERT_EQ(targets.Count(), 7);
-    EXPECT_EQ(targets.Item(3).Caption(), "Done");
+    EXPECT_EQ(targets.Item(3).Caption(), ShownText("Word.Status.done", "Done"));
     targets.Item(3).Click();
     Pump();
     EXPECT_EQ(Stored("A0004")["status"], "done");
