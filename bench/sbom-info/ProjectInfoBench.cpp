@@ -9,15 +9,16 @@
 #include "platform/os/Files.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/testing/Example.h"
+#include "workbench/testing/MainMenu.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <fmt/format.h>
@@ -87,7 +88,7 @@ void Kelm::Bench::RunBenchmark()
     const auto data = example.Path("InvoiceTests/Linux64/Release/InvoiceTests.sbomdata");
     fmt::print("build-data file of {} units, {:.1f} MB\n", Units, double(GetFileFacts(data)->Size) / 1e6);
 
-    FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "Project Info")->Click();
+    ClickMenuEntryNamed("ProjectInfo");
     if (!PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }))
         throw Exception("The Project Info window did not open");
     auto& frame = NamedComponent(*Application().MainForm(), "frmEditorDPKFrame");
@@ -100,9 +101,9 @@ void Kelm::Bench::RunBenchmark()
         ide.SelectBuild(AConfiguration);
         poll.OnTimer();
         Pump();
-        const auto expected =
-            fmt::format("Project: {} ({} Packages, {} Units, 20 DLLs)", AConfiguration, Packages, Units);
-        if (header.Caption() != expected || units.Count() != Units || units.Item(Units - 1).Cell(1).empty())
+        // The header is worded in the windows' language; the configuration's name stands in it in either.
+        if (!ContainsText(header.Caption(), AConfiguration) || units.Count() != Units ||
+            units.Item(Units - 1).Cell(1).empty())
             throw Exception("The window shows " + header.Caption() + " with " + std::to_string(units.Count()) +
                             " units");
     };
