@@ -125,6 +125,15 @@ std::optional<std::string> UnprotectData(std::string_view AProtectedBytes)
                      body.substr(NonceSize, body.size() - NonceSize - TagSize), tag);
 }
 
+std::optional<std::string> ProtectedDataDescription(std::string_view AProtectedBytes)
+{
+    const auto headerSize = HeaderSize(AProtectedBytes);
+    if (!headerSize || AProtectedBytes.size() < *headerSize)
+        return std::nullopt;
+    const auto descriptionAt = *headerSize == FormatMark.size() ? *headerSize : DescribedMark.size() + 2;
+    return std::string(AProtectedBytes.substr(descriptionAt, *headerSize - descriptionAt));
+}
+
 void WipeBytes(std::string& ABytes)
 {
     OPENSSL_cleanse(ABytes.data(), ABytes.size());

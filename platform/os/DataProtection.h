@@ -18,6 +18,9 @@ void WipeBytes(std::string& ABytes);
 
 /// Nothing when the bytes were altered or were protected by another user or on another machine.
 std::optional<std::string> UnprotectData(std::string_view AProtectedBytes);
+/// The description that protected bytes carry, which needs no key to read: empty for bytes protected without one,
+/// nothing for bytes that are no protected data. Whether the data can be unprotected is not checked.
+std::optional<std::string> ProtectedDataDescription(std::string_view AProtectedBytes);
 
 /// The key's file. Whoever replaces it destroys every secret protected so far.
 std::string DataProtectionKeyPath();

@@ -42,13 +42,14 @@ struct TDbConnection
     TDbScope Scope = dsSystem;
     bool Shadowed = false;
 
-    /// Secrets that another user or machine has protected, as a shared project file holds them. They read as empty,
-    /// and are written back as they came for as long as they stay empty.
+    /// Secrets that another user or machine has protected, as a shared project file holds them, or that were
+    /// protected for another server or connection. They read as empty, and are written back as they came for as long
+    /// as they stay empty.
     std::string ForeignPassword;
     std::map<std::string, std::string, TTextLess> ForeignParams;
 
     void LoadFromJson(const TJson& AObject);
-    /// Secrets are protected for the current user; throws EOSError when that fails.
+    /// Secrets are protected for the current user and bound to where they are sent; throws EOSError when that fails.
     TJson ToJson() const;
 
     /// The text without any secret of this connection.

@@ -162,7 +162,7 @@ private:
         SelectDatabase(-1);
 
         if (!FConn.ForeignPassword.empty())
-            edtPassword.SetTextHint(Loc::Text("DbEdit.ForeignPassword", "stored for another user or machine"));
+            edtPassword.SetTextHint(Loc::Text("DbEdit.ForeignPassword", "stored for another user, computer or server"));
         edtPassword.OnChange = [this] {
             FConn.ForeignPassword.clear();
             edtPassword.SetTextHint("");

@@ -63,6 +63,7 @@ TEST(DataProtection, OnlyThisUserGetsUnalteredDataBack)
         EXPECT_EQ(UnprotectData(ProtectData("", description)), "");
         EXPECT_THAT(sealed, testing::Not(testing::HasSubstr("password")));
         EXPECT_THAT(sealed, testing::HasSubstr(description));
+        EXPECT_EQ(ProtectedDataDescription(sealed), description);
         EXPECT_NE(sealed, ProtectData("password", description));
         EXPECT_EQ(std::filesystem::status(AppDataFolder() + "/Kelm/protection.key").permissions(),
                   std::filesystem::perms{0600});
@@ -77,7 +78,11 @@ TEST(DataProtection, OnlyThisUserGetsUnalteredDataBack)
         const TScopedEnvironmentVariable appData("APPDATA", otherUser.Path());
         ProtectData("makes the other user's key");
         EXPECT_FALSE(UnprotectData(sealed));
+        EXPECT_EQ(ProtectedDataDescription(sealed), description) << "the label needs no key";
     }
+    // The last announces a label of nine bytes and holds four.
+    for (const std::string& noData : {std::string(), std::string("password"), std::string("KDP2\x09\x00Kelm", 10)})
+        EXPECT_FALSE(ProtectedDataDescription(noData)) << noData;
 }
 
 TEST(Zip, KeepsOrderNamesAndBytes)

@@ -1,8 +1,10 @@
 #include "mcp/core/server/Kelm.MCP.Config.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Secrets.h"
 #include "mcp/tools/database/Kelm.MCP.Db.Store.h"
+#include "platform/os/DataProtection.h"
 #include "platform/os/OsError.h"
 #include "platform/os/WriteSeam.h"
+#include "platform/runtime/Encoding.h"
 #include "tests/support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -64,6 +66,59 @@ TEST_F(DbStore, KeepsSomeoneElsesSecretsUntilTheyAreReplaced)
     conn.Password = conn.Params.at(0).Value = "mine";
     TDbStore::Save(conn, dsSystem);
     EXPECT_THAT(File(), Not(HasSubstr("Zm9yZWlnbj")));
+}
+
+TEST(DbConnection, GivesItsSecretsOnlyToWhereTheyWereEnteredFor)
+{
+    const Testing::TScratchFolder folder;
+    Testing::UsePrivateUserFolders(folder);
+    TDbConnection entered{.Name = "prod",
+                          .DriverId = "PG",
+                          .Server = "db.example",
+                          .Port = 5432,
+                          .UserName = "alice",
+                          .Password = "hunter-1",
+                          .Params = {{"sslmode", "require"}, {"Token", "hunter-2"}},
+                          .Databases = {"sales"}};
+    const TJson stored = entered.ToJson();
+    const auto read = [](const TJson& AEntry, TDbScope AScope) {
+        TDbConnection conn{.Scope = AScope};
+        conn.LoadFromJson(AEntry);
+        return conn;
+    };
+    for (const auto scope : AllDbScopes) {
+        const auto copy = read(stored, scope);
+        EXPECT_EQ(copy.Password, "hunter-1") << "the same entry in another file still reaches the same server";
+        EXPECT_EQ(copy.Params, entered.Params);
+    }
+
+    // Each change in the file sends the stored secrets somewhere else.
+    const std::vector<std::pair<std::string, TJson>> elsewhere = {
+        {"server", "127.0.0.1"},
+        {"port", 6543},
+        {"user", "mallory"},
+        {"driverId", "MySQL"},
+        {"vendorLib", "/tmp/libpq.so.5"},
+        {"databases", TJson::Array({"sales", "other"})},
+        {"params", TJson::Object({{"sslmode", "require"}, {"Server", "127.0.0.1"}})},
+        {"params", TJson::Object()},
+    };
+    for (const auto& [member, value] : elsewhere) {
+        SCOPED_TRACE(member + " " + value.ToString());
+        TJson moved = stored;
+        moved.Set(member, value);
+        const auto copy = read(moved, dsProject);
+        EXPECT_EQ(copy.Password, "");
+        EXPECT_EQ(copy.ForeignPassword, stored["passwordProtected"].AsString());
+        EXPECT_THAT(copy.Params, testing::Contains(TDbExtraParam{"Token", ""}));
+        EXPECT_EQ(copy.ToJson()["passwordProtected"], stored["passwordProtected"]) << "kept for its own entry";
+    }
+
+    // Secrets stored without a binding count only in the user's own file.
+    TJson unbound = stored;
+    unbound.Set("passwordProtected", Base64Encode(ProtectData(Encode("hunter-3", encUtf16LE))));
+    EXPECT_EQ(read(unbound, dsSystem).Password, "hunter-3");
+    EXPECT_EQ(read(unbound, dsProject).Password, "");
 }
 
 TEST_F(DbStore, AChangeThatCannotBeWrittenChangesNothing)
