@@ -82,6 +82,11 @@ std::vector<TGuardedFile> GuardedSettingsFiles()
         {SuiteSettingsFile("smartsetup.json"),
          "the settings of the SmartSetup driver, among them the folder whose program the IDE starts",
          "It is changed only on the options page (Tools > Options > Kelm > SmartSetup), by a person, not by a tool."},
+        {SuiteSettingsFile("db.json"),
+         "the database connections of this user, among them their protected passwords and the client libraries that "
+         "the IDE loads for them without asking",
+         "It is changed only in the MCP Server window (tab DB-Connections), by a person, not by a tool. db_connect "
+         "with an empty connection name lists the connections."},
         {DataProtectionKeyPath(), "the key that protects every secret stored for this user",
          "Replacing it destroys them; no tool changes it.", true},
         {RegistryFilePath(), "the IDE's registry, among them the packages that the IDE loads when it starts",

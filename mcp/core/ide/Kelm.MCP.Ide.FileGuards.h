@@ -1,8 +1,8 @@
 // Files that tools must not change on disk: those the IDE holds open, and the settings that only a person changes
-// (the server's own, the signing settings, the SmartSetup settings, the key of stored secrets and the IDE's registry),
-// which tools may not change in an editor either; of these, the key of stored secrets is not read by any tool. The
-// guards see through symbolic and hard links, and a check that fails throws, so it never lets a change through. Any
-// thread, but for the two that touch the IDE's modules.
+// (the server's own, the signing settings, the SmartSetup settings, the user's database connections, the key of stored
+// secrets and the IDE's registry), which tools may not change in an editor either; of these, the key of stored secrets
+// is not read by any tool. The guards see through symbolic and hard links, and a check that fails throws, so it never
+// lets a change through. Any thread, but for the two that touch the IDE's modules.
 #pragma once
 
 #include "platform/ide/Editor.h"

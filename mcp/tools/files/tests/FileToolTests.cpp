@@ -167,8 +167,9 @@ TEST_F(FileTools, OpenFilesAndTheGuardedSettingsAreLeftAloneBehindALinkAndInAnyL
 {
     Write("free.txt", "a");
     std::vector<std::pair<std::string, std::string>> guarded{{Example.Project(), "open"}};
-    for (const auto& file : {ConfigDir() + "/mcp-config.json", ConfigDir() + "/inkseal.json",
-                             ConfigDir() + "/smartsetup.json", DataProtectionKeyPath(), RegistryFilePath()}) {
+    for (const auto& file :
+         {ConfigDir() + "/mcp-config.json", ConfigDir() + "/inkseal.json", ConfigDir() + "/smartsetup.json",
+          ConfigDir() + "/db.json", DataProtectionKeyPath(), RegistryFilePath()}) {
         if (!FileExists(file))
             WriteBytes(file, file.ends_with(".json") ? "{}" : std::string(32, 'k'));
         guarded.emplace_back(file, "Error: " + file + " holds ");
