@@ -2,6 +2,7 @@
 
 #include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/server/Kelm.MCP.Config.h"
+#include "platform/os/Files.h"
 #include "platform/os/Path.h"
 #include "platform/runtime/Regex.h"
 
@@ -110,6 +111,19 @@ std::string FileReadDenyReason(std::string_view APath)
     return refusal.empty() ? "" : HookReasonOf(refusal);
 }
 
+/// A search reads every file below its folder, so it is refused where the key of stored secrets lies below it.
+std::string SearchDenyReason(std::string_view APath)
+{
+    if (auto reason = FileReadDenyReason(APath); !reason.empty() || !DirectoryExists(APath))
+        return reason;
+    for (const auto& file : GuardedSettingsFiles())
+        if (file.IsSecret && IsRealPathInside(file.Path, APath))
+            return fmt::format("corvane-ide-mcp: {} holds {}, {}. No search reads it: search a folder that does not "
+                               "hold it, or use text_search of the delphi-ide server, which passes over that file.",
+                               APath, file.Path, file.Holds);
+    return "";
+}
+
 std::string ShellBuildDenyReason(std::string_view ACommand)
 {
     static const TRegex compiler(std::string(ProgramPosition) + Compiler, {.IgnoreCase = true});
@@ -139,19 +153,26 @@ std::string ShellConfigWriteDenyReason(std::string_view ACommand)
                        ShellWriteRule);
 }
 
+/// The name stands on its own, not as the end of another name: a project's "Invoice.db.json" is not "db.json".
+bool NamesFile(std::string_view ACommand, std::string_view AFileName)
+{
+    const TRegex name(R"((?:^|[\s"'/\\=<>(;&|]))" + TRegex::Escape(AFileName), {.IgnoreCase = true});
+    return name.IsMatch(ACommand);
+}
+
 /// The other guarded settings by their names, as the rule for the server's settings does. The key of stored secrets
 /// is refused in any command, since a command that only reads it hands over every secret.
 std::string ShellSettingsDenyReason(std::string_view ACommand)
 {
     for (const auto& file : GuardedSettingsFiles()) {
         const auto name = ExtractFileName(file.Path);
-        if (SameText(name, McpConfigName))
+        if (SameText(name, McpConfigName) || !NamesFile(ACommand, name))
             continue;
-        if (file.IsSecret && ContainsText(ACommand, name))
+        if (file.IsSecret)
             return fmt::format("corvane-ide-mcp: {} holds {}. No shell command names it, to read it no more than to "
                                "change it: with it, every stored secret can be read in the clear.",
                                name, file.Holds);
-        if (!file.IsSecret && WritesNamedFile(ACommand, name))
+        if (WritesNamedFile(ACommand, name))
             return fmt::format("corvane-ide-mcp: {} holds {}. {} {} Read it with cat or Get-Content in a command of "
                                "its own, or with file_read.",
                                name, file.Holds, file.ChangedBy, ShellWriteRule);
@@ -183,6 +204,8 @@ std::string HookDecision(std::string_view ATool, std::string_view APath, std::st
         reason = FileWriteDenyReason(ATool, TrimView(APath), AFileExists);
     else if (SameText(ATool, "Read"))
         reason = FileReadDenyReason(TrimView(APath));
+    else if (SameText(ATool, "Grep"))
+        reason = SearchDenyReason(TrimView(APath));
     else if (MatchText(ATool, {"Bash", "PowerShell"}))
         reason = ShellDenyReason(ACommand);
     return reason.empty() ? HookAllowJson : HookDenyJson(reason);

@@ -18,18 +18,21 @@ constexpr char Description[] =
     "shell (dcc32, dcc64, msbuild, rsvars, bds -b), and names the IDE tool to use instead. Also refuses Write/Edit on "
     "the settings file of this MCP server (mcp-config.json in %AppData%\\Quarnel Systems\\KELM Delphi Tools, compared "
     "by its full path; another file of that name is not affected), the other settings that only a person changes "
-    "(inkseal.json, smartsetup.json, protection.key, registry.json), and shell commands that name one of them "
-    "together with a redirect or a writing command; a person changes the settings on the options page. Reading "
-    "protection.key, the key of every stored secret, is refused too, with Read and in any shell command. Returns the "
-    "hook decision JSON ({\"hookSpecificOutput\":{\"permissionDecision\":\"deny\",...}}) for a refused call and {} "
-    "otherwise. Reads nothing from the IDE.";
+    "(inkseal.json, smartsetup.json, db.json, protection.key, registry.json), and shell commands that name one of "
+    "them together with a redirect or a writing command; a person changes the settings on the options page. Reading "
+    "protection.key, the key of every stored secret, is refused too, with Read, with a Grep of it or of a folder that "
+    "holds it, and in any shell command. Returns the hook decision JSON "
+    "({\"hookSpecificOutput\":{\"permissionDecision\":\"deny\",...}}) for a refused call and {} otherwise. Reads "
+    "nothing from the IDE.";
 
 struct THookArgs
 {
     TArg<std::string> Tool{
         "tool",
-        "tool_name of the checked call: Write, Edit, MultiEdit, Read, Bash or PowerShell. Other names get no decision."};
-    TArg<std::string> Path{"path", "tool_input.file_path of a Write/Edit/MultiEdit/Read call."};
+        "tool_name of the checked call: Write, Edit, MultiEdit, Read, Grep, Bash or PowerShell. Other names get no "
+        "decision."};
+    TArg<std::string> Path{"path",
+                           "tool_input.file_path of a Write/Edit/MultiEdit/Read call, tool_input.path of a Grep call."};
     TArg<std::string> Command{"command", "tool_input.command of a Bash/PowerShell call."};
 };
 

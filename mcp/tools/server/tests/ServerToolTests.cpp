@@ -184,21 +184,29 @@ TEST_F(ServerTools, TheHookGuardRefusesWhatTheFileToolsRefuse)
     EXPECT_THAT(HookReason("Read", "path", Path("key-link")), HasSubstr("No tool reads it"));
     EXPECT_EQ(HookReason("Read", "path", ""), "allowed");
     EXPECT_EQ(HookReason("Bash", "command", "cat registry.json"), "allowed");
+    EXPECT_EQ(HookReason("Bash", "command", "cp Invoice.db.json backup.db.json"), "allowed") << "a project's file";
+
+    // A search reads the files below its folder.
+    for (const auto& folder : {ExtractFileDir(key), ExtractFileDir(ExtractFileDir(key))})
+        EXPECT_THAT(HookReason("Grep", "path", folder), HasSubstr("No search reads it")) << folder;
+    for (const auto& path : {std::string(), Example.Unit(), ExtractFileDir(Example.Unit())})
+        EXPECT_EQ(HookReason("Grep", "path", path), "allowed") << path;
 }
 
 TEST_F(ServerTools, TheShippedHooksPassWhatTheGuardReads)
 {
     const auto hooks =
         TJson::Parse(ReadBytes(SourcePath("mcp/ref/claude-plugin/hooks/hooks.json")))["hooks"]["PreToolUse"];
-    ASSERT_EQ(hooks.Count(), 2u);
+    ASSERT_EQ(hooks.Count(), 3u);
     for (const auto& entry : hooks.Items())
         for (const auto& tool : Split(entry["matcher"].AsString(), '|')) {
             const auto& hook = entry["hooks"][0];
             auto input = ReplaceAll(hook["input"].ToString(), "${tool_name}", tool);
             // Every tool that the hooks watch can reach the key of stored secrets, and none may.
             const auto key = DataProtectionKeyPath();
-            input =
-                ReplaceAll(ReplaceAll(input, "${tool_input.file_path}", key), "${tool_input.command}", "base64 " + key);
+            for (const auto* path : {"${tool_input.file_path}", "${tool_input.path}"})
+                input = ReplaceAll(input, path, key);
+            input = ReplaceAll(input, "${tool_input.command}", "base64 " + key);
             EXPECT_THAT(Succeed(hook["tool"].AsString(), input).Text,
                         HasSubstr("the key that protects every secret stored for this user"))
                 << input;
