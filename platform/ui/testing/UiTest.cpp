@@ -1,5 +1,7 @@
 #include "platform/ui/testing/UiTest.h"
 
+#include "platform/ui/testing/ShownTexts.h"
+
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Actions.h"
@@ -352,8 +354,10 @@ void SaveScreenshot(TControl& AControl, const std::string& AName)
     ExpectCaptionsClearOfFields(AControl);
     const auto picture = AControl.Screenshot();
     EXPECT_FALSE(picture.IsUniform()) << AName << " shows nothing";
-    if (const char* folder = std::getenv("KELM_SCREENSHOTS"))
+    if (const char* folder = std::getenv("KELM_SCREENSHOTS")) {
         picture.SaveToPng(std::string(folder) + "/" + AName + ".png");
+        SaveShownTexts(AControl, std::string(folder) + "/" + AName + ".txt");
+    }
 }
 
 } // namespace Kelm::Testing

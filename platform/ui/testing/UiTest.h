@@ -129,7 +129,7 @@ int PixelsStandingOut(const TBitmap& APicture, TColor AGround, double AMinimum =
 void ExpectCaptionsClearOfFields(const TControl& AControl);
 
 /// Checks that the control draws something and that its captions stand clear of their fields, and writes AName.png
-/// into the folder $KELM_SCREENSHOTS if that is set.
+/// into the folder $KELM_SCREENSHOTS if that is set, with the texts it shows beside it in AName.txt (ShownTexts.h).
 void SaveScreenshot(TControl& AControl, const std::string& AName);
 
 } // namespace Kelm::Testing

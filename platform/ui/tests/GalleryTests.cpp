@@ -11,6 +11,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/testing/ShownTexts.h"
 #include "platform/ui/testing/UiTest.h"
 
 namespace Kelm::Testing {
@@ -81,6 +82,7 @@ private:
         group.SetItemIndex(1);
         auto& check = Make<TCheckBox>({}, "Sign after build");
         check.SetChecked(true);
+        check.SetHint("Signs the program once it is built");
         auto& off = Make<TCheckBox>({}, "Disabled");
         off.SetEnabled(false);
         auto& checks = Make<TCheckListBox>();
@@ -145,6 +147,29 @@ TEST_F(Gallery, AnOpenFormFollowsTheTheme)
         SaveScreenshot(form, theme == thLight ? "gallery-light" : "gallery-dark");
         EXPECT_EQ(form.Screenshot().Pixel(3, form.Height() / 2), ColorToRGB(clBtnFace));
     }
+}
+
+TEST_F(Gallery, TheTextsThatAFormShowsAreCaughtAsTheyAreDrawn)
+{
+    TfrmGallery form;
+    ShowAndWait(form);
+    const auto texts = ShownTexts(form);
+    const auto shows = [&](TShownTextKind AKind, std::string_view AText) {
+        return std::ranges::any_of(texts,
+                                   [&](const TShownText& shown) { return shown.Kind == AKind && shown.Text == AText; });
+    };
+    EXPECT_TRUE(shows(stTitle, "Gallery"));
+    // Captions with an accelerator, the menu bar's underlined one among them, edits and their hints, list and grid
+    // headings, cells, tabs, the status bar.
+    for (const auto* text : {"Name:", "Grüße", "Search", "Sign after build", "E-Mail", "Win64", "Product", "Product 30",
+                             "Installed", "Products", "Notes", "Modified", "Release", "Edit"})
+        EXPECT_TRUE(shows(stDrawn, text)) << text;
+    EXPECT_TRUE(shows(stMenu, "Help"));
+    EXPECT_TRUE(shows(stItem, "Debug"));
+    EXPECT_TRUE(shows(stHint, "Signs the program once it is built"));
+    // The tree's collapsed folder hides its file, and the drop-down shows only its chosen entry.
+    EXPECT_FALSE(shows(stDrawn, "Tiny.pas"));
+    EXPECT_FALSE(shows(stDrawn, "Debug"));
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+#include "platform/ui/testing/ShownTexts.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/qt/Bridge.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QWidget>
+#include <cmath>
+
+namespace Kelm::Testing {
+namespace {
+
+/// A run of text as the painter hands it over. A line in several formats, such as a caption with its underlined
+/// accelerator letter, comes in pieces that follow each other on one baseline.
+struct TTextRun
+{
+    QPointF Origin;
+    qreal Width = 0;
+    QString Text;
+
+    bool IsContinuedBy(const TTextRun& ANext) const
+    {
+        return std::abs(ANext.Origin.y() - Origin.y()) < 0.5 && std::abs(ANext.Origin.x() - (Origin.x() + Width)) < 1;
+    }
+};
+
+/// Keeps the texts and draws nothing else.
+class TTextCatcher : public QPaintEngine
+{
+public:
+    TTextCatcher() : QPaintEngine(AllFeatures) {}
+
+    std::vector<TTextRun> Runs;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState& AState) override
+    {
+        if (AState.state() & DirtyTransform)
+            FTransform = AState.transform();
+    }
+
+    void drawTextItem(const QPointF& AOrigin, const QTextItem& AItem) override
+    {
+        TTextRun run{FTransform.map(AOrigin), AItem.width(), AItem.text()};
+        if (!Runs.empty() && Runs.back().IsContinuedBy(run)) {
+            Runs.back().Width += run.Width;
+            Runs.back().Text += run.Text;
+        } else
+            Runs.push_back(std::move(run));
+    }
+
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+
+private:
+    QTransform FTransform;
+};
+
+/// Stands in for the screen at the widget's size and resolution, so that texts are laid out as there.
+class TTextCatchingDevice : public QPaintDevice
+{
+public:
+    explicit TTextCatchingDevice(const QWidget& AWidget) : FWidget(AWidget) {}
+
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+    const std::vector<TTextRun>& Runs() const { return FEngine.Runs; }
+
+protected:
+    int metric(PaintDeviceMetric AMetric) const override
+    {
+        switch (AMetric) {
+        case PdmWidth:
+            return FWidget.width();
+        case PdmHeight:
+            return FWidget.height();
+        case PdmWidthMM:
+            return FWidget.widthMM();
+        case PdmHeightMM:
+            return FWidget.heightMM();
+        case PdmNumColors:
+            return 0;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+            return FWidget.logicalDpiX();
+        case PdmDpiY:
+            return FWidget.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return FWidget.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return FWidget.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QWidget& FWidget;
+    mutable TTextCatcher FEngine;
+};
+
+void AddDrawn(const TControl& AControl, std::vector<TShownText>& ATexts)
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto& widget = WidgetOf(AControl);
+    TTextCatchingDevice device(widget);
+    widget.render(&device);
+    for (const auto& run : device.Runs())
+        if (!run.Text.trimmed().isEmpty())
+            ATexts.push_back({stDrawn, FromQt(run.Text.trimmed())});
+}
+
+void AddMenuEntries(const TMenuItem& AParent, const std::string& APath, std::vector<TShownText>& ATexts)
+{
+    for (const auto* item : AParent.Items()) {
+        if (!item->Visible() || item->IsLine())
+            continue;
+        const auto path = APath + StripHotkey(item->Caption());
+        ATexts.push_back({stMenu, path});
+        AddMenuEntries(*item, path + " > ", ATexts);
+    }
+}
+
+void AddUndrawn(TControl& AControl, std::vector<TShownText>& ATexts)
+{
+    if (!AControl.Showing())
+        return;
+    if (const auto* form = dynamic_cast<const TForm*>(&AControl); form && form->Menu())
+        AddMenuEntries(form->Menu()->Items(), "", ATexts);
+    if (const auto* menu = AControl.PopupMenu())
+        AddMenuEntries(menu->Items(), "", ATexts);
+    if (!AControl.Hint().empty())
+        ATexts.push_back({stHint, AControl.Hint()});
+    if (auto* combo = dynamic_cast<TComboBox*>(&AControl))
+        for (int index = 0; index < combo->Items().Count(); ++index)
+            ATexts.push_back({stItem, combo->Items()[index]});
+    if (const auto* container = dynamic_cast<const TWinControl*>(&AControl))
+        for (auto* child : container->Controls())
+            AddUndrawn(*child, ATexts);
+}
+
+std::string_view KindName(TShownTextKind AKind)
+{
+    switch (AKind) {
+    case stTitle:
+        return "title";
+    case stDrawn:
+        return "drawn";
+    case stMenu:
+        return "menu";
+    case stHint:
+        return "hint";
+    case stItem:
+        return "item";
+    }
+    return "";
+}
+
+std::string OnOneLine(std::string_view AText)
+{
+    std::string line;
+    for (const char c : AText)
+        if (c == '\n')
+            line += "\\n";
+        else if (c != '\r')
+            line += c == '\t' ? ' ' : c;
+    return line;
+}
+
+} // namespace
+
+std::vector<TShownText> ShownTexts(TControl& AControl)
+{
+    std::vector<TShownText> texts;
+    if (dynamic_cast<const TForm*>(&AControl) && !AControl.Parent())
+        texts.push_back({stTitle, AControl.Caption()});
+    AddDrawn(AControl, texts);
+    AddUndrawn(AControl, texts);
+    return texts;
+}
+
+void SaveShownTexts(TControl& AControl, const std::string& APath)
+{
+    std::string lines;
+    for (const auto& [kind, text] : ShownTexts(AControl))
+        lines += std::string(KindName(kind)) + "\t" + OnOneLine(text) + "\n";
+    WriteBytes(APath, lines);
+}
+
+} // namespace Kelm::Testing

@@ -1,0 +1,37 @@
+// The texts that a window shows a person, for a look at its wording beside its screenshot. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Kelm {
+class TControl;
+}
+
+namespace Kelm::Testing {
+
+enum TShownTextKind {
+    stTitle, ///< The title of a window, which its frame shows.
+    stDrawn, ///< What painting the control draws, one line of a label, a cell or a caption at a time.
+    stMenu,  ///< An entry of the form's menu bar or of a control's context menu, with the entries above it.
+    stHint,  ///< The hint of a control in sight, which a pointer resting on it shows.
+    stItem   ///< An entry of a drop-down list, which shows when it opens.
+};
+
+struct TShownText
+{
+    TShownTextKind Kind = stDrawn;
+    std::string Text;
+};
+
+/// Everything the control and what it holds show: its title, then what is drawn, in the order of drawing, then the
+/// rest. What the painting draws is caught as it is drawn, so that it holds whatever draws it: a style, a list's rows,
+/// a board's cards.
+std::vector<TShownText> ShownTexts(TControl& AControl);
+
+/// One line a text, the kind first ("title", "drawn", "menu", "hint", "item"), a tab, then the text with its line
+/// breaks as
+/// "\n", into the file.
+void SaveShownTexts(TControl& AControl, const std::string& APath);
+
+} // namespace Kelm::Testing
