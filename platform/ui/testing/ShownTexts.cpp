@@ -1,5 +1,6 @@
 #include "platform/ui/testing/ShownTexts.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Input.h"
@@ -11,22 +12,27 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QWidget>
+#include <cerrno>
 #include <cmath>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 namespace Kelm::Testing {
 namespace {
 
-/// A run of text as the painter hands it over. A line in several formats, such as a caption with its underlined
-/// accelerator letter, comes in pieces that follow each other on one baseline.
+/// A run of text as the painter hands it over, with the widget whose painting drew it. A line in several formats,
+/// such as a caption with its underlined accelerator letter, comes in pieces that follow each other on one baseline.
 struct TTextRun
 {
+    const QWidget* Painted = nullptr;
     QPointF Origin;
     qreal Width = 0;
     QString Text;
 
     bool IsContinuedBy(const TTextRun& ANext) const
     {
-        return std::abs(ANext.Origin.y() - Origin.y()) < 0.5 && std::abs(ANext.Origin.x() - (Origin.x() + Width)) < 1;
+        return ANext.Painted == Painted && std::abs(ANext.Origin.y() - Origin.y()) < 0.5 &&
+               std::abs(ANext.Origin.x() - (Origin.x() + Width)) < 1;
     }
 };
 
@@ -50,7 +56,10 @@ public:
 
     void drawTextItem(const QPointF& AOrigin, const QTextItem& AItem) override
     {
-        TTextRun run{FTransform.map(AOrigin), AItem.width(), AItem.text()};
+        // A widget's painter draws here by redirection, and still names the widget as its device.
+        const auto* device = painter()->device();
+        const auto* painted = device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
+        TTextRun run{painted, FTransform.map(AOrigin), AItem.width(), AItem.text()};
         if (!Runs.empty() && Runs.back().IsContinuedBy(run)) {
             Runs.back().Width += run.Width;
             Runs.back().Text += run.Text;
@@ -121,25 +130,38 @@ private:
     mutable TTextCatcher FEngine;
 };
 
+bool InDesign(const TControl* AControl)
+{
+    for (; AControl; AControl = AControl->Parent())
+        if (AControl->ComponentState().Has(csDesigning))
+            return true;
+    return false;
+}
+
 void AddDrawn(const TControl& AControl, std::vector<TShownText>& ATexts)
 {
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     auto& widget = WidgetOf(AControl);
     TTextCatchingDevice device(widget);
     widget.render(&device);
-    for (const auto& run : device.Runs())
-        if (!run.Text.trimmed().isEmpty())
-            ATexts.push_back({stDrawn, FromQt(run.Text.trimmed())});
+    for (const auto& run : device.Runs()) {
+        if (run.Text.trimmed().isEmpty())
+            continue;
+        const auto* control = ControlOf(run.Painted ? run.Painted : &widget);
+        ATexts.push_back({InDesign(control) ? stDesigned : stDrawn, FromQt(run.Text.trimmed()),
+                          control ? control->ClassName() : ""});
+    }
 }
 
-void AddMenuEntries(const TMenuItem& AParent, const std::string& APath, std::vector<TShownText>& ATexts)
+void AddMenuEntries(const TMenuItem& AParent, const std::string& APath, TShownTextKind AKind, const std::string& AOwner,
+                    std::vector<TShownText>& ATexts)
 {
     for (const auto* item : AParent.Items()) {
         if (!item->Visible() || item->IsLine())
             continue;
         const auto path = APath + StripHotkey(item->Caption());
-        ATexts.push_back({stMenu, path});
-        AddMenuEntries(*item, path + " > ", ATexts);
+        ATexts.push_back({AKind, path, AOwner});
+        AddMenuEntries(*item, path + " > ", AKind, AOwner, ATexts);
     }
 }
 
@@ -147,15 +169,17 @@ void AddUndrawn(TControl& AControl, std::vector<TShownText>& ATexts)
 {
     if (!AControl.Showing())
         return;
+    const auto& name = AControl.ClassName();
+    const auto kind = [&](TShownTextKind AKind) { return InDesign(&AControl) ? stDesigned : AKind; };
     if (const auto* form = dynamic_cast<const TForm*>(&AControl); form && form->Menu())
-        AddMenuEntries(form->Menu()->Items(), "", ATexts);
+        AddMenuEntries(form->Menu()->Items(), "", kind(stMenu), name, ATexts);
     if (const auto* menu = AControl.PopupMenu())
-        AddMenuEntries(menu->Items(), "", ATexts);
+        AddMenuEntries(menu->Items(), "", kind(stMenu), name, ATexts);
     if (!AControl.Hint().empty())
-        ATexts.push_back({stHint, AControl.Hint()});
+        ATexts.push_back({kind(stHint), AControl.Hint(), name});
     if (auto* combo = dynamic_cast<TComboBox*>(&AControl))
         for (int index = 0; index < combo->Items().Count(); ++index)
-            ATexts.push_back({stItem, combo->Items()[index]});
+            ATexts.push_back({kind(stItem), combo->Items()[index], name});
     if (const auto* container = dynamic_cast<const TWinControl*>(&AControl))
         for (auto* child : container->Controls())
             AddUndrawn(*child, ATexts);
@@ -168,6 +192,8 @@ std::string_view KindName(TShownTextKind AKind)
         return "title";
     case stDrawn:
         return "drawn";
+    case stDesigned:
+        return "designed";
     case stMenu:
         return "menu";
     case stHint:
@@ -195,7 +221,7 @@ std::vector<TShownText> ShownTexts(TControl& AControl)
 {
     std::vector<TShownText> texts;
     if (dynamic_cast<const TForm*>(&AControl) && !AControl.Parent())
-        texts.push_back({stTitle, AControl.Caption()});
+        texts.push_back({stTitle, AControl.Caption(), AControl.ClassName()});
     AddDrawn(AControl, texts);
     AddUndrawn(AControl, texts);
     return texts;
@@ -203,9 +229,12 @@ std::vector<TShownText> ShownTexts(TControl& AControl)
 
 void SaveShownTexts(TControl& AControl, const std::string& APath)
 {
-    std::string lines;
-    for (const auto& [kind, text] : ShownTexts(AControl))
-        lines += std::string(KindName(kind)) + "\t" + OnOneLine(text) + "\n";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto lines = fmt::format("program\t{}\ntest\t{}\nlanguage\t{}\n", program_invocation_short_name,
+                             test ? fmt::format("{}.{}", test->test_suite_name(), test->name()) : "",
+                             Application().German ? "de" : "en");
+    for (const auto& [kind, text, control] : ShownTexts(AControl))
+        lines += fmt::format("{}\t{}\t{}\n", KindName(kind), control, OnOneLine(text));
     WriteBytes(APath, lines);
 }
 

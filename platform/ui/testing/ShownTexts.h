@@ -11,17 +11,20 @@ class TControl;
 namespace Kelm::Testing {
 
 enum TShownTextKind {
-    stTitle, ///< The title of a window, which its frame shows.
-    stDrawn, ///< What painting the control draws, one line of a label, a cell or a caption at a time.
-    stMenu,  ///< An entry of the form's menu bar or of a control's context menu, with the entries above it.
-    stHint,  ///< The hint of a control in sight, which a pointer resting on it shows.
-    stItem   ///< An entry of a drop-down list, which shows when it opens.
+    stTitle,    ///< The title of a window, which its frame shows.
+    stDrawn,    ///< What painting the control draws, one line of a label, a cell or a caption at a time.
+    stDesigned, ///< What a form in the designer shows, drawn or not: the user's own texts.
+    stMenu,     ///< An entry of the form's menu bar or of a control's context menu, with the entries above it.
+    stHint,     ///< The hint of a control in sight, which a pointer resting on it shows.
+    stItem      ///< An entry of a drop-down list, which shows when it opens.
 };
 
 struct TShownText
 {
     TShownTextKind Kind = stDrawn;
     std::string Text;
+    /// The class of the control that shows it: for a drawn text the one it lies on, for an entry the menu's owner.
+    std::string Control;
 };
 
 /// Everything the control and what it holds show: its title, then what is drawn, in the order of drawing, then the
@@ -29,9 +32,9 @@ struct TShownText
 /// a board's cards.
 std::vector<TShownText> ShownTexts(TControl& AControl);
 
-/// One line a text, the kind first ("title", "drawn", "menu", "hint", "item"), a tab, then the text with its line
-/// breaks as
-/// "\n", into the file.
+/// Into the file: three lines "program", "test" and "language", each with a tab and the test program's name, the
+/// running test's or "de" or "en", the language of the layer; then one line a text, with its kind ("title", "drawn",
+/// "designed", "menu", "hint", "item"), its control's class and the text with its line breaks as "\n", between tabs.
 void SaveShownTexts(TControl& AControl, const std::string& APath);
 
 } // namespace Kelm::Testing

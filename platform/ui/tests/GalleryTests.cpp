@@ -164,6 +164,9 @@ TEST_F(Gallery, TheTextsThatAFormShowsAreCaughtAsTheyAreDrawn)
     for (const auto* text : {"Name:", "Grüße", "Search", "Sign after build", "E-Mail", "Win64", "Product", "Product 30",
                              "Installed", "Products", "Notes", "Modified", "Release", "Edit"})
         EXPECT_TRUE(shows(stDrawn, text)) << text;
+    const auto cell = std::ranges::find(texts, "Product 30", &TShownText::Text);
+    ASSERT_NE(cell, texts.end());
+    EXPECT_EQ(cell->Control, "TListView");
     EXPECT_TRUE(shows(stMenu, "Help"));
     EXPECT_TRUE(shows(stItem, "Debug"));
     EXPECT_TRUE(shows(stHint, "Signs the program once it is built"));
