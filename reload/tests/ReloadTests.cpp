@@ -6,6 +6,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Process.h"
 #include "platform/ui/Menus.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,24 @@ namespace Kelm::Testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The plug-in's lines, as the run's language words them.
+std::string Skipped(const std::string& AFile)
+{
+    return ShownLevel("Info") + " " + ShownText("Monitor.Skipped", "Skipped (unsaved changes): ") + AFile;
+}
+std::string Requested()
+{
+    return ShownText("Monitor.Requested", "Reload requested: ");
+}
+std::string ChangeDetected(const std::string& AFile)
+{
+    return ShownText("Monitor.Changed", "Change detected: ") + AFile;
+}
+std::string FormUnitWarning()
+{
+    return ShownText("Monitor.FormUnit", "Form unit is not reloaded automatically - please close and reopen it: ");
+}
 
 /// A unit whose second editor is a form's.
 class TFormUnit : public Workbench::TIdeModule
@@ -64,7 +83,7 @@ protected:
     bool IsHeldBack()
     {
         WriteBytes(Unit, "changed");
-        return Logs("Change detected: " + Unit) && !PumpUntil([&] { return Editor.GetContent() == "changed"; }, 600ms);
+        return Logs(ChangeDetected(Unit)) && !PumpUntil([&] { return Editor.GetContent() == "changed"; }, 600ms);
     }
 
     static TMenuItem& Toggle()
@@ -108,14 +127,14 @@ TEST_F(Reload, LeavesUnsavedTextAndUnsavedProjectOptionsAlone)
 {
     Editor.SetContent("mine");
     WriteBytes(Unit, "theirs");
-    EXPECT_TRUE(Logs("[Info] Skipped (unsaved changes): " + Unit));
+    EXPECT_TRUE(Logs(Skipped(Unit)));
     EXPECT_EQ(Editor.GetContent(), "mine");
 
     Ide.Open(Example.Project());
     Ide.Modules().Find(Example.Project())->MarkModified();
     AppendFileBytes(Example.Project(), "\r\n");
-    EXPECT_TRUE(Logs("[Info] Skipped (unsaved changes): " + Example.Project()));
-    EXPECT_EQ(CountLines("Reload requested"), 0);
+    EXPECT_TRUE(Logs(Skipped(Example.Project())));
+    EXPECT_EQ(CountLines(Requested()), 0);
 }
 
 TEST_F(Reload, OnlyWarnsOfAUnitWithAForm)
@@ -125,7 +144,7 @@ TEST_F(Reload, OnlyWarnsOfAUnitWithAForm)
     Ide.Modules().AnnounceOpening(path);
     Ide.Modules().Add(unit);
     WriteBytes(path, "new");
-    EXPECT_TRUE(Logs("[Warning] Form unit is not reloaded automatically - please close and reopen it: " + path));
+    EXPECT_TRUE(Logs(ShownLevel("Warning") + " " + FormUnitWarning() + path));
     EXPECT_EQ(unit->Editor()->GetContent(), "old");
 }
 
@@ -138,9 +157,9 @@ TEST_F(Reload, TakesNoSaveOfTheIdeForAChangeFromOutside)
     for (auto* editor : {&Editor, formUnit->Editor()}) {
         editor->SetContent("mine");
         ASSERT_TRUE(editor->GetModule()->Save(false, false));
-        EXPECT_TRUE(Logs("Change detected: " + editor->GetFileName()));
+        EXPECT_TRUE(Logs(ChangeDetected(editor->GetFileName())));
     }
-    EXPECT_FALSE(PumpUntil([&] { return CountLines("Reload requested") + CountLines("Form unit is not") > 0; }, 600ms));
+    EXPECT_FALSE(PumpUntil([&] { return CountLines(Requested()) + CountLines(FormUnitWarning()) > 0; }, 600ms));
     WriteBytes(Unit, "theirs");
     EXPECT_TRUE(Shows("theirs"));
 }
@@ -150,7 +169,8 @@ TEST_F(Reload, AFileThatCannotBeReadDoesNotStopTheOthers)
     Ide.Open(Example.Project());
     WriteBytes(Example.Project(), "<broken");
     WriteBytes(Unit, "changed");
-    EXPECT_TRUE(Logs("[Error] Reload failed (" + Example.Project() + "): "));
+    EXPECT_TRUE(Logs(ShownLevel("Error") + " " +
+                     ShownFormat("Monitor.ReloadFailed", "Reload failed (%s): %s", Example.Project(), "")));
     EXPECT_TRUE(Shows("changed"));
 }
 
@@ -191,8 +211,10 @@ TEST_F(Reload, SwitchingOffDropsChangesForGood)
     EXPECT_TRUE(Toggle().Checked());
     WriteBytes(other, "new");
     EXPECT_TRUE(PumpUntil([&] { return otherEditor.GetContent() == "new"; }));
-    EXPECT_EQ(CountLines("Reload requested"), 1);
-    EXPECT_EQ(CountLines("Flinto switched off") + CountLines("Flinto switched on"), 2);
+    EXPECT_EQ(CountLines(Requested()), 1);
+    EXPECT_EQ(CountLines(ShownText("Log.SwitchedOff", "Flinto switched off")) +
+                  CountLines(ShownText("Log.SwitchedOn", "Flinto switched on")),
+              2);
 }
 
 TEST_F(Reload, WatchesEachOpenFileOnceUntilItIsClosed)
@@ -200,12 +222,13 @@ TEST_F(Reload, WatchesEachOpenFileOnceUntilItIsClosed)
     const auto stray = Example.Write("Stray.pas", "");
     for (const auto& name : {stray, Unit + "/", Example.Path("invoice/INVOICEMODEL.PAS"), Example.Path("none.pas")})
         Ide.Modules().Announce(ofnFileOpening, name);
-    EXPECT_EQ(CountLines("Watching file: "), 2);
+    EXPECT_EQ(CountLines(ShownText("Monitor.Watching", "Watching file: ")), 2);
 
+    const auto stopped = ShownText("Monitor.Stopped", "Stopped watching: ");
     Ide.Modules().Announce(ofnProjectDesktopLoad, "");
-    EXPECT_EQ(CountLines("Stopped watching: " + stray), 1);
+    EXPECT_EQ(CountLines(stopped + stray), 1);
     Editor.GetModule()->CloseModule(true);
-    EXPECT_EQ(CountLines("Stopped watching: " + Unit), 1);
+    EXPECT_EQ(CountLines(stopped + Unit), 1);
 }
 
 } // namespace

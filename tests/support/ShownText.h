@@ -23,4 +23,9 @@ std::string ShownFormat(std::string_view AKey, std::string_view AEnglish, const 
     return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, ShownText(AKey, AEnglish), AArguments...);
 }
 
+/// A level of the log as the Kelm tab shows it before a line's message, "[Error]" or "[Fehler]", for a program that
+/// holds the host's table (GERMAN host/services/Services.de.txt). ALevel is its English word: Debug, Info, Warning
+/// or Error.
+std::string ShownLevel(std::string_view ALevel);
+
 } // namespace Kelm::Testing

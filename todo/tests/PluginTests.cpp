@@ -16,7 +16,7 @@ namespace {
 
 using namespace testing;
 using Testing::ShownFormat;
-using Testing::ShownText;
+using Testing::ShownLevel;
 
 class TodoPlugin : public Testing::TUiTest
 {
@@ -69,7 +69,7 @@ TEST_F(TodoPlugin, ServesTheActiveProject)
     EXPECT_EQ(Service()->ListTodos("", "")["items"].Count(), 1u);
     EXPECT_THAT(Ide->MessageLines("Kelm"),
                 ElementsAre(EndsWith(
-                    "[Drav] [" + ShownText("Log.Level.Error", "Error") + "] " +
+                    "[Drav] " + ShownLevel("Error") + " " +
                     ShownFormat("ServiceLog.NotAnObject", "LoadTodoJson: %s is not a valid JSON object", "A0002"))));
 
     GetModuleServices()->CloseAll();
