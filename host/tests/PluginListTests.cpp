@@ -2,7 +2,7 @@
 #include "host/package/Kelm.Main.PluginService.Impl.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/FileWrite.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -31,12 +31,21 @@ TEST(PluginList, ListsFactsInLoadOrderAndReportsWhatStaysLoaded)
     list.UnloadPlugins();
     list.LoadPlugins("", host.Registry().Lookup());
     EXPECT_TRUE(service.GetPluginInfos().Plugins.empty());
+    const auto warning = ShownText("Log.Level.Warning", "Warning"), error = ShownText("Log.Level.Error", "Error");
     EXPECT_THAT(
         host.Log(),
         ElementsAre(
-            "[Journal] [Warning] No IBorlandIDEServices available - the plugin runs without OTA services",
-            testing::StartsWith("[Kelm] [Error] RawPlugin is still loaded after unloading (" + plugins[1].FilePath),
-            "[Kelm] [Error] Could not determine the folder of the host package; no plugins are loaded."));
+            // The plug-in speaks English without an IDE; the host's log words the level.
+            "[Journal] [" + warning + "] No IBorlandIDEServices available - the plugin runs without OTA services",
+            "[Kelm] [" + error + "] " +
+                ShownFormat("Log.PluginStillLoaded",
+                            "%s is still loaded after unloading (%s): something in the plugin still holds the DLL, "
+                            "for example a file monitor that was not released. It stays loaded until the IDE ends; a "
+                            "rebuilt plugin takes effect only after a restart.",
+                            "RawPlugin", plugins[1].FilePath),
+            "[Kelm] [" + error + "] " +
+                ShownText("Log.PluginDirUnknown",
+                          "Could not determine the folder of the host package; no plugins are loaded.")));
 }
 
 TEST(PluginList, LoadsAPluginThatTwoNamesLinkToOnce)

@@ -16,9 +16,11 @@ namespace {
 
 /// A test's own choice of language and theme stands; where it makes none, the run's does. A run that asks for neither
 /// leaves the user's settings in effect, which a test may have stored, as a restart does.
-Workbench::TStartup WithApplication(Workbench::TStartup AStartup)
+Workbench::TStartup WithApplication(Workbench::TStartup AStartup, TStartLook ALook)
 {
     TestApplication();
+    if (ALook == TStartLook::slStored)
+        return AStartup;
     if (!AStartup.Language && RunInGerman())
         AStartup.Language = Workbench::TLanguage::lgGerman;
     if (!AStartup.Theme && RunInDarkTheme())
@@ -42,7 +44,8 @@ std::string HostPackage()
     return BinPath("Kelm_IdeHost.so");
 }
 
-TTestWorkbench::TTestWorkbench(Workbench::TStartup AStartup) : TWorkbench(WithApplication(std::move(AStartup)))
+TTestWorkbench::TTestWorkbench(Workbench::TStartup AStartup, TStartLook ALook)
+    : TWorkbench(WithApplication(std::move(AStartup), ALook))
 {
     ShowAndWait(Window());
 }

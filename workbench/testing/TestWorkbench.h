@@ -24,10 +24,14 @@ namespace Kelm::Testing {
 /// The built host, which loads every built plug-in.
 std::string HostPackage();
 
+/// The language and theme that a workbench starts in where its startup chooses none: the run's (`RunInGerman`,
+/// `RunInDarkTheme`), or those that the user's settings hold, for a test of what the settings keep.
+enum class TStartLook { slRequested, slStored };
+
 class TTestWorkbench : public Workbench::TWorkbench
 {
 public:
-    explicit TTestWorkbench(Workbench::TStartup AStartup = {});
+    explicit TTestWorkbench(Workbench::TStartup AStartup = {}, TStartLook ALook = TStartLook::slRequested);
     ~TTestWorkbench();
 
     /// Opens a file, project or group; throws when that fails.

@@ -342,7 +342,7 @@ TEST_F(WorkbenchAddOns, TheChosenThemeReachesNotifiersAndSurvivesARestart)
         EXPECT_EQ(watcher->Seen, "Dark");
     }
     SetTheme(thLight);
-    const TTestWorkbench ide;
+    const TTestWorkbench ide({}, TStartLook::slStored);
     EXPECT_EQ(CurrentTheme(), thDark);
     EXPECT_EQ(Language(), TLanguage::lgEnglish) << "the command line's language is for one run";
 }

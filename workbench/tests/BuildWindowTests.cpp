@@ -8,6 +8,7 @@
 #include "platform/ui/Labels.h"
 #include "platform/ui/TreeView.h"
 #include "workbench/configurations/ProjectOptions.h"
+#include "workbench/core/Texts.h"
 #include "workbench/shell/WorkbenchForm.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -94,7 +95,7 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
         ASSERT_TRUE(PumpUntil([&] { return button.Caption() == "OK"; }));
         EXPECT_EQ(AForm.ClassName(), "TProgressForm");
         EXPECT_EQ(AForm.ModalResult(), mrNone);
-        EXPECT_EQ(Named<TLabel>(AForm, "ErrorsLabel").Caption(), "Errors: 1");
+        EXPECT_EQ(Named<TLabel>(AForm, "ErrorsLabel").Caption(), TrFormat("Errors: %d", "Fehler: %d", 1));
         SaveScreenshot(AForm, "build-failed");
         button.Click();
     });
@@ -109,7 +110,8 @@ TEST_F(BuildWindows, AFailureWaitsForOkAndItsMessageLeadsToTheLine)
 
     auto& tree = Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView0");
     auto* line = tree.GetFirst();
-    while (line && !line->Text().starts_with("[dcc64 Error] InvoiceReport.pas(46): E5000"))
+    const auto lost = Tr("[dcc64 Error]", "[dcc64 Fehler]") + " InvoiceReport.pas(46): E5000";
+    while (line && !line->Text().starts_with(lost))
         line = line->GetNextSibling();
     ASSERT_TRUE(line);
     Pump();
@@ -145,7 +147,8 @@ TEST_F(BuildWindows, BuildEventsRunOnlyWhenTrustedAndCanBeCancelled)
             Named<TButton>(AForm, "CloseButton").Click();
         });
         EXPECT_FALSE(Project().GetProjectBuilder()->BuildProject(cmOTAMake, false));
-        EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains("Cancelled"));
+        EXPECT_THAT(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
+                    testing::Contains(Tr("Cancelled", "Abgebrochen")));
     }
 
     // Trust covers the commands that were shown: changed ones ask again, whoever changed them.

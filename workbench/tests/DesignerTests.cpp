@@ -13,6 +13,7 @@
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/core/WindowRegistry.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/core/Texts.h"
 #include "workbench/designer/DesignGrid.h"
 #include "workbench/designer/DesignSurface.h"
 #include "workbench/designer/DesignView.h"
@@ -533,7 +534,8 @@ TEST_F(Designer, TheSwapShowsTheFormAsTextUnderTheFormFilesNameAndReadsItBack)
     module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = \n"));
     ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));
     EXPECT_TRUE(module.FormText());
-    EXPECT_THAT(Ide.MessageLines("Build"), testing::Contains(testing::HasSubstr("does not read at line 2")));
+    EXPECT_THAT(Ide.MessageLines(Ide.Messages().BuildGroup().GetGroupName()),
+                testing::Contains(testing::HasSubstr(Tr("does not read at line 2", "in Zeile 2 nicht lesen"))));
 
     module.FormText()->SetContent(Crlf("object MainForm: TMainForm\n  Caption = 'Swapped'\nend\n"));
     ASSERT_TRUE(Ide.Execute("ViewSwapSourceFormCommand"));

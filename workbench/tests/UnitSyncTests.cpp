@@ -6,6 +6,7 @@
 #include "platform/ui/core/EventTypes.h"
 #include "platform/ui/testing/UiTest.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/core/Texts.h"
 #include "workbench/designer/FormModule.h"
 #include "workbench/designer/UnitSync.h"
 #include "workbench/testing/Example.h"
@@ -20,6 +21,13 @@ using namespace Testing;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
+
+/// What the workbench asks about a field of the main form whose component the form lacks.
+std::string OrphanFieldQuestion(const char* AField)
+{
+    return TrFormat("The field %s.%s has no component in the form. Remove the declaration?",
+                    "Das Feld %s.%s hat keine Komponente im Formular. Die Deklaration entfernen?", "TMainForm", AField);
+}
 
 /// The example's form application, with one of its forms open in the designer.
 class UnitSync : public TUiTest
@@ -86,8 +94,15 @@ TEST_F(UnitSync, SavingAsksAboutAComponentWithoutFieldAndABindingWithoutMethod)
     const TModalAnswer keep(mrNo);
     ASSERT_TRUE(module.Save(false, false));
     EXPECT_THAT(remove.Texts,
-                Contains(HasSubstr("The component ExitItem has no field in the declaration of TMainForm")));
-    EXPECT_THAT(keep.Texts, Contains(HasSubstr("OnClick of AboutItem refers to the method AboutItemClick")));
+                Contains(TrFormat("The component %s has no field in the declaration of %s. Remove the component from "
+                                  "the form?",
+                                  "Die Komponente %s hat kein Feld in der Deklaration von %s. Die Komponente aus dem "
+                                  "Formular entfernen?",
+                                  "ExitItem", "TMainForm")));
+    EXPECT_THAT(keep.Texts,
+                Contains(TrFormat("%s of %s refers to the method %s, which %s does not have. Remove the reference?",
+                                  "%s von %s verweist auf die Methode %s, die %s nicht hat. Den Verweis entfernen?",
+                                  "OnClick", "AboutItem", "AboutItemClick", "TMainForm")));
     EXPECT_FALSE(form->FindComponent("ExitItem"));
     EXPECT_EQ(form->FindComponent("AboutItem")->GetComponentHandle()->EventMethod("OnClick"), "AboutItemClick");
 }
@@ -102,7 +117,7 @@ TEST_F(UnitSync, AFieldWhoseComponentTheFormFileLacksIsAskedAboutWhenTheFormOpen
                           "    StatusBar1: TStatusBar;\r\n    btnLeft: TButton;\r\n    FCount: Integer;\r\n"));
     const TModalAnswer remove(mrYes);
     auto& module = Open("Main.pas");
-    EXPECT_THAT(remove.Texts, Contains(HasSubstr("The field TMainForm.btnLeft has no component in the form")));
+    EXPECT_THAT(remove.Texts, Contains(OrphanFieldQuestion("btnLeft")));
     const auto& text = module.Editor()->Buffer().Bytes();
     EXPECT_THAT(text, Not(HasSubstr("btnLeft"))) << "Yes removes the declaration";
     EXPECT_THAT(text, HasSubstr("    FCount: Integer;\r\n")) << "a field of no component class is no component's";
@@ -118,7 +133,7 @@ TEST_F(UnitSync, AFieldWhoseComponentTheFormLacksIsAskedAboutWhenTheFormIsReadAg
     {
         const TModalAnswer remove(mrYes);
         module.Refresh(true);
-        EXPECT_THAT(remove.Texts, Contains(HasSubstr("The field TMainForm.btnLeft has no component in the form")));
+        EXPECT_THAT(remove.Texts, Contains(OrphanFieldQuestion("btnLeft")));
     }
     EXPECT_THAT(module.Editor()->Buffer().Bytes(), Not(HasSubstr("btnLeft")));
 }

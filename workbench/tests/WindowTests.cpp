@@ -9,6 +9,7 @@
 #include "platform/ui/core/WindowRegistry.h"
 #include "platform/ui/qt/Bridge.h"
 #include "workbench/configurations/IdeSettings.h"
+#include "workbench/core/Texts.h"
 #include "workbench/docking/DockSite.h"
 #include "workbench/docking/DockTabs.h"
 #include "workbench/editor/Editors.h"
@@ -211,15 +212,18 @@ TEST_F(WorkbenchWindow, AnAddOnsMessageGroupKeepsOnlyItsNewestLinesAndCountsTheO
     constexpr auto half = TMessageList::MostAddOnLines / 2;
     auto lines = Ide.MessageLines("Mine");
     ASSERT_EQ(lines.size(), half + 2);
-    EXPECT_EQ(lines[0], fmt::format("({} earlier lines were removed from this tab.)", half));
+    const auto removed = [](size_t ACount) {
+        return TrFormat("(%d earlier lines were removed from this tab.)",
+                        "(%d frühere Zeilen wurden aus diesem Reiter entfernt.)", static_cast<int>(ACount));
+    };
+    EXPECT_EQ(lines[0], removed(half));
     EXPECT_EQ(lines[1], std::to_string(half));
     EXPECT_EQ(lines.back(), std::to_string(TMessageList::MostAddOnLines));
     EXPECT_EQ(Named<TVirtualStringTree>(Ide.Form("TMessageViewForm"), "MessageTreeView2").GetFirst()->Text(), lines[0]);
     for (size_t i = 0; i < TMessageList::MostAddOnLines / 2; ++i)
         Ide.Messages().AddTitleMessage("more", group);
     lines = Ide.MessageLines("Mine");
-    EXPECT_EQ(lines[0], fmt::format("({} earlier lines were removed from this tab.)", 2 * half - 1))
-        << "the former count went too";
+    EXPECT_EQ(lines[0], removed(2 * half - 1)) << "the former count went too";
     EXPECT_EQ(lines[1], std::to_string(2 * half - 1));
 }
 
@@ -228,7 +232,8 @@ TEST_F(WorkbenchWindow, MessageGroupsAppearUnderTheNamesThatAddOnsRead)
     const auto messages = IdeService<IOTAMessageServices>();
     messages->AddTitleMessage("line", messages->AddMessageGroup("Mine"));
     auto& form = Ide.Form("TMessageViewForm");
-    EXPECT_THAT(Named<TTabSet>(form, "MessageGroups").Tabs().ToVector(), ElementsAre("Build", "Output", "Mine"));
+    EXPECT_THAT(Named<TTabSet>(form, "MessageGroups").Tabs().ToVector(),
+                ElementsAre(Tr("Build", "Erzeugen"), Tr("Output", "Ausgabe"), "Mine"));
     auto& tree = Named<TVirtualStringTree>(form, "MessageTreeView2");
     EXPECT_EQ(tree.GetFirst()->Text(), "line");
     messages->ClearAllMessages();
@@ -264,7 +269,8 @@ TEST_F(WorkbenchWindow, ClosingAsksAboutChangesAndAnotherThreadSeesTheQuestion)
             }).join();
         });
         Ide.Execute("FileExitCommand");
-        EXPECT_THAT(answer.Texts, Contains("Save changes to InvoiceModel.pas?"));
+        EXPECT_THAT(answer.Texts,
+                    Contains(TrFormat("Save changes to %s?", "Änderungen an %s speichern?", "InvoiceModel.pas")));
     }
     EXPECT_FALSE(Application().Terminated());
 

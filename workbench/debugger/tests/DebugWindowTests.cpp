@@ -5,6 +5,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
+#include "workbench/core/Texts.h"
 #include "workbench/debugger/services/Debugger.h"
 #include "workbench/modules/EditView.h"
 #include "workbench/shell/Commands.h"
@@ -97,7 +98,10 @@ TEST_F(DebugWindows, ABuildWaitsUntilTheUserHasStoppedTheDebuggedProgram)
             PressButton(AQuestion, mrNo);
         });
         ASSERT_TRUE(Ide.Execute("ProjectCompileCommand"));
-        EXPECT_THAT(goOn.Texts, Contains(HasSubstr(ExtractFileName(program) + " is being debugged")));
+        EXPECT_THAT(goOn.Texts,
+                    testing::Contains(Workbench::TrFormat(
+                        "%s is being debugged. Stop the debug session first?",
+                        "%s wird gerade untersucht. Die Debug-Sitzung zuerst beenden?", ExtractFileName(program))));
     }
     EXPECT_TRUE(Debugger().Process() && Debugger().Process()->IsHalted());
     EXPECT_EQ(fingerprint(), built);
@@ -152,7 +156,10 @@ TEST_F(DebugWindows, BreakAtAnExceptionShowsWhereItWasRaised)
         Named<TButton>(ADialog, "btnBreak").Press();
     });
     ASSERT_TRUE(PumpUntil([&] { return Debugger().Process()->IsHalted(); }));
-    EXPECT_THAT(answer.Texts, Contains(HasSubstr("EMoneyError with message '\"a&b\" is not")));
+    EXPECT_THAT(answer.Texts, testing::Contains(Workbench::TrFormat(
+                                  "Project %s raised exception class %s with message '%s'.",
+                                  "Im Projekt %s ist eine Exception der Klasse %s mit der Meldung '%s' aufgetreten.",
+                                  "Invoice", "EMoneyError", "\"a&b\" is not an amount of money")));
     auto& editor = *Ide.Modules().CurrentEditor();
     const auto line = editor.GetLineState(editor.View()->GetCursorPos().Line);
     EXPECT_THAT(line->Text, HasSubstr("raise EMoneyError"));
