@@ -325,12 +325,14 @@ TEST_F(WorkbenchAddOns, TheChosenThemeReachesNotifiersAndSurvivesARestart)
         void ChangedTheme() override { Seen = IdeService<IOTAIDEThemingServices>()->GetActiveTheme(); }
         std::string Seen;
     };
+    // The theme that the run does not show, so that choosing it is a change.
+    const TTheme chosen = RunInDarkTheme() ? thLight : thDark;
     {
         TTestWorkbench ide({.Language = TLanguage::lgGerman});
         const auto watcher = MakeRef<TWatcher>();
         IdeService<IOTAIDEThemingServices>()->AddNotifier(watcher);
-        const TModalAnswer answer([](TForm& ADialog) {
-            Named<TComboBox>(ADialog, "ThemeBox").Choose(thDark);
+        const TModalAnswer answer([&](TForm& ADialog) {
+            Named<TComboBox>(ADialog, "ThemeBox").Choose(chosen);
             EXPECT_EQ(Named<TComboBox>(ADialog, "LanguageBox").Text(), "English");
             EXPECT_EQ(Named<TLabel>(ADialog, "SwitchNote").Caption(),
                       "Dieser Lauf ist deutsch, weil --language=de es verlangt.");
@@ -339,11 +341,11 @@ TEST_F(WorkbenchAddOns, TheChosenThemeReachesNotifiersAndSurvivesARestart)
             Named<TButton>(ADialog, "OKButton").Click();
         });
         ide.Execute("ToolsOptionsCommand");
-        EXPECT_EQ(watcher->Seen, "Dark");
+        EXPECT_EQ(watcher->Seen, chosen == thDark ? "Dark" : "Light");
     }
-    SetTheme(thLight);
+    SetTheme(chosen == thDark ? thLight : thDark);
     const TTestWorkbench ide({}, TStartLook::slStored);
-    EXPECT_EQ(CurrentTheme(), thDark);
+    EXPECT_EQ(CurrentTheme(), chosen);
     EXPECT_EQ(Language(), TLanguage::lgEnglish) << "the command line's language is for one run";
 }
 
@@ -403,12 +405,13 @@ TEST_F(WorkbenchAddOns, WelcomeTilesAreMadeAnewInANewTheme)
     const auto tile = MakeRef<TSampleTile>();
     TTestWorkbench ide;
     WelcomePagePluginService()->RegisterPluginCreator(tile);
-    SetTheme(thDark);
-    EXPECT_THAT(tile->MadeIn, ElementsAre(thLight, thDark));
+    const TTheme first = CurrentTheme(), other = first == thDark ? thLight : thDark;
+    SetTheme(other);
+    EXPECT_THAT(tile->MadeIn, ElementsAre(first, other));
     EXPECT_TRUE(tile->GetView()->Showing());
     ide.Execute("FileCloseCommand");
-    SetTheme(thLight);
-    EXPECT_THAT(tile->MadeIn, ElementsAre(thLight, thDark)) << "no page, no tile";
+    SetTheme(first);
+    EXPECT_THAT(tile->MadeIn, ElementsAre(first, other)) << "no page, no tile";
 }
 
 TEST_F(WorkbenchAddOns, TheAboutBoxListsTheEntriesAndTheSplashEndsWithTheStart)
