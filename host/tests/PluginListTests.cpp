@@ -31,19 +31,19 @@ TEST(PluginList, ListsFactsInLoadOrderAndReportsWhatStaysLoaded)
     list.UnloadPlugins();
     list.LoadPlugins("", host.Registry().Lookup());
     EXPECT_TRUE(service.GetPluginInfos().Plugins.empty());
-    const auto warning = ShownText("Log.Level.Warning", "Warning"), error = ShownText("Log.Level.Error", "Error");
+    const auto warning = ShownLevel("Warning"), error = ShownLevel("Error");
     EXPECT_THAT(
         host.Log(),
         ElementsAre(
             // The plug-in speaks English without an IDE; the host's log words the level.
-            "[Journal] [" + warning + "] No IBorlandIDEServices available - the plugin runs without OTA services",
-            "[Kelm] [" + error + "] " +
+            "[Journal] " + warning + " No IBorlandIDEServices available - the plugin runs without OTA services",
+            "[Kelm] " + error + " " +
                 ShownFormat("Log.PluginStillLoaded",
                             "%s is still loaded after unloading (%s): something in the plugin still holds the DLL, "
                             "for example a file monitor that was not released. It stays loaded until the IDE ends; a "
                             "rebuilt plugin takes effect only after a restart.",
                             "RawPlugin", plugins[1].FilePath),
-            "[Kelm] [" + error + "] " +
+            "[Kelm] " + error + " " +
                 ShownText("Log.PluginDirUnknown",
                           "Could not determine the folder of the host package; no plugins are loaded.")));
 }
