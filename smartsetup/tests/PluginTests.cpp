@@ -12,6 +12,7 @@
 #include "platform/ui/Menus.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Settings.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +29,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using Testing::TTmsStandInFolder;
+
+/// Why the product list is missing, as the window and the log say.
+std::string FetchFailed(const std::string& AReason)
+{
+    return ShownFormat("Refresh.Failed", "Fetching the product list failed: %s", AReason);
+}
 
 /// "TMS SmartSetup" in the Kelm menu, the one item there of the one plug-in.
 TMenuItem& ProductsItem()
@@ -76,10 +83,16 @@ protected:
     /// Clicks the button and confirms the question that follows; returns what it said.
     static std::string Confirm(TControl& AButton)
     {
-        TModalAnswer answer("Yes");
+        TModalAnswer answer(mrYes);
         ClickOn(AButton);
         EXPECT_TRUE(PumpUntil([&] { return !answer.Texts.empty(); }));
         return answer.Texts.empty() ? "" : answer.Texts.front();
+    }
+
+    /// Whether the Kelm tab gets a line of that level and text.
+    bool Logs(std::string_view ALevel, const std::string& AText) const
+    {
+        return Logs(ShownLevel(ALevel) + " " + AText);
     }
 
     bool Logs(const std::string& AText) const
@@ -102,22 +115,25 @@ TEST_F(SmartSetupPlugin, GroupsTheProductsAndInstallsWithTheCommandLinesItShowed
     const TModalAnswer window([&](TForm& AWindow) {
         auto& list = ShownProducts(AWindow, 3);
         ASSERT_EQ(list.Groups().Count(), 2);
-        EXPECT_EQ(list.Groups()[0].Header(), "(no prefix)");
+        EXPECT_EQ(list.Groups()[0].Header(), ShownText("Group.Ungrouped", "(no prefix)"));
         EXPECT_EQ(list.Groups()[1].Header(), "tms.biz");
-        EXPECT_EQ(Row(list, "aurelius").Cell(5), "update available");
-        EXPECT_THAT(Named<TLabel>(AWindow, "lblStatus").Caption(), HasSubstr("3 of 3 products shown - data as of "));
+        EXPECT_EQ(Row(list, "aurelius").Cell(5), ShownText("Status.Update", "update available"));
+        EXPECT_THAT(Named<TLabel>(AWindow, "lblStatus").Caption(),
+                    testing::StartsWith(ShownFormat("Status.Counts", "%d of %d products shown", 3, 3)));
         SaveScreenshot(AWindow, "smartsetup-products");
 
         Row(list, "sparkle").SetChecked(true);
         Row(list, "solo").SetChecked(true);
-        EXPECT_EQ(Named<TLabel>(AWindow, "lblSelected").Caption(), "2 selected");
+        EXPECT_EQ(Named<TLabel>(AWindow, "lblSelected").Caption(), ShownFormat("Selection.Count", "%d selected", 2));
         const auto question = Confirm(Named<TToolButton>(AWindow, "tbaInstall"));
-        EXPECT_THAT(question, HasSubstr("\r\n\r\ntms install solo tms.biz.sparkle\r\n\r\nFolder: " + Tms.Path()));
+        EXPECT_THAT(question, HasSubstr("\r\n\r\ntms install solo tms.biz.sparkle\r\n\r\n" +
+                                        ShownFormat("Action.ConfirmFolder", "Folder: %s", Tms.Path())));
 
         TForm* progress = nullptr;
         ASSERT_TRUE(PumpUntil([&] { return (progress = FindForm("TfrmSmartSetupProgress")) != nullptr; }));
         auto& step = Named<TLabel>(*progress, "lblStep");
-        ASSERT_TRUE(PumpUntil([&] { return StartsWithText(step.Caption(), "Finished."); })) << step.Caption();
+        ASSERT_TRUE(PumpUntil([&] { return StartsWithText(step.Caption(), ShownText("Progress.Done", "Finished.")); }))
+            << step.Caption();
         EXPECT_THAT(Named<TMemo>(*progress, "memOutput").Lines().ToVector(),
                     testing::IsSupersetOf({"> tms install solo tms.biz.sparkle", "Installed solo"}));
         SaveScreenshot(*progress, "smartsetup-progress");
@@ -126,7 +142,7 @@ TEST_F(SmartSetupPlugin, GroupsTheProductsAndInstallsWithTheCommandLinesItShowed
     });
     ProductsItem().Click();
     EXPECT_THAT(Tms.RunLines(), Contains("install solo tms.biz.sparkle"));
-    EXPECT_TRUE(Logs("[Info] > tms install solo tms.biz.sparkle"));
+    EXPECT_TRUE(Logs("Info", "> tms install solo tms.biz.sparkle"));
 }
 
 TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProductsWindowStaysOpen)
@@ -142,14 +158,17 @@ TEST_F(SmartSetupPlugin, CancelOfTheProgressWindowStopsAHangingStepWhileTheProdu
         EXPECT_TRUE(Named<TButton>(*progress, "btnCancel").Enabled());
         ClickOn(Named<TButton>(*progress, "btnCancel"));
         auto& step = Named<TLabel>(*progress, "lblStep");
-        ASSERT_TRUE(PumpUntil([&] { return StartsWithText(step.Caption(), "Cancelled."); })) << step.Caption();
+        ASSERT_TRUE(PumpUntil([&] {
+            return StartsWithText(step.Caption(), ShownText("Progress.Cancelled", "Cancelled."));
+        })) << step.Caption();
         EXPECT_TRUE(AWindow.Showing());
         EXPECT_TRUE(PumpUntil([&] { return Tms.RunningCopies() == 0; })) << "the follow-up refresh ends";
         AWindow.Close();
     });
     ProductsItem().Click();
-    EXPECT_TRUE(Logs("[Warning] Cancelling the run at the user request."));
-    EXPECT_TRUE(Logs("[Warning] tms update tms.biz.aurelius was cancelled."));
+    EXPECT_TRUE(Logs("Warning", ShownText("Action.CancelRequested", "Cancelling the run at the user request.")));
+    EXPECT_TRUE(
+        Logs("Warning", ShownFormat("Action.StepCancelled", "%s was cancelled.", "tms update tms.biz.aurelius")));
 }
 
 TEST_F(SmartSetupPlugin, AsksNothingWhenNothingWillRun)
@@ -162,7 +181,7 @@ TEST_F(SmartSetupPlugin, AsksNothingWhenNothingWillRun)
         {
             const TMessageBoxes boxes;
             ClickOn(Named<TToolButton>(AWindow, "tbaInstall"));
-            EXPECT_TRUE(Logs("[Warning] Nothing to run for this action."));
+            EXPECT_TRUE(Logs("Warning", ShownText("Action.NothingToRun", "Nothing to run for this action.")));
             EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front().front();
         }
         AWindow.Close();
@@ -178,8 +197,9 @@ TEST_F(SmartSetupPlugin, ARunThatStopsBeforeItsSbomStepReportsNoSboms)
     const TModalAnswer window([&](TForm& AWindow) {
         ShownProducts(AWindow, 3);
         EXPECT_THAT(Confirm(Named<TToolButton>(AWindow, "tbUpdateAll")), HasSubstr("tms sbom-generate * -force"));
-        EXPECT_TRUE(Logs("[Error] tms self-update failed (exit code 7)."));
-        EXPECT_TRUE(Logs("[Warning] The run did not finish completely"));
+        EXPECT_TRUE(Logs("Error", ShownFormat("Action.StepFailed", "%s failed (exit code %d).", "tms self-update", 7)));
+        EXPECT_TRUE(Logs("Warning", ShownText("Action.RunIncomplete",
+                                              "The run did not finish completely - see the messages above.")));
         // The end of the run is taken where the follow-up refresh starts.
         EXPECT_TRUE(PumpUntil([&] { return std::ranges::count(Tms.RunLines(), "list -json -detailed") == 2; }));
         AWindow.Close();
@@ -195,7 +215,8 @@ TEST_F(SmartSetupPlugin, LogsAFailedFetchOnceWithTheExitCodeOfTms)
         ShownProducts(AWindow, 3);
         Tms.AddFault(TJson::Object({{"command", "list"}, {"exit", 7}}));
         ClickOn(Named<TToolButton>(AWindow, "tbRefresh"));
-        EXPECT_TRUE(Logs("[Error] Fetching the product list failed: tms list -json -detailed failed (exit code 7)."));
+        EXPECT_TRUE(Logs("Error", FetchFailed(ShownFormat("Action.StepFailed", "%s failed (exit code %d).",
+                                                          "tms list -json -detailed", 7))));
         AWindow.Close();
     });
     ProductsItem().Click();
@@ -207,10 +228,8 @@ TEST_F(SmartSetupPlugin, LogsAFailedFetchOnceWithTheExitCodeOfTms)
     ProductsItem().Click();
     EXPECT_EQ(Tms.Runs().size(), runs) << "the window shows the list it has";
     const auto lines = Ide.MessageLines("Kelm");
-    EXPECT_EQ(
-        std::ranges::count_if(
-            lines, [](const std::string& ALine) { return Kelm::Contains(ALine, "Fetching the product list failed"); }),
-        1);
+    const auto failed = FetchFailed("");
+    EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& ALine) { return Kelm::Contains(ALine, failed); }), 1);
 }
 
 TEST_F(SmartSetupPlugin, RunsNoTmsBeforeTheWindowOpensAndOneRefreshWhenItDoes)
@@ -230,9 +249,11 @@ TEST_F(SmartSetupPlugin, TheCheckOfTheInstallationStartsWithoutAQuestion)
     const TModalAnswer window([&](TForm& AWindow) {
         ShownProducts(AWindow, 3);
         Named<TMenuItem>(AWindow, "miMngDoctor").Click();
-        EXPECT_TRUE(Logs("[Info] Checking only - nothing is changed. To apply the fixes, run \"tms doctor -fix\" in a "
-                         "console in " +
-                         Tms.Path()));
+        EXPECT_TRUE(Logs("Info", ShownFormat("Doctor.FixHint",
+                                             "Checking only - nothing is changed. To apply the fixes, run \"tms "
+                                             "doctor -fix\" in a console in %s: it asks before every change, and "
+                                             "those questions cannot be answered from within the IDE.",
+                                             Tms.Path())));
         EXPECT_TRUE(PumpUntil([&] { return Kelm::Contains(Join(Tms.RunLines(), ","), "doctor"); }));
         AWindow.Close();
     });
@@ -245,8 +266,8 @@ TEST_F(SmartSetupPlugin, AWindowWithoutAnEarlierListSaysWhyTheFetchFailed)
     NewSmartSetupSettings()->SetFolder(missing);
     const TModalAnswer window([&](TForm& AWindow) {
         auto& status = Named<TLabel>(AWindow, "lblStatus");
-        EXPECT_TRUE(PumpUntil([&] { return Kelm::Contains(status.Caption(), "failed"); })) << status.Caption();
-        EXPECT_EQ(status.Caption(), "Fetching the product list failed: tms.exe not found: " + missing + "/tms.exe");
+        const auto failed = FetchFailed("tms.exe not found: " + missing + "/tms.exe");
+        EXPECT_TRUE(PumpUntil([&] { return status.Caption() == failed; })) << status.Caption();
         AWindow.Close();
     });
     ProductsItem().Click();
@@ -282,9 +303,14 @@ TEST_F(SmartSetupDetection, TheFirstRefreshStoresTheFolderOfTheLibraryPath)
     }
     EXPECT_EQ(NewSmartSetupSettings()->Folder(), Tms.Path());
     const auto lines = ide.MessageLines("Kelm");
-    EXPECT_EQ(std::count_if(
-                  lines.begin(), lines.end(),
-                  [](const std::string& ALine) { return Kelm::Contains(ALine, "taken from the IDE library path"); }),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& ALine) {
+                                return Kelm::Contains(
+                                    ALine, ShownFormat("Refresh.FolderDetected",
+                                                       "TMS SmartSetup folder taken from the IDE library path: "
+                                                       "%s",
+                                                       Tms.Path()));
+                            }),
               1);
 }
 
