@@ -82,7 +82,8 @@ inline constexpr TTimeLimit FirebirdLockWait{"db.firebird-lock-wait", 10s};
 /// For a server to take a login, unless the parameter "LoginTimeout" gives seconds. PostgreSQL waits at least 2 s.
 inline constexpr TTimeLimit ServerLogin{"db.server-login", 15s};
 /// For a server to answer while a statement runs; then the connection is closed. MySQL counts whole seconds and takes
-/// "ReadTimeout" and "WriteTimeout" where they are given.
+/// "ReadTimeout" and "WriteTimeout" where they are given. An SQLite statement that runs as long is stopped, and its
+/// connection stays.
 inline constexpr TTimeLimit ServerAnswer{"db.server-answer", 30s};
 
 } // namespace Db

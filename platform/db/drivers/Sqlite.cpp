@@ -16,6 +16,7 @@ struct TSqliteApi
     KELM_DB_IMPORT(sqlite3_open_v2);
     KELM_DB_IMPORT(sqlite3_close_v2);
     KELM_DB_IMPORT(sqlite3_busy_timeout);
+    KELM_DB_IMPORT(sqlite3_progress_handler);
     KELM_DB_IMPORT(sqlite3_errmsg);
     KELM_DB_IMPORT(sqlite3_get_autocommit);
     KELM_DB_IMPORT(sqlite3_changes);
@@ -86,6 +87,7 @@ public:
         Check(status);
         FApi.sqlite3_busy_timeout(database, StrToIntDef(ASetup.Params.Get("BusyTimeout"),
                                                         static_cast<int>(TimeLimits::Db::SqliteBusy.Value().count())));
+        FApi.sqlite3_progress_handler(database, InstructionsBetweenChecks, StopsWhenLate, this);
         if (!SameText(ASetup.Params.Get("ForeignKeys"), "Off"))
             Command("PRAGMA foreign_keys = ON");
         // Opening reads nothing, and so would accept any file.
@@ -126,14 +128,30 @@ public:
 private:
     using TStatement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
+    /// How often a running statement asks whether its time is up, in steps of the engine's machine: a few
+    /// microseconds apart.
+    static constexpr int InstructionsBetweenChecks = 10000;
+
+    /// The engine runs in this process, so a statement without end, such as an endless recursive query, would hold
+    /// the connection, and every caller waiting for it, for ever. It is stopped as a server's silence is given up.
+    static int StopsWhenLate(void* ADriver)
+    {
+        return std::chrono::steady_clock::now() > static_cast<const TSqliteDriver*>(ADriver)->FDeadline;
+    }
+
     void Check(int AStatus) const
     {
+        if (AStatus == SQLITE_INTERRUPT)
+            throw EDatabaseError(
+                fmt::format("The statement did not end within {} s and was stopped.", SecondsText(FStatementLimit)));
         if (AStatus != SQLITE_OK && AStatus != SQLITE_ROW && AStatus != SQLITE_DONE)
             throw EDatabaseError(FApi.sqlite3_errmsg(FDatabase.get()));
     }
 
-    TStatement Prepare(const std::string& ASql) const
+    /// The statement's time starts here and covers all its steps.
+    TStatement Prepare(const std::string& ASql)
     {
+        FDeadline = std::chrono::steady_clock::now() + FStatementLimit;
         sqlite3_stmt* handle = nullptr;
         const char* rest = nullptr;
         Check(FApi.sqlite3_prepare_v2(FDatabase.get(), ASql.c_str(), -1, &handle, &rest));
@@ -150,7 +168,7 @@ private:
         return status == SQLITE_ROW;
     }
 
-    void Command(const std::string& ASql) const { Step(Prepare(ASql).get()); }
+    void Command(const std::string& ASql) { Step(Prepare(ASql).get()); }
 
     void BindValues(sqlite3_stmt* AHandle, const TBoundStatement& AStatement) const
     {
@@ -217,6 +235,8 @@ private:
 
     const TSqliteApi FApi;
     const bool FReadOnly;
+    const std::chrono::milliseconds FStatementLimit = TimeLimits::Db::ServerAnswer.Value();
+    std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> FDatabase{nullptr, FApi.sqlite3_close_v2};
 };
 

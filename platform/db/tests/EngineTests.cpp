@@ -346,6 +346,27 @@ TEST(ClientLibrary, AMissingOrWrongOneIsNamed)
     EXPECT_NO_THROW(connect());
 }
 
+TEST(Sqlite, StopsAStatementThatRunsPastTheLimitAndGoesOn)
+{
+    const TScopedTimeLimit answer(TimeLimits::Db::ServerAnswer, 300ms);
+    TFDConnection db("SQLite", Testing::TTestEngine::Of("SQLite").NewDatabase());
+    Testing::CreateSampleTables(db);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THAT(
+        [&] { db.QueryAll("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n"); },
+        FailsWith("The statement did not end within 0.3 s and was stopped."));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    // A stopped change is undone whole.
+    EXPECT_THAT(
+        [&] {
+            db.Execute("INSERT INTO customer (id, name) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT "
+                       "x + 1 FROM n) SELECT x + 100, 'n' FROM n");
+        },
+        FailsWith("did not end within"));
+    EXPECT_EQ(Lines(db.QueryAll("SELECT count(*) FROM customer WHERE id > 100")), TStringArray{"0"});
+    EXPECT_EQ(Lines(db.QueryAll("SELECT 7")), TStringArray{"7"});
+}
+
 TEST(Sqlite, RefusesAFileThatIsNoDatabaseAndCreatesNoneToRead)
 {
     const TTempFolder folder;
