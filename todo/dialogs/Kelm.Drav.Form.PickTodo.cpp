@@ -8,6 +8,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
 #include "todo/dialogs/Kelm.Drav.Dialog.h"
+#include "todo/model/Kelm.Drav.WordCaptions.h"
 #include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ public:
     {
         TTodoDisplayItems items;
         for (const auto* row : lvTodos.SelectedItems())
-            items.push_back({row->Cell(0), row->Cell(1), row->Cell(2)});
+            if (const auto item = std::ranges::find(FItems, row->Cell(0), &TTodoRow::Id); item != FItems.end())
+                items.push_back(*item);
         return items;
     }
 
@@ -60,9 +62,11 @@ private:
             return filter.empty() || UnicodeContainsText(text, filter);
         };
         lvTodos.Clear();
-        for (const auto& item : FItems)
-            if (matches(item.Id) || matches(item.Title) || matches(item.Status))
-                lvTodos.Add(item.Id, {item.Title, item.Status});
+        for (const auto& item : FItems) {
+            const auto status = WordCaption(dwsStatus, item.Status);
+            if (matches(item.Id) || matches(item.Title) || matches(status) || matches(item.Status))
+                lvTodos.Add(item.Id, {item.Title, status});
+        }
     }
 
     // Down goes from the filter to the rows it left, so that a todo is picked without the mouse.

@@ -437,7 +437,12 @@ protected:
         const std::tuple<const char*, std::function<void(TForm&)>> tabs[] = {
             {"btnCriterionAdd",
              [](TForm& form) { Type(form, "edtText", "Sums match"), Named<TComboBox>(form, "cmbKind").Choose(1); }},
-            {"btnBlockedByAdd", [](TForm& form) { Named<TListView>(form, "lvTodos").SetItemIndex(0); }},
+            {"btnBlockedByAdd",
+             [&](TForm& form) {
+                 auto& todos = Named<TListView>(form, "lvTodos");
+                 EXPECT_EQ(todos.Item(0).Cell(2), Shown("Word.Status.open", "open", "Offen"));
+                 todos.SetItemIndex(0);
+             }},
             {"btnLinkAdd", [&](TForm& form) { Type(form, "edtTarget", Example.Program()); }}};
         for (const auto& [button, fill] : tabs) {
             pages.Choose(pages.TabIndex() + 1);
