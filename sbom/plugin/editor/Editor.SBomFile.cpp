@@ -79,6 +79,8 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     LayOutValidation();
     SetLayout(Column({pnlTop, Grow(pgcMain)}).Margin(0));
     pgcMain.SetActivePage(&tabGeneral);
+    // The context menu's entries are made first, so that they are translated with the rest.
+    WireComponents();
     LocalizeComponents(*this);
     AlignFields({&tabGeneral});
     AttachMdHint(*this);
@@ -86,7 +88,6 @@ TfrmFileEditorFrame::TfrmFileEditorFrame(TComponent* AOwner)
     FillBsiCombos();
     WireTabs();
     WireValidation();
-    WireComponents();
     for (auto* frame :
          std::initializer_list<std::function<void()>*>{&FMetadataFrame.OnChanged, &FSupplierFrame.OnChanged,
                                                        &FManufacturerFrame.OnChanged, &FExtRefsFrame.OnChanged})

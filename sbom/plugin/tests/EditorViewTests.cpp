@@ -452,6 +452,8 @@ TEST_P(SbomEditorLook, ItsTabsStayReadableBesideADockedPane)
     ClickMenuEntryNamed("ProjectInfo");
     ASSERT_TRUE(PumpUntil([&] { return FindNamedComponent(*Application().MainForm(), "frmEditorDPKFrame"); }));
     auto& pages = Named<TPageControl>(view, "pgcMain");
+    EXPECT_EQ(Named<TMenuItem>(view, "miAddManual").Caption(),
+              GetParam().German() ? "Von Hand hinzufügen..." : "Add manually...");
     TCanvas measure;
     measure.Font = pages.Font();
     for (const int selected : {4, 0}) {
