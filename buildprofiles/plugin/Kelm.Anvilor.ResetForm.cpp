@@ -98,14 +98,22 @@ private:
                                         changes ? Loc::Text("Reset.CellChanges", "yes") : std::string()});
         }
         lblSummary.SetCaption(
-            FPlan.Nodes.empty()
-                ? Loc::Text("Reset.NothingToDo", "Nothing to reset below this configuration.")
-                : Loc::Format("Reset.Summary",
-                              "%d values in %d option sets change; %d of %d builds stamp another version.",
-                              static_cast<int>(FPlan.Changes.size()), static_cast<int>(FPlan.Nodes.size()), differing,
-                              static_cast<int>(FPlan.Cells.size())));
+            FPlan.Nodes.empty() ? Loc::Text("Reset.NothingToDo", "Nothing to reset below this configuration.")
+                                : Summary(static_cast<int>(FPlan.Changes.size()), static_cast<int>(FPlan.Nodes.size()),
+                                          differing, static_cast<int>(FPlan.Cells.size())));
         btnApply.SetEnabled(!FPlan.Nodes.empty());
         FitColumns();
+    }
+
+    /// Each count with its noun and verb in the singular for one.
+    static std::string Summary(int AValues, int ANodes, int ADiffering, int ACells)
+    {
+        const auto nodes = Loc::FormatCount("Reset.OptionSets", ANodes, "%d option set", "%d option sets", ANodes);
+        return Loc::Format("Reset.Summary", "%s; %s.",
+                           Loc::FormatCount("Reset.Changes", AValues, "%d value in %s changes",
+                                            "%d values in %s change", AValues, nodes),
+                           Loc::FormatCount("Reset.Stamping", ADiffering, "%d of %d builds stamps another version",
+                                            "%d of %d builds stamp another version", ADiffering, ACells));
     }
 
     /// A version with its own FileVersion and ProductVersion is long; the dialog grows rather than cut it off.

@@ -146,13 +146,15 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
     {
         TLanguage Language;
         TTheme Theme;
-        std::string Name, Project, Stop, Done, ResetTitle, EditorTitle;
+        std::string Name, Project, Stop, Done, ResetTitle, EditorTitle, ResetSummary;
     } cases[]{{TLanguage::lgGerman, thDark, "de", "Projekt: Invoice.dproj", "Beim ersten Fehler anhalten",
                "Linux: 1 OK, 0 fehlgeschlagen, 0 nicht ausgeführt", "Versionswerte zurücknehmen - Invoice.dproj",
-               "Build-Profile von Invoice.dproj"},
+               "Build-Profile von Invoice.dproj",
+               "1 Wert in 1 Optionsgruppe ändert sich; 2 von 4 Builds stempeln eine andere Version."},
               {TLanguage::lgEnglish, thLight, "en", "Project: Invoice.dproj", "Stop on first error",
                "Linux: 1 OK, 0 failed, 0 not run", "Reset version values - Invoice.dproj",
-               "Build profiles of Invoice.dproj"}};
+               "Build profiles of Invoice.dproj",
+               "1 value in 1 option set changes; 2 of 4 builds stamp another version."}};
     const auto original = Example.Read("Invoice/Invoice.dproj");
     for (const auto& expected : cases) {
         Example.Write("Invoice/Invoice.dproj",
@@ -271,6 +273,7 @@ TEST_F(AnvilorWindow, ShowsTheProfilesInBothLanguagesAndRunsTheSelectedOne)
             for (int column = 0; column < preview.Columns().Count(); ++column)
                 columns += preview.Columns()[column].Width();
             EXPECT_LE(columns, preview.ClientWidth());
+            EXPECT_EQ(Named<TLabel>(AForm, "lblSummary").Caption(), expected.ResetSummary);
             SaveScreenshot(AForm, "anvilor-reset-" + expected.Name);
             ClickOn(Named<TButton>(AForm, "btnApply"));
         });
