@@ -96,6 +96,7 @@ TXmlDocument TXmlDocument::Parse(std::string_view ABytes)
     CheckTopLevel(state->Tree);
     if (TTreeCheck check; !state->Tree.traverse(check))
         throw EXmlError("Invalid XML: nested too deeply");
+    MarkOpenEmptyElements(state->Tree, text);
     return TXmlDocument(std::move(state));
 }
 

@@ -22,9 +22,10 @@ bool IsElement(TNode ANode, std::string_view AName = {})
     return ANode.type() == pugi::node_element && (AName.empty() || SameText(ANode.name(), AName));
 }
 
+/// Layout between elements; a spelling mark is none.
 bool IsWhitespace(TNode ANode)
 {
-    return ANode.type() == pugi::node_pcdata && TrimView(ANode.value()).empty();
+    return ANode.type() == pugi::node_pcdata && !IsSpellingMark(ANode) && TrimView(ANode.value()).empty();
 }
 
 pugi::xml_attribute AttributeOf(TNode ANode, std::string_view AName)
@@ -75,6 +76,8 @@ void StartLine(TNode AWhitespace, const std::string& AIndent)
 TNode PrepareLastChild(TNode AParent)
 {
     const auto indent = IndentOfChildren(AParent);
+    if (std::ranges::all_of(AParent.children(), IsSpellingMark))
+        AParent.prepend_child(pugi::node_pcdata);
     if (!IsWhitespace(AParent.last_child()))
         StartLine(AParent.append_child(pugi::node_pcdata), IndentOf(AParent));
     StartLine(AParent.insert_child_before(pugi::node_pcdata, AParent.last_child()), indent);
@@ -86,6 +89,23 @@ TNode ParentForSiblingOf(TNode AElement)
     if (!IsElement(AElement.parent()))
         throw EXmlError("The root element cannot have a sibling");
     return AElement.parent();
+}
+
+/// An element that edits opened is spelt as it was once nothing but layout is left in it.
+void RestoreSpelling(TNode AElement)
+{
+    int marks = 0;
+    for (TNode child : AElement.children()) {
+        if (IsSpellingMark(child))
+            ++marks;
+        else if (!IsWhitespace(child))
+            return;
+    }
+    if (marks == 0)
+        return;
+    AElement.remove_children();
+    while (--marks > 0)
+        AElement.append_child(pugi::node_pcdata);
 }
 
 /// Adds an element beside ASibling, a line break and the sibling's indent between the two. AInsert puts a node, of
@@ -211,6 +231,7 @@ void TXmlElement::Remove() const
     if (IsWhitespace(node.previous_sibling()))
         parent.remove_child(node.previous_sibling());
     parent.remove_child(node);
+    RestoreSpelling(parent);
 }
 
 } // namespace Kelm

@@ -85,6 +85,50 @@ std::string CheckedXmlName(std::string_view AName)
     return std::string(AName);
 }
 
+bool IsSpellingMark(pugi::xml_node ANode)
+{
+    return ANode.type() == pugi::node_pcdata && *ANode.value() == '\0';
+}
+
+namespace {
+
+/// Whether the start tag at the offset of its name ends in "/>". A ">" may stand inside a quoted attribute value.
+bool IsSelfClosed(std::string_view AText, size_t ANameOffset)
+{
+    char quote = 0;
+    for (size_t i = ANameOffset; i < AText.size(); ++i) {
+        const char character = AText[i];
+        if (quote)
+            quote = character == quote ? 0 : quote;
+        else if (character == '"' || character == '\'')
+            quote = character;
+        else if (character == '>')
+            return i > 0 && AText[i - 1] == '/';
+    }
+    return true;
+}
+
+void MarkOpenEmptyElementsBelow(pugi::xml_node ANode, std::string_view AText)
+{
+    for (auto child : ANode.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (!child.first_child()) {
+            if (const auto offset = child.offset_debug(); offset >= 0 && !IsSelfClosed(AText, size_t(offset)))
+                child.append_child(pugi::node_pcdata);
+        } else {
+            MarkOpenEmptyElementsBelow(child, AText);
+        }
+    }
+}
+
+} // namespace
+
+void MarkOpenEmptyElements(pugi::xml_node ADocument, std::string_view AText)
+{
+    MarkOpenEmptyElementsBelow(ADocument, AText);
+}
+
 std::string MarkupOf(pugi::xml_node ANode)
 {
     struct : pugi::xml_writer

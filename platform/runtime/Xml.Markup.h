@@ -33,4 +33,12 @@ std::string CheckedXmlName(std::string_view AName);
 
 std::string MarkupOf(pugi::xml_node ANode);
 
+// pugixml prints an element without children as "<a/>". An empty text node, which prints nothing, keeps the spelling
+// of an element that has no content: one mark for "<a></a>", and one more while edits have given children to an
+// element that had none, so that taking the last of them out again gives back the element as the file spelt it.
+
+bool IsSpellingMark(pugi::xml_node ANode);
+/// Marks every element that the text spells "<a></a>".
+void MarkOpenEmptyElements(pugi::xml_node ADocument, std::string_view AText);
+
 } // namespace Kelm

@@ -42,6 +42,9 @@ const std::pair<const char*, std::string> FixtureUnits[] = {
      "begin\r\n  btnCall.Enabled := edtNumber.Text <> '';\r\nend;\r\n"
      "procedure TPhoneForm.btnCallClick(Sender: TObject);\r\nbegin\r\n  edtNumber.Text := '';\r\nend;\r\n"
      "end.\r\n"},
+    {"Tiles.pas",
+     "unit Tiles;\r\ninterface\r\nuses System.Classes, FMX.Forms, FMX.Layouts;\r\ntype\r\n"
+     "  TTilesForm = class(TForm)\r\n    layBottom: TLayout;\r\n  end;\r\nimplementation\r\n{$R *.fmx}\r\nend.\r\n"},
     {"Long.pas", "unit Long;\r\ninterface\r\nuses Vcl.Forms;\r\ntype\r\n  TForm1 = class(TForm)\r\n  end;\r\n"
                  "implementation\r\n{$R *.dfm}\r\nend.\r\n"}};
 

@@ -111,24 +111,29 @@ TEST_F(Configurations, AddingAndRemovingOneLeavesTheFileAsItWasWithAllWeDoNotKno
 
 TEST_F(Configurations, TakingAWriteBackTakesTheGroupsItMadeButKeepsThoseTheFileHad)
 {
-    EditProjectFile("<ItemGroup>",
-                    "<PropertyGroup Condition=\"'$(Cfg_1_Win64)'!=''\">\r\n    </PropertyGroup>\r\n    <ItemGroup>");
-    const auto before = ReadBytes(Example.Project());
-    // A new platform node gets a defining group and a value group; the base and Debug's Win64 node have theirs.
-    const std::pair<std::string, std::string> nodes[] = {{"Release", "Linux64"}, {"Base", ""}, {"Debug", "Win64"}};
-    for (const auto& [name, platform] : nodes)
-        Node(name, platform).SetValue("Trail", name + platform);
-    for (const auto& [name, platform] : nodes)
-        Node(name, platform).Remove("Trail");
-    ASSERT_TRUE(Project().Save(false, false));
-    EXPECT_EQ(ReadBytes(Example.Project()), before);
+    const auto original = ReadBytes(Example.Project());
+    // Debug's Win64 node has an empty group of its own, in each spelling that a file may give it.
+    for (const std::string emptyGroup : {">\r\n    </PropertyGroup>", "/>", "></PropertyGroup>"}) {
+        Testing::WriteBytes(Example.Project(), original);
+        EditProjectFile("<ItemGroup>",
+                        "<PropertyGroup Condition=\"'$(Cfg_1_Win64)'!=''\"" + emptyGroup + "\r\n    <ItemGroup>");
+        const auto before = ReadBytes(Example.Project());
+        // A new platform node gets a defining group and a value group; the base has its value group.
+        const std::pair<std::string, std::string> nodes[] = {{"Release", "Linux64"}, {"Base", ""}, {"Debug", "Win64"}};
+        for (const auto& [name, platform] : nodes)
+            Node(name, platform).SetValue("Trail", name + platform);
+        for (const auto& [name, platform] : nodes)
+            Node(name, platform).Remove("Trail");
+        ASSERT_TRUE(Project().Save(false, false));
+        EXPECT_EQ(ReadBytes(Example.Project()), before) << emptyGroup;
 
-    // A write that the project refuses leaves no group behind either.
-    Node("Base").SetValue("Trail", std::string(700'000, 't'));
-    EXPECT_THROW(Node("Release", "Linux64").SetValue("Trail", "$(Trail)$(Trail)"), EConvertError);
-    Node("Base").Remove("Trail");
-    ASSERT_TRUE(Project().Save(false, false));
-    EXPECT_EQ(ReadBytes(Example.Project()), before);
+        // A write that the project refuses leaves no group behind either.
+        Node("Base").SetValue("Trail", std::string(700'000, 't'));
+        EXPECT_THROW(Node("Release", "Linux64").SetValue("Trail", "$(Trail)$(Trail)"), EConvertError);
+        Node("Base").Remove("Trail");
+        ASSERT_TRUE(Project().Save(false, false));
+        EXPECT_EQ(ReadBytes(Example.Project()), before) << emptyGroup;
+    }
 }
 
 TEST_F(Configurations, BuildEventsAreCopiedResolvedForEachConfigurationAndPlatform)

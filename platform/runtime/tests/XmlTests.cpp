@@ -9,7 +9,7 @@ namespace {
 
 const std::string Project =
     "<?xml version=\"1.0\"?>\r\n<!-- top -->\r\n<Project x:y=\"'$(A)'!=''\">\r\n"
-    "\t<Odd>&quot;ä&#x41;&#66;\r\n<![CDATA[<&amp;>]]></Odd>\r\n\t<!-- note -->\r\n\t<Empty/>\r\n</Project>\r\n";
+    "\t<Odd>&quot;ä&#x41;&#66;\r\n<![CDATA[<&amp;>]]></Odd>\r\n\t<!-- note -->\r\n\t<Empty/>\r\n\t<Pair></Pair>\r\n</Project>\r\n";
 
 TEST(Xml, SavesWhatItReadByteForByte)
 {
@@ -50,6 +50,20 @@ TEST(Xml, EditsFollowTheLayoutOfTheFile)
     EXPECT_EQ(document.ToBytes(),
               "<r q=\"&quot;\">\n  <first v=\"&quot;&#10;\"/>\n  <a>\n    <b>1&lt;2\n&amp;</b>\n  </a>\n"
               "  <next/>\n  <last/>\n</r>");
+}
+
+TEST(Xml, TakingOutWhatEditsAddedGivesBackTheFilesSpelling)
+{
+    for (const std::string spelling : {"<g/>", "<g></g>", "<g>\r\n  </g>", "<g a=\"/>\"></g>"}) {
+        const auto bytes = "<r>\r\n  " + spelling + "\r\n</r>\r\n";
+        const auto document = TXmlDocument::Parse(bytes);
+        const auto group = document.Root().Child("g");
+        group.AddChild("x").SetText("1");
+        group.AddChild("y");
+        for (const auto& child : group.Children())
+            child.Remove();
+        EXPECT_EQ(document.ToBytes(), bytes) << spelling;
+    }
 }
 
 TEST(Xml, RefusesEditsThatWouldSpoilTheFile)

@@ -12,7 +12,8 @@ namespace {
 using testing::HasSubstr;
 
 /// Form.bin was made from Form.dfm by another implementation of the format; Dialog.dfm is an inherited form with an
-/// embedded frame and a class that nothing here registers; Long.dfm holds texts that go on over several lines.
+/// embedded frame and a class that nothing here registers; Long.dfm holds texts that go on over several lines;
+/// Tiles.fmx holds collections, nested ones among them, in classes and properties that nothing here knows.
 std::string Fixture(const std::string& AName)
 {
     return Testing::ReadBytes(Testing::SourcePath("platform/ui/core/tests/fixtures/" + AName));
@@ -24,6 +25,13 @@ TEST(FormDocument, WritesWhatItReadToTheSameBytesInEitherFormat)
         const auto text = Fixture(name);
         EXPECT_EQ(WriteFormText(ReadFormText(text)), text) << name;
         EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text) << name;
+    }
+    // Binary holds an FMX number as an Extended, so only the text keeps how "8.0" was spelt.
+    for (const auto name : {"Phone.fmx", "Tiles.fmx"}) {
+        const auto text = Fixture(name);
+        EXPECT_EQ(WriteFormText(ReadFormText(text)), text) << name;
+        const auto binary = ObjectTextToBinary(text);
+        EXPECT_EQ(WriteBinaryForm(ReadBinaryForm(binary)), binary) << name;
     }
     const auto binary = Fixture("Form.bin");
     EXPECT_EQ(WriteBinaryForm(ReadBinaryForm(binary)), binary);
