@@ -185,15 +185,24 @@ std::vector<TMapOptionResult> TDelphiMapOption::EnsureForSettings(const TSBOMGen
     return results;
 }
 
-void TDelphiMapOption::Undo()
+TStringArray TDelphiMapOption::Undo()
 {
+    TStringArray notRestored;
     for (auto write = FWrites.rbegin(); write != FWrites.rend(); ++write) {
-        if (write->Before)
-            write->Node->SetValue(write->Property, *write->Before);
-        else
-            write->Node->Remove(write->Property);
+        auto& node = *write->Node;
+        if (!write->Before) {
+            node.Remove(write->Property);
+            continue;
+        }
+        node.SetValue(write->Property, *write->Before);
+        if (!node.PropertyExists(write->Property) || node.GetOwnValue(write->Property) != *write->Before)
+            notRestored.push_back(fmt::format("{} ({}) held {}={} of its own, which the IDE does not keep beside the "
+                                              "same inherited value; it now inherits {}",
+                                              node.GetName(), node.GetKey(), write->Property, OrNotSet(*write->Before),
+                                              OrNotSet(node.GetValue(write->Property))));
     }
     FWrites.clear();
+    return notRestored;
 }
 
 TStringArray TDelphiMapOption::SavedProblems(const std::vector<TMapOptionResult>& AResults) const

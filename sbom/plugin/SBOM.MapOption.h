@@ -44,8 +44,9 @@ public:
     std::vector<TMapOptionResult> EnsureForSettings(const TSBOMGenerationSettings& ASettings);
     /// Needs the project saved first: one text for each result that the saved file does not switch on.
     TStringArray SavedProblems(const std::vector<TMapOptionResult>& AResults) const;
-    /// Gives every node that Ensure wrote to its own value back, or lets it inherit again.
-    void Undo();
+    /// Gives every node that Ensure wrote to its own value back, or lets it inherit again. Returns one text for each
+    /// node whose own value could not be given back: a platform node drops a value that equals the one it inherits.
+    TStringArray Undo();
 
 private:
     using TChain = std::vector<TRef<IOTABuildConfiguration>>;

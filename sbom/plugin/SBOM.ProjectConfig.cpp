@@ -498,22 +498,25 @@ private:
         TDelphiMapOption mapOption(project);
         const auto mapResults = mapOption.EnsureForSettings(settings);
         const auto file = project->GetFileName();
-        // Settings that cannot be saved or do not hold are taken back, with the MAP option written for them.
+        // Settings that cannot be saved or do not hold are taken back, with the MAP option written for them; what
+        // the IDE cannot give back is named.
         const auto undo = [&] {
-            mapOption.Undo();
+            const auto notRestored = mapOption.Undo();
             write.Undo();
+            return notRestored.empty() ? std::string()
+                                       : " The MAP option was not restored as it was: " + Join(notRestored, "; ") + ".";
         };
         if (const auto failure = SaveFailure(*project)) {
-            undo();
+            const auto notRestored = undo();
             return SettingsErrorAnswer("Saving the project file failed, so the settings were not changed: " + file +
-                                       *failure);
+                                       *failure + notRestored);
         }
         const auto takeBack = [&](const std::string& AError) {
-            undo();
+            const auto notRestored = undo();
             if (const auto failure = SaveFailure(*project))
-                return SettingsErrorAnswer(AError + " Saving the project file without them failed too: " + file +
-                                           *failure);
-            return SettingsErrorAnswer(AError);
+                return SettingsErrorAnswer(AError + notRestored +
+                                           " Saving the project file without them failed too: " + file + *failure);
+            return SettingsErrorAnswer(AError + notRestored);
         };
         if (const auto differences = ChangedMembers(settings, LoadSBOMSettings(project.Get())); !differences.empty())
             return takeBack("The settings did not take effect in the project: " + Join(differences, ", ") + ".");

@@ -219,5 +219,31 @@ TEST_F(SbomTools, ASaveThatFailsTakesTheSettingsAndTheMapOptionBack)
     EXPECT_EQ(now["license"].AsString(), "MIT");
 }
 
+// Debug's Linux64 node holds the switches that it would inherit anyway, which the IDE keeps as read but drops when it
+// is set to them: a taken-back MAP option there cannot be given back as it was, and the answer says so.
+TEST_F(SbomTools, ATakenBackMapOptionThatTheIdeCannotGiveBackIsNamed)
+{
+    const auto project = Supports<IOTAProject>(IdeService<IOTAModuleServices>()->FindModule(Example.SecondProject()));
+    const auto configurations = Supports<IOTAProjectOptionsConfigurations>(project->GetProjectOptions());
+    TRef<IOTABuildConfiguration> debug;
+    for (int index = 0; index < configurations->GetConfigurationCount(); ++index)
+        if (configurations->GetConfiguration(index)->GetName() == "Debug")
+            debug = configurations->GetConfiguration(index);
+    ASSERT_TRUE(debug);
+    debug->GetPlatformConfiguration("Linux64")->SetValue("DCC_AdditionalSwitches", "-O2");
+    debug->SetValue("DCC_AdditionalSwitches", "-O2");
+    Succeed("editor_save_all", TJson::Object());
+
+    const TScopedWriteHook diskFull([&](TWriteStep AStep, const std::string& APath) {
+        return AStep == TWriteStep::wsRename && APath == Example.SecondProject() ? ENOSPC : 0;
+    });
+    const auto refused = Refused(TJson::Object({{"enabled", true}}))["error"].AsString();
+    EXPECT_THAT(refused, HasSubstr("Saving the project file failed, so the settings were not changed"));
+    EXPECT_THAT(refused, HasSubstr("The MAP option was not restored as it was: Debug (Cfg_1_Linux64) held "
+                                   "DCC_AdditionalSwitches=-O2 of its own, which the IDE does not keep beside the "
+                                   "same inherited value; it now inherits -O2."));
+    EXPECT_EQ(refused.find(" held "), refused.rfind(" held ")) << "only the node that lost its value is named";
+}
+
 } // namespace
 } // namespace Kelm::Testing
