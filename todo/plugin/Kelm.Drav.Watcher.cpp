@@ -6,11 +6,9 @@
 
 namespace Kelm::Drav {
 
-TDravWatcher::TDravWatcher(TRef<TDravikManager> AManager, TWatchIntervals AIntervals) : FManager(std::move(AManager))
+TDravWatcher::TDravWatcher(TRef<TDravikManager> AManager, TWatchIntervals AIntervals)
+    : FManager(std::move(AManager)), FChanges(std::chrono::milliseconds(AIntervals.Debounce), [this] { Settled(); })
 {
-    FDebounceTimer.SingleShot = true;
-    FDebounceTimer.SetInterval(AIntervals.Debounce);
-    FDebounceTimer.OnTimer = [this] { DebounceTick(); };
     FRefreshTimer.SetInterval(AIntervals.Poll);
     FRefreshTimer.OnTimer = [this] { PollTodoDir(); };
     FRefreshTimer.SetEnabled(true);
@@ -48,17 +46,18 @@ void TDravWatcher::WatchTodoDir()
 void TDravWatcher::TodoFolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType AChangeType)
 {
     // The watch ends with its folder, which a checkout may remove and bring back at once: the list has changed, and
-    // the folder is watched again when the debounce is over, if it is back by then.
+    // the folder is watched again once the changes have settled, if it is back by then.
     const bool folderGone = AChangeType == fcRemoved && APath == FWatchedTodoDir;
     if (folderGone)
         FWatchedTodoDir.clear();
     // The service's own writes are reported too, so listeners hear of them twice; they only reload.
     if (folderGone || AffectsTodoList(APath))
-        FDebounceTimer.Restart();
+        FChanges.Add(APath);
 }
 
-void TDravWatcher::DebounceTick()
+void TDravWatcher::Settled()
 {
+    FChanges.Take();
     WatchTodoDir();
     FLastDirHash = CalcTodoDirHash();
     FManager->NotifyChanged();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/monitor/KelmLib.FileSystemMonitor.h"
+#include "common/monitor/KelmLib.SettledChanges.h"
 #include "platform/ui/Timer.h"
 #include "todo/service/Kelm.Drav.Manager.h"
 
@@ -28,7 +29,7 @@ private:
     std::string KnownTodoDir() const;
     void WatchTodoDir();
     void TodoFolderChanged(IFileSystemMonitor& ASender, const std::string& APath, TFileChangeType AChangeType);
-    void DebounceTick();
+    void Settled();
     void PollTodoDir();
     /// Looks at the project and its folder; true when either differs from the last look.
     bool TakeStock();
@@ -36,7 +37,7 @@ private:
 
     TRef<TDravikManager> FManager;
     TRef<IFileSystemMonitor> FFsMon = NewFileSystemMonitor();
-    TTimer FDebounceTimer;
+    TSettledChanges FChanges;
     TTimer FRefreshTimer;
     std::string FWatchedTodoDir;
     std::string FLastSeenTodoDir;

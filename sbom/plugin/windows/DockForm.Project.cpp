@@ -22,7 +22,8 @@ namespace Kelm::Sbom {
 namespace {
 
 constexpr int PollInterval = 500;
-constexpr int DebounceInterval = 100;
+/// The quiet time that ends a burst of changes.
+constexpr std::chrono::milliseconds SettleTime{100};
 /// File-name and last-write changes.
 constexpr std::uint8_t WatchFilter = nfFileName | nfLastWrite;
 constexpr TColor WarningColor = Rgb(0xFF, 0x40, 0x40);
@@ -69,7 +70,8 @@ std::array<TInfoFact*, 7> TfrmEditorDPKFrame::InfoFacts()
     return {&Timestamp, &OutputFile, &SbomFile, &Product, &Version, &Company, &Copyright};
 }
 
-TfrmEditorDPKFrame::TfrmEditorDPKFrame(TComponent* AOwner) : TBaseFrame(AOwner)
+TfrmEditorDPKFrame::TfrmEditorDPKFrame(TComponent* AOwner)
+    : TBaseFrame(AOwner), FChanges(SettleTime, [this] { ChangesSettled(); })
 {
     SetName("frmEditorDPKFrame");
     LayOut();
@@ -79,8 +81,6 @@ TfrmEditorDPKFrame::TfrmEditorDPKFrame(TComponent* AOwner) : TBaseFrame(AOwner)
     btnOpenSBOM.OnClick = [this] { btnOpenSBOMClick(); };
     tmrIdeState.SetInterval(PollInterval);
     tmrIdeState.OnTimer = [this] { PollIdeState(); };
-    tmrDebounce.SetInterval(DebounceInterval);
-    tmrDebounce.OnTimer = [this] { tmrDebounceTimer(); };
     LocalizeComponents(*this);
     AttachMdHint(*this);
     AddExternalReferencesItem();
@@ -92,7 +92,6 @@ TfrmEditorDPKFrame::TfrmEditorDPKFrame(TComponent* AOwner) : TBaseFrame(AOwner)
 TfrmEditorDPKFrame::~TfrmEditorDPKFrame()
 {
     tmrIdeState.SetEnabled(false);
-    tmrDebounce.SetEnabled(false);
     UnwatchFolders();
     FFsMon = nullptr;
 }
@@ -244,7 +243,7 @@ void TfrmEditorDPKFrame::FolderChanged(IFileSystemMonitor&, const std::string& A
     else
         return;
     // A burst of changes ends in one action after the last of them.
-    tmrDebounce.Restart();
+    FChanges.Add(APath);
 }
 
 bool TfrmEditorDPKFrame::FolderGone(const std::string& APath)
@@ -260,9 +259,9 @@ bool TfrmEditorDPKFrame::FolderGone(const std::string& APath)
     return true;
 }
 
-void TfrmEditorDPKFrame::tmrDebounceTimer()
+void TfrmEditorDPKFrame::ChangesSettled()
 {
-    tmrDebounce.SetEnabled(false);
+    FChanges.Take();
     const bool resolve = std::exchange(FPendingResolve, false);
     const bool reload = std::exchange(FPendingReload, false);
     if (resolve) {

@@ -7,6 +7,7 @@
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "common/ide/Kelm.OTAHelper.DockableForm.h"
 #include "common/monitor/KelmLib.FileSystemMonitor.h"
+#include "common/monitor/KelmLib.SettledChanges.h"
 #include "platform/ide/Project.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Json.h"
@@ -90,7 +91,6 @@ public:
     TInfoFact Copyright{*this, {"lblCopyrightCaption", "Copyright:"}, "lblCopyrightVal"};
 
     TTimer& tmrIdeState = Make<TTimer>("tmrIdeState");
-    TTimer& tmrDebounce = Make<TTimer>("tmrDebounce");
 
     TPopupMenu& pmPackages = Make<TPopupMenu>("pmPackages");
     TMenuItem& miViewSBOM = pmPackages.Items().Add("miViewSBOM", "View SBOM");
@@ -118,7 +118,7 @@ private:
     void FolderChanged(IFileSystemMonitor& ASender, const std::string& APath, TFileChangeType AChangeType);
     /// True when APath is a watched folder, which has gone.
     bool FolderGone(const std::string& APath);
-    void tmrDebounceTimer();
+    void ChangesSettled();
     void ReloadIfChanged();
     void LoadDataFile(const std::string& APath);
     void ClearProject();
@@ -167,6 +167,7 @@ private:
         lvDLLs,
         {"", "dllName", "category", "delayed", "filePath", "companyName", "productName", "fileVersion", "copyright"}};
     TRef<IFileSystemMonitor> FFsMon;
+    TSettledChanges FChanges;
     TStringArray FWatchedDirs;
     bool FOutputWatched = false;
     std::string FStateKey;

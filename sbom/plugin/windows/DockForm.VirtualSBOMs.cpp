@@ -39,7 +39,11 @@ std::optional<TComponentEntry> FindEntryByVirtualSBOM(const std::string& AFile,
     return found;
 }
 
-TfrmStaticEditorFrame::TfrmStaticEditorFrame(TComponent* AOwner) : TBaseFrame(AOwner)
+TfrmStaticEditorFrame::TfrmStaticEditorFrame(TComponent* AOwner)
+    : TBaseFrame(AOwner), FChanges(TimeLimits::Sbom::ListReload.Value(), [this] {
+          FChanges.Take();
+          LoadList();
+      })
 {
     SetName("frmStaticEditorFrame");
     PrepareFolderList(lvVirtualSBOM, pmVirtualSBOM, FSortHelper,
@@ -51,11 +55,6 @@ TfrmStaticEditorFrame::TfrmStaticEditorFrame(TComponent* AOwner) : TBaseFrame(AO
                           "`package-map.json` by itself.");
     BuildMenu();
     SetLayout(Column({Grow(lvVirtualSBOM)}).Margin(0));
-    FDebounceTimer.SetInterval(static_cast<int>(TimeLimits::Sbom::ListReload.Value().count()));
-    FDebounceTimer.OnTimer = [this] {
-        FDebounceTimer.SetEnabled(false);
-        LoadList();
-    };
     LoadList();
     WatchSbomFolders();
     LocalizeComponents(*this);
@@ -72,7 +71,6 @@ TfrmStaticEditorFrame::~TfrmStaticEditorFrame()
                                     TMonitorChangeHandler::Of<&TfrmStaticEditorFrame::DataFolderChanged>(this));
         FFsMon = nullptr;
     }
-    FDebounceTimer.SetEnabled(false);
 }
 
 void TfrmStaticEditorFrame::BuildMenu()
@@ -169,13 +167,13 @@ void TfrmStaticEditorFrame::WatchSbomFolders()
 void TfrmStaticEditorFrame::VirtualSBOMFolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType)
 {
     if (EndsWithText(APath, SbomExtension))
-        FDebounceTimer.Restart();
+        FChanges.Add(APath);
 }
 
 void TfrmStaticEditorFrame::DataFolderChanged(IFileSystemMonitor&, const std::string& APath, TFileChangeType)
 {
     if (SameText(ExtractFileName(APath), "package-map.json"))
-        FDebounceTimer.Restart();
+        FChanges.Add(APath);
 }
 
 std::string TfrmEditorStatic::GetCaption()

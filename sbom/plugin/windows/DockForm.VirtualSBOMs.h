@@ -6,9 +6,9 @@
 #include "common/ide/Kelm.OTAHelper.BaseFrame.h"
 #include "common/ide/Kelm.OTAHelper.ListView.h"
 #include "common/monitor/KelmLib.FileSystemMonitor.h"
+#include "common/monitor/KelmLib.SettledChanges.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/Timer.h"
 #include "sbom/engine/detection/packages/SBOM.PackageMap.h"
 #include "sbom/plugin/windows/DockForm.FolderList.h"
 
@@ -52,7 +52,7 @@ private:
 
     TListViewHelper FSortHelper{lvVirtualSBOM};
     TRef<IFileSystemMonitor> FFsMon;
-    TTimer FDebounceTimer;
+    TSettledChanges FChanges;
     std::string FWatchedDir;
     std::string FWatchedDataDir;
 };
