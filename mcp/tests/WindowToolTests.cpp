@@ -1,3 +1,4 @@
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "mcp/core/windows/Kelm.MCP.App.Capture.h"
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 #include "mcp/core/windows/Kelm.MCP.App.WindowUtils.h"
@@ -426,6 +427,17 @@ TEST_F(WindowTools, CaptureOnlyBelowTheTemporaryFolderAndReplaceNothingButImages
         EXPECT_EQ(refusal["hwnd"], TJson(GetIdeMainWindow()));
     }
     EXPECT_EQ(folder.Read("Unit1.pas"), "unit Unit1;");
+
+    // Nor a settings file that only a person changes, not even one that does not exist yet.
+    for (const auto& file : GuardedSettingsFiles()) {
+        const bool existed = FileExists(file.Path);
+        EXPECT_THAT(Fail("ide_capture_window", TJson::Object({{"target", "main"}, {"path", file.Path}}))
+                        .Json()["error"]
+                        .AsString(),
+                    HasSubstr(" holds "))
+            << file.Path;
+        EXPECT_EQ(FileExists(file.Path), existed) << file.Path;
+    }
 
     const auto image = folder.Write("earlier.png", "\x89PNG\r\n\x1a\nold");
     Succeed("ide_capture_window", TJson::Object({{"target", "main"}, {"path", image}}));

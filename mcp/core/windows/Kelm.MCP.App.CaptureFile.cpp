@@ -1,5 +1,6 @@
 #include "mcp/core/windows/Kelm.MCP.App.CaptureFile.h"
 
+#include "mcp/core/ide/Kelm.MCP.Ide.FileGuards.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/os/Path.h"
@@ -66,6 +67,9 @@ std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultNam
 
 void WriteCaptureFile(const std::string& APath, std::string_view APng)
 {
+    // Also where the file does not exist yet: an image in its place would be a broken setting, or a broken key.
+    if (auto refusal = ConfigFileRefusal(APath); !refusal.empty())
+        throw ECaptureFile(refusal);
     if (const auto refusal = WhyNotReplace(APath))
         throw ECaptureFile(*refusal);
     ReplaceFileBytes(APath, APng);

@@ -2,7 +2,7 @@
 //
 // Captures land in the user's own temporary folder under names that an agent can guess, and an agent may name any
 // path, so a capture replaces nothing but an earlier image: not a file that a link leads to, not a source file that a
-// careless path names.
+// careless path names, and it makes none of the settings that only a person changes.
 #pragma once
 
 #include "platform/runtime/Exceptions.h"
@@ -26,7 +26,8 @@ std::string CaptureFolder();
 std::string CaptureFilePath(std::string_view APath, std::string_view ADefaultName);
 
 /// Writes the image whole. An existing file, also one that a link leads to, is replaced only when it is a PNG image;
-/// anything else there is left alone and ECaptureFile thrown. Other failures throw EOSError.
+/// anything else there, and a guarded settings file whether it exists or not, is left alone and ECaptureFile thrown.
+/// Other failures throw EOSError.
 void WriteCaptureFile(const std::string& APath, std::string_view APng);
 
 } // namespace Kelm::Mcp
