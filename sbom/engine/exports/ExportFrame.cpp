@@ -3,8 +3,6 @@
 #include "platform/runtime/Exceptions.h"
 #include "sbom/engine/log/SbomLog.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Sbom {
 
 std::int32_t Refuse(TEngineResult ACode, std::string_view AReason)
@@ -13,13 +11,13 @@ std::int32_t Refuse(TEngineResult ACode, std::string_view AReason)
     return ACode;
 }
 
-std::int32_t Guarded(std::string_view APrefix, const std::function<std::int32_t()>& ABody) noexcept
+std::int32_t Guarded(const Loc::TWording& AFailure, const std::function<std::int32_t()>& ABody) noexcept
 {
     try {
         try {
             return ABody();
         } catch (const std::exception& error) {
-            return Refuse(erEngineError, fmt::format("{}{} - {}", APrefix, ExceptionClassName(error), error.what()));
+            return Refuse(erEngineError, Format(AFailure.English, ExceptionClassName(error), error.what()));
         }
     } catch (...) {
         return erEngineError; // not even logging works: the memory is gone, or the caller's callback throws

@@ -15,8 +15,6 @@ using namespace Kelm::Sbom;
 
 namespace {
 
-constexpr char ValidationFailed[] = "SBOM_ValidateFile failed: ";
-
 struct TFileValidation
 {
     TSBOMValidationResult Result;
@@ -25,7 +23,7 @@ struct TFileValidation
 
 TFileValidation Validate(const std::string& AFile, TSBOMProfile AProfile)
 {
-    auto reason = "not a JSON object: " + AFile;
+    auto reason = Format(LogLines::NotAJsonObject.English, AFile);
     try {
         if (const auto document = LoadJsonObject(AFile))
             return {ValidateSBOM(*document, AProfile)};
@@ -69,7 +67,7 @@ std::int32_t SBOM_ValidateFileEx(const char16_t* AFile, const char16_t* AProfile
 {
     if (ANeeded)
         *ANeeded = 0;
-    return Guarded(ValidationFailed, [&] {
+    return Guarded(LogLines::ValidationError, [&] {
         try {
             return ValidateInto(Trim(ToUtf8(AFile)), ToUtf8(AProfile), ABuffer, ACapacity, ANeeded);
         } catch (const std::exception& error) {
@@ -87,7 +85,7 @@ std::int32_t SBOM_ValidateFile(const char16_t* AFile, const char16_t* AProfile, 
 std::int32_t SBOM_GenerateReport(const char16_t* ASbomFile, const char16_t* AOutputFile, const char16_t* AProfile,
                                  const char16_t* ABuildDataFile) noexcept
 {
-    return Guarded("SBOM_GenerateReport: ", [&]() -> std::int32_t {
+    return Guarded(LogLines::ReportError, [&]() -> std::int32_t {
         const auto given = ToUtf8(ASbomFile);
         const auto profile = ToUtf8(AProfile);
         if (given.empty())
@@ -110,7 +108,7 @@ std::int32_t SBOM_GenerateReport(const char16_t* ASbomFile, const char16_t* AOut
 
 std::int32_t SBOM_ExportSpdx(const char16_t* ASbomFile, const char16_t* AOutputFile) noexcept
 {
-    return Guarded("SPDX NOT written: ", [&] {
+    return Guarded(LogLines::SpdxError, [&] {
         const auto given = ToUtf8(ASbomFile);
         if (given.empty())
             return erInvalidArguments;

@@ -71,7 +71,7 @@ std::int32_t SBOM_GenerateFromProject(const char16_t* AProjectFile, const char16
 {
     if (AGapsNeeded)
         *AGapsNeeded = 0;
-    return Guarded(Prefix, [&]() -> std::int32_t {
+    return Guarded(LogLines::GenerationFailed, [&]() -> std::int32_t {
         CopyToCallerBuffer("", AGapBuffer, AGapCapacity);
         const auto given = ToUtf8(AProjectFile);
         if (given.empty())

@@ -31,8 +31,7 @@ std::int32_t Import(const std::string& ASource, const TSettingsParts& AParts, TS
 
 std::int32_t SBOM_ExportSettings(const char16_t* ATarget, const char16_t* AParts) noexcept
 {
-    static constexpr char refused[] = "Settings NOT exported: ";
-    return Guarded(refused, [&]() -> std::int32_t {
+    return Guarded(LogLines::SettingsExportError, [&]() -> std::int32_t {
         const auto target = ToUtf8(ATarget);
         if (TrimView(target).empty())
             return Refuse(erInvalidArguments, LogLines::SettingsNOTExportedNoTarget.English);
@@ -51,7 +50,7 @@ std::int32_t SBOM_ExportSettings(const char16_t* ATarget, const char16_t* AParts
 std::int32_t SBOM_ImportSettings(const char16_t* ASource, const char16_t* AParts, const char16_t* AMode,
                                  std::int32_t ABackup) noexcept
 {
-    return Guarded("Settings import FAILED: ", [&] {
+    return Guarded(LogLines::SettingsImportError, [&] {
         const auto source = ToUtf8(ASource);
         if (TrimView(source).empty())
             return Refuse(erInvalidArguments, LogLines::SettingsNOTImportedNoPackage.English);

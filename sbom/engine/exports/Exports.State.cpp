@@ -8,6 +8,7 @@
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/engine/exports/ExportFrame.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 using namespace Kelm;
 using namespace Kelm::Sbom;
@@ -41,7 +42,7 @@ void SBOM_SetEnvOptionsFile(const char16_t* AFile) noexcept
 
 void SBOM_SetDataDir(const char16_t* AFolder) noexcept
 {
-    Guarded("Data folder NOT set: ", [&] {
+    Guarded(LogLines::DataFolderError, [&] {
         SetDataDirOverride(ExpandFileName(Trim(ToUtf8(AFolder))));
         ResetConfig();
         return erDone;

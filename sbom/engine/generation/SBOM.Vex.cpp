@@ -119,16 +119,18 @@ private:
         if (entries.empty())
             FResult.Unresolved.push_back(
                 {ALabel, "",
-                 AVulnerability.IsObject() ? "the vulnerability has no affects" : "the entry is no JSON object"});
+                 std::string(
+                     (AVulnerability.IsObject() ? LogLines::VexNoAffects : LogLines::VexEntryNoObject).English)});
 
         for (const auto& entry : entries) {
             const auto& ref = entry["ref"].Text();
             const auto targets = MatchTargets(ref);
             if (targets.empty())
                 FResult.Unresolved.push_back({ALabel, ref,
-                                              !entry.IsObject() ? "an entry in affects is no JSON object"
-                                              : ref.empty()     ? "an entry in affects has no ref"
-                                                                : "affects names no component of the SBOM"});
+                                              std::string((!entry.IsObject() ? LogLines::VexAffectsEntryNoObject
+                                                           : ref.empty()     ? LogLines::VexAffectsEntryNoRef
+                                                                             : LogLines::VexAffectsNoComponent)
+                                                              .English)});
             for (const auto& target : targets) {
                 auto link = TJson::Object({{"ref", BomLinkOf(FSbom, target)}});
                 for (const auto& [name, value] : entry.Members())
@@ -158,7 +160,9 @@ void RemoveOutdatedVex(const std::string& AFile, const std::string& AReason)
 void ReportUnresolved(const TVexBuildResult& AResult, TGenerationGaps& AGaps)
 {
     for (const auto& [label, ref, reason] : AResult.Unresolved) {
-        LOG.Log(Format(LogLines::VEX.English, label, reason, ref.empty() ? "" : ": " + ref), llWarning);
+        LOG.Log(ref.empty() ? Format(LogLines::VEX.English, label, reason)
+                            : Format(LogLines::VEXAt.English, label, reason, ref),
+                llWarning);
         AGaps.AddGap(GapVexUnresolved, ref.empty() ? label : ref, label + ": " + reason);
     }
     if (!AResult.Omitted.empty())

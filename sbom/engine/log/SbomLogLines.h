@@ -20,7 +20,8 @@ inline constexpr Loc::TWording VEXDocumentRemovedItReferred{
     "Engine.VEXDocumentRemovedItReferred", "VEX document removed: %s - %s; it referred to an earlier SBOM"};
 inline constexpr Loc::TWording TheVEXDocumentRefersTo{
     "Engine.TheVEXDocumentRefersTo", "The VEX document %s refers to an earlier SBOM and could not be removed: %s"};
-inline constexpr Loc::TWording VEX{"Engine.VEX", "VEX: %s - %s%s"};
+inline constexpr Loc::TWording VEX{"Engine.VEX", "VEX: %s - %s"};
+inline constexpr Loc::TWording VEXAt{"Engine.VEXAt", "VEX: %s - %s: %s"};
 inline constexpr Loc::TWording VEXLeftOutTheyAffect{"Engine.VEXLeftOutTheyAffect",
                                                     "VEX: left out, they affect no component of the SBOM: %s"};
 inline constexpr Loc::TWording VEXWrittenVulnerabilitiesFrom{"Engine.VEXWrittenVulnerabilitiesFrom",
@@ -213,7 +214,10 @@ inline constexpr Loc::TWording VirtualSBOMIgnoredNoMetadata{"Engine.VirtualSBOMI
                                                             "Virtual SBOM ignored, no metadata.component: %s"};
 inline constexpr Loc::TWording VirtualSBOMNotReadableIgnored{"Engine.VirtualSBOMNotReadableIgnored",
                                                              "Virtual SBOM not readable, ignored: %s - %s"};
-inline constexpr Loc::TWording VirtualSBOMFoundBy{"Engine.VirtualSBOMFoundBy", "Virtual SBOM found by %s: %s"};
+inline constexpr Loc::TWording VirtualSBOMFoundByName{"Engine.VirtualSBOMFoundByName",
+                                                      "Virtual SBOM found by name: %s"};
+inline constexpr Loc::TWording VirtualSBOMFoundByPurl{"Engine.VirtualSBOMFoundByPurl",
+                                                      "Virtual SBOM found by PURL: %s"};
 inline constexpr Loc::TWording TheVirtualSBOMStatesVersion2{
     "Engine.TheVirtualSBOMStatesVersion2",
     "The virtual SBOM %s states version %s, the folder name of the package has %s (%s). Update the version in the virtual SBOM."};
@@ -496,6 +500,122 @@ inline constexpr Loc::TWording PathResolverEnvOptionsFromRegistry{
     "Engine.PathResolverEnvOptionsFromRegistry",
     "PathResolver: EnvOptions.proj not found (%s), the IDE paths come from the registry (%s). They can lack libraries the IDE of the developer knows, and the SBOM then lacks their packages. For the result of the developer machine copy EnvOptions.proj and environment.proj of the developer account (%s) and pass the EnvOptions.proj (kelmsbom: -envoptions=<file>)."};
 
+// What an export logs when its body throws, with the error's class and message.
+inline constexpr Loc::TWording GenerationFailed{"Engine.GenerationFailed", "SBOM_GenerateFromProject: %s - %s"};
+inline constexpr Loc::TWording ValidationError{"Engine.ValidationError", "SBOM_ValidateFile failed: %s - %s"};
+inline constexpr Loc::TWording ReportError{"Engine.ReportError", "SBOM_GenerateReport: %s - %s"};
+inline constexpr Loc::TWording SpdxError{"Engine.SpdxError", "SPDX NOT written: %s - %s"};
+inline constexpr Loc::TWording SettingsExportError{"Engine.SettingsExportError", "Settings NOT exported: %s - %s"};
+inline constexpr Loc::TWording SettingsImportError{"Engine.SettingsImportError", "Settings import FAILED: %s - %s"};
+inline constexpr Loc::TWording DataFolderError{"Engine.DataFolderError", "Data folder NOT set: %s - %s"};
+inline constexpr Loc::TWording NotAJsonObject{"Engine.NotAJsonObject", "not a JSON object: %s"};
+
+// Why a Windows program's imports could not be read, all or in part.
+inline constexpr Loc::TWording PeTooSmall{"Engine.PeTooSmall", "File too small for a DOS header (%s bytes)"};
+inline constexpr Loc::TWording PeDosSignature{"Engine.PeDosSignature",
+                                              "Invalid DOS signature ($%s, expected $%s), file %s bytes"};
+inline constexpr Loc::TWording PeHeaderOutside{"Engine.PeHeaderOutside",
+                                               "PE header offset $%s outside the file (%s bytes)"};
+inline constexpr Loc::TWording PeSignature{"Engine.PeSignature", "Invalid PE signature ($%s at _lfanew $%s)"};
+inline constexpr Loc::TWording PeMagic{"Engine.PeMagic", "Unknown OptionalHeader magic $%s - no imports read"};
+inline constexpr Loc::TWording PeSectionsOutside{
+    "Engine.PeSectionsOutside", "Section table (%s entries at offset $%s) outside the file (%s bytes)"};
+inline constexpr Loc::TWording PeDirectoryCountOutside{"Engine.PeDirectoryCountOutside",
+                                                       "DataDirectory count at offset $%s outside the file (%s bytes)"};
+inline constexpr Loc::TWording PeDirectoryOutside{"Engine.PeDirectoryOutside",
+                                                  "DataDirectory entry %s at offset $%s outside the file (%s bytes)"};
+inline constexpr Loc::TWording ImportTable{"Engine.ImportTable", "Import table"};
+inline constexpr Loc::TWording DelayImportTable{"Engine.DelayImportTable", "Delay import table"};
+inline constexpr Loc::TWording ImportTableInNoSection{"Engine.ImportTableInNoSection",
+                                                      "%s at RVA $%s lies in no section with file data"};
+inline constexpr Loc::TWording ImportTableRunsPast{"Engine.ImportTableRunsPast",
+                                                   "%s at RVA $%s runs past its section after %s entries"};
+inline constexpr Loc::TWording ImportTableTooLong{"Engine.ImportTableTooLong",
+                                                  "%s at RVA $%s has more than %s entries - the rest is ignored"};
+inline constexpr Loc::TWording ImportNameUnreadable{"Engine.ImportNameUnreadable",
+                                                    "%s entry %s: DLL name at RVA $%s is not readable"};
+/// ImportProblem with a problem that holds ": " itself, which that wording would cut there.
+inline constexpr Loc::TWording ImportProblemNameUnreadable{"Engine.ImportProblemNameUnreadable",
+                                                           "%s %s entry %s: DLL name at RVA $%s is not readable: %s"};
+inline constexpr Loc::TWording ImportProblemReadingFailed{"Engine.ImportProblemReadingFailed",
+                                                          "%s Reading the import tables failed (%s): %s"};
+inline constexpr Loc::TWording FileMappingFailed{"Engine.FileMappingFailed",
+                                                 "CreateFileMapping failed (Win32 error %s)"};
+inline constexpr Loc::TWording IncompleteSeeAbove{"Engine.IncompleteSeeAbove", " - incomplete, see above"};
+
+// Why a settings package is refused or cannot be written.
+inline constexpr Loc::TWording PackageNeitherFolderNorZip{"Engine.PackageNeitherFolderNorZip",
+                                                          "%s is neither a folder nor a ZIP file"};
+inline constexpr Loc::TWording PackageFileUnreadable{"Engine.PackageFileUnreadable",
+                                                     "%s: file \"%s\" cannot be read: %s"};
+inline constexpr Loc::TWording PackageTooLarge{"Engine.PackageTooLarge", "%s holds more than %s MiB"};
+inline constexpr Loc::TWording PackageHasNoManifest{"Engine.PackageHasNoManifest", "%s has no %s"};
+inline constexpr Loc::TWording PackageManifestNoObject{"Engine.PackageManifestNoObject", "%s in %s is no JSON object"};
+inline constexpr Loc::TWording PackageNoFormatVersion{"Engine.PackageNoFormatVersion", "%s names no format version"};
+inline constexpr Loc::TWording PackageFormatVersion{"Engine.PackageFormatVersion",
+                                                    "%s has format version %s; this version reads %s"};
+inline constexpr Loc::TWording PackagePartEntryEmpty{"Engine.PackagePartEntryEmpty",
+                                                     "%s: an entry of \"parts\" names no part"};
+inline constexpr Loc::TWording PackageNamesNoPart{"Engine.PackageNamesNoPart", "%s names no part"};
+inline constexpr Loc::TWording PackageFileEntryNoObject{"Engine.PackageFileEntryNoObject",
+                                                        "%s: an entry of \"files\" is no object"};
+inline constexpr Loc::TWording PackageFileForeign{"Engine.PackageFileForeign",
+                                                  "%s: file \"%s\" does not belong to its parts"};
+inline constexpr Loc::TWording PackageFileMissing{"Engine.PackageFileMissing", "%s: file \"%s\" is missing"};
+inline constexpr Loc::TWording PackageChecksumMismatch{"Engine.PackageChecksumMismatch",
+                                                       "%s: checksum of \"%s\" does not match"};
+inline constexpr Loc::TWording PackageFileNoObject{"Engine.PackageFileNoObject", "%s: \"%s\" is no JSON object"};
+inline constexpr Loc::TWording PackageLacksParts{"Engine.PackageLacksParts",
+                                                 "The package %s does not contain the part(s) %s"};
+inline constexpr Loc::TWording UnknownSettingsPart{"Engine.UnknownSettingsPart", "unknown part \"%s\" (known: %s)"};
+inline constexpr Loc::TWording UnknownImportMode{"Engine.UnknownImportMode",
+                                                 "unknown import mode \"%s\" (known: replace, merge)"};
+inline constexpr Loc::TWording CannotRead{"Engine.CannotRead", "Cannot read %s: %s"};
+inline constexpr Loc::TWording CannotWrite{"Engine.CannotWrite", "Cannot write %s: %s"};
+inline constexpr Loc::TWording CannotDelete{"Engine.CannotDelete", "Cannot delete %s: %s"};
+inline constexpr Loc::TWording TargetIsDataFolder{"Engine.TargetIsDataFolder",
+                                                  "The target %s is the data folder itself"};
+
+// The parts of a settings package by the names that packages store and that "-parts" takes, and the import modes.
+inline constexpr Loc::TWording PartDetection{"Engine.PartDetection", "detection"};
+inline constexpr Loc::TWording PartLists{"Engine.PartLists", "lists"};
+inline constexpr Loc::TWording PartDefaults{"Engine.PartDefaults", "defaults"};
+inline constexpr Loc::TWording PartScanner{"Engine.PartScanner", "scanner"};
+inline constexpr Loc::TWording PartPackageMap{"Engine.PartPackageMap", "packagemap"};
+inline constexpr Loc::TWording PartVirtualSboms{"Engine.PartVirtualSboms", "virtualsboms"};
+inline constexpr Loc::TWording PartExternalModules{"Engine.PartExternalModules", "externalmodules"};
+inline constexpr Loc::TWording ModeReplace{"Engine.ModeReplace", "replace"};
+inline constexpr Loc::TWording ModeMerge{"Engine.ModeMerge", "merge"};
+
+// What an import did to one part.
+inline constexpr Loc::TWording Unchanged{"Engine.Unchanged", "unchanged"};
+inline constexpr Loc::TWording UnchangedThePackageHasNone{"Engine.UnchangedThePackageHasNone",
+                                                          "unchanged, the package has none"};
+inline constexpr Loc::TWording ReplacedByThePackage{"Engine.ReplacedByThePackage", "replaced by the package"};
+inline constexpr Loc::TWording RemovedThePackageHasNone{"Engine.RemovedThePackageHasNone",
+                                                        "removed, the package has none"};
+inline constexpr Loc::TWording AddedReplaced{"Engine.AddedReplaced", "%s added, %s replaced"};
+inline constexpr Loc::TWording AddedReplacedRemoved{"Engine.AddedReplacedRemoved", "%s added, %s replaced, %s removed"};
+inline constexpr Loc::TWording ListAddedRemoved{"Engine.ListAddedRemoved", "%s: %s added, %s removed"};
+inline constexpr Loc::TWording MemberAdded{"Engine.MemberAdded", "%s added"};
+inline constexpr Loc::TWording MemberRemoved{"Engine.MemberRemoved", "%s removed"};
+inline constexpr Loc::TWording MemberReplaced{"Engine.MemberReplaced", "%s replaced"};
+
+// Why a vulnerability of the VEX source affects no component.
+inline constexpr Loc::TWording VexNoAffects{"Engine.VexNoAffects", "the vulnerability has no affects"};
+inline constexpr Loc::TWording VexEntryNoObject{"Engine.VexEntryNoObject", "the entry is no JSON object"};
+inline constexpr Loc::TWording VexAffectsEntryNoObject{"Engine.VexAffectsEntryNoObject",
+                                                       "an entry in affects is no JSON object"};
+inline constexpr Loc::TWording VexAffectsEntryNoRef{"Engine.VexAffectsEntryNoRef", "an entry in affects has no ref"};
+inline constexpr Loc::TWording VexAffectsNoComponent{"Engine.VexAffectsNoComponent",
+                                                     "affects names no component of the SBOM"};
+
+// Joints of texts that were put together: each side is looked up on its own. They come last, so they cut only a
+// text that no other wording takes whole.
+inline constexpr Loc::TWording SourceProblem{"Engine.SourceProblem", "%s: %s"};
+inline constexpr Loc::TWording ListItems{"Engine.ListItems", "%s, %s"};
+inline constexpr Loc::TWording ListItemsSemicolon{"Engine.ListItemsSemicolon", "%s; %s"};
+
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
 inline constexpr Loc::TWording All[] = {
@@ -561,6 +681,7 @@ inline constexpr Loc::TWording All[] = {
     BSIEffectiveLicenceDerivedFromThe,
     NoDynamicSegment,
     PathResolverNoIDECPaths,
+    PeSectionsOutside,
     SettingsImportTheCeilingDoes,
     PackageMapEntriesFromByName,
     LoadFromMapCannotReadTheSBOM,
@@ -574,15 +695,18 @@ inline constexpr Loc::TWording All[] = {
     StringTableInNoSegment,
     PackageDetectionTheSkippedFolder,
     PathResolverTheProjectSourceNamed,
+    PeDirectoryOutside,
     VEXDocumentRemovedItReferred,
     VersionInfoVFromVerInfoKeys,
     VersionInfoNoVersionResourceIn,
     SettingsExportHasNoThe,
     NoPlatformGiven,
+    PeDirectoryCountOutside,
     ConfigErrorLoadingConfigJson,
     ELFDataEncodingIsNot,
     PathResolverEnvOptionsProjNotFound,
     SettingsImportFAILEDPartsMay,
+    ImportTableTooLong,
     VEXLeftOutTheyAffect,
     SBOMNOTWrittenAnExisting,
     OutputPathTruncatedNeedsChars,
@@ -594,6 +718,7 @@ inline constexpr Loc::TWording All[] = {
     SettingsExportContainsAURL,
     TmsbuildYamlNextToThe,
     UsesReadTheUsesClauses,
+    PeDosSignature,
     PackageMapFileIgnoredNoPackages,
     NeededLibrariesButNoString,
     VirtualSBOMComponentSUnder,
@@ -601,16 +726,21 @@ inline constexpr Loc::TWording All[] = {
     PathResolverCbprojNotFoundFor,
     PathResolverErrorReadingCbprojOutput,
     ProgramHeaderOutside,
+    PeMagic,
     PackageNamedAfterNoSkippedFolder,
     GapListTruncatedNeedsChars,
     PathResolverDprojNotFoundFor,
     ELFScannerCannotReadTheFile,
     MapStale,
     PathResolverErrorReadingEnvironmentProj,
+    ImportTableRunsPast,
+    UnknownImportMode,
     SDKIsNamedForBut,
     DidNotFinishWithinMs,
     NotValidUTF8Read,
     VirtualSBOMIgnoredNoMetadata,
+    ImportProblemNameUnreadable,
+    PeHeaderOutside,
     PackageNamedAfterSkippedFolders,
     PathResolverSDKLibraryFoldersUnder,
     GitPassiveCannotReadThe,
@@ -624,14 +754,19 @@ inline constexpr Loc::TWording All[] = {
     FileTooSmallForAn,
     ProgramHeaderEntrySizeIs,
     DynamicSegmentUnreadable,
+    ImportTableInNoSection,
     PathResolverEnvironmentProjNotFound,
     PEScannerPEMemMapFoundDLLImports,
     ProgramHeadersMoreThanAre,
     IdeBrowsingPaths,
+    ImportNameUnreadable,
+    PackageLacksParts,
     SBOMDataIsNoLonger,
     PathResolverCbprojOutputIdentity,
     PathResolverErrorReadingOutputInfo,
     PathResolverEnvOptionsFileNotFound,
+    PackageFormatVersion,
+    PeTooSmall,
     ReportUnknownProfile,
     SBOMReportBuildDataIsUnreadable,
     PathResolverMainSourceNotReadable,
@@ -642,6 +777,10 @@ inline constexpr Loc::TWording All[] = {
     VirtualSBOMNotReadableIgnored,
     PathResolverProjectPathsCbproj,
     ModulesViaProjectSource,
+    FileMappingFailed,
+    ImportProblemReadingFailed,
+    PackageFileForeign,
+    VexAffectsNoComponent,
     ValidateUnknownProfile,
     VEXWrittenVulnerabilitiesFrom,
     VersionInfoGetFileVersionInfoFailed,
@@ -653,6 +792,9 @@ inline constexpr Loc::TWording All[] = {
     ExternalModulesMetaParseError,
     NoSDKSetUpFor,
     SBOMDataFolderSetForThisRun,
+    PeSignature,
+    TargetIsDataFolder,
+    VexAffectsEntryNoObject,
     GitPassiveCannotReadObject,
     SBOMFileFoundButNot,
     PackageListScanCompletePackages,
@@ -661,6 +803,8 @@ inline constexpr Loc::TWording All[] = {
     SBOMValidateFileFileNotFound,
     SystemRootOfSDKDoesNot,
     ReadingTheImportTablesFailed,
+    PackageNeitherFolderNorZip,
+    PackagePartEntryEmpty,
     SBOMReportBuildDataNotFound,
     SettingsImportedIntoFrom,
     NewFileSBOMExistsAndIs,
@@ -669,6 +813,7 @@ inline constexpr Loc::TWording All[] = {
     PathResolverLoadedMacrosFrom,
     ModulesLoaded,
     UrlUserInfoRemoved,
+    PackageFileEntryNoObject,
     SBOMComputeFileHashesFailed,
     VersionInfoNoTranslationTable,
     VirtualSBOMNotAJSONObject,
@@ -676,79 +821,130 @@ inline constexpr Loc::TWording All[] = {
     IdePaths,
     PathResolverUnresolvedMacro,
     SettingsNOTExportedNoTarget,
+    VexNoAffects,
     NoPlatformSDKsSetUp,
     FoundNeededLibrariesELF64,
     CreateFileFailedWin32Error,
     NewFileNoDirectorySpecified,
     PackageDetectionRulesFrom,
     BuildFileIndexCannotRead,
+    PackageChecksumMismatch,
+    UnchangedThePackageHasNone,
     PackageListRebuiltPackages,
     BuildFileIndexIndexedFiles,
     PathResolverErrorReading,
     ExternalModulesMatched,
     UrlQueryRemoved,
+    VexAffectsEntryNoRef,
     VersionInfoFileNotFound,
     SBOMDataTakenOverInto,
     NewFileErrorWritingFile,
     ComponentEntriesInEffect,
     ProjectPaths,
+    GenerationFailed,
+    ValidationError,
+    RemovedThePackageHasNone,
     CannotStartWin32Error,
     VirtualSBOMCannotRead,
     VirtualSBOMCannotList,
     PackageNotClassified,
     PEScannerFileNotFound,
     NoNeededLibraries,
+    VirtualSBOMFoundByName,
+    VirtualSBOMFoundByPurl,
     PackageinfoJsonIgnored,
     TryClassifySBOMFileError,
     PackageMapFileIgnored,
     PathResolverTotalPaths,
+    SettingsImportError,
+    AddedReplacedRemoved,
+    VexEntryNoObject,
     SPDXWrittenElements,
     PathResolverNotFound,
     ValidationFailed,
     LinkTimeInHeader,
+    SettingsExportError,
+    PackageFileUnreadable,
     SettingsBackupWritten,
     PackagesCannotList,
+    UnknownSettingsPart,
     EndedWithExitCode,
     SBOMReportFailed2,
-    VirtualSBOMFoundBy,
     PackageMapPackages,
     ProjectFileNotFound,
     BdsFromEnvironment,
+    ReportError,
+    DataFolderError,
+    IncompleteSeeAbove,
+    PackageNoFormatVersion,
     DataFileNOTWritten,
     SBOMValidateFile,
     NewFileSBOMCreated,
     SettingsNOTImported,
     SettingsNotExported,
+    ReplacedByThePackage,
     FallbackPackageAt,
+    PackageManifestNoObject,
+    PackageFileNoObject,
+    SpdxError,
+    PackageTooLarge,
     VEXNOTWritten,
     CreateTProject,
     SBOMReportFailed,
     SBOMReportCreated,
     MapfileNotFound,
+    PackageFileMissing,
     DataFileWritten,
     SBOMValidateFile2,
+    NotAJsonObject,
     ExternalModules,
     SBOMNOTWritten,
     SBOMDataFolder,
     SettingsImport,
     PEScannerTDUMP,
+    DelayImportTable,
+    ListAddedRemoved,
     SBOMFileFound,
+    AddedReplaced,
     PackageFrom,
     NoELFSignature,
+    CannotDelete,
     VersionInfoV,
+    CannotWrite,
+    PartExternalModules,
     SBOMWritten,
     PathResolver,
     RemoteOf,
+    PackageNamesNoPart,
+    CannotRead,
     BDSRoot,
     GitV,
     Component,
+    ImportTable,
+    PartVirtualSboms,
     Package,
+    VEXAt,
+    PartPackageMap,
     MapFile,
     FileTime,
+    PartDetection,
+    Unchanged,
+    MemberReplaced,
     VEX,
+    PackageHasNoManifest,
+    PartDefaults,
+    MemberRemoved,
+    PartScanner,
+    ModeReplace,
     SPDX,
+    MemberAdded,
     Git,
+    PartLists,
+    ModeMerge,
     ImportProblem,
+    SourceProblem,
+    ListItems,
+    ListItemsSemicolon,
 };
 
 } // namespace Kelm::Sbom::LogLines

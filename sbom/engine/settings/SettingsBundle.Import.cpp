@@ -38,7 +38,7 @@ struct TImport
         auto config = Data.ReadObject(SettingsConfigFile).value_or(TJson::Object());
         for (const auto part : AParts) {
             const auto changes = ImportConfigPart(config, imported, part, Mode);
-            LogOutcome(part, changes.empty() ? "unchanged" : Join(changes, "; "));
+            LogOutcome(part, changes.empty() ? LogLines::Unchanged.English : Join(changes, "; "));
         }
         WriteSettingsFile(Data.PathOf(SettingsConfigFile), FormatJson(config));
     }
@@ -48,24 +48,24 @@ struct TImport
         const auto path = Data.PathOf(SettingsPackageMapFile);
         if (const auto* bytes = Package.Find(SettingsPackageMapFile)) {
             WriteSettingsFile(path, *bytes);
-            return "replaced by the package";
+            return std::string(LogLines::ReplacedByThePackage.English);
         }
         if (!FileExists(path))
-            return "unchanged";
+            return std::string(LogLines::Unchanged.English);
         TSettingsChanges changes;
         changes.Delete(path);
         changes.Apply();
-        return "removed, the package has none";
+        return std::string(LogLines::RemovedThePackageHasNone.English);
     }
 
     std::string MergeMap() const
     {
         if (!Package.Find(SettingsPackageMapFile))
-            return "unchanged, the package has none";
+            return std::string(LogLines::UnchangedThePackageHasNone.English);
         auto map = Data.ReadObject(SettingsPackageMapFile).value_or(TJson::Object());
         const auto counts = MergePackageMap(map, Package.JsonOf(SettingsPackageMapFile));
         WriteSettingsFile(Data.PathOf(SettingsPackageMapFile), FormatJson(map));
-        return fmt::format("{} added, {} replaced", counts.Added, counts.Replaced);
+        return Format(LogLines::AddedReplaced.English, counts.Added, counts.Replaced);
     }
 
     /// The whole part changes in one step, so that a kill leaves the old part or the new one.
@@ -95,8 +95,8 @@ struct TImport
         }
         if (!incoming.empty() || !replaced.empty() || !removed.empty())
             AttemptWrite(folder, [&] { changes.Commit(); });
-        return fmt::format("{} added, {} replaced, {} removed", incoming.size() - replaced.size(), replaced.size(),
-                           removed.size());
+        return Format(LogLines::AddedReplacedRemoved.English, incoming.size() - replaced.size(), replaced.size(),
+                      removed.size());
     }
 };
 
@@ -125,8 +125,7 @@ void TSettingsBundle::ImportFrom(const std::string& ASource, const TSettingsPart
     TSettingsParts missing;
     std::ranges::set_difference(parts, package.Parts, std::inserter(missing, missing.end()));
     if (!missing.empty())
-        throw EArgumentException(
-            fmt::format("The package {} does not contain the part(s) {}", ASource, PartNames(missing)));
+        throw EArgumentException(Format(LogLines::PackageLacksParts.English, ASource, PartNames(missing)));
 
     if (ABackup)
         WriteBackup();

@@ -64,7 +64,7 @@ void TSettingsBundle::ExportTo(const std::string& ATarget, TSettingsParts AParts
 {
     const auto target = ExpandFileName(ATarget);
     if (SameFile(target, FDataDir))
-        throw ESettingsBundleWrite(fmt::format("The target {} is the data folder itself", target));
+        throw ESettingsBundleWrite(Format(LogLines::TargetIsDataFolder.English, target));
 
     const TSettingsFolder data(FDataDir);
     TSettingsPackage package{.Parts = AParts.empty() ? AllSettingsParts() : std::move(AParts)};

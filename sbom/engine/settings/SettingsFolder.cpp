@@ -4,20 +4,19 @@
 #include "platform/os/Directory.h"
 #include "platform/os/Path.h"
 #include "sbom/engine/document/Tools.global.Files.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsBundle.h"
-
-#include <fmt/core.h>
 
 namespace Kelm::Sbom {
 namespace {
 
 template <typename TAction>
-auto Attempt(std::string_view AVerb, const std::string& APath, TAction AAction)
+auto Attempt(const Loc::TWording& AFailure, const std::string& APath, TAction AAction)
 {
     try {
         return AAction();
     } catch (const Exception& error) {
-        throw ESettingsBundleWrite(fmt::format("Cannot {} {}: {}", AVerb, APath, error.what()));
+        throw ESettingsBundleWrite(Format(AFailure.English, APath, error.what()));
     }
 }
 
@@ -34,7 +33,7 @@ TStringArray TSettingsFolder::FilesOf(const TSettingsPartDef& APart) const
     if (!DirectoryExists(folder))
         return {};
     TStringArray names;
-    for (const auto& entry : Attempt("read", folder, [&] { return ListDirectory(folder); })) {
+    for (const auto& entry : Attempt(LogLines::CannotRead, folder, [&] { return ListDirectory(folder); })) {
         if (entry.IsFile && APart.OwnsFile(entry.Name))
             names.push_back(entry.Name);
     }
@@ -46,22 +45,22 @@ std::optional<TJson> TSettingsFolder::ReadObject(std::string_view AName) const
     const auto path = PathOf(AName);
     if (!FileExists(path))
         return std::nullopt;
-    return Attempt("read", path, [&] { return LoadJsonObject(path); });
+    return Attempt(LogLines::CannotRead, path, [&] { return LoadJsonObject(path); });
 }
 
 std::string ReadSettingsFile(const std::string& APath)
 {
-    return Attempt("read", APath, [&] { return ReadFileBytes(APath); });
+    return Attempt(LogLines::CannotRead, APath, [&] { return ReadFileBytes(APath); });
 }
 
 void CreateSettingsFolder(const std::string& APath)
 {
-    Attempt("write", APath, [&] { ForceDirectories(APath); });
+    Attempt(LogLines::CannotWrite, APath, [&] { ForceDirectories(APath); });
 }
 
 void TSettingsChanges::Write(const std::string& APath, std::string_view ABytes)
 {
-    Attempt("write", APath, [&] {
+    Attempt(LogLines::CannotWrite, APath, [&] {
         ForceDirectories(ExtractFileDir(APath));
         auto& file = FStaged.emplace_back(APath);
         FStagedPaths.push_back(APath);
@@ -73,16 +72,16 @@ void TSettingsChanges::Write(const std::string& APath, std::string_view ABytes)
 void TSettingsChanges::Apply()
 {
     for (std::size_t i = 0; i < FStaged.size(); ++i) {
-        Attempt("write", FStagedPaths[i], [&] { FStaged[i].Commit(); });
+        Attempt(LogLines::CannotWrite, FStagedPaths[i], [&] { FStaged[i].Commit(); });
         FDoomed.erase(FStagedPaths[i]);
     }
     for (const auto& path : FDoomed)
-        Attempt("delete", path, [&] { DeleteFile(path); });
+        Attempt(LogLines::CannotDelete, path, [&] { DeleteFile(path); });
 }
 
 void AttemptWrite(const std::string& APath, const std::function<void()>& AWrite)
 {
-    Attempt("write", APath, AWrite);
+    Attempt(LogLines::CannotWrite, APath, AWrite);
 }
 
 void WriteSettingsFile(const std::string& APath, std::string_view ABytes)

@@ -2,7 +2,7 @@
 
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <map>
@@ -50,7 +50,7 @@ void DescribeListChange(std::string_view AName, const TJson& AOld, const TJson& 
     const auto added = CountMissing(ANew, AOld);
     const auto removed = CountMissing(AOld, ANew);
     if (added != 0 || removed != 0)
-        ALines.push_back(fmt::format("{}: {} added, {} removed", AName, added, removed));
+        ALines.push_back(Format(LogLines::ListAddedRemoved.English, AName, added, removed));
 }
 
 void DescribeChange(std::string_view AName, const TJson& AOld, const TJson& ANew, bool AHoldsLists,
@@ -64,9 +64,9 @@ void DescribeChange(std::string_view AName, const TJson& AOld, const TJson& ANew
         for (const std::string_view list : {"skipDirs", "ceilings", "knownDefaults"})
             DescribeListChange(list, before[list], after[list], ALines);
     } else if (AOld.Has(AName) != ANew.Has(AName)) {
-        ALines.push_back(std::string(AName) + (ANew.Has(AName) ? " added" : " removed"));
+        ALines.push_back(Format((ANew.Has(AName) ? LogLines::MemberAdded : LogLines::MemberRemoved).English, AName));
     } else if (before != after) {
-        ALines.push_back(std::string(AName) + " replaced");
+        ALines.push_back(Format(LogLines::MemberReplaced.English, AName));
     }
 }
 

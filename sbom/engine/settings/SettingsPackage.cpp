@@ -10,6 +10,7 @@
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/engine/settings/SettingsFolder.h"
 
@@ -26,9 +27,9 @@ constexpr int FormatVersion = 1;
 constexpr std::uint64_t MostMebibytes = 256;
 
 template <typename... TArguments>
-[[noreturn]] void Refuse(fmt::format_string<TArguments...> APattern, TArguments&&... AArguments)
+[[noreturn]] void Refuse(const Loc::TWording& AReason, const TArguments&... AArguments)
 {
-    throw ESettingsBundleInvalid(fmt::format(APattern, std::forward<TArguments>(AArguments)...));
+    throw ESettingsBundleInvalid(Format(AReason.English, AArguments...));
 }
 
 /// Hands out the files of a ZIP file or a folder until the size limit is used up.
@@ -42,7 +43,7 @@ public:
         try {
             FZip.emplace(APath);
         } catch (const Exception&) {
-            Refuse("{} is neither a folder nor a ZIP file", APath);
+            Refuse(LogLines::PackageNeitherFolderNorZip, APath);
         }
         for (std::size_t index = 0; const auto& entry : FZip->Entries())
             FZipIndex.emplace(ToSlashes(entry.Name), index++);
@@ -57,7 +58,7 @@ public:
         } catch (const ESettingsBundleInvalid&) {
             throw;
         } catch (const Exception& error) {
-            Refuse("{}: file \"{}\" cannot be read: {}", FPath, AName, error.what());
+            Refuse(LogLines::PackageFileUnreadable, FPath, AName, error.what());
         }
     }
 
@@ -86,7 +87,7 @@ private:
     void Spend(std::uint64_t ASize)
     {
         if (ASize > FBytesLeft)
-            Refuse("{} holds more than {} MiB", FPath, MostMebibytes);
+            Refuse(LogLines::PackageTooLarge, FPath, MostMebibytes);
         FBytesLeft -= ASize;
     }
 
@@ -100,15 +101,15 @@ TJson ReadManifest(TPackageSource& ASource)
 {
     const auto bytes = ASource.Read(ManifestFile);
     if (!bytes)
-        Refuse("{} has no {}", ASource.Path(), ManifestFile);
+        Refuse(LogLines::PackageHasNoManifest, ASource.Path(), ManifestFile);
     auto manifest = ParseSettingsJson(*bytes);
     if (!manifest.IsObject())
-        Refuse("{} in {} is no JSON object", ManifestFile, ASource.Path());
+        Refuse(LogLines::PackageManifestNoObject, ManifestFile, ASource.Path());
     const auto& format = manifest["format"];
     if (!format.IsNumber())
-        Refuse("{} names no format version", ASource.Path());
+        Refuse(LogLines::PackageNoFormatVersion, ASource.Path());
     if (format.ToInt64() != FormatVersion)
-        Refuse("{} has format version {}; this version reads {}", ASource.Path(), format.Text(), FormatVersion);
+        Refuse(LogLines::PackageFormatVersion, ASource.Path(), format.Text(), FormatVersion);
     return manifest;
 }
 
@@ -117,30 +118,32 @@ TSettingsParts PartsOf(const TJson& AManifest, const std::string& ASource)
     TSettingsParts parts;
     for (const auto& entry : AManifest["parts"].Items()) {
         // An entry without a name must not be taken for "all parts": replacing those would empty the data folder.
+        if (SplitTrimmed(entry.Text(), ",").empty())
+            Refuse(LogLines::PackagePartEntryEmpty, ASource);
         auto named = ParseSettingsParts(entry.Text());
-        if (!named || SplitTrimmed(entry.Text(), ",").empty())
-            Refuse("{}: {}", ASource, named.Error);
+        if (!named)
+            Refuse(LogLines::SourceProblem, ASource, named.Error);
         parts.merge(named.Value);
     }
     if (parts.empty())
-        Refuse("{} names no part", ASource);
+        Refuse(LogLines::PackageNamesNoPart, ASource);
     return parts;
 }
 
 void ReadListedFile(TPackageSource& ASource, const TJson& AEntry, TSettingsPackage& APackage)
 {
     if (!AEntry.IsObject())
-        Refuse("{}: an entry of \"files\" is no object", ASource.Path());
+        Refuse(LogLines::PackageFileEntryNoObject, ASource.Path());
     const auto& path = JsonGetStr(AEntry, "path");
     if (!BelongsToParts(path, APackage.Parts))
-        Refuse("{}: file \"{}\" does not belong to its parts", ASource.Path(), path);
+        Refuse(LogLines::PackageFileForeign, ASource.Path(), path);
     auto bytes = ASource.Read(path);
     if (!bytes)
-        Refuse("{}: file \"{}\" is missing", ASource.Path(), path);
+        Refuse(LogLines::PackageFileMissing, ASource.Path(), path);
     if (!SameText(HashHex(haSha256, *bytes), JsonGetStr(AEntry, "sha256")))
-        Refuse("{}: checksum of \"{}\" does not match", ASource.Path(), path);
+        Refuse(LogLines::PackageChecksumMismatch, ASource.Path(), path);
     if (MatchText(path, {SettingsConfigFile, SettingsPackageMapFile}) && !ParseSettingsJson(*bytes).IsObject())
-        Refuse("{}: \"{}\" is no JSON object", ASource.Path(), path);
+        Refuse(LogLines::PackageFileNoObject, ASource.Path(), path);
     APackage.Files[path] = std::move(*bytes);
 }
 
@@ -167,7 +170,7 @@ void WriteZip(const TSettingsPackage& APackage, const std::string& ATarget)
     try {
         WriteSettingsFile(ATarget, BuildZip(items));
     } catch (const EZipException& error) {
-        throw ESettingsBundleWrite(fmt::format("Cannot write {}: {}", ATarget, error.what()));
+        throw ESettingsBundleWrite(Format(LogLines::CannotWrite.English, ATarget, error.what()));
     }
 }
 

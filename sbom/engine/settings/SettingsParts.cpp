@@ -1,6 +1,6 @@
 #include "sbom/engine/settings/SettingsParts.h"
 
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 
@@ -10,13 +10,13 @@ namespace {
 const std::vector<TSettingsPartDef>& Definitions()
 {
     static const std::vector<TSettingsPartDef> definitions = {
-        {stDetection, "detection", {"packageDetection"}},
-        {stLists, "lists", {"licenses", "ecosystems", "extRefTypes", "linuxSystemLibraries"}},
-        {stDefaults, "defaults", {"projectDefaults"}},
-        {stScanner, "scanner", {"gitScanMode", "peScanMethod"}},
-        {stPackageMap, "packagemap"},
-        {stVirtualSboms, "virtualsboms", {}, "VirtualSBOM", {".cdx.json"}},
-        {stExternalModules, "externalmodules", {}, "ExternalModules", {".cdx.json", ".meta.json"}},
+        {stDetection, LogLines::PartDetection.English, {"packageDetection"}},
+        {stLists, LogLines::PartLists.English, {"licenses", "ecosystems", "extRefTypes", "linuxSystemLibraries"}},
+        {stDefaults, LogLines::PartDefaults.English, {"projectDefaults"}},
+        {stScanner, LogLines::PartScanner.English, {"gitScanMode", "peScanMethod"}},
+        {stPackageMap, LogLines::PartPackageMap.English},
+        {stVirtualSboms, LogLines::PartVirtualSboms.English, {}, "VirtualSBOM", {".cdx.json"}},
+        {stExternalModules, LogLines::PartExternalModules.English, {}, "ExternalModules", {".cdx.json", ".meta.json"}},
     };
     return definitions;
 }
@@ -93,7 +93,7 @@ std::string PartNames(const TSettingsParts& AParts)
 
 std::string_view ImportModeName(TSettingsImportMode AMode)
 {
-    return AMode == simMerge ? "merge" : "replace";
+    return (AMode == simMerge ? LogLines::ModeMerge : LogLines::ModeReplace).English;
 }
 
 TParsed<TSettingsParts> ParseSettingsParts(std::string_view AText)
@@ -103,7 +103,7 @@ TParsed<TSettingsParts> ParseSettingsParts(std::string_view AText)
         const auto found =
             std::ranges::find_if(Definitions(), [&](const auto& part) { return SameText(part.Name, name); });
         if (found == Definitions().end())
-            return {.Error = fmt::format("unknown part \"{}\" (known: {})", name, PartNames(AllSettingsParts()))};
+            return {.Error = Format(LogLines::UnknownSettingsPart.English, name, PartNames(AllSettingsParts()))};
         parts.insert(found->Part);
     }
     return {parts.empty() ? AllSettingsParts() : parts};
@@ -116,7 +116,7 @@ TParsed<TSettingsImportMode> ParseImportMode(std::string_view AText)
         return {simReplace};
     if (SameText(name, ImportModeName(simMerge)))
         return {simMerge};
-    return {.Error = fmt::format("unknown import mode \"{}\" (known: replace, merge)", name)};
+    return {.Error = Format(LogLines::UnknownImportMode.English, name)};
 }
 
 } // namespace Kelm::Sbom

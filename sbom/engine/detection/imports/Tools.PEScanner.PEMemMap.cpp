@@ -22,41 +22,42 @@ constexpr size_t MaxNameLength = 1024;
 
 struct TImportTable
 {
-    std::string_view Title;
+    Loc::TWording Title;
     size_t DirectoryIndex;
     size_t DescriptorSize;
     size_t NameOffset;
     bool Delayed;
 };
 
-constexpr TImportTable ImportTables[] = {{"Import table", TPeDirectory::Imports, 20, 12, false},
-                                         {"Delay import table", TPeDirectory::DelayImports, 32, 4, true}};
+constexpr TImportTable ImportTables[] = {{LogLines::ImportTable, TPeDirectory::Imports, 20, 12, false},
+                                         {LogLines::DelayImportTable, TPeDirectory::DelayImports, 32, 4, true}};
 
-std::string Outside(const std::string& AWhat, const TPeDamage& ADamage)
+/// Upper-case hexadecimal digits, padded with zeros to ADigits.
+std::string Hex(std::uint64_t AValue, int ADigits = 1)
 {
-    return fmt::format("{} outside the file ({} bytes)", AWhat, ADamage.FileSize);
+    return fmt::format("{:0{}X}", AValue, ADigits);
 }
 
 std::string DescribeDamage(const TPeDamage& ADamage)
 {
     switch (ADamage.Kind) {
     case TPeDamage::pdTooSmall:
-        return fmt::format("File too small for a DOS header ({} bytes)", ADamage.FileSize);
+        return Format(LogLines::PeTooSmall.English, ADamage.FileSize);
     case TPeDamage::pdDosSignature:
-        return fmt::format("Invalid DOS signature (${:04X}, expected ${:04X}), file {} bytes", ADamage.Found,
-                           TPeFile::DosSignature, ADamage.FileSize);
+        return Format(LogLines::PeDosSignature.English, Hex(ADamage.Found, 4), Hex(TPeFile::DosSignature, 4),
+                      ADamage.FileSize);
     case TPeDamage::pdHeaderOutside:
-        return Outside(fmt::format("PE header offset ${:08X}", ADamage.Found), ADamage);
+        return Format(LogLines::PeHeaderOutside.English, Hex(ADamage.Found, 8), ADamage.FileSize);
     case TPeDamage::pdPeSignature:
-        return fmt::format("Invalid PE signature (${:08X} at _lfanew ${:08X})", ADamage.Found, ADamage.At);
+        return Format(LogLines::PeSignature.English, Hex(ADamage.Found, 8), Hex(ADamage.At, 8));
     case TPeDamage::pdMagic:
-        return fmt::format("Unknown OptionalHeader magic ${:04X} - no imports read", ADamage.Found);
+        return Format(LogLines::PeMagic.English, Hex(ADamage.Found, 4));
     case TPeDamage::pdSectionsOutside:
-        return Outside(fmt::format("Section table ({} entries at offset ${:X})", ADamage.Found, ADamage.At), ADamage);
+        return Format(LogLines::PeSectionsOutside.English, ADamage.Found, Hex(ADamage.At), ADamage.FileSize);
     case TPeDamage::pdDirectoryCountOutside:
-        return Outside(fmt::format("DataDirectory count at offset ${:X}", ADamage.At), ADamage);
+        return Format(LogLines::PeDirectoryCountOutside.English, Hex(ADamage.At), ADamage.FileSize);
     case TPeDamage::pdDirectoryOutside:
-        return Outside(fmt::format("DataDirectory entry {} at offset ${:X}", ADamage.Found, ADamage.At), ADamage);
+        return Format(LogLines::PeDirectoryOutside.English, ADamage.Found, Hex(ADamage.At), ADamage.FileSize);
     }
     return {};
 }
@@ -81,17 +82,19 @@ public:
 private:
     void WalkTable(const TImportTable& ATable, std::uint32_t ARva, TDLLList& AList)
     {
-        const auto fail = [&](const std::string& AHow) {
-            FProblems.Add(fmt::format("{} at RVA ${:08X} {}", ATable.Title, ARva, AHow));
-        };
+        const auto title = ATable.Title.English;
         const auto descriptors = FImage.ReadRvaUpTo(ARva, MaxDescriptors * ATable.DescriptorSize);
-        if (descriptors.empty())
-            return fail("lies in no section with file data");
+        if (descriptors.empty()) {
+            FProblems.Add(Format(LogLines::ImportTableInNoSection.English, title, Hex(ARva, 8)));
+            return;
+        }
 
         for (size_t index = 0; index < MaxDescriptors; ++index) {
             const auto descriptor = SliceAt(descriptors, index * ATable.DescriptorSize, ATable.DescriptorSize);
-            if (!descriptor)
-                return fail(fmt::format("runs past its section after {} entries", index));
+            if (!descriptor) {
+                FProblems.Add(Format(LogLines::ImportTableRunsPast.English, title, Hex(ARva, 8), index));
+                return;
+            }
             const auto nameRva = *ValueAt<std::uint32_t>(*descriptor, ATable.NameOffset);
             if (nameRva == 0)
                 return;
@@ -100,10 +103,9 @@ private:
             if (const auto name = TerminatedTextAt(bytes, 0, MaxNameLength); name && !name->empty())
                 AList.AddImport(Decode(*name, encAnsi), ATable.Delayed);
             else
-                FProblems.Add(
-                    fmt::format("{} entry {}: DLL name at RVA ${:08X} is not readable", ATable.Title, index, nameRva));
+                FProblems.Add(Format(LogLines::ImportNameUnreadable.English, title, index, Hex(nameRva, 8)));
         }
-        fail(fmt::format("has more than {} entries - the rest is ignored", MaxDescriptors));
+        FProblems.Add(Format(LogLines::ImportTableTooLong.English, title, Hex(ARva, 8), MaxDescriptors));
     }
 
     const TPeFile& FImage;
@@ -119,14 +121,14 @@ std::string ReadPEImportsMemMap(const std::string& AFile, TDLLList& AList)
         const TPeFile image(AFile);
         TPEView(image, problems).ReadImports(AList);
         LOG.Log(Format(LogLines::PEScannerPEMemMapFoundDLLImports.English, AList.Count(),
-                       image.Is64Bit() ? "PE32+" : "PE32", problems.First.empty() ? "" : " - incomplete, see above"));
+                       image.Is64Bit() ? "PE32+" : "PE32",
+                       problems.First.empty() ? "" : LogLines::IncompleteSeeAbove.English));
     } catch (const EFOpenError& error) {
         problems.Add(Format(LogLines::CreateFileFailedWin32Error.English, error.ErrorCode));
     } catch (const EInvalidPeFile& error) {
         // A mapping of an empty file fails before any header is looked at.
-        problems.Add(error.Damage.FileSize == 0
-                         ? fmt::format("CreateFileMapping failed (Win32 error {})", ErrorFileInvalid)
-                         : DescribeDamage(error.Damage));
+        problems.Add(error.Damage.FileSize == 0 ? Format(LogLines::FileMappingFailed.English, ErrorFileInvalid)
+                                                : DescribeDamage(error.Damage));
     } catch (const std::exception& error) {
         problems.Add(Format(LogLines::ReadingTheImportTablesFailed.English, DescribeException(error)));
     }
