@@ -1,42 +1,47 @@
 #include "sbom/engine/contract/EngineContract.h"
 
-#include <fmt/core.h>
+#include "sbom/engine/log/SbomLogLines.h"
 
 namespace Kelm::Sbom {
 
+const Loc::TWording& EngineResultWording(std::int32_t ACode)
+{
+    static constexpr std::pair<TEngineResult, const Loc::TWording&> wordings[] = {
+        {erDone, LogLines::ResultDone},
+        {erFileNotFound, LogLines::ResultFileNotFound},
+        {erNoMapFile, LogLines::ResultNoMapFile},
+        {erEngineError, LogLines::ResultEngineError},
+        {erInvalidArguments, LogLines::ResultInvalidArguments},
+        {erNoReportWriter, LogLines::ResultNoReportWriter},
+        {erProjectTypeUnsupported, LogLines::ResultProjectTypeUnsupported},
+        {erGenerationDisabled, LogLines::ResultGenerationDisabled},
+        {erSbomNotWritten, LogLines::ResultSbomNotWritten},
+        {erPlatformUnsupported, LogLines::ResultPlatformUnsupported},
+        {erMapFileStale, LogLines::ResultMapFileStale},
+        {erScanIncomplete, LogLines::ResultScanIncomplete},
+        {erSettingsInvalid, LogLines::ResultSettingsInvalid},
+        {erSettingsFailed, LogLines::ResultSettingsFailed},
+        {erMapUnreadable, LogLines::ResultMapUnreadable},
+    };
+    for (const auto& [code, wording] : wordings) {
+        if (code == ACode)
+            return wording;
+    }
+    return LogLines::ResultUnknown;
+}
+
 std::string_view EngineResultText(std::int32_t ACode)
 {
-    constexpr std::pair<TEngineResult, std::string_view> texts[] = {
-        {erDone, "SBOM written"},
-        {erFileNotFound, "project file not found"},
-        {erNoMapFile, "no MAP file"},
-        {erEngineError, "error in the SBOM engine"},
-        {erInvalidArguments, "invalid arguments"},
-        {erNoReportWriter, "PDF report not generated"},
-        {erProjectTypeUnsupported, "project type not supported yet"},
-        {erGenerationDisabled, "SBOM generation is disabled in the saved .dproj"},
-        {erSbomNotWritten, "SBOM file could not be written"},
-        {erPlatformUnsupported, "platform not supported"},
-        {erMapFileStale, "MAP file belongs to another build"},
-        {erScanIncomplete, "binary missing or its libraries not read completely"},
-        {erSettingsInvalid, "settings package invalid"},
-        {erSettingsFailed, "settings could not be read or written"},
-        {erMapUnreadable, "no linked unit could be read from the MAP file"},
-    };
-    for (const auto& [code, text] : texts) {
-        if (code == ACode)
-            return text;
-    }
-    return "unknown result";
+    return EngineResultWording(ACode).English;
 }
 
 std::string EngineContractProblem(bool AHasExport, std::int32_t AVersion)
 {
     if (AHasExport && AVersion == EngineContractVersion)
         return {};
-    return fmt::format(
-        "the SBOM engine does not match - engine interface {}, expected {}. Engine, plugin and command line tools are built and installed together: rebuild and reload them (or run the setup again)",
-        AHasExport ? std::to_string(AVersion) : "none (built before the check existed)", EngineContractVersion);
+    return Format(LogLines::EngineMismatch.English,
+                  AHasExport ? std::to_string(AVersion) : std::string(LogLines::NoContractExport.English),
+                  EngineContractVersion);
 }
 
 } // namespace Kelm::Sbom

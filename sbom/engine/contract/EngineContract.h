@@ -5,6 +5,8 @@
 // and every text result is terminated. The engine has no locks: make one call at a time.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+
 #include "platform/runtime/Export.h"
 
 #include <cstdint>
@@ -33,6 +35,8 @@ enum TEngineResult : std::int32_t {
     erMapUnreadable = -14,
 };
 
+/// What a result code means, in the words of the engine's log table.
+const Loc::TWording& EngineResultWording(std::int32_t ACode);
 std::string_view EngineResultText(std::int32_t ACode);
 
 /// Why an engine of that version must not be used; empty when it may.

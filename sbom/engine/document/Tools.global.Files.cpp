@@ -17,10 +17,9 @@ namespace {
 constexpr int MaxReplaceAttempts = 5;
 constexpr std::chrono::milliseconds RetryStep{50};
 
-[[noreturn]] void RaiseWriteError(std::string_view AVerb, std::string_view APath, int ACode)
+[[noreturn]] void RaiseWriteError(const Loc::TWording& AFailure, std::string_view APath, int ACode)
 {
-    throw EOSError(fmt::format("Cannot {} {}: {} (Win32 error {})", AVerb, APath, SysErrorMessage(ACode), ACode),
-                   ACode);
+    throw EOSError(Format(AFailure.English, APath, SysErrorMessage(ACode), ACode), ACode);
 }
 
 void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)
@@ -31,7 +30,7 @@ void CommitWithRetries(TFileReplacement& AReplacement, std::string_view APath)
         } catch (const EOSError& error) {
             const int code = error.ErrorCode;
             if (attempt == MaxReplaceAttempts || (code != ErrorAccessDenied && code != ErrorSharingViolation))
-                RaiseWriteError("replace", APath, code);
+                RaiseWriteError(LogLines::CannotReplaceFile, APath, code);
             LOG.Log(Format(LogLines::CannotReplaceYetWin32Error.English, APath, code, attempt, MaxReplaceAttempts));
         }
         std::this_thread::sleep_for(RetryStep * attempt);
@@ -45,7 +44,7 @@ void ReplaceFile(std::string_view APath, const std::function<void(TFileReplaceme
     try {
         replacement.Flush();
     } catch (const EOSError& error) {
-        RaiseWriteError("flush", APath, error.ErrorCode);
+        RaiseWriteError(LogLines::CannotFlushFile, APath, error.ErrorCode);
     }
     CommitWithRetries(replacement, APath);
 }
@@ -69,7 +68,7 @@ std::string ReadUtf8File(std::string_view APath)
 {
     auto bytes = ReadFileBytes(APath);
     if (const auto offset = FindInvalidUtf8(bytes))
-        throw EEncodingError(fmt::format("{} is not valid UTF-8 (byte offset {})", APath, *offset));
+        throw EEncodingError(Format(LogLines::NotValidUtf8.English, APath, *offset));
     bytes.erase(0, bytes.size() - WithoutUtf8Bom(bytes).size());
     return bytes;
 }
@@ -86,7 +85,7 @@ std::optional<TJson> LoadJsonObject(std::string_view APath)
             return value;
         return std::nullopt;
     } catch (const EJSONParseException& error) {
-        throw EJSONException(fmt::format("{} is not valid JSON: {}", APath, error.what()));
+        throw EJSONException(Format(LogLines::NotValidJson.English, APath, error.what()));
     }
 }
 

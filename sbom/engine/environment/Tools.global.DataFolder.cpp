@@ -144,7 +144,7 @@ std::string GetCommonAppDataDir()
 {
     auto folder = ProgramDataFolder();
     if (folder.empty())
-        throw EInOutError("The ProgramData folder of this machine could not be determined.");
+        throw EInOutError(std::string(LogLines::NoProgramDataFolder.English));
     return folder;
 }
 

@@ -50,10 +50,10 @@ public:
     {
         const auto link = BomLinkOf(FSbom);
         if (link.empty())
-            throw Exception("the SBOM has no usable serialNumber, so no BOM-Link can refer to it");
+            throw Exception(std::string(LogLines::VexNoSerialNumber.English));
         const auto& listed = ASource["vulnerabilities"];
         if (!listed.IsArray())
-            throw Exception("the VEX file has no array \"vulnerabilities\"");
+            throw Exception(std::string(LogLines::VexNoVulnerabilities.English));
 
         FResult.Document = NewCycloneDxRoot(ATimestamp, "build");
         AddExternalRefs(FResult.Document, {{"bom", link}});
@@ -192,11 +192,11 @@ void WriteVex(const std::string& AProjectFile, const std::string& ASbomFile, std
     const auto sourceFile = VexSourceFileName(AProjectFile);
     const auto target = VexFileName(ASbomFile);
     if (!FileExists(sourceFile))
-        return RemoveOutdatedVex(target, "there is no VEX file " + sourceFile);
+        return RemoveOutdatedVex(target, Format(LogLines::NoVexFile.English, sourceFile));
     try {
         const auto source = LoadJsonObject(sourceFile);
         if (!source)
-            throw EJSONException(sourceFile + " is no JSON object");
+            throw EJSONException(Format(LogLines::IsNoJsonObject.English, sourceFile));
         auto result = BuildVexDocument(*source, LoadJsonObject(ASbomFile).value_or(TJson()), ATimestamp);
         StripAndLogUrls(result.Document, "VEX: ");
         WriteJsonFileAtomic(target, result.Document);
@@ -206,7 +206,7 @@ void WriteVex(const std::string& AProjectFile, const std::string& ASbomFile, std
     } catch (const std::exception& error) {
         LOG.Log(Format(LogLines::VEXNOTWritten.English, sourceFile, error.what()), llError);
         AGaps.AddGap(GapVexNotWritten, ExtractFileName(sourceFile), error.what());
-        RemoveOutdatedVex(target, "the VEX file could not be used");
+        RemoveOutdatedVex(target, std::string(LogLines::VexFileUnusable.English));
     }
 }
 

@@ -30,9 +30,23 @@ void TLog::Log(std::string_view AText, TLogLevel ALevel) const
         fmt::print("[SBOM] [{}] {}{}\n", FormatDateTime("hh:nn:ss.zzz", Now()), LogLevelPrefix(ALevel), AText);
 }
 
+void TLog::Log(const Loc::TBilingual& AText, TLogLevel ALevel) const
+{
+    if (FBilingualSink)
+        FBilingualSink(ALevel, AText);
+    else
+        Log(AText.English, ALevel);
+}
+
+void TLog::SetSink(TLogSink ASink)
+{
+    FSink = std::move(ASink);
+    FBilingualSink = nullptr;
+}
+
 void TLog::SetCallback(TSBOMLogCallback ACallback)
 {
-    FSink = nullptr;
+    SetSink(nullptr);
     if (ACallback)
         FSink = [ACallback](TLogLevel ALevel, std::string_view AText) { ACallback(ALevel, ToUtf16(AText).c_str()); };
 }

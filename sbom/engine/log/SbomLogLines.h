@@ -254,7 +254,6 @@ inline constexpr Loc::TWording ComponentEntriesInEffect{"Engine.ComponentEntries
                                                         "Component entries in effect: %s"};
 inline constexpr Loc::TWording ComponentEntryInHasNo{"Engine.ComponentEntryInHasNo",
                                                      "Component entry %s in %s has no effect - %s"};
-inline constexpr Loc::TWording PackageMapPackages{"Engine.PackageMapPackages", "PackageMap: packages[%s]%s: %s"};
 inline constexpr Loc::TWording PackageMapFileIgnoredNoPackages{"Engine.PackageMapFileIgnoredNoPackages",
                                                                "PackageMap: file ignored - no \"packages\" array: %s"};
 inline constexpr Loc::TWording PackageMapFileIgnored{"Engine.PackageMapFileIgnored", "PackageMap: file ignored - %s"};
@@ -616,12 +615,96 @@ inline constexpr Loc::TWording SourceProblem{"Engine.SourceProblem", "%s: %s"};
 inline constexpr Loc::TWording ListItems{"Engine.ListItems", "%s, %s"};
 inline constexpr Loc::TWording ListItemsSemicolon{"Engine.ListItemsSemicolon", "%s; %s"};
 
+// What a result code of the engine means.
+inline constexpr Loc::TWording ResultDone{"Engine.ResultDone", "SBOM written"};
+inline constexpr Loc::TWording ResultFileNotFound{"Engine.ResultFileNotFound", "project file not found"};
+inline constexpr Loc::TWording ResultNoMapFile{"Engine.ResultNoMapFile", "no MAP file"};
+inline constexpr Loc::TWording ResultEngineError{"Engine.ResultEngineError", "error in the SBOM engine"};
+inline constexpr Loc::TWording ResultInvalidArguments{"Engine.ResultInvalidArguments", "invalid arguments"};
+inline constexpr Loc::TWording ResultNoReportWriter{"Engine.ResultNoReportWriter", "PDF report not generated"};
+inline constexpr Loc::TWording ResultProjectTypeUnsupported{"Engine.ResultProjectTypeUnsupported",
+                                                            "project type not supported yet"};
+inline constexpr Loc::TWording ResultGenerationDisabled{"Engine.ResultGenerationDisabled",
+                                                        "SBOM generation is disabled in the saved .dproj"};
+inline constexpr Loc::TWording ResultSbomNotWritten{"Engine.ResultSbomNotWritten", "SBOM file could not be written"};
+inline constexpr Loc::TWording ResultPlatformUnsupported{"Engine.ResultPlatformUnsupported", "platform not supported"};
+inline constexpr Loc::TWording ResultMapFileStale{"Engine.ResultMapFileStale", "MAP file belongs to another build"};
+inline constexpr Loc::TWording ResultScanIncomplete{"Engine.ResultScanIncomplete",
+                                                    "binary missing or its libraries not read completely"};
+inline constexpr Loc::TWording ResultSettingsInvalid{"Engine.ResultSettingsInvalid", "settings package invalid"};
+inline constexpr Loc::TWording ResultSettingsFailed{"Engine.ResultSettingsFailed",
+                                                    "settings could not be read or written"};
+inline constexpr Loc::TWording ResultMapUnreadable{"Engine.ResultMapUnreadable",
+                                                   "no linked unit could be read from the MAP file"};
+inline constexpr Loc::TWording ResultUnknown{"Engine.ResultUnknown", "unknown result"};
+inline constexpr Loc::TWording EngineMismatch{
+    "Engine.EngineMismatch",
+    "the SBOM engine does not match - engine interface %s, expected %s. Engine, plugin and command line tools are built and installed together: rebuild and reload them (or run the setup again)"};
+inline constexpr Loc::TWording NoContractExport{"Engine.NoContractExport", "none (built before the check existed)"};
+
+// Why a file, a report or a VEX document could not be used.
+inline constexpr Loc::TWording SbomFileNotFound{"Engine.SbomFileNotFound", "SBOM file not found: %s"};
+inline constexpr Loc::TWording IsNotAJsonObject{"Engine.IsNotAJsonObject", "%s is not a JSON object"};
+inline constexpr Loc::TWording IsNoJsonObject{"Engine.IsNoJsonObject", "%s is no JSON object"};
+inline constexpr Loc::TWording ContainsNoJsonObject{"Engine.ContainsNoJsonObject", "%s contains no JSON object"};
+inline constexpr Loc::TWording UnknownValidationProfile{"Engine.UnknownValidationProfile",
+                                                        "unknown validation profile \"%s\""};
+inline constexpr Loc::TWording ReportWouldReplaceSbom{
+    "Engine.ReportWouldReplaceSbom", "the report would replace the SBOM %s - name another output file"};
+inline constexpr Loc::TWording VexNoSerialNumber{"Engine.VexNoSerialNumber",
+                                                 "the SBOM has no usable serialNumber, so no BOM-Link can refer to it"};
+inline constexpr Loc::TWording VexNoVulnerabilities{"Engine.VexNoVulnerabilities",
+                                                    "the VEX file has no array \"vulnerabilities\""};
+inline constexpr Loc::TWording NoVexFile{"Engine.NoVexFile", "there is no VEX file %s"};
+inline constexpr Loc::TWording VexFileUnusable{"Engine.VexFileUnusable", "the VEX file could not be used"};
+inline constexpr Loc::TWording SpdxNoMainComponent{
+    "Engine.SpdxNoMainComponent",
+    "the SBOM has no metadata.component - SPDX needs the described package as root element"};
+inline constexpr Loc::TWording NoProgramDataFolder{"Engine.NoProgramDataFolder",
+                                                   "The ProgramData folder of this machine could not be determined."};
+inline constexpr Loc::TWording PackageMapNoObject{"Engine.PackageMapNoObject",
+                                                  "%s holds no JSON object and is left as it is"};
+inline constexpr Loc::TWording ModuleNameTooLong{"Engine.ModuleNameTooLong", "a module name is longer than %s bytes"};
+inline constexpr Loc::TWording CannotReplaceFile{"Engine.CannotReplaceFile", "Cannot replace %s: %s (Win32 error %s)"};
+inline constexpr Loc::TWording CannotFlushFile{"Engine.CannotFlushFile", "Cannot flush %s: %s (Win32 error %s)"};
+inline constexpr Loc::TWording NotValidUtf8{"Engine.NotValidUtf8", "%s is not valid UTF-8 (byte offset %s)"};
+inline constexpr Loc::TWording NotValidJson{"Engine.NotValidJson", "%s is not valid JSON: %s"};
+
+// Why an entry of the package map or of the detection settings has no effect.
+inline constexpr Loc::TWording PackageMapNoRemoteUrl{
+    "Engine.PackageMapNoRemoteUrl", "PackageMap: packages[%s] ignored - \"gitRemote\" is no remote URL (%s): %s"};
+inline constexpr Loc::TWording PackageMapNameless{
+    "Engine.PackageMapNameless", "PackageMap: packages[%s] ignored - neither \"name\" nor \"gitRemote\": %s"};
+inline constexpr Loc::TWording PackageMapLicenceAsName{
+    "Engine.PackageMapLicenceAsName",
+    "PackageMap: packages[%s]: licence \"%s\" is neither an SPDX identifier nor an expression - written as a name: %s"};
+inline constexpr Loc::TWording PackageMapNoObjectEntry{"Engine.PackageMapNoObjectEntry",
+                                                       "PackageMap: packages[%s] ignored - not an object: %s"};
+inline constexpr Loc::TWording EntryNoRoot{"Engine.EntryNoRoot", "no \"root\""};
+inline constexpr Loc::TWording EntryNoNameNorPurl{"Engine.EntryNoNameNorPurl", "neither \"name\" nor \"purl\""};
+inline constexpr Loc::TWording EntryPurlMalformed{"Engine.EntryPurlMalformed",
+                                                  "\"purl\" is not of the form pkg:<type>/<name>"};
+inline constexpr Loc::TWording EntryPurlWithVersion{
+    "Engine.EntryPurlWithVersion",
+    "\"purl\" contains a version - the version comes from the entry or the virtual SBOM"};
+inline constexpr Loc::TWording RootVersionTwice{"Engine.RootVersionTwice",
+                                                "{version} appears more than once in \"root\""};
+inline constexpr Loc::TWording RootVersionNotLast{"Engine.RootVersionNotLast",
+                                                  "{version} may only appear in the last folder of \"root\""};
+inline constexpr Loc::TWording VersionFileWithoutPattern{"Engine.VersionFileWithoutPattern",
+                                                         "\"version\" names a file but no \"pattern\""};
+inline constexpr Loc::TWording VersionPatternInvalid{"Engine.VersionPatternInvalid",
+                                                     "the version pattern is no valid regular expression (%s)"};
+inline constexpr Loc::TWording EmptyEntry{"Engine.EmptyEntry", "empty entry"};
+inline constexpr Loc::TWording EmptyRegex{"Engine.EmptyRegex", "empty regular expression"};
+
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
 inline constexpr Loc::TWording All[] = {
     PathResolverEnvOptionsFromRegistry,
     UnitSFromTheMAP,
     DLLIsInTheOutput,
+    EngineMismatch,
     MetadataManufacturerSBOMAuthorNTIA,
     TheAnchorSBOMStatesVersion,
     VersionInfoTheDprojIncludesNo,
@@ -642,6 +725,7 @@ inline constexpr Loc::TWording All[] = {
     TheSBOMListsNoComponents,
     ConfigConfigJsonIsUnreadable,
     MapOfAnotherBuild,
+    PackageMapLicenceAsName,
     DataFileNOTUpdatedThe,
     CppProjectUnsupported,
     SBOMReportNoInstalledFontHas,
@@ -654,9 +738,11 @@ inline constexpr Loc::TWording All[] = {
     ComponentEntryContainsTheProject,
     PackageDetectionTheCeilingHas2,
     PlatformIsNotSupportedYet,
+    SpdxNoMainComponent,
     NoMAPFileWithoutIt,
     DLLNoLinux64SDKFound,
     ModulesLoadedLld,
+    EntryPurlWithVersion,
     MapHintLinux,
     ProgramHeaderCountIsStored,
     PackageDetectionTheCeilingHas,
@@ -673,6 +759,10 @@ inline constexpr Loc::TWording All[] = {
     SBOMSettingsCannotReadDefaults,
     SettingsExportNotExportedThe,
     SBOMPackagesShareThePurl,
+    VexNoSerialNumber,
+    PackageMapNoRemoteUrl,
+    PackageMapNameless,
+    NoProgramDataFolder,
     DependencyCompletenessIsNotOne,
     VirtualSBOMNotReadableIts,
     ConfigConfigJsonWasUnreadable,
@@ -685,6 +775,7 @@ inline constexpr Loc::TWording All[] = {
     SettingsImportTheCeilingDoes,
     PackageMapEntriesFromByName,
     LoadFromMapCannotReadTheSBOM,
+    ReportWouldReplaceSbom,
     GitActiveGitExeNot,
     PathResolverErrorReadingCPaths,
     NoProgramHeaders,
@@ -707,13 +798,16 @@ inline constexpr Loc::TWording All[] = {
     PathResolverEnvOptionsProjNotFound,
     SettingsImportFAILEDPartsMay,
     ImportTableTooLong,
+    RootVersionNotLast,
     VEXLeftOutTheyAffect,
     SBOMNOTWrittenAnExisting,
     OutputPathTruncatedNeedsChars,
     ComponentVersionFromRootEntered,
     SettingsNotImportedUnchanged,
+    VersionPatternInvalid,
     SBOMReportBuildDataBelongsTo,
     PathResolverCannotReadTheUnit,
+    ResultScanIncomplete,
     MapHintWindows,
     SettingsExportContainsAURL,
     TmsbuildYamlNextToThe,
@@ -727,14 +821,17 @@ inline constexpr Loc::TWording All[] = {
     PathResolverErrorReadingCbprojOutput,
     ProgramHeaderOutside,
     PeMagic,
+    PackageMapNoObjectEntry,
     PackageNamedAfterNoSkippedFolder,
     GapListTruncatedNeedsChars,
     PathResolverDprojNotFoundFor,
     ELFScannerCannotReadTheFile,
     MapStale,
+    ResultGenerationDisabled,
     PathResolverErrorReadingEnvironmentProj,
     ImportTableRunsPast,
     UnknownImportMode,
+    ResultMapUnreadable,
     SDKIsNamedForBut,
     DidNotFinishWithinMs,
     NotValidUTF8Read,
@@ -755,12 +852,16 @@ inline constexpr Loc::TWording All[] = {
     ProgramHeaderEntrySizeIs,
     DynamicSegmentUnreadable,
     ImportTableInNoSection,
+    VexNoVulnerabilities,
+    EntryPurlMalformed,
     PathResolverEnvironmentProjNotFound,
     PEScannerPEMemMapFoundDLLImports,
     ProgramHeadersMoreThanAre,
     IdeBrowsingPaths,
     ImportNameUnreadable,
     PackageLacksParts,
+    PackageMapNoObject,
+    RootVersionTwice,
     SBOMDataIsNoLonger,
     PathResolverCbprojOutputIdentity,
     PathResolverErrorReadingOutputInfo,
@@ -778,6 +879,7 @@ inline constexpr Loc::TWording All[] = {
     PathResolverProjectPathsCbproj,
     ModulesViaProjectSource,
     FileMappingFailed,
+    VersionFileWithoutPattern,
     ImportProblemReadingFailed,
     PackageFileForeign,
     VexAffectsNoComponent,
@@ -795,6 +897,8 @@ inline constexpr Loc::TWording All[] = {
     PeSignature,
     TargetIsDataFolder,
     VexAffectsEntryNoObject,
+    ResultSettingsFailed,
+    NoContractExport,
     GitPassiveCannotReadObject,
     SBOMFileFoundButNot,
     PackageListScanCompletePackages,
@@ -805,6 +909,7 @@ inline constexpr Loc::TWording All[] = {
     ReadingTheImportTablesFailed,
     PackageNeitherFolderNorZip,
     PackagePartEntryEmpty,
+    ModuleNameTooLong,
     SBOMReportBuildDataNotFound,
     SettingsImportedIntoFrom,
     NewFileSBOMExistsAndIs,
@@ -814,14 +919,17 @@ inline constexpr Loc::TWording All[] = {
     ModulesLoaded,
     UrlUserInfoRemoved,
     PackageFileEntryNoObject,
+    NotValidUtf8,
     SBOMComputeFileHashesFailed,
     VersionInfoNoTranslationTable,
     VirtualSBOMNotAJSONObject,
     SettingsNOTImportedNoPackage,
     IdePaths,
+    ResultMapFileStale,
     PathResolverUnresolvedMacro,
     SettingsNOTExportedNoTarget,
     VexNoAffects,
+    CannotReplaceFile,
     NoPlatformSDKsSetUp,
     FoundNeededLibrariesELF64,
     CreateFileFailedWin32Error,
@@ -836,6 +944,10 @@ inline constexpr Loc::TWording All[] = {
     ExternalModulesMatched,
     UrlQueryRemoved,
     VexAffectsEntryNoRef,
+    ResultProjectTypeUnsupported,
+    ResultSbomNotWritten,
+    VexFileUnusable,
+    CannotFlushFile,
     VersionInfoFileNotFound,
     SBOMDataTakenOverInto,
     NewFileErrorWritingFile,
@@ -844,6 +956,7 @@ inline constexpr Loc::TWording All[] = {
     GenerationFailed,
     ValidationError,
     RemovedThePackageHasNone,
+    UnknownValidationProfile,
     CannotStartWin32Error,
     VirtualSBOMCannotRead,
     VirtualSBOMCannotList,
@@ -868,15 +981,20 @@ inline constexpr Loc::TWording All[] = {
     SettingsBackupWritten,
     PackagesCannotList,
     UnknownSettingsPart,
+    EntryNoNameNorPurl,
     EndedWithExitCode,
     SBOMReportFailed2,
-    PackageMapPackages,
     ProjectFileNotFound,
     BdsFromEnvironment,
     ReportError,
     DataFolderError,
     IncompleteSeeAbove,
     PackageNoFormatVersion,
+    ResultEngineError,
+    ResultNoReportWriter,
+    ResultSettingsInvalid,
+    ContainsNoJsonObject,
+    EmptyRegex,
     DataFileNOTWritten,
     SBOMValidateFile,
     NewFileSBOMCreated,
@@ -886,14 +1004,20 @@ inline constexpr Loc::TWording All[] = {
     FallbackPackageAt,
     PackageManifestNoObject,
     PackageFileNoObject,
+    ResultFileNotFound,
+    ResultPlatformUnsupported,
     SpdxError,
     PackageTooLarge,
+    SbomFileNotFound,
+    IsNotAJsonObject,
+    NoVexFile,
     VEXNOTWritten,
     CreateTProject,
     SBOMReportFailed,
     SBOMReportCreated,
     MapfileNotFound,
     PackageFileMissing,
+    NotValidJson,
     DataFileWritten,
     SBOMValidateFile2,
     NotAJsonObject,
@@ -904,8 +1028,10 @@ inline constexpr Loc::TWording All[] = {
     PEScannerTDUMP,
     DelayImportTable,
     ListAddedRemoved,
+    IsNoJsonObject,
     SBOMFileFound,
     AddedReplaced,
+    ResultInvalidArguments,
     PackageFrom,
     NoELFSignature,
     CannotDelete,
@@ -917,11 +1043,15 @@ inline constexpr Loc::TWording All[] = {
     RemoteOf,
     PackageNamesNoPart,
     CannotRead,
+    ResultUnknown,
     BDSRoot,
     GitV,
     Component,
     ImportTable,
     PartVirtualSboms,
+    ResultDone,
+    ResultNoMapFile,
+    EmptyEntry,
     Package,
     VEXAt,
     PartPackageMap,
@@ -930,6 +1060,7 @@ inline constexpr Loc::TWording All[] = {
     PartDetection,
     Unchanged,
     MemberReplaced,
+    EntryNoRoot,
     VEX,
     PackageHasNoManifest,
     PartDefaults,

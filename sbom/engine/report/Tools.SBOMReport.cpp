@@ -301,13 +301,13 @@ private:
 std::string RenderReport(const std::string& ASbomFile, const std::string& ABuildDataFile, const std::string& AProfile)
 {
     if (!FileExists(ASbomFile))
-        throw EFileNotFoundException("SBOM file not found: " + ASbomFile, ErrorFileNotFound);
+        throw EFileNotFoundException(Format(LogLines::SbomFileNotFound.English, ASbomFile), ErrorFileNotFound);
     const auto root = LoadJsonObject(ASbomFile);
     if (!root)
-        throw EJSONException(ASbomFile + " is not a JSON object");
+        throw EJSONException(Format(LogLines::IsNotAJsonObject.English, ASbomFile));
     const auto validation = ValidateSBOM(*root, AProfile);
     if (!validation)
-        throw EArgumentException("unknown validation profile \"" + AProfile + "\"");
+        throw EArgumentException(Format(LogLines::UnknownValidationProfile.English, AProfile));
     const auto buildData = FindBuildDataFile(ASbomFile, ABuildDataFile, JsonGetStr((*root)["metadata"], "timestamp"));
     return TReport(*root, *validation).Render(buildData);
 }
@@ -322,7 +322,7 @@ void WriteSBOMReport(const std::string& ASbomFile, const std::string& AOutputFil
     try {
         // An SBOM whose name ends in ".pdf" gets its own name as the default report name.
         if (SameFile(AOutputFile, ASbomFile))
-            throw EArgumentException("the report would replace the SBOM " + ASbomFile + " - name another output file");
+            throw EArgumentException(Format(LogLines::ReportWouldReplaceSbom.English, ASbomFile));
         ReplaceFileBytes(AOutputFile, RenderReport(ASbomFile, ABuildDataFile, AProfile));
     } catch (const std::exception& error) {
         LOG.Log(Format(LogLines::SBOMReportFailed2.English, ASbomFile, ExceptionClassName(error), error.what()),

@@ -4,6 +4,7 @@
 #include "platform/runtime/Encoding.h"
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/KelmSBom.Document.h"
+#include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/spdx/SpdxVocabulary.h"
 
 #include <fmt/core.h>
@@ -46,7 +47,7 @@ TSpdxDocument TSpdxBuilder::Build()
 {
     const auto& described = FMetadata["component"];
     if (!described.IsObject())
-        throw EJSONException("the SBOM has no metadata.component - SPDX needs the described package as root element");
+        throw EJSONException(std::string(LogLines::SpdxNoMainComponent.English));
 
     const auto created = CreationTime();
     const auto toolNames = ToolNames(FMetadata["tools"]);

@@ -15,7 +15,7 @@ TJson LoadForExport(const std::string& ASbomFile)
 {
     auto sbom = LoadJsonObject(ASbomFile);
     if (!sbom)
-        throw EJSONException(ASbomFile + " is no JSON object");
+        throw EJSONException(Format(LogLines::IsNoJsonObject.English, ASbomFile));
     StripAndLogUrls(*sbom, "SPDX: ");
     if (const int errors = ValidateCycloneDx(*sbom).CountOf(fsError))
         LOG.Log(Format(LogLines::SPDXTheSBOMHasError.English, ASbomFile, errors), llWarning);

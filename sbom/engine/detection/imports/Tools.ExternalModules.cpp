@@ -36,7 +36,7 @@ TExternalModule LoadExternalModule(const std::string& AFile)
             core = ReadComponentCore(*sbom);
             module.IsExternal = SameText((*sbom)["metadata"]["component"]["isExternal"].Text(), "true");
         } else {
-            module.Error = AFile + " contains no JSON object";
+            module.Error = Format(LogLines::ContainsNoJsonObject.English, AFile);
         }
     } catch (const std::exception& error) {
         module.Error = error.what();

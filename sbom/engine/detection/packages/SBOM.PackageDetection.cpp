@@ -63,13 +63,13 @@ TSkipEntry ParseSkipEntry(std::string_view AText)
                  : entry.Text.find_first_of("*?") != std::string::npos ? skPattern
                                                                        : skName;
     if (entry.Kind == skName) {
-        entry.Error = entry.Text.empty() ? "empty entry" : "";
+        entry.Error = entry.Text.empty() ? LogLines::EmptyEntry.English : "";
         return entry;
     }
     const auto body = entry.Kind == skRegex ? entry.Text.substr(RegexPrefix.size()) : PatternToRegex(entry.Text);
     try {
         if (body.empty())
-            entry.Error = "empty regular expression";
+            entry.Error = LogLines::EmptyRegex.English;
         else
             entry.Regex.emplace("^(?:" + body + ")$", TRegexOptions{.IgnoreCase = true});
     } catch (const ERegularExpressionError& error) {

@@ -70,9 +70,10 @@ TComponentEntry ReadComponentEntry(const TJson& AEntry, const std::string& AFile
             ALayer};
 }
 
-void WarnOfEntry(size_t AIndex, std::string_view AText, const std::string& AFile)
+template <typename... TArguments>
+void WarnOfEntry(const Loc::TWording& AWarning, const TArguments&... AArguments)
 {
-    LOG.Log(Format(LogLines::PackageMapPackages.English, AIndex, AText, AFile), llWarning);
+    LOG.Log(Format(AWarning.English, AArguments...), llWarning);
 }
 
 std::optional<TPackageMapEntry> ReadPackageEntry(const TJson& AEntry, size_t AIndex, const std::string& AFile)
@@ -80,19 +81,15 @@ std::optional<TPackageMapEntry> ReadPackageEntry(const TJson& AEntry, size_t AIn
     const auto remote = Trim(AEntry["gitRemote"].Text());
     TPackageMapEntry entry{ReadOrigin(AEntry), Trim(AEntry["name"].Text()), GitRemoteIdentity(remote), AFile};
     if (!remote.empty() && entry.GitRemote.empty()) {
-        WarnOfEntry(AIndex, fmt::format(" ignored - \"gitRemote\" is no remote URL ({})", WithoutCredentials(remote)),
-                    AFile);
+        WarnOfEntry(LogLines::PackageMapNoRemoteUrl, AIndex, WithoutCredentials(remote), AFile);
         return std::nullopt;
     }
     if (entry.Name.empty() && remote.empty()) {
-        WarnOfEntry(AIndex, " ignored - neither \"name\" nor \"gitRemote\"", AFile);
+        WarnOfEntry(LogLines::PackageMapNameless, AIndex, AFile);
         return std::nullopt;
     }
     if (!entry.License.empty() && !IsValidLicenseExpression(entry.License))
-        WarnOfEntry(AIndex,
-                    fmt::format(": licence \"{}\" is neither an SPDX identifier nor an expression - written as a name",
-                                entry.License),
-                    AFile);
+        WarnOfEntry(LogLines::PackageMapLicenceAsName, AIndex, entry.License, AFile);
     return entry;
 }
 
@@ -119,7 +116,7 @@ void ReadPackageMapFile(TPackageMap& AMap, const std::string& AFile, TComponentL
     for (size_t index = 0; index < entries->Count(); ++index) {
         const auto& entry = (*entries)[index];
         if (!entry.IsObject())
-            WarnOfEntry(index, " ignored - not an object", AFile);
+            WarnOfEntry(LogLines::PackageMapNoObjectEntry, index, AFile);
         else if (entry.Has("root"))
             AMap.Components.push_back(ReadComponentEntry(entry, AFile, ALayer));
         else if (auto package = ReadPackageEntry(entry, index, AFile))
@@ -154,21 +151,21 @@ std::string RootProblem(std::string_view ARoot)
     const auto placeholder = FindText(ARoot, VersionPlaceholder);
     const auto rest = placeholder == std::string::npos ? "" : ARoot.substr(placeholder + VersionPlaceholder.size());
     if (ContainsText(rest, VersionPlaceholder))
-        return "{version} appears more than once in \"root\"";
+        return std::string(LogLines::RootVersionTwice.English);
     if (rest.find_first_of("\\/") != std::string::npos)
-        return "{version} may only appear in the last folder of \"root\"";
+        return std::string(LogLines::RootVersionNotLast.English);
     return {};
 }
 
 std::string VersionSourceProblem(const TComponentEntry& AEntry)
 {
     if (AEntry.VersionPattern.empty())
-        return AEntry.VersionFile.empty() ? "" : "\"version\" names a file but no \"pattern\"";
+        return AEntry.VersionFile.empty() ? "" : std::string(LogLines::VersionFileWithoutPattern.English);
     try {
         const TRegex compiled(AEntry.VersionPattern);
         return {};
     } catch (const ERegularExpressionError& error) {
-        return fmt::format("the version pattern is no valid regular expression ({})", error.what());
+        return Format(LogLines::VersionPatternInvalid.English, error.what());
     }
 }
 
@@ -232,7 +229,7 @@ void SaveComponentEntries(const std::vector<TComponentEntry>& AEntries)
     if (FileExists(file)) {
         auto loaded = LoadJsonObject(file);
         if (!loaded)
-            throw EInvalidOpException(fmt::format("{} holds no JSON object and is left as it is", file));
+            throw EInvalidOpException(Format(LogLines::PackageMapNoObject.English, file));
         map = std::move(*loaded);
     }
     auto packages = TJson::Array();
@@ -251,13 +248,13 @@ std::string ComponentEntryProblem(const TComponentEntry& AEntry)
 {
     const auto& purl = AEntry.Purl;
     if (AEntry.Root.empty())
-        return "no \"root\"";
+        return std::string(LogLines::EntryNoRoot.English);
     if (AEntry.Name.empty() && purl.empty())
-        return "neither \"name\" nor \"purl\"";
+        return std::string(LogLines::EntryNoNameNorPurl.English);
     if (!purl.empty() && (!StartsWithText(purl, "pkg:") || !Contains(purl, "/") || Contains(purl, " ")))
-        return "\"purl\" is not of the form pkg:<type>/<name>";
+        return std::string(LogLines::EntryPurlMalformed.English);
     if (Contains(purl, "@"))
-        return "\"purl\" contains a version - the version comes from the entry or the virtual SBOM";
+        return std::string(LogLines::EntryPurlWithVersion.English);
     const auto problem = RootProblem(AEntry.Root);
     return problem.empty() ? VersionSourceProblem(AEntry) : problem;
 }

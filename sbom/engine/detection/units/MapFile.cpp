@@ -4,6 +4,7 @@
 #include "platform/os/Path.h"
 #include "platform/runtime/Encoding.h"
 #include "platform/runtime/Exceptions.h"
+#include "sbom/engine/log/SbomLogLines.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -161,7 +162,7 @@ private:
         if (const auto known = FIndexes.find(AName); known != FIndexes.end())
             return &FContent.Modules[known->second];
         if (AName.size() > MaxNameLength)
-            throw EConvertError(fmt::format("a module name is longer than {} bytes", MaxNameLength));
+            throw EConvertError(Format(LogLines::ModuleNameTooLong.English, MaxNameLength));
         FIndexes.emplace(AName, FContent.Modules.size());
         FIsUtf8 = FIsUtf8 && IsValidUtf8(AName);
         return &FContent.Modules.emplace_back(TMapModule{std::string(AName)});
