@@ -31,6 +31,7 @@ public:
         SetLogSource("SBOM");
         ApplyUILanguage();
         LOG.SetSink(&ForwardEngineLog);
+        LOG.SetBilingualSink(&ForwardPluginLog);
         SetEditorHooks([](const std::string& ASbom, const std::string& AData,
                           const std::string& AProfile) { return EditorReportHook(ASbom, AData, AProfile); },
                        [](const std::string& ASbom) { return EditorSpdxHook(ASbom); });

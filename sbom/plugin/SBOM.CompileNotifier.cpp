@@ -10,12 +10,11 @@
 #include "sbom/engine/detection/paths/Tools.PathResolver.h"
 #include "sbom/engine/environment/Tools.global.Identity.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.GenerationStatus.h"
 #include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/SBOM.MapOption.h"
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
-
-#include <fmt/core.h>
 
 #include <chrono>
 
@@ -28,11 +27,12 @@ constexpr std::string_view CppMapTypeProperty = "ILINK_MapFileType";
 constexpr std::string_view CppMapTypeValue = "DetailedSegments";
 constexpr std::string_view CppMapSwitchProperty = "ILINK_GenerateMapFile";
 
+/// The reason is for Project Info, which shows it in the windows' language.
 void RecordFailure(const IOTAProject& AProject, const std::string& APlatform, const std::string& AConfig,
-                   const std::string& AReason, const std::string& AMessage)
+                   const Loc::TBilingual& AReason, const Loc::TBilingual& AMessage)
 {
     PluginLogError(AMessage);
-    TSBOMGenerationStatus::SetFailure(AProject.GetFileName(), APlatform, AConfig, AReason);
+    TSBOMGenerationStatus::SetFailure(AProject.GetFileName(), APlatform, AConfig, AReason.Shown);
 }
 
 void EnsureDelphiMapOption(IOTAProject& AProject, const std::string& AConfig, const std::string& APlatform)
@@ -62,8 +62,8 @@ void EnsureCppMapOptions(IOTAProject& AProject)
 {
     const auto configurations = ProjectConfigurations(AProject);
     if (!configurations) {
-        LOG.Log(Loc::Text("Log.CppNoConfigurations",
-                          "C++Builder: project options expose no build configurations - MAP options not set"),
+        LOG.Log(Loc::FormatBoth("Log.CppNoConfigurations",
+                                "C++Builder: project options expose no build configurations - MAP options not set"),
                 llWarning);
         return;
     }
@@ -77,8 +77,9 @@ void EnsureCppMapOptions(IOTAProject& AProject)
     const bool typeSet = SetIfNot(*target, CppMapTypeProperty, CppMapTypeValue);
     const bool switchSet = SetIfNot(*target, CppMapSwitchProperty, "true");
     if (typeSet || switchSet)
-        LOG.Log(Loc::Format("Log.CppMapSet", "MAP options set for C++Builder (%s/%s): %s=%s, %s=true",
-                            active->GetName(), platform, CppMapTypeProperty, CppMapTypeValue, CppMapSwitchProperty));
+        LOG.Log(Loc::FormatBoth("Log.CppMapSet", "MAP options set for C++Builder (%s/%s): %s=%s, %s=true",
+                                active->GetName(), platform, CppMapTypeProperty, CppMapTypeValue,
+                                CppMapSwitchProperty));
 }
 
 /// An SBOM with unsaved changes stays open with them: closing it by force would throw away the user's work.
@@ -86,10 +87,10 @@ bool CloseOpenSbom(const std::string& APath)
 {
     const auto modules = GetModuleServices();
     if (!modules) {
-        LOG.Log(Loc::Format("Log.NoModuleServices",
-                            "Cannot check whether the SBOM is open in the editor - the IDE does not provide "
-                            "IOTAModuleServices; the IDE may ask to reload it: %s",
-                            APath),
+        LOG.Log(Loc::FormatBoth("Log.NoModuleServices",
+                                "Cannot check whether the SBOM is open in the editor - the IDE does not provide "
+                                "IOTAModuleServices; the IDE may ask to reload it: %s",
+                                APath),
                 llWarning);
         return false;
     }
@@ -97,16 +98,16 @@ bool CloseOpenSbom(const std::string& APath)
     if (!module)
         return false;
     if (module->IsModified()) {
-        LOG.Log(
-            Loc::Format("Log.SbomModified",
-                        "SBOM file has unsaved changes and stays open with them; the new SBOM is written to disk: %s",
-                        APath),
-            llWarning);
+        LOG.Log(Loc::FormatBoth(
+                    "Log.SbomModified",
+                    "SBOM file has unsaved changes and stays open with them; the new SBOM is written to disk: %s",
+                    APath),
+                llWarning);
         return false;
     }
     const bool closed = module->CloseModule(true);
     if (closed)
-        LOG.Log(Loc::Format("Log.SbomClosed", "SBOM file closed before regeneration: %s", APath));
+        LOG.Log(Loc::FormatBoth("Log.SbomClosed", "SBOM file closed before regeneration: %s", APath));
     return closed;
 }
 
@@ -118,14 +119,15 @@ void ReportMissingMap(const IOTAProject& AProject, const std::string& AConfig, c
     const auto property = MapPropertyFor(APlatform);
     const auto saved = TPathResolver::ReadEffectiveProperty(project, property);
     const auto value = !saved || saved->Value.empty()
-                           ? Loc::Text("Log.NotSet", "not set")
-                           : Loc::Format("Log.ValueFrom", "%s (from %s)", saved->Value, saved->Source);
-    RecordFailure(AProject, APlatform, AConfig, fmt::format("no MAP file for {}/{}", AConfig, APlatform),
-                  Loc::Format("Log.NoMapFile",
-                              "SBOM NOT written: no MAP file for %s/%s (%s) - without it the SBOM would list no units "
-                              "or packages; an existing SBOM stays unchanged. %s as the build reads it from the "
-                              ".dproj: %s. %s and build again.",
-                              AConfig, APlatform, mapPath, property, value, MapHint(APlatform)));
+                           ? Loc::FormatBoth("Log.NotSet", "not set")
+                           : Loc::FormatBoth("Log.ValueFrom", "%s (from %s)", saved->Value, saved->Source);
+    RecordFailure(
+        AProject, APlatform, AConfig, Loc::FormatBoth("Log.FailureNoMap", "no MAP file for %s/%s", AConfig, APlatform),
+        Loc::FormatBoth("Log.NoMapFile",
+                        "SBOM NOT written: no MAP file for %s/%s (%s) - without it the SBOM would list no units "
+                        "or packages; an existing SBOM stays unchanged. %s as the build reads it from the "
+                        ".dproj: %s. %s and build again.",
+                        AConfig, APlatform, mapPath, property, value, MapHint(APlatform)));
 }
 
 } // namespace
@@ -168,7 +170,8 @@ void TSBOMCompileNotifier::ProjectCompileStarted(IOTAProject& AProject, TOTAComp
         else if (SameText(personality, CppBuilderPersonality))
             EnsureCppMapOptions(AProject);
     } catch (const std::exception& error) {
-        LOG.Log(Loc::Format("Log.BeforeCompileFailed", "Before Compile Exception : %s", error.what()), llError);
+        LOG.Log(Loc::FormatBoth("Log.BeforeCompileFailed", "Before Compile Exception : %s", EngineText(error.what())),
+                llError);
     }
 }
 
@@ -195,12 +198,14 @@ void TSBOMCompileNotifier::Generate(IOTAProject& AProject, TOTACompileResult ARe
     try {
         GenerateAfterBuild(AProject, AResult, configName, platform);
     } catch (const std::exception& error) {
+        const auto reason = EngineText(error.what());
         const auto message =
-            Loc::Format("Log.AfterCompileFailed", "SBOM NOT written: exception after compile: %s", error.what());
+            Loc::FormatBoth("Log.AfterCompileFailed", "SBOM NOT written: exception after compile: %s", reason);
         if (configName.empty())
             PluginLogError(message);
         else
-            RecordFailure(AProject, platform, configName, std::string("exception: ") + error.what(), message);
+            RecordFailure(AProject, platform, configName,
+                          Loc::FormatBoth("Log.FailureException", "exception: %s", reason), message);
     }
 }
 
@@ -225,7 +230,8 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     const auto& platform = APlatform;
     const auto& config = AConfigName;
     if (!switches.AppliesToConfiguration(config)) {
-        LOG.Log(Loc::Format("Log.SkippedConfiguration",
+        LOG.Log(
+            Loc::FormatBoth("Log.SkippedConfiguration",
                             "SBOM generation skipped - configuration \"%s\" is not among the SBOM configurations of "
                             "the project (%s): %s",
                             config, switches.Configurations, projectFile));
@@ -233,36 +239,39 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
     }
     const auto personality = AProject.GetPersonality();
     if (!SameText(personality, DelphiPersonality)) {
-        LOG.Log(Loc::Format("Log.SkippedPersonality",
-                            "SBOM generation skipped - %s projects are not enabled yet in the engine "
-                            "(SBOM_ERR_UNSUPPORTED_PROJECT): %s",
-                            personality, projectFile),
+        LOG.Log(Loc::FormatBoth("Log.SkippedPersonality",
+                                "SBOM generation skipped - %s projects are not enabled yet in the engine "
+                                "(SBOM_ERR_UNSUPPORTED_PROJECT): %s",
+                                personality, projectFile),
                 llWarning);
         return;
     }
     if (AResult != crOTASucceeded) {
         LOG.Log(AResult == crOTABackground
-                    ? Loc::Text("Log.SkippedBackground", "SBOM generation skipped - compile result: background")
-                    : Loc::Text("Log.SkippedFailed", "SBOM generation skipped - compile result: failed"));
+                    ? Loc::FormatBoth("Log.SkippedBackground", "SBOM generation skipped - compile result: background")
+                    : Loc::FormatBoth("Log.SkippedFailed", "SBOM generation skipped - compile result: failed"));
         return;
     }
     const auto settings = LoadSBOMSettings(&AProject);
     const auto sbomPath = SbomFileFor(AProject, settings, platform, config);
     if (!IsSupportedPlatform(platform)) {
-        RecordFailure(AProject, platform, config, fmt::format("platform {} is not supported yet", platform),
-                      Loc::Format("Log.UnsupportedPlatform",
-                                  "SBOM NOT written: platform %s is not supported yet - the SBOM generator reads the "
-                                  "binaries and MAP files of %s; an existing SBOM stays unchanged: %s",
-                                  platform, SupportedPlatformList, sbomPath));
+        RecordFailure(
+            AProject, platform, config,
+            Loc::FormatBoth("Log.FailurePlatform", "platform %s is not supported yet", platform),
+            Loc::FormatBoth("Log.UnsupportedPlatform",
+                            "SBOM NOT written: platform %s is not supported yet - the SBOM generator reads the "
+                            "binaries and MAP files of %s; an existing SBOM stays unchanged: %s",
+                            platform, SupportedPlatformList, sbomPath));
         return;
     }
     auto& engine = FEngine();
     if (!engine.IsLoaded()) {
-        RecordFailure(AProject, platform, config, "SBOM engine not loaded",
-                      Loc::Format("Log.EngineNotLoaded",
-                                  "SBOM NOT written: the SBOM engine %s is not loaded - see the earlier lines of this "
-                                  "log; an existing SBOM stays unchanged: %s",
-                                  engine.DllPath(), sbomPath));
+        RecordFailure(
+            AProject, platform, config, Loc::FormatBoth("Log.FailureNoEngine", "SBOM engine not loaded"),
+            Loc::FormatBoth("Log.EngineNotLoaded",
+                            "SBOM NOT written: the SBOM engine %s is not loaded - see the earlier lines of this "
+                            "log; an existing SBOM stays unchanged: %s",
+                            engine.DllPath(), sbomPath));
         return;
     }
     const bool closed = CloseOpenSbom(sbomPath);
@@ -280,17 +289,18 @@ void TSBOMCompileNotifier::GenerateAfterBuild(IOTAProject& AProject, TOTACompile
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (result == erDone) {
         TSBOMGenerationStatus::ClearFailure(projectFile, platform, config);
-        LOG.Log(Loc::Format("Log.Generated", "SBOM generation for %s/%s took %d ms (main thread of the IDE)", config,
-                            platform, elapsed));
+        LOG.Log(Loc::FormatBoth("Log.Generated", "SBOM generation for %s/%s took %d ms (main thread of the IDE)",
+                                config, platform, elapsed));
     } else if (result == erNoMapFile) {
         ReportMissingMap(AProject, config, platform);
     } else {
-        const auto text = EngineResultText(result);
-        RecordFailure(AProject, platform, config, fmt::format("{} (code {})", text, result),
-                      Loc::Format("Log.EngineFailed",
-                                  "SBOM NOT written for %s/%s: %s (code %d) - details in the lines above; an existing "
-                                  "SBOM stays unchanged: %s",
-                                  config, platform, text, result, sbomPath));
+        const auto text = EngineResultCaption(result);
+        RecordFailure(
+            AProject, platform, config, Loc::FormatBoth("Log.FailureCode", "%s (code %d)", text, result),
+            Loc::FormatBoth("Log.EngineFailed",
+                            "SBOM NOT written for %s/%s: %s (code %d) - details in the lines above; an existing "
+                            "SBOM stays unchanged: %s",
+                            config, platform, text, result, sbomPath));
     }
 }
 

@@ -47,19 +47,21 @@ void TSBOMEngine::Load()
     if (FModule)
         return;
     if (!FileExists(FDllPath)) {
-        ReportLoadProblem(Loc::Format("Log.EngineMissing", "SBOM Engine DLL not found: %s", FDllPath));
+        ReportLoadProblem(Loc::FormatBoth("Log.EngineMissing", "SBOM Engine DLL not found: %s", FDllPath));
         return;
     }
     try {
         FModule = TModule(FDllPath);
     } catch (const std::exception& error) {
-        ReportLoadProblem(Loc::Format("Log.EngineLoadFailed", "LoadLibrary failed for %s: %s", FDllPath, error.what()));
+        ReportLoadProblem(Loc::FormatBoth("Log.EngineLoadFailed", "LoadLibrary failed for %s: %s", FDllPath,
+                                          EngineText(error.what())));
         return;
     }
     const auto contractVersion = FModule.Find<std::int32_t()>("SBOM_GetContractVersion");
     const auto problem = EngineContractProblem(contractVersion != nullptr, contractVersion ? contractVersion() : 0);
     if (!problem.empty()) {
-        ReportLoadProblem(Loc::Format("Log.EngineNotUsed", "SBOM Engine DLL NOT used: %s (%s)", problem, FDllPath));
+        ReportLoadProblem(
+            Loc::FormatBoth("Log.EngineNotUsed", "SBOM Engine DLL NOT used: %s (%s)", EngineText(problem), FDllPath));
         FModule.Unload();
         return;
     }
@@ -69,13 +71,14 @@ void TSBOMEngine::Load()
     FSetLog = FModule.Find<TSetLog>("SBOM_SetLogCallback");
     FVersion = FModule.Find<TVersion>("SBOM_GetVersion");
     if (!FGenerate || !FReport || !FSpdx || !FSetLog || !FVersion) {
-        ReportLoadProblem(Loc::Format("Log.EngineExportsMissing", "SBOM Engine DLL is missing exports: %s", FDllPath));
+        ReportLoadProblem(
+            Loc::FormatBoth("Log.EngineExportsMissing", "SBOM Engine DLL is missing exports: %s", FDllPath));
         Unload();
         return;
     }
     FLastLoadProblem.clear();
-    LOG.Log(Loc::Format("Log.EngineLoaded", "SBOM Engine DLL loaded: %s (version %s, interface %d)", FDllPath,
-                        GetVersion(), EngineContractVersion));
+    LOG.Log(Loc::FormatBoth("Log.EngineLoaded", "SBOM Engine DLL loaded: %s (version %s, interface %d)", FDllPath,
+                            GetVersion(), EngineContractVersion));
     if (FStickyCallback)
         FSetLog(FStickyCallback);
 }
@@ -90,11 +93,11 @@ void TSBOMEngine::Unload() noexcept
     FModule.Unload();
 }
 
-void TSBOMEngine::ReportLoadProblem(const std::string& AProblem)
+void TSBOMEngine::ReportLoadProblem(const Loc::TBilingual& AProblem)
 {
-    if (AProblem == FLastLoadProblem)
+    if (AProblem.English == FLastLoadProblem)
         return;
-    FLastLoadProblem = AProblem;
+    FLastLoadProblem = AProblem.English;
     LOG.Log(AProblem, llError);
 }
 
@@ -185,7 +188,7 @@ bool EditorReportHook(const std::string& ASbomFile, const std::string& ABuildDat
         return false;
     const auto result = engine.GenerateReport(ASbomFile, "", ABuildDataFile, AProfile);
     if (result != erDone)
-        LOG.Log(Loc::Format("Log.ReportNotGenerated", "SBOM report NOT generated (code %d): %s", result, ASbomFile),
+        LOG.Log(Loc::FormatBoth("Log.ReportNotGenerated", "SBOM report NOT generated (code %d): %s", result, ASbomFile),
                 llError);
     return result == erDone;
 }
@@ -194,18 +197,18 @@ bool EditorSpdxHook(const std::string& ASbomFile, TSBOMEngine& AEngine)
 {
     auto& engine = AEngine;
     if (!engine.IsLoaded()) {
-        LOG.Log(
-            Loc::Format("Log.SpdxNoEngine",
-                        "SPDX NOT written: the SBOM engine %s is not loaded - see the earlier lines of this log: %s",
-                        engine.DllPath(), ASbomFile),
-            llError);
+        LOG.Log(Loc::FormatBoth(
+                    "Log.SpdxNoEngine",
+                    "SPDX NOT written: the SBOM engine %s is not loaded - see the earlier lines of this log: %s",
+                    engine.DllPath(), ASbomFile),
+                llError);
         return false;
     }
     const auto result = engine.ExportSpdx(ASbomFile, "");
     if (result == erDone)
         return true;
-    LOG.Log(Loc::Format("Log.SpdxFailed2", "SPDX NOT written (code %d, %s): %s", result, EngineResultText(result),
-                        ASbomFile),
+    LOG.Log(Loc::FormatBoth("Log.SpdxFailed2", "SPDX NOT written (code %d, %s): %s", result,
+                            EngineResultCaption(result), ASbomFile),
             llError);
     return false;
 }

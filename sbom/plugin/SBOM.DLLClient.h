@@ -51,7 +51,7 @@ private:
 
     void Load();
     void Unload() noexcept;
-    void ReportLoadProblem(const std::string& AProblem);
+    void ReportLoadProblem(const Loc::TBilingual& AProblem);
     template <typename TCall>
     std::int32_t CallOnce(TCall&& ACall);
 

@@ -1,7 +1,7 @@
 #include "sbom/plugin/SBOM.EngineLog.h"
 
-#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "common/plugin/Kelm.Plugin.Services.h"
+#include "sbom/engine/contract/EngineContract.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/log/SbomLogLines.h"
 
@@ -12,21 +12,35 @@ std::int32_t ClampLogLevel(std::int32_t ALevel)
     return ALevel >= llInfo && ALevel <= llError ? ALevel : llInfo;
 }
 
+Loc::TBilingual EngineText(std::string_view AEnglish)
+{
+    return {Loc::TextOf(LogLines::All, AEnglish), std::string(AEnglish)};
+}
+
+Loc::TBilingual EngineResultCaption(std::int32_t ACode)
+{
+    const auto& wording = EngineResultWording(ACode);
+    return Loc::FormatBoth(wording.Key, wording.English);
+}
+
 void ForwardEngineLog(std::int32_t ALevel, std::string_view AText)
 {
-    // The engine, also the part of it that the plug-in links, writes English; the plug-in's own lines are in the
-    // windows' language already and follow none of the engine's wordings.
-    // Agents read the Kelm tab in English, so the line goes along as written.
-    const Loc::TBilingual shown{Loc::TextOf(LogLines::All, AText), std::string(AText)};
+    // The engine, also the part of it that the plug-in links, writes English; agents read the Kelm tab in English, so
+    // the line goes along as written.
+    ForwardPluginLog(ALevel, EngineText(AText));
+}
+
+void ForwardPluginLog(std::int32_t ALevel, const Loc::TBilingual& AText)
+{
     switch (ClampLogLevel(ALevel)) {
     case llWarning:
-        PluginLogWarning(shown);
+        PluginLogWarning(AText);
         break;
     case llError:
-        PluginLogError(shown);
+        PluginLogError(AText);
         break;
     default:
-        PluginLogInfo(shown);
+        PluginLogInfo(AText);
     }
 }
 

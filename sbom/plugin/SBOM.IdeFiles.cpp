@@ -19,8 +19,8 @@ bool OpenFileInIde(const std::string& AFileName)
 {
     const auto actions = GetHostService<IOTAActionServices>();
     if (!actions) {
-        LOG.Log(Loc::Format("Log.NoActionServices",
-                            "Not opened in the IDE - the IDE does not provide IOTAActionServices: %s", AFileName),
+        LOG.Log(Loc::FormatBoth("Log.NoActionServices",
+                                "Not opened in the IDE - the IDE does not provide IOTAActionServices: %s", AFileName),
                 llError);
         return false;
     }

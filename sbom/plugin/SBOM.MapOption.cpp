@@ -45,9 +45,9 @@ std::string EffectiveValue(const std::vector<TRef<IOTABuildConfiguration>>& ACha
     return value;
 }
 
-std::string OrNotSet(const std::string& AValue)
+Loc::TBilingual OrNotSet(const std::string& AValue)
 {
-    return AValue.empty() ? "not set" : AValue;
+    return AValue.empty() ? Loc::FormatBoth("Log.NotSet", "not set") : Loc::Untranslated(AValue);
 }
 
 } // namespace
@@ -62,20 +62,20 @@ bool IsMapValueOn(std::string_view APlatform, std::string_view AValue)
     return IsLinuxPlatform(APlatform) ? HoldsMapSwitch(AValue) : IsPositiveInteger(Trim(AValue));
 }
 
-std::string MapHint(std::string_view APlatform)
+Loc::TBilingual MapHint(std::string_view APlatform)
 {
     if (IsLinuxPlatform(APlatform))
-        return "Add -G to \"Additional options to pass to the compiler\" (Delphi Compiler, DCC_AdditionalSwitches) for "
-               "Linux 64-bit";
-    return "Set \"Map file\" in the linker options (DCC_MapFile)";
+        return Loc::FormatBoth("MapOption.HintLinux", "Add -G to \"Additional options to pass to the compiler\" "
+                                                      "(Delphi Compiler, DCC_AdditionalSwitches) for Linux 64-bit");
+    return Loc::FormatBoth("MapOption.HintWindows", "Set \"Map file\" in the linker options (DCC_MapFile)");
 }
 
-std::string TMapOptionResult::AsText() const
+Loc::TBilingual TMapOptionResult::AsText() const
 {
     if (!WrittenTo.empty())
-        return fmt::format("{}/{}: {}={} in {} (was {})", Config, Platform, PropertyName, OrNotSet(After), WrittenTo,
-                           OrNotSet(Before));
-    return fmt::format("{}/{}: {}={}", Config, Platform, PropertyName, OrNotSet(After));
+        return Loc::FormatBoth("MapOption.Written", "%s/%s: %s=%s in %s (was %s)", Config, Platform, PropertyName,
+                               OrNotSet(After), WrittenTo, OrNotSet(Before));
+    return Loc::FormatBoth("MapOption.State", "%s/%s: %s=%s", Config, Platform, PropertyName, OrNotSet(After));
 }
 
 TDelphiMapOption::TDelphiMapOption(TRef<IOTAProject> AProject)
@@ -198,26 +198,29 @@ TStringArray TDelphiMapOption::Undo()
         if (!node.PropertyExists(write->Property) || node.GetOwnValue(write->Property) != *write->Before)
             notRestored.push_back(fmt::format("{} ({}) held {}={} of its own, which the IDE does not keep beside the "
                                               "same inherited value; it now inherits {}",
-                                              node.GetName(), node.GetKey(), write->Property, OrNotSet(*write->Before),
-                                              OrNotSet(node.GetValue(write->Property))));
+                                              node.GetName(), node.GetKey(), write->Property,
+                                              OrNotSet(*write->Before).English,
+                                              OrNotSet(node.GetValue(write->Property)).English));
     }
     FWrites.clear();
     return notRestored;
 }
 
-TStringArray TDelphiMapOption::SavedProblems(const std::vector<TMapOptionResult>& AResults) const
+std::vector<Loc::TBilingual> TDelphiMapOption::SavedProblems(const std::vector<TMapOptionResult>& AResults) const
 {
-    TStringArray problems;
+    std::vector<Loc::TBilingual> problems;
     for (const auto& result : AResults) {
         const auto saved = TPathResolver::ReadEffectiveProperty(
             TProjectContext(FProject->GetFileName(), result.Platform, result.Config), result.PropertyName);
         const auto value = saved ? saved->Value : std::string();
         if (IsMapValueOn(result.Platform, value))
             continue;
-        problems.push_back(fmt::format("{}/{}: the saved .dproj gives the build {}={} - no MAP file, so the SBOM of "
-                                       "this build lists no units or packages.",
-                                       result.Config, result.Platform, result.PropertyName,
-                                       value.empty() ? "not set" : value + " (from " + saved->Source + ")"));
+        problems.push_back(Loc::FormatBoth(
+            "MapOption.SavedOff",
+            "%s/%s: the saved .dproj gives the build %s=%s - no MAP file, so the SBOM of this build lists no units or "
+            "packages.",
+            result.Config, result.Platform, result.PropertyName,
+            value.empty() ? OrNotSet(value) : Loc::FormatBoth("Log.ValueFrom", "%s (from %s)", value, saved->Source)));
     }
     return problems;
 }

@@ -3,6 +3,7 @@
 // file gives the build. Main thread only; what the IDE throws passes to the caller.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/ide/Project.h"
 #include "platform/ide/ProjectOptions.h"
 #include "sbom/engine/project/Tool.ProjectSettings.h"
@@ -15,7 +16,7 @@ namespace Kelm::Sbom {
 std::string MapPropertyFor(std::string_view APlatform);
 bool IsMapValueOn(std::string_view APlatform, std::string_view AValue);
 /// What the user has to set by hand.
-std::string MapHint(std::string_view APlatform);
+Loc::TBilingual MapHint(std::string_view APlatform);
 
 struct TMapOptionResult
 {
@@ -27,7 +28,7 @@ struct TMapOptionResult
     std::string WrittenTo; ///< The key of the configuration that got the value, when that made it effective.
 
     bool Effective() const { return IsMapValueOn(Platform, After); }
-    std::string AsText() const;
+    Loc::TBilingual AsText() const;
 };
 
 class TDelphiMapOption
@@ -43,7 +44,7 @@ public:
     /// One result per configuration and platform that gets an SBOM; none for a project that is not Delphi.
     std::vector<TMapOptionResult> EnsureForSettings(const TSBOMGenerationSettings& ASettings);
     /// Needs the project saved first: one text for each result that the saved file does not switch on.
-    TStringArray SavedProblems(const std::vector<TMapOptionResult>& AResults) const;
+    std::vector<Loc::TBilingual> SavedProblems(const std::vector<TMapOptionResult>& AResults) const;
     /// Gives every node that Ensure wrote to its own value back, or lets it inherit again. Returns one text for each
     /// node whose own value could not be given back: a platform node drops a value that equals the one it inherits.
     TStringArray Undo();

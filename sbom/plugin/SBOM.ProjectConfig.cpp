@@ -524,9 +524,13 @@ private:
         if (const auto differences = ChangedMembers(settings, fromFile); !differences.empty())
             return takeBack("The saved project file does not carry the settings (" + Join(differences, ", ") +
                             ") - engine and command line would not see them: " + file);
-        if (const auto mapProblems = mapOption.SavedProblems(mapResults); !mapProblems.empty())
+        if (const auto mapProblems = mapOption.SavedProblems(mapResults); !mapProblems.empty()) {
+            TStringArray english;
+            for (const auto& problem : mapProblems)
+                english.push_back(problem.English);
             return SettingsErrorAnswer("The SBOM settings were saved, but the MAP option does not take effect: " +
-                                       Join(mapProblems, " "));
+                                       Join(english, " "));
+        }
         for (const auto& result : mapResults)
             if (!result.WrittenTo.empty())
                 PluginLogInfo(Loc::FormatBoth("Log.MapSet", "MAP option set for SBOM generation: %s", result.AsText()));

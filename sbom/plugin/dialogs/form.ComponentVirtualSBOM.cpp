@@ -9,6 +9,7 @@
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
@@ -112,7 +113,8 @@ TfrmComponentVirtualSBOM::TCreation TfrmComponentVirtualSBOM::CreateVirtualSBOM(
     try {
         written = file.Save();
     } catch (const std::exception& error) {
-        LOG.Log(Loc::Format("Log.NewFileFailed", "NewFile: Error writing file: %s", error.what()), llError);
+        LOG.Log(Loc::FormatBoth("Log.NewFileFailed", "NewFile: Error writing file: %s", EngineText(error.what())),
+                llError);
     }
     if (!written || !FileExists(path))
         return {{},

@@ -18,6 +18,7 @@
 #include "sbom/engine/generation/Tools.SBOMMerge.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/newfile/Tools.NewFile.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/ui/Tools.global.Documents.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
@@ -166,7 +167,8 @@ bool TfrmExternalModuleEdit::Edit(const std::string& ACdxFile, const std::string
         try {
             dialog.LoadModule(ACdxFile);
         } catch (const std::exception& error) {
-            LOG.Log(Loc::Format("Log.ExternalModuleError", "[ExternalModuleEdit] %s", error.what()), llError);
+            LOG.Log(Loc::FormatBoth("Log.ExternalModuleError", "[ExternalModuleEdit] %s", EngineText(error.what())),
+                    llError);
             ShowSbomReadFailed(error);
             return false;
         }
@@ -285,12 +287,12 @@ bool TfrmExternalModuleEdit::SaveModule()
         SaveExternalModuleMeta(FMetaFile, Trim(edtName.Text()), lstFiles.Items().ToVector(), chkIsExternal.Checked());
         return true;
     } catch (const std::exception& error) {
-        LOG.Log(Loc::Format("Log.ExternalModuleNotSaved", "[External Module] %s NOT saved: %s",
-                            ExtractFileName(FCdxFile), error.what()),
+        LOG.Log(Loc::FormatBoth("Log.ExternalModuleNotSaved", "[External Module] %s NOT saved: %s",
+                                ExtractFileName(FCdxFile), EngineText(error.what())),
                 llError);
-        ShowMessageBox(
-            Loc::Format("ExternalModuleEdit.SaveFailed", "The external module could not be saved: %s", error.what()),
-            mtError);
+        ShowMessageBox(Loc::Format("ExternalModuleEdit.SaveFailed", "The external module could not be saved: %s",
+                                   EngineText(error.what()).Shown),
+                       mtError);
         return false;
     }
 }
@@ -328,9 +330,9 @@ void TfrmExternalModuleEdit::PatchDocument(TJson& ADocument) const
     ReplaceComponentReferences(ADocument, oldRefs, purl);
     ADocument.Replace("serialNumber", TJson(NewSerialNumber()));
     if (std::string oldVersion; EnsureSpecVersion(ADocument, oldVersion))
-        LOG.Log(Loc::Format("Log.ExternalModuleSpecRaised", "[External Module] %s: specVersion %s raised to %s",
-                            ExtractFileName(FCdxFile),
-                            oldVersion.empty() ? Loc::Text("Log.NoSpecVersion", "(none)") : oldVersion, "1.7"));
+        LOG.Log(Loc::FormatBoth("Log.ExternalModuleSpecRaised", "[External Module] %s: specVersion %s raised to %s",
+                                ExtractFileName(FCdxFile),
+                                oldVersion.empty() ? Loc::Text("Log.NoSpecVersion", "(none)") : oldVersion, "1.7"));
 }
 
 void TfrmExternalModuleEdit::ApplyFieldsToComponent(TJson& AComponent) const

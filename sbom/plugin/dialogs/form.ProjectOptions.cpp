@@ -472,8 +472,8 @@ void ShowProjectSettings()
 {
     const auto modules = GetModuleServices();
     if (!modules) {
-        LOG.Log(Loc::Text("Log.SettingsNotShown",
-                          "SBOM project settings not shown - the IDE does not provide IOTAModuleServices"),
+        LOG.Log(Loc::FormatBoth("Log.SettingsNotShown",
+                                "SBOM project settings not shown - the IDE does not provide IOTAModuleServices"),
                 llError);
         return;
     }

@@ -9,6 +9,7 @@
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/generation/Tools.SBOMMerge.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/dialogs/form.ComponentEdit.h"
 #include "sbom/plugin/dialogs/form.VirtualSBOMPicker.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
@@ -154,7 +155,8 @@ void TfrmFileEditorFrame::ImportComponentsFrom(const std::string& APath, bool AF
     try {
         source = LoadJsonObject(APath);
     } catch (const std::exception& error) {
-        LOG.Log(Loc::Format("Log.ImportReadError", "[SBOM Import] Read error: %s", error.what()), llError);
+        LOG.Log(Loc::FormatBoth("Log.ImportReadError", "[SBOM Import] Read error: %s", EngineText(error.what())),
+                llError);
         ShowSbomReadFailed(error);
         return;
     }

@@ -8,6 +8,7 @@
 #include "sbom/engine/document/Tools.global.FileNames.h"
 #include "sbom/engine/log/SbomLog.h"
 #include "sbom/engine/validation/KelmSBom.Validation.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/editor/Editor.SBomFile.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
@@ -87,9 +88,9 @@ bool FileThere(const std::string& APath)
 /// What an export of the saved file logs where it cannot run, and the pattern for the message of an error that ends it.
 struct TExportTexts
 {
-    std::string NoFile;
-    std::string Unavailable;
-    std::string Failed;
+    Loc::TBilingual NoFile;
+    Loc::TBilingual Unavailable;
+    Loc::TWording Failed;
 };
 
 /// Runs an export of the saved file APath; whatever keeps it from running, or makes it fail, is logged as ATexts say.
@@ -107,7 +108,7 @@ void ExportSavedFile(const TExportTexts& ATexts, const std::string& APath, bool 
         }
         AExport();
     } catch (const std::exception& error) {
-        LOG.Log(Format(ATexts.Failed, error.what()), llError);
+        LOG.Log(Loc::FormatBoth(ATexts.Failed.Key, ATexts.Failed.English, EngineText(error.what())), llError);
     }
 }
 
@@ -257,27 +258,28 @@ void TfrmFileEditorFrame::JumpToFinding(const TSBOMFinding& AFinding)
 
 void TfrmFileEditorFrame::btnGenerateReportClick()
 {
-    const TExportTexts texts{Loc::Text("Log.ReportNoFile", "Generate Report: No SBOM file loaded"),
-                             Loc::Text("Log.ReportUnavailable", "Generate Report: Report generator not available"),
-                             Loc::Text("Log.ReportFailed", "Generate Report: %s")};
+    const TExportTexts texts{
+        Loc::FormatBoth("Log.ReportNoFile", "Generate Report: No SBOM file loaded"),
+        Loc::FormatBoth("Log.ReportUnavailable", "Generate Report: Report generator not available"),
+        {"Log.ReportFailed", "Generate Report: %s"}};
     ExportSavedFile(texts, FFileName, ReportHook != nullptr, [this] {
         SyncValidationProfile();
         // A report that was not written is logged by the engine; an older PDF beside the file is not opened then.
         if (!ReportHook(FFileName, "", ValidationProfileId()))
             return;
-        LOG.Log(Loc::Text("Log.ReportDone", "Generate Report: Done"));
+        LOG.Log(Loc::FormatBoth("Log.ReportDone", "Generate Report: Done"));
         OpenWithDefaultApp(ChangeFileExt(FFileName, ".pdf"));
     });
 }
 
 void TfrmFileEditorFrame::btnExportSpdxClick()
 {
-    const TExportTexts texts{Loc::Text("Log.SpdxNoFile", "Export SPDX: No SBOM file loaded"),
-                             Loc::Text("Log.SpdxUnavailable", "Export SPDX: SPDX export not available"),
-                             Loc::Text("Log.SpdxFailed", "Export SPDX: %s")};
+    const TExportTexts texts{Loc::FormatBoth("Log.SpdxNoFile", "Export SPDX: No SBOM file loaded"),
+                             Loc::FormatBoth("Log.SpdxUnavailable", "Export SPDX: SPDX export not available"),
+                             {"Log.SpdxFailed", "Export SPDX: %s"}};
     ExportSavedFile(texts, FFileName, SpdxHook != nullptr, [this] {
         if (SpdxHook(FFileName))
-            LOG.Log(Loc::Format("Log.SpdxDone", "Export SPDX: %s", SpdxFileNameFor(FFileName)));
+            LOG.Log(Loc::FormatBoth("Log.SpdxDone", "Export SPDX: %s", SpdxFileNameFor(FFileName)));
     });
 }
 

@@ -14,6 +14,7 @@
 #include "sbom/engine/document/KelmSBom.Document.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/frames/frame.SBOMEntity.h"
 #include "sbom/plugin/frames/frame.SBOMExternalRefs.h"
 #include "sbom/plugin/frames/frame.SBOMMetadata.h"
@@ -115,11 +116,12 @@ void TfrmFileEditorFrame::LoadFromBuffer(const std::string& AJsonText, const std
         }
     } catch (const std::exception& error) {
         FReadOnly = true;
-        LOG.Log(Loc::Format("Log.EditorReadOnly",
+        LOG.Log(
+            Loc::FormatBoth("Log.EditorReadOnly",
                             "[SBOM Editor] %s could not be shown completely (%s: %s) - the editor stays read-only and "
                             "does not change the file; edit it in the code view.",
-                            AFileName, ExceptionClassName(error), error.what()),
-                llWarning);
+                            AFileName, ExceptionClassName(error), EngineText(error.what())),
+            llWarning);
     }
     SyncValidationProfile();
     RefreshValidation();
@@ -209,7 +211,9 @@ void TfrmFileEditorFrame::WriteToSourceBuffer()
         if (FModule)
             FModule->MarkModified();
     } catch (const std::exception& error) {
-        LOG.Log(Loc::Format("Log.EditorWriteFailed", "[SBOM Editor] WriteToSourceBuffer: %s", error.what()), llError);
+        LOG.Log(
+            Loc::FormatBoth("Log.EditorWriteFailed", "[SBOM Editor] WriteToSourceBuffer: %s", EngineText(error.what())),
+            llError);
     }
 }
 
@@ -229,8 +233,8 @@ void TfrmFileEditorFrame::ThemeApplied()
 {
     const auto theming = GetHostService<IOTAIDEThemingServices>();
     if (!theming) {
-        LOG.Log(Loc::Text("Log.EditorNotThemed",
-                          "SBOM editor not themed - the IDE does not provide IOTAIDEThemingServices"),
+        LOG.Log(Loc::FormatBoth("Log.EditorNotThemed",
+                                "SBOM editor not themed - the IDE does not provide IOTAIDEThemingServices"),
                 llWarning);
         return;
     }

@@ -13,6 +13,7 @@
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.Windows.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
@@ -230,9 +231,9 @@ void TfrmSbomDetectionFrame::SaveSettings()
         SaveComponentEntries(entries);
         FComponentsChanged = false;
     } catch (const std::exception& error) {
-        ShowMessageBox(
-            Loc::Format("Options.Detection.SaveFailed", "The component entries could not be saved: %s", error.what()),
-            mtError);
+        ShowMessageBox(Loc::Format("Options.Detection.SaveFailed", "The component entries could not be saved: %s",
+                                   EngineText(error.what()).Shown),
+                       mtError);
         return;
     }
     RefreshVirtualSbomsWindow();
@@ -290,8 +291,8 @@ TfrmSbomDetectionFrame::TProblems TfrmSbomDetectionFrame::CollectProblems() cons
     TProblems problems;
     for (const auto& line : SkipLines())
         if (const auto check = CheckSkipEntry(line); !check.IsValid())
-            problems.Skip.push_back(
-                Loc::Format("Options.Detection.SkipInvalid", "The entry \"%s\" has no effect: %s", line, check.Error));
+            problems.Skip.push_back(Loc::Format("Options.Detection.SkipInvalid", "The entry \"%s\" has no effect: %s",
+                                                line, EngineText(check.Error).Shown));
     for (const auto& line : NonEmptyLines(grdCeilings))
         if (auto error = CheckFolderEntry(line); !error.empty())
             problems.Ceilings.push_back(std::move(error));
@@ -301,8 +302,8 @@ TfrmSbomDetectionFrame::TProblems TfrmSbomDetectionFrame::CollectProblems() cons
             continue;
         const auto entry = ReadComponentRow(row);
         if (const auto reason = ComponentEntryProblem(entry); !reason.empty())
-            problems.Components.push_back(
-                Loc::Format("Options.Detection.ComponentInvalid", "Entry %d has no effect: %s", row, reason));
+            problems.Components.push_back(Loc::Format("Options.Detection.ComponentInvalid",
+                                                      "Entry %d has no effect: %s", row, EngineText(reason).Shown));
         else if (auto error = CheckFolderEntry(FolderToCheck(entry.Root)); !error.empty())
             missingRoots.push_back(std::move(error));
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/LabeledControl.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/settings/SettingsBundle.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/ui/Tools.global.UI.h"
 
 namespace Kelm::Sbom {
@@ -57,7 +58,8 @@ std::string BackupText(const TSettingsBundle& ABundle)
 TSettingsImportOutcome Refused(const std::exception& AError)
 {
     ShowMessageBox(Loc::Format("Settings.ImportInvalid",
-                               "The package was NOT imported, the settings are unchanged:%s%s", "\r\n", AError.what()),
+                               "The package was NOT imported, the settings are unchanged:%s%s", "\r\n",
+                               EngineText(AError.what()).Shown),
                    mtError);
     return sioRefused;
 }
@@ -172,7 +174,8 @@ void TfrmSettingsTransfer::ExecuteExport()
                                "\r\n", path, "\r\n\r\n"),
                    false);
     } catch (const std::exception& error) {
-        ShowResult(Loc::Format("Settings.ExportFailed", "The settings were NOT exported:%s%s", "\r\n", error.what()),
+        ShowResult(Loc::Format("Settings.ExportFailed", "The settings were NOT exported:%s%s", "\r\n",
+                               EngineText(error.what()).Shown),
                    true);
     }
 }
@@ -199,7 +202,7 @@ TSettingsImportOutcome TfrmSettingsTransfer::RunImport()
         return Refused(error);
     } catch (const std::exception& error) {
         ShowResult(Loc::Format("Settings.ImportFailed", "The import failed, parts may already be imported:%s%s", "\r\n",
-                               error.what()) +
+                               EngineText(error.what()).Shown) +
                        BackupText(bundle),
                    true);
         return sioFailed;

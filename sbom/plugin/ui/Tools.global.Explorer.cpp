@@ -7,6 +7,7 @@
 #include "platform/os/Path.h"
 #include "platform/os/ShellOpen.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 
 #include <fmt/format.h>
 
@@ -31,7 +32,7 @@ void ShowInExplorer(const std::string& APath)
         return;
     const auto folder = FolderToOpen(APath);
     if (!folder || ShellOpen(*folder) <= 32)
-        LOG.Log(Loc::Format("Log.ExplorerFailed", "[ShowInExplorer] Failed to open: %s", APath), llError);
+        LOG.Log(Loc::FormatBoth("Log.ExplorerFailed", "[ShowInExplorer] Failed to open: %s", APath), llError);
 }
 
 std::string DeleteFiles(const TStringArray& AFiles, const std::string& AContext)
@@ -43,7 +44,9 @@ std::string DeleteFiles(const TStringArray& AFiles, const std::string& AContext)
         try {
             DeleteFile(file);
         } catch (const std::exception& error) {
-            LOG.Log(Loc::Format("Log.NotDeleted", "[%s] %s NOT deleted: %s", AContext, file, error.what()), llError);
+            LOG.Log(
+                Loc::FormatBoth("Log.NotDeleted", "[%s] %s NOT deleted: %s", AContext, file, EngineText(error.what())),
+                llError);
             failures += "\r\n" + file + ": " + error.what();
         }
     }

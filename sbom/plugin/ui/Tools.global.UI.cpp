@@ -16,6 +16,7 @@
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/environment/SbomConfig.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 
 #include <algorithm>
 #include <numeric>
@@ -105,9 +106,10 @@ TColor ProblemColor()
     const auto ui = GetHostService<INTAIDEUIServices>();
     if (!ui) {
         if (!std::exchange(ProblemColorWarningLogged, true))
-            LOG.Log(Loc::Text("Log.NoUiServices",
-                              "The IDE does not provide INTAIDEUIServices - hints use a fixed red instead of the theme "
-                              "colour"),
+            LOG.Log(Loc::FormatBoth(
+                        "Log.NoUiServices",
+                        "The IDE does not provide INTAIDEUIServices - hints use a fixed red instead of the theme "
+                        "colour"),
                     llWarning);
         return FixedProblemRed;
     }
@@ -152,19 +154,19 @@ void FillComboFromConfig(TComboBox& ACombo, std::string_view AMember)
 void OpenWithDefaultApp(const std::string& AFileName)
 {
     if (!FileExists(AFileName)) {
-        LOG.Log(Loc::Format("Log.OpenNotFound", "[OpenWithDefaultApp] File not found: %s", AFileName), llError);
+        LOG.Log(Loc::FormatBoth("Log.OpenNotFound", "[OpenWithDefaultApp] File not found: %s", AFileName), llError);
         return;
     }
     if (ShellOpen(AFileName) <= 32)
-        LOG.Log(Loc::Format("Log.OpenFailed", "[OpenWithDefaultApp] Failed to open: %s", AFileName), llError);
+        LOG.Log(Loc::FormatBoth("Log.OpenFailed", "[OpenWithDefaultApp] Failed to open: %s", AFileName), llError);
 }
 
 void OpenWebAddress(const std::string& AUrl)
 {
     const auto target = CleanLinkTarget(AUrl);
     if (!IsLinkSchemeAllowed(target, "http,https,mailto")) {
-        LOG.Log(Loc::Format("Log.AddressRefused", "Not opened - only http, https and mailto addresses are opened: %s",
-                            AUrl),
+        LOG.Log(Loc::FormatBoth("Log.AddressRefused",
+                                "Not opened - only http, https and mailto addresses are opened: %s", AUrl),
                 llWarning);
         return;
     }
@@ -218,7 +220,8 @@ bool ConfirmMessageBox(const std::string& AQuestion)
 
 void ShowSbomReadFailed(const std::exception& AError)
 {
-    ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", AError.what()), mtError);
+    ShowMessageBox(Loc::Format("Sbom.ReadFailed", "Could not read SBOM file: %s", EngineText(AError.what()).Shown),
+                   mtError);
 }
 
 std::string FileNameRefusal(const std::string& AName)

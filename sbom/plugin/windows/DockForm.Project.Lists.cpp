@@ -320,7 +320,7 @@ void TfrmEditorDPKFrame::miViewSBOMClick()
         if (const auto file = FindVirtualSbom(*package))
             OpenFileInIde(*file);
         else
-            LOG.Log(Loc::Text("Log.NoVirtualSbom", "No virtual SBOM file found"), llWarning);
+            LOG.Log(Loc::FormatBoth("Log.NoVirtualSbom", "No virtual SBOM file found"), llWarning);
         return;
     }
     const auto& basePath = JsonGetStr(*package, "basePath");
@@ -329,7 +329,7 @@ void TfrmEditorDPKFrame::miViewSBOMClick()
     if (const auto file = FirstSbomIn(basePath))
         OpenFileInIde(*file);
     else
-        LOG.Log(Loc::Format("Log.NoSbomIn", "No SBOM file found in: %s", basePath), llWarning);
+        LOG.Log(Loc::FormatBoth("Log.NoSbomIn", "No SBOM file found in: %s", basePath), llWarning);
 }
 
 void TfrmEditorDPKFrame::miCreateSBOMClick()

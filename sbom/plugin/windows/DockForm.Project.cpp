@@ -11,6 +11,7 @@
 #include "sbom/engine/document/KelmLib.Tools.Json.h"
 #include "sbom/engine/document/Tools.global.Files.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.GenerationStatus.h"
 #include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
@@ -143,8 +144,8 @@ void TfrmEditorDPKFrame::PollIdeState()
     const auto modules = GetModuleServices();
     if (!modules) {
         if (!std::exchange(FNoModuleServicesReported, true))
-            LOG.Log(Loc::Text("Log.ProjectInfoNotUpdated",
-                              "Project Info not updated - the IDE does not provide IOTAModuleServices"),
+            LOG.Log(Loc::FormatBoth("Log.ProjectInfoNotUpdated",
+                                    "Project Info not updated - the IDE does not provide IOTAModuleServices"),
                     llWarning);
         return;
     }
@@ -293,7 +294,7 @@ void TfrmEditorDPKFrame::LoadDataFile(const std::string& APath)
     try {
         auto data = LoadJsonObject(APath);
         if (!data) {
-            LOG.Log(Loc::Format("Log.DataNotAnObject", "[DockForm] data file is not a JSON object: %s", APath),
+            LOG.Log(Loc::FormatBoth("Log.DataNotAnObject", "[DockForm] data file is not a JSON object: %s", APath),
                     llWarning);
             ClearData();
             ShowEmpty();
@@ -306,7 +307,9 @@ void TfrmEditorDPKFrame::LoadDataFile(const std::string& APath)
         ShowData();
     } catch (const std::exception& error) {
         // The stamp stays, so this version of the file is not read again until it changes.
-        LOG.Log(Loc::Format("Log.DataNotLoaded", "[DockForm] Error loading data file: %s", error.what()), llError);
+        LOG.Log(
+            Loc::FormatBoth("Log.DataNotLoaded", "[DockForm] Error loading data file: %s", EngineText(error.what())),
+            llError);
         ClearData();
         ShowEmpty();
     }
@@ -440,7 +443,7 @@ void TfrmEditorDPKFrame::UpdateOpenButton()
 void TfrmEditorDPKFrame::btnOpenSBOMClick()
 {
     if (FSBOMFile.empty() || !FileExists(FSBOMFile))
-        return LOG.Log(Loc::Format("Log.SbomNotFound", "SBOM file not found: %s", FSBOMFile), llWarning);
+        return LOG.Log(Loc::FormatBoth("Log.SbomNotFound", "SBOM file not found: %s", FSBOMFile), llWarning);
     OpenFileInIde(FSBOMFile);
 }
 

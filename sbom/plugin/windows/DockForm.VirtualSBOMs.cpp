@@ -10,6 +10,7 @@
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/engine/environment/Tools.global.VirtualSboms.h"
 #include "sbom/engine/log/SbomLog.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
 #include "sbom/plugin/SBOM.IdeFiles.h"
 #include "sbom/plugin/dialogs/form.ComponentVirtualSBOM.h"
 #include "sbom/plugin/ui/Tools.DM.h"
@@ -146,9 +147,9 @@ void TfrmStaticEditorFrame::WatchSbomFolders()
     try {
         ForceDirectories(folder);
     } catch (const std::exception& error) {
-        LOG.Log(
-            Loc::Format("Log.WatchNoFolder", "VirtualSBOM watch: cannot create directory %s: %s", folder, error.what()),
-            llWarning);
+        LOG.Log(Loc::FormatBoth("Log.WatchNoFolder", "VirtualSBOM watch: cannot create directory %s: %s", folder,
+                                EngineText(error.what())),
+                llWarning);
         return;
     }
     if (!FFsMon)

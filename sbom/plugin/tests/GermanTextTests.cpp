@@ -1,0 +1,121 @@
+// A German IDE shows the lines and messages that the engine puts together from pieces in German, every piece of them,
+// while agents read the same lines in English, as the engine's files and consoles keep them.
+#include "common/ide/Kelm.OTAHelper.Loc.h"
+#include "host/tests/support/TestHost.h"
+#include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/Text.h"
+#include "sbom/engine/contract/EngineContract.h"
+#include "sbom/engine/detection/imports/DLLInfo.h"
+#include "sbom/engine/detection/imports/ImportReaders.h"
+#include "sbom/engine/log/SbomLog.h"
+#include "sbom/engine/settings/SettingsBundle.h"
+#include "sbom/plugin/SBOM.DLLClient.h"
+#include "sbom/plugin/SBOM.EngineLog.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace Kelm::Sbom {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class GermanEngineTexts : public ::testing::Test
+{
+protected:
+    GermanEngineTexts()
+    {
+        Loc::SetGerman(true);
+        LOG.SetSink(&ForwardEngineLog);
+        LOG.SetBilingualSink(&ForwardPluginLog);
+    }
+    ~GermanEngineTexts() override
+    {
+        LOG.SetSink(nullptr);
+        Loc::SetGerman(false);
+    }
+
+    /// The lines that the Kelm tab shows, or that agents read, from the ASkip-th on.
+    static std::string LinesFrom(const std::vector<std::string>& ALines, size_t ASkip)
+    {
+        return Join(
+            TStringArray(ALines.begin() + static_cast<std::ptrdiff_t>(std::min(ASkip, ALines.size())), ALines.end()),
+            "\n");
+    }
+
+    /// A package of the settings in a folder, whose manifest lists config.json with the wrong checksum.
+    std::string DamagedPackage() const
+    {
+        FFolder.Write("damaged/config.json", "{}");
+        FFolder.Write("damaged/manifest.json",
+                      R"({"format": 1, "parts": ["lists"], "files": [{"path": "config.json", "sha256": "00"}]})");
+        return FFolder.Path("damaged");
+    }
+
+    Testing::TTestHost FHost;
+    Testing::TScratchFolder FFolder;
+};
+
+TEST_F(GermanEngineTexts, TheLogShowsNoEnglishPieceOfAComposedLine)
+{
+    const struct
+    {
+        const char* Run;
+        std::function<void(const Testing::TScratchFolder&)> Action;
+        std::vector<const char*> EnglishPieces;
+    } cases[] = {
+        {"an SPDX export that fails",
+         [](const auto& AFolder) {
+             TSBOMEngine engine(Testing::BinPath("Plugins/Kelm_SBOM_Engine.so"));
+             EXPECT_EQ(engine.ExportSpdx(AFolder.Write("List.cdx.json", "[1]"), ""), erEngineError);
+         },
+         {"NOT written", "is no JSON object"}},
+        {"an export and a merge of the settings",
+         [](const auto& AFolder) {
+             const TSettingsBundle bundle(AFolder.Path("data"));
+             bundle.ExportTo(AFolder.Path("package"), {stDetection, stScanner, stPackageMap, stVirtualSboms});
+             TSettingsBundle(AFolder.Path("data")).ImportFrom(AFolder.Path("package"), {}, simMerge, false);
+         },
+         {"Settings import", "detection", "scanner", "unchanged", "the package has none", "added", "merge",
+          "virtualsboms"}},
+        {"the imports of damaged Windows programs",
+         [](const auto& AFolder) {
+             for (const auto* bytes : {"", "MZ too short"}) {
+                 TDLLList list;
+                 ReadPEImportsMemMap(AFolder.Write("App.exe", bytes), list);
+             }
+         },
+         {"failed", "File too small"}},
+    };
+    for (const auto& [run, action, pieces] : cases) {
+        const auto shownBefore = FHost.Log().size();
+        const auto englishBefore = FHost.EnglishLog().size();
+        action(FFolder);
+        const auto shown = LinesFrom(FHost.Log(), shownBefore);
+        const auto english = LinesFrom(FHost.EnglishLog(), englishBefore);
+        for (const auto* piece : pieces) {
+            EXPECT_THAT(english, HasSubstr(piece)) << run;
+            EXPECT_THAT(shown, Not(HasSubstr(piece))) << run;
+        }
+    }
+}
+
+TEST_F(GermanEngineTexts, AReasonThatTheEngineRaisesReadsInGerman)
+{
+    try {
+        TSettingsBundle(FFolder.Path("data")).ImportFrom(DamagedPackage(), {}, simReplace, false);
+        FAIL() << "a package whose checksum does not match was imported";
+    } catch (const ESettingsBundleInvalid& error) {
+        const auto text = EngineText(error.what());
+        EXPECT_EQ(text.English, error.what());
+        EXPECT_THAT(text.English, HasSubstr("checksum of \"config.json\" does not match"));
+        EXPECT_THAT(text.Shown, HasSubstr("Die Prüfsumme von \"config.json\" stimmt nicht"));
+    }
+}
+
+} // namespace
+} // namespace Kelm::Sbom
