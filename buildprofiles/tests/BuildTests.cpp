@@ -290,7 +290,8 @@ TEST_F(AnvilorBuild, AnOwnerThatLetsGoDuringABuildLeavesTheStepToFinishAndStarts
     compiler->RemoveNotifier(index);
     Pump();
     EXPECT_FALSE(finishedCalled);
-    EXPECT_THAT(Workbench.MessageLines("Build"), testing::Contains(HasSubstr("Invoice")));
+    EXPECT_THAT(Workbench.MessageLines(Workbench.Messages().BuildGroup().GetGroupName()),
+                testing::Contains(HasSubstr("Invoice")));
 }
 
 TEST_F(AnvilorBuild, AResetLetsDerivedConfigurationsInheritTheVersionAgain)

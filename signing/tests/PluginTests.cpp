@@ -54,7 +54,8 @@ TEST_F(InksealPlugin, SignsAWin64ReleaseBuildAndShowsTheMaskedLines)
         }
     });
     ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
-        << Join(FIde.MessageLines("Build"), "\n") << Join(FIde.MessageLines("Kelm"), "\n");
+        << Join(FIde.MessageLines(FIde.Messages().BuildGroup().GetGroupName()), "\n")
+        << Join(FIde.MessageLines("Kelm"), "\n");
     EXPECT_TRUE(photographed);
     const auto target = FExample.Path("Invoice/Win64/Release/Invoice.exe");
     EXPECT_THAT(shown, HasSubstr("/p \"***\""));
@@ -99,7 +100,7 @@ TEST_F(InksealPlugin, ABuildForLinuxIsLeftUnsignedAfterTheBuildAndBySignNow)
         Named<TButton>(ADialog, "btnCancel").Click();
     });
     ASSERT_TRUE(Project()->GetProjectBuilder()->BuildProject(cmOTABuild, false))
-        << Join(FIde.MessageLines("Build"), "\n");
+        << Join(FIde.MessageLines(FIde.Messages().BuildGroup().GetGroupName()), "\n");
     ASSERT_TRUE(PumpUntil([&] { return SignNowItem()->Enabled(); }));
     SignNowItem()->Click();
 
