@@ -23,6 +23,17 @@ std::string ShownFormat(std::string_view AKey, std::string_view AEnglish, const 
     return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, ShownText(AKey, AEnglish), AArguments...);
 }
 
+/// The text about ACount things in the run's language, as `Loc::FormatCount` chooses it: the key "<AKey>.One" and AOne
+/// for exactly one.
+template <typename... TArguments>
+std::string ShownFormatCount(std::string_view AKey, int ACount, std::string_view AOne, std::string_view AOther,
+                             const TArguments&... AArguments)
+{
+    if (ACount == 1)
+        return ShownFormat(std::string(AKey) + ".One", AOne, AArguments...);
+    return ShownFormat(AKey, AOther, AArguments...);
+}
+
 /// A level of the log as the Kelm tab shows it before a line's message, "[Error]" or "[Fehler]", for a program that
 /// holds the host's table (GERMAN host/services/Services.de.txt). ALevel is its English word: Debug, Info, Warning
 /// or Error.

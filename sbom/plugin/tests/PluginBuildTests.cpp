@@ -196,7 +196,7 @@ TEST_F(SbomPlugin, AMapFileThatTheBuildLosesFailsTheGenerationWithTheOptionAsSav
     Options()->SetOptionValue("PostBuildEvent",
                               "rm -f \"" + FExample.Path("InvoiceTests/Linux64/Release") + "\"/*.map");
     const TModalAnswer trust("Yes");
-    ASSERT_TRUE(Build()) << Log() << Join(FIde.MessageLines("Build"), "\n");
+    ASSERT_TRUE(Build()) << Log() << Join(FIde.MessageLines(FIde.Messages().BuildGroup().GetGroupName()), "\n");
     EXPECT_FALSE(FileExists(Sbom()));
     EXPECT_THAT(Log(), HasSubstr("SBOM NOT written: no MAP file for Release/Linux64 ("));
     EXPECT_THAT(Log(),

@@ -21,6 +21,7 @@
 #include "sbom/plugin/tests/Looks.h"
 #include "sbom/plugin/tests/PluginFixture.h"
 #include "sbom/plugin/tests/RecordingOpener.h"
+#include "tests/support/ShownText.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/MainMenu.h"
 
@@ -93,6 +94,29 @@ protected:
     }
 
     std::string Header() { return Part<TLabel>("lblProjectName").Caption(); }
+    /// The header over the data of a build of the project, as the run's language words it.
+    static std::string HeaderOf(int APackages, int AUnits, int ADlls)
+    {
+        return ShownFormat("ProjectInfo.Header", "Project: %s (%s, %s, %s)", "InvoiceTests",
+                           ShownFormatCount("ProjectInfo.Packages", APackages, "%d Package", "%d Packages", APackages),
+                           ShownFormatCount("ProjectInfo.Units", AUnits, "%d Unit", "%d Units", AUnits),
+                           ShownFormatCount("ProjectInfo.Dlls", ADlls, "%d DLL", "%d DLLs", ADlls));
+    }
+    static std::string NoProject() { return ShownText("ProjectInfo.NoProject", "No project compiled"); }
+    static std::string Unresolved(int ACount)
+    {
+        return ShownFormatCount("ProjectInfo.WarnUnresolvedUnits", ACount,
+                                "%d unit without source or DCU file in the search path - the SBOM lists it by name "
+                                "only (Modules tab).",
+                                "%d units without source or DCU file in the search path - the SBOM lists them by "
+                                "name only (Modules tab).",
+                                ACount);
+    }
+    static std::string NotBuilt()
+    {
+        return ShownText("ProjectInfo.WarnNotBuilt",
+                         "SBOM generation is enabled - compile the project to generate SBOM data.");
+    }
     /// Empty while the strip is hidden.
     std::string Warning() { return Part<TPanel>("pnlWarning").Visible() ? Part<TLabel>("lblWarning").Caption() : ""; }
 
@@ -137,8 +161,10 @@ private:
 TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomInTheEditorView)
 {
     ASSERT_TRUE(Build()) << Log();
-    ASSERT_TRUE(PumpUntil([&] { return Header().starts_with("Project: InvoiceTests ("); })) << Header();
-    EXPECT_THAT(Header(), HasSubstr(" Units, "));
+    ASSERT_TRUE(PumpUntil([&] { return Header() != NoProject(); })) << Header();
+    const auto data = TJson::Parse(ReadFileBytes(DataFile()));
+    const auto count = [&](const char* AList) { return static_cast<int>(data[AList].Count()); };
+    EXPECT_EQ(Header(), HeaderOf(count("packages"), count("modules"), count("dlls")));
     auto& packages = Part<TListView>("lvPackages");
     EXPECT_THAT(Column(packages, 1), ::testing::Contains("TinyMoney"));
     EXPECT_THAT(Column(packages, 6), ::testing::Contains("pkg:generic/TinyMoney@1.2.0"));
@@ -148,24 +174,25 @@ TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomIn
     pages.Choose(1);
     EXPECT_THAT(Column(modules, 1), ::testing::Contains("InvoiceTests"));
     pages.Choose(2);
-    const auto data = TJson::Parse(ReadFileBytes(DataFile()));
-    EXPECT_EQ(Part<TListView>("lvDLLs").Count(), static_cast<int>(data["dlls"].Count()));
+    EXPECT_EQ(Part<TListView>("lvDLLs").Count(), count("dlls"));
     pages.Choose(3);
     EXPECT_EQ(Part<TLabel>("lblSBOMFile").Caption(), Sbom());
     EXPECT_EQ(Part<TLabel>("lblTimestamp").Caption(), data["timestamp"].AsString());
     pages.Choose(0);
     FIde.Screenshot("project-info-build");
     const auto warning = Warning();
-    EXPECT_THAT(warning, ::testing::EndsWith(" units without source or DCU file in the search path - the SBOM lists "
-                                             "them by name only (Modules tab)."))
-        << "the compiler's own units";
+    const auto unresolved = static_cast<int>(std::ranges::count_if(
+        data["modules"].Items(), [](const TJson& AModule) { return !AModule["found"].AsBool(); }));
+    EXPECT_EQ(warning, Unresolved(unresolved)) << "the compiler's own units";
 
     FIde.SelectBuild("Debug", "Linux64");
-    ASSERT_TRUE(Shows("No project compiled"));
-    EXPECT_EQ(Warning(), "No SBOM for configuration \"Debug\" - SBOM generation is enabled for Release only. Change it "
-                         "in Kelm → SBOM → Project Settings.");
+    ASSERT_TRUE(Shows(NoProject()));
+    EXPECT_EQ(Warning(), ShownFormat("ProjectInfo.WarnOtherConfig",
+                                     "No SBOM for configuration \"%s\" - SBOM generation is enabled for %s only. "
+                                     "Change it in Kelm → SBOM → Project Settings.",
+                                     "Debug", "Release"));
     FIde.SelectBuild("Release", "Linux64");
-    ASSERT_TRUE(PumpUntil([&] { return Header() != "No project compiled"; }));
+    ASSERT_TRUE(PumpUntil([&] { return Header() != NoProject(); }));
     EXPECT_EQ(Warning(), warning);
 
     auto& open = Part<TButton>("btnOpenSBOM");
@@ -180,8 +207,8 @@ TEST_F(ProjectInfo, ShowsTheReleaseBuildFollowsTheConfigurationAndOpensItsSbomIn
 
 TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
 {
-    EXPECT_EQ(Header(), "No project compiled");
-    EXPECT_EQ(Warning(), "SBOM generation is enabled - compile the project to generate SBOM data.");
+    EXPECT_EQ(Header(), NoProject());
+    EXPECT_EQ(Warning(), NotBuilt());
 
     // The first build makes the output folder; the window watches it from then on.
     ForceDirectories(ExtractFileDir(DataFile()));
@@ -189,77 +216,80 @@ TEST_F(ProjectInfo, ReloadsWhatIsRenamedOntoTheDataFileAndSaysWhyItShowsNothing)
     const auto modules = TJson::Array({TJson::Object({{"moduleName", "A"}, {"found", true}}),
                                        TJson::Object({{"moduleName", "B"}}), TJson::Object({{"moduleName", "C"}})});
     WriteData(DataOf(TJson::Array({Package("Lib", 0, "pkg:generic/Lib@1.0")}), modules, TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Package, 3 Units, 0 DLLs)"));
-    EXPECT_EQ(Warning(), "2 units without source or DCU file in the search path - the SBOM lists them by name only "
-                         "(Modules tab).");
+    ASSERT_TRUE(Shows(HeaderOf(1, 3, 0)));
+    EXPECT_EQ(Warning(), Unresolved(2));
     EXPECT_EQ(Part<TLabel>("lblCompany").Caption(), "Kelm");
     EXPECT_FALSE(Part<TButton>("btnOpenSBOM").Enabled()) << "the data names no SBOM file";
 
     Sbom::WriteFileAtomic(DataFile(), "{\"packages\": [");
-    ASSERT_TRUE(Shows("No project compiled")) << "a file caught while it is written";
+    ASSERT_TRUE(Shows(NoProject())) << "a file caught while it is written";
     WriteData(DataOf(TJson::Array({Package("Lib", 0, "")}), modules, TJson::Array(), false));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (SBOM generation disabled)"));
+    ASSERT_TRUE(
+        Shows(ShownFormat("ProjectInfo.HeaderDisabled", "Project: %s (SBOM generation disabled)", "InvoiceTests")));
     EXPECT_EQ(Part<TListView>("lvPackages").Count(), 0);
-    EXPECT_EQ(Warning(), "SBOM generation is enabled - compile the project to generate SBOM data.");
+    EXPECT_EQ(Warning(), NotBuilt());
 
     Options()->SetOptionValue("SBOM_Enabled", "false");
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is disabled for this project."); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return Warning() == ShownText("TfrmEditorDPKFrame.lblWarning", "SBOM generation is disabled for this project. "
+                                                                       "Enable it in Kelm → SBOM → Project Settings.");
+    }));
     Options()->SetOptionValue("SBOM_Enabled", "true");
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }))
-        << "any letter case switches it on";
+    ASSERT_TRUE(PumpUntil([&] { return Warning() == NotBuilt(); })) << "any letter case switches it on";
 
     std::remove(DataFile().c_str());
-    ASSERT_TRUE(Shows("No project compiled"));
+    ASSERT_TRUE(Shows(NoProject()));
 
     // A clean build may take the whole output folder away and make it again.
     std::filesystem::remove_all(ExtractFileDir(DataFile()));
     Pump();
     WriteData(DataOf(TJson::Array(), modules, TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 3 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(0, 3, 0)));
     WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)")) << "the new folder is watched";
+    ASSERT_TRUE(Shows(HeaderOf(0, 0, 0))) << "the new folder is watched";
 }
 
 TEST_F(ProjectInfo, FollowsTheOutputFolderWhenTheProjectIsSavedAndKeepsItsDataWhenTheProjectCloses)
 {
     WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(0, 0, 0)));
     auto moved =
         DataOf(TJson::Array(), TJson::Array({TJson::Object({{"moduleName", "A"}, {"found", true}})}), TJson::Array());
     WriteBytes(FExample.Path("InvoiceTests/out/InvoiceTests.sbomdata"), Sbom::FormatJson(moved));
     Options()->SetOptionValue("DCC_ExeOutput", ".\\out");
     ASSERT_TRUE(Project()->Save(false, true));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 1 Unit, 0 DLLs)")) << "the saved project file moved it";
+    ASSERT_TRUE(Shows(HeaderOf(0, 1, 0))) << "the saved project file moved it";
 
     ASSERT_TRUE(FIde.Execute("FileCloseAllCommand"));
     Pump();
-    EXPECT_EQ(Header(), "Project: InvoiceTests (0 Packages, 1 Unit, 0 DLLs)");
+    EXPECT_EQ(Header(), HeaderOf(0, 1, 0));
 }
 
 TEST_F(ProjectInfo, ClearsWhatItShowsForAProjectWithoutFile)
 {
     WriteData(DataOf(TJson::Array(), TJson::Array(), TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (0 Packages, 0 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(0, 0, 0)));
     std::remove(FExample.SecondProject().c_str());
     FIde.SelectBuild("Debug", "Linux64");
-    ASSERT_TRUE(Shows("No project compiled"));
+    ASSERT_TRUE(Shows(NoProject()));
     FIde.SelectBuild("Release", "Linux64");
     Pump();
-    EXPECT_FALSE(PumpUntil([&] { return Header() != "No project compiled"; }, 1s)) << "nothing is read for it";
+    EXPECT_FALSE(PumpUntil([&] { return Header() != NoProject(); }, 1s)) << "nothing is read for it";
 }
 
 TEST_F(ProjectInfo, NamesTheLastFailedGenerationOfThisBuildOnly)
 {
     Options()->SetOptionValue("PostBuildEvent",
                               "rm -f \"" + FExample.Path("InvoiceTests/Linux64/Release") + "\"/*.map");
-    const TModalAnswer trust("Yes");
+    const TModalAnswer trust(mrYes);
     ASSERT_TRUE(Build()) << Log();
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("The last SBOM generation failed - no MAP file for "); }))
-        << Warning();
-    EXPECT_THAT(Warning(), ::testing::EndsWith(". Details in the Kelm log."));
+    const auto failed = ShownFormat("ProjectInfo.WarnGenerationFailed",
+                                    "The last SBOM generation failed - %s. Details in the Kelm log.",
+                                    ShownFormat("Log.FailureNoMap", "no MAP file for %s/%s", "Release", "Linux64"));
+    ASSERT_TRUE(PumpUntil([&] { return Warning() == failed; })) << Warning();
     Enable("Release;Debug");
     FIde.SelectBuild("Debug", "Linux64");
-    ASSERT_TRUE(PumpUntil([&] { return Warning().starts_with("SBOM generation is enabled - "); }))
+    ASSERT_TRUE(PumpUntil([&] { return Warning() == NotBuilt(); }))
         << "the failure of another configuration does not show: " << Warning();
 }
 
@@ -269,7 +299,7 @@ TEST_F(ProjectInfo, APointerOverACutLicenseCellSeesTheWholeLicense)
     auto package = Package("Licensed", 1, "pkg:generic/Licensed@1.0");
     package.Add("license", license);
     WriteData(DataOf(TJson::Array({package}), TJson::Array(), TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (1 Package, 0 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(1, 0, 0)));
     auto& list = Part<TListView>("lvPackages");
     const auto cell = list.Item(0).CellRect(4);
     HoverOver(list, {cell.Left + 5, cell.CenterPoint().Y});
@@ -304,7 +334,7 @@ TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
                                     TJson::Object({{"dllName", "c.so"}, {"category", 5}, {"delayed", true}}),
                                     TJson::Object({{"dllName", "d.so"}, {"category", 9}, {"filePath", "/d.so"}})});
     WriteData(DataOf(packages, modules, dlls));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (5 Packages, 2 Units, 4 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(5, 2, 4)));
 
     auto& list = Part<TListView>("lvPackages");
     std::vector<int> icons;
@@ -314,10 +344,15 @@ TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
     EXPECT_THAT(icons, ElementsAre(8, 1, 4, 2, -1));
     std::string tip;
     list.OnInfoTip(list.Item(3), tip);
-    EXPECT_EQ(tip, MarkdownOfPlainText("Bare\nType:"));
+    const auto type = ShownText("ProjectInfo.TipType", "Type:");
+    EXPECT_EQ(tip, MarkdownOfPlainText("Bare\n" + type));
     list.OnInfoTip(list.Item(1), tip);
-    EXPECT_EQ(tip, MarkdownOfPlainText("Full\nVersion: 1.0\nType: misc\nLicense: MIT\nPURL: pkg:generic/Full@2.0\n\n"
-                                       "External References:\n  website: https://full.example\n\nPath: /lib/full"));
+    EXPECT_EQ(tip, MarkdownOfPlainText("Full\nVersion: 1.0\n" + type + " misc\n" +
+                                       ShownText("ProjectInfo.TipLicense", "License:") +
+                                       " MIT\nPURL: pkg:generic/Full@2.0\n\n" +
+                                       ShownText("ProjectInfo.TipExternalReferences", "External References:") +
+                                       "\n  website: https://full.example\n\n" +
+                                       ShownText("ProjectInfo.TipPath", "Path:") + " /lib/full"));
 
     auto& pages = Part<TPageControl>("pgcMain");
     pages.Choose(1);
@@ -333,9 +368,11 @@ TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
     std::vector<std::pair<int, std::string>> shown;
     for (int row = 0; row < libraries.Count(); ++row)
         shown.emplace_back(libraries.Item(row).ImageIndex(), libraries.Item(row).Cell(2));
-    EXPECT_THAT(shown, ElementsAre(std::pair{0, "Unknown"}, std::pair{2, "Unknown"}, std::pair{4, "ExternalModule"},
-                                   std::pair{0, ""}));
-    EXPECT_EQ(libraries.Item(2).Cell(3), "Yes");
+    const auto unknown = ShownText("ProjectInfo.Category.Unknown", "Unknown");
+    EXPECT_THAT(shown, ElementsAre(std::pair{0, unknown}, std::pair{2, unknown},
+                                   std::pair{4, ShownText("ProjectInfo.Category.ExternalModule", "ExternalModule")},
+                                   std::pair{0, std::string()}));
+    EXPECT_EQ(libraries.Item(2).Cell(3), ShownText("ProjectInfo.DelayedYes", "Yes"));
 }
 
 TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
@@ -358,7 +395,7 @@ TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
                                    Package("Beta", 0, "pkg:generic/beta@1", FFolder.Path("beta")),
                                    Package("Gamma", 2, "pkg:generic/gamma@1")}),
                      TJson::Array(), TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (4 Packages, 0 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(4, 0, 0)));
     auto& list = Part<TListView>("lvPackages");
     list.OnColumnClick(list.Columns()[6]);
     ASSERT_THAT(Column(list, 1), ElementsAre("Alpha", "Beta", "Gamma", "Zeta")) << "sorted by purl";
@@ -377,7 +414,8 @@ TEST_F(ProjectInfo, MenusActOnTheClickedRowOfASortedListAndNeverReplaceAnSbom)
 
     rightClick(2);
     Part<TMenuItem>("miViewSBOM").Click();
-    EXPECT_THAT(FIde.MessageLines("Kelm"), ::testing::Contains(HasSubstr("No virtual SBOM file found")));
+    EXPECT_THAT(FIde.MessageLines("Kelm"),
+                ::testing::Contains(HasSubstr(ShownText("Log.NoVirtualSbom", "No virtual SBOM file found"))));
 
     rightClick(1);
     EXPECT_TRUE(Part<TMenuItem>("miCreateSBOM").Visible());
@@ -410,7 +448,7 @@ TEST_F(ProjectInfo, ACreatedVirtualPackageSbomKeepsAnExistingFile)
     FFolder.Write("Fresh/packageinfo.json", R"({"id": "Fresh", "version": "2.0"})");
     WriteData(DataOf(TJson::Array({Package("Lib", 0, "", lib), Package("Fresh", 0, "", fresh)}), TJson::Array(),
                      TJson::Array()));
-    ASSERT_TRUE(Shows("Project: InvoiceTests (2 Packages, 0 Units, 0 DLLs)"));
+    ASSERT_TRUE(Shows(HeaderOf(2, 0, 0)));
     auto& list = Part<TListView>("lvPackages");
     for (int row = 0; row < 2; ++row) {
         list.SetItemIndex(row);
