@@ -20,6 +20,7 @@
 #include "sbom/engine/project/Tool.ProjectSettings.h"
 #include "sbom/plugin/tests/Looks.h"
 #include "sbom/plugin/tests/PluginFixture.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
 
@@ -84,6 +85,11 @@ protected:
         });
     }
 
+    static std::string DefaultsAssigned()
+    {
+        return ShownFormat("Log.DefaultsAssigned", "SBOM project defaults assigned: %s", "");
+    }
+
     /// What the plug-in has written to the Kelm messages so far.
     std::string Messages() const { return Join(FIde.MessageLines("Kelm"), "\n"); }
 };
@@ -92,17 +98,24 @@ TEST_F(SbomProjectSettings, TheMenuListsItsCommandsInOrder)
 {
     auto* root = FindMenuItem(IdeService<INTAServices>()->GetMainMenu()->Items(), "SBOM");
     ASSERT_TRUE(root);
-    std::vector<std::string> captions;
+    // Each entry's name and English caption; a line between groups has neither.
+    const std::pair<std::string, std::string> entries[] = {
+        {"NewFile", "New SBOM File..."},         {"", ""}, {"ProjectInfo", "Project Info"},
+        {"ProjectSettings", "Project Settings"}, {"", ""}, {"VirtualSBOMs", "Virtual SBOMs"},
+        {"ExternalModules", "External Modules"}, {"", ""}, {"ExportSettings", "Export Settings..."},
+        {"ImportSettings", "Import Settings..."}};
+    std::vector<std::string> shown, expected;
     for (const auto* item : root->Items())
-        captions.push_back(item->Caption());
-    EXPECT_THAT(captions, ElementsAre("New SBOM File...", "-", "Project Info", "Project Settings", "-", "Virtual SBOMs",
-                                      "External Modules", "-", "Export Settings...", "Import Settings..."));
+        shown.push_back(item->Caption() == "-" ? "-" : item->Name() + ": " + item->Caption());
+    for (const auto& [name, caption] : entries)
+        expected.push_back(name.empty() ? "-" : name + ": " + ShownText("Menu." + name, caption));
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(SbomProjectSettings, OkWritesTheSettingsIntoTheSavedProjectAndSwitchesTheMapFileOn)
 {
     Settings([](TForm& ADialog) {
-        EXPECT_EQ(ADialog.Caption(), "SBOM Settings - InvoiceTests.dproj");
+        EXPECT_EQ(ADialog.Caption(), ShownFormat("ProjectOptions.Caption", "SBOM Settings - %s", "InvoiceTests.dproj"));
         Named<TCheckBox>(ADialog, "chkEnabled").SetChecked(true);
         auto& configurations = Named<TCheckListBox>(ADialog, "clbConfigurations");
         EXPECT_THAT(Lines(configurations), ElementsAre("Debug", "Release"));
@@ -134,7 +147,7 @@ TEST_F(SbomProjectSettings, OkWritesTheSettingsIntoTheSavedProjectAndSwitchesThe
     EXPECT_EQ(saved.ExternalRefs, "website=https://a.example/?x=1%3By=2");
     EXPECT_EQ(saved.SecurityEmail, "security@acme.example");
     EXPECT_FALSE(IdeService<IOTAModuleServices>()->FindModule(FExample.SecondProject())->IsModified());
-    EXPECT_THAT(Messages(), HasSubstr("MAP option set for SBOM generation: "));
+    EXPECT_THAT(Messages(), HasSubstr(ShownFormat("Log.MapSet", "MAP option set for SBOM generation: %s", "")));
 
     Settings([](TForm& ADialog) {
         auto& references = Named<TStringGrid>(NamedComponent(ADialog, "ReferencesFrame"), "grdRefs");
@@ -172,7 +185,13 @@ TEST_F(SbomProjectSettings, RefusesItemsThatTheStoredListsWouldSplitWithTheServi
         int Row;
         std::vector<std::string> Cells;
         const char* Tab;
-        const char* Text;
+        std::string Text;
+    };
+    const auto Contact = [](std::string_view AParty, std::string_view AName) {
+        return ShownFormat("ProjectOptions.ContactSeparator",
+                           "\"%s.contacts\": \"%s\" - a name must not contain \";\" or \"=\", an e-mail address no "
+                           "\";\" (separators of the stored list).",
+                           AParty, AName);
     };
     const TCase cases[] = {
         {"SupplierFrame",
@@ -180,29 +199,29 @@ TEST_F(SbomProjectSettings, RefusesItemsThatTheStoredListsWouldSplitWithTheServi
          0,
          {"https://a.example/x;y"},
          "tabSupplier",
-         "\"supplier.urls\": \"https://a.example/x;y\" contains a semicolon - the settings store the list with \";\" "
-         "as separator."},
+         ShownFormat("ProjectOptions.UrlSemicolon",
+                     "\"%s\": \"%s\" contains a semicolon - the settings store the list with \";\" as separator.",
+                     "supplier.urls", "https://a.example/x;y")},
         {"ManufacturerFrame",
          "grdContacts",
          1,
          {"Ann=Lee", "ann@example.org"},
          "tabManufacturer",
-         "\"manufacturer.contacts\": \"Ann=Lee\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" "
-         "(separators of the stored list)."},
+         Contact("manufacturer", "Ann=Lee")},
         {"SupplierFrame",
          "grdContacts",
          1,
          {"Ann", "ann@example.org;bob@example.org"},
          "tabSupplier",
-         "\"supplier.contacts\": \"Ann\" - a name must not contain \";\" or \"=\", an e-mail address no \";\" "
-         "(separators of the stored list)."},
+         Contact("supplier", "Ann")},
         {"ReferencesFrame",
          "grdRefs",
          1,
          {"issue=tracker", "https://a.example/issues"},
          "tabReferences",
-         "\"externalReferences\": type \"issue=tracker\" must not contain \";\" or \"=\" (separators of the stored "
-         "list)."},
+         ShownFormat("ProjectOptions.RefTypeSeparator",
+                     "\"%s\": type \"%s\" must not contain \";\" or \"=\" (separators of the stored list).",
+                     "externalReferences", "issue=tracker")},
     };
     const auto before = ReadBytes(FExample.SecondProject());
     for (const auto& each : cases) {
@@ -236,8 +255,10 @@ TEST_F(SbomProjectSettings, ASaveThatFailsIsReported)
         Named<TButton>(ADialog, "btnOK").Click();
     });
     ASSERT_EQ(boxes.Shown.size(), 1u);
-    EXPECT_THAT(Join(boxes.Shown[0], "\n"),
-                HasSubstr("The settings were set in the project, but saving the project file failed: " + file));
+    EXPECT_THAT(
+        Join(boxes.Shown[0], "\n"),
+        HasSubstr(ShownFormat("ProjectOptions.SaveFailed",
+                              "The settings were set in the project, but saving the project file failed: %s", file)));
     EXPECT_FALSE(Saved().AutoOpen);
 }
 
@@ -254,7 +275,8 @@ TEST_F(SbomProjectSettings, ShowsStoredNamesThatTheProjectOrTheModulesFolderLack
         EXPECT_THAT(Lines(packages, true), ElementsAre("Missing Client"));
         packages.Choose(0);
         EXPECT_FALSE(Named<TButton>(ADialog, "btnEditModule").Enabled());
-        EXPECT_EQ(Named<TComboBox>(ADialog, "cmbDependencyCompleteness").Text(), "unknown");
+        EXPECT_EQ(Named<TComboBox>(ADialog, "cmbDependencyCompleteness").Text(),
+                  ShownText("ProjectOptions.Completeness.unknown", "unknown"));
         Named<TButton>(ADialog, "btnOK").Click();
     });
     const auto saved = Saved();
@@ -333,9 +355,10 @@ TEST_F(SbomProjectSettings, SwitchingGenerationOnFillsOnlyEmptyFieldsFromTheDefa
         Named<TButton>(ADialog, "btnCancel").Click();
     });
     const auto log = Messages();
-    EXPECT_THAT(log, HasSubstr("SBOM project defaults applied: "));
-    EXPECT_EQ(log.find("SBOM project defaults applied: "), log.rfind("SBOM project defaults applied: "));
-    EXPECT_THAT(log, HasSubstr("SBOM project defaults assigned: "));
+    const auto applied = ShownFormat("Log.DefaultsApplied", "SBOM project defaults applied: %s", "");
+    EXPECT_THAT(log, HasSubstr(applied));
+    EXPECT_EQ(log.find(applied), log.rfind(applied));
+    EXPECT_THAT(log, HasSubstr(DefaultsAssigned()));
     EXPECT_FALSE(Saved().Enabled);
 }
 
@@ -347,9 +370,10 @@ TEST_F(SbomProjectSettings, LoadDefaultsWithoutAnyTellsWhereToSetThem)
         Named<TButton>(ADialog, "btnCancel").Click();
     });
     ASSERT_EQ(boxes.Shown.size(), 1u);
-    EXPECT_THAT(boxes.Shown[0], Contains("There are no project defaults. Set them in Tools > Options > Kelm > SBOM > "
-                                         "Project Defaults."));
-    EXPECT_THAT(Messages(), Not(HasSubstr("SBOM project defaults assigned")));
+    EXPECT_THAT(boxes.Shown[0], Contains(ShownText("ProjectOptions.NoDefaults",
+                                                   "There are no project defaults. Set them in Tools > Options > "
+                                                   "Kelm > SBOM > Project Defaults.")));
+    EXPECT_THAT(Messages(), Not(HasSubstr(DefaultsAssigned())));
 }
 
 class SbomProjectSettingsLook : public SbomLook
