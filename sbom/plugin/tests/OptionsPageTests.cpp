@@ -21,6 +21,7 @@
 #include "platform/ui/testing/UiTest.h"
 #include "sbom/engine/environment/Tools.global.DataFolder.h"
 #include "sbom/plugin/tests/Looks.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/TestWorkbench.h"
 
 #include <gmock/gmock.h>
@@ -77,6 +78,40 @@ TComponent& Visit(TForm& ADialog, const std::vector<std::string>& APath, std::st
     return NamedComponent(ADialog, AFrame);
 }
 
+/// A page below Kelm: the key and the English form of its path, as the plug-in registers it, and its frame.
+struct TPage
+{
+    std::string_view Key;
+    std::string_view Path;
+    std::string_view Frame;
+};
+
+constexpr TPage LicensesPage{"Options.PageLicenses", "SBOM.Licenses", "frmSbomLicensesFrame"};
+constexpr TPage EcosystemsPage{"Options.PageEcosystems", "SBOM.Ecosystems", "frmSbomEcosystemsFrame"};
+constexpr TPage ExtRefTypesPage{"Options.PageExtRefTypes", "SBOM.External Reference Types", "frmSbomExtRefTypesFrame"};
+constexpr TPage LinuxLibrariesPage{"Options.PageLinuxLibraries", "SBOM.Linux System Libraries",
+                                   "frmSbomLinuxLibrariesFrame"};
+constexpr TPage ScannerPage{"Options.PageScanner", "SBOM.Scanner", "frmSbomScannerFrame"};
+constexpr TPage DetectionPage{"Options.PagePackageDetection", "SBOM.Package Detection", "frmSbomDetectionFrame"};
+constexpr TPage DefaultsPage{"Options.PageProjectDefaults", "SBOM.Project Defaults", "frmSbomDefaultsFrame"};
+constexpr TPage SupplierPage{"Options.PageSupplierDefaults", "SBOM.Project Defaults.Supplier",
+                             "frmSbomSupplierDefaultsFrame"};
+constexpr TPage ManufacturerPage{"Options.PageManufacturerDefaults", "SBOM.Project Defaults.Manufacturer",
+                                 "frmSbomManufacturerDefaultsFrame"};
+
+/// The page's path below Kelm > SBOM, as the run's language words it.
+std::vector<std::string> PathOf(const TPage& APage)
+{
+    auto path = Split(ShownText(APage.Key, APage.Path), '.');
+    path.erase(path.begin());
+    return path;
+}
+
+TComponent& Visit(TForm& ADialog, const TPage& APage)
+{
+    return Visit(ADialog, PathOf(APage), APage.Frame);
+}
+
 /// Counts the writes that replace config.json.
 class TConfigWrites
 {
@@ -106,7 +141,7 @@ protected:
     void OpenAndCancel()
     {
         Options([](TForm& ADialog) {
-            Visit(ADialog, {"Licenses"}, "frmSbomLicensesFrame");
+            Visit(ADialog, LicensesPage);
             Named<TButton>(ADialog, "CancelButton").Click();
         });
     }
@@ -147,16 +182,22 @@ TEST_F(SbomOptions, TheTreeHoldsTheNinePagesAndOnlyVisitedPagesAreSaved)
         auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
         const auto* sbom = NodeAt(tree, {"Kelm", "SBOM"});
         ASSERT_NE(sbom, nullptr);
-        EXPECT_THAT(ChildTexts(*sbom),
-                    ElementsAre("Licenses", "Ecosystems", "External Reference Types", "Linux System Libraries",
-                                "Scanner", "Package Detection", "Project Defaults"));
-        EXPECT_THAT(ChildTexts(*NodeAt(tree, {"Kelm", "SBOM", "Project Defaults"})),
-                    ElementsAre("Supplier", "Manufacturer"));
-        auto& supplier = Visit(ADialog, {"Project Defaults", "Supplier"}, "frmSbomSupplierDefaultsFrame");
+        const auto names = [](std::initializer_list<TPage> APages) {
+            std::vector<std::string> texts;
+            for (const auto& page : APages)
+                texts.push_back(PathOf(page).back());
+            return texts;
+        };
+        EXPECT_EQ(ChildTexts(*sbom), names({LicensesPage, EcosystemsPage, ExtRefTypesPage, LinuxLibrariesPage,
+                                            ScannerPage, DetectionPage, DefaultsPage}));
+        auto defaultsPath = PathOf(DefaultsPage);
+        defaultsPath.insert(defaultsPath.begin(), {"Kelm", "SBOM"});
+        EXPECT_EQ(ChildTexts(*NodeAt(tree, defaultsPath)), names({SupplierPage, ManufacturerPage}));
+        auto& supplier = Visit(ADialog, SupplierPage);
         Named<TEdit>(supplier, "edtName").SetText("ACME Tools");
-        auto& manufacturer = Visit(ADialog, {"Project Defaults", "Manufacturer"}, "frmSbomManufacturerDefaultsFrame");
+        auto& manufacturer = Visit(ADialog, ManufacturerPage);
         Named<TEdit>(manufacturer, "edtName").SetText("ACME Builds");
-        auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+        auto& defaults = Visit(ADialog, DefaultsPage);
         Named<TComboBox>(defaults, "cmbLicense").SetText("Apache-2.0");
         Named<TEdit>(defaults, "edtSecurityEmail").SetText(" MAILTO:security@example.com");
         Named<TButton>(ADialog, "OKButton").Click();
@@ -176,28 +217,33 @@ TEST_F(SbomOptions, APageWithAProblemKeepsTheDialogOpenWithItsReasons)
     const auto before = ReadBytes(DataFile("config.json"));
     const TMessageBoxes boxes;
     const TModalAnswer badContact([](TForm& ADialog) {
-        auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+        auto& defaults = Visit(ADialog, DefaultsPage);
         Named<TEdit>(defaults, "edtSecurityEmail").SetText("a@b@example.com");
         Named<TEdit>(defaults, "edtSecurityUrl").SetText("ftp://example.com");
-        EXPECT_EQ(Named<TLabel>(defaults, "lblSecurityUrlProblem").Caption(), "Must start with https:// or http://");
+        EXPECT_EQ(Named<TLabel>(defaults, "lblSecurityUrlProblem").Caption(),
+                  ShownText("Security.HintUrl", "Must start with https:// or http://"));
         Named<TButton>(ADialog, "OKButton").Click();
     });
     const TModalAnswer duplicate([](TForm& ADialog) {
         auto& defaults = NamedComponent(ADialog, "frmSbomDefaultsFrame");
         Named<TEdit>(defaults, "edtSecurityEmail").SetText("");
         Named<TEdit>(defaults, "edtSecurityUrl").SetText("");
-        auto& grid = Named<TStringGrid>(Visit(ADialog, {"Licenses"}, "frmSbomLicensesFrame"), "grdItems");
+        auto& grid = Named<TStringGrid>(Visit(ADialog, LicensesPage), "grdItems");
         grid.SetCell(0, 0, " MIT");
         grid.SetCell(0, 1, "mit");
         Named<TButton>(ADialog, "OKButton").Click();
     });
-    const TModalAnswer cancel("Cancel");
+    const TModalAnswer cancel(mrCancel);
     FIde.Execute("ToolsOptionsCommand");
     ASSERT_EQ(boxes.Shown.size(), 2U);
     EXPECT_THAT(Join(boxes.Shown[0], "\n"),
-                HasSubstr("The e-mail address of the security contact is not valid (expected name@domain).\r\n"
-                          "The web address of the security contact must start with https:// or http://."));
-    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("The entry \"MIT\" appears more than once."));
+                HasSubstr(ShownText("Security.ProblemEmail",
+                                    "The e-mail address of the security contact is not valid (expected name@domain).") +
+                          "\r\n" +
+                          ShownText("Security.ProblemUrl",
+                                    "The web address of the security contact must start with https:// or http://.")));
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"),
+                HasSubstr(ShownFormat("Options.Duplicate", "The entry \"%s\" appears more than once.", "MIT")));
     EXPECT_EQ(ReadBytes(DataFile("config.json")), before);
 }
 
@@ -210,14 +256,20 @@ TEST_F(SbomOptions, ASaveThatFailsIsReportedOncePerOpening)
     });
     const TMessageBoxes boxes;
     const auto visitTwoAndAccept = [](TForm& ADialog) {
-        Visit(ADialog, {"Scanner"}, "frmSbomScannerFrame");
-        Named<TStringGrid>(Visit(ADialog, {"Licenses"}, "frmSbomLicensesFrame"), "grdItems").SetCell(0, 0, "0BSD");
+        Visit(ADialog, ScannerPage);
+        Named<TStringGrid>(Visit(ADialog, LicensesPage), "grdItems").SetCell(0, 0, "0BSD");
         Named<TButton>(ADialog, "OKButton").Click();
     };
     Options(visitTwoAndAccept);
     ASSERT_EQ(boxes.Shown.size(), 1U);
-    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("The SBOM settings could not be saved: "));
-    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("They apply only until the IDE is closed."));
+    // The text around the system's reason.
+    const auto failed = Split(ShownFormat("Config.SaveFailed",
+                                          "The SBOM settings could not be saved: %s\r\n\r\nThey apply only until the "
+                                          "IDE is closed.",
+                                          "\t"),
+                              '\t');
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr(failed.front()));
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr(failed.back()));
     Options(visitTwoAndAccept);
     EXPECT_EQ(boxes.Shown.size(), 2U);
     EXPECT_EQ(ReadBytes(DataFile("config.json")), before);
@@ -232,7 +284,7 @@ TEST_F(SbomOptions, ComponentEntriesGoIntoThePackageMapBesideWhatItHolds)
     const TMessageBoxes boxes;
     const auto addEntry = [&](const std::string& AName) {
         return [&, AName](TForm& ADialog) {
-            auto& page = Visit(ADialog, {"Package Detection"}, "frmSbomDetectionFrame");
+            auto& page = Visit(ADialog, DetectionPage);
             Named<TPageControl>(page, "pgcDetection").SetTabIndex(2);
             auto& grid = Named<TStringGrid>(page, "grdComponents");
             grid.SetCell(0, 1, root);
@@ -247,12 +299,14 @@ TEST_F(SbomOptions, ComponentEntriesGoIntoThePackageMapBesideWhatItHolds)
     Options(addEntry("Mine"));
     EXPECT_EQ(ReadBytes(map), "[1, 2]");
     ASSERT_EQ(boxes.Shown.size(), 1U);
-    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("The component entries could not be saved: "));
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr(ShownFormat("Options.Detection.SaveFailed",
+                                                                  "The component entries could not be saved: %s", "")));
 
     WriteBytes(map, R"({"x": 1, "packages": [{"name": "keep", "license": "MIT"}, {"root": "/old"}]})");
     Options(addEntry(""));
     ASSERT_EQ(boxes.Shown.size(), 2U) << "refused, with the reason";
-    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Entry 1 has no effect: "));
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"),
+                HasSubstr(ShownFormat("Options.Detection.ComponentInvalid", "Entry %d has no effect: %s", 1, "")));
     Options(addEntry("Mine"));
     const auto saved = TJson::Parse(ReadBytes(map));
     EXPECT_EQ(saved["x"].AsInt(), 1);
@@ -263,7 +317,7 @@ TEST_F(SbomOptions, ComponentEntriesGoIntoThePackageMapBesideWhatItHolds)
 
     const auto unchanged = ReadBytes(map);
     Options([](TForm& ADialog) {
-        Visit(ADialog, {"Package Detection"}, "frmSbomDetectionFrame");
+        Visit(ADialog, DetectionPage);
         Named<TButton>(ADialog, "OKButton").Click();
     });
     EXPECT_EQ(ReadBytes(map), unchanged);
@@ -283,7 +337,7 @@ TEST_F(SbomOptions, SavedComponentEntriesAreNamedInTheVirtualSbomsWindowAtOnce)
     const auto root = FFolder.Path("libs/Grid");
     ForceDirectories(root);
     Options([&](TForm& ADialog) {
-        auto& page = Visit(ADialog, {"Package Detection"}, "frmSbomDetectionFrame");
+        auto& page = Visit(ADialog, DetectionPage);
         auto& grid = Named<TStringGrid>(page, "grdComponents");
         grid.SetCell(0, 1, root);
         grid.OnSetEditText(0, 1, root);
@@ -309,7 +363,9 @@ TEST_F(SbomOptions, AnExportedPackageIsImportedWholeOrNotAtAll)
     const auto config = ReadBytes(DataFile("config.json"));
     Transfer("ImportSettings", FFolder.Path("out/lists.zip"), {}, true);
     ASSERT_EQ(boxes.Shown.size(), 3U);
-    EXPECT_THAT(Join(boxes.Shown[2], "\n"), HasSubstr("The package was NOT imported, the settings are unchanged:"));
+    EXPECT_THAT(Join(boxes.Shown[2], "\n"),
+                HasSubstr(ShownFormat("Settings.ImportInvalid",
+                                      "The package was NOT imported, the settings are unchanged:%s%s", "", "")));
     EXPECT_EQ(ReadBytes(DataFile("config.json")), config);
     EXPECT_FALSE(DirectoryExists(DataFile("Backups")));
 }
@@ -336,8 +392,8 @@ TEST_F(SbomOptions, ARefusedTransferKeepsItsDialogOpenWithTheFocusOnWhatToMend)
     });
     MenuItem("ExportSettings").Click();
     ASSERT_EQ(boxes.Shown.size(), 2U);
-    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("Choose a file or folder."));
-    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Check at least one part."));
+    EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr(ShownText("Settings.NoPath", "Choose a file or folder.")));
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr(ShownText("Settings.NoParts", "Check at least one part.")));
     EXPECT_FALSE(FileExists(FFolder.Path("out.zip")));
 }
 
@@ -345,7 +401,7 @@ TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
 {
     const auto setLicense = [&](const std::string& ALicense) {
         Options([&](TForm& ADialog) {
-            auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+            auto& defaults = Visit(ADialog, DefaultsPage);
             Named<TComboBox>(defaults, "cmbLicense").SetText(ALicense);
             Named<TButton>(ADialog, "OKButton").Click();
         });
@@ -362,10 +418,12 @@ TEST_F(SbomOptions, AnImportThatFailsPartWayIsNotOverwrittenByThePages)
         Transfer("ImportSettings", FFolder.Path("new.zip"));
     }
     ASSERT_EQ(boxes.Shown.size(), 2U);
-    EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("The import failed, parts may already be imported:"));
+    EXPECT_THAT(Join(boxes.Shown[1], "\n"),
+                HasSubstr(ShownFormat("Settings.ImportFailed", "The import failed, parts may already be imported:%s%s",
+                                      "", "")));
     ASSERT_EQ(Config()["projectDefaults"]["license"].AsString(), "Apache-2.0");
     Options([](TForm& ADialog) {
-        auto& defaults = Visit(ADialog, {"Project Defaults"}, "frmSbomDefaultsFrame");
+        auto& defaults = Visit(ADialog, DefaultsPage);
         EXPECT_EQ(Named<TComboBox>(defaults, "cmbLicense").Text(), "Apache-2.0");
         Named<TButton>(ADialog, "OKButton").Click();
     });
