@@ -107,7 +107,8 @@ void TKelmMarkdownBalloonHint::PaintHint(TCustomHintWindow& AWindow, TCanvas& AC
 
     const TCanvasState state(ACanvas);
     ACanvas.Clip(outline);
-    ACanvas.FillRect(AWindow.ClientRect(), style.BackColor());
+    ACanvas.Brush = {style.BackColor()}; // The ground that the document's marks stand out on.
+    ACanvas.FillRect(AWindow.ClientRect());
     ACanvas.StrokePath(outline, style.BorderColor(), 2); // The clip leaves the inner pixel.
 
     EnsureLayout(AWindow, FRenderWidth > 0 ? FRenderWidth : style.MaxWidth());

@@ -49,8 +49,9 @@ int PlaceBlockquote(TWalk& AWalk, const TMdNode& AQuote, TSlot ASlot)
     const int bottom = PlaceBlocks(AWalk, AQuote, ASlot.Indented(AWalk.Scaled(AWalk.Style.BlockquoteIndent)));
     if (bottom > ASlot.Top && AWalk.IsVisible(ASlot.Top, bottom)) {
         const int x = ASlot.Left + AWalk.Scaled(4);
-        AWalk.DrawLine({x, ASlot.Top}, {x, bottom - AWalk.Spacing()}, AWalk.Style.BlockquoteBorderColor,
-                       AWalk.Scaled(3));
+        // The bar marks the quote, so it stands out on the document's ground however the style paints it.
+        AWalk.DrawLine({x, ASlot.Top}, {x, bottom - AWalk.Spacing()},
+                       LegibleOn(AWalk.Style.BlockquoteBorderColor, AWalk.Ground, MarkContrast), AWalk.Scaled(3));
     }
     return bottom;
 }
@@ -65,7 +66,7 @@ void DrawCodeLine(const TWalk& AWalk, const TMdNode& ABlock, std::string_view AL
         const auto* found = std::ranges::find(TokenLooks, token.Kind, &TTokenLook::Kind);
         const auto look = found != std::end(TokenLooks) ? *found : TTokenLook{token.Kind, plain, plain};
         // The look's colour where it reads on the code's ground, which a style may have changed.
-        canvas.Font.Color = LegibleOn(onDark ? look.OnDark : look.OnLight, AWalk.Style.CodeBgColor, ReadableContrast);
+        canvas.Font.Color = LegibleOn(onDark ? look.OnDark : look.OnLight, AWalk.Style.CodeBgColor);
         canvas.Font.Style = look.Style;
         canvas.TextOut(AOrigin.X, AOrigin.Y, token.Text);
         AOrigin.X += canvas.TextWidth(token.Text);

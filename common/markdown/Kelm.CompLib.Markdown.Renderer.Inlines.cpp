@@ -277,7 +277,8 @@ private:
     void FlowFootnoteRef(const std::string& AId)
     {
         FCanvas.Font.Size = FWalk.SmallerSize(0.7);
-        FCanvas.Font.Color = FWalk.Style.LinkColor;
+        // Strokes this small show less of their colour than a link of full size does.
+        FCanvas.Font.Color = LegibleOn(FWalk.Style.LinkColor, FWalk.Ground);
         const auto label = "[" + AId + "]";
         if (IsPainting())
             FCanvas.TextOut(Left(), FY - FWalk.Scaled(4), label);

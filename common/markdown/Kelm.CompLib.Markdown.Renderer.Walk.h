@@ -49,6 +49,8 @@ struct TWalk
     const TRect* const Clip = nullptr;
     const int ScrollY = 0;
     TColor TextColor = Style.BaseFont.Color;
+    /// What the document is painted on: the canvas's brush as painting starts.
+    const TColor Ground = Canvas.Brush.Color;
 };
 
 // Inline content, in the canvas's current font.

@@ -36,11 +36,13 @@ class MarkdownRenderer : public Testing::TUiTest
 {
 protected:
     /// Lays the text out and paints the part from AScrollY on into Picture.
-    void Render(std::string_view AMarkdown, int AWidth = 300, int AScrollY = 0, int AHeight = 400, int ADpi = 96)
+    void Render(std::string_view AMarkdown, int AWidth = 300, int AScrollY = 0, int AHeight = 400, int ADpi = 96,
+                TColor AGround = clWhite)
     {
         Document = TMdParser().Parse(AMarkdown);
         Picture.SetSize(AWidth, AHeight);
-        Picture.Clear(clWhite);
+        Picture.Clear(AGround);
+        Picture.Canvas().Brush = {AGround};
         Layout = Renderer.Layout(Picture.Canvas(), *Document, AWidth, ADpi);
         Renderer.Paint(Picture.Canvas(), Layout, *Document, AScrollY, {0, 0, AWidth, AHeight}, AWidth);
     }
@@ -63,6 +65,16 @@ protected:
             }
         }
         return false;
+    }
+
+    /// The contrast of the pixel in the area that stands out the most against the ground.
+    double StrongestContrast(const TRect& AArea, TColor AGround) const
+    {
+        double strongest = 1;
+        for (int y = AArea.Top; y < AArea.Bottom; ++y)
+            for (int x = AArea.Left; x < AArea.Right; ++x)
+                strongest = std::max(strongest, ContrastRatio(Picture.Pixel(x, y), AGround));
+        return strongest;
     }
 
     /// The client width that leaves exactly the room of that text.
@@ -202,7 +214,24 @@ TEST_F(MarkdownRenderer, ColoursFollowLevelLanguageAndBackground)
     }
     Style.ApplyThemeDefaults(true);
     Render("```pas\nend\n```");
-    EXPECT_TRUE(Shows(HtmlColor(0x6699FF)));
+    EXPECT_TRUE(Shows(LegibleOn(HtmlColor(0x6699FF), Style->CodeBgColor)));
+}
+
+TEST_F(MarkdownRenderer, AQuotesBarAndEveryKindOfCodeTokenStandOutOnTheirGroundInEitherTheme)
+{
+    for (const auto theme : {thLight, thDark}) {
+        SetTheme(theme);
+        Style.ApplyThemeDefaults(theme == thDark);
+        Render("> quoted", 300, 0, 60, 96, clWindow);
+        const auto text = Block(0);
+        EXPECT_GE(StrongestContrast({0, text.Top, text.Left, text.Bottom}, clWindow), MarkContrast) << theme;
+        // A token's colour leaves the room that anti-aliasing takes on screen, as every text colour does.
+        for (const auto* line : {"// comment", "'string'", "42", "{$R x}", "begin"}) {
+            Render(std::string("```pascal\n") + line + "\n```", 300, 0, 60, 96, clWindow);
+            EXPECT_GE(StrongestContrast(Block(0).Inflated(-4, -4), Style->CodeBgColor), TextColorContrast)
+                << line << " " << theme;
+        }
+    }
 }
 
 TEST_F(MarkdownRenderer, SelectionCoversTheWholeDocumentWhateverIsInSight)
