@@ -80,7 +80,8 @@ void TfrmSmartSetupWelcome::ApplyColors()
 {
     FIdleColor = StyleColor(clWindow);
     const auto text = StyleColor(clWindowText);
-    FAccentColor = AccentColor(text);
+    // The bar marks the tile, so it stands out on the tile and on the page around it alike.
+    FAccentColor = MarkColor(AccentColor(text));
     FAccentText = LegibleOn(FAccentColor, FIdleColor);
     pnlActions.SetColor(FIdleColor);
     pnlRestart.SetColor(FIdleColor);

@@ -547,6 +547,9 @@ TEST_F(SmartSetupWindows, TheTileAndTheOptionsPageLookRight)
             EXPECT_GE(ContrastRatio(Named<TLabel>(tile, name).Font().Color, Named<TPanel>(tile, "pnlRestart").Color()),
                       ReadableContrast)
                 << name << " in the accent, theme " << theme;
+        for (const auto ground : {clWindow, clBtnFace})
+            EXPECT_GE(ContrastRatio(Named<TPanel>(tile, "pnlAccent").Color(), ground), MarkContrast)
+                << "the accent bar on the tile and beside it, theme " << theme;
     }
     UnregisterSmartSetupWelcome();
     TForm options;
