@@ -62,7 +62,9 @@ public:
         lbPlugins.SetCount(static_cast<int>(FPlugins.size()));
         lbPlugins.OnDrawItem = [this](int index, TCellPaint& cell) { DrawItem(index, cell.Canvas, cell.Rect); };
 
-        SetLook(lblCopyright, 7, clGrayText);
+        // Small print, yet in the text's colour and a point above the smallest size: thinner strokes or grey ones
+        // leave the copyright sign too faint to read.
+        SetLook(lblCopyright, 8, clWindowText);
         pnlBottom.SetBorder(false);
         pnlBottom.SetColor(clWindow);
         pnlBottom.SetFixedSize(0, 20);
