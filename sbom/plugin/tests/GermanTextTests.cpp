@@ -11,6 +11,7 @@
 #include "sbom/engine/settings/SettingsBundle.h"
 #include "sbom/plugin/SBOM.DLLClient.h"
 #include "sbom/plugin/SBOM.EngineLog.h"
+#include "sbom/plugin/windows/DockForm.Project.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -115,6 +116,25 @@ TEST_F(GermanEngineTexts, AReasonThatTheEngineRaisesReadsInGerman)
         EXPECT_THAT(text.English, HasSubstr("checksum of \"config.json\" does not match"));
         EXPECT_THAT(text.Shown, HasSubstr("Die Prüfsumme von \"config.json\" stimmt nicht"));
     }
+}
+
+/// A word that files store or a command line takes stays what it is; a German window names it by its caption.
+TEST_F(GermanEngineTexts, AStoredWordShowsItsGermanCaption)
+{
+    const struct
+    {
+        std::string Shown, Stored, German;
+    } cases[] = {
+        {EngineText(DefinitionOf(stDetection).Name).Shown, "detection", "Paketerkennung"},
+        {EngineText(ImportModeName(simMerge)).Shown, "merge", "Zusammenführen"},
+        {EngineText(EngineResultText(erNoMapFile)).Shown, "no MAP file", "keine MAP-Datei"},
+        {PackageKindCaption("component"), "component", "Komponente"},
+        {PackageKindCaption("github"), "github", "github"},
+    };
+    for (const auto& [shown, stored, german] : cases)
+        EXPECT_EQ(shown, german) << stored;
+    EXPECT_EQ(DefinitionOf(stDetection).Name, "detection");
+    EXPECT_EQ(ImportModeName(simMerge), "merge");
 }
 
 } // namespace

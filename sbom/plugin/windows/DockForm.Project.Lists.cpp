@@ -125,6 +125,13 @@ std::string DLLCategoryName(int ACategory)
     return Loc::Text(std::string("ProjectInfo.Category.") + Names[ACategory], Names[ACategory]);
 }
 
+std::string PackageKindCaption(const std::string& AKind)
+{
+    // The kind is stored as the engine names it, or as the type of the package's purl; a name of our own shows its
+    // caption, a purl type shows as it is.
+    return AKind.empty() ? AKind : Loc::Text("ProjectInfo.Kind." + LowerCase(AKind), AKind);
+}
+
 void TfrmEditorDPKFrame::AddColumns(TListView& AList, std::initializer_list<std::pair<const char*, int>> AColumns)
 {
     AList.AddColumn("", 30);
@@ -199,7 +206,9 @@ void TfrmEditorDPKFrame::lvPackagesData(TListItem& AItem) const
 {
     if (const auto* package = RowElement(FPkgArr, FPkgSortHelper, AItem.Index())) {
         AItem.SetImageIndex(PackageIcon(*package));
-        AItem.SetSubItems(Members(*package, {"packageName", "version", "kind", "license", "publisher", "purl"}));
+        auto cells = Members(*package, {"packageName", "version", "kind", "license", "publisher", "purl"});
+        cells[2] = PackageKindCaption(cells[2]);
+        AItem.SetSubItems(cells);
     }
 }
 
@@ -251,7 +260,7 @@ void TfrmEditorDPKFrame::lvPackagesInfoTip(TListItem& AItem, std::string& ATip) 
     const auto& get = [&](const char* AName) -> const std::string& { return JsonGetStr(*package, AName); };
     TStringArray lines{get("packageName")};
     AddLine(lines, "Version:", get("version"));
-    lines.push_back(Loc::Text("ProjectInfo.TipType", "Type:") + " " + get("kind"));
+    lines.push_back(Loc::Text("ProjectInfo.TipType", "Type:") + " " + PackageKindCaption(get("kind")));
     AddLine(lines, Loc::Text("ProjectInfo.TipLicense", "License:"), get("license"));
     AddLine(lines, Loc::Text("ProjectInfo.TipPublisher", "Publisher:"), get("publisher"));
     AddLine(lines, "Copyright:", get("copyright"));

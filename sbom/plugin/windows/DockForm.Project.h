@@ -198,5 +198,7 @@ public:
 
 /// The text of the "Category" column; empty for a number the engine does not know.
 std::string DLLCategoryName(int ACategory);
+/// A package's kind as the lists show it.
+std::string PackageKindCaption(const std::string& AKind);
 
 } // namespace Kelm::Sbom
