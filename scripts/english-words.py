@@ -13,8 +13,8 @@ is drawn, its menus, hints and drop-down entries. A word counts as English for o
 The second needs the English run's texts: --english FOLDER, else the folder en-light or en-dark beside FOLDER.
 An identifier with underscores or inner capitals ("in_progress", "FileInfo") counts by the English words it joins.
 Left out are names of products and formats ("SPDX", "CycloneDX", "PURL"), the identifiers with underscores that the
-documents name (tools, settings), file names, paths, addresses, words with digits, and with --allow more words, such
-as values that a test types. Left out as well: the windows that their test shows in English (also where the test
+documents name (tools, settings), file names, paths, addresses, words with digits, words cut short, the words of
+scripts/english-words.allow (values that windows show as stored, names that the tests give) and those of --allow. Left out as well: the windows that their test shows in English (also where the test
 left a plug-in in English: far more English words than German ones), what a form in the
 designer shows and the code in an editor, which are the user's, and the forms that the component layer's own tests
 make up (--all takes them). Prints one block a word,
@@ -137,6 +137,9 @@ def words_of(text):
     """Each word of the text with its parts: itself, or for an identifier ("in_progress", "FileInfo") the words that
     it joins."""
     for token in text.split():
+        # What is cut short ("Summa…") is no word of its own.
+        if not token or token.endswith("…"):
+            continue
         token = token.strip(TRIM)
         if not token or re.search(r"[\d/\\@]|\w\.\w|::|%", token):
             continue
@@ -151,9 +154,18 @@ def reason_of(word, parts, shown_in_english, german):
     """Why the word looks English, or None."""
     if any(part.lower() in ENGLISH for part in parts):
         return "English word"
-    if len(parts) == 1 and word in shown_in_english and word not in german:
+    if (len(parts) == 1 and word in shown_in_english and word not in german
+            and not any(c in word for c in "äöüÄÖÜß")):
         return "as in English"
     return None
+
+
+def allowed_words(extra):
+    """The words of the allow-list beside the script and those given."""
+    words = set(extra)
+    for line in (ROOT / "scripts" / "english-words.allow").read_text(encoding="utf-8").splitlines():
+        words.update(line.split("#", 1)[0].split())
+    return words
 
 
 def english_twin(folder, given):
@@ -179,7 +191,7 @@ def main():
         sys.exit(f"error: {args.folder} holds no texts of screenshots")
     english_folder = english_twin(args.folder, args.english)
     german = table_words()
-    allowed = NAMES | documented_identifiers() | set(args.allow)
+    allowed = {word.lower() for word in NAMES | documented_identifiers() | allowed_words(args.allow)}
 
     in_english = []
     # word -> reason -> text -> screenshots
@@ -199,7 +211,7 @@ def main():
             if not shot.is_people_text(kind, control):
                 continue
             for word, parts in words_of(text):
-                if word in allowed or len(word) < 2:
+                if word.lower() in allowed or len(word) < 2:
                     continue
                 if reason := reason_of(word, parts, shown_in_english, german):
                     found[word.lower()][reason][f"{kind} {control}: {text}"].add(shot.name)
