@@ -12,6 +12,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fmt/format.h>
@@ -236,6 +237,18 @@ void SaveShownTexts(TControl& AControl, const std::string& APath)
     for (const auto& [kind, text, control] : ShownTexts(AControl))
         lines += fmt::format("{}\t{}\t{}\n", KindName(kind), control, OnOneLine(text));
     WriteBytes(APath, lines);
+}
+
+void SaveShownTextsOfDialog(TForm& AForm)
+{
+    const char* folder = std::getenv("KELM_SCREENSHOTS");
+    if (!folder)
+        return;
+    static int count = 0;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto name = test ? fmt::format("{}.{}", test->test_suite_name(), test->name()) : std::string("test");
+    std::ranges::replace(name, '/', '_');
+    SaveShownTexts(AForm, fmt::format("{}/dialog-{}-{}.txt", folder, name, ++count));
 }
 
 } // namespace Kelm::Testing

@@ -6,7 +6,8 @@
 
 namespace Kelm {
 class TControl;
-}
+class TForm;
+} // namespace Kelm
 
 namespace Kelm::Testing {
 
@@ -36,5 +37,8 @@ std::vector<TShownText> ShownTexts(TControl& AControl);
 /// running test's or "de" or "en", the language of the layer; then one line a text, with its kind ("title", "drawn",
 /// "designed", "menu", "hint", "item"), its control's class and the text with its line breaks as "\n", between tabs.
 void SaveShownTexts(TControl& AControl, const std::string& APath);
+/// Writes the texts of a dialog that a test answers, which it takes no picture of, into the folder $KELM_SCREENSHOTS
+/// if that is set, as "dialog-<test>-<n>.txt".
+void SaveShownTextsOfDialog(TForm& AForm);
 
 } // namespace Kelm::Testing

@@ -255,6 +255,7 @@ void TModalAnswer::Poll()
     Texts = WindowRegistry::ReadContent(window).Texts;
     if (const auto info = WindowRegistry::Find(window))
         Owner = info->Owner;
+    SaveShownTextsOfDialog(*form);
     FAnswer(*form);
 }
 
@@ -281,6 +282,7 @@ void TMessageBoxes::Poll()
         return;
     Pump();
     Shown.push_back(WindowRegistry::ReadContent(window).Texts);
+    SaveShownTextsOfDialog(*form);
     form->SetModalResult(mrOk);
 }
 
