@@ -347,12 +347,12 @@ TEST_F(ProjectInfo, RowsShowTheirKindAndAPackageTellsAllItKnowsInItsTooltip)
     const auto type = ShownText("ProjectInfo.TipType", "Type:");
     EXPECT_EQ(tip, MarkdownOfPlainText("Bare\n" + type));
     list.OnInfoTip(list.Item(1), tip);
-    EXPECT_EQ(tip, MarkdownOfPlainText("Full\nVersion: 1.0\n" + type + " misc\n" +
-                                       ShownText("ProjectInfo.TipLicense", "License:") +
-                                       " MIT\nPURL: pkg:generic/Full@2.0\n\n" +
-                                       ShownText("ProjectInfo.TipExternalReferences", "External References:") +
-                                       "\n  website: https://full.example\n\n" +
-                                       ShownText("ProjectInfo.TipPath", "Path:") + " /lib/full"));
+    EXPECT_EQ(tip,
+              MarkdownOfPlainText(
+                  "Full\nVersion: 1.0\n" + type + " " + ShownText("ProjectInfo.Kind.misc", "misc") + "\n" +
+                  ShownText("ProjectInfo.TipLicense", "License:") + " MIT\nPURL: pkg:generic/Full@2.0\n\n" +
+                  ShownText("ProjectInfo.TipExternalReferences", "External References:") +
+                  "\n  website: https://full.example\n\n" + ShownText("ProjectInfo.TipPath", "Path:") + " /lib/full"));
 
     auto& pages = Part<TPageControl>("pgcMain");
     pages.Choose(1);
