@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    static constexpr std::string_view FilterName = "SBOM Files";
+    static std::string FilterName() { return Loc::Text("Filter.SbomFiles", "SBOM Files"); }
     static constexpr std::string_view FilterMask = "*.cdx.json";
 
     /// Delphi always, C++Builder when the IDE has it.
@@ -96,8 +96,8 @@ private:
         if (!filters)
             return;
         for (const auto& personality : FilterPersonalities(*filters)) {
-            filters->AddFilter(personality, std::string(FilterName));
-            filters->AddMask(personality, std::string(FilterName), std::string(FilterMask));
+            filters->AddFilter(personality, FilterName());
+            filters->AddMask(personality, FilterName(), std::string(FilterMask));
         }
     }
 
@@ -107,8 +107,8 @@ private:
         if (!filters)
             return;
         for (const auto& personality : FilterPersonalities(*filters)) {
-            filters->RemoveMask(personality, std::string(FilterName), std::string(FilterMask));
-            filters->RemoveFilter(personality, std::string(FilterName));
+            filters->RemoveMask(personality, FilterName(), std::string(FilterMask));
+            filters->RemoveFilter(personality, FilterName());
         }
     }
 

@@ -23,6 +23,16 @@ std::string ShownFormat(std::string_view AKey, std::string_view AEnglish, const 
     return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, ShownText(AKey, AEnglish), AArguments...);
 }
 
+/// The start of the key's text in the run's language up to AStop, a piece of its pattern such as the placeholder of a
+/// value that the test cannot know, filled with the arguments of the placeholders before it.
+template <typename... TArguments>
+std::string ShownFormatUpTo(std::string_view AKey, std::string_view AEnglish, std::string_view AStop,
+                            const TArguments&... AArguments)
+{
+    const auto text = ShownText(AKey, AEnglish);
+    return FormatIn(RunInGerman() ? GermanNumbers : EnglishNumbers, text.substr(0, text.find(AStop)), AArguments...);
+}
+
 /// The text about ACount things in the run's language, as `Loc::FormatCount` chooses it: the key "<AKey>.One" and AOne
 /// for exactly one.
 template <typename... TArguments>

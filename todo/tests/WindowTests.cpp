@@ -179,18 +179,16 @@ TEST_F(TodoWindows, EnterDoesNotForceATodoPastItsRules)
     criterion.Text = "Builds";
     criterion.Kind = "build";
     Service()->AddCriterion("A0001", criterion, "");
-    const auto rulesRejected =
-        ShownText("Edit.RulesRejected", "The status change from \"%s\" to \"%s\" breaks the rules of the project:"
-                                        "\r\n\r\n%s\r\nSet it anyway? The todo records the override with your "
-                                        "Windows user name.");
     const std::pair<const char*, std::string> questions[] = {
         {"", ShownFormat("Edit.CriteriaNotMetOnDone",
                          "%d of %d required acceptance criteria are not met yet (%d of them failed). Set the todo to "
                          "done anyway?",
                          1, 1, 0)},
         {R"({"version": 1, "transitions": {"open": ["tbd"]}, "conditions": {"done": {"criteria": ["*"]}}})",
-         FormatIn(EnglishNumbers, rulesRejected.substr(0, rulesRejected.find("%s\r\n")),
-                  ShownText("Word.Status.open", "open"), ShownText("Word.Status.done", "done"))}};
+         ShownFormatUpTo("Edit.RulesRejected",
+                         "The status change from \"%s\" to \"%s\" breaks the rules of the project:\r\n\r\n%s\r\nSet "
+                         "it anyway? The todo records the override with your Windows user name.",
+                         "%s\r\n", ShownText("Word.Status.open", "open"), ShownText("Word.Status.done", "done"))}};
     for (const auto& [rules, question] : questions) {
         if (*rules)
             Example.Write("Invoice/.todo/_workflow.json", rules);

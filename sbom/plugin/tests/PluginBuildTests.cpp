@@ -30,7 +30,9 @@
 #include "sbom/plugin/Tool.ProjectSettings.Ide.h"
 #include "sbom/plugin/tests/IdeLookup.h"
 #include "sbom/plugin/tests/PluginFixture.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestSupport.h"
+#include "workbench/core/Texts.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/Example.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -87,6 +89,29 @@ private:
     TRef<IOTAProject> FProject;
 };
 
+/// The warning that the build switched the MAP option on, for what it wrote; empty, how the warning begins.
+std::string MapSetNow(const std::string& AWritten)
+{
+    const std::string_view english = "MAP option was off and is set now for SBOM generation: %s. This build may still "
+                                     "run without a MAP file; the next one has it.";
+    return AWritten.empty() ? ShownFormatUpTo("Log.MapSetNow", english, "%s")
+                            : ShownFormat("Log.MapSetNow", english, AWritten);
+}
+
+std::string NotSet()
+{
+    return ShownText("Log.NotSet", "not set");
+}
+
+/// How the lines begin that say why a build got no SBOM.
+std::string NotWritten()
+{
+    return ShownFormatUpTo("Log.EngineNotLoaded",
+                           "SBOM NOT written: the SBOM engine %s is not loaded - see the earlier lines of this log; an "
+                           "existing SBOM stays unchanged: %s",
+                           ":");
+}
+
 TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildReturns)
 {
     Enable();
@@ -94,10 +119,13 @@ TEST_F(SbomPlugin, TheFirstReleaseBuildGetsItsMapFileAndItsSbomBeforeTheBuildRet
     ASSERT_TRUE(Build()) << Log();
     ASSERT_TRUE(FileExists(Sbom())) << Log();
     EXPECT_THAT(ReadBytes(Sbom()), HasSubstr("pkg:generic/TinyMoney@1.2.0"));
-    EXPECT_THAT(Log(), HasSubstr("MAP option was off and is set now for SBOM generation: Release/Linux64: "
-                                 "DCC_AdditionalSwitches=-G in Cfg_2_Linux64"));
-    EXPECT_THAT(Log(), HasSubstr("SBOM generation for Release/Linux64 took "));
-    EXPECT_THAT(Log(), Not(HasSubstr("SBOM NOT written")));
+    EXPECT_THAT(
+        Log(), HasSubstr(MapSetNow(ShownFormat("MapOption.Written", "%s/%s: %s=%s in %s (was %s)", "Release", "Linux64",
+                                               "DCC_AdditionalSwitches", "-G", "Cfg_2_Linux64", NotSet()))));
+    EXPECT_THAT(Log(), HasSubstr(ShownFormatUpTo("Log.Generated",
+                                                 "SBOM generation for %s/%s took %d ms (main thread of the IDE)", "%d",
+                                                 "Release", "Linux64")));
+    EXPECT_THAT(Log(), Not(HasSubstr(NotWritten())));
 }
 
 class SbomPluginInGerman : public SbomPlugin
@@ -164,7 +192,7 @@ TEST_F(SbomOfTheExample, ItsReleaseBuildGetsAnSbomWithoutChangingTheProject)
     ASSERT_TRUE(project->GetProjectBuilder()->BuildProject(cmOTABuild, false));
     const auto log = Join(FIde.MessageLines("Kelm"), "\n");
     EXPECT_TRUE(FileExists(FExample.Path("Invoice/Linux64/Release/Invoice.cdx.json"))) << log;
-    EXPECT_THAT(log, Not(HasSubstr("MAP option was off")));
+    EXPECT_THAT(log, Not(HasSubstr(MapSetNow(""))));
     EXPECT_THAT(ReadBytes(FExample.Project()), Not(HasSubstr("Cfg_2_Linux64")));
 }
 
@@ -174,9 +202,10 @@ TEST_F(SbomPlugin, SaysWhyABuildGetsNoSbom)
     FIde.SelectBuild("Debug", "Linux64");
     ASSERT_TRUE(Build()) << Log();
     EXPECT_FALSE(FileExists(Sbom("Debug")));
-    EXPECT_THAT(Log(), HasSubstr("SBOM generation skipped - configuration \"Debug\" is not among the SBOM "
-                                 "configurations of the project (Release): " +
-                                 FExample.SecondProject()));
+    EXPECT_THAT(Log(), HasSubstr(ShownFormat("Log.SkippedConfiguration",
+                                             "SBOM generation skipped - configuration \"%s\" is not among the SBOM "
+                                             "configurations of the project (%s): %s",
+                                             "Debug", "Release", FExample.SecondProject())));
 
     Enable("");
     WriteBytes(FExample.Path("InvoiceTests/InvoiceTests.dpr"), "program InvoiceTests; begin nonsense end.");
@@ -186,7 +215,7 @@ TEST_F(SbomPlugin, SaysWhyABuildGetsNoSbom)
         button.Click();
     });
     EXPECT_FALSE(Build());
-    EXPECT_THAT(Log(), HasSubstr("SBOM generation skipped - compile result: failed"));
+    EXPECT_THAT(Log(), HasSubstr(ShownText("Log.SkippedFailed", "SBOM generation skipped - compile result: failed")));
 }
 
 TEST_F(SbomPlugin, AMapFileThatTheBuildLosesFailsTheGenerationWithTheOptionAsSaved)
@@ -195,13 +224,19 @@ TEST_F(SbomPlugin, AMapFileThatTheBuildLosesFailsTheGenerationWithTheOptionAsSav
     FIde.SelectBuild("Release", "Linux64");
     Options()->SetOptionValue("PostBuildEvent",
                               "rm -f \"" + FExample.Path("InvoiceTests/Linux64/Release") + "\"/*.map");
-    const TModalAnswer trust("Yes");
+    const TModalAnswer trust(mrYes);
     ASSERT_TRUE(Build()) << Log() << Join(FIde.MessageLines(FIde.Messages().BuildGroup().GetGroupName()), "\n");
     EXPECT_FALSE(FileExists(Sbom()));
-    EXPECT_THAT(Log(), HasSubstr("SBOM NOT written: no MAP file for Release/Linux64 ("));
-    EXPECT_THAT(Log(),
-                HasSubstr("DCC_AdditionalSwitches as the build reads it from the .dproj: -G (from Cfg_2_Linux64). "
-                          "Add -G to \"Additional options to pass to the compiler\""));
+    EXPECT_THAT(
+        Log(),
+        HasSubstr(ShownFormat(
+            "Log.NoMapFile",
+            "SBOM NOT written: no MAP file for %s/%s (%s) - without it the SBOM would list no units or packages; an "
+            "existing SBOM stays unchanged. %s as the build reads it from the .dproj: %s. %s and build again.",
+            "Release", "Linux64", FExample.Path("InvoiceTests/Linux64/Release/InvoiceTests.map"),
+            "DCC_AdditionalSwitches", ShownFormat("Log.ValueFrom", "%s (from %s)", "-G", "Cfg_2_Linux64"),
+            ShownText("MapOption.HintLinux", "Add -G to \"Additional options to pass to the compiler\" (Delphi "
+                                             "Compiler, DCC_AdditionalSwitches) for Linux 64-bit"))));
 }
 
 TEST_F(SbomPlugin, WithoutTheEngineEachBuildFailsAndTheLoadProblemIsLoggedOnce)
@@ -215,8 +250,15 @@ TEST_F(SbomPlugin, WithoutTheEngineEachBuildFailsAndTheLoadProblemIsLoggedOnce)
         return std::count_if(FBuildLog.begin(), FBuildLog.end(),
                              [&](const std::string& ALine) { return ALine.find(AText) != std::string::npos; });
     };
-    EXPECT_EQ(count("SBOM Engine DLL not found: "), 1) << Log();
-    EXPECT_EQ(count("SBOM NOT written: the SBOM engine "), 2) << Log();
+    const auto engine = FHost.Path("Plugins/Kelm_SBOM_Engine.so");
+    EXPECT_EQ(count(ShownFormat("Log.EngineMissing", "SBOM Engine DLL not found: %s", engine)), 1) << Log();
+    EXPECT_EQ(
+        count(ShownFormatUpTo("Log.EngineNotLoaded",
+                              "SBOM NOT written: the SBOM engine %s is not loaded - see the earlier lines of this "
+                              "log; an existing SBOM stays unchanged: %s",
+                              ": %s", engine)),
+        2)
+        << Log();
 }
 
 TEST_F(SbomPlugin, AnUnchangedOpenSbomIsClosedAndOpenedAgain)
@@ -227,7 +269,7 @@ TEST_F(SbomPlugin, AnUnchangedOpenSbomIsClosedAndOpenedAgain)
     const auto actions = IdeService<IOTAActionServices>();
     ASSERT_TRUE(actions->OpenFile(Sbom()));
     ASSERT_TRUE(Build()) << Log();
-    EXPECT_THAT(Log(), HasSubstr("SBOM file closed before regeneration: " + Sbom()));
+    EXPECT_THAT(Log(), HasSubstr(ShownFormat("Log.SbomClosed", "SBOM file closed before regeneration: %s", Sbom())));
     ASSERT_TRUE(PumpUntil([&] { return IdeService<IOTAModuleServices>()->FindModule(Sbom()) != nullptr; }));
 }
 
@@ -244,9 +286,10 @@ TEST_F(SbomPlugin, AnSbomWithUnsavedChangesStaysOpenWithThemWhenItIsRegenerated)
     editor->CreateUndoableWriter()->Insert("{\"typed\": true} ");
 
     ASSERT_TRUE(Build()) << Log();
-    EXPECT_THAT(Log(), HasSubstr("SBOM file has unsaved changes and stays open with them; the new SBOM is written to "
-                                 "disk: " +
-                                 Sbom()));
+    EXPECT_THAT(Log(), HasSubstr(ShownFormat("Log.SbomModified",
+                                             "SBOM file has unsaved changes and stays open with them; the new SBOM is "
+                                             "written to disk: %s",
+                                             Sbom())));
     EXPECT_TRUE(module->IsModified());
     EXPECT_EQ(IdeService<IOTAModuleServices>()->FindModule(Sbom()), module);
     EXPECT_THAT(ReadBytes(Sbom()), Not(HasSubstr("typed")));
@@ -318,8 +361,8 @@ TEST_F(SbomPlugin, FileOpenOffersSbomFiles)
         ADialog.SetModalResult(mrCancel);
     });
     FIde.Execute("FileOpenCommand");
-    EXPECT_THAT(filters, ::testing::Contains("SBOM Files (*.cdx.json)"));
-    EXPECT_EQ(filters.back(), "All files");
+    EXPECT_THAT(filters, ::testing::Contains(ShownText("Filter.SbomFiles", "SBOM Files") + " (*.cdx.json)"));
+    EXPECT_EQ(filters.back(), Workbench::Tr("All files", "Alle Dateien"));
 }
 
 TEST_F(SbomPlugin, ANewSbomFileIsWrittenUnderTheNameTypedAndOpened)

@@ -97,9 +97,10 @@ TEST_F(KanbanBoard, ADropSetsTheFieldAndThePlace)
 TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
 {
     Example.Write(FileOf("_workflow"), R"({"version":1,"transitions":{"open":["tbd"]}})");
-    const auto question = ShownText("Kanban.RulesRejected",
-                                    "The move breaks the rules of the project:\r\n\r\n%s\r\n\r\nSet it anyway? The "
-                                    "todo records the override with your Windows user name.");
+    const auto question = ShownFormatUpTo("Kanban.RulesRejected",
+                                          "The move breaks the rules of the project:\r\n\r\n%s\r\n\r\nSet it anyway? "
+                                          "The todo records the override with your Windows user name.",
+                                          "%s");
     for (const auto answer : {mrNo, mrYes}) {
         const TModalAnswer person([answer](TForm& AQuestion) {
             SaveScreenshot(AQuestion, "kanban-question");
@@ -107,7 +108,7 @@ TEST_F(KanbanBoard, AMoveAgainstTheRulesIsMadeOnlyWhenThePersonInsists)
         });
         DropBelow("A0001", "A0003");
         ASSERT_TRUE(PumpUntil([&] { return !person.Texts.empty(); }));
-        EXPECT_THAT(person.Texts, ElementsAre(testing::StartsWith(question.substr(0, question.find("%s")))));
+        EXPECT_THAT(person.Texts, ElementsAre(testing::StartsWith(question)));
         EXPECT_EQ(person.Owner, Window().Handle());
         EXPECT_EQ(Stored("A0001")["status"], answer == mrYes ? "testing" : "open");
     }
