@@ -29,6 +29,7 @@
 #include "sbom/plugin/tests/RecordingOpener.h"
 #include "sbom/plugin/ui/Tools.DM.h"
 #include "sbom/plugin/windows/DockForm.VirtualSBOMs.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestSupport.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/testing/TestWorkbench.h"
@@ -536,7 +537,7 @@ TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowT
     ASSERT_TRUE(PumpUntil([&] { return list.Item(1).Cell(4) == "b (/opt/b)"; })) << Join(Rows(list), "\n");
 
     {
-        const TModalAnswer no("No");
+        const TModalAnswer no(mrNo);
         Popup(list, 0);
         Item("miDelete").Click();
     }
@@ -545,16 +546,17 @@ TEST_F(SbomDataFolderDocks, VirtualSbomsAreListedWithTheEntryTheyServeAndFollowT
         const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
             return AStep == TWriteStep::wsDelete && APath == folder + "/a.cdx.json" ? EBUSY : 0;
         });
-        const TModalAnswer yes("Yes");
-        const TModalAnswer error("OK");
+        const TModalAnswer yes(mrYes);
+        const TModalAnswer error(mrOk);
         Popup(list, 0);
         Item("miDelete").Click();
         EXPECT_THAT(Join(error.Texts, "\n"),
-                    HasSubstr("The virtual SBOM could not be deleted:\r\n" + folder + "/a.cdx.json: "));
+                    HasSubstr(ShownFormat("VirtualSBOMs.DeleteFailed", "The virtual SBOM could not be deleted:%s",
+                                          "\r\n" + folder + "/a.cdx.json: ")));
     }
     EXPECT_EQ(list.Count(), 5) << "the list reloads all the same";
     {
-        const TModalAnswer yes("Yes");
+        const TModalAnswer yes(mrYes);
         Popup(list, 0);
         Item("miDelete").Click();
     }
@@ -595,7 +597,7 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
     EXPECT_EQ(FrontViewTab(), 1) << "an SBOM opens on its SBOM Editor tab";
     {
         const TModalAnswer name(Typing("Delta"));
-        const TModalAnswer dialog("OK");
+        const TModalAnswer dialog([](TForm& AForm) { Named<TButton>(AForm, "btnOK").Click(); });
         Popup(list, -1);
         EXPECT_FALSE(Item("miEdit").Visible());
         Item("miAdd").Click();
@@ -613,13 +615,16 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
         const TScopedWriteHook locked([&](TWriteStep AStep, const std::string& APath) {
             return AStep == TWriteStep::wsDelete && APath == ModuleFile("A.cdx.json") ? EBUSY : 0;
         });
-        const TModalAnswer yes("Yes");
-        const TModalAnswer error("OK");
+        const TModalAnswer yes(mrYes);
+        const TModalAnswer error(mrOk);
         Popup(list, 0);
         Item("miDelete").Click();
-        EXPECT_EQ(yes.Texts.front(), "Delete external module \"Alpha\" (cdx + meta)?");
-        EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr("The external module could not be deleted completely:\r\n" +
-                                                       ModuleFile("A.cdx.json") + ": "));
+        EXPECT_EQ(yes.Texts.front(),
+                  ShownFormat("ExternalModules.ConfirmDelete", "Delete external module \"%s\" (cdx + meta)?", "Alpha"));
+        EXPECT_THAT(Join(error.Texts, "\n"),
+                    HasSubstr(ShownFormat("ExternalModules.DeleteFailed",
+                                          "The external module could not be deleted completely:%s",
+                                          "\r\n" + ModuleFile("A.cdx.json") + ": ")));
     }
     EXPECT_TRUE(FileExists(ModuleFile("A.cdx.json")));
     EXPECT_FALSE(FileExists(ModuleFile("A.meta.json"))) << "the side file goes all the same";
@@ -632,7 +637,7 @@ TEST_F(SbomDataFolderDocks, ExternalModulesAreListedAddedEditedAndDeleted)
     ASSERT_NE(beta, nullptr);
     beta->MarkModified();
     {
-        const TModalAnswer yes("Yes");
+        const TModalAnswer yes(mrYes);
         Popup(list, 1);
         Item("miDelete").Click();
         EXPECT_EQ(yes.Texts.size(), 1U) << "no question about the unsaved change";
