@@ -7,6 +7,7 @@
 #include "platform/os/FileWrite.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/Json.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComboBox.h"
@@ -20,6 +21,7 @@
 #include "sbom/plugin/editor/Editor.SBomFile.h"
 #include "sbom/plugin/tests/Looks.h"
 #include "sbom/plugin/tests/RecordingOpener.h"
+#include "tests/support/ShownText.h"
 #include "workbench/editor/Editors.h"
 #include "workbench/modules/SourceEditor.h"
 #include "workbench/testing/MainMenu.h"
@@ -32,6 +34,19 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+std::string NotEvaluated()
+{
+    return ShownText("TfrmFileEditorFrame.lblValidationStatus", "Not evaluated");
+}
+
+/// How the validation's status line ends: the profile it was checked against.
+std::string CheckedAgainst(const std::string& AProfile)
+{
+    const auto status = ShownText("Editor.Validation.Status", "%s - %s - checked against %s");
+    const auto counts = status.find("%s", status.find("%s") + 2);
+    return FormatIn(EnglishNumbers, status.substr(counts + 2), AProfile);
+}
 
 constexpr const char* Sbom =
     R"({"bomFormat":"CycloneDX","specVersion":"1.6","serialNumber":"urn:uuid:old","version":1,"metadata":{"component":)"
@@ -293,12 +308,13 @@ TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
     auto& components = Named<TListView>(view, "lvComponents");
     ASSERT_EQ(components.Count(), 3);
     EXPECT_EQ(components.Item(2).Caption(), "\"text\"");
-    EXPECT_EQ(status.Caption(), "Not evaluated");
+    EXPECT_EQ(status.Caption(), NotEvaluated());
 
     auto& pages = Named<TPageControl>(view, "pgcMain");
     pages.Choose(5);
-    EXPECT_THAT(status.Caption(), HasSubstr("Not compliant - "));
-    EXPECT_THAT(status.Caption(), HasSubstr(" - checked against CycloneDX 1.7"));
+    EXPECT_THAT(status.Caption(),
+                ::testing::StartsWith(ShownText("Editor.Validation.NotCompliant", "Not compliant") + " - "));
+    EXPECT_THAT(status.Caption(), ::testing::EndsWith(CheckedAgainst("CycloneDX 1.7")));
     FIde.Screenshot("sbom-editor-findings");
     auto& findings = Named<TListView>(view, "lvFindings");
     int nameless = -1;
@@ -314,7 +330,7 @@ TEST_F(SbomEditorView, ValidatesWhenItsTabShowsAndJumpsToAFinding)
     pages.Choose(0);
     Named<TEdit>(view, "edtName").SetText("Lib 2");
     pages.Choose(4);
-    EXPECT_EQ(status.Caption(), "Not evaluated") << "not checked while the tab is hidden";
+    EXPECT_EQ(status.Caption(), NotEvaluated()) << "not checked while the tab is hidden";
 }
 
 TEST_F(SbomEditorView, ALongHeaderPackageUrlOrValidationStatusLeavesTheViewAsWideAsItsWindow)
@@ -334,7 +350,7 @@ TEST_F(SbomEditorView, ALongHeaderPackageUrlOrValidationStatusLeavesTheViewAsWid
     Named<TPageControl>(view, "pgcMain").Choose(5);
     Pump();
     auto& status = Named<TLabel>(view, "lblValidationStatus");
-    ASSERT_THAT(status.Caption(), HasSubstr("checked against CycloneDX + BSI TR-03183-2"));
+    ASSERT_THAT(status.Caption(), HasSubstr(CheckedAgainst("CycloneDX + BSI TR-03183-2")));
     FIde.Screenshot("sbom-editor-long-status");
     EXPECT_EQ(view.Width(), width);
     EXPECT_LE(main.Width(), 900);
@@ -387,7 +403,7 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
     CopyFile(virtualSbom, folder + "/Tee.cdx.json");
     {
         const TModalAnswer picker([](TForm& AForm) {
-            EXPECT_EQ(AForm.Caption(), "Select Virtual SBOM");
+            EXPECT_EQ(AForm.Caption(), ShownText("TfrmVirtualSBOMPicker.frmVirtualSBOMPicker", "Select Virtual SBOM"));
             Named<TListView>(AForm, "lvPick").SetItemIndex(0);
             SaveScreenshot(AForm, "sbom-picker");
             Named<TButton>(AForm, "btnOK").Click();
@@ -402,20 +418,27 @@ TEST_F(SbomEditorView, ComponentsAreAddedEditedImportedAndDeleted)
 
     {
         const TMessageBoxes boxes;
+        // The import runs this program's copy of the frame's code, which speaks the language of its own Loc.
+        Loc::SetGerman(RunInGerman());
+        const TScopeGuard english([] { Loc::SetGerman(false); });
         auto& frame = dynamic_cast<Sbom::TfrmFileEditorFrame&>(view);
         frame.ImportComponentsFrom(FFolder.Write("array.cdx.json", "[1]"), false);
         frame.ImportComponentsFrom(FFolder.Write("broken.cdx.json", "{\"a\":"), false);
         frame.ImportComponentsFrom(FFolder.Write("bare.cdx.json", "{}"), false);
         ASSERT_EQ(boxes.Shown.size(), 3U);
         EXPECT_THAT(Join(boxes.Shown[0], "\n"),
-                    HasSubstr("Not a valid SBOM JSON file: " + FFolder.Path("array.cdx.json")));
-        EXPECT_THAT(Join(boxes.Shown[1], "\n"), HasSubstr("Could not read SBOM file: "));
-        EXPECT_THAT(Join(boxes.Shown[2], "\n"), HasSubstr("The selected file has no metadata.component to import."));
+                    HasSubstr(ShownFormat("Sbom.NotSbomJson", "Not a valid SBOM JSON file: %s",
+                                          FFolder.Path("array.cdx.json"))));
+        EXPECT_THAT(Join(boxes.Shown[1], "\n"),
+                    HasSubstr(ShownFormat("Sbom.ReadFailed", "Could not read SBOM file: %s", "")));
+        EXPECT_THAT(
+            Join(boxes.Shown[2], "\n"),
+            HasSubstr(ShownText("Editor.NoMetaComponent", "The selected file has no metadata.component to import.")));
     }
     EXPECT_EQ(components().Count(), count);
 
     list.SetItemIndex(0);
-    const TModalAnswer yes("Yes");
+    const TModalAnswer yes(mrYes);
     item("miDeleteComp").Click();
     EXPECT_EQ(components().Count(), count - 1);
     EXPECT_EQ(components()[0]["name"].AsString(), "Tee");
@@ -433,12 +456,13 @@ TEST_F(SbomEditorView, WritesTheReportAndTheSpdxExportBesideTheSavedFileAndOpens
     Named<TButton>(view, "btnExportSpdx").Click();
     EXPECT_TRUE(FileExists(FFolder.Path("App.spdx.json")));
     const auto log = Join(FIde.MessageLines("Kelm"), "\n");
-    EXPECT_THAT(log, HasSubstr("Generate Report: Done"));
-    EXPECT_THAT(log, HasSubstr("Export SPDX: " + FFolder.Path("App.spdx.json")));
+    const auto done = ShownText("Log.ReportDone", "Generate Report: Done");
+    EXPECT_THAT(log, HasSubstr(done));
+    EXPECT_THAT(log, HasSubstr(ShownFormat("Log.SpdxDone", "Export SPDX: %s", FFolder.Path("App.spdx.json"))));
 
     std::remove(FHost.Path("Plugins/Kelm_SBOM_Engine.so").c_str());
     Named<TButton>(view, "btnGenerateReport").Click();
-    EXPECT_EQ(Join(FIde.MessageLines("Kelm"), "\n").find("Generate Report: Done", log.size()), std::string::npos);
+    EXPECT_EQ(Join(FIde.MessageLines("Kelm"), "\n").find(done, log.size()), std::string::npos);
     Pump();
     EXPECT_EQ(opener.Text(), FFolder.Path("App.cdx.pdf") + "\n") << "the older report is not opened";
 }
