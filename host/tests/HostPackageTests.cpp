@@ -5,8 +5,10 @@
 #include "platform/ide/Services.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/Module.h"
+#include "platform/os/OsError.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Pages.h"
+#include "tests/support/ShownText.h"
 #include "workbench/branding/AboutBox.h"
 #include "workbench/branding/Splash.h"
 #include "workbench/messages/MessageList.h"
@@ -42,7 +44,8 @@ protected:
         CopyFile(BinPath("../tests/modules/" + AModule + ".so"), Host.Path("Plugins/" + AName + ".so"));
     }
 
-    void Start(TLanguage ALanguage = TLanguage::lgEnglish, TTheme ATheme = thLight)
+    /// In the run's language and theme where the test chooses none.
+    void Start(std::optional<TLanguage> ALanguage = {}, std::optional<TTheme> ATheme = {})
     {
         Ide.emplace(Workbench::TStartup{.Package = Host.Package(), .Language = ALanguage, .Theme = ATheme});
     }
@@ -62,6 +65,9 @@ protected:
     }
 
     static void ClickAbout() { KelmMenu().Items().back()->Click(); }
+
+    static std::string AboutCaption() { return StripHotkey(ShownText("Menu.About", "About Kelm...")); }
+    static std::string FlintoCaption() { return ShownText("Menu.Toggle", "Flinto: reload external changes"); }
 
     THostInstallation Host{{"Kelm_FlintoPlugin"}};
     std::optional<TTestWorkbench> Ide;
@@ -135,7 +141,7 @@ TEST_F(HostPackage, WorksWithoutAPluginFolder)
 {
     DeleteTree(Host.Path("Plugins"));
     Start();
-    EXPECT_THAT(Captions(KelmMenu()), ElementsAre("-", "About Kelm..."));
+    EXPECT_THAT(Captions(KelmMenu()), ElementsAre("-", AboutCaption()));
     EXPECT_THAT(Ide->MessageLines("Kelm"), ElementsAre());
 }
 
@@ -161,8 +167,9 @@ TEST_F(HostPackage, BrokenPluginsLeaveNothingBehindAndTheOthersRun)
 
     EXPECT_EQ(Journal(), "AFailInit:load AFailInit:init AFailInit:shutdown AFailInit:free B:load B:free "
                          "F:load F:init F:ping ");
-    EXPECT_THAT(Captions(KelmMenu()), ElementsAre("F", "Flinto: reload external changes", "-", "About Kelm..."));
-    EXPECT_THAT(Ide->MessageLines("Kelm"), ElementsAre(HasSubstr("Flinto active")));
+    EXPECT_THAT(Captions(KelmMenu()), ElementsAre("F", FlintoCaption(), "-", AboutCaption()));
+    EXPECT_THAT(Ide->MessageLines("Kelm"),
+                ElementsAre(EndsWith(ShownText("Log.Active", "Flinto active - watching the files open in the IDE"))));
 }
 
 TEST_F(HostPackage, ThePluginBaseShowsFailuresAndRunsDoneOnce)
@@ -171,13 +178,17 @@ TEST_F(HostPackage, ThePluginBaseShowsFailuresAndRunsDoneOnce)
     Install("BasePlugin", "BFail");
     const TModalAnswer init("OK");
     Start();
-    EXPECT_THAT(init.Texts, ElementsAre("Plugin initialization failed [PLUGIN]\r\n\r\nEPluginFailure:\r\nas ordered"));
+    EXPECT_THAT(init.Texts,
+                ElementsAre(ShownFormat("Plugin.InitFailed", "Plugin initialization failed [%s]\\n\\n%s:\\n%s",
+                                        "PLUGIN", "EPluginFailure", "as ordered")));
     EXPECT_EQ(Journal(), "AFailInit:Init AFailInit:Done BFail:Init ");
     EXPECT_TRUE(IsModuleMapped(Host.Path("Plugins/AFailInit.so")));
 
     const TModalAnswer shutdown("OK");
     Ide.reset();
-    EXPECT_THAT(shutdown.Texts, ElementsAre("Plugin shutdown failed [Journal]\r\n\r\nEPluginFailure:\r\nas ordered"));
+    EXPECT_THAT(shutdown.Texts,
+                ElementsAre(ShownFormat("Plugin.ShutdownFailed", "Plugin shutdown failed [%s]\\n\\n%s:\\n%s", "Journal",
+                                        "EPluginFailure", "as ordered")));
     EXPECT_EQ(Journal(), "BFail:Done ");
 }
 
@@ -188,13 +199,17 @@ TEST_F(HostPackage, SaysWhyTheAboutDialogCannotBeShown)
     Start();
     const TModalAnswer missing("OK");
     ClickAbout();
-    EXPECT_THAT(missing.Texts, ElementsAre(testing::StartsWith("Could not load the About DLL:\r\n" + module +
-                                                               "\r\n\r\nWin32 error: 126 (")));
+    EXPECT_THAT(missing.Texts,
+                ElementsAre(ShownText("About.LoadFailed", "Could not load the About DLL:") + "\r\n" + module +
+                            "\r\n\r\n" +
+                            ShownFormat("About.LoadFailedWin32", "Win32 error: %d (%s)", 126, SysErrorMessage(126))));
 
     Install("BasePlugin", "../Kelm_IdeHostForms");
     const TModalAnswer withoutExport("OK");
     ClickAbout();
-    EXPECT_THAT(withoutExport.Texts, ElementsAre("Export \"ShowKelmAboutDialog\" not found in the About DLL."));
+    EXPECT_THAT(withoutExport.Texts,
+                ElementsAre(ShownFormat("About.ExportMissing", "Export \"%s\" not found in the About DLL.",
+                                        "ShowKelmAboutDialog")));
 }
 
 using HostMenu = TUiTest;

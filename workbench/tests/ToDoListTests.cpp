@@ -48,7 +48,10 @@ protected:
 class ToDoListUse : public TToDoListTest
 {
 protected:
-    ToDoListUse() : TToDoListTest({TLanguage::lgEnglish, thLight, "en"}) {}
+    ToDoListUse()
+        : TToDoListTest(
+              {RunInGerman() ? TLanguage::lgGerman : TLanguage::lgEnglish, RunInDarkTheme() ? thDark : thLight})
+    {}
 };
 
 /// For the eye; SaveScreenshot checks that it draws.
