@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
+#include "tests/support/ShownText.h"
 
 #include <gmock/gmock.h>
 
@@ -42,10 +43,12 @@ protected:
     void FillInAndTest(TForm& ADialog)
     {
         EXPECT_EQ(Named<TComboBox>(ADialog, "cbxScope").Text(), "Project");
-        EXPECT_THAT(MessageAfter(ADialog, "btnOK"), HasSubstr("The connection needs a name."));
+        EXPECT_THAT(MessageAfter(ADialog, "btnOK"),
+                    HasSubstr(ShownText("DbEdit.NoName", "The connection needs a name.")));
         Named<TEdit>(ADialog, "edtName").SetText(" Sales ");
         Named<TComboBox>(ADialog, "cbxDriver").SetText("FB");
-        EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr("Connection failed:"));
+        EXPECT_THAT(MessageAfter(ADialog, "btnTest"),
+                    HasSubstr(ShownFormat("DbEdit.Failed", "Connection failed:\\n\\n%s", "")));
 
         Named<TComboBox>(ADialog, "cbxDriver").SetText("SQLite");
         Named<TEdit>(ADialog, "edtServer").SetText("localhost");
@@ -62,7 +65,8 @@ protected:
         EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr(R"(The database file ")" + Database));
         EXPECT_FALSE(PathExists(Database));
         WriteBytes(Database, "");
-        EXPECT_THAT(MessageAfter(ADialog, "btnTest"), HasSubstr("Database: " + Database));
+        EXPECT_THAT(MessageAfter(ADialog, "btnTest"),
+                    HasSubstr(ShownFormat("DbEdit.Database", "Database: %s", Database)));
         SaveScreenshot(ADialog, "db-connection-editor");
         Named<TButton>(ADialog, "btnOK").Press();
     }
@@ -106,7 +110,8 @@ TEST_F(DbWindows, TheActiveProjectsConnectionsShadowTheUsers)
     OpenGroup();
     EXPECT_THAT(Fail("db_connect", R"({"connection": "x"})").Text, HasSubstr("prod  (shadowed), Prod (disabled)"));
     EXPECT_THAT(Fail("db_connect", R"({"connection": "PROD"})").Text, HasSubstr("is disabled"));
-    EXPECT_EQ(Named<TListView>(OpenPage(), "lvDbConnections").Item(0).Cell(1), "System (shadowed)");
+    EXPECT_EQ(Named<TListView>(OpenPage(), "lvDbConnections").Item(0).Cell(1),
+              ShownFormat("DbPage.Shadowed", "%s (shadowed)", "System"));
 }
 
 TEST_F(DbWindows, AFileChangedMeanwhileIsReadWhenTheTabIsShownAgainOrRefreshed)

@@ -14,6 +14,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/TreeView.h"
+#include "tests/support/ShownText.h"
 #include "workbench/testing/MainMenu.h"
 
 #include <fmt/format.h>
@@ -26,7 +27,13 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-void VisitOptionsPage(TForm& ADialog, std::string_view APage = "MCP Server")
+/// The name of the server's pane, menu entry and options page in the run's language.
+std::string ServerCaption()
+{
+    return ShownText("Dock.McpServer", "MCP Server");
+}
+
+void VisitOptionsPage(TForm& ADialog, std::string_view APage)
 {
     auto& tree = Named<TVirtualStringTree>(ADialog, "PageTree");
     for (TTreeNode* node = tree.GetFirst(); node; node = node->GetNext())
@@ -42,7 +49,8 @@ TEST_F(McpWindows, TheServerWindowShowsAndSwitchesTheServer)
     Succeed("ide_list_dialogs");
     TForm& window = ServerWindow();
     const auto& status = Named<TLabel>(window, "lblStatus");
-    EXPECT_EQ(status.Caption(), fmt::format("MCP Server: Running on http://localhost:{}/mcp", Port));
+    EXPECT_EQ(status.Caption(), ShownFormat("ServerWindow.Running", "MCP Server: Running on %s",
+                                            fmt::format("http://localhost:{}/mcp", Port)));
     EXPECT_EQ(Named<TListView>(window, "lvTools").Count(), std::ssize(Client.List("tools/list", "tools").Items()));
     Ide.Screenshot("mcp-server-window");
 
@@ -50,7 +58,7 @@ TEST_F(McpWindows, TheServerWindowShowsAndSwitchesTheServer)
     EXPECT_EQ(Named<TListView>(window, "lvSessions").Item(0).Caption(), Client.SessionId());
 
     ClickOn(Named<TButton>(window, "btnStartStop"));
-    EXPECT_EQ(status.Caption(), fmt::format("MCP Server: Stopped (Port {})", Port));
+    EXPECT_EQ(status.Caption(), ShownFormat("ServerWindow.Stopped", "MCP Server: Stopped (Port %d)", Port));
     EXPECT_ANY_THROW(Connect());
     ClickOn(Named<TButton>(window, "btnStartStop"));
     EXPECT_FALSE(Connect().CallTool("ide_list_dialogs").IsError);
@@ -64,7 +72,7 @@ TEST_F(McpWindows, AReopenedWindowListsTheSessionsOfNow)
     const auto& sessions = Named<TListView>(window, "lvSessions");
     ASSERT_EQ(sessions.Count(), 1);
 
-    Succeed("ide_close_window", R"({"caption":"MCP Server"})");
+    Succeed("ide_close_window", TJson::Object({{"caption", ServerCaption()}}));
     EXPECT_FALSE(Connect().CallTool("ide_list_dialogs").IsError);
     ServerWindow();
     EXPECT_EQ(sessions.Count(), 2);
@@ -74,9 +82,9 @@ TEST_F(McpWindows, TheOptionsPageMovesTheServerAndOnlyAPersonTicksItsGuards)
 {
     const int newPort = FreePort();
     const TModalAnswer person([&](TForm& ADialog) {
-        VisitOptionsPage(ADialog);
-        EXPECT_THAT(Fail("ide_click_dialog", R"({"button":"Error dialogs of the IDE"})").Text,
-                    HasSubstr("only by a person"));
+        VisitOptionsPage(ADialog, ServerCaption());
+        const auto guard = ShownText("TfrmMcpOptionsGeneralFrame.chkCtlIdeFault", "Error dialogs of the IDE");
+        EXPECT_THAT(Fail("ide_click_dialog", TJson::Object({{"button", guard}})).Text, HasSubstr("only by a person"));
         ClickOn(Named<TCheckBox>(ADialog, "chkCtlWorkWindow"));
         ClickOn(Named<TCheckBox>(ADialog, "chkSkillsExtension"));
         Named<TEdit>(ADialog, "edtPort").SetText(std::to_string(newPort));
@@ -97,9 +105,11 @@ TEST_F(McpWindows, TheSetUpCommandPreparesTheChosenFolder)
         Named<TEdit>(ADialog, "edtFileName").SetText(Example.Path());
         ClickOn(Named<TButton>(ADialog, "btnOk"));
     });
-    const TModalAnswer done("OK");
-    ClickMenuEntry("Set up project for MCP...");
-    EXPECT_THAT(done.Texts, ElementsAre(HasSubstr("Setup complete:")));
+    const TModalAnswer done(mrOk);
+    ClickMenuEntry(ShownText("Menu.SetupProject", "Set up project for MCP..."));
+    EXPECT_THAT(done.Texts,
+                ElementsAre(testing::StartsWith(ShownFormat(
+                    "Setup.Done", "Setup complete:\r\n%s\r\n\r\nDetails are in the Kelm log.", Example.Path()))));
     EXPECT_THAT(Example.Read(".mcp.json"), HasSubstr(fmt::format("http://127.0.0.1:{}/mcp", Port)));
     EXPECT_TRUE(FileExists(Example.Path(".claude/skills/corvane-ide-mcp/skills/ide-todos/SKILL.md")));
 }
