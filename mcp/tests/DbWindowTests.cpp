@@ -103,6 +103,50 @@ TEST_F(DbWindows, AConnectionIsCreatedTestedUsedDisabledAndDeleted)
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST_F(DbWindows, OnlyAPersonTestsSavesOrDeletesAConnection)
+{
+    // A tool that pointed the connection at a server of its own and pressed Test or OK would have the stored password
+    // sent there.
+    const std::string stored = R"({"connections": [{"name": "prod", "enabled": true, "driverId": "PG", )"
+                               R"("server": "db.example", "user": "alice", "password": "hunter-1"}]})";
+    WriteBytes(ConfigDir() + "/db.json", stored);
+    TForm& window = OpenPage();
+    auto& list = Named<TListView>(window, "lvDbConnections");
+    ASSERT_EQ(list.Count(), 1);
+    list.SetItemIndex(0);
+    const auto act = [&](TForm& AWindow, const char* AControl, const char* AAction, const char* AValue = "") {
+        return Client
+            .CallTool("ide_control_action",
+                      TJson::Object(
+                          {{"hwnd", AWindow.Handle()}, {"control", AControl}, {"action", AAction}, {"value", AValue}}))
+            .Json();
+    };
+    {
+        TModalAnswer editor([&](TForm& ADialog) {
+            // Closes what a press that went through would show, so that such a test ends.
+            const TMessageBoxes boxes;
+            EXPECT_FALSE(act(ADialog, "edtServer", "set_text", "127.0.0.1").Has("error"));
+            for (const auto* button : {"btnTest", "btnOK"})
+                EXPECT_THAT(act(ADialog, button, "click")["error"].AsString(),
+                            HasSubstr("changed only by a person, not by a tool"))
+                    << button;
+            EXPECT_THAT(Fail("ide_click_dialog", TJson::Object({{"handle", ADialog.Handle()}, {"button", "OK"}})).Text,
+                        HasSubstr("changed only by a person"));
+            ADialog.SetModalResult(mrCancel);
+        });
+        Named<TMenuItem>(window, "miDbEdit").Click();
+    }
+    {
+        TModalAnswer confirmation([&](TForm& ABox) {
+            EXPECT_THAT(Fail("ide_click_dialog", TJson::Object({{"handle", ABox.Handle()}, {"button", "Yes"}})).Text,
+                        HasSubstr("changed only by a person"));
+            ABox.SetModalResult(mrNo);
+        });
+        Named<TMenuItem>(window, "miDbDelete").Click();
+    }
+    EXPECT_EQ(ReadBytes(ConfigDir() + "/db.json"), stored);
+}
+
 TEST_F(DbWindows, TheActiveProjectsConnectionsShadowTheUsers)
 {
     WriteBytes(ConfigDir() + "/db.json", R"({"connections": [{"name": "prod ", "enabled": true}]})");

@@ -12,6 +12,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Labels.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/core/WindowRegistry.h"
 
 namespace Kelm::Mcp {
 
@@ -116,6 +117,10 @@ private:
         btnDbAdd.OnClick = [this] { AddDatabase(); };
         btnDbRemove.OnClick = [this] { RemoveDatabase(); };
         btnTest.OnClick = [this] { Test(); };
+        // Connections are defined by a person: a tool that could press these after changing the server would have
+        // the stored password sent to a server of its own.
+        WindowRegistry::ReserveForPerson(btnTest.Handle());
+        WindowRegistry::ReserveForPerson(btnOK.Handle());
     }
 
     void SetHints()

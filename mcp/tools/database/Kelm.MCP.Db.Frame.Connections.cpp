@@ -157,9 +157,9 @@ void TfrmDbConnectionsFrame::EditSelectedConnection()
 void TfrmDbConnectionsFrame::DeleteSelectedConnection()
 {
     const auto connection = SelectedConnection();
-    if (connection &&
-        Confirm(Loc::Format("DbPage.ConfirmDelete", R"(Delete connection "%s" (%s)?\n\nFile: %s)", connection->Name,
-                            TDbConnection::ScopeName(connection->Scope), TDbStore::ScopeFilePath(connection->Scope))))
+    if (connection && ConfirmByPerson(Loc::Format("DbPage.ConfirmDelete", R"(Delete connection "%s" (%s)?\n\nFile: %s)",
+                                                  connection->Name, TDbConnection::ScopeName(connection->Scope),
+                                                  TDbStore::ScopeFilePath(connection->Scope))))
         ChangeStore(Loc::Text("DbPage.DeleteFailed", "Could not delete the connection:"),
                     [&] { TDbStore::Delete(connection->Id); });
 }
