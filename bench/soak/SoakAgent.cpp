@@ -113,10 +113,29 @@ void TSoakAgent::Read()
     Call(tool, arguments);
 }
 
+namespace {
+
+/// The blocking question's first button that does not cancel it, "Yes" in the language of the windows; empty when
+/// none blocks the IDE.
+std::string AgreeingButton(const TJson& ADialogs)
+{
+    for (const auto& dialog : ADialogs["dialogs"].Items()) {
+        if (dialog["handle"] != ADialogs["blockingHandle"])
+            continue;
+        for (const auto& button : dialog["buttons"].Items())
+            if (button["enabled"].AsBool() && !button.Has("cancel") && !button.Has("kind"))
+                return button["caption"].AsString();
+    }
+    return {};
+}
+
+} // namespace
+
 void TSoakAgent::AnswerDialog()
 {
-    if (const auto dialogs = Call("ide_list_dialogs"); dialogs && dialogs->Has("blockingHandle"))
-        Call("ide_click_dialog", R"({"button": "Yes"})");
+    const auto dialogs = Call("ide_list_dialogs");
+    if (const auto button = dialogs ? AgreeingButton(*dialogs) : std::string(); !button.empty())
+        Call("ide_click_dialog", TJson::Object({{"button", button}}));
 }
 
 void TSoakAgent::CompileOrDebug()
