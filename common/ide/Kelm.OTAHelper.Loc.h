@@ -32,6 +32,8 @@ struct TBilingual
 {
     std::string Shown;
     std::string English;
+
+    bool operator==(const TBilingual&) const = default;
 };
 
 /// A text that is the same in both languages: a path, or a message from elsewhere.
@@ -46,6 +48,12 @@ inline TBilingual operator+(TBilingual AText, std::string_view ATail)
     AText.Shown += ATail;
     AText.English += ATail;
     return AText;
+}
+
+/// A text from elsewhere, such as a name, before a translated one.
+inline TBilingual operator+(std::string_view AHead, const TBilingual& AText)
+{
+    return {std::string(AHead) + AText.Shown, std::string(AHead) + AText.English};
 }
 
 /// The default text as English windows show it, for a text that must stay English in a German IDE.

@@ -11,12 +11,6 @@ constinit TGetInterface HostLookup;
 constinit std::mutex LogSourceLock;
 constinit std::array<char, 64> LogSource{"PLUGIN"};
 
-void Log(void (IKelmMainFunctions::*ALevel)(std::string_view, std::string_view), std::string_view AMessage)
-{
-    if (const auto host = GetMainFunctions())
-        (*host.*ALevel)(GetLogSource(), AMessage);
-}
-
 } // namespace
 
 void SetHostLookup(const TGetInterface& AGetInterface)
@@ -61,40 +55,24 @@ std::string GetLogSource()
     return LogSource.data();
 }
 
-void PluginLogDebug(std::string_view AMessage)
-{
-    Log(&IKelmMainFunctions::LogDebug, AMessage);
-}
-
-void PluginLogInfo(std::string_view AMessage)
-{
-    Log(&IKelmMainFunctions::LogInfo, AMessage);
-}
-
-void PluginLogWarning(std::string_view AMessage)
-{
-    Log(&IKelmMainFunctions::LogWarning, AMessage);
-}
-
-void PluginLogError(std::string_view AMessage)
-{
-    Log(&IKelmMainFunctions::LogError, AMessage);
-}
-
 // A host older than the log in two languages still shows the line.
-void PluginLog(TKelmLogLevel ALevel, std::string_view AShown, std::string_view AEnglish)
+void PluginLog(TKelmLogLevel ALevel, const Loc::TBilingual& AText)
 {
     if (const auto log = GetHostService<IKelmBilingualLog>())
-        return log->LogBoth(ALevel, GetLogSource(), AShown, AEnglish);
+        return log->LogBoth(ALevel, GetLogSource(), AText.Shown, AText.English);
+    const auto host = GetMainFunctions();
+    if (!host)
+        return;
+    const auto source = GetLogSource();
     switch (ALevel) {
     case TKelmLogLevel::llDebug:
-        return PluginLogDebug(AShown);
+        return host->LogDebug(source, AText.Shown);
     case TKelmLogLevel::llWarning:
-        return PluginLogWarning(AShown);
+        return host->LogWarning(source, AText.Shown);
     case TKelmLogLevel::llError:
-        return PluginLogError(AShown);
+        return host->LogError(source, AText.Shown);
     default:
-        return PluginLogInfo(AShown);
+        return host->LogInfo(source, AText.Shown);
     }
 }
 

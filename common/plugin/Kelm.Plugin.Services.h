@@ -32,27 +32,34 @@ inline constexpr std::string_view DefaultLogSource = "PLUGIN";
 void SetLogSource(std::string_view ASource);
 std::string GetLogSource();
 
-void PluginLogDebug(std::string_view AMessage);
-void PluginLogInfo(std::string_view AMessage);
-void PluginLogWarning(std::string_view AMessage);
-void PluginLogError(std::string_view AMessage);
-/// A line that the Kelm tab shows as AShown and that agents read as AEnglish.
-void PluginLog(TKelmLogLevel ALevel, std::string_view AShown, std::string_view AEnglish);
+/// A line that the Kelm tab shows in the windows' language and that agents read in English. A text of ours comes from
+/// `Loc::FormatBoth`; one from elsewhere, such as a tool's output or an exception's message, is marked with
+/// `Loc::Untranslated`.
+void PluginLog(TKelmLogLevel ALevel, const Loc::TBilingual& AText);
 inline void PluginLogDebug(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llDebug, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llDebug, AText);
 }
 inline void PluginLogInfo(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llInfo, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llInfo, AText);
 }
 inline void PluginLogWarning(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llWarning, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llWarning, AText);
 }
 inline void PluginLogError(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llError, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llError, AText);
+}
+/// A line given in one language only is taken as it stands for both.
+inline void PluginLogWarning(std::string_view AText)
+{
+    PluginLog(TKelmLogLevel::llWarning, Loc::Untranslated(AText));
+}
+inline void PluginLogError(std::string_view AText)
+{
+    PluginLog(TKelmLogLevel::llError, Loc::Untranslated(AText));
 }
 
 /// Subscribes `void TListener::Changed(ISomeEvent&)` to the events of its parameter's interface:

@@ -76,8 +76,10 @@ void TKelmEventBus::Deliver(IInterface& AEvent, const TKelmSubscription& ASubscr
 {
     const auto& handler = ASubscription.Handler;
     if (const auto failure = CatchFailure([&] { handler.Code(handler.Subscriber, AEvent); })) {
-        FLogger.Post(LogSource, fmt::format("{}: {}: {}", ASubscription.Name, failure->ClassName, failure->Message),
-                     TKelmLogLevel::llError);
+        FLogger.Post(
+            LogSource,
+            Loc::Untranslated(fmt::format("{}: {}: {}", ASubscription.Name, failure->ClassName, failure->Message)),
+            TKelmLogLevel::llError);
     }
 }
 

@@ -53,10 +53,9 @@ std::string TKelmLogLine::EnglishText() const
     return LineText(*this, LevelWording(Level).English, EnglishMessage.empty() ? Message : EnglishMessage);
 }
 
-void TKelmLogger::Post(std::string_view ASource, std::string_view AMessage, TKelmLogLevel ALevel,
-                       std::string_view AEnglish)
+void TKelmLogger::Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel)
 {
-    TKelmLogLine line{Now(), std::string(ASource), std::string(AMessage), ALevel, std::string(AEnglish)};
+    TKelmLogLine line{Now(), std::string(ASource), AText.Shown, ALevel, AText.English};
     const std::lock_guard lock(FSync);
     if (FQueue.size() < MaxWaitingLines)
         FQueue.push_back(std::move(line));

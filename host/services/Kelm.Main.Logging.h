@@ -44,13 +44,8 @@ public:
     /// The shown lines whose English form the logger remembers for agents, the newest ones.
     static constexpr std::size_t MaxEnglishLines = 10'000;
 
-    /// AEnglish is the message in English where the shown one is in another language.
-    void Post(std::string_view ASource, std::string_view AMessage, TKelmLogLevel ALevel,
-              std::string_view AEnglish = {});
-    void Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel)
-    {
-        Post(ASource, AText.Shown, ALevel, AText.English);
-    }
+    /// The line as the Kelm tab shows it and as agents read it; a message from elsewhere is `Loc::Untranslated`.
+    void Post(std::string_view ASource, const Loc::TBilingual& AText, TKelmLogLevel ALevel);
     /// Delivers the waiting lines now. Main thread only.
     void Drain();
     /// A delivered line as agents read it: in English if it was posted in two languages, else as it is.

@@ -25,30 +25,31 @@ void TKelmMainFunctions::UnregisterInterface(const TRef<IInterface>& AIntf)
     FRegistry.Remove(AIntf);
 }
 
+// A plug-in that logs through these has given its line in one language only.
 void TKelmMainFunctions::LogDebug(std::string_view ASource, std::string_view AMessage)
 {
-    FLogger.Post(ASource, AMessage, TKelmLogLevel::llDebug);
+    FLogger.Post(ASource, Loc::Untranslated(AMessage), TKelmLogLevel::llDebug);
 }
 
 void TKelmMainFunctions::LogInfo(std::string_view ASource, std::string_view AMessage)
 {
-    FLogger.Post(ASource, AMessage, TKelmLogLevel::llInfo);
+    FLogger.Post(ASource, Loc::Untranslated(AMessage), TKelmLogLevel::llInfo);
 }
 
 void TKelmMainFunctions::LogWarning(std::string_view ASource, std::string_view AMessage)
 {
-    FLogger.Post(ASource, AMessage, TKelmLogLevel::llWarning);
+    FLogger.Post(ASource, Loc::Untranslated(AMessage), TKelmLogLevel::llWarning);
 }
 
 void TKelmMainFunctions::LogError(std::string_view ASource, std::string_view AMessage)
 {
-    FLogger.Post(ASource, AMessage, TKelmLogLevel::llError);
+    FLogger.Post(ASource, Loc::Untranslated(AMessage), TKelmLogLevel::llError);
 }
 
 void TKelmMainFunctions::LogBoth(TKelmLogLevel ALevel, std::string_view ASource, std::string_view AShown,
                                  std::string_view AEnglish)
 {
-    FLogger.Post(ASource, AShown, ALevel, AEnglish);
+    FLogger.Post(ASource, {std::string(AShown), std::string(AEnglish)}, ALevel);
 }
 
 std::string TKelmMainFunctions::EnglishLine(std::string_view ALine)

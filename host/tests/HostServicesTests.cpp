@@ -53,7 +53,7 @@ TEST(HostServices, EverythingIsHarmlessWithoutAHost)
     TListener listener;
     listener.Subscribe();
     UnsubscribeEventHandlers(&listener);
-    PluginLogError("nobody listens");
+    PluginLogError(Loc::Untranslated("nobody listens"));
     EXPECT_FALSE(GetMainFunctions() || GetEventBus() || GetAutomation() || GetPluginService());
 }
 
@@ -131,11 +131,11 @@ TEST(HostLog, LinesCarryTimeSourceAndLevel)
     EXPECT_EQ((TKelmLogLine{time, "Drav", "a", TKelmLogLevel{9}}.Text()), "[14:03:07.045] [Drav] [Info] a");
 
     TTestHost host;
-    PluginLogDebug("a");
+    PluginLogDebug(Loc::Untranslated("a"));
     SetLogSource("Drav");
-    PluginLogInfo("b");
-    PluginLogWarning("c");
-    PluginLogError("d");
+    PluginLogInfo(Loc::Untranslated("b"));
+    PluginLogWarning(Loc::Untranslated("c"));
+    PluginLogError(Loc::Untranslated("d"));
     EXPECT_THAT(host.Log(),
                 ElementsAre("[PLUGIN] [Debug] a", "[Drav] [Info] b", "[Drav] [Warning] c", "[Drav] [Error] d"));
 }
@@ -146,7 +146,7 @@ TEST(HostLog, AFloodFromAWorkerArrivesAsOneBoundedBatch)
     TKelmLogger logger([&](const auto& lines) { batches.push_back(lines); });
     std::thread([&] {
         for (int i = 1; i <= 10'005; ++i)
-            logger.Post("MCP", std::to_string(i), TKelmLogLevel::llInfo);
+            logger.Post("MCP", Loc::Untranslated(std::to_string(i)), TKelmLogLevel::llInfo);
     }).join();
 
     MainThread::Pump();
@@ -165,7 +165,7 @@ TEST(HostLog, AgentsReadTheEnglishFormOfALineThatTheTabShowsInGerman)
     std::vector<TKelmLogLine> shown;
     TKelmLogger logger([&](const auto& lines) { shown = lines; });
     logger.Post("Drav", Loc::FormatBoth("Log.LinesDropped", "%d of %d", 5, 7), TKelmLogLevel::llWarning);
-    logger.Post("Drav", "dcc32: Fehler E2003", TKelmLogLevel::llError);
+    logger.Post("Drav", Loc::Untranslated("dcc32: Fehler E2003"), TKelmLogLevel::llError);
     logger.Drain();
 
     ASSERT_EQ(shown.size(), 2u);

@@ -59,7 +59,7 @@ void TMain::Start()
     FFeatures = std::make_unique<TFeatures>(FMCPServer, FSkills, FBuildData);
     PluginLogInfo(Loc::FormatBoth("Plugin.Loaded", "Plugin loaded"));
     for (const auto& problem : Config().Problems())
-        PluginLogWarning(Config().FilePath() + ": " + ShownProblem(problem));
+        PluginLogWarning(Config().FilePath() + ": " + Loc::TBilingual{ShownProblem(problem), problem});
     if (Config().AutoStart())
         FMCPServer.Start();
 }

@@ -74,7 +74,7 @@ TInksealOutcome Refuse(const std::string& ARunName, std::string& AReason, const 
                        TInksealOutcome AOutcome)
 {
     AReason = AMessage.English;
-    PluginLog(TKelmLogLevel::llError, ARunName + ": " + AMessage.Shown, ARunName + ": " + AMessage.English);
+    PluginLog(TKelmLogLevel::llError, ARunName + ": " + AMessage);
     return AOutcome;
 }
 
@@ -159,7 +159,7 @@ TInksealOutcome Decide(const std::string& ARunName, const std::string& AFileName
     if (AProgress.Cancelled) {
         const auto reason = Loc::FormatBoth("Signer.Cancelled", "signing was cancelled - the file is unchanged.");
         AReason = reason.English;
-        PluginLog(TKelmLogLevel::llWarning, ARunName + ": " + reason.Shown, ARunName + ": " + reason.English);
+        PluginLog(TKelmLogLevel::llWarning, ARunName + ": " + reason);
         return isoCancelled;
     }
     if (!AProgress.Signed) {
@@ -230,7 +230,7 @@ void LogToolOutput(const std::string& AText, bool AAsError)
     const auto level = AAsError ? TKelmLogLevel::llError : TKelmLogLevel::llInfo;
     for (const auto& line : SplitLines(AText))
         if (const auto trimmed = Trim(line); !trimmed.empty())
-            PluginLog(level, "  " + trimmed, "  " + trimmed); // The tool's own words, in one language.
+            PluginLog(level, Loc::Untranslated("  " + trimmed)); // The tool's own words, in one language.
 }
 
 void RemoveStaleWorkingCopies(const std::string& ARunName, const std::string& AFileName)
@@ -294,7 +294,7 @@ TInksealOutcome RunSigning(const std::string& ARunName, const std::string& AFile
         const auto progress = ShowSignProgress(settings, ARunName, target, AUnattended);
         // Nothing to show when the sign call never started, as when the certificate was not found.
         if (!Trim(progress.SignResult.CommandLine).empty())
-            PluginLogDebug("  " + progress.SignResult.CommandLine);
+            PluginLogDebug(Loc::Untranslated("  " + progress.SignResult.CommandLine));
         if (!progress.FailedTimestampUrls.empty())
             PluginLogWarning(Loc::FormatBoth("Signer.TimestampSilent", "%s: timestamp service(s) did not respond: %s",
                                              ARunName, Join(progress.FailedTimestampUrls, ", ")));

@@ -89,10 +89,10 @@ void Log(const std::string& AToolName, uint64_t AElapsedMs, const TOutcome& AOut
     if (AOutcome.Busy)
         LogServerInfo(Loc::FormatBoth("Server.CallBusy", "%s - busy: %s", call, AOutcome.Reason));
     else if (AOutcome.Result.IsError)
-        LogToolError(call + " - " +
-                     (AOutcome.Reason.empty() ? FirstLineOfError(AOutcome.Result.Text) : AOutcome.Reason));
+        LogToolError(Loc::Untranslated(
+            call + " - " + (AOutcome.Reason.empty() ? FirstLineOfError(AOutcome.Result.Text) : AOutcome.Reason)));
     else
-        LogServerInfo(call);
+        LogServerInfo(Loc::Untranslated(call));
 }
 
 } // namespace

@@ -141,7 +141,7 @@ void LogLateResult(const TMcpToolResult& AResult)
 {
     const auto text = Loc::FormatBoth("Server.LateResult", "%s finished after the call had returned: %s",
                                       CurrentToolName(), AResult.Text);
-    PluginLog(AResult.IsError ? TKelmLogLevel::llWarning : TKelmLogLevel::llInfo, text.Shown, text.English);
+    PluginLog(AResult.IsError ? TKelmLogLevel::llWarning : TKelmLogLevel::llInfo, text);
 }
 
 bool PollUntil(TMilliseconds ATimeout, const std::function<void()>& APause, const std::function<bool()>& ADone)

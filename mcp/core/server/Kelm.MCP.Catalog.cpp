@@ -38,7 +38,7 @@ void PrepareResourceFolder()
             ForceDirectories(base);
         } catch (const Exception& error) {
             // The tools work without it.
-            LogServerWarning(error.what());
+            LogServerWarning(Loc::Untranslated(error.what()));
         }
         LogServerInfo(Loc::FormatBoth("Server.ResourceBase", "Resource base path: %s", base));
     }
@@ -66,7 +66,7 @@ TMcpMethodResult CallMethod(const TMCPMethodDef& AMethod, const std::string& APa
     if (result.ErrorCode != 0)
         LogToolError(Loc::FormatBoth("Server.MethodError", "%s - error %d: %s", line, result.ErrorCode, result.Data));
     else
-        LogServerInfo(line);
+        LogServerInfo(Loc::Untranslated(line));
     return result;
 }
 

@@ -48,7 +48,7 @@ void Rotate(const std::string& APath)
 
 void LogError(TLastLine& AKind, const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llError, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llError, AText);
     WriteLogLine("error", AText.English);
     const TLogRecord record{AText.English, CurrentTime()};
     AKind.Set(record);
@@ -81,18 +81,18 @@ void WriteLogLine(std::string_view ALevel, std::string_view AText)
 
 void LogServerDebug(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llDebug, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llDebug, AText);
 }
 
 void LogServerInfo(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llInfo, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llInfo, AText);
     WriteLogLine("info", AText.English);
 }
 
 void LogServerWarning(const Loc::TBilingual& AText)
 {
-    PluginLog(TKelmLogLevel::llWarning, AText.Shown, AText.English);
+    PluginLog(TKelmLogLevel::llWarning, AText);
     WriteLogLine("warning", AText.English);
 }
 
@@ -104,31 +104,6 @@ void LogServerError(const Loc::TBilingual& AText)
 void LogToolError(const Loc::TBilingual& AText)
 {
     LogError(ToolError, AText);
-}
-
-void LogServerDebug(std::string_view AText)
-{
-    LogServerDebug(Loc::Untranslated(AText));
-}
-
-void LogServerInfo(std::string_view AText)
-{
-    LogServerInfo(Loc::Untranslated(AText));
-}
-
-void LogServerWarning(std::string_view AText)
-{
-    LogServerWarning(Loc::Untranslated(AText));
-}
-
-void LogServerError(std::string_view AText)
-{
-    LogServerError(Loc::Untranslated(AText));
-}
-
-void LogToolError(std::string_view AText)
-{
-    LogToolError(Loc::Untranslated(AText));
 }
 
 void RecordStopReason(std::string_view AText)

@@ -11,17 +11,13 @@ std::string LogFilePath();
 void WriteLogLine(std::string_view ALevel, std::string_view AText);
 
 // These write to the host's log in the windows' language and, but for debug lines, to the file in English, which
-// the status tool's errors are too. A plain text is one that holds no words of ours, such as a transport's line.
+// the status tool's errors are too. A text that holds no words of ours, such as a transport's line, is marked with
+// `Loc::Untranslated`.
 void LogServerDebug(const Loc::TBilingual& AText);
 void LogServerInfo(const Loc::TBilingual& AText);
 void LogServerWarning(const Loc::TBilingual& AText);
 void LogServerError(const Loc::TBilingual& AText);
 void LogToolError(const Loc::TBilingual& AText);
-void LogServerDebug(std::string_view AText);
-void LogServerInfo(std::string_view AText);
-void LogServerWarning(std::string_view AText);
-void LogServerError(std::string_view AText);
-void LogToolError(std::string_view AText);
 
 struct TLogRecord
 {

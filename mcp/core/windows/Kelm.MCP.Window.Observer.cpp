@@ -191,10 +191,11 @@ void OfferToHandler(const TStep& AStep)
     } catch (const std::exception& error) {
         PluginLogError(
             AStep.Rule.Kind == rkCall
-                ? Loc::Format("Observer.HandlerFailed", "WindowObserver: handler failed - %s", error.what())
+                ? Loc::FormatBoth("Observer.HandlerFailed", "WindowObserver: handler failed - %s", error.what())
             : AStep.Rule.Kind == rkHeld
-                ? Loc::Format("Observer.HeldFailed", "WindowObserver: held rule failed - %s", error.what())
-                : Loc::Format("Observer.StandingFailed", "WindowObserver: standing rule failed - %s", error.what()));
+                ? Loc::FormatBoth("Observer.HeldFailed", "WindowObserver: held rule failed - %s", error.what())
+                : Loc::FormatBoth("Observer.StandingFailed", "WindowObserver: standing rule failed - %s",
+                                  error.what()));
     }
 }
 
