@@ -130,7 +130,7 @@ void TodoFiles(std::string_view AInput)
     for (const auto& [path, bytes] : SplitFiles(AInput))
         project.Write(".todo/" + path, bytes);
     ShowOnBoard(project / ".todo");
-    const auto ignore = [](const std::string&) {};
+    const auto ignore = [](const Loc::TBilingual&) {};
     const auto service = MakeRef<Drav::TDravikManager>(
         Drav::TDravEnvironment{[&] { return project / "Shop.dproj"; }, [](const auto&) {}, ignore, ignore});
 

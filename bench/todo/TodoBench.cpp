@@ -33,6 +33,11 @@ void Fail(const std::string& AMessage)
     throw Exception(AMessage);
 }
 
+void FailOnLine(const Loc::TBilingual& ALine)
+{
+    Fail(ALine.English);
+}
+
 /// Copies of a to-do that the service has written. Every third has notes.
 class TProject
 {
@@ -86,7 +91,7 @@ public:
 private:
     Testing::TScratchFolder FFolder;
     TRef<IDravService> FService = MakeRef<TDravikManager>(
-        TDravEnvironment{[this] { return FFolder.Path("Shop.dproj"); }, [](const auto&) {}, Fail, Fail});
+        TDravEnvironment{[this] { return FFolder.Path("Shop.dproj"); }, [](const auto&) {}, FailOnLine, FailOnLine});
 };
 
 } // namespace

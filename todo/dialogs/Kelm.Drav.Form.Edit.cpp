@@ -280,7 +280,7 @@ std::optional<std::string> TfrmDravEdit::SaveToFile()
         return std::nullopt;
     auto error = ServiceErrorText(*reply);
     if (!error.empty())
-        PluginLogError("TfrmDravEdit.SaveToFile (" + FId + "): " + error);
+        PluginLogError(Loc::Untranslated("TfrmDravEdit.SaveToFile (" + FId + "): " + error));
     return error;
 }
 

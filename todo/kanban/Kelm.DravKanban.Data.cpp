@@ -47,7 +47,9 @@ std::vector<TKanbanTodo> LoadTodosFromDir(const std::string& ATodoDir)
     }
     std::vector<TKanbanTodo> todos;
     try {
-        TTodoFolder(ATodoDir, LogReading).ForEachTodo([&](TStoredTodo& AStored) {
+        // The debug output is read by developers, in English.
+        const auto logUnloadable = [](const Loc::TBilingual& ALine) { LogReading(ALine.English); };
+        TTodoFolder(ATodoDir, logUnloadable).ForEachTodo([&](TStoredTodo& AStored) {
             todos.push_back(ReadTodo(AStored));
         });
     } catch (const Exception& error) {

@@ -187,7 +187,7 @@ void TKanbanController::Show(const std::string& ATodoDir, const std::string& APr
     if (FBoard)
         return PluginLogInfo(Loc::FormatBoth("Kanban.AlreadyOpen", "Kanban.Loader: Kanban already open - ignoring"));
     if (const auto failure = CatchFailure([&] { FBoard = std::make_unique<TOpenBoard>(ATodoDir, AProjectName); }))
-        return PluginLogError(failure->Message);
+        return PluginLogError(Loc::Untranslated(failure->Message));
     FPollTimer->SetEnabled(true);
 }
 

@@ -37,8 +37,8 @@ TRef<TDravikManager> GetDravikManager()
 {
     if (!Instance && !IsShutDown)
         Instance = new TInstance{MakeRef<TDravikManager>(
-            TDravEnvironment{ActiveProjectFile, Publish, [](const std::string& AText) { PluginLogWarning(AText); },
-                             [](const std::string& AText) { PluginLogError(AText); }})};
+            TDravEnvironment{ActiveProjectFile, Publish, [](const Loc::TBilingual& AText) { PluginLogWarning(AText); },
+                             [](const Loc::TBilingual& AText) { PluginLogError(AText); }})};
     return Instance ? Instance->Manager : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "todo/plugin/Kelm.Drav.Watcher.h"
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "todo/storage/Kelm.Drav.Signature.h"
 
 #include <fmt/core.h>
@@ -83,7 +84,7 @@ std::string TDravWatcher::CalcTodoDirHash() const
     try {
         return FolderSignature(KnownTodoDir());
     } catch (const std::exception& error) {
-        FManager->Environment().LogWarning(fmt::format("CalcTodoDirHash: {}", error.what()));
+        FManager->Environment().LogWarning(Loc::Untranslated(fmt::format("CalcTodoDirHash: {}", error.what())));
         return FLastDirHash; // A failure is no change.
     }
 }

@@ -193,8 +193,8 @@ private:
         try {
             return occursIn(FFolder.ReadNotes(ATodo.File).value_or(""));
         } catch (const std::exception& error) {
-            FLogError(Loc::Format("ServiceLog.NotesUnreadable", "QueryTodos: Cannot read notes %s: %s",
-                                  FFolder.TodoNotesPath(ATodo.File), error.what()));
+            FLogError(Loc::FormatBoth("ServiceLog.NotesUnreadable", "QueryTodos: Cannot read notes %s: %s",
+                                      FFolder.TodoNotesPath(ATodo.File), error.what()));
             return false;
         }
     }

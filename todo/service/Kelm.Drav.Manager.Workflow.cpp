@@ -30,8 +30,8 @@ TJson DescribeWorkflow(const TDravOperation& AOperation, const TTodoFolder::TLog
         try {
             reply.Add("text", ReadAllText(path));
         } catch (const std::exception& error) {
-            ALogWarning(
-                Loc::Format("ServiceLog.WorkflowUnreadable", "GetWorkflow: %s not readable: %s", path, error.what()));
+            ALogWarning(Loc::FormatBoth("ServiceLog.WorkflowUnreadable", "GetWorkflow: %s not readable: %s", path,
+                                        error.what()));
         }
     }
     reply.Add("templates", TJson::ArrayOf(WorkflowTemplates));

@@ -84,7 +84,7 @@ void TDravikManager::EnsureProjectDir()
             }
         });
     } catch (const std::exception& error) {
-        FEnvironment.LogError(Loc::Format("ServiceLog.NoProjectDir", "EnsureProjectDir failed: %s", error.what()));
+        FEnvironment.LogError(Loc::FormatBoth("ServiceLog.NoProjectDir", "EnsureProjectDir failed: %s", error.what()));
     }
 }
 
@@ -154,8 +154,9 @@ void TDravikManager::NotifyChanged()
             continue;
         lock.unlock();
         if (const auto failure = CatchFailure(callback))
-            FEnvironment.LogError(Loc::Format("ServiceLog.SubscriberFailed", "NotifyChanged: subscriber raised %s: %s",
-                                              failure->ClassName, failure->Message));
+            FEnvironment.LogError(Loc::FormatBoth("ServiceLog.SubscriberFailed",
+                                                  "NotifyChanged: subscriber raised %s: %s", failure->ClassName,
+                                                  failure->Message));
         lock.lock();
     }
     lock.unlock();

@@ -8,6 +8,7 @@
 #include "platform/os/Files.h"
 #include "platform/runtime/MainThread.h"
 #include "todo/contract/Kelm.Drav.Intf.h"
+#include "todo/storage/Kelm.Drav.TodoFolder.h"
 
 #include <map>
 #include <mutex>
@@ -23,8 +24,8 @@ struct TDravEnvironment
     /// Asked on the main thread; empty when no project is active.
     std::function<std::string()> ActiveProjectFile;
     std::function<void(const TRef<IDravChangedEvent>&)> Publish;
-    std::function<void(const std::string&)> LogWarning;
-    std::function<void(const std::string&)> LogError;
+    TTodoFolder::TLogProc LogWarning;
+    TTodoFolder::TLogProc LogError;
 };
 
 class TDravikManager : public TInterfacedObject<IDravService>

@@ -99,7 +99,7 @@ std::optional<TJson> ReadTodoJson(std::string_view AFileName)
 }
 
 TTodoFolder::TTodoFolder(std::string ATodoDir, TLogProc ALogError)
-    : FPath(std::move(ATodoDir)), FLogError(ALogError ? std::move(ALogError) : [](const std::string&) {})
+    : FPath(std::move(ATodoDir)), FLogError(ALogError ? std::move(ALogError) : [](const Loc::TBilingual&) {})
 {}
 
 void TTodoFolder::ForceTodoDir() const
@@ -140,10 +140,11 @@ std::optional<TJson> TTodoFolder::LoadTodoJson(const TTodoFile& AFile) const
     try {
         if (auto json = ReadTodoJson(AFile.Path))
             return json;
-        FLogError(Loc::Format("ServiceLog.NotAnObject", "LoadTodoJson: %s is not a valid JSON object", AFile.Id));
+        FLogError(Loc::FormatBoth("ServiceLog.NotAnObject", "LoadTodoJson: %s is not a valid JSON object", AFile.Id));
     } catch (const std::exception& error) {
         if (PathExists(AFile.Path))
-            FLogError(Loc::Format("ServiceLog.Unreadable", "LoadTodoJson: cannot read %s: %s", AFile.Id, error.what()));
+            FLogError(
+                Loc::FormatBoth("ServiceLog.Unreadable", "LoadTodoJson: cannot read %s: %s", AFile.Id, error.what()));
     }
     return std::nullopt;
 }

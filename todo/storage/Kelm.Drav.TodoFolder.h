@@ -3,6 +3,7 @@
 // a TTodoFolder for one operation, on one thread. It takes no lock; each file is replaced in one step.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/os/CaseBlind.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/DateTime.h"
@@ -47,7 +48,8 @@ struct TStoredTodo
 class TTodoFolder
 {
 public:
-    using TLogProc = std::function<void(const std::string&)>;
+    /// Hears a line as the Kelm tab shows it and as agents read it.
+    using TLogProc = std::function<void(const Loc::TBilingual&)>;
 
     /// ALogError hears of the to-do files that cannot be loaded.
     explicit TTodoFolder(std::string ATodoDir, TLogProc ALogError = {});

@@ -7,7 +7,7 @@ namespace Kelm::Drav {
 
 TServiceFixture::TServiceFixture()
 {
-    const auto log = [this](const std::string& ALine) { Log.push_back(ALine); };
+    const auto log = [this](const Loc::TBilingual& ALine) { Log.push_back(ALine.English); };
     Service = MakeRef<TDravikManager>(
         TDravEnvironment{[this] { return ActiveProject; }, [this](const auto&) { ++Events; }, log, log});
 }

@@ -30,6 +30,7 @@ protected:
 
     Testing::TScratchFolder Project;
     std::string ActiveProject = Project.Path("Shop.dproj");
+    /// The lines that the service logged, as agents read them.
     TStringArray Log;
     std::atomic<int> Events = 0;
     TRef<TDravikManager> Service;

@@ -236,7 +236,7 @@ void TfrmDravFrame::MoveTodoBefore(const std::string& AId, int AIndex, std::stri
     ChangeTodos(FTodoDir, Loc::Text("Dock.MoveFailed", "Move failed: "), [&](IDravService& service) {
         auto reply = service.MoveTodo(AId, TodoIdOfRow(AIndex - 1), TodoIdOfRow(AIndex));
         if (const auto error = ServiceErrorText(reply); !error.empty())
-            PluginLogError(Format("%s: %s", ALogName, error));
+            PluginLogError(Loc::Untranslated(Format("%s: %s", ALogName, error)));
         return reply;
     });
 }

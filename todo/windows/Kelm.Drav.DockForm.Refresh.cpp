@@ -53,7 +53,7 @@ std::string SegmentHintText(const TStatusLook& ALook, int ACount, int ATotal)
 void TfrmDravFrame::RefreshLogged()
 {
     if (const auto failure = CatchFailure([this] { RefreshTodos(); }))
-        PluginLogError(Format("RefreshTodos: %s: %s", failure->ClassName, failure->Message));
+        PluginLogError(Loc::Untranslated(Format("RefreshTodos: %s: %s", failure->ClassName, failure->Message)));
 }
 
 void TfrmDravFrame::RefreshTodos()

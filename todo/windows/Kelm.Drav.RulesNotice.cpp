@@ -42,7 +42,8 @@ void TDravRulesNotice::SetWorkflowError(const std::string& AFile, const TProblem
         return;
     Defer(*this, [this] {
         if (const auto failure = CatchFailure([this] { ShowWorkflowError(); }))
-            PluginLogError(Format("ShowWorkflowError: %s: %s", failure->ClassName, failure->Message));
+            PluginLogError(
+                Loc::Untranslated(Format("ShowWorkflowError: %s: %s", failure->ClassName, failure->Message)));
     });
 }
 
