@@ -42,11 +42,11 @@ public:
                bool ASbomAfterBuild) override
     {
         if (ActionNeedsTarget(AAction) && (AIds.empty() || TrimView(AIds.front()).empty()))
-            return Refuse(ActionTakesFile(AAction) ? Loc::Text("Action.NoFileName", "No file name given.")
-                                                   : Loc::Text("Action.NoProduct", "No product selected."));
+            return Refuse(ActionTakesFile(AAction) ? Loc::FormatBoth("Action.NoFileName", "No file name given.")
+                                                   : Loc::FormatBoth("Action.NoProduct", "No product selected."));
         auto steps = BuildActionSteps(AAction, AIds, ASbomAfterBuild);
         if (steps.empty())
-            return Refuse(Loc::Text("Action.NothingToRun", "Nothing to run for this action."));
+            return Refuse(Loc::FormatBoth("Action.NothingToRun", "Nothing to run for this action."));
         bool oldWorker = false;
         {
             const std::lock_guard lock(FLock);
@@ -181,7 +181,7 @@ public:
     }
 
 private:
-    static bool Refuse(const std::string& AReason)
+    static bool Refuse(const Loc::TBilingual& AReason)
     {
         PluginLogWarning(AReason);
         return false;
@@ -208,10 +208,10 @@ void TActionWorker::Execute()
     try {
         allOk = RunSteps();
     } catch (const std::exception& error) {
-        const auto text = Loc::Text("Action.RunStopped", "The run stopped unexpectedly") +
+        const auto text = Loc::FormatBoth("Action.RunStopped", "The run stopped unexpectedly") +
                           Format(" (%s): %s", ExceptionClassName(error), error.what());
         PluginLogError(text);
-        FOwner.AddPending(text);
+        FOwner.AddPending(text.Shown);
     }
     FOwner.Finish(allOk);
 }
@@ -240,7 +240,7 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         lineArrived = true;
         if (TrimView(ALine).empty())
             return;
-        PluginLogInfo(ALine);
+        PluginLogInfo(Loc::Untranslated(ALine));
         FOwner.AddPending(ALine);
     });
     if (result.EncodingFlawed)
@@ -248,9 +248,9 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
             "Action.OutputEncodingFlawed",
             "The output of %s contained bytes that are not valid UTF-8; they were replaced.", AStep.Caption));
     if (result.Cancelled) {
-        const auto text = Loc::Format("Action.StepCancelled", "%s was cancelled.", AStep.Caption);
+        const auto text = Loc::FormatBoth("Action.StepCancelled", "%s was cancelled.", AStep.Caption);
         PluginLogWarning(text);
-        FOwner.AddPending(text);
+        FOwner.AddPending(text.Shown);
         return false;
     }
     if (result.Succeeded()) {
@@ -258,20 +258,20 @@ bool TActionWorker::RunStep(const TActionStep& AStep)
         return true;
     }
     if (const auto output = Trim(result.Output); !lineArrived && !output.empty()) {
-        PluginLogError(output);
+        PluginLogError(Loc::Untranslated(output));
         FOwner.AddPending(output);
     }
     const auto text = StepFailedText(AStep.Caption, result.ExitCode);
     PluginLogError(text);
-    FOwner.AddPending(text);
+    FOwner.AddPending(text.Shown);
     return false;
 }
 
 } // namespace
 
-std::string StepFailedText(std::string_view ACaption, int AExitCode)
+Loc::TBilingual StepFailedText(std::string_view ACaption, int AExitCode)
 {
-    return Loc::Format("Action.StepFailed", "%s failed (exit code %d).", ACaption, AExitCode);
+    return Loc::FormatBoth("Action.StepFailed", "%s failed (exit code %d).", ACaption, AExitCode);
 }
 
 TRef<ISmartSetupActions> NewSmartSetupActions()
@@ -279,15 +279,15 @@ TRef<ISmartSetupActions> NewSmartSetupActions()
     return MakeRef<TSmartSetupActions>();
 }
 
-std::string RunBusyText(std::string_view ACurrentStep)
+Loc::TBilingual RunBusyText(std::string_view ACurrentStep)
 {
-    return Loc::Format("Action.Busy", "A run is already in progress: %s", ACurrentStep);
+    return Loc::FormatBoth("Action.Busy", "A run is already in progress: %s", ACurrentStep);
 }
 
-std::string RestartIdeText()
+Loc::TBilingual RestartIdeText()
 {
-    return Loc::Text("Common.RestartIde", "The IDE should be restarted so it picks up the changed packages - until "
-                                          "then it keeps working with the ones loaded at startup.");
+    return Loc::FormatBoth("Common.RestartIde", "The IDE should be restarted so it picks up the changed packages - "
+                                                "until then it keeps working with the ones loaded at startup.");
 }
 
 } // namespace Kelm::SmartSetup

@@ -3,6 +3,7 @@
 // first step that fails or is cancelled ends the run.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "smartsetup/engine/Kelm.SmartSetup.ActionSteps.h"
 
 namespace Kelm::SmartSetup {
@@ -33,11 +34,11 @@ struct ISmartSetupActions : virtual IInterface
 TRef<ISmartSetupActions> NewSmartSetupActions();
 
 /// Why an action cannot start while another runs; logged by the engine and the plug-in, and answered to the window.
-std::string RunBusyText(std::string_view ACurrentStep);
+Loc::TBilingual RunBusyText(std::string_view ACurrentStep);
 /// "tms update failed (exit code 7).": the end of a run of tms that did not succeed, for steps and fetches alike.
-std::string StepFailedText(std::string_view ACaption, int AExitCode);
+Loc::TBilingual StepFailedText(std::string_view ACaption, int AExitCode);
 /// Asks for a restart after a run changed packages: logged at the run's end, and shown by the progress window, the
 /// products window and the welcome tile.
-std::string RestartIdeText();
+Loc::TBilingual RestartIdeText();
 
 } // namespace Kelm::SmartSetup

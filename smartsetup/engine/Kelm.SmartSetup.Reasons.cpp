@@ -25,23 +25,24 @@ std::string RequestErrorText(std::string_view ACode)
     return std::string(ACode);
 }
 
-std::string MetaRefusalText(TMetaTargetRefusal ARefusal, std::string_view ATarget)
+Loc::TBilingual MetaRefusalText(TMetaTargetRefusal ARefusal, std::string_view ATarget)
 {
     switch (ARefusal) {
     case TMetaTargetRefusal::trScheme:
-        return Loc::Format("Meta.RefusedScheme",
-                           "The documentation address \"%s\" does not start with http:// or https:// - it is not "
-                           "opened.",
-                           ATarget);
+        return Loc::FormatBoth("Meta.RefusedScheme",
+                               "The documentation address \"%s\" does not start with http:// or https:// - it is not "
+                               "opened.",
+                               ATarget);
     case TMetaTargetRefusal::trOutsideProduct:
-        return Loc::Format("Meta.RefusedOutside",
-                           "The help file \"%s\" lies outside the product folder - it is not opened.", ATarget);
+        return Loc::FormatBoth("Meta.RefusedOutside",
+                               "The help file \"%s\" lies outside the product folder - it is not opened.", ATarget);
     case TMetaTargetRefusal::trExtension:
-        return Loc::Format("Meta.RefusedExtension",
-                           "The help file \"%s\" is not a .chm, .pdf, .htm or .html file - it is not opened.", ATarget);
+        return Loc::FormatBoth("Meta.RefusedExtension",
+                               "The help file \"%s\" is not a .chm, .pdf, .htm or .html file - it is not opened.",
+                               ATarget);
     case TMetaTargetRefusal::trInvalidPath:
-        return Loc::Format("Meta.RefusedInvalid",
-                           "The path of the help file \"%s\" cannot be resolved - it is not opened.", ATarget);
+        return Loc::FormatBoth("Meta.RefusedInvalid",
+                               "The path of the help file \"%s\" cannot be resolved - it is not opened.", ATarget);
     case TMetaTargetRefusal::trNone:
         break;
     }

@@ -17,7 +17,7 @@ class TSmartSetupRefresher;
 
 /// The snapshot in another state, with AErrorText as its error.
 TCatalogSnapshot InState(TCatalogSnapshot ASnapshot, TCatalogState AState, TCatalogFailure AFailure,
-                         std::string AErrorText = {})
+                         Loc::TBilingual AErrorText = {})
 {
     ASnapshot.State = AState;
     ASnapshot.Failure = AFailure;
@@ -26,7 +26,7 @@ TCatalogSnapshot InState(TCatalogSnapshot ASnapshot, TCatalogState AState, TCata
 }
 
 /// A fetch that failed with what tms or the exception said.
-TCatalogSnapshot FailedFetch(std::string AErrorText)
+TCatalogSnapshot FailedFetch(Loc::TBilingual AErrorText)
 {
     return InState({}, TCatalogState::csFailed, TCatalogFailure::cfReported, std::move(AErrorText));
 }
@@ -37,7 +37,7 @@ TCatalogSnapshot FailedFetch(const TTmsResult& AResult, std::string_view AComman
 {
     const auto output = Trim(AResult.Output);
     if (AResult.ExitCode == NotStarted)
-        return FailedFetch(output);
+        return FailedFetch(Loc::Untranslated(output));
     const auto failure = StepFailedText(ACommand, AResult.ExitCode);
     return FailedFetch(output.empty() ? failure : failure + " " + output);
 }
@@ -212,7 +212,7 @@ void TRefreshWorker::Execute()
     try {
         snapshot = Fetch();
     } catch (const std::exception& error) {
-        snapshot = FailedFetch(DescribeException(error));
+        snapshot = FailedFetch(Loc::Untranslated(DescribeException(error)));
     }
     if (!Terminated())
         FOwner.Deliver(std::move(snapshot));
@@ -246,13 +246,13 @@ TRef<ISmartSetupRefresher> NewSmartSetupRefresher()
     return MakeRef<TSmartSetupRefresher>();
 }
 
-std::string CatalogFailureText(const TCatalogSnapshot& ASnapshot)
+Loc::TBilingual CatalogFailureText(const TCatalogSnapshot& ASnapshot)
 {
     switch (ASnapshot.Failure) {
     case TCatalogFailure::cfReported:
         return ASnapshot.ErrorText;
     case TCatalogFailure::cfCancelled:
-        return Loc::Text("Refresh.Cancelled", "The refresh was cancelled.");
+        return Loc::FormatBoth("Refresh.Cancelled", "The refresh was cancelled.");
     case TCatalogFailure::cfNone:
         break;
     }

@@ -5,6 +5,7 @@
 // The interface is for the main thread only; the worker touches the refresher only to deliver its result.
 #pragma once
 
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/DateTime.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Model.h"
 
@@ -22,7 +23,7 @@ struct TCatalogSnapshot
     TRef<ISmartSetupCatalog> Catalog; ///< The newest catalog that loaded; kept through later failures.
     TCatalogCounts Counts;
     TTimePoint FetchedAt{};
-    std::string ErrorText;
+    Loc::TBilingual ErrorText;
     std::string InstalledJson; ///< The raw answers behind Catalog.
     std::string RemoteJson;
     bool EncodingFlawed = false;
@@ -50,7 +51,7 @@ struct ISmartSetupRefresher : virtual IInterface
 
 TRef<ISmartSetupRefresher> NewSmartSetupRefresher();
 
-/// The line shown for a failed snapshot.
-std::string CatalogFailureText(const TCatalogSnapshot& ASnapshot);
+/// The line shown and logged for a failed snapshot.
+Loc::TBilingual CatalogFailureText(const TCatalogSnapshot& ASnapshot);
 
 } // namespace Kelm::SmartSetup

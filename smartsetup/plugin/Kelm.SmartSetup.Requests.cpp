@@ -39,11 +39,11 @@ std::string DocumentationBlock(const IProductMeta& AMeta)
         entries +=
             "- [" + Loc::Text("Details.OnlineDocs", "Online documentation") + "](" + AMeta.DocsUrl() + ")" + CrLf;
     else if (AMeta.DocsRefusal() != TMetaTargetRefusal::trNone)
-        entries += "- " + MetaRefusalText(AMeta.DocsRefusal(), Ticked(AMeta.RawDocsUrl())) + CrLf;
+        entries += "- " + MetaRefusalText(AMeta.DocsRefusal(), Ticked(AMeta.RawDocsUrl())).Shown + CrLf;
     if (!AMeta.HelpFilePath().empty())
         entries += "- " + Loc::Text("Details.HelpFile", "Help file") + ": " + Ticked(AMeta.HelpFile()) + CrLf;
     else if (AMeta.HelpFileRefusal() != TMetaTargetRefusal::trNone)
-        entries += "- " + MetaRefusalText(AMeta.HelpFileRefusal(), Ticked(AMeta.HelpFile())) + CrLf;
+        entries += "- " + MetaRefusalText(AMeta.HelpFileRefusal(), Ticked(AMeta.HelpFile())).Shown + CrLf;
     if (entries.empty())
         return {};
     return std::string(CrLf) + "#### " + Loc::Text("Details.Documentation", "Documentation") + CrLf + entries;
@@ -89,10 +89,10 @@ std::string MetaBlocks(const IProductMeta& AMeta)
 
 } // namespace
 
-std::string NoFolderMessage()
+Loc::TBilingual NoFolderMessage()
 {
-    return Loc::Text("Refresh.NoFolder",
-                     "No TMS SmartSetup folder configured - set it under Tools > Options > Kelm > SmartSetup.");
+    return Loc::FormatBoth("Refresh.NoFolder",
+                           "No TMS SmartSetup folder configured - set it under Tools > Options > Kelm > SmartSetup.");
 }
 
 TProductRequests::TProductRequests(TRef<ISmartSetupRefresher> ARefresher, TRef<ISmartSetupActions> AActions,
@@ -108,19 +108,20 @@ bool TProductRequests::RunTmsRequest(std::string_view AFolder, const TTmsArgs& A
         return false;
     const auto result = NewTmsCli(AFolder)->Run(AArgs, TimeLimits::SmartSetup::TmsRequest.Value(), nullptr);
     if (result.TimedOut) {
-        AMessage = Loc::Text("Request.TimedOut", "tms did not answer in time.");
-        PluginLogWarning(AMessage);
+        const auto timedOut = Loc::FormatBoth("Request.TimedOut", "tms did not answer in time.");
+        PluginLogWarning(timedOut);
+        AMessage = timedOut.Shown;
         return false;
     }
     AMessage = MaskSecret(result.Output, ASecret);
     const bool ok = result.Succeeded();
     if (const auto trimmed = Trim(AMessage); ALogOutput && !trimmed.empty())
-        ok ? PluginLogInfo(trimmed) : PluginLogWarning(trimmed);
+        PluginLog(ok ? TKelmLogLevel::llInfo : TKelmLogLevel::llWarning, Loc::Untranslated(trimmed));
     // The output of a tms that ran may hold what it must not show; a run that did not start has only the reason.
     if (!ok && !ALogOutput)
         PluginLogWarning(result.ExitCode == NotStarted
-                             ? Trim(result.Output)
-                             : Loc::Format("Request.Failed", "tms ended with exit code %d.", result.ExitCode));
+                             ? Loc::Untranslated(Trim(result.Output))
+                             : Loc::FormatBoth("Request.Failed", "tms ended with exit code %d.", result.ExitCode));
     return ok;
 }
 
@@ -132,9 +133,9 @@ std::string TProductRequests::HandleRequest(const std::string& ARequest)
     const auto& cmd = (*request)["cmd"].AsString();
     const auto folder = NewSmartSetupSettings()->Folder();
     if (folder.empty())
-        return Failure(NoFolderMessage()).ToString();
+        return Failure(NoFolderMessage().Shown).ToString();
     if (FActions && FActions->IsRunning())
-        return Failure(RunBusyText(FActions->CurrentStep())).ToString();
+        return Failure(RunBusyText(FActions->CurrentStep()).Shown).ToString();
 
     const auto text = [&](std::string_view AName) { return (*request)[AName].AsString(); };
     const auto flag = [&](std::string_view AName, bool ADefault) {
@@ -209,10 +210,10 @@ std::string TProductRequests::ProductMetaJson(const std::string& AProductId)
     auto json = TJson::Object();
     json.Add("docs", meta ? meta->DocsUrl() : "");
     json.Add("helpFile", meta ? meta->HelpFilePath() : "");
-    const auto docsRefused = meta ? MetaRefusalText(meta->DocsRefusal(), meta->RawDocsUrl()) : "";
-    const auto helpRefused = meta ? MetaRefusalText(meta->HelpFileRefusal(), meta->HelpFile()) : "";
-    json.Add("docsRefused", docsRefused);
-    json.Add("helpFileRefused", helpRefused);
+    const auto docsRefused = meta ? MetaRefusalText(meta->DocsRefusal(), meta->RawDocsUrl()) : Loc::TBilingual{};
+    const auto helpRefused = meta ? MetaRefusalText(meta->HelpFileRefusal(), meta->HelpFile()) : Loc::TBilingual{};
+    json.Add("docsRefused", docsRefused.Shown);
+    json.Add("helpFileRefused", helpRefused.Shown);
     json.Add("installed", product.Installed);
     json.Add("updatable", product.Status() == TProductStatus::psUpdateAvailable);
     json.Add("details", DetailsMarkdown(product, meta.Get(), folder));
@@ -224,9 +225,9 @@ std::string TProductRequests::ProductMetaJson(const std::string& AProductId)
 }
 
 void TProductRequests::LogRefusalOnce(const std::string& AProductId, std::string_view ATarget,
-                                      const std::string& AReason)
+                                      const Loc::TBilingual& AReason)
 {
-    if (AReason.empty())
+    if (AReason.Shown.empty())
         return;
     if (FRefusalsLogged.insert(UpperCase(AProductId + "|" + std::string(ATarget))).second)
         PluginLogWarning(AProductId + ": " + AReason);

@@ -28,7 +28,7 @@ public:
                                        std::string_view AFolder);
 
 private:
-    void LogRefusalOnce(const std::string& AProductId, std::string_view ATarget, const std::string& AReason);
+    void LogRefusalOnce(const std::string& AProductId, std::string_view ATarget, const Loc::TBilingual& AReason);
 
     const TRef<ISmartSetupRefresher> FRefresher;
     const TRef<ISmartSetupActions> FActions;
@@ -37,7 +37,7 @@ private:
     std::set<std::string> FRefusalsLogged;
 };
 
-/// The text shown when no folder is configured and none can be detected.
-std::string NoFolderMessage();
+/// The text shown and logged when no folder is configured and none can be detected.
+Loc::TBilingual NoFolderMessage();
 
 } // namespace Kelm::SmartSetup

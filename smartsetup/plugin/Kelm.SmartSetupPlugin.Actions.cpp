@@ -169,13 +169,13 @@ void TSmartSetupPlugin::ActionRequested(int ACode, const std::string& AText)
 void TSmartSetupPlugin::OpenDocumentation(int ACode, const std::string& AProductId)
 {
     const auto snapshot = FRefresher ? FRefresher->Snapshot() : TCatalogSnapshot{};
-    std::string reason;
+    Loc::TBilingual reason;
     TRef<IProductMeta> meta;
     TProductInfo product;
     if (!snapshot.HasCatalog()) {
-        reason = Loc::Text("Action.NoDocsCatalog", "the product list is not loaded yet");
+        reason = Loc::FormatBoth("Action.NoDocsCatalog", "the product list is not loaded yet");
     } else if (!snapshot.Catalog->TryGetProduct(AProductId, product)) {
-        reason = Loc::Text("Action.NoDocsProduct", "the product is not in the product list");
+        reason = Loc::FormatBoth("Action.NoDocsProduct", "the product is not in the product list");
     } else {
         const auto folder = ResolveFolder();
         if (folder.empty()) {
@@ -183,23 +183,24 @@ void TSmartSetupPlugin::OpenDocumentation(int ACode, const std::string& AProduct
             return;
         }
         if (std::string error; !TryOpenProductMeta(ProductFolder(folder, AProductId), meta, error))
-            reason = !error.empty()
-                         ? error
-                         : Loc::Text("Action.NoDocsMeta", "it has no tmsbuild.yaml - only installed products have one");
+            reason = !error.empty() ? Loc::Untranslated(error)
+                                    : Loc::FormatBoth("Action.NoDocsMeta",
+                                                      "it has no tmsbuild.yaml - only installed products have one");
     }
     std::string target;
-    if (reason.empty() && ACode == ucOpenDocs) {
+    if (reason.Shown.empty() && ACode == ucOpenDocs) {
         target = meta->DocsUrl();
         if (target.empty())
             reason = MetaRefusalText(meta->DocsRefusal(), meta->RawDocsUrl());
-        if (target.empty() && reason.empty())
-            reason = Loc::Text("Action.NoDocsUrl", "its tmsbuild.yaml names no documentation address");
-    } else if (reason.empty()) {
+        if (target.empty() && reason.Shown.empty())
+            reason = Loc::FormatBoth("Action.NoDocsUrl", "its tmsbuild.yaml names no documentation address");
+    } else if (reason.Shown.empty()) {
         target = meta->HelpFilePath();
         if (target.empty())
             reason = MetaRefusalText(meta->HelpFileRefusal(), meta->HelpFile());
-        if (target.empty() && reason.empty())
-            reason = Loc::Text("Action.NoHelpFile", "its tmsbuild.yaml names no help file, or the file is missing");
+        if (target.empty() && reason.Shown.empty())
+            reason =
+                Loc::FormatBoth("Action.NoHelpFile", "its tmsbuild.yaml names no help file, or the file is missing");
     }
     if (!target.empty())
         OpenTarget(target);

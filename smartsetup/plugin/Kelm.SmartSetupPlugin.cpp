@@ -29,7 +29,7 @@ void TSmartSetupPlugin::Init()
     FLoader = NewSmartSetupUILoader();
     FActions = NewSmartSetupActions();
     FRequests = std::make_unique<TProductRequests>(FRefresher, FActions, [this] { return ResolveFolder(); });
-    SetTmsCommandObserver([](const std::string& ALine) { PluginLogInfo("> " + ALine); });
+    SetTmsCommandObserver([](const std::string& ALine) { PluginLogInfo(Loc::Untranslated("> " + ALine)); });
     FLoader->SetOnRefreshRequested([this] { StartRefresh(); });
     FLoader->SetOnActionRequested([this](int ACode, const std::string& AText) { ActionRequested(ACode, AText); });
     FLoader->SetProductMetaProvider([this](const std::string& AId) { return FRequests->ProductMetaJson(AId); });
@@ -99,8 +99,9 @@ void TSmartSetupPlugin::StartRefresh()
         FRefresher->Refresh(folder);
         return;
     }
-    FStatusHint = NoFolderMessage();
-    PluginLogWarning(FStatusHint);
+    const auto noFolder = NoFolderMessage();
+    FStatusHint = noFolder.Shown;
+    PluginLogWarning(noFolder);
     if (FLoader && FLoader->IsOpen())
         FLoader->ShowNotice(FStatusHint);
     RefreshSmartSetupWelcomeTiles();
@@ -124,9 +125,9 @@ void TSmartSetupPlugin::OpenProductsWindow()
 
 namespace {
 
-std::string FetchFailure(const TCatalogSnapshot& ASnapshot)
+Loc::TBilingual FetchFailure(const TCatalogSnapshot& ASnapshot)
 {
-    return Loc::Format("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot));
+    return Loc::FormatBoth("Refresh.Failed", "Fetching the product list failed: %s", CatalogFailureText(ASnapshot));
 }
 
 } // namespace
@@ -152,7 +153,7 @@ void TSmartSetupPlugin::ShowInWindow(const TCatalogSnapshot& ASnapshot)
         return;
     // With no earlier list to keep on screen, the window would only say that nothing was fetched yet.
     if (failed && !ASnapshot.HasCatalog())
-        FLoader->ShowNotice(FetchFailure(ASnapshot));
+        FLoader->ShowNotice(FetchFailure(ASnapshot).Shown);
     else
         FLoader->ShowCatalog(ASnapshot.InstalledJson, ASnapshot.RemoteJson, FormatFetchedAt(ASnapshot.FetchedAt));
 }
@@ -220,7 +221,7 @@ TSmartSetupSummary TSmartSetupPlugin::GetSummary() const
             .Updatable = snapshot.Counts.Updatable,
             .Pinned = snapshot.Counts.Pinned,
             .FetchedAt = FormatFetchedAt(snapshot.FetchedAt),
-            .ErrorText = snapshot.State == TCatalogState::csFailed ? CatalogFailureText(snapshot) : FStatusHint,
+            .ErrorText = snapshot.State == TCatalogState::csFailed ? CatalogFailureText(snapshot).Shown : FStatusHint,
             .RestartPending = FPackagesChangedSinceStart};
 }
 

@@ -149,7 +149,7 @@ void TfrmSmartSetupWelcome::RefreshSummary()
                                                     : Loc::Text("Tile.UnknownAge", "Age of the figures is unknown."));
     pnlRestart.SetVisible(summary.RestartPending);
     if (summary.RestartPending)
-        lblRestart.SetCaption(RestartIdeText());
+        lblRestart.SetCaption(RestartIdeText().Shown);
     SetPulse(summary.Updatable > 0);
 }
 

@@ -1,6 +1,7 @@
 #include "common/plugin/Kelm.Plugin.Services.h"
 #include "host/tests/support/TestHost.h"
 #include "platform/os/FileWrite.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "smartsetup/engine/Kelm.SmartSetup.Actions.h"
 #include "smartsetup/tests/support/TmsStandInFolder.h"
 
@@ -15,6 +16,7 @@ using enum TSmartSetupAction;
 using Kelm::Testing::SleepUntil;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
 using Testing::TTmsStandInFolder;
 using TIds = std::vector<std::string>;
 
@@ -122,6 +124,21 @@ TEST_F(ActionRunTest, RefusesWhatItCannotRun)
     EXPECT_FALSE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
     EXPECT_THAT(Warnings(), Contains("[SmartSetup] [Warning] A run is already in progress: tms update a.one"));
     EXPECT_TRUE(FFolder.Runs().size() <= 1);
+}
+
+TEST_F(ActionRunTest, ARefusalShowsInGermanWhileAgentsReadItInEnglish)
+{
+    Loc::SetGerman(true);
+    const TScopeGuard english([] { Loc::SetGerman(false); });
+    FFolder.AddFault(TJson::Object({{"command", "update"}, {"hang", true}}));
+    ASSERT_TRUE(FActions->Start(saUpdate, FFolder.Path(), {"a.one"}, false));
+    EXPECT_FALSE(FActions->Start(saDoctor, FFolder.Path(), {}, false));
+    EXPECT_FALSE(FActions->Start(saPin, FFolder.Path(), {""}, false));
+    EXPECT_THAT(FHost.Log(), IsSupersetOf({"[SmartSetup] [Warnung] Es läuft bereits ein Vorgang: tms update a.one",
+                                           "[SmartSetup] [Warnung] Kein Produkt ausgewählt."}));
+    EXPECT_THAT(FHost.EnglishLog(),
+                IsSupersetOf({"[SmartSetup] [Warning] A run is already in progress: tms update a.one",
+                              "[SmartSetup] [Warning] No product selected."}));
 }
 
 TEST_F(ActionRunTest, StopsAtTheFirstFailedStep)

@@ -125,9 +125,9 @@ TEST(ProductMeta, OpensOnlyHelpFilesInsideTheProduct)
         const auto meta = Open(folder, "help:\n  file: '" + test.File + "'\n");
         EXPECT_EQ(meta->HelpFileRefusal(), test.Refusal) << test.File;
         EXPECT_EQ(meta->HelpFilePath().empty(), test.Refusal != trNone) << test.File;
-        EXPECT_EQ(MetaRefusalText(test.Refusal, test.File).empty(), test.Refusal == trNone);
+        EXPECT_EQ(MetaRefusalText(test.Refusal, test.File).Shown.empty(), test.Refusal == trNone);
     }
-    EXPECT_EQ(MetaRefusalText(trOutsideProduct, "x.chm"),
+    EXPECT_EQ(MetaRefusalText(trOutsideProduct, "x.chm").Shown,
               "The help file \"x.chm\" lies outside the product folder - it is not opened.");
 }
 

@@ -70,7 +70,7 @@ TEST_F(RefreshTest, AFailedFetchKeepsTheCatalogItHad)
     auto snapshot = FRefresher->Snapshot();
     EXPECT_EQ(snapshot.State, TCatalogState::csFailed);
     EXPECT_EQ(snapshot.Failure, TCatalogFailure::cfReported);
-    EXPECT_EQ(snapshot.ErrorText, "tms list -json -detailed failed (exit code 3).") << "tms printed nothing";
+    EXPECT_EQ(snapshot.ErrorText.English, "tms list -json -detailed failed (exit code 3).") << "tms printed nothing";
     EXPECT_TRUE(snapshot.HasCatalog());
     EXPECT_EQ(snapshot.Counts.Total, 1);
 
@@ -78,14 +78,15 @@ TEST_F(RefreshTest, AFailedFetchKeepsTheCatalogItHad)
         TJson::Object({{"command", "list-remote"}, {"exit", 3}, {"print", "stderr-between"}, {"times", 1}}));
     FRefresher->Refresh(FFolder.Path());
     WaitForResult();
-    EXPECT_EQ(FRefresher->Snapshot().ErrorText,
+    EXPECT_EQ(FRefresher->Snapshot().ErrorText.English,
               "tms list-remote -json failed (exit code 3). out one\nerr two\nout three");
 
     FFolder.AddFault(TJson::Object({{"command", "list-remote"}, {"print", "bad-json"}}));
     FRefresher->Refresh(FFolder.Path());
     WaitForResult();
     snapshot = FRefresher->Snapshot();
-    EXPECT_EQ(snapshot.ErrorText, "EProductCatalogError: list-remote output is not valid JSON: {this is not JSON");
+    EXPECT_EQ(snapshot.ErrorText.English,
+              "EProductCatalogError: list-remote output is not valid JSON: {this is not JSON");
     EXPECT_EQ(CatalogFailureText(snapshot), snapshot.ErrorText);
     EXPECT_TRUE(snapshot.HasCatalog());
 }
@@ -105,7 +106,7 @@ TEST_F(RefreshTest, CancelStopsAHangingFetch)
     ASSERT_EQ(FSeen.size(), 1u) << "the fetching state and the cancel come as one notification";
     EXPECT_EQ(FSeen[0].State, TCatalogState::csFailed);
     EXPECT_EQ(FSeen[0].Failure, TCatalogFailure::cfCancelled);
-    EXPECT_EQ(CatalogFailureText(FSeen[0]), "The refresh was cancelled.");
+    EXPECT_EQ(CatalogFailureText(FSeen[0]).English, "The refresh was cancelled.");
     EXPECT_EQ(FFolder.RunLines().size(), 1u) << "the remote list was never asked for";
 }
 

@@ -155,7 +155,7 @@ TEST_F(RequestHandlerTest, RefusesWhatItCannotServe)
 
     NewSmartSetupSettings()->SetFolder("");
     EXPECT_EQ(Answer(TJson::Object({{"cmd", "sbom-list"}})),
-              TJson::Object({{"ok", false}, {"message", NoFolderMessage()}}).ToString());
+              TJson::Object({{"ok", false}, {"message", NoFolderMessage().Shown}}).ToString());
 }
 
 TEST_F(RequestHandlerTest, StopsATmsThatDoesNotAnswer)

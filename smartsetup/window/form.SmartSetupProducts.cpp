@@ -870,7 +870,7 @@ void TfrmSmartSetupProducts::SetRestartPending(bool APending)
     if (APending == pnlRestart.Visible())
         return;
     if (APending)
-        lblRestart.SetCaption(RestartIdeText());
+        lblRestart.SetCaption(RestartIdeText().Shown);
     pnlRestart.SetVisible(APending);
     tmrRestart.SetEnabled(APending);
     FRestartStep = APending ? 8 : 0;

@@ -112,8 +112,8 @@ public:
         AppendLine("");
         AppendLine(outcome);
         if (FChangesPackages) {
-            lblStep.SetCaption(outcome + "   " + RestartIdeText());
-            for (const auto& line : WrapAtWords(RestartIdeText(), NoteColumns))
+            lblStep.SetCaption(outcome + "   " + RestartIdeText().Shown);
+            for (const auto& line : WrapAtWords(RestartIdeText().Shown, NoteColumns))
                 AppendLine(line);
         } else {
             lblStep.SetCaption(outcome);
