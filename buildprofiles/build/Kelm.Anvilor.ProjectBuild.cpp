@@ -275,7 +275,7 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
             if (const auto previous = FindConfiguration(activeConfig))
                 FConfigs->SetActiveConfiguration(*previous);
             else {
-                result.RestoreProblem = Loc::Format(
+                result.RestoreProblem = Loc::FormatBoth(
                     "Build.NotRestored",
                     "%s: the previously active configuration %s no longer exists - %s stays active, and the project "
                     "file was not saved again.",
@@ -285,7 +285,7 @@ TBuildCellResult TBuildProject::Build(std::string_view APlatform, std::string_vi
         }
         if (switchPlatform)
             FProject->SetCurrentPlatform(activePlatform);
-        if ((switchConfig || switchPlatform) && result.RestoreProblem.empty() && writtenBefore &&
+        if ((switchConfig || switchPlatform) && result.RestoreProblem.English.empty() && writtenBefore &&
             LastWrite(projectFile) != writtenBefore) {
             try {
                 result.Resaved = FProject->Save(false, true);

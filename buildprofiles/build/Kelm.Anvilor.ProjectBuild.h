@@ -6,6 +6,7 @@
 
 #include "buildprofiles/build/Kelm.Anvilor.Version.h"
 #include "buildprofiles/build/Kelm.Anvilor.VersionReset.h"
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 
 #include "platform/ide/Compile.h"
 #include "platform/ide/Project.h"
@@ -35,7 +36,7 @@ struct TBuildCellResult
     /// The project was saved again after its active configuration or platform was put back.
     bool Resaved = false;
     /// Why the configuration that was active before could not be put back.
-    std::string RestoreProblem;
+    Loc::TBilingual RestoreProblem;
 };
 
 /// The project's file name without folder and extension.

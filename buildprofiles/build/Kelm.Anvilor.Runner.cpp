@@ -17,11 +17,13 @@ namespace Kelm::Anvilor {
 
 namespace {
 
-std::string ErrorText(const std::exception& AError)
+Loc::TBilingual ErrorText(const std::exception& AError)
 {
     if (const auto* anvilor = dynamic_cast<const EAnvilorError*>(&AError))
-        return anvilor->Translated(Loc::Text);
-    return AError.what();
+        return {anvilor->Translated(Loc::Text), anvilor->Translated([](std::string_view, std::string_view AEnglish) {
+                    return Loc::English(AEnglish);
+                })};
+    return Loc::Untranslated(AError.what());
 }
 
 } // namespace
@@ -117,7 +119,7 @@ void TBuildRun::AdvanceGuarded()
         Advance();
     } catch (const std::exception& error) {
         FInStep = false;
-        MarkRemaining(error.what());
+        MarkRemaining(Loc::Untranslated(error.what()));
         if (FRunning)
             Finish();
     }
@@ -128,7 +130,7 @@ void TBuildRun::Advance()
     if (!FRunning || FInStep || FAbandoned)
         return;
     if (FCancelRequested) {
-        MarkRemaining(Loc::Text("Run.Cancelled", "Not run - the run was cancelled."));
+        MarkRemaining(Loc::FormatBoth("Run.Cancelled", "Not run - the run was cancelled."));
         Finish();
         return;
     }
@@ -147,7 +149,7 @@ void TBuildRun::Advance()
     if (FAbandoned)
         return;
     if (FResults[static_cast<size_t>(index)].Status == TStepStatus::ssFailed && FStopOnError) {
-        MarkRemaining(Loc::Text("Run.StoppedAfterError", "Not run - the run stopped after an error."));
+        MarkRemaining(Loc::FormatBoth("Run.StoppedAfterError", "Not run - the run stopped after an error."));
         Finish();
         return;
     }
@@ -187,8 +189,8 @@ void TBuildRun::BuildStep(TStepResult& AResult)
                            step.Version.DisableIdeAutoInc);
     if (step.VersionOnly) {
         AResult.Status = TStepStatus::ssSucceeded;
-        AResult.Message =
-            Loc::Text("Run.VersionOnly", "Version information set - not compiled (the profile only sets the version).");
+        AResult.Message = Loc::FormatBoth(
+            "Run.VersionOnly", "Version information set - not compiled (the profile only sets the version).");
         return;
     }
     const TSignOutcomeCollector signing(ProjectTitle(step.ProjectFile));
@@ -204,27 +206,28 @@ void TBuildRun::BuildStep(TStepResult& AResult)
         // What the compiler had reported when it was stopped is no count of the step: it shows none, as the steps
         // that never ran.
         AResult.Status = TStepStatus::ssCancelled;
-        AResult.Message = Loc::Text("Run.Cancelled", "Not run - the run was cancelled.");
+        AResult.Message = Loc::FormatBoth("Run.Cancelled", "Not run - the run was cancelled.");
         AResult.Counts = {};
         FCancelRequested = true;
     } else {
         AResult.Status = TStepStatus::ssFailed;
         AResult.Message =
             AResult.Counts.Known && AResult.Counts.Errors > 0
-                ? Loc::Format("Run.CompileFailedCount", "The compiler reported %d error(s) - see the Messages window.",
-                              AResult.Counts.Errors)
-                : Loc::Text("Run.CompileFailed", "The build failed - see the Messages window.");
+                ? Loc::FormatBoth("Run.CompileFailedCount",
+                                  "The compiler reported %d error(s) - see the Messages window.", AResult.Counts.Errors)
+                : Loc::FormatBoth("Run.CompileFailed", "The build failed - see the Messages window.");
     }
     if (signing.Failed() && AResult.Status == TStepStatus::ssSucceeded) {
         AResult.Status = TStepStatus::ssFailed;
         AResult.Message =
-            Loc::Format("Run.SignFailed", "Built, but code signing did not succeed: %s", signing.Reason());
+            Loc::FormatBoth("Run.SignFailed", "Built, but code signing did not succeed: %s", signing.Reason());
     }
-    if (!AResult.Cell.RestoreProblem.empty())
-        AResult.Message = Trim(AResult.Message + " " + AResult.Cell.RestoreProblem);
+    if (const auto& problem = AResult.Cell.RestoreProblem; !problem.English.empty())
+        AResult.Message = {Trim(AResult.Message.Shown + " " + problem.Shown),
+                           Trim(AResult.Message.English + " " + problem.English)};
 }
 
-void TBuildRun::MarkRemaining(const std::string& AText)
+void TBuildRun::MarkRemaining(const Loc::TBilingual& AText)
 {
     for (auto& result : FResults)
         if (result.Status == TStepStatus::ssPending || result.Status == TStepStatus::ssRunning) {

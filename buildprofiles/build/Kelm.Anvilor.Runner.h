@@ -11,7 +11,7 @@
 
 #include "buildprofiles/build/Kelm.Anvilor.Messages.h"
 #include "buildprofiles/build/Kelm.Anvilor.Plan.h"
-
+#include "common/ide/Kelm.OTAHelper.Loc.h"
 #include "platform/runtime/MainThread.h"
 #include "signing/contract/Kelm.Inkseal.OutcomeWatch.h"
 
@@ -35,8 +35,8 @@ struct TStepResult
     bool HasVersion = false;
     TBuildVersion Version;
     TMessageCounts Counts;
-    /// Why the step failed or was not run, or a note.
-    std::string Message;
+    /// Why the step failed or was not run, or a note: shown by the window, and in English to agents.
+    Loc::TBilingual Message;
 };
 
 /// Notes how the signing of one project went while it lives, by the project's name without folder and extension,
@@ -91,7 +91,7 @@ private:
     void AdvanceGuarded();
     void ExecuteStep(int AIndex);
     void BuildStep(TStepResult& AResult);
-    void MarkRemaining(const std::string& AText);
+    void MarkRemaining(const Loc::TBilingual& AText);
     void Finish();
     void RaiseStep(const TBuildStepEvent& AEvent, int AIndex);
 

@@ -479,7 +479,7 @@ private:
         auto& row = lvSteps.Item(AIndex);
         row.SetCaption(StepTitle(result.Step));
         row.SetSubItems({ModeText(result.Step.Mode), StatusText(result.Status), duration, counts,
-                         result.HasVersion ? result.Version.ToString() : std::string(), result.Message});
+                         result.HasVersion ? result.Version.ToString() : std::string(), result.Message.Shown});
         // The German action and "not run" are longer than their columns.
         lvSteps.WidenColumnToContents(1);
         lvSteps.WidenColumnToContents(2);
@@ -509,14 +509,14 @@ private:
         const auto& results = FRun->Results();
         const int selected = lvSteps.ItemIndex();
         if (selected >= 0 && selected < static_cast<int>(results.size()))
-            message = results[static_cast<size_t>(selected)].Message;
+            message = results[static_cast<size_t>(selected)].Message.Shown;
         else if (const auto stopped = std::ranges::find_if(results,
                                                            [](const TStepResult& AResult) {
                                                                return AResult.Status == TStepStatus::ssFailed ||
                                                                       AResult.Status == TStepStatus::ssCancelled;
                                                            });
                  stopped != results.end())
-            message = StepTitle(stopped->Step) + ": " + stopped->Message;
+            message = StepTitle(stopped->Step) + ": " + stopped->Message.Shown;
         lblStepMessage.SetCaption(message);
         lblStepMessage.SetVisible(!message.empty());
     }

@@ -387,7 +387,7 @@ private:
         });
         if (!AResult.Cell.TargetFile.empty())
             json.Add("targetFile", AResult.Cell.TargetFile);
-        json.Add("message", AResult.Message);
+        json.Add("message", AResult.Message.English);
         return json;
     }
 

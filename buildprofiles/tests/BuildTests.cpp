@@ -251,7 +251,7 @@ TEST_F(AnvilorBuild, ARunBuildsEachCellThroughTheIdeAndReadsTheBuiltVersion)
 
     EXPECT_THAT(events, ElementsAre("started 0", "started 1", "finished"));
     for (const auto& result : run->Results()) {
-        EXPECT_EQ(result.Status, TStepStatus::ssSucceeded) << result.Message;
+        EXPECT_EQ(result.Status, TStepStatus::ssSucceeded) << result.Message.English;
         EXPECT_TRUE(result.HasVersion);
         EXPECT_EQ(result.Version, result.Step.Version.Version);
         EXPECT_TRUE(result.Counts.Known);
@@ -382,5 +382,5 @@ TEST_F(AnvilorBuild, NoStepStartsWhileAModalWindowIsOpenAndTheRunGoesOnAfterIt)
             return !run->Running();
         },
         std::chrono::minutes(1)));
-    EXPECT_EQ(run->StepResult(0).Status, TStepStatus::ssSucceeded) << run->StepResult(0).Message;
+    EXPECT_EQ(run->StepResult(0).Status, TStepStatus::ssSucceeded) << run->StepResult(0).Message.English;
 }
