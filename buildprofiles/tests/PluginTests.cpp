@@ -245,6 +245,22 @@ TEST_F(AnvilorPlugin, ABuildWhoseSignatureTheSigningPlugInReportsAsFailedFailsIt
     EXPECT_EQ(status["steps"][1]["state"].AsString(), "succeeded");
 }
 
+TEST_F(AnvilorPlugin, AGermanIdeAnswersAStepsMessageInEnglish)
+{
+    TChildWorkbench workbench({.Arguments = {Example.Group(), "--language=de"}, .UserFolder = User.Path()});
+    TMcpClient client(workbench.Port());
+    SetProfile(client, "Invoice", "Stamp",
+               TJson::Object({{"cells", TJson::Array({TJson::Object({{"platform", "Win64"}, {"config", "Release"}})})},
+                              {"versionOnly", true},
+                              {"version", TJson::Object({{"pattern", "2.0.0.0"}})}}));
+    const auto status =
+        Call(client, "buildprofile_run",
+             TJson::Object({{"project", "Invoice"}, {"profile", "Stamp"}, {"mode", "Make"}, {"waitSeconds", 60}}));
+    EXPECT_EQ(status["steps"][0]["state"].AsString(), "succeeded") << status.ToString();
+    EXPECT_EQ(status["steps"][0]["message"].AsString(),
+              "Version information set - not compiled (the profile only sets the version).");
+}
+
 TEST_F(AnvilorPlugin, ACallWaitingForItsRunGetsItsOutcomeAlsoWhenAnotherRunStartsRightAfterIt)
 {
     // Between two looks at the status, a waiting call would sleep for a minute.
