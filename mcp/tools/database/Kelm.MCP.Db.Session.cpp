@@ -76,7 +76,8 @@ TDbSessionInfo OpenDbSession(const TDbConnection& AConn, std::string_view ADatab
     // Once the lock is free, so that a slow log holds up no other database call.
     PluginLogInfo(Loc::FormatBoth(
         "DbLog.Connected", "DB connected: %s (%s), database=%s, mode=%s", info.ConnectionName, info.DriverId,
-        info.Database.empty() ? Loc::Text("DbLog.NoDatabase", "<none>") : info.Database, AccessModeName(AMode)));
+        info.Database.empty() ? Loc::FormatBoth("DbLog.NoDatabase", "<none>") : Loc::Untranslated(info.Database),
+        AccessModeName(AMode)));
     return info;
 }
 
