@@ -32,9 +32,9 @@ inline constexpr std::string_view DefaultLogSource = "PLUGIN";
 void SetLogSource(std::string_view ASource);
 std::string GetLogSource();
 
-/// A line that the Kelm tab shows in the windows' language and that agents read in English. A text of ours comes from
-/// `Loc::FormatBoth`; one from elsewhere, such as a tool's output or an exception's message, is marked with
-/// `Loc::Untranslated`.
+/// A line that the Kelm tab shows in the windows' language and that agents read in English. There is no form that
+/// takes one text: a text of ours comes from `Loc::FormatBoth`, one from elsewhere, such as a tool's output or an
+/// exception's message, is marked with `Loc::Untranslated`.
 void PluginLog(TKelmLogLevel ALevel, const Loc::TBilingual& AText);
 inline void PluginLogDebug(const Loc::TBilingual& AText)
 {
@@ -51,15 +51,6 @@ inline void PluginLogWarning(const Loc::TBilingual& AText)
 inline void PluginLogError(const Loc::TBilingual& AText)
 {
     PluginLog(TKelmLogLevel::llError, AText);
-}
-/// A line given in one language only is taken as it stands for both.
-inline void PluginLogWarning(std::string_view AText)
-{
-    PluginLog(TKelmLogLevel::llWarning, Loc::Untranslated(AText));
-}
-inline void PluginLogError(std::string_view AText)
-{
-    PluginLog(TKelmLogLevel::llError, Loc::Untranslated(AText));
 }
 
 /// Subscribes `void TListener::Changed(ISomeEvent&)` to the events of its parameter's interface:
