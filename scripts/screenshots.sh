@@ -5,8 +5,9 @@
 #     scripts/screenshots.sh FOLDER [CTEST OPTION...]      e.g. scripts/screenshots.sh /tmp/shots -R SmartSetup
 #
 # Builds the release preset and runs the tests labelled "ui" four times, into FOLDER/en-light, FOLDER/en-dark,
-# FOLDER/de-light and FOLDER/de-dark. Tests that check English texts fail in the German runs, and a test that chooses
-# its own language or theme keeps it; neither stops the run. What each run printed is in FOLDER/<look>.log.
+# FOLDER/de-light and FOLDER/de-dark. A test checks its windows' texts in the run's language, and a test that chooses
+# its own language or theme keeps it; a test that fails does not stop the run. What each run printed is in
+# FOLDER/<look>.log.
 source "$(dirname "$0")/common.sh"
 
 [ $# -ge 1 ] || fail "usage: scripts/screenshots.sh FOLDER [CTEST OPTION...]"
