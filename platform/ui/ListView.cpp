@@ -17,24 +17,46 @@ void TListItem::SetCaption(std::string AValue)
 
 void TListItem::SetSubItems(std::vector<std::string> AValues)
 {
+    FSubItemViews.clear();
     FSubItems = std::move(AValues);
+    FList.ItemChanged();
+}
+
+void TListItem::SetSubItemViews(std::span<const std::string_view> AValues)
+{
+    FSubItems.clear();
+    FSubItemViews.assign(AValues.begin(), AValues.end());
     FList.ItemChanged();
 }
 
 void TListItem::AddSubItem(std::string AValue)
 {
+    OwnSubItems();
     FSubItems.push_back(std::move(AValue));
     FList.ItemChanged();
 }
 
-const std::string& TListItem::CellText(int AColumn) const
+std::string_view TListItem::CellText(int AColumn) const
 {
-    static const std::string missing;
-    return AColumn == 0 ? FCaption : AColumn > 0 && AColumn <= std::ssize(FSubItems) ? FSubItems[AColumn - 1] : missing;
+    if (AColumn <= 0)
+        return AColumn == 0 ? std::string_view(FCaption) : std::string_view();
+    const auto index = static_cast<std::size_t>(AColumn - 1);
+    if (!FSubItemViews.empty())
+        return index < FSubItemViews.size() ? FSubItemViews[index] : std::string_view();
+    return index < FSubItems.size() ? std::string_view(FSubItems[index]) : std::string_view();
+}
+
+void TListItem::OwnSubItems()
+{
+    if (FSubItemViews.empty())
+        return;
+    FSubItems.assign(FSubItemViews.begin(), FSubItemViews.end());
+    FSubItemViews.clear();
 }
 
 void TListItem::SetCell(int AColumn, std::string AValue)
 {
+    OwnSubItems();
     if (AColumn > std::ssize(FSubItems))
         FSubItems.resize(AColumn);
     (AColumn == 0 ? FCaption : FSubItems.at(AColumn - 1)) = std::move(AValue);
@@ -179,6 +201,7 @@ TListItem& TListView::Filled(TListItem& AItem) const
         const TScopedValue filling(FFilling, true);
         AItem.FCaption.clear();
         AItem.FSubItems.clear();
+        AItem.FSubItemViews.clear();
         AItem.FImageIndex = -1;
         OnData(AItem);
     }

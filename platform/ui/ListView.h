@@ -7,6 +7,8 @@
 
 #include <any>
 #include <memory_resource>
+#include <span>
+#include <string_view>
 
 namespace Kelm {
 
@@ -60,9 +62,12 @@ public:
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string AValue);
     void SetSubItems(std::vector<std::string> AValues);
+    /// For OnData: texts that stay where they are until the item is filled again, such as those of data that the
+    /// list's owner holds, shown without a copy. The owner empties the list before it lets them go.
+    void SetSubItemViews(std::span<const std::string_view> AValues);
     void AddSubItem(std::string AValue);
     /// By column; empty for a missing sub-item. A copy, since reading a virtual list's item again fills it anew.
-    std::string Cell(int AColumn) const { return CellText(AColumn); }
+    std::string Cell(int AColumn) const { return std::string(CellText(AColumn)); }
     void SetCell(int AColumn, std::string AValue);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
@@ -86,12 +91,16 @@ private:
     friend class TListView;
 
     /// What Cell copies, valid until the item is filled again.
-    const std::string& CellText(int AColumn) const;
+    std::string_view CellText(int AColumn) const;
+    /// Turns texts given as views into texts of the item's own, for a change of one of them.
+    void OwnSubItems();
     explicit TListItem(TListView& AList) : FList(AList) {}
 
     TListView& FList;
     std::string FCaption;
     std::vector<std::string> FSubItems;
+    /// In place of FSubItems while not empty.
+    std::vector<std::string_view> FSubItemViews;
     int FIndex = 0;
     int FRow = -1;
     int FImageIndex = -1;

@@ -264,6 +264,27 @@ TEST_F(ListView, AVirtualListAsksOnlyForTheRowsInSight)
     EXPECT_LT(asked.size(), 50U);
 }
 
+TEST_F(ListView, AVirtualItemShowsTextsInPlaceAndOwnsThemOnceOneIsChanged)
+{
+    std::vector<std::string> names = {"alpha", "beta"};
+    List.OnData = [&](TListItem& AItem) {
+        const std::string_view texts[] = {names[AItem.Index()], "kept"};
+        AItem.SetSubItemViews(texts);
+        if (AItem.Index() == 1) {
+            AItem.SetCell(3, "own");
+            AItem.AddSubItem("added");
+        }
+    };
+    List.SetCount(2);
+    EXPECT_EQ(List.Item(0).Cell(1), "alpha");
+    EXPECT_EQ(List.Item(0).Cell(2), "kept");
+    EXPECT_EQ(List.Item(0).Cell(3), "");
+    names[0] = "changed";
+    EXPECT_EQ(List.Item(0).Cell(1), "changed") << "read again, the item is filled anew";
+    const auto& second = List.Item(1);
+    EXPECT_EQ(second.Cell(1) + second.Cell(2) + second.Cell(3) + second.Cell(4), "betakeptownadded");
+}
+
 TEST_F(ListView, WideningToItsRowsFindsTheWidestTextAmongManyOfMoreCharacters)
 {
     // The widest text among thousands of others: first the longest, then one of fewer but wider letters.

@@ -15,6 +15,9 @@
 #include "sbom/plugin/ui/Tools.global.Explorer.h"
 #include "sbom/plugin/windows/DockForm.Project.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Kelm::Sbom {
 namespace {
 
@@ -70,12 +73,15 @@ int DLLIcon(const TJson& ADll)
     }
 }
 
-std::vector<std::string> Members(const TJson& AObject, std::initializer_list<const char*> ANames)
+/// The object's texts of those names, shown where they lie in the loaded data: a long list reads each row again and
+/// again.
+template <std::size_t N>
+void ShowMembers(TListItem& AItem, const TJson& AObject, const std::array<const char*, N>& ANames)
 {
-    std::vector<std::string> values;
-    for (const auto* name : ANames)
-        values.push_back(JsonGetStr(AObject, name));
-    return values;
+    std::array<std::string_view, N> texts;
+    std::ranges::transform(ANames, texts.begin(),
+                           [&](const char* AName) -> std::string_view { return JsonGetStr(AObject, AName); });
+    AItem.SetSubItemViews(texts);
 }
 
 void AddLine(TStringArray& ALines, const std::string& ALabel, const std::string& AValue)
@@ -206,9 +212,9 @@ void TfrmEditorDPKFrame::lvPackagesData(TListItem& AItem) const
 {
     if (const auto* package = RowElement(FPkgArr, FPkgSortHelper, AItem.Index())) {
         AItem.SetImageIndex(PackageIcon(*package));
-        auto cells = Members(*package, {"packageName", "version", "kind", "license", "publisher", "purl"});
-        cells[2] = PackageKindCaption(cells[2]);
-        AItem.SetSubItems(cells);
+        ShowMembers(AItem, *package, std::to_array({"packageName", "version", "kind", "license", "publisher", "purl"}));
+        // The kind shows as the window's language names it; the package list is short, so the row owns its texts.
+        AItem.SetCell(3, PackageKindCaption(JsonGetStr(*package, "kind")));
     }
 }
 
@@ -216,7 +222,7 @@ void TfrmEditorDPKFrame::lvModulesData(TListItem& AItem) const
 {
     if (const auto* module = RowElement(FModArr, FModSortHelper, AItem.Index())) {
         AItem.SetImageIndex(ModuleIcon(*module));
-        AItem.SetSubItems(Members(*module, {"moduleName", "packageName", "filePath"}));
+        ShowMembers(AItem, *module, std::to_array({"moduleName", "packageName", "filePath"}));
     }
 }
 

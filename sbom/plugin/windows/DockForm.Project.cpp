@@ -95,6 +95,7 @@ TfrmEditorDPKFrame::~TfrmEditorDPKFrame()
     tmrIdeState.SetEnabled(false);
     UnwatchFolders();
     FFsMon = nullptr;
+    ClearData();
 }
 
 void TfrmEditorDPKFrame::LayOut()
@@ -317,6 +318,9 @@ void TfrmEditorDPKFrame::LoadDataFile(const std::string& APath)
 
 void TfrmEditorDPKFrame::ClearData()
 {
+    // The lists show the data's texts in place, so they are emptied before the data goes.
+    for (auto* list : {&lvPackages, &lvModules, &lvDLLs})
+        list->SetCount(0);
     SetArrays(nullptr, nullptr, nullptr);
     FDataJson.reset();
 }
