@@ -176,7 +176,10 @@ inline constexpr Loc::TWording TheVirtualSBOMStatesVersion{
     "Engine.TheVirtualSBOMStatesVersion",
     "The virtual SBOM %s states version %s, the component entry for %s has %s. The entry applies; update the version in the virtual SBOM."};
 inline constexpr Loc::TWording ComponentVersionFromRootEntered{
-    "Engine.ComponentVersionFromRootEntered", "Component %s (%s), version from %s: root %s (entered as %s, %s), %s%s"};
+    "Engine.ComponentVersionFromRootEntered", "Component %s (%s), version from %s: root %s (entered as %s, %s), %s"};
+inline constexpr Loc::TWording ComponentVersionTaken{
+    "Engine.ComponentVersionTaken",
+    "Component %s (%s), version from %s: root %s (entered as %s, %s), %s; from the entry: %s"};
 inline constexpr Loc::TWording Git{"Engine.Git", "Git: %s"};
 inline constexpr Loc::TWording GitPassiveCannotReadThe{"Engine.GitPassiveCannotReadThe",
                                                        "Git (passive): cannot read the version of %s: %s"};
@@ -548,8 +551,9 @@ inline constexpr Loc::TWording PackageNeitherFolderNorZip{"Engine.PackageNeither
 inline constexpr Loc::TWording PackageFileUnreadable{"Engine.PackageFileUnreadable",
                                                      "%s: file \"%s\" cannot be read: %s"};
 inline constexpr Loc::TWording PackageTooLarge{"Engine.PackageTooLarge", "%s holds more than %s MiB"};
-inline constexpr Loc::TWording PackageHasNoManifest{"Engine.PackageHasNoManifest", "%s has no %s"};
-inline constexpr Loc::TWording PackageManifestNoObject{"Engine.PackageManifestNoObject", "%s in %s is no JSON object"};
+inline constexpr Loc::TWording PackageHasNoManifest{"Engine.PackageHasNoManifest", "%s has no manifest.json"};
+inline constexpr Loc::TWording PackageManifestNoObject{"Engine.PackageManifestNoObject",
+                                                       "manifest.json in %s is no JSON object"};
 inline constexpr Loc::TWording PackageNoFormatVersion{"Engine.PackageNoFormatVersion", "%s names no format version"};
 inline constexpr Loc::TWording PackageFormatVersion{"Engine.PackageFormatVersion",
                                                     "%s has format version %s; this version reads %s"};
@@ -698,6 +702,48 @@ inline constexpr Loc::TWording VersionPatternInvalid{"Engine.VersionPatternInval
 inline constexpr Loc::TWording EmptyEntry{"Engine.EmptyEntry", "empty entry"};
 inline constexpr Loc::TWording EmptyRegex{"Engine.EmptyRegex", "empty regular expression"};
 
+// What an SPDX export could not carry over as it stood in the SBOM.
+inline constexpr Loc::TWording SpdxNoSerialNumber{
+    "Engine.SpdxNoSerialNumber",
+    "the SBOM has no valid serialNumber; the SPDX IDs are generated and change with every export"};
+inline constexpr Loc::TWording SpdxNoTimestamp{
+    "Engine.SpdxNoTimestamp", "the SBOM has no usable metadata.timestamp; created is the time of the export"};
+inline constexpr Loc::TWording SpdxNoAuthor{
+    "Engine.SpdxNoAuthor", "the SBOM names no manufacturer or author; createdBy names the tool \"%s\""};
+inline constexpr Loc::TWording SpdxBomRefRepeated{
+    "Engine.SpdxBomRefRepeated",
+    "bom-ref \"%s\" is used more than once; the SPDX IDs keep the components apart, dependencies point to the first"};
+inline constexpr Loc::TWording SpdxFreeTextLicenses{
+    "Engine.SpdxFreeTextLicenses", "licenses given as free text are no SPDX expression and are left out: %s"};
+inline constexpr Loc::TWording SpdxIsExternalLeftOut{"Engine.SpdxIsExternalLeftOut",
+                                                     "isExternal has no SPDX field and is left out at %s component(s)"};
+inline constexpr Loc::TWording SpdxScopeLeftOut{"Engine.SpdxScopeLeftOut",
+                                                "scope has no SPDX field and is left out at %s component(s)"};
+inline constexpr Loc::TWording SpdxUnresolvedRefs{"Engine.SpdxUnresolvedRefs",
+                                                  "dependencies name bom-refs that no component has, left out: %s"};
+
+/// Where a value is missing: a component entry's version, a library's company.
+inline constexpr Loc::TWording None{"Engine.None", "none"};
+
+// Where a component entry's version and data came from.
+inline constexpr Loc::TWording VersionFromVirtualSbom{"Engine.VersionFromVirtualSbom", "virtual SBOM"};
+inline constexpr Loc::TWording VersionFromFolderName{"Engine.VersionFromFolderName", "folder name"};
+inline constexpr Loc::TWording VersionFromComponentEntry{"Engine.VersionFromComponentEntry", "component entry"};
+inline constexpr Loc::TWording DataFolderPackageMap{"Engine.DataFolderPackageMap", "package map of the data folder"};
+inline constexpr Loc::TWording ShippedPackageMap{"Engine.ShippedPackageMap", "shipped package map"};
+inline constexpr Loc::TWording WithVirtualSbom{"Engine.WithVirtualSbom", "virtual SBOM %s"};
+inline constexpr Loc::TWording WithoutVirtualSbom{"Engine.WithoutVirtualSbom", "no virtual SBOM"};
+inline constexpr Loc::TWording TakenLicence{"Engine.TakenLicence", "licence"};
+inline constexpr Loc::TWording TakenLicenceOf{"Engine.TakenLicenceOf", "licence %s"};
+inline constexpr Loc::TWording TakenManufacturer{"Engine.TakenManufacturer", "manufacturer"};
+inline constexpr Loc::TWording TakenSupplier{"Engine.TakenSupplier", "supplier"};
+
+// Why the libraries of a binary are not known, and what a library lacks.
+inline constexpr Loc::TWording BinaryMissing{"Engine.BinaryMissing",
+                                             "the binary does not exist - build the project first"};
+inline constexpr Loc::TWording OutsideStringTable{"Engine.OutsideStringTable", "lies outside the string table"};
+inline constexpr Loc::TWording NotReadable{"Engine.NotReadable", "is not readable"};
+
 /// The more literal text a wording has, the earlier it comes, so that "PathResolver: %s" does not take a line that a
 /// more particular wording made.
 inline constexpr Loc::TWording All[] = {
@@ -723,6 +769,7 @@ inline constexpr Loc::TWording All[] = {
     UnitTwoPaths,
     TheBinaryDoesNotExist,
     TheSBOMListsNoComponents,
+    SpdxBomRefRepeated,
     ConfigConfigJsonIsUnreadable,
     MapOfAnotherBuild,
     PackageMapLicenceAsName,
@@ -736,6 +783,7 @@ inline constexpr Loc::TWording All[] = {
     GitPassiveTheRefLeads,
     ProjectSourceNotReadableUnits,
     ComponentEntryContainsTheProject,
+    SpdxNoSerialNumber,
     PackageDetectionTheCeilingHas2,
     PlatformIsNotSupportedYet,
     SpdxNoMainComponent,
@@ -748,6 +796,7 @@ inline constexpr Loc::TWording All[] = {
     PackageDetectionTheCeilingHas,
     DetectionRulesSummary,
     ModulesLoadedIlinkFilesArchive,
+    SpdxNoTimestamp,
     ConfigSettingsNOTSavedTo,
     PackagePackageMapEntryIn,
     DynamicSegmentOutside,
@@ -755,8 +804,11 @@ inline constexpr Loc::TWording All[] = {
     DependencyCompletenessIsSetTo,
     SettingsImportTheMacroOf,
     SPDXTheSBOMHasError,
+    ComponentVersionTaken,
     TheVEXDocumentRefersTo,
     SBOMSettingsCannotReadDefaults,
+    SpdxNoAuthor,
+    SpdxFreeTextLicenses,
     SettingsExportNotExportedThe,
     SBOMPackagesShareThePurl,
     VexNoSerialNumber,
@@ -776,9 +828,11 @@ inline constexpr Loc::TWording All[] = {
     PackageMapEntriesFromByName,
     LoadFromMapCannotReadTheSBOM,
     ReportWouldReplaceSbom,
+    SpdxIsExternalLeftOut,
     GitActiveGitExeNot,
     PathResolverErrorReadingCPaths,
     NoProgramHeaders,
+    SpdxUnresolvedRefs,
     BDSRootFromTheEnvironment,
     CannotReplaceYetWin32Error,
     ProjectSourceUnitSNamed,
@@ -795,6 +849,7 @@ inline constexpr Loc::TWording All[] = {
     PeDirectoryCountOutside,
     ConfigErrorLoadingConfigJson,
     ELFDataEncodingIsNot,
+    SpdxScopeLeftOut,
     PathResolverEnvOptionsProjNotFound,
     SettingsImportFAILEDPartsMay,
     ImportTableTooLong,
@@ -808,6 +863,7 @@ inline constexpr Loc::TWording All[] = {
     SBOMReportBuildDataBelongsTo,
     PathResolverCannotReadTheUnit,
     ResultScanIncomplete,
+    BinaryMissing,
     MapHintWindows,
     SettingsExportContainsAURL,
     TmsbuildYamlNextToThe,
@@ -948,6 +1004,7 @@ inline constexpr Loc::TWording All[] = {
     ResultSbomNotWritten,
     VexFileUnusable,
     CannotFlushFile,
+    DataFolderPackageMap,
     VersionInfoFileNotFound,
     SBOMDataTakenOverInto,
     NewFileErrorWritingFile,
@@ -957,6 +1014,7 @@ inline constexpr Loc::TWording All[] = {
     ValidationError,
     RemovedThePackageHasNone,
     UnknownValidationProfile,
+    OutsideStringTable,
     CannotStartWin32Error,
     VirtualSBOMCannotRead,
     VirtualSBOMCannotList,
@@ -1021,6 +1079,7 @@ inline constexpr Loc::TWording All[] = {
     DataFileWritten,
     SBOMValidateFile2,
     NotAJsonObject,
+    ShippedPackageMap,
     ExternalModules,
     SBOMNOTWritten,
     SBOMDataFolder,
@@ -1038,6 +1097,9 @@ inline constexpr Loc::TWording All[] = {
     VersionInfoV,
     CannotWrite,
     PartExternalModules,
+    VersionFromComponentEntry,
+    WithoutVirtualSbom,
+    NotReadable,
     SBOMWritten,
     PathResolver,
     RemoteOf,
@@ -1046,12 +1108,16 @@ inline constexpr Loc::TWording All[] = {
     ResultUnknown,
     BDSRoot,
     GitV,
+    WithVirtualSbom,
     Component,
     ImportTable,
     PartVirtualSboms,
     ResultDone,
+    VersionFromVirtualSbom,
+    TakenManufacturer,
     ResultNoMapFile,
     EmptyEntry,
+    VersionFromFolderName,
     Package,
     VEXAt,
     PartPackageMap,
@@ -1065,13 +1131,17 @@ inline constexpr Loc::TWording All[] = {
     PackageHasNoManifest,
     PartDefaults,
     MemberRemoved,
+    TakenLicenceOf,
+    TakenSupplier,
     PartScanner,
     ModeReplace,
+    TakenLicence,
     SPDX,
     MemberAdded,
     Git,
     PartLists,
     ModeMerge,
+    None,
     ImportProblem,
     SourceProblem,
     ListItems,

@@ -101,10 +101,10 @@ TJson ReadManifest(TPackageSource& ASource)
 {
     const auto bytes = ASource.Read(ManifestFile);
     if (!bytes)
-        Refuse(LogLines::PackageHasNoManifest, ASource.Path(), ManifestFile);
+        Refuse(LogLines::PackageHasNoManifest, ASource.Path());
     auto manifest = ParseSettingsJson(*bytes);
     if (!manifest.IsObject())
-        Refuse(LogLines::PackageManifestNoObject, ManifestFile, ASource.Path());
+        Refuse(LogLines::PackageManifestNoObject, ASource.Path());
     const auto& format = manifest["format"];
     if (!format.IsNumber())
         Refuse(LogLines::PackageNoFormatVersion, ASource.Path());

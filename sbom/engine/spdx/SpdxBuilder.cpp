@@ -7,8 +7,6 @@
 #include "sbom/engine/log/SbomLogLines.h"
 #include "sbom/engine/spdx/SpdxVocabulary.h"
 
-#include <fmt/core.h>
-
 namespace Kelm::Sbom::Spdx {
 namespace {
 
@@ -74,7 +72,7 @@ std::string TSpdxBuilder::ChooseBase()
 {
     if (const auto serial = LowerCase(Trim(JsonGetStr(FRoot, "serialNumber"))); IsValidSerialNumber(serial))
         return serial + '#';
-    FNotes.Add("the SBOM has no valid serialNumber; the SPDX IDs are generated and change with every export");
+    FNotes.Add(std::string(LogLines::SpdxNoSerialNumber.English));
     return NewSerialNumber() + '#';
 }
 
@@ -82,7 +80,7 @@ std::string TSpdxBuilder::CreationTime()
 {
     const auto stamp = ParseIso8601(JsonGetStr(FMetadata, "timestamp"));
     if (!stamp) {
-        FNotes.Add("the SBOM has no usable metadata.timestamp; created is the time of the export");
+        FNotes.Add(std::string(LogLines::SpdxNoTimestamp.English));
         return UtcTimestamp();
     }
     // A time without zone is taken as UTC, so that the export is the same on every machine.
@@ -107,7 +105,7 @@ TStringArray TSpdxBuilder::Creators(const TStringArray& AToolNames)
         return authors.Texts();
 
     const auto tool = AToolNames.empty() ? "unknown tool" : AToolNames.front();
-    FNotes.Add("the SBOM names no manufacturer or author; createdBy names the tool \"" + tool + '"');
+    FNotes.Add(Format(LogLines::SpdxNoAuthor.English, tool));
     return {FGraph.AgentId({.Type = "SoftwareAgent", .Name = tool})};
 }
 
@@ -119,9 +117,7 @@ void TSpdxBuilder::AssignComponentId(const TJson& AComponent)
     if (ref.empty() || isRepeated)
         id += '!' + std::to_string(++FUnnamedCount);
     if (isRepeated)
-        FNotes.Add(fmt::format(
-            "bom-ref \"{}\" is used more than once; the SPDX IDs keep the components apart, dependencies point to the first",
-            ref));
+        FNotes.Add(Format(LogLines::SpdxBomRefRepeated.English, ref));
     for (const auto& nested : ObjectsOf(AComponent["components"]))
         AssignComponentId(nested);
 }
@@ -174,15 +170,13 @@ void TSpdxBuilder::EmitDependencies()
 void TSpdxBuilder::AddClosingNotes()
 {
     if (!FFreeTextLicenses.IsEmpty())
-        FNotes.Add("licenses given as free text are no SPDX expression and are left out: " +
-                   Join(FFreeTextLicenses.Texts(), ", "));
+        FNotes.Add(Format(LogLines::SpdxFreeTextLicenses.English, Join(FFreeTextLicenses.Texts(), ", ")));
     if (FDroppedIsExternal > 0)
-        FNotes.Add(fmt::format("isExternal has no SPDX field and is left out at {} component(s)", FDroppedIsExternal));
+        FNotes.Add(Format(LogLines::SpdxIsExternalLeftOut.English, FDroppedIsExternal));
     if (FDroppedScope > 0)
-        FNotes.Add(fmt::format("scope has no SPDX field and is left out at {} component(s)", FDroppedScope));
+        FNotes.Add(Format(LogLines::SpdxScopeLeftOut.English, FDroppedScope));
     if (!FUnresolvedRefs.IsEmpty())
-        FNotes.Add("dependencies name bom-refs that no component has, left out: " +
-                   Join(FUnresolvedRefs.Texts(), ", "));
+        FNotes.Add(Format(LogLines::SpdxUnresolvedRefs.English, Join(FUnresolvedRefs.Texts(), ", ")));
 }
 
 } // namespace Kelm::Sbom::Spdx

@@ -75,6 +75,15 @@ TEST_F(GermanEngineTexts, TheLogShowsNoEnglishPieceOfAComposedLine)
              EXPECT_EQ(engine.ExportSpdx(AFolder.Write("List.cdx.json", "[1]"), ""), erEngineError);
          },
          {"NOT written", "is no JSON object"}},
+        {"an SPDX export of an SBOM that lacks what SPDX needs",
+         [](const auto& AFolder) {
+             TSBOMEngine engine(Testing::BinPath("Plugins/Kelm_SBOM_Engine.so"));
+             const auto sbom = AFolder.Write(
+                 "Bare.cdx.json",
+                 R"({"bomFormat": "CycloneDX", "specVersion": "1.7", "metadata": {"component": {"name": "A"}}})");
+             EXPECT_EQ(engine.ExportSpdx(sbom, ""), erDone);
+         },
+         {"has no valid serialNumber", "has no usable", "names no manufacturer", "the time of the export"}},
         {"an export and a merge of the settings",
          [](const auto& AFolder) {
              const TSettingsBundle bundle(AFolder.Path("data"));

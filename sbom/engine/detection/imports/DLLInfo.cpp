@@ -211,7 +211,7 @@ void TDLLList::ReportProjectFolderLibraries() const
     for (const auto& library : Items())
         if (library.Category == dcProject)
             LOG.Log(Format(LogLines::DLLIsInTheOutput.English, library.DLLName,
-                           library.CompanyName.empty() ? "none" : library.CompanyName),
+                           library.CompanyName.empty() ? std::string(LogLines::None.English) : library.CompanyName),
                     llWarning);
 }
 

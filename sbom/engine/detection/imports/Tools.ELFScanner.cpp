@@ -177,7 +177,7 @@ private:
         if (!name || name->empty())
             return FProblems.Add(
                 Format(LogLines::NeededLibraryNameAtString.English, AOffset,
-                       AOffset >= FStrings.size() ? "lies outside the string table" : "is not readable"));
+                       (AOffset >= FStrings.size() ? LogLines::OutsideStringTable : LogLines::NotReadable).English));
         AList.AddNeededLibrary(Decode(*name, encUtf8));
         return true;
     }

@@ -50,7 +50,7 @@ TImportScan ScanBinaryImports(const std::string& ABinary, const std::string& AOu
 {
     if (!FileExists(ABinary)) {
         LOG.Log(Format(LogLines::PEScannerFileNotFound.English, ABinary), llError);
-        return {.Failure = "the binary does not exist - build the project first"};
+        return {.Failure = std::string(LogLines::BinaryMissing.English)};
     }
     TImportScan scan;
     scan.Failure = ReadImports(ABinary, scan.Libraries);

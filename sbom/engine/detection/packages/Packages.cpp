@@ -71,11 +71,11 @@ std::string CompleteOrigin(TPackage& APackage, const TPackageOrigin& AOrigin, co
     }
     if (APackage.Manufacturer.IsEmpty() && !AOrigin.Manufacturer.IsEmpty()) {
         APackage.Manufacturer = AOrigin.Manufacturer;
-        notes.emplace_back("manufacturer");
+        notes.emplace_back(LogLines::TakenManufacturer.English);
     }
     if (APackage.Supplier.IsEmpty() && !AOrigin.Supplier.IsEmpty()) {
         APackage.Supplier = AOrigin.Supplier;
-        notes.emplace_back("supplier");
+        notes.emplace_back(LogLines::TakenSupplier.English);
     }
     return Join(notes, ", ");
 }
@@ -85,7 +85,8 @@ void ApplyPackageMapEntry(TPackage& APackage)
     const auto entry = FindPackageMapEntry(APackage.PackageName, APackage.VcsUrl);
     if (!entry)
         return;
-    if (const auto taken = CompleteOrigin(APackage, *entry, "licence " + entry->License); !taken.empty())
+    if (const auto taken = CompleteOrigin(APackage, *entry, Format(LogLines::TakenLicenceOf.English, entry->License));
+        !taken.empty())
         LOG.Log(Format(LogLines::PackageFrom.English, APackage.PackageName, taken, entry->Source));
     else
         LOG.Log(Format(LogLines::PackagePackageMapEntryIn.English, APackage.PackageName, entry->Source));
@@ -95,14 +96,14 @@ void ApplyPackageMapEntry(TPackage& APackage)
 std::string_view ApplyComponentVersion(TPackage& APackage, const TComponentHit& AHit)
 {
     if (AHit.Version.empty())
-        return APackage.Version.empty() ? "none" : "virtual SBOM";
+        return (APackage.Version.empty() ? LogLines::None : LogLines::VersionFromVirtualSbom).English;
     if (!APackage.Version.empty() && !SameText(APackage.Version, AHit.Version))
         LOG.Log(Format(LogLines::TheVirtualSBOMStatesVersion.English, APackage.VirtualSBOMFile, APackage.Version,
                        AHit.RootDir, AHit.Version),
                 llWarning);
     APackage.Version = AHit.Version;
     APackage.VersionFromDirName = AHit.VersionFromDirName;
-    return AHit.VersionFromDirName ? "folder name" : "component entry";
+    return (AHit.VersionFromDirName ? LogLines::VersionFromFolderName : LogLines::VersionFromComponentEntry).English;
 }
 
 } // namespace
@@ -147,13 +148,17 @@ TPackage TPackage::CreateComponent(const TComponentHit& AHit, const TVirtualSBOM
         package.PackageName = entry.DisplayName();
     const auto versionSource = ApplyComponentVersion(package, AHit);
     package.ExplicitPurl = PurlWithVersion(entry.IdentityPurl(), package.Version);
-    const auto taken = CompleteOrigin(package, entry, "licence");
+    const auto taken = CompleteOrigin(package, entry, std::string(LogLines::TakenLicence.English));
 
-    LOG.Log(Format(LogLines::ComponentVersionFromRootEntered.English, package.PackageName, package.Purl(),
-                   versionSource, AHit.RootDir, entry.Root,
-                   entry.Layer == clDataDir ? "package map of the data folder" : "shipped package map",
-                   package.HasSBOM() ? "virtual SBOM " + package.VirtualSBOMFile : "no virtual SBOM",
-                   taken.empty() ? "" : "; from the entry: " + taken));
+    const auto& layer = entry.Layer == clDataDir ? LogLines::DataFolderPackageMap : LogLines::ShippedPackageMap;
+    const auto sbom = package.HasSBOM() ? Format(LogLines::WithVirtualSbom.English, package.VirtualSBOMFile)
+                                        : std::string(LogLines::WithoutVirtualSbom.English);
+    if (taken.empty())
+        LOG.Log(Format(LogLines::ComponentVersionFromRootEntered.English, package.PackageName, package.Purl(),
+                       versionSource, AHit.RootDir, entry.Root, layer.English, sbom));
+    else
+        LOG.Log(Format(LogLines::ComponentVersionTaken.English, package.PackageName, package.Purl(), versionSource,
+                       AHit.RootDir, entry.Root, layer.English, sbom, taken));
     return package;
 }
 
