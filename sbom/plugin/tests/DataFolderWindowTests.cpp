@@ -57,10 +57,16 @@ TStringArray Rows(TListView& AList)
     return rows;
 }
 
+/// The dialogs run in this program, whose own copy of the plug-in's code speaks the run's language as the IDE's does.
 class SbomDataFolderWindows : public TUiTest
 {
 protected:
-    SbomDataFolderWindows() { UsePrivateUserFolders(FFolder); }
+    SbomDataFolderWindows()
+    {
+        UsePrivateUserFolders(FFolder);
+        Loc::SetGerman(RunInGerman());
+    }
+    ~SbomDataFolderWindows() override { Loc::SetGerman(false); }
 
     /// The package map of the data folder with these entries; "~" stands for the scratch folder.
     void WriteMap(std::string_view AEntries) const
@@ -92,7 +98,10 @@ TEST_F(SbomDataFolderWindows, AComponentEntryBecomesAVirtualSbomThatOpensInTheEd
         const TMessageBoxes boxes;
         EXPECT_FALSE(Sbom::TfrmComponentVirtualSBOM::Execute());
         ASSERT_EQ(boxes.Shown.size(), 1U);
-        EXPECT_THAT(Join(boxes.Shown[0], "\n"), HasSubstr("There is no component entry without a virtual SBOM."));
+        EXPECT_THAT(boxes.Shown[0],
+                    ElementsAre(ShownText("ComponentVSBOM.NoEntries",
+                                          "There is no component entry without a virtual SBOM. Component entries are "
+                                          "maintained under Tools > Options > Kelm > SBOM > Package Detection.")));
     }
 
     ForceDirectories(FFolder.Path("Libs/widget/1.9"));
@@ -141,6 +150,11 @@ TEST_F(SbomDataFolderWindows, AComponentEntryBecomesAVirtualSbomThatOpensInTheEd
     EXPECT_EQ(spaced["purl"].AsString(), "pkg:generic/1_beta@2%20b");
 }
 
+std::string BadName(std::string_view AName)
+{
+    return ShownFormat("ComponentVSBOM.BadName", "The name \"%s\" cannot be used as a file name.", AName);
+}
+
 TEST_F(SbomDataFolderWindows, AnEntryWhoseNameCannotBeAFileOrWhoseFileExistsIsRefused)
 {
     WriteMap(R"({"root": "~", "name": "a\\b"}, {"root": "~", "name": "wild*"}, {"root": "~", "name": "up/../x"},
@@ -168,8 +182,10 @@ TEST_F(SbomDataFolderWindows, AnEntryWhoseNameCannotBeAFileOrWhoseFileExistsIsRe
     ASSERT_EQ(warnings.size(), 5U);
     const char* names[] = {"a\\b", "wild*", "up/../x", "q?"};
     for (size_t i = 0; i < std::size(names); ++i)
-        EXPECT_THAT(Join(warnings[i], "\n"), HasSubstr(fmt::format("The name \"{}\" cannot be used", names[i])));
-    EXPECT_THAT(Join(warnings[4], "\n"), HasSubstr("already exists; it is not overwritten."));
+        EXPECT_THAT(Join(warnings[i], "\n"), HasSubstr(BadName(names[i])));
+    EXPECT_THAT(Join(warnings[4], "\n"),
+                HasSubstr(ShownFormat("ComponentVSBOM.Exists", "The file %s already exists; it is not overwritten.",
+                                      VirtualSbom("Taken.cdx.json"))));
     EXPECT_EQ(ReadBytes(VirtualSbom("Taken.cdx.json")), "{}");
     EXPECT_FALSE(DirectoryExists(FFolder.Path("x")));
     EXPECT_EQ(ListFiles(Sbom::GetVirtualSBOMDir()).size(), 1U);
@@ -182,6 +198,11 @@ std::function<void(TForm&)> Typing(std::string AText)
         Named<TEdit>(AForm, "Edit").SetText(text);
         Named<TButton>(AForm, "OK").Click();
     };
+}
+
+std::string ReadFailed(const std::string& AReason)
+{
+    return ShownFormat("Sbom.ReadFailed", "Could not read SBOM file: %s", AReason);
 }
 
 std::string ModuleFile(std::string_view AName)
@@ -226,15 +247,16 @@ TEST_F(SbomDataFolderWindows, ANewModuleNameThatIsNoPlainFileNameOrIsTakenWrites
     WriteBytes(ModuleFile("Foo.cdx.json"), R"({"metadata":{"component":{"name":"Foo"}}})");
     for (const auto* name : {"../evil", "sub/evil", "sub\\evil", "q?", "a:b"}) {
         const TModalAnswer answer(Typing(name));
-        const TModalAnswer warning("OK");
+        const TModalAnswer warning(mrOk);
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule()) << name;
-        EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr(fmt::format("The name \"{}\" cannot be used", name)));
+        EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr(BadName(name)));
     }
     {
         const TModalAnswer answer(Typing("Foo"));
-        const TModalAnswer warning("OK");
+        const TModalAnswer warning(mrOk);
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule());
-        EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr("A module named \"Foo\" already exists."));
+        EXPECT_THAT(Join(warning.Texts, "\n"), HasSubstr(ShownFormat("ExternalModuleEdit.Exists",
+                                                                     "A module named \"%s\" already exists.", "Foo")));
     }
     {
         // The dialog checks the name on OK, and stays open after a refusal.
@@ -251,7 +273,9 @@ TEST_F(SbomDataFolderWindows, ANewModuleNameThatIsNoPlainFileNameOrIsTakenWrites
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::NewModule()) << "names compare as names, paths as files";
         ASSERT_EQ(warnings.size(), 1U);
         EXPECT_THAT(Join(warnings[0], "\n"),
-                    HasSubstr("Another external module already uses the name \"foo\" (Foo.cdx.json)."));
+                    HasSubstr(ShownFormat("ExternalModuleEdit.NameTaken",
+                                          "Another external module already uses the name \"%s\" (%s).", "foo",
+                                          "Foo.cdx.json")));
     }
     EXPECT_THAT(ListFiles(Sbom::GetExternalModulesDir()), ElementsAre(ModuleFile("Foo.cdx.json")));
     EXPECT_FALSE(PathExists(Sbom::GetDataDir() + "/evil.cdx.json"));
@@ -329,16 +353,17 @@ TEST_F(SbomDataFolderWindows, AnImportFillsTheDialogAndIsWrittenOnlyOnOk)
         });
         std::optional<TModalAnswer> box;
         if (ABox)
-            box.emplace("OK");
+            box.emplace(mrOk);
         Named<TButton>(AForm, "btnImport").Click();
         return box ? Join(box->Texts, "\n") : std::string();
     };
     {
         const TModalAnswer dialog([&](TForm& AForm) {
-            EXPECT_THAT(import(AForm, FFolder.Write("broken.json", "{"), true),
-                        HasSubstr("Could not read SBOM file: "));
-            EXPECT_THAT(import(AForm, FFolder.Write("bare.json", R"({"components":[]})"), true),
-                        HasSubstr("Not a CycloneDX SBOM with metadata.component: "));
+            EXPECT_THAT(import(AForm, FFolder.Write("broken.json", "{"), true), HasSubstr(ReadFailed("")));
+            EXPECT_THAT(
+                import(AForm, FFolder.Write("bare.json", R"({"components":[]})"), true),
+                HasSubstr(ShownFormat("ExternalModuleEdit.NoMetaComponent",
+                                      "Not a CycloneDX SBOM with metadata.component: %s", FFolder.Path("bare.json"))));
             EXPECT_EQ(Named<TEdit>(AForm, "edtName").Text(), "Lib");
             import(AForm, vendor, false);
             EXPECT_EQ(Named<TEdit>(AForm, "edtName").Text(), "Vendor");
@@ -367,17 +392,19 @@ TEST_F(SbomDataFolderWindows, AModuleThatCannotBeReadOrSavedSaysSo)
     const auto cdx = ModuleFile("Bad.cdx.json");
     WriteBytes(cdx, "[1]");
     {
-        const TModalAnswer error("OK");
+        const TModalAnswer error(mrOk);
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::Edit(cdx, ModuleFile("Bad.meta.json")));
-        EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr("Could not read SBOM file: " + cdx + " is not a JSON object"));
+        EXPECT_THAT(Join(error.Texts, "\n"),
+                    HasSubstr(ReadFailed(ShownFormat("Engine.IsNotAJsonObject", "%s is not a JSON object", cdx))));
     }
     const auto sideFile = ModuleFile("Side.meta.json");
     WriteBytes(ModuleFile("Side.cdx.json"), R"({"metadata":{"component":{"name":"Side"}}})");
     WriteBytes(sideFile, R"({"files": ["a.dll",)");
     {
-        const TModalAnswer error("OK");
+        const TModalAnswer error(mrOk);
         EXPECT_FALSE(Sbom::TfrmExternalModuleEdit::Edit(ModuleFile("Side.cdx.json"), sideFile));
-        EXPECT_THAT(Join(error.Texts, "\n"), HasSubstr(sideFile + " is not valid JSON"));
+        EXPECT_THAT(Join(error.Texts, "\n"),
+                    HasSubstr(ShownFormatUpTo("Engine.NotValidJson", "%s is not valid JSON: %s", ": %s", sideFile)));
     }
     EXPECT_EQ(ReadBytes(sideFile), R"({"files": ["a.dll",)");
     const auto good = ModuleFile("Good.cdx.json");
@@ -400,8 +427,10 @@ TEST_F(SbomDataFolderWindows, AModuleThatCannotBeReadOrSavedSaysSo)
     });
     EXPECT_TRUE(Sbom::TfrmExternalModuleEdit::Edit(good, ModuleFile("Good.meta.json")));
     ASSERT_EQ(refusals.size(), 2U);
-    EXPECT_THAT(Join(refusals[0], "\n"), HasSubstr("Please enter a package name."));
-    EXPECT_THAT(Join(refusals[1], "\n"), HasSubstr("The external module could not be saved: "));
+    EXPECT_THAT(Join(refusals[0], "\n"),
+                HasSubstr(ShownText("ExternalModuleEdit.NameRequired", "Please enter a package name.")));
+    EXPECT_THAT(Join(refusals[1], "\n"), HasSubstr(ShownFormat("ExternalModuleEdit.SaveFailed",
+                                                               "The external module could not be saved: %s", "")));
     EXPECT_TRUE(FileExists(ModuleFile("Good.meta.json")));
 }
 
